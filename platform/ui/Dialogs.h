@@ -1,0 +1,164 @@
+#pragma once
+// The one seam through which the program asks the user anything: message boxes, input boxes,
+// the folder chooser, the file open and save dialogs, the mouse pointer and the progress display
+// of file operations. A test installs an Answerer to answer and record them; in unattended mode
+// nothing is shown, every box answers itself and is printed to standard error.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <QList>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace ui {
+
+// Message box buttons, icons and options, with the values callers pass.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+    vbDefaultButton4 = 768,
+    vbApplicationModal = 0,
+    vbSystemModal = 4096,
+};
+
+// Message box answers.
+enum MsgBoxResult : int {
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7,
+};
+
+// Mouse pointers the program sets.
+enum MousePointerShape : int {
+    vbDefault = 0,
+    vbArrow = 1,
+    vbHourglass = 11,
+};
+
+// Exit codes of an unattended run that ends because a dialog would have been needed.
+enum UnattendedExit : int {
+    exitDialogNeeded = 3,
+};
+
+// Flags of the file open and save dialogs (the values stored settings and callers use).
+enum FileDialogFlags : int32_t {
+    cdlOFNReadOnly = 0x1,
+    cdlOFNOverwritePrompt = 0x2,
+    cdlOFNHideReadOnly = 0x4,
+    cdlOFNNoChangeDir = 0x8,
+    cdlOFNAllowMultiselect = 0x200,
+    cdlOFNPathMustExist = 0x800,
+    cdlOFNFileMustExist = 0x1000,
+    cdlOFNCreatePrompt = 0x2000,
+    cdlOFNExplorer = 0x80000,
+    cdlOFNLongNames = 0x200000,
+};
+
+// A request for the file open or save dialog, with the caller's answer written back into it.
+struct FileDialogRequest {
+    QString title;
+    QString filter;          // "Description|*.ext;*.ext2|Description|*.*"
+    int filterIndex = 1;     // 1-based; the chosen filter comes back here
+    int32_t flags = 0;       // FileDialogFlags
+    QString initialFolder;   // Windows or native path; empty = current folder
+    QString fileName;        // initial name in, chosen name (native path) out
+    QString defaultExtension;
+    bool cancelError = false; // Cancel raises error 32755 ("Cancel was selected.")
+};
+
+// What a box or dialog said, as a test reads it back.
+struct ShownDialog {
+    QString kind;   // "MsgBox", "InputBox", "BrowseForFolder", "FileOpen", "FileSave", ...
+    QString title;
+    QString text;
+    int buttons = 0;
+    QString answer;
+};
+
+// Answers dialogs in place of the user. Tests install one; each member gets what the user would
+// see and returns what the user would answer.
+class Answerer {
+public:
+    virtual ~Answerer() = default;
+    virtual int msgBox(const QString& prompt, int buttons, const QString& title) = 0;
+    // Returns false for Cancel; otherwise the entered text goes into text.
+    virtual bool inputBox(const QString& prompt, const QString& title, QString& text) = 0;
+    // Returns false for Cancel; otherwise the chosen folder goes into folder.
+    virtual bool browseForFolder(const QString& title, QString& folder) = 0;
+    // Returns false for Cancel; otherwise fills request.fileName and request.filterIndex.
+    virtual bool fileDialog(bool save, FileDialogRequest& request) = 0;
+};
+
+// The installed answerer (none by default: real dialogs are shown). Not owned.
+void SetAnswerer(Answerer* answerer);
+Answerer* CurrentAnswerer();
+
+// Unattended mode: set by the start-up when the scheduling switch and the quit switch are both
+// given, and by tests. No dialog is shown; boxes answer Cancel if offered, else No, else OK; input
+// boxes answer Cancel; each is printed to standard error. A dialog that needs a person (folder
+// chooser, file dialogs, choosers, login) ends the run with exitDialogNeeded.
+void SetUnattended(bool unattended);
+bool Unattended();
+// Ends an unattended run because a dialog called `what` would have been needed.
+[[noreturn]] void EndUnattendedRun(const QString& what);
+
+// The program's title, used as the caption of boxes that give none.
+QString AppTitle();
+void SetAppTitle(const QString& title);
+
+// A modal message box. Returns one of MsgBoxResult.
+int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
+
+// A modal input box. Returns the entered text, or an empty text for Cancel (cancelled is set
+// when given).
+QString InputBox(const QString& prompt, const QString& title = QString(),
+                 const QString& defaultText = QString(), bool* cancelled = nullptr);
+
+// The folder chooser. Returns the chosen folder, or an empty text for Cancel.
+QString BrowseForFolder(const QString& title, const QString& startFolder, QWidget* owner = nullptr);
+
+// The file open and save dialogs. Return false for Cancel (or raise 32755 when
+// request.cancelError is set).
+bool ShowOpen(FileDialogRequest& request, QWidget* owner = nullptr);
+bool ShowSave(FileDialogRequest& request, QWidget* owner = nullptr);
+
+// The screen's mouse pointer (MousePointerShape).
+int MousePointer();
+void SetMousePointer(int shape);
+
+// The progress display of long file operations (copy, move, delete of many files).
+class FileOperationProgress {
+public:
+    virtual ~FileOperationProgress() = default;
+    // Shows the display with its title and the number of steps.
+    virtual void begin(const QString& title, int64_t total) = 0;
+    // Reports a step; returns false when the user asked to stop.
+    virtual bool step(int64_t done, const QString& currentName) = 0;
+    virtual void end() = 0;
+};
+// A new progress display: a window normally; nothing visible in unattended mode or under an
+// answerer that gives none.
+std::unique_ptr<FileOperationProgress> NewFileOperationProgress(QWidget* owner = nullptr);
+
+// The dialogs shown (or answered) since the last call, oldest first; tests read them.
+QList<ShownDialog> TakeShownDialogs();
+
+} // namespace ui

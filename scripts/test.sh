@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Sets everything up on a Debian 12 machine, builds Sonavel with the sanitizers, and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/setup.sh
+
+build=${SONAVEL_TEST_BUILD:-build/test}
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_DIR=${CCACHE_DIR:-$PWD/.ccache}
+
+cmake -S . -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Debug \
+  -DSONAVEL_TESTS=ON \
+  -DSONAVEL_SANITIZE=ON \
+  -DSONAVEL_WERROR=ON
+cmake --build "$build"
+
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300

@@ -1,0 +1,90 @@
+#include "tests/support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+
+namespace testsupport {
+
+namespace {
+
+std::unique_ptr<QTemporaryDir> g_folder;
+
+void setPath(const char* name, const QString& path)
+{
+    QDir().mkpath(path);
+    qputenv(name, QFile::encodeName(path));
+}
+
+void setFile(const char* name, const QString& path)
+{
+    qputenv(name, QFile::encodeName(path));
+}
+
+// Gives each test a fresh folder and points the program's folders and stores into it.
+class FolderPerTest : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        g_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/sonavel-test-XXXXXX");
+        const QString root = g_folder->path();
+        setFile("SONAVEL_MACHINE_REGISTRY", root + "/registry/machine.ini");
+        setFile("SONAVEL_USER_REGISTRY", root + "/registry/user.ini");
+        setPath("SONAVEL_DATA_DIR", root + "/data");
+        setPath("SONAVEL_DEBUG_DIR", root + "/debug");
+        setPath("XDG_CONFIG_HOME", root + "/xdg/config");
+        setPath("XDG_DATA_HOME", root + "/xdg/data");
+        setPath("XDG_STATE_HOME", root + "/xdg/state");
+        setPath("XDG_CACHE_HOME", root + "/xdg/cache");
+        setPath("SONAVEL_TEMP_DIR", root + "/tmp");
+        QDir::setCurrent(root);
+    }
+
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        QDir::setCurrent(QDir::tempPath());
+        g_folder.reset();
+    }
+};
+
+} // namespace
+
+QString TestFolder()
+{
+    return g_folder ? g_folder->path() : QString();
+}
+
+QString TestPath(const QString& relative)
+{
+    return TestFolder() + "/" + relative;
+}
+
+} // namespace testsupport
+
+int main(int argc, char** argv)
+{
+    // One fixed platform, resolution and locale for every test.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_SCALE_FACTOR", "1");
+    qputenv("LC_ALL", "C.UTF-8");
+    qputenv("TZ", "UTC");
+    std::setlocale(LC_ALL, "C.UTF-8");
+    QTemporaryDir runtimeFolder(QDir::tempPath() + "/sonavel-runtime-XXXXXX");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder.path()));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Sonavel");
+
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::FolderPerTest);
+    return RUN_ALL_TESTS();
+}
