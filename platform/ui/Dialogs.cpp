@@ -1,0 +1,419 @@
+#include "platform/ui/Dialogs.h"
+
+#include "platform/vbrt/Err.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace ui {
+
+namespace {
+
+struct SeamState {
+    Answerer* answerer = nullptr;
+    bool unattended = false;
+    QString title = QStringLiteral("Sonavel");
+    int pointer = vbDefault;
+    bool overrideSet = false;
+    QList<ShownDialog> shown;
+};
+
+SeamState& seam()
+{
+    static SeamState state;
+    return state;
+}
+
+// Kept for tests; a long run without a test reading them keeps only the newest.
+constexpr qsizetype kShownLimit = 1000;
+
+void record(const QString& kind, const QString& title, const QString& text, int buttons,
+            const QString& answer)
+{
+    auto& shown = seam().shown;
+    if (shown.size() >= kShownLimit)
+        shown.removeFirst();
+    shown.append(ShownDialog{kind, title, text, buttons, answer});
+}
+
+void printUnattended(const QString& kind, const QString& title, const QString& text,
+                     const QString& answer)
+{
+    const QByteArray line = QStringLiteral("[%1] %2: %3 -> %4\n")
+                                .arg(kind, title, QString(text).replace('\n', ' '), answer)
+                                .toUtf8();
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+    std::fflush(stderr);
+}
+
+QString captionOf(const QString& title)
+{
+    return title.isEmpty() ? seam().title : title;
+}
+
+// The buttons of a style, in the order they are shown.
+QList<int> buttonsOf(int style)
+{
+    switch (style & 7) {
+    case vbOKCancel:
+        return {vbOK, vbCancel};
+    case vbAbortRetryIgnore:
+        return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel:
+        return {vbYes, vbNo, vbCancel};
+    case vbYesNo:
+        return {vbYes, vbNo};
+    case vbRetryCancel:
+        return {vbRetry, vbCancel};
+    default:
+        return {vbOK};
+    }
+}
+
+// What an unattended box answers: Cancel if offered, else No, else OK. A box that offers none of
+// them (Abort, Retry, Ignore) answers Abort, which ends the operation.
+int unattendedAnswer(int style)
+{
+    const QList<int> buttons = buttonsOf(style);
+    if (buttons.contains(vbCancel))
+        return vbCancel;
+    if (buttons.contains(vbNo))
+        return vbNo;
+    if (buttons.contains(vbOK))
+        return vbOK;
+    return vbAbort;
+}
+
+QString answerName(int answer)
+{
+    switch (answer) {
+    case vbOK:
+        return QStringLiteral("OK");
+    case vbCancel:
+        return QStringLiteral("Cancel");
+    case vbAbort:
+        return QStringLiteral("Abort");
+    case vbRetry:
+        return QStringLiteral("Retry");
+    case vbIgnore:
+        return QStringLiteral("Ignore");
+    case vbYes:
+        return QStringLiteral("Yes");
+    case vbNo:
+        return QStringLiteral("No");
+    default:
+        return QString::number(answer);
+    }
+}
+
+QMessageBox::StandardButton qtButton(int answer)
+{
+    switch (answer) {
+    case vbOK:
+        return QMessageBox::Ok;
+    case vbCancel:
+        return QMessageBox::Cancel;
+    case vbAbort:
+        return QMessageBox::Abort;
+    case vbRetry:
+        return QMessageBox::Retry;
+    case vbIgnore:
+        return QMessageBox::Ignore;
+    case vbYes:
+        return QMessageBox::Yes;
+    case vbNo:
+        return QMessageBox::No;
+    default:
+        return QMessageBox::NoButton;
+    }
+}
+
+QMessageBox::Icon qtIcon(int style)
+{
+    switch (style & 0x70) {
+    case vbCritical:
+        return QMessageBox::Critical;
+    case vbQuestion:
+        return QMessageBox::Question;
+    case vbExclamation:
+        return QMessageBox::Warning;
+    case vbInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+int showMessageBox(const QString& prompt, int style, const QString& caption)
+{
+    const QList<int> buttons = buttonsOf(style);
+    QMessageBox box(qtIcon(style), caption, prompt, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    for (int b : buttons)
+        box.addButton(qtButton(b));
+    const qsizetype defaultIndex = (style >> 8) & 3;
+    if (defaultIndex < buttons.size())
+        box.setDefaultButton(qtButton(buttons[defaultIndex]));
+    // The close box counts as Cancel where Cancel is offered, else as the only button.
+    if (buttons.contains(vbCancel))
+        box.setEscapeButton(QMessageBox::Cancel);
+    else if (buttons.size() == 1)
+        box.setEscapeButton(qtButton(buttons[0]));
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (int b : buttons) {
+        if (qtButton(b) == clicked)
+            return b;
+    }
+    return buttons.contains(vbCancel) ? vbCancel : buttons.last();
+}
+
+// "Text files|*.txt;*.log|All|*.*" to Qt's "Text files (*.txt *.log);;All (*.*)".
+QStringList qtFilters(const QString& filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split('|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        result.append(QStringLiteral("%1 (%2)").arg(parts[i], patterns.simplified()));
+    }
+    if (result.isEmpty() && !filter.isEmpty())
+        result.append(filter);
+    return result;
+}
+
+bool fileDialog(bool save, FileDialogRequest& request, QWidget* owner)
+{
+    const QString kind = save ? QStringLiteral("FileSave") : QStringLiteral("FileOpen");
+    bool accepted = false;
+    if (Answerer* a = seam().answerer) {
+        accepted = a->fileDialog(save, request);
+    } else if (seam().unattended) {
+        EndUnattendedRun(save ? QStringLiteral("the file save dialog")
+                              : QStringLiteral("the file open dialog"));
+    } else {
+        QFileDialog dialog(owner, request.title, request.initialFolder);
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        const QStringList filters = qtFilters(request.filter);
+        dialog.setNameFilters(filters);
+        if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+            dialog.selectNameFilter(filters[request.filterIndex - 1]);
+        if (!request.defaultExtension.isEmpty())
+            dialog.setDefaultSuffix(request.defaultExtension);
+        if (!request.fileName.isEmpty())
+            dialog.selectFile(request.fileName);
+        if (save) {
+            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite,
+                             (request.flags & cdlOFNOverwritePrompt) == 0);
+        } else {
+            dialog.setFileMode((request.flags & cdlOFNAllowMultiselect) ? QFileDialog::ExistingFiles
+                                                                         : QFileDialog::ExistingFile);
+        }
+        accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+        if (accepted) {
+            request.fileName = dialog.selectedFiles().first();
+            request.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        }
+    }
+    record(kind, request.title, request.filter, 0, accepted ? request.fileName : QStringLiteral("Cancel"));
+    if (!accepted && request.cancelError)
+        vbrt::Raise(vbrt::errCancelSelected);
+    return accepted;
+}
+
+class WindowProgress : public FileOperationProgress {
+public:
+    explicit WindowProgress(QWidget* owner) : m_owner(owner) {}
+
+    void begin(const QString& title, int64_t total) override
+    {
+        m_total = total;
+        m_dialog = std::make_unique<QProgressDialog>(title, QStringLiteral("Cancel"), 0, 1000, m_owner);
+        m_dialog->setWindowTitle(title);
+        m_dialog->setMinimumDuration(500);
+        m_dialog->setValue(0);
+    }
+
+    bool step(int64_t done, const QString& currentName) override
+    {
+        if (!m_dialog)
+            return true;
+        m_dialog->setLabelText(currentName);
+        const int value = m_total > 0 ? static_cast<int>(std::clamp<int64_t>(done * 1000 / m_total, 0, 1000)) : 0;
+        m_dialog->setValue(value);
+        QCoreApplication::processEvents();
+        return !m_dialog->wasCanceled();
+    }
+
+    void end() override { m_dialog.reset(); }
+
+private:
+    QWidget* m_owner;
+    int64_t m_total = 0;
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
+
+class SilentProgress : public FileOperationProgress {
+public:
+    void begin(const QString&, int64_t) override {}
+    bool step(int64_t, const QString&) override { return true; }
+    void end() override {}
+};
+
+} // namespace
+
+void SetAnswerer(Answerer* answerer)
+{
+    seam().answerer = answerer;
+}
+
+Answerer* CurrentAnswerer()
+{
+    return seam().answerer;
+}
+
+void SetUnattended(bool unattended)
+{
+    seam().unattended = unattended;
+}
+
+bool Unattended()
+{
+    return seam().unattended;
+}
+
+void EndUnattendedRun(const QString& what)
+{
+    const QByteArray line =
+        QStringLiteral("The unattended run ended: %1 would have been needed.\n").arg(what).toUtf8();
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+    std::fflush(stderr);
+    std::exit(exitDialogNeeded);
+}
+
+QString AppTitle()
+{
+    return seam().title;
+}
+
+void SetAppTitle(const QString& title)
+{
+    seam().title = title;
+}
+
+int MsgBox(const QString& prompt, int buttons, const QString& title)
+{
+    const QString caption = captionOf(title);
+    int answer;
+    if (Answerer* a = seam().answerer) {
+        answer = a->msgBox(prompt, buttons, caption);
+    } else if (seam().unattended) {
+        answer = unattendedAnswer(buttons);
+        printUnattended(QStringLiteral("MsgBox"), caption, prompt, answerName(answer));
+    } else {
+        answer = showMessageBox(prompt, buttons, caption);
+    }
+    record(QStringLiteral("MsgBox"), caption, prompt, buttons, answerName(answer));
+    return answer;
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* cancelled)
+{
+    const QString caption = captionOf(title);
+    QString text = defaultText;
+    bool ok;
+    if (Answerer* a = seam().answerer) {
+        ok = a->inputBox(prompt, caption, text);
+    } else if (seam().unattended) {
+        ok = false;
+        printUnattended(QStringLiteral("InputBox"), caption, prompt, QStringLiteral("Cancel"));
+    } else {
+        text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal,
+                                     defaultText, &ok);
+    }
+    if (!ok)
+        text.clear();
+    if (cancelled)
+        *cancelled = !ok;
+    record(QStringLiteral("InputBox"), caption, prompt, 0, ok ? text : QStringLiteral("Cancel"));
+    return text;
+}
+
+QString BrowseForFolder(const QString& title, const QString& startFolder, QWidget* owner)
+{
+    QString folder = startFolder;
+    bool ok;
+    if (Answerer* a = seam().answerer) {
+        ok = a->browseForFolder(title, folder);
+    } else if (seam().unattended) {
+        EndUnattendedRun(QStringLiteral("the folder chooser"));
+    } else {
+        folder = QFileDialog::getExistingDirectory(owner, title, startFolder);
+        ok = !folder.isEmpty();
+    }
+    if (!ok)
+        folder.clear();
+    record(QStringLiteral("BrowseForFolder"), title, startFolder, 0, ok ? folder : QStringLiteral("Cancel"));
+    return folder;
+}
+
+bool ShowOpen(FileDialogRequest& request, QWidget* owner)
+{
+    return fileDialog(false, request, owner);
+}
+
+bool ShowSave(FileDialogRequest& request, QWidget* owner)
+{
+    return fileDialog(true, request, owner);
+}
+
+int MousePointer()
+{
+    return seam().pointer;
+}
+
+void SetMousePointer(int shape)
+{
+    auto& s = seam();
+    s.pointer = shape;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    if (s.overrideSet) {
+        QGuiApplication::restoreOverrideCursor();
+        s.overrideSet = false;
+    }
+    if (shape == vbHourglass) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        s.overrideSet = true;
+    } else if (shape == vbArrow) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+        s.overrideSet = true;
+    }
+}
+
+std::unique_ptr<FileOperationProgress> NewFileOperationProgress(QWidget* owner)
+{
+    if (seam().answerer || seam().unattended || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return std::make_unique<SilentProgress>();
+    return std::make_unique<WindowProgress>(owner);
+}
+
+QList<ShownDialog> TakeShownDialogs()
+{
+    QList<ShownDialog> taken;
+    taken.swap(seam().shown);
+    return taken;
+}
+
+} // namespace ui

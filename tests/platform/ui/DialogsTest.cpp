@@ -1,0 +1,201 @@
+#include "platform/ui/Colours.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Twips.h"
+#include "platform/vbrt/Err.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+namespace {
+
+class ScriptedAnswerer : public Answerer {
+public:
+    int msgAnswer = vbOK;
+    bool accept = true;
+    QString text;
+    QStringList prompts;
+
+    int msgBox(const QString& prompt, int, const QString&) override
+    {
+        prompts.append(prompt);
+        return msgAnswer;
+    }
+    bool inputBox(const QString& prompt, const QString&, QString& value) override
+    {
+        prompts.append(prompt);
+        if (accept)
+            value = text;
+        return accept;
+    }
+    bool browseForFolder(const QString& title, QString& folder) override
+    {
+        prompts.append(title);
+        if (accept)
+            folder = text;
+        return accept;
+    }
+    bool fileDialog(bool, FileDialogRequest& request) override
+    {
+        prompts.append(request.title);
+        if (accept)
+            request.fileName = text;
+        return accept;
+    }
+};
+
+class Seam : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TakeShownDialogs();
+        SetUnattended(false);
+        SetAnswerer(nullptr);
+    }
+    void TearDown() override
+    {
+        SetUnattended(false);
+        SetAnswerer(nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(Seam, AnAnswererAnswersBoxesAndTheyAreRecorded)
+{
+    ScriptedAnswerer answerer;
+    answerer.msgAnswer = vbNo;
+    SetAnswerer(&answerer);
+    EXPECT_EQ(MsgBox("Delete it?", vbYesNo | vbQuestion), vbNo);
+    answerer.text = "Station One";
+    EXPECT_EQ(InputBox("Name?", "Title", "default"), "Station One");
+
+    const QList<ShownDialog> shown = TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].kind, "MsgBox");
+    EXPECT_EQ(shown[0].title, AppTitle()); // no caption given: the program's title
+    EXPECT_EQ(shown[0].text, "Delete it?");
+    EXPECT_EQ(shown[0].answer, "No");
+    EXPECT_EQ(shown[1].answer, "Station One");
+    EXPECT_TRUE(TakeShownDialogs().isEmpty());
+}
+
+TEST_F(Seam, UnattendedBoxesAnswerCancelThenNoThenOkAndArePrinted)
+{
+    SetUnattended(true);
+    struct Case {
+        int style;
+        int answer;
+    };
+    const Case cases[] = {
+        {vbOKOnly | vbExclamation, vbOK}, {vbOKCancel, vbCancel}, {vbYesNo, vbNo},
+        {vbYesNoCancel, vbCancel},        {vbRetryCancel, vbCancel}, {vbAbortRetryIgnore, vbAbort},
+        {vbYesNo | vbDefaultButton1, vbNo},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(MsgBox("Line one\nline two", c.style, "Caption"), c.answer) << c.style;
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find("Caption: Line one line two"), std::string::npos) << printed;
+    }
+
+    bool cancelled = false;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(InputBox("Name?", "Title", "default", &cancelled), "");
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(cancelled);
+}
+
+TEST_F(Seam, UnattendedRunEndsWhenAChooserWouldBeNeeded)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SetUnattended(true);
+            BrowseForFolder("Choose the data folder", "/");
+        },
+        ::testing::ExitedWithCode(exitDialogNeeded), "the folder chooser");
+    EXPECT_EXIT(
+        {
+            SetUnattended(true);
+            FileDialogRequest request;
+            ShowOpen(request);
+        },
+        ::testing::ExitedWithCode(exitDialogNeeded), "file open dialog");
+}
+
+TEST_F(Seam, CancelledFileDialogRaisesOnlyWhenAsked)
+{
+    ScriptedAnswerer answerer;
+    answerer.accept = false;
+    SetAnswerer(&answerer);
+
+    FileDialogRequest quiet;
+    quiet.fileName = "old.txt";
+    EXPECT_FALSE(ShowSave(quiet));
+
+    FileDialogRequest raising;
+    raising.cancelError = true;
+    try {
+        ShowOpen(raising);
+        FAIL() << "no error raised";
+    } catch (const vbrt::VbError& e) {
+        EXPECT_EQ(e.number(), 32755);
+    }
+    EXPECT_EQ(vbrt::Err().Number, 32755);
+    vbrt::Err().Clear();
+
+    answerer.accept = true;
+    answerer.text = "/tmp/chosen.csv";
+    FileDialogRequest chosen;
+    EXPECT_TRUE(ShowSave(chosen));
+    EXPECT_EQ(chosen.fileName, "/tmp/chosen.csv");
+}
+
+TEST_F(Seam, ARealMessageBoxReturnsTheButtonPressed)
+{
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Question");
+        EXPECT_EQ(box->text(), "Save the changes?");
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(MsgBox("Save the changes?", vbYesNoCancel | vbQuestion, "Question"), vbNo);
+}
+
+TEST_F(Seam, MousePointerIsRememberedAndRestored)
+{
+    SetMousePointer(vbHourglass);
+    EXPECT_EQ(MousePointer(), vbHourglass);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    SetMousePointer(vbDefault);
+    EXPECT_EQ(MousePointer(), vbDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(Twips, FifteenTwipsPerPixelAt96Dpi)
+{
+    EXPECT_DOUBLE_EQ(TwipsPerPixelX(), 15.0);
+    EXPECT_DOUBLE_EQ(TwipsPerPixelY(), 15.0);
+    EXPECT_EQ(TwipsToPixelsX(1440), 96);
+    EXPECT_EQ(TwipsToPixelsY(225), 15);
+    EXPECT_DOUBLE_EQ(PixelsToTwipsX(800), 12000.0);
+}
+
+TEST(Colours, NumbersAreBlueGreenRed)
+{
+    EXPECT_EQ(ColourFromNumber(0x000000FF), QColor(255, 0, 0));
+    EXPECT_EQ(ColourFromNumber(0x00FF0000), QColor(0, 0, 255));
+    EXPECT_EQ(ColourFromNumber(0x00336699), QColor(0x99, 0x66, 0x33));
+    EXPECT_EQ(NumberFromColour(QColor(0x99, 0x66, 0x33)), 0x00336699u);
+    EXPECT_EQ(ColourFromNumber(kSystemColourFlag | scButtonFace),
+              QGuiApplication::palette().color(QPalette::Active, QPalette::Button));
+    EXPECT_EQ(ColourFromNumber(kSystemColourFlag | scHighlightText),
+              QGuiApplication::palette().color(QPalette::Active, QPalette::HighlightedText));
+}
