@@ -151,8 +151,14 @@ void IniFile::reload()
     m_bytes.clear();
     QFile file(m_path);
     m_exists = !m_path.isEmpty() && file.exists();
-    if (m_exists && file.open(QIODevice::ReadOnly))
-        m_bytes = file.readAll();
+    m_unreadable = false;
+    if (m_exists) {
+        if (file.open(QIODevice::ReadOnly))
+            m_bytes = file.readAll();
+        m_unreadable = !file.isOpen() || file.error() != QFileDevice::NoError;
+        if (m_unreadable)
+            m_bytes.clear();
+    }
     parse();
 }
 
@@ -337,7 +343,8 @@ QStringList IniFile::sectionLines(const QString& section) const
 
 bool IniFile::save(const QByteArray& bytes)
 {
-    if (m_path.isEmpty())
+    // A file that is there but could not be read is never replaced by what was not read.
+    if (m_path.isEmpty() || m_unreadable)
         return false;
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))

@@ -25,7 +25,8 @@ namespace inifile {
 
 class IniFile {
 public:
-    // Reads the file at `path` (a native path). A missing or unreadable file reads as empty.
+    // Reads the file at `path` (a native path). A missing or unreadable file reads as empty; a
+    // file that is there but cannot be read (a folder, no permission) is never written over.
     explicit IniFile(const QString& path);
 
     const QString& path() const { return m_path; }
@@ -99,6 +100,7 @@ private:
 
     QString m_path;
     bool m_exists = false;
+    bool m_unreadable = false;
     QByteArray m_bytes;
     QList<Line> m_lines;
     QList<Section> m_sections;

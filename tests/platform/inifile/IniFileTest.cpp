@@ -304,6 +304,10 @@ TEST(IniFileWrite, MissingFileIsCreatedButNotItsFolder)
     const QString nested = testsupport::TestPath("no/such/folder/x.ini");
     EXPECT_FALSE(WritePrivateProfileString(QString("S"), QString("k"), QString("v"), nested));
     EXPECT_FALSE(QDir(testsupport::TestPath("no")).exists());
+    // A path that is a folder is never written over.
+    QDir().mkpath(testsupport::TestPath("folder.ini"));
+    EXPECT_FALSE(WritePrivateProfileString(QString("S"), QString("k"), QString("v"), testsupport::TestPath("folder.ini")));
+    EXPECT_TRUE(QFileInfo(testsupport::TestPath("folder.ini")).isDir());
     // Deleting from a missing file creates nothing.
     EXPECT_TRUE(WritePrivateProfileString(QString("S"), QString("k"), std::nullopt,
                                           testsupport::TestPath("other.ini")));
