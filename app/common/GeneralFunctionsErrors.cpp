@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace GeneralFunctions {
@@ -112,7 +113,12 @@ void DebugWrite(const QString& message, int32_t level, int32_t indentChange)
         g_indent = 0;
 
     const QDateTime when = now();
-    if (!CreateFolderPath(paths::DebugFolder(), false)) {
+    // The folder check of every line; a folder that is there already needs no making (and no
+    // busy pointer while it is made).
+    const QString folder = paths::DebugFolder();
+    struct stat st;
+    const bool present = ::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (!present && !CreateFolderPath(folder, false)) {
         ui::MsgBox(QStringLiteral("Could not create Debug Files folder in 'C:\\DebugFiles'"), ui::vbExclamation);
         return;
     }

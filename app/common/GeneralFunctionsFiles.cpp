@@ -684,6 +684,9 @@ uint64_t GetDiskFreeSpace(const QString& path, int32_t selector)
 
 QString GetTempFileName(const QString& folder, const QString& extension)
 {
+    // The extension is part of a name in the folder: a separator would lead out of it.
+    if (extension.contains(QLatin1Char('/')) || extension.contains(QLatin1Char('\\')))
+        return QString();
     QString local;
     if (folder.trimmed().isEmpty()) {
         try {

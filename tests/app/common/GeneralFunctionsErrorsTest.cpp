@@ -195,7 +195,10 @@ TEST_F(DebugTrace, EachDayHasItsFileAndLinesAreAppended)
 {
     State().DebugLevel = -1;
     clock = QDateTime(QDate(2024, 3, 9), QTime(23, 59, 59));
-    GeneralFunctions::DebugLog("before midnight", -1);
+    ui::SetMousePointer(ui::vbHourglass);
+    GeneralFunctions::DebugLog("before midnight", -1); // makes the folder
+    EXPECT_EQ(ui::MousePointer(), ui::vbHourglass) << "a trace line leaves the caller's pointer";
+    ui::SetMousePointer(ui::vbDefault);
     clock = QDateTime(QDate(2024, 3, 10), QTime(0, 0, 1));
     GeneralFunctions::DebugLog("after midnight", -1);
     GeneralFunctions::DebugLog("Grüße", -1);

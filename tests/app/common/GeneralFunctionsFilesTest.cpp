@@ -252,6 +252,7 @@ TEST_F(Files, TemporaryNamesNameFilesThatDoNotExist)
     EXPECT_EQ(QFileInfo(inGiven).absolutePath(), c + "/Work");
     EXPECT_EQ(GetTempFileName("C:\\NoSuchFolder", "txt"), QString());
     EXPECT_EQ(GetTempFileName("Q:\\", "txt"), QString());
+    EXPECT_EQ(GetTempFileName("", "x\\..\\..\\evil"), QString());
     EXPECT_TRUE(shownTexts().isEmpty());
 
     // Every one of the 65535 names taken but one: that one is found.
