@@ -1,0 +1,169 @@
+#include "app/common/GeneralFunctionsErrors.h"
+
+#include "app/common/GeneralFunctionsFiles.h"
+#include "app/common/ProgramState.h"
+#include "platform/paths/Folders.h"
+#include "platform/paths/SafeFiles.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Err.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace GeneralFunctions {
+
+namespace {
+
+int32_t g_indent = 0;
+
+std::function<QDateTime()>& debugClock()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+
+QDateTime now()
+{
+    const auto& clock = debugClock();
+    return clock ? clock() : QDateTime::currentDateTime();
+}
+
+// Blanks (spaces only) taken from both ends, as the program's Trim does.
+QString trimBlanks(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == QLatin1Char(' '))
+        ++start;
+    while (end > start && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.mid(start, end - start);
+}
+
+void appendLine(const QString& file, const QByteArray& line)
+{
+    const int fd = paths::OpenForAppend(file);
+    if (fd < 0)
+        return;
+    qsizetype written = 0;
+    while (written < line.size()) {
+        const ssize_t n = ::write(fd, line.constData() + written, static_cast<size_t>(line.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    ::close(fd);
+}
+
+} // namespace
+
+QString ReportError(const QString& context, int32_t errorNumber, bool quiet)
+{
+    const int pointer = ui::MousePointer();
+    ui::SetMousePointer(ui::vbDefault);
+
+    QString result = QStringLiteral("There was a problem ") + trimBlanks(context);
+    if (errorNumber != 0) {
+        const vbrt::ErrObject& pending = vbrt::Err();
+        QString description = trimBlanks(vbrt::StandardErrorText(errorNumber));
+        if (description.isEmpty() && pending.Number == errorNumber)
+            description = pending.Description;
+        result += QStringLiteral(" and the error's description was reported as : \n\n\"") + description
+                  + QStringLiteral("\" (") + QString::number(pending.Number) + QLatin1Char(')');
+    }
+
+    if (!quiet)
+        ui::MsgBox(result, ui::vbExclamation | ui::vbOKOnly, ui::AppTitle());
+    ui::SetMousePointer(pointer);
+    return result;
+}
+
+void DebugLog(const QString& message, int32_t level)
+{
+    DebugLogIndent(message, level, 0);
+}
+
+void DebugLogIndent(const QString& message, int32_t level, int32_t indentChange)
+{
+    DebugWrite(message, level, indentChange);
+}
+
+void DebugWrite(const QString& message, int32_t level, int32_t indentChange)
+{
+    const int32_t debugLevel = State().DebugLevel;
+    if (debugLevel == 0)
+        return;
+    if (debugLevel != -1) {
+        const int32_t lineLevel = level == -1 ? 5 : level;
+        if (lineLevel > debugLevel)
+            return;
+    }
+
+    if (indentChange == 2)
+        g_indent = g_indent > 0 ? g_indent - 1 : 0;
+    else if (indentChange == 3)
+        g_indent = 0;
+
+    const QDateTime when = now();
+    // The folder check of every line; a folder that is there already needs no making (and no
+    // busy pointer while it is made).
+    const QString folder = paths::DebugFolder();
+    struct stat st;
+    const bool present = ::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (!present && !CreateFolderPath(folder, false)) {
+        ui::MsgBox(QStringLiteral("Could not create Debug Files folder in 'C:\\DebugFiles'"), ui::vbExclamation);
+        return;
+    }
+
+    const QString line = when.time().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ')
+                         + QString(static_cast<qsizetype>(g_indent) * 4, QLatin1Char(' ')) + message
+                         + QStringLiteral("\r\n");
+    appendLine(DebugTraceFile(when), line.toUtf8());
+
+    if (indentChange == 1 && g_indent < std::numeric_limits<int32_t>::max())
+        ++g_indent;
+}
+
+QString ExecutableName()
+{
+    QString name;
+    if (QCoreApplication::instance()) {
+        name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    } else {
+        name = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName();
+    }
+    if (name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        name.chop(4);
+    return name;
+}
+
+QString DebugTraceFile(const QDateTime& when)
+{
+    return paths::DebugFolder() + QLatin1Char('/') + ExecutableName() + QLatin1Char('.')
+           + when.date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
+}
+
+void SetDebugClock(std::function<QDateTime()> clock)
+{
+    debugClock() = std::move(clock);
+}
+
+int32_t DebugIndentCount()
+{
+    return g_indent;
+}
+
+void ResetDebugIndent()
+{
+    g_indent = 0;
+}
+
+} // namespace GeneralFunctions

@@ -1,0 +1,152 @@
+#include "platform/paths/Folders.h"
+
+#include "platform/paths/SafeFiles.h"
+#include "platform/vbrt/Err.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace paths {
+
+namespace {
+
+// An absolute path from the environment, cleaned; empty when unset or relative.
+QString absoluteVariable(const char* name)
+{
+    const QString value = QFile::decodeName(qgetenv(name));
+    if (!value.startsWith(QLatin1Char('/')))
+        return QString();
+    return QDir::cleanPath(value);
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+[[noreturn]] void refuseTempFolder(const QString& folder, const char* why)
+{
+    vbrt::Raise(vbrt::errPermissionDenied,
+                QStringLiteral("Permission denied (the temporary folder %1 %2)").arg(folder, QLatin1String(why)));
+}
+
+} // namespace
+
+QString HomeFolder()
+{
+    const QString home = absoluteVariable("HOME");
+    if (!home.isEmpty())
+        return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+        return QDir::cleanPath(QFile::decodeName(found->pw_dir));
+    return QStringLiteral("/");
+}
+
+QString XdgFolder(const char* variable, const char* homeFallback)
+{
+    const QString value = absoluteVariable(variable);
+    if (!value.isEmpty())
+        return value;
+    return HomeFolder() + QLatin1Char('/') + QLatin1String(homeFallback);
+}
+
+QString DebugFolder()
+{
+    const QString set = absoluteVariable("SONAVEL_DEBUG_DIR");
+    if (!set.isEmpty())
+        return set;
+    return XdgFolder("XDG_STATE_HOME", ".local/state") + QLatin1String("/sonavel/DebugFiles");
+}
+
+QString TempFolder()
+{
+    const QString set = absoluteVariable("SONAVEL_TEMP_DIR");
+    if (!set.isEmpty()) {
+        const int err = MakeFolders(set, 0700);
+        if (err != 0)
+            RaiseErrno(err, set, true);
+        return set;
+    }
+
+    QString base = absoluteVariable("TMPDIR");
+    if (base.isEmpty())
+        base = QStringLiteral("/tmp");
+    const QByteArray name = "sonavel-" + QByteArray::number(static_cast<qulonglong>(::geteuid()));
+    const QString folder = (base == QLatin1String("/") ? base : base + QLatin1Char('/')) + QFile::decodeName(name);
+    const Descriptor parent(::open(QFile::encodeName(base).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (parent.get() < 0)
+        RaiseErrno(errno, base, true);
+    if (::mkdirat(parent.get(), name.constData(), 0700) != 0 && errno != EEXIST)
+        RaiseErrno(errno, folder, true);
+    const Descriptor own(::openat(parent.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (own.get() < 0) {
+        const int err = errno;
+        struct stat entry;
+        if (err == ELOOP
+            || (::fstatat(parent.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(entry.st_mode)))
+            refuseTempFolder(folder, "is a link");
+        if (err == ENOTDIR)
+            refuseTempFolder(folder, "is not a folder");
+        errno = err;
+        RaiseErrno(errno, folder, true);
+    }
+    struct stat st;
+    if (::fstat(own.get(), &st) != 0)
+        RaiseErrno(errno, folder, true);
+    if (!S_ISDIR(st.st_mode))
+        refuseTempFolder(folder, "is not a folder");
+    if (st.st_uid != ::geteuid())
+        refuseTempFolder(folder, "is not owned by this user");
+    if ((st.st_mode & 077) != 0 && ::fchmod(own.get(), 0700) != 0)
+        RaiseErrno(errno, folder, true);
+    return folder;
+}
+
+QString ProgramFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    char buffer[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return QDir::currentPath();
+    return QFileInfo(QFile::decodeName(QByteArray(buffer, static_cast<qsizetype>(n)))).absolutePath();
+}
+
+QString WindowsFolder()
+{
+    return XdgFolder("XDG_DATA_HOME", ".local/share") + QLatin1String("/sonavel/Windows");
+}
+
+QString DataFolder()
+{
+    const QString set = absoluteVariable("SONAVEL_DATA_DIR");
+    if (!set.isEmpty())
+        return set;
+    return XdgFolder("XDG_DATA_HOME", ".local/share") + QLatin1String("/sonavel");
+}
+
+} // namespace paths
