@@ -242,3 +242,16 @@ TEST_F(ZipControlTest, StatusTextsGiveTheItemNumberAndTotalAsCallersReadThem)
     EXPECT_GE(bar.front(), 0);
     EXPECT_EQ(bar.back(), 99); // (3 - 1) * 100 / 3 + 100 / 3
 }
+
+TEST_F(ZipControlTest, AnArchiveInsideTheFolderItZipsIsNotAddedToItself)
+{
+    const QString zipPath = TestPath("src/Station/self.zip");
+    for (int round = 0; round < 2; ++round) {
+        ZipControl z;
+        prepareFolderZip(z, zipPath);
+        z.SetAction(ZipControl::zaAdd);
+        ASSERT_EQ(z.ErrorCode(), zeOK) << z.ErrorText().toStdString();
+    }
+    EXPECT_FALSE(ZipinfoNames(zipPath).contains("self.zip"));
+    EXPECT_EQ(RunTool("unzip", {"-t", zipPath}).exitCode, 0);
+}
