@@ -10,8 +10,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   # database engine
   libsqlite3-dev
-  # tests and benchmarks
+  # zip archives
+  libzip-dev
+  # tests and benchmarks, and the outside readers tests run on what we write
   libgtest-dev libgmock-dev libbenchmark-dev
+  unzip
 )
 
 missing=()
