@@ -1,6 +1,9 @@
 #include "app/common/Registry.h"
 
+#include "app/common/GeneralFunctionsErrors.h"
 #include "platform/ui/Twips.h"
+
+#include <QCoreApplication>
 
 #include <QWidget>
 
@@ -119,6 +122,11 @@ int32_t GetRegLong(int32_t root, const QString& key, const QString& valueName, i
     return static_cast<int32_t>(number);
 }
 
+void TraceFailuresToDebugLog()
+{
+    registry::SetFailureTrace([](const QString& line) { GeneralFunctions::DebugLog(line, -1); });
+}
+
 bool DeleteRegValue(int32_t root, const QString& key, const QString& valueName)
 {
     const std::optional<RegKey> open = OpenRegKey(root, key);
@@ -216,3 +224,11 @@ void RestoreWindowPosition(const QString& key, QWidget* window)
 }
 
 } // namespace Registry
+
+namespace {
+void traceRegistryFailures()
+{
+    Registry::TraceFailuresToDebugLog();
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(traceRegistryFailures)

@@ -60,6 +60,10 @@ int32_t QueryRegValue(const RegKey& key, const QString& valueName, QString& resu
 // The text up to its first NUL (or, from the end, up to its last NUL); the whole text without one.
 QString CutAtNul(const QString& text, bool fromEnd = false);
 
+// Points the registry stores' failure lines at the debug trace. Runs when the application object
+// is made; tests that replace the trace call it to put it back.
+void TraceFailuresToDebugLog();
+
 // Applies the position stored under key + "\Position" in the user part (twips, and the window
 // state 0 normal, 1 minimised, 2 maximised) to a top-level window; a missing value keeps the
 // window's current one. Nothing happens for an empty key or no window. The rectangle is applied

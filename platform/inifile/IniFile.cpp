@@ -1,5 +1,8 @@
 #include "platform/inifile/IniFile.h"
 
+#include "platform/paths/Folders.h"
+#include "platform/paths/Paths.h"
+
 #include "platform/vbrt/Ansi.h"
 
 #include <QFile>
@@ -496,9 +499,11 @@ QString ResolveFileName(const QString& fileName)
 {
     if (resolver())
         return resolver()(fileName);
-    QString path = fileName;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return path;
+    // A bare name lives in the Windows folder, as the platform keeps profile files; any other name
+    // is a Windows or local path. A path that cannot be mapped (an unmapped drive) names no file.
+    if (!fileName.contains(QLatin1Char('\\')) && !fileName.contains(QLatin1Char('/')))
+        return paths::WindowsFolder() + QLatin1Char('/') + fileName;
+    return paths::TryResolve(fileName).value_or(QString());
 }
 
 int32_t LimitToBuffer(const QString& text, int32_t size, QString& returned)

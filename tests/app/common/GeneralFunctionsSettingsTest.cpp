@@ -1,5 +1,6 @@
 #include "app/common/GeneralFunctionsSettings.h"
 
+#include "tests/support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -7,12 +8,6 @@
 #include <limits>
 
 using namespace GeneralFunctions;
-
-// Failure messages show texts as text.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

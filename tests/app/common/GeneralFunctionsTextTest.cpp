@@ -3,6 +3,7 @@
 #include "platform/vbrt/Err.h"
 #include "tests/support/TestEnvironment.h"
 
+#include "tests/support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,12 +26,6 @@
 #include <limits>
 
 using namespace GeneralFunctions;
-
-// Failure messages show texts as text.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,7 +1,11 @@
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -139,6 +143,23 @@ TEST_F(RegistryAccess, FailedWritesReturnFalseWithoutABox)
     EXPECT_EQ(traces.size(), 2);
     EXPECT_TRUE(ui::TakeShownDialogs().isEmpty());
     EXPECT_EQ(GetRegString(HKEY_LOCAL_MACHINE, kKey, "DataFolder", "dflt"), "dflt");
+}
+
+TEST(RegistryTrace, FailedWritesGoToTheDebugTrace)
+{
+    QFile blocker(testsupport::TestPath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("SONAVEL_MACHINE_REGISTRY", QFile::encodeName(testsupport::TestPath("blocked/machine.ini")));
+    TraceFailuresToDebugLog();
+    State().DebugLevel = -1;
+
+    EXPECT_FALSE(SaveRegString(HKEY_LOCAL_MACHINE, kKey, "DataFolder", "/srv", ""));
+
+    State().DebugLevel = 0;
+    QFile trace(GeneralFunctions::DebugTraceFile(QDateTime::currentDateTime()));
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly)) << trace.fileName();
+    EXPECT_TRUE(trace.readAll().contains("DataFolder"));
 }
 
 namespace {

@@ -3,17 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include "platform/paths/Folders.h"
+#include "platform/paths/Paths.h"
+#include "tests/support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 using namespace inifile;
-
-// Readable texts in failure messages (NULs shown as \0).
-void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << QString(text).replace(QChar(0), QLatin1String("\\0")).toStdString() << '"';
-}
 
 namespace {
 
@@ -398,4 +395,9 @@ TEST(IniFileResolver, FileNamesGoThroughTheResolver)
     EXPECT_EQ(readString("FileLocations", "Data", "", "Belvora.ini"), "d");
     SetFileNameResolver(nullptr);
     EXPECT_EQ(ResolveFileName("a\\b.ini"), "a/b.ini");
+    // Without a resolver a bare name lives in the Windows folder, an unmapped drive names no file.
+    EXPECT_EQ(ResolveFileName("Belvora.ini"), paths::WindowsFolder() + "/Belvora.ini");
+    qunsetenv("SONAVEL_DRIVE_MAP");
+    paths::ClearDriveFolders();
+    EXPECT_EQ(ResolveFileName("Q:\\Profiles\\Belvora.ini"), QString());
 }

@@ -3,14 +3,10 @@
 
 #include <QDir>
 #include <QFile>
+#include "tests/support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 using namespace registry;
-
-void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
