@@ -8,6 +8,12 @@
 
 #include <functional>
 
+// The number at the start of a caption, read as the runtime's Val reads it: blanks, tabs and line
+// feeds are skipped wherever they stand; a sign, digits, a '.' and an exponent are read up to the
+// first character that cannot continue the number. A caption that does not begin with a number
+// reads as 0.
+double CaptionNumber(const QString& caption);
+
 class CaptionLabel : public QLabel {
 public:
     explicit CaptionLabel(QWidget* parent = nullptr);
@@ -16,6 +22,9 @@ public:
     void setText(const QString& text);
     void setNum(int value);
     void setNum(double value);
+
+    // The number at the start of the caption (CaptionNumber).
+    double Number() const { return CaptionNumber(text()); }
 
     // Runs after each caption change; none by default.
     void SetChangeHandler(std::function<void()> handler);

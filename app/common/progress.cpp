@@ -32,43 +32,6 @@ QRect twipsRect(int left, int top, int width, int height)
                  ui::TwipsToPixelsY(height));
 }
 
-// The number at the start of a caption; a caption that does not begin with one reads as 0.
-// Blanks, tabs and line feeds are skipped wherever they stand, as the runtime's Val does.
-double leadingNumber(const QString& caption)
-{
-    std::string digits;
-    bool seenDigit = false, seenPoint = false, seenExponent = false, expectExponentSign = false;
-    for (const QChar ch : caption) {
-        if (ch == ' ' || ch == '\t' || ch == '\n')
-            continue;
-        const char c = ch.toLatin1();
-        if (c >= '0' && c <= '9') {
-            digits += c;
-            seenDigit = true;
-            expectExponentSign = false;
-        } else if ((c == '+' || c == '-') && (digits.empty() || expectExponentSign)) {
-            digits += c;
-            expectExponentSign = false;
-        } else if (c == '.' && !seenPoint && !seenExponent) {
-            digits += c;
-            seenPoint = true;
-        } else if ((c == 'e' || c == 'E' || c == 'd' || c == 'D') && seenDigit && !seenExponent) {
-            digits += 'e';
-            seenExponent = true;
-            expectExponentSign = true;
-        } else {
-            break;
-        }
-    }
-    if (!seenDigit)
-        return 0;
-    // An exponent without digits is not part of the number.
-    while (!digits.empty() && (digits.back() == 'e' || digits.back() == '+' || digits.back() == '-'))
-        digits.pop_back();
-    const double value = std::strtod(digits.c_str(), nullptr);
-    return std::isfinite(value) ? value : 0;
-}
-
 // value / 100 rounded to the nearest whole number, a tie to the even one.
 int hundredthsHalfEven(int value)
 {
@@ -219,9 +182,9 @@ void progress::cancelPressed()
 
 void progress::displayChanged()
 {
-    const double low = leadingNumber(Min->text());
-    const double high = leadingNumber(Max->text());
-    const double position = leadingNumber(Display->text());
+    const double low = Min->Number();
+    const double high = Max->Number();
+    const double position = Display->Number();
     double percent = 0;
     if (high - low != 0)
         percent = std::nearbyint((position - low) / (high - low) * 100);
