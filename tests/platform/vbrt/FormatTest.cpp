@@ -206,6 +206,9 @@ TEST(Format, ANumberWithADatePictureIsADate)
     EXPECT_EQ(Format(QDate(2004, 1, 13), "ddddd"), "13/01/2004");
     EXPECT_EQ(Format(QDateTime(QDate(2004, 1, 13), QTime(8, 0)), "ddd hh:nn"), "Tue 08:00");
     EXPECT_EQ(Format(37999, "00"), "37999");
+    EXPECT_EQ(Format(int64_t(7), "00"), "07");
+    EXPECT_EQ(Format(int16_t(7), "000"), "007");
+    EXPECT_EQ(Format(uint32_t(37999), "yymmdd"), "040113");
     EXPECT_EQ(Format(5, "Yes/No"), "Yes");
 }
 
