@@ -1,4 +1,5 @@
 #include "app/common/GeneralFunctionsText.h"
+#include "platform/vbrt/Strings.h"
 
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
@@ -60,16 +61,6 @@ bool isTrimmedWhitespace(QChar c)
     return u == u' ' || u == u'\n' || u == u'\r' || u == u'\t' || u == 0;
 }
 
-QString trimSpaces(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 [[noreturn]] void raiseInvalidArgument()
 {
@@ -171,7 +162,7 @@ void selectAll(QWidget* control)
 
 QString QuoteIfSpaces(QString& text)
 {
-    text = trimSpaces(text);
+    text = vbrt::Trim(text);
     if (text.contains(u' ') && !text.startsWith(u'"'))
         return u'"' + text + u'"';
     return text;

@@ -1,4 +1,5 @@
 #include "app/common/GeneralFunctionsTime.h"
+#include "platform/vbrt/Strings.h"
 
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
@@ -34,17 +35,6 @@ int64_t floorMod(int64_t a, int64_t b)
     return a - floorDiv(a, b) * b;
 }
 
-// Trims blanks (spaces only) from both ends, as the runtime's Trim does.
-QString trimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 int32_t checkedDay(int64_t day)
 {
@@ -232,7 +222,7 @@ QString SecondsToTimeText(double seconds, TimeTextFormat format)
 
 double TimeTextToSeconds2(const QString& text, TimeTextFormat format)
 {
-    const QString t = trimBlanks(text);
+    const QString t = vbrt::Trim(text);
     auto field = [&t](int position) { return vbrt::Val(t.mid(position - 1, 2)); };
     switch (format % 10) {
     case 0:
@@ -399,7 +389,7 @@ DateTimePair ParseRelativeDayTime(const QString& text)
         return pair;
     const QStringList parts = text.split(QLatin1Char('T'));
     for (const QString& raw : parts) {
-        const QString part = trimBlanks(raw).toLower();
+        const QString part = vbrt::Trim(raw).toLower();
         if (part.startsWith(QLatin1String("nowday"))) {
             pair.day = vbrt::CLng(double(pair.day) + vbrt::Val(part.mid(6)));
         } else if (part.startsWith(QLatin1String("nowhour"))) {
