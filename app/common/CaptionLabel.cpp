@@ -1,42 +1,18 @@
 #include "app/common/CaptionLabel.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <string>
+#include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/Err.h"
 
 double CaptionNumber(const QString& caption)
 {
-    std::string digits;
-    bool seenDigit = false, seenPoint = false, seenExponent = false, expectExponentSign = false;
-    for (const QChar ch : caption) {
-        if (ch == ' ' || ch == '\t' || ch == '\n')
-            continue;
-        const char c = ch.toLatin1();
-        if (c >= '0' && c <= '9') {
-            digits += c;
-            seenDigit = true;
-            expectExponentSign = false;
-        } else if ((c == '+' || c == '-') && (digits.empty() || expectExponentSign)) {
-            digits += c;
-            expectExponentSign = false;
-        } else if (c == '.' && !seenPoint && !seenExponent) {
-            digits += c;
-            seenPoint = true;
-        } else if ((c == 'e' || c == 'E' || c == 'd' || c == 'D') && seenDigit && !seenExponent) {
-            digits += 'e';
-            seenExponent = true;
-            expectExponentSign = true;
-        } else {
-            break;
-        }
-    }
-    if (!seenDigit)
+    // A number too large for the runtime reads as 0 here, and the pending error stays as it was.
+    vbrt::ErrObject before = vbrt::Err();
+    try {
+        return vbrt::Val(caption);
+    } catch (const vbrt::VbError&) {
+        vbrt::Err() = before;
         return 0;
-    // An exponent without digits is not part of the number.
-    while (!digits.empty() && (digits.back() == 'e' || digits.back() == '+' || digits.back() == '-'))
-        digits.pop_back();
-    const double value = std::strtod(digits.c_str(), nullptr);
-    return std::isfinite(value) ? value : 0;
+    }
 }
 
 CaptionLabel::CaptionLabel(QWidget* parent)

@@ -8,10 +8,8 @@
 
 #include <functional>
 
-// The number at the start of a caption, read as the runtime's Val reads it: blanks, tabs and line
-// feeds are skipped wherever they stand; a sign, digits, a '.' and an exponent are read up to the
-// first character that cannot continue the number. A caption that does not begin with a number
-// reads as 0.
+// The number at the start of a caption, read as the runtime's Val reads it (vbrt::Val). A caption
+// that does not begin with a number reads as 0, and so does one too large for the runtime.
 double CaptionNumber(const QString& caption);
 
 class CaptionLabel : public QLabel {

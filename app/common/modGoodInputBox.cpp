@@ -2,6 +2,8 @@
 
 #include "app/common/frmGoodInputBox.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/Strings.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -47,7 +49,7 @@ QStringList choiceTexts(const QVariant& choices)
 bool askThroughSeam(const QString& prompt, const QString& title, const QString& defaultText, QString& result)
 {
     bool cancelled = false;
-    result = ui::InputBox(prompt.trimmed(), title.trimmed(), defaultText, &cancelled);
+    result = ui::InputBox(vbrt::Trim(prompt), vbrt::Trim(title), defaultText, &cancelled);
     return cancelled;
 }
 
@@ -71,8 +73,8 @@ bool ask(const QString& prompt, const QString& title, QWidget* owner, bool modal
     QPalette palette = box->palette();
     palette.setColor(QPalette::Window, ui::ColourFromNumber(colour));
     box->setPalette(palette);
-    box->setWindowTitle(title.trimmed());
-    box->lblCaption->setText(prompt.trimmed());
+    box->setWindowTitle(vbrt::Trim(title));
+    box->lblCaption->setText(vbrt::Trim(prompt));
 
     setUp(*box);
 
@@ -181,7 +183,7 @@ bool GoodInputBoxList(const QString& prompt, const QString& defaultText, QString
             }
             if (!defaultText.isEmpty()) {
                 for (const QString& part : defaultText.split(QLatin1Char(','))) {
-                    const double position = std::nearbyint(CaptionNumber(part));
+                    const double position = vbrt::RoundHalfEven(CaptionNumber(part));
                     if (position >= 1 && position <= box.listMulti->count())
                         box.listMulti->item(static_cast<int>(position) - 1)->setCheckState(Qt::Checked);
                 }

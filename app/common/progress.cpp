@@ -3,6 +3,8 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
+#include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/Events.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -187,7 +189,7 @@ void progress::displayChanged()
     const double position = Display->Number();
     double percent = 0;
     if (high - low != 0)
-        percent = std::nearbyint((position - low) / (high - low) * 100);
+        percent = vbrt::RoundHalfEven((position - low) / (high - low) * 100);
     if (!(percent >= 0)) // also a result that is not a number
         percent = 0;
     const auto shown = static_cast<int16_t>(std::min(percent, 100.0));
@@ -221,7 +223,7 @@ void progress::Show()
         return;
     repaint();
     lblCaption->repaint();
-    QCoreApplication::processEvents();
+    vbrt::DoEvents();
 }
 
 void progress::setVisible(bool visible)
