@@ -50,11 +50,12 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
 
+    void reject() override;
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void reject() override;
 
 private:
     void activate();
