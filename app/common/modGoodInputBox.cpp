@@ -79,8 +79,7 @@ bool ask(const QString& prompt, const QString& title, QWidget* owner, bool modal
     setUp(*box);
 
     if (modal) {
-        box->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
-        box->exec();
+        box->exec(); // modal to the whole program, as its other modal windows are
     } else {
         QEventLoop loop;
         HideWatcher watcher(loop);
