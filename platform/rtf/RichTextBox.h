@@ -9,7 +9,7 @@
 // Plain text put into the box (Text, or a plain-text file) is kept the same way for Text.
 //
 // Positions (SelStart, SelLength) count characters of Text, where a paragraph or line break is the
-// two characters CR LF.
+// two characters CR LF (also when plain text was given with bare CR or LF line ends, which Text keeps).
 
 #include "platform/rtf/RtfReader.h"
 

@@ -476,10 +476,13 @@ void Reader::ControlWord(QStringView word, bool hasParameter, int parameter)
     case Keyword::Pca: m_documentCodePage = 850; return;
     case Keyword::DefaultFont: m_tables.defaultFont = parameter; return;
     case Keyword::UnicodeSkip: s.unicodeSkip = uint8_t(std::clamp(parameter, 0, kMaxUnicodeSkip)); return;
-    case Keyword::Unicode:
-        Emit(QChar(char16_t(parameter < 0 ? parameter + 65536 : parameter)));
+    case Keyword::Unicode: {
+        const char16_t unit = char16_t(parameter < 0 ? parameter + 65536 : parameter);
+        if (unit >= 0x20 || unit == u'\t')
+            Emit(QChar(unit));
         m_skip = s.unicodeSkip;
         return;
+    }
     case Keyword::Paragraph:
     case Keyword::Row: Paragraph(); return;
     case Keyword::Line: Emit(QChar(QChar::LineSeparator)); return;
@@ -634,8 +637,11 @@ void Reader::FlushBytes()
 {
     if (m_bytes.isEmpty())
         return;
-    const QString text = m_decoder.Decode(m_bytes, m_bytesCodePage);
+    QString text = m_decoder.Decode(m_bytes, m_bytesCodePage);
     m_bytes.clear();
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; }); // control characters are not text
+    if (text.isEmpty())
+        return;
     if (m_paragraphPending) {
         m_sink.NewParagraph(m_pendingAlignment);
         m_paragraphPending = false;

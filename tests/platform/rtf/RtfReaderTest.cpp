@@ -88,6 +88,7 @@ const PlainCase kPlainCases[] = {
     {"list text is not text", "{\\rtf1 {\\pntext \\'b7\\tab}item}", u"item", ReadStatus::Ok},
     {"table cells", "{\\rtf1 \\trowd a\\cell b\\cell\\row c}", u"a\tb\t\r\nc", ReadStatus::Ok},
     {"control characters are not text", "{\\rtf1 a\x01\x02" "b}", u"ab", ReadStatus::Ok},
+    {"escaped control characters are not text", "{\\rtf1 a\\'00\\'0d\\u0 \\u10 b}", u"ab", ReadStatus::Ok},
     {"after the closing brace", "{\\rtf1 a}b{c", u"a", ReadStatus::Ok},
     {"leading blanks", "\r\n  {\\rtf1 a}", u"a", ReadStatus::Ok},
     {"not rich text", "Just a note\r\nline two", u"Just a note\r\nline two", ReadStatus::NotRtf},

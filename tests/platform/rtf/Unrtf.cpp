@@ -75,6 +75,22 @@ std::optional<QString> UnrtfText(const QString& path)
     return decoded;
 }
 
+std::optional<QString> UnrtfPlainText(const QString& path)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    if (program.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.setWorkingDirectory(testsupport::TestFolder());
+    process.start(program, {QStringLiteral("--nopict"), QStringLiteral("--text"), path});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return QString(QStringLiteral("<unrtf failed>"));
+    const QString out = QString::fromLatin1(process.readAllStandardOutput());
+    // What unrtf puts before the body: "### ..." comment lines, a blank line and a line of dashes.
+    const qsizetype marker = out.indexOf(QStringLiteral("-----------------\n"));
+    return marker >= 0 ? out.mid(marker + 18) : out;
+}
+
 QString Normalised(const QString& text)
 {
     QString out;

@@ -33,6 +33,19 @@ TEST(Unrtf, SamplesGiveTheSameText)
     }
 }
 
+TEST(Unrtf, PlainTextModeGivesTheSameLines)
+{
+    // unrtf's own plain-text mode, line by line, on a note of ASCII text.
+    const QString path = QStringLiteral(SONAVEL_RTF_SAMPLES "/notes.rtf");
+    const std::optional<QString> theirs = rtftest::UnrtfPlainText(path);
+    if (!theirs)
+        GTEST_SKIP() << "unrtf is not installed";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString ours = rtf::RtfToPlainText(file.readAll()).text;
+    EXPECT_EQ(QString(ours).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + u'\n', *theirs);
+}
+
 TEST(Unrtf, ReadsWhatWeWrite)
 {
     QTextDocument document;
