@@ -14,7 +14,7 @@ packages=(
   libzip-dev
   # tests and benchmarks, and the outside readers tests run on what we write
   libgtest-dev libgmock-dev libbenchmark-dev
-  unzip
+  unzip unrtf
 )
 
 missing=()
