@@ -1,4 +1,5 @@
 #include "app/common/GeneralFunctionsErrors.h"
+#include "platform/vbrt/Strings.h"
 
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/ProgramState.h"
@@ -34,17 +35,6 @@ QDateTime now()
     return clock ? clock() : QDateTime::currentDateTime();
 }
 
-// Blanks (spaces only) taken from both ends, as the program's Trim does.
-QString trimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == QLatin1Char(' '))
-        ++start;
-    while (end > start && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
 
 void appendLine(const QString& file, const QByteArray& line)
 {
@@ -70,10 +60,10 @@ QString ReportError(const QString& context, int32_t errorNumber, bool quiet)
     const int pointer = ui::MousePointer();
     ui::SetMousePointer(ui::vbDefault);
 
-    QString result = QStringLiteral("There was a problem ") + trimBlanks(context);
+    QString result = QStringLiteral("There was a problem ") + vbrt::Trim(context);
     if (errorNumber != 0) {
         const vbrt::ErrObject& pending = vbrt::Err();
-        QString description = trimBlanks(vbrt::StandardErrorText(errorNumber));
+        QString description = vbrt::Trim(vbrt::StandardErrorText(errorNumber));
         if (description.isEmpty() && pending.Number == errorNumber)
             description = pending.Description;
         result += QStringLiteral(" and the error's description was reported as : \n\n\"") + description

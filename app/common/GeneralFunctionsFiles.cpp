@@ -6,6 +6,7 @@
 #include "platform/paths/SafeFiles.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Ansi.h"
+#include "platform/vbrt/FileNumbers.h"
 #include "platform/vbrt/Err.h"
 
 #include <QFile>
@@ -359,12 +360,6 @@ int64_t fileTime(const timespec& t)
 {
     constexpr int64_t kSecondsFrom1601To1970 = 11644473600LL;
     return (static_cast<int64_t>(t.tv_sec) + kSecondsFrom1601To1970) * 10000000LL + t.tv_nsec / 100;
-}
-
-std::function<LineFile*(int16_t)>& lineFileLookup()
-{
-    static std::function<LineFile*(int16_t)> lookup;
-    return lookup;
 }
 
 // The drive type of the file system that holds a folder.
@@ -752,43 +747,19 @@ FileTimes GetFileTimes(const QString& path)
 
 // ---- Line reading ----
 
-bool DeviceLineFile::ReadByte(char& byte)
-{
-    if (m_pastEnd)
-        return false;
-    if (!m_device.isOpen() || !m_device.getChar(&byte)) {
-        m_pastEnd = true;
-        return false;
-    }
-    return true;
-}
-
-QString ReadLineLF(LineFile& file)
-{
-    if (file.AtEnd())
-        return QString();
-    QByteArray line;
-    char c;
-    while (file.ReadByte(c)) {
-        if (c == '\n')
-            break;
-        if (c != '\r')
-            line.append(c);
-    }
-    return vbrt::FromAnsi(line);
-}
-
 QString ReadLineLF(int16_t fileNumber)
 {
-    if (fileNumber <= 0 || !lineFileLookup())
+    if (fileNumber <= 0 || !vbrt::IsOpen(fileNumber) || vbrt::Eof(fileNumber))
         return QString();
-    LineFile* file = lineFileLookup()(fileNumber);
-    return file ? ReadLineLF(*file) : QString();
-}
-
-void SetLineFileLookup(std::function<LineFile*(int16_t)> lookup)
-{
-    lineFileLookup() = std::move(lookup);
+    QByteArray line;
+    for (;;) {
+        const QByteArray byte = vbrt::Get(fileNumber, 0, 1);
+        if (vbrt::Eof(fileNumber) || byte.isEmpty() || byte[0] == '\n')
+            break;
+        if (byte[0] != '\r')
+            line.append(byte[0]);
+    }
+    return vbrt::FromAnsi(line);
 }
 
 // ---- Shell operations ----

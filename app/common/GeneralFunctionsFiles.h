@@ -139,36 +139,12 @@ QVariant GetTempFileNameVar(const QString& folder, const QString& extension);
 // The file's times; all zero for a missing or empty file.
 FileTimes GetFileTimes(const QString& path);
 
-// What ReadLineLF needs of a file open for binary access. The end of the file is the runtime's:
-// it is reached once a read has gone past the last byte, not when the last byte has been read.
-class LineFile {
-public:
-    virtual ~LineFile() = default;
-    virtual bool AtEnd() const = 0;
-    // The next byte; false past the last one (and AtEnd() from then on).
-    virtual bool ReadByte(char& byte) = 0;
-};
-
-// A LineFile over an open device (not owned).
-class DeviceLineFile : public LineFile {
-public:
-    explicit DeviceLineFile(QIODevice& device) : m_device(device) {}
-    bool AtEnd() const override { return m_pastEnd; }
-    bool ReadByte(char& byte) override;
-
-private:
-    QIODevice& m_device;
-    bool m_pastEnd = false;
-};
-
-// One line of a file open for binary access: bytes up to a line feed (not included), carriage
-// returns dropped, Windows-1252. Empty at the end of the file or for a file number of 0 or less;
-// a file that ends with a line feed gives one more, empty, line before its end is reached.
+// One line of a file open for binary access under a runtime file number: bytes up to a line feed
+// (not included), carriage returns dropped, Windows-1252. Empty at the end of the file, for a file
+// number of 0 or less and for a number that is not open; a file that ends with a line feed gives
+// one more, empty, line before its end is reached (the end is reached once a read goes past the
+// last byte).
 QString ReadLineLF(int16_t fileNumber);
-QString ReadLineLF(LineFile& file);
-// How ReadLineLF finds the open file of a number (nullptr: no such file). Stands in for the
-// runtime's numbered files until they are in place.
-void SetLineFileLookup(std::function<LineFile*(int16_t)> lookup);
 
 // Copies (or moves) one file, folder or name pattern to a folder, or one file to a new name,
 // with a progress window. With confirmations, replacing a file is asked first (Yes, No to skip

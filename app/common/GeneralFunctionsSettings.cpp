@@ -1,4 +1,5 @@
 #include "app/common/GeneralFunctionsSettings.h"
+#include "platform/vbrt/Strings.h"
 
 #include <QStringView>
 
@@ -11,16 +12,6 @@ namespace {
 constexpr QChar kBlank = u' ';
 constexpr QChar kQuote = u'"';
 
-QString trimBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == kBlank)
-        ++begin;
-    while (end > begin && text[end - 1] == kBlank)
-        --end;
-    return text.mid(begin, end - begin).toString();
-}
 
 // A 1-based position as the 32-bit number callers hold.
 int32_t toPosition(qsizetype position)
@@ -137,7 +128,7 @@ QString GetToken(const QString& source, int32_t& start, const QString& delimiter
         return QString();
     const qsizetype end = found > 0 ? found - 1 : length;
     const QStringView token = QStringView(source).mid(begin, end - begin);
-    return trimResult ? trimBlanks(token) : token.toString();
+    return trimResult ? vbrt::Trim(token) : token.toString();
 }
 
 QString GetNamedValue(const QString& source, const QString& key, const QString& equalsSign,

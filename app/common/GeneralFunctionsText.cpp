@@ -1,4 +1,8 @@
 #include "app/common/GeneralFunctionsText.h"
+#include "platform/vbrt/Strings.h"
+
+#include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/Err.h"
 
 #include "platform/ui/Colours.h"
 #include "platform/vbrt/Ansi.h"
@@ -57,16 +61,6 @@ bool isTrimmedWhitespace(QChar c)
     return u == u' ' || u == u'\n' || u == u'\r' || u == u'\t' || u == 0;
 }
 
-QString trimSpaces(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 [[noreturn]] void raiseInvalidArgument()
 {
@@ -102,61 +96,16 @@ uint32_t halfToEven(uint32_t component)
     return (component & 1u) && (half & 1u) ? half + 1 : half;
 }
 
-// Whether a text reads as the number 0 when read as a number from its start: blanks, tabs and
-// line feeds are skipped wherever they stand, "&H" and "&O" start hexadecimal and octal digits,
-// and reading stops at the first character that cannot continue the number.
+// Whether a text reads as the number 0 when read as a number from its start. A number too large
+// to read is not 0.
 bool readsAsZero(const QString& text)
 {
-    QString packed;
-    packed.reserve(text.size());
-    for (QChar c : text) {
-        if (c != u' ' && c != u'\t' && c != u'\n')
-            packed.append(c);
+    try {
+        return vbrt::Val(text) == 0.0;
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+        return false;
     }
-    if (packed.startsWith(u'&')) {
-        const QChar kind = packed.size() > 1 ? packed[1].toUpper() : QChar();
-        const bool hex = kind == u'H';
-        const bool octal = kind == u'O';
-        if (!hex && !octal)
-            return true;
-        for (qsizetype i = 2; i < packed.size(); ++i) {
-            const char16_t c = packed[i].toUpper().unicode();
-            const bool valid = hex ? ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'))
-                                   : (c >= u'0' && c <= u'7');
-            if (!valid)
-                return true;
-            if (c != u'0')
-                return false;
-        }
-        return true;
-    }
-
-    // A decimal number: sign, digits, one decimal point, an exponent with at least one digit.
-    std::string number;
-    qsizetype i = 0;
-    const qsizetype n = packed.size();
-    auto isDigit = [&](qsizetype at) { return at < n && packed[at] >= u'0' && packed[at] <= u'9'; };
-    if (i < n && (packed[i] == u'+' || packed[i] == u'-'))
-        number += char(packed[i++].unicode());
-    bool point = false;
-    while (i < n && (isDigit(i) || (packed[i] == u'.' && !point))) {
-        point = point || packed[i] == u'.';
-        number += char(packed[i++].unicode());
-    }
-    if (i < n && (packed[i].toUpper() == u'E' || packed[i].toUpper() == u'D')) {
-        qsizetype j = i + 1;
-        std::string exponent = "e";
-        if (j < n && (packed[j] == u'+' || packed[j] == u'-'))
-            exponent += char(packed[j++].unicode());
-        if (isDigit(j)) {
-            while (isDigit(j))
-                exponent += char(packed[j++].unicode());
-            number += exponent;
-        }
-    }
-    bool ok = false;
-    const double value = QString::fromStdString(number).toDouble(&ok);
-    return !ok || value == 0.0;
 }
 
 QString fitText(const QString& text, int32_t width, const QFontMetricsF& metrics)
@@ -213,7 +162,7 @@ void selectAll(QWidget* control)
 
 QString QuoteIfSpaces(QString& text)
 {
-    text = trimSpaces(text);
+    text = vbrt::Trim(text);
     if (text.contains(u' ') && !text.startsWith(u'"'))
         return u'"' + text + u'"';
     return text;

@@ -34,6 +34,7 @@ const std::unordered_map<int32_t, const char*>& standardTexts()
         {61, "Disk full"},
         {62, "Input past end of file"},
         {63, "Bad record number"},
+        {64, "Bad file name"},
         {67, "Too many files"},
         {68, "Device unavailable"},
         {70, "Permission denied"},

@@ -1,5 +1,6 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsFiles.h"
+#include "platform/vbrt/FileNumbers.h"
 #include "app/common/ProgramState.h"
 #include "platform/paths/Folders.h"
 #include "platform/paths/Paths.h"
@@ -315,21 +316,23 @@ TEST(ReadLineLF, ReadsLinesOfAFileOpenForBinaryAccess)
         {"", {""}},
         {"caf\xe9", {QString::fromUtf8("café")}},
     };
+    const QString path = testsupport::TestPath("lines.txt");
     for (const Case& t : cases) {
-        QBuffer buffer;
-        buffer.setData(t.content);
-        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-        DeviceLineFile file(buffer);
-        SetLineFileLookup([&](int16_t n) -> LineFile* { return n == 3 ? &file : nullptr; });
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(t.content);
+        out.close();
+        const int n = vbrt::FreeFile();
+        vbrt::Open(path, vbrt::OpenMode::Binary, n);
         QStringList lines;
-        while (!file.AtEnd() && lines.size() < 10)
-            lines.append(ReadLineLF(int16_t(3)));
+        while (!vbrt::Eof(n) && lines.size() < 10)
+            lines.append(ReadLineLF(int16_t(n)));
         EXPECT_EQ(lines, t.lines) << t.content.toStdString();
-        EXPECT_EQ(ReadLineLF(int16_t(3)), QString());
+        EXPECT_EQ(ReadLineLF(int16_t(n)), QString());
+        vbrt::Close(n);
     }
     EXPECT_EQ(ReadLineLF(int16_t(0)), QString());
-    EXPECT_EQ(ReadLineLF(int16_t(4)), QString());
-    SetLineFileLookup(nullptr);
+    EXPECT_EQ(ReadLineLF(int16_t(200)), QString()); // not open
 }
 
 TEST_F(Files, DisksAndDrives)
