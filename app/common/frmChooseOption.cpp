@@ -1,8 +1,10 @@
 #include "app/common/frmChooseOption.h"
 
+#include "app/common/GeneralFunctionsTime.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
+#include "platform/vbrt/Conversions.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -32,26 +34,6 @@ constexpr double kRollWait = 0.00001;
 QColor systemColour(uint32_t index)
 {
     return ui::ColourFromNumber(ui::kSystemColourFlag | index);
-}
-
-// Waits the given seconds while the windows repaint and answer.
-void sleepSeconds(double seconds)
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(std::ceil(seconds * 1000)));
-}
-
-// The lenient numeric reading of a whole number: leading blanks, an optional sign, digits.
-int leadingNumber(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    qsizetype end = 0;
-    if (end < trimmed.size() && (trimmed[end] == u'-' || trimmed[end] == u'+'))
-        ++end;
-    while (end < trimmed.size() && trimmed[end].isDigit() && trimmed[end].unicode() < 128)
-        ++end;
-    bool ok = false;
-    const int value = trimmed.left(end).toInt(&ok);
-    return ok ? value : 0;
 }
 
 } // namespace
@@ -297,7 +279,7 @@ int16_t frmChooseOption::Display(const std::array<QString, kOptions>& captions,
     // Unroll; a click elsewhere may already have closed the menu again.
     while (isVisible() && m_height < m_fullHeight) {
         setHeight(m_height + std::min(kRollStep, m_fullHeight - m_height));
-        sleepSeconds(kRollWait);
+        GeneralFunctions::SleepSeconds(kRollWait);
     }
     if (isVisible()) {
         picFocusHolder->setFocus();
@@ -311,7 +293,7 @@ int16_t frmChooseOption::Display(const std::array<QString, kOptions>& captions,
     }
 
     const QString tag = Tag.trimmed();
-    const int16_t result = tag.isEmpty() ? int16_t{-1} : static_cast<int16_t>(leadingNumber(tag));
+    const int16_t result = tag.isEmpty() ? int16_t{-1} : static_cast<int16_t>(std::clamp(vbrt::Val(tag), -1.0, double(kLines - 1)));
     Form_Load(); // unload: back to the loaded state
     return result;
 }
@@ -442,7 +424,7 @@ void frmChooseOption::Form_Deactivate()
     m_rollingUp = true;
     while (isVisible() && InnerHeightTwips() > kClosedHeight) {
         setHeight(std::max(kClosedHeight, m_height - kRollStep));
-        sleepSeconds(kRollWait);
+        GeneralFunctions::SleepSeconds(kRollWait);
     }
     m_rollingUp = false;
     hide();

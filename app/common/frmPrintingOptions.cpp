@@ -4,6 +4,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
+#include "platform/vbrt/Conversions.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -39,18 +40,10 @@ void setBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colo
     widget->setPalette(palette);
 }
 
-// The lenient numeric reading of a whole number: leading blanks, an optional sign, digits.
-int leadingNumber(const QString& text)
+// The numeric value of an hour box (two characters at most).
+int hourValue(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    qsizetype end = 0;
-    if (end < trimmed.size() && (trimmed[end] == u'-' || trimmed[end] == u'+'))
-        ++end;
-    while (end < trimmed.size() && trimmed[end].isDigit() && trimmed[end].unicode() < 128)
-        ++end;
-    bool ok = false;
-    const int value = trimmed.left(end).toInt(&ok);
-    return ok ? value : 0;
+    return vbrt::CInt(vbrt::Val(text.left(2)));
 }
 
 // The printer set-up form of the print dialog: the printer (the PDF printer among them) and its
@@ -214,8 +207,8 @@ bool frmPrintingOptions::DisplayScheduleViewerOptions(int16_t& startHour, int16_
         startHour = 0;
         endHour = 23;
     } else {
-        startHour = static_cast<int16_t>(leadingNumber(txtSVStartHour->text()));
-        endHour = static_cast<int16_t>(leadingNumber(txtSVEndHour->text()));
+        startHour = static_cast<int16_t>(hourValue(txtSVStartHour->text()));
+        endHour = static_cast<int16_t>(hourValue(txtSVEndHour->text()));
     }
     return true;
 }
@@ -278,8 +271,8 @@ void frmPrintingOptions::accept()
     if (optSVPrintHourRange->isChecked()) {
         const QString startText = txtSVStartHour->text();
         const QString endText = txtSVEndHour->text();
-        const int start = leadingNumber(startText);
-        const int end = leadingNumber(endText);
+        const int start = hourValue(startText);
+        const int end = hourValue(endText);
         QString problem;
         if (startText.isEmpty() || endText.isEmpty())
             problem = QStringLiteral("You must enter a Start Hour and an End hour");

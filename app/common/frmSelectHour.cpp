@@ -1,9 +1,13 @@
 #include "app/common/frmSelectHour.h"
 
 #include "app/common/GeneralFunctionsText.h"
+#include "app/common/GeneralFunctionsTime.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
+#include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/Format.h"
+#include "platform/vbrt/OleDate.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -21,6 +24,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -45,60 +49,17 @@ QColor systemColour(uint32_t index)
     return ui::ColourFromNumber(ui::kSystemColourFlag | index);
 }
 
-// Whole numbers the way the runtime rounds them: to the nearest, a tie to the even one.
-long roundEven(double value)
+// A number read from a caller's text, held to the 32-bit range.
+int32_t toInt32(double value)
 {
-    return std::lrint(value);
+    if (!(value > INT32_MIN))
+        return value > 0 ? INT32_MAX : INT32_MIN; // also for a value that is not a number
+    return value >= INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
 }
 
-// The lenient numeric reading: leading blanks skipped, an optional sign, digits and one decimal
-// point; reading stops at the first character that cannot continue the number.
-double leadingValue(const QString& text)
+long roundedLong(double value)
 {
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    QString digits;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        digits += text[i++];
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            digits += c;
-        } else if (c == u'.' && !point) {
-            point = true;
-            digits += c;
-        } else if (c != u' ') {
-            break;
-        }
-    }
-    bool ok = false;
-    const double value = digits.toDouble(&ok);
-    return ok ? value : 0.0;
-}
-
-const QDate kDayZero(1899, 12, 30);
-
-QDate dateOfDay(int32_t dayNumber)
-{
-    return kDayZero.addDays(dayNumber);
-}
-
-int32_t dayOfDate(int day, int month, int year)
-{
-    return static_cast<int32_t>(kDayZero.daysTo(QDate(year, month, day)));
-}
-
-QString monthName(int month)
-{
-    return QLocale().monthName(month, QLocale::LongFormat);
-}
-
-// Weekday number with Sunday = 1 ... Saturday = 7.
-int weekday(const QDate& date)
-{
-    return date.dayOfWeek() % 7 + 1;
+    return static_cast<long>(vbrt::RoundHalfEven(value));
 }
 
 void setColours(QWidget* widget, QPalette::ColorRole backgroundRole, const QColor& background,
@@ -141,7 +102,7 @@ frmSelectHour::frmSelectHour(QWidget* owner)
     MonthList->setGeometry(twipsRect(180, 300, 1575, 315));
     MonthList->setEditable(false);
     for (int month = 1; month <= 12; ++month)
-        MonthList->addItem(monthName(month));
+        MonthList->addItem(GeneralFunctions::GetMonthName(static_cast<int16_t>(month)));
 
     lblYear = new QLabel(DateFrame);
     lblYear->setObjectName(QStringLiteral("lblYear"));
@@ -297,11 +258,11 @@ frmSelectHour& frmSelectHour::Shared()
 
 std::optional<frmSelectHour::DayHour> frmSelectHour::ReadResult(const QString& tag)
 {
-    if (!(leadingValue(tag) > 0) || tag.size() < 3)
+    if (!(vbrt::Val(tag) > 0) || tag.size() < 3)
         return std::nullopt;
     DayHour result;
-    result.dayNumber = static_cast<int32_t>(leadingValue(tag.left(tag.size() - 2)));
-    result.hour = static_cast<int16_t>(leadingValue(tag.right(2)));
+    result.dayNumber = toInt32(vbrt::Val(tag.left(tag.size() - 2)));
+    result.hour = static_cast<int16_t>(toInt32(vbrt::Val(tag.right(2))) % 100);
     return result;
 }
 
@@ -373,21 +334,21 @@ void frmSelectHour::Form_Activate()
             dayNumber = m_start->dayNumber;
             hour = m_start->hour;
         } else {
-            dayNumber = static_cast<int32_t>(leadingValue(Tag.left(5)));
-            hour = static_cast<int>(leadingValue(Tag.mid(5, 2)));
+            dayNumber = toInt32(vbrt::Val(Tag.left(5)));
+            hour = static_cast<int>(toInt32(vbrt::Val(Tag.mid(5, 2))) % 100);
         }
         if (hour < 0) {
-            --dayNumber;
+            dayNumber = dayNumber > INT32_MIN ? dayNumber - 1 : dayNumber;
             hour = 23;
         }
         TimeT->setText(QString::number(hour));
 
-        const QDate date = dateOfDay(dayNumber);
+        const QDate date = vbrt::OleDayToDate(dayNumber);
         m_day = static_cast<int16_t>(date.day());
         m_month = static_cast<int16_t>(date.month());
         m_year = static_cast<int16_t>(date.year() >= kFirstYear && date.year() <= kLastYear
                                           ? date.year()
-                                          : QDate::currentDate().year());
+                                          : vbrt::Year(vbrt::Date()));
 
         YearScroll->setValue(-m_year);
         lblYear->setText(QString::number(m_year));
@@ -404,7 +365,7 @@ void frmSelectHour::BuildMonthGrid()
 {
     if (m_settingUp)
         return;
-    m_year = static_cast<int16_t>(leadingValue(lblYear->text()));
+    m_year = static_cast<int16_t>(vbrt::Val(lblYear->text()));
     m_month = static_cast<int16_t>(MonthList->currentIndex() + 1);
     if (m_year < kFirstYear || m_year > kLastYear || m_month < 1 || m_month > 12)
         return; // not set up yet
@@ -426,7 +387,7 @@ void frmSelectHour::BuildMonthGrid()
     if (m_day > m_monthLength)
         m_day = m_monthLength;
 
-    m_offset = static_cast<int16_t>(weekday(QDate(m_year, m_month, 1)) - 2);
+    m_offset = static_cast<int16_t>(vbrt::Weekday(vbrt::DateSerial(m_year, m_month, 1), vbrt::vbSunday) - 2);
 
     for (int i = 0; i < kCells; ++i) {
         lblDay[static_cast<size_t>(i)]->clear();
@@ -481,10 +442,10 @@ void frmSelectHour::DrawHourClock()
     painter.scale(1.0 / tppx, 1.0 / tppy);
     const double w = TimeP->width() * tppx;
     const double h = TimeP->height() * tppy;
-    const double cx = roundEven(w / 2);
-    const double cy = roundEven(h / 2);
-    const double radius = roundEven(0.49 * w);
-    const double inner = roundEven(radius / 2);
+    const double cx = vbrt::RoundHalfEven(w / 2);
+    const double cy = vbrt::RoundHalfEven(h / 2);
+    const double radius = vbrt::RoundHalfEven(0.49 * w);
+    const double inner = vbrt::RoundHalfEven(radius / 2);
     painter.setPen(kLightRed);
     painter.setBrush(kLightRed);
     painter.drawEllipse(QPointF(cx, cy), radius, radius);
@@ -499,15 +460,15 @@ void frmSelectHour::DrawHourClock()
 
 void frmSelectHour::DrawHourSector(QPainter& painter)
 {
-    const long hour = roundEven(leadingValue(TimeT->text()));
+    const long hour = roundedLong(vbrt::Val(TimeT->text()));
     if (hour < 0)
         return;
     const double w = TimeP->width() * ui::TwipsPerPixelX();
     const double h = TimeP->height() * ui::TwipsPerPixelY();
-    const double cx = roundEven(w / 2);
-    const double cy = roundEven(h / 2);
-    const double outer = roundEven(0.49 * w);
-    const double radius = hour < 12 ? static_cast<double>(roundEven(outer / 2)) : outer;
+    const double cx = vbrt::RoundHalfEven(w / 2);
+    const double cy = vbrt::RoundHalfEven(h / 2);
+    const double outer = vbrt::RoundHalfEven(0.49 * w);
+    const double radius = hour < 12 ? static_cast<double>(vbrt::RoundHalfEven(outer / 2)) : outer;
     const long k = hour % 12;
     // Clock positions turn clockwise from straight up; the painter's angles turn the other way
     // from three o'clock, in sixteenths of a degree.
@@ -521,9 +482,9 @@ void frmSelectHour::TimeP_MouseDown(double xTwips, double yTwips)
 {
     const double w = TimeP->width() * ui::TwipsPerPixelX();
     const double h = TimeP->height() * ui::TwipsPerPixelY();
-    const long x = roundEven(xTwips - w / 2);
-    const long y = roundEven(h / 2 - yTwips);
-    const long r = roundEven(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y));
+    const long x = roundedLong(xTwips - w / 2);
+    const long y = roundedLong(h / 2 - yTwips);
+    const long r = roundedLong(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y));
     const double limit = 0.49 * w;
     if (r == 0 || r > limit)
         return;
@@ -683,9 +644,8 @@ void frmSelectHour::closeSteps()
 
 void frmSelectHour::accept()
 {
-    const int32_t dayNumber = dayOfDate(m_day, m_month, m_year);
-    const long hour = roundEven(leadingValue(TimeT->text()));
-    const QString result = QString::number(dayNumber) + QStringLiteral("%1").arg(hour, 2, 10, QChar(u'0'));
+    const int32_t dayNumber = GeneralFunctions::MakeDate(m_day, m_month, m_year);
+    const QString result = QString::number(dayNumber) + vbrt::Format(vbrt::Val(TimeT->text()), QStringLiteral("00"));
     closeSteps();
     Tag = result;
     QDialog::accept();

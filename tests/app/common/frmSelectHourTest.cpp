@@ -1,6 +1,7 @@
 #include "app/common/frmSelectHour.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
+#include "platform/vbrt/OleDate.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QApplication>
@@ -184,7 +185,8 @@ TEST(frmSelectHour, MonthLengthsFollowTheGregorianCalendarAndTheChosenDayIsKept)
 
 TEST(frmSelectHour, YearsOutsideTheSpinnerOpenOnTheCurrentYearAndANegativeHourOnTheDayBefore)
 {
-    const int thisYear = QDate::currentDate().year();
+    vbrt::SetClock([] { return QDateTime(QDate(2031, 6, 1), QTime(12, 0)); });
+    const int thisYear = 2031;
     struct Case {
         QString tag;
         int day;
@@ -209,6 +211,19 @@ TEST(frmSelectHour, YearsOutsideTheSpinnerOpenOnTheCurrentYearAndANegativeHourOn
         form.accept();
         EXPECT_EQ(form.Tag, QString::number(dayNumber(c.year, c.month, c.day)) + QString(c.hour).rightJustified(2, '0'));
     }
+
+    // Texts that hold no day open on a day of the current year, never outside the calendar.
+    for (const QString& tag : {QString(), QString("abcdefg"), QString("1E300-9"), QString("-99999-1"), QString("&HFFFF12")}) {
+        frmSelectHour form;
+        form.Tag = tag;
+        form.show();
+        EXPECT_EQ(form.ChosenYear(), thisYear) << tag;
+        EXPECT_GE(form.ChosenDay(), 1);
+        EXPECT_LE(form.ChosenDay(), form.MonthLength());
+        form.accept();
+        ASSERT_TRUE(frmSelectHour::ReadResult(form.Tag)) << tag;
+    }
+    vbrt::SetClock({});
 }
 
 TEST(frmSelectHour, ClicksOnTheClockFacePickTheHourOfTheirSector)
