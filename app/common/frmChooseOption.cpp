@@ -273,7 +273,6 @@ int16_t frmChooseOption::Display(const std::array<QString, kOptions>& captions,
     Tag.clear();
 
     show();
-    raise();
     activateWindow();
 
     // Unroll; a click elsewhere may already have closed the menu again.
