@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/Strings.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -22,18 +23,6 @@
 namespace GeneralFunctions {
 
 namespace {
-
-// Blanks (spaces only) taken from both ends, as the program's Trim does.
-QString trimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == QLatin1Char(' '))
-        ++start;
-    while (end > start && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
 
 QString quoted(QString text)
 {
@@ -238,7 +227,7 @@ bool ExportListViewToCSV(const QTreeView* listView, const QString& path, const Q
         for (int column = 0; column < columns; ++column) {
             if (column > 0)
                 text += separator;
-            text += quoted(trimBlanks(model->index(row, column, root).data(Qt::DisplayRole).toString()));
+            text += quoted(vbrt::Trim(model->index(row, column, root).data(Qt::DisplayRole).toString()));
         }
         text += lineEnd;
     }

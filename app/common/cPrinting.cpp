@@ -3,7 +3,9 @@
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/PrintJob.h"
 #include "platform/ui/Twips.h"
+#include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/Strings.h"
 
 #include <QAbstractItemModel>
 #include <QFontMetricsF>
@@ -17,24 +19,6 @@
 #include <limits>
 
 namespace {
-
-// Rounding to the nearest whole number, ties to the even one.
-double roundEven(double value)
-{
-    return std::nearbyint(value);
-}
-
-// Blanks (spaces only) taken from both ends, as the program's Trim does.
-QString trimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == QLatin1Char(' '))
-        ++start;
-    while (end > start && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
 
 // The printer's pen: 10 device pixels wide, solid, black.
 constexpr int kPenWidth = 10;
@@ -66,7 +50,7 @@ int32_t cPrinting::PrintedWidthOfColumn(int column) const
 {
     if (column < 1 || column > m_columns || m_colWidth[column] <= 0)
         return 0;
-    return static_cast<int32_t>(roundEven(m_scale * m_colWidth[column]));
+    return static_cast<int32_t>(vbrt::RoundHalfEven(m_scale * m_colWidth[column]));
 }
 
 bool cPrinting::PrintListView(QTreeView* listView, const QString& title, bool selectedOnly)
@@ -120,9 +104,9 @@ void cPrinting::layOut(QTreeView* listView, const QString& title, bool selectedO
     m_font = QFont();
     m_font.setBold(true);
 
-    m_leftMargin = roundEven(20 * m_tppx);
-    m_textStart = m_leftMargin + roundEven(10 * m_tppx);
-    m_rightEdge = roundEven(m_pageWidth - 20 * m_tppx);
+    m_leftMargin = vbrt::RoundHalfEven(20 * m_tppx);
+    m_textStart = m_leftMargin + vbrt::RoundHalfEven(10 * m_tppx);
+    m_rightEdge = vbrt::RoundHalfEven(m_pageWidth - 20 * m_tppx);
 
     // The title, bold and underlined, at 14 points.
     m_currentY = 10 * m_tppy;
@@ -133,7 +117,7 @@ void cPrinting::layOut(QTreeView* listView, const QString& title, bool selectedO
     m_font.setUnderline(false);
 
     m_currentY += 20 * m_tppy;
-    m_headerTop = roundEven(m_currentY + 20 * m_tppy) + 10 * m_tppy;
+    m_headerTop = vbrt::RoundHalfEven(m_currentY + 20 * m_tppy) + 10 * m_tppy;
     m_font.setPointSizeF(12);
 
     // The columns' widths in twips, as the list view shows them or as the owner changes them.
@@ -144,7 +128,7 @@ void cPrinting::layOut(QTreeView* listView, const QString& title, bool selectedO
     const QHeaderView* header = listView->header();
     for (int column = 1; column <= columns; ++column) {
         const int size = header ? header->sectionSize(column - 1) : 0;
-        int32_t width = static_cast<int32_t>(roundEven(size * ui::TwipsPerPixelX()));
+        int32_t width = static_cast<int32_t>(vbrt::RoundHalfEven(size * ui::TwipsPerPixelX()));
         Q_EMIT CheckColWidth(listView, static_cast<int16_t>(column), width);
         m_colWidth[column] = width;
         m_colLeft[column] = 0;
@@ -169,7 +153,7 @@ void cPrinting::layOut(QTreeView* listView, const QString& title, bool selectedO
         if (!printIt)
             continue;
 
-        Q_EMIT PrintProgress(listView, static_cast<int16_t>(roundEven(double(printed) / rows * 100)), printed);
+        Q_EMIT PrintProgress(listView, static_cast<int16_t>(vbrt::RoundHalfEven(double(printed) / rows * 100)), printed);
         m_currentY += ColumnSpacing;
         for (int column = 1; column <= m_columns; ++column) {
             if (m_colWidth[column] <= 0)
@@ -180,13 +164,13 @@ void cPrinting::layOut(QTreeView* listView, const QString& title, bool selectedO
             const QVariant font = index.data(Qt::FontRole);
             const bool bold = font.isValid() && font.value<QFont>().bold();
             Q_EMIT CheckPrintCell(listView, rowIndex, static_cast<int16_t>(column), text, printed);
-            if (trimBlanks(text).isEmpty())
+            if (vbrt::Trim(text).isEmpty())
                 continue;
             m_font.setBold(bold);
             text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
             print(GeneralFunctions::FitTextToPrinterWidth(
                       printer, m_font, text,
-                      static_cast<int32_t>(roundEven(m_scale * m_colWidth[column]) / m_tppx)),
+                      static_cast<int32_t>(vbrt::RoundHalfEven(m_scale * m_colWidth[column]) / m_tppx)),
                   false);
         }
         lineBreak();
@@ -209,12 +193,12 @@ void cPrinting::printHeaderRow()
         const QString text = model ? model->headerData(column - 1, Qt::Horizontal, Qt::DisplayRole).toString()
                                    : QString();
         print(GeneralFunctions::FitTextToPrinterWidth(
-                  *m_device, m_font, text, static_cast<int32_t>(roundEven(m_scale * m_colWidth[column]) / m_tppx)),
+                  *m_device, m_font, text, static_cast<int32_t>(vbrt::RoundHalfEven(m_scale * m_colWidth[column]) / m_tppx)),
               false);
         m_currentX = m_colLeft[column] + m_scale * (m_colWidth[column] + ColumnSpacing);
     }
     lineBreak();
-    m_ruleY = roundEven(m_currentY + ColumnSpacing);
+    m_ruleY = vbrt::RoundHalfEven(m_currentY + ColumnSpacing);
     Mark rule;
     rule.line = true;
     rule.x = m_leftMargin;
