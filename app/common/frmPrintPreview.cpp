@@ -108,7 +108,7 @@ std::optional<QByteArray> readShownFile(const QString& path)
 }
 
 // Fills the text box with rich text; false when the bytes are not rich text the program reads.
-// The rich-text reader is not part of the program yet: every file is shown as its plain text.
+// Until the program has a rich-text reader, every file is shown as its plain text.
 bool loadRichText(const QByteArray& bytes, QTextEdit& box)
 {
     (void)bytes;
@@ -416,12 +416,9 @@ void frmPrintPreview::SaveContents()
 
 void frmPrintPreview::unload()
 {
-    if (windowFlags() & Qt::WindowStaysOnTopHint) {
-        const bool visible = isVisible();
+    // Called once the window is hidden, so changing its flags does not show or hide it.
+    if (windowFlags() & Qt::WindowStaysOnTopHint)
         setWindowFlag(Qt::WindowStaysOnTopHint, false);
-        if (visible)
-            QDialog::show();
-    }
     m_filePath.clear();
     m_loadedRtf.clear();
     rtfFile->clear();
