@@ -1,0 +1,73 @@
+#pragma once
+// The SQLite connection behind a scheduler database (internal to the layer): the statement
+// cache, the transaction level, the catalogue cache and the write generation that cursors
+// watch to know their buffered rows may be out of date.
+
+#include "platform/jet/Types.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace jet::detail {
+
+struct TableInfo {
+    TableDef def;
+    QVector<QString> indexSqlNames; // SQLite's name of each index of def.Indexes
+    bool catalogued = true;          // false: a table made outside the layer
+    int autoField = -1;              // the auto-number field, if any
+    QString selectList;              // "rowid", "a", "b", ... quoted
+    QString quotedName;
+};
+
+struct Connection {
+    sqlite3* db = nullptr;
+    QString path;
+    bool readOnly = false;
+    int txLevel = 0;
+    quint64 generation = 1;   // bumped by every write, structure change and rollback
+    quint64 schemaGeneration = 1;
+    int schemaVersion = -1;
+
+    std::unordered_multimap<std::string, sqlite3_stmt*> freeStatements;
+    QHash<QString, std::shared_ptr<TableInfo>> tables; // by NameKey
+    QHash<QString, qint64> counters;                    // next auto-numbers held during a transaction
+    QSet<QString> dirtyCounters;
+    bool hasCatalogue = false;
+
+    ~Connection();
+    void close();
+    bool isOpen() const { return db != nullptr; }
+    void checkOpen() const; // 3420 when closed
+
+    sqlite3_stmt* acquire(const QString& sql);
+    void giveBack(sqlite3_stmt* statement);
+    void exec(const QString& sql);          // no values, raises on failure
+    qint64 run(const QString& sql, const QVariantList& values); // returns changes
+
+    void touch() { ++generation; }
+    void invalidateSchema();
+    void refreshSchemaVersion();
+    std::shared_ptr<TableInfo> table(const QString& name); // 3265 when missing; nullptr never
+    std::shared_ptr<TableInfo> findTable(const QString& name); // nullptr when missing
+
+    // Auto-numbers: the next number of a table (reserved), and the note that a value was stored.
+    qint64 reserveCounter(TableInfo& table);
+    void storedCounterValue(TableInfo& table, qint64 value);
+    void flushCounters();
+
+    void begin();
+    void commit();
+    void rollback();
+};
+
+QString QuoteIdentifier(const QString& name);
+
+} // namespace jet::detail
