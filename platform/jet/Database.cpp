@@ -2,6 +2,7 @@
 
 #include "platform/jet/JetErrors.h"
 #include "platform/jet/SqliteDatabase.h"
+#include "platform/jet/Text.h"
 
 #include "platform/vbrt/Err.h"
 
@@ -247,6 +248,7 @@ bool integrityOk(const QString& path)
         sqlite3_close_v2(db);
         return false;
     }
+    RegisterTextFunctions(db); // the indexes of text keys use the layer's collation
     sqlite3_stmt* s = nullptr;
     bool ok = false;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)

@@ -71,7 +71,12 @@ public:
         mdb_set_boolean_fmt_numbers(m_mdb);
         mdb_set_bind_size(m_mdb, 1 << 20);
     }
-    ~JetFileDatabase() override { Close(); }
+    ~JetFileDatabase() override
+    {
+        // Cursors still open keep the rows they read; only Close() ends them.
+        if (m_mdb)
+            mdb_close(m_mdb);
+    }
 
     DatabaseKind Kind() const override { return DatabaseKind::Jet; }
     QString Name() const override { return m_path; }

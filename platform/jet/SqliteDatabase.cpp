@@ -520,10 +520,7 @@ SqliteDatabase::SqliteDatabase(std::shared_ptr<Connection> connection) : m_conne
 {
 }
 
-SqliteDatabase::~SqliteDatabase()
-{
-    Close();
-}
+SqliteDatabase::~SqliteDatabase() = default; // cursors still open keep the connection until they go
 
 QString SqliteDatabase::Version() const
 {
