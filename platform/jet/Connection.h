@@ -25,6 +25,10 @@ struct TableInfo {
     int autoField = -1;              // the auto-number field, if any
     QString selectList;              // "rowid", "a", "b", ... quoted
     QString quotedName;
+    QVector<int> requiredFields;     // fields that must hold a value
+    QVector<int> keyFields;          // fields of the primary (or required) indexes
+    QVector<int> zeroLengthChecked;  // text fields that refuse ""
+    QHash<QByteArray, QByteArray> insertSql; // by the mask of the fields given
 };
 
 struct Connection {
@@ -48,6 +52,8 @@ struct Connection {
     void checkOpen() const; // 3420 when closed
 
     sqlite3_stmt* acquire(const QString& sql);
+    sqlite3_stmt* acquire(const QByteArray& utf8); // the statement's text as UTF-8
+    sqlite3_stmt* prepareNew(const QByteArray& utf8);
     void giveBack(sqlite3_stmt* statement);
     void exec(const QString& sql);          // no values, raises on failure
     qint64 run(const QString& sql, const QVariantList& values); // returns changes

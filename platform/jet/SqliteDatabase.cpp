@@ -105,6 +105,25 @@ void finishTable(TableInfo& info)
             info.autoField = i;
     }
     info.selectList = columns.join(QStringLiteral(", "));
+    info.requiredFields.clear();
+    info.keyFields.clear();
+    info.zeroLengthChecked.clear();
+    info.insertSql.clear();
+    for (int i = 0; i < info.def.Fields.size(); ++i) {
+        if (info.def.Fields[i].Required)
+            info.requiredFields.push_back(i);
+        if (info.def.Fields[i].isText() && !info.def.Fields[i].AllowZeroLength)
+            info.zeroLengthChecked.push_back(i);
+    }
+    for (const Index& index : info.def.Indexes) {
+        if (!index.Primary && !index.Required)
+            continue;
+        for (const IndexField& k : index.Fields) {
+            const int p = info.def.fieldPosition(k.Name);
+            if (p >= 0 && !info.keyFields.contains(p))
+                info.keyFields.push_back(p);
+        }
+    }
 }
 
 } // namespace
@@ -150,8 +169,12 @@ void Connection::checkOpen() const
 
 sqlite3_stmt* Connection::acquire(const QString& sql)
 {
+    return acquire(sql.toUtf8());
+}
+
+sqlite3_stmt* Connection::acquire(const QByteArray& utf8)
+{
     checkOpen();
-    const QByteArray utf8 = sql.toUtf8();
     const std::string key(utf8.constData(), static_cast<size_t>(utf8.size()));
     const auto it = freeStatements.find(key);
     if (it != freeStatements.end()) {
@@ -159,6 +182,12 @@ sqlite3_stmt* Connection::acquire(const QString& sql)
         freeStatements.erase(it);
         return statement;
     }
+    return prepareNew(utf8);
+}
+
+sqlite3_stmt* Connection::prepareNew(const QByteArray& utf8)
+{
+    const QString sql = QString::fromUtf8(utf8);
     sqlite3_stmt* statement = nullptr;
     const int rc = sqlite3_prepare_v3(db, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     if (rc != SQLITE_OK) {
@@ -469,7 +498,7 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, bool create, con
     int flags = options.ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create)
         flags |= SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE;
-    flags |= SQLITE_OPEN_NOFOLLOW;
+    flags |= SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX; // one connection, one thread
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -42,9 +42,13 @@ Row readRow(sqlite3_stmt* s, int fieldCount)
 {
     Row row;
     row.rowid = sqlite3_column_int64(s, 0);
-    row.raw.resize(fieldCount);
-    for (int i = 0; i < fieldCount; ++i)
-        row.raw[i] = rawColumn(s, i + 1);
+    row.raw.reserve(fieldCount);
+    for (int i = 0; i < fieldCount; ++i) {
+        if (sqlite3_column_type(s, i + 1) == SQLITE_INTEGER)
+            row.raw.emplace_back(static_cast<qint64>(sqlite3_column_int64(s, i + 1)));
+        else
+            row.raw.push_back(rawColumn(s, i + 1));
+    }
     return row;
 }
 
@@ -97,25 +101,15 @@ public:
     // The checks the engine makes when a row is stored.
     void validate(const QVector<QVariant>& raw, const QVector<bool>& changed, bool adding) const
     {
-        for (int i = 0; i < fieldCount(); ++i) {
-            const Field& f = m_t->def.Fields[i];
-            if (!adding && !changed[i])
-                continue;
-            const bool isNull = !raw[i].isValid();
-            if (isNull && f.Required)
-                RaiseJet(errRequiredNull, f.Name);
-            if (!isNull && f.isText() && !f.AllowZeroLength && raw[i].toString().isEmpty())
-                RaiseJet(errZeroLength, f.Name);
-        }
-        for (const Index& index : m_t->def.Indexes) {
-            if (!index.Primary && !index.Required)
-                continue;
-            for (const IndexField& k : index.Fields) {
-                const int p = m_t->def.fieldPosition(k.Name);
-                if (p >= 0 && !raw[p].isValid())
-                    RaiseJet(errPrimaryKeyNull);
-            }
-        }
+        for (int i : m_t->requiredFields)
+            if ((adding || changed[i]) && !raw[i].isValid())
+                RaiseJet(errRequiredNull, m_t->def.Fields[i].Name);
+        for (int i : m_t->zeroLengthChecked)
+            if ((adding || changed[i]) && raw[i].isValid() && raw[i].toString().isEmpty())
+                RaiseJet(errZeroLength, m_t->def.Fields[i].Name);
+        for (int i : m_t->keyFields)
+            if (!raw[i].isValid())
+                RaiseJet(errPrimaryKeyNull);
     }
 
     // Stores a new row; returns its rowid.
@@ -124,24 +118,41 @@ public:
         if (m_c->readOnly)
             RaiseJet(errReadOnly);
         validate(raw, changed, true);
-        QStringList columns, marks;
-        QVariantList values;
-        for (int i = 0; i < fieldCount(); ++i) {
-            if (!changed[i])
-                continue;
-            columns << QuoteIdentifier(m_t->def.Fields[i].Name);
-            marks << QStringLiteral("?%1").arg(values.size() + 1);
-            values << raw[i];
+        QByteArray mask(fieldCount(), '0');
+        for (int i = 0; i < fieldCount(); ++i)
+            if (changed[i])
+                mask[i] = '1';
+        auto cached = m_t->insertSql.find(mask);
+        if (cached == m_t->insertSql.end()) {
+            QStringList columns, marks;
+            for (int i = 0; i < fieldCount(); ++i) {
+                if (!changed[i])
+                    continue;
+                columns << QuoteIdentifier(m_t->def.Fields[i].Name);
+                marks << QStringLiteral("?%1").arg(marks.size() + 1);
+            }
+            const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_t->quotedName)
+                                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                        .arg(m_t->quotedName, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            cached = m_t->insertSql.insert(mask, sql.toUtf8());
         }
-        const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_t->quotedName)
-                                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                    .arg(m_t->quotedName, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        const QByteArray& sql = cached.value();
         const bool counted = m_t->autoField >= 0 && raw[m_t->autoField].isValid();
         const bool ownSavepoint = counted && m_c->txLevel == 0;
         if (ownSavepoint)
             m_c->exec(QStringLiteral("SAVEPOINT jet_write"));
         try {
-            m_c->run(sql, values);
+            sqlite3_stmt* statement = m_c->acquire(sql);
+            int position = 1;
+            for (int i = 0; i < fieldCount(); ++i)
+                if (changed[i])
+                    BindValue(statement, position++, raw[i]);
+            const int rc = sqlite3_step(statement);
+            const int extended = sqlite3_extended_errcode(m_c->db);
+            m_c->giveBack(statement);
+            if (rc != SQLITE_DONE)
+                RaiseSqlite(m_c->db, extended, QStringLiteral("adding a row to %1").arg(m_t->def.Name));
+            m_c->touch();
             const qint64 rowid = sqlite3_last_insert_rowid(m_c->db);
             if (counted)
                 m_c->storedCounterValue(*m_t, raw[m_t->autoField].toLongLong());
@@ -410,6 +421,8 @@ public:
         m_desc.clear();
         m_order.clear();
         m_filter.clear();
+        m_sqlCache.clear();
+        m_eqWhere.clear();
         if (m_index >= 0) {
             QStringList nullTests;
             for (const IndexField& f : indexes[m_index].Fields) {
@@ -422,6 +435,12 @@ public:
             }
             if (indexes[m_index].IgnoreNulls && !nullTests.isEmpty())
                 m_filter = QStringLiteral("NOT (%1)").arg(nullTests.join(QStringLiteral(" AND ")));
+            QStringList parts;
+            m_eqWhere.push_back(QString());
+            for (int k = 0; k < m_keys.size(); ++k) {
+                parts << QStringLiteral("%1 IS ?").arg(column(k));
+                m_eqWhere.push_back(parts.join(QStringLiteral(" AND ")));
+            }
         }
         m_buffer.clear();
         MoveFirst();
@@ -581,14 +600,7 @@ public:
         bool forward = true;
         m_batch = 16;
         if (op == QLatin1String("=")) {
-            Piece piece;
-            QStringList parts;
-            for (int i = 0; i < values.size(); ++i) {
-                parts << QStringLiteral("%1 IS ?").arg(column(i));
-                piece.values << values[i];
-            }
-            piece.where = parts.join(QStringLiteral(" AND "));
-            rows = fetch(true, {piece});
+            rows = fetch(true, {Piece{m_eqWhere[values.size()], values}});
         } else if (op == QLatin1String(">=") || op == QLatin1String(">")) {
             rows = fetch(true, levels(values, true, op == QLatin1String(">=")));
         } else if (op == QLatin1String("<=") || op == QLatin1String("<")) {
@@ -690,22 +702,28 @@ private:
     QVector<Row> fetch(bool forward, const QVector<Piece>& pieces)
     {
         QVector<Row> rows;
-        const QString order = orderBy(forward);
         for (const Piece& piece : pieces) {
             const int wanted = m_batch - static_cast<int>(rows.size());
             if (wanted <= 0)
                 break;
-            QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_rows.t().selectList, m_rows.t().quotedName);
-            const QString where = combine(piece.where);
-            if (!where.isEmpty())
-                sql += QStringLiteral(" WHERE ") + where;
-            sql += QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ?");
+            const QString cacheKey = (forward ? QLatin1Char('F') : QLatin1Char('B')) + piece.where;
+            auto cached = m_sqlCache.find(cacheKey);
+            if (cached == m_sqlCache.end()) {
+                QString text = QStringLiteral("SELECT %1 FROM %2").arg(m_rows.t().selectList, m_rows.t().quotedName);
+                const QString where = combine(piece.where);
+                if (!where.isEmpty())
+                    text += QStringLiteral(" WHERE ") + where;
+                text += QStringLiteral(" ORDER BY ") + orderBy(forward) + QStringLiteral(" LIMIT ?");
+                cached = m_sqlCache.insert(cacheKey, text.toUtf8());
+            }
+            const QByteArray& sql = cached.value();
             sqlite3_stmt* s = m_rows.c().acquire(sql);
             int position = 1;
             for (const QVariant& v : piece.values)
                 BindValue(s, position++, v);
             sqlite3_bind_int(s, position, wanted);
             int rc;
+            rows.reserve(m_batch);
             while ((rc = sqlite3_step(s)) == SQLITE_ROW)
                 rows.push_back(readRow(s, m_rows.fieldCount()));
             const int extended = sqlite3_extended_errcode(m_rows.c().db);
@@ -824,6 +842,8 @@ private:
     QVector<bool> m_desc;
     QString m_order;
     QString m_filter;
+    QVector<QString> m_eqWhere; // "k1 IS ? AND ..." for the first n key fields
+    QHash<QString, QByteArray> m_sqlCache;
     QVector<Row> m_buffer;
     int m_pos = 0;
     int m_batch = 16;
