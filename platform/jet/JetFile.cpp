@@ -249,9 +249,4 @@ DatabasePtr OpenJetFile(const QString& path, FileFormat format)
     return std::make_shared<JetFileDatabase>(path, mdb, format);
 }
 
-DatabasePtr OpenDBaseFolder(const QString&)
-{
-    RaiseJet(errNotSupportedForObject);
-}
-
 } // namespace jet::detail
