@@ -46,6 +46,67 @@ inline char32_t fold(char32_t cp)
     return QChar::toCaseFolded(static_cast<char32_t>(cp));
 }
 
+// The letter a character is built on, case folded: "É" and "e" share "e", so that accented
+// letters sort beside their plain ones. Known for the Latin letters; others stand for themselves.
+constexpr char32_t kBaseTableSize = 0x250;
+
+const char32_t* baseTable()
+{
+    static const auto table = [] {
+        auto* t = new char32_t[kBaseTableSize];
+        for (char32_t cp = 0; cp < kBaseTableSize; ++cp) {
+            char32_t base = cp;
+            const QChar c(static_cast<char16_t>(cp));
+            if (c.decompositionTag() == QChar::Canonical) {
+                const QString d = c.decomposition();
+                if (!d.isEmpty())
+                    base = d[0].unicode();
+            }
+            t[cp] = fold(base);
+        }
+        return t;
+    }();
+    return table;
+}
+
+inline char32_t baseLetter(char32_t cp)
+{
+    if (cp < 0x80)
+        return fold(cp);
+    if (cp < kBaseTableSize)
+        return baseTable()[cp];
+    return fold(cp);
+}
+
+int comparePass(const unsigned char* pa, const unsigned char* ea, const unsigned char* pb, const unsigned char* eb, bool base,
+                bool* nonAscii)
+{
+    while (pa < ea && pb < eb) {
+        if (*pa < 0x80 && *pb < 0x80) {
+            unsigned char ca = *pa++, cb = *pb++;
+            if (ca >= 'A' && ca <= 'Z')
+                ca += 32;
+            if (cb >= 'A' && cb <= 'Z')
+                cb += 32;
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+            continue;
+        }
+        *nonAscii = true;
+        const char32_t ra = nextCodePoint(pa, ea);
+        const char32_t rb = nextCodePoint(pb, eb);
+        const char32_t ca = base ? baseLetter(ra) : fold(ra);
+        const char32_t cb = base ? baseLetter(rb) : fold(rb);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (pa < ea)
+        return 1;
+    if (pb < eb)
+        return -1;
+    return 0;
+}
+
 int collate(void*, int aLength, const void* a, int bLength, const void* b)
 {
     return CompareText(static_cast<const char*>(a), aLength, static_cast<const char*>(b), bLength);
@@ -118,29 +179,13 @@ int CompareText(const char* a, int aLength, const char* b, int bLength)
 {
     const auto* pa = reinterpret_cast<const unsigned char*>(a);
     const auto* pb = reinterpret_cast<const unsigned char*>(b);
-    const auto* ea = pa + aLength;
-    const auto* eb = pb + bLength;
-    while (pa < ea && pb < eb) {
-        if (*pa < 0x80 && *pb < 0x80) {
-            unsigned char ca = *pa++, cb = *pb++;
-            if (ca >= 'A' && ca <= 'Z')
-                ca += 32;
-            if (cb >= 'A' && cb <= 'Z')
-                cb += 32;
-            if (ca != cb)
-                return ca < cb ? -1 : 1;
-            continue;
-        }
-        const char32_t ca = fold(nextCodePoint(pa, ea));
-        const char32_t cb = fold(nextCodePoint(pb, eb));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (pa < ea)
-        return 1;
-    if (pb < eb)
-        return -1;
-    return 0;
+    bool nonAscii = false;
+    // First by the letters without their accents, then (only when those are equal) by the
+    // letters themselves: equal means equal after case folding, accents counting.
+    const int primary = comparePass(pa, pa + aLength, pb, pb + bLength, true, &nonAscii);
+    if (primary != 0 || !nonAscii)
+        return primary;
+    return comparePass(pa, pa + aLength, pb, pb + bLength, false, &nonAscii);
 }
 
 int CompareText(const QString& a, const QString& b)

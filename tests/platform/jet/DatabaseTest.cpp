@@ -265,7 +265,7 @@ TEST_F(DatabaseTest, TextComparesWithoutRegardToCase)
     QStringList order;
     for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
         order << rs->Value("Name").toString();
-    EXPECT_EQ(order, (QStringList{"Adam", "bob", QString::fromUtf8("zoë"), QString::fromUtf8("Émile")}));
+    EXPECT_EQ(order, (QStringList{"Adam", "bob", QString::fromUtf8("Émile"), QString::fromUtf8("zoë")})); // accents sort beside their letters
     rs->Seek("=", {QString::fromUtf8("ZOË")});
     ASSERT_FALSE(rs->NoMatch());
     EXPECT_EQ(rs->Value("Name").toString(), QString::fromUtf8("zoë"));
@@ -285,6 +285,19 @@ TEST_F(DatabaseTest, TextComparesWithoutRegardToCase)
     for (const Case& c : cases)
         EXPECT_EQ(db->OpenSnapshot(c.sql, c.values)->RecordCount(), c.count) << c.sql;
     EXPECT_EQ(LikeEscape("100%_a\\"), "100\\%\\_a\\\\");
+    // The collation itself: case never counts, accents only between otherwise equal texts.
+    struct Order {
+        const char* a;
+        const char* b;
+        int sign;
+    } orders[] = {{"abc", "ABC", 0},   {"Émile", "émile", 0}, {"Emile", "Émile", -1}, {"Émile", "Emily", -1},
+                  {"ab", "abc", -1},   {"B", "a", 1},         {"straße", "STRASSE", 1}, {"Ωmega", "ωMEGA", 0}};
+    for (const Order& o : orders) {
+        const int c = CompareText(QString::fromUtf8(o.a), QString::fromUtf8(o.b));
+        EXPECT_EQ((c > 0) - (c < 0), o.sign) << o.a << " " << o.b;
+        const int r = CompareText(QString::fromUtf8(o.b), QString::fromUtf8(o.a));
+        EXPECT_EQ((r > 0) - (r < 0), -o.sign) << o.b << " " << o.a;
+    }
     EXPECT_TRUE(LikeMatch(LikeEscape("50%") + "%", "50% off", QLatin1Char('\\')));
     EXPECT_FALSE(LikeMatch(LikeEscape("50%") + "%", "500 off", QLatin1Char('\\')));
     EXPECT_TRUE(LikeMatch(EnginePatternToLike("a[*]?"), "A*z", QLatin1Char('\\')));
