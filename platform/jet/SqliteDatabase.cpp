@@ -196,6 +196,9 @@ sqlite3_stmt* Connection::prepareNew(const QByteArray& utf8)
             const QString message = QString::fromUtf8(sqlite3_errmsg(db));
             if (message.startsWith(QLatin1String("no such table:")))
                 RaiseJet(errInputTableNotFound, message.mid(15).trimmed());
+            // The engine takes a name it does not know for a parameter without a value.
+            if (message.startsWith(QLatin1String("no such column:")))
+                RaiseJet(errTooFewParameters, QStringLiteral("1"));
         }
         RaiseSqlite(db, rc, QStringLiteral("statement: %1").arg(sql));
     }

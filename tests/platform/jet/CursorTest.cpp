@@ -111,8 +111,10 @@ TEST_F(CursorTest, MovesSetBofAndEofAsTheEngineDoes)
     EXPECT_TRUE(rs->IsEOF());
     rs->MovePrevious();
     EXPECT_EQ(here(*rs), "1/30");
+    EXPECT_NEAR(rs->PercentPosition(), 200.0 / 3, 1e-9);
     rs->Move(-2);
     EXPECT_EQ(here(*rs), "1/10");
+    EXPECT_EQ(rs->PercentPosition(), 0.0);
     EXPECT_EQ(rs->RecordCount(), 3);
 }
 

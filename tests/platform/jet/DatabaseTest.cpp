@@ -326,6 +326,7 @@ TEST_F(DatabaseTest, StatementsBindTypedValuesAndNameThemInFailures)
     EXPECT_FALSE(failure.contains("Secret")) << failure.toStdString();
     EXPECT_EQ(ErrorOf([&] { db->Execute("SELECT * FROM People WHERE ID = ? AND Name = ?", {1}); }), errTooFewParameters);
     EXPECT_EQ(ErrorOf([&] { db->Execute("SELECT * FROM Nobody"); }), errInputTableNotFound);
+    EXPECT_EQ(jettest::ErrorTextOf([&] { db->OpenSnapshot("SELECT Absent FROM People"); }), "Too few parameters. Expected 1.");
     auto rs = db->OpenSnapshot("SELECT Active, Born FROM People");
     EXPECT_EQ(rs->Value("Active"), QVariant(true));
     EXPECT_EQ(rs->Value("Born").toDateTime(), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
