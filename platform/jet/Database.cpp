@@ -281,6 +281,11 @@ QString CompactDatabase(const QString& path)
         std::shared_ptr<detail::Connection> c;
         try {
             c = detail::OpenConnection(path, false, options);
+            if (!c->hasCatalogue) {
+                // Another program's SQLite file is not the layer's to rewrite.
+                c->close();
+                RaiseJet(errUnrecognizedFormat, path);
+            }
             // Leaving write-ahead logging fails while any other connection has the file open.
             char* message = nullptr;
             const int rc = sqlite3_exec(c->db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, &message);

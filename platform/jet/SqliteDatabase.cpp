@@ -403,23 +403,40 @@ std::shared_ptr<TableInfo> Connection::table(const QString& name)
 qint64 Connection::reserveCounter(TableInfo& table)
 {
     const QString key = NameKey(table.def.Name);
-    qint64 next = counters.value(key, 1);
-    if (txLevel == 0 || !counters.contains(key)) {
-        if (hasCatalogue && table.catalogued) {
-            sqlite3_stmt* s = acquire(QStringLiteral("SELECT NextCounter FROM MSysJetTables WHERE Key = ?1"));
-            BindValue(s, 1, key);
-            if (sqlite3_step(s) == SQLITE_ROW)
-                next = std::max(next, static_cast<qint64>(sqlite3_column_int64(s, 0)));
+    // Outside a transaction the number is taken under the write lock and written at once, so
+    // that another connection adding a row at the same time gets another number.
+    const bool own = txLevel == 0 && !readOnly;
+    if (own)
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        qint64 next = counters.value(key, 1);
+        if (own || !counters.contains(key)) {
+            if (hasCatalogue && table.catalogued) {
+                sqlite3_stmt* s = acquire(QStringLiteral("SELECT NextCounter FROM MSysJetTables WHERE Key = ?1"));
+                BindValue(s, 1, key);
+                if (sqlite3_step(s) == SQLITE_ROW)
+                    next = std::max(next, static_cast<qint64>(sqlite3_column_int64(s, 0)));
+                giveBack(s);
+            }
+            sqlite3_stmt* s = acquire(QStringLiteral("SELECT max(%1) FROM %2").arg(QuoteIdentifier(table.def.Fields[table.autoField].Name), table.quotedName));
+            if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
+                next = std::max(next, static_cast<qint64>(sqlite3_column_int64(s, 0)) + 1);
             giveBack(s);
         }
-        sqlite3_stmt* s = acquire(QStringLiteral("SELECT max(%1) FROM %2").arg(QuoteIdentifier(table.def.Fields[table.autoField].Name), table.quotedName));
-        if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
-            next = std::max(next, static_cast<qint64>(sqlite3_column_int64(s, 0)) + 1);
-        giveBack(s);
+        counters[key] = next + 1;
+        if (own) {
+            if (hasCatalogue && table.catalogued)
+                run(QStringLiteral("UPDATE MSysJetTables SET NextCounter = max(NextCounter, ?1) WHERE Key = ?2"), {next + 1, key});
+            exec(QStringLiteral("COMMIT"));
+        } else {
+            dirtyCounters.insert(key);
+        }
+        return next;
+    } catch (...) {
+        if (own)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
-    counters[key] = next + 1;
-    dirtyCounters.insert(key);
-    return next;
 }
 
 void Connection::storedCounterValue(TableInfo& table, qint64 value)
@@ -533,6 +550,11 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, bool create, con
             RaiseJet(errLocked);
         RaiseJet(errUnrecognizedFormat, path);
     }
+    connection->refreshSchemaVersion();
+    if (!create && !connection->hasCatalogue) {
+        // An SQLite file that the layer did not make is another program's: read, never written.
+        connection->readOnly = true;
+    }
     if (!connection->readOnly) {
         rc = sqlite3_exec(db, options.Exclusive ? "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=WAL",
                           nullptr, nullptr, nullptr);
@@ -542,7 +564,6 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, bool create, con
             RaiseJet(JetErrorForSqlite(extended) == errReservedError ? errCantOpenFile : JetErrorForSqlite(extended), path);
         }
     }
-    connection->refreshSchemaVersion();
     return connection;
 }
 

@@ -286,6 +286,14 @@ TEST_F(CursorTest, AutoNumbersAreNeverHandedOutAgain)
     EXPECT_NE(rs->Value("ID").toInt(), second->Value("ID").toInt());
     rs->Update();
     second->Update();
+    // Nor do two connections to one file.
+    auto elsewhere = OpenDatabase(path);
+    auto third = elsewhere->OpenTable("People");
+    rs->AddNew();
+    third->AddNew();
+    EXPECT_NE(rs->Value("ID").toInt(), third->Value("ID").toInt());
+    third->Update();
+    rs->Update();
 }
 
 TEST_F(CursorTest, PartOfALongBinaryValue)

@@ -55,6 +55,31 @@ TEST_F(DatabaseTest, OpeningAndCreatingAnswerWithTheEngineErrors)
     EXPECT_EQ(ErrorOf([&] { OpenDatabase(path)->OpenTable("People"); }), errUnrecognizedFormat);
 }
 
+TEST_F(DatabaseTest, AnotherProgramsSqliteFileIsReadButNeverWritten)
+{
+    const QString foreign = testsupport::TestPath("foreign.db");
+    int exitCode = -1;
+    jettest::Run("sqlite3", {foreign, "CREATE TABLE Description(Description TEXT, Type INTEGER); INSERT INTO Description VALUES ('x', 11);"}, &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    QFile file(foreign);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        auto other = OpenDatabase(foreign);
+        EXPECT_TRUE(other->ReadOnly());
+        auto rs = other->OpenTable("description");
+        EXPECT_EQ(rs->Value("Type").toInt(), 11);
+        EXPECT_EQ(ErrorOf([&] { rs->Edit(); }), errReadOnly);
+        EXPECT_EQ(ErrorOf([&] { other->Execute("DELETE FROM Description"); }), errReadOnly);
+        EXPECT_EQ(ErrorOf([&] { other->CreateTable(jettest::PeopleTable()); }), errReadOnly);
+    }
+    EXPECT_EQ(ErrorOf([&] { CompactDatabase(foreign); }), errUnrecognizedFormat);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == before);
+    EXPECT_FALSE(QFileInfo::exists(foreign + "-wal"));
+}
+
 TEST_F(DatabaseTest, TheLastCloseLeavesOneCompleteFile)
 {
     db->CreateTable(jettest::PeopleTable());
