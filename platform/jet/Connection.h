@@ -56,7 +56,12 @@ struct Connection {
     sqlite3_stmt* prepareNew(const QByteArray& utf8);
     void giveBack(sqlite3_stmt* statement);
     void exec(const QString& sql);          // no values, raises on failure
-    qint64 run(const QString& sql, const QVariantList& values); // returns changes
+    // Runs a statement and returns the number of rows changed; a write makes every cursor read
+    // again unless touchAll is false (a row written by a cursor, which marks its own table).
+    qint64 run(const QString& sql, const QVariantList& values, bool touchAll = true);
+    // The count of writes made to one table's rows through cursors (kept for the connection's life).
+    std::shared_ptr<quint64> tableGeneration(const QString& table);
+    QHash<QString, std::shared_ptr<quint64>> tableGenerations;
 
     void touch() { ++generation; }
     void invalidateSchema();

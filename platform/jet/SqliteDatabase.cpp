@@ -229,7 +229,15 @@ void Connection::exec(const QString& sql)
         RaiseSqlite(db, sqlite3_extended_errcode(db), QStringLiteral("statement: %1").arg(sql));
 }
 
-qint64 Connection::run(const QString& sql, const QVariantList& values)
+std::shared_ptr<quint64> Connection::tableGeneration(const QString& table)
+{
+    auto& counter = tableGenerations[NameKey(table)];
+    if (!counter)
+        counter = std::make_shared<quint64>(0);
+    return counter;
+}
+
+qint64 Connection::run(const QString& sql, const QVariantList& values, bool touchAll)
 {
     sqlite3_stmt* statement = acquire(sql);
     const int expected = sqlite3_bind_parameter_count(statement);
@@ -255,7 +263,7 @@ qint64 Connection::run(const QString& sql, const QVariantList& values)
     giveBack(statement);
     if (rc != SQLITE_DONE)
         RaiseSqlite(db, extended, QStringLiteral("statement: %1").arg(sql));
-    if (!readOnlyStatement)
+    if (!readOnlyStatement && touchAll)
         touch();
     return changes;
 }
@@ -426,7 +434,7 @@ qint64 Connection::reserveCounter(TableInfo& table)
         counters[key] = next + 1;
         if (own) {
             if (hasCatalogue && table.catalogued)
-                run(QStringLiteral("UPDATE MSysJetTables SET NextCounter = max(NextCounter, ?1) WHERE Key = ?2"), {next + 1, key});
+                run(QStringLiteral("UPDATE MSysJetTables SET NextCounter = max(NextCounter, ?1) WHERE Key = ?2"), {next + 1, key}, false);
             exec(QStringLiteral("COMMIT"));
         } else {
             dirtyCounters.insert(key);
@@ -456,7 +464,7 @@ void Connection::flushCounters()
         return;
     }
     for (const QString& key : std::as_const(dirtyCounters))
-        run(QStringLiteral("UPDATE MSysJetTables SET NextCounter = max(NextCounter, ?1) WHERE Key = ?2"), {counters.value(key, 1), key});
+        run(QStringLiteral("UPDATE MSysJetTables SET NextCounter = max(NextCounter, ?1) WHERE Key = ?2"), {counters.value(key, 1), key}, false);
     dirtyCounters.clear();
 }
 

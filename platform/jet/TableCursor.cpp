@@ -75,7 +75,15 @@ struct Piece {
 // Shared by table cursors and dynasets: reading and writing single rows of one table.
 class RowAccess {
 public:
-    RowAccess(std::shared_ptr<Connection> c, std::shared_ptr<TableInfo> t) : m_c(std::move(c)), m_t(std::move(t)) {}
+    RowAccess(std::shared_ptr<Connection> c, std::shared_ptr<TableInfo> t)
+        : m_c(std::move(c)), m_t(std::move(t)), m_written(m_c->tableGeneration(m_t->def.Name))
+    {
+    }
+
+    // Changes whenever anything may have changed this table's rows: a write to the table, or
+    // to anything through SQL, a rollback or a change of structure.
+    quint64 stamp() const { return m_c->generation + *m_written; }
+    void written() const { ++*m_written; }
 
     Connection& c() const { return *m_c; }
     TableInfo& t() const { return *m_t; }
@@ -152,7 +160,7 @@ public:
             m_c->giveBack(statement);
             if (rc != SQLITE_DONE)
                 RaiseSqlite(m_c->db, extended, QStringLiteral("adding a row to %1").arg(m_t->def.Name));
-            m_c->touch();
+            written();
             const qint64 rowid = sqlite3_last_insert_rowid(m_c->db);
             if (counted)
                 m_c->storedCounterValue(*m_t, raw[m_t->autoField].toLongLong());
@@ -187,7 +195,8 @@ public:
         const qint64 changes = m_c->run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
                                             .arg(m_t->quotedName, sets.join(QStringLiteral(", ")))
                                             .arg(values.size()),
-                                        values);
+                                        values, false);
+        written();
         if (changes == 0)
             RaiseJet(errRecordDeleted);
         if (m_t->autoField >= 0 && changed[m_t->autoField] && raw[m_t->autoField].isValid())
@@ -198,13 +207,16 @@ public:
     {
         if (m_c->readOnly)
             RaiseJet(errReadOnly);
-        if (m_c->run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(m_t->quotedName), {rowid}) == 0)
+        const qint64 changes = m_c->run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(m_t->quotedName), {rowid}, false);
+        written();
+        if (changes == 0)
             RaiseJet(errRecordDeleted);
     }
 
 private:
     std::shared_ptr<Connection> m_c;
     std::shared_ptr<TableInfo> m_t;
+    std::shared_ptr<quint64> m_written;
 };
 
 // The edit buffer of AddNew and Edit.
@@ -231,9 +243,9 @@ protected:
     {
         if (!m_onRow)
             RaiseJet(errNoCurrentRecord);
-        if (m_currentGeneration != m_rows.c().generation) {
+        if (m_currentGeneration != m_rows.stamp()) {
             m_currentDeleted = !m_rows.fetchByRowid(m_current.rowid, m_current);
-            m_currentGeneration = m_rows.c().generation;
+            m_currentGeneration = m_rows.stamp();
         }
         if (m_currentDeleted)
             RaiseJet(errRecordDeleted);
@@ -245,7 +257,7 @@ protected:
         m_current = row;
         m_onRow = true;
         m_currentDeleted = false;
-        m_currentGeneration = m_rows.c().generation;
+        m_currentGeneration = m_rows.stamp();
     }
 
 public:
@@ -471,12 +483,12 @@ public:
         }
         if (m_state == State::EOF_ || m_state == State::Nowhere || m_state == State::Empty)
             RaiseJet(errNoCurrentRecord);
-        if (m_bufferGeneration == m_rows.c().generation && m_pos + 1 < m_buffer.size()) {
+        if (m_bufferGeneration == m_rows.stamp() && m_pos + 1 < m_buffer.size()) {
             ++m_pos;
             setCurrent(m_buffer[m_pos]);
             return;
         }
-        const bool fresh = m_bufferGeneration == m_rows.c().generation;
+        const bool fresh = m_bufferGeneration == m_rows.stamp();
         m_batch = fresh ? std::min(m_batch * 2, 1024) : 16;
         QVector<Row> rows = fetch(true, after(m_current));
         if (rows.isEmpty()) {
@@ -499,12 +511,12 @@ public:
         }
         if (m_state == State::BOF || m_state == State::Nowhere || m_state == State::Empty)
             RaiseJet(errNoCurrentRecord);
-        if (m_bufferGeneration == m_rows.c().generation && m_pos > 0) {
+        if (m_bufferGeneration == m_rows.stamp() && m_pos > 0) {
             --m_pos;
             setCurrent(m_buffer[m_pos]);
             return;
         }
-        const bool fresh = m_bufferGeneration == m_rows.c().generation;
+        const bool fresh = m_bufferGeneration == m_rows.stamp();
         m_batch = fresh ? std::min(m_batch * 2, 1024) : 16;
         QVector<Row> rows = fetch(false, before(m_current));
         if (rows.isEmpty()) {
@@ -543,11 +555,11 @@ public:
     qint64 RecordCount() const override
     {
         check();
-        if (m_countGeneration != m_rows.c().generation) {
+        if (m_countGeneration != m_rows.stamp()) {
             sqlite3_stmt* s = m_rows.c().acquire(QStringLiteral("SELECT count(*) FROM %1").arg(m_rows.t().quotedName));
             m_count = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
             m_rows.c().giveBack(s);
-            m_countGeneration = m_rows.c().generation;
+            m_countGeneration = m_rows.stamp();
         }
         return m_count;
     }
@@ -641,7 +653,7 @@ public:
         m_rows.remove(row->rowid);
         // The cursor keeps the deleted row's key, so the next move continues from there.
         m_currentDeleted = true;
-        m_currentGeneration = m_rows.c().generation;
+        m_currentGeneration = m_rows.stamp();
     }
 
     void SetBookmark(const QByteArray& bookmark) override
@@ -736,7 +748,7 @@ private:
 
     void loadBatch(QVector<Row> rows, bool forward)
     {
-        m_bufferGeneration = m_rows.c().generation;
+        m_bufferGeneration = m_rows.stamp();
         if (rows.isEmpty()) {
             m_buffer.clear();
             m_onRow = false;
@@ -953,7 +965,7 @@ public:
             m_edit = EditBuffer();
         m_rows.remove(current()->rowid);
         m_currentDeleted = true;
-        m_currentGeneration = m_rows.c().generation;
+        m_currentGeneration = m_rows.stamp();
     }
 
     void SetBookmark(const QByteArray& bookmark) override
@@ -997,7 +1009,7 @@ private:
             m_current.rowid = m_keyset[m_pos];
             m_onRow = true;
             m_currentDeleted = true;
-            m_currentGeneration = m_rows.c().generation;
+            m_currentGeneration = m_rows.stamp();
         }
     }
 

@@ -204,6 +204,12 @@ TEST_F(CursorTest, AWalkSeesRowsAddedAheadAndEditsThatMoveAKey)
             writer->SetValue("ItemNumber", 101);
             writer->Update();
         }
+        if (p == 10) { // SQL that writes ahead of the walk is seen too
+            db->Execute("UPDATE SongDeck SET Note = 'sql' WHERE Position = 20");
+        }
+        if (p == 20) {
+            EXPECT_EQ(rs->Value("Note").toString(), "sql");
+        }
         if (p == 30) {
             // The current row moves to the end: the walk continues from its new key.
             rs->Edit();
