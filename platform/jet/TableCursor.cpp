@@ -52,6 +52,47 @@ Row readRow(sqlite3_stmt* s, int fieldCount)
     return row;
 }
 
+// Rows read in one go, kept flat: the rowids and every row's values one after another.
+struct Batch {
+    int columns = 0;
+    QVector<qint64> rowids;
+    QVector<QVariant> cells;
+
+    int size() const { return static_cast<int>(rowids.size()); }
+    bool isEmpty() const { return rowids.isEmpty(); }
+    void clear()
+    {
+        rowids.clear();
+        cells.clear();
+    }
+    void append(sqlite3_stmt* s)
+    {
+        rowids.push_back(sqlite3_column_int64(s, 0));
+        for (int i = 1; i <= columns; ++i) {
+            if (sqlite3_column_type(s, i) == SQLITE_INTEGER)
+                cells.emplace_back(static_cast<qint64>(sqlite3_column_int64(s, i)));
+            else
+                cells.push_back(rawColumn(s, i));
+        }
+    }
+    void reverse()
+    {
+        const int n = size();
+        for (int a = 0, b = n - 1; a < b; ++a, --b) {
+            std::swap(rowids[a], rowids[b]);
+            for (int k = 0; k < columns; ++k)
+                std::swap(cells[a * columns + k], cells[b * columns + k]);
+        }
+    }
+    void copyRow(int i, Row& out) const
+    {
+        out.rowid = rowids[i];
+        out.raw.resize(columns);
+        for (int k = 0; k < columns; ++k)
+            out.raw[k] = cells[i * columns + k];
+    }
+};
+
 QByteArray rowidBookmark(qint64 rowid)
 {
     return QByteArray(reinterpret_cast<const char*>(&rowid), sizeof rowid);
@@ -238,22 +279,43 @@ protected:
         m_rows.c().checkOpen();
     }
 
+    struct RowView {
+        qint64 rowid;
+        const QVariant* raw;
+    };
+
     // The current row, read again when something was written since it was read.
-    const Row* current() const
+    RowView current() const
     {
         if (!m_onRow)
             RaiseJet(errNoCurrentRecord);
         if (m_currentGeneration != m_rows.stamp()) {
+            materialize();
             m_currentDeleted = !m_rows.fetchByRowid(m_current.rowid, m_current);
             m_currentGeneration = m_rows.stamp();
         }
         if (m_currentDeleted)
             RaiseJet(errRecordDeleted);
-        return &m_current;
+        if (m_view)
+            return RowView{m_viewRowid, m_view};
+        return RowView{m_current.rowid, m_current.raw.constData()};
+    }
+
+    qint64 currentRowid() const { return m_view ? m_viewRowid : m_current.rowid; }
+
+    // Copies the current row out of the batch it is read from, before that batch goes.
+    void materialize() const
+    {
+        if (!m_view)
+            return;
+        m_current.rowid = m_viewRowid;
+        m_current.raw = QVector<QVariant>(m_view, m_view + m_rows.fieldCount());
+        m_view = nullptr;
     }
 
     void setCurrent(const Row& row)
     {
+        m_view = nullptr;
         m_current = row;
         m_onRow = true;
         m_currentDeleted = false;
@@ -273,7 +335,7 @@ public:
             RaiseJet(errItemNotFound);
         if (m_edit.mode != EditMode::None)
             return FromStored(m_rows.t().def.Fields[field], m_edit.raw[field]);
-        return FromStored(m_rows.t().def.Fields[field], current()->raw[field]);
+        return FromStored(m_rows.t().def.Fields[field], current().raw[field]);
     }
 
     QByteArray Chunk(int field, qint64 offset, qint64 length) const override
@@ -285,13 +347,13 @@ public:
             return QByteArray();
         if (m_edit.mode != EditMode::None)
             return Recordset::Chunk(field, offset, length);
-        const Row* row = current();
+        const RowView row = current();
         // Read only the part asked for, straight from the stored value.
         sqlite3_stmt* s = m_rows.c().acquire(QStringLiteral("SELECT substr(CAST(%1 AS BLOB), ?1, ?2) FROM %2 WHERE rowid = ?3")
                                                  .arg(QuoteIdentifier(m_rows.t().def.Fields[field].Name), m_rows.t().quotedName));
         sqlite3_bind_int64(s, 1, offset + 1);
         sqlite3_bind_int64(s, 2, length);
-        sqlite3_bind_int64(s, 3, row->rowid);
+        sqlite3_bind_int64(s, 3, row.rowid);
         QByteArray bytes;
         if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
             bytes = QByteArray(static_cast<const char*>(sqlite3_column_blob(s, 0)), sqlite3_column_bytes(s, 0));
@@ -304,7 +366,7 @@ public:
         check();
         if (field < 0 || field >= m_rows.fieldCount())
             RaiseJet(errItemNotFound);
-        const QVariant raw = m_edit.mode != EditMode::None ? m_edit.raw[field] : current()->raw[field];
+        const QVariant raw = m_edit.mode != EditMode::None ? m_edit.raw[field] : current().raw[field];
         if (!raw.isValid())
             return 0;
         return raw.typeId() == QMetaType::QByteArray ? raw.toByteArray().size() : raw.toString().toUtf8().size();
@@ -341,10 +403,10 @@ public:
         check();
         if (m_rows.c().readOnly)
             RaiseJet(errReadOnly);
-        const Row* row = current();
+        const RowView row = current();
         m_edit.mode = EditMode::InProgress;
-        m_edit.rowid = row->rowid;
-        m_edit.raw = row->raw;
+        m_edit.rowid = row.rowid;
+        m_edit.raw = QVector<QVariant>(row.raw, row.raw + m_rows.fieldCount());
         m_edit.changed = QVector<bool>(m_rows.fieldCount(), false);
     }
 
@@ -369,7 +431,7 @@ public:
     QByteArray Bookmark() const override
     {
         check();
-        return rowidBookmark(current()->rowid);
+        return rowidBookmark(current().rowid);
     }
 
 protected:
@@ -396,6 +458,8 @@ protected:
     bool m_closed = false;
     bool m_onRow = false;
     mutable Row m_current;
+    mutable const QVariant* m_view = nullptr; // the current row inside the cursor's batch, if it is there
+    mutable qint64 m_viewRowid = 0;
     mutable bool m_currentDeleted = false;
     mutable quint64 m_currentGeneration = 0;
     EditBuffer m_edit;
@@ -454,7 +518,7 @@ public:
                 m_eqWhere.push_back(parts.join(QStringLiteral(" AND ")));
             }
         }
-        m_buffer.clear();
+        dropBuffer();
         MoveFirst();
     }
 
@@ -485,16 +549,17 @@ public:
             RaiseJet(errNoCurrentRecord);
         if (m_bufferGeneration == m_rows.stamp() && m_pos + 1 < m_buffer.size()) {
             ++m_pos;
-            setCurrent(m_buffer[m_pos]);
+            setCurrentFromBuffer();
             return;
         }
         const bool fresh = m_bufferGeneration == m_rows.stamp();
         m_batch = fresh ? std::min(m_batch * 2, 1024) : 16;
-        QVector<Row> rows = fetch(true, after(m_current));
+        materialize();
+        Batch rows = fetch(true, after(m_current));
         if (rows.isEmpty()) {
             m_state = State::EOF_;
             m_onRow = false;
-            m_buffer.clear();
+            dropBuffer();
             return;
         }
         loadBatch(std::move(rows), true);
@@ -513,16 +578,17 @@ public:
             RaiseJet(errNoCurrentRecord);
         if (m_bufferGeneration == m_rows.stamp() && m_pos > 0) {
             --m_pos;
-            setCurrent(m_buffer[m_pos]);
+            setCurrentFromBuffer();
             return;
         }
         const bool fresh = m_bufferGeneration == m_rows.stamp();
         m_batch = fresh ? std::min(m_batch * 2, 1024) : 16;
-        QVector<Row> rows = fetch(false, before(m_current));
+        materialize();
+        Batch rows = fetch(false, before(m_current));
         if (rows.isEmpty()) {
             m_state = State::BOF;
             m_onRow = false;
-            m_buffer.clear();
+            dropBuffer();
             return;
         }
         loadBatch(std::move(rows), false);
@@ -573,6 +639,7 @@ public:
         if (total == 0)
             return 0.0;
         qint64 before = 0;
+        materialize();
         for (const Piece& piece : const_cast<TableCursor*>(this)->TableCursor::before(m_current)) {
             QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(m_rows.t().quotedName);
             const QString where = combine(piece.where);
@@ -608,7 +675,7 @@ public:
             }
         }
         const QString op = comparison.trimmed();
-        QVector<Row> rows;
+        Batch rows;
         bool forward = true;
         m_batch = 16;
         if (op == QLatin1String("=")) {
@@ -625,7 +692,7 @@ public:
             m_noMatch = true;
             m_state = State::EOF_;
             m_onRow = false;
-            m_buffer.clear();
+            dropBuffer();
             return;
         }
         m_noMatch = false;
@@ -636,7 +703,7 @@ public:
     {
         const bool adding = m_edit.mode == EditMode::Add;
         const qint64 rowid = store();
-        if (!adding && m_onRow && m_current.rowid == rowid) {
+        if (!adding && m_onRow && currentRowid() == rowid) {
             // The edited row stays current at its new place in the index.
             Row row;
             if (m_rows.fetchByRowid(rowid, row))
@@ -649,8 +716,7 @@ public:
         check();
         if (m_edit.mode != EditMode::None)
             m_edit = EditBuffer();
-        const Row* row = current();
-        m_rows.remove(row->rowid);
+        m_rows.remove(current().rowid);
         // The cursor keeps the deleted row's key, so the next move continues from there.
         m_currentDeleted = true;
         m_currentGeneration = m_rows.stamp();
@@ -665,7 +731,7 @@ public:
             RaiseJet(errRecordDeleted);
         if (m_edit.mode != EditMode::None)
             m_edit = EditBuffer();
-        m_buffer.clear();
+        dropBuffer();
         m_state = State::OnRow;
         setCurrent(row);
     }
@@ -682,11 +748,16 @@ public:
     void Requery() override
     {
         check();
-        m_buffer.clear();
+        dropBuffer();
         MoveFirst();
     }
 
 private:
+    void dropBuffer()
+    {
+        materialize();
+        m_buffer.clear();
+    }
     enum class State { Empty, BOF, EOF_, OnRow, Nowhere };
 
     QString column(int k) const { return QuoteIdentifier(m_rows.t().def.Fields[m_keys[k]].Name); }
@@ -711,9 +782,10 @@ private:
 
     // Rows in order (forward) or in reverse order (backward), taking the pieces in turn until
     // a batch is full. Each read is a finished statement: nothing stays open over the table.
-    QVector<Row> fetch(bool forward, const QVector<Piece>& pieces)
+    Batch fetch(bool forward, const QVector<Piece>& pieces)
     {
-        QVector<Row> rows;
+        Batch rows;
+        rows.columns = m_rows.fieldCount();
         for (const Piece& piece : pieces) {
             const int wanted = m_batch - static_cast<int>(rows.size());
             if (wanted <= 0)
@@ -735,9 +807,10 @@ private:
                 BindValue(s, position++, v);
             sqlite3_bind_int(s, position, wanted);
             int rc;
-            rows.reserve(m_batch);
+            rows.rowids.reserve(m_batch);
+            rows.cells.reserve(static_cast<qsizetype>(m_batch) * rows.columns);
             while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-                rows.push_back(readRow(s, m_rows.fieldCount()));
+                rows.append(s);
             const int extended = sqlite3_extended_errcode(m_rows.c().db);
             m_rows.c().giveBack(s);
             if (rc != SQLITE_DONE)
@@ -746,9 +819,19 @@ private:
         return rows;
     }
 
-    void loadBatch(QVector<Row> rows, bool forward)
+    void setCurrentFromBuffer()
+    {
+        m_view = m_buffer.cells.constData() + static_cast<qsizetype>(m_pos) * m_buffer.columns;
+        m_viewRowid = m_buffer.rowids[m_pos];
+        m_onRow = true;
+        m_currentDeleted = false;
+        m_currentGeneration = m_rows.stamp();
+    }
+
+    void loadBatch(Batch rows, bool forward)
     {
         m_bufferGeneration = m_rows.stamp();
+        materialize();
         if (rows.isEmpty()) {
             m_buffer.clear();
             m_onRow = false;
@@ -756,11 +839,11 @@ private:
             return;
         }
         if (!forward)
-            std::reverse(rows.begin(), rows.end());
+            rows.reverse();
         m_buffer = std::move(rows);
-        m_pos = forward ? 0 : static_cast<int>(m_buffer.size()) - 1;
+        m_pos = forward ? 0 : m_buffer.size() - 1;
         m_state = State::OnRow;
-        setCurrent(m_buffer[m_pos]);
+        setCurrentFromBuffer();
     }
 
     // The reads that give the rows after (forward) or before a position given by the first
@@ -856,7 +939,7 @@ private:
     QString m_filter;
     QVector<QString> m_eqWhere; // "k1 IS ? AND ..." for the first n key fields
     QHash<QString, QByteArray> m_sqlCache;
-    QVector<Row> m_buffer;
+    Batch m_buffer;
     int m_pos = 0;
     int m_batch = 16;
     quint64 m_bufferGeneration = 0;
@@ -963,7 +1046,7 @@ public:
         check();
         if (m_edit.mode != EditMode::None)
             m_edit = EditBuffer();
-        m_rows.remove(current()->rowid);
+        m_rows.remove(current().rowid);
         m_currentDeleted = true;
         m_currentGeneration = m_rows.stamp();
     }
@@ -1006,6 +1089,7 @@ private:
         if (m_rows.fetchByRowid(m_keyset[m_pos], row)) {
             setCurrent(row);
         } else {
+            m_view = nullptr;
             m_current.rowid = m_keyset[m_pos];
             m_onRow = true;
             m_currentDeleted = true;
