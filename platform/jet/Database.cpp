@@ -170,6 +170,8 @@ DatabasePtr OpenDatabase(const QString& path, const OpenOptions& options, const 
 {
     if (connect.trimmed().startsWith(QLatin1String("dbase"), Qt::CaseInsensitive))
         return detail::OpenDBaseFolder(path);
+    if (!connect.trimmed().isEmpty())
+        RaiseJet(errNoInstallableIsam); // servers and other formats are not reached through the layer
     switch (DetectFormat(path)) {
     case FileFormat::Missing:
         if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())

@@ -92,7 +92,7 @@ protected:
 
 // Opens a database file: an SQLite file, or a Jet file (read only). A missing file raises
 // 3024, a file in no known format 3343; a folder is opened as a folder of dBASE III tables when
-// the connect text is "dBASE III;".
+// the connect text is "dBASE III;"; any other connect text (a server) raises 3170.
 DatabasePtr OpenDatabase(const QString& path, const OpenOptions& options = {}, const QString& connect = QString());
 // Creates a new, empty scheduler database (3204 when the file exists).
 DatabasePtr CreateDatabase(const QString& path);

@@ -36,6 +36,7 @@ const std::unordered_map<int, const char*>& texts()
         {3159, "Not a valid bookmark."},
         {3163, "The field is too small to accept the amount of data you attempted to add.  Try inserting or pasting less data."},
         {3167, "Record is deleted."},
+        {3170, "Couldn't find installable ISAM."},
         {3191, "Can't define field more than once."},
         {3204, "Database already exists."},
         {3211, "The database engine couldn't lock table '|' because it's already in use by another person or process."},

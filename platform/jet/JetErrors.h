@@ -30,6 +30,7 @@ enum JetError : int {
     errTooFewParameters = 3061,
     errInputTableNotFound = 3078,
     errRecordDeleted = 3167,
+    errNoInstallableIsam = 3170,
     errFieldTooSmall = 3163,
     errNotABookmark = 3159,
     errFieldDefinedTwice = 3191,

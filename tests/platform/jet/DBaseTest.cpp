@@ -134,4 +134,5 @@ TEST(DBaseFolder, DamagedFilesGiveTheEngineErrorNotACrash)
     EXPECT_EQ(ErrorOf([&] { db->OpenTable("WIDE"); }), errUnrecognizedFormat);
     EXPECT_EQ(db->OpenTable("LYING")->RecordCount(), 1);
     EXPECT_EQ(ErrorOf([&] { OpenDatabase(testsupport::TestPath("nowhere"), {}, "dBASE III;"); }), errInvalidPath);
+    EXPECT_EQ(ErrorOf([&] { OpenDatabase(folder, {}, "ODBC;DSN=x"); }), errNoInstallableIsam);
 }
