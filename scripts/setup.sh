@@ -8,13 +8,13 @@ packages=(
   g++ cmake ninja-build ccache pkg-config git
   # Qt 6 (Core, Gui, Widgets, Network, PrintSupport, Xml, Test) and the offscreen platform's needs
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
-  # database engine
-  libsqlite3-dev
+  # database engine, and the reader of Jet files
+  libsqlite3-dev mdbtools-dev
   # zip archives
   libzip-dev
   # tests and benchmarks, and the outside readers tests run on what we write
   libgtest-dev libgmock-dev libbenchmark-dev
-  unzip
+  unzip unrtf poppler-utils python3 sqlite3 mdbtools
 )
 
 missing=()

@@ -1,0 +1,253 @@
+#include "app/common/GeneralFunctionsExport.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "platform/paths/Paths.h"
+#include "platform/paths/SafeFiles.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Ansi.h"
+#include "platform/vbrt/Err.h"
+#include "platform/vbrt/Strings.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QRandomGenerator>
+#include <QTreeView>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace GeneralFunctions {
+
+namespace {
+
+QString quoted(QString text)
+{
+    text.replace(QLatin1Char('"'), QLatin1Char('\''));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// The file a rename must replace: the final file of a link to an existing file, else the path.
+QString replacedFile(const QString& localTarget)
+{
+    const QFileInfo info(localTarget);
+    if (info.isSymLink() && info.exists())
+        return info.canonicalFilePath();
+    return localTarget;
+}
+
+// Sets the pending error of an errno value and shows the error report for it.
+void reportErrno(const QString& context, int err)
+{
+    if (err == EFBIG)
+        err = ENOSPC; // a file the disk (or the process's limit) cannot let grow: the disk is full
+    const int32_t number = paths::ErrorNumberOfErrno(err, err == ENOENT);
+    vbrt::Err().Set(number, vbrt::StandardErrorText(number));
+    ReportError(context, number, false);
+}
+
+} // namespace
+
+// ---- ReplacementFile ----
+
+ReplacementFile::ReplacementFile(const QString& localTarget)
+    : m_target(replacedFile(localTarget))
+{
+}
+
+ReplacementFile::~ReplacementFile()
+{
+    if (!m_committed)
+        Discard();
+}
+
+int ReplacementFile::Create()
+{
+    if (m_target.isEmpty())
+        return ENOENT;
+    if (m_fd >= 0 || m_committed)
+        return EBUSY;
+
+    struct stat old;
+    const bool exists = ::stat(encoded(m_target).constData(), &old) == 0;
+    if (exists) {
+        if (S_ISDIR(old.st_mode))
+            return EISDIR;
+        // The old file is replaced only where it could have been written in place.
+        if (::access(encoded(m_target).constData(), W_OK) != 0)
+            return errno;
+    }
+
+    const QFileInfo info(m_target);
+    const QString folder = info.absolutePath();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = QStringLiteral("%1/.~%2~%3")
+                                 .arg(folder)
+                                 .arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                                 .arg(info.fileName());
+        const int fd = paths::CreateExclusive(name, exists ? (old.st_mode & 07777) : 0666);
+        if (fd == -EEXIST)
+            continue;
+        if (fd < 0)
+            return -fd;
+        m_fd = fd;
+        m_temporary = name;
+        if (exists)
+            (void)::fchmod(m_fd, old.st_mode & 07777);
+        return 0;
+    }
+    return EEXIST;
+}
+
+int ReplacementFile::Write(const QByteArray& bytes)
+{
+    if (m_fd < 0)
+        return EBADF;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(m_fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return EIO;
+        written += n;
+    }
+    return 0;
+}
+
+int ReplacementFile::Commit()
+{
+    if (m_temporary.isEmpty())
+        return EBADF;
+    if (m_fd >= 0) {
+        const int synced = ::fsync(m_fd) == 0 ? 0 : errno;
+        const int closed = ::close(m_fd) == 0 ? 0 : errno;
+        m_fd = -1;
+        if (synced != 0)
+            return synced;
+        if (closed != 0)
+            return closed;
+    }
+    if (::rename(encoded(m_temporary).constData(), encoded(m_target).constData()) != 0)
+        return errno;
+    m_committed = true;
+    m_temporary.clear();
+    return 0;
+}
+
+void ReplacementFile::Discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporary.isEmpty()) {
+        ::unlink(encoded(m_temporary).constData());
+        m_temporary.clear();
+    }
+}
+
+int WriteWholeFile(const QString& localTarget, const QByteArray& bytes, bool* failedOpening)
+{
+    ReplacementFile file(localTarget);
+    int err = file.Create();
+    if (failedOpening)
+        *failedOpening = err != 0;
+    if (err != 0)
+        return err;
+    err = file.Write(bytes);
+    if (err == 0)
+        err = file.Commit();
+    return err;
+}
+
+// ---- List view export ----
+
+bool ExportListViewToCSV(const QTreeView* listView, const QString& path, const QString& separator,
+                         bool selectedOnly)
+{
+    if (!listView || path.isEmpty())
+        return false;
+    const QAbstractItemModel* model = listView->model();
+    if (!model)
+        return false;
+    const QModelIndex root = listView->rootIndex();
+    const int columns = model->columnCount(root);
+    if (columns <= 0)
+        return false;
+
+    const int rows = model->rowCount(root);
+    const QItemSelectionModel* selection = listView->selectionModel();
+    auto isSelected = [&](int row) { return selection && selection->rowIntersectsSelection(row, root); };
+    int exported = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (!selectedOnly || isSelected(row))
+            ++exported;
+    }
+    if (exported == 0)
+        return false;
+
+    ui::SetMousePointer(ui::vbHourglass);
+
+    const QString openingContext = QStringLiteral("opening the file ") + path + QStringLiteral(" to export to");
+    QString error;
+    const std::optional<QString> local = paths::TryResolve(path, &error);
+    if (!local) {
+        ui::SetMousePointer(ui::vbDefault);
+        // The drive or share of the path is not mapped (or names a device).
+        try {
+            (void)paths::ToLocal(path);
+        } catch (const vbrt::VbError& e) {
+            ReportError(openingContext, e.number(), false);
+        }
+        return false;
+    }
+
+    QString text;
+    const QString lineEnd = QStringLiteral("\r\n");
+    for (int column = 0; column < columns; ++column) {
+        if (column > 0)
+            text += separator;
+        text += quoted(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    }
+    text += lineEnd;
+    for (int row = 0; row < rows; ++row) {
+        if (selectedOnly && !isSelected(row))
+            continue;
+        for (int column = 0; column < columns; ++column) {
+            if (column > 0)
+                text += separator;
+            text += quoted(vbrt::Trim(model->index(row, column, root).data(Qt::DisplayRole).toString()));
+        }
+        text += lineEnd;
+    }
+
+    bool failedOpening = false;
+    const int err = WriteWholeFile(*local, vbrt::ToAnsi(text), &failedOpening);
+    ui::SetMousePointer(ui::vbDefault);
+    if (err != 0) {
+        reportErrno(failedOpening ? openingContext
+                                  : QStringLiteral("writing the file ") + path + QStringLiteral(" to export to"),
+                    err);
+        return false;
+    }
+    return true;
+}
+
+bool ExportListViewToCSVFile(const QTreeView* listView, const QString& path, const QString& separator,
+                             bool selectedOnly)
+{
+    return ExportListViewToCSV(listView, path, separator, selectedOnly);
+}
+
+} // namespace GeneralFunctions

@@ -1,0 +1,284 @@
+#include "app/common/cPrinting.h"
+
+#include "app/common/GeneralFunctionsText.h"
+#include "app/common/PrintJob.h"
+#include "platform/ui/Twips.h"
+#include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/Err.h"
+#include "platform/vbrt/Strings.h"
+
+#include <QAbstractItemModel>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPen>
+#include <QPrinter>
+#include <QTreeView>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The printer's pen: 10 device pixels wide, solid, black.
+constexpr int kPenWidth = 10;
+
+} // namespace
+
+cPrinting::cPrinting(QObject* owner)
+    : QObject(owner)
+{
+}
+
+cPrinting::~cPrinting() = default;
+
+void cPrinting::SetPrinter(QPrinter* printer)
+{
+    m_givenPrinter = printer;
+}
+
+QPrinter& cPrinting::Printer()
+{
+    if (m_givenPrinter)
+        return *m_givenPrinter;
+    if (!m_ownPrinter)
+        m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_ownPrinter;
+}
+
+int32_t cPrinting::PrintedWidthOfColumn(int column) const
+{
+    if (column < 1 || column > m_columns || m_colWidth[column] <= 0)
+        return 0;
+    return static_cast<int32_t>(vbrt::RoundHalfEven(m_scale * m_colWidth[column]));
+}
+
+bool cPrinting::PrintListView(QTreeView* listView, const QString& title, bool selectedOnly)
+{
+    if (!listView)
+        return false;
+    m_listView = listView;
+    m_lastError.clear();
+    m_printing = true;
+    m_pages.clear();
+    try {
+        layOut(listView, title, selectedOnly);
+        sendDocument();
+    } catch (const vbrt::VbError& e) {
+        m_lastError = e.description();
+    } catch (const std::exception& e) {
+        m_lastError = QString::fromLocal8Bit(e.what());
+    }
+    // Nothing of a failed printing went to the printer, so there is no document whose header row
+    // a later NewPage could repeat.
+    m_printing = false;
+    m_listView = nullptr;
+    m_pages.clear();
+    if (!m_lastError.isEmpty())
+        return false;
+    return true;
+}
+
+void cPrinting::layOut(QTreeView* listView, const QString& title, bool selectedOnly)
+{
+    QPrinter& printer = Printer();
+    m_device = &printer;
+    m_rowsPrinted = 0;
+    if (!PrintJob::HasPrinter(printer))
+        vbrt::Raise(482, vbrt::StandardErrorText(482) + QStringLiteral(" (no printer is installed)"));
+
+    const QAbstractItemModel* model = listView->model();
+    const QModelIndex root = listView->rootIndex();
+    const int rows = model ? model->rowCount(root) : 0;
+    const int columns = model ? model->columnCount(root) : 0;
+
+    // The printer's twips per device pixel and its printable area in twips.
+    m_tppx = 1440.0 / printer.logicalDpiX();
+    m_tppy = 1440.0 / printer.logicalDpiY();
+    m_pageWidth = printer.width() * m_tppx;
+    m_pageHeight = printer.height() * m_tppy;
+    m_pages.assign(1, {});
+    m_currentX = 0;
+    m_currentY = 0;
+
+    m_font = QFont();
+    m_font.setBold(true);
+
+    m_leftMargin = vbrt::RoundHalfEven(20 * m_tppx);
+    m_textStart = m_leftMargin + vbrt::RoundHalfEven(10 * m_tppx);
+    m_rightEdge = vbrt::RoundHalfEven(m_pageWidth - 20 * m_tppx);
+
+    // The title, bold and underlined, at 14 points.
+    m_currentY = 10 * m_tppy;
+    m_currentX = m_textStart;
+    m_font.setPointSizeF(14);
+    m_font.setUnderline(true);
+    print(title, true);
+    m_font.setUnderline(false);
+
+    m_currentY += 20 * m_tppy;
+    m_headerTop = vbrt::RoundHalfEven(m_currentY + 20 * m_tppy) + 10 * m_tppy;
+    m_font.setPointSizeF(12);
+
+    // The columns' widths in twips, as the list view shows them or as the owner changes them.
+    if (columns > kMaxColumns)
+        vbrt::Raise(vbrt::errSubscriptOutOfRange);
+    m_columns = columns;
+    m_totalWidth = 0;
+    const QHeaderView* header = listView->header();
+    for (int column = 1; column <= columns; ++column) {
+        const int size = header ? header->sectionSize(column - 1) : 0;
+        int32_t width = static_cast<int32_t>(vbrt::RoundHalfEven(size * ui::TwipsPerPixelX()));
+        Q_EMIT CheckColWidth(listView, static_cast<int16_t>(column), width);
+        m_colWidth[column] = width;
+        m_colLeft[column] = 0;
+        if (width > 0)
+            m_totalWidth += int64_t(width) + ColumnSpacing;
+    }
+    if (m_totalWidth == 0)
+        vbrt::Raise(vbrt::errDivisionByZero);
+    m_scale = (m_rightEdge - m_textStart) / double(m_totalWidth);
+
+    m_currentY = m_headerTop;
+    printHeaderRow();
+
+    const QItemSelectionModel* selection = listView->selectionModel();
+    int32_t printed = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (row + 1 > std::numeric_limits<int16_t>::max())
+            vbrt::Raise(vbrt::errOverflow);
+        const auto rowIndex = static_cast<int16_t>(row + 1);
+        bool printIt = !selectedOnly || (selection && selection->rowIntersectsSelection(row, root));
+        Q_EMIT CheckPrintRow(listView, rowIndex, printIt, printed);
+        if (!printIt)
+            continue;
+
+        Q_EMIT PrintProgress(listView, static_cast<int16_t>(vbrt::RoundHalfEven(double(printed) / rows * 100)), printed);
+        m_currentY += ColumnSpacing;
+        for (int column = 1; column <= m_columns; ++column) {
+            if (m_colWidth[column] <= 0)
+                continue;
+            m_currentX = m_colLeft[column];
+            const QModelIndex index = model->index(row, column - 1, root);
+            QString text = index.data(Qt::DisplayRole).toString();
+            const QVariant font = index.data(Qt::FontRole);
+            const bool bold = font.isValid() && font.value<QFont>().bold();
+            Q_EMIT CheckPrintCell(listView, rowIndex, static_cast<int16_t>(column), text, printed);
+            if (vbrt::Trim(text).isEmpty())
+                continue;
+            m_font.setBold(bold);
+            text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            print(GeneralFunctions::FitTextToPrinterWidth(
+                      printer, m_font, text,
+                      static_cast<int32_t>(vbrt::RoundHalfEven(m_scale * m_colWidth[column]) / m_tppx)),
+                  false);
+        }
+        lineBreak();
+        if (m_pageHeight < m_currentY + 600)
+            NewPage();
+        ++printed;
+    }
+    m_rowsPrinted = printed;
+}
+
+void cPrinting::printHeaderRow()
+{
+    const QAbstractItemModel* model = m_listView ? m_listView->model() : nullptr;
+    m_font.setBold(true);
+    m_currentX = m_textStart;
+    for (int column = 1; column <= m_columns; ++column) {
+        if (m_colWidth[column] <= 0)
+            continue;
+        m_colLeft[column] = m_currentX;
+        const QString text = model ? model->headerData(column - 1, Qt::Horizontal, Qt::DisplayRole).toString()
+                                   : QString();
+        print(GeneralFunctions::FitTextToPrinterWidth(
+                  *m_device, m_font, text, static_cast<int32_t>(vbrt::RoundHalfEven(m_scale * m_colWidth[column]) / m_tppx)),
+              false);
+        m_currentX = m_colLeft[column] + m_scale * (m_colWidth[column] + ColumnSpacing);
+    }
+    lineBreak();
+    m_ruleY = vbrt::RoundHalfEven(m_currentY + ColumnSpacing);
+    Mark rule;
+    rule.line = true;
+    rule.x = m_leftMargin;
+    rule.y = m_ruleY;
+    rule.x2 = m_rightEdge;
+    rule.y2 = m_ruleY;
+    m_pages.back().push_back(rule);
+    m_currentX = m_rightEdge;
+    m_currentY = m_ruleY;
+    m_font.setBold(false);
+}
+
+void cPrinting::NewPage()
+{
+    if (!m_printing)
+        return;
+    m_pages.emplace_back();
+    m_currentX = 0;
+    m_currentY = 0;
+    if (m_listView)
+        printHeaderRow();
+}
+
+double cPrinting::lineHeight() const
+{
+    return QFontMetricsF(m_font, m_device).lineSpacing() * m_tppy;
+}
+
+void cPrinting::print(const QString& text, bool withLineBreak)
+{
+    if (!text.isEmpty()) {
+        Mark mark;
+        mark.x = m_currentX;
+        mark.y = m_currentY;
+        mark.text = text;
+        mark.font = m_font;
+        m_pages.back().push_back(mark);
+    }
+    if (withLineBreak) {
+        lineBreak();
+    } else {
+        m_currentX += QFontMetricsF(m_font, m_device).horizontalAdvance(text) * m_tppx;
+    }
+}
+
+void cPrinting::lineBreak()
+{
+    m_currentY += lineHeight();
+    m_currentX = 0;
+}
+
+void cPrinting::sendDocument()
+{
+    QPrinter& printer = Printer();
+    PrintJob job(printer);
+    if (!job.Begin())
+        vbrt::Raise(482, job.LastError());
+    QPainter& painter = job.Painter();
+    QPen pen(Qt::black);
+    pen.setWidth(kPenWidth);
+    pen.setStyle(Qt::SolidLine);
+    for (size_t page = 0; page < m_pages.size(); ++page) {
+        if (page > 0 && !job.NewPage()) {
+            const QString error = job.LastError();
+            job.Abort();
+            vbrt::Raise(482, error);
+        }
+        for (const Mark& mark : m_pages[page]) {
+            if (mark.line) {
+                painter.setPen(pen);
+                painter.drawLine(QPointF(mark.x / m_tppx, mark.y / m_tppy), QPointF(mark.x2 / m_tppx, mark.y2 / m_tppy));
+            } else {
+                painter.setFont(mark.font);
+                painter.setPen(Qt::black);
+                const QFontMetricsF metrics(mark.font, &printer);
+                painter.drawText(QPointF(mark.x / m_tppx, mark.y / m_tppy + metrics.ascent()), mark.text);
+            }
+        }
+    }
+    if (!job.Finish())
+        vbrt::Raise(482, job.LastError());
+    Q_EMIT PrintProgress(m_listView, 100, m_rowsPrinted);
+}

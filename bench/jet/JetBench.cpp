@@ -1,0 +1,236 @@
+// The database layer against SQLite's own C interface, on the same work: seeks on a composite
+// key, a forward walk in index order, and adding rows in one transaction. Each pair runs one
+// after the other in one run; the ratios (layer time / direct time) are printed at the end.
+
+#include "platform/jet/Database.h"
+#include "platform/jet/Text.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kCategories = 32;
+
+QTemporaryDir* g_folder = nullptr;
+QString g_path;
+
+jet::TableDef deckTable(const QString& name)
+{
+    return jet::TableDef{name,
+                         {jet::MakeField("Category", jet::dbLong), jet::MakeField("Position", jet::dbLong), jet::MakeField("ItemNumber", jet::dbLong),
+                          jet::MakeField("CurTimesTested", jet::dbLong), jet::MakeField("AvgTimesTestedBeforeSchedule", jet::dbLong),
+                          jet::MakeField("NumTimesInAverage", jet::dbLong)},
+                         {jet::MakeIndex("Main", {"ItemNumber"}, true), jet::MakeIndex("Position", {"Category", "Position"})}};
+}
+
+// The deck table with kRows rows, made once.
+void prepare()
+{
+    if (g_folder)
+        return;
+    g_folder = new QTemporaryDir();
+    g_path = g_folder->filePath("bench.mdb");
+    auto db = jet::CreateDatabase(g_path);
+    db->CreateTable(deckTable("SongDeck"));
+    jet::Transaction tx(*db);
+    jet::Statement insert = db->Prepare("INSERT INTO SongDeck VALUES (?, ?, ?, 0, 0, 0)");
+    for (int i = 0; i < kRows; ++i) {
+        insert.Bind(1, i % kCategories + 1).Bind(2, (i / kCategories) * 10).Bind(3, i + 1);
+        insert.Execute();
+    }
+    tx.Commit();
+}
+
+sqlite3* openDirect()
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr); // as the layer opens it
+    jet::RegisterTextFunctions(db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    return db;
+}
+
+// ---- Seek on (Category, Position) ----
+
+void LayerSeek(benchmark::State& state)
+{
+    prepare();
+    auto db = jet::OpenDatabase(g_path);
+    auto rs = db->OpenTable("SongDeck");
+    rs->SetIndex("Position");
+    std::mt19937 random(1);
+    qint64 sum = 0;
+    for (auto _ : state) {
+        const int i = static_cast<int>(random() % kRows);
+        rs->Seek("=", {i % kCategories + 1, (i / kCategories) * 10});
+        sum += rs->Value(2).toInt();
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+void DirectSeek(benchmark::State& state)
+{
+    prepare();
+    sqlite3* db = openDirect();
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid, * FROM SongDeck WHERE Category = ?1 AND Position = ?2 ORDER BY Category, Position, rowid", -1, &s, nullptr);
+    std::mt19937 random(1);
+    qint64 sum = 0;
+    for (auto _ : state) {
+        const int i = static_cast<int>(random() % kRows);
+        sqlite3_bind_int(s, 1, i % kCategories + 1);
+        sqlite3_bind_int(s, 2, (i / kCategories) * 10);
+        if (sqlite3_step(s) == SQLITE_ROW)
+            sum += sqlite3_column_int(s, 3);
+        sqlite3_reset(s);
+    }
+    benchmark::DoNotOptimize(sum);
+    sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+}
+
+// ---- A forward walk over every row in index order ----
+
+void LayerWalk(benchmark::State& state)
+{
+    prepare();
+    auto db = jet::OpenDatabase(g_path);
+    auto rs = db->OpenTable("SongDeck");
+    rs->SetIndex("Position");
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
+            sum += rs->Value(2).toInt();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void DirectWalk(benchmark::State& state)
+{
+    prepare();
+    sqlite3* db = openDirect();
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid, * FROM SongDeck ORDER BY Category, Position, rowid", -1, &s, nullptr);
+    for (auto _ : state) {
+        qint64 sum = 0;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            sum += sqlite3_column_int(s, 3);
+        sqlite3_reset(s);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+    sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+}
+
+// ---- 100,000 rows added in one transaction ----
+
+void LayerAddNew(benchmark::State& state)
+{
+    prepare();
+    auto db = jet::OpenDatabase(g_path);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString table = QStringLiteral("Layer%1").arg(++round);
+        db->CreateTable(deckTable(table));
+        auto rs = db->OpenTable(table);
+        state.ResumeTiming();
+        jet::Transaction tx(*db);
+        for (int i = 0; i < kRows; ++i) {
+            rs->AddNew();
+            rs->SetValue(0, i % kCategories + 1);
+            rs->SetValue(1, (i / kCategories) * 10);
+            rs->SetValue(2, i + 1);
+            rs->SetValue(3, 0);
+            rs->SetValue(4, 0);
+            rs->SetValue(5, 0);
+            rs->Update();
+        }
+        tx.Commit();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void DirectAddNew(benchmark::State& state)
+{
+    prepare();
+    auto layer = jet::OpenDatabase(g_path);
+    sqlite3* db = openDirect();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString table = QStringLiteral("Direct%1").arg(++round);
+        layer->CreateTable(deckTable(table));
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3, ?4, ?5, ?6)").arg(table).toUtf8().constData(), -1, &s, nullptr);
+        state.ResumeTiming();
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int i = 0; i < kRows; ++i) {
+            sqlite3_bind_int(s, 1, i % kCategories + 1);
+            sqlite3_bind_int(s, 2, (i / kCategories) * 10);
+            sqlite3_bind_int(s, 3, i + 1);
+            sqlite3_bind_int(s, 4, 0);
+            sqlite3_bind_int(s, 5, 0);
+            sqlite3_bind_int(s, 6, 0);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_finalize(s);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+    sqlite3_close_v2(db);
+}
+
+// Collects each run's time per iteration, so that the pairs' ratios can be printed.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.iterations > 0)
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+BENCHMARK(LayerSeek);
+BENCHMARK(DirectSeek);
+BENCHMARK(LayerWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(DirectWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayerAddNew)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DirectAddNew)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nlayer / direct SQLite (target: each within 2x)\n");
+    for (const char* work : {"Seek", "Walk", "AddNew"}) {
+        const auto layer = reporter.times.find(std::string("Layer") + work);
+        const auto direct = reporter.times.find(std::string("Direct") + work);
+        if (layer == reporter.times.end() || direct == reporter.times.end() || direct->second <= 0)
+            continue;
+        std::printf("  %-8s %.2fx\n", work, layer->second / direct->second);
+    }
+    delete g_folder;
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,136 @@
+#pragma once
+// The database engine: a database file opened, created, described and changed through table
+// definitions; cursors over its tables and queries; transactions; statements with bound values.
+//
+// Scheduler databases are SQLite files. Each table is a plain SQLite table with the table's and
+// fields' own names; the engine's types, sizes, attributes and index names are kept in the
+// layer's own catalogue (tables whose names begin with "MSys", which are never listed).
+// Real Jet files are recognised by their header and opened read only through libmdb.
+
+#include "platform/jet/Recordset.h"
+#include "platform/jet/Statement.h"
+#include "platform/jet/Types.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+
+namespace jet {
+
+class Database;
+using DatabasePtr = std::shared_ptr<Database>;
+
+enum class DatabaseKind { SQLite, Jet, DBase };
+
+struct OpenOptions {
+    bool ReadOnly = false;
+    bool Exclusive = false;
+    int BusyTimeoutMs = -1; // -1: the layer's default (a few seconds)
+};
+
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    virtual ~Database() = default;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    virtual DatabaseKind Kind() const = 0;
+    virtual QString Name() const = 0;       // the path it was opened with
+    virtual QString Version() const = 0;    // the engine's version text of the file
+    virtual bool ReadOnly() const = 0;
+    virtual bool IsOpen() const = 0;
+    // Closes the database and every cursor on it; open cursors then raise 3420.
+    virtual void Close() = 0;
+
+    // Table definitions. Names match without regard to case; a missing table, field or index
+    // raises 3265. Tables whose name begins with "MSys" are the catalogue's own and not listed.
+    virtual QStringList TableNames() const = 0;
+    bool TableExists(const QString& name) const;
+    virtual TableDef GetTableDef(const QString& name) const = 0;
+    Field GetField(const QString& table, const QString& field) const;
+    Index GetIndex(const QString& table, const QString& index) const;
+
+    // Structure changes (3027 on a read-only database). A new table needs at least one field
+    // (3264); names already in use raise 3010 (table), 3191 (field) or 3284 (index); a second
+    // primary index 3283; a unique index over rows that repeat a key 3022.
+    virtual void CreateTable(const TableDef& definition);
+    virtual void AppendField(const QString& table, const Field& field);
+    virtual void AppendIndex(const QString& table, const Index& index);
+    virtual void RenameField(const QString& table, const QString& from, const QString& to);
+    virtual void RenameTable(const QString& from, const QString& to);
+    virtual void DeleteTable(const QString& table);
+    virtual void DeleteField(const QString& table, const QString& field);
+    virtual void DeleteIndex(const QString& table, const QString& index);
+
+    // Cursors. A table cursor starts on no index (the table's own order); set one to Seek.
+    virtual RecordsetPtr OpenTable(const QString& table) = 0;
+    // A snapshot of what an SQL query (SQLite's dialect, values bound) returns.
+    virtual RecordsetPtr OpenSnapshot(const QString& sql, const QVariantList& values = {}) = 0;
+    // A dynaset over one table: the rows that the clause ("WHERE ... ORDER BY ...", values
+    // bound) chooses, in its order; rows are read fresh and can be added, edited and deleted.
+    virtual RecordsetPtr OpenDynaset(const QString& table, const QString& clause = QString(),
+                                     const QVariantList& values = {}) = 0;
+
+    // Runs SQL (SQLite's dialect) with bound values; returns the number of rows it changed.
+    virtual qint64 Execute(const QString& sql, const QVariantList& values = {});
+    // A prepared statement, taken from the database's cache.
+    virtual Statement Prepare(const QString& sql);
+
+    // Transactions. The outermost one takes the write lock when it begins (another program
+    // holding it is waited for, then 3260); one begun inside another is a savepoint.
+    virtual void BeginTrans();
+    virtual void CommitTrans();
+    virtual void Rollback();
+    virtual int TransactionLevel() const;
+
+protected:
+    Database() = default;
+    int m_level = 0; // transactions of a read-only database
+};
+
+// Opens a database file: an SQLite file, or a Jet file (read only). A missing file raises
+// 3024, a file in no known format 3343; a folder is opened as a folder of dBASE III tables when
+// the connect text is "dBASE III;"; any other connect text (a server) raises 3170.
+DatabasePtr OpenDatabase(const QString& path, const OpenOptions& options = {}, const QString& connect = QString());
+// Creates a new, empty scheduler database (3204 when the file exists).
+DatabasePtr CreateDatabase(const QString& path);
+
+// What the file's first bytes say it is.
+enum class FileFormat { Missing, Empty, SQLite, Jet3, Jet4, Unknown };
+FileFormat DetectFormat(const QString& path);
+
+// Compacts a closed database into a new file in the same folder, checks the new file's
+// integrity, keeps the old file as "<name without extension>-NNNN.BAK" (the first free number)
+// and puts the new file in place with one rename, so that the path always holds a complete
+// database. Returns the backup's path. Raises 3045 when the file is open elsewhere, 3343 for a
+// file that is not a scheduler database, 3027 for a Jet file (never written), 3024 when missing.
+QString CompactDatabase(const QString& path);
+// The numbered backup name that compaction would use now.
+QString NextBackupName(const QString& path);
+
+// Copies a closed or open scheduler database into a new file through SQLite's backup interface
+// (written beside the target and renamed over it); a Jet file is copied as a file.
+void CopyDatabase(const QString& from, const QString& to);
+
+// A transaction over one or more databases that rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    explicit Transaction(std::initializer_list<Database*> databases);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit();
+    void Rollback();
+
+private:
+    QVector<Database*> m_databases;
+    bool m_open = false;
+};
+
+// The layer's default wait for another program's write lock.
+constexpr int kDefaultBusyTimeoutMs = 5000;
+
+} // namespace jet

@@ -1,0 +1,252 @@
+// Real Jet files, read only through libmdb: every table is read whole when it is first opened
+// and served by in-memory cursors with the file's own indexes. Any write raises 3027.
+
+#include "platform/jet/Database.h"
+#include "platform/jet/JetErrors.h"
+#include "platform/jet/MemoryRecordset.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <mdbtools.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace jet::detail {
+
+namespace {
+
+int fieldType(int mdbType)
+{
+    switch (mdbType) {
+    case MDB_BOOL: return dbBoolean;
+    case MDB_BYTE: return dbByte;
+    case MDB_INT: return dbInteger;
+    case MDB_LONGINT: return dbLong;
+    case MDB_MONEY: return dbCurrency;
+    case MDB_FLOAT: return dbSingle;
+    case MDB_DOUBLE: return dbDouble;
+    case MDB_DATETIME: return dbDate;
+    case MDB_BINARY: return dbBinary;
+    case MDB_TEXT: return dbText;
+    case MDB_OLE: return dbLongBinary;
+    case MDB_MEMO: return dbMemo;
+    case MDB_REPID: return dbGUID;
+    case MDB_NUMERIC: return dbDouble;
+    default: return dbMemo;
+    }
+}
+
+QVariant parseValue(const Field& field, const char* text, int length)
+{
+    const QString s = QString::fromUtf8(text, length);
+    switch (field.Type) {
+    case dbBoolean:
+        return QVariant(s != QLatin1String("0") && s.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0 && !s.isEmpty());
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+        return QVariant(s.toInt());
+    case dbSingle:
+        return QVariant(s.toFloat());
+    case dbCurrency:
+    case dbDouble:
+        return QVariant(s.toDouble());
+    case dbDate: {
+        const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    default:
+        return QVariant(s);
+    }
+}
+
+class JetFileDatabase : public Database {
+public:
+    JetFileDatabase(QString path, MdbHandle* mdb, FileFormat format)
+        : m_path(std::move(path)), m_mdb(mdb), m_format(format), m_alive(std::make_shared<bool>(true))
+    {
+        mdb_set_date_fmt(m_mdb, "%Y-%m-%d %H:%M:%S");
+        mdb_set_boolean_fmt_numbers(m_mdb);
+        mdb_set_bind_size(m_mdb, 1 << 20);
+    }
+    ~JetFileDatabase() override
+    {
+        // Cursors still open keep the rows they read; only Close() ends them.
+        if (m_mdb)
+            mdb_close(m_mdb);
+    }
+
+    DatabaseKind Kind() const override { return DatabaseKind::Jet; }
+    QString Name() const override { return m_path; }
+    QString Version() const override { return m_format == FileFormat::Jet3 ? QStringLiteral("3.0") : QStringLiteral("4.0"); }
+    bool ReadOnly() const override { return true; }
+    bool IsOpen() const override { return m_mdb != nullptr; }
+
+    void Close() override
+    {
+        if (m_mdb) {
+            mdb_close(m_mdb);
+            m_mdb = nullptr;
+        }
+        *m_alive = false;
+        m_tables.clear();
+    }
+
+    QStringList TableNames() const override
+    {
+        check();
+        QStringList names;
+        for (unsigned i = 0; i < m_mdb->num_catalog; ++i) {
+            auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(m_mdb->catalog, i));
+            if (entry->object_type == MDB_TABLE && !mdb_is_system_table(entry))
+                names << QString::fromUtf8(entry->object_name);
+        }
+        return names;
+    }
+
+    TableDef GetTableDef(const QString& name) const override
+    {
+        auto table = load(name);
+        TableDef def;
+        def.Name = table->name;
+        def.Fields = table->fields;
+        def.Indexes = table->indexes;
+        return def;
+    }
+
+    RecordsetPtr OpenTable(const QString& table) override
+    {
+        return std::make_unique<MemoryRecordset>(load(table), RecordsetType::Table, m_alive);
+    }
+
+    RecordsetPtr OpenSnapshot(const QString&, const QVariantList&) override
+    {
+        check();
+        RaiseJet(errNotSupportedForObject);
+    }
+
+    RecordsetPtr OpenDynaset(const QString& table, const QString& clause, const QVariantList&) override
+    {
+        if (!clause.trimmed().isEmpty())
+            RaiseJet(errNotSupportedForObject);
+        return std::make_unique<MemoryRecordset>(load(table), RecordsetType::Dynaset, m_alive);
+    }
+
+private:
+    void check() const
+    {
+        if (!m_mdb)
+            RaiseJet(errObjectInvalid);
+    }
+
+    std::shared_ptr<const MemoryTable> load(const QString& name) const
+    {
+        check();
+        const QString key = NameKey(name);
+        if (auto it = m_tables.find(key); it != m_tables.end())
+            return it.value();
+        MdbCatalogEntry* found = nullptr;
+        for (unsigned i = 0; i < m_mdb->num_catalog; ++i) {
+            auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(m_mdb->catalog, i));
+            if (entry->object_type == MDB_TABLE && SameName(QString::fromUtf8(entry->object_name), name))
+                found = entry;
+        }
+        if (!found)
+            RaiseJet(errItemNotFound);
+        MdbTableDef* table = mdb_read_table(found);
+        if (!table)
+            RaiseJet(errUnrecognizedFormat, m_path);
+        auto result = std::make_shared<MemoryTable>();
+        result->name = QString::fromUtf8(found->object_name);
+        mdb_read_columns(table);
+        mdb_read_indices(table);
+        const unsigned columns = table->num_cols;
+        std::vector<std::unique_ptr<char[]>> buffers(columns);
+        std::vector<int> lengths(columns, 0);
+        for (unsigned c = 0; c < columns; ++c) {
+            auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
+            Field f;
+            f.Name = QString::fromUtf8(col->name);
+            f.Type = fieldType(col->col_type);
+            f.Size = f.Type == dbText ? (m_format == FileFormat::Jet3 ? col->col_size : col->col_size / 2) : 0;
+            f.Attributes = col->is_long_auto ? dbAutoIncrField : 0;
+            f.OrdinalPosition = static_cast<int>(c);
+            result->fields.push_back(f);
+            buffers[c] = std::make_unique<char[]>(m_mdb->bind_size + 1);
+            mdb_bind_column(table, static_cast<int>(c) + 1, buffers[c].get(), &lengths[c]);
+        }
+        for (unsigned i = 0; i < table->num_idxs; ++i) {
+            auto* idx = static_cast<MdbIndex*>(g_ptr_array_index(table->indices, i));
+            if (idx->index_type == 2)
+                continue; // a relationship's foreign key
+            Index index;
+            index.Name = QString::fromUtf8(idx->name);
+            index.Primary = idx->index_type == 1;
+            index.Unique = index.Primary || (idx->flags & MDB_IDX_UNIQUE);
+            index.IgnoreNulls = idx->flags & MDB_IDX_IGNORENULLS;
+            index.Required = idx->flags & MDB_IDX_REQUIRED;
+            for (unsigned k = 0; k < idx->num_keys; ++k) {
+                const int column = idx->key_col_num[k] - 1;
+                if (column >= 0 && column < static_cast<int>(columns))
+                    index.Fields.push_back(IndexField{result->fields[column].Name, idx->key_col_order[k] == MDB_DESC});
+            }
+            if (!index.Fields.isEmpty())
+                result->indexes.push_back(index);
+        }
+        mdb_rewind_table(table);
+        while (mdb_fetch_row(table)) {
+            QVector<QVariant> row(static_cast<int>(columns));
+            for (unsigned c = 0; c < columns; ++c) {
+                auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
+                const Field& f = result->fields[c];
+                if (col->col_type == MDB_OLE) {
+                    if (lengths[c] == 0)
+                        continue;
+                    size_t size = 0;
+                    void* data = mdb_ole_read_full(m_mdb, col, &size);
+                    if (data) {
+                        row[c] = QVariant(QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(size)));
+                        std::free(data);
+                    }
+                    continue;
+                }
+                if (col->col_type == MDB_BOOL) {
+                    // A Boolean is held in the row's null mask; it always has a value.
+                    row[c] = parseValue(f, buffers[c].get(), lengths[c]);
+                    continue;
+                }
+                if (lengths[c] <= 0)
+                    continue; // Null
+                row[c] = parseValue(f, buffers[c].get(), std::min(lengths[c], static_cast<int>(m_mdb->bind_size)));
+            }
+            result->rows.push_back(std::move(row));
+        }
+        mdb_free_tabledef(table);
+        m_tables.insert(key, result);
+        return result;
+    }
+
+    QString m_path;
+    MdbHandle* m_mdb;
+    FileFormat m_format;
+    std::shared_ptr<bool> m_alive;
+    mutable QHash<QString, std::shared_ptr<const MemoryTable>> m_tables;
+};
+
+} // namespace
+
+DatabasePtr OpenJetFile(const QString& path, FileFormat format)
+{
+    MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!mdb)
+        RaiseJet(errUnrecognizedFormat, path);
+    if (!mdb_read_catalog(mdb, MDB_ANY)) {
+        mdb_close(mdb);
+        RaiseJet(errUnrecognizedFormat, path);
+    }
+    return std::make_shared<JetFileDatabase>(path, mdb, format);
+}
+
+} // namespace jet::detail

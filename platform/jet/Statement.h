@@ -1,0 +1,72 @@
+#pragma once
+// A prepared SQL statement (SQLite's dialect) that binds typed values and reports its own
+// failure with the statement's text and the names of its values (never the values).
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+
+struct sqlite3_stmt;
+
+namespace jet {
+
+namespace detail {
+struct Connection;
+}
+
+class Statement {
+public:
+    Statement() = default;
+    Statement(std::shared_ptr<detail::Connection> connection, sqlite3_stmt* statement, QString sql);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool IsValid() const { return m_statement != nullptr; }
+    const QString& Sql() const { return m_sql; }
+
+    // Binds a value by position (from 1) or by name (":name", "@name" or "$name"). Null is an
+    // invalid QVariant; Booleans bind -1/0, dates and times their OLE day numbers.
+    Statement& Bind(int position, const QVariant& value);
+    Statement& Bind(const QString& name, const QVariant& value);
+    Statement& BindAll(const QVariantList& values);
+    int ParameterCount() const;
+
+    // Steps once: true while a row is ready. Raises the engine's error on failure.
+    bool Step();
+    // Runs to the end and returns the number of rows changed.
+    qint64 Execute();
+    // Makes the statement ready to run again (bindings are kept until ClearBindings).
+    void Reset();
+    void ClearBindings();
+
+    int ColumnCount() const;
+    QString ColumnName(int column) const;
+    bool ColumnIsNull(int column) const;
+    qint64 ColumnInt64(int column) const;
+    double ColumnDouble(int column) const;
+    QString ColumnText(int column) const;
+    QByteArray ColumnBlob(int column) const;
+    // The value as SQLite holds it (integer, real, text, blob or Null).
+    QVariant Column(int column) const;
+
+    sqlite3_stmt* Handle() const { return m_statement; }
+
+private:
+    [[noreturn]] void fail(int rc) const;
+    void release();
+
+    std::shared_ptr<detail::Connection> m_connection;
+    sqlite3_stmt* m_statement = nullptr;
+    QString m_sql;
+};
+
+// Binds one value to a raw statement (the rules of Statement::Bind); returns SQLite's code.
+int BindValue(sqlite3_stmt* statement, int position, const QVariant& value);
+
+} // namespace jet

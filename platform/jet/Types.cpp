@@ -1,0 +1,109 @@
+#include "platform/jet/Types.h"
+
+#include <cmath>
+
+namespace jet {
+
+namespace {
+const QDate kOleEpoch(1899, 12, 30);
+}
+
+bool SameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString NameKey(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
+const Field* TableDef::findField(const QString& name) const
+{
+    for (const Field& f : Fields)
+        if (SameName(f.Name, name))
+            return &f;
+    return nullptr;
+}
+
+const Index* TableDef::findIndex(const QString& name) const
+{
+    for (const Index& i : Indexes)
+        if (SameName(i.Name, name))
+            return &i;
+    return nullptr;
+}
+
+int TableDef::fieldPosition(const QString& name) const
+{
+    for (int i = 0; i < Fields.size(); ++i)
+        if (SameName(Fields[i].Name, name))
+            return i;
+    return -1;
+}
+
+Field MakeField(const QString& name, int type, int size, int attributes)
+{
+    Field f;
+    f.Name = name;
+    f.Type = type;
+    f.Size = size;
+    f.Attributes = attributes;
+    return f;
+}
+
+Index MakeIndex(const QString& name, const QStringList& fields, bool primary, bool unique)
+{
+    Index index;
+    index.Name = name;
+    for (const QString& f : fields)
+        index.Fields.push_back(IndexField{f, false});
+    index.Primary = primary;
+    index.Unique = unique || primary;
+    return index;
+}
+
+int EffectiveSize(const Field& field)
+{
+    switch (field.Type) {
+    case dbBoolean: return 1;
+    case dbByte: return 1;
+    case dbInteger: return 2;
+    case dbLong: return 4;
+    case dbCurrency: return 8;
+    case dbSingle: return 4;
+    case dbDouble: return 8;
+    case dbDate: return 8;
+    case dbText: return field.Size > 0 ? field.Size : kDefaultTextSize;
+    case dbBinary: return field.Size > 0 ? field.Size : 255;
+    case dbGUID: return 16;
+    default: return 0; // memo and long binary have no fixed size
+    }
+}
+
+double ToOleDate(const QDateTime& value)
+{
+    const qint64 days = kOleEpoch.daysTo(value.date());
+    const double fraction = value.time().msecsSinceStartOfDay() / 86400000.0;
+    // Before the epoch the engine stores -(days) - fraction: the day part counts back, the time
+    // of day keeps its positive meaning.
+    if (days < 0)
+        return static_cast<double>(days) - fraction;
+    return static_cast<double>(days) + fraction;
+}
+
+QDateTime FromOleDate(double days)
+{
+    if (!std::isfinite(days) || days > 2958465.99999 || days < -657434.0)
+        return QDateTime();
+    double whole = std::trunc(days);
+    double fraction = std::fabs(days - whole);
+    qint64 ms = std::llround(fraction * 86400000.0);
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        whole += days < 0 ? -1 : 1;
+    }
+    return QDateTime(kOleEpoch.addDays(static_cast<qint64>(whole)), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}
+
+} // namespace jet

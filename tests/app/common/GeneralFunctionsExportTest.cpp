@@ -1,0 +1,178 @@
+#include "app/common/GeneralFunctionsExport.h"
+#include "platform/paths/Paths.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Err.h"
+#include "tests/app/common/PrintingTestSupport.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QStandardItemModel>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using printtest::ReadCsvWithPython;
+using printtest::ReadFile;
+using printtest::WriteFile;
+using testsupport::TestPath;
+
+namespace {
+
+class ListExport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::TakeShownDialogs();
+        ui::SetAnswerer(&answerer);
+        list.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        list.setColumnCount(4);
+        list.setHeaderLabels({"Title", " Artist ", "Say \"when\"", "Year"});
+        add({"Blue Sky", "The \"Big\" Band", "", "1999"});
+        add({"  Padded  ", "Comma, Inc", "a;b"});     // fewer cells than columns
+        add({"Caf\u00e9 \u20ac", "Line\nbreak"});      // Windows-1252 letters, a line feed
+        add({"Only title"});
+    }
+    void TearDown() override
+    {
+        ui::SetAnswerer(nullptr);
+        paths::ClearDriveFolders();
+        vbrt::Err().Clear();
+    }
+    QTreeWidgetItem* add(const QStringList& texts)
+    {
+        auto* item = new QTreeWidgetItem(texts);
+        list.addTopLevelItem(item);
+        return item;
+    }
+    printtest::Answerer answerer;
+    QTreeWidget list;
+};
+
+} // namespace
+
+TEST_F(ListExport, PythonsCsvReaderReadsEveryColumnAndRow)
+{
+    const QString path = TestPath("list.csv");
+    ASSERT_TRUE(GeneralFunctions::ExportListViewToCSV(&list, path, ",", false));
+    QString error;
+    const auto rows = ReadCsvWithPython(path, ",", &error);
+    ASSERT_EQ(rows.size(), 5u) << error.toStdString();
+    EXPECT_EQ(rows[0], QStringList({"Title", " Artist ", "Say 'when'", "Year"})) << "titles keep their blanks";
+    EXPECT_EQ(rows[1], QStringList({"Blue Sky", "The 'Big' Band", "", "1999"}));
+    EXPECT_EQ(rows[2], QStringList({"Padded", "Comma, Inc", "a;b", ""})) << "cells are trimmed, missing ones empty";
+    EXPECT_EQ(rows[3], QStringList({"Caf\u00e9 \u20ac", "Line\nbreak", "", ""}));
+    EXPECT_EQ(rows[4], QStringList({"Only title", "", "", ""}));
+    EXPECT_TRUE(ui::TakeShownDialogs().isEmpty());
+
+    // The bytes: every field quoted, Windows-1252, CR LF after every line including the last.
+    const QByteArray bytes = ReadFile(path);
+    EXPECT_TRUE(bytes.startsWith("\"Title\",\" Artist \",\"Say 'when'\",\"Year\"\r\n"));
+    EXPECT_TRUE(bytes.contains("\"Caf\xe9 \x80\",\"Line\nbreak\",\"\",\"\"\r\n"));
+    EXPECT_TRUE(bytes.endsWith("\"Only title\",\"\",\"\",\"\"\r\n"));
+    EXPECT_FALSE(QDir(TestPath(".")).entryList(QDir::Hidden | QDir::Files).filter("~").size())
+        << "no temporary file is left beside the export";
+}
+
+TEST_F(ListExport, OnlySelectedRowsWithTheCallersSeparatorReplacingAnOldFile)
+{
+    const QString path = TestPath("out/selected.txt");
+    WriteFile(path, QByteArray(5000, 'x'));
+    list.topLevelItem(1)->setSelected(true);
+    list.topLevelItem(3)->setSelected(true);
+    ASSERT_TRUE(GeneralFunctions::ExportListViewToCSVFile(&list, path, ";", true));
+    const auto rows = ReadCsvWithPython(path, ";");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1], QStringList({"Padded", "Comma, Inc", "a;b", ""})) << "a separator inside a cell stays in it";
+    EXPECT_EQ(rows[2][0], "Only title");
+    EXPECT_FALSE(ReadFile(path).contains('x')) << "the old file is replaced, not appended to";
+
+    // A separator of several characters joins the fields as given; rows keep the view's order.
+    list.sortItems(0, Qt::DescendingOrder);
+    ASSERT_TRUE(GeneralFunctions::ExportListViewToCSV(&list, path, " | ", true));
+    EXPECT_EQ(ReadFile(path), "\"Title\" | \" Artist \" | \"Say 'when'\" | \"Year\"\r\n"
+                              "\"Only title\" | \"\" | \"\" | \"\"\r\n"
+                              "\"Padded\" | \"Comma, Inc\" | \"a;b\" | \"\"\r\n");
+}
+
+TEST_F(ListExport, AWindowsPathGoesThroughTheDriveMap)
+{
+    paths::SetDriveFolder("X", TestPath("xdrive"));
+    QDir().mkpath(TestPath("xdrive/Exports"));
+    ASSERT_TRUE(GeneralFunctions::ExportListViewToCSV(&list, "X:\\exports\\LIST.CSV", ",", false));
+    EXPECT_EQ(ReadCsvWithPython(TestPath("xdrive/Exports/LIST.CSV"), ",").size(), 5u);
+}
+
+TEST_F(ListExport, NothingToExportWritesNothingAndSaysNothing)
+{
+    QStandardItemModel noColumns;
+    QTreeView bare;
+    bare.setModel(&noColumns);
+    QTreeWidget noRows;
+    noRows.setHeaderLabels({"Title"});
+    const QString path = TestPath("nothing.csv");
+    struct Case {
+        const char* what;
+        const QTreeView* view;
+        QString path;
+        bool selectedOnly;
+    };
+    for (const Case& c : {Case{"no list view", nullptr, path, false}, Case{"no path", &list, QString(), false},
+                          Case{"no columns", &bare, path, false}, Case{"no rows", &noRows, path, false},
+                          Case{"no row selected", &list, path, true}}) {
+        EXPECT_FALSE(GeneralFunctions::ExportListViewToCSV(c.view, c.path, ",", c.selectedOnly)) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(path)) << c.what;
+    }
+    EXPECT_TRUE(ui::TakeShownDialogs().isEmpty());
+    EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
+}
+
+TEST_F(ListExport, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
+{
+    struct Case {
+        QString path;
+        QString message;
+    };
+    const QString missing = TestPath("no/such/folder/list.csv");
+    QDir().mkpath(TestPath("a-folder.csv"));
+    const QString lead = "There was a problem opening the file ";
+    const QString tail = " to export to and the error's description was reported as : \n\n";
+    for (const Case& c : {Case{missing, lead + missing + tail + "\"Path not found\" (76)"},
+                          Case{TestPath("a-folder.csv"), lead + TestPath("a-folder.csv") + tail + "\"Path/File access error\" (75)"},
+                          Case{"Z:\\list.csv", lead + "Z:\\list.csv" + tail + "\"Device unavailable\" (68)"}}) {
+        answerer.boxes.clear();
+        EXPECT_FALSE(GeneralFunctions::ExportListViewToCSV(&list, c.path, ",", false)) << c.path;
+        ASSERT_EQ(answerer.boxes.size(), 1) << c.path;
+        EXPECT_EQ(answerer.boxes[0], c.message);
+        EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
+    }
+    EXPECT_FALSE(QFileInfo::exists(TestPath("no")));
+}
+
+TEST_F(ListExport, AWriteThatFailsPartWayLeavesTheOldFileWhole)
+{
+    const QString path = TestPath("kept.csv");
+    WriteFile(path, "\"old\"\r\n");
+    for (int i = 0; i < 2000; ++i)
+        add({QString("Row %1 with a text long enough to fill the file").arg(i), "x"});
+
+    // A file size limit stands in for a full disk: the write stops part-way.
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = GeneralFunctions::ExportListViewToCSV(&list, path, ",", false);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    ASSERT_EQ(answerer.boxes.size(), 1);
+    EXPECT_TRUE(answerer.boxes[0].startsWith("There was a problem writing the file " + path + " to export to"))
+        << answerer.boxes[0];
+    EXPECT_TRUE(answerer.boxes[0].endsWith("(61)")) << answerer.boxes[0];
+    EXPECT_EQ(ReadFile(path), "\"old\"\r\n");
+    EXPECT_EQ(QDir(TestPath(".")).entryList(QDir::Hidden | QDir::Files).filter("~").size(), 0);
+}

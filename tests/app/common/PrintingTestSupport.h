@@ -1,0 +1,221 @@
+#pragma once
+// Helpers of the export and printing tests: the public readers run on what we write (Python's csv
+// reader, pdftotext), a PDF printer with a page of a chosen size, and a box answerer.
+
+#include "platform/ui/Dialogs.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << "{";
+    for (qsizetype i = 0; i < list.size(); ++i)
+        *os << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
+    *os << "}";
+}
+
+namespace printtest {
+
+struct ToolResult {
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+inline ToolResult RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished(60000);
+    return ToolResult{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+                      p.readAllStandardError()};
+}
+
+inline void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+inline QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The rows Python's csv reader reads from a Windows-1252 file with the given one-character
+// delimiter; an empty list (and the error in `error`) when it fails.
+inline std::vector<QStringList> ReadCsvWithPython(const QString& path, const QString& delimiter,
+                                                  QString* error = nullptr)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    const QString script = QStringLiteral(
+        "import csv, json, sys\n"
+        "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
+        "    rows = list(csv.reader(f, delimiter=sys.argv[2], strict=True))\n"
+        "sys.stdout.write(json.dumps(rows))\n");
+    const ToolResult r = RunTool(python, {"-c", script, path, delimiter});
+    std::vector<QStringList> rows;
+    if (r.exitCode != 0) {
+        if (error)
+            *error = QString::fromUtf8(r.errors);
+        return rows;
+    }
+    for (const QJsonValue row : QJsonDocument::fromJson(r.output).array()) {
+        QStringList cells;
+        for (const QJsonValue cell : row.toArray())
+            cells.append(cell.toString());
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// The pages of a PDF as pdftotext lays them out (one text per page).
+inline QStringList PdfPages(const QString& path)
+{
+    const ToolResult r = RunTool(QStringLiteral("pdftotext"), {"-layout", path, "-"});
+    if (r.exitCode != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(r.output).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// One word of a PDF page with its box in points from the page's top left.
+struct PdfWord {
+    QString text;
+    double xMin = 0;
+    double yMin = 0;
+    double xMax = 0;
+    double yMax = 0;
+};
+
+struct PdfPage {
+    double width = 0;
+    double height = 0;
+    std::vector<PdfWord> words;
+
+    // The first word with this text, or nullptr.
+    const PdfWord* find(const QString& text) const
+    {
+        for (const PdfWord& w : words) {
+            if (w.text == text)
+                return &w;
+        }
+        return nullptr;
+    }
+    // The page's lines from the top, each the words of one height from the left, joined by blanks.
+    QStringList lines() const
+    {
+        std::vector<PdfWord> sorted = words;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const PdfWord& a, const PdfWord& b) {
+            if (std::abs(a.yMin - b.yMin) >= 1)
+                return a.yMin < b.yMin;
+            return a.xMin < b.xMin;
+        });
+        QStringList result;
+        double lineY = -1e9;
+        for (const PdfWord& w : sorted) {
+            if (std::abs(w.yMin - lineY) >= 1) {
+                result.append(w.text);
+                lineY = w.yMin;
+            } else {
+                result.last() += QLatin1Char(' ') + w.text;
+            }
+        }
+        return result;
+    }
+    // The lowest bottom of the page's words.
+    double bottom() const
+    {
+        double y = 0;
+        for (const PdfWord& w : words)
+            y = std::max(y, w.yMax);
+        return y;
+    }
+    // The highest top of the page's words.
+    double top() const
+    {
+        double y = 1e9;
+        for (const PdfWord& w : words)
+            y = std::min(y, w.yMin);
+        return y;
+    }
+};
+
+// The words of every page of a PDF, as `pdftotext -bbox` gives them.
+inline std::vector<PdfPage> PdfWords(const QString& path)
+{
+    std::vector<PdfPage> pages;
+    const ToolResult r = RunTool(QStringLiteral("pdftotext"), {"-bbox", path, "-"});
+    if (r.exitCode != 0)
+        return pages;
+    const QString html = QString::fromUtf8(r.output);
+    static const QRegularExpression tag(
+        QStringLiteral("<page width=\"([-0-9.]+)\" height=\"([-0-9.]+)\">|<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" "
+                       "xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            pages.push_back(PdfPage{m.captured(1).toDouble(), m.captured(2).toDouble(), {}});
+        } else if (!pages.empty()) {
+            QString text = m.captured(7);
+            text.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'");
+            pages.back().words.push_back(PdfWord{text, m.captured(3).toDouble(), m.captured(4).toDouble(),
+                                                 m.captured(5).toDouble(), m.captured(6).toDouble()});
+        }
+    }
+    return pages;
+}
+
+// Sets a PDF printer up to write `path` on pages of the given size in points, without margins,
+// so that the printable area is the whole page.
+inline void UsePdfPrinter(QPrinter& printer, const QString& path, double widthPoints, double heightPoints)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(widthPoints, heightPoints), QPageSize::Point),
+                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+}
+
+// Records the boxes and answers them with OK; file dialogs are answered by `fileAnswer`.
+class Answerer : public ui::Answerer {
+public:
+    QStringList boxes;
+    std::function<bool(bool, ui::FileDialogRequest&)> fileAnswer;
+    int msgBox(const QString& prompt, int, const QString&) override
+    {
+        boxes.append(prompt);
+        return ui::vbOK;
+    }
+    bool inputBox(const QString&, const QString&, QString&) override { return false; }
+    bool browseForFolder(const QString&, QString&) override { return false; }
+    bool fileDialog(bool save, ui::FileDialogRequest& request) override
+    {
+        return fileAnswer ? fileAnswer(save, request) : false;
+    }
+};
+
+} // namespace printtest

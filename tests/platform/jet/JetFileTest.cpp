@@ -1,0 +1,243 @@
+// Real Jet files, read through libmdb behind the same interface, compared with mdb-export.
+
+#include "JetTestSupport.h"
+
+#include "platform/jet/JetErrors.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace jet;
+using jettest::ErrorOf;
+
+namespace {
+
+const QString kJet3 = QStringLiteral(SONAVEL_JET_FIXTURES "/jet3-sample.mdb");
+const QString kJet4 = QStringLiteral(SONAVEL_JET_FIXTURES "/jet4-northwind.mdb");
+
+// A CSV reader for mdb-export's output: fields quoted with ", quotes doubled, line breaks
+// inside quotes. An unquoted empty field is Null.
+QVector<QVector<QVariant>> parseCsv(const QString& text)
+{
+    QVector<QVector<QVariant>> rows;
+    QVector<QVariant> row;
+    QString field;
+    bool quoted = false, inQuotes = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (inQuotes) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                inQuotes = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            inQuotes = quoted = true;
+        } else if (c == ',' || c == '\n') {
+            row.push_back(quoted || !field.isEmpty() ? QVariant(field) : QVariant());
+            field.clear();
+            quoted = false;
+            if (c == '\n') {
+                rows.push_back(row);
+                row.clear();
+            }
+        } else {
+            field += c;
+        }
+    }
+    return rows;
+}
+
+QString exported(const QString& file, const QString& table)
+{
+    return jettest::Run("mdb-export", {"-T", "%Y-%m-%d %H:%M:%S", "-b", "hex", file, table});
+}
+
+// Our value in mdb-export's words, or a number to compare as one.
+void expectSame(const Field& field, const QVariant& ours, const QVariant& theirs, const QString& where)
+{
+    if (!theirs.isValid()) {
+        EXPECT_TRUE(!ours.isValid() || (field.isText() && ours.toString().isEmpty())) << where.toStdString();
+        return;
+    }
+    switch (field.Type) {
+    case dbBoolean:
+        EXPECT_EQ(ours.toBool(), theirs.toString() != "0") << where.toStdString();
+        break;
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+    case dbSingle:
+    case dbDouble:
+    case dbCurrency:
+        EXPECT_NEAR(ours.toDouble(), theirs.toString().toDouble(), 1e-4 * std::max(1.0, std::fabs(ours.toDouble()))) << where.toStdString();
+        break;
+    case dbDate:
+        EXPECT_EQ(ours.toDateTime().toString("yyyy-MM-dd HH:mm:ss"), theirs.toString()) << where.toStdString();
+        break;
+    case dbBinary:
+    case dbLongBinary:
+        EXPECT_EQ(QString::fromLatin1(ours.toByteArray().toHex().toUpper()), theirs.toString()) << where.toStdString();
+        break;
+    default:
+        EXPECT_EQ(ours.toString(), theirs.toString()) << where.toStdString();
+    }
+}
+
+void compareWithExport(const QString& file)
+{
+    auto db = OpenDatabase(file);
+    ASSERT_EQ(db->Kind(), DatabaseKind::Jet);
+    const QStringList expectedTables = jettest::Run("mdb-tables", {"-1", file}).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(db->TableNames(), expectedTables);
+    for (const QString& table : expectedTables) {
+        const auto rows = parseCsv(exported(file, table));
+        ASSERT_FALSE(rows.isEmpty()) << table.toStdString();
+        auto rs = db->OpenTable(table);
+        ASSERT_EQ(rs->FieldCount(), rows[0].size()) << table.toStdString();
+        for (int f = 0; f < rs->FieldCount(); ++f)
+            EXPECT_EQ(rs->Fields()[f].Name, rows[0][f].toString());
+        EXPECT_EQ(rs->RecordCount(), rows.size() - 1) << table.toStdString();
+        int r = 1;
+        for (rs->MoveFirst(); !rs->IsEOF() && r < rows.size(); rs->MoveNext(), ++r)
+            for (int f = 0; f < rs->FieldCount(); ++f)
+                expectSame(rs->Fields()[f], rs->Value(f), rows[r][f], QStringLiteral("%1 row %2 %3").arg(table).arg(r).arg(rs->Fields()[f].Name));
+        EXPECT_EQ(r, rows.size()) << table.toStdString();
+    }
+}
+
+} // namespace
+
+TEST(JetFile, RecognisedByItsHeader)
+{
+    EXPECT_EQ(DetectFormat(kJet3), FileFormat::Jet3);
+    EXPECT_EQ(DetectFormat(kJet4), FileFormat::Jet4);
+    EXPECT_EQ(OpenDatabase(kJet3)->Version(), "3.0");
+    EXPECT_EQ(OpenDatabase(kJet4)->Version(), "4.0");
+}
+
+TEST(JetFile, TheJet3SampleReadsAsMdbExportShowsIt)
+{
+    compareWithExport(kJet3);
+    const TableDef def = OpenDatabase(kJet3)->GetTableDef("tabelle1");
+    EXPECT_EQ(def.Fields[0].Type, dbLong);
+    EXPECT_EQ(def.Fields[1].Type, dbText);
+    EXPECT_EQ(def.Fields[1].Size, 50);
+    EXPECT_EQ(def.Fields[2].Type, dbMemo);
+}
+
+TEST(JetFile, TheNorthwindSampleReadsAsMdbExportShowsIt)
+{
+    compareWithExport(kJet4);
+}
+
+TEST(JetFile, TypesIndexesSeekAndPartsOfLongBinaries)
+{
+    auto db = OpenDatabase(kJet4);
+    const TableDef products = db->GetTableDef("Products");
+    EXPECT_EQ(products.findField("Discontinued")->Type, dbBoolean);
+    EXPECT_EQ(products.findField("UnitPrice")->Type, dbCurrency);
+    EXPECT_EQ(products.findField("ProductName")->Size, 40);
+    EXPECT_TRUE(products.findField("ProductID")->isAutoIncrement());
+    const Index* primary = nullptr;
+    for (const Index& index : products.Indexes)
+        if (index.Primary)
+            primary = &index;
+    ASSERT_NE(primary, nullptr);
+    EXPECT_EQ(primary->Fields[0].Name, "ProductID");
+
+    auto rs = db->OpenTable("Products");
+    EXPECT_EQ(rs->RecordCount(), 77);
+    rs->SetIndex(primary->Name);
+    rs->Seek("=", {42});
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Value("ProductID").toInt(), 42);
+    rs->Seek(">", {76});
+    EXPECT_EQ(rs->Value("ProductID").toInt(), 77);
+    rs->Seek("=", {500});
+    EXPECT_TRUE(rs->NoMatch());
+    rs->MoveLast();
+    EXPECT_EQ(rs->Value("ProductID").toInt(), 77);
+
+    auto categories = db->OpenTable("Categories");
+    const QByteArray whole = categories->Value("Picture").toByteArray();
+    ASSERT_GT(whole.size(), 1000);
+    EXPECT_EQ(categories->Chunk("Picture", 0, 100), whole.left(100));
+    EXPECT_EQ(categories->Chunk("Picture", 100, 50), whole.mid(100, 50));
+    EXPECT_EQ(categories->FieldSize(categories->FieldIndex("Picture")), whole.size());
+}
+
+TEST(JetFile, EveryWriteIsRefusedAndTheFileStaysAsItWas)
+{
+    const QString copy = testsupport::TestPath("northwind.mdb");
+    ASSERT_TRUE(QFile::copy(kJet4, copy));
+    QFile original(kJet4);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    {
+        auto db = OpenDatabase(copy);
+        EXPECT_TRUE(db->ReadOnly());
+        auto rs = db->OpenTable("Products");
+        struct Case {
+            const char* what;
+            std::function<void()> call;
+        } cases[] = {
+            {"AddNew", [&] { rs->AddNew(); }},
+            {"Edit", [&] { rs->Edit(); }},
+            {"Delete", [&] { rs->Delete(); }},
+            {"Execute", [&] { db->Execute("DELETE FROM Products"); }},
+            {"CreateTable", [&] { db->CreateTable(TableDef{"X", {MakeField("A", dbLong)}, {}}); }},
+            {"AppendField", [&] { db->AppendField("Products", MakeField("A", dbLong)); }},
+            {"AppendIndex", [&] { db->AppendIndex("Products", MakeIndex("A", {"ProductName"})); }},
+            {"DeleteTable", [&] { db->DeleteTable("Products"); }},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(ErrorOf(c.call), errReadOnly) << c.what;
+        EXPECT_EQ(ErrorOf([&] { db->OpenTable("Nothing"); }), errItemNotFound);
+        // A transaction over a Jet file and a scheduler database: the file takes no part.
+        auto target = CreateDatabase(testsupport::TestPath("target.mdb"));
+        Transaction tx({db.get(), target.get()});
+        tx.Commit();
+        db->Close();
+        EXPECT_EQ(ErrorOf([&] { rs->MoveFirst(); }), errObjectInvalid);
+    }
+    QFile after(copy);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(after.readAll() == before);
+}
+
+TEST(JetFile, ProductsCopyIntoASchedulerDatabaseWithEveryValue)
+{
+    auto source = OpenDatabase(kJet4);
+    auto target = CreateDatabase(testsupport::TestPath("copy.mdb"));
+    TableDef def = source->GetTableDef("Products");
+    def.Indexes.clear();
+    for (Field& f : def.Fields)
+        f.AllowZeroLength = true;
+    target->CreateTable(def);
+    {
+        Transaction tx({source.get(), target.get()});
+        auto from = source->OpenDynaset("Products");
+        auto to = target->OpenDynaset("Products");
+        for (from->MoveFirst(); !from->IsEOF(); from->MoveNext()) {
+            to->AddNew();
+            for (int f = 0; f < from->FieldCount(); ++f)
+                to->SetValue(from->Fields()[f].Name, from->Value(f));
+            to->Update();
+        }
+        tx.Commit();
+    }
+    target->Close();
+    const auto rows = parseCsv(exported(kJet4, "Products"));
+    auto copied = OpenDatabase(testsupport::TestPath("copy.mdb"))->OpenTable("Products");
+    EXPECT_EQ(copied->RecordCount(), 77);
+    int r = 1;
+    for (copied->MoveFirst(); !copied->IsEOF(); copied->MoveNext(), ++r)
+        for (int f = 0; f < copied->FieldCount(); ++f)
+            expectSame(copied->Fields()[f], copied->Value(f), rows[r][f], QStringLiteral("row %1 field %2").arg(r).arg(f));
+}

@@ -1,0 +1,171 @@
+// Transactions: nesting as savepoints, the write lock of the outermost, two databases at once,
+// and the object that rolls back unless committed.
+
+#include "JetTestSupport.h"
+
+#include "platform/jet/JetErrors.h"
+
+#include <gtest/gtest.h>
+
+using namespace jet;
+using jettest::ErrorOf;
+
+namespace {
+
+class TransactionTest : public ::testing::Test {
+protected:
+    QString path = testsupport::TestPath(QStringLiteral("station.mdb"));
+    DatabasePtr db;
+
+    void SetUp() override
+    {
+        db = CreateDatabase(path);
+        db->CreateTable(TableDef{"T", {MakeField("N", dbLong)}, {MakeIndex("Main", {"N"}, true)}});
+    }
+
+    static void add(Database& d, int n) { d.Execute("INSERT INTO T(N) VALUES (?)", {n}); }
+
+    static QList<int> rows(Database& d)
+    {
+        QList<int> out;
+        for (auto rs = d.OpenSnapshot("SELECT N FROM T ORDER BY N"); !rs->IsEOF(); rs->MoveNext())
+            out << rs->Value(0).toInt();
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(TransactionTest, NestedTransactionsAreSavepoints)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        QList<int> kept;
+    } cases[] = {
+        {"inner rolled back, outer committed",
+         [&] {
+             db->BeginTrans();
+             add(*db, 1);
+             db->BeginTrans();
+             add(*db, 2);
+             EXPECT_EQ(db->TransactionLevel(), 2);
+             db->Rollback();
+             add(*db, 3);
+             db->CommitTrans();
+         },
+         {1, 3}},
+        {"inner committed, outer rolled back",
+         [&] {
+             db->BeginTrans();
+             add(*db, 1);
+             db->BeginTrans();
+             add(*db, 2);
+             db->CommitTrans();
+             db->Rollback();
+         },
+         {}},
+        {"three levels, the middle one rolled back",
+         [&] {
+             Transaction outer(*db);
+             add(*db, 1);
+             {
+                 Transaction middle(*db);
+                 add(*db, 2);
+                 Transaction inner(*db);
+                 add(*db, 3);
+                 inner.Commit();
+             } // middle rolls back, with what the inner one committed into it
+             add(*db, 4);
+             outer.Commit();
+         },
+         {1, 4}},
+        {"a failed write inside keeps the transaction usable",
+         [&] {
+             Transaction tx(*db);
+             add(*db, 5);
+             EXPECT_EQ(ErrorOf([&] { add(*db, 5); }), errDuplicateValue);
+             add(*db, 6);
+             tx.Commit();
+         },
+         {5, 6}},
+    };
+    for (const Case& c : cases) {
+        db->Execute("DELETE FROM T");
+        c.run();
+        EXPECT_EQ(rows(*db), c.kept) << c.what;
+        EXPECT_EQ(db->TransactionLevel(), 0) << c.what;
+    }
+    EXPECT_EQ(ErrorOf([&] { db->CommitTrans(); }), errCommitWithoutBegin);
+    EXPECT_EQ(ErrorOf([&] { db->Rollback(); }), errCommitWithoutBegin);
+}
+
+TEST_F(TransactionTest, ACursorStaysUsableAcrossARollback)
+{
+    for (int n = 1; n <= 5; ++n)
+        add(*db, n * 10);
+    auto rs = db->OpenTable("T");
+    rs->SetIndex("Main");
+    rs->Seek("=", {20});
+    db->BeginTrans();
+    rs->Edit();
+    rs->SetValue("N", 25);
+    rs->Update();
+    rs->MoveNext();
+    EXPECT_EQ(rs->Value("N").toInt(), 30);
+    db->Rollback();
+    EXPECT_EQ(rs->Value("N").toInt(), 30);
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Value("N").toInt(), 20); // the edit is gone
+}
+
+TEST_F(TransactionTest, TheOutermostTakesTheWriteLockAndOthersGet3260)
+{
+    OpenOptions quick;
+    quick.BusyTimeoutMs = 50;
+    auto other = OpenDatabase(path, quick);
+    db->BeginTrans(); // takes the write lock before anything is written
+    EXPECT_EQ(ErrorOf([&] { add(*other, 1); }), errLocked);
+    EXPECT_EQ(ErrorOf([&] { other->BeginTrans(); }), errLocked);
+    EXPECT_EQ(other->TransactionLevel(), 0);
+    EXPECT_EQ(jettest::ErrorTextOf([&] { add(*other, 1); }),
+              "Couldn't update; currently locked by user 'another program' on machine 'this computer'.");
+    auto rs = other->OpenTable("T");
+    rs->AddNew();
+    rs->SetValue("N", 9);
+    EXPECT_EQ(ErrorOf([&] { rs->Update(); }), errLocked);
+    EXPECT_EQ(rows(*other).size(), 0); // reading is not blocked
+    db->CommitTrans();
+    rs->Update();
+    EXPECT_EQ(rows(*db), QList<int>{9});
+}
+
+TEST_F(TransactionTest, OneTransactionOverTwoDatabases)
+{
+    auto target = CreateDatabase(testsupport::TestPath("target.mdb"));
+    target->CreateTable(TableDef{"T", {MakeField("N", dbLong)}, {MakeIndex("Main", {"N"}, true)}});
+    add(*target, 2);
+    for (int n = 1; n <= 3; ++n)
+        add(*db, n);
+    const auto copy = [&] {
+        Transaction tx({db.get(), target.get()});
+        auto source = db->OpenTable("T");
+        auto sink = target->OpenTable("T");
+        for (source->MoveFirst(); !source->IsEOF(); source->MoveNext()) {
+            sink->AddNew();
+            sink->SetValue("N", source->Value("N"));
+            sink->Update();
+            source->Edit();
+            source->SetValue("N", source->Value("N").toInt() + 100);
+            source->Update();
+        }
+        tx.Commit();
+    };
+    EXPECT_EQ(ErrorOf(copy), errDuplicateValue); // 2 is already in the target
+    EXPECT_EQ(rows(*target), QList<int>{2});
+    EXPECT_EQ(rows(*db), (QList<int>{1, 2, 3}));
+    target->Execute("DELETE FROM T");
+    copy();
+    EXPECT_EQ(rows(*target), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(rows(*db), (QList<int>{101, 102, 103}));
+}
