@@ -13,6 +13,8 @@
 double CaptionNumber(const QString& caption);
 
 class CaptionLabel : public QLabel {
+    Q_OBJECT
+
 public:
     explicit CaptionLabel(QWidget* parent = nullptr);
 

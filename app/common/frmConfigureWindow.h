@@ -25,6 +25,8 @@ class QTableView;
 class QTreeView;
 
 class frmConfigureWindow : public QDialog {
+    Q_OBJECT
+
 public:
     explicit frmConfigureWindow(QWidget* owner = nullptr);
 

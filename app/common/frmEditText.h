@@ -18,6 +18,8 @@ class RichTextBox;
 }
 
 class frmEditText : public QDialog {
+    Q_OBJECT
+
 public:
     explicit frmEditText(QWidget* owner = nullptr);
 

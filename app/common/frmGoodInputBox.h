@@ -18,6 +18,8 @@ class QListWidget;
 class QPushButton;
 
 class frmGoodInputBox : public QDialog {
+    Q_OBJECT
+
 public:
     // Loads the window: on top of the other windows, in text mode, marked as cancelled.
     explicit frmGoodInputBox(QWidget* owner = nullptr);

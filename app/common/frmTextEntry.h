@@ -18,6 +18,8 @@ class QLineEdit;
 class QPlainTextEdit;
 
 class frmTextEntry : public QDialog {
+    Q_OBJECT
+
 public:
     explicit frmTextEntry(QWidget* owner = nullptr);
 

@@ -27,6 +27,8 @@ class QPushButton;
 // The flood bar: a sunken panel filled from the left to its flood percentage in its flood colour,
 // with the percentage written in the middle.
 class FloodBar : public QWidget {
+    Q_OBJECT
+
 public:
     explicit FloodBar(QWidget* parent = nullptr);
 
@@ -44,6 +46,8 @@ private:
 };
 
 class progress : public QDialog {
+    Q_OBJECT
+
 public:
     explicit progress(QWidget* owner = nullptr);
 

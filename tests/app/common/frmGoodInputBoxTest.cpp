@@ -25,7 +25,7 @@ namespace {
 frmGoodInputBox* shownBox()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* box = dynamic_cast<frmGoodInputBox*>(window); box && box->isVisible())
+        if (auto* box = qobject_cast<frmGoodInputBox*>(window); box && box->isVisible())
             return box;
     }
     return nullptr;
