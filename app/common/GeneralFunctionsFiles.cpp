@@ -418,7 +418,9 @@ int32_t driveTypeOf(const QString& folder)
         return DRIVE_RAMDISK;
     if (bestPoint.startsWith("/media/") || bestPoint.startsWith("/run/media/"))
         return DRIVE_REMOVABLE;
-    return bestType.isEmpty() ? DRIVE_UNKNOWN : DRIVE_FIXED;
+    // A folder that no listed mount covers (inside a chroot the root is not listed) lies on the
+    // root file system.
+    return DRIVE_FIXED;
 }
 
 } // namespace
