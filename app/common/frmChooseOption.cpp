@@ -251,10 +251,8 @@ int16_t frmChooseOption::Display(const std::array<QString, kOptions>& captions,
             if (!caption.trimmed().isEmpty())
                 shown << caption.trimmed();
         }
-        const QByteArray line =
-            QStringLiteral("[ChooseOption] : %1 -> Close Menu\n").arg(shown.join(QStringLiteral(", "))).toUtf8();
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-        std::fflush(stderr);
+        ui::ReportUnattended(QStringLiteral("ChooseOption"), QString(), shown.join(QStringLiteral(", ")),
+                             QStringLiteral("Close Menu"));
         return -1;
     }
 

@@ -171,10 +171,8 @@ void frmConfigureWindow::reject()
 int frmConfigureWindow::exec()
 {
     if (ui::Unattended()) {
-        const QByteArray line =
-            QStringLiteral("[ConfigureWindow] %1: %2 -> Cancel\n").arg(windowTitle(), fraSelectColumns->title()).toUtf8();
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-        std::fflush(stderr);
+        ui::ReportUnattended(QStringLiteral("ConfigureWindow"), windowTitle(), fraSelectColumns->title(),
+                             QStringLiteral("Cancel"));
         reject();
         return Rejected;
     }

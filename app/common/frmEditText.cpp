@@ -71,11 +71,8 @@ void frmEditText::OKB_Click()
 int frmEditText::exec()
 {
     if (ui::Unattended()) {
-        const QByteArray line = QStringLiteral("[EditText] %1: %2 -> Cancel\n")
-                                    .arg(windowTitle(), rtf::RtfToPlainText(Tag).text.replace(QLatin1String("\r\n"), QLatin1String(" ")))
-                                    .toUtf8();
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-        std::fflush(stderr);
+        ui::ReportUnattended(QStringLiteral("EditText"), windowTitle(), rtf::RtfToPlainText(Tag).text,
+                             QStringLiteral("Cancel"));
         return Rejected;
     }
     return QDialog::exec();

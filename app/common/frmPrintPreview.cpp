@@ -273,11 +273,7 @@ int frmPrintPreview::exec()
 void frmPrintPreview::printUnattended()
 {
     const QString shown = m_filePath.isEmpty() ? rtfFile->toPlainText() : m_filePath;
-    const QByteArray line = QStringLiteral("[PrintPreview] %1: %2 -> OK\n")
-                                .arg(windowTitle(), QString(shown).replace(QLatin1Char('\n'), QLatin1Char(' ')))
-                                .toUtf8();
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-    std::fflush(stderr);
+    ui::ReportUnattended(QStringLiteral("PrintPreview"), windowTitle(), shown, QStringLiteral("OK"));
 }
 
 void frmPrintPreview::caretToStart()
@@ -308,8 +304,8 @@ void frmPrintPreview::PrintContents()
     const bool hasSelection = rtfFile->textCursor().hasSelection();
     QPrinter& printer = Printer();
     if (ui::Unattended()) {
-        std::fputs("[PrintDialog] Print Document -> Cancel\n", stderr);
-        std::fflush(stderr);
+        ui::ReportUnattended(QStringLiteral("PrintDialog"), QStringLiteral("Print Document"), QString(),
+                             QStringLiteral("Cancel"));
         return;
     }
     bool selectionOnly = false;

@@ -191,11 +191,8 @@ bool frmPrintingOptions::DisplayScheduleViewerOptions(int16_t& startHour, int16_
     txtSVEndHour->setText(QString::number(endHour));
 
     if (ui::Unattended()) {
-        const QByteArray line = QStringLiteral("[PrintingOptions] %1: %2 -> Cancel\n")
-                                    .arg(windowTitle(), lblPrinter->text())
-                                    .toUtf8();
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-        std::fflush(stderr);
+        ui::ReportUnattended(QStringLiteral("PrintingOptions"), windowTitle(), lblPrinter->text(),
+                             QStringLiteral("Cancel"));
         m_cancelled = true;
     } else if (exec() != QDialog::Accepted) {
         m_cancelled = true;

@@ -297,10 +297,7 @@ void frmSelectHour::DisableTime()
 int frmSelectHour::exec()
 {
     if (ui::Unattended()) {
-        const QByteArray line =
-            QStringLiteral("[SelectHour] %1: %2 -> Cancel\n").arg(windowTitle(), Tag).toUtf8();
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-        std::fflush(stderr);
+        ui::ReportUnattended(QStringLiteral("SelectHour"), windowTitle(), Tag, QStringLiteral("Cancel"));
         reject();
         return QDialog::Rejected;
     }

@@ -131,11 +131,8 @@ void frmTextEntry::showEvent(QShowEvent* event)
 int frmTextEntry::exec()
 {
     if (ui::Unattended()) {
-        const QByteArray line = QStringLiteral("[TextEntry] %1: %2 -> Cancel\n")
-                                    .arg(windowTitle(), txtOriginalText->text().replace(QLatin1String("\r\n"), QLatin1String(" ")).replace('\n', ' '))
-                                    .toUtf8();
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-        std::fflush(stderr);
+        ui::ReportUnattended(QStringLiteral("TextEntry"), windowTitle(), txtOriginalText->text(),
+                             QStringLiteral("Cancel"));
         reject();
         return Rejected;
     }

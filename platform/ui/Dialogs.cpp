@@ -48,9 +48,9 @@ void record(const QString& kind, const QString& title, const QString& text, int 
 void printUnattended(const QString& kind, const QString& title, const QString& text,
                      const QString& answer)
 {
-    const QByteArray line = QStringLiteral("[%1] %2: %3 -> %4\n")
-                                .arg(kind, title, QString(text).replace('\n', ' '), answer)
-                                .toUtf8();
+    QString flat = text;
+    flat.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
+    const QByteArray line = QStringLiteral("[%1] %2: %3 -> %4\n").arg(kind, title, flat, answer).toUtf8();
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
     std::fflush(stderr);
 }
@@ -300,6 +300,12 @@ void EndUnattendedRun(const QString& what)
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
     std::fflush(stderr);
     std::exit(exitDialogNeeded);
+}
+
+void ReportUnattended(const QString& kind, const QString& title, const QString& text, const QString& answer)
+{
+    printUnattended(kind, title, text, answer);
+    record(kind, title, text, 0, answer);
 }
 
 QString AppTitle()

@@ -120,6 +120,10 @@ bool Unattended();
 // Ends an unattended run because a dialog called `what` would have been needed.
 [[noreturn]] void EndUnattendedRun(const QString& what);
 
+// For a dialog of the program's own that an unattended run answers: prints it to standard error
+// as the boxes are printed ("[kind] title: text -> answer", line ends as blanks) and records it.
+void ReportUnattended(const QString& kind, const QString& title, const QString& text, const QString& answer);
+
 // The program's title, used as the caption of boxes that give none.
 QString AppTitle();
 void SetAppTitle(const QString& title);
