@@ -1,5 +1,8 @@
 #include "app/common/frmPrintPreview.h"
 
+#include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RtfWriter.h"
+
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsExport.h"
 #include "app/common/GeneralFunctionsFiles.h"
@@ -58,43 +61,6 @@ QString boxText(const QTextEdit& box)
     return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
-// Rich text of a plain text in the Windows-1252 code page: one paragraph per line, in the text
-// box's font.
-QByteArray plainTextAsRtf(const QString& text, const QFont& font)
-{
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil ";
-    for (const QChar c : font.family()) {
-        if (c.unicode() >= 0x20 && c.unicode() < 0x7F && c != QLatin1Char(';') && c != QLatin1Char('\\')
-            && c != QLatin1Char('{') && c != QLatin1Char('}'))
-            out += char(c.unicode());
-    }
-    out += ";}}\n\\f0\\fs" + QByteArray::number(qMax(2, qRound(font.pointSizeF() * 2))) + ' ';
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const char16_t u = c.unicode();
-        if (u == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            out += "\\par\n";
-        } else if (u == '\n') {
-            out += "\\par\n";
-        } else if (u == '\t') {
-            out += "\\tab ";
-        } else if (u == '\\' || u == '{' || u == '}') {
-            out += '\\';
-            out += char(u);
-        } else if (u >= 0x20 && u < 0x80) {
-            out += char(u);
-        } else if (vbrt::IsAnsiCharacter(c) && u >= 0x80) {
-            out += "\\'" + vbrt::ToAnsi(QString(c)).toHex();
-        } else if (u >= 0x20) {
-            out += "\\u" + QByteArray::number(static_cast<int16_t>(u)) + '?';
-        }
-    }
-    out += "}\r\n";
-    return out;
-}
-
 // Reads a file shown in the window: its bytes, or nothing when it cannot be read.
 std::optional<QByteArray> readShownFile(const QString& path)
 {
@@ -107,13 +73,13 @@ std::optional<QByteArray> readShownFile(const QString& path)
     return file.readAll();
 }
 
-// Fills the text box with rich text; false when the bytes are not rich text the program reads.
-// Until the program has a rich-text reader, every file is shown as its plain text.
+// Fills the text box with rich text; false when the bytes are not rich text.
 bool loadRichText(const QByteArray& bytes, QTextEdit& box)
 {
-    (void)bytes;
-    (void)box;
-    return false;
+    if (!rtf::LooksLikeRtf(bytes))
+        return false;
+    rtf::RtfToDocument(vbrt::FromAnsi(bytes), *box.document());
+    return true;
 }
 
 } // namespace
@@ -387,7 +353,7 @@ void frmPrintPreview::SaveContents()
         if (!m_loadedRtf.isEmpty() && !rtfFile->document()->isModified())
             bytes = m_loadedRtf;
         else
-            bytes = plainTextAsRtf(boxText(*rtfFile), rtfFile->document()->defaultFont());
+            bytes = rtf::DocumentToRtf(*rtfFile->document()).toLatin1();
     } else {
         bytes = vbrt::ToAnsi(boxText(*rtfFile));
     }

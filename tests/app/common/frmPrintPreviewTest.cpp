@@ -135,6 +135,26 @@ TEST_F(PrintPreview, AFileShownModallyIsUnloadedWhenClosed)
     EXPECT_TRUE(form.rtfFile->toPlainText().isEmpty());
 }
 
+TEST_F(PrintPreview, ARichTextFileShowsItsTextAndSavesBackUnchanged)
+{
+    const QByteArray rich = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Caf\\'e9 {\\b bold}\\par second\\par}";
+    WriteFile(TestPath("c/Notes/N.rtf"), rich);
+    frmPrintPreview form;
+    form.DisplayFile("C:\\Notes\\N.rtf", "", 0, false);
+    EXPECT_EQ(form.rtfFile->toPlainText(), "Caf\u00e9 bold\nsecond");
+    QTextCursor cursor(form.rtfFile->document());
+    cursor.setPosition(6);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+
+    answerer.fileAnswer = [&](bool, ui::FileDialogRequest& request) {
+        request.fileName = TestPath("copy.rtf");
+        return true;
+    };
+    form.Button("save")->trigger();
+    EXPECT_EQ(ReadFile(TestPath("copy.rtf")), rich);
+    form.close();
+}
+
 TEST_F(PrintPreview, MissingAndEmptyFiles)
 {
     frmPrintPreview missing;
