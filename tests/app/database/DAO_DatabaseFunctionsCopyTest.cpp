@@ -192,7 +192,7 @@ TEST_F(TableCopy, TheJet4SamplesTablesArriveAsMdbExportShowsThem)
         EXPECT_EQ(label.painted.last(), "100");
 
         const auto exported = parseCsv(QString::fromUtf8(
-            dbtest::Run("mdb-export", {"-T", "%Y-%m-%d %H:%M:%S", "-b", "hex", jetFile, table})));
+            dbtest::RunTool("mdb-export", {"-T", "%Y-%m-%d %H:%M:%S", "-b", "hex", jetFile, table})));
         ASSERT_GT(exported.size(), 1);
         auto rs = target->OpenTable(table);
         ASSERT_EQ(rs->RecordCount(), exported.size() - 1);
@@ -207,7 +207,7 @@ TEST_F(TableCopy, TheJet4SamplesTablesArriveAsMdbExportShowsThem)
     }
     target->Close();
     // Outside SQLite readers see the copy too.
-    EXPECT_EQ(dbtest::Run("sqlite3", {TestPath("Copy.mdb"), "SELECT count(*), sum(Discontinued = -1) FROM Products"}).trimmed(),
+    EXPECT_EQ(dbtest::RunTool("sqlite3", {TestPath("Copy.mdb"), "SELECT count(*), sum(Discontinued = -1) FROM Products"}).trimmed(),
               "77|8");
     EXPECT_TRUE(ui::TakeShownDialogs().isEmpty());
 }

@@ -1,20 +1,30 @@
 #pragma once
-// Helpers shared by the data-access tests: an answerer that scripts the user's answers and keeps
-// what was asked, file helpers and small databases.
+// Helpers shared by the scheduler database's tests: boxes answered from a script and read back,
+// engine errors caught, files, outside programs, small databases and the public Jet samples.
 
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnvironment.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << "{ \"" << list.join("\", \"").toStdString() << "\" }";
+}
+
+// The folder of the public Jet sample files.
+inline const QString kJetFixtures = QStringLiteral(SONAVEL_JET_FIXTURES);
 
 namespace dbtest {
 
@@ -29,7 +39,10 @@ public:
     QString chosenFile;
     QList<ui::FileDialogRequest> fileRequests;
 
-    int msgBox(const QString&, int, const QString&) override { return answers.isEmpty() ? defaultAnswer : answers.takeFirst(); }
+    int msgBox(const QString&, int, const QString&) override
+    {
+        return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
+    }
     bool inputBox(const QString&, const QString&, QString& text) override
     {
         if (inputCancels)
@@ -47,6 +60,63 @@ public:
         return true;
     }
 };
+
+// A test whose boxes are answered OK (input boxes and dialogs Cancel); Boxes() gives the texts of
+// the message boxes shown since the last call.
+class AnsweredTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_answerer.defaultAnswer = ui::vbOK;
+        m_answerer.inputCancels = true;
+        ui::SetAnswerer(&m_answerer);
+        ui::TakeShownDialogs();
+        vbrt::Err().Clear();
+    }
+    void TearDown() override
+    {
+        ui::SetAnswerer(nullptr);
+        ui::TakeShownDialogs();
+        vbrt::Err().Clear();
+    }
+    static QStringList Boxes()
+    {
+        QStringList texts;
+        const QList<ui::ShownDialog> shown = ui::TakeShownDialogs();
+        for (const ui::ShownDialog& d : shown)
+            if (d.kind == QLatin1String("MsgBox"))
+                texts << d.text;
+        return texts;
+    }
+
+private:
+    ScriptedAnswerer m_answerer;
+};
+
+// The error report's sentence for a context, up to the description.
+inline QString ReportLead(const QString& context)
+{
+    return QStringLiteral("There was a problem ") + context +
+           QStringLiteral(" and the error's description was reported as : \n\n");
+}
+
+// Whether a box text is the report of that context with that number.
+inline bool IsReport(const QString& box, const QString& context, int number)
+{
+    return box.startsWith(ReportLead(context)) && box.endsWith(QStringLiteral(" (%1)").arg(number));
+}
+
+// The engine error number that the call raised (the pending error cleared), 0 when it raised none.
+inline int ErrorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const vbrt::VbError& e) {
+        vbrt::Err().Clear();
+        return e.number();
+    }
+    return 0;
+}
 
 inline QByteArray ReadAll(const QString& path)
 {
@@ -68,23 +138,14 @@ inline QStringList FolderEntries(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-// The engine error number that the call raised, 0 when it raised none.
-inline int ErrorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const vbrt::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-// Runs a program and returns its standard output (empty on failure).
-inline QByteArray Run(const QString& program, const QStringList& arguments)
+// Runs a program and returns its standard output (empty when it failed to run).
+inline QByteArray RunTool(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
 {
     QProcess process;
     process.start(program, arguments);
     process.waitForFinished(60000);
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return process.readAllStandardOutput();
 }
 
@@ -94,6 +155,12 @@ inline qint64 RowCount(jet::Database& db, const QString& table)
     return rs->RecordCount();
 }
 
-} // namespace dbtest
+// A new, empty scheduler database in the test's folder.
+inline QString NewDatabase(const QString& name = QStringLiteral("station.mdb"))
+{
+    const QString path = testsupport::TestPath(name);
+    jet::CreateDatabase(path)->Close();
+    return path;
+}
 
-inline const QString kJetFixtures = QStringLiteral(SONAVEL_JET_FIXTURES);
+} // namespace dbtest

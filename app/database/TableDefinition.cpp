@@ -1,0 +1,205 @@
+#include "app/database/TableDefinition.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/JetErrors.h"
+#include "platform/vbrt/Err.h"
+
+namespace {
+
+using GeneralFunctions::ReportError;
+
+// The report every failure of the create-or-complete steps gets: shown in a box.
+int32_t report(const QString& context, int32_t number)
+{
+    ReportError(context, number, false);
+    vbrt::Err().Clear();
+    return number;
+}
+
+bool knownType(int type)
+{
+    switch (type) {
+    case jet::dbBoolean: case jet::dbByte: case jet::dbInteger: case jet::dbLong: case jet::dbCurrency:
+    case jet::dbSingle: case jet::dbDouble: case jet::dbDate: case jet::dbBinary: case jet::dbText:
+    case jet::dbLongBinary: case jet::dbMemo: case jet::dbGUID:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Makes the field of a slot: its name, type and size (0: the engine's default), its attribute
+// bits, and zero-length values allowed when it is a text or memo field. Nothing else is set.
+jet::Field makeField(const TableDefinition& definition, int slot)
+{
+    const QString& name = definition.FieldNames[slot];
+    const int type = definition.FieldTypes[slot];
+    if (name.trimmed().isEmpty() || !knownType(type) || definition.FieldSizes[slot] < 0)
+        jet::RaiseJet(jet::errInvalidArgument);
+    jet::Field field = jet::MakeField(name, type, definition.FieldSizes[slot], definition.FieldAttributes[slot]);
+    if (field.Type == jet::dbText || field.Type == jet::dbMemo)
+        field.AllowZeroLength = true;
+    return field;
+}
+
+} // namespace
+
+void TableDefinition::AddField(const QString& name, int16_t type, int32_t size, int32_t attributes)
+{
+    if (NumberOfFields >= kMaxFields)
+        vbrt::Raise(vbrt::errSubscriptOutOfRange);
+    FieldNames[NumberOfFields] = name;
+    FieldTypes[NumberOfFields] = type;
+    FieldSizes[NumberOfFields] = size;
+    FieldAttributes[NumberOfFields] = attributes;
+    ++NumberOfFields;
+}
+
+void TableDefinition::AddFieldRun(const QString& word, int from, int to, int16_t type, int32_t size, int32_t attributes)
+{
+    for (int n = from; n <= to; ++n)
+        AddField(word + QString::number(n), type, size, attributes);
+}
+
+void TableDefinition::AddIndex(const QString& name, std::initializer_list<QString> fields)
+{
+    if (NumberOfIndexes >= kMaxIndexes)
+        vbrt::Raise(vbrt::errSubscriptOutOfRange);
+    IndexNames[NumberOfIndexes] = name;
+    IndexFieldCounts[NumberOfIndexes] = 0;
+    ++NumberOfIndexes;
+    for (const QString& field : fields)
+        AddIndexField(field);
+}
+
+void TableDefinition::AddIndexField(const QString& field)
+{
+    if (NumberOfIndexes == 0)
+        vbrt::Raise(vbrt::errSubscriptOutOfRange);
+    const int index = NumberOfIndexes - 1;
+    if (IndexFieldCounts[index] >= kMaxIndexFields)
+        vbrt::Raise(vbrt::errSubscriptOutOfRange);
+    IndexFields[index][IndexFieldCounts[index]] = field;
+    ++IndexFieldCounts[index];
+}
+
+int32_t ValidateTableFromDefinition(jet::Database& database, const TableDefinition& definition,
+                                    const TableValidationOptions& options)
+{
+    const QString& table = definition.TableName;
+    // A name that is not in the collection; the settings table's routine also takes error 7.
+    auto missing = [&](int32_t number) {
+        return number == jet::errItemNotFound || (options.SettingsTableRules && number == vbrt::errOutOfMemory);
+    };
+
+    // 1. The table's lookup.
+    bool exists = false;
+    try {
+        exists = !database.GetTableDef(table).Name.isEmpty();
+    } catch (const vbrt::VbError&) {
+    }
+
+    // 2. A missing table is created with its first field.
+    if (!exists) {
+        vbrt::Err().Clear();
+        jet::TableDef created;
+        try {
+            if (table.trimmed().isEmpty())
+                jet::RaiseJet(jet::errInvalidArgument);
+            created.Name = table;
+        } catch (const vbrt::VbError& e) {
+            return report(QStringLiteral("creating the ") + table + QStringLiteral(" Table"), e.number());
+        }
+        try {
+            if (definition.NumberOfFields > 0)
+                created.Fields.push_back(makeField(definition, 0));
+        } catch (const vbrt::VbError&) {
+            // Left pending for the table's own step.
+        }
+        if (options.NewTableStep)
+            options.NewTableStep();
+        vbrt::Err().Clear();
+        try {
+            database.CreateTable(created);
+        } catch (const vbrt::VbError& e) {
+            // The table could not be stored: nothing below can work on it.
+            return report(QStringLiteral("creating the ") + table + QStringLiteral(" Table"), e.number());
+        }
+    }
+
+    // 3. The table's definition as stored, and the table's own step.
+    if (options.FetchedTableStep) {
+        try {
+            options.FetchedTableStep(database, table);
+        } catch (const vbrt::VbError&) {
+        }
+        vbrt::Err().Clear();
+    }
+
+    // 4. Fields, in slot order.
+    for (int slot = 0; slot < definition.NumberOfFields; ++slot) {
+        const QString& name = definition.FieldNames[slot];
+        int32_t lookupError = 0;
+        try {
+            if (!database.GetField(table, name).Name.isEmpty())
+                continue;
+            lookupError = jet::errItemNotFound;
+        } catch (const vbrt::VbError& e) {
+            lookupError = e.number();
+        }
+        if (!missing(lookupError))
+            return report(QStringLiteral("checking the ") + name + QStringLiteral(" field"), lookupError);
+        vbrt::Err().Clear();
+        try {
+            database.AppendField(table, makeField(definition, slot));
+        } catch (const vbrt::VbError& e) {
+            return report(QStringLiteral("adding the ") + name + QStringLiteral(" field"), e.number());
+        }
+    }
+
+    // 5. Indexes, in slot order; a failed one is reported and the next one tried.
+    for (int slot = 0; slot < definition.NumberOfIndexes; ++slot) {
+        const QString& name = definition.IndexNames[slot];
+        int32_t lookupError = 0;
+        try {
+            if (!database.GetIndex(table, name).Name.isEmpty())
+                continue;
+            lookupError = jet::errItemNotFound;
+        } catch (const vbrt::VbError& e) {
+            lookupError = e.number();
+        }
+        if (!missing(lookupError)) {
+            vbrt::Err().Clear();
+            continue;
+        }
+        vbrt::Err().Clear();
+        jet::Index index;
+        index.Name = name;
+        if (slot == 0) {
+            // The settings table's index 1 is unique but not its primary key. A primary index
+            // is unique whatever its unique flag says: the engine makes every primary key so.
+            index.Primary = !options.SettingsTableRules;
+            index.Unique = definition.PrimaryIndexUnique;
+        }
+        for (int k = 0; k < definition.IndexFieldCounts[slot]; ++k)
+            index.Fields.push_back(jet::IndexField{definition.IndexFields[slot][k], false});
+        try {
+            database.AppendIndex(table, index);
+        } catch (const vbrt::VbError& e) {
+            const QString shown = options.SettingsTableRules ? QStringLiteral("'") + name + QStringLiteral("'") : name;
+            report(QStringLiteral("adding the index ") + shown + QStringLiteral(" to the ") + table + QStringLiteral(" table"), e.number());
+        }
+    }
+
+    vbrt::Err().Clear();
+    return 0;
+}
+
+std::function<void()> ReportPendingErrorStep(const QString& context)
+{
+    return [context]() {
+        if (vbrt::Err().Number != 0)
+            ReportError(context, vbrt::Err().Number, false);
+    };
+}
