@@ -22,19 +22,6 @@ namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
 
-int64_t floorDiv(int64_t a, int64_t b)
-{
-    int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
-int64_t floorMod(int64_t a, int64_t b)
-{
-    return a - floorDiv(a, b) * b;
-}
-
 
 int32_t checkedDay(int64_t day)
 {
@@ -284,8 +271,8 @@ double DayTimeToDate(const DateTimePair& pair)
     if (!std::isfinite(rounded) || std::fabs(rounded) > 1e15)
         vbrt::Raise(vbrt::errOverflow);
     const int64_t total = int64_t(pair.day) * kSecondsPerDay + static_cast<int64_t>(rounded);
-    const int64_t days = floorDiv(total, kSecondsPerDay);
-    const int64_t rest = floorMod(total, kSecondsPerDay);
+    const int64_t days = vbrt::FloorDiv(total, kSecondsPerDay);
+    const int64_t rest = vbrt::FloorMod(total, kSecondsPerDay);
     return vbrt::DayCountToOleDate(double(days) + double(rest) / kSecondsPerDay);
 }
 
@@ -378,7 +365,7 @@ int32_t GetWeekNumber(int32_t day)
 
 int16_t GetHourOfWeek(int32_t day, int16_t hour)
 {
-    const int64_t weekday = floorMod(int64_t(day) - 2, 7) + 1; // day 2 is a Monday
+    const int64_t weekday = vbrt::FloorMod(int64_t(day) - 2, 7) + 1; // day 2 is a Monday
     return vbrt::CheckedInt16(int64_t(hour) + 24 * (weekday - 1));
 }
 

@@ -371,4 +371,17 @@ QString CStr(double value, const QLocale& locale)
     return generalNumber(value, point.size() == 1 ? point[0] : QChar(u'.'), false);
 }
 
+int64_t FloorDiv(int64_t a, int64_t b)
+{
+    int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+int64_t FloorMod(int64_t a, int64_t b)
+{
+    return a - FloorDiv(a, b) * b;
+}
+
 } // namespace vbrt

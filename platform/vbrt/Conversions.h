@@ -39,6 +39,10 @@ int32_t CLng(double value);
 int16_t CInt(const QString& text, const QLocale& locale = QLocale());
 int32_t CLng(const QString& text, const QLocale& locale = QLocale());
 
+// Division rounding down and the remainder that goes with it (the remainder takes the divisor's sign).
+int64_t FloorDiv(int64_t a, int64_t b);
+int64_t FloorMod(int64_t a, int64_t b);
+
 // The whole part toward zero (Fix) and downward (Int): Fix(-2.5) is -2, Int(-2.5) is -3.
 double Fix(double value);
 double Int(double value);

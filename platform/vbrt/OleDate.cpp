@@ -1,4 +1,5 @@
 #include "platform/vbrt/OleDate.h"
+#include "platform/vbrt/Conversions.h"
 
 #include "platform/vbrt/Err.h"
 
@@ -16,19 +17,6 @@ qint64 epochJulianDay()
 {
     static const qint64 julian = QDate(1899, 12, 30).toJulianDay();
     return julian;
-}
-
-int64_t floorDiv(int64_t a, int64_t b)
-{
-    int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
-int64_t floorMod(int64_t a, int64_t b)
-{
-    return a - floorDiv(a, b) * b;
 }
 
 void checkRange(double oleDate)
@@ -103,8 +91,8 @@ QDateTime FromOleDate(double oleDate)
 {
     checkRange(oleDate);
     const auto ms = static_cast<int64_t>(std::floor(OleDateToDayCount(oleDate) * kMsecsPerDay + 0.5));
-    const int64_t day = floorDiv(ms, kMsecsPerDay);
-    const auto msOfDay = static_cast<int>(floorMod(ms, kMsecsPerDay));
+    const int64_t day = vbrt::FloorDiv(ms, kMsecsPerDay);
+    const auto msOfDay = static_cast<int>(vbrt::FloorMod(ms, kMsecsPerDay));
     return QDateTime(QDate::fromJulianDay(epochJulianDay() + day), QTime::fromMSecsSinceStartOfDay(msOfDay));
 }
 
@@ -112,8 +100,8 @@ DateParts SplitOleDate(double oleDate)
 {
     checkRange(oleDate);
     const int64_t seconds = toWholeSeconds(oleDate);
-    const int64_t day = floorDiv(seconds, kSecondsPerDay);
-    const int64_t ofDay = floorMod(seconds, kSecondsPerDay);
+    const int64_t day = vbrt::FloorDiv(seconds, kSecondsPerDay);
+    const int64_t ofDay = vbrt::FloorMod(seconds, kSecondsPerDay);
     DateParts parts;
     parts.date = QDate::fromJulianDay(epochJulianDay() + day);
     parts.hour = static_cast<int>(ofDay / 3600);
@@ -130,8 +118,8 @@ double DateSerial(int32_t year, int32_t month, int32_t day)
     else if (y >= 30 && y <= 99)
         y += 1900;
     const int64_t months = y * 12 + (int64_t(month) - 1);
-    const int64_t y2 = floorDiv(months, 12);
-    const int m2 = static_cast<int>(floorMod(months, 12)) + 1;
+    const int64_t y2 = vbrt::FloorDiv(months, 12);
+    const int m2 = static_cast<int>(vbrt::FloorMod(months, 12)) + 1;
     // Days carry at most about six million years; beyond that the date cannot be in range.
     if (y2 < -6000000 || y2 > 6000000)
         Raise(errInvalidProcedureCall);
@@ -155,7 +143,7 @@ int Weekday(double oleDate, int firstDayOfWeek)
     if (firstDayOfWeek == vbUseSystemDayOfWeek)
         firstDayOfWeek = static_cast<int>(QLocale().firstDayOfWeek()) % 7 + 1;
     const int64_t day = DateToOleDay(SplitOleDate(oleDate).date);
-    const int sundayBased = static_cast<int>(floorMod(day + 6, 7)) + 1; // day 0 is a Saturday
+    const int sundayBased = static_cast<int>(vbrt::FloorMod(day + 6, 7)) + 1; // day 0 is a Saturday
     return (sundayBased - firstDayOfWeek + 7) % 7 + 1;
 }
 
