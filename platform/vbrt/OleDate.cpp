@@ -1,5 +1,5 @@
-#include "platform/vbrt/OleDate.h"
 #include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/OleDate.h"
 
 #include "platform/vbrt/Err.h"
 
