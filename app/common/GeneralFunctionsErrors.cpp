@@ -1,5 +1,4 @@
 #include "app/common/GeneralFunctionsErrors.h"
-#include "platform/vbrt/Strings.h"
 
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/ProgramState.h"
@@ -7,6 +6,7 @@
 #include "platform/paths/SafeFiles.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/Strings.h"
 
 #include <QCoreApplication>
 #include <QFile>

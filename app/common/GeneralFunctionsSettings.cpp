@@ -1,4 +1,5 @@
 #include "app/common/GeneralFunctionsSettings.h"
+
 #include "platform/vbrt/Strings.h"
 
 #include <QStringView>

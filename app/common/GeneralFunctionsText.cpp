@@ -1,12 +1,10 @@
 #include "app/common/GeneralFunctionsText.h"
-#include "platform/vbrt/Strings.h"
-
-#include "platform/vbrt/Conversions.h"
-#include "platform/vbrt/Err.h"
 
 #include "platform/ui/Colours.h"
 #include "platform/vbrt/Ansi.h"
+#include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/Strings.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "app/common/GeneralFunctionsTime.h"
-#include "platform/vbrt/Strings.h"
 
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/OleDate.h"
+#include "platform/vbrt/Strings.h"
 
 #include <QCoreApplication>
 #include <QLocale>

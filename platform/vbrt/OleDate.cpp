@@ -1,6 +1,6 @@
-#include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/OleDate.h"
 
+#include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 
 #include <QLocale>
