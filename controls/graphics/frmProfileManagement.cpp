@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <memory>
+
 using namespace ProfileLayout;
 
 namespace {
@@ -76,15 +78,19 @@ QToolButton* pictureButton(QWidget* parent, const char* name, QChar picture, con
 
 constexpr int kKeyRole = Qt::UserRole;
 
-// Hands the end of a description edit to the dialog, which may refuse it.
+// Hands the end of a description edit to the dialog, which may refuse it. An edit still open
+// while the dialog goes is dropped.
 class DescriptionDelegate : public QStyledItemDelegate {
 public:
-    DescriptionDelegate(frmProfileManagement* dialog) : QStyledItemDelegate(dialog), m_dialog(dialog) {}
+    DescriptionDelegate(frmProfileManagement* dialog, std::shared_ptr<bool> alive)
+        : QStyledItemDelegate(dialog), m_dialog(dialog), m_alive(std::move(alive))
+    {
+    }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         auto* line = qobject_cast<QLineEdit*>(editor);
-        if (!line)
+        if (!line || !*m_alive)
             return;
         if (m_dialog->AfterLabelEdit(line->text()))
             model->setData(index, line->text(), Qt::EditRole);
@@ -92,6 +98,7 @@ public:
 
 private:
     frmProfileManagement* m_dialog;
+    std::shared_ptr<bool> m_alive;
 };
 
 } // namespace
@@ -135,7 +142,7 @@ frmProfileManagement::frmProfileManagement(QWidget* owner) : QDialog(owner)
     lvwProfiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvwProfiles->setContextMenuPolicy(Qt::NoContextMenu);
     lvwProfiles->setIconSize(QSize(16, 16));
-    lvwProfiles->setItemDelegateForColumn(0, new DescriptionDelegate(this));
+    lvwProfiles->setItemDelegateForColumn(0, new DescriptionDelegate(this, m_alive));
     lvwProfiles->viewport()->setMouseTracking(true);
     lvwProfiles->viewport()->installEventFilter(this);
     lvwProfiles->installEventFilter(this);
@@ -187,7 +194,10 @@ frmProfileManagement::frmProfileManagement(QWidget* owner) : QDialog(owner)
     Switch();
 }
 
-frmProfileManagement::~frmProfileManagement() = default;
+frmProfileManagement::~frmProfileManagement()
+{
+    *m_alive = false;
+}
 
 void frmProfileManagement::UpdateDisplay()
 {

@@ -15,6 +15,8 @@
 #include <QMap>
 #include <QString>
 
+#include <memory>
+
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
@@ -75,4 +77,6 @@ private:
     void lvwProfiles_MouseMove(const QPoint& viewportPoint);
     void selectItem(QTreeWidgetItem* item);
     void startEdit(QTreeWidgetItem* item);
+
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

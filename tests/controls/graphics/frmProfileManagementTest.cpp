@@ -202,6 +202,7 @@ TEST(frmProfileManagement, EditingADescriptionWritesItAndAnEmptyEditIsRefused)
     ASSERT_NE(d.editor(), nullptr);
     d.editor()->setText("  News and Weather ");
     QTest::keyClick(d.editor(), Qt::Key_Return);
+    QApplication::processEvents(); // the edit ends through a queued call
     EXPECT_EQ(Description("News"), "  News and Weather ");
     EXPECT_EQ(d->ItemOfKey("News")->text(0), "  News and Weather ");
 
@@ -210,6 +211,7 @@ TEST(frmProfileManagement, EditingADescriptionWritesItAndAnEmptyEditIsRefused)
     ASSERT_NE(d.editor(), nullptr);
     d.editor()->setText("");
     QTest::keyClick(d.editor(), Qt::Key_Return);
+    QApplication::processEvents(); // the edit ends through a queued call
     EXPECT_EQ(Description("News"), "  News and Weather ");
     EXPECT_EQ(d->ItemOfKey("News")->text(0), "  News and Weather ");
 }
