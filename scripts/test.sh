@@ -14,6 +14,9 @@ cmake -S . -B "$build" -G Ninja \
   -DSONAVEL_TESTS=ON \
   -DSONAVEL_SANITIZE=ON \
   -DSONAVEL_WERROR=ON
+# moc looks again at every target's headers, so a Q_OBJECT header that arrived in an existing build
+# folder (a glob picks it up) gets its meta-object.
+find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "$build"
 
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
