@@ -374,6 +374,7 @@ private:
     int32_t m_borderWidth = 1;
     std::optional<QFont> m_fontHandle;
     bool m_settingFont = false;
+    bool m_settingEnabled = false;
     bool m_buttonThemeOpen = false;
     bool m_toolbarThemeOpen = false;
     OSVersionInfo m_osVersion;

@@ -16,9 +16,8 @@
 
 namespace {
 
-// While a control reads its form's pixels (the form is rendered with its children), every hover
-// button shows the face it has rather than composing a new one, and the reading one shows
-// nothing, so that its own old face does not show through itself.
+// While a control reads what lies behind it, Qt may deliver pending resizes and paints to hover
+// buttons: they show the face they have rather than composing a new one meanwhile.
 int g_readingForm = 0;
 
 QColor Translated(uint32_t oleColour)
@@ -74,13 +73,19 @@ void uHoverButton::paintEvent(QPaintEvent* /*event*/)
 void uHoverButton::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // Qt may deliver a pending resize while a form is being read for a control's face; the face
+    // is composed at the next paint then.
+    if (g_readingForm > 0) {
+        m_faceFresh = false;
+        return;
+    }
     Paint();
 }
 
 // The paint handler (steps of one repaint; nothing of them is kept but the face).
 void uHoverButton::PaintFace()
 {
-    if (m_readingProperties)
+    if (m_readingProperties || m_readingParent)
         return;
     const QPointer<uHoverButton> self(this);
     const int w = width();
@@ -116,15 +121,32 @@ void uHoverButton::PaintFace()
     if (m_showBorders)
         DrawBorder(painter, QRect(0, 0, w, h));
 
-    // The form shows through the background and the border.
+    // The form shows through the background and the border: what lies behind the control, that
+    // is the form's own drawing and that of the containers between it and the control (each
+    // without its other children), is blended over the face.
     if (m_alphaTransparency < 255 && window() != this) {
         const QRect inParent = GetRectInParent();
         QImage formPixels(w, h, QImage::Format_RGB32);
         formPixels.fill(Qt::black);
+        QList<QPointer<QWidget>> behind;
+        for (QWidget* container = parentWidget(); container; container = container->parentWidget()) {
+            behind.prepend(container);
+            if (container->isWindow())
+                break;
+        }
         m_readingParent = true;
         ++g_readingForm;
-        window()->render(&formPixels, QPoint(0, 0), QRegion(inParent),
-                         QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        {
+            QPainter formPainter(&formPixels);
+            for (const QPointer<QWidget>& container : behind) {
+                if (!container || !self)
+                    break;
+                const QRect region(mapTo(container, QPoint(0, 0)), size());
+                const bool fill = container->isWindow() || container->autoFillBackground();
+                container->render(&formPainter, QPoint(0, 0), QRegion(region),
+                                  fill ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+            }
+        }
         --g_readingForm;
         if (!self)
             return;

@@ -429,7 +429,9 @@ bool uHoverButton::Enabled() const
 
 void uHoverButton::SetEnabled(bool value)
 {
+    m_settingEnabled = true;
     setEnabled(value);
+    m_settingEnabled = false;
     Paint();
 }
 
@@ -541,7 +543,8 @@ void uHoverButton::changeEvent(QEvent* event)
             mFont_FontChanged(QString());
         break;
     case QEvent::EnabledChange:
-        Paint();
+        if (!m_settingEnabled)
+            Paint();
         break;
     case QEvent::StyleChange:
         // The style-drawn face follows the control's style.
