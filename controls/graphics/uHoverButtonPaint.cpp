@@ -178,6 +178,11 @@ void uHoverButton::DrawPicture(QPainter& painter, const QPoint& origin) const
     const HoverPicture& picture = *chosen;
     if (picture.IsEmpty() || picture.Pixels().isNull())
         return;
+    // A picture placed wholly off the surface (out-of-range margins) has nothing to show.
+    const QPaintDevice* device = painter.device();
+    if (static_cast<int64_t>(origin.x()) + picture.PixelWidth() <= 0 || origin.x() >= device->width() ||
+        static_cast<int64_t>(origin.y()) + picture.PixelHeight() <= 0 || origin.y() >= device->height())
+        return;
     const QRect target(origin.x(), origin.y(), picture.PixelWidth(), picture.PixelHeight());
     const bool enabled = Enabled();
     switch (picture.Type()) {
@@ -250,12 +255,17 @@ void uHoverButton::DrawTextLines(QPainter& painter, const QString& text, int32_t
     for (const QString& line : lines) {
         const int64_t lw = metrics.horizontalAdvance(line);
         const int64_t lh = metrics.height();
-        if (!line.isEmpty()) {
+        const bool onSurface = lineY < painter.device()->height() && lineY + lh > 0;
+        if (!line.isEmpty() && onSurface) {
             int64_t lineX = x;
             if (blockWidth > 0 && m_alignTextH == hcaCentre)
                 lineX = x + static_cast<int64_t>(vbrt::RoundHalfEven((blockWidth - lw) / 2.0));
             else if (m_alignTextH == hcaRight)
                 lineX = x + (blockWidth - lw);
+            if (lineX >= painter.device()->width() || lineX + lw <= 0) {
+                lineY += lh;
+                continue;
+            }
             painter.drawText(QRect(ToInt(lineX), ToInt(lineY), 1, 1),
                              Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine |
                                  Qt::TextDontClip,

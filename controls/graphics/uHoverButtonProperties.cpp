@@ -132,7 +132,6 @@ private:
 
 uHoverButton::uHoverButton(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(TypeName());
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);

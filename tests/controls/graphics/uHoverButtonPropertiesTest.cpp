@@ -347,3 +347,16 @@ TEST(HoverButtonProperties, TheStyleDrawnFaceOpensOnlyOnAQualifyingPlatform)
         EXPECT_FALSE(loaded->ThemeInUse());
     }
 }
+
+TEST(HoverButtonProperties, ThePropertiesAreQtPropertiesByTheirNames)
+{
+    Form f;
+    EXPECT_TRUE(f.button->setProperty("Style", QVariant::fromValue(uHoverButton::hcOption)));
+    EXPECT_EQ(f.button->Style(), uHoverButton::hcOption);
+    EXPECT_TRUE(f.button->setProperty("Value", true));
+    EXPECT_TRUE(f.button->Value());
+    EXPECT_TRUE(f.button->setProperty("BorderFillColour", 0x00123456u));
+    EXPECT_EQ(f.button->property("BorderFillColour").toUInt(), 0x00123456u);
+    EXPECT_EQ(f.button->property("Caption").toString(), "uHoverButton");
+    EXPECT_TRUE(f.button->property("Enabled").toBool());
+}
