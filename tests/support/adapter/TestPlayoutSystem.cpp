@@ -116,7 +116,11 @@ bool TestPlayoutSystem::HandleHours(const char* member, double dStart, double dE
                                     QString& ScheduleMask)
 {
     m_Class->Calls << QString::fromLatin1(member);
-    if (!std::isfinite(dStart) || !std::isfinite(dEnd)) {
+    // Dates outside the years 100 to 9999 are no dates.
+    constexpr double kFirstDay = -657434;
+    constexpr double kLastDay = 2958466;
+    if (!std::isfinite(dStart) || !std::isfinite(dEnd) || dStart < kFirstDay || dStart >= kLastDay
+        || dEnd < kFirstDay || dEnd >= kLastDay) {
         m_Class->ReturnedMasks << ScheduleMask;
         return false;
     }
