@@ -234,6 +234,8 @@ int16_t clsSVDatabase::OpenSVDatabase(const QString& fName, bool LoadInformation
     tbSVSettings = OpenCursor(QStringLiteral("Settings"));
 
     if (LoadInformation) {
+        // The caches fall back on the estimated durations, which must be this database's.
+        LoadEstimatedDurations();
         ReadCatsTypesStyles();
         LoadCharacteristicNames();
     }

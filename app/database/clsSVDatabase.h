@@ -228,6 +228,7 @@ private:
     enum LookupKind { SongCategories, SongTypes, LinkCategories, LinkTypes, Genders, Media, LookupKinds };
 
     // Settings (clsSVDatabaseSettings.cpp).
+    void LoadEstimatedDurations();
     void LoadFirstSettings();
     void LoadSettings();
     void LoadCharacteristicNames();

@@ -69,6 +69,24 @@ int16_t wholeText(const QVariant& stored)
 // The chart search page that the song card's web search uses unless the station sets another.
 static const char* const kDefaultWebSearchURL = "https://www.chartsearch.example/searchsec.php";
 
+namespace {
+
+float singleSetting(const jet::RecordsetPtr& settings, const char* key, double defaultValue)
+{
+    const double d = leadingNumber(GetDatabaseSetting(settings, QString::fromLatin1(key), defaultValue));
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return d < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+    return static_cast<float>(d);
+}
+
+} // namespace
+
+void clsSVDatabase::LoadEstimatedDurations()
+{
+    EstimatedSongDuration = singleSetting(tbSVSettings, "EstimatedSongDuration", 240);
+    EstimatedLinkDuration = singleSetting(tbSVSettings, "EstimatedLinkDuration", 10);
+}
+
 void clsSVDatabase::LoadFirstSettings()
 {
     auto flag = [&](const char* key, int defaultValue) {
@@ -89,12 +107,7 @@ void clsSVDatabase::LoadSettings()
     auto whole = [&](const char* key, int defaultValue) {
         return roundedWithin<int32_t>(leadingNumber(read(key, defaultValue)));
     };
-    auto single = [&](const char* key, double defaultValue) {
-        const double d = leadingNumber(read(key, defaultValue));
-        if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-            return d < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
-        return static_cast<float>(d);
-    };
+    auto single = [&](const char* key, double defaultValue) { return singleSetting(tbSVSettings, key, defaultValue); };
 
     UseSingleCharacteristics = flag("UseSingleCharacteristics", 0);
     ItemsClearAfterNew = flag("Items.ClearAfterNew", 1);
