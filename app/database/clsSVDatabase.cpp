@@ -5,6 +5,7 @@
 #include "app/database/clsSVDatabase.h"
 
 #include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/ProgramState.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/GeneralFunctionsTime.h"
@@ -12,6 +13,7 @@
 #include "app/common/modGoodInputBox.h"
 #include "app/common/progress.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
+#include "classes/iPlayoutSystem.h"
 #include "platform/jet/JetErrors.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -591,6 +593,113 @@ void clsSVDatabase::UpdateAverageCategoryLengths(bool quiet)
         ui::MsgBox(QStringLiteral("The Song and Link Categories' average audio lengths have been updated.\n\n"
                                   "You can check these in the Song and Link Categories windows."),
                    ui::vbInformation | ui::vbOKOnly, ui::AppTitle());
+}
+
+// ---- Configured playout systems ---------------------------------------------------------------
+
+bool clsSVDatabase::AddPlayoutSystem(const std::shared_ptr<iPlayoutSystem>& cPlayout)
+{
+    if (!cPlayout)
+        return false;
+    jet::RecordsetPtr rows = OpenCursor(QStringLiteral("PlayoutSystems"));
+    const int32_t reference = cPlayout->Reference();
+    bool existing = false;
+    if (reference > 0) {
+        rows->Seek(QStringLiteral("="), {reference});
+        existing = !rows->NoMatch();
+        if (!existing)
+            cPlayout->SetReference(0);
+    }
+    if (existing) {
+        rows->Edit();
+    } else {
+        rows->AddNew();
+    }
+    const QVariant number = rows->Value(QStringLiteral("ItemNumber"));
+    rows->SetValue(QStringLiteral("PlayoutSystem"), cPlayout->ShortName());
+    rows->SetValue(QStringLiteral("LogSettings"), cPlayout->LogSettings());
+    rows->SetValue(QStringLiteral("LogAdvancedSettings"), cPlayout->LogAdvancedSettings());
+    rows->SetValue(QStringLiteral("PlayLogSettings"), cPlayout->PlayLogSettings());
+    rows->SetValue(QStringLiteral("PlayLogAdvancedSettings"), cPlayout->PlayLogAdvancedSettings());
+    rows->SetValue(QStringLiteral("AudioSettings"), cPlayout->AudioSettings());
+    rows->SetValue(QStringLiteral("AudioAdvancedSettings"), cPlayout->AudioAdvancedSettings());
+    bool result = false;
+    try {
+        rows->Update();
+        result = true;
+        // The new row's number is given only once the row is stored.
+        if (!existing)
+            cPlayout->SetReference(number.toInt());
+    } catch (const vbrt::VbError& e) {
+        ignoringFailures([&] {
+            if (rows->GetEditMode() != jet::EditMode::None)
+                rows->CancelUpdate();
+        });
+        GeneralFunctions::ReportError(QStringLiteral("adding the Playout System to the Database"), e.number(), false);
+        vbrt::Err().Clear();
+    }
+    rows->Close();
+    return result;
+}
+
+std::shared_ptr<iPlayoutSystem> clsSVDatabase::PlayoutSystem(int32_t Reference)
+{
+    jet::RecordsetPtr rows = OpenCursor(QStringLiteral("PlayoutSystems"));
+    rows->Seek(QStringLiteral("="), {Reference});
+    if (rows->NoMatch()) {
+        rows->Close();
+        return nullptr;
+    }
+    std::shared_ptr<iPlayoutSystem> copy;
+    ignoringFailures([&] {
+        const QString type = rows->Value(QStringLiteral("PlayoutSystem")).toString();
+        const std::shared_ptr<iPlayoutSystem> prototype = State().PlayoutSystemTypes.Item(type);
+        if (prototype)
+            copy = prototype->EmptyCopy();
+    });
+    if (copy) {
+        ignoringFailures([&] { copy->SetReference(rows->Value(QStringLiteral("ItemNumber")).toInt()); });
+        using Setter = void (iPlayoutSystem::*)(const QString&);
+        using Getter = QString (iPlayoutSystem::*)() const;
+        struct Text {
+            const char* field;
+            Getter get;
+            Setter set;
+        };
+        const Text texts[] = {
+            {"LogSettings", &iPlayoutSystem::LogSettings, &iPlayoutSystem::SetLogSettings},
+            {"LogAdvancedSettings", &iPlayoutSystem::LogAdvancedSettings, &iPlayoutSystem::SetLogAdvancedSettings},
+            {"PlayLogSettings", &iPlayoutSystem::PlayLogSettings, &iPlayoutSystem::SetPlayLogSettings},
+            {"PlayLogAdvancedSettings", &iPlayoutSystem::PlayLogAdvancedSettings, &iPlayoutSystem::SetPlayLogAdvancedSettings},
+            {"AudioSettings", &iPlayoutSystem::AudioSettings, &iPlayoutSystem::SetAudioSettings},
+            {"AudioAdvancedSettings", &iPlayoutSystem::AudioAdvancedSettings, &iPlayoutSystem::SetAudioAdvancedSettings},
+        };
+        for (const Text& t : texts) {
+            ignoringFailures([&] {
+                const QVariant value = rows->Value(QString::fromLatin1(t.field));
+                ((*copy).*t.set)(value.isValid() ? value.toString() : ((*copy).*t.get)());
+            });
+        }
+    }
+    ignoringFailures([&] { rows->Close(); });
+    return copy;
+}
+
+std::vector<std::shared_ptr<iPlayoutSystem>> clsSVDatabase::PlayoutSystems()
+{
+    std::vector<std::shared_ptr<iPlayoutSystem>> systems;
+    jet::RecordsetPtr rows = OpenCursor(QStringLiteral("PlayoutSystems"));
+    if (rows->RecordCount() > 0)
+        rows->MoveFirst();
+    while (!rows->IsEOF()) {
+        std::shared_ptr<iPlayoutSystem> system;
+        ignoringFailures([&] { system = PlayoutSystem(rows->Value(QStringLiteral("ItemNumber")).toInt()); });
+        if (system)
+            systems.push_back(std::move(system));
+        rows->MoveNext();
+    }
+    rows->Close();
+    return systems;
 }
 
 // ---- GUIDs and characteristics ----------------------------------------------------------------
