@@ -110,6 +110,23 @@ int64_t toWhole(const QVariant& v, bool* ok)
     return *ok ? static_cast<int64_t>(d) : 0;
 }
 
+// Whether the file (".mdb" added when the name has no extension, as the information reader
+// does) is a Jet file of the old engine.
+bool isOldEngineFile(const QString& name)
+{
+    for (const QString& candidate : {name, name + QStringLiteral(".mdb")}) {
+        const std::optional<QString> local = paths::TryResolve(candidate);
+        if (!local)
+            continue;
+        const jet::FileFormat format = jet::DetectFormat(*local);
+        if (format == jet::FileFormat::Jet3 || format == jet::FileFormat::Jet4)
+            return true;
+        if (format != jet::FileFormat::Missing)
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- The empty fix-up services ----------------------------------------------------------------
@@ -188,9 +205,8 @@ int16_t clsSVDatabase::OpenSVDatabase(const QString& fName, bool LoadInformation
         return -1;
 
     // A file of the old engine can be read but is never worked on.
-    if (const std::optional<QString> local = paths::TryResolve(fName)) {
-        const jet::FileFormat format = jet::DetectFormat(*local);
-        if (format == jet::FileFormat::Jet3 || format == jet::FileFormat::Jet4) {
+    {
+        if (isOldEngineFile(fName)) {
             ui::MsgBox(QStringLiteral("Sonavel cannot work on this Database because it is in the format of the old "
                                       "database engine:\n\n") +
                            fName +
@@ -493,7 +509,7 @@ QString clsSVDatabase::StyleName(int16_t n) const
     return m_styles[static_cast<size_t>(n)];
 }
 
-void clsSVDatabase::UpdateAverageLengths(bool links)
+void clsSVDatabase::UpdateAverageLengths(bool links, bool& saveAttempted)
 {
     const QString categoryTable = links ? QStringLiteral("LinkCategories") : QStringLiteral("SongCategories");
     jet::RecordsetPtr& items = links ? tbLinks : tbSongs;
@@ -505,7 +521,6 @@ void clsSVDatabase::UpdateAverageLengths(bool links)
 
     jet::RecordsetPtr categories;
     std::unique_ptr<jet::Recordset> itemsClone;
-    bool saveAttempted = false;
     try {
         categories = OpenCursor(categoryTable);
         itemsClone = items->Clone();
@@ -572,8 +587,17 @@ void clsSVDatabase::UpdateAverageLengths(bool links)
                     throw;
             }
         }
-    } catch (const vbrt::VbError&) {
-        vbrt::Err().Clear();
+    } catch (const vbrt::VbError& e) {
+        // A failure before the first save (a missing table, a cursor that cannot be opened)
+        // reaches the caller, once the deck is back on its index.
+        const vbrt::VbError failure = e;
+        if (categories)
+            ignoringFailures([&] { categories->Close(); });
+        if (itemsClone)
+            ignoringFailures([&] { itemsClone->Close(); });
+        ignoringFailures([&] { deck->SetIndex(QStringLiteral("Main")); });
+        vbrt::Err().Set(failure);
+        throw failure;
     }
     if (categories)
         ignoringFailures([&] { categories->Close(); });
@@ -585,8 +609,14 @@ void clsSVDatabase::UpdateAverageLengths(bool links)
 void clsSVDatabase::UpdateAverageCategoryLengths(bool quiet)
 {
     ui::SetMousePointer(ui::vbHourglass);
-    UpdateAverageLengths(false);
-    UpdateAverageLengths(true);
+    bool saveAttempted = false;
+    try {
+        UpdateAverageLengths(false, saveAttempted);
+        UpdateAverageLengths(true, saveAttempted);
+    } catch (const vbrt::VbError&) {
+        ui::SetMousePointer(ui::vbDefault);
+        throw;
+    }
     ReadCatsTypesStyles();
     ui::SetMousePointer(ui::vbDefault);
     if (!quiet)

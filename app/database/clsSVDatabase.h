@@ -240,7 +240,7 @@ private:
     void RunVersionFixups(float version);
     void FixShowRulesMedia();
     void SetDescriptionVersion();
-    void UpdateAverageLengths(bool links);
+    void UpdateAverageLengths(bool links, bool& saveAttempted);
     LookupInfo lookup(LookupKind kind, int16_t n) const;
 
     DAO_DatabaseFunctions::DatabaseInformation m_information;
