@@ -56,4 +56,13 @@ private:
     int32_t ValidateArtistGroupHistoryTable(jet::Database& db);
     int32_t ValidateLinkHistoryTable(jet::Database& db);
     int32_t ValidateScheduleHistoryTable(jet::Database& db);
+
+    // ---- Version-2 upgrade and history expiry (clsSVDatabaseUpgrade.cpp, clsSVDatabaseHistory.cpp)
+public:
+    // Converts the version-2 database into a new version-3 database beside it (its path without
+    // the extension + "v3.MDB", with its content folder copied to the same path + "v3") and
+    // returns the new file's path; the version-2 file is only read. Returns empty when the
+    // upgrade did not run or failed; a failure is reported and removes what the upgrade made.
+    // Works on connections of its own: the database this object has open is not touched.
+    QString UpgradeSonavelv2Database(const QString& strDatabase);
 };
