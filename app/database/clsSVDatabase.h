@@ -1,21 +1,209 @@
 #pragma once
-// The open scheduler database of a station. Its members are defined in one source file per
-// area: the structure of the database (its validation and the routine of every table) in
-// clsSVDatabaseStructure.cpp.
+// The open scheduler database of a station. The program keeps one open database object for the
+// whole run (ProgramDatabase); a few windows open a short-lived second one on another database.
+// Its members are defined in one source file per area:
+//   clsSVDatabase.cpp            opening and closing, the cursors, the lookups, the playout systems
+//                                and the GUID pass;
+//   clsSVDatabaseSettings.cpp    the station settings loaded into typed members;
+//   clsSVDatabaseRecords.cpp     the stored records as byte images;
+//   clsSVDatabaseStamps.cpp      the change stamps of songs, links and clocks;
+//   clsSVDatabaseStructure.cpp   the structure (its validation and the routine of every table).
 
+#include "app/database/DAO_DatabaseFunctions.h"
+#include "app/database/clsSVDatabaseRecords.h"
+#include "platform/jet/Database.h"
+
+#include <QDateTime>
 #include <QString>
+#include <QVariant>
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
 
-namespace jet {
-class Database;
-}
+class clsSVDatabase;
+class iPlayoutSystem;
+
+// What the lookups of categories, types, genders and media return.
+struct LookupInfo {
+    QString Description;
+    int32_t BackColour = 0;   // 0x00BBGGRR
+    float AverageLength = 0;  // seconds; categories only
+};
+
+// Routines of the day logs and the decks that the open's fix-ups of older databases call. The
+// areas that build them install real ones with clsSVDatabase::SetFixupServices; the empty form
+// does nothing, writes a trace line and answers "not available".
+class iSVDatabaseFixups {
+public:
+    virtual ~iSVDatabaseFixups() = default;
+    // Moves the day logs of the older folder layout into the database's own LOGS folder.
+    // Empty form: false.
+    virtual bool MoveOldLogFiles(clsSVDatabase& database);
+    // Make the decks agree with the items and collections, quietly when silent.
+    virtual void RebuildLinkDecks(clsSVDatabase& database, bool& silent);
+    virtual void RebuildSongDecks(clsSVDatabase& database, bool& silent);
+};
+
+// The program-wide table of characteristic names: [c][0] the description of characteristic c
+// (1 to 5), [c][t] the name of its type t (1 to 6). Row 0 is unused.
+using CharacteristicNameTable = std::array<std::array<QString, 7>, 6>;
+CharacteristicNameTable& CharacteristicNames();
 
 class clsSVDatabase {
 public:
-    clsSVDatabase() = default;
+    clsSVDatabase();
+    ~clsSVDatabase();
     clsSVDatabase(const clsSVDatabase&) = delete;
     clsSVDatabase& operator=(const clsSVDatabase&) = delete;
+
+    // ---- The open database (clsSVDatabase.cpp) ------------------------------------------------
+    // The database and its cursors belong to the object: callers use them in place and never
+    // close them; a caller that needs a second position takes a clone.
+
+    jet::DatabasePtr SVDatabase;
+    jet::RecordsetPtr tbSongs;
+    jet::RecordsetPtr tbLinks;
+    jet::RecordsetPtr tbSongTitles;
+    jet::RecordsetPtr tbArtists;
+    jet::RecordsetPtr tbHardware;
+    jet::RecordsetPtr tbLinkDeck;
+    jet::RecordsetPtr tbSongDeck;
+    jet::RecordsetPtr tbSongCollections;
+    jet::RecordsetPtr tbLinkCollections;
+    jet::RecordsetPtr tbSVSettings;
+    jet::RecordsetPtr tbStationRules;
+    jet::RecordsetPtr tbShowRules;
+    jet::RecordsetPtr tbClocks;
+    QString Filename;    // the open database file; empty when none is open
+    QString ContentPath; // the file's path without its extension, then "\Content"
+
+    // Options of the station, loaded from its settings at the open (clsSVDatabaseSettings.cpp).
+    int16_t UseSmartEdit = 0;
+    int16_t PromptDeleteAudioAfterDBEdit = 0;
+    int16_t ClocksOpenInAdvancedView = 0;
+    int16_t ClocksOpenInAdvancedToolbar = 0;
+    int16_t DBOnlyAllowHardDiskItems = 0;
+    int16_t UseSingleCharacteristics = 0;
+    int16_t LinksUseFollowSongType = 0;
+    int16_t ItemsClearAfterNew = 0;
+    int16_t ItemsWarnWhenChangingItemNumber = 0;
+    int16_t ItemsNewSetYearToCurrent = 0;
+    int16_t ItemsUsePlayoutSystemCopyright = 0;
+    int16_t ItemsUpdatePlayoutOnSave = 0;
+    int16_t ItemsUpdatePlayoutCatOnSave = 0;
+    int16_t RememberCharsAfterLinks = 0;
+    int16_t SchedulingLogEveryItemTried = 0;
+    int16_t SearchResultsDisplayGendersChars = 0;
+    int16_t DeckViewersDisplayItemPos = 0;
+    int16_t DeckViewersDisplayRunDates = 0;
+    int16_t DeckViewersDisplayTestCounts = 0;
+    int16_t DeckViewersDisplayTypes = 0;
+    int32_t ArtistSeparationTime = 0; // minutes
+    int32_t SongSeparationTime = 0;
+    int32_t LinkSeparationTime = 0;
+    float EstimatedSongDuration = 0;  // seconds
+    float EstimatedLinkDuration = 0;
+    float EstimatedAdvertDuration = 0;
+    QString WebDatabaseSearchURL;
+    QString WebDatabasePostInfo;
+    int16_t ToolsDBCopyResetCategory = 0;
+    int16_t ToolsDBCopyResetType = 0;
+    int16_t ToolsDBCopyResetStyles = 0;
+
+    // Opens the station's database file (closing and stamping what the object held first).
+    // Returns 0 when open; -1 for an empty name or a database of a newer format; otherwise the
+    // number that reading the database's information or validating its structure returned.
+    // Without LoadInformation the lookups and the characteristic names are not loaded (the
+    // short-lived second objects). A Jet file of the old engine is not opened for work: a box
+    // says so and 3027 comes back. Engine failures after the structure check reach the caller
+    // as the engine's error; Filename is set only when the open succeeded.
+    int16_t OpenSVDatabase(const QString& fName, bool LoadInformation);
+    // Stamps LastAccessed and LastAccessedSoftware and closes; always 0, also with nothing open.
+    int16_t CloseSVDatabase();
+
+    // Copies of the held Description record of the open database.
+    DAO_DatabaseFunctions::DatabaseInformation DatabaseInformation() const;
+    void DatabaseInformation(const DAO_DatabaseFunctions::DatabaseInformation& information);
+
+    // 1 row-level locking, 0 page-level, -1 cannot be told. The engine here locks the whole
+    // file for each write (never single rows), so an open database answers 0.
+    int32_t DatabaseLockingMode() const;
+
+    // The routines of other areas that the fix-ups call (program-wide; null: the empty form).
+    static void SetFixupServices(std::shared_ptr<iSVDatabaseFixups> services);
+    static iSVDatabaseFixups& FixupServices();
+
+    // ---- Lookups (clsSVDatabase.cpp) -------------------------------------------------------------
+
+    // Reloads the song and link categories and types, the genders, styles and media.
+    void ReadCatsTypesStyles();
+    // Copies of the cached entries; n outside 1 to 32 (1 to 64 for styles) gives an empty one.
+    LookupInfo SongCategory(int16_t n) const;
+    LookupInfo SongType(int16_t n) const;
+    LookupInfo LinkCategory(int16_t n) const;
+    LookupInfo LinkType(int16_t n) const;
+    LookupInfo MediaInfo(int16_t n) const;
+    LookupInfo GenderInfo(int16_t n) const;
+    QString StyleName(int16_t n) const;
+    // Recomputes and stores the average length of every song and link category from the decks;
+    // ends with a message unless quiet.
+    void UpdateAverageCategoryLengths(bool quiet);
+
+    // ---- Stored records (clsSVDatabaseRecords.cpp) -------------------------------------------
+    // Converters between a record and its stored image (N + 1 bytes). From-bytes members take
+    // Null or a byte array; any other value raises 13.
+    static QVariant ClockEntryToBytes(const ClockEntry& record);
+    static ClockEntry BytesToClockEntry(const QVariant& value);
+    static QVariant ShowRuleToBytes(const ShowRulesSet& record);
+    static ShowRulesSet BytesToShowRule(const QVariant& value);
+    static QVariant StationRuleToBytes(const StationRulesSet& record);
+    static StationRulesSet BytesToStationRule(const QVariant& value);
+    static QVariant CategoryRulesToBytes(const CategoryRules& record);
+    static CategoryRules BytesToCategoryRules(const QVariant& value);
+    static QVariant RulePropertiesToBytes(const RuleProperties& record);
+    static RuleProperties BytesToRuleProperties(const QVariant& value);
+
+    // One reader per record kind: the whole stored image of the cursor's current row, converted.
+    // Every caller reads records through these, never a part of the field.
+    static ClockEntry ReadClockEntry(const jet::Recordset& clocks);
+    static ShowRulesSet ReadShowRulesSet(const jet::Recordset& showRules);
+    static StationRulesSet ReadStationRulesSet(const jet::Recordset& stationRules);
+    // category: 1 to 32 the song categories, 33 to 64 the link categories (else error 9).
+    static CategoryRules ReadCategoryRules(const jet::Recordset& stationRules, int16_t category);
+    // And the writers: the whole image into the field of the row being added or edited.
+    static void WriteClockEntry(jet::Recordset& clocks, const ClockEntry& record);
+    static void WriteShowRulesSet(jet::Recordset& showRules, const ShowRulesSet& record);
+    static void WriteStationRulesSet(jet::Recordset& stationRules, const StationRulesSet& record);
+    static void WriteCategoryRules(jet::Recordset& stationRules, int16_t category, const CategoryRules& record);
+
+    // ---- Configured playout systems (clsSVDatabase.cpp) --------------------------------------
+
+    // Stores the object as a new row (giving it its Reference) or over its row. False when it is
+    // unset or the save failed (reported).
+    bool AddPlayoutSystem(const std::shared_ptr<iPlayoutSystem>& cPlayout);
+    // A fresh copy of the row's adapter prototype, filled from the row; null when there is no
+    // such row or its adapter is not registered.
+    std::shared_ptr<iPlayoutSystem> PlayoutSystem(int32_t Reference);
+    // Every configured system that can be made, in the order of ItemNumber.
+    std::vector<std::shared_ptr<iPlayoutSystem>> PlayoutSystems();
+
+    // ---- Change stamps (clsSVDatabaseStamps.cpp) ---------------------------------------------
+
+    // Write the current date and time under Songs.LastUpdated, Links.LastUpdated and
+    // Clocks.LastUpdated. A failure is reported by the settings write and never stops the caller.
+    void UpdateSongsLastUpdated();
+    void UpdateLinksLastUpdated();
+    void UpdateClocksLastUpdated();
+
+    // The one text form of stored dates and times (the stamps, LastAccessed):
+    // "dd/MM/yyyy HH:mm:ss", whatever the locale.
+    static QString StampText(const QDateTime& when);
+    // Reads a stored date and time: that form, ISO 8601, or the locale's short date (with or
+    // without a time); nothing when the text is none of them.
+    static std::optional<QDateTime> ReadStampText(const QString& text);
 
     // ---- Structure (clsSVDatabaseStructure.cpp) ----------------------------------------------
 
@@ -25,7 +213,40 @@ public:
     // already been shown to the user. Callers close the open database first.
     int16_t ValidateSVDatabase(const QString& FileName);
 
+protected:
+    // Gives every song and link a GUID and, with single characteristics, equal halves to their
+    // characteristics, in one transaction; false (nothing kept) on a failed save, a failed
+    // commit or Cancel. The open runs it for databases below version 3.21.
+    bool ValidateGuids();
+
 private:
+    struct Lookup {
+        QString Description;
+        int32_t BackColour = 0;
+        float AverageLength = 0;
+    };
+    enum LookupKind { SongCategories, SongTypes, LinkCategories, LinkTypes, Genders, Media, LookupKinds };
+
+    // Settings (clsSVDatabaseSettings.cpp).
+    void LoadEstimatedDurations();
+    void LoadFirstSettings();
+    void LoadSettings();
+    void LoadCharacteristicNames();
+    void StampMissingBookkeeping();
+
+    // Open (clsSVDatabase.cpp).
+    jet::RecordsetPtr OpenCursor(const QString& table);
+    void AskStationName();
+    void RunVersionFixups(float version);
+    void FixShowRulesMedia();
+    void SetDescriptionVersion();
+    void UpdateAverageLengths(bool links);
+    LookupInfo lookup(LookupKind kind, int16_t n) const;
+
+    DAO_DatabaseFunctions::DatabaseInformation m_information;
+    std::array<std::array<Lookup, 33>, LookupKinds> m_lookups{};
+    std::array<QString, 65> m_styles{};
+
     // ---- Structure: one routine per table; each returns 0 or the error number it reported ---
     int32_t ValidateSongsTable(jet::Database& db);
     int32_t ValidateLinksTable(jet::Database& db);
@@ -78,3 +299,8 @@ public:
     // 0, a week without a row, a blank or anything but a digit.
     static int32_t GetScheduledHourStatus(jet::Database& db, int32_t LogDate, int16_t LogHour);
 };
+
+// The program-wide open database object: the start-up sets it and opens the working database in
+// it; setting another (or null, at shut-down) releases the old one, which closes its database.
+clsSVDatabase* ProgramDatabase();
+void SetProgramDatabase(std::unique_ptr<clsSVDatabase> database);
