@@ -287,17 +287,18 @@ public:
     // Works on connections of its own: the database this object has open is not touched.
     QString UpgradeSonavelv2Database(const QString& strDatabase);
 
-    // Removes, up to and including the day RemoveUptoDate (a day number), the rows of the five
-    // item histories, the ScheduleHistory weeks wholly before that day's week and every day file
-    // of the days on or before it (each of its kinds, nothing else), with a progress window whose
-    // Cancel is read after each history. Stamps the setting "AutoRemoveLogsLastRun" with today and
-    // returns true when every step finished; false for day 0, a failure (reported) or a cancel.
-    // Works on the database given and the day files of databaseFile's LOGS folder.
-    static bool RemoveOldSchedulingInfo(jet::Database& db, const QString& databaseFile, int32_t RemoveUptoDate);
+    // Removes from the open database, up to and including the day RemoveUptoDate (a day number),
+    // the rows of the five item histories, the ScheduleHistory weeks wholly before that day's
+    // week and every day file of the days on or before it (each of its kinds, nothing else), with
+    // a progress window whose Cancel is read after each history. Stamps the setting
+    // "AutoRemoveLogsLastRun" with today and returns true when every step finished; false for day
+    // 0, no open database, a failure (reported) or a cancel.
+    bool RemoveOldSchedulingInfo(int32_t RemoveUptoDate);
 
-    // The status digit that ScheduleHistory holds for the hour (0 to 23) of the day: 0 for day
-    // 0, a week without a row, a blank or anything but a digit.
-    static int32_t GetScheduledHourStatus(jet::Database& db, int32_t LogDate, int16_t LogHour);
+    // The status digit that the open database's ScheduleHistory holds for the hour (0 to 23) of
+    // the day: 0 for day 0, a week without a row, a blank or anything but a digit. Engine
+    // failures (also no open database) reach the caller.
+    int32_t GetScheduledHourStatus(int32_t LogDate, int16_t LogHour);
 };
 
 // The program-wide open database object: the start-up sets it and opens the working database in

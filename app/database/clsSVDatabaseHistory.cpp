@@ -75,11 +75,13 @@ QStringList dayFilesOf(const QDir& folder, const QString& dayName)
 
 } // namespace
 
-bool clsSVDatabase::RemoveOldSchedulingInfo(jet::Database& db, const QString& databaseFile, int32_t RemoveUptoDate)
+bool clsSVDatabase::RemoveOldSchedulingInfo(int32_t RemoveUptoDate)
 {
     const int32_t D = RemoveUptoDate;
-    if (D == 0)
+    if (D == 0 || !SVDatabase || Filename.isEmpty())
         return false;
+    jet::Database& db = *SVDatabase;
+    const QString databaseFile = Filename;
 
     progress window;
     window.Min->setText(QStringLiteral("0"));
@@ -149,11 +151,15 @@ bool clsSVDatabase::RemoveOldSchedulingInfo(jet::Database& db, const QString& da
     window.Display->setText(QStringLiteral("8"));
     int32_t saved = 0;
     try {
-        jet::RecordsetPtr settings = db.OpenTable(QStringLiteral("Settings"));
-        settings->SetIndex(QStringLiteral("Main"));
+        jet::RecordsetPtr own;
+        jet::Recordset* settings = tbSVSettings.get();
+        if (!settings) {
+            own = db.OpenTable(QStringLiteral("Settings"));
+            own->SetIndex(QStringLiteral("Main"));
+            settings = own.get();
+        }
         saved = DAO_DatabaseFunctions::SaveDatabaseSetting(settings, QStringLiteral("AutoRemoveLogsLastRun"), today(), 0,
                                                            false);
-        settings->Close();
     } catch (const vbrt::VbError& e) {
         saved = pending(e);
         window.hide();
@@ -164,11 +170,13 @@ bool clsSVDatabase::RemoveOldSchedulingInfo(jet::Database& db, const QString& da
     return finish(saved == 0);
 }
 
-int32_t clsSVDatabase::GetScheduledHourStatus(jet::Database& db, int32_t LogDate, int16_t LogHour)
+int32_t clsSVDatabase::GetScheduledHourStatus(int32_t LogDate, int16_t LogHour)
 {
     if (LogDate == 0 || LogHour < 0 || LogHour > 23)
         return 0;
-    jet::RecordsetPtr cursor = db.OpenTable(QStringLiteral("ScheduleHistory"));
+    if (!SVDatabase)
+        vbrt::Raise(vbrt::errObjectNotSet);
+    jet::RecordsetPtr cursor = SVDatabase->OpenTable(QStringLiteral("ScheduleHistory"));
     cursor->SetIndex(QStringLiteral("Main"));
     cursor->Seek(QStringLiteral("="), {GeneralFunctions::GetWeekNumber(LogDate)});
     if (cursor->NoMatch()) {

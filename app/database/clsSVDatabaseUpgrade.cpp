@@ -296,7 +296,7 @@ QString clsSVDatabase::UpgradeSonavelv2Database(const QString& strDatabase)
                ui::vbInformation);
     vbrt::DoEvents();
 
-    DatabaseInformation v2;
+    DAO_DatabaseFunctions::DatabaseInformation v2;
     if (GetDatabaseInformation(strDatabase, v2, true) != 0)
         return QString();
 

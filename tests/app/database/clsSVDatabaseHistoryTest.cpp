@@ -49,15 +49,14 @@ protected:
         file = TestPath("station.mdb");
         QString title = QStringLiteral("Station");
         ASSERT_EQ(DAO_DatabaseFunctions::ValidateDatabase(file, edbtSonavelv3, true, title), 0);
-        clsSVDatabase structure;
-        ASSERT_EQ(structure.ValidateSVDatabase(file), 0);
-        db = jet::OpenDatabase(file);
+        ASSERT_EQ(database.OpenSVDatabase(file, false), 0);
+        db = database.SVDatabase;
         logs = TestPath("station/LOGS");
     }
     void TearDown() override
     {
-        if (db)
-            db->Close();
+        db.reset();
+        database.CloseSVDatabase();
         AnsweredTest::TearDown();
     }
 
@@ -98,9 +97,10 @@ protected:
             WriteAll(logs + "/" + name, name.toLatin1());
     }
 
+    clsSVDatabase database;
     QString file;
     QString logs;
-    jet::DatabasePtr db;
+    jet::DatabasePtr db; // the open database's connection
 };
 
 // 12 June 2024 is a Wednesday.
@@ -133,7 +133,7 @@ TEST_F(HistoryExpiry, RemovesEveryHistoryAndDayFileUpToTheDay)
     touch(kept);
     touch({"991231.LOG", "991231.PLY", "240611.log", "240611.ply"}); // 1999 and a lower-case day: go
 
-    EXPECT_TRUE(clsSVDatabase::RemoveOldSchedulingInfo(*db, file, D));
+    EXPECT_TRUE(database.RemoveOldSchedulingInfo(D));
     EXPECT_EQ(Boxes(), QStringList());
 
     for (const char* table : kItemHistories) {
@@ -158,7 +158,7 @@ TEST_F(HistoryExpiry, RemovesEveryHistoryAndDayFileUpToTheDay)
 TEST_F(HistoryExpiry, WithoutDayFilesTheHistoriesGoAndTheRunIsStamped)
 {
     addHistory("SongHistory", 1, At(D, 1, 0));
-    EXPECT_TRUE(clsSVDatabase::RemoveOldSchedulingInfo(*db, file, D));
+    EXPECT_TRUE(database.RemoveOldSchedulingInfo(D));
     EXPECT_EQ(RowCount(*db, "SongHistory"), 0);
     EXPECT_EQ(lastRun().toInt(), Today());
 }
@@ -167,11 +167,15 @@ TEST_F(HistoryExpiry, DayZeroDoesNothing)
 {
     addHistory("SongHistory", 1, At(D, 1, 0));
     touch({"991231.LOG"});
-    EXPECT_FALSE(clsSVDatabase::RemoveOldSchedulingInfo(*db, file, 0));
+    EXPECT_FALSE(database.RemoveOldSchedulingInfo(0));
     EXPECT_EQ(RowCount(*db, "SongHistory"), 1);
     EXPECT_EQ(FolderEntries(logs), QStringList{"991231.LOG"});
     EXPECT_EQ(lastRun().toString(), QStringLiteral("<none>"));
     EXPECT_EQ(ui::TakeShownDialogs().size(), 0);
+
+    clsSVDatabase closed;
+    EXPECT_FALSE(closed.RemoveOldSchedulingInfo(D));
+    EXPECT_EQ(dbtest::ErrorOf([&] { closed.GetScheduledHourStatus(D, 1); }), vbrt::errObjectNotSet);
 }
 
 TEST_F(HistoryExpiry, AFailedStepIsReportedAndStopsTheRest)
@@ -181,7 +185,7 @@ TEST_F(HistoryExpiry, AFailedStepIsReportedAndStopsTheRest)
     touch({"240612.LOG"});
     db->DeleteTable("ArtistGroupHistory");
 
-    EXPECT_FALSE(clsSVDatabase::RemoveOldSchedulingInfo(*db, file, D));
+    EXPECT_FALSE(database.RemoveOldSchedulingInfo(D));
     const QStringList boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(dbtest::ReportLead("Removing old Artist Group histories"))) << boxes[0].toStdString();
@@ -201,7 +205,7 @@ TEST_F(HistoryExpiry, ACancelStopsAfterTheStepItFollowsWithoutAMessage)
             if (auto* p = qobject_cast<progress*>(w); p && p->isVisible())
                 p->cmdCancel->click();
     });
-    EXPECT_FALSE(clsSVDatabase::RemoveOldSchedulingInfo(*db, file, D));
+    EXPECT_FALSE(database.RemoveOldSchedulingInfo(D));
     EXPECT_EQ(Boxes(), QStringList());
     EXPECT_EQ(RowCount(*db, "ArtistHistory"), 0);
     EXPECT_EQ(RowCount(*db, "ArtistGroupHistory"), 1);
@@ -233,7 +237,7 @@ TEST_F(HistoryExpiry, TheHourStatusIsTheDigitOfTheHourOfTheWeek)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.day << " " << c.hour);
-        EXPECT_EQ(clsSVDatabase::GetScheduledHourStatus(*db, c.day, c.hour), c.status);
+        EXPECT_EQ(database.GetScheduledHourStatus(c.day, c.hour), c.status);
     }
 }
 

@@ -245,6 +245,12 @@ TEST_F(Upgrade, AVersion2StationBecomesAVersion3DatabaseBesideIt)
                                                              "version 2 database has already been upgraded")}));
     EXPECT_EQ(ReadAll(result), v3Bytes);
     EXPECT_EQ(ReadAll(v2.path), v2Bytes);
+
+    // The new database opens for work; its first open brings it to the current format.
+    clsSVDatabase opened;
+    ASSERT_EQ(opened.OpenSVDatabase(result, true), 0);
+    EXPECT_FLOAT_EQ(opened.DatabaseInformation().Version, 3.21f);
+    opened.CloseSVDatabase();
 }
 
 TEST_F(Upgrade, WithoutTheSharedStationDatabaseNoPlayoutSystemIsMade)
