@@ -3,7 +3,55 @@
 // can fill it and reset it between cases.
 
 #include <QString>
+
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class iPlayoutSystem;
+class ActivityHistory;
+
+// The short and long caption of one entry type code.
+struct EntryTypeName {
+    QString ShortCaption;
+    QString LongCaption;
+};
+
+// Entry type codes run from 0 to 100.
+constexpr int32_t kLastEntryType = 100;
+using EntryTypeNameTable = std::array<EntryTypeName, kLastEntryType + 1>;
+
+// One registered adapter class: its prototype and the ShortName it is kept under.
+struct PlayoutSystemType {
+    QString ShortName;
+    std::shared_ptr<iPlayoutSystem> Prototype;
+};
+
+// Creates a new prototype of one adapter class and reads its ShortName (see
+// classes/PlayoutAdapterClass.h, which makes one for any adapter class).
+using PlayoutAdapterClass = std::function<PlayoutSystemType()>;
+
+// The program-wide collection of playout prototypes: one per adapter class, in the order added,
+// keyed by ShortName. Keys are matched ignoring letter case, as the stored PlayoutSystem column is.
+// The collection owns its objects; they are released when it is emptied or replaced.
+class PlayoutSystemCollection {
+public:
+    int32_t Count() const { return static_cast<int32_t>(m_Types.size()); }
+    // The prototypes in the order they were added.
+    const std::vector<PlayoutSystemType>& Types() const { return m_Types; }
+    // The prototype kept under key; no object when there is none.
+    std::shared_ptr<iPlayoutSystem> Item(const QString& key) const;
+    bool Exists(const QString& key) const;
+    // Adds the prototype under key; False (and nothing added) when the key is empty, already
+    // taken, or there is no object.
+    bool Add(const QString& key, std::shared_ptr<iPlayoutSystem> prototype);
+    void Clear() { m_Types.clear(); }
+
+private:
+    std::vector<PlayoutSystemType> m_Types;
+};
 
 struct ProgramState {
     // Level of the debug trace: 0 off, -1 every line, N the lines of level N and below.
@@ -16,6 +64,28 @@ struct ProgramState {
     QString ProfileIniFile;
     // Data folder of the playout system of the active profile; may be blank.
     QString PlayoutDataFolder;
+
+    // The short and long names of the entry type codes 0 to 100 (empty at start; see
+    // Sonavel_FN::InitEntryTypeNames). Readers check the code against 0..kLastEntryType first.
+    EntryTypeNameTable EntryTypeNames;
+
+    // The adapter classes that Sonavel_FN::RegisterPlayoutSystems creates, in their fixed order.
+    std::vector<PlayoutAdapterClass> PlayoutAdapterClasses;
+    // The registered prototypes (filled by Sonavel_FN::RegisterPlayoutSystems).
+    PlayoutSystemCollection PlayoutSystemTypes;
+
+    // The primary playout system (none until one is set up) and its capability flag words, read
+    // once when it became primary (enVTAudioFlags, enVTLogFlags, enVTPlayLogFlags).
+    std::shared_ptr<iPlayoutSystem> PrimaryPlayoutSystem;
+    int32_t PrimaryAudioFlags = 0;
+    int32_t PrimaryLogFlags = 0;
+    int32_t PrimaryPlayLogFlags = 0;
+    // The program's word for an audio item: the primary system's long name of entry kind 2.
+    QString HardDiskItemWord = QStringLiteral("H/Disk");
+
+    // The directory service's activity history; none when no directory is open (see
+    // Sonavel_FN::AddDirectoryHistory).
+    std::shared_ptr<ActivityHistory> DirectoryHistory;
 };
 
 // The one holder.

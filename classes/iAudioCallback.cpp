@@ -1,0 +1,5 @@
+#include "classes/iAudioCallback.h"
+
+iAudioCallback::~iAudioCallback() = default;
+
+void iAudioCallback::HardDiskItemUpdated(const QString&) {}
