@@ -121,7 +121,8 @@ V2Station makeV2Station(const QList<QPair<QString, QString>>& settings, const QS
               {"ArtistNumber"});
     addRows(*db, "Artists",
             {{{"ArtistNumber", 1}, {"ArtistName", "Abba"}, {"SeparationOverride", 30}},
-             {{"ArtistNumber", 2}, {"ArtistName", "Blur"}}});
+             {{"ArtistNumber", 2}, {"ArtistName", "Blur"}},
+             {{"ArtistNumber", 3}, {"ArtistName", "Cher"}, {"SeparationOverride", 40000000}}});
     makeTable(*db, "SongTitles", {MakeField("SongTitleNumber", jet::dbLong), MakeField("SongTitle", jet::dbText, 50)},
               {"SongTitleNumber"});
     addRows(*db, "SongTitles", {{{"SongTitleNumber", 7}, {"SongTitle", "Waterloo"}}});
@@ -196,9 +197,10 @@ TEST_F(Upgrade, AVersion2StationBecomesAVersion3DatabaseBesideIt)
     EXPECT_EQ(links[0]["Characteristic2"].toInt(), 6);
 
     const QList<QVariantMap> artists = rowsOf(*db, "Artists");
-    ASSERT_EQ(artists.size(), 2);
+    ASSERT_EQ(artists.size(), 3);
     EXPECT_EQ(artists[0]["SeparationOverride"].toInt(), 1800);
     EXPECT_FALSE(artists[1]["SeparationOverride"].isValid());
+    EXPECT_EQ(artists[2]["SeparationOverride"].toInt(), 40000000) << "a value that cannot take the change keeps it";
 
     const QList<QVariantMap> titles = rowsOf(*db, "SongTitles");
     ASSERT_EQ(titles.size(), 1);
