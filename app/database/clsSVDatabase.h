@@ -277,6 +277,28 @@ private:
     int32_t ValidateArtistGroupHistoryTable(jet::Database& db);
     int32_t ValidateLinkHistoryTable(jet::Database& db);
     int32_t ValidateScheduleHistoryTable(jet::Database& db);
+
+    // ---- Version-2 upgrade and history expiry (clsSVDatabaseUpgrade.cpp, clsSVDatabaseHistory.cpp)
+public:
+    // Converts the version-2 database into a new version-3 database beside it (its path without
+    // the extension + "v3.MDB", with its content folder copied to the same path + "v3") and
+    // returns the new file's path; the version-2 file is only read. Returns empty when the
+    // upgrade did not run or failed; a failure is reported and removes what the upgrade made.
+    // Works on connections of its own: the database this object has open is not touched.
+    QString UpgradeSonavelv2Database(const QString& strDatabase);
+
+    // Removes from the open database, up to and including the day RemoveUptoDate (a day number),
+    // the rows of the five item histories, the ScheduleHistory weeks wholly before that day's
+    // week and every day file of the days on or before it (each of its kinds, nothing else), with
+    // a progress window whose Cancel is read after each history. Stamps the setting
+    // "AutoRemoveLogsLastRun" with today and returns true when every step finished; false for day
+    // 0, no open database, a failure (reported) or a cancel.
+    bool RemoveOldSchedulingInfo(int32_t RemoveUptoDate);
+
+    // The status digit that the open database's ScheduleHistory holds for the hour (0 to 23) of
+    // the day: 0 for day 0, a week without a row, a blank or anything but a digit. Engine
+    // failures (also no open database) reach the caller.
+    int32_t GetScheduledHourStatus(int32_t LogDate, int16_t LogHour);
 };
 
 // The program-wide open database object: the start-up sets it and opens the working database in
