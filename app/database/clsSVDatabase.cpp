@@ -8,6 +8,7 @@
 #include "app/common/ProgramState.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsText.h"
+#include "app/scheduling/Sonavel_LogFiles.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/Registry.h"
 #include "app/common/modGoodInputBox.h"
@@ -176,6 +177,11 @@ void SetProgramDatabase(std::unique_ptr<clsSVDatabase> database)
     std::unique_ptr<clsSVDatabase> old = std::move(programDatabase());
     programDatabase() = std::move(database);
     old.reset();
+    // The day files are named after the program-wide database's file.
+    Sonavel_LogFiles::SetOpenDatabaseFileSource([] {
+        const clsSVDatabase* db = ProgramDatabase();
+        return db ? db->Filename : QString();
+    });
 }
 
 // ---- Opening and closing ----------------------------------------------------------------------
