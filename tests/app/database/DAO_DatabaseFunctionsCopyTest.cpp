@@ -1,6 +1,7 @@
 // Copying a table's rows between databases, and counting the databases of a kind in a folder.
 
 #include "DatabaseTestSupport.h"
+#include "tests/support/MdbExportCsv.h"
 
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "platform/jet/JetErrors.h"
@@ -49,41 +50,6 @@ protected:
     }
 };
 
-// A CSV reader for mdb-export's output: fields quoted with ", quotes doubled, line breaks inside
-// quotes. An unquoted empty field is Null.
-QVector<QVector<QVariant>> parseCsv(const QString& text)
-{
-    QVector<QVector<QVariant>> rows;
-    QVector<QVariant> row;
-    QString field;
-    bool quoted = false, inQuotes = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (inQuotes) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                inQuotes = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            inQuotes = quoted = true;
-        } else if (c == ',' || c == '\n') {
-            row.push_back(quoted || !field.isEmpty() ? QVariant(field) : QVariant());
-            field.clear();
-            quoted = false;
-            if (c == '\n') {
-                rows.push_back(row);
-                row.clear();
-            }
-        } else {
-            field += c;
-        }
-    }
-    return rows;
-}
 
 // Our copied value against what mdb-export shows for the Jet file.
 void expectSameAsExport(const jet::Field& field, const QVariant& ours, const QVariant& theirs, const std::string& where)
@@ -191,7 +157,7 @@ TEST_F(TableCopy, TheJet4SamplesTablesArriveAsMdbExportShowsThem)
         EXPECT_LE(label.painted.size(), 100);
         EXPECT_EQ(label.painted.last(), "100");
 
-        const auto exported = parseCsv(QString::fromUtf8(
+        const auto exported = testsupport::ParseMdbExportCsv(QString::fromUtf8(
             dbtest::RunTool("mdb-export", {"-T", "%Y-%m-%d %H:%M:%S", "-b", "hex", jetFile, table})));
         ASSERT_GT(exported.size(), 1);
         auto rs = target->OpenTable(table);

@@ -1,6 +1,7 @@
 // Real Jet files, read through libmdb behind the same interface, compared with mdb-export.
 
 #include "JetTestSupport.h"
+#include "tests/support/MdbExportCsv.h"
 
 #include "platform/jet/JetErrors.h"
 
@@ -17,41 +18,6 @@ namespace {
 const QString kJet3 = QStringLiteral(SONAVEL_JET_FIXTURES "/jet3-sample.mdb");
 const QString kJet4 = QStringLiteral(SONAVEL_JET_FIXTURES "/jet4-northwind.mdb");
 
-// A CSV reader for mdb-export's output: fields quoted with ", quotes doubled, line breaks
-// inside quotes. An unquoted empty field is Null.
-QVector<QVector<QVariant>> parseCsv(const QString& text)
-{
-    QVector<QVector<QVariant>> rows;
-    QVector<QVariant> row;
-    QString field;
-    bool quoted = false, inQuotes = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (inQuotes) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                inQuotes = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            inQuotes = quoted = true;
-        } else if (c == ',' || c == '\n') {
-            row.push_back(quoted || !field.isEmpty() ? QVariant(field) : QVariant());
-            field.clear();
-            quoted = false;
-            if (c == '\n') {
-                rows.push_back(row);
-                row.clear();
-            }
-        } else {
-            field += c;
-        }
-    }
-    return rows;
-}
 
 QString exported(const QString& file, const QString& table)
 {
@@ -96,7 +62,7 @@ void compareWithExport(const QString& file)
     const QStringList expectedTables = jettest::Run("mdb-tables", {"-1", file}).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(db->TableNames(), expectedTables);
     for (const QString& table : expectedTables) {
-        const auto rows = parseCsv(exported(file, table));
+        const auto rows = testsupport::ParseMdbExportCsv(exported(file, table));
         ASSERT_FALSE(rows.isEmpty()) << table.toStdString();
         auto rs = db->OpenTable(table);
         ASSERT_EQ(rs->FieldCount(), rows[0].size()) << table.toStdString();
@@ -233,7 +199,7 @@ TEST(JetFile, ProductsCopyIntoASchedulerDatabaseWithEveryValue)
         tx.Commit();
     }
     target->Close();
-    const auto rows = parseCsv(exported(kJet4, "Products"));
+    const auto rows = testsupport::ParseMdbExportCsv(exported(kJet4, "Products"));
     auto copied = OpenDatabase(testsupport::TestPath("copy.mdb"))->OpenTable("Products");
     EXPECT_EQ(copied->RecordCount(), 77);
     int r = 1;
