@@ -610,10 +610,13 @@ public:
     {
         if (m_closed || !m_onRow)
             return false;
+        // A question, not an operation: a row that has gone leaves no pending error behind.
+        const vbrt::ErrObject pending = vbrt::Err();
         try {
             current();
             return true;
         } catch (const vbrt::VbError&) {
+            vbrt::Err() = pending;
             return false;
         }
     }
@@ -1014,10 +1017,13 @@ public:
     {
         if (m_closed || !m_onRow)
             return false;
+        // A question, not an operation: a row that has gone leaves no pending error behind.
+        const vbrt::ErrObject pending = vbrt::Err();
         try {
             current();
             return true;
         } catch (const vbrt::VbError&) {
+            vbrt::Err() = pending;
             return false;
         }
     }
