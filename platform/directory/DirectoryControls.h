@@ -1,0 +1,96 @@
+#pragma once
+// The directory's controls: one contact's details (uContact, placed in contact windows as
+// ctlContact) and the list of contacts (uContactsList).
+
+#include "platform/directory/Directory.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QTreeWidget;
+
+namespace VTDirectory {
+
+class uContact : public QWidget {
+    Q_OBJECT
+public:
+    explicit uContact(QWidget* parent = nullptr);
+
+    clsVTDirectoryLocal* Directory() const { return m_directory; }
+    void SetDirectory(clsVTDirectoryLocal* directory) { m_directory = directory; }
+    // The contact shown; setting one shows its details and clears Changed.
+    ContactPtr Contact() const { return m_contact; }
+    void SetContact(ContactPtr contact);
+    // Unsaved edits.
+    bool Changed() const { return m_changed; }
+    // Shows the details read only.
+    bool PreviewMode() const { return m_preview; }
+    void SetPreviewMode(bool preview);
+
+    // True when the details can be saved; with showMessages a refusal is shown.
+    bool ValidateDetails(bool showMessages = true);
+    // Puts the edits into Contact (and clears Changed).
+    void ApplyChanges();
+
+    void CutSelection();
+    void CopySelection();
+    void PasteSelection();
+    void DeleteSelection();
+
+    QLineEdit *txtFullName, *txtJobTitle, *txtCompany, *txtPhone1, *txtPhone2, *txtFax, *txtMobile;
+    QLineEdit *txtEMail1, *txtEMail2, *txtEMail3, *txtWebSite1, *txtWebSite2, *txtLoginName;
+    QPlainTextEdit* txtAddress;
+
+Q_SIGNALS:
+    void CaptionChanged(const QString& text);
+    void LoginNameChanged(const QString& text);
+    void EditStateChanged(bool changed);
+
+private:
+    QWidget* focusedEdit() const;
+    void setChanged(bool changed);
+    QVector<QLineEdit*> lineEdits() const;
+
+    clsVTDirectoryLocal* m_directory = nullptr;
+    ContactPtr m_contact;
+    bool m_changed = false;
+    bool m_preview = false;
+    bool m_loading = false;
+};
+
+// The contact control's other name in contact windows.
+using ctlContact = uContact;
+
+class uContactsList : public QWidget {
+    Q_OBJECT
+public:
+    explicit uContactsList(QWidget* parent = nullptr);
+
+    clsVTDirectoryLocal* Directory() const { return m_directory; }
+    void SetDirectory(clsVTDirectoryLocal* directory) { m_directory = directory; }
+    // True: every contact the user may see; false: the users only.
+    bool ShowAllContacts() const { return m_showAll; }
+    void SetShowAllContacts(bool all) { m_showAll = all; }
+    // Fills the list from the directory.
+    void LoadContacts();
+    // The contacts listed, in order.
+    const QVector<ContactPtr>& Contacts() const { return m_contacts; }
+    ContactPtr SelectedContact() const;
+    // Asks to edit the selected contact (raises EditContact).
+    void EditSelected();
+
+    QTreeWidget* lvwContacts;
+
+Q_SIGNALS:
+    void OpenContact(VTDirectory::ContactPtr contact);
+    void EditContact(VTDirectory::ContactPtr contact);
+    void ContactSelected(VTDirectory::ContactPtr contact);
+
+private:
+    clsVTDirectoryLocal* m_directory = nullptr;
+    bool m_showAll = true;
+    QVector<ContactPtr> m_contacts;
+};
+
+} // namespace VTDirectory

@@ -1,0 +1,68 @@
+#pragma once
+// The directory's own dialogs: login, change password, and a contact's card.
+
+#include "platform/directory/Directory.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace VTDirectory {
+
+class uContact;
+
+// Asks for a login name and password.
+class frmLogin : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmLogin(QWidget* parent = nullptr);
+    void setProductName(const QString& product);
+    void setLoginName(const QString& login);
+    QString LoginName() const;
+    QString Password() const;
+    void clearPassword();
+
+    QLabel* lblProduct;
+    QLineEdit* txtLoginName;
+    QLineEdit* txtPassword;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+};
+
+// Asks for a new password (and the old one when a user changes their own).
+class frmChangePassword : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmChangePassword(QWidget* parent = nullptr);
+    void setLoginName(const QString& login);
+    void setAskOldPassword(bool ask);
+    QString OldPassword() const;
+    QString NewPassword() const;
+    QString ConfirmPassword() const;
+
+    QLabel* lblLoginName;
+    QLineEdit* txtOldPassword;
+    QLineEdit* txtNewPassword;
+    QLineEdit* txtConfirmPassword;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+};
+
+// A contact's card: the contact control with Save and Cancel. Save checks and stores the
+// contact through the directory (with its rights); a refusal is shown and the card stays open.
+class frmContactDialog : public QDialog {
+    Q_OBJECT
+public:
+    frmContactDialog(clsVTDirectoryLocal* directory, ContactPtr contact, QWidget* parent = nullptr);
+    uContact* ctlContact;
+    QPushButton* cmdSave;
+    QPushButton* cmdCancel;
+
+private:
+    void save();
+    clsVTDirectoryLocal* m_directory;
+};
+
+} // namespace VTDirectory
