@@ -10,8 +10,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   # database engine, and the reader of Jet files
   libsqlite3-dev mdbtools-dev
-  # zip archives
-  libzip-dev
+  # zip archives; password hashing of the directory
+  libzip-dev libsodium-dev
   # tests and benchmarks, and the outside readers tests run on what we write
   libgtest-dev libgmock-dev libbenchmark-dev
   unzip unrtf poppler-utils python3 sqlite3 mdbtools

@@ -1,5 +1,7 @@
 #include "app/common/Sonavel_FNDirectory.h"
 
+#include "app/common/ProgramState.h"
+
 #include "platform/ui/Dialogs.h"
 
 #include <QCoreApplication>
@@ -13,9 +15,22 @@ QPointer<VTDirectory::clsVTDirectoryLocal> g_directory;
 
 } // namespace
 
+// The directory's history as the program's activity history.
+class DirectoryActivityHistory : public ActivityHistory {
+public:
+    bool AddEntry(const ActivityHistoryEntry& e) override
+    {
+        VTDirectory::clsVTDirectoryLocal* directory = Directory();
+        if (!directory)
+            return false;
+        return directory->History().AddEntry(e.ApplicationCode, e.ActionCode, e.ActionText, e.Notes, e.Result, 0) != 0;
+    }
+};
+
 void SetDirectory(VTDirectory::clsVTDirectoryLocal* directory)
 {
     g_directory = directory;
+    State().DirectoryHistory = directory ? std::make_shared<DirectoryActivityHistory>() : nullptr;
 }
 
 VTDirectory::clsVTDirectoryLocal* Directory()
@@ -60,13 +75,5 @@ void AttachLoginRequest(VTDirectory::clsVTDirectoryLocal* directory, QObject* re
                      });
 }
 
-bool AddDirectoryHistory(int32_t application, int32_t action, const QString& actionText, const QString& notes,
-                         int32_t success)
-{
-    VTDirectory::clsVTDirectoryLocal* directory = Directory();
-    if (!directory)
-        return false;
-    return directory->History().AddEntry(application, action, actionText, notes, success, 0) != 0;
-}
 
 } // namespace Sonavel_FN

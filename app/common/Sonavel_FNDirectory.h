@@ -1,4 +1,6 @@
 #pragma once
+
+#include "app/common/Sonavel_FNHistory.h"
 // The program's side of the directory service: the program-wide directory object, the login
 // procedure, the rule that answers the directory's login request, and the one routine through
 // which the program writes activity-history entries.
@@ -50,7 +52,9 @@ enum DirectoryHistoryAction : int32_t {
 constexpr int32_t kDirectoryApplication = VTDirectory::appSonavel;
 constexpr int32_t kWendralApplication = VTDirectory::appWendral;
 
-// The one directory object of the run (not owned); nothing until the start-up sets it.
+// The one directory object of the run (not owned); nothing until the start-up sets it. Setting it
+// also makes its history the program's activity history (Sonavel_FN::AddDirectoryHistory), and
+// clearing it removes that history.
 void SetDirectory(VTDirectory::clsVTDirectoryLocal* directory);
 VTDirectory::clsVTDirectoryLocal* Directory();
 
@@ -66,10 +70,5 @@ void ContactLoginRequest(const VTDirectory::ContactPtr& contact, bool& cancel);
 // Connects the directory's login request to ContactLoginRequest (the main window does this when
 // it attaches to the directory; tests use it alone).
 void AttachLoginRequest(VTDirectory::clsVTDirectoryLocal* directory, QObject* receiver);
-
-// Writes one activity-history entry. Returns true when it was stored; false when there is no
-// directory object or it refused the entry.
-bool AddDirectoryHistory(int32_t application, int32_t action, const QString& actionText, const QString& notes,
-                         int32_t success);
 
 } // namespace Sonavel_FN
