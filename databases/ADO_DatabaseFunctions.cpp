@@ -239,7 +239,7 @@ int16_t GetDatabaseInformation(const QString& DBName, DatabaseInformation& Info,
             if (ReportErrors)
                 ui::MsgBox(QStringLiteral("There was no Description information in the database.\n\n") + DBName
                                + QStringLiteral("\n\nPlease contact Veltrane Ltd."),
-                           ui::vbCritical, QStringLiteral(" "));
+                           ui::vbCritical);
         } else {
             auto value = [&](const char* name) -> QVariant {
                 const QString field = QString::fromLatin1(name);
@@ -469,7 +469,7 @@ bool CompactRepairDatabase(const QString& path, bool Silent)
     if (!Silent)
         ui::MsgBox(QStringLiteral("Your Database has been successfully Compacted/Repaired and the old version saved in a "
                                   "new file with a '.BAK' extension"),
-                   ui::vbInformation, QStringLiteral(" "));
+                   ui::vbInformation);
     return true;
 }
 
@@ -521,7 +521,7 @@ bool IsPlainDatabaseName(const QString& name)
 
 bool IsReservedDatabaseName(const QString& name)
 {
-    const QString n = name.trimmed().toLower();
+    const QString n = name.toLower();
     return n == QLatin1String("backup") || n == QLatin1String("backups");
 }
 

@@ -74,6 +74,9 @@ int16_t cDBInfos::GetAllDatabaseNames(const QString&, const QString&, DatabaseNa
 
 cDBInfoPtr cDBInfos::GetDatabaseInformation(const QString&, const QString&, const QString& DBName, bool, bool& Handled)
 {
+    // An empty collection leaves the names to the default, and so the information too.
+    if (m_items.isEmpty())
+        return nullptr;
     Handled = true;
     return ItemByName(DBName);
 }

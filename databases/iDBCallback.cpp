@@ -43,7 +43,7 @@ bool refuse(const QString& name)
     const QString message = vtDb1::RefusedNameMessage(name);
     if (message.isEmpty())
         return false;
-    ui::MsgBox(message, ui::vbExclamation, QStringLiteral(" "));
+    ui::MsgBox(message, ui::vbExclamation);
     return true;
 }
 
@@ -68,8 +68,7 @@ bool iDBCallback::CopyDatabase(int32_t, const QString& DBLocation, const QString
 {
     Handled = true;
     if (!DBConnect.isEmpty()) {
-        ui::MsgBox(QStringLiteral("You must ask your administrator to copy the Database on the SQL Server"), ui::vbExclamation,
-                   QStringLiteral(" "));
+        ui::MsgBox(QStringLiteral("You must ask your administrator to copy the Database on the SQL Server"), ui::vbExclamation);
         return false;
     }
     if (!IsPlainDatabaseName(SourceName) || refuse(DestinationName))
@@ -80,7 +79,7 @@ bool iDBCallback::CopyDatabase(int32_t, const QString& DBLocation, const QString
         return false;
     const QString to = QDir(folder).filePath(DestinationName + QStringLiteral(".mdb"));
     if (exists(to)) {
-        ui::MsgBox(QStringLiteral("A database with that name already exists"), ui::vbInformation, QStringLiteral(" "));
+        ui::MsgBox(QStringLiteral("A database with that name already exists"), ui::vbInformation);
         return false;
     }
     try {
@@ -102,7 +101,7 @@ bool iDBCallback::DeleteDatabase(int32_t, const QString& DBLocation, const QStri
     const QString name = withoutExtension(DBName);
     if (!DBConnect.isEmpty()) {
         ui::MsgBox(QStringLiteral("You must ask your administrator to delete the Database on the SQL Server"),
-                   ui::vbExclamation, QStringLiteral(" "));
+                   ui::vbExclamation);
         return false;
     }
     if (!IsPlainDatabaseName(name) || IsReservedDatabaseName(name))
@@ -138,7 +137,7 @@ bool iDBCallback::RenameDatabase(int32_t, const QString& DBLocation, const QStri
     Handled = true;
     if (!DBConnect.isEmpty()) {
         ui::MsgBox(QStringLiteral("You must ask your administrator to rename the Database on the SQL Server"),
-                   ui::vbExclamation, QStringLiteral(" "));
+                   ui::vbExclamation);
         return false;
     }
     if (!IsPlainDatabaseName(OriginalName) || refuse(NewName))
@@ -150,7 +149,7 @@ bool iDBCallback::RenameDatabase(int32_t, const QString& DBLocation, const QStri
     const QString existing = LocalPath(dbPath(DBLocation, NewName, QStringLiteral(".MDB")));
     if (exists(existing) && QFileInfo(existing).size() > 0
         && QFileInfo(existing).canonicalFilePath() != QFileInfo(from).canonicalFilePath()) {
-        ui::MsgBox(QStringLiteral("A database with that name already exists"), ui::vbInformation, QStringLiteral(" "));
+        ui::MsgBox(QStringLiteral("A database with that name already exists"), ui::vbInformation);
         return false;
     }
     const QString to = QDir(folder).filePath(NewName + QStringLiteral(".MDB"));
@@ -259,7 +258,7 @@ bool iDBCallback::CompactRepairDatabase(const QString& DBLocation, const QString
 {
     if (!DBConnect.isEmpty()) {
         ui::MsgBox(QStringLiteral("You must ask your administrator to repair the Database on the SQL Server"),
-                   ui::vbExclamation, QStringLiteral(" "));
+                   ui::vbExclamation);
         return false;
     }
     if (!IsPlainDatabaseName(DBName))

@@ -65,7 +65,7 @@ QString ShowProblemMessage(const QString& stepText, const QString& detail, bool 
     if (!d.isEmpty())
         message += QStringLiteral(" and the error's description was reported as : \n\n\"") + d + QLatin1Char('"');
     if (!quiet)
-        ui::MsgBox(message, ui::vbExclamation, QStringLiteral(" ")); // a title of no words
+        ui::MsgBox(message, ui::vbExclamation);
     WriteDebugLog(message, 5, 0);
     ui::SetMousePointer(pointer);
     return message;
@@ -118,15 +118,15 @@ void WriteDebugLog(const QString& message, int32_t level, int32_t indentAction)
     const QString folder = traceFolder();
     if (paths::MakeFolders(folder) != 0) {
         ui::MsgBox(QStringLiteral("The Debug Files folder could not be created in '") + folder + QStringLiteral("'!"),
-                   ui::vbExclamation, QStringLiteral(" "));
+                   ui::vbExclamation);
         return;
     }
     QString line = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
-    if (debugLevel >= 10 || debugLevel == -1) {
+    if (debugLevel >= 10) {
         int64_t rss = 0, swap = 0;
         GetProcessMemoryUsage(rss, swap);
-        line += QLatin1Char(' ') + QString::number(rss).leftJustified(10) + QLatin1Char(' ')
-                + QString::number(swap).leftJustified(10);
+        line += QLatin1Char(' ') + QString::number(rss).rightJustified(10) + QLatin1Char(' ')
+                + QString::number(swap).rightJustified(10);
     }
     line += QString(static_cast<qsizetype>(g_indent) * 4, QLatin1Char(' ')) + QLatin1Char(' ') + message
             + QStringLiteral("\r\n");
