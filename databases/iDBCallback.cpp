@@ -160,15 +160,22 @@ bool iDBCallback::RenameDatabase(int32_t, const QString& DBLocation, const QStri
         failure = jet::errFileInUse;
     else if (exists(to) && QFileInfo(to).canonicalFilePath() != QFileInfo(from).canonicalFilePath())
         failure = 58; // "File already exists"
-    else if (!QFile::rename(from, to))
-        failure = 75;
+    else {
+        // A log left by an earlier file of the new name must never meet the renamed database.
+        QFile::remove(to + QStringLiteral("-wal"));
+        QFile::remove(to + QStringLiteral("-shm"));
+        if (!QFile::rename(from, to))
+            failure = 75;
+    }
     if (failure != 0) {
         vtDb1::ReportError(QStringLiteral("renaming : ") + OriginalName, failure, false);
         return false;
     }
-    // The engine's log files go with their database (none remain after the last close).
-    QFile::remove(from + QStringLiteral("-wal"));
-    QFile::remove(from + QStringLiteral("-shm"));
+    // The engine's log files go with their database (the probe's close normally leaves none).
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(from + suffix))
+            QFile::rename(from + suffix, to + suffix);
+    }
     return true;
 }
 

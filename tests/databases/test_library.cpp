@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -138,6 +140,35 @@ TEST_F(Library, InUseWhileAnotherConnectionHasItOpen)
     }
     EXPECT_FALSE(ADO_DatabaseFunctions::DatabaseInUse(path));
     EXPECT_EQ(title(QStringLiteral("Station")), QStringLiteral("Main"));
+}
+
+// Another program holding the database open (a reader in write-ahead-log mode) makes it in use.
+TEST_F(Library, InUseWhileAnotherProgramHasItOpen)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "no python3 to hold the database open";
+    ASSERT_TRUE(create(QStringLiteral("Station"), QStringLiteral("Main")));
+    const QString path = QDir(folder).filePath(QStringLiteral("Station.mdb"));
+    QProcess other;
+    other.start(python, {QStringLiteral("-c"),
+                         QStringLiteral("import sqlite3,sys\n"
+                                        "c=sqlite3.connect(sys.argv[1])\n"
+                                        "c.execute('select count(*) from sqlite_master').fetchall()\n"
+                                        "print('ready',flush=True)\n"
+                                        "sys.stdin.read()\n"),
+                         path});
+    ASSERT_TRUE(other.waitForStarted());
+    while (!other.canReadLine() && other.state() == QProcess::Running)
+        other.waitForReadyRead(1000);
+    ASSERT_EQ(other.readLine().trimmed(), QByteArray("ready"));
+    EXPECT_TRUE(ADO_DatabaseFunctions::DatabaseInUse(path));
+    bool handled = false;
+    EXPECT_FALSE(db.DeleteDatabase(0, folder, QString(), QStringLiteral("Station"), handled));
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished());
+    EXPECT_FALSE(ADO_DatabaseFunctions::DatabaseInUse(path));
+    EXPECT_TRUE(db.DeleteDatabase(0, folder, QString(), QStringLiteral("Station"), handled));
 }
 
 TEST_F(Library, CompactKeepsNumberedBackups)
