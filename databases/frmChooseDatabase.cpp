@@ -415,6 +415,7 @@ void frmChooseDatabase::arrange(int widestLeft, int lastTop)
     pnlStatus->move((picDatabases->width() - pnlStatus->width()) / 2, (picDatabases->height() - pnlStatus->height()) / 2);
     const int innerWidth = kListLeft + listWidth + 90;
     const int buttonsTop = kListTop + listHeight + 120;
+    m_buttonsTop = buttonsTop;
     place(cmdCancel, innerWidth - 120 - kButtonWidth, buttonsTop, kButtonWidth, kButtonHeight);
     place(cmdOK, innerWidth - 120 - kButtonWidth - 60 - kButtonWidth, buttonsTop, kButtonWidth, kButtonHeight);
     place(cmdNew, 90, buttonsTop, 375, 375);
@@ -428,6 +429,14 @@ void frmChooseDatabase::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (picDatabases->isEnabled())
         picDatabases->setFocus();
+}
+
+void frmChooseDatabase::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Each activation sets the height again, with a margin of 60 below the buttons.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_buttonsTop > 0)
+        setFixedHeight(py(m_buttonsTop + kButtonHeight + 60));
 }
 
 void frmChooseDatabase::setMenuVisibility()

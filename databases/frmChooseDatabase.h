@@ -65,6 +65,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Tile {
@@ -95,5 +96,6 @@ private:
     QString m_chosenName;
     int m_panelCount = 0;
     int m_selectedIndex = 0;
+    int m_buttonsTop = 0; // twips
     QAction* m_actions[8] = {};
 };
