@@ -1,0 +1,146 @@
+// The library's trace, error report, temporary names and date text; the dispatch rule's edges.
+
+#include "app/common/ProgramState.h"
+#include "app/common/Registry.h"
+#include "databases/cDBInfo.h"
+#include "databases/cDatabases.h"
+#include "databases/frmChooseDatabase.h"
+#include "databases/vtDb1Diagnostics.h"
+#include "platform/ui/Dialogs.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+class Boxes : public ui::Answerer {
+public:
+    QStringList shown;
+    int msgBox(const QString& prompt, int, const QString&) override
+    {
+        shown << prompt;
+        return ui::vbOK;
+    }
+    bool inputBox(const QString&, const QString&, QString&) override { return false; }
+    bool browseForFolder(const QString&, QString&) override { return false; }
+    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
+};
+
+class Diagnostics : public ::testing::Test {
+protected:
+    Boxes boxes;
+    QString logs;
+    void SetUp() override
+    {
+        ui::SetAnswerer(&boxes);
+        vtDb1::ResetTraceFolder();
+        logs = testsupport::TestPath(QStringLiteral("Logs"));
+        ASSERT_TRUE(Registry::SaveRegString(Registry::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Veltrane"),
+                                            QStringLiteral("DebugPath"), logs, QString()));
+    }
+    void TearDown() override
+    {
+        State().DebugLevel = 0;
+        vtDb1::ResetTraceFolder();
+        ui::SetAnswerer(nullptr);
+    }
+    QStringList lines()
+    {
+        QFile f(QDir(logs).filePath(QStringLiteral("vtDb1.") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
+                                    + QStringLiteral(".log")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+};
+
+TEST_F(Diagnostics, TraceLevelsIndentAndFolder)
+{
+    State().DebugLevel = 0;
+    vtDb1::WriteDebugLog(QStringLiteral("never"), 1);
+    EXPECT_FALSE(QFileInfo::exists(logs));
+
+    State().DebugLevel = 5;
+    for (int level : {1, 5, -1, 6})
+        vtDb1::WriteDebugLog(QStringLiteral("level %1").arg(level), level);
+    vtDb1::WriteDebugLog(QStringLiteral("out"), 5, 2); // at indent 0 it stays 0
+    vtDb1::WriteDebugLog(QStringLiteral("in"), 5, 1);
+    vtDb1::WriteDebugLog(QStringLiteral("in again"), 5, 1);
+    vtDb1::WriteDebugLog(QStringLiteral("deep"), 5);
+    vtDb1::WriteDebugLog(QStringLiteral("reset"), 5, 3);
+    const QStringList got = lines();
+    ASSERT_EQ(got.size(), 8);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d level 1$")).match(got[0]).hasMatch()) << got[0].toStdString();
+    EXPECT_TRUE(got[2].endsWith(QStringLiteral(" level -1")));
+    EXPECT_FALSE(got.join(QLatin1Char('\n')).contains(QStringLiteral("level 6")));
+    EXPECT_EQ(got[3].mid(8), QStringLiteral(" out"));
+    EXPECT_EQ(got[6].mid(8), QStringLiteral("         deep")); // eight blanks, then the blank before it
+    EXPECT_EQ(got[7].mid(8), QStringLiteral(" reset"));
+
+    State().DebugLevel = 12;
+    vtDb1::WriteDebugLog(QStringLiteral("memory"), 5);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d [ \\d]{10} [ \\d]{10} memory$"))
+                    .match(lines().last())
+                    .hasMatch())
+        << lines().last().toStdString();
+}
+
+TEST_F(Diagnostics, ReportErrorTexts)
+{
+    State().DebugLevel = 5;
+    EXPECT_EQ(vtDb1::ReportError(QStringLiteral("  doing it "), 0, false), QStringLiteral("There was a problem doing it"));
+    const QString withNumber = vtDb1::ReportError(QStringLiteral("opening"), 3024, true);
+    EXPECT_TRUE(withNumber.startsWith(QStringLiteral("There was a problem opening and the error's description was reported as : \n\n\"")));
+    EXPECT_TRUE(withNumber.endsWith(QLatin1Char('"')));
+    EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("There was a problem doing it")}); // the quiet one is not shown
+    EXPECT_TRUE(lines().last().endsWith(QLatin1Char('"')) || lines().size() >= 2);
+}
+
+TEST_F(Diagnostics, TempFileAndIsoDate)
+{
+    const QString folder = testsupport::TestPath(QStringLiteral("tmp"));
+    QDir().mkpath(folder);
+    const QString name = vtDb1::GetTempFile(folder, QStringLiteral("MDB"));
+    EXPECT_TRUE(name.endsWith(QStringLiteral(".MDB")));
+    EXPECT_EQ(QFileInfo(name).absolutePath(), QFileInfo(folder).absoluteFilePath());
+    EXPECT_FALSE(QFileInfo::exists(name));
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(vtDb1::FormatIsoDateTime(40802, 14 * 3600 + 22 * 60 + 38), QStringLiteral("2011-09-16T14:22:38"));
+}
+
+// A caller that handles the list itself with no names: nothing is listed and the default is
+// never asked (the folder's database is not shown).
+class EmptyList : public iDBCallback {
+public:
+    int infoAsked = 0;
+    int16_t GetAllDatabaseNames(const QString&, const QString&, DatabaseNameArray& names, bool& Handled) override
+    {
+        names.Reset();
+        Handled = true;
+        return 0;
+    }
+    cDBInfoPtr GetDatabaseInformation(const QString&, const QString&, const QString&, bool, bool&) override
+    {
+        ++infoAsked;
+        return nullptr;
+    }
+};
+
+TEST_F(Diagnostics, CallerThatHandlesAnEmptyListHidesTheFolder)
+{
+    const QString folder = testsupport::TestPath(QStringLiteral("data"));
+    QDir().mkpath(folder);
+    cDatabases library;
+    bool handled = false;
+    ASSERT_TRUE(library.Utilites()->CreateDatabase(11, folder, QString(), QStringLiteral("One"), QStringLiteral("T"), handled));
+    auto caller = std::make_shared<EmptyList>();
+    EXPECT_EQ(library.ShowDialog(11, folder, QString(), false, nullptr, caller), QString());
+    EXPECT_EQ(caller->infoAsked, 0);
+    EXPECT_EQ(library.ShowDialog(11, folder, QString(), false), QStringLiteral("One"));
+}
+
+} // namespace

@@ -1,0 +1,291 @@
+// The database library's operations on database files, its information objects and hostile names.
+
+#include "databases/ADO_DatabaseFunctions.h"
+#include "databases/cDBInfo.h"
+#include "databases/cDBInfos.h"
+#include "databases/iDBCallback.h"
+#include "platform/jet/Database.h"
+#include "platform/ui/Dialogs.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+class Answers : public ui::Answerer {
+public:
+    QStringList boxes;
+    QStringList inputs;
+    int answer = ui::vbYes;
+    int msgBox(const QString& prompt, int, const QString&) override
+    {
+        boxes << prompt;
+        return answer;
+    }
+    bool inputBox(const QString&, const QString&, QString& text) override
+    {
+        if (inputs.isEmpty())
+            return false;
+        text = inputs.takeFirst();
+        return true;
+    }
+    bool browseForFolder(const QString&, QString&) override { return false; }
+    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
+};
+
+class Library : public ::testing::Test {
+protected:
+    Answers answers;
+    iDBCallback db;
+    QString folder;
+    void SetUp() override
+    {
+        ui::SetAnswerer(&answers);
+        folder = testsupport::TestPath(QStringLiteral("data"));
+        QDir().mkpath(folder);
+    }
+    void TearDown() override { ui::SetAnswerer(nullptr); }
+    bool create(const QString& name, const QString& title, int32_t type = edbtSonavelv3)
+    {
+        bool handled = false;
+        return db.CreateDatabase(type, folder, QString(), name, title, handled) && handled;
+    }
+    QString title(const QString& name)
+    {
+        bool handled = false;
+        auto info = db.GetDatabaseInformation(folder, QString(), name, true, handled);
+        return info ? info->Description : QStringLiteral("<none>");
+    }
+};
+
+TEST_F(Library, CreateListInformationCountAndRetitle)
+{
+    ASSERT_TRUE(create(QStringLiteral("Station"), QStringLiteral("  My Station  ")));
+    ASSERT_TRUE(create(QStringLiteral("Other"), QStringLiteral("Playout"), edbtBV26Mazzle));
+    EXPECT_EQ(title(QStringLiteral("Station")), QStringLiteral("My Station"));
+
+    DatabaseNameArray names;
+    bool handled = false;
+    EXPECT_EQ(db.GetAllDatabaseNames(folder, QString(), names, handled), 2);
+    EXPECT_EQ(names.items, (QStringList{QString(), QStringLiteral("Other"), QStringLiteral("Station")}));
+
+    auto info = db.GetDatabaseInformation(folder, QString(), QStringLiteral("Station.mdb"), true, handled);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->DBName, QStringLiteral("Station"));
+    EXPECT_EQ(info->VLXDBType, edbtSonavelv3);
+    EXPECT_TRUE(info->DBFilename.endsWith(QStringLiteral("Station.mdb")));
+
+    QString connect, first;
+    int16_t max = 0;
+    EXPECT_EQ(db.GetNumberDatabases(edbtSonavelv3, folder, connect, &first, &max), 1);
+    EXPECT_EQ(first, QStringLiteral("Station.mdb"));
+
+    EXPECT_TRUE(db.ReTitleDatabase(0, folder, QString(), QStringLiteral("Station"), QString(250, QLatin1Char('x')), handled));
+    EXPECT_EQ(title(QStringLiteral("Station")), QString(200, QLatin1Char('x')));
+    EXPECT_EQ(db.ValidateDatabase(edbtSonavelv3, folder, QString(), QStringLiteral("Station"), QString(), true), 0);
+    EXPECT_EQ(title(QStringLiteral("Station")), QString(200, QLatin1Char('x')));
+}
+
+TEST_F(Library, ValidateSilentWithoutTitleAndZeroByteFile)
+{
+    QFile empty(QDir(folder).filePath(QStringLiteral("Blank.mdb")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    bool handled = false;
+    EXPECT_FALSE(db.GetDatabaseInformation(folder, QString(), QStringLiteral("Blank"), true, handled));
+    EXPECT_FALSE(db.ReTitleDatabase(0, folder, QString(), QStringLiteral("Blank"), QStringLiteral("T"), handled));
+    EXPECT_EQ(db.ValidateDatabase(edbtSonavelv3, folder, QString(), QStringLiteral("Blank"), QString(), true), 0);
+    EXPECT_EQ(title(QStringLiteral("Blank")), QStringLiteral("You have to have a title!"));
+}
+
+TEST_F(Library, CopyDeleteRenameTakeTheFileSet)
+{
+    ASSERT_TRUE(create(QStringLiteral("Station"), QStringLiteral("Main")));
+    bool handled = false;
+    ASSERT_TRUE(db.CopyDatabase(0, folder, QString(), QStringLiteral("Station"), QStringLiteral("Copy"), handled));
+    EXPECT_EQ(title(QStringLiteral("Copy")), QStringLiteral("Main"));
+    EXPECT_FALSE(db.CopyDatabase(0, folder, QString(), QStringLiteral("Station"), QStringLiteral("Copy"), handled));
+
+    EXPECT_FALSE(db.RenameDatabase(0, folder, QString(), QStringLiteral("Copy"), QStringLiteral("Station"), handled));
+    EXPECT_TRUE(answers.boxes.last().contains(QStringLiteral("A database with that name already exists")));
+    ASSERT_TRUE(db.RenameDatabase(0, folder, QString(), QStringLiteral("Copy"), QStringLiteral("Second"), handled));
+    EXPECT_EQ(title(QStringLiteral("Second")), QStringLiteral("Main"));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Copy.mdb"))));
+
+    ASSERT_TRUE(db.DeleteDatabase(0, folder, QString(), QStringLiteral("Second.mdb"), handled));
+    EXPECT_FALSE(db.DeleteDatabase(0, folder, QString(), QStringLiteral("Second"), handled)); // gone: no message
+    const QStringList left = QDir(folder).entryList(QDir::Files);
+    EXPECT_EQ(left, QStringList{QStringLiteral("Station.mdb")});
+}
+
+TEST_F(Library, InUseWhileAnotherConnectionHasItOpen)
+{
+    ASSERT_TRUE(create(QStringLiteral("Station"), QStringLiteral("Main")));
+    const QString path = QDir(folder).filePath(QStringLiteral("Station.mdb"));
+    EXPECT_FALSE(ADO_DatabaseFunctions::DatabaseInUse(path));
+    {
+        jet::DatabasePtr open = jet::OpenDatabase(path);
+        EXPECT_TRUE(ADO_DatabaseFunctions::DatabaseInUse(path));
+        bool handled = false;
+        EXPECT_FALSE(db.DeleteDatabase(0, folder, QString(), QStringLiteral("Station"), handled));
+        EXPECT_FALSE(db.RenameDatabase(0, folder, QString(), QStringLiteral("Station"), QStringLiteral("New"), handled));
+        EXPECT_FALSE(ADO_DatabaseFunctions::CompactRepairDatabase(path, true));
+        EXPECT_TRUE(QFileInfo::exists(path));
+        EXPECT_EQ(open->TableNames().contains(QStringLiteral("Description")), true); // still usable
+        open->Close();
+    }
+    EXPECT_FALSE(ADO_DatabaseFunctions::DatabaseInUse(path));
+    EXPECT_EQ(title(QStringLiteral("Station")), QStringLiteral("Main"));
+}
+
+// Another program holding the database open (a reader in write-ahead-log mode) makes it in use.
+TEST_F(Library, InUseWhileAnotherProgramHasItOpen)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "no python3 to hold the database open";
+    ASSERT_TRUE(create(QStringLiteral("Station"), QStringLiteral("Main")));
+    const QString path = QDir(folder).filePath(QStringLiteral("Station.mdb"));
+    QProcess other;
+    other.start(python, {QStringLiteral("-c"),
+                         QStringLiteral("import sqlite3,sys\n"
+                                        "c=sqlite3.connect(sys.argv[1])\n"
+                                        "c.execute('select count(*) from sqlite_master').fetchall()\n"
+                                        "print('ready',flush=True)\n"
+                                        "sys.stdin.read()\n"),
+                         path});
+    ASSERT_TRUE(other.waitForStarted());
+    while (!other.canReadLine() && other.state() == QProcess::Running)
+        other.waitForReadyRead(1000);
+    ASSERT_EQ(other.readLine().trimmed(), QByteArray("ready"));
+    EXPECT_TRUE(ADO_DatabaseFunctions::DatabaseInUse(path));
+    bool handled = false;
+    EXPECT_FALSE(db.DeleteDatabase(0, folder, QString(), QStringLiteral("Station"), handled));
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished());
+    EXPECT_FALSE(ADO_DatabaseFunctions::DatabaseInUse(path));
+    EXPECT_TRUE(db.DeleteDatabase(0, folder, QString(), QStringLiteral("Station"), handled));
+}
+
+TEST_F(Library, CompactKeepsNumberedBackups)
+{
+    ASSERT_TRUE(create(QStringLiteral("Station"), QStringLiteral("Main")));
+    bool handled = false;
+    answers.answer = ui::vbNo;
+    EXPECT_FALSE(db.CompactRepairDatabase(folder, QString(), QStringLiteral("Station"), handled));
+    answers.answer = ui::vbYes;
+    EXPECT_TRUE(db.CompactRepairDatabase(folder, QString(), QStringLiteral("Station"), handled));
+    EXPECT_TRUE(db.CompactRepairDatabase(folder, QString(), QStringLiteral("Station"), handled));
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Station-0001.BAK"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Station-0002.BAK"))));
+    EXPECT_EQ(title(QStringLiteral("Station")), QStringLiteral("Main"));
+}
+
+TEST_F(Library, JetFilesAreOnlyRead)
+{
+    const QString source = QStringLiteral(SONAVEL_JET_FIXTURES "/jet4-northwind.mdb");
+    if (!QFileInfo::exists(source))
+        GTEST_SKIP() << "no Jet sample";
+    const QString path = QDir(folder).filePath(QStringLiteral("Old.mdb"));
+    ASSERT_TRUE(QFile::copy(source, path));
+    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    bool handled = false;
+    EXPECT_FALSE(db.ReTitleDatabase(0, folder, QString(), QStringLiteral("Old"), QStringLiteral("T"), handled));
+    EXPECT_NE(db.ValidateDatabase(edbtSonavelv3, folder, QString(), QStringLiteral("Old"), QStringLiteral("T"), true), 0);
+    EXPECT_FALSE(ADO_DatabaseFunctions::CompactRepairDatabase(path, true));
+    const QByteArray after = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    EXPECT_TRUE(before == after);
+    EXPECT_TRUE(db.CopyDatabase(0, folder, QString(), QStringLiteral("Old"), QStringLiteral("OldCopy"), handled));
+    EXPECT_TRUE(db.DeleteDatabase(0, folder, QString(), QStringLiteral("OldCopy"), handled));
+}
+
+TEST_F(Library, HostileAndReservedNamesAreRefused)
+{
+    ASSERT_TRUE(create(QStringLiteral("Station"), QStringLiteral("Main")));
+    bool handled = false;
+    for (const QString& name : {QStringLiteral("../escape"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
+                                QStringLiteral("*"), QStringLiteral(".."), QStringLiteral("Backup"),
+                                QStringLiteral("BACKUPS"), QStringLiteral("  ")}) {
+        EXPECT_FALSE(create(name, QStringLiteral("x"))) << name.toStdString();
+        EXPECT_FALSE(db.CopyDatabase(0, folder, QString(), QStringLiteral("Station"), name, handled)) << name.toStdString();
+        EXPECT_FALSE(db.RenameDatabase(0, folder, QString(), QStringLiteral("Station"), name, handled)) << name.toStdString();
+        EXPECT_FALSE(db.DeleteDatabase(0, folder, QString(), name, handled)) << name.toStdString();
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Station.mdb")});
+    EXPECT_FALSE(QFileInfo::exists(testsupport::TestPath(QStringLiteral("escape.MDB"))));
+}
+
+TEST_F(Library, ServersAreNotAvailable)
+{
+    bool handled = false;
+    const QString server = QStringLiteral("Provider=SQLOLEDB;Password=secret");
+    EXPECT_FALSE(db.CreateDatabase(11, QString(), server, QStringLiteral("S"), QStringLiteral("T"), handled));
+    EXPECT_FALSE(db.DeleteDatabase(11, QString(), server, QStringLiteral("S"), handled));
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(db.ValidateDatabase(11, QString(), server, QStringLiteral("S")), -1);
+    DatabaseNameArray names;
+    EXPECT_EQ(db.GetAllDatabaseNames(QString(), server, names, handled), 0);
+}
+
+TEST(DBInfo, SerialisationRoundTripsWithoutPassword)
+{
+    cDBInfo a;
+    a.DBLocation = QStringLiteral("C:\\Data");
+    a.DBConnect = QStringLiteral("Provider=SQLOLEDB;User ID=sa;Password=secret");
+    a.DBName = QStringLiteral("Station");
+    a.DBFilename = QStringLiteral("C:\\Data\\Station.mdb");
+    a.Description = QStringLiteral("Say \"hi\"\nnext line");
+    a.VLXVersion = 3.21f;
+    a.VLXDBType = 11;
+    a.LastAccessed = 40802.59905092593; // 2011-09-16 14:22:38
+    a.ISSqlServer = true;
+    const QString text = a.Serialisation();
+    EXPECT_FALSE(text.contains(QStringLiteral("secret")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("DBLocation=\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("LastAccessed=\"2011-09-16T14:22:38\"")));
+    cDBInfo b;
+    b.SetSerialisation(text);
+    EXPECT_EQ(b.Description, a.Description);
+    EXPECT_EQ(b.DBFilename, a.DBFilename);
+    EXPECT_FLOAT_EQ(b.VLXVersion, 3.21f);
+    EXPECT_EQ(b.VLXDBType, 11);
+    EXPECT_EQ(b.Serialisation(), text);
+    EXPECT_TRUE(b.ISSqlServer);
+
+    struct Case { const char* text; int32_t type; float version; bool server; };
+    for (const Case& c : {Case{"", 0, 0, false}, Case{"iSSqlserver=\"2\"", 0, 0, true},
+                          Case{"VLXVersion=\"-1\" VLXDBType=\"11.6\"", 12, 0, false}, Case{"VLXDBType=\"zz\"", 0, 0, false}}) {
+        cDBInfo d;
+        d.Description = QStringLiteral("old");
+        d.SetSerialisation(QString::fromLatin1(c.text));
+        EXPECT_EQ(d.VLXDBType, c.type) << c.text;
+        EXPECT_FLOAT_EQ(d.VLXVersion, c.version) << c.text;
+        EXPECT_EQ(d.ISSqlServer, c.server) << c.text;
+        EXPECT_TRUE(d.Description.isEmpty());
+    }
+}
+
+TEST_F(Library, CollectionKeysAndLoading)
+{
+    cDBInfos infos;
+    EXPECT_FALSE(infos.LoadFromFolder(testsupport::TestPath(QStringLiteral("missing"))));
+    EXPECT_FALSE(infos.LoadFromFolder(folder));
+    ASSERT_TRUE(create(QStringLiteral("Station"), QStringLiteral("Main")));
+    EXPECT_TRUE(infos.LoadFromFolder(folder));
+    EXPECT_TRUE(infos.LoadFromFolder(folder));
+    EXPECT_EQ(infos.Count(), 1);
+    auto other = std::make_shared<cDBInfo>();
+    other->DBName = QStringLiteral("STATION");
+    EXPECT_FALSE(infos.Add(other));
+    EXPECT_FALSE(infos.Add(nullptr));
+    EXPECT_EQ(infos.ItemByIndex(1)->Description, QStringLiteral("Main"));
+    EXPECT_FALSE(infos.ItemByIndex(2));
+    EXPECT_TRUE(infos.Remove(QStringLiteral("station")));
+    EXPECT_FALSE(infos.Remove(QStringLiteral("station")));
+}
+
+} // namespace
