@@ -147,7 +147,7 @@ TEST_F(Library, InUseWhileAnotherProgramHasItOpen)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (python.isEmpty())
-        GTEST_SKIP() << "no python3 to hold the database open";
+        FAIL() << "python3 did not run (scripts/setup.sh installs it)";
     ASSERT_TRUE(create(QStringLiteral("Station"), QStringLiteral("Main")));
     const QString path = QDir(folder).filePath(QStringLiteral("Station.mdb"));
     QProcess other;
@@ -189,7 +189,7 @@ TEST_F(Library, JetFilesAreOnlyRead)
 {
     const QString source = QStringLiteral(SONAVEL_JET_FIXTURES "/jet4-northwind.mdb");
     if (!QFileInfo::exists(source))
-        GTEST_SKIP() << "no Jet sample";
+        FAIL() << "the Jet sample files are missing";
     const QString path = QDir(folder).filePath(QStringLiteral("Old.mdb"));
     ASSERT_TRUE(QFile::copy(source, path));
     const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
