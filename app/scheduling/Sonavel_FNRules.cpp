@@ -231,7 +231,7 @@ void AppendRuleCode(std::vector<RuleCode>& codes, RuleCode code)
     codes.push_back(code);
 }
 
-int16_t ReturnZeroRule(const std::unique_ptr<jet::Recordset>&, int32_t, double)
+int16_t ReturnZeroRule(jet::Recordset*, int32_t, double)
 {
     return 0;
 }

@@ -95,7 +95,7 @@ bool IsRuleCodeOffered(RuleCode code, int16_t isLink);
 void AppendRuleCode(std::vector<RuleCode>& codes, RuleCode code);
 
 // The timing walk's question for a log entry, asked with modes 0 and 1: always 0 (False).
-int16_t ReturnZeroRule(const std::unique_ptr<jet::Recordset>& table, int32_t mode, double queueIndex);
+int16_t ReturnZeroRule(jet::Recordset* table, int32_t mode, double queueIndex);
 
 // ---- Default rules --------------------------------------------------------------------------
 
