@@ -229,6 +229,7 @@ int replaceDayFile(const QString& localPath, const std::vector<LogEntry>& entrie
 bool DayLogRewrite::Commit()
 {
     m_failures.clear();
+    m_failureErrors.clear();
     m_leftBeside.clear();
     m_replaced.clear();
     for (auto& [d, staged] : m_days) {
@@ -237,10 +238,12 @@ bool DayLogRewrite::Commit()
         staged->Done = true;
         const QString local = staged->Handle.LocalPath();
         if (staged->Remove || staged->Entries.empty()) {
-            if (::unlink(QFile::encodeName(local).constData()) == 0 || errno == ENOENT)
+            if (::unlink(QFile::encodeName(local).constData()) == 0 || errno == ENOENT) {
                 m_replaced.push_back(d);
-            else
+            } else {
                 m_failures.push_back(d);
+                m_failureErrors.push_back(paths::ErrorNumberOfErrno(errno));
+            }
             continue;
         }
         QString beside;
@@ -250,6 +253,7 @@ bool DayLogRewrite::Commit()
         } else {
             staged->Done = false;
             m_failures.push_back(d);
+            m_failureErrors.push_back(paths::ErrorNumberOfErrno(error));
             if (!beside.isEmpty())
                 m_leftBeside.push_back(beside);
         }

@@ -86,6 +86,8 @@ public:
 
     // The days that the last commit could not put in place, and the new files left beside them.
     const std::vector<int32_t>& Failures() const { return m_failures; }
+    // The error number of each failed day, in the order of Failures().
+    const std::vector<int32_t>& FailureErrors() const { return m_failureErrors; }
     const std::vector<QString>& LeftBeside() const { return m_leftBeside; }
     // The days the last commit replaced or removed.
     const std::vector<int32_t>& Replaced() const { return m_replaced; }
@@ -98,6 +100,7 @@ private:
     QString m_kind;
     std::map<int32_t, std::unique_ptr<Day>> m_days;
     std::vector<int32_t> m_failures;
+    std::vector<int32_t> m_failureErrors;
     std::vector<QString> m_leftBeside;
     std::vector<int32_t> m_replaced;
 };

@@ -113,10 +113,10 @@ bool MergeIntoStagedDays(const std::vector<LogEntry>& work, DayLogRewrite& days,
 
 void ReportUnreplacedDays(const DayLogRewrite& days)
 {
-    for (const int32_t day : days.Failures())
+    for (size_t i = 0; i < days.Failures().size(); ++i)
         GeneralFunctions::ReportError(QStringLiteral("removing the old log file: ") +
-                                          Sonavel_LogFiles::GetLogFilePath(day, days.Kind()),
-                                      vbrt::errPathFileAccess, false);
+                                          Sonavel_LogFiles::GetLogFilePath(days.Failures()[i], days.Kind()),
+                                      days.FailureErrors()[i], false);
 }
 
 bool MergeIntoDailyLogs(const std::vector<LogEntry>& work, const QString& extension, std::vector<int32_t>* replaced)

@@ -167,6 +167,7 @@ TEST_F(DayLogRewriteTest, RemovesDaysAndReportsDaysItCouldNotReplace)
     EXPECT_FALSE(QFileInfo::exists(LocalDayPath(kDay)));
     EXPECT_EQ(set.Replaced(), std::vector<int32_t>{kDay});
     EXPECT_EQ(set.Failures(), std::vector<int32_t>{kDay + 1});
+    EXPECT_EQ(set.FailureErrors(), std::vector<int32_t>{vbrt::errPathFileAccess}); // a folder in the way
     ASSERT_EQ(set.LeftBeside().size(), 1u);
     EXPECT_EQ(Shape(ReadFile(set.LeftBeside()[0])), "98@9:0 7@9:901");
 }
