@@ -1,6 +1,22 @@
 #include "app/scheduling/Sonavel_LogFiles.h"
 
+#include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsFiles.h"
+#include "app/common/ProgramState.h"
+#include "app/database/DAO_DatabaseFunctionsSettings.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/scheduling/LogEntry.h"
+#include "platform/jet/Recordset.h"
+#include "platform/paths/Paths.h"
+#include "platform/paths/SafeFiles.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Err.h"
+#include "platform/vbrt/FileNumbers.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 #include "platform/vbrt/OleDate.h"
 
 #include <QDate>
@@ -11,6 +27,11 @@
 namespace Sonavel_LogFiles {
 
 namespace {
+
+QString LocalRecordPathOf(const QString& path)
+{
+    return paths::TryResolve(path).value_or(QString());
+}
 
 std::function<QString()>& databaseFileSource()
 {
@@ -103,6 +124,111 @@ QString OpenDatabaseFile()
 {
     const auto& source = databaseFileSource();
     return source ? source() : QString();
+}
+
+QString GetOldLogFilePath(const QString& stationCode, int32_t day, const QString& kind)
+{
+    return State().DataFolder + QStringLiteral("\\LOGS\\") + stationCode.toUpper() + DayLogFileName(day, kind);
+}
+
+bool MoveOldLogFiles()
+{
+    const QString newFolder = LogFolderOf(OpenDatabaseFile());
+    const QString oldFolder = State().DataFolder + QStringLiteral("\\LOGS");
+    const QString oldLocal = LocalRecordPathOf(oldFolder);
+    if (State().DataFolder.isEmpty() || oldLocal.isEmpty() || !QFileInfo(oldLocal).isDir())
+        return true;
+    if (!GeneralFunctions::FolderExists(newFolder))
+        GeneralFunctions::CreateFolderPath(newFolder, true);
+    const QString newLocal = LocalRecordPathOf(newFolder);
+    if (newLocal.isEmpty() || !QFileInfo(newLocal).isDir()) {
+        ui::MsgBox(QStringLiteral("The existing log files could not moved to their new location as it does not exist:") +
+                       QStringLiteral("\n\n") + newFolder,
+                   ui::vbExclamation);
+        return false;
+    }
+    QString code;
+    if (clsSVDatabase* database = ProgramDatabase())
+        code = DAO_DatabaseFunctions::GetDatabaseSetting(database->tbSVSettings, QStringLiteral("StationIDCode"), QString())
+                   .toString();
+
+    // The old layout's scheduled logs of this station: the code, six digits, ".LOG".
+    const QDir oldDir(oldLocal);
+    const QStringList names = oldDir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names) {
+        if (name.size() != code.size() + 10 || !name.startsWith(code, Qt::CaseInsensitive) ||
+            name.right(4).compare(QStringLiteral(".LOG"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString dayPart = name.mid(code.size(), 6);
+        if (!std::all_of(dayPart.begin(), dayPart.end(), [](QChar c) { return c.isDigit(); }))
+            continue;
+        const QString target = name.mid(code.size());
+        const int error = paths::RenameNoReplace(oldLocal + QLatin1Char('/') + name, newLocal + QLatin1Char('/') + target);
+        if (error != 0)
+            GeneralFunctions::ReportError(QStringLiteral("moving the old log file ") + name + QStringLiteral(" to ") +
+                                              QLatin1Char('\n') + newFolder,
+                                          paths::ErrorNumberOfErrno(error), false);
+    }
+    if (oldDir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty()) {
+        if (!QDir().rmdir(oldLocal))
+            GeneralFunctions::ReportError(QStringLiteral("removing the old Logs folder '") + oldFolder + QLatin1Char('\''),
+                                          vbrt::errPathFileAccess, false);
+    }
+    return true;
+}
+
+int32_t SeekLogHour(int16_t fileNumber, int16_t hour, bool fromCurrent)
+{
+    if (fileNumber == 0 || !vbrt::IsOpen(fileNumber))
+        return 0;
+    const float wanted = float(hour) * 3600.0f;
+    int64_t record = fromCurrent ? vbrt::Seek(fileNumber) : 1;
+    if (record < 1)
+        record = 1;
+    const int64_t records = vbrt::LOF(fileNumber) / LogEntry::kSize;
+    for (; record <= records; ++record) {
+        const QByteArray bytes = vbrt::Get(fileNumber, record, LogEntry::kSize);
+        vbrt::Seek(fileNumber, record + 1);
+        if (bytes.size() < LogEntry::kSize)
+            return 0;
+        const LogEntry entry = LogEntry::Decode(bytes);
+        if (entry.Kind != kEntryHourStart)
+            continue;
+        if (entry.Hour.seconds == wanted)
+            return int32_t(record);
+        if (entry.Hour.seconds > wanted)
+            return 0;
+    }
+    vbrt::Seek(fileNumber, records + 1);
+    return 0;
+}
+
+void FillLogEntryFromCard(LogEntry& entry, jet::Recordset* card)
+{
+    if (!card)
+        return;
+    const auto number = [&](const char* field) { return card->Value(QString::fromLatin1(field)); };
+    const auto orZero = [&](const char* field) {
+        const QVariant v = number(field);
+        return v.isValid() && !v.isNull() ? v : QVariant(0);
+    };
+    entry.Number = orZero("ItemNumber").toDouble();
+    for (const auto& [field, target] : {std::pair{"Category", &entry.Category}, std::pair{"Type", &entry.Type},
+                                        std::pair{"Gender", &entry.Gender}}) {
+        const QVariant v = number(field);
+        if (v.isValid() && !v.isNull())
+            *target = int16_t(v.toInt());
+    }
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray field = "Characteristic" + QByteArray::number(i + 1);
+        entry.Characteristic[size_t(i)] = int16_t(orZero(field.constData()).toInt());
+    }
+    const QVariant reference = number("HDReference");
+    entry.Text.Set(reference.isValid() && !reference.isNull() ? reference.toString() : QString());
+    entry.Length = orZero("Extro").toFloat();
+    entry.EndingType = int16_t(orZero("EndingType").toInt());
+    if (entry.Kind == kEntrySong)
+        entry.Year = int16_t(orZero("Year").toInt());
 }
 
 } // namespace Sonavel_LogFiles

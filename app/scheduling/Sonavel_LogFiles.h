@@ -12,6 +12,11 @@
 #include <functional>
 #include <optional>
 
+namespace jet {
+class Recordset;
+}
+struct LogEntry;
+
 namespace Sonavel_LogFiles {
 
 // The kinds of day file (their extensions).
@@ -50,5 +55,29 @@ std::optional<int32_t> DayOfLogFileName(const QString& fileName, int32_t today);
 // empty until then).
 void SetOpenDatabaseFileSource(std::function<QString()> source);
 QString OpenDatabaseFile();
+
+// The path of a day file in the older layout: the program-wide data folder + "\LOGS\" + the
+// station code in capitals + the day as yymmdd ("*" for a day of 0 or less) + "." + the kind.
+QString GetOldLogFilePath(const QString& stationCode, int32_t day, const QString& kind);
+
+// Moves the scheduled logs of the older layout (named by the station code, setting
+// "StationIDCode") into the open database's LOGS folder, without the code; removes the old
+// folder when it is left empty. True when done or nothing to do; False (after a warning) when
+// the new folder cannot be made. A name that exists in the new folder is not replaced (the
+// failure is reported and the old file stays).
+bool MoveOldLogFiles();
+
+// The record number of the Hour Start entry of the hour (0 to 23) in an open day file (a
+// numbered file in Random mode with 256-byte records), read from record 1 or, with fromCurrent,
+// from the current position; 0 when the hour is missing (found by the first later Hour Start or
+// the end of the file), for file number 0 or a file that is not open. The file is left positioned
+// just after the record read last.
+int32_t SeekLogHour(int16_t fileNumber, int16_t hour, bool fromCurrent);
+
+// Copies the card of the row the cursor stands on (a row of Songs or Links) into the entry:
+// Number, Category, Type, Gender (those three only when not empty), Characteristic(1..5), Text
+// (HDReference; blanks when empty), Length (Extro), EndingType, and for a Song entry Year. Does
+// nothing without a cursor.
+void FillLogEntryFromCard(LogEntry& entry, jet::Recordset* card);
 
 } // namespace Sonavel_LogFiles

@@ -170,7 +170,37 @@ int FreeFile(int range)
     Raise(errTooManyFiles);
 }
 
-void Open(const QString& path, OpenMode mode, int fileNumber, OpenAccess access, int recordLength)
+namespace {
+
+// Takes the open's lock; false when another open holds a lock that excludes it.
+bool takeLock(int fd, OpenLock lock, bool canRead, bool canWrite)
+{
+    if (lock == OpenLock::None)
+        return true;
+    struct flock fl {};
+    // A shared lock needs read access and an exclusive one write access; a read-only exclusive
+    // open or a write-only shared open takes the kind its access allows.
+    short type = lock == OpenLock::Shared ? F_RDLCK : F_WRLCK;
+    if (type == F_RDLCK && !canRead)
+        type = F_WRLCK;
+    if (type == F_WRLCK && !canWrite)
+        type = F_RDLCK;
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    fl.l_pid = 0;
+    while (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+        if (errno == EINTR)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void Open(const QString& path, OpenMode mode, int fileNumber, OpenAccess access, int recordLength, OpenLock lock)
 {
     checkNumber(fileNumber);
     if (table()[fileNumber])
@@ -230,20 +260,36 @@ void Open(const QString& path, OpenMode mode, int fileNumber, OpenAccess access,
         break;
     }
 
-    int fd = ::open(name.constData(), flags, 0666);
-    if (fd < 0 && fallBackToRead && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-        canWrite = false;
-        mustExist = true;
-    }
-    if (fd < 0)
-        raiseForErrno(errno, mustExist, path);
-
     auto file = std::make_unique<OpenFile>();
-    file->fd = fd;
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        Raise(errDeviceIO); // the descriptor is closed with `file`
+    for (int attempt = 0;; ++attempt) {
+        const bool writeWanted = canWrite;
+        int fd = ::open(name.constData(), flags, 0666);
+        if (fd < 0 && fallBackToRead && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            canWrite = false;
+            mustExist = true;
+        }
+        if (fd < 0)
+            raiseForErrno(errno, mustExist, path);
+        file->fd = fd;
+        if (::fstat(fd, &st) != 0)
+            Raise(errDeviceIO); // the descriptor is closed with `file`
+        if (lock == OpenLock::None || S_ISDIR(st.st_mode))
+            break;
+        if (!takeLock(fd, lock, canRead, canWrite))
+            Raise(errPermissionDenied);
+        // Another writer may have renamed a new file over the path between the open and the
+        // lock: then the lock is on a file nobody will read again; open the path once more.
+        struct stat now {};
+        if (::stat(name.constData(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+            break;
+        if (attempt >= 8)
+            Raise(errPermissionDenied);
+        ::close(fd);
+        file->fd = -1;
+        canWrite = writeWanted;
+    }
     if (S_ISDIR(st.st_mode))
         Raise(errPathFileAccess);
     file->mode = mode;
@@ -268,6 +314,11 @@ void CloseAll()
 {
     for (auto& file : table())
         file.reset();
+}
+
+int FileDescriptor(int fileNumber)
+{
+    return openFile(fileNumber).fd;
 }
 
 bool IsOpen(int fileNumber)

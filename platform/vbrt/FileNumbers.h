@@ -30,6 +30,13 @@ namespace vbrt {
 
 enum class OpenMode { Input, Output, Append, Binary, Random };
 enum class OpenAccess { Default, Read, Write, ReadWrite };
+// Who else may have the file open: None takes no lock; Shared takes a shared lock that any
+// number of shared opens hold together; LockReadWrite takes the file for this open alone. The
+// locks are open-file-description locks (F_OFD_SETLK) over the whole file, so two opens in one
+// process exclude each other as two processes do. An open whose lock cannot be had at once
+// fails with error 70 (permission denied). A locked open checks, once it holds its lock, that
+// the path still names the file it opened (a file renamed over it meanwhile is opened again).
+enum class OpenLock { None, Shared, LockReadWrite };
 
 // The first free file number: 1 to 255 for range 0, 256 to 511 for range 1. Error 67 when none
 // is free.
@@ -38,13 +45,16 @@ int FreeFile(int range = 0);
 // Opens a file under a number. Binary and Random files opened with the default access are
 // opened for reading and writing, or for reading only when writing is not allowed.
 void Open(const QString& path, OpenMode mode, int fileNumber,
-          OpenAccess access = OpenAccess::Default, int recordLength = 0);
+          OpenAccess access = OpenAccess::Default, int recordLength = 0, OpenLock lock = OpenLock::None);
 
 // Closes one file (a number that is not open is passed over) or every file.
 void Close(int fileNumber);
 void CloseAll();
 
 bool IsOpen(int fileNumber);
+// The descriptor behind an open number (for positioned block reads, sync and truncation by the
+// record files); error 52 when the number is not open. The descriptor stays owned by the number.
+int FileDescriptor(int fileNumber);
 OpenMode FileMode(int fileNumber);
 
 bool Eof(int fileNumber);

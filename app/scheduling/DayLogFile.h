@@ -1,0 +1,108 @@
+#pragma once
+// The day files of LogEntry records: reading a whole day at once with an index of its hours,
+// and the one routine that replaces or removes a day file. Every writer that rewrites a day
+// (the merge, retiming, the log viewer's edits, un-scheduling) goes through DayLogRewrite:
+//
+// - Stage(day) opens the day file for this writer alone (an exclusive lock that any other
+//   open of the file, shared or exclusive, in this process or another, makes fail), reads it
+//   once and holds its lock and its new content (Entries) until the set is committed or
+//   discarded. Reads during the operation go through the staged handle, never a second open.
+// - Commit() writes each changed day beside its file in LOGS (the day's "TMP" name, created
+//   new), syncs it and renames it over the day file; a day staged for removal is deleted under
+//   its lock. A day that could not be put in place keeps its old file; its new file, when one
+//   was written, stays beside it; the day is listed in Failures() and Commit() returns false.
+// - Discard() (and the destructor) drop every staged day, leaving each day file as it was.
+
+#include "app/scheduling/LogEntry.h"
+#include "app/scheduling/RecordFile.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace Sonavel_LogFiles {
+
+// The entries of a day file as read in one go. A file whose length is not a whole number of
+// records reads its whole records; Partial says a part record was left.
+struct DayLogContents {
+    std::vector<LogEntry> Entries;
+    bool Partial = false;
+};
+DayLogContents ReadDayLogEntries(const RecordFile& file);
+// Opens the day file shared and reads it; Error is the open's error number (53 when missing).
+DayLogContents ReadDayLog(const QString& path, int32_t* error = nullptr);
+
+// One hour block of a day: its Hour Start record (0-based index into the entries) and the end
+// of the block (the next Hour Start, or the end of the entries).
+struct HourBlock {
+    GeneralFunctions::DateTimePair Hour;
+    size_t First = 0;
+    size_t End = 0;
+};
+// The hour blocks of a day's entries, in file order (blocks out of order stay as the file has
+// them). Entries before the first Hour Start belong to no block.
+std::vector<HourBlock> IndexHours(const std::vector<LogEntry>& entries);
+// The first block whose Hour Start's seconds are hour x 3600; nullptr when none.
+const HourBlock* FindHour(const std::vector<HourBlock>& blocks, int hour);
+
+// Writes entries to a record file from record 1 and cuts the file after them.
+void WriteDayLogEntries(RecordFile& file, const std::vector<LogEntry>& entries);
+
+class DayLogRewrite {
+public:
+    explicit DayLogRewrite(QString kind);
+    ~DayLogRewrite();
+    DayLogRewrite(const DayLogRewrite&) = delete;
+    DayLogRewrite& operator=(const DayLogRewrite&) = delete;
+
+    const QString& Kind() const { return m_kind; }
+
+    // Takes the day's lock and reads the day (created empty when missing, as a new day). Returns
+    // 0, or the error number of the open: 70 while another open holds the file. A day already
+    // staged returns 0 at once.
+    int32_t Stage(int32_t day);
+    bool IsStaged(int32_t day) const;
+    // The staged day's path, locked handle, and content as read (Read) and to be written
+    // (Entries, which starts as a copy of Read). The day must be staged.
+    QString Path(int32_t day) const;
+    RecordFile& Handle(int32_t day);
+    const DayLogContents& Read(int32_t day) const;
+    std::vector<LogEntry>& Entries(int32_t day);
+    // Whether the day had a file (with at least one byte) when it was staged.
+    bool Existed(int32_t day) const;
+    // Marks the day to be removed at the commit (or not).
+    void SetRemove(int32_t day, bool remove);
+    // Marks the day to be left as it is at the commit (its lock is still held until then).
+    void SetUnchanged(int32_t day, bool unchanged);
+
+    // The staged days in ascending order.
+    std::vector<int32_t> Days() const;
+
+    // Puts every staged day in place (see above); the set is empty afterwards.
+    bool Commit();
+    void Discard();
+
+    // The days that the last commit could not put in place, and the new files left beside them.
+    const std::vector<int32_t>& Failures() const { return m_failures; }
+    // The error number of each failed day, in the order of Failures().
+    const std::vector<int32_t>& FailureErrors() const { return m_failureErrors; }
+    const std::vector<QString>& LeftBeside() const { return m_leftBeside; }
+    // The days the last commit replaced or removed.
+    const std::vector<int32_t>& Replaced() const { return m_replaced; }
+
+private:
+    struct Day;
+    Day& day(int32_t day);
+    const Day& day(int32_t day) const;
+
+    QString m_kind;
+    std::map<int32_t, std::unique_ptr<Day>> m_days;
+    std::vector<int32_t> m_failures;
+    std::vector<int32_t> m_failureErrors;
+    std::vector<QString> m_leftBeside;
+    std::vector<int32_t> m_replaced;
+};
+
+} // namespace Sonavel_LogFiles

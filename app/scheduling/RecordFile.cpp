@@ -1,0 +1,153 @@
+#include "app/scheduling/RecordFile.h"
+
+#include "platform/paths/Paths.h"
+#include "platform/paths/SafeFiles.h"
+#include "platform/vbrt/Err.h"
+#include "platform/vbrt/FileNumbers.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+QString LocalRecordPath(const QString& path)
+{
+    return paths::TryResolve(path).value_or(QString());
+}
+
+RecordFile::~RecordFile()
+{
+    Close();
+}
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : m_number(other.m_number), m_recordLength(other.m_recordLength), m_localPath(std::move(other.m_localPath))
+{
+    other.m_number = 0;
+}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_number = other.m_number;
+        m_recordLength = other.m_recordLength;
+        m_localPath = std::move(other.m_localPath);
+        other.m_number = 0;
+    }
+    return *this;
+}
+
+int32_t RecordFile::Open(const QString& path, int recordLength, RecordSharing sharing, bool readOnly)
+{
+    Close();
+    const QString local = LocalRecordPath(path);
+    if (local.isEmpty())
+        return vbrt::errPathNotFound;
+    const vbrt::OpenLock lock = sharing == RecordSharing::Exclusive ? vbrt::OpenLock::LockReadWrite
+                                : sharing == RecordSharing::Shared  ? vbrt::OpenLock::Shared
+                                                                    : vbrt::OpenLock::None;
+    try {
+        const int number = vbrt::FreeFile(1);
+        vbrt::Open(local, vbrt::OpenMode::Random, number,
+                   readOnly ? vbrt::OpenAccess::Read : vbrt::OpenAccess::ReadWrite, recordLength, lock);
+        m_number = number;
+        m_recordLength = recordLength;
+        m_localPath = local;
+        return 0;
+    } catch (const vbrt::VbError& error) {
+        vbrt::Err().Clear();
+        return error.number();
+    }
+}
+
+void RecordFile::Close()
+{
+    if (m_number != 0)
+        vbrt::Close(m_number);
+    m_number = 0;
+}
+
+int64_t RecordFile::ByteLength() const
+{
+    return m_number ? vbrt::LOF(m_number) : 0;
+}
+
+int64_t RecordFile::RecordCount() const
+{
+    return m_recordLength > 0 ? ByteLength() / m_recordLength : 0;
+}
+
+bool RecordFile::IsWhole() const
+{
+    return m_recordLength > 0 && ByteLength() % m_recordLength == 0;
+}
+
+QByteArray RecordFile::Read(int64_t record) const
+{
+    if (record < 1)
+        vbrt::Raise(vbrt::errBadRecordNumber);
+    const int fd = vbrt::FileDescriptor(m_number);
+    QByteArray data(m_recordLength, '\0');
+    qsizetype done = 0;
+    while (done < m_recordLength) {
+        const ssize_t n = ::pread(fd, data.data() + done, size_t(m_recordLength - done),
+                                  off_t((record - 1) * m_recordLength + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            paths::RaiseErrno(errno, m_localPath);
+        if (n == 0)
+            break;
+        done += n;
+    }
+    data.truncate(done);
+    return data;
+}
+
+QByteArray RecordFile::ReadAllRecords() const
+{
+    const int64_t count = RecordCount();
+    if (count <= 0)
+        return QByteArray();
+    const int fd = vbrt::FileDescriptor(m_number);
+    const qsizetype size = qsizetype(count * m_recordLength);
+    QByteArray data(size, '\0');
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, data.data() + done, size_t(size - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            paths::RaiseErrno(errno, m_localPath);
+        if (n == 0)
+            break;
+        done += n;
+    }
+    data.truncate(done - done % m_recordLength);
+    return data;
+}
+
+void RecordFile::Write(int64_t record, const QByteArray& bytes)
+{
+    if (record < 1)
+        vbrt::Raise(vbrt::errBadRecordNumber);
+    QByteArray data = bytes.left(m_recordLength);
+    if (data.size() < m_recordLength)
+        data.append(QByteArray(m_recordLength - data.size(), '\0'));
+    vbrt::Put(m_number, record, data);
+}
+
+void RecordFile::Truncate(int64_t records)
+{
+    const int fd = vbrt::FileDescriptor(m_number);
+    if (::ftruncate(fd, off_t(std::max<int64_t>(records, 0) * m_recordLength)) != 0)
+        paths::RaiseErrno(errno, m_localPath);
+}
+
+void RecordFile::Flush()
+{
+    const int fd = vbrt::FileDescriptor(m_number);
+    if (::fsync(fd) != 0)
+        paths::RaiseErrno(errno, m_localPath);
+}

@@ -1,0 +1,152 @@
+#include "app/scheduling/Sonavel_LogFilesHistory.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "platform/jet/Recordset.h"
+#include "platform/vbrt/Err.h"
+
+namespace Sonavel_LogFiles {
+
+namespace {
+
+const QString kMain = QStringLiteral("Main");
+const QString kReference = QStringLiteral("Reference");
+
+void backToMain(jet::Recordset& history)
+{
+    history.SetIndex(kMain);
+    if (history.RecordCount() > 0)
+        history.MoveFirst();
+}
+
+bool seekReference(jet::Recordset& history, int32_t reference)
+{
+    history.SetIndex(kReference);
+    history.Seek(QStringLiteral("="), {reference});
+    return !history.NoMatch();
+}
+
+bool atReference(const jet::Recordset& history, int32_t reference)
+{
+    if (history.IsEOF() || !history.HasCurrent())
+        return false;
+    const QVariant value = history.Value(kReference);
+    return value.isValid() && value.toInt() == reference;
+}
+
+} // namespace
+
+bool UpdateHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
+                        int32_t reference, int32_t category, int32_t extraInfo, int32_t reconcileReference)
+{
+    if (!history || itemNumber == 0 || scheduled.day == 0)
+        return false;
+    const double when = GeneralFunctions::DayTimeToDate(scheduled);
+    try {
+        history->SetIndex(kMain);
+        history->Seek(QStringLiteral("="), {itemNumber, when});
+        if (!history->NoMatch())
+            return true;
+        history->AddNew();
+        history->SetValue(QStringLiteral("ItemNumber"), itemNumber);
+        history->SetValue(QStringLiteral("Scheduled"), when);
+        history->SetValue(QStringLiteral("Category"), category);
+        history->SetValue(QStringLiteral("ExtraInfo"), extraInfo);
+        history->SetValue(kReference, reference);
+        if (reconcileReference >= 0)
+            history->SetValue(QStringLiteral("ReconcileReference"), reconcileReference);
+        history->Update();
+        return true;
+    } catch (const vbrt::VbError& failure) {
+        try {
+            history->CancelUpdate();
+        } catch (const vbrt::VbError&) {
+        }
+        GeneralFunctions::ReportError(QStringLiteral("updating item ") + QString::number(itemNumber) +
+                                          QStringLiteral(" in the ") + history->Name(),
+                                      failure.number(), false);
+        return false;
+    }
+}
+
+bool SetHistoryTimeByReference(jet::Recordset* history, int32_t reference, const GeneralFunctions::DateTimePair& scheduled,
+                               int32_t reconcileReference)
+{
+    if (!history || reference == 0)
+        return false;
+    bool ok = true;
+    const double when = GeneralFunctions::DayTimeToDate(scheduled);
+    try {
+        if (seekReference(*history, reference)) {
+            while (atReference(*history, reference)) {
+                try {
+                    history->Edit();
+                    history->SetValue(QStringLiteral("Scheduled"), when);
+                    if (reconcileReference >= 0)
+                        history->SetValue(QStringLiteral("ReconcileReference"), reconcileReference);
+                    history->Update();
+                } catch (const vbrt::VbError&) {
+                    ok = false;
+                    try {
+                        history->CancelUpdate();
+                    } catch (const vbrt::VbError&) {
+                    }
+                }
+                history->MoveNext();
+            }
+        }
+    } catch (const vbrt::VbError&) {
+        ok = false;
+    }
+    try {
+        backToMain(*history);
+    } catch (const vbrt::VbError&) {
+        ok = false;
+    }
+    if (!ok)
+        vbrt::Err().Clear();
+    return ok;
+}
+
+bool DeleteHistoryByReference(jet::Recordset* history, int32_t reference)
+{
+    if (!history)
+        return true;
+    if (seekReference(*history, reference)) {
+        while (atReference(*history, reference)) {
+            history->Delete();
+            history->MoveNext();
+        }
+    }
+    backToMain(*history);
+    return true;
+}
+
+bool RemoveUnplayedHistory(jet::Recordset* history, int32_t reference, int32_t reconcileReference)
+{
+    if (!history || reference == 0 || reconcileReference == 0)
+        return false;
+    if (!seekReference(*history, reference))
+        return false;
+    const QVariant stamped = history->Value(QStringLiteral("ReconcileReference"));
+    if (stamped.isValid() && stamped.toInt() == reconcileReference) {
+        history->SetIndex(kMain);
+        return true;
+    }
+    DeleteHistoryByReference(history, reference);
+    return false;
+}
+
+bool SaveHistoryByReference(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
+                            int32_t reference, int32_t category, int32_t extraInfo, int32_t reconcileReference,
+                            bool& added)
+{
+    added = false;
+    if (!history || itemNumber == 0 || reference == 0)
+        return false;
+    if (seekReference(*history, reference))
+        return SetHistoryTimeByReference(history, reference, scheduled, reconcileReference);
+    added = true;
+    return UpdateHistoryEntry(history, scheduled, itemNumber, reference, category, extraInfo, reconcileReference);
+}
+
+} // namespace Sonavel_LogFiles

@@ -1,0 +1,43 @@
+#pragma once
+// The item history rows of log entries, found by the entry's reference. The five history tables
+// (SongHistory, SongTitleHistory, ArtistHistory, ArtistGroupHistory, LinkHistory) share one row:
+// ItemNumber, Scheduled, Category, ExtraInfo, Reference, ReconcileReference, with the indexes
+// Main (ItemNumber, Scheduled) and Reference. Each operation works on the history cursor it is
+// given and selects the index it needs; one entry can have several rows in a table (an artist
+// row per artist of a song), and the operations act on every row of the reference. A reconcile
+// reference below 0 leaves ReconcileReference as it is.
+
+#include "app/common/GeneralFunctionsTime.h"
+
+#include <cstdint>
+
+namespace jet {
+class Recordset;
+}
+
+namespace Sonavel_LogFiles {
+
+// Adds the row unless the item already has a row at that time (True then, nothing changed).
+// False for no cursor, item 0 or day 0, or a row that could not be saved (reported).
+bool UpdateHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
+                        int32_t reference, int32_t category, int32_t extraInfo, int32_t reconcileReference);
+
+// Moves every row of the reference to the time (and stamps the reconcile reference when it is 0
+// or more). True when no step failed (no row counts as success); failures are not reported.
+bool SetHistoryTimeByReference(jet::Recordset* history, int32_t reference, const GeneralFunctions::DateTimePair& scheduled,
+                               int32_t reconcileReference);
+
+// Deletes every row of the reference; True. Failures reach the caller.
+bool DeleteHistoryByReference(jet::Recordset* history, int32_t reference);
+
+// True when the reference's first row carries the reconcile reference; otherwise deletes the
+// reference's rows and returns False (also False for no cursor, reference 0, reconcile reference
+// 0 or no row).
+bool RemoveUnplayedHistory(jet::Recordset* history, int32_t reference, int32_t reconcileReference);
+
+// Moves the reference's rows when there are any, else adds a row (added = True).
+bool SaveHistoryByReference(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
+                            int32_t reference, int32_t category, int32_t extraInfo, int32_t reconcileReference,
+                            bool& added);
+
+} // namespace Sonavel_LogFiles

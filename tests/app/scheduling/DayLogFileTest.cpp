@@ -1,0 +1,175 @@
+#include "DayLogTestSupport.h"
+
+#include "platform/vbrt/Err.h"
+#include "platform/vbrt/FileNumbers.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <cstring>
+
+using namespace daylogtest;
+using namespace Sonavel_LogFiles;
+
+namespace {
+
+class RecordFileLocks : public DayLogTest {};
+
+TEST_F(RecordFileLocks, SharedOpensShareAndExclusiveOpensExcludeEveryOther)
+{
+    const QString path = DayPath(kDay);
+    RecordFile a, b, c;
+    ASSERT_EQ(a.Open(path, 256, RecordSharing::Shared), 0);
+    EXPECT_EQ(b.Open(path, 256, RecordSharing::Shared, true), 0);
+    EXPECT_EQ(c.Open(path, 256, RecordSharing::Exclusive), vbrt::errPermissionDenied);
+    EXPECT_FALSE(c.IsOpen());
+    EXPECT_EQ(vbrt::Err().Number, 0);
+    a.Close();
+    b.Close();
+    ASSERT_EQ(c.Open(path, 256, RecordSharing::Exclusive), 0);
+    EXPECT_EQ(a.Open(path, 256, RecordSharing::Shared), vbrt::errPermissionDenied);
+    EXPECT_EQ(b.Open(path, 256, RecordSharing::Exclusive), vbrt::errPermissionDenied);
+    EXPECT_EQ(a.Open(path, 256, RecordSharing::None), 0); // no lock asked, none checked
+    c.Close();
+    EXPECT_EQ(b.Open(path, 256, RecordSharing::Shared), 0);
+}
+
+TEST_F(RecordFileLocks, ReadsAndWritesRecordsInPlace)
+{
+    RecordFile f;
+    ASSERT_EQ(f.Open(DayPath(kDay), 256, RecordSharing::Shared), 0);
+    f.Write(2, Entry(kDay, 6, kEntrySong, 5).Encode());
+    EXPECT_EQ(f.RecordCount(), 2);
+    EXPECT_EQ(LogEntry::Decode(f.Read(1)).Kind, 0); // the gap is zero bytes
+    EXPECT_EQ(LogEntry::Decode(f.Read(2)).Number, 5);
+    EXPECT_TRUE(f.Read(3).isEmpty());
+    f.Truncate(1);
+    EXPECT_EQ(f.ByteLength(), 256);
+    RecordFile missing;
+    EXPECT_EQ(missing.Open(DayPath(kDay + 1), 256, RecordSharing::Shared, true), vbrt::errFileNotFound);
+}
+
+class DayLogReading : public DayLogTest {};
+
+TEST_F(DayLogReading, APartRecordAtTheEndIsLeftOutAndSaid)
+{
+    WriteFile(LocalDayPath(kDay), Hour(kDay, 6, 2), QByteArray(100, 'x'));
+    int32_t error = -1;
+    const DayLogContents read = ReadDayLog(DayPath(kDay), &error);
+    EXPECT_EQ(error, 0);
+    EXPECT_TRUE(read.Partial);
+    EXPECT_EQ(Shape(read.Entries), "98@6:0 7@6:601 7@6:602");
+    ReadDayLog(DayPath(kDay + 1), &error);
+    EXPECT_EQ(error, vbrt::errFileNotFound);
+}
+
+TEST(IndexHours, BlocksInFileOrderWhateverTheirTimes)
+{
+    std::vector<LogEntry> entries = Concat({{Entry(kDay, 0, kEntryStartOfDay)}, Hour(kDay, 8, 1), Hour(kDay, 6, 2), Hour(kDay, 7, 0)});
+    entries.push_back(Entry(kDay, 7, kEntryHourStart));
+    entries.back().Hour.seconds = std::nanf("");
+    const std::vector<HourBlock> blocks = IndexHours(entries);
+    ASSERT_EQ(blocks.size(), 4u);
+    EXPECT_EQ(blocks[0].First, 1u);
+    EXPECT_EQ(blocks[0].End, 3u);
+    EXPECT_EQ(blocks[1].First, 3u);
+    EXPECT_EQ(blocks[1].End, 6u);
+    EXPECT_EQ(blocks[3].End, entries.size());
+    EXPECT_EQ(FindHour(blocks, 6), &blocks[1]);
+    EXPECT_EQ(FindHour(blocks, 7), &blocks[2]);
+    EXPECT_EQ(FindHour(blocks, 9), nullptr);
+}
+
+class SeekLogHourTest : public DayLogTest {
+protected:
+    void SetUp() override
+    {
+        DayLogTest::SetUp();
+        WriteFile(LocalDayPath(kDay), Concat({Hour(kDay, 0, 1), Hour(kDay, 6, 2), Hour(kDay, 8, 1)}));
+        number = vbrt::FreeFile();
+        vbrt::Open(LocalDayPath(kDay), vbrt::OpenMode::Random, number, vbrt::OpenAccess::Read, 256);
+    }
+    void TearDown() override
+    {
+        vbrt::Close(number);
+        DayLogTest::TearDown();
+    }
+    int number = 0;
+};
+
+TEST_F(SeekLogHourTest, FindsHoursFromTheStartOrFromWhereItStands)
+{
+    EXPECT_EQ(SeekLogHour(int16_t(number), 0, false), 1);
+    EXPECT_EQ(vbrt::Seek(number), 2);
+    EXPECT_EQ(SeekLogHour(int16_t(number), 8, false), 6);
+    // A missing hour stops at the first later Hour Start, not at the end.
+    EXPECT_EQ(SeekLogHour(int16_t(number), 7, false), 0);
+    EXPECT_EQ(vbrt::Seek(number), 7);
+    // From the current position: a later hour is found, an earlier one is not.
+    vbrt::Seek(number, 3);
+    EXPECT_EQ(SeekLogHour(int16_t(number), 8, true), 6);
+    EXPECT_EQ(SeekLogHour(int16_t(number), 6, true), 0);
+    EXPECT_EQ(SeekLogHour(int16_t(number), 23, false), 0);
+    EXPECT_EQ(SeekLogHour(0, 6, false), 0);
+}
+
+class DayLogRewriteTest : public DayLogTest {};
+
+TEST_F(DayLogRewriteTest, CommitReplacesTheDayWhileItsLockKeptOthersOut)
+{
+    WriteFile(LocalDayPath(kDay), Hour(kDay, 6, 2));
+    DayLogRewrite set(QStringLiteral("LOG"));
+    ASSERT_EQ(set.Stage(kDay), 0);
+    EXPECT_TRUE(set.Existed(kDay));
+    EXPECT_EQ(Shape(set.Read(kDay).Entries), "98@6:0 7@6:601 7@6:602");
+    RecordFile viewer;
+    EXPECT_EQ(viewer.Open(DayPath(kDay), 256, RecordSharing::Shared), vbrt::errPermissionDenied);
+    DayLogRewrite other(QStringLiteral("LOG"));
+    EXPECT_EQ(other.Stage(kDay), vbrt::errPermissionDenied);
+
+    set.Entries(kDay) = Hour(kDay, 7, 1);
+    ASSERT_TRUE(set.Commit());
+    EXPECT_EQ(set.Replaced(), std::vector<int32_t>{kDay});
+    EXPECT_EQ(Shape(ReadFile(LocalDayPath(kDay))), "98@7:0 7@7:701");
+    EXPECT_EQ(QDir(testsupport::TestPath("station/LOGS")).entryList(QDir::Files), QStringList{"040315.LOG"});
+    EXPECT_EQ(viewer.Open(DayPath(kDay), 256, RecordSharing::Shared), 0);
+}
+
+TEST_F(DayLogRewriteTest, DiscardLeavesEveryDayAsItWas)
+{
+    WriteFile(LocalDayPath(kDay), Hour(kDay, 6, 2));
+    {
+        DayLogRewrite set(QStringLiteral("LOG"));
+        ASSERT_EQ(set.Stage(kDay), 0);
+        ASSERT_EQ(set.Stage(kDay + 1), 0); // no file yet: made empty to hold the lock
+        EXPECT_FALSE(set.Existed(kDay + 1));
+        set.Entries(kDay).clear();
+        set.Entries(kDay + 1) = Hour(kDay + 1, 5, 1);
+    } // discarded
+    EXPECT_EQ(Shape(ReadFile(LocalDayPath(kDay))), "98@6:0 7@6:601 7@6:602");
+    EXPECT_FALSE(QFileInfo::exists(LocalDayPath(kDay + 1)));
+}
+
+TEST_F(DayLogRewriteTest, RemovesDaysAndReportsDaysItCouldNotReplace)
+{
+    WriteFile(LocalDayPath(kDay), Hour(kDay, 6, 1));
+    WriteFile(LocalDayPath(kDay + 1), Hour(kDay + 1, 6, 1));
+    DayLogRewrite set(QStringLiteral("LOG"));
+    ASSERT_EQ(set.Stage(kDay), 0);
+    ASSERT_EQ(set.Stage(kDay + 1), 0);
+    set.SetRemove(kDay, true);
+    set.Entries(kDay + 1) = Hour(kDay + 1, 9, 1);
+    // A folder in the day file's place cannot be renamed over.
+    const QString blocked = LocalDayPath(kDay + 1);
+    QFile::remove(blocked);
+    ASSERT_TRUE(QDir().mkpath(blocked + "/x"));
+    EXPECT_FALSE(set.Commit());
+    EXPECT_FALSE(QFileInfo::exists(LocalDayPath(kDay)));
+    EXPECT_EQ(set.Replaced(), std::vector<int32_t>{kDay});
+    EXPECT_EQ(set.Failures(), std::vector<int32_t>{kDay + 1});
+    EXPECT_EQ(set.FailureErrors(), std::vector<int32_t>{vbrt::errPathFileAccess}); // a folder in the way
+    ASSERT_EQ(set.LeftBeside().size(), 1u);
+    EXPECT_EQ(Shape(ReadFile(set.LeftBeside()[0])), "98@9:0 7@9:901");
+}
+
+} // namespace

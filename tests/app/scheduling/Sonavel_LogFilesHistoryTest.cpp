@@ -1,0 +1,119 @@
+#include "StationSupport.h"
+
+#include "app/scheduling/Sonavel_LogFilesHistory.h"
+#include "platform/jet/Recordset.h"
+
+using namespace daylogtest;
+using namespace Sonavel_LogFiles;
+using GeneralFunctions::DateTimePair;
+
+namespace {
+
+constexpr DateTimePair kAt{38061, 25321.0f};
+constexpr DateTimePair kLater{38061, 30000.0f};
+
+class HistoryRowsTest : public OpenStationTest {
+protected:
+    void SetUp() override
+    {
+        OpenStationTest::SetUp();
+        artists = Db().SVDatabase->OpenTable("ArtistHistory");
+    }
+    void TearDown() override
+    {
+        artists.reset();
+        OpenStationTest::TearDown();
+    }
+    // "item@scheduled/reference/reconcile" of every row, in item order.
+    QStringList Rows()
+    {
+        QStringList rows;
+        jet::RecordsetPtr rs = Db().SVDatabase->OpenSnapshot(
+            "SELECT ItemNumber, CAST(Scheduled AS REAL), Reference, ReconcileReference, Category, ExtraInfo FROM ArtistHistory "
+            "ORDER BY ItemNumber, Scheduled");
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const QVariant reconcile = rs->Value(3);
+            const DateTimePair at = GeneralFunctions::DateToDayTime(rs->Value(1).toDouble());
+            rows << QString("%1@%2/%3/%4 c%5 x%6")
+                        .arg(rs->Value(0).toInt())
+                        .arg(at.seconds)
+                        .arg(rs->Value(2).toInt())
+                        .arg(reconcile.isValid() ? reconcile.toString() : "-")
+                        .arg(rs->Value(4).toInt())
+                        .arg(rs->Value(5).toInt());
+        }
+        return rs->Close(), rows;
+    }
+    // Three artist rows of reference 9 (one song with three artists) and one of reference 4.
+    void ThreeArtists()
+    {
+        for (int artist : {11, 12, 13})
+            ASSERT_TRUE(UpdateHistoryEntry(artists.get(), kAt, artist, 9, 3, 500, -1));
+        ASSERT_TRUE(UpdateHistoryEntry(artists.get(), kAt, 20, 4, 3, 501, -1));
+    }
+    jet::RecordsetPtr artists;
+};
+
+TEST_F(HistoryRowsTest, AddingTwiceAtOneTimeKeepsOneRow)
+{
+    ASSERT_TRUE(UpdateHistoryEntry(artists.get(), kAt, 11, 9, 3, 500, -1));
+    EXPECT_TRUE(UpdateHistoryEntry(artists.get(), kAt, 11, 10, 4, 0, 7)); // another reference: nothing changes
+    ASSERT_TRUE(UpdateHistoryEntry(artists.get(), kLater, 12, 10, 4, 0, 0));
+    EXPECT_EQ(Rows(), (QStringList{"11@25321/9/- c3 x500", "12@30000/10/0 c4 x0"}));
+    // A start time with a fraction of a second is found again as well.
+    ASSERT_TRUE(UpdateHistoryEntry(artists.get(), {38061, 40000.25f}, 14, 11, 3, 0, -1));
+    ASSERT_TRUE(UpdateHistoryEntry(artists.get(), {38061, 40000.25f}, 14, 12, 3, 0, -1));
+    EXPECT_EQ(Rows().size(), 3);
+    EXPECT_FALSE(UpdateHistoryEntry(nullptr, kAt, 11, 9, 3, 0, -1));
+    EXPECT_FALSE(UpdateHistoryEntry(artists.get(), kAt, 0, 9, 3, 0, -1));
+    EXPECT_FALSE(UpdateHistoryEntry(artists.get(), {0, 100}, 11, 9, 3, 0, -1));
+}
+
+TEST_F(HistoryRowsTest, MovingAndDeletingActOnEveryRowOfTheReference)
+{
+    ThreeArtists();
+    EXPECT_TRUE(SetHistoryTimeByReference(artists.get(), 9, kLater, 77));
+    EXPECT_EQ(Rows(), (QStringList{"11@30000/9/77 c3 x500", "12@30000/9/77 c3 x500", "13@30000/9/77 c3 x500",
+                                   "20@25321/4/- c3 x501"}));
+    EXPECT_TRUE(SetHistoryTimeByReference(artists.get(), 9, kAt, -1)); // reconcile reference kept
+    EXPECT_EQ(Rows()[0], "11@25321/9/77 c3 x500");
+    EXPECT_TRUE(SetHistoryTimeByReference(artists.get(), 555, kAt, -1)); // no row is success
+    EXPECT_FALSE(SetHistoryTimeByReference(artists.get(), 0, kAt, -1));
+    EXPECT_EQ(artists->CurrentIndex(), "Main");
+
+    EXPECT_TRUE(DeleteHistoryByReference(artists.get(), 9));
+    EXPECT_EQ(Rows(), QStringList{"20@25321/4/- c3 x501"});
+    EXPECT_TRUE(DeleteHistoryByReference(artists.get(), 9));
+}
+
+TEST_F(HistoryRowsTest, UnplayedRowsGoUnlessTheRunConfirmedThem)
+{
+    ThreeArtists();
+    EXPECT_TRUE(SetHistoryTimeByReference(artists.get(), 9, kAt, 5));
+    EXPECT_TRUE(RemoveUnplayedHistory(artists.get(), 9, 5));
+    EXPECT_EQ(Rows().size(), 4);
+    EXPECT_FALSE(RemoveUnplayedHistory(artists.get(), 9, 6)); // another run: all three go
+    EXPECT_EQ(Rows(), QStringList{"20@25321/4/- c3 x501"});
+    EXPECT_FALSE(RemoveUnplayedHistory(artists.get(), 4, 6)); // never confirmed
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_FALSE(RemoveUnplayedHistory(artists.get(), 4, 6)); // no row
+    EXPECT_FALSE(RemoveUnplayedHistory(artists.get(), 0, 6));
+    EXPECT_FALSE(RemoveUnplayedHistory(artists.get(), 4, 0));
+}
+
+TEST_F(HistoryRowsTest, SavingByReferenceMovesOrAdds)
+{
+    ThreeArtists();
+    bool added = true;
+    EXPECT_TRUE(SaveHistoryByReference(artists.get(), kLater, 11, 9, 3, 500, 8, added));
+    EXPECT_FALSE(added);
+    EXPECT_EQ(Rows().size(), 4);
+    EXPECT_EQ(Rows()[2], "13@30000/9/8 c3 x500");
+    EXPECT_TRUE(SaveHistoryByReference(artists.get(), kLater, 30, 12, 2, 0, 8, added));
+    EXPECT_TRUE(added);
+    EXPECT_EQ(Rows().back(), "30@30000/12/8 c2 x0");
+    EXPECT_FALSE(SaveHistoryByReference(artists.get(), kLater, 30, 0, 2, 0, 8, added));
+    EXPECT_FALSE(added);
+}
+
+} // namespace
