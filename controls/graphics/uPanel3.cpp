@@ -422,16 +422,12 @@ void uPanel3::SetCaption(const QString& caption)
 
 void uPanel3::SetTextColour(uint32_t colour)
 {
-    m_textColour = colour;
-    requestRedraw();
-    changeNotice(QStringLiteral("TextColour"));
+    setAndRedraw(m_textColour, colour, "TextColour");
 }
 
 void uPanel3::SetInnerTextColour(uint32_t colour)
 {
-    m_innerTextColour = colour;
-    requestRedraw();
-    changeNotice(QStringLiteral("InnerTextColour"));
+    setAndRedraw(m_innerTextColour, colour, "InnerTextColour");
 }
 
 void uPanel3::SetPressedInnerColour(uint32_t colour)
@@ -452,9 +448,7 @@ void uPanel3::SetUnPressedInnerColour(uint32_t colour)
 
 void uPanel3::SetStyle(int32_t style)
 {
-    m_style = style;
-    requestRedraw();
-    changeNotice(QStringLiteral("Style"));
+    setAndRedraw(m_style, style, "Style");
 }
 
 void uPanel3::SetDisplayPressedBevel(bool display)
@@ -521,16 +515,12 @@ void uPanel3::SetBoxType(int32_t boxType)
 
 void uPanel3::SetUseMaskColour(bool use)
 {
-    m_useMaskColour = use;
-    requestRedraw();
-    changeNotice(QStringLiteral("UseMaskColour"));
+    setAndRedraw(m_useMaskColour, use, "UseMaskColour");
 }
 
 void uPanel3::SetMaskColour(uint32_t colour)
 {
-    m_maskColour = colour;
-    requestRedraw();
-    changeNotice(QStringLiteral("MaskColour"));
+    setAndRedraw(m_maskColour, colour, "MaskColour");
 }
 
 // ---- Value, clicks and the option group --------------------------------------------------------

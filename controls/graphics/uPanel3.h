@@ -195,6 +195,14 @@ protected:
 private:
     void requestRedraw();
     void changeNotice(const QString& name);
+    // Stores a drawn property, redraws and gives the change notice.
+    template <typename T, typename V>
+    void setAndRedraw(T& member, const V& value, const char* name)
+    {
+        member = value;
+        requestRedraw();
+        changeNotice(QString::fromLatin1(name));
+    }
     void CheckDefaultColours();
     void applyLinks();
     void clsRenderer_FactorsChanged();
