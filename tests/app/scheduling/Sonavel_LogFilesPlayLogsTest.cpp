@@ -53,7 +53,7 @@ protected:
     }
     static QString Local(int32_t day, const QString& kind) { return LocalRecordPath(GetLogFilePath(day, kind)); }
     // A mask selecting the hours of kDay ('Y').
-    static QString Mask(std::initializer_list<int> hours, int32_t day = kDay)
+    static QString Mask(const std::vector<int>& hours, int32_t day = kDay)
     {
         QString mask(168, QLatin1Char(' '));
         for (int h : hours)
@@ -136,7 +136,7 @@ TEST_F(PlayLogsTest, CopyMarksNothingForMissingLogsOrPlayLogsInUse)
 struct RemoveCase {
     const char* what;
     int first, last;
-    std::initializer_list<int> selected;
+    std::vector<int> selected;
     std::map<int, char> digits;
     std::vector<std::vector<LogEntry>> file; // the play log's hour blocks
     std::vector<std::vector<LogEntry>> after; // empty: no file afterwards
