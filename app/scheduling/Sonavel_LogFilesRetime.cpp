@@ -178,9 +178,8 @@ struct Walker {
     }
 
     // Walks hour h of the day's entries; returns the hour's total.
-    float hour(std::vector<LogEntry>& entries, int32_t day, int h)
+    float hour(std::vector<LogEntry>& entries, const std::vector<HourBlock>& blocks, int32_t day, int h)
     {
-        const std::vector<HourBlock> blocks = IndexHours(entries);
         const HourBlock* block = FindHour(blocks, h);
         if (!block)
             return 0;
@@ -272,10 +271,12 @@ float RetimeDailyLogs(const GeneralFunctions::DateTimePair& Start, const General
                 break;
             }
         }
+        // The day's hours are found as the file had them, before any entry is changed.
+        const std::vector<HourBlock> blocks = IndexHours(*entries);
         for (int h = first; h <= last; ++h) {
             if (!AllHours && Sonavel_FN::GetScheduleHistoryMark(day, int16_t(h)) >= 7)
                 continue;
-            grand += walker.hour(*entries, day, h);
+            grand += walker.hour(*entries, blocks, day, h);
         }
     }
     if (!days && WriteBack && !own.Days().empty()) {
