@@ -1,0 +1,291 @@
+#include "app/scheduling/Sonavel_LogFilesRetime.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/GeneralFunctionsFiles.h"
+#include "app/common/GeneralFunctionsText.h"
+#include "app/common/ProgramState.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/scheduling/DayLogFile.h"
+#include "app/scheduling/LogEntry.h"
+#include "app/scheduling/Sonavel_FNHourMarks.h"
+#include "app/scheduling/Sonavel_FNMerge.h"
+#include "app/scheduling/Sonavel_LogFiles.h"
+#include "app/scheduling/Sonavel_LogFilesHistory.h"
+#include "classes/iPlayoutSystem.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Err.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Sonavel_LogFiles {
+
+namespace {
+
+bool g_usePlayoutTiming = true;
+
+enum : int32_t {
+    kAbsoluteTime = 1,
+    kCart = 2,
+    kAdvertBreak = 4,
+    kHardware = 5,
+    kShowRules = 9,
+    kCommand = 11,
+    kSplitHardDisk = 12,
+    kSplitCartGroup = 13,
+    kSplitAdvertBreak = 14,
+};
+
+struct HistoryCursors {
+    jet::RecordsetPtr songs, titles, artists, groups, links;
+    ~HistoryCursors()
+    {
+        for (jet::RecordsetPtr* c : {&songs, &titles, &artists, &groups, &links}) {
+            if (*c) {
+                try {
+                    (*c)->Close();
+                } catch (const vbrt::VbError&) {
+                }
+            }
+        }
+    }
+};
+
+jet::RecordsetPtr openHistory(clsSVDatabase* db, const char* table)
+{
+    if (!db || !db->SVDatabase)
+        return nullptr;
+    try {
+        jet::RecordsetPtr cursor = db->SVDatabase->OpenTable(QString::fromLatin1(table));
+        cursor->SetIndex(QStringLiteral("Main"));
+        return cursor;
+    } catch (const vbrt::VbError&) {
+        return nullptr;
+    }
+}
+
+// The card of the item number, or no row.
+bool seekCard(jet::Recordset* cards, double number)
+{
+    if (!cards || !std::isfinite(number) || number < 1 || number > std::numeric_limits<int32_t>::max())
+        return false;
+    try {
+        cards->Seek(QStringLiteral("="), {QVariant(int32_t(number))});
+        return !cards->NoMatch();
+    } catch (const vbrt::VbError&) {
+        return false;
+    }
+}
+
+struct Walker {
+    bool updateHistories = false;
+    clsSVDatabase* db = nullptr;
+    HistoryCursors history;
+
+    // The card rule of songs and links.
+    void cardRule(LogEntry& e)
+    {
+        e.Length = 0;
+        if (!db)
+            return;
+        jet::Recordset* cards = (e.Kind == kEntrySong ? db->tbSongs : db->tbLinks).get();
+        if (!seekCard(cards, e.Number))
+            return;
+        try {
+            const QVariant reference = cards->Value(QStringLiteral("HDReference"));
+            if (reference.isValid() && !reference.isNull())
+                e.Text.Set(reference.toString());
+            const QVariant extro = cards->Value(QStringLiteral("Extro"));
+            const bool extroCounts = extro.isValid() && !extro.isNull() && extro.toDouble() > 0;
+            const QVariant length = extroCounts ? extro : cards->Value(QStringLiteral("Length"));
+            if (length.isValid() && !length.isNull())
+                e.Length = length.toFloat();
+        } catch (const vbrt::VbError&) {
+            return;
+        }
+        if (!updateHistories || e.EntryReference == 0)
+            return;
+        if (e.Kind == kEntrySong) {
+            for (jet::Recordset* table : {history.songs.get(), history.titles.get(), history.artists.get(),
+                                          history.groups.get()}) {
+                if (table)
+                    SetHistoryTimeByReference(table, e.EntryReference, e.StartTime, -1);
+            }
+        } else if (history.links) {
+            SetHistoryTimeByReference(history.links.get(), e.EntryReference, e.StartTime, -1);
+        }
+    }
+
+    // Sets the entry's length by its kind; returns whether a reference is taken. May move the clock.
+    bool length(LogEntry& e, int32_t day, int hour, GeneralFunctions::DateTimePair& clock)
+    {
+        switch (e.Kind) {
+        case kAbsoluteTime:
+            e.Length = 0;
+            if (std::isfinite(e.Number) && e.Number >= 0 && e.Number < 86400.0)
+                clock = GeneralFunctions::MakeDayTime(day, float(hour * 3600 + e.Number));
+            return false;
+        case kCart:
+            e.Length = 0;
+            return true;
+        case kEntryLink:
+        case kEntrySong:
+            cardRule(e);
+            return true;
+        case kAdvertBreak:
+        case kSplitAdvertBreak:
+            if (e.Number > 0)
+                return true;
+            e.Length = db ? db->EstimatedAdvertDuration : 0.0f;
+            return false;
+        case kSplitHardDisk:
+        case kSplitCartGroup:
+            if (e.Number > 0)
+                return true;
+            e.Length = db ? db->LinkCategory(1).AverageLength : 0.0f;
+            return false;
+        case kHardware:
+        case kShowRules:
+        case kCommand:
+        case kEntryHourEnd:
+        case kEntryHourStart:
+        case kEntryStartOfDay:
+            e.Length = 0;
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    // The playout timing rule.
+    static void playoutTiming(LogEntry& e)
+    {
+        const QString reference = e.Text.Trimmed().trimmed();
+        ProgramState& state = State();
+        if (reference.isEmpty() || !g_usePlayoutTiming || !state.PrimaryPlayoutSystem ||
+            (state.PrimaryAudioFlags & afReadableAudio) == 0)
+            return;
+        std::shared_ptr<clsHardDiskItem> item;
+        try {
+            item = state.PrimaryPlayoutSystem->GetHardDiskItem(reference, hitNonSpecific, false);
+        } catch (const vbrt::VbError&) {
+            item.reset();
+        }
+        e.Length = item ? float(GeneralFunctions::MaxDouble(0.0, double(item->Extro))) : 0.0f;
+    }
+
+    // Walks hour h of the day's entries; returns the hour's total.
+    float hour(std::vector<LogEntry>& entries, const std::vector<HourBlock>& blocks, int32_t day, int h)
+    {
+        const HourBlock* block = FindHour(blocks, h);
+        if (!block)
+            return 0;
+        const GeneralFunctions::DateTimePair start = GeneralFunctions::MakeDayTime(day, float(h) * 3600.0f);
+        GeneralFunctions::DateTimePair clock = start;
+        float total = 0;
+        for (size_t i = block->First; i < entries.size(); ++i) {
+            LogEntry& e = entries[i];
+            if (e.Kind == kEntryHourStart && e.Hour.seconds > float(h) * 3600.0f)
+                break;
+            e.Hour = start;
+            e.StartTime = clock;
+            e.ReconcileFlags = 0;
+            if (length(e, day, h, clock))
+                playoutTiming(e);
+            if (e.Length > 0 && std::isfinite(e.Length)) {
+                total += e.Length;
+                clock = GeneralFunctions::DayTimeAddSeconds(e.Length, clock);
+            }
+        }
+        return total;
+    }
+};
+
+} // namespace
+
+bool UsePlayoutTiming()
+{
+    return g_usePlayoutTiming;
+}
+
+void SetUsePlayoutTiming(bool on)
+{
+    g_usePlayoutTiming = on;
+}
+
+float RetimeDailyLogs(const GeneralFunctions::DateTimePair& Start, const GeneralFunctions::DateTimePair& End,
+                      bool WriteBack, bool UpdateHistories, bool AllHours, DayLogRewrite* days)
+{
+    Walker walker;
+    walker.updateHistories = UpdateHistories;
+    walker.db = ProgramDatabase();
+    if (UpdateHistories) {
+        walker.history.songs = openHistory(walker.db, "SongHistory");
+        walker.history.titles = openHistory(walker.db, "SongTitleHistory");
+        walker.history.artists = openHistory(walker.db, "ArtistHistory");
+        walker.history.groups = openHistory(walker.db, "ArtistGroupHistory");
+        walker.history.links = openHistory(walker.db, "LinkHistory");
+    }
+    DayLogRewrite own(kLogKind);
+    DayLogRewrite* set = days ? days : &own;
+    double grand = 0;
+    bool failed = false;
+    for (int32_t day = Start.day; day <= End.day && !failed; ++day) {
+        const int first = day == Start.day ? std::clamp(int(Start.seconds / 3600.0f), 0, 23) : 0;
+        const int last = day == End.day ? std::clamp(int(End.seconds / 3600.0f), 0, 23) : 23;
+        const QString path = GetLogFilePath(day, kLogKind);
+        std::vector<LogEntry> readOnly;
+        std::vector<LogEntry>* entries = nullptr;
+        if (set->IsStaged(day)) {
+            if (WriteBack) {
+                entries = &set->Entries(day);
+            } else {
+                readOnly = set->Entries(day);
+                entries = &readOnly;
+            }
+        } else {
+            if (path.isEmpty() || GeneralFunctions::GetFileSize(path) <= 0)
+                continue;
+            int32_t error = 0;
+            if (WriteBack) {
+                error = set->Stage(day);
+                if (error == 0 && set->Read(day).Partial) {
+                    // A day file that does not read whole is timed but not rewritten.
+                    set->SetUnchanged(day, true);
+                    readOnly = set->Entries(day);
+                    entries = &readOnly;
+                } else if (error == 0) {
+                    entries = &set->Entries(day);
+                }
+            } else {
+                readOnly = ReadDayLog(path, &error).Entries;
+                entries = &readOnly;
+            }
+            if (error != 0) {
+                GeneralFunctions::ReportError(QStringLiteral("opening the Log file : ") + path, error, false);
+                grand = 0;
+                failed = true;
+                break;
+            }
+        }
+        // The day's hours are found as the file had them, before any entry is changed.
+        const std::vector<HourBlock> blocks = IndexHours(*entries);
+        for (int h = first; h <= last; ++h) {
+            if (!AllHours && Sonavel_FN::GetScheduleHistoryMark(day, int16_t(h)) >= 7)
+                continue;
+            grand += walker.hour(*entries, blocks, day, h);
+        }
+    }
+    if (!days && WriteBack && !own.Days().empty()) {
+        // Days walked before a failed open keep their new times.
+        if (!own.Commit())
+            Sonavel_FN::ReportUnreplacedDays(own);
+    }
+    ui::SetMousePointer(ui::vbDefault);
+    return failed ? 0.0f : float(grand);
+}
+
+} // namespace Sonavel_LogFiles
