@@ -12,6 +12,7 @@
 
 class iPlayoutSystem;
 class ActivityHistory;
+class QMdiArea;
 
 // The short and long caption of one entry type code.
 struct EntryTypeName {
@@ -86,6 +87,11 @@ struct ProgramState {
     // The directory service's activity history; none when no directory is open (see
     // Sonavel_FN::AddDirectoryHistory).
     std::shared_ptr<ActivityHistory> DirectoryHistory;
+
+    // The main window's child-window area, set by the main window while it exists. Windows that
+    // are children of the main window open in it; with none (tests, start-up) they open as plain
+    // tool windows of their own. The holder does not own it.
+    QMdiArea* MainMdiArea = nullptr;
 };
 
 // The one holder.
