@@ -5,6 +5,7 @@
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/TestEnvironment.h"
+#include <gtest/gtest.h>
 
 using namespace ADO_DatabaseFunctions;
 

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
