@@ -3,6 +3,8 @@
 
 #include "controls/graphics/uHoverButton.h"
 
+#include "platform/ui/InputCodes.h"
+
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/Err.h"
@@ -20,32 +22,6 @@
 #include <QShortcutEvent>
 
 namespace {
-
-// The mouse buttons and shift keys as the events carry them: left 1, right 2, middle 4;
-// Shift 1, Ctrl 2, Alt 4.
-short ButtonCode(Qt::MouseButtons buttons)
-{
-    short code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= 1;
-    if (buttons & Qt::RightButton)
-        code |= 2;
-    if (buttons & Qt::MiddleButton)
-        code |= 4;
-    return code;
-}
-
-short ShiftCode(Qt::KeyboardModifiers modifiers)
-{
-    short code = 0;
-    if (modifiers & Qt::ShiftModifier)
-        code |= 1;
-    if (modifiers & Qt::ControlModifier)
-        code |= 2;
-    if (modifiers & Qt::AltModifier)
-        code |= 4;
-    return code;
-}
 
 // The platform's key code of a Qt key (0 for keys it has none for).
 short KeyCodeOf(int key)
@@ -139,14 +115,14 @@ void uHoverButton::mouseMoveEvent(QMouseEvent* event)
             HandleMouseLeave();
         return;
     }
-    HandleMouseMove(ButtonCode(event->buttons()), ShiftCode(event->modifiers()),
+    HandleMouseMove(ui::MouseButtonCode(event->buttons()), ui::ShiftKeyCode(event->modifiers()),
                     static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));
 }
 
 void uHoverButton::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    HandleMouseDown(ButtonCode(event->button()), ShiftCode(event->modifiers()),
+    HandleMouseDown(ui::MouseButtonCode(event->button()), ui::ShiftKeyCode(event->modifiers()),
                     static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));
 }
 
@@ -159,7 +135,7 @@ void uHoverButton::mouseReleaseEvent(QMouseEvent* event)
             HandleMouseLeave();
         return;
     }
-    HandleMouseUp(ButtonCode(event->button()), ShiftCode(event->modifiers()),
+    HandleMouseUp(ui::MouseButtonCode(event->button()), ui::ShiftKeyCode(event->modifiers()),
                   static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));
 }
 
@@ -267,7 +243,7 @@ void uHoverButton::keyPressEvent(QKeyEvent* event)
     event->accept();
     const QPointer<uHoverButton> self(this);
     short keyCode = KeyCodeOf(event->key());
-    short shift = ShiftCode(event->modifiers());
+    short shift = ui::ShiftKeyCode(event->modifiers());
     Q_EMIT KeyDown(keyCode, shift);
     if (!self)
         return;
@@ -284,7 +260,7 @@ void uHoverButton::keyReleaseEvent(QKeyEvent* event)
     if (event->isAutoRepeat())
         return;
     short keyCode = KeyCodeOf(event->key());
-    short shift = ShiftCode(event->modifiers());
+    short shift = ui::ShiftKeyCode(event->modifiers());
     Q_EMIT KeyUp(keyCode, shift);
 }
 
@@ -437,7 +413,7 @@ void uHoverButton::dragLeaveEvent(QDragLeaveEvent* event)
         return;
     int effect = 0;
     short button = 0;
-    short shift = ShiftCode(QApplication::keyboardModifiers());
+    short shift = ui::ShiftKeyCode(QApplication::keyboardModifiers());
     float x = 0;
     float y = 0;
     short state = 1;
@@ -463,8 +439,8 @@ bool uHoverButton::DragToHost(QDropEvent* event, short state, bool drop)
         effect |= 1;
     if (event->possibleActions() & Qt::MoveAction)
         effect |= 2;
-    short button = ButtonCode(event->buttons());
-    short shift = ShiftCode(event->modifiers());
+    short button = ui::MouseButtonCode(event->buttons());
+    short shift = ui::ShiftKeyCode(event->modifiers());
     float x = static_cast<float>(event->position().x());
     float y = static_cast<float>(event->position().y());
     const QVariant units = window()->property("ScaleUnits");

@@ -1,5 +1,7 @@
 #include "controls/graphics/uPanel3.h"
 
+#include "platform/ui/InputCodes.h"
+
 #include "controls/graphics/GraphicFunctions.h"
 #include "controls/graphics/LocalisationFN.h"
 #include "controls/graphics/cGraphicsRenderer.h"
@@ -54,30 +56,6 @@ QImage bitmapOf(const QVariant& picture)
 int roundEven(double value)
 {
     return static_cast<int>(std::nearbyint(value));
-}
-
-int16_t mouseButton(Qt::MouseButtons buttons)
-{
-    int16_t result = 0;
-    if (buttons & Qt::LeftButton)
-        result |= 1;
-    if (buttons & Qt::RightButton)
-        result |= 2;
-    if (buttons & Qt::MiddleButton)
-        result |= 4;
-    return result;
-}
-
-int16_t shiftState(Qt::KeyboardModifiers modifiers)
-{
-    int16_t result = 0;
-    if (modifiers & Qt::ShiftModifier)
-        result |= 1;
-    if (modifiers & Qt::ControlModifier)
-        result |= 2;
-    if (modifiers & Qt::AltModifier)
-        result |= 4;
-    return result;
 }
 
 int32_t dropEffect(Qt::DropAction action)
@@ -632,7 +610,7 @@ void uPanel3::mousePressEvent(QMouseEvent* event)
         requestRedraw();
     }
     const QPointF at = event->position();
-    Q_EMIT MouseDown(mouseButton(event->button()), shiftState(event->modifiers()), static_cast<float>(at.x()),
+    Q_EMIT MouseDown(ui::MouseButtonCode(event->button()), ui::ShiftKeyCode(event->modifiers()), static_cast<float>(at.x()),
                      static_cast<float>(at.y()));
 }
 
@@ -644,7 +622,7 @@ void uPanel3::mouseReleaseEvent(QMouseEvent* event)
         requestRedraw();
     }
     const QPointF at = event->position();
-    Q_EMIT MouseUp(mouseButton(event->button()), shiftState(event->modifiers()), static_cast<float>(at.x()),
+    Q_EMIT MouseUp(ui::MouseButtonCode(event->button()), ui::ShiftKeyCode(event->modifiers()), static_cast<float>(at.x()),
                    static_cast<float>(at.y()));
     // The window reports a click for a press and release over it; the release that ends a double
     // click reports none.
@@ -657,7 +635,7 @@ void uPanel3::mouseReleaseEvent(QMouseEvent* event)
 void uPanel3::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF at = event->position();
-    Q_EMIT MouseMove(mouseButton(event->buttons()), shiftState(event->modifiers()), static_cast<float>(at.x()),
+    Q_EMIT MouseMove(ui::MouseButtonCode(event->buttons()), ui::ShiftKeyCode(event->modifiers()), static_cast<float>(at.x()),
                      static_cast<float>(at.y()));
 }
 
@@ -687,7 +665,7 @@ void uPanel3::dragOver(QDropEvent* event, int16_t state)
 {
     int32_t effect = dropEffect(event->proposedAction());
     const QPointF at = event->position();
-    Q_EMIT OLEDragOver(event->mimeData(), effect, mouseButton(event->buttons()), shiftState(event->modifiers()),
+    Q_EMIT OLEDragOver(event->mimeData(), effect, ui::MouseButtonCode(event->buttons()), ui::ShiftKeyCode(event->modifiers()),
                        dropX(at.x()), dropY(at.y()), state);
     if (effect == 0) {
         event->ignore();
@@ -719,7 +697,7 @@ void uPanel3::dropEvent(QDropEvent* event)
 {
     int32_t effect = dropEffect(event->proposedAction());
     const QPointF at = event->position();
-    Q_EMIT OLEDragDrop(event->mimeData(), effect, mouseButton(event->buttons()), shiftState(event->modifiers()),
+    Q_EMIT OLEDragDrop(event->mimeData(), effect, ui::MouseButtonCode(event->buttons()), ui::ShiftKeyCode(event->modifiers()),
                        dropX(at.x()), dropY(at.y()));
     if (effect == 0) {
         event->ignore();
