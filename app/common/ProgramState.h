@@ -2,6 +2,8 @@
 // Program-wide state that the start-up sets and every subsystem reads. One holder, so that a test
 // can fill it and reset it between cases.
 
+#include "app/common/OpenWindows.h"
+
 #include <QString>
 
 #include <array>
@@ -92,6 +94,9 @@ struct ProgramState {
     // are children of the main window open in it; with none (tests, start-up) they open as plain
     // tool windows of their own. The holder does not own it.
     QMdiArea* MainMdiArea = nullptr;
+
+    // The open windows that openers and refreshers reach, and the makers of new ones.
+    OpenWindowRegistry Windows;
 };
 
 // The one holder.
