@@ -1,5 +1,6 @@
 #include "app/scheduling/LogEntry.h"
 
+#include "app/scheduling/RecordBytes.h"
 #include "platform/vbrt/Ansi.h"
 
 #include <cstring>
@@ -37,15 +38,7 @@ class Writer {
 public:
     explicit Writer(char* out) : m_out(out) { std::memset(out, 0, LogEntry::kSize); }
     template <typename T>
-    void put(int offset, T value)
-    {
-        using U = std::make_unsigned_t<std::conditional_t<sizeof(T) == 2, int16_t,
-                                                          std::conditional_t<sizeof(T) == 4, int32_t, int64_t>>>;
-        U bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        for (size_t i = 0; i < sizeof bits; ++i)
-            m_out[offset + int(i)] = char((bits >> (8 * i)) & 0xFF);
-    }
+    void put(int offset, T value) { RecordBytes::Put(m_out, offset, value); }
     template <int N>
     void text(int offset, const FixedText<N>& t) { std::memcpy(m_out + offset, t.bytes.data(), N); }
     void pair(int offset, const GeneralFunctions::DateTimePair& p) { GeneralFunctions::EncodeDateTimePair(p, m_out + offset); }
@@ -58,17 +51,7 @@ class Reader {
 public:
     explicit Reader(const char* in) : m_in(in) {}
     template <typename T>
-    T get(int offset) const
-    {
-        using U = std::make_unsigned_t<std::conditional_t<sizeof(T) == 2, int16_t,
-                                                          std::conditional_t<sizeof(T) == 4, int32_t, int64_t>>>;
-        U bits = 0;
-        for (size_t i = 0; i < sizeof bits; ++i)
-            bits = U(bits | (U(static_cast<unsigned char>(m_in[offset + int(i)])) << (8 * i)));
-        T value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
+    T get(int offset) const { return RecordBytes::Get<T>(m_in, offset); }
     template <int N>
     void text(int offset, FixedText<N>& t) const { std::memcpy(t.bytes.data(), m_in + offset, N); }
     GeneralFunctions::DateTimePair pair(int offset) const { return GeneralFunctions::DecodeDateTimePair(m_in + offset); }

@@ -1,6 +1,8 @@
 #include "app/scheduling/Sonavel_FNTestedItems.h"
 
 #include "app/common/GeneralFunctionsErrors.h"
+#include "app/scheduling/LogEntry.h"
+#include "app/scheduling/TILRecord.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Format.h"
 
@@ -176,6 +178,13 @@ QString DescribeTestedItem(const TestedItemBrokenEntries& entries, bool isLink, 
                            int16_t position, QString& firstText, QString& secondText)
 {
     return DescribeTestedItem(entries, isLink, list, position, firstText, secondText, RuleTextLookups());
+}
+
+QString DescribeTestedItem(const TILRecord& record, int16_t list, int16_t position, QString& firstText,
+                           QString& secondText)
+{
+    return DescribeTestedItem(record.Broken, record.ItemKind == kEntryLink, list, position, firstText, secondText,
+                              RuleTextLookups());
 }
 
 } // namespace Sonavel_FN

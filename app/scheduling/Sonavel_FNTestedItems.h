@@ -49,6 +49,8 @@ struct TestedItemBrokenEntry {
 // The broken entries of a tested candidate: [list][position - 1], list 0 or 1, position 1 to 32.
 using TestedItemBrokenEntries = std::array<std::array<TestedItemBrokenEntry, 32>, 2>;
 
+struct TILRecord;
+
 namespace Sonavel_FN {
 
 // The play-time text of a history row's Scheduled value: "ddd ddddd hh:nn".
@@ -70,5 +72,9 @@ QString DescribeTestedItem(const TestedItemBrokenEntries& entries, bool isLink, 
                            iRuleTextLookups& lookups);
 QString DescribeTestedItem(const TestedItemBrokenEntries& entries, bool isLink, int16_t list,
                            int16_t position, QString& firstText, QString& secondText);
+
+// The same for a record of a day's tested-item list (a link candidate when its kind is 3).
+QString DescribeTestedItem(const TILRecord& record, int16_t list, int16_t position, QString& firstText,
+                           QString& secondText);
 
 } // namespace Sonavel_FN
