@@ -2,6 +2,7 @@
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/scheduling/LogEntry.h"
+#include "app/scheduling/Sonavel_FNTestedItemsLookups.h"
 #include "app/scheduling/TILRecord.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Format.h"
@@ -72,10 +73,10 @@ void SetRuleTextLookups(std::shared_ptr<iRuleTextLookups> lookups)
 
 iRuleTextLookups& RuleTextLookups()
 {
-    static iRuleTextLookups emptyForm;
+    static DatabaseRuleTextLookups databaseForm;
     if (InstalledLookups())
         return *InstalledLookups();
-    return emptyForm;
+    return databaseForm;
 }
 
 namespace Sonavel_FN {

@@ -3,9 +3,10 @@
 // what in the candidate clashed (a characteristic, a year, an artist, an artist group, the
 // previous or next play) and when the clashing play was scheduled.
 //
-// The texts read the open database through iRuleTextLookups, which the open database's area
-// installs with SetRuleTextLookups; until then the empty form answers every lookup with error 91
-// (no database), so every text that needs one stays empty.
+// The texts read the open database through iRuleTextLookups: by default the program's open
+// database (DatabaseRuleTextLookups), or another form installed with SetRuleTextLookups (tests).
+// With no database open every lookup fails with error 91, so every text that needs one stays
+// empty.
 
 #include "app/scheduling/Sonavel_FNRules.h"
 
