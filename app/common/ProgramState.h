@@ -86,6 +86,10 @@ struct ProgramState {
     // The program's word for an audio item: the primary system's long name of entry kind 2.
     QString HardDiskItemWord = QStringLiteral("H/Disk");
 
+    // Whether retimed day logs take the lengths of entries with an audio reference from the
+    // primary playout system.
+    bool UsePlayoutTiming = true;
+
     // The directory service's activity history; none when no directory is open (see
     // Sonavel_FN::AddDirectoryHistory).
     std::shared_ptr<ActivityHistory> DirectoryHistory;

@@ -186,6 +186,9 @@ int32_t clsSVDatabase::GetScheduledHourStatus(int32_t LogDate, int16_t LogHour)
     const QString hours =
         GeneralFunctions::PadRight(cursor->Value(QStringLiteral("Scheduled")).toString(), 168, QStringLiteral(" "));
     cursor->Close();
-    const QChar c = hours.at(GeneralFunctions::GetHourOfWeek(LogDate, LogHour));
+    const int position = GeneralFunctions::GetHourOfWeek(LogDate, LogHour);
+    if (position < 0 || position >= hours.size())
+        return 0;
+    const QChar c = hours.at(position);
     return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : 0;
 }

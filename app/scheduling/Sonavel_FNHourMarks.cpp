@@ -85,21 +85,12 @@ bool MarkScheduleHistory(const GeneralFunctions::DateTimePair& start, const Gene
 
 int32_t GetScheduleHistoryMark(int32_t day, int16_t hour)
 {
-    if (day <= 0 || hour < 0 || hour > 23)
+    if (day <= 0)
         return 0;
-    jet::RecordsetPtr cursor = openHistory();
-    cursor->Seek(QStringLiteral("="), {GeneralFunctions::GetWeekNumber(day)});
-    if (cursor->NoMatch()) {
-        cursor->Close();
-        return 0;
-    }
-    const QString row = cursor->Value(QStringLiteral("Scheduled")).toString();
-    cursor->Close();
-    const int p = GeneralFunctions::GetHourOfWeek(day, hour);
-    if (p < 0 || p >= row.size())
-        return 0;
-    const QChar c = row.at(p);
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : 0;
+    clsSVDatabase* database = ProgramDatabase();
+    if (!database)
+        vbrt::Raise(vbrt::errObjectNotSet);
+    return database->GetScheduledHourStatus(day, hour);
 }
 
 } // namespace Sonavel_FN

@@ -25,8 +25,6 @@ namespace Sonavel_LogFiles {
 
 namespace {
 
-bool g_usePlayoutTiming = true;
-
 enum : int32_t {
     kAbsoluteTime = 1,
     kCart = 2,
@@ -165,7 +163,7 @@ struct Walker {
     {
         const QString reference = e.Text.Trimmed().trimmed();
         ProgramState& state = State();
-        if (reference.isEmpty() || !g_usePlayoutTiming || !state.PrimaryPlayoutSystem ||
+        if (reference.isEmpty() || !state.UsePlayoutTiming || !state.PrimaryPlayoutSystem ||
             (state.PrimaryAudioFlags & afReadableAudio) == 0)
             return;
         std::shared_ptr<clsHardDiskItem> item;
@@ -208,12 +206,12 @@ struct Walker {
 
 bool UsePlayoutTiming()
 {
-    return g_usePlayoutTiming;
+    return State().UsePlayoutTiming;
 }
 
 void SetUsePlayoutTiming(bool on)
 {
-    g_usePlayoutTiming = on;
+    State().UsePlayoutTiming = on;
 }
 
 float RetimeDailyLogs(const GeneralFunctions::DateTimePair& Start, const GeneralFunctions::DateTimePair& End,
