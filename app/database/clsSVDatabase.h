@@ -299,6 +299,36 @@ public:
     // the day: 0 for day 0, a week without a row, a blank or anything but a digit. Engine
     // failures (also no open database) reach the caller.
     int32_t GetScheduledHourStatus(int32_t LogDate, int16_t LogHour);
+
+    // ---- Deleting and copying clocks, assignment grids and rule sets (clsSVDatabaseCopies.cpp)
+    // Each shows the busy pointer from its first database step and puts the normal pointer back
+    // before any box, before it returns and before an error reaches the caller. Each records one
+    // activity entry and stamps Clocks.LastUpdated as it ends; messages go through the ui seam.
+public:
+    // Deletes every row of the clock whose reference is ClockRef trimmed, in one transaction.
+    // True when done (also when the clock had no rows); False after a failure, which is reported
+    // and leaves every row in place. A failure to open the rows reaches the caller.
+    bool DeleteClock(QString ClockRef);
+    // Deletes the grid whose reference is AssignRef (untrimmed). True when done (also when there
+    // is no such grid); False after a reported failure.
+    bool DeleteClockAssignment(QString AssignRef);
+    // Copies every row of clock SourceRef to DestRef in one transaction, the head row's title
+    // prefixed "Copy of ". False, with a box and nothing written, when either reference is empty
+    // (no box then), DestRef's head row exists or SourceRef has no rows; True when stored. A
+    // failure while storing rolls back and reaches the caller.
+    bool CopyClock(QString SourceRef, QString DestRef);
+    // Copies the grid SourceRef (description "Copy of " + its own, the eight weeks, no date
+    // range) to DestRef. True when the new grid was stored; False for an empty reference, a
+    // missing source, a taken DestRef (each said in a box) or a reported failure to store.
+    bool CopyClockAssignments(QString SourceRef, QString DestRef);
+    // Copy a rule set and every column of its row (the images unchanged) to DestRef, with the
+    // description "Copy of " + its own. False for an empty reference, a taken DestRef or a
+    // missing source (boxes); True when stored. A failure while storing reaches the caller.
+    bool CopyShowRules(QString SourceRef, QString DestRef);
+    bool CopyStationRules(QString SourceRef, QString DestRef);
+
+private:
+    bool copyRuleSet(bool station, const QString& SourceRef, const QString& DestRef);
 };
 
 // The program-wide open database object: the start-up sets it and opens the working database in
