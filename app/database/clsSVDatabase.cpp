@@ -6,6 +6,7 @@
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/ProgramState.h"
+#include "app/scheduling/Sonavel_FNWindows.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
@@ -186,7 +187,11 @@ void SetProgramDatabase(std::unique_ptr<clsSVDatabase> database)
 
 // ---- Opening and closing ----------------------------------------------------------------------
 
-clsSVDatabase::clsSVDatabase() = default;
+clsSVDatabase::clsSVDatabase()
+{
+    // Moves inside a deck redraw the open deck windows of that kind.
+    DeckWindowsRefresher = Sonavel_FN::RefreshDeckWindows;
+}
 
 clsSVDatabase::~clsSVDatabase()
 {
