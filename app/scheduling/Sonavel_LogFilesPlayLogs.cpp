@@ -140,6 +140,11 @@ void SetPlayoutProgressMaker(std::function<std::unique_ptr<iPlayoutProgress>()> 
     g_progressMaker = std::move(maker);
 }
 
+std::unique_ptr<iPlayoutProgress> MakePlayoutProgress()
+{
+    return g_progressMaker ? g_progressMaker() : nullptr;
+}
+
 bool CopyToPlayLogs(const GeneralFunctions::DateTimePair& Start, const GeneralFunctions::DateTimePair& End,
                     QString& Mask)
 {

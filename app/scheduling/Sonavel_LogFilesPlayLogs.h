@@ -28,6 +28,8 @@ public:
 };
 // Makes the window; without a maker (tests, or until the window is installed) nothing is shown.
 void SetPlayoutProgressMaker(std::function<std::unique_ptr<iPlayoutProgress>()> maker);
+// A new window from the maker; null without one.
+std::unique_ptr<iPlayoutProgress> MakePlayoutProgress();
 
 // Copies the selected hours whose status digit is below 7 from the LOG files into the PLY files
 // (each copied hour takes the place of that hour in the play log). The mask keeps selected only
