@@ -47,21 +47,10 @@ std::unique_ptr<clsSVDatabase>& programDatabase()
     return database;
 }
 
-// Runs a step whose failures are ignored.
-template <typename F>
-void ignoringFailures(F&& step)
-{
-    try {
-        step();
-    } catch (const vbrt::VbError&) {
-    }
-    vbrt::Err().Clear();
-}
-
 void closeCursor(jet::RecordsetPtr& cursor)
 {
     if (cursor)
-        ignoringFailures([&] { cursor->Close(); });
+        vbrt::IgnoringErrors([&] { cursor->Close(); });
     cursor.reset();
 }
 
@@ -197,7 +186,7 @@ clsSVDatabase::~clsSVDatabase()
 {
     CloseSVDatabase();
     if (SVDatabase)
-        ignoringFailures([&] { SVDatabase->Close(); });
+        vbrt::IgnoringErrors([&] { SVDatabase->Close(); });
 }
 
 jet::RecordsetPtr clsSVDatabase::OpenCursor(const QString& table)
@@ -248,7 +237,7 @@ int16_t clsSVDatabase::OpenSVDatabase(const QString& fName, bool LoadInformation
     }
 
     // Failures of the engine are ignored while the file is opened and the title asked for.
-    ignoringFailures([&] {
+    vbrt::IgnoringErrors([&] {
         GeneralFunctions::DebugLog(QStringLiteral("Opening database (DAO)"), -1);
         if (SVDatabase)
             SVDatabase->Close();
@@ -366,8 +355,8 @@ void clsSVDatabase::FixShowRulesMedia()
                 tbShowRules->Update();
             } catch (const vbrt::VbError& e) {
                 QString name;
-                ignoringFailures([&] { name = tbShowRules->Value(QStringLiteral("Description")).toString(); });
-                ignoringFailures([&] {
+                vbrt::IgnoringErrors([&] { name = tbShowRules->Value(QStringLiteral("Description")).toString(); });
+                vbrt::IgnoringErrors([&] {
                     if (tbShowRules->GetEditMode() != jet::EditMode::None)
                         tbShowRules->CancelUpdate();
                 });
@@ -398,7 +387,7 @@ int16_t clsSVDatabase::CloseSVDatabase()
 {
     if (Filename.isEmpty())
         return 0;
-    ignoringFailures([&] {
+    vbrt::IgnoringErrors([&] {
         jet::RecordsetPtr description = SVDatabase->OpenTable(DAO_DatabaseFunctions::kDescriptionTable);
         if (description->RecordCount() > 0) {
             description->MoveFirst();
@@ -411,7 +400,7 @@ int16_t clsSVDatabase::CloseSVDatabase()
     });
     // Closing the database closes its cursors; a caller that still uses one gets the engine's
     // error for a closed database.
-    ignoringFailures([&] {
+    vbrt::IgnoringErrors([&] {
         if (SVDatabase)
             SVDatabase->Close();
     });
@@ -584,7 +573,7 @@ void clsSVDatabase::UpdateAverageLengths(bool links, bool& saveAttempted)
                     categories->SetValue(QStringLiteral("AverageLength"), cached.AverageLength);
                     categories->Update();
                 } catch (const vbrt::VbError& e) {
-                    ignoringFailures([&] {
+                    vbrt::IgnoringErrors([&] {
                         if (categories->GetEditMode() != jet::EditMode::None)
                             categories->CancelUpdate();
                     });
@@ -603,18 +592,18 @@ void clsSVDatabase::UpdateAverageLengths(bool links, bool& saveAttempted)
         // reaches the caller, once the deck is back on its index.
         const vbrt::VbError failure = e;
         if (categories)
-            ignoringFailures([&] { categories->Close(); });
+            vbrt::IgnoringErrors([&] { categories->Close(); });
         if (itemsClone)
-            ignoringFailures([&] { itemsClone->Close(); });
-        ignoringFailures([&] { deck->SetIndex(QStringLiteral("Main")); });
+            vbrt::IgnoringErrors([&] { itemsClone->Close(); });
+        vbrt::IgnoringErrors([&] { deck->SetIndex(QStringLiteral("Main")); });
         vbrt::Err().Set(failure);
         throw failure;
     }
     if (categories)
-        ignoringFailures([&] { categories->Close(); });
+        vbrt::IgnoringErrors([&] { categories->Close(); });
     if (itemsClone)
-        ignoringFailures([&] { itemsClone->Close(); });
-    ignoringFailures([&] { deck->SetIndex(QStringLiteral("Main")); });
+        vbrt::IgnoringErrors([&] { itemsClone->Close(); });
+    vbrt::IgnoringErrors([&] { deck->SetIndex(QStringLiteral("Main")); });
 }
 
 void clsSVDatabase::UpdateAverageCategoryLengths(bool quiet)
@@ -672,7 +661,7 @@ bool clsSVDatabase::AddPlayoutSystem(const std::shared_ptr<iPlayoutSystem>& cPla
         if (!existing)
             cPlayout->SetReference(number.toInt());
     } catch (const vbrt::VbError& e) {
-        ignoringFailures([&] {
+        vbrt::IgnoringErrors([&] {
             if (rows->GetEditMode() != jet::EditMode::None)
                 rows->CancelUpdate();
         });
@@ -692,14 +681,14 @@ std::shared_ptr<iPlayoutSystem> clsSVDatabase::PlayoutSystem(int32_t Reference)
         return nullptr;
     }
     std::shared_ptr<iPlayoutSystem> copy;
-    ignoringFailures([&] {
+    vbrt::IgnoringErrors([&] {
         const QString type = rows->Value(QStringLiteral("PlayoutSystem")).toString();
         const std::shared_ptr<iPlayoutSystem> prototype = State().PlayoutSystemTypes.Item(type);
         if (prototype)
             copy = prototype->EmptyCopy();
     });
     if (copy) {
-        ignoringFailures([&] { copy->SetReference(rows->Value(QStringLiteral("ItemNumber")).toInt()); });
+        vbrt::IgnoringErrors([&] { copy->SetReference(rows->Value(QStringLiteral("ItemNumber")).toInt()); });
         using Setter = void (iPlayoutSystem::*)(const QString&);
         using Getter = QString (iPlayoutSystem::*)() const;
         struct Text {
@@ -716,13 +705,13 @@ std::shared_ptr<iPlayoutSystem> clsSVDatabase::PlayoutSystem(int32_t Reference)
             {"AudioAdvancedSettings", &iPlayoutSystem::AudioAdvancedSettings, &iPlayoutSystem::SetAudioAdvancedSettings},
         };
         for (const Text& t : texts) {
-            ignoringFailures([&] {
+            vbrt::IgnoringErrors([&] {
                 const QVariant value = rows->Value(QString::fromLatin1(t.field));
                 ((*copy).*t.set)(value.isValid() ? value.toString() : ((*copy).*t.get)());
             });
         }
     }
-    ignoringFailures([&] { rows->Close(); });
+    vbrt::IgnoringErrors([&] { rows->Close(); });
     return copy;
 }
 
@@ -734,7 +723,7 @@ std::vector<std::shared_ptr<iPlayoutSystem>> clsSVDatabase::PlayoutSystems()
         rows->MoveFirst();
     while (!rows->IsEOF()) {
         std::shared_ptr<iPlayoutSystem> system;
-        ignoringFailures([&] { system = PlayoutSystem(rows->Value(QStringLiteral("ItemNumber")).toInt()); });
+        vbrt::IgnoringErrors([&] { system = PlayoutSystem(rows->Value(QStringLiteral("ItemNumber")).toInt()); });
         if (system)
             systems.push_back(std::move(system));
         rows->MoveNext();
@@ -799,8 +788,8 @@ bool clsSVDatabase::ValidateGuids()
                     rows->Update();
                 } catch (const vbrt::VbError& e) {
                     QString number;
-                    ignoringFailures([&] { number = rows->Value(QStringLiteral("ItemNumber")).toString(); });
-                    ignoringFailures([&] {
+                    vbrt::IgnoringErrors([&] { number = rows->Value(QStringLiteral("ItemNumber")).toString(); });
+                    vbrt::IgnoringErrors([&] {
                         if (rows->GetEditMode() != jet::EditMode::None)
                             rows->CancelUpdate();
                     });
@@ -829,7 +818,7 @@ bool clsSVDatabase::ValidateGuids()
                 GeneralFunctions::WaitSeconds(0.25, never);
                 result = true;
             } catch (const vbrt::VbError& e) {
-                ignoringFailures([&] { SVDatabase->Rollback(); });
+                vbrt::IgnoringErrors([&] { SVDatabase->Rollback(); });
                 began = false;
                 GeneralFunctions::ReportError(QStringLiteral("saving the new GUID's"), e.number(), false);
                 vbrt::Err().Clear();
@@ -838,7 +827,7 @@ bool clsSVDatabase::ValidateGuids()
     } catch (const vbrt::VbError& e) {
         // A cursor that could not be opened: nothing of the pass is kept.
         if (began)
-            ignoringFailures([&] { SVDatabase->Rollback(); });
+            vbrt::IgnoringErrors([&] { SVDatabase->Rollback(); });
         GeneralFunctions::ReportError(QStringLiteral("saving the new GUID's"), e.number(), false);
         vbrt::Err().Clear();
         result = false;

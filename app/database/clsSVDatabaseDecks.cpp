@@ -34,20 +34,9 @@ const QString kCurTimesTested = QStringLiteral("CurTimesTested");
 const QString kAverage = QStringLiteral("AvgTimesTestedBeforeSchedule");
 const QString kAverageCount = QStringLiteral("NumTimesInAverage");
 
-// Runs a step whose failures are passed over.
-template <typename F>
-void ignoringFailures(F&& step)
-{
-    try {
-        step();
-    } catch (const vbrt::VbError&) {
-    }
-    vbrt::Err().Clear();
-}
-
 void cancelEdit(jet::Recordset& cursor)
 {
-    ignoringFailures([&] {
+    vbrt::IgnoringErrors([&] {
         if (cursor.GetEditMode() != jet::EditMode::None)
             cursor.CancelUpdate();
     });
@@ -56,7 +45,7 @@ void cancelEdit(jet::Recordset& cursor)
 void closeQuietly(std::unique_ptr<jet::Recordset>& cursor)
 {
     if (cursor)
-        ignoringFailures([&] { cursor->Close(); });
+        vbrt::IgnoringErrors([&] { cursor->Close(); });
     cursor.reset();
 }
 
@@ -368,7 +357,7 @@ bool clsSVDatabase::squashDeck(const DeckNames& names, int16_t category)
                 const vbrt::VbError failure = e;
                 cancelEdit(*writer);
                 closeQuietly(writer);
-                ignoringFailures([&] { db.Rollback(); });
+                vbrt::IgnoringErrors([&] { db.Rollback(); });
                 const std::optional<int64_t> item = wholeValue(row.itemNumber);
                 deckReport(QString::fromLatin1(names.squashEntry) + numberText(row.itemNumber) +
                                QString::fromLatin1(names.squashDeck),
@@ -380,7 +369,7 @@ bool clsSVDatabase::squashDeck(const DeckNames& names, int16_t category)
     } catch (const vbrt::VbError& e) {
         const vbrt::VbError failure = e;
         closeQuietly(writer);
-        ignoringFailures([&] { db.Rollback(); });
+        vbrt::IgnoringErrors([&] { db.Rollback(); });
         vbrt::Err().Set(failure);
         throw failure;
     }
@@ -403,7 +392,7 @@ void clsSVDatabase::squashDecks(const DeckNames& names, bool silent, const DeckP
             db.CommitTrans();
         } catch (const vbrt::VbError& e) {
             const vbrt::VbError failure = e;
-            ignoringFailures([&] { db.Rollback(); });
+            vbrt::IgnoringErrors([&] { db.Rollback(); });
             vbrt::Err().Set(failure);
             throw failure;
         }
@@ -504,7 +493,7 @@ bool clsSVDatabase::shuffleDeck(const DeckNames& names, int16_t category, int16_
                 const vbrt::VbError failure = e;
                 cancelEdit(deck);
                 closeQuietly(byPosition);
-                ignoringFailures([&] { db.Rollback(); });
+                vbrt::IgnoringErrors([&] { db.Rollback(); });
                 const std::optional<int64_t> item = wholeValue(itemNumber);
                 deckReport(QString::fromLatin1(names.shuffleEntry) + numberText(itemNumber) +
                                QString::fromLatin1(names.shuffleDeck),
@@ -516,7 +505,7 @@ bool clsSVDatabase::shuffleDeck(const DeckNames& names, int16_t category, int16_
     } catch (const vbrt::VbError& e) {
         const vbrt::VbError failure = e;
         closeQuietly(byPosition);
-        ignoringFailures([&] { db.Rollback(); });
+        vbrt::IgnoringErrors([&] { db.Rollback(); });
         vbrt::Err().Set(failure);
         throw failure;
     }
@@ -624,7 +613,7 @@ int32_t clsSVDatabase::AddDeckEntry(jet::Recordset& deck, int32_t Category, int3
     } catch (const vbrt::VbError& e) {
         const vbrt::VbError failure = e;
         cancelEdit(deck);
-        ignoringFailures([&] { deck.SetIndex(kMain); });
+        vbrt::IgnoringErrors([&] { deck.SetIndex(kMain); });
         vbrt::Err().Set(failure);
         throw failure;
     }
@@ -829,13 +818,13 @@ bool editCounters(jet::Recordset* deck, int32_t itemNumber)
 std::optional<int64_t> readCounter(jet::Recordset& deck, const QString& field)
 {
     std::optional<int64_t> value;
-    ignoringFailures([&] { value = wholeValue(deck.Value(field)); });
+    vbrt::IgnoringErrors([&] { value = wholeValue(deck.Value(field)); });
     return value;
 }
 
 void writeCounter(jet::Recordset& deck, const QString& field, int64_t value)
 {
-    ignoringFailures([&] { deck.SetValue(field, vbrt::CheckedInt32(value)); });
+    vbrt::IgnoringErrors([&] { deck.SetValue(field, vbrt::CheckedInt32(value)); });
 }
 
 // Writes the row back and reads the result field from it (0 when it cannot be read).
@@ -848,7 +837,7 @@ int32_t finishCounters(jet::Recordset& deck, const QString& resultField)
         cancelEdit(deck);
     }
     int32_t result = 0;
-    ignoringFailures([&] {
+    vbrt::IgnoringErrors([&] {
         const std::optional<int64_t> value = wholeValue(deck.Value(resultField));
         result = value ? vbrt::CheckedInt32(*value) : 0;
     });
@@ -879,7 +868,7 @@ int32_t clsSVDatabase::UpdateAverageTimesTested(jet::Recordset* deck, int32_t It
     if (!editCounters(deck, ItemNumber))
         return 0;
     QVariant averageValue;
-    ignoringFailures([&] { averageValue = deck->Value(kAverage); });
+    vbrt::IgnoringErrors([&] { averageValue = deck->Value(kAverage); });
     if (GeneralFunctions::IsNullOrFalse(averageValue)) {
         writeCounter(*deck, kCurTimesTested, 0);
         writeCounter(*deck, kAverage, 1);
@@ -889,7 +878,7 @@ int32_t clsSVDatabase::UpdateAverageTimesTested(jet::Recordset* deck, int32_t It
         const int64_t count = std::max<int64_t>(readCounter(*deck, kAverageCount).value_or(0), 0);
         const int64_t tested = readCounter(*deck, kCurTimesTested).value_or(0);
         const double sum = static_cast<double>(count) * static_cast<double>(average) + static_cast<double>(tested) + 1.0;
-        ignoringFailures([&] {
+        vbrt::IgnoringErrors([&] {
             deck->SetValue(kAverage, vbrt::CLng(sum / static_cast<double>(count + 1)));
         });
         const int64_t newCount = count + 1 > kAverageCountLimit ? kAverageCountAfterLimit : count + 1;

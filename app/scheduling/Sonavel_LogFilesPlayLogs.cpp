@@ -8,6 +8,7 @@
 #include "app/scheduling/Sonavel_FNHourMarks.h"
 #include "app/scheduling/Sonavel_FNMerge.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
+#include "app/scheduling/Sonavel_LogFilesWalk.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 
@@ -30,102 +31,17 @@ bool databaseOpen()
     return db && db->SVDatabase && db->SVDatabase->IsOpen();
 }
 
-// The progress display; every call does nothing without a window.
-class Progress {
-public:
-    explicit Progress(const QString& caption)
-    {
-        if (g_progressMaker)
-            m_window = g_progressMaker();
-        if (m_window) {
-            m_window->SetCaption(caption);
-            m_window->SetCurrentTask(QString());
-            m_window->SetOverallProgress(0);
-        }
-    }
-    void Task(const QString& text)
-    {
-        if (m_window)
-            m_window->SetCurrentTask(text);
-    }
-    void Bar(int percent)
-    {
-        if (m_window)
-            m_window->SetOverallProgress(std::clamp(percent, 0, 100));
-    }
-    void Show()
-    {
-        if (m_window)
-            m_window->Show();
-    }
-    void Finish(const QString& text)
-    {
-        Task(text);
-        Bar(100);
-        ui::SetMousePointer(ui::vbDefault);
-        Task(QString());
-        Bar(0);
-        if (m_window)
-            m_window->Unload();
-        m_window.reset();
-    }
-
-private:
-    std::unique_ptr<iPlayoutProgress> m_window;
-};
-
-QString longDate(int32_t day)
-{
-    return QLocale().toString(QDate(1899, 12, 30).addDays(day), QLocale::LongFormat);
-}
-
-struct DayRange {
-    int32_t day;
-    int first;
-    int last;
-};
-
-std::vector<DayRange> walkedDays(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end)
-{
-    std::vector<DayRange> out;
-    for (int32_t day = start.day; day <= end.day; ++day)
-        out.push_back({day, day == start.day ? std::clamp(int(start.seconds / 3600.0f), 0, 23) : 0,
-                       day == end.day ? std::clamp(int(end.seconds / 3600.0f), 0, 23) : 23});
-    return out;
-}
-
-// The mask position of the hour, or -1 when the mask has none.
-int position(const QString& mask, int32_t day, int hour)
-{
-    const int p = GeneralFunctions::GetHourOfWeek(day, int16_t(hour));
-    return p >= 0 && p < mask.size() ? p : -1;
-}
-
-bool selected(const QString& mask, int32_t day, int hour)
-{
-    const int p = position(mask, day, hour);
-    return p >= 0 && mask[p] != QLatin1Char(' ');
-}
-
-void blank(QString& mask, int32_t day, int hour)
-{
-    const int p = position(mask, day, hour);
-    if (p >= 0)
-        mask[p] = QLatin1Char(' ');
-}
-
-void dayProgress(Progress& progress, const DayRange& d, int32_t firstDay, size_t dayCount)
+void dayProgress(PlayoutProgressDisplay& progress, const DayRange& d, int32_t firstDay, size_t dayCount)
 {
     progress.Bar(int(double(d.day - firstDay) / double(dayCount) * 100.0));
     progress.Task(QStringLiteral("Starting/opening a Day.."));
-    progress.Task(QStringLiteral("Date : ") + longDate(d.day));
+    progress.Task(QStringLiteral("Date : ") + LongDateOfDay(d.day));
 }
 
-void hourProgress(Progress& progress, const DayRange& d, int h)
+void hourProgress(PlayoutProgressDisplay& progress, const DayRange& d, int h)
 {
     progress.Bar(int(double(h - d.first) / double(d.last - d.first + 1) * 100.0));
-    progress.Task(QStringLiteral("Date : ") + longDate(d.day) + QStringLiteral(", Time : ") +
-                  QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')));
+    progress.Task(HourTaskText(d.day, h));
 }
 
 bool isHourStartAfter(const LogEntry& e, int h)
@@ -150,13 +66,13 @@ bool CopyToPlayLogs(const GeneralFunctions::DateTimePair& Start, const GeneralFu
 {
     if (!databaseOpen())
         return false;
-    Progress progress(QStringLiteral("Sonavel - Copying to Play Logs"));
+    PlayoutProgressDisplay progress(QStringLiteral("Sonavel - Copying to Play Logs"));
     progress.Task(QStringLiteral("Preparing Files.."));
     ui::SetMousePointer(ui::vbHourglass);
     progress.Task(QStringLiteral("Opening temporary file.."));
     progress.Show();
 
-    const std::vector<DayRange> range = walkedDays(Start, End);
+    const std::vector<DayRange> range = WalkedDays(Start, End);
     std::vector<LogEntry> work;
     std::map<int32_t, std::vector<int>> copied; // the hours put in the work log, by day
     for (const DayRange& d : range) {
@@ -178,7 +94,7 @@ bool CopyToPlayLogs(const GeneralFunctions::DateTimePair& Start, const GeneralFu
             day.push_back(startOfDay);
             for (int h = d.first; h <= d.last && error == 0; ++h) {
                 hourProgress(progress, d, h);
-                if (!selected(Mask, d.day, h) || Sonavel_FN::GetScheduleHistoryMark(d.day, int16_t(h)) >= 7)
+                if (!HourSelected(Mask, d.day, h) || Sonavel_FN::GetScheduleHistoryMark(d.day, int16_t(h)) >= 7)
                     continue;
                 const HourBlock* block = FindHour(blocks, h);
                 if (!block)
@@ -205,7 +121,7 @@ bool CopyToPlayLogs(const GeneralFunctions::DateTimePair& Start, const GeneralFu
         const bool dayDone = c != copied.end() && done.count(d.day) != 0;
         for (int h = d.first; h <= d.last; ++h) {
             if (!dayDone || std::find(c->second.begin(), c->second.end(), h) == c->second.end())
-                blank(Mask, d.day, h);
+                BlankHour(Mask, d.day, h);
         }
     }
     progress.Finish(QStringLiteral("Finishing Copying Scheduled Logs.."));
@@ -217,25 +133,25 @@ bool RemovePlayLogs(const GeneralFunctions::DateTimePair& Start, const GeneralFu
 {
     if (!databaseOpen())
         return false;
-    Progress progress(QStringLiteral("Sonavel - Removing Play Logs"));
+    PlayoutProgressDisplay progress(QStringLiteral("Sonavel - Removing Play Logs"));
     progress.Task(QStringLiteral("Preparing Files.."));
     ui::SetMousePointer(ui::vbHourglass);
     progress.Task(QStringLiteral("Deleting Entries from Logs.."));
     progress.Show();
 
-    const std::vector<DayRange> range = walkedDays(Start, End);
+    const std::vector<DayRange> range = WalkedDays(Start, End);
     for (const DayRange& d : range) {
         dayProgress(progress, d, Start.day, range.size());
         const QString path = GetLogFilePath(d.day, kPlayLogKind);
         auto blankDay = [&] {
             for (int h = d.first; h <= d.last; ++h)
-                blank(Mask, d.day, h);
+                BlankHour(Mask, d.day, h);
         };
 
         bool wholeDay = d.first == 0 && d.last == 23;
         bool reconciled = false;
         for (int h = 0; h < 24 && wholeDay; ++h) {
-            const int p = position(Mask, d.day, h);
+            const int p = MaskPosition(Mask, d.day, h);
             wholeDay = p >= 0 && Mask[p] == QLatin1Char('Y');
         }
         if (wholeDay) {
@@ -285,12 +201,12 @@ bool RemovePlayLogs(const GeneralFunctions::DateTimePair& Start, const GeneralFu
             while (end < old.size() && !isHourStartAfter(old[end], h))
                 ++end;
             const bool remove =
-                selected(Mask, d.day, h) && Sonavel_FN::GetScheduleHistoryMark(d.day, int16_t(h)) < 8;
+                HourSelected(Mask, d.day, h) && Sonavel_FN::GetScheduleHistoryMark(d.day, int16_t(h)) < 8;
             if (remove) {
                 if (end > pos)
                     removed.push_back(h);
             } else {
-                blank(Mask, d.day, h);
+                BlankHour(Mask, d.day, h);
                 kept.insert(kept.end(), old.begin() + qsizetype(pos), old.begin() + qsizetype(end));
             }
             pos = end;
@@ -307,7 +223,7 @@ bool RemovePlayLogs(const GeneralFunctions::DateTimePair& Start, const GeneralFu
         if (!days.Commit()) {
             Sonavel_FN::ReportUnreplacedDays(days);
             for (int h : removed)
-                blank(Mask, d.day, h);
+                BlankHour(Mask, d.day, h);
         }
     }
     progress.Finish(QStringLiteral("Finishing Removing Play Logs.."));

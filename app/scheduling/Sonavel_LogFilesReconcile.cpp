@@ -15,6 +15,7 @@
 #include "app/scheduling/Sonavel_LogFilesHistory.h"
 #include "app/scheduling/Sonavel_LogFilesPlayLogs.h"
 #include "app/scheduling/Sonavel_LogFilesRetime.h"
+#include "app/scheduling/Sonavel_LogFilesWalk.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 #include "platform/ui/Dialogs.h"
@@ -52,110 +53,7 @@ clsSVDatabase* openDatabase()
     return db && db->SVDatabase && db->SVDatabase->IsOpen() ? db : nullptr;
 }
 
-// ---- Progress, days and the mask ----------------------------------------------------------------
-
-// The playout progress window (every call does nothing without one).
-class Progress {
-public:
-    explicit Progress(const QString& caption)
-    {
-        m_window = MakePlayoutProgress();
-        if (m_window) {
-            m_window->SetCaption(caption);
-            m_window->SetCurrentTask(QString());
-            m_window->SetOverallProgress(0);
-        }
-    }
-    ~Progress() { Unload(); }
-    Progress(const Progress&) = delete;
-    Progress& operator=(const Progress&) = delete;
-
-    void Task(const QString& text)
-    {
-        if (m_window)
-            m_window->SetCurrentTask(text);
-    }
-    void Bar(double percent)
-    {
-        if (m_window)
-            m_window->SetOverallProgress(std::clamp(int(percent), 0, 100));
-    }
-    void Show()
-    {
-        if (m_window)
-            m_window->Show();
-    }
-    // The closing steps: the text, a full bar, the default pointer, then an empty window unloaded.
-    void Finish(const QString& text)
-    {
-        Task(text);
-        Bar(100);
-        ui::SetMousePointer(ui::vbDefault);
-        Task(QString());
-        Bar(0);
-        Unload();
-    }
-    // Unloads the window (after a failure: the default pointer as well).
-    void Unload()
-    {
-        if (!m_window)
-            return;
-        ui::SetMousePointer(ui::vbDefault);
-        m_window->Unload();
-        m_window.reset();
-    }
-
-private:
-    std::unique_ptr<iPlayoutProgress> m_window;
-};
-
-QString longDate(int32_t day)
-{
-    return QLocale().toString(QDate(1899, 12, 30).addDays(day), QLocale::LongFormat);
-}
-
-QString hourTask(int32_t day, int hour)
-{
-    return QStringLiteral("Date : ") + longDate(day) + QStringLiteral(", Time : ") +
-           QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0'));
-}
-
-struct DayRange {
-    int32_t day;
-    int first;
-    int last;
-};
-
-std::vector<DayRange> walkedDays(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end)
-{
-    std::vector<DayRange> out;
-    auto hourOf = [](float seconds) { return std::isfinite(seconds) ? std::clamp(int(seconds / 3600.0f), 0, 23) : 0; };
-    for (int32_t day = start.day; day <= end.day && day > 0; ++day) {
-        out.push_back({day, day == start.day ? hourOf(start.seconds) : 0, day == end.day ? hourOf(end.seconds) : 23});
-        if (day == std::numeric_limits<int32_t>::max())
-            break;
-    }
-    return out;
-}
-
-int maskPosition(const QString& mask, int32_t day, int hour)
-{
-    const int p = GeneralFunctions::GetHourOfWeek(day, int16_t(hour));
-    return p >= 0 && p < mask.size() ? p : -1;
-}
-
-bool selected(const QString& mask, int32_t day, int hour)
-{
-    const int p = maskPosition(mask, day, hour);
-    return p >= 0 && mask[p] != QLatin1Char(' ');
-}
-
-void blank(QString& mask, int32_t day, int hour)
-{
-    const int p = maskPosition(mask, day, hour);
-    if (p >= 0)
-        mask[p] = QLatin1Char(' ');
-}
+// ---- Hour walks -------------------------------------------------------------------------------
 
 // The records of the hour's walk: from its Hour Start up to the next Hour Start of a later hour,
 // or the end of the entries. Nothing when the day has no Hour Start of the hour.
@@ -406,7 +304,7 @@ private:
 
 class Reconciler {
 public:
-    Reconciler(clsSVDatabase& db, Progress& progress, const QString& mask)
+    Reconciler(clsSVDatabase& db, PlayoutProgressDisplay& progress, const QString& mask)
         : m_db(db), m_progress(progress), m_mask(mask)
     {
     }
@@ -431,7 +329,7 @@ public:
         std::vector<bool> takesPart(24, false);
         bool any = false;
         for (int h = d.first; h <= d.last; ++h) {
-            takesPart[size_t(h)] = selected(m_mask, d.day, h) && Sonavel_FN::GetScheduleHistoryMark(d.day, int16_t(h)) < 8;
+            takesPart[size_t(h)] = HourSelected(m_mask, d.day, h) && Sonavel_FN::GetScheduleHistoryMark(d.day, int16_t(h)) < 8;
             any = any || takesPart[size_t(h)];
         }
         if (!any)
@@ -469,7 +367,7 @@ public:
             transaction.Commit();
         } catch (const vbrt::VbError& failure) {
             vbrt::Err().Set(failure);
-            throw Failure{QStringLiteral("reconciling the histories of ") + longDate(d.day), failure.number(), false};
+            throw Failure{QStringLiteral("reconciling the histories of ") + LongDateOfDay(d.day), failure.number(), false};
         }
     }
 
@@ -479,7 +377,7 @@ private:
     void hourProgress(const DayRange& d, int h)
     {
         m_progress.Bar(double(h - d.first) / double(d.last - d.first + 1) * 100.0);
-        m_progress.Task(hourTask(d.day, h));
+        m_progress.Task(HourTaskText(d.day, h));
     }
 
     void reserveReferences(const LockedDayFile& ply, const std::vector<std::optional<Walk>>& walks)
@@ -625,7 +523,7 @@ private:
     }
 
     clsSVDatabase& m_db;
-    Progress& m_progress;
+    PlayoutProgressDisplay& m_progress;
     const QString& m_mask;
     HistoryCursors m_history;
     Cards m_cards;
@@ -659,7 +557,7 @@ public:
             return true;
         } catch (const vbrt::VbError& failure) {
             vbrt::Err().Set(failure);
-            report(QStringLiteral("restoring the histories of ") + hourTask(day, hour), failure.number());
+            report(QStringLiteral("restoring the histories of ") + HourTaskText(day, hour), failure.number());
         } catch (const Failure& failure) {
             // The history operation that failed has reported it.
             GeneralFunctions::DebugLog(kRestoreRoutine + failure.context, -1);
@@ -756,7 +654,7 @@ bool ReconcilePlayLogs(const GeneralFunctions::DateTimePair& Start, const Genera
     clsSVDatabase* db = openDatabase();
     if (!db)
         return false;
-    Progress progress(QStringLiteral("Sonavel - Reconciling Play Logs"));
+    PlayoutProgressDisplay progress(QStringLiteral("Sonavel - Reconciling Play Logs"));
     progress.Task(QStringLiteral("Preparing Files.."));
     ui::SetMousePointer(ui::vbHourglass);
     progress.Task(QStringLiteral("Reconciling Entries from Play Logs.."));
@@ -764,12 +662,12 @@ bool ReconcilePlayLogs(const GeneralFunctions::DateTimePair& Start, const Genera
 
     const QString notes = GeneralFunctions::DayTimeToLongText(Start, 14) + QStringLiteral(" to ") +
                           GeneralFunctions::DayTimeToLongText(End, 14);
-    const std::vector<DayRange> range = walkedDays(Start, End);
+    const std::vector<DayRange> range = WalkedDays(Start, End);
     try {
         Reconciler reconciler(*db, progress, Mask);
         reconciler.Prepare();
         for (const DayRange& d : range) {
-            progress.Task(QStringLiteral("Starting/opening Play Logs..") + longDate(d.day));
+            progress.Task(QStringLiteral("Starting/opening Play Logs..") + LongDateOfDay(d.day));
             progress.Bar(double(d.day - Start.day) / double(range.size()) * 100.0);
             reconciler.Day(d);
         }
@@ -791,7 +689,7 @@ bool RestoreOriginalLogs(const GeneralFunctions::DateTimePair& Start, const Gene
     clsSVDatabase* db = openDatabase();
     if (!db)
         return false;
-    Progress progress(QStringLiteral("Sonavel - Restoring Original Logs"));
+    PlayoutProgressDisplay progress(QStringLiteral("Sonavel - Restoring Original Logs"));
     progress.Task(QStringLiteral("Preparing Files.."));
     ui::SetMousePointer(ui::vbHourglass);
     progress.Task(QStringLiteral("Restoring Histories from Logs.."));
@@ -808,15 +706,15 @@ bool RestoreOriginalLogs(const GeneralFunctions::DateTimePair& Start, const Gene
         return false;
     }
 
-    const std::vector<DayRange> range = walkedDays(Start, End);
+    const std::vector<DayRange> range = WalkedDays(Start, End);
     for (const DayRange& d : range) {
         progress.Task(QStringLiteral("Starting/opening a Day.."));
         progress.Bar(double(d.day - Start.day) / double(range.size()) * 100.0);
-        progress.Task(QStringLiteral("Date : ") + longDate(d.day));
+        progress.Task(QStringLiteral("Date : ") + LongDateOfDay(d.day));
 
         std::vector<int> hours; // the hours that take part
         for (int h = d.first; h <= d.last; ++h) {
-            if (selected(Mask, d.day, h) && Sonavel_FN::GetScheduleHistoryMark(d.day, int16_t(h)) == 8)
+            if (HourSelected(Mask, d.day, h) && Sonavel_FN::GetScheduleHistoryMark(d.day, int16_t(h)) == 8)
                 hours.push_back(h);
         }
         auto takesPart = [&](int h) { return std::find(hours.begin(), hours.end(), h) != hours.end(); };
@@ -842,13 +740,13 @@ bool RestoreOriginalLogs(const GeneralFunctions::DateTimePair& Start, const Gene
         std::vector<int> restored;
         for (int h = d.first; h <= d.last; ++h) {
             progress.Bar(double(h - d.first) / double(d.last - d.first + 1) * 100.0);
-            progress.Task(hourTask(d.day, h));
+            progress.Task(HourTaskText(d.day, h));
             if (!takesPart(h))
                 continue;
             const std::optional<Walk> walk = readable ? hourWalk(days.Entries(d.day), blocks, h) : std::nullopt;
             if (!walk) {
                 // Nothing to restore to: the hour keeps its reconciled histories and stays at 8.
-                blank(Mask, d.day, h);
+                BlankHour(Mask, d.day, h);
                 continue;
             }
             const bool historyDone = restorer.Hour(d.day, h, days.Entries(d.day), *walk);
@@ -857,14 +755,14 @@ bool RestoreOriginalLogs(const GeneralFunctions::DateTimePair& Start, const Gene
             const float total = RetimeDailyLogs(hourStart, hourEnd, true, true, true, &days);
             ui::SetMousePointer(ui::vbHourglass);
             if (!(total > 0) || !historyDone)
-                blank(Mask, d.day, h);
+                BlankHour(Mask, d.day, h);
             else
                 restored.push_back(h);
         }
         if (readable && !days.Commit()) {
             Sonavel_FN::ReportUnreplacedDays(days);
             for (int h : restored)
-                blank(Mask, d.day, h);
+                BlankHour(Mask, d.day, h);
         }
     }
     progress.Finish(QStringLiteral("Finishing Restoring histories.."));

@@ -82,4 +82,16 @@ ErrObject& Err();
 // The standard message text of an error number; empty when the number has none.
 QString StandardErrorText(int32_t number);
 
+// Runs a step whose raised errors are passed over (clean-up on a failure path); the pending
+// error is cleared afterwards.
+template <typename Step>
+void IgnoringErrors(Step&& step)
+{
+    try {
+        step();
+    } catch (const VbError&) {
+    }
+    Err().Clear();
+}
+
 } // namespace vbrt
