@@ -299,6 +299,19 @@ public:
     // the day: 0 for day 0, a week without a row, a blank or anything but a digit. Engine
     // failures (also no open database) reach the caller.
     int32_t GetScheduledHourStatus(int32_t LogDate, int16_t LogHour);
+
+    // ---- The assignment grid in force on a day (clsSVDatabaseClockGrid.cpp) ------------------
+public:
+    // For the day (a day number): the grid whose StartDate to EndDate range holds the day (the
+    // first by Reference when several do), else the grid named by Schedule.DefaultAssignmentGrid
+    // ("main" when unset). Sets ClockAssignmentRef to its Reference, ClockAssignmentDesc to its
+    // Description (its Reference when Null) and WeekNo to the week of its rotation, 1 to the
+    // number of leading weeks in use, counted from the week of its StartDate (found by its range)
+    // or of 1 January 2000 (the default grid); returns that week's stored text untrimmed (empty
+    // for Null). With no grid in force: the empty text, and the three outputs keep what the caller
+    // put in. Reads through cursors of its own; engine failures reach the caller.
+    QString GetActiveClockAssignmentGrid(int32_t CurrentDate, QString& ClockAssignmentRef,
+                                         QString& ClockAssignmentDesc, int16_t& WeekNo);
 };
 
 // The program-wide open database object: the start-up sets it and opens the working database in
