@@ -7,7 +7,13 @@
 //   clsSVDatabaseSettings.cpp    the station settings loaded into typed members;
 //   clsSVDatabaseRecords.cpp     the stored records as byte images;
 //   clsSVDatabaseStamps.cpp      the change stamps of songs, links and clocks;
-//   clsSVDatabaseStructure.cpp   the structure (its validation and the routine of every table).
+//   clsSVDatabaseStructure.cpp   the structure (its validation and the routine of every table);
+//   clsSVDatabaseUpgrade.cpp, clsSVDatabaseHistory.cpp
+//                                the version-2 upgrade, history expiry and schedule status;
+//   clsSVDatabaseItems.cpp       songs and links by audio item, item numbering and deletion;
+//   clsSVDatabaseDecks.cpp       the decks, their entries, shuffle, moves and counters;
+//   clsSVDatabaseClockGrid.cpp   the assignment grid in force on a day;
+//   clsSVDatabaseCopies.cpp      deleting and copying clocks, grids and rule sets.
 
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/clsSVDatabaseRecords.h"
@@ -452,6 +458,19 @@ private:
 
     std::shared_ptr<class RandomGenerator> m_random;
     std::vector<PendingDeckReport> m_pendingDeckReports;
+
+    // ---- The assignment grid in force on a day (clsSVDatabaseClockGrid.cpp) ------------------
+public:
+    // For the day (a day number): the grid whose StartDate to EndDate range holds the day (the
+    // first by Reference when several do), else the grid named by Schedule.DefaultAssignmentGrid
+    // ("main" when unset). Sets ClockAssignmentRef to its Reference, ClockAssignmentDesc to its
+    // Description (its Reference when Null) and WeekNo to the week of its rotation, 1 to the
+    // number of leading weeks in use, counted from the week of its StartDate (found by its range)
+    // or of 1 January 2000 (the default grid); returns that week's stored text untrimmed (empty
+    // for Null). With no grid in force: the empty text, and the three outputs keep what the caller
+    // put in. Reads through cursors of its own; engine failures reach the caller.
+    QString GetActiveClockAssignmentGrid(int32_t CurrentDate, QString& ClockAssignmentRef,
+                                         QString& ClockAssignmentDesc, int16_t& WeekNo);
 };
 
 // The program-wide open database object: the start-up sets it and opens the working database in

@@ -1,0 +1,263 @@
+// One assignment grid of the grid editor: loading and the checked save.
+
+#include "app/clocks/ClockAssignmentsModel.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/GeneralFunctionsText.h"
+#include "app/common/Sonavel_FNHistory.h"
+#include "app/database/clsSVDatabase.h"
+#include "platform/jet/Database.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Err.h"
+#include "platform/vbrt/OleDate.h"
+
+#include <optional>
+
+namespace {
+
+const QString kClockAssignments = QStringLiteral("ClockAssignments");
+const QString kMain = QStringLiteral("Main");
+const QString kReference = QStringLiteral("Reference");
+const QString kDescription = QStringLiteral("Description");
+const QString kStartDate = QStringLiteral("StartDate");
+const QString kEndDate = QStringLiteral("EndDate");
+
+QString weekField(int week)
+{
+    return QStringLiteral("Assignments") + QString::number(week);
+}
+
+// A stored date as a date value; nothing for Null.
+std::optional<double> dateValue(const QVariant& value)
+{
+    if (!value.isValid())
+        return std::nullopt;
+    if (value.typeId() == QMetaType::QDateTime)
+        return vbrt::ToOleDate(value.toDateTime());
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return number;
+}
+
+double dayValue(const QDate& day)
+{
+    return double(vbrt::DateToOleDay(day));
+}
+
+} // namespace
+
+ClockAssignmentsModel::ClockAssignmentsModel(clsSVDatabase* database)
+    : m_database(database)
+{
+    m_startDate = vbrt::CurrentDateTime().date();
+    m_endDate = m_startDate.addMonths(1);
+}
+
+clsSVDatabase& ClockAssignmentsModel::database() const
+{
+    clsSVDatabase* db = m_database ? m_database : ProgramDatabase();
+    if (!db || !db->SVDatabase || !db->SVDatabase->IsOpen())
+        vbrt::Raise(vbrt::errObjectNotSet);
+    return *db;
+}
+
+void ClockAssignmentsModel::SetReference(const QString& reference)
+{
+    m_reference = reference;
+    Beenedited(true);
+}
+
+void ClockAssignmentsModel::SetDescription(const QString& description)
+{
+    m_description = description;
+    Beenedited(true);
+}
+
+void ClockAssignmentsModel::SetRunDates(bool on)
+{
+    m_runDates = on;
+    Beenedited(true);
+}
+
+void ClockAssignmentsModel::SetStartDate(const QDate& day)
+{
+    m_startDate = day;
+    Beenedited(true);
+}
+
+void ClockAssignmentsModel::SetEndDate(const QDate& day)
+{
+    m_endDate = day;
+    Beenedited(true);
+}
+
+size_t ClockAssignmentsModel::slot(int week, int day, int hour)
+{
+    if (week < 1 || week > ClockAssignmentGrid::kMaxWeeks || day < 1 || day > ClockAssignmentGrid::kDays || hour < 0 ||
+        hour >= ClockAssignmentGrid::kHours)
+        vbrt::Raise(vbrt::errSubscriptOutOfRange);
+    return static_cast<size_t>(ClockAssignmentGrid::SlotOf(day, hour));
+}
+
+const QString& ClockAssignmentsModel::GridAssignments(int week, int day, int hour) const
+{
+    const size_t s = slot(week, day, hour);
+    return m_grid[static_cast<size_t>(week)][s];
+}
+
+void ClockAssignmentsModel::SetGridAssignments(int week, int day, int hour, const QString& clock)
+{
+    const size_t s = slot(week, day, hour);
+    m_grid[static_cast<size_t>(week)][s] = clock;
+    Beenedited(true);
+}
+
+void ClockAssignmentsModel::SetWeekCount(int weeks)
+{
+    m_weekCount = GeneralFunctions::ClampLong(weeks, 1, ClockAssignmentGrid::kMaxWeeks);
+}
+
+void ClockAssignmentsModel::Beenedited(bool edited)
+{
+    m_edited = edited;
+    if (EditedChanged)
+        EditedChanged(edited);
+}
+
+bool ClockAssignmentsModel::LoadDetails(const QString& reference)
+{
+    QString description;
+    bool runDates = false;
+    QDate startDate = vbrt::CurrentDateTime().date();
+    QDate endDate = startDate.addMonths(1);
+    Weeks grid{};
+    int weekCount = 1;
+
+    if (!reference.isEmpty()) {
+        try {
+            jet::RecordsetPtr rows = database().SVDatabase->OpenTable(kClockAssignments);
+            rows->SetIndex(kMain);
+            rows->Seek(QStringLiteral("="), {reference});
+            if (!rows->NoMatch()) {
+                description = rows->Value(kDescription).toString();
+                for (int week = 1; week <= ClockAssignmentGrid::kMaxWeeks; ++week) {
+                    const QString text = rows->Value(weekField(week)).toString();
+                    if (!ClockAssignmentGrid::WeekInUse(text))
+                        break;
+                    weekCount = week;
+                    grid[static_cast<size_t>(week)] = ClockAssignmentGrid::ReadWeek(text);
+                }
+                const std::optional<double> start = dateValue(rows->Value(kStartDate));
+                if (start) {
+                    runDates = true;
+                    if (*start > 0)
+                        startDate = vbrt::FromOleDate(*start).date();
+                    const std::optional<double> end = dateValue(rows->Value(kEndDate));
+                    if (end && *end > 0)
+                        endDate = vbrt::FromOleDate(*end).date();
+                }
+            }
+            rows->Close();
+        } catch (const vbrt::VbError& e) {
+            GeneralFunctions::ReportError(QStringLiteral("loading the Clock Assignment Grid ") + reference, e.number(), false);
+            vbrt::Err().Clear();
+            return false;
+        }
+    }
+
+    m_reference = reference;
+    m_description = description;
+    m_runDates = runDates;
+    m_startDate = startDate;
+    m_endDate = endDate;
+    m_grid = grid;
+    m_weekCount = weekCount;
+    Beenedited(false);
+    return true;
+}
+
+bool ClockAssignmentsModel::SaveDetails()
+{
+    m_overlapping.clear();
+    if (m_reference.trimmed().isEmpty() || m_description.trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("You must give this Assignment Grid a Reference and a Description"),
+                   ui::vbOKOnly | ui::vbExclamation);
+        m_lastStop = SaveStop::NoReferenceOrDescription;
+        return false;
+    }
+
+    bool added = false;
+    QString overlapping;
+    try {
+        clsSVDatabase& db = database();
+        jet::Transaction transaction(*db.SVDatabase);
+        jet::RecordsetPtr rows = db.SVDatabase->OpenTable(kClockAssignments);
+        rows->SetIndex(kMain);
+
+        if (m_runDates && m_startDate.isValid() && m_endDate.isValid()) {
+            const double start = dayValue(m_startDate);
+            const double end = dayValue(m_endDate);
+            const QString own = m_reference.toLower();
+            for (rows->MoveFirst(); !rows->IsEOF(); rows->MoveNext()) {
+                const QString other = rows->Value(kReference).toString();
+                if (other.toLower() == own)
+                    continue;
+                const std::optional<double> otherStart = dateValue(rows->Value(kStartDate));
+                if (!otherStart || *otherStart <= 0)
+                    continue;
+                const std::optional<double> otherEnd = dateValue(rows->Value(kEndDate));
+                if (!otherEnd)
+                    continue;
+                if (start <= *otherEnd && end >= *otherStart) {
+                    overlapping = other;
+                    break;
+                }
+            }
+        }
+
+        if (overlapping.isEmpty()) {
+            rows->Seek(QStringLiteral("="), {m_reference});
+            added = rows->NoMatch();
+            if (added)
+                rows->AddNew();
+            else
+                rows->Edit();
+            rows->SetValue(kReference, m_reference);
+            rows->SetValue(kDescription, m_description);
+            const bool dated = m_runDates && m_startDate.isValid() && m_endDate.isValid();
+            rows->SetValue(kStartDate, dated ? QVariant(dayValue(m_startDate)) : QVariant());
+            rows->SetValue(kEndDate, dated ? QVariant(dayValue(m_endDate)) : QVariant());
+            for (int week = 1; week <= ClockAssignmentGrid::kMaxWeeks; ++week)
+                rows->SetValue(weekField(week), ClockAssignmentGrid::WeekText(m_grid[static_cast<size_t>(week)]));
+            rows->Update();
+            rows->Close();
+            transaction.Commit();
+        }
+    } catch (const vbrt::VbError& e) {
+        // The transaction has rolled back: the stored row is as it was.
+        GeneralFunctions::ReportError(QStringLiteral("saving the Clock Assignment Grid ") + m_reference, e.number(), false);
+        vbrt::Err().Clear();
+        m_lastStop = SaveStop::DatabaseFailure;
+        return false;
+    }
+
+    if (!overlapping.isEmpty()) {
+        m_overlapping = overlapping;
+        ui::MsgBox(QStringLiteral("This Date range overlaps with the range for the \"") + overlapping +
+                       QStringLiteral("\" Assignment Grid"),
+                   ui::vbOKOnly | ui::vbExclamation);
+        m_lastStop = SaveStop::OverlappingRange;
+        return false;
+    }
+
+    database().UpdateClocksLastUpdated();
+    Beenedited(false);
+    Sonavel_FN::AddDirectoryHistory(64, added ? 61 : 62,
+                                    added ? QStringLiteral("Clock Assignments Added")
+                                          : QStringLiteral("Clock Assignments Edited"),
+                                    m_reference + QStringLiteral(" - ") + m_description, 1);
+    m_lastStop = SaveStop::None;
+    return true;
+}

@@ -1,0 +1,122 @@
+#pragma once
+// A station database opened for the clock and grid models' tests, with boxes answered from a
+// script and read back, and the activity history recorded.
+
+#include "app/common/ProgramState.h"
+#include "app/common/Sonavel_FNHistory.h"
+#include "app/database/DAO_DatabaseFunctions.h"
+#include "app/database/clsSVDatabase.h"
+#include "platform/jet/Database.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Err.h"
+#include "platform/vbrt/OleDate.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << "{ \"" << list.join("\", \"").toStdString() << "\" }";
+}
+
+namespace clocktest {
+
+// Answers message boxes from a queue, then with `defaultAnswer`; input boxes Cancel.
+class ScriptedAnswerer : public ui::Answerer {
+public:
+    QList<int> answers;
+    int defaultAnswer = ui::vbOK;
+    int msgBox(const QString&, int, const QString&) override
+    {
+        return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
+    }
+    bool inputBox(const QString&, const QString&, QString&) override { return false; }
+    bool browseForFolder(const QString&, QString&) override { return false; }
+    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
+};
+
+// A test with an open station database (`db`), answered boxes and a recorded history.
+class StationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetProgramState();
+        history = std::make_shared<RecordingActivityHistory>();
+        State().DirectoryHistory = history;
+        State().EntryTypeNames[71].LongCaption = QStringLiteral("Auto Fill Start");
+        State().EntryTypeNames[79].LongCaption = QStringLiteral("Auto Fill End");
+        ui::SetAnswerer(&answerer);
+        ui::TakeShownDialogs();
+        vbrt::Err().Clear();
+
+        path = testsupport::TestPath(QStringLiteral("station.mdb"));
+        QString title = QStringLiteral("Test FM");
+        ASSERT_EQ(DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, title), 0);
+        {
+            clsSVDatabase structure;
+            ASSERT_EQ(structure.ValidateSVDatabase(path), 0);
+        }
+        jet::DatabasePtr file = jet::OpenDatabase(path);
+        file->Execute("UPDATE Description SET Description = ?, Version = ?", {title, 3.21});
+        file->Close();
+        db = std::make_unique<clsSVDatabase>();
+        ASSERT_EQ(db->OpenSVDatabase(path, false), 0);
+        ui::TakeShownDialogs();
+    }
+    void TearDown() override
+    {
+        db.reset();
+        vbrt::SetClock({});
+        ui::SetAnswerer(nullptr);
+        ui::TakeShownDialogs();
+        vbrt::Err().Clear();
+        ResetProgramState();
+    }
+
+    // The texts of the message boxes shown since the last call.
+    static QStringList Boxes()
+    {
+        QStringList texts;
+        for (const ui::ShownDialog& d : ui::TakeShownDialogs())
+            if (d.kind == QLatin1String("MsgBox"))
+                texts << d.text;
+        return texts;
+    }
+
+    // Runs SQL on the open database.
+    void Exec(const QString& sql, const QVariantList& values = {}) { db->SVDatabase->Execute(sql, values); }
+    QVariant Scalar(const QString& sql, const QVariantList& values = {})
+    {
+        jet::RecordsetPtr rs = db->SVDatabase->OpenSnapshot(sql, values);
+        const QVariant v = rs->IsEOF() ? QVariant() : rs->Value(0);
+        rs->Close();
+        return v;
+    }
+    QStringList Column(const QString& sql, const QVariantList& values = {})
+    {
+        QStringList out;
+        jet::RecordsetPtr rs = db->SVDatabase->OpenSnapshot(sql, values);
+        for (; !rs->IsEOF(); rs->MoveNext())
+            out << rs->Value(0).toString();
+        rs->Close();
+        return out;
+    }
+
+    // A report box of the error report for that context.
+    static bool IsReport(const QString& box, const QString& context)
+    {
+        return box.startsWith(QStringLiteral("There was a problem ") + context);
+    }
+
+    ScriptedAnswerer answerer;
+    std::shared_ptr<RecordingActivityHistory> history;
+    QString path;
+    std::unique_ptr<clsSVDatabase> db;
+};
+
+} // namespace clocktest
