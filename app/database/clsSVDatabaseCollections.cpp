@@ -184,6 +184,20 @@ void changePlayoutCategories(const std::vector<PlayoutCategoryChange>& changes, 
 
 } // namespace
 
+// Gives what the deck operations report to a problem list, as problems of the kind's items (a
+// negative number names a collection).
+clsSVDatabase::DeckProblemSink clsSVDatabase::sinkInto(ProblemList& list, const ItemTables& t)
+{
+    const ProblemItemKind itemKind = t.itemKind;
+    const ProblemItemKind collectionKind = t.collectionKind;
+    return [&list, itemKind, collectionKind](const QString& text, int32_t itemNumber) {
+        if (itemNumber < 0)
+            list.Add(text, collectionKind, -itemNumber);
+        else
+            list.Add(text, itemKind, itemNumber);
+    };
+}
+
 const clsSVDatabase::ItemTables& clsSVDatabase::songTables()
 {
     static const ItemTables t{true,
@@ -438,9 +452,9 @@ bool clsSVDatabase::addToCollection(const ItemTables& t, int32_t itemNumber, int
     }
 
     if (t.song)
-        RemoveSongFromDeck(itemNumber, problems);
+        RemoveSongFromDeck(itemNumber);
     else
-        RemoveLinkFromDeck(itemNumber, problems);
+        RemoveLinkFromDeck(itemNumber);
     try {
         // The deck removal may have moved the collection cursor's row.
         if (!seekMain(collections, collectionNumber))
@@ -477,7 +491,8 @@ bool clsSVDatabase::addCollectionToDeck(const ItemTables& t, int32_t collectionN
         if (seekMain(*deck, QVariant(-static_cast<qlonglong>(collectionNumber))))
             return false;
         deck->Close();
-        return PlaceDeckEntry(t.song, category, -collectionNumber, addToEnd) == 0;
+        AddDeckEntry(*(this->*t.deckCursor), category, -collectionNumber, addToEnd);
+        return true;
     } catch (const vbrt::VbError&) {
         vbrt::Err().Clear();
         return false;
@@ -511,6 +526,7 @@ void clsSVDatabase::rebuildDecks(const ItemTables& t, bool silentMode, ProblemLi
     ProblemList own;
     ProblemList* found = problems ? problems : &own;
     const Messages messages{found};
+    const size_t firstReport = m_pendingDeckReports.size();
     {
         BusyPointer busy;
 
@@ -591,9 +607,9 @@ void clsSVDatabase::rebuildDecks(const ItemTables& t, bool silentMode, ProblemLi
                 const auto entry = entryCategory.constFind(item.number);
                 if (entry == entryCategory.constEnd()) {
                     if (t.song)
-                        AddSongToDeck(item.number, item.category, false, found);
+                        AddSongToDeck(item.number, item.category, false);
                     else
-                        AddLinkToDeck(item.number, item.category, false, found);
+                        AddLinkToDeck(item.number, item.category, false);
                 } else if (*entry != item.category) {
                     moveEntry(item.number, item.category, t.itemEntryContext + QString::number(item.number) + t.entrySuffix,
                               t.itemKind, item.number);
@@ -651,11 +667,13 @@ void clsSVDatabase::rebuildDecks(const ItemTables& t, bool silentMode, ProblemLi
         deck->Close();
 
         if (t.song)
-            SquashSongDecksPositions(true, found);
+            SquashSongDecksPositions(true, sinkInto(*found, t));
         else
-            SquashLinkDecksPositions(true, found);
+            SquashLinkDecksPositions(true, sinkInto(*found, t));
         transaction.Commit();
     }
+    // What the deck operations kept back while the transaction was open.
+    showPendingDeckReports(firstReport, sinkInto(*found, t));
     if (!problems)
         own.ShowAsBoxes();
     if (!silentMode)
@@ -676,6 +694,7 @@ int16_t clsSVDatabase::moveItemToCategory(const ItemTables& t, int32_t itemNumbe
 
     // Reports of the called operations wait until the transaction is over.
     ProblemList reports;
+    const size_t firstReport = m_pendingDeckReports.size();
     int16_t result = 0;
     {
         jet::Transaction transaction(*SVDatabase);
@@ -686,8 +705,7 @@ int16_t clsSVDatabase::moveItemToCategory(const ItemTables& t, int32_t itemNumbe
                 item->Edit();
                 item->SetValue(QStringLiteral("Category"), category);
                 item->Update();
-                result = t.song ? AddSongToDeck(itemNumber, category, false, &reports)
-                                : AddLinkToDeck(itemNumber, category, false, &reports);
+                result = t.song ? AddSongToDeck(itemNumber, category, false) : AddLinkToDeck(itemNumber, category, false);
             }
             if (result == 0)
                 transaction.Commit();
@@ -697,6 +715,7 @@ int16_t clsSVDatabase::moveItemToCategory(const ItemTables& t, int32_t itemNumbe
             result = static_cast<int16_t>(e.number() != 0 ? e.number() : -1);
         }
     }
+    showPendingDeckReports(firstReport, sinkInto(reports, t));
     reports.ShowAsBoxes();
     if (result != 0)
         return result;
@@ -718,6 +737,7 @@ bool clsSVDatabase::moveCollectionToCategory(const ItemTables& t, int32_t collec
     const bool playout = t.song && playoutCategoryFollows(*this);
 
     ProblemList reports;
+    const size_t firstReport = m_pendingDeckReports.size();
     std::vector<PlayoutCategoryChange> changes;
     bool moved = false;
     {
@@ -752,6 +772,7 @@ bool clsSVDatabase::moveCollectionToCategory(const ItemTables& t, int32_t collec
             vbrt::Err().Clear();
         }
     }
+    showPendingDeckReports(firstReport, sinkInto(reports, t));
     reports.ShowAsBoxes();
     if (moved && playout)
         changePlayoutCategories(changes, category);

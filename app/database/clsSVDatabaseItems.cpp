@@ -130,6 +130,7 @@ bool clsSVDatabase::deleteItem(bool song, int32_t itemNumber, bool promptDeleteA
 
     // The steps' own reports wait until the transaction is over.
     ProblemList reports;
+    const size_t firstReport = m_pendingDeckReports.size();
     QString failure;
     int32_t failureNumber = 0;
     ui::SetMousePointer(ui::vbHourglass);
@@ -138,7 +139,7 @@ bool clsSVDatabase::deleteItem(bool song, int32_t itemNumber, bool promptDeleteA
         try {
             int16_t code = song ? RemoveSongFromCollections(itemNumber, &reports) : RemoveLinkFromCollections(itemNumber, &reports);
             if (code == 0)
-                code = song ? RemoveSongFromDeck(itemNumber, &reports) : RemoveLinkFromDeck(itemNumber, &reports);
+                code = song ? RemoveSongFromDeck(itemNumber) : RemoveLinkFromDeck(itemNumber);
             if (code != 0) {
                 failureNumber = code;
                 failure = vbrt::StandardErrorText(code);
@@ -169,6 +170,9 @@ bool clsSVDatabase::deleteItem(bool song, int32_t itemNumber, bool promptDeleteA
             UpdateLinksLastUpdated();
     }
     ui::SetMousePointer(ui::vbDefault);
+    showPendingDeckReports(firstReport, [&](const QString& text, int32_t number) {
+        reports.Add(text, song ? ProblemItemKind::Song : ProblemItemKind::Link, number);
+    });
     reports.ShowAsBoxes();
 
     if (failureNumber == 0 && !audioToDelete.isEmpty() && State().PrimaryPlayoutSystem &&

@@ -160,7 +160,7 @@ TEST_F(DeckRebuildTest, AnEntryWithoutAnItemNumberStays)
     Open();
     db.RebuildSongDecks(true);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM SongDeck WHERE ItemNumber IS NULL").toInt(), 1);
-    EXPECT_EQ(Value("SELECT Position FROM SongDeck WHERE ItemNumber = 1").toInt(), 5);
+    EXPECT_EQ(Value("SELECT Category FROM SongDeck WHERE ItemNumber = 1").toInt(), 1);
 }
 
 TEST_F(DeckRebuildTest, LinkDecksUseTheLinkTablesAndWords)
