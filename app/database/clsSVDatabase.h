@@ -12,6 +12,7 @@
 //                                the version-2 upgrade, history expiry and schedule status;
 //   clsSVDatabaseItems.cpp       songs and links by audio item, item numbering and deletion;
 //   clsSVDatabaseDecks.cpp       the decks, their entries, shuffle, moves and counters;
+//   clsSVDatabaseCollections.cpp collections, the deck rebuild and moves to another category;
 //   clsSVDatabaseClockGrid.cpp   the assignment grid in force on a day;
 //   clsSVDatabaseCopies.cpp      deleting and copying clocks, grids and rule sets.
 
@@ -471,6 +472,109 @@ public:
     // put in. Reads through cursors of its own; engine failures reach the caller.
     QString GetActiveClockAssignmentGrid(int32_t CurrentDate, QString& ClockAssignmentRef,
                                          QString& ClockAssignmentDesc, int16_t& WeekNo);
+
+    // ---- Collections, rebuild and moves (clsSVDatabaseCollections.cpp) ---
+    // A collection row holds up to 50 members in the slots ItemNumber1..ItemNumber50 (a value
+    // above 0 is a member); it stands in the deck of its Category as one entry whose ItemNumber
+    // is minus its CollectionNumber. The song members have link twins over the link tables.
+    // Where an operation takes a problem list, what it would show in a box goes into the list
+    // instead (its reports as the error report's text).
+public:
+    // The next occupied slot after CurrentIndex, wrapping from 50 to 1 (so CurrentIndex itself
+    // comes last); 0 when the row has no member. Any index is taken modulo 50.
+    static int16_t GetNextIndexInCollection(const jet::Recordset& collection, int32_t CurrentIndex);
+    // The number of occupied slots (0 to 50).
+    static int16_t GetNumberItemsInCollection(const jet::Recordset& collection);
+
+    // The collections whose slots hold the item, in ascending CollectionNumber (one query, no
+    // walk over the rows and slots). Engine failures reach the caller.
+    std::vector<int32_t> SongCollectionsOf(int32_t ItemNumber);
+    std::vector<int32_t> LinkCollectionsOf(int32_t ItemNumber);
+
+    // Makes the song a member of the collection (leaving any other first, leaving its own deck
+    // entry when it joins); with UpdateCard its CollectionNumber field names the collection.
+    // True when it is a member at the end.
+    bool AddSongToCollection(int32_t ItemNumber, int32_t CollectionNumber, bool UpdateCard,
+                             class ProblemList* problems = nullptr);
+    bool AddLinkToCollection(int32_t ItemNumber, int32_t CollectionNumber, bool UpdateCard,
+                             class ProblemList* problems = nullptr);
+    // Clears the item from every collection slot: 0, -1 for item 0, or the number of the failed
+    // save (reported; the rows cleared before it stay cleared).
+    int16_t RemoveSongFromCollections(int32_t ItemNumber, class ProblemList* problems = nullptr);
+    int16_t RemoveLinkFromCollections(int32_t ItemNumber, class ProblemList* problems = nullptr);
+    // Puts the collection's entry into the deck of Category (0: the collection's own) at the end
+    // or at a random place; false when it has an entry already (any category), the collection
+    // is missing (Category 0 only; a message) or the entry could not be written.
+    bool AddCollectionToSongDeck(int32_t CollectionNumber, int32_t Category, bool AddToEnd,
+                                 class ProblemList* problems = nullptr);
+    bool AddCollectionToLinkDeck(int32_t CollectionNumber, int32_t Category, bool AddToEnd,
+                                 class ProblemList* problems = nullptr);
+    // Deletes the collection's deck entry: 0 (also when it had none) or the failed delete's
+    // number (reported).
+    int16_t RemoveCollectionFromSongDeck(int32_t CollectionNumber, class ProblemList* problems = nullptr);
+    int16_t RemoveCollectionFromLinkDeck(int32_t CollectionNumber, class ProblemList* problems = nullptr);
+
+    // Makes the decks agree with the items and collections again, keeping the order of what
+    // stays, and squashes them; in one transaction (a savepoint inside an open one). Unless
+    // SilentMode a closing message says so. With a problem list nothing is shown: what it finds
+    // goes into the list. Without one its messages and reports are shown after the commit.
+    void RebuildSongDecks(bool SilentMode, class ProblemList* problems = nullptr);
+    void RebuildLinkDecks(bool SilentMode, class ProblemList* problems = nullptr);
+
+    // Moves an item to another category (leaving its collection, placed at random in the new
+    // deck) in one transaction: 0 when moved or missing, else the error number with nothing
+    // kept. Song moves then change the category of the audio item in the primary playout
+    // system (when the station asks for it), with the playout system's own permission; what it
+    // refuses is reported once.
+    int16_t MoveSongToCategory(int32_t ItemNumber, int16_t Category);
+    int16_t MoveLinkToCategory(int32_t ItemNumber, int16_t Category);
+    // Moves a collection with its members and its deck entry; true when moved (all or nothing).
+    bool MoveSongCollectionToCategory(int32_t CollectionNumber, int16_t Category);
+    bool MoveLinkCollectionToCategory(int32_t CollectionNumber, int16_t Category);
+
+private:
+    struct ItemTables;
+    const ItemTables& songTables();
+    const ItemTables& linkTables();
+    std::vector<int32_t> collectionsOf(const ItemTables& t, int32_t itemNumber);
+    bool addToCollection(const ItemTables& t, int32_t itemNumber, int32_t collectionNumber, bool updateCard,
+                         class ProblemList* problems);
+    int16_t removeFromCollections(const ItemTables& t, int32_t itemNumber, class ProblemList* problems);
+    bool addCollectionToDeck(const ItemTables& t, int32_t collectionNumber, int32_t category, bool addToEnd,
+                             class ProblemList* problems);
+    int16_t removeCollectionFromDeck(const ItemTables& t, int32_t collectionNumber, class ProblemList* problems);
+    void rebuildDecks(const ItemTables& t, bool silentMode, class ProblemList* problems);
+    int16_t moveItemToCategory(const ItemTables& t, int32_t itemNumber, int16_t category);
+    bool moveCollectionToCategory(const ItemTables& t, int32_t collectionNumber, int16_t category);
+    static DeckProblemSink sinkInto(class ProblemList& list, const ItemTables& t);
+
+    // Making a database object while the empty fix-up services are in use installs the real
+    // ones (SVDatabaseFixups.cpp), so an opened database rebuilds its decks and moves its old
+    // day logs by default.
+    struct DefaultFixups {
+        DefaultFixups();
+    };
+    DefaultFixups m_defaultFixups;
+
+    // ---- Item numbering and deletion (clsSVDatabaseItems.cpp) ---
+public:
+    // The highest song (link) ItemNumber plus 1, or 1 when there is none; gaps are not reused.
+    // Works on a clone; engine failures reach the caller (no cursor: 91; no number above the
+    // highest: 6).
+    int32_t SuggestNewSongNumber();
+    int32_t SuggestNewLinkNumber();
+    // Deletes the song (link) with its collection slots, deck entry and play history in one
+    // transaction (the title, artist and group histories are kept) and stamps the change. With
+    // bPromptDeleteAudio (and the station's PromptDeleteAudioAfterDBEdit) it first asks whether
+    // the audio item goes too, and after the commit deletes it where the playout system can.
+    // True when deleted; false when there is no such item, the question was cancelled or a step
+    // failed (nothing deleted, the failure reported). An activity entry records the outcome.
+    bool DeleteSong(int32_t ItemNumber, bool& bPromptDeleteAudio);
+    bool DeleteLink(int32_t ItemNumber, bool& bPromptDeleteAudio);
+
+private:
+    bool deleteItem(bool song, int32_t itemNumber, bool promptDeleteAudio);
+    int32_t suggestNewNumber(const jet::RecordsetPtr& items);
 };
 
 // The program-wide open database object: the start-up sets it and opens the working database in

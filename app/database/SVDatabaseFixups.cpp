@@ -1,0 +1,69 @@
+#include "app/database/SVDatabaseFixups.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/scheduling/Sonavel_LogFiles.h"
+
+#include <typeinfo>
+
+namespace {
+
+// The database file of an object that may still be opening: its Filename is set only once the
+// open has finished, so it is told by the content folder, which is its path without the
+// extension + "\Content".
+QString fileOf(const clsSVDatabase& database)
+{
+    if (!database.Filename.isEmpty())
+        return database.Filename;
+    const QString suffix = QStringLiteral("\\Content");
+    if (database.ContentPath.size() > suffix.size() && database.ContentPath.endsWith(suffix, Qt::CaseInsensitive))
+        return database.ContentPath.left(database.ContentPath.size() - suffix.size()) + QStringLiteral(".mdb");
+    return QString();
+}
+
+// While it lives, the day files are found beside the given database file; then beside the
+// program's open database again.
+class DatabaseFileOverride {
+public:
+    explicit DatabaseFileOverride(const QString& file)
+    {
+        Sonavel_LogFiles::SetOpenDatabaseFileSource([file] { return file; });
+    }
+    ~DatabaseFileOverride()
+    {
+        Sonavel_LogFiles::SetOpenDatabaseFileSource([] {
+            const clsSVDatabase* db = ProgramDatabase();
+            return db ? db->Filename : QString();
+        });
+    }
+    DatabaseFileOverride(const DatabaseFileOverride&) = delete;
+    DatabaseFileOverride& operator=(const DatabaseFileOverride&) = delete;
+};
+
+} // namespace
+
+bool SVDatabaseFixups::MoveOldLogFiles(clsSVDatabase& database)
+{
+    const QString file = fileOf(database);
+    if (&database != ProgramDatabase() || file.isEmpty()) {
+        GeneralFunctions::DebugLog(QStringLiteral("The old day logs are moved only for the program's open database"), -1);
+        return false;
+    }
+    const DatabaseFileOverride beside(file);
+    return Sonavel_LogFiles::MoveOldLogFiles();
+}
+
+void SVDatabaseFixups::RebuildLinkDecks(clsSVDatabase& database, bool& silent)
+{
+    database.RebuildLinkDecks(silent);
+}
+
+void SVDatabaseFixups::RebuildSongDecks(clsSVDatabase& database, bool& silent)
+{
+    database.RebuildSongDecks(silent);
+}
+
+clsSVDatabase::DefaultFixups::DefaultFixups()
+{
+    if (typeid(clsSVDatabase::FixupServices()) == typeid(iSVDatabaseFixups))
+        clsSVDatabase::SetFixupServices(std::make_shared<SVDatabaseFixups>());
+}
