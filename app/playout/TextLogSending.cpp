@@ -63,7 +63,8 @@ QString TextLogFileName(const QString& logSettings, int32_t day, QString* badSet
     const QString prefix = PlayoutSetting(logSettings, PlayoutSettingsKeys::Prefix);
     const QString picture = PlayoutSetting(logSettings, PlayoutSettingsKeys::Format);
     const QString suffix = PlayoutSetting(logSettings, PlayoutSettingsKeys::Suffix);
-    QString bad = FirstBadFileNameSetting(logSettings);
+    // Without a folder the name would stand at the root of the file system.
+    QString bad = vbrt::Trim(folder).isEmpty() ? PlayoutSettingsKeys::Path : FirstBadFileNameSetting(logSettings);
     QString dayText;
     if (bad.isEmpty()) {
         // A number formatted with an empty picture is its own digits; a picture of date letters
@@ -105,6 +106,16 @@ void reportErrno(const QString& context, int err)
     if (err == EFBIG)
         err = ENOSPC;
     reportErrorNumber(context, paths::ErrorNumberOfErrno(err, err == ENOENT));
+}
+
+void reportBadSetting(const QString& name, const QString& key)
+{
+    const QString why = key == PlayoutSettingsKeys::Path
+                            ? QStringLiteral(" setting names no folder")
+                            : QStringLiteral(" setting may hold only characters allowed in a file name");
+    GeneralFunctions::ReportError(QStringLiteral("building the output Log file name of ") + name +
+                                      QStringLiteral(" : the ") + key + why,
+                                  0, false);
 }
 
 bool isBlank(QChar c)
@@ -203,10 +214,7 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
     QString badSetting;
     TextLogFileName(settings, start.day, &badSetting);
     if (!badSetting.isEmpty()) {
-        GeneralFunctions::ReportError(QStringLiteral("building the output Log file name of ") + name +
-                                          QStringLiteral(" : the ") + badSetting +
-                                          QStringLiteral(" setting may hold only characters allowed in a file name"),
-                                      0, false);
+        reportBadSetting(name, badSetting);
         handBackMask();
         return false;
     }
@@ -244,10 +252,7 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
         const QString outputPath = TextLogFileName(settings, day, &badSetting);
         const QString openingContext = QStringLiteral("opening the new output Log file : ") + outputPath;
         if (outputPath.isEmpty()) {
-            GeneralFunctions::ReportError(QStringLiteral("building the output Log file name of ") + name +
-                                              QStringLiteral(" : the ") + badSetting +
-                                              QStringLiteral(" setting may hold only characters allowed in a file name"),
-                                          0, false);
+            reportBadSetting(name, badSetting);
             handBackMask();
             return false;
         }
@@ -307,7 +312,7 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
             if (i >= entries.size())
                 atEnd = true;
             if (inRange && position >= 0 && position < 168)
-                written[size_t(position)] = true;
+                dayHours.push_back(position);
         }
 
         bool failedOpening = false;
@@ -319,6 +324,8 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
             handBackMask();
             return false;
         }
+        for (const int16_t position : dayHours)
+            written[size_t(position)] = true;
     }
 
     bar.Task(QStringLiteral("Closing ") + name + QStringLiteral(" Log..."));
