@@ -15,7 +15,9 @@ void InitEntryTypeNames();
 int32_t GetEntryTypeColour(int32_t EntryType, int32_t DefaultColour);
 
 // Replaces State().PlayoutSystemTypes with a new collection holding one new prototype of every
-// adapter class of State().PlayoutAdapterClasses, in that order, each keyed by its ShortName.
+// adapter class of State().PlayoutAdapterClasses, in that order, each keyed by its ShortName. The
+// program's classes, in their fixed order, are put there by InstallPlayoutAdapterClasses
+// (app/playout/PlayoutAdapterClasses.h) before this runs.
 // Always True; an adapter class that yields no object raises error 91, an empty ShortName error 5
 // and a ShortName already taken error 457 (start-up failures).
 bool RegisterPlayoutSystems();
