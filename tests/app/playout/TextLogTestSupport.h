@@ -4,10 +4,6 @@
 // code, an output folder, and a reader of the written files that splits them into lines as the
 // playout system reads them (CR LF, Windows-1252).
 
-#ifndef SONAVEL_JET_FIXTURES
-#define SONAVEL_JET_FIXTURES ""
-#endif
-
 #include "tests/app/database/SVDatabaseTestSupport.h"
 
 #include "app/common/GeneralFunctionsTime.h"
