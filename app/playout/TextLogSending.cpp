@@ -1,0 +1,336 @@
+#include "app/playout/TextLogSending.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/GeneralFunctionsExport.h"
+#include "app/common/GeneralFunctionsFiles.h"
+#include "app/common/GeneralFunctionsTime.h"
+#include "app/common/frmPrintPreview.h"
+#include "app/playout/TextLogAdapter.h"
+#include "app/playout/frmPlayoutProgress.h"
+#include "app/scheduling/DayLogFile.h"
+#include "app/scheduling/Sonavel_FNHourMarks.h"
+#include "app/scheduling/Sonavel_LogFiles.h"
+#include "classes/iPlayoutSystem.h"
+#include "platform/paths/Paths.h"
+#include "platform/paths/SafeFiles.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Ansi.h"
+#include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/Err.h"
+#include "platform/vbrt/Format.h"
+#include "platform/vbrt/OleDate.h"
+#include "platform/vbrt/Strings.h"
+
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+using GeneralFunctions::DateTimePair;
+
+QString TextLogEntry::HDReferenceField() const
+{
+    QString field = Entry.Text.Raw();
+    field.replace(QChar(0), QLatin1Char(' '));
+    return field;
+}
+
+void TextLogSend::WriteLine(const QString& line)
+{
+    m_lines += line;
+    m_lines += QStringLiteral("\r\n");
+}
+
+TextLogWriter::~TextLogWriter() = default;
+
+void TextLogWriter::ResetHourValues() {}
+
+void TextLogStep(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+    }
+}
+
+QString TextLogFileName(const QString& logSettings, int32_t day, QString* badSetting)
+{
+    const QString folder = PlayoutSetting(logSettings, PlayoutSettingsKeys::Path);
+    const QString prefix = PlayoutSetting(logSettings, PlayoutSettingsKeys::Prefix);
+    const QString picture = PlayoutSetting(logSettings, PlayoutSettingsKeys::Format);
+    const QString suffix = PlayoutSetting(logSettings, PlayoutSettingsKeys::Suffix);
+    QString bad = FirstBadFileNameSetting(logSettings);
+    QString dayText;
+    if (bad.isEmpty()) {
+        // A number formatted with an empty picture is its own digits; a picture of date letters
+        // formats the day as a date. File names never follow the regional settings.
+        try {
+            dayText = picture.isEmpty() ? QString::number(day) : vbrt::Format(day, picture, QLocale::c());
+        } catch (const vbrt::VbError&) {
+            vbrt::Err().Clear();
+            bad = PlayoutSettingsKeys::Format;
+        }
+        if (!IsFileNameText(dayText))
+            bad = PlayoutSettingsKeys::Format;
+    }
+    if (badSetting)
+        *badSetting = bad;
+    if (!bad.isEmpty())
+        return QString();
+    QString name = folder;
+    if (!name.endsWith(QLatin1Char('\\')))
+        name += QLatin1Char('\\');
+    return name + prefix + dayText + suffix;
+}
+
+namespace {
+
+// The pointer back to the default however the send ends.
+struct DefaultPointerAtEnd {
+    ~DefaultPointerAtEnd() { ui::SetMousePointer(ui::vbDefault); }
+};
+
+void reportErrorNumber(const QString& context, int32_t number)
+{
+    vbrt::Err().Set(number, vbrt::StandardErrorText(number));
+    GeneralFunctions::ReportError(context, number, false);
+}
+
+void reportErrno(const QString& context, int err)
+{
+    if (err == EFBIG)
+        err = ENOSPC;
+    reportErrorNumber(context, paths::ErrorNumberOfErrno(err, err == ENOENT));
+}
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ');
+}
+
+// The schedule history says the hour went to the playout systems before.
+bool sentBefore(int32_t day, int16_t hour)
+{
+    int32_t mark = 0;
+    try {
+        mark = Sonavel_FN::GetScheduleHistoryMark(day, hour);
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+        mark = 0;
+    }
+    return mark == 5 || mark == 7 || mark == 8;
+}
+
+// The index of the hour's Hour Start entry, searched from the first entry as far as the first
+// Hour Start of a later hour; -1 when it is not there. `atEnd` is set when the search ran to the
+// end of the log.
+std::ptrdiff_t seekHour(const std::vector<LogEntry>& entries, int16_t hour, bool& atEnd)
+{
+    const float wanted = float(hour) * 3600.0f;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const LogEntry& e = entries[i];
+        if (e.Kind != kEntryHourStart)
+            continue;
+        if (e.Hour.seconds == wanted)
+            return std::ptrdiff_t(i);
+        if (e.Hour.seconds > wanted)
+            return -1;
+    }
+    atEnd = true;
+    return -1;
+}
+
+class Progress {
+public:
+    explicit Progress(frmPlayoutProgress* window) : m_window(window) {}
+    void Task(const QString& text)
+    {
+        if (m_window)
+            m_window->lblCurrentTask->setText(text);
+    }
+    void Set(float percent)
+    {
+        if (m_window)
+            m_window->progOverallProcess->SetValue(percent);
+    }
+    float Value() const { return m_window ? m_window->progOverallProcess->Value() : 0.0f; }
+
+private:
+    frmPlayoutProgress* m_window;
+};
+
+} // namespace
+
+bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProgress* progress,
+                  double dStart, double dEnd, QString& ScheduleMask)
+{
+    using namespace GeneralFunctions;
+    const DateTimePair start = DateToDayTime(dStart);
+    const DateTimePair end = DateToDayTime(dEnd);
+    const QString settings = adapter.LogSettings();
+    const QString name = writer.LogName();
+
+    // Expiry of older playout logs (the adapter's own removal).
+    if (vbrt::Val(PlayoutSetting(settings, PlayoutSettingsKeys::AutoPurgePlayoutLogs)) != 0) {
+        const double days = vbrt::RoundHalfEven(vbrt::Val(PlayoutSetting(settings, PlayoutSettingsKeys::PurgePlayoutLogsDays)));
+        if (days > 0 && days < 1e6) {
+            QString everyHour(168, QLatin1Char('Y'));
+            const int32_t today = int32_t(std::floor(vbrt::Date()));
+            adapter.LogRemoveFromPlayout(DayTimeToDate({36526, 0.0f}),
+                                         DayTimeToDate({today - int32_t(days) - 1, 86399.0f}), everyHour);
+        }
+    }
+
+    // The hours of the week written on at least one day; the others selected are blanked at the end.
+    std::vector<bool> written(168, false);
+    const auto handBackMask = [&] {
+        for (int32_t day = start.day; day <= end.day && day >= start.day; ++day) {
+            const int first = day == start.day ? int(start.seconds / 3600.0f) : 0;
+            const int last = day == end.day ? int(end.seconds / 3600.0f) : 23;
+            for (int hour = std::max(first, 0); hour <= std::min(last, 23); ++hour) {
+                const int16_t position = GetHourOfWeek(day, int16_t(hour));
+                if (position >= 0 && position < ScheduleMask.size() && !written[size_t(position)])
+                    ScheduleMask[position] = QLatin1Char(' ');
+            }
+        }
+    };
+
+    // A file-name setting that could reach outside the folder writes nothing at all.
+    QString badSetting;
+    TextLogFileName(settings, start.day, &badSetting);
+    if (!badSetting.isEmpty()) {
+        GeneralFunctions::ReportError(QStringLiteral("building the output Log file name of ") + name +
+                                          QStringLiteral(" : the ") + badSetting +
+                                          QStringLiteral(" setting may hold only characters allowed in a file name"),
+                                      0, false);
+        handBackMask();
+        return false;
+    }
+
+    DefaultPointerAtEnd pointer;
+    ui::SetMousePointer(ui::vbHourglass);
+    Progress bar(progress);
+    bar.Task(QStringLiteral("Opening ") + name + QStringLiteral(" Log..."));
+    bar.Set(0);
+
+    const float share = end.day >= start.day ? float(1.0 / double(end.day - start.day + 1) * 100.0) : 0.0f;
+    bar.Task(QStringLiteral("Sending to ") + name);
+
+    TextLogSend send;
+    for (int32_t day = start.day; day <= end.day && day >= start.day; ++day) {
+        bar.Set(share * float(day - start.day));
+        const int firstHour = day == start.day ? int(start.seconds / 3600.0f) : 0;
+        const int lastHour = day == end.day ? int(end.seconds / 3600.0f) : 23;
+
+        const QString logPath = Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kLogKind);
+        if (GetFileSize(logPath) <= 0)
+            continue;
+        int32_t openError = 0;
+        const Sonavel_LogFiles::DayLogContents log = Sonavel_LogFiles::ReadDayLog(logPath, &openError);
+        if (openError != 0) {
+            reportErrorNumber(QStringLiteral("opening the Log file : ") + logPath, openError);
+            handBackMask();
+            return false;
+        }
+        const std::vector<LogEntry>& entries = log.Entries;
+        if (entries.empty())
+            continue;
+        const float base = bar.Value();
+
+        const QString outputPath = TextLogFileName(settings, day, &badSetting);
+        const QString openingContext = QStringLiteral("opening the new output Log file : ") + outputPath;
+        if (outputPath.isEmpty()) {
+            GeneralFunctions::ReportError(QStringLiteral("building the output Log file name of ") + name +
+                                              QStringLiteral(" : the ") + badSetting +
+                                              QStringLiteral(" setting may hold only characters allowed in a file name"),
+                                          0, false);
+            handBackMask();
+            return false;
+        }
+        QString mapError;
+        const std::optional<QString> localOutput = paths::TryResolve(outputPath, &mapError);
+        if (!localOutput) {
+            int32_t number = vbrt::errDeviceUnavailable;
+            try {
+                (void)paths::ToLocal(outputPath);
+            } catch (const vbrt::VbError& e) {
+                number = e.number();
+            }
+            reportErrorNumber(openingContext, number);
+            handBackMask();
+            return false;
+        }
+
+        send.Day = day;
+        send.ClearLines();
+        std::vector<int16_t> dayHours;
+        bool atEnd = false;
+        for (int hour = 0; hour <= 23; ++hour) {
+            bar.Set(base + float(hour) / 23.0f * share);
+            if (atEnd)
+                break;
+            const int16_t position = GetHourOfWeek(day, int16_t(hour));
+            const bool inRange = hour >= firstHour && hour <= lastHour;
+            const bool selected = inRange && position >= 0 && position < ScheduleMask.size() &&
+                                  !isBlank(ScheduleMask.at(position));
+            if (!selected && !sentBefore(day, int16_t(hour)))
+                continue;
+            const std::ptrdiff_t found = seekHour(entries, int16_t(hour), atEnd);
+            if (found < 0)
+                continue;
+            send.Hour = int16_t(hour);
+            writer.ResetHourValues();
+            const float hourStart = float(hour) * 3600.0f;
+            size_t i = size_t(found);
+            for (; i < entries.size(); ++i) {
+                if (entries[i].Hour.seconds > hourStart && entries[i].Kind == kEntryHourStart)
+                    break;
+                TextLogEntry entry;
+                entry.Entry = entries[i];
+                entry.HDReference = vbrt::Trim(entry.HDReferenceField());
+                TextLogStep([&] { writer.WriteLogEntry(entry, send); });
+                if (entry.YieldsLine) {
+                    TextLogStep([&] {
+                        const std::shared_ptr<clsHardDiskItem> item =
+                            adapter.GetHardDiskItem(entry.AudioReference, hitNonSpecific, false);
+                        if (item && item->TotalLength >= 0)
+                            entry.Entry.Length = item->Extro;
+                    });
+                    send.WriteLine(entry.Line);
+                }
+                send.RunningTime += entry.Entry.Length;
+            }
+            if (i >= entries.size())
+                atEnd = true;
+            if (inRange && position >= 0 && position < 168)
+                written[size_t(position)] = true;
+        }
+
+        bool failedOpening = false;
+        const int err = GeneralFunctions::WriteWholeFile(*localOutput, vbrt::ToAnsi(send.Lines()), &failedOpening);
+        if (err != 0) {
+            reportErrno(failedOpening ? openingContext
+                                      : QStringLiteral("writing the new output Log file : ") + outputPath,
+                        err);
+            handBackMask();
+            return false;
+        }
+    }
+
+    bar.Task(QStringLiteral("Closing ") + name + QStringLiteral(" Log..."));
+    bar.Set(100);
+    ui::SetMousePointer(ui::vbDefault);
+
+    if (!send.Problems.isEmpty()) {
+        frmPrintPreview preview;
+        preview.rtfFile->setPlainText(QStringLiteral("The following problems occurred when updating ") + name +
+                                      QStringLiteral(":\n\n") + send.Problems);
+        preview.exec();
+    }
+    handBackMask();
+    return true;
+}
