@@ -6,6 +6,7 @@
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNDirectory.h"
+#include "app/playout/TextLogAdapter.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
@@ -75,30 +76,19 @@ bool isBlank(const QString& text)
     return vbrt::Trim(text).isEmpty();
 }
 
-// Whether every character may stand in a file name: no path or drive separator, no wildcard, no
-// character the file systems refuse in a name, no control character.
-bool isFileNameText(const QString& text)
-{
-    static const QString refused = QStringLiteral("\\/:*?\"<>|");
-    for (const QChar c : text)
-        if (c.unicode() < 32 || refused.contains(c))
-            return false;
-    return true;
-}
-
 // A date picture as the file names use it: the picture itself and what it gives for today (in
 // the regional settings and in the neutral form that files are written in) may stand in a name.
 bool isFileNameDateFormat(const QString& picture)
 {
-    if (!isFileNameText(picture))
+    if (!IsFileNameText(picture))
         return false;
     const QString trimmed = vbrt::Trim(picture);
     if (trimmed.isEmpty())
         return true;
     try {
         const double today = vbrt::Date();
-        return isFileNameText(vbrt::FormatDate(today, trimmed, QLocale()))
-            && isFileNameText(vbrt::FormatDate(today, trimmed, QLocale::c()));
+        return IsFileNameText(vbrt::FormatDate(today, trimmed, QLocale()))
+            && IsFileNameText(vbrt::FormatDate(today, trimmed, QLocale::c()));
     } catch (const vbrt::VbError&) {
         vbrt::Err().Clear();
         return false;
@@ -698,7 +688,7 @@ QString frmPlayoutSystem::FileNamePartProblem(QWidget*& box) const
     for (int i = 0; i < 2; ++i) {
         if (!inUse[i])
             continue;
-        if (!isFileNameText(txtFilenamePrefix[i]->text())) {
+        if (!IsFileNameText(txtFilenamePrefix[i]->text())) {
             box = txtFilenamePrefix[i];
             return problem(QStringLiteral("Filename Prefix"), i);
         }
@@ -706,7 +696,7 @@ QString frmPlayoutSystem::FileNamePartProblem(QWidget*& box) const
             box = comboFilenameFormat[i];
             return problem(QStringLiteral("Date Format"), i);
         }
-        if (!isFileNameText(txtFilenameSuffix[i]->text())) {
+        if (!IsFileNameText(txtFilenameSuffix[i]->text())) {
             box = txtFilenameSuffix[i];
             return problem(QStringLiteral("Suffix"), i);
         }

@@ -1,6 +1,10 @@
 #include "app/playout/frmPlayoutSystem.h"
 
 #include "app/common/GeneralFunctionsSettings.h"
+#include "app/common/Sonavel_FNEntryTypes.h"
+#include "app/playout/clsDalet.h"
+#include "app/playout/clsMediaTouch.h"
+#include "classes/PlayoutAdapterClass.h"
 #include "app/common/ProgramState.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Colours.h"
@@ -754,4 +758,44 @@ TEST_F(StationDatabaseChoiceTest, WithoutTheLibraryServicesNothingIsChosen)
     QTest::mousePress(dialog.cmdSelectMazzle26, Qt::LeftButton);
     EXPECT_EQ(dialog.DatabaseTag(), "");
     EXPECT_TRUE(ui::TakeShownDialogs().isEmpty());
+}
+
+TEST_F(PlayoutSystemDialogTest, ATextLogAdapterStartsFromItsDefaults)
+{
+    State().PlayoutAdapterClasses = {MakePlayoutAdapterClass<clsDalet>(), MakePlayoutAdapterClass<clsMediaTouch>()};
+    ASSERT_TRUE(Sonavel_FN::RegisterPlayoutSystems());
+    struct Case {
+        int type;
+        QString format, suffix;
+    };
+    for (const Case& c : {Case{0, "DDMM", ".ASC"}, Case{1, "YYMMDD", ".SEL"}}) {
+        frmPlayoutSystem dialog;
+        dialog.SetNewSystem(true);
+        dialog.SetPlayoutSystem(State().PlayoutSystemTypes.Types()[size_t(1 - c.type)].Prototype->EmptyCopy());
+        dialog.comboPlayoutSystemTypes->setCurrentIndex(c.type);
+        std::shared_ptr<iPlayoutSystem> system = dialog.PlayoutSystem();
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(system->HumanName(), dialog.comboPlayoutSystemTypes->currentText());
+        EXPECT_EQ(dialog.txtFilenamePath[0]->text(), "");
+        EXPECT_EQ(dialog.txtFilenamePrefix[0]->text(), "");
+        EXPECT_EQ(dialog.txtFilenameSuffix[0]->text(), c.suffix);
+        EXPECT_EQ(dialog.comboFilenameFormat[0]->currentText(), c.format);
+        EXPECT_FALSE(dialog.chkAutoPurgePlayoutLogs->isChecked());
+        EXPECT_FALSE(dialog.chkAutoPurgePlayoutLogs->isEnabled());
+        EXPECT_EQ(shownParts(dialog), QStringList({"fraOutputFilenames", "picNoPlayLogs", "picNoAudio"}));
+        EXPECT_EQ(dialog.picNoPlayLogs->text(), "This Playout system does not provide suitable Play Log files.");
+
+        EXPECT_FALSE(pressOK(dialog));
+        EXPECT_EQ(boxes(), QStringList({"You must specify the Output Path for this Playout System"}));
+        dialog.txtFilenamePath[0]->setText("D:\\Logs");
+        EXPECT_TRUE(pressOK(dialog));
+        EXPECT_EQ(system->LogSettings(),
+                  "AllowAnySongToBeDropped=\"0\" AllowAnySongToBeFaded=\"0\" AutoPurgePlayoutLogs=\"0\" "
+                  "PurgePlayoutLogsDays=\"5\" Path=\"D:\\Logs\" Prefix=\"\" Format=\"" + c.format + "\" Suffix=\"" +
+                      c.suffix + "\" ");
+        EXPECT_EQ(system->PlayLogSettings(), "");
+        // What the dialog stores passes the send's own file-name check.
+        EXPECT_EQ(FirstBadFileNameSetting(system->LogSettings()), "");
+        EXPECT_EQ(TextLogFileName(system->LogSettings(), 45355), "D:\\Logs\\" + (c.type == 0 ? QString("0403") : QString("240304")) + c.suffix);
+    }
 }
