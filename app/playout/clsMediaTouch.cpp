@@ -1,0 +1,229 @@
+#include "app/playout/clsMediaTouch.h"
+
+#include "app/common/GeneralFunctionsText.h"
+#include "app/common/GeneralFunctionsTime.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/playout/TextLogLookups.h"
+#include "app/playout/frmPlayoutProgress.h"
+#include "platform/jet/Recordset.h"
+#include "platform/rtf/RichTextBox.h"
+#include "platform/vbrt/Format.h"
+
+using namespace TextLogLookups;
+
+namespace {
+
+// Fills a field on the right with blanks, or cuts it, after removing line breaks.
+QString pad(const QString& text, int16_t width)
+{
+    return GeneralFunctions::PadRight(WithoutLineBreaks(text), width, QStringLiteral(" "));
+}
+
+// The cart-number field: right-aligned in five columns, or the first five characters.
+QString cartNumber(const QString& text)
+{
+    QString value = WithoutLineBreaks(text);
+    return GeneralFunctions::PadLeftInPlace(value, 5, QStringLiteral(" "));
+}
+
+QString blanks(int count)
+{
+    return QString(count, QLatin1Char(' '));
+}
+
+// "M" or "L", the start time, a blank and the length.
+QString lineStart(QChar kind, float start, float length)
+{
+    return kind + GeneralFunctions::SecondsToTimeText(start, 2) + QLatin1Char(' ') +
+           GeneralFunctions::SecondsToTimeText(length, 3);
+}
+
+float songCategoryLength(int16_t category)
+{
+    const clsSVDatabase* database = ProgramDatabase();
+    return database ? database->SongCategory(category).AverageLength : 0.0f;
+}
+
+float linkCategoryLength(int16_t category)
+{
+    const clsSVDatabase* database = ProgramDatabase();
+    return database ? database->LinkCategory(category).AverageLength : 0.0f;
+}
+
+float advertLength()
+{
+    const clsSVDatabase* database = ProgramDatabase();
+    return database ? database->EstimatedAdvertDuration : 0.0f;
+}
+
+QString stationTitle()
+{
+    const clsSVDatabase* database = ProgramDatabase();
+    return database ? database->DatabaseInformation().Description : QString();
+}
+
+QString field(const FixedText<32>& text)
+{
+    QString raw = text.Raw();
+    raw.replace(QChar(0), QLatin1Char(' '));
+    return raw;
+}
+
+QString endingLetter(const QVariant& endingType)
+{
+    bool ok = false;
+    const int value = endingType.isNull() ? 0 : endingType.toInt(&ok);
+    if (ok && value == 1)
+        return QStringLiteral("C");
+    if (ok && value == 2)
+        return QStringLiteral("F");
+    return QStringLiteral("S");
+}
+
+} // namespace
+
+clsMediaTouch::clsMediaTouch()
+{
+    SetLogSettings(TextLogDefaultSettings(QStringLiteral(".SEL"), QStringLiteral("YYMMDD")));
+}
+
+std::shared_ptr<iPlayoutSystem> clsMediaTouch::EmptyCopy() const
+{
+    return std::make_shared<clsMediaTouch>();
+}
+
+QString clsMediaTouch::HumanName() const
+{
+    return QStringLiteral("MediaTouch");
+}
+
+QString clsMediaTouch::ShortName() const
+{
+    return QStringLiteral("MediaTouch");
+}
+
+enVTAudioFlags clsMediaTouch::AudioFlags() const
+{
+    return afNumericReference;
+}
+
+QString clsMediaTouch::CartChunkSystemWord() const
+{
+    return QStringLiteral("MediaTouch");
+}
+
+QString clsMediaTouch::NotesText(const QString& notes) const
+{
+    if (frmPlayoutProgress* progress = ProgressWindow()) {
+        progress->rtfText->SetTextRTF(notes);
+        return progress->rtfText->Text();
+    }
+    rtf::RichTextBox box;
+    box.SetTextRTF(notes);
+    return box.Text();
+}
+
+void clsMediaTouch::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
+{
+    LogEntry& e = entry.Entry;
+    const QString reference32 = entry.HDReferenceField();
+    const float start = send.RunningTime;
+
+    switch (e.Kind) {
+    case kEntryHourStart:
+        send.RunningTime = float(send.Hour) * 3600.0f;
+        send.WriteLine(QString());
+        entry.Line = WithoutLineBreaks(stationTitle()) + QStringLiteral(" - ") +
+                     QStringLiteral("%1").arg(send.Hour, 2, 10, QLatin1Char('0')) + QStringLiteral(":00");
+        entry.YieldsLine = true;
+        return;
+    case 1: // Absolute Time
+        e.Length = 0;
+        return;
+    case kEntrySong: {
+        if (e.Category > 0)
+            TextLogStep([&] { e.Length = songCategoryLength(e.Category); });
+        QString title = NumberText(e.Number);
+        QString artist;
+        QString cart = reference32;
+        const jet::Recordset* song = FindSong(e.Number);
+        if (!song)
+            return;
+        const QVariant titleNumber = ValueOf(song, QStringLiteral("TitleNumber"));
+        const QVariant artistNumber = ValueOf(song, QStringLiteral("ArtistNumber1"));
+        const QString locations = TextOf(song, QStringLiteral("OtherLocations")).value_or(QString());
+        const auto audio = TextOf(song, QStringLiteral("HDReference"));
+        const QVariant introEnd = ValueOf(song, QStringLiteral("IntroEnd"));
+        const QVariant endingType = ValueOf(song, QStringLiteral("EndingType"));
+        TextLogStep([&] {
+            if (const auto text = TextOf(FindSongTitle(titleNumber), QStringLiteral("ItemTitle")))
+                title = *text;
+        });
+        TextLogStep([&] {
+            if (const auto text = TextOf(FindArtist(artistNumber), QStringLiteral("ArtistName")))
+                artist = *text;
+        });
+        if (audio)
+            cart = *audio;
+        QString intro;
+        TextLogStep([&] {
+            if (introEnd.isValid() && !introEnd.isNull())
+                intro = vbrt::FormatNumber(introEnd.toDouble(), QStringLiteral("00"), QLocale::c());
+        });
+        entry.AudioReference = WithoutLineBreaks(cart).trimmed();
+        entry.Line = lineStart(QLatin1Char('M'), start, e.Length) + blanks(9) + QLatin1Char('/') + pad(locations, 3) +
+                     pad(title, 17) + QLatin1Char('/') + pad(artist, 16) + blanks(2) + QStringLiteral("ZM") +
+                     cartNumber(cart) + blanks(3) + intro + endingLetter(endingType);
+        entry.YieldsLine = true;
+        return;
+    }
+    case 2: // Cart
+        entry.AudioReference = entry.HDReference;
+        entry.Line = lineStart(QLatin1Char('M'), start, e.Length) + blanks(13) + pad(reference32, 17) +
+                     QLatin1Char('/') + blanks(18) + QStringLiteral("ZM") + pad(reference32, 5) + blanks(3) +
+                     QStringLiteral("00 ");
+        entry.YieldsLine = true;
+        return;
+    case kEntryLink: {
+        if (e.Category > 0)
+            TextLogStep([&] { e.Length = linkCategoryLength(e.Category); });
+        QString title = NumberText(e.Number);
+        const jet::Recordset* link = FindLink(e.Number);
+        if (!link)
+            return;
+        TextLogStep([&] {
+            if (const auto text = TextOf(link, QStringLiteral("ItemTitle")))
+                title = *text;
+        });
+        QString text = WithoutLineBreaks(TextOf(link, QStringLiteral("OtherInformation")).value_or(QString()));
+        if (text.isEmpty()) {
+            TextLogStep([&] {
+                if (const auto notes = TextOf(link, QStringLiteral("LinkNotes")))
+                    text = WithoutLineBreaks(NotesText(*notes).left(255));
+            });
+        }
+        if (text.isEmpty())
+            text = title;
+        entry.Line = lineStart(QLatin1Char('L'), start, e.Length) + blanks(13) + pad(text, 34);
+        entry.YieldsLine = true;
+        return;
+    }
+    case 4: // Advert Break: the time is in seconds after the hour's start
+        if (!(e.Number > 0))
+            return;
+        e.Length = advertLength();
+        entry.Line = lineStart(QLatin1Char('M'), start, e.Length) + QLatin1Char(' ') + QStringLiteral("H   0 0 COM") +
+                     QLatin1Char(' ') + pad(field(e.SecondText), 32) + blanks(4) + QStringLiteral("ZM") + blanks(8);
+        entry.YieldsLine = true;
+        return;
+    case 12: // Split Hard Disk
+    case 13: // Split Cart Group
+        TextLogStep([&] { e.Length = linkCategoryLength(1); });
+        return;
+    case 14: // Split Advert Break
+        e.Length = advertLength();
+        return;
+    default:
+        return;
+    }
+}
