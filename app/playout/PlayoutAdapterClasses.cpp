@@ -1,13 +1,17 @@
 #include "app/playout/PlayoutAdapterClasses.h"
 
+#include "app/playout/clsDalet.h"
 #include "app/playout/clsGeneric.h"
+#include "app/playout/clsMediaTouch.h"
 #include "app/playout/clsRadioMation.h"
 #include "classes/PlayoutAdapterClass.h"
 
 std::vector<PlayoutAdapterClass> ProgramPlayoutAdapterClasses()
 {
     return {
+        MakePlayoutAdapterClass<clsDalet>(),
         MakePlayoutAdapterClass<clsGeneric>(),
+        MakePlayoutAdapterClass<clsMediaTouch>(),
         MakePlayoutAdapterClass<clsRadioMation>(),
     };
 }

@@ -112,4 +112,11 @@ QString NumberText(double value)
     return vbrt::CStr(value, QLocale::c());
 }
 
+QString FixedField(const FixedText<32>& text)
+{
+    QString raw = text.Raw();
+    raw.replace(QChar(0), QLatin1Char(' '));
+    return raw;
+}
+
 } // namespace TextLogLookups

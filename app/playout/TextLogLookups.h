@@ -3,6 +3,8 @@
 // artist or clock row found by its key on the program database's table cursors (their Main
 // index current), and the texts taken from it.
 
+#include "app/scheduling/LogEntry.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -34,5 +36,8 @@ QString WithoutLineBreaks(const QString& text);
 
 // An item number as the runtime writes a number as text ("1523", "12.5").
 QString NumberText(double value);
+
+// A fixed text of a log entry as it stands, with zero bytes (never-set characters) as blanks.
+QString FixedField(const FixedText<32>& text);
 
 } // namespace TextLogLookups

@@ -6,6 +6,7 @@
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/frmPrintPreview.h"
 #include "app/playout/TextLogAdapter.h"
+#include "app/playout/TextLogLookups.h"
 #include "app/playout/frmPlayoutProgress.h"
 #include "app/scheduling/DayLogFile.h"
 #include "app/scheduling/Sonavel_FNHourMarks.h"
@@ -33,9 +34,7 @@ using GeneralFunctions::DateTimePair;
 
 QString TextLogEntry::HDReferenceField() const
 {
-    QString field = Entry.Text.Raw();
-    field.replace(QChar(0), QLatin1Char(' '));
-    return field;
+    return TextLogLookups::FixedField(Entry.Text);
 }
 
 void TextLogSend::WriteLine(const QString& line)

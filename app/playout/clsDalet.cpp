@@ -46,12 +46,6 @@ float advertLength()
 }
 
 // A 32-character field of the day log with all its characters (bytes never set read as blanks).
-QString field(const FixedText<32>& text)
-{
-    QString raw = text.Raw();
-    raw.replace(QChar(0), QLatin1Char(' '));
-    return raw;
-}
 
 } // namespace
 
@@ -162,7 +156,7 @@ void clsDalet::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
             return;
         e.Length = advertLength();
         reference = QStringLiteral("A") + reference32;
-        title = field(e.SecondText);
+        title = TextLogLookups::FixedField(e.SecondText);
         break;
     case kEntrySong: {
         if (e.Category > 0)

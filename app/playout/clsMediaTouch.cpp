@@ -62,12 +62,6 @@ QString stationTitle()
     return database ? database->DatabaseInformation().Description : QString();
 }
 
-QString field(const FixedText<32>& text)
-{
-    QString raw = text.Raw();
-    raw.replace(QChar(0), QLatin1Char(' '));
-    return raw;
-}
 
 QString endingLetter(const QVariant& endingType)
 {
@@ -213,7 +207,7 @@ void clsMediaTouch::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
             return;
         e.Length = advertLength();
         entry.Line = lineStart(QLatin1Char('M'), start, e.Length) + QLatin1Char(' ') + QStringLiteral("H   0 0 COM") +
-                     QLatin1Char(' ') + pad(field(e.SecondText), 32) + blanks(4) + QStringLiteral("ZM") + blanks(8);
+                     QLatin1Char(' ') + pad(TextLogLookups::FixedField(e.SecondText), 32) + blanks(4) + QStringLiteral("ZM") + blanks(8);
         entry.YieldsLine = true;
         return;
     case 12: // Split Hard Disk

@@ -220,7 +220,8 @@ TEST_F(TextLogAdapterTest, TheTextAdaptersAreRegisteredInTheirFixedOrder)
     QStringList keys;
     for (const PlayoutSystemType& t : types.Types())
         keys << t.ShortName;
-    EXPECT_EQ(keys, (QStringList{"Generic", "Radiomation"}));
+    EXPECT_EQ(keys, (QStringList{"Dalet5", "Generic", "MediaTouch", "Radiomation"}));
+    ASSERT_NE(types.Item("Dalet5"), nullptr);
     ASSERT_NE(types.Item("RadioMation"), nullptr);
     EXPECT_EQ(types.Item("radiomation")->HumanName(), "Radiomation");
     EXPECT_EQ(types.Item("Generic")->HumanName(), "Generic Log Output");
