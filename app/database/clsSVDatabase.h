@@ -329,6 +329,126 @@ public:
 
 private:
     bool copyRuleSet(bool station, const QString& SourceRef, const QString& DestRef);
+    // ---- Decks (clsSVDatabaseDecks.cpp) ---
+    // Every song and link category (1 to 32) has a deck: the rows of SongDeck (LinkDeck) of that
+    // Category in ascending Position, the top first. ItemNumber > 0 is an item, < 0 minus a
+    // collection's number, 0 a junk row. Positions are distinct within a category and sparse
+    // (5, 10, 15 after a squash; 10, 20, 30 after a shuffle). The last position of a category is
+    // the setting "Song.Category<n>.LastPosition" ("Link.Category<n>.LastPosition").
+    //
+    // Failures met while a transaction of the database is open are not shown at once: they wait
+    // until the owner of the transaction shows them with ShowPendingDeckReports, after its commit
+    // or rollback (the squash and the shuffle do so themselves when they own the outermost one).
+public:
+    // Where the problems of a scheduling run go in place of boxes: the text and its item number.
+    using DeckProblemSink = std::function<void(const QString& text, int32_t itemNumber)>;
+
+    // The generator of every shuffle, throw and random placement. It follows the clock until a
+    // caller seeds it (Random().Seed(n)) or puts another in place (null: a new clock-seeded one).
+    // (The generator's class is in app/database/RandomGenerator.h.)
+    class RandomGenerator& Random();
+    void SetRandom(std::shared_ptr<class RandomGenerator> generator);
+
+    // Asks the open deck viewers and collection windows of songs (false) or links (true) to show
+    // themselves again; categories 0 = not given. Installed by the windows' area; empty: nothing.
+    std::function<void(bool linkDecks, int16_t c1, int16_t c2, int16_t c3)> DeckWindowsRefresher;
+
+    // The number of rows of the category's deck (items, collections and junk rows alike).
+    int32_t GetNumberOfSongsInDeck(int16_t Category);
+    int32_t GetNumberOfLinksInDeck(int16_t Category);
+
+    // Renumbers every deck of the categories 1 to 32 to 5, 10, 15, ... in its order and sets the
+    // decks' last positions, in one transaction (a savepoint inside an open one). A deck whose
+    // renumbering fails stays as it was; the failure is reported after the commit, or given to
+    // Problems when there is one. Ends with a box unless silent.
+    void SquashSongDecksPositions(bool SilentMode, const DeckProblemSink& Problems = {});
+    void SquashLinkDecksPositions(bool SilentMode, const DeckProblemSink& Problems = {});
+
+    // Stores the last position of a category (below 0: the position of the deck's bottom entry;
+    // 0 or less removes the setting). A failure is reported and the setting stays.
+    void UpdateLastSongPosition(int16_t Category, int32_t LastNumber);
+    void UpdateLastLinkPosition(int16_t Category, int32_t LastNumber);
+    // The stored last position; 0 when there is none.
+    int32_t GetLastSongPosition(int16_t Category);
+    int32_t GetLastLinkPosition(int16_t Category);
+
+    // Shuffles the deck of Category (0 or less: of the categories 1 to 32) below the top
+    // ShuffleStartPercentage (0 to 100) of it and renumbers it 10, 20, 30, ...; an entry whose
+    // song now has another category goes to that category's deck. Each deck is shuffled in one
+    // transaction and stays as it was when a write fails (reported after the commit). Ends with a
+    // box unless silent.
+    void ShuffleSongDecks(int16_t ShuffleStartPercentage, int16_t Category, bool SilentMode);
+    void ShuffleLinkDecks(int16_t ShuffleStartPercentage, int16_t Category, bool SilentMode);
+
+    // Puts the item into the deck of Category (0: the item's own category), at the end or at a
+    // random place, taking it out of another category's deck first. 0 when placed, already there
+    // or not found; otherwise the number of the failure that stopped it (a failed delete of the
+    // old entry is reported).
+    int16_t AddSongToDeck(int32_t ItemNumber, int32_t Category, bool AddToEnd);
+    int16_t AddLinkToDeck(int32_t ItemNumber, int32_t Category, bool AddToEnd);
+    // Deletes the item's deck entries; 0, or the number of a failed delete (reported).
+    int16_t RemoveSongFromDeck(int32_t ItemNumber);
+    int16_t RemoveLinkFromDeck(int32_t ItemNumber);
+
+    // The placement of every new deck entry: adds the row (Category, the chosen position,
+    // ItemValue) through the deck cursor (tbSongDeck or tbLinkDeck, left on its Main index) and
+    // returns the position. At the end, or at a random place of the deck, never on a position
+    // that the category already holds. Failures are raised (the pending error).
+    int32_t AddDeckEntry(jet::Recordset& deck, int32_t Category, int32_t ItemValue, bool AddToEnd);
+    // The position that a draw u (0 <= u < 1) gives in a deck whose lowest position (at least 1)
+    // is first and highest last: uniform over first .. last + 5, the values above last pulled to
+    // last + 5. Raises 6 when the position does not fit in 32 bits.
+    static int32_t DrawDeckPosition(int32_t first, int32_t last, float u);
+
+    // Moves the entry of ItemNumber to NewPositionPerc percent of the deck of Category (0 the
+    // top, 100 just below the bottom entry), to the nearest free position at or below the target;
+    // an item without an entry is put into the deck at a random place instead. A failed write
+    // reaches the caller. With bRedrawDecks the deck windows of the kind are refreshed.
+    void MoveItemInSongDeck(int16_t Category, int32_t ItemNumber, int16_t NewPositionPerc, bool bRedrawDecks);
+    void MoveItemInLinkDeck(int16_t Category, int32_t ItemNumber, int16_t NewPositionPerc, bool bRedrawDecks);
+
+    // The times-tested counters of a deck row, found through the caller's deck cursor (left on
+    // its Main index, on the item's row). 0 when there is no cursor, no row or the row cannot be
+    // edited; otherwise the new CurTimesTested or AvgTimesTestedBeforeSchedule.
+    int32_t IncreaseTimesTested(jet::Recordset* deck, int32_t ItemNumber);
+    int32_t UpdateAverageTimesTested(jet::Recordset* deck, int32_t ItemNumber);
+    void ResetTimesTested(jet::Recordset* deck, int32_t ItemNumber);
+
+    // Shows (or gives to Problems) the failures that waited for a transaction to end.
+    void ShowPendingDeckReports(const DeckProblemSink& Problems = {});
+    bool HasPendingDeckReports() const { return !m_pendingDeckReports.empty(); }
+
+private:
+    struct DeckNames;
+    static const DeckNames& songNames();
+    static const DeckNames& linkNames();
+    struct PendingDeckReport {
+        bool isError = true;      // an error report; otherwise an information message
+        QString text;             // the report's context, or the message
+        int32_t number = 0;
+        QString description;
+        int32_t itemNumber = 0;
+    };
+
+    void squashDecks(const DeckNames& names, bool silent, const DeckProblemSink& problems);
+    bool squashDeck(const DeckNames& names, int16_t category);
+    void updateLastPosition(const DeckNames& names, int16_t category, int32_t lastNumber);
+    int32_t getLastPosition(const DeckNames& names, int16_t category);
+    int32_t countDeck(const DeckNames& names, int16_t category);
+    void shuffleDecks(const DeckNames& names, int16_t percentage, int16_t category, bool silent);
+    bool shuffleDeck(const DeckNames& names, int16_t category, int16_t percentage, jet::Recordset& deck,
+                     jet::Recordset& items);
+    int16_t addToDeck(const DeckNames& names, int32_t itemNumber, int32_t category, bool addToEnd);
+    int16_t removeFromDeck(const DeckNames& names, int32_t itemNumber);
+    void moveInDeck(const DeckNames& names, int16_t category, int32_t itemNumber, int16_t percentage, bool redraw);
+    // A failure or a message: shown now, or kept while a transaction is open.
+    void deckReport(const QString& context, int32_t number, const QString& description, int32_t itemNumber);
+    void deckMessage(const QString& text, int32_t itemNumber);
+    void showPendingDeckReports(size_t from, const DeckProblemSink& problems);
+    jet::Database& deckDatabase();
+
+    std::shared_ptr<class RandomGenerator> m_random;
+    std::vector<PendingDeckReport> m_pendingDeckReports;
 };
 
 // The program-wide open database object: the start-up sets it and opens the working database in

@@ -1,0 +1,910 @@
+// The decks of the song and link categories: counting, squashing and shuffling them, their last
+// positions, putting items into and out of them, moving an entry within its deck, and the
+// times-tested counters of their rows. Every song operation has a link twin that differs only in
+// its tables, cursors, setting names and texts (DeckNames).
+
+#include "app/database/clsSVDatabase.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/GeneralFunctionsText.h"
+#include "app/database/RandomGenerator.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/Err.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr int16_t kFirstCategory = 1;
+constexpr int16_t kLastCategory = 32;
+constexpr int32_t kSquashStep = 5;
+constexpr int32_t kShuffleStep = 10;
+constexpr int32_t kAverageCountLimit = 100;
+constexpr int32_t kAverageCountAfterLimit = 50;
+
+const QString kMain = QStringLiteral("Main");
+const QString kPositionIndex = QStringLiteral("Position");
+const QString kCategory = QStringLiteral("Category");
+const QString kPosition = QStringLiteral("Position");
+const QString kItemNumber = QStringLiteral("ItemNumber");
+const QString kCurTimesTested = QStringLiteral("CurTimesTested");
+const QString kAverage = QStringLiteral("AvgTimesTestedBeforeSchedule");
+const QString kAverageCount = QStringLiteral("NumTimesInAverage");
+
+// Runs a step whose failures are passed over.
+template <typename F>
+void ignoringFailures(F&& step)
+{
+    try {
+        step();
+    } catch (const vbrt::VbError&) {
+    }
+    vbrt::Err().Clear();
+}
+
+void cancelEdit(jet::Recordset& cursor)
+{
+    ignoringFailures([&] {
+        if (cursor.GetEditMode() != jet::EditMode::None)
+            cursor.CancelUpdate();
+    });
+}
+
+void closeQuietly(std::unique_ptr<jet::Recordset>& cursor)
+{
+    if (cursor)
+        ignoringFailures([&] { cursor->Close(); });
+    cursor.reset();
+}
+
+// A whole number of a field; nothing for Null or a value that is not a number.
+std::optional<int64_t> wholeValue(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return static_cast<int64_t>(std::floor(number));
+}
+
+int32_t fitPosition(int64_t position)
+{
+    if (position > std::numeric_limits<int32_t>::max() || position < std::numeric_limits<int32_t>::min())
+        vbrt::Raise(vbrt::errOverflow);
+    return static_cast<int32_t>(position);
+}
+
+// Whether a row of the category holds the position (the cursor is on the Position index).
+bool positionHeld(jet::Recordset& byPosition, int32_t category, int64_t position)
+{
+    byPosition.Seek(QStringLiteral("="), {category, fitPosition(position)});
+    return !byPosition.NoMatch();
+}
+
+// One row of a deck as the squash and the shuffle collect it before they change anything.
+struct DeckRow {
+    QByteArray bookmark;
+    QVariant itemNumber;
+};
+
+// The rows of a category's deck, top first, through a cursor on the Position index.
+QVector<DeckRow> readDeck(jet::Recordset& byPosition, int16_t category)
+{
+    QVector<DeckRow> rows;
+    byPosition.Seek(QStringLiteral(">="), {category});
+    if (byPosition.NoMatch())
+        return rows;
+    while (!byPosition.IsEOF()) {
+        const std::optional<int64_t> c = wholeValue(byPosition.Value(kCategory));
+        if (!c || *c != category)
+            break;
+        rows.push_back(DeckRow{byPosition.Bookmark(), byPosition.Value(kItemNumber)});
+        byPosition.MoveNext();
+    }
+    return rows;
+}
+
+QString numberText(const QVariant& itemNumber)
+{
+    const std::optional<int64_t> n = wholeValue(itemNumber);
+    return n ? QString::number(*n) : QString();
+}
+
+} // namespace
+
+// The names and texts in which the song and link twins differ.
+struct clsSVDatabase::DeckNames {
+    bool links;
+    const char* deckTable;
+    const char* settingPrefix;
+    const char* squashEntry;
+    const char* squashDeck;
+    const char* squashed;
+    const char* shuffleEntry;
+    const char* shuffleDeck;
+    const char* shuffled;
+    const char* notFound;
+    const char* oldCategory;
+    const char* removeEntry;
+};
+
+namespace {
+
+QString settingKey(const char* prefix, int16_t category)
+{
+    return QString::fromLatin1(prefix) + QString::number(category) + QStringLiteral(".LastPosition");
+}
+
+} // namespace
+
+const clsSVDatabase::DeckNames& clsSVDatabase::songNames()
+{
+    static const DeckNames names{
+        false,
+        "SongDeck",
+        "Song.Category",
+        "re-setting song ",
+        "'s position in the song deck",
+        "The Song Decks have been squashed",
+        "updating song ",
+        "'s position in the song deck",
+        "The Song Category Decks have been shuffled",
+        "The song could not be found, so it could not be added to the deck",
+        "removing the song from it's old category",
+        "removing Song Number ",
+    };
+    return names;
+}
+
+const clsSVDatabase::DeckNames& clsSVDatabase::linkNames()
+{
+    static const DeckNames names{
+        true,
+        "LinkDeck",
+        "Link.Category",
+        "re-setting Link ",
+        "'s position in the Link deck",
+        "The Link Decks have been squashed",
+        "updating Link ",
+        "'s position in the Link deck",
+        "The Link Category Decks have been shuffled",
+        "The Link could not be found, so it could not be added to the deck",
+        "removing the Link from it's old category",
+        "removing Link Number ",
+    };
+    return names;
+}
+
+// ---- The generator and the reports ---------------------------------------------------------------
+
+RandomGenerator& clsSVDatabase::Random()
+{
+    if (!m_random)
+        m_random = std::make_shared<RandomGenerator>();
+    return *m_random;
+}
+
+void clsSVDatabase::SetRandom(std::shared_ptr<RandomGenerator> generator)
+{
+    m_random = generator ? std::move(generator) : std::make_shared<RandomGenerator>();
+}
+
+jet::Database& clsSVDatabase::deckDatabase()
+{
+    if (!SVDatabase || !SVDatabase->IsOpen())
+        vbrt::Raise(vbrt::errObjectNotSet);
+    return *SVDatabase;
+}
+
+namespace {
+
+bool transactionOpen(const jet::DatabasePtr& db)
+{
+    return db && db->IsOpen() && db->TransactionLevel() > 0;
+}
+
+} // namespace
+
+void clsSVDatabase::deckReport(const QString& context, int32_t number, const QString& description, int32_t itemNumber)
+{
+    if (transactionOpen(SVDatabase)) {
+        m_pendingDeckReports.push_back(PendingDeckReport{true, context, number, description, itemNumber});
+        vbrt::Err().Clear();
+        return;
+    }
+    vbrt::Err().Set(number, description);
+    GeneralFunctions::ReportError(context, number, false);
+    vbrt::Err().Clear();
+}
+
+void clsSVDatabase::deckMessage(const QString& text, int32_t itemNumber)
+{
+    if (transactionOpen(SVDatabase)) {
+        m_pendingDeckReports.push_back(PendingDeckReport{false, text, 0, QString(), itemNumber});
+        return;
+    }
+    ui::MsgBox(text, ui::vbInformation | ui::vbOKOnly, ui::AppTitle());
+}
+
+void clsSVDatabase::showPendingDeckReports(size_t from, const DeckProblemSink& problems)
+{
+    if (from >= m_pendingDeckReports.size())
+        return;
+    std::vector<PendingDeckReport> reports(m_pendingDeckReports.begin() + static_cast<std::ptrdiff_t>(from),
+                                           m_pendingDeckReports.end());
+    m_pendingDeckReports.resize(from);
+    for (const PendingDeckReport& report : reports) {
+        if (!report.isError) {
+            if (problems)
+                problems(report.text, report.itemNumber);
+            else
+                ui::MsgBox(report.text, ui::vbInformation | ui::vbOKOnly, ui::AppTitle());
+            continue;
+        }
+        vbrt::Err().Set(report.number, report.description);
+        const QString text = GeneralFunctions::ReportError(report.text, report.number, static_cast<bool>(problems));
+        vbrt::Err().Clear();
+        if (problems)
+            problems(text, report.itemNumber);
+    }
+}
+
+void clsSVDatabase::ShowPendingDeckReports(const DeckProblemSink& Problems)
+{
+    showPendingDeckReports(0, Problems);
+}
+
+// ---- Counting, last positions and the squash --------------------------------------------------
+
+int32_t clsSVDatabase::countDeck(const DeckNames& names, int16_t category)
+{
+    jet::RecordsetPtr rows = deckDatabase().OpenSnapshot(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Category = ?").arg(QString::fromLatin1(names.deckTable)), {category});
+    const int32_t count = rows->IsEOF() ? 0 : rows->Value(0).toInt();
+    rows->Close();
+    return count;
+}
+
+int32_t clsSVDatabase::GetNumberOfSongsInDeck(int16_t Category) { return countDeck(songNames(), Category); }
+int32_t clsSVDatabase::GetNumberOfLinksInDeck(int16_t Category) { return countDeck(linkNames(), Category); }
+
+void clsSVDatabase::updateLastPosition(const DeckNames& names, int16_t category, int32_t lastNumber)
+{
+    int32_t value = lastNumber;
+    if (value < 0) {
+        jet::RecordsetPtr bottom = deckDatabase().OpenSnapshot(
+            QStringLiteral("SELECT Position FROM %1 WHERE Category = ? ORDER BY Position DESC LIMIT 1")
+                .arg(QString::fromLatin1(names.deckTable)),
+            {category});
+        value = 0;
+        if (!bottom->IsEOF()) {
+            const std::optional<int64_t> p = wholeValue(bottom->Value(0));
+            value = p ? fitPosition(*p) : 0;
+        }
+        bottom->Close();
+    }
+    if (!tbSVSettings)
+        vbrt::Raise(vbrt::errObjectNotSet);
+    jet::Recordset& settings = *tbSVSettings;
+    const QString key = settingKey(names.settingPrefix, category);
+    settings.Seek(QStringLiteral("="), {key});
+    const bool exists = !settings.NoMatch();
+    try {
+        if (value <= 0) {
+            if (exists)
+                settings.Delete();
+            return;
+        }
+        if (exists) {
+            settings.Edit();
+        } else {
+            settings.AddNew();
+            settings.SetValue(QStringLiteral("Item"), key);
+        }
+        settings.SetValue(QStringLiteral("Value"), QString::number(value));
+        settings.Update();
+    } catch (const vbrt::VbError& e) {
+        cancelEdit(settings);
+        deckReport(QStringLiteral("updating the last position number of category ") + QString::number(category) +
+                       QStringLiteral(" in the database"),
+                   e.number(), e.description(), 0);
+    }
+}
+
+void clsSVDatabase::UpdateLastSongPosition(int16_t Category, int32_t LastNumber)
+{
+    updateLastPosition(songNames(), Category, LastNumber);
+}
+
+void clsSVDatabase::UpdateLastLinkPosition(int16_t Category, int32_t LastNumber)
+{
+    updateLastPosition(linkNames(), Category, LastNumber);
+}
+
+int32_t clsSVDatabase::getLastPosition(const DeckNames& names, int16_t category)
+{
+    if (!tbSVSettings)
+        vbrt::Raise(vbrt::errObjectNotSet);
+    tbSVSettings->Seek(QStringLiteral("="), {settingKey(names.settingPrefix, category)});
+    if (tbSVSettings->NoMatch())
+        return 0;
+    return vbrt::CLng(vbrt::Val(tbSVSettings->Value(QStringLiteral("Value")).toString()));
+}
+
+int32_t clsSVDatabase::GetLastSongPosition(int16_t Category) { return getLastPosition(songNames(), Category); }
+int32_t clsSVDatabase::GetLastLinkPosition(int16_t Category) { return getLastPosition(linkNames(), Category); }
+
+// Renumbers one deck within a savepoint of its own: a failed write rolls the deck back to what it
+// was (so that it keeps its order and no two entries share a position) and is reported. True when
+// the deck was renumbered.
+bool clsSVDatabase::squashDeck(const DeckNames& names, int16_t category)
+{
+    jet::Database& db = deckDatabase();
+    jet::RecordsetPtr& shared = names.links ? tbLinkDeck : tbSongDeck;
+    if (!shared)
+        vbrt::Raise(vbrt::errObjectNotSet);
+    std::unique_ptr<jet::Recordset> reader = shared->Clone();
+    reader->SetIndex(kPositionIndex);
+    const QVector<DeckRow> rows = readDeck(*reader, category);
+    closeQuietly(reader);
+
+    std::unique_ptr<jet::Recordset> writer = shared->Clone();
+    int32_t position = 0;
+    db.BeginTrans();
+    try {
+        for (const DeckRow& row : rows) {
+            position += kSquashStep;
+            try {
+                writer->SetBookmark(row.bookmark);
+                writer->Edit();
+                writer->SetValue(kPosition, position);
+                writer->Update();
+            } catch (const vbrt::VbError& e) {
+                const vbrt::VbError failure = e;
+                cancelEdit(*writer);
+                closeQuietly(writer);
+                ignoringFailures([&] { db.Rollback(); });
+                const std::optional<int64_t> item = wholeValue(row.itemNumber);
+                deckReport(QString::fromLatin1(names.squashEntry) + numberText(row.itemNumber) +
+                               QString::fromLatin1(names.squashDeck),
+                           failure.number(), failure.description(), item ? static_cast<int32_t>(*item) : 0);
+                return false;
+            }
+        }
+        db.CommitTrans();
+    } catch (const vbrt::VbError& e) {
+        const vbrt::VbError failure = e;
+        closeQuietly(writer);
+        ignoringFailures([&] { db.Rollback(); });
+        vbrt::Err().Set(failure);
+        throw failure;
+    }
+    closeQuietly(writer);
+    updateLastPosition(names, category, position);
+    return true;
+}
+
+void clsSVDatabase::squashDecks(const DeckNames& names, bool silent, const DeckProblemSink& problems)
+{
+    jet::Database& db = deckDatabase();
+    ui::SetMousePointer(ui::vbHourglass);
+    const size_t firstReport = m_pendingDeckReports.size();
+    const bool outermost = db.TransactionLevel() == 0;
+    try {
+        db.BeginTrans();
+        try {
+            for (int16_t c = kFirstCategory; c <= kLastCategory; ++c)
+                squashDeck(names, c);
+            db.CommitTrans();
+        } catch (const vbrt::VbError& e) {
+            const vbrt::VbError failure = e;
+            ignoringFailures([&] { db.Rollback(); });
+            vbrt::Err().Set(failure);
+            throw failure;
+        }
+    } catch (const vbrt::VbError&) {
+        // Nothing of the squash was kept, so what it would have reported goes too.
+        m_pendingDeckReports.resize(firstReport);
+        ui::SetMousePointer(ui::vbDefault);
+        throw;
+    }
+    ui::SetMousePointer(ui::vbDefault);
+    if (problems || outermost)
+        showPendingDeckReports(firstReport, problems);
+    if (!silent)
+        ui::MsgBox(QString::fromLatin1(names.squashed), ui::vbInformation | ui::vbOKOnly, ui::AppTitle());
+}
+
+void clsSVDatabase::SquashSongDecksPositions(bool SilentMode, const DeckProblemSink& Problems)
+{
+    squashDecks(songNames(), SilentMode, Problems);
+}
+
+void clsSVDatabase::SquashLinkDecksPositions(bool SilentMode, const DeckProblemSink& Problems)
+{
+    squashDecks(linkNames(), SilentMode, Problems);
+}
+
+// ---- The shuffle ------------------------------------------------------------------------------
+
+bool clsSVDatabase::shuffleDeck(const DeckNames& names, int16_t category, int16_t percentage, jet::Recordset& deck,
+                                jet::Recordset& items)
+{
+    jet::Database& db = deckDatabase();
+    QVector<QVariant> order;
+    {
+        std::unique_ptr<jet::Recordset> reader = deck.Clone();
+        reader->SetIndex(kPositionIndex);
+        const QVector<DeckRow> rows = readDeck(*reader, category);
+        closeQuietly(reader);
+        order.reserve(rows.size());
+        for (const DeckRow& row : rows)
+            order.push_back(row.itemNumber);
+    }
+    const int32_t n = static_cast<int32_t>(order.size());
+    if (n == 0) {
+        updateLastPosition(names, category, 0);
+        return true;
+    }
+
+    RandomGenerator& random = Random();
+    random.Reseed();
+    const int32_t product = vbrt::MulInt32(percentage, n);
+    const int64_t start = static_cast<int64_t>(vbrt::RoundHalfEven(static_cast<double>(product) / 100.0 + 1.0));
+    for (int64_t i = std::max<int64_t>(start, 1); i <= n; ++i) {
+        const float u = random.Next();
+        int64_t j = static_cast<int64_t>(std::floor(static_cast<double>(u) * static_cast<double>(n - i + 1) + static_cast<double>(i)));
+        j = std::clamp<int64_t>(j, i, n);
+        std::swap(order[static_cast<int>(i - 1)], order[static_cast<int>(j - 1)]);
+    }
+
+    // An entry that joins another category's deck keeps its new number unless that deck holds it.
+    std::unique_ptr<jet::Recordset> byPosition;
+    int32_t last = 0;
+    db.BeginTrans();
+    try {
+        for (int32_t i = 1; i <= n; ++i) {
+            const QVariant& itemNumber = order[i - 1];
+            deck.Seek(QStringLiteral("="), {itemNumber});
+            if (deck.NoMatch())
+                continue;
+            try {
+                int64_t position = static_cast<int64_t>(kShuffleStep) * i;
+                std::optional<int64_t> newCategory;
+                const std::optional<int64_t> item = wholeValue(itemNumber);
+                if (item && *item > 0) {
+                    items.Seek(QStringLiteral("="), {itemNumber});
+                    if (!items.NoMatch()) {
+                        const std::optional<int64_t> own = wholeValue(items.Value(kCategory));
+                        const std::optional<int64_t> current = wholeValue(deck.Value(kCategory));
+                        if (own && own != current && *own >= std::numeric_limits<int32_t>::min() &&
+                            *own <= std::numeric_limits<int32_t>::max()) {
+                            newCategory = own;
+                            if (!byPosition) {
+                                byPosition = deck.Clone();
+                                byPosition->SetIndex(kPositionIndex);
+                            }
+                            while (positionHeld(*byPosition, static_cast<int32_t>(*own), position))
+                                ++position;
+                        }
+                    }
+                }
+                deck.Edit();
+                deck.SetValue(kPosition, fitPosition(position));
+                if (newCategory)
+                    deck.SetValue(kCategory, static_cast<int32_t>(*newCategory));
+                last = kShuffleStep * i;
+                deck.Update();
+            } catch (const vbrt::VbError& e) {
+                const vbrt::VbError failure = e;
+                cancelEdit(deck);
+                closeQuietly(byPosition);
+                ignoringFailures([&] { db.Rollback(); });
+                const std::optional<int64_t> item = wholeValue(itemNumber);
+                deckReport(QString::fromLatin1(names.shuffleEntry) + numberText(itemNumber) +
+                               QString::fromLatin1(names.shuffleDeck),
+                           failure.number(), failure.description(), item ? static_cast<int32_t>(*item) : 0);
+                return false;
+            }
+        }
+        db.CommitTrans();
+    } catch (const vbrt::VbError& e) {
+        const vbrt::VbError failure = e;
+        closeQuietly(byPosition);
+        ignoringFailures([&] { db.Rollback(); });
+        vbrt::Err().Set(failure);
+        throw failure;
+    }
+    closeQuietly(byPosition);
+    updateLastPosition(names, category, last);
+    return true;
+}
+
+void clsSVDatabase::shuffleDecks(const DeckNames& names, int16_t percentage, int16_t category, bool silent)
+{
+    percentage = std::clamp<int16_t>(percentage, 0, 100);
+    jet::Database& db = deckDatabase();
+    jet::RecordsetPtr& sharedDeck = names.links ? tbLinkDeck : tbSongDeck;
+    jet::RecordsetPtr& sharedItems = names.links ? tbLinks : tbSongs;
+    if (!sharedDeck || !sharedItems)
+        vbrt::Raise(vbrt::errObjectNotSet);
+    std::unique_ptr<jet::Recordset> deck = sharedDeck->Clone();
+    deck->SetIndex(kMain);
+    std::unique_ptr<jet::Recordset> items = sharedItems->Clone();
+    items->SetIndex(kMain);
+    ui::SetMousePointer(ui::vbHourglass);
+    const size_t firstReport = m_pendingDeckReports.size();
+    const bool outermost = db.TransactionLevel() == 0;
+    try {
+        for (int32_t c = category > 0 ? category : kFirstCategory; c <= kLastCategory; ++c) {
+            shuffleDeck(names, static_cast<int16_t>(c), percentage, *deck, *items);
+            if (category > 0)
+                break;
+        }
+    } catch (const vbrt::VbError&) {
+        closeQuietly(deck);
+        closeQuietly(items);
+        ui::SetMousePointer(ui::vbDefault);
+        if (outermost)
+            showPendingDeckReports(firstReport, {});
+        throw;
+    }
+    closeQuietly(deck);
+    closeQuietly(items);
+    ui::SetMousePointer(ui::vbDefault);
+    if (outermost)
+        showPendingDeckReports(firstReport, {});
+    if (!silent)
+        ui::MsgBox(QString::fromLatin1(names.shuffled), ui::vbInformation | ui::vbOKOnly, ui::AppTitle());
+}
+
+void clsSVDatabase::ShuffleSongDecks(int16_t ShuffleStartPercentage, int16_t Category, bool SilentMode)
+{
+    shuffleDecks(songNames(), ShuffleStartPercentage, Category, SilentMode);
+}
+
+void clsSVDatabase::ShuffleLinkDecks(int16_t ShuffleStartPercentage, int16_t Category, bool SilentMode)
+{
+    shuffleDecks(linkNames(), ShuffleStartPercentage, Category, SilentMode);
+}
+
+// ---- Deck entries of items --------------------------------------------------------------------
+
+int32_t clsSVDatabase::DrawDeckPosition(int32_t first, int32_t last, float u)
+{
+    const double span = static_cast<double>(last) - static_cast<double>(first) + 6.0;
+    const int64_t drawn = static_cast<int64_t>(std::floor(static_cast<double>(u) * span + static_cast<double>(first)));
+    if (drawn <= last)
+        return fitPosition(drawn);
+    return fitPosition(static_cast<int64_t>(last) + kSquashStep);
+}
+
+int32_t clsSVDatabase::AddDeckEntry(jet::Recordset& deck, int32_t Category, int32_t ItemValue, bool AddToEnd)
+{
+    try {
+        deck.SetIndex(kPositionIndex);
+        int32_t first = 1;
+        deck.Seek(QStringLiteral(">="), {Category, 1});
+        if (!deck.NoMatch() && wholeValue(deck.Value(kCategory)) == Category) {
+            const std::optional<int64_t> p = wholeValue(deck.Value(kPosition));
+            if (p)
+                first = fitPosition(*p);
+        }
+        int64_t position = kSquashStep;
+        deck.Seek(QStringLiteral("<="), {Category});
+        if (!deck.NoMatch() && wholeValue(deck.Value(kCategory)) == Category) {
+            const std::optional<int64_t> highest = wholeValue(deck.Value(kPosition));
+            if (highest) {
+                const int32_t last = fitPosition(*highest);
+                position = static_cast<int64_t>(last) + kSquashStep;
+                if (!AddToEnd) {
+                    RandomGenerator& random = Random();
+                    random.Reseed();
+                    position = DrawDeckPosition(first, last, random.Next());
+                }
+            }
+        }
+        // The walk of the scheduler starts at position 1.
+        if (position < 1)
+            position = 1;
+        while (positionHeld(deck, Category, position))
+            ++position;
+        deck.SetIndex(kMain);
+        deck.AddNew();
+        deck.SetValue(kPosition, fitPosition(position));
+        deck.SetValue(kCategory, Category);
+        deck.SetValue(kItemNumber, ItemValue);
+        deck.Update();
+        return static_cast<int32_t>(position);
+    } catch (const vbrt::VbError& e) {
+        const vbrt::VbError failure = e;
+        cancelEdit(deck);
+        ignoringFailures([&] { deck.SetIndex(kMain); });
+        vbrt::Err().Set(failure);
+        throw failure;
+    }
+}
+
+int16_t clsSVDatabase::addToDeck(const DeckNames& names, int32_t itemNumber, int32_t category, bool addToEnd)
+{
+    if (itemNumber <= 0)
+        return 0;
+    jet::RecordsetPtr& deck = names.links ? tbLinkDeck : tbSongDeck;
+    jet::RecordsetPtr& items = names.links ? tbLinks : tbSongs;
+    try {
+        if (!deck)
+            vbrt::Raise(vbrt::errObjectNotSet);
+        if (category == 0) {
+            if (!items)
+                vbrt::Raise(vbrt::errObjectNotSet);
+            std::unique_ptr<jet::Recordset> lookup = items->Clone();
+            lookup->SetIndex(kMain);
+            lookup->Seek(QStringLiteral("="), {itemNumber});
+            if (lookup->NoMatch()) {
+                closeQuietly(lookup);
+                deckMessage(QString::fromLatin1(names.notFound), itemNumber);
+                return 0;
+            }
+            const std::optional<int64_t> own = wholeValue(lookup->Value(kCategory));
+            closeQuietly(lookup);
+            category = own ? static_cast<int32_t>(*own) : 0;
+        }
+        deck->SetIndex(kMain);
+        deck->Seek(QStringLiteral("="), {itemNumber});
+        if (!deck->NoMatch()) {
+            if (wholeValue(deck->Value(kCategory)) == category)
+                return 0;
+            try {
+                deck->Delete();
+            } catch (const vbrt::VbError& e) {
+                deckReport(QString::fromLatin1(names.oldCategory), e.number(), e.description(), itemNumber);
+                return static_cast<int16_t>(e.number());
+            }
+        }
+        AddDeckEntry(*deck, category, itemNumber, addToEnd);
+    } catch (const vbrt::VbError& e) {
+        const int32_t number = e.number();
+        vbrt::Err().Clear();
+        return static_cast<int16_t>(number);
+    }
+    return 0;
+}
+
+int16_t clsSVDatabase::AddSongToDeck(int32_t ItemNumber, int32_t Category, bool AddToEnd)
+{
+    return addToDeck(songNames(), ItemNumber, Category, AddToEnd);
+}
+
+int16_t clsSVDatabase::AddLinkToDeck(int32_t ItemNumber, int32_t Category, bool AddToEnd)
+{
+    return addToDeck(linkNames(), ItemNumber, Category, AddToEnd);
+}
+
+int16_t clsSVDatabase::removeFromDeck(const DeckNames& names, int32_t itemNumber)
+{
+    if (itemNumber <= 0)
+        return 0;
+    jet::RecordsetPtr& deck = names.links ? tbLinkDeck : tbSongDeck;
+    try {
+        if (!deck)
+            vbrt::Raise(vbrt::errObjectNotSet);
+        deck->SetIndex(kMain);
+        for (;;) {
+            deck->Seek(QStringLiteral("="), {itemNumber});
+            if (deck->NoMatch())
+                break;
+            deck->Delete();
+        }
+    } catch (const vbrt::VbError& e) {
+        deckReport(QString::fromLatin1(names.removeEntry) + QString::number(itemNumber) + QStringLiteral(" from it's deck"),
+                   e.number(), e.description(), itemNumber);
+        return static_cast<int16_t>(e.number());
+    }
+    return 0;
+}
+
+int16_t clsSVDatabase::RemoveSongFromDeck(int32_t ItemNumber) { return removeFromDeck(songNames(), ItemNumber); }
+int16_t clsSVDatabase::RemoveLinkFromDeck(int32_t ItemNumber) { return removeFromDeck(linkNames(), ItemNumber); }
+
+// ---- Moving an entry within its deck ----------------------------------------------------------
+
+void clsSVDatabase::moveInDeck(const DeckNames& names, int16_t category, int32_t itemNumber, int16_t percentage, bool redraw)
+{
+    jet::RecordsetPtr& shared = names.links ? tbLinkDeck : tbSongDeck;
+    if (!shared)
+        vbrt::Raise(vbrt::errObjectNotSet);
+    std::unique_ptr<jet::Recordset> deck = shared->Clone();
+    try {
+        deck->SetIndex(kPositionIndex);
+        int64_t first = 1;
+        bool empty = true;
+        deck->Seek(QStringLiteral(">="), {category, 1});
+        if (!deck->NoMatch() && wholeValue(deck->Value(kCategory)) == category) {
+            const std::optional<int64_t> p = wholeValue(deck->Value(kPosition));
+            if (p) {
+                first = *p;
+                empty = false;
+            }
+        }
+        const int64_t last = getLastPosition(names, category);
+
+        int64_t target = 0;
+        if (percentage > 0)
+            target = static_cast<int64_t>(vbrt::RoundHalfEven(static_cast<double>(percentage) / 100.0 *
+                                                                   static_cast<double>(last - first + 5) +
+                                                               static_cast<double>(first)));
+        if (target == 0)
+            target = empty ? 5 : std::max<int64_t>(first - 5, 1);
+        // A stored last position below the deck's top cannot send the entry above position 1.
+        if (target < 1)
+            target = 1;
+
+        if (positionHeld(*deck, category, target)) {
+            for (;;) {
+                deck->Seek(QStringLiteral(">"), {category, fitPosition(target)});
+                if (deck->NoMatch()) {
+                    target += 5;
+                    break;
+                }
+                const std::optional<int64_t> rowCategory = wholeValue(deck->Value(kCategory));
+                if (rowCategory != category) {
+                    // The target is the bottom entry's position; a stored last position that
+                    // lags behind the deck must not give a held number.
+                    target = std::max(last, target) + 5;
+                    break;
+                }
+                const std::optional<int64_t> next = wholeValue(deck->Value(kPosition));
+                const int64_t p = next ? *next : target + 1;
+                if (p > target + 1) {
+                    target += (p - target) / 2;
+                    break;
+                }
+                target = p;
+            }
+        }
+        const int32_t position = fitPosition(target);
+
+        deck->SetIndex(kMain);
+        deck->Seek(QStringLiteral("="), {itemNumber});
+        if (deck->NoMatch()) {
+            closeQuietly(deck);
+            addToDeck(names, itemNumber, category, false);
+            return;
+        }
+        deck->Edit();
+        deck->SetValue(kPosition, position);
+        deck->Update();
+        if (position > last)
+            updateLastPosition(names, category, position);
+    } catch (const vbrt::VbError& e) {
+        const vbrt::VbError failure = e;
+        cancelEdit(*deck);
+        closeQuietly(deck);
+        vbrt::Err().Set(failure);
+        throw failure;
+    }
+    closeQuietly(deck);
+    if (redraw && DeckWindowsRefresher)
+        DeckWindowsRefresher(names.links, 0, 0, 0);
+}
+
+void clsSVDatabase::MoveItemInSongDeck(int16_t Category, int32_t ItemNumber, int16_t NewPositionPerc, bool bRedrawDecks)
+{
+    moveInDeck(songNames(), Category, ItemNumber, NewPositionPerc, bRedrawDecks);
+}
+
+void clsSVDatabase::MoveItemInLinkDeck(int16_t Category, int32_t ItemNumber, int16_t NewPositionPerc, bool bRedrawDecks)
+{
+    moveInDeck(linkNames(), Category, ItemNumber, NewPositionPerc, bRedrawDecks);
+}
+
+// ---- Times-tested counters --------------------------------------------------------------------
+
+namespace {
+
+// Finds the item's row and begins its edit; false (nothing changed) when either fails.
+bool editCounters(jet::Recordset* deck, int32_t itemNumber)
+{
+    if (!deck)
+        return false;
+    try {
+        deck->SetIndex(kMain);
+        deck->Seek(QStringLiteral("="), {itemNumber});
+        if (deck->NoMatch())
+            return false;
+        deck->Edit();
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+        cancelEdit(*deck);
+        return false;
+    }
+    return true;
+}
+
+std::optional<int64_t> readCounter(jet::Recordset& deck, const QString& field)
+{
+    std::optional<int64_t> value;
+    ignoringFailures([&] { value = wholeValue(deck.Value(field)); });
+    return value;
+}
+
+void writeCounter(jet::Recordset& deck, const QString& field, int64_t value)
+{
+    ignoringFailures([&] { deck.SetValue(field, vbrt::CheckedInt32(value)); });
+}
+
+// Writes the row back and reads the result field from it (0 when it cannot be read).
+int32_t finishCounters(jet::Recordset& deck, const QString& resultField)
+{
+    try {
+        deck.Update();
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+        cancelEdit(deck);
+    }
+    int32_t result = 0;
+    ignoringFailures([&] {
+        const std::optional<int64_t> value = wholeValue(deck.Value(resultField));
+        result = value ? vbrt::CheckedInt32(*value) : 0;
+    });
+    return result;
+}
+
+} // namespace
+
+int32_t clsSVDatabase::IncreaseTimesTested(jet::Recordset* deck, int32_t ItemNumber)
+{
+    if (!editCounters(deck, ItemNumber))
+        return 0;
+    const std::optional<int64_t> current = readCounter(*deck, kCurTimesTested);
+    if (!current) {
+        writeCounter(*deck, kCurTimesTested, 1);
+        writeCounter(*deck, kAverage, 0);
+        writeCounter(*deck, kAverageCount, 0);
+    } else {
+        // A count of 0 (left by the last scheduling) goes up like any other; the average and its
+        // count stand.
+        writeCounter(*deck, kCurTimesTested, *current + 1);
+    }
+    return finishCounters(*deck, kCurTimesTested);
+}
+
+int32_t clsSVDatabase::UpdateAverageTimesTested(jet::Recordset* deck, int32_t ItemNumber)
+{
+    if (!editCounters(deck, ItemNumber))
+        return 0;
+    QVariant averageValue;
+    ignoringFailures([&] { averageValue = deck->Value(kAverage); });
+    if (GeneralFunctions::IsNullOrFalse(averageValue)) {
+        writeCounter(*deck, kCurTimesTested, 0);
+        writeCounter(*deck, kAverage, 1);
+        writeCounter(*deck, kAverageCount, 1);
+    } else {
+        const int64_t average = readCounter(*deck, kAverage).value_or(0);
+        const int64_t count = std::max<int64_t>(readCounter(*deck, kAverageCount).value_or(0), 0);
+        const int64_t tested = readCounter(*deck, kCurTimesTested).value_or(0);
+        const double sum = static_cast<double>(count) * static_cast<double>(average) + static_cast<double>(tested) + 1.0;
+        ignoringFailures([&] {
+            deck->SetValue(kAverage, vbrt::CLng(sum / static_cast<double>(count + 1)));
+        });
+        const int64_t newCount = count + 1 > kAverageCountLimit ? kAverageCountAfterLimit : count + 1;
+        writeCounter(*deck, kAverageCount, newCount);
+        writeCounter(*deck, kCurTimesTested, 0);
+    }
+    return finishCounters(*deck, kAverage);
+}
+
+void clsSVDatabase::ResetTimesTested(jet::Recordset* deck, int32_t ItemNumber)
+{
+    if (!editCounters(deck, ItemNumber))
+        return;
+    writeCounter(*deck, kCurTimesTested, 0);
+    writeCounter(*deck, kAverage, 0);
+    writeCounter(*deck, kAverageCount, 0);
+    finishCounters(*deck, kCurTimesTested);
+}
