@@ -52,6 +52,9 @@ public:
     // The text of the item number box.
     virtual QString ItemNumberText() const = 0;
     virtual void DisplayHistory(int32_t type, int32_t itemNumber) = 0;
+    // Reads the date range of its history type again (and selects it when asked); windows that
+    // show no range ignore it.
+    virtual void UpdateHistoryRange(bool selectRange) { (void)selectRange; }
 };
 
 class iScheduleHistoryWindow : public iOpenWindow {

@@ -45,7 +45,7 @@ public:
     // Limits both calendars to the first and last day of the chosen type's history table and,
     // with selectRange, selects that whole range. Failures after the table was read are passed
     // over; an empty table greys both calendars and (with selectRange) sets them to today.
-    void UpdateHistoryRange(bool selectRange);
+    void UpdateHistoryRange(bool selectRange) override;
 
     // Chooses the type when another is chosen (which resets the calendars to that type's whole
     // history), then shows the plays of the item (for the category types a category, 0 or less
