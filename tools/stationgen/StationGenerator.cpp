@@ -194,9 +194,12 @@ std::vector<Song> makeSongs(clsSVDatabase& sv, const StationOptions& o, Draws& d
     std::vector<Song> songs;
     songs.reserve(static_cast<size_t>(o.Songs));
     jet::Recordset& rows = *sv.tbSongs;
+    // The numbering suggests the first number; the songs added after it take the numbers that it
+    // would suggest next, one above the other (asking it each time reads the table again).
+    const int32_t firstSong = sv.SuggestNewSongNumber();
     for (int32_t i = 0; i < o.Songs; ++i) {
         Song song;
-        song.Number = sv.SuggestNewSongNumber();
+        song.Number = firstSong + i;
         song.Category = i % o.SongCategories + 1;
         // The first titles once each, then the cover versions of earlier titles.
         song.Title = i < titleCount ? titles[static_cast<size_t>(i)] : titles[static_cast<size_t>(draws.Between(0, titleCount - 1))];
@@ -249,8 +252,9 @@ std::vector<std::vector<int32_t>> makeLinks(clsSVDatabase& sv, const StationOpti
 {
     std::vector<std::vector<int32_t>> byCategory(static_cast<size_t>(o.LinkCategories) + 1);
     jet::Recordset& rows = *sv.tbLinks;
+    const int32_t firstLink = sv.SuggestNewLinkNumber();
     for (int32_t i = 0; i < o.Links; ++i) {
-        const int32_t number = sv.SuggestNewLinkNumber();
+        const int32_t number = firstLink + i;
         const int32_t category = i % o.LinkCategories + 1;
         rows.AddNew();
         rows.SetValue("ItemNumber", number);
