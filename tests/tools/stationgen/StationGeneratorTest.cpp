@@ -1,0 +1,158 @@
+// The station generator: what a generated station holds, read back with SQL; the same seed gives
+// the same station; the command-line program.
+
+#include "tests/tools/stationgen/GeneratorTestSupport.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+using namespace gentest;
+
+TEST_F(GeneratorTest, SmallStationHoldsEveryPart)
+{
+    stationgen::StationOptions o = SmallStation();
+    o.HistoryDays = 2;
+    const stationgen::StationSummary made = Generate(o);
+    const QString db = o.DatabasePath;
+    EXPECT_EQ(made.Songs, 60);
+    EXPECT_EQ(made.Links, 12);
+
+    // Items, with every song on a title and an artist that exist, and in a deck of its category.
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM Songs"), 60);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM Links"), 12);
+    EXPECT_EQ(Count(db, "SELECT COUNT(DISTINCT ItemNumber) FROM Songs"), 60);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM Songs s WHERE NOT EXISTS (SELECT 1 FROM SongTitles t WHERE "
+                        "t.TitleNumber = s.TitleNumber) OR NOT EXISTS (SELECT 1 FROM Artists a WHERE "
+                        "a.ArtistNumber = s.ArtistNumber1)"),
+              0);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM Songs s WHERE NOT EXISTS (SELECT 1 FROM SongDeck d WHERE "
+                        "d.ItemNumber = s.ItemNumber AND d.Category = s.Category)"),
+              0);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM LinkDeck"), 12);
+    EXPECT_EQ(Count(db, "SELECT COUNT(DISTINCT Category) FROM Songs"), 3);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM Songs WHERE Extro <> 240"), 0);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM SongCategories WHERE AverageLength = 240"), 3);
+    // Some songs in groups, a cover version sharing a title.
+    EXPECT_GT(made.ArtistGroups, 0);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM Artists WHERE ArtistGroupNumber1 > 0"), made.ArtistGroups * 3);
+    EXPECT_GT(Count(db, "SELECT COUNT(*) FROM (SELECT TitleNumber FROM Songs GROUP BY TitleNumber HAVING COUNT(*) > 1)"), 0);
+
+    // Rules, clocks, grid and settings.
+    EXPECT_EQ(Rows(db, "SELECT Item, Value FROM Settings WHERE Item LIKE 'Schedule.Default%' ORDER BY Item"),
+              QStringList({"Schedule.DefaultAssignmentGrid|main", "Schedule.DefaultShowRules|main",
+                           "Schedule.DefaultStationRules|main"}));
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM ShowRules WHERE Reference = 'main' AND length(EntryInformation) = 1465"), 1);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM StationRules WHERE Reference = 'main' AND length(EntryInformation) = 7401 "
+                        "AND length(CategoryRules1) = 3329 AND length(CategoryRules64) = 3329"),
+              1);
+    // STD: 4 songs and 2 links; FIXED adds an advert break to both and names a song and a link.
+    EXPECT_EQ(Rows(db, "SELECT Reference, COUNT(*), SUM(Type = 7), SUM(Type = 3), SUM(Type = 4) FROM Clocks WHERE "
+                       "EntryNumber > 0 GROUP BY Reference ORDER BY Reference"),
+              QStringList({"FIXED|7|4|2|1", "STD|7|4|2|1"}));
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM Clocks WHERE EntryNumber = 0"), 2);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM ClockAssignments WHERE Reference = 'main' AND length(Assignments1) = 1344 "
+                        "AND instr(Assignments1, 'FIXED') = 12 * 8 + 1"),
+              1);
+
+    // The configured playout system, with its output folder.
+    const QStringList playout = Rows(db, "SELECT PlayoutSystem, LogSettings FROM PlayoutSystems");
+    ASSERT_EQ(playout.size(), 1);
+    EXPECT_TRUE(playout.front().startsWith("Generic|Suffix=\".LOG\" Format=\"YYMMDD\""));
+    EXPECT_TRUE(playout.front().endsWith("Path=\"" + o.PlayoutPath + "\"")) << playout.front().toStdString();
+
+    // Two days of history: every hour's song and link slots, with the title, artist and group rows
+    // of each song play, and references below the stored last one.
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM SongHistory"), 2 * 24 * 4);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM SongTitleHistory"), 2 * 24 * 4);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM LinkHistory"), 2 * 24 * 2);
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM ArtistHistory a JOIN SongHistory s ON s.Reference = a.Reference AND "
+                        "a.ExtraInfo = s.ItemNumber"),
+              Count(db, "SELECT COUNT(*) FROM ArtistHistory"));
+    EXPECT_EQ(Count(db, "SELECT MIN(Scheduled) >= ? AND MAX(Scheduled) < ? FROM SongHistory",
+                    {FirstDay() - 2, FirstDay()}),
+              1);
+    EXPECT_EQ(Count(db, "SELECT COUNT(DISTINCT Reference) FROM SongHistory"), 2 * 24 * 4);
+    EXPECT_LE(Count(db, "SELECT MAX(Reference) FROM LinkHistory"),
+              Count(db, "SELECT CAST(Value AS INTEGER) FROM Settings WHERE Item = 'Schedule.LastEntryReference'"));
+    EXPECT_EQ(made.HistoryRows, Count(db, "SELECT (SELECT COUNT(*) FROM SongHistory) + (SELECT COUNT(*) FROM "
+                                          "SongTitleHistory) + (SELECT COUNT(*) FROM ArtistHistory) + (SELECT "
+                                          "COUNT(*) FROM ArtistGroupHistory) + (SELECT COUNT(*) FROM LinkHistory)"));
+    EXPECT_TRUE(answerer.boxes.isEmpty()) << answerer.boxes.join("; ").toStdString();
+}
+
+TEST_F(GeneratorTest, TheSeedDecidesEveryRow)
+{
+    stationgen::StationOptions a = SmallStation("a.mdb");
+    a.HistoryDays = 1;
+    stationgen::StationOptions b = a;
+    b.DatabasePath = testsupport::TestPath("b.mdb");
+    stationgen::StationOptions c = a;
+    c.DatabasePath = testsupport::TestPath("c.mdb");
+    c.Seed = 8;
+    Generate(a);
+    Generate(b);
+    Generate(c);
+    const QString songs = "SELECT ItemNumber, GUID, TitleNumber, ArtistNumber1, ArtistNumber2, Category, Type, "
+                          "Styles, Year, HourRestrictions1, StartDate, EndDate FROM Songs ORDER BY ItemNumber";
+    const QString decks = "SELECT Category, Position, ItemNumber FROM SongDeck ORDER BY Category, Position";
+    const QString history = "SELECT ItemNumber, Scheduled, Reference FROM SongHistory ORDER BY Scheduled";
+    for (const QString& sql : {songs, decks, history})
+        EXPECT_EQ(Rows(a.DatabasePath, sql), Rows(b.DatabasePath, sql)) << sql.toStdString();
+    EXPECT_NE(Rows(a.DatabasePath, songs), Rows(c.DatabasePath, songs));
+}
+
+TEST_F(GeneratorTest, NoFixedItemsNoHistoryAndNoPlayout)
+{
+    stationgen::StationOptions o = SmallStation();
+    o.FixedItems = false;
+    o.PlayoutPath.clear();
+    const stationgen::StationSummary made = Generate(o);
+    EXPECT_EQ(made.FixedSong, 0);
+    EXPECT_EQ(Rows(o.DatabasePath, "SELECT DISTINCT Reference FROM Clocks"), QStringList({"STD"}));
+    EXPECT_EQ(Count(o.DatabasePath, "SELECT COUNT(*) FROM PlayoutSystems"), 0);
+    EXPECT_EQ(Count(o.DatabasePath, "SELECT COUNT(*) FROM SongHistory"), 0);
+}
+
+TEST_F(GeneratorTest, AnExistingFileIsRefused)
+{
+    stationgen::StationOptions o = SmallStation();
+    Generate(o);
+    const qint64 size = QFileInfo(o.DatabasePath).size();
+    try {
+        stationgen::GenerateStation(o);
+        ADD_FAILURE() << "the existing file was taken";
+    } catch (const vbrt::VbError& e) {
+        EXPECT_EQ(e.number(), 3204);
+    }
+    EXPECT_EQ(QFileInfo(o.DatabasePath).size(), size);
+}
+
+TEST_F(GeneratorTest, CommandLineProgram)
+{
+    const QString program = QStringLiteral(SONAVEL_STATIONGEN_PROGRAM);
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+    };
+    const QString made = testsupport::TestPath("cli.mdb");
+    const Case cases[] = {
+        {{"--songs", "40", "--links", "8", "--seed", "3", "--history-days", "1", "--first-day", "2021-03-01",
+          "--playout-path", testsupport::TestPath("out"), made},
+         0},
+        {{"--songs", "many", testsupport::TestPath("bad.mdb")}, 2},
+        {{"--first-day", "yesterday", testsupport::TestPath("bad.mdb")}, 2},
+        {{"--songs", "40"}, 2},
+        {{made}, 1}, // exists already
+    };
+    for (const Case& c : cases) {
+        QProcess run;
+        run.start(program, c.arguments);
+        ASSERT_TRUE(run.waitForFinished(120000));
+        EXPECT_EQ(run.exitCode(), c.exitCode) << c.arguments.join(' ').toStdString() << "\n"
+                                              << run.readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(Count(made, "SELECT COUNT(*) FROM Songs"), 40);
+    EXPECT_EQ(Count(made, "SELECT COUNT(*) FROM Links"), 8);
+    EXPECT_EQ(Count(made, "SELECT COUNT(*) FROM SongHistory"), 24 * 12);
+    EXPECT_FALSE(QFileInfo::exists(testsupport::TestPath("bad.mdb")));
+}

@@ -1,0 +1,668 @@
+#include "tools/stationgen/StationGenerator.h"
+
+#include "app/clocks/ClockAssignmentsModel.h"
+#include "app/clocks/ClockEntryFields.h"
+#include "app/clocks/ClockModel.h"
+#include "app/clocks/RuleSetRecords.h"
+#include "app/common/GeneralFunctionsTime.h"
+#include "app/common/ProgramState.h"
+#include "app/database/DAO_DatabaseFunctions.h"
+#include "app/database/DAO_DatabaseFunctionsSettings.h"
+#include "app/database/RandomGenerator.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/scheduling/Sonavel_FNReferences.h"
+#include "app/scheduling/Sonavel_FNRules.h"
+#include "app/scheduling/Sonavel_LogFilesHistory.h"
+#include "platform/jet/Database.h"
+#include "platform/vbrt/Err.h"
+#include "platform/vbrt/OleDate.h"
+#include "tests/support/adapter/TestPlayoutSystem.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace stationgen {
+
+namespace {
+
+// The length of every song and link: the program's estimated durations, so that the estimates of
+// a scheduling run and the retimed logs agree to the second.
+constexpr float kSongLength = 240.0F;
+constexpr float kLinkLength = 10.0F;
+constexpr int32_t kSongTypes = 4;
+constexpr int32_t kLinkTypes = 3;
+constexpr int32_t kGenders = 3;
+constexpr int32_t kStyles = 8;
+// Drive time: 06:00 to 09:59 and 16:00 to 18:59.
+constexpr int32_t kDriveTimeHours = 0xF << 6 | 0x7 << 16;
+
+const char* const kSongCategoryNames[] = {"Current", "Recurrent", "Gold", "Power Gold", "Eighties", "Nineties",
+                                          "Noughties", "New", "Album", "Specialist"};
+const char* const kLinkCategoryNames[] = {"Station ID", "Jingle", "Sweeper", "Liner", "Promo", "Bed", "Trail",
+                                          "Sponsor"};
+
+class Draws {
+public:
+    explicit Draws(uint64_t seed) : m_engine(seed) {}
+    // A whole number from low to high, both included.
+    int32_t Between(int32_t low, int32_t high)
+    {
+        return std::uniform_int_distribution<int32_t>(low, high)(m_engine);
+    }
+    bool Chance(double share) { return std::uniform_real_distribution<double>(0.0, 1.0)(m_engine) < share; }
+    template <typename T>
+    void Shuffle(std::vector<T>& values)
+    {
+        // A Fisher-Yates shuffle of our own: std::shuffle's order differs between libraries.
+        for (size_t i = values.size(); i > 1; --i)
+            std::swap(values[i - 1], values[static_cast<size_t>(Between(0, static_cast<int32_t>(i - 1)))]);
+    }
+    QString Guid()
+    {
+        auto hex = [this](int digits) {
+            QString text;
+            for (int i = 0; i < digits; ++i)
+                text += QChar("0123456789ABCDEF"[Between(0, 15)]);
+            return text;
+        };
+        return "{" + hex(8) + "-" + hex(4) + "-" + hex(4) + "-" + hex(4) + "-" + hex(12) + "}";
+    }
+
+private:
+    std::mt19937_64 m_engine;
+};
+
+struct Song {
+    int32_t Number = 0;
+    int32_t Title = 0;
+    int32_t Category = 0;
+    std::vector<int32_t> Artists;
+};
+
+struct Artist {
+    int32_t Number = 0;
+    std::vector<int32_t> Groups;
+};
+
+void addRow(jet::Database& db, const QString& table, const QVariantList& values, const QStringList& fields)
+{
+    jet::RecordsetPtr rows = db.OpenTable(table);
+    rows->AddNew();
+    for (int i = 0; i < fields.size(); ++i)
+        rows->SetValue(fields[i], values[i]);
+    rows->Update();
+    rows->Close();
+}
+
+void fillLookups(jet::Database& db, const StationOptions& o)
+{
+    const QStringList categoryFields = {"ItemNumber", "Description", "AverageLength", "BackColour"};
+    const QStringList lookupFields = {"ItemNumber", "Description", "BackColour"};
+    for (const char* table : {"SongCategories", "LinkCategories", "SongTypes", "LinkTypes", "Gender", "Styles"})
+        db.Execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+    for (int32_t c = 1; c <= o.SongCategories; ++c) {
+        const QString name = c <= 10 ? QString::fromLatin1(kSongCategoryNames[c - 1]) : QStringLiteral("Songs %1").arg(c);
+        addRow(db, "SongCategories", {c, name, kSongLength, 0xFFFFFF - c * 0x040404}, categoryFields);
+    }
+    for (int32_t c = 1; c <= o.LinkCategories; ++c) {
+        const QString name = c <= 8 ? QString::fromLatin1(kLinkCategoryNames[c - 1]) : QStringLiteral("Links %1").arg(c);
+        addRow(db, "LinkCategories", {c, name, kLinkLength, 0xFFFFFF - c * 0x040404}, categoryFields);
+    }
+    const char* const songTypes[] = {"Up-tempo", "Mid-tempo", "Ballad", "Novelty"};
+    for (int32_t t = 1; t <= kSongTypes; ++t)
+        addRow(db, "SongTypes", {t, QString::fromLatin1(songTypes[t - 1]), 0xFFFFFF}, lookupFields);
+    const char* const linkTypes[] = {"Dry", "Over Intro", "Stinger"};
+    for (int32_t t = 1; t <= kLinkTypes; ++t)
+        addRow(db, "LinkTypes", {t, QString::fromLatin1(linkTypes[t - 1]), 0xFFFFFF}, lookupFields);
+    const char* const genders[] = {"Male", "Female", "Mixed"};
+    for (int32_t g = 1; g <= kGenders; ++g)
+        addRow(db, "Gender", {g, QString::fromLatin1(genders[g - 1]), 0xFFFFFF}, lookupFields);
+    const char* const styles[] = {"Pop", "Rock", "Dance", "Soul", "Country", "Indie", "Folk", "Jazz"};
+    for (int32_t s = 1; s <= kStyles; ++s)
+        addRow(db, "Styles", {s, QString::fromLatin1(styles[s - 1])}, {"ItemNumber", "Description"});
+}
+
+// Artists (a tenth of them in groups of three), titles (one in twenty shared by two songs, the
+// cover versions), songs.
+std::vector<Song> makeSongs(clsSVDatabase& sv, const StationOptions& o, Draws& draws, StationSummary& summary,
+                            std::vector<Artist>& artists)
+{
+    jet::Database& db = *sv.SVDatabase;
+    const int32_t artistCount = std::max(3, o.Songs / 3);
+    jet::RecordsetPtr artistRows = db.OpenTable("Artists");
+    artists.reserve(static_cast<size_t>(artistCount));
+    for (int32_t a = 0; a < artistCount; ++a) {
+        artistRows->AddNew();
+        Artist artist;
+        artist.Number = artistRows->Value("ArtistNumber").toInt();
+        artistRows->SetValue("ArtistName", QStringLiteral("Artist %1").arg(a + 1));
+        // One artist in fifty keeps a shorter separation of its own.
+        if (draws.Chance(0.02))
+            artistRows->SetValue("SeparationOverride", 60);
+        artistRows->Update();
+        artists.push_back(artist);
+    }
+    artistRows->Close();
+
+    // Groups: every tenth artist from the third on joins a group with its two predecessors.
+    jet::RecordsetPtr groupRows = db.OpenTable("ArtistGroups");
+    jet::RecordsetPtr artistEdit = db.OpenTable("Artists");
+    artistEdit->SetIndex("Main");
+    for (size_t a = 2; a < artists.size(); a += 10) {
+        groupRows->AddNew();
+        const int32_t group = groupRows->Value("GroupNumber").toInt();
+        groupRows->SetValue("GroupName", QStringLiteral("Group %1").arg(summary.ArtistGroups + 1));
+        for (int k = 0; k < 3; ++k)
+            groupRows->SetValue(QStringLiteral("ArtistNumber%1").arg(k + 1), artists[a - static_cast<size_t>(k)].Number);
+        groupRows->Update();
+        ++summary.ArtistGroups;
+        for (int k = 0; k < 3; ++k) {
+            Artist& member = artists[a - static_cast<size_t>(k)];
+            if (member.Groups.size() >= 5)
+                continue;
+            member.Groups.push_back(group);
+            artistEdit->Seek("=", {member.Number});
+            artistEdit->Edit();
+            artistEdit->SetValue(QStringLiteral("ArtistGroupNumber%1").arg(member.Groups.size()), group);
+            artistEdit->Update();
+        }
+    }
+    groupRows->Close();
+    artistEdit->Close();
+    summary.Artists = artistCount;
+
+    jet::RecordsetPtr titleRows = db.OpenTable("SongTitles");
+    std::vector<int32_t> titles;
+    const int32_t titleCount = std::max(1, o.Songs - o.Songs / 20);
+    titles.reserve(static_cast<size_t>(titleCount));
+    for (int32_t t = 0; t < titleCount; ++t) {
+        titleRows->AddNew();
+        titles.push_back(titleRows->Value("TitleNumber").toInt());
+        titleRows->SetValue("ItemTitle", QStringLiteral("Title %1").arg(t + 1));
+        titleRows->Update();
+    }
+    titleRows->Close();
+    summary.Titles = titleCount;
+
+    const int32_t firstDay = summary.FirstDay;
+    std::vector<Song> songs;
+    songs.reserve(static_cast<size_t>(o.Songs));
+    jet::Recordset& rows = *sv.tbSongs;
+    // The numbering suggests the first number; the songs added after it take the numbers that it
+    // would suggest next, one above the other (asking it each time reads the table again).
+    const int32_t firstSong = sv.SuggestNewSongNumber();
+    for (int32_t i = 0; i < o.Songs; ++i) {
+        Song song;
+        song.Number = firstSong + i;
+        song.Category = i % o.SongCategories + 1;
+        // The first titles once each, then the cover versions of earlier titles.
+        song.Title = i < titleCount ? titles[static_cast<size_t>(i)] : titles[static_cast<size_t>(draws.Between(0, titleCount - 1))];
+        song.Artists.push_back(artists[static_cast<size_t>(i % artistCount)].Number);
+        if (draws.Chance(0.05)) {
+            const int32_t second = artists[static_cast<size_t>(draws.Between(0, artistCount - 1))].Number;
+            if (second != song.Artists.front())
+                song.Artists.push_back(second);
+        }
+        rows.AddNew();
+        rows.SetValue("ItemNumber", song.Number);
+        rows.SetValue("GUID", draws.Guid());
+        rows.SetValue("HDReference", QString::number(song.Number));
+        rows.SetValue("TitleNumber", song.Title);
+        for (size_t a = 0; a < song.Artists.size(); ++a)
+            rows.SetValue(QStringLiteral("ArtistNumber%1").arg(a + 1), song.Artists[a]);
+        rows.SetValue("Category", song.Category);
+        rows.SetValue("Type", draws.Between(1, kSongTypes));
+        rows.SetValue("Gender", draws.Between(1, kGenders));
+        QString styles(64, QChar(' '));
+        styles[draws.Between(0, kStyles - 1)] = QChar('Y');
+        rows.SetValue("Styles", styles);
+        rows.SetValue("Year", draws.Between(1960, 2024));
+        rows.SetValue("Length", kSongLength + 5);
+        rows.SetValue("IntroEnd", static_cast<float>(draws.Between(0, 20)));
+        rows.SetValue("Extro", kSongLength);
+        rows.SetValue("MusicTitle", QStringLiteral("Title of song %1").arg(song.Number));
+        rows.SetValue("Performer", QStringLiteral("Artist %1").arg(i % artistCount + 1));
+        if (draws.Chance(o.RestrictedShare)) {
+            // Not at night (06:00 to 23:59 only), and on one weekday not before noon.
+            const QString days = QStringLiteral("GHIJKLMNOPQRSTUVWX");
+            const int32_t weekday = draws.Between(1, 7);
+            for (int32_t w = 1; w <= 7; ++w)
+                rows.SetValue(QStringLiteral("HourRestrictions%1").arg(w), w == weekday ? days.mid(6) : days);
+        }
+        if (draws.Chance(o.DatedShare)) {
+            if (draws.Chance(0.5))
+                rows.SetValue("StartDate", static_cast<double>(firstDay + draws.Between(-10, 20)));
+            else
+                rows.SetValue("EndDate", static_cast<double>(firstDay + draws.Between(-10, 20)));
+        }
+        rows.Update();
+        songs.push_back(song);
+    }
+    summary.Songs = o.Songs;
+    return songs;
+}
+
+std::vector<std::vector<int32_t>> makeLinks(clsSVDatabase& sv, const StationOptions& o, Draws& draws)
+{
+    std::vector<std::vector<int32_t>> byCategory(static_cast<size_t>(o.LinkCategories) + 1);
+    jet::Recordset& rows = *sv.tbLinks;
+    const int32_t firstLink = sv.SuggestNewLinkNumber();
+    for (int32_t i = 0; i < o.Links; ++i) {
+        const int32_t number = firstLink + i;
+        const int32_t category = i % o.LinkCategories + 1;
+        rows.AddNew();
+        rows.SetValue("ItemNumber", number);
+        rows.SetValue("GUID", draws.Guid());
+        rows.SetValue("HDReference", QString::number(100000 + number));
+        rows.SetValue("ItemTitle", QStringLiteral("Link %1").arg(number));
+        rows.SetValue("Category", category);
+        rows.SetValue("Type", draws.Between(1, kLinkTypes));
+        rows.SetValue("Gender", draws.Between(1, kGenders));
+        rows.SetValue("Length", kLinkLength);
+        rows.SetValue("Extro", kLinkLength);
+        rows.Update();
+        byCategory[static_cast<size_t>(category)].push_back(number);
+    }
+    return byCategory;
+}
+
+// Separations that a station of this size can keep: about a third of what the category could
+// hold if every slot took a new item.
+float separationHours(double items, double playsPerHour, float most)
+{
+    if (playsPerHour <= 0)
+        return most;
+    const double hours = items / playsPerHour * 0.35;
+    return static_cast<float>(std::clamp(std::floor(hours * 4.0) / 4.0, 0.25, static_cast<double>(most)));
+}
+
+RuleProperties rule(int32_t code, float hours = -1)
+{
+    RuleProperties entry = Sonavel_FN::GetDefaultRule(code);
+    if (hours >= 0)
+        RuleRecords::SetHours(entry, hours);
+    return entry;
+}
+
+void writeRules(clsSVDatabase& sv, const StationOptions& o, StationSummary& summary)
+{
+    using namespace RuleSetRecords;
+    const NamedLookups names = NamedLookups::Of(sv);
+
+    ShowRulesSet show = NewShowRulesSet(names);
+    for (int32_t c = 1; c <= o.SongCategories; ++c) {
+        ShowRuleEntry entry = Entry(show, SongCategoryLimits, c);
+        entry.Weight = static_cast<int16_t>(10 + (c % 3) * 5);
+        entry.Max = 3;
+        SetEntry(show, SongCategoryLimits, c, entry);
+    }
+    for (int32_t c = 1; c <= o.LinkCategories; ++c) {
+        ShowRuleEntry entry = Entry(show, LinkCategoryLimits, c);
+        entry.Max = 2;
+        SetEntry(show, LinkCategoryLimits, c, entry);
+    }
+    jet::RecordsetPtr showRows = sv.SVDatabase->OpenTable("ShowRules");
+    showRows->AddNew();
+    showRows->SetValue("Reference", "main");
+    showRows->SetValue("Description", "Generated show rules");
+    showRows->SetValue("Flags", 0);
+    clsSVDatabase::WriteShowRulesSet(*showRows, show);
+    showRows->Update();
+    showRows->Close();
+
+    StationRulesSet station = NewStationRulesSet(names);
+    // The follow rule: a novelty song may not follow another.
+    SetFollowBarred(station, SongTypeFollow, kSongTypes, kSongTypes, true);
+
+    const double songsPerCategory = static_cast<double>(o.Songs) / o.SongCategories;
+    const double songPlays = static_cast<double>(o.SongSlotsPerHour) / o.SongCategories;
+    summary.SongSeparationHours = separationHours(songsPerCategory, songPlays, 72);
+    summary.ArtistSeparationHours = separationHours(summary.Artists, o.SongSlotsPerHour, 3);
+    summary.GroupSeparationHours = separationHours(summary.ArtistGroups, o.SongSlotsPerHour * 0.3, 2);
+    summary.LinkSeparationHours = separationHours(static_cast<double>(o.Links) / o.LinkCategories,
+                                                  static_cast<double>(o.LinkSlotsPerHour) / o.LinkCategories, 4);
+
+    CategoryRulesBlocks blocks = NewCategoryRulesBlocks();
+    for (int column = 1; column <= CategoryRulesColumnCount; ++column) {
+        CategoryRules block;
+        if (!ColumnIsLink(column)) {
+            int p = 1;
+            RuleRecords::SetEntry(block, RuleRecords::RulesList, p++, rule(2001));
+            RuleRecords::SetEntry(block, RuleRecords::RulesList, p++, rule(2111, summary.SongSeparationHours));
+            RuleRecords::SetEntry(block, RuleRecords::RulesList, p++, rule(2211, summary.SongSeparationHours));
+            RuleRecords::SetEntry(block, RuleRecords::RulesList, p++, rule(2311, summary.ArtistSeparationHours));
+            RuleRecords::SetEntry(block, RuleRecords::RulesList, p++, rule(2411, summary.GroupSeparationHours));
+            RuleProperties drive = rule(2012);
+            RuleRecords::SetHourMask(drive, 0, kDriveTimeHours);
+            RuleRecords::SetEntry(block, RuleRecords::GuidesList, 1, rule(1011));
+            RuleRecords::SetEntry(block, RuleRecords::GuidesList, 2, drive);
+        } else {
+            RuleRecords::SetEntry(block, RuleRecords::RulesList, 1, rule(2001));
+            RuleRecords::SetEntry(block, RuleRecords::RulesList, 2, rule(2911, summary.LinkSeparationHours));
+        }
+        blocks[static_cast<size_t>(column - 1)] = block;
+    }
+    jet::RecordsetPtr stationRows = sv.SVDatabase->OpenTable("StationRules");
+    stationRows->AddNew();
+    stationRows->SetValue("Reference", "main");
+    stationRows->SetValue("Description", "Generated station rules");
+    WriteStationRulesColumns(*stationRows, station, blocks);
+    stationRows->Update();
+    stationRows->Close();
+}
+
+ClockEntry itemEntry(int32_t kind, int16_t category, double number = 0)
+{
+    ClockEntry entry = ClockEntries::EmptyEntry();
+    ClockEntries::SetEntryType(entry, kind);
+    ClockEntries::SetCategory(entry, category);
+    ClockEntries::SetNumber(entry, number);
+    return entry;
+}
+
+// A clock of the given song and link slots, the links spread between the songs, an advert break
+// after the middle song. With fixed items the first song and link slots name an item.
+bool saveClock(clsSVDatabase& sv, const StationOptions& o, const QString& reference, const QString& title,
+               int32_t fixedSong, int16_t fixedSongCategory, int32_t fixedLink, int16_t fixedLinkCategory)
+{
+    ClockModel clock(&sv);
+    clock.SetReference(reference);
+    clock.SetTitle(title);
+    clock.SetPlayoutMode(ClockHeader::modeAutoMation);
+    int position = 1;
+    int linksPlaced = 0;
+    const int songs = std::max(1, o.SongSlotsPerHour);
+    for (int s = 0; s < songs && position <= ClockModel::kPositions; ++s) {
+        if (s < o.SongSlotsPerHour) {
+            if (s == 0 && fixedSong > 0)
+                clock.SetEntry(position++, itemEntry(ClockEntries::etSong, fixedSongCategory, fixedSong));
+            else
+                clock.SetEntry(position++, itemEntry(ClockEntries::etSong,
+                                                     static_cast<int16_t>(s % 3 == 0 ? 0 : s % o.SongCategories + 1)));
+        }
+        if (s == songs / 2 && o.FixedItems && position <= ClockModel::kPositions)
+            clock.SetEntry(position++, itemEntry(ClockEntries::etAdvertBreak, 0));
+        const int linksDue = (s + 1) * o.LinkSlotsPerHour / songs;
+        while (linksPlaced < linksDue && position <= ClockModel::kPositions) {
+            if (linksPlaced == 0 && fixedLink > 0)
+                clock.SetEntry(position++, itemEntry(ClockEntries::etLink, fixedLinkCategory, fixedLink));
+            else
+                clock.SetEntry(position++, itemEntry(ClockEntries::etLink, static_cast<int16_t>(
+                                                         linksPlaced % 2 == 0 ? 0 : linksPlaced % o.LinkCategories + 1)));
+            ++linksPlaced;
+        }
+    }
+    return clock.SaveClock();
+}
+
+void writeSetting(clsSVDatabase& sv, const QString& item, const QVariant& value)
+{
+    if (DAO_DatabaseFunctions::SaveDatabaseSetting(sv.tbSVSettings, item, value, QVariant(), true) != 0)
+        vbrt::Raise(3022, QStringLiteral("The setting ") + item + QStringLiteral(" could not be stored"));
+}
+
+void writeGrid(clsSVDatabase& sv, bool fixedHour)
+{
+    ClockAssignmentsModel grid(&sv);
+    grid.LoadDetails("main");
+    grid.SetDescription("Generated week");
+    grid.SetWeekCount(1);
+    for (int day = 1; day <= 7; ++day)
+        for (int hour = 0; hour < 24; ++hour)
+            grid.SetGridAssignments(1, day, hour, fixedHour && hour == 12 ? QStringLiteral("FIXED") : QStringLiteral("STD"));
+    if (!grid.SaveDetails())
+        vbrt::Raise(3022, QStringLiteral("The assignment grid could not be stored"));
+}
+
+int32_t addPlayoutSystem(clsSVDatabase& sv, const QString& path)
+{
+    PlayoutSystemCollection& types = State().PlayoutSystemTypes;
+    if (!types.Exists(GeneratedPlayoutShortName())) {
+        // Until the generic text adapter is registered, the test adapter stands in under its name.
+        auto adapterClass = std::make_shared<TestPlayoutSystemClass>();
+        adapterClass->ShortName = GeneratedPlayoutShortName();
+        adapterClass->HumanName = QStringLiteral("Generic Log Output");
+        adapterClass->AudioFlags = afNumericReference;
+        adapterClass->LogFlags = lfUsesFilenames;
+        adapterClass->PlayLogFlags = 0;
+        adapterClass->DefaultLogSettings = GeneratedLogSettings(QString()).trimmed();
+        adapterClass->DefaultPlayLogSettings.clear();
+        types.Add(adapterClass->ShortName, std::make_shared<TestPlayoutSystem>(adapterClass));
+    }
+    std::shared_ptr<iPlayoutSystem> system = types.Item(GeneratedPlayoutShortName())->EmptyCopy();
+    system->SetLogSettings(GeneratedLogSettings(path));
+    if (!sv.AddPlayoutSystem(system))
+        vbrt::Raise(3022, QStringLiteral("The playout system could not be stored"));
+    return system->Reference();
+}
+
+// Past history: every hour of every day before the first day, the clock's song and link slots
+// filled from each category in turn, in an order shuffled afresh each time round the category.
+int64_t writeHistory(clsSVDatabase& sv, const StationOptions& o, const std::vector<Song>& songs,
+                     const std::vector<Artist>& artists, const std::vector<std::vector<int32_t>>& links,
+                     int32_t firstDay, Draws& draws)
+{
+    if (o.HistoryDays <= 0 || songs.empty())
+        return 0;
+    std::vector<std::vector<size_t>> songOrder(static_cast<size_t>(o.SongCategories) + 1);
+    for (size_t i = 0; i < songs.size(); ++i)
+        songOrder[static_cast<size_t>(songs[i].Category)].push_back(i);
+    std::vector<size_t> songNext(songOrder.size(), 0);
+    std::vector<std::vector<int32_t>> linkOrder = links;
+    std::vector<size_t> linkNext(linkOrder.size(), 0);
+    for (auto& order : songOrder)
+        draws.Shuffle(order);
+    for (auto& order : linkOrder)
+        draws.Shuffle(order);
+    std::vector<const Artist*> artistOf;
+    int32_t highestArtist = 0;
+    for (const Artist& a : artists)
+        highestArtist = std::max(highestArtist, a.Number);
+    artistOf.assign(static_cast<size_t>(highestArtist) + 1, nullptr);
+    for (const Artist& a : artists)
+        artistOf[static_cast<size_t>(a.Number)] = &a;
+
+    jet::Database& db = *sv.SVDatabase;
+    jet::RecordsetPtr songHistory = db.OpenTable("SongHistory");
+    jet::RecordsetPtr titleHistory = db.OpenTable("SongTitleHistory");
+    jet::RecordsetPtr artistHistory = db.OpenTable("ArtistHistory");
+    jet::RecordsetPtr groupHistory = db.OpenTable("ArtistGroupHistory");
+    jet::RecordsetPtr linkHistory = db.OpenTable("LinkHistory");
+
+    const int32_t perHour = o.SongSlotsPerHour + o.LinkSlotsPerHour;
+    const int64_t plays = static_cast<int64_t>(o.HistoryDays) * 24 * perHour;
+    int32_t reference = Sonavel_FN::ReserveEntryReferences(static_cast<int32_t>(std::min<int64_t>(plays, 1 << 29)));
+    if (reference == 0)
+        vbrt::Raise(3022, QStringLiteral("The entry references could not be reserved"));
+    int64_t rows = 0;
+    auto add = [&rows](jet::RecordsetPtr& table, const GeneralFunctions::DateTimePair& when, int32_t item,
+                       int32_t ref, int32_t category, int32_t extra) {
+        if (!Sonavel_LogFiles::UpdateHistoryEntry(table.get(), when, item, ref, category, extra, -1))
+            vbrt::Raise(3022, QStringLiteral("A history row could not be stored"));
+        ++rows;
+    };
+    for (int32_t day = firstDay - o.HistoryDays; day < firstDay; ++day) {
+        for (int32_t hour = 0; hour < 24; ++hour) {
+            for (int32_t slot = 0; slot < o.SongSlotsPerHour; ++slot) {
+                const size_t category = static_cast<size_t>(slot % o.SongCategories + 1);
+                auto& order = songOrder[category];
+                if (order.empty())
+                    continue;
+                if (songNext[category] >= order.size()) {
+                    draws.Shuffle(order);
+                    songNext[category] = 0;
+                }
+                const Song& song = songs[order[songNext[category]++]];
+                const GeneralFunctions::DateTimePair when =
+                    GeneralFunctions::MakeDayTime(day, static_cast<float>(hour * 3600 + slot * 250));
+                const int32_t ref = reference;
+                reference = Sonavel_FN::NextReferenceAfter(reference);
+                add(songHistory, when, song.Number, ref, song.Category, 0);
+                add(titleHistory, when, song.Title, ref, song.Category, song.Number);
+                // A group that two of the song's artists share has one row (the first artist's).
+                std::vector<int32_t> groups;
+                for (int32_t a : song.Artists) {
+                    add(artistHistory, when, a, ref, song.Category, song.Number);
+                    if (const Artist* artist = artistOf[static_cast<size_t>(a)])
+                        for (int32_t g : artist->Groups)
+                            if (std::find(groups.begin(), groups.end(), g) == groups.end()) {
+                                groups.push_back(g);
+                                add(groupHistory, when, g, ref, song.Category, a);
+                            }
+                }
+            }
+            for (int32_t slot = 0; slot < o.LinkSlotsPerHour; ++slot) {
+                const size_t category = static_cast<size_t>(slot % o.LinkCategories + 1);
+                auto& order = linkOrder[category];
+                if (order.empty())
+                    continue;
+                if (linkNext[category] >= order.size()) {
+                    draws.Shuffle(order);
+                    linkNext[category] = 0;
+                }
+                const int32_t link = order[linkNext[category]++];
+                const GeneralFunctions::DateTimePair when =
+                    GeneralFunctions::MakeDayTime(day, static_cast<float>(hour * 3600 + slot * 250 + 240));
+                const int32_t ref = reference;
+                reference = Sonavel_FN::NextReferenceAfter(reference);
+                add(linkHistory, when, link, ref, static_cast<int32_t>(category), 0);
+            }
+        }
+    }
+    for (jet::RecordsetPtr* table : {&songHistory, &titleHistory, &artistHistory, &groupHistory, &linkHistory})
+        (*table)->Close();
+    return rows;
+}
+
+} // namespace
+
+QString GeneratedPlayoutShortName()
+{
+    return QStringLiteral("Generic");
+}
+
+QString GeneratedLogSettings(const QString& path)
+{
+    QString settings = QStringLiteral("Suffix=\".LOG\" Format=\"YYMMDD\" AllowAnySongToBeDropped=0 "
+                                      "AllowAnySongToBeFaded=0 AutoPurgePlayoutLogs=0 PurgePlayoutLogsDays=5");
+    if (!path.isEmpty())
+        settings += QStringLiteral(" Path=\"") + path + QStringLiteral("\"");
+    return settings;
+}
+
+StationSummary GenerateStation(const StationOptions& options)
+{
+    StationOptions o = options;
+    o.SongCategories = std::clamp(o.SongCategories, 1, 32);
+    o.LinkCategories = std::clamp(o.LinkCategories, 1, 32);
+    o.Songs = std::max(0, o.Songs);
+    o.Links = std::max(0, o.Links);
+    o.SongSlotsPerHour = std::clamp(o.SongSlotsPerHour, 0, 60);
+    o.LinkSlotsPerHour = std::clamp(o.LinkSlotsPerHour, 0, 30);
+    o.HistoryDays = std::max(0, o.HistoryDays);
+
+    if (o.DatabasePath.isEmpty())
+        vbrt::Raise(3044, QStringLiteral("No database file was given"));
+    if (QFileInfo::exists(o.DatabasePath))
+        vbrt::Raise(3204, QStringLiteral("The database file exists already: ") + o.DatabasePath);
+
+    StationSummary summary;
+    summary.FirstDay = o.FirstDay > 0 ? o.FirstDay : vbrt::DateToOleDay(QDate::currentDate());
+    Draws draws(o.Seed);
+
+    QString title = o.Title;
+    const int16_t made = DAO_DatabaseFunctions::ValidateDatabase(o.DatabasePath, edbtSonavelv3, true, title);
+    if (made != 0)
+        vbrt::Raise(made, QStringLiteral("The database file could not be made"));
+    {
+        clsSVDatabase structure;
+        const int16_t validated = structure.ValidateSVDatabase(o.DatabasePath);
+        if (validated != 0)
+            vbrt::Raise(validated, QStringLiteral("The station's tables could not be made"));
+    }
+    {
+        jet::DatabasePtr db = jet::OpenDatabase(o.DatabasePath);
+        db->Execute("UPDATE Description SET Description = ?, Version = ?", {title, 3.21});
+        fillLookups(*db, o);
+        db->Close();
+    }
+
+    auto owned = std::make_unique<clsSVDatabase>();
+    clsSVDatabase& sv = *owned;
+    const int16_t opened = sv.OpenSVDatabase(o.DatabasePath, true);
+    if (opened != 0)
+        vbrt::Raise(opened, QStringLiteral("The new station could not be opened"));
+    SetProgramDatabase(std::move(owned));
+    sv.Random().Seed(o.Seed);
+
+    std::vector<Artist> artists;
+    std::vector<Song> songs;
+    std::vector<std::vector<int32_t>> links;
+    {
+        jet::Transaction items(*sv.SVDatabase);
+        songs = makeSongs(sv, o, draws, summary, artists);
+        links = makeLinks(sv, o, draws);
+        items.Commit();
+    }
+    summary.Links = o.Links;
+    sv.UpdateSongsLastUpdated();
+    sv.UpdateLinksLastUpdated();
+
+    sv.RebuildSongDecks(true);
+    sv.RebuildLinkDecks(true);
+    sv.UpdateAverageCategoryLengths(true);
+
+    writeRules(sv, o, summary);
+
+    // The fixed items: an unrestricted, undated song and link (the first of each).
+    int16_t fixedSongCategory = 0;
+    int16_t fixedLinkCategory = 0;
+    if (o.FixedItems) {
+        if (!songs.empty()) {
+            summary.FixedSong = songs.front().Number;
+            fixedSongCategory = static_cast<int16_t>(songs.front().Category);
+            sv.SVDatabase->Execute("UPDATE Songs SET StartDate = NULL, EndDate = NULL, HourRestrictions1 = NULL, "
+                                   "HourRestrictions2 = NULL, HourRestrictions3 = NULL, HourRestrictions4 = NULL, "
+                                   "HourRestrictions5 = NULL, HourRestrictions6 = NULL, HourRestrictions7 = NULL "
+                                   "WHERE ItemNumber = ?",
+                                   {summary.FixedSong});
+        }
+        for (size_t c = 1; c < links.size() && summary.FixedLink == 0; ++c)
+            if (!links[c].empty()) {
+                summary.FixedLink = links[c].front();
+                fixedLinkCategory = static_cast<int16_t>(c);
+            }
+    }
+    if (!saveClock(sv, o, "STD", "Standard hour", 0, 0, 0, 0))
+        vbrt::Raise(3022, QStringLiteral("The clock STD could not be stored"));
+    summary.Clocks = 1;
+    if (o.FixedItems) {
+        if (!saveClock(sv, o, "FIXED", "Hour with fixed items", summary.FixedSong, fixedSongCategory,
+                       summary.FixedLink, fixedLinkCategory))
+            vbrt::Raise(3022, QStringLiteral("The clock FIXED could not be stored"));
+        summary.Clocks = 2;
+    }
+    writeGrid(sv, o.FixedItems);
+
+    writeSetting(sv, "Schedule.DefaultAssignmentGrid", "main");
+    writeSetting(sv, "Schedule.DefaultShowRules", "main");
+    writeSetting(sv, "Schedule.DefaultStationRules", "main");
+
+    if (!o.PlayoutPath.isEmpty())
+        summary.PlayoutSystemReference = addPlayoutSystem(sv, o.PlayoutPath);
+
+    {
+        jet::Transaction history(*sv.SVDatabase);
+        summary.HistoryRows = writeHistory(sv, o, songs, artists, links, summary.FirstDay, draws);
+        history.Commit();
+    }
+    return summary;
+}
+
+} // namespace stationgen

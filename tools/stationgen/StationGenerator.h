@@ -1,0 +1,78 @@
+#pragma once
+// Builds a whole station database for tests, benchmarks and demonstrations: categories, types,
+// genders and styles; songs with titles and artists (some artists in groups), hour restrictions
+// and date ranges; links; decks; a show rules set and a station rules set with separations,
+// guides and a follow rule; clocks with song and link slots and fixed items; an assignment grid;
+// a configured playout system with an output folder; and optionally a stretch of past history.
+//
+// Everything is written through the program's own routines where it has them (the database and
+// structure validation, item numbering, the deck rebuild, the rule set records, the clock and grid
+// models, the configured playout systems, the entry references and the history rows), so a
+// generated station is one the program itself could have made. The same options and seed give the
+// same station, row for row.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace stationgen {
+
+struct StationOptions {
+    // The database file to make (it must not exist yet).
+    QString DatabasePath;
+    // The output folder (Path) of the configured playout system; empty: no playout system row.
+    QString PlayoutPath;
+    QString Title = QStringLiteral("Generated FM");
+
+    int32_t Songs = 400;
+    int32_t Links = 80;
+    int32_t SongCategories = 10; // 1 to 32
+    int32_t LinkCategories = 8;  // 1 to 32
+    int32_t SongSlotsPerHour = 12;
+    int32_t LinkSlotsPerHour = 8;
+    uint64_t Seed = 1;
+
+    // Days of past history before FirstDay (0: none).
+    int32_t HistoryDays = 0;
+    // The first day that the station is meant to be scheduled from (a day number); 0: today.
+    // Past history ends the day before; date ranges of songs lie around it.
+    int32_t FirstDay = 0;
+
+    // Clocks that also carry a fixed song, a fixed link and an advert break (hour 12 every day).
+    bool FixedItems = true;
+    // Songs restricted to some hours, and songs with start or end dates, in these shares (0..1).
+    double RestrictedShare = 0.1;
+    double DatedShare = 0.05;
+};
+
+// What was made.
+struct StationSummary {
+    int32_t Songs = 0;
+    int32_t Links = 0;
+    int32_t Artists = 0;
+    int32_t ArtistGroups = 0;
+    int32_t Titles = 0;
+    int32_t Clocks = 0;
+    int32_t FixedSong = 0; // item numbers of the fixed items (0: none)
+    int32_t FixedLink = 0;
+    int32_t FirstDay = 0;  // the day the station is meant to be scheduled from
+    int64_t HistoryRows = 0;
+    int32_t PlayoutSystemReference = 0;
+    // The separations written into list 0 of every song category (hours).
+    float SongSeparationHours = 0;
+    float ArtistSeparationHours = 0;
+    float GroupSeparationHours = 0;
+    float LinkSeparationHours = 0;
+};
+
+// Creates the database file and builds the station in it. On return the station is open as the
+// program's database (ProgramDatabase()); release it with SetProgramDatabase(nullptr). Raises the
+// pending error (vbrt::VbError) when a step of the database fails or the file exists already.
+StationSummary GenerateStation(const StationOptions& options);
+
+// The short name of the adapter of the configured playout system, and its settings string with
+// the output folder.
+QString GeneratedPlayoutShortName();
+QString GeneratedLogSettings(const QString& path);
+
+} // namespace stationgen
