@@ -6,17 +6,19 @@
 #include "app/clocks/RuleSetRecords.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProgramState.h"
+#include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/RandomGenerator.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/playout/PlayoutAdapterClasses.h"
 #include "app/scheduling/Sonavel_FNReferences.h"
 #include "app/scheduling/Sonavel_FNRules.h"
 #include "app/scheduling/Sonavel_LogFilesHistory.h"
+#include "classes/iPlayoutSystem.h"
 #include "platform/jet/Database.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/OleDate.h"
-#include "tests/support/adapter/TestPlayoutSystem.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -424,16 +426,9 @@ int32_t addPlayoutSystem(clsSVDatabase& sv, const QString& path)
 {
     PlayoutSystemCollection& types = State().PlayoutSystemTypes;
     if (!types.Exists(GeneratedPlayoutShortName())) {
-        // Until the generic text adapter is registered, the test adapter stands in under its name.
-        auto adapterClass = std::make_shared<TestPlayoutSystemClass>();
-        adapterClass->ShortName = GeneratedPlayoutShortName();
-        adapterClass->HumanName = QStringLiteral("Generic Log Output");
-        adapterClass->AudioFlags = afNumericReference;
-        adapterClass->LogFlags = lfUsesFilenames;
-        adapterClass->PlayLogFlags = 0;
-        adapterClass->DefaultLogSettings = GeneratedLogSettings(QString()).trimmed();
-        adapterClass->DefaultPlayLogSettings.clear();
-        types.Add(adapterClass->ShortName, std::make_shared<TestPlayoutSystem>(adapterClass));
+        InstallPlayoutAdapterClasses();
+        if (!Sonavel_FN::RegisterPlayoutSystems() || !types.Exists(GeneratedPlayoutShortName()))
+            vbrt::Raise(3022, QStringLiteral("The generic text adapter could not be registered"));
     }
     std::shared_ptr<iPlayoutSystem> system = types.Item(GeneratedPlayoutShortName())->EmptyCopy();
     system->SetLogSettings(GeneratedLogSettings(path));
