@@ -15,6 +15,13 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << "{ \"" << list.join("\", \"").toStdString() << "\" }";
+}
+
 namespace maintest {
 
 struct AskedBox {
@@ -105,5 +112,76 @@ inline void WriteFile(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+} // namespace maintest
+
+#include "app/database/DAO_DatabaseFunctions.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/main/iMainWindowHost.h"
+#include "platform/jet/Database.h"
+
+namespace maintest {
+
+// A complete station database file at `path` (its folder made), closed.
+inline void MakeStationFile(const QString& path, const QString& title = QStringLiteral("Test FM"))
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QString t = title;
+    ASSERT_EQ(DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, t), 0);
+    clsSVDatabase structure;
+    ASSERT_EQ(structure.ValidateSVDatabase(path), 0);
+}
+
+inline bool TableExists(const QString& path, const QString& table)
+{
+    jet::DatabasePtr db = jet::OpenDatabase(path);
+    const bool found = db->TableExists(table);
+    db->Close();
+    return found;
+}
+
+// The main window as the database commands see it: records what they ask of it. Opening a
+// database opens it in the program's database object.
+class RecordingHost : public iMainWindowHost {
+public:
+    bool allowClose = true;
+    int closeCalls = 0;
+    int hideCalls = 0;
+    QStringList chosen;
+    QStringList progressTexts;
+    QList<int32_t> progressValues;
+    QList<bool> stripShown;
+    bool stopRequested = false;
+    // Called on each progress value (a test presses Stop from here).
+    std::function<void(int32_t)> onProgress;
+    QList<int32_t> settingsTabs;
+
+    QWidget* MainWindowWidget() override { return nullptr; }
+    bool CloseDBWindows() override
+    {
+        ++closeCalls;
+        return allowClose;
+    }
+    void HideDatabaseControls() override { ++hideCalls; }
+    void ChooseSVDatabase(QString& name) override
+    {
+        chosen.append(name);
+        if (!ProgramDatabase())
+            SetProgramDatabase(std::make_unique<clsSVDatabase>());
+        ProgramDatabase()->OpenSVDatabase(name, false);
+    }
+    void ShowProgressStrip(bool visible) override { stripShown.append(visible); }
+    void SetProgressValue(int32_t value) override
+    {
+        progressValues.append(value);
+        if (onProgress)
+            onProgress(value);
+    }
+    void SetProgressText(const QString& text) override { progressTexts.append(text); }
+    void EnableProgressStop(bool) override {}
+    bool ProgressStopRequested() const override { return stopRequested; }
+    void SetProgressStopRequested(bool requested) override { stopRequested = requested; }
+    void ShowDatabaseSettings(int32_t tab) override { settingsTabs.append(tab); }
+};
 
 } // namespace maintest
