@@ -108,7 +108,13 @@ void shuffleCommand(bool links)
 
 int16_t ShufflePercentage(const QString& answer)
 {
-    double value = vbrt::Val(answer);
+    double value = 0;
+    try {
+        value = vbrt::Val(answer);
+    } catch (const vbrt::VbError&) { // a number too large for the runtime
+        vbrt::Err().Clear();
+        value = answer.trimmed().startsWith(QLatin1Char('-')) ? 0 : 100;
+    }
     if (!(value <= 100)) // also a value that is not a number
         value = value > 100 ? 100 : 0;
     if (value < 0)

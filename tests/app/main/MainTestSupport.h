@@ -31,7 +31,7 @@ struct AskedBox {
 };
 
 // Answers message boxes from a queue (then `defaultAnswer`), input boxes from a queue (an entry
-// of null text cancels; then Cancel), the folder chooser with `folder` (Cancel when empty).
+// of null text cancels, "<default>" takes the default; then Cancel), the folder chooser with `folder` (Cancel when empty).
 class ScriptedAnswerer : public ui::Answerer {
 public:
     QList<int> answers;
@@ -55,7 +55,8 @@ public:
         const QString answer = inputs.takeFirst();
         if (answer.isNull())
             return false;
-        text = answer;
+        if (answer != QLatin1String("<default>"))
+            text = answer;
         return true;
     }
     bool browseForFolder(const QString& title, QString& chosen) override

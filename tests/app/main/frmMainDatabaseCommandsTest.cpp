@@ -186,7 +186,7 @@ TEST(ShufflePercentage, AnswersAreClampedAndRoundedHalfToEven)
     };
     for (const Case& c : {Case{"0", 0}, Case{"25", 25}, Case{"150", 100}, Case{"abc", 0}, Case{"-20", 0},
                           Case{"12.5", 12}, Case{"13.5", 14}, Case{"99.6", 100}, Case{"40 percent", 40},
-                          Case{"1e9", 100}, Case{"&H20", 32}})
+                          Case{"1e9", 100}, Case{"&H20", 32}, Case{"1e400", 100}, Case{"-1e400", 0}})
         EXPECT_EQ(ShufflePercentage(c.answer), c.percentage) << c.answer;
 }
 
