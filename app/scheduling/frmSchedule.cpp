@@ -37,7 +37,6 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -489,9 +488,9 @@ void frmSchedule::buildLayout()
                        static_cast<QWidget*>(txtStartHour), static_cast<QWidget*>(txtEndHour),
                        static_cast<QWidget*>(chkStartDate), static_cast<QWidget*>(chkEndDate)})
         w->installEventFilter(this);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &frmSchedule::escapePressed);
+    // The window sees key presses before its controls.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
 }
 
 void frmSchedule::layoutGrid()
@@ -982,6 +981,12 @@ void frmSchedule::escapePressed()
 bool frmSchedule::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (!monthPicker) // still being built
+        return QWidget::eventFilter(watched, event);
+    if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        escapePressed();
+        return true;
+    }
     if (watched == gridWeek->viewport()) {
         if (type == QEvent::MouseButtonPress) {
             const QModelIndex index = gridWeek->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
@@ -1047,6 +1052,15 @@ bool frmSchedule::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmSchedule::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        escapePressed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmSchedule::closeEvent(QCloseEvent* event)

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QCalendarWidget;
+class QKeyEvent;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -135,6 +136,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
