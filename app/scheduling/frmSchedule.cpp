@@ -962,11 +962,11 @@ void frmSchedule::UpdateItemHistoryRanges()
 
 // ---- Keyboard, events and closing --------------------------------------------------------------
 
-void frmSchedule::escapePressed()
+void frmSchedule::escapePressed(QWidget* target)
 {
     if (monthPicker->isVisible()) {
-        QWidget* focus = QApplication::focusWidget();
-        if (focus && (focus == monthPicker || monthPicker->isAncestorOf(focus)))
+        // The key went to the widget that has the focus.
+        if (target && (target == monthPicker || monthPicker->isAncestorOf(target)))
             (m_calendarForStart ? chkStartDate : chkEndDate)->setChecked(false);
         return;
     }
@@ -984,7 +984,7 @@ bool frmSchedule::eventFilter(QObject* watched, QEvent* event)
     if (!monthPicker) // still being built
         return QWidget::eventFilter(watched, event);
     if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        escapePressed();
+        escapePressed(qobject_cast<QWidget*>(watched));
         return true;
     }
     if (watched == gridWeek->viewport()) {
@@ -1057,7 +1057,7 @@ bool frmSchedule::eventFilter(QObject* watched, QEvent* event)
 void frmSchedule::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        escapePressed();
+        escapePressed(this);
         return;
     }
     QWidget::keyPressEvent(event);

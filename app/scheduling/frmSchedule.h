@@ -155,7 +155,7 @@ private:
     void calendarToggled(bool forStart, bool ticked);
     void calendarClicked(const QDate& date);
     void calendarDoubleClicked();
-    void escapePressed();
+    void escapePressed(QWidget* target);
     void gridMouseUp();
     void setCellSelected(int row, int column, bool selected);
 

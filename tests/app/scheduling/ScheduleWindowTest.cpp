@@ -7,6 +7,7 @@
 #include "platform/vbrt/OleDate.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -706,4 +707,30 @@ TEST_F(ScheduleWindowTest, SendAndRemoveThroughTheWindow)
     EXPECT_EQ(working->Calls, (QStringList{"BeginUpdate", "LogRemoveFromPlayout", "FinishUpdate"}));
     EXPECT_EQ(Digits(kDay, 6, 7), "11");
     EXPECT_EQ(history->Entries.size(), 2u);
+}
+
+TEST_F(ScheduleWindowTest, TheMonthCalendarFillsItsDateBoxAndEscClosesOnlyIt)
+{
+    frmSchedule& w = Open();
+    w.show();
+    w.txtASEndDate->setText("20 January 2004");
+    w.chkStartDate->setChecked(true);
+    ASSERT_TRUE(w.monthPicker->isVisible());
+    EXPECT_EQ(w.monthPicker->selectedDate(), QDate(2004, 1, 13));
+    // A date later than the end date moves the end date with it.
+    Q_EMIT w.monthPicker->clicked(QDate(2004, 1, 25));
+    EXPECT_EQ(Fields(), (QStringList{"25 January 2004", "00", "25 January 2004", "23"}));
+    EXPECT_FALSE(w.monthPicker->isVisible());
+    EXPECT_FALSE(w.chkStartDate->isChecked());
+
+    // Esc while the calendar has the focus closes the calendar, not the window.
+    w.chkEndDate->setChecked(true);
+    ASSERT_TRUE(w.monthPicker->isVisible());
+    w.monthPicker->setFocus();
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : static_cast<QWidget*>(w.monthPicker), Qt::Key_Escape);
+    EXPECT_FALSE(w.chkEndDate->isChecked());
+    EXPECT_FALSE(w.monthPicker->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window.isNull());
 }
