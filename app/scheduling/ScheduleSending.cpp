@@ -1,0 +1,191 @@
+#include "app/scheduling/ScheduleSending.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/Sonavel_FNDirectory.h"
+#include "app/database/DAO_DatabaseFunctionsSettings.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/scheduling/Sonavel_FNHourMarks.h"
+#include "classes/iPlayoutSystem.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Conversions.h"
+
+#include <utility>
+
+using GeneralFunctions::DateTimePair;
+
+namespace {
+
+constexpr int32_t kScheduled = 1;
+constexpr int32_t kSent = 5;
+
+// Keeps the update bracket of one system: FinishUpdate runs once when the bracket ends, also
+// when an error leaves it.
+class UpdateBracket {
+public:
+    explicit UpdateBracket(iPlayoutSystem& system) : m_system(system) {}
+    UpdateBracket(const UpdateBracket&) = delete;
+    UpdateBracket& operator=(const UpdateBracket&) = delete;
+    ~UpdateBracket()
+    {
+        if (!m_open)
+            return;
+        try {
+            m_system.FinishUpdate();
+        } catch (...) {
+            // Leaving through an error already: the first error is the one the caller sees.
+        }
+    }
+    // BeginUpdate; True when the bracket is open.
+    bool Begin()
+    {
+        m_open = m_system.BeginUpdate();
+        return m_open;
+    }
+    // The normal end: FinishUpdate, whose own errors reach the caller.
+    void Finish()
+    {
+        m_open = false;
+        m_system.FinishUpdate();
+    }
+
+private:
+    iPlayoutSystem& m_system;
+    bool m_open = false;
+};
+
+void reportNoConnection(const iPlayoutSystem& system)
+{
+    GeneralFunctions::ReportError(QStringLiteral("opening a connection to the ") + system.HumanName()
+                                      + QStringLiteral(" Playout System"),
+                                  0, false);
+}
+
+void addActivity(int32_t action, const QString& text, const iPlayoutSystem& system, const QString& rangeText,
+                 bool succeeded)
+{
+    Sonavel_FN::AddDirectoryHistory(Sonavel_FN::kDirectoryApplication, action, text,
+                                    system.Description() + QStringLiteral(" - ") + rangeText, succeeded ? 1 : 0);
+}
+
+} // namespace
+
+ScheduleSending::ScheduleSending(PlayoutSystemList systems, clsSVDatabase* database)
+    : m_systems(std::move(systems)), m_database(database)
+{
+}
+
+bool ScheduleSending::CanRemove(const iPlayoutSystem& system)
+{
+    return (int32_t(system.LogFlags()) & int32_t(lfCanRemove)) != 0;
+}
+
+bool ScheduleSending::AnyCanRemove() const
+{
+    for (const auto& system : m_systems)
+        if (system && CanRemove(*system))
+            return true;
+    return false;
+}
+
+QString ScheduleSending::RangeText(const DateTimePair& start, const DateTimePair& end)
+{
+    return GeneralFunctions::DayTimeToLongText(start, 14) + QStringLiteral(" to ")
+        + GeneralFunctions::DayTimeToLongText(end, 14);
+}
+
+bool ScheduleSending::sendSongLinkInfo() const
+{
+    if (!m_database || !m_database->tbSVSettings)
+        return false;
+    const QVariant value =
+        DAO_DatabaseFunctions::GetDatabaseSetting(m_database->tbSVSettings, QStringLiteral("Schedule.SendSongLinkInfo"), 0);
+    const QString text = value.toString().trimmed();
+    if (text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    return vbrt::Val(text) != 0;
+}
+
+void ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePair& end, const QString& mask)
+{
+    const QString rangeText = RangeText(start, end);
+    if (m_systems.empty()) {
+        ui::MsgBox(QStringLiteral("There are no Playout Systems configured to send Logs to"), ui::vbExclamation);
+        return;
+    }
+    const double dStart = GeneralFunctions::DayTimeToDate(start);
+    const double dEnd = GeneralFunctions::DayTimeToDate(end);
+    for (const auto& system : m_systems) {
+        if (!system)
+            continue;
+        QString copy = mask;
+        UpdateBracket bracket(*system);
+        if (!bracket.Begin()) {
+            reportNoConnection(*system);
+            continue;
+        }
+        if (sendSongLinkInfo() && StoresSVInfo(int32_t(system->LogFlags())))
+            system->UpdateSVInformation(false);
+        const bool sent = system->LogSendToPlayout(dStart, dEnd, copy);
+        addActivity(Sonavel_FN::dhaSendToPlayout, QStringLiteral("Send to Playout"), *system, rangeText, sent);
+        if (sent)
+            Sonavel_FN::MarkScheduleHistory(start, end, copy, kScheduled, kSent);
+        bracket.Finish();
+    }
+}
+
+void ScheduleSending::RemoveFromPlayout(const DateTimePair& start, const DateTimePair& end, const QString& mask)
+{
+    const QString rangeText = RangeText(start, end);
+    const double dStart = GeneralFunctions::DayTimeToDate(start);
+    const double dEnd = GeneralFunctions::DayTimeToDate(end);
+    for (const auto& system : m_systems) {
+        if (!system)
+            continue;
+        QString copy = mask;
+        if (!CanRemove(*system))
+            continue;
+        UpdateBracket bracket(*system);
+        if (!bracket.Begin()) {
+            reportNoConnection(*system);
+            continue;
+        }
+        const bool removed = system->LogRemoveFromPlayout(dStart, dEnd, copy);
+        addActivity(Sonavel_FN::dhaRemoveFromPlayout, QStringLiteral("Remove from Playout"), *system, rangeText,
+                    removed);
+        if (removed)
+            Sonavel_FN::MarkScheduleHistory(start, end, copy, kSent, kScheduled);
+        bracket.Finish();
+    }
+}
+
+void ScheduleSending::RemoveAfterUnschedule(const DateTimePair& start, const DateTimePair& end, const QString& mask)
+{
+    const QString rangeText = RangeText(start, end);
+    if (m_systems.empty()) {
+        ui::MsgBox(QStringLiteral("There are no Playout Systems configured to remove Logs from"), ui::vbExclamation);
+        return;
+    }
+    const double dStart = GeneralFunctions::DayTimeToDate(start);
+    const double dEnd = GeneralFunctions::DayTimeToDate(end);
+    bool foundRemovable = false;
+    for (const auto& system : m_systems) {
+        if (!system)
+            continue;
+        QString copy = mask;
+        if (!CanRemove(*system))
+            continue;
+        foundRemovable = true;
+        UpdateBracket bracket(*system);
+        if (!bracket.Begin()) {
+            reportNoConnection(*system);
+            continue;
+        }
+        const bool removed = system->LogRemoveFromPlayout(dStart, dEnd, copy);
+        addActivity(Sonavel_FN::dhaRemoveFromPlayout, QStringLiteral("Remove From Playout"), *system, rangeText,
+                    removed);
+        bracket.Finish();
+    }
+    if (!foundRemovable)
+        ui::MsgBox(QStringLiteral("There are no Playout System configured that can have logs removed from them."),
+                   ui::vbInformation);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The per-system sequences that hand a range of scheduled hours to every configured playout
+// system or take it back from them: the send (Send button, and after a scheduling run), the
+// removal (Remove button) and the removal that follows un-scheduling. Each visits the systems in
+// the collection's order, gives each its own copy of the week hour mask, writes one activity
+// entry per system it reached and marks the schedule history from the copy as that system
+// returned it. A True BeginUpdate is always followed by exactly one FinishUpdate, also when a
+// system's member or the database raises an error on the way; that error then ends the sequence
+// and reaches the caller (the systems after it are not visited).
+
+#include "app/common/GeneralFunctionsTime.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class clsSVDatabase;
+class iPlayoutSystem;
+
+using PlayoutSystemList = std::vector<std::shared_ptr<iPlayoutSystem>>;
+
+class ScheduleSending {
+public:
+    // The systems to serve, in order, and the database whose settings the send reads (none:
+    // every setting takes its default).
+    ScheduleSending(PlayoutSystemList systems, clsSVDatabase* database);
+
+    const PlayoutSystemList& Systems() const { return m_systems; }
+
+    // True when the system's log flags say it can remove logs.
+    static bool CanRemove(const iPlayoutSystem& system);
+    // True when at least one of the systems can remove logs.
+    bool AnyCanRemove() const;
+
+    // Each end of the range as its long date, a blank and "hh:mm", joined by " to ".
+    static QString RangeText(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end);
+
+    // The send: every reachable system gets the range and its copy of the mask; a successful
+    // send turns the copy's scheduled hours (1) into sent hours (5).
+    void SendToPlayout(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
+                       const QString& mask);
+    // The removal: every reachable system that can remove logs takes the range back; a
+    // successful removal turns the copy's sent hours (5) back into scheduled hours (1).
+    void RemoveFromPlayout(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
+                           const QString& mask);
+    // The removal after un-scheduling: as the removal, but no history marks, and a message when
+    // there is no system or none can remove logs.
+    void RemoveAfterUnschedule(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
+                               const QString& mask);
+
+private:
+    bool sendSongLinkInfo() const;
+
+    PlayoutSystemList m_systems;
+    clsSVDatabase* m_database;
+};

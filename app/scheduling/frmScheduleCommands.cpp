@@ -1,0 +1,274 @@
+#include "app/scheduling/frmSchedule.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/GeneralFunctionsTime.h"
+#include "app/common/Sonavel_FNDirectory.h"
+#include "app/database/DAO_DatabaseFunctionsSettings.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/scheduling/ScheduleSending.h"
+#include "app/scheduling/Sonavel_FNWindows.h"
+#include "app/scheduling/clsAutoSchedule.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/Err.h"
+#include "platform/vbrt/Format.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QPushButton>
+
+using GeneralFunctions::DateTimePair;
+
+namespace {
+
+const QString kWaitText = QStringLiteral("You must wait until the current action has finished");
+
+PlayoutSystemList configuredSystems()
+{
+    clsSVDatabase* database = ProgramDatabase();
+    return database ? database->PlayoutSystems() : PlayoutSystemList();
+}
+
+double settingValue(const QString& key, const QVariant& defaultValue)
+{
+    clsSVDatabase* database = ProgramDatabase();
+    if (!database || !database->tbSVSettings)
+        return vbrt::Val(defaultValue.toString());
+    return vbrt::Val(DAO_DatabaseFunctions::GetDatabaseSetting(database->tbSVSettings, key, defaultValue).toString());
+}
+
+// Runs one step of a command; an error it raises is reported and the command goes on to its
+// last step. True when the step ran to its end.
+template <typename Step>
+bool guarded(const frmSchedule&, const QString& what, Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const vbrt::VbError& failure) {
+        vbrt::Err().Set(failure);
+        ui::SetMousePointer(ui::vbDefault);
+        GeneralFunctions::ReportError(what, failure.number(), false);
+        return false;
+    }
+}
+
+} // namespace
+
+bool frmSchedule::checkRight(const QString& refusal) const
+{
+    bool allowed = false;
+    VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
+    if (directory && directory->IsLoggedIn()) {
+        const VTDirectory::ContactPtr current = directory->CurrentUser();
+        // The rights are read again from the directory at every check.
+        const VTDirectory::ContactPtr stored = current ? directory->FindContactByReference(current->Reference) : nullptr;
+        allowed = stored && stored->ProgramRights.CanSchedule;
+    }
+    if (!allowed)
+        ui::MsgBox(refusal, ui::vbExclamation);
+    return allowed;
+}
+
+void frmSchedule::reportFailure(const QString& step) const
+{
+    ui::SetMousePointer(ui::vbDefault);
+    GeneralFunctions::ReportError(step, vbrt::Err().Number, false);
+}
+
+void frmSchedule::beginAction(QPushButton* button)
+{
+    bBusy = true;
+    if (bAnimationAvailable) {
+        picAnimation->show();
+        picAnimation->raise();
+        bAnimationPlaying = true;
+    }
+    button->setEnabled(false);
+}
+
+void frmSchedule::endAction(QPushButton* button)
+{
+    button->setEnabled(true);
+    if (bAnimationAvailable && bAnimationPlaying) {
+        bAnimationPlaying = false;
+        picAnimation->hide();
+    }
+    bBusy = false;
+}
+
+void frmSchedule::runWarningsReport(const DateTimePair& start, const DateTimePair& end)
+{
+    if (settingValue(QStringLiteral("Schedule.CheckWarnings"), 1) <= 0)
+        return;
+    const float minimumLength = float(settingValue(QStringLiteral("Report.UnderrunTime"), 3900));
+    const bool fullBreaks = settingValue(QStringLiteral("Report.UnderrunFullBreaks"), 1) != 0;
+    iScheduleWarningsReport* report = ScheduleLinks().MakeWarningsReport ? ScheduleLinks().MakeWarningsReport() : nullptr;
+    if (!report) {
+        GeneralFunctions::DebugLog(QStringLiteral("frmSchedule: the schedule warnings report is not available"), -1);
+        return;
+    }
+    report->SetRange(start, end);
+    report->SetCaption(QStringLiteral("Report Results - Schedule Warnings"));
+    report->SetDescription(QStringLiteral("For ") + vbrt::FormatDate(start.day, QStringLiteral("dddddd"))
+                           + QLatin1Char(' ') + GeneralFunctions::SecondsToTimeText(start.seconds, 4)
+                           + QStringLiteral(" to ") + vbrt::FormatDate(end.day, QStringLiteral("dddddd"))
+                           + QLatin1Char(' ') + GeneralFunctions::SecondsToTimeText(end.seconds, 14)
+                           + (fullBreaks ? QStringLiteral(" - assuming ad breaks full")
+                                         : QStringLiteral(" - assuming ad breaks empty")));
+    bool found = false;
+    try {
+        found = report->RunScheduleWarningReport(minimumLength, fullBreaks);
+    } catch (...) {
+        report->Unload();
+        throw;
+    }
+    if (found)
+        report->ShowReport();
+    else
+        report->Unload();
+}
+
+void frmSchedule::cmdSchedule_Click()
+{
+    if (!checkRight(QStringLiteral("You do not have the correct Access Rights to Schedule")))
+        return;
+    if (bBusy) {
+        ui::MsgBox(kWaitText, ui::vbExclamation);
+        return;
+    }
+    DateTimePair start;
+    DateTimePair end;
+    if (!ReadRange(start, end))
+        return;
+    Sonavel_FN::CloseScheduleViewers();
+    beginAction(cmdSchedule);
+    const QString mask = ReadGridMask(false);
+    const QString styles = StylesString();
+    fraProgress->show();
+    fraProgress->raise();
+    guarded(*this, QStringLiteral("scheduling the logs"), [&] {
+        if (!runSchedule(start, end, mask, styles))
+            return;
+        DisplayLastScheduled();
+        repaint();
+        if (chkDisplaySchedule->isChecked())
+            Sonavel_FN::OpenScheduleViewer(start.day, int16_t(start.seconds / 3600));
+        runWarningsReport(start, end);
+        bool send = comboPlayoutSend->currentIndex() == 2;
+        if (comboPlayoutSend->currentIndex() == 1)
+            send = ui::MsgBox(QStringLiteral("Do you want to send these logs to the Playout Systems?"),
+                              ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1)
+                == ui::vbYes;
+        if (send)
+            ScheduleSending(configuredSystems(), ProgramDatabase()).SendToPlayout(start, end, mask);
+    });
+    fraProgress->hide();
+    guarded(*this, QStringLiteral("refreshing the history windows"), [&] {
+        Sonavel_FN::RefreshScheduleHistoryWindows();
+        UpdateItemHistoryRanges();
+    });
+    endAction(cmdSchedule);
+}
+
+void frmSchedule::cmdUnSchedule_Click()
+{
+    if (!checkRight(QStringLiteral("You do not have the correct Access Rights to Un-Schedule")))
+        return;
+    if (bBusy) {
+        ui::MsgBox(kWaitText, ui::vbExclamation);
+        return;
+    }
+    DateTimePair start;
+    DateTimePair end;
+    if (!ReadRange(start, end))
+        return;
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to Un-Schedule this date/time range?"),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2)
+        != ui::vbYes)
+        return;
+    Sonavel_FN::CloseScheduleViewers();
+    beginAction(cmdUnSchedule);
+    const QString mask = ReadGridMask(false);
+    fraProgress->show();
+    fraProgress->raise();
+    const bool ran = guarded(*this, QStringLiteral("un-scheduling the logs"), [&] { runUnSchedule(start, end, mask); });
+    fraProgress->hide();
+    DisplayLastScheduled();
+    // After a run that ended in an error the playout systems are left as they are.
+    guarded(*this, QStringLiteral("removing the logs from the Playout Systems"), [&] {
+        if (!ran)
+            return;
+        bool remove = comboPlayoutRemove->currentIndex() == 2;
+        if (comboPlayoutRemove->currentIndex() == 1)
+            remove = ui::MsgBox(QStringLiteral("Do you want to remove this date/time range from the Playout Systems?"),
+                                ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1)
+                == ui::vbYes;
+        if (remove)
+            ScheduleSending(configuredSystems(), ProgramDatabase()).RemoveAfterUnschedule(start, end, mask);
+    });
+    guarded(*this, QStringLiteral("refreshing the history windows"), [&] {
+        UpdateItemHistoryRanges();
+        Sonavel_FN::RefreshScheduleHistoryWindows();
+    });
+    endAction(cmdUnSchedule);
+}
+
+void frmSchedule::cmdSendToPlayout_Click()
+{
+    if (!checkRight(QStringLiteral("You do not have the correct Access Rights to Send to the Playout Systems")))
+        return;
+    if (bBusy) {
+        ui::MsgBox(kWaitText, ui::vbExclamation);
+        return;
+    }
+    DateTimePair start;
+    DateTimePair end;
+    if (!ReadRange(start, end))
+        return;
+    beginAction(cmdSendToPlayout);
+    guarded(*this, QStringLiteral("sending the logs to the Playout Systems"), [&] {
+        const QString mask = ReadGridMask(false);
+        ScheduleSending(configuredSystems(), ProgramDatabase()).SendToPlayout(start, end, mask);
+    });
+    guarded(*this, QStringLiteral("refreshing the history windows"),
+            [&] { Sonavel_FN::RefreshScheduleHistoryWindows(); });
+    DisplayLastScheduled();
+    endAction(cmdSendToPlayout);
+}
+
+void frmSchedule::cmdRemoveFromPlayout_Click()
+{
+    if (!checkRight(QStringLiteral("You do not have the correct Access Rights to Remove from the Playout Systems")))
+        return;
+    if (bBusy) {
+        ui::MsgBox(kWaitText, ui::vbExclamation);
+        return;
+    }
+    DateTimePair start;
+    DateTimePair end;
+    if (!ReadRange(start, end))
+        return;
+    PlayoutSystemList systems;
+    if (!guarded(*this, QStringLiteral("reading the Playout Systems"), [&] { systems = configuredSystems(); }))
+        return;
+    ScheduleSending sending(std::move(systems), ProgramDatabase());
+    if (!sending.AnyCanRemove()) {
+        ui::MsgBox(QStringLiteral("There are no Playout Systems configured that can have logs removed from them."),
+                   ui::vbInformation);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to remove logs from the Playout Systems?"),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2)
+        != ui::vbYes)
+        return;
+    beginAction(cmdRemoveFromPlayout);
+    guarded(*this, QStringLiteral("removing the logs from the Playout Systems"),
+            [&] { sending.RemoveFromPlayout(start, end, ReadGridMask(false)); });
+    guarded(*this, QStringLiteral("refreshing the history windows"),
+            [&] { Sonavel_FN::RefreshScheduleHistoryWindows(); });
+    DisplayLastScheduled();
+    endAction(cmdRemoveFromPlayout);
+}

@@ -1,0 +1,97 @@
+#include "app/scheduling/frmSchedule.h"
+
+#include "app/common/GeneralFunctionsText.h"
+#include "platform/vbrt/Events.h"
+#include "platform/vbrt/Format.h"
+#include "platform/vbrt/OleDate.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include <cmath>
+
+// Every change of the three captions lets the queued window messages run once, so the window
+// repaints and takes input during a run; the bars and the counters do not.
+void frmSchedule::letEventsRun()
+{
+    vbrt::DoEvents();
+}
+
+QString frmSchedule::CurrentTaskName() const
+{
+    return lblCurrentTask->text();
+}
+
+void frmSchedule::SetCurrentTaskName(const QString& value)
+{
+    lblCurrentTask->setText(value);
+    letEventsRun();
+}
+
+QString frmSchedule::CurrentProcessName() const
+{
+    return sCurrentProcessName;
+}
+
+void frmSchedule::SetCurrentProcessName(const QString& value)
+{
+    sCurrentProcessName = value;
+    lblCurrentProcess->setText(value);
+    letEventsRun();
+}
+
+int16_t frmSchedule::CurrentProcessProgressPercent() const
+{
+    return int16_t(progCurrentProcess->value());
+}
+
+void frmSchedule::SetCurrentProcessProgressPercent(int16_t value)
+{
+    progCurrentProcess->setValue(GeneralFunctions::ClampLong(value, 0, 100));
+}
+
+QString frmSchedule::OverallProcessName() const
+{
+    return lblOverallProcess->text();
+}
+
+void frmSchedule::SetOverallProcessName(const QString& value)
+{
+    lblOverallProcess->setText(value);
+    letEventsRun();
+}
+
+int16_t frmSchedule::OverallProcessProgressPercent() const
+{
+    return int16_t(progOverallProcess->value());
+}
+
+void frmSchedule::SetOverallProcessProgressPercent(int16_t value)
+{
+    progOverallProcess->setValue(GeneralFunctions::ClampLong(value, 0, 100));
+}
+
+void frmSchedule::SetNumberUnscheduledSongs(int32_t value)
+{
+    lblNonScheduledSongs->setText(QString::number(value));
+}
+
+void frmSchedule::SetNumberUnscheduledLinks(int32_t value)
+{
+    lblNonScheduledLinks->setText(QString::number(value));
+}
+
+void frmSchedule::SetCurrentlySchedulingTime(double value)
+{
+    if (std::isfinite(value) && value >= vbrt::kOleDateMin && value <= vbrt::kOleDateMax)
+        lblCurrentProcess->setText(sCurrentProcessName + QStringLiteral(" (")
+                                   + vbrt::FormatDate(value, QStringLiteral("dddddd hh:nn")) + QStringLiteral(")"));
+    else
+        lblCurrentProcess->setText(sCurrentProcessName);
+    letEventsRun();
+}
+
+double frmSchedule::CurrentlySchedulingTime() const
+{
+    return 0;
+}

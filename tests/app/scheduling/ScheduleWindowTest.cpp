@@ -1,0 +1,736 @@
+#include "ScheduleTestSupport.h"
+
+#include "app/common/Sonavel_FNDirectory.h"
+#include "app/scheduling/clsAutoSchedule.h"
+#include "app/scheduling/frmSchedule.h"
+#include "platform/directory/Directory.h"
+#include "platform/vbrt/OleDate.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
+
+using namespace schedtest;
+using GeneralFunctions::DateTimePair;
+
+namespace {
+
+// A schedule viewer that only records what was done to it.
+class ViewerStandIn : public iScheduleViewerWindow {
+public:
+    explicit ViewerStandIn(QStringList& log, int32_t day = 0) : m_log(log), m_day(day) { State().Windows.Add(this); }
+    void ShowWindow() override { m_log << "show viewer"; }
+    void BringToFront() override {}
+    void CloseWindow() override
+    {
+        m_log << QStringLiteral("close viewer %1").arg(m_day);
+        State().Windows.Remove(this);
+    }
+    int32_t CurrentDate() const override { return m_day; }
+    void LoadDetails(int32_t day, int16_t hour) override
+    {
+        m_day = day;
+        m_log << QStringLiteral("viewer %1 %2").arg(day).arg(hour);
+    }
+
+private:
+    QStringList& m_log;
+    int32_t m_day;
+};
+
+// An item history window that records its range updates.
+class HistoryStandIn : public iItemHistoryWindow, public iItemHistoryRangeWindow {
+public:
+    explicit HistoryStandIn(QStringList& log) : m_log(log) { State().Windows.Add(this); }
+    ~HistoryStandIn() override { State().Windows.Remove(this); }
+    void ShowWindow() override {}
+    void BringToFront() override {}
+    void CloseWindow() override {}
+    bool SelectedHistoryType(int32_t&) const override { return false; }
+    QString ItemNumberText() const override { return {}; }
+    void DisplayHistory(int32_t, int32_t) override {}
+    void UpdateHistoryRange(bool reread) override { m_log << QStringLiteral("history range %1").arg(reread); }
+
+private:
+    QStringList& m_log;
+};
+
+class ReportStandIn : public iScheduleWarningsReport {
+public:
+    ReportStandIn(QStringList& log, bool finds) : m_log(log), m_finds(finds) {}
+    void SetRange(const DateTimePair& s, const DateTimePair& e) override
+    {
+        m_log << QStringLiteral("report range %1 %2 %3 %4").arg(s.day).arg(s.seconds).arg(e.day).arg(e.seconds);
+    }
+    void SetCaption(const QString& caption) override { m_log << caption; }
+    void SetDescription(const QString& description) override { m_log << description; }
+    bool RunScheduleWarningReport(float minimum, bool full) override
+    {
+        m_log << QStringLiteral("run report %1 %2").arg(minimum).arg(full);
+        return m_finds;
+    }
+    void ShowReport() override
+    {
+        m_log << "show report";
+        delete this;
+    }
+    void Unload() override
+    {
+        m_log << "unload report";
+        delete this;
+    }
+
+private:
+    QStringList& m_log;
+    bool m_finds;
+};
+
+// Runs that record their calls and what the window showed meanwhile; a successful run marks the
+// range scheduled, as the scheduler does.
+class RunsStandIn : public iScheduleRuns {
+public:
+    explicit RunsStandIn(QStringList& log) : m_log(log) {}
+    bool ScheduleLogs(const DateTimePair& s, const DateTimePair& e, const QString& mask, const QString& styles) override
+    {
+        m_log << QStringLiteral("schedule %1 %2 %3 %4 styles %5")
+                     .arg(s.day)
+                     .arg(s.seconds)
+                     .arg(e.day)
+                     .arg(e.seconds)
+                     .arg(styles.trimmed().isEmpty() ? "none" : styles.trimmed());
+        if (during)
+            during();
+        if (raise)
+            vbrt::Raise(vbrt::errDiskFull);
+        if (result)
+            Sonavel_FN::MarkScheduleHistory(s, e, mask, 0, 1);
+        return result;
+    }
+    void UnScheduleLogs(const DateTimePair& s, const DateTimePair& e, const QString& mask) override
+    {
+        m_log << QStringLiteral("unschedule %1 %2 %3 %4").arg(s.day).arg(s.seconds).arg(e.day).arg(e.seconds);
+        if (during)
+            during();
+        if (raise)
+            vbrt::Raise(vbrt::errDiskFull);
+        Sonavel_FN::MarkScheduleHistory(s, e, mask, 1, 0);
+        Sonavel_FN::MarkScheduleHistory(s, e, mask, 5, 0);
+    }
+    bool result = true;
+    bool raise = false;
+    std::function<void()> during;
+
+private:
+    QStringList& m_log;
+};
+
+class ScheduleWindowTest : public PlayoutStationTest {
+protected:
+    void SetUp() override
+    {
+        PlayoutStationTest::SetUp();
+        vbrt::SetClock([] { return QDateTime(QDate(2004, 1, 13), QTime(10, 30)); });
+        bool failed = true;
+        directory.OpenDefault(true, failed);
+        ASSERT_FALSE(failed);
+        ASSERT_EQ(directory.Login(VTDirectory::appSonavel, "Sonavel", true), 0);
+        Sonavel_FN::SetDirectory(&directory);
+        State().DirectoryHistory = history;
+        State().Windows.MakeScheduleViewerWindow = [this] {
+            viewers.push_back(std::make_unique<ViewerStandIn>(log));
+            return viewers.back().get();
+        };
+        ScheduleLinks() = ScheduleWindowLinks();
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        viewers.clear();
+        ScheduleLinks() = ScheduleWindowLinks();
+        Sonavel_FN::SetDirectory(nullptr);
+        vbrt::SetClock(nullptr);
+        PlayoutStationTest::TearDown();
+    }
+    frmSchedule& Open()
+    {
+        delete window.data();
+        window = new frmSchedule;
+        window->SetScheduleRuns(&runs);
+        return *window;
+    }
+    // Sets the range fields as the main window does.
+    static void SetRange(frmSchedule& w, int32_t startDay, int startHour, int32_t endDay, int endHour)
+    {
+        w.txtASStartDate->setText(vbrt::FormatDate(startDay, "dd mmmm yyyy"));
+        w.txtStartHour->setText(QStringLiteral("%1").arg(startHour, 2, 10, QLatin1Char('0')));
+        w.txtASEndDate->setText(vbrt::FormatDate(endDay, "dd mmmm yyyy"));
+        w.txtEndHour->setText(QStringLiteral("%1").arg(endHour, 2, 10, QLatin1Char('0')));
+        w.txtASStartDate_LostFocus();
+        w.txtASEndDate_LostFocus();
+    }
+    QStringList Fields() const
+    {
+        return {window->txtASStartDate->text(), window->txtStartHour->text(), window->txtASEndDate->text(),
+                window->txtEndHour->text()};
+    }
+    bool ButtonsEnabled() const
+    {
+        return window->cmdSchedule->isEnabled() && window->cmdUnSchedule->isEnabled()
+            && window->cmdSendToPlayout->isEnabled() && window->cmdRemoveFromPlayout->isEnabled();
+    }
+    bool ButtonsDisabled() const
+    {
+        return !window->cmdSchedule->isEnabled() && !window->cmdUnSchedule->isEnabled()
+            && !window->cmdSendToPlayout->isEnabled() && !window->cmdRemoveFromPlayout->isEnabled();
+    }
+    QPoint CellCentre(int row, int column) const
+    {
+        return window->gridWeek->visualRect(window->gridWeek->model()->index(row, column)).center();
+    }
+
+    VTDirectory::clsVTDirectoryLocal directory;
+    QPointer<frmSchedule> window;
+    QStringList log;
+    RunsStandIn runs{log};
+    std::vector<std::unique_ptr<ViewerStandIn>> viewers;
+};
+
+constexpr int32_t kFriday = kDay + 3; // 16 January 2004
+
+} // namespace
+
+TEST_F(ScheduleWindowTest, LoadsWithNoHistoryOnTodayAndEveryHourSelected)
+{
+    frmSchedule& w = Open();
+    EXPECT_EQ(w.windowTitle(), "Schedule");
+    EXPECT_EQ(w.picLastScheduled->text(), "No logs are available");
+    EXPECT_EQ(Fields(), (QStringList{"13 January 2004", "00", "13 January 2004", "23"}));
+    EXPECT_EQ(w.lblASStartDay->text(), "Tuesday");
+    EXPECT_TRUE(ButtonsEnabled());
+    EXPECT_EQ(w.ReadGridMask(), QString(168, QLatin1Char('Y')));
+    EXPECT_EQ(w.comboPlayoutSend->currentIndex(), 2);
+    EXPECT_EQ(w.comboPlayoutRemove->currentIndex(), 2);
+    EXPECT_FALSE(w.chkDisplaySchedule->isChecked());
+    EXPECT_TRUE(w.fraProgress->isHidden());
+    EXPECT_TRUE(w.fraStyles->isHidden());
+    EXPECT_EQ(w.StylesString(), QString(64, QLatin1Char(' ')));
+    EXPECT_EQ(w.lblNonScheduledSongs->text(), "0");
+    EXPECT_NE(w.AutoSchedule(), nullptr);
+    EXPECT_EQ(w.AutoSchedule()->cProgress, static_cast<iScheduleCallback*>(&w));
+    EXPECT_EQ(Boxes(), QStringList());
+}
+
+TEST_F(ScheduleWindowTest, OptionsComeFromTheSettings)
+{
+    Sql("INSERT INTO Settings (Item, Value) VALUES ('Schedule.DisplayLog', '1'), ('Schedule.SendPlayout', '1')");
+    frmSchedule& w = Open();
+    EXPECT_TRUE(w.chkDisplaySchedule->isChecked());
+    EXPECT_EQ(w.comboPlayoutSend->currentIndex(), 1);
+    EXPECT_EQ(w.comboPlayoutRemove->currentIndex(), 1);
+}
+
+TEST_F(ScheduleWindowTest, TheProposalFollowsTheLastScheduledHourAndTheTab)
+{
+    SetDigits(kDay, 6, 6, 1);
+    SetDigits(kFriday, 20, 23, 5);
+    frmSchedule& w = Open();
+    w.DisplaySchedule();
+    EXPECT_EQ(w.picLastScheduled->text(), vbrt::FormatDate(kDay, "Long Date") + " 06:00  to  "
+                                              + vbrt::FormatDate(kFriday, "Long Date") + " 23:59");
+    // After Friday 23:00 comes Saturday.
+    EXPECT_EQ(Fields(), (QStringList{"17 January 2004", "00", "17 January 2004", "23"}));
+
+    w.DisplayUnSchedule();
+    EXPECT_EQ(w.tbsOverall->currentIndex(), 2);
+    EXPECT_EQ(w.windowTitle(), "Un-Schedule");
+    EXPECT_EQ(Fields(), (QStringList{"16 January 2004", "00", "16 January 2004", "23"}));
+    w.DisplayPlayout();
+    EXPECT_EQ(w.windowTitle(), "Send to Playout System(s)");
+    EXPECT_EQ(w.lblNavigationPicture[1]->property("picture").toString(), "sendon");
+    EXPECT_EQ(w.lblNavigationPicture[2]->property("picture").toString(), "unschedule");
+    w.DisplayRemovePlayout();
+    EXPECT_EQ(w.windowTitle(), "Remove from Playout System(s)");
+    EXPECT_EQ(w.tbsOverall->currentIndex(), 0);
+
+    // A click on a navigation panel selects its tab.
+    QTest::mouseClick(w.picNavigation[3], Qt::LeftButton);
+    EXPECT_EQ(w.tbsOverall->currentIndex(), 3);
+    EXPECT_EQ(w.windowTitle(), "Schedule");
+
+    // After an action a proposal that moved back leaves the fields; opening a tab refills them.
+    SetDigits(kFriday, 22, 23, 0);
+    w.DisplayLastScheduled();
+    EXPECT_EQ(Fields(), (QStringList{"17 January 2004", "00", "17 January 2004", "23"}));
+    w.DisplayPlayout();
+    w.DisplaySchedule();
+    EXPECT_EQ(Fields(), (QStringList{"16 January 2004", "22", "16 January 2004", "23"}));
+}
+
+TEST_F(ScheduleWindowTest, AWeekRowWithoutScheduledHoursCountsFromItsMonday)
+{
+    // Week of 13 January 2004 (Monday 12 January) holds only zeros.
+    Sql("INSERT INTO ScheduleHistory (Week, Scheduled) VALUES (?, ?)",
+        {GeneralFunctions::GetWeekNumber(kDay), QString(168, QLatin1Char('0'))});
+    frmSchedule& w = Open();
+    EXPECT_EQ(w.picLastScheduled->text(), vbrt::FormatDate(kDay - 1, "Long Date") + " 00:00  to  "
+                                              + vbrt::FormatDate(kDay - 1, "Long Date") + " 00:59");
+    EXPECT_EQ(Fields(), (QStringList{"12 January 2004", "01", "12 January 2004", "23"}));
+}
+
+TEST_F(ScheduleWindowTest, RangeFieldsKeepTheRangeInOrder)
+{
+    frmSchedule& w = Open();
+    struct Case {
+        const char* start;
+        const char* startHour;
+        const char* end;
+        const char* endHour;
+        bool leaveStart; // leave the start date box, else the end hour box
+        QStringList expected;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"20 January 2004", "00", "14 jan 2004", "23", true, {"20 January 2004", "00", "20 January 2004", "23"}, true},
+        {"20/01/2004", "10", "20 January 2004", "05", true, {"20 January 2004", "10", "20 January 2004", "10"}, true},
+        {"20 January 2004", "10", "20 January 2004", "05", false, {"20 January 2004", "05", "20 January 2004", "05"},
+         true},
+        {"20 January 2004", "00", "20 January 2004", "24", false, {"20 January 2004", "00", "20 January 2004", "24"},
+         false},
+        {"not a date", "00", "20 January 2004", "23", true, {"not a date", "00", "20 January 2004", "23"}, false},
+    };
+    for (const Case& c : cases) {
+        w.txtASStartDate->setText(c.start);
+        w.txtStartHour->setText(c.startHour);
+        w.txtASEndDate->setText(c.end);
+        w.txtEndHour->setText(c.endHour);
+        if (c.leaveStart)
+            w.txtASStartDate_LostFocus();
+        else
+            w.txtEndHour_LostFocus();
+        EXPECT_EQ(Fields(), c.expected) << c.start;
+        EXPECT_EQ(ButtonsEnabled(), c.enabled) << c.start;
+        if (!c.enabled) {
+            EXPECT_TRUE(ButtonsDisabled()) << c.start;
+        }
+    }
+    // A letter typed into an hour box is dropped; digits are kept.
+    w.txtStartHour->clear();
+    QTest::keyClicks(w.txtStartHour, "1a2");
+    EXPECT_EQ(w.txtStartHour->text(), "12");
+}
+
+TEST_F(ScheduleWindowTest, ReadRangeRefusesBadDatesAndAReversedRange)
+{
+    frmSchedule& w = Open();
+    Configure("TestWorking", "Path=\"w\"");
+    struct Case {
+        const char* start;
+        const char* startHour;
+        const char* end;
+        const char* endHour;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"x", "00", "13 January 2004", "23", "You must enter a valid Start Date"},
+        {"13 January 2004", "00", "", "23", "You must enter a valid End Date"},
+        {"13 January 2004", "10", "13 January 2004", "09", "The start time must be before the end time"},
+    };
+    for (const Case& c : cases) {
+        w.txtASStartDate->setText(c.start);
+        w.txtStartHour->setText(c.startHour);
+        w.txtASEndDate->setText(c.end);
+        w.txtEndHour->setText(c.endHour);
+        w.cmdSendToPlayout_Click();
+        EXPECT_EQ(Boxes(), QStringList{c.message});
+    }
+    EXPECT_TRUE(working->Calls.isEmpty());
+}
+
+TEST_F(ScheduleWindowTest, TheGridReadsAndPaintsMasks)
+{
+    frmSchedule& w = Open();
+    // A short mask leaves the hours beyond it unselected; any character but a blank selects.
+    w.DisplayMask(QStringLiteral("Y x") + QString(22, QLatin1Char(' ')) + QStringLiteral("A"));
+    EXPECT_TRUE(w.GridCellSelected(1, 0));
+    EXPECT_FALSE(w.GridCellSelected(1, 1));
+    EXPECT_TRUE(w.GridCellSelected(1, 2));
+    EXPECT_TRUE(w.GridCellSelected(2, 1));
+    EXPECT_FALSE(w.GridCellSelected(7, 23));
+    QString expected(168, QLatin1Char(' '));
+    expected[0] = expected[2] = expected[25] = QLatin1Char('Y');
+    EXPECT_EQ(w.ReadGridMask(), expected);
+    QString letters(168, QLatin1Char(' '));
+    letters[0] = QLatin1Char('A');
+    letters[2] = QLatin1Char('C');
+    letters[25] = QLatin1Char('B');
+    EXPECT_EQ(w.ReadGridMask(true), letters);
+    // A pattern in letters paints as its "Y" mask.
+    w.DisplayMask(letters);
+    EXPECT_EQ(w.ReadGridMask(), expected);
+    // Longer text is ignored beyond 168 characters.
+    w.DisplayMask(QString(200, QLatin1Char('Y')));
+    EXPECT_EQ(w.ReadGridMask(), QString(168, QLatin1Char('Y')));
+}
+
+TEST_F(ScheduleWindowTest, AClickTogglesACellAndABlockTakesTheStateOppositeToWhereItBegan)
+{
+    frmSchedule& w = Open();
+    QWidget* viewport = w.gridWeek->viewport();
+    w.DisplayMask(QString(168, QLatin1Char(' ')));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, CellCentre(0, 5));
+    EXPECT_TRUE(w.GridCellSelected(1, 5));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, CellCentre(0, 5));
+    EXPECT_FALSE(w.GridCellSelected(1, 5));
+
+    // A block from a green cell: all of it becomes unselected, whatever it held.
+    w.DisplayMask(QString(168, QLatin1Char(' ')));
+    w.gridWeek->item(0, 1)->setBackground(QColor(0, 255, 0));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, CellCentre(0, 1));
+    w.gridWeek->setRangeSelected(QTableWidgetSelectionRange(0, 1, 1, 3), true);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, CellCentre(1, 3));
+    for (int day = 1; day <= 2; ++day)
+        for (int hour = 1; hour <= 3; ++hour)
+            EXPECT_FALSE(w.GridCellSelected(day, hour)) << day << " " << hour;
+    // From an unselected cell: all of it becomes green.
+    w.gridWeek->item(1, 2)->setBackground(QColor(0, 255, 0));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, CellCentre(0, 1));
+    w.gridWeek->setRangeSelected(QTableWidgetSelectionRange(0, 1, 1, 3), true);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, CellCentre(1, 3));
+    for (int day = 1; day <= 2; ++day)
+        for (int hour = 1; hour <= 3; ++hour)
+            EXPECT_TRUE(w.GridCellSelected(day, hour)) << day << " " << hour;
+    EXPECT_TRUE(w.gridWeek->selectedRanges().isEmpty());
+    EXPECT_EQ(w.gridWeek->currentIndex(), w.gridWeek->model()->index(1, 3));
+}
+
+TEST_F(ScheduleWindowTest, TheDefaultMaskAndSavedHourPatterns)
+{
+    frmSchedule& w = Open();
+    const QString mask = DayMask(kDay, {6, 7, 8});
+    w.DisplayMask(mask);
+    w.cmdSetDefaultWeekMask->click();
+    EXPECT_EQ(Boxes(), QStringList{"The current week mask has been set as the default"});
+    EXPECT_EQ(DAO_DatabaseFunctions::GetDatabaseSetting(ProgramDatabase()->tbSVSettings, "Schedule.DefaultHourMask", "")
+                  .toString(),
+              mask);
+    Open();
+    EXPECT_EQ(window->ReadGridMask(), mask);
+
+    // Without the hour patterns list nothing happens; with it the pattern is stored in letters.
+    window->cmdSaveHourRestrictions->click();
+    QStringList asked;
+    ScheduleLinks().ChooseHotlist = [&](int32_t type, bool save) {
+        asked << QStringLiteral("%1 %2").arg(type).arg(save);
+        return QStringLiteral("HR.Breakfast");
+    };
+    window->cmdSaveHourRestrictions->click();
+    QString letters(168, QLatin1Char(' '));
+    const int first = GeneralFunctions::GetHourOfWeek(kDay, 6);
+    letters[first] = 'G';
+    letters[first + 1] = 'H';
+    letters[first + 2] = 'I';
+    EXPECT_EQ(
+        DAO_DatabaseFunctions::GetDatabaseSetting(ProgramDatabase()->tbSVSettings, "HR.Breakfast", "").toString(),
+        letters);
+    window->DisplayMask(QString(168, QLatin1Char('Y')));
+    window->cmdLoadHourRestrictions->click();
+    EXPECT_EQ(window->ReadGridMask(), mask);
+    EXPECT_EQ(asked, (QStringList{"0 1", "0 0"}));
+}
+
+TEST_F(ScheduleWindowTest, TheProgressDisplay)
+{
+    frmSchedule& w = Open();
+    iScheduleCallback& progress = w;
+    progress.SetCurrentProcessProgressPercent(120);
+    EXPECT_EQ(w.progCurrentProcess->value(), 100);
+    EXPECT_EQ(progress.CurrentProcessProgressPercent(), 100);
+    progress.SetOverallProcessProgressPercent(-5);
+    EXPECT_EQ(progress.OverallProcessProgressPercent(), 0);
+    progress.SetOverallProcessProgressPercent(42);
+    EXPECT_EQ(w.progOverallProcess->value(), 42);
+    progress.SetCurrentTaskName("Copying");
+    EXPECT_EQ(progress.CurrentTaskName(), "Copying");
+    progress.SetOverallProcessName("Scheduling");
+    EXPECT_EQ(w.lblOverallProcess->text(), "Scheduling");
+    progress.SetCurrentProcessName("Category Pass");
+    const double when = GeneralFunctions::DayTimeToDate({kDay, 7 * 3600.0f});
+    progress.SetCurrentlySchedulingTime(when);
+    EXPECT_EQ(w.lblCurrentProcess->text(),
+              "Category Pass (" + vbrt::FormatDate(when, "dddddd") + " 07:00)");
+    EXPECT_EQ(progress.CurrentlySchedulingTime(), 0);
+    EXPECT_EQ(progress.CurrentProcessName(), "Category Pass");
+    progress.SetCurrentlySchedulingTime(std::nan(""));
+    EXPECT_EQ(w.lblCurrentProcess->text(), "Category Pass");
+    progress.SetNumberUnscheduledSongs(7);
+    progress.SetNumberUnscheduledLinks(-1);
+    EXPECT_EQ(w.lblNonScheduledSongs->text(), "7");
+    EXPECT_EQ(w.lblNonScheduledLinks->text(), "-1");
+}
+
+TEST_F(ScheduleWindowTest, EveryCommandNeedsTheSchedulingRight)
+{
+    frmSchedule& w = Open();
+    Configure("TestWorking", "Path=\"w\"");
+    directory.Logout();
+    w.cmdSchedule_Click();
+    w.cmdUnSchedule_Click();
+    w.cmdSendToPlayout_Click();
+    w.cmdRemoveFromPlayout_Click();
+    EXPECT_EQ(Boxes(), (QStringList{"You do not have the correct Access Rights to Schedule",
+                                    "You do not have the correct Access Rights to Un-Schedule",
+                                    "You do not have the correct Access Rights to Send to the Playout Systems",
+                                    "You do not have the correct Access Rights to Remove from the Playout Systems"}));
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(working->Calls.isEmpty());
+
+    // A right taken away after the login counts at once.
+    ASSERT_EQ(directory.Login(VTDirectory::appSonavel, "Sonavel", true), 0);
+    VTDirectory::ContactPtr me = directory.FindContactByReference(directory.CurrentUser()->Reference);
+    me->ProgramRights.CanSchedule = false;
+    ASSERT_TRUE(directory.SaveContact(me->Reference, me));
+    w.cmdSchedule_Click();
+    EXPECT_EQ(Boxes(), QStringList{"You do not have the correct Access Rights to Schedule"});
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(ScheduleWindowTest, ScheduleRunsThenOpensTheLogReportsAndSends)
+{
+    WriteDay(kDay, 6, 7);
+    ConfigureGeneric();
+    Configure("TestWorking", "Path=\"w\"");
+    viewers.push_back(std::make_unique<ViewerStandIn>(log, kDay - 1));
+    HistoryStandIn historyWindow(log);
+    ScheduleLinks().MakeWarningsReport = [this] { return new ReportStandIn(log, true); };
+    frmSchedule& w = Open();
+    SetRange(w, kDay, 6, kDay, 7);
+    w.chkDisplaySchedule->setChecked(true);
+    runs.during = [&] {
+        log << QStringLiteral("during: busy %1 progress %2 button %3")
+                   .arg(w.Busy())
+                   .arg(w.fraProgress->isVisible())
+                   .arg(w.cmdSchedule->isEnabled());
+    };
+    w.show();
+    w.cmdSchedule_Click();
+
+    const QString to = QStringLiteral(" to ");
+    EXPECT_EQ(log, (QStringList{
+                       QStringLiteral("close viewer %1").arg(kDay - 1),
+                       QStringLiteral("schedule %1 21600 %1 28799 styles none").arg(kDay),
+                       "during: busy 1 progress 1 button 0",
+                       "show viewer",
+                       QStringLiteral("viewer %1 6").arg(kDay),
+                       QStringLiteral("report range %1 21600 %1 28799").arg(kDay),
+                       "Report Results - Schedule Warnings",
+                       "For " + vbrt::FormatDate(kDay, "dddddd") + " 06:00" + to + vbrt::FormatDate(kDay, "dddddd")
+                           + " 07:59 - assuming ad breaks full",
+                       "run report 3900 1",
+                       "show report",
+                       "history range 1",
+                   }));
+    EXPECT_EQ(Boxes(), QStringList());
+    EXPECT_EQ(Digits(kDay, 5, 8), "0550");
+    EXPECT_EQ(working->Calls, (QStringList{"BeginUpdate", "LogSendToPlayout", "FinishUpdate"}));
+    EXPECT_EQ(history->Entries.size(), 2u);
+    EXPECT_EQ(textlogtest::ReadLines(OutPath("G040113.LOG")).size(), 4);
+    EXPECT_FALSE(w.Busy());
+    EXPECT_TRUE(w.fraProgress->isHidden());
+    EXPECT_TRUE(w.cmdSchedule->isEnabled());
+    // The fields moved on to the next hour.
+    EXPECT_EQ(Fields(), (QStringList{"13 January 2004", "08", "13 January 2004", "23"}));
+}
+
+TEST_F(ScheduleWindowTest, TheOptionsAfterARunDecideReportAndSend)
+{
+    Configure("TestWorking", "Path=\"w\"");
+    ScheduleLinks().MakeWarningsReport = [this] { return new ReportStandIn(log, false); };
+    frmSchedule& w = Open();
+
+    // A failed run: nothing after it.
+    SetRange(w, kDay, 6, kDay, 6);
+    runs.result = false;
+    w.cmdSchedule_Click();
+    EXPECT_EQ(log.size(), 1);
+    EXPECT_TRUE(working->Calls.isEmpty());
+    EXPECT_FALSE(w.Busy());
+
+    // Empty breaks, a report that finds nothing, and the send asked and refused.
+    runs.result = true;
+    log.clear();
+    Sql("INSERT INTO Settings (Item, Value) VALUES ('Report.UnderrunFullBreaks', '0'), ('Report.UnderrunTime', '3600')");
+    w.comboPlayoutSend->setCurrentIndex(1);
+    answerer.answers = {ui::vbNo};
+    SetRange(w, kDay, 7, kDay, 7);
+    w.cmdSchedule_Click();
+    ASSERT_EQ(log.size(), 6);
+    EXPECT_TRUE(log[3].endsWith(" - assuming ad breaks empty")) << log[3].toStdString();
+    EXPECT_EQ(log[4], "run report 3600 0");
+    EXPECT_EQ(log[5], "unload report");
+    EXPECT_EQ(Boxes(), QStringList{"Do you want to send these logs to the Playout Systems?"});
+    EXPECT_EQ(Digits(kDay, 7, 7), "1");
+    EXPECT_TRUE(working->Calls.isEmpty());
+
+    // No warnings check, don't send.
+    log.clear();
+    Sql("INSERT INTO Settings (Item, Value) VALUES ('Schedule.CheckWarnings', '0')");
+    w.comboPlayoutSend->setCurrentIndex(0);
+    SetRange(w, kDay, 8, kDay, 8);
+    w.cmdSchedule_Click();
+    EXPECT_EQ(log.size(), 1);
+    EXPECT_EQ(Boxes(), QStringList());
+    EXPECT_TRUE(working->Calls.isEmpty());
+}
+
+TEST_F(ScheduleWindowTest, WhileBusyTheCommandsEscapeAndClosingAreRefused)
+{
+    Configure("TestWorking", "Path=\"w\"");
+    frmSchedule& w = Open();
+    w.show();
+    SetRange(w, kDay, 6, kDay, 6);
+    runs.during = [&] {
+        w.cmdSendToPlayout_Click();
+        w.cmdSchedule_Click();
+        EXPECT_FALSE(w.close());
+        QTest::keyClick(&w, Qt::Key_Escape);
+    };
+    w.comboPlayoutSend->setCurrentIndex(0);
+    w.cmdSchedule_Click();
+    EXPECT_EQ(Boxes(), (QStringList(3, "You must wait until the current action has finished")));
+    EXPECT_FALSE(window.isNull());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(working->Calls.isEmpty());
+
+    // Idle, Esc closes the window.
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(ScheduleWindowTest, AnErrorOutOfARunIsReportedAndTheWindowIsPutBack)
+{
+    Configure("TestWorking", "Path=\"w\"");
+    frmSchedule& w = Open();
+    SetRange(w, kDay, 6, kDay, 6);
+    runs.raise = true;
+    w.cmdSchedule_Click();
+    QStringList boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(dbtest::IsReport(boxes[0], "scheduling the logs", vbrt::errDiskFull)) << boxes[0].toStdString();
+    EXPECT_FALSE(w.Busy());
+    EXPECT_TRUE(w.cmdSchedule->isEnabled());
+    EXPECT_TRUE(w.fraProgress->isHidden());
+    EXPECT_TRUE(working->Calls.isEmpty());
+
+    answerer.answers = {ui::vbYes};
+    w.cmdUnSchedule_Click();
+    boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(dbtest::IsReport(boxes[1], "un-scheduling the logs", vbrt::errDiskFull)) << boxes[1].toStdString();
+    EXPECT_TRUE(working->Calls.isEmpty()); // nothing removed after a failed run
+    EXPECT_FALSE(w.Busy());
+}
+
+TEST_F(ScheduleWindowTest, UnScheduleAsksThenRemovesAsTheOptionSays)
+{
+    SetDigits(kDay, 6, 7, 5);
+    Configure("TestWorking", "Path=\"w\"");
+    HistoryStandIn historyWindow(log);
+    frmSchedule& w = Open();
+    SetRange(w, kDay, 6, kDay, 7);
+
+    answerer.answers = {ui::vbNo};
+    w.cmdUnSchedule_Click();
+    EXPECT_EQ(Boxes(), QStringList{"Are you sure you want to Un-Schedule this date/time range?"});
+    EXPECT_TRUE(log.isEmpty());
+
+    w.comboPlayoutRemove->setCurrentIndex(0);
+    answerer.answers = {ui::vbYes};
+    w.cmdUnSchedule_Click();
+    EXPECT_EQ(Digits(kDay, 6, 7), "00");
+    EXPECT_TRUE(working->Calls.isEmpty());
+    EXPECT_EQ(log, (QStringList{QStringLiteral("unschedule %1 21600 %1 28799").arg(kDay), "history range 1"}));
+
+    w.comboPlayoutRemove->setCurrentIndex(2);
+    SetRange(w, kDay, 6, kDay, 7);
+    answerer.answers = {ui::vbYes};
+    w.cmdUnSchedule_Click();
+    EXPECT_EQ(working->Calls, (QStringList{"BeginUpdate", "LogRemoveFromPlayout", "FinishUpdate"}));
+    EXPECT_EQ(Activity(), (QStringList{"64 202 Remove From Playout 1 w - " + RangeText(kDay, 6, 7)}));
+    Boxes();
+
+    w.comboPlayoutRemove->setCurrentIndex(1);
+    answerer.answers = {ui::vbYes, ui::vbNo};
+    w.cmdUnSchedule_Click();
+    EXPECT_EQ(Boxes(), (QStringList{"Are you sure you want to Un-Schedule this date/time range?",
+                                    "Do you want to remove this date/time range from the Playout Systems?"}));
+    EXPECT_EQ(working->Calls.size(), 3);
+}
+
+TEST_F(ScheduleWindowTest, SendAndRemoveThroughTheWindow)
+{
+    WriteDay(kDay, 6, 7);
+    SetDigits(kDay, 6, 7, 1);
+    ConfigureGeneric();
+    frmSchedule& w = Open();
+    w.DisplayPlayout();
+    SetRange(w, kDay, 6, kDay, 7);
+    w.DisplayMask(DayMask(kDay, {6}));
+    w.cmdSendToPlayout_Click();
+    EXPECT_EQ(Digits(kDay, 6, 7), "51");
+    EXPECT_EQ(Activity(), (QStringList{"64 201 Send to Playout 1 " + outFolder + " - " + RangeText(kDay, 6, 7)}));
+    EXPECT_TRUE(w.cmdSendToPlayout->isEnabled());
+
+    // Only the generic adapter: nothing can remove, and nothing is asked.
+    w.cmdRemoveFromPlayout_Click();
+    EXPECT_EQ(Boxes(), QStringList{"There are no Playout Systems configured that can have logs removed from them."});
+
+    Configure("TestWorking", "Path=\"w\"");
+    answerer.answers = {ui::vbNo};
+    w.cmdRemoveFromPlayout_Click();
+    EXPECT_EQ(Boxes(), QStringList{"Are you sure you want to remove logs from the Playout Systems?"});
+    EXPECT_TRUE(working->Calls.isEmpty());
+    answerer.answers = {ui::vbYes};
+    w.cmdRemoveFromPlayout_Click();
+    EXPECT_EQ(working->Calls, (QStringList{"BeginUpdate", "LogRemoveFromPlayout", "FinishUpdate"}));
+    EXPECT_EQ(Digits(kDay, 6, 7), "11");
+    EXPECT_EQ(history->Entries.size(), 2u);
+}
+
+TEST_F(ScheduleWindowTest, TheMonthCalendarFillsItsDateBoxAndEscClosesOnlyIt)
+{
+    frmSchedule& w = Open();
+    w.show();
+    w.txtASEndDate->setText("20 January 2004");
+    w.chkStartDate->setChecked(true);
+    ASSERT_TRUE(w.monthPicker->isVisible());
+    EXPECT_EQ(w.monthPicker->selectedDate(), QDate(2004, 1, 13));
+    // A date later than the end date moves the end date with it.
+    Q_EMIT w.monthPicker->clicked(QDate(2004, 1, 25));
+    EXPECT_EQ(Fields(), (QStringList{"25 January 2004", "00", "25 January 2004", "23"}));
+    EXPECT_FALSE(w.monthPicker->isVisible());
+    EXPECT_FALSE(w.chkStartDate->isChecked());
+
+    // Esc while the calendar has the focus closes the calendar, not the window.
+    w.chkEndDate->setChecked(true);
+    ASSERT_TRUE(w.monthPicker->isVisible());
+    w.monthPicker->setFocus();
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : static_cast<QWidget*>(w.monthPicker), Qt::Key_Escape);
+    EXPECT_FALSE(w.chkEndDate->isChecked());
+    EXPECT_FALSE(w.monthPicker->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window.isNull());
+}
