@@ -955,8 +955,7 @@ void frmSchedule::UpdateItemHistoryRanges()
     for (iItemHistoryWindow* window : windows.OfType<iItemHistoryWindow>()) {
         if (!windows.Contains(window))
             continue;
-        if (auto* ranged = dynamic_cast<iItemHistoryRangeWindow*>(window))
-            ranged->UpdateHistoryRange(true);
+        window->UpdateHistoryRange(true);
     }
 }
 

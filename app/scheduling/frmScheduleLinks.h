@@ -29,14 +29,6 @@ public:
     virtual void Unload() = 0;
 };
 
-// An open item history window that can re-read its date range. The item history window
-// implements it beside iItemHistoryWindow; the schedule window finds it through the registry.
-class iItemHistoryRangeWindow {
-public:
-    virtual ~iItemHistoryRangeWindow() = default;
-    virtual void UpdateHistoryRange(bool rereadRange) = 0;
-};
-
 // The scheduler runs the window starts (its own scheduler object unless a caller set others).
 class iScheduleRuns {
 public:

@@ -51,7 +51,7 @@ private:
 };
 
 // An item history window that records its range updates.
-class HistoryStandIn : public iItemHistoryWindow, public iItemHistoryRangeWindow {
+class HistoryStandIn : public iItemHistoryWindow {
 public:
     explicit HistoryStandIn(QStringList& log) : m_log(log) { State().Windows.Add(this); }
     ~HistoryStandIn() override { State().Windows.Remove(this); }
