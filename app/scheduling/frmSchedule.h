@@ -164,6 +164,8 @@ private:
     void endAction(QPushButton* button);
     // The refusal when the logged-in user lacks the scheduling right; True when allowed.
     bool checkRight(const QString& refusal) const;
+    // The right, a window that is not busy and a valid range: what every command needs first.
+    bool canStart(const QString& refusal, GeneralFunctions::DateTimePair& start, GeneralFunctions::DateTimePair& end);
     // Reports an error that ended a command (the pending error).
     void reportFailure(const QString& step) const;
     bool runSchedule(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,

@@ -131,17 +131,22 @@ void frmSchedule::runWarningsReport(const DateTimePair& start, const DateTimePai
         report->Unload();
 }
 
-void frmSchedule::cmdSchedule_Click()
+bool frmSchedule::canStart(const QString& refusal, DateTimePair& start, DateTimePair& end)
 {
-    if (!checkRight(QStringLiteral("You do not have the correct Access Rights to Schedule")))
-        return;
+    if (!checkRight(refusal))
+        return false;
     if (bBusy) {
         ui::MsgBox(kWaitText, ui::vbExclamation);
-        return;
+        return false;
     }
+    return ReadRange(start, end);
+}
+
+void frmSchedule::cmdSchedule_Click()
+{
     DateTimePair start;
     DateTimePair end;
-    if (!ReadRange(start, end))
+    if (!canStart(QStringLiteral("You do not have the correct Access Rights to Schedule"), start, end))
         return;
     Sonavel_FN::CloseScheduleViewers();
     beginAction(cmdSchedule);
@@ -175,15 +180,9 @@ void frmSchedule::cmdSchedule_Click()
 
 void frmSchedule::cmdUnSchedule_Click()
 {
-    if (!checkRight(QStringLiteral("You do not have the correct Access Rights to Un-Schedule")))
-        return;
-    if (bBusy) {
-        ui::MsgBox(kWaitText, ui::vbExclamation);
-        return;
-    }
     DateTimePair start;
     DateTimePair end;
-    if (!ReadRange(start, end))
+    if (!canStart(QStringLiteral("You do not have the correct Access Rights to Un-Schedule"), start, end))
         return;
     if (ui::MsgBox(QStringLiteral("Are you sure you want to Un-Schedule this date/time range?"),
                    ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2)
@@ -218,15 +217,9 @@ void frmSchedule::cmdUnSchedule_Click()
 
 void frmSchedule::cmdSendToPlayout_Click()
 {
-    if (!checkRight(QStringLiteral("You do not have the correct Access Rights to Send to the Playout Systems")))
-        return;
-    if (bBusy) {
-        ui::MsgBox(kWaitText, ui::vbExclamation);
-        return;
-    }
     DateTimePair start;
     DateTimePair end;
-    if (!ReadRange(start, end))
+    if (!canStart(QStringLiteral("You do not have the correct Access Rights to Send to the Playout Systems"), start, end))
         return;
     beginAction(cmdSendToPlayout);
     guarded(*this, QStringLiteral("sending the logs to the Playout Systems"), [&] {
@@ -241,15 +234,9 @@ void frmSchedule::cmdSendToPlayout_Click()
 
 void frmSchedule::cmdRemoveFromPlayout_Click()
 {
-    if (!checkRight(QStringLiteral("You do not have the correct Access Rights to Remove from the Playout Systems")))
-        return;
-    if (bBusy) {
-        ui::MsgBox(kWaitText, ui::vbExclamation);
-        return;
-    }
     DateTimePair start;
     DateTimePair end;
-    if (!ReadRange(start, end))
+    if (!canStart(QStringLiteral("You do not have the correct Access Rights to Remove from the Playout Systems"), start, end))
         return;
     PlayoutSystemList systems;
     if (!guarded(*this, QStringLiteral("reading the Playout Systems"), [&] { systems = configuredSystems(); }))
