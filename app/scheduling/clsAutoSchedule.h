@@ -1,0 +1,359 @@
+#pragma once
+// The automatic scheduler: one object that holds everything a scheduling run needs between its
+// steps. The schedule window and the on-the-fly window each create one when they load and keep
+// it for their lifetime; every run of that window reuses it.
+//
+// The class is defined in one source file per area:
+//   clsAutoSchedule.cpp             the object, LoadSettings and its lifetime;
+//   clsAutoScheduleRules.cpp        the rule sets: LoadShowRules, LoadStationRules and the
+//                                   copies kept in step;
+//   clsAutoScheduleCounters.cpp     the run counters;
+//   clsAutoScheduleTestedItems.cpp  the tested item and its broken-entry lists;
+//   clsAutoScheduleTest.cpp         the candidate test;
+//   clsAutoScheduleHistoryRules.cpp the history rules of the candidate test and their look-ups;
+//   clsAutoScheduleRun.cpp          the run (ScheduleLogs);
+//   clsAutoScheduleCopy.cpp         the schedule template copy;
+//   clsAutoScheduleCategories.cpp   the slot category picking;
+//   clsAutoSchedulePasses.cpp       the category passes;
+//   clsAutoScheduleDeckWalk.cpp     the deck walk;
+//   clsAutoScheduleUnschedule.cpp   un-scheduling;
+//   clsAutoScheduleQuickPick.cpp    the on-the-fly pick.
+//
+// The object is large (two copies of 64 category rule blocks); create it on the heap.
+
+#include "app/clocks/RuleSetRecords.h"
+#include "app/common/GeneralFunctionsTime.h"
+#include "app/database/clsSVDatabaseRecords.h"
+#include "app/scheduling/LogEntry.h"
+#include "app/scheduling/RecordFile.h"
+#include "app/scheduling/Sonavel_FNRules.h"
+#include "app/scheduling/Sonavel_LogFilesSkipReasons.h"
+#include "app/scheduling/TILRecord.h"
+#include "classes/iScheduleCallback.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/Statement.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class clsSVDatabase;
+
+// Why a candidate was refused and, copied into the slot's log entry, why a slot stayed empty.
+// Bits may be combined.
+enum SkipReasonFlags : int32_t {
+    srDeckEmpty = 0x1,                  // reserved
+    srWrongCategoryDeck = 0x2,          // reserved
+    srHourRestriction = 0x4,
+    srBeforeStartDate = 0x8,
+    srAfterEndDate = 0x10,
+    srNoCategory = 0x20,
+    srZeroSearchDepth = 0x40,
+    srNotInDatabase = 0x80,
+    srItemTooRecent = 0x100,
+    srWrongYear = 0x200,
+    srArtistTooRecent = 0x400,
+    srArtistGroupTooRecent = 0x800,
+    srWrongTypeOrGender = 0x1000,
+    srLinkFollowNotAllowed = 0x2000,
+    srSongTypeFollow = 0x4000,
+    srLinkTypeFollow = 0x8000,
+    srCharacteristicNotAllowed = 0x10000,
+    srCharacteristicFollow = 0x20000,
+    srCharacteristicMaxInRow = 0x40000,
+    srCharacteristicMinInRow = 0x80000,
+    srStyleMissing = 0x100000,
+};
+static_assert(srLinkTypeFollow == SkipReasons::LinkTypeFollow && srStyleMissing == SkipReasons::NoRequiredStyle,
+              "the scheduler and the log viewer read the same reason bits");
+
+// The candidate under test in one deck walk: its identity, what the test found out about it and
+// the broken rules and guides it collected. One per walk, reused for every candidate.
+struct TestedItem {
+    int32_t ItemNumber = 0;
+    // The image appended to the day's tested-item file when the candidate is refused; its
+    // broken-entry lists are filled by AddTestFailure.
+    TILRecord Record;
+    // Broken entries recorded so far in each list of Record: [0] rules, [1] guides; at most 32.
+    std::array<int16_t, 2> BrokenCount{};
+    bool Passed = false;
+    int32_t OnFail = 0; // OnFailAction of the last recorded entry
+    int32_t SkipReasons = 0;
+    int32_t LastDetail = 0;
+    bool FailureRecorded = false;
+    // The candidate's card, filled by the candidate test.
+    int32_t TitleNumber = 0;
+    std::array<int32_t, 3> ArtistNumber{}; // ArtistNumber(1) is [0]
+    int32_t Category = 0;
+    int32_t Type = 0;
+    int32_t Gender = 0;
+    QString Styles = QString(64, QLatin1Char(' '));
+    std::array<int16_t, 5> Characteristic{}; // Characteristic(1) is [0]
+    int16_t Year = 0;
+
+    // What the deck walk clears when it starts: the outcome, both counts and every candidate
+    // field (styles to 64 blanks).
+    void ClearForWalk();
+    // What it clears at the start of each relaxation level: Passed, OnFail, SkipReasons and
+    // LastDetail.
+    void ClearForLevel();
+    // What it clears before each candidate: the counts, the record image (broken entries,
+    // SlotSeconds, ItemKind, ItemNumber), FailureRecorded, the title, artists, category and type.
+    void ClearForCandidate();
+};
+
+// The scheduler object. Members keep the names of the scheduler's design; the operations of each
+// area are private and reached by the public ones (and by the tests through
+// AutoScheduleTestAccess).
+class clsAutoSchedule {
+public:
+    clsAutoSchedule();
+    ~clsAutoSchedule();
+    clsAutoSchedule(const clsAutoSchedule&) = delete;
+    clsAutoSchedule& operator=(const clsAutoSchedule&) = delete;
+
+    // ---- Public members ---------------------------------------------------------------------
+
+    // The progress sink of the run. A new object points it at its own do-nothing sink; an
+    // owner that watches sets it to itself (and must outlive the object or set it back). Every
+    // report is skipped when it is null.
+    iScheduleCallback* cProgress = nullptr;
+    // The open scheduler database (not owned); set by the owner before any other call.
+    clsSVDatabase* cDatabase = nullptr;
+    // Song and link slots left empty by the last run; 0 at the start of each run.
+    int32_t NoUnscheduledSongs = 0;
+    int32_t NoUnscheduledLinks = 0;
+
+    // Counts the decks of the 64 categories and opens the six history cursors. Nothing changes
+    // when no database is open.
+    void LoadSettings();
+    // Loads a show rules set (the reference is trimmed) into both show-rules copies. A set that
+    // is missing, Null or empty leaves both copies as they were.
+    void LoadShowRules(const QString& ShowRulesReference);
+    // Loads a station rules set and its 64 category blocks into both copies. A set that is
+    // missing, Null or empty leaves everything as it was; a Null category block takes the
+    // default lists of its kind; an empty one keeps its previous content.
+    void LoadStationRules(const QString& StationRulesReference);
+    // The song that the deck walk chooses for a made-up song slot of the category, with the
+    // rule sets and deck sizes already loaded; -1 when none is found or no database is open.
+    int32_t QuickPickSong(int16_t Category);
+
+    // ---- Operations for other parts of the program ------------------------------------------
+
+    // One scheduling run over the range, limited by the week hour mask, with the style
+    // overrides; True when the run reached its end.
+    bool ScheduleLogs(const GeneralFunctions::DateTimePair& RangeStart, const GeneralFunctions::DateTimePair& RangeEnd,
+                      const QString& ScheduleMask, const QString& Styles);
+    // Takes back what the runs wrote for the range and mask.
+    void UnScheduleLogs(const GeneralFunctions::DateTimePair& RangeStart, const GeneralFunctions::DateTimePair& RangeEnd,
+                        const QString& ScheduleMask);
+
+private:
+    friend struct AutoScheduleTestAccess;
+
+    // ---- Members ----------------------------------------------------------------------------
+
+    // Song (link) categories 1..32 with at least one deck row, and the rows of each category
+    // ([1] to [32]; [0] unused), as last counted.
+    int16_t NoSongDecks = 0;
+    int16_t NoLinkDecks = 0;
+    std::array<int32_t, 33> NoSongsInDeck{};
+    std::array<int32_t, 33> NoLinksInDeck{};
+
+    // The history cursors, each on its index "Main".
+    jet::RecordsetPtr tbSongHistory;
+    jet::RecordsetPtr tbLinkHistory;
+    jet::RecordsetPtr tbArtistHistory;
+    jet::RecordsetPtr tbArtistGroupHistory;
+    jet::RecordsetPtr tbSongTitleHistory;
+    jet::RecordsetPtr tbScheduleHistory;
+
+    // The rule sets: the "Default" copies hold what was loaded for the run, the "Current" ones
+    // what is in force for the entry being processed; every rule test reads the Current ones.
+    ShowRulesSet DefaultShowRules;
+    ShowRulesSet CurrentShowRules;
+    QString DefaultShowRulesReference;
+    StationRulesSet DefaultStationRules;
+    StationRulesSet CurrentStationRules;
+    QString DefaultStationRulesReference;
+    // The style overrides of the run (64 characters, "Y" at each chosen style).
+    QString StyleOverrides;
+    // 64 characters from CurrentShowRules: "Y" where the style's Max is above 0.
+    QString ShowRulesStyles;
+    // Category rule blocks [1] to [64] ([0] unused): 1..32 the song categories, 33..64 the link
+    // categories (link category c is block c + 32).
+    std::vector<CategoryRules> DefaultCategoryRules;
+    std::vector<CategoryRules> CurrentCategoryRules;
+
+    // The run counters ([1] to [5] of the characteristic arrays; [0] unused).
+    std::array<int32_t, 6> LastCharacteristic{};
+    std::array<int32_t, 6> CharacteristicRun{};
+    int32_t LastSongCategory = 0;
+    int32_t LastSongType = 0;
+    int32_t SongCategoryRun = 0;
+    int32_t SongTypeRun = 0;
+    int32_t LastLinkCategory = 0;
+    int32_t LastLinkType = 0;
+    int32_t LinkCategoryRun = 0;
+    int32_t LinkTypeRun = 0;
+
+    // The run's work file and the open tested-item file. The numbers are the files' runtime
+    // file numbers (0 = not open); TestedItemFileDay is the day of the open tested-item file and
+    // TestedItemLastRecord the number of the last record in it (kept by whoever opens and
+    // appends to it).
+    int32_t WorkFileNumber = 0;
+    int32_t TestedItemFileNumber = 0;
+    int32_t TestedItemFileDay = 0;
+    RecordFile WorkFile;
+    RecordFile TestedItemFile;
+    int32_t TestedItemLastRecord = 0;
+
+    // The do-nothing sink a new object reports to.
+    iScheduleCallback m_silentProgress;
+
+    // ---- Rule sets (clsAutoScheduleRules.cpp) -----------------------------------------------
+
+    // The row's show rules set into DefaultShowRules; false (nothing changed) when its image is
+    // Null or empty.
+    bool ReadDefaultShowRules(const jet::Recordset& showRules);
+    // The row's station rules set into DefaultStationRules; false (nothing changed) when its
+    // image is Null or empty.
+    bool ReadDefaultStationRules(const jet::Recordset& stationRules);
+    // The row's 64 category blocks into DefaultCategoryRules: a Null block takes the default
+    // lists of its kind, an empty one keeps its previous content.
+    void ReadDefaultCategoryRules(const jet::Recordset& stationRules);
+    // The Default copies into the Current ones (show rules, station rules, every block).
+    void InstallDefaultRules();
+    // Rebuilds ShowRulesStyles from CurrentShowRules.
+    void BuildShowRulesStyles();
+
+private:
+    // ---- Run counters (clsAutoScheduleCounters.cpp) -----------------------------------------
+
+    // Counts one song or link entry (any other kind counts its characteristics only).
+    void UpdateRunCounters(const LogEntry& entry);
+    // The eight song and link counters to 0.
+    void ClearRunCounters();
+    // Every characteristic's last value to 0 and its run to 1.
+    void ClearCharacteristicRuns();
+
+    // ---- Tested items (clsAutoScheduleTestedItems.cpp) --------------------------------------
+
+    // Records a broken rule or guide (its code and on-fail action) in list 0 (rules) or 1
+    // (guides) of the tested item; a full list takes further failures in its entry 32.
+    static void AddTestFailure(TestedItem& item, int16_t list, RuleCode code, int32_t onFail, int32_t flags,
+                               int32_t detail1, int32_t detail2);
+    static void AddTestFailure(TestedItem& item, int16_t list, const RuleProperties& entry, int32_t flags,
+                               int32_t detail1, int32_t detail2);
+
+    // ---- Candidate test (clsAutoScheduleTest.cpp) -------------------------------------------
+
+    // What the candidate test reads of a song or link card.
+    struct CandidateCard {
+        bool Found = false;
+        int32_t TitleNumber = 0;
+        std::array<int32_t, 3> ArtistNumber{};
+        int32_t Category = 0;
+        int32_t Type = 0;
+        int32_t Gender = 0;
+        QString Styles; // as stored; empty when Null
+        std::array<int16_t, 5> Characteristic{};
+        int16_t Year = 0;
+        std::array<std::optional<QString>, 7> HourRestrictions; // Monday first; nothing when Null
+        std::optional<double> StartDate;                        // date values
+        std::optional<double> EndDate;
+        QString FollowSongTypes; // links
+        int32_t SeparationOverride = 0; // songs, minutes
+    };
+    // What the history rules read of an Artists row.
+    struct ArtistCard {
+        bool Found = false;
+        int32_t SeparationOverride = 0;
+        std::array<int32_t, 5> ArtistGroupNumber{};
+    };
+
+    // Whether the candidate may fill the slot at the relaxation level (0..32); the result is
+    // also left in the tested item's Passed.
+    bool TestItemAgainstRules(LogEntry& slot, const LogEntry& next, TestedItem& item, int16_t level);
+
+    // The recording rule of a refusal by the entry at a list's position: recorded at level 0 or
+    // when the position is the level; Passed becomes False. True when the test must end (a
+    // level above 0).
+    bool RefuseCandidate(TestedItem& item, int16_t level, int16_t list, int16_t position, RuleCode code,
+                         int32_t onFail, int32_t flags, int32_t detail1, int32_t detail2);
+    // The check of one rule or guide entry; true when the test must end.
+    bool ApplyRuleEntry(const LogEntry& slot, const LogEntry& next, TestedItem& item, const CandidateCard& card,
+                        int16_t level, int16_t list, int16_t position, const RuleProperties& entry);
+
+    // The cards (cached for the length of a run scope).
+    const CandidateCard& ReadCandidateCard(bool link, int32_t itemNumber);
+    ArtistCard ReadArtistCard(int32_t artistNumber);
+
+    // ---- History rules (clsAutoScheduleHistoryRules.cpp) ------------------------------------
+
+    // 0 when the item has no play fewer than minutes minutes (counted as minute boundaries)
+    // before or after the time; otherwise the play's Reference, -1 when that is Null or 0.
+    int32_t FindPlayWithinMinutes(jet::Recordset* cursor, const GeneralFunctions::DateTimePair& time,
+                                  int32_t item, int32_t minutes);
+    // The item's last play at or before the slot's StartTime and its first at or after it; True
+    // when either was found.
+    bool GetAdjacentPlays(const LogEntry& slot, int32_t item, jet::Recordset* cursor,
+                          GeneralFunctions::DateTimePair& previous, int32_t& previousReference,
+                          GeneralFunctions::DateTimePair& next, int32_t& nextReference);
+    // The first run of set bits of the 24-bit hour mask at or after fromHour; first and last -1
+    // when there is none.
+    static bool GetHourRun(int32_t mask, int16_t fromHour, int16_t& first, int16_t& last);
+    // The checks of the history rule codes; true when the test must end.
+    bool ApplyHistoryRule(const LogEntry& slot, TestedItem& item, const CandidateCard& card, int16_t level,
+                          int16_t list, int16_t position, const RuleProperties& entry);
+    static bool IsHistoryRule(RuleCode code);
+
+    // One play found in a history table.
+    struct Play {
+        double Scheduled = 0;
+        int32_t Reference = 0; // 0 when Null
+    };
+    enum class PlaySeek { AtOrBefore, AtOrAfter };
+    std::optional<Play> SeekPlay(jet::Recordset* cursor, int32_t item, double when, PlaySeek direction);
+
+    // ---- Run scope ----------------------------------------------------------------------------
+    // Within a run scope the candidate test keeps the cards it has read and its prepared
+    // look-ups; outside one every look-up reads afresh. A run opens the scope once its deck
+    // rebuild is done and closes it before it returns (also on failure); the database must stay
+    // open while a scope is open.
+    void BeginRunScope();
+    void EndRunScope();
+    struct RunScope {
+        std::unordered_map<int32_t, CandidateCard> Songs;
+        std::unordered_map<int32_t, CandidateCard> Links;
+        std::unordered_map<int32_t, ArtistCard> Artists;
+        jet::Statement SongCard;
+        jet::Statement LinkCard;
+        jet::Statement ArtistRow;
+        // Per history table (SongHistory, SongTitleHistory, ArtistHistory, ArtistGroupHistory,
+        // LinkHistory): the last play at or before a time, the first at or after it.
+        std::array<jet::Statement, 5> PlayBefore;
+        std::array<jet::Statement, 5> PlayAfter;
+    };
+    std::unique_ptr<RunScope> m_run;
+    // The card read last outside a run scope.
+    CandidateCard m_card;
+
+    // ---- The run and its steps (the other scheduler areas) ----------------------------------
+
+    // clsAutoScheduleCopy.cpp: the clock of every allowed hour into the work file.
+    bool CopyScheduleTemplate(const GeneralFunctions::DateTimePair& RangeStart,
+                              const GeneralFunctions::DateTimePair& RangeEnd, const QString& ScheduleMask);
+    // clsAutoScheduleCategories.cpp: a category for every open song (link) slot.
+    void PickSlotCategories(bool pickSongs, bool pickLinks);
+    // clsAutoSchedulePasses.cpp: one pass over the work file for a song or link category.
+    void ScheduleCategoryPass(int16_t category, bool songs, bool links);
+    // clsAutoScheduleDeckWalk.cpp: fill one open slot from its category's deck.
+    bool FindSongForSlot(LogEntry& slot, const LogEntry& next);
+    bool FindLinkForSlot(LogEntry& slot, const LogEntry& next);
+};
