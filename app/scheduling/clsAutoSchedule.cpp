@@ -82,17 +82,7 @@ void clsAutoSchedule::LoadSettings()
         return;
     // The look-ups kept for a run belong to the database they were made on.
     EndRunScope();
-
-    NoSongDecks = 0;
-    NoLinkDecks = 0;
-    for (int16_t c = 1; c <= 32; ++c) {
-        NoSongsInDeck[size_t(c)] = cDatabase->GetNumberOfSongsInDeck(c);
-        if (NoSongsInDeck[size_t(c)] > 0)
-            ++NoSongDecks;
-        NoLinksInDeck[size_t(c)] = cDatabase->GetNumberOfLinksInDeck(c);
-        if (NoLinksInDeck[size_t(c)] > 0)
-            ++NoLinkDecks;
-    }
+    CountDecks();
 
     jet::Database& db = *cDatabase->SVDatabase;
     const auto open = [&db](jet::RecordsetPtr& cursor, const QString& table) {
@@ -107,6 +97,22 @@ void clsAutoSchedule::LoadSettings()
     open(tbArtistGroupHistory, QStringLiteral("ArtistGroupHistory"));
     open(tbLinkHistory, QStringLiteral("LinkHistory"));
     open(tbScheduleHistory, QStringLiteral("ScheduleHistory"));
+}
+
+void clsAutoSchedule::CountDecks()
+{
+    if (!cDatabase || !cDatabase->SVDatabase)
+        return;
+    NoSongDecks = 0;
+    NoLinkDecks = 0;
+    for (int16_t c = 1; c <= 32; ++c) {
+        NoSongsInDeck[size_t(c)] = cDatabase->GetNumberOfSongsInDeck(c);
+        if (NoSongsInDeck[size_t(c)] > 0)
+            ++NoSongDecks;
+        NoLinksInDeck[size_t(c)] = cDatabase->GetNumberOfLinksInDeck(c);
+        if (NoLinksInDeck[size_t(c)] > 0)
+            ++NoLinkDecks;
+    }
 }
 
 void clsAutoSchedule::BeginRunScope()

@@ -216,6 +216,12 @@ private:
     // The do-nothing sink a new object reports to.
     iScheduleCallback m_silentProgress;
 
+    // ---- The object (clsAutoSchedule.cpp) ---------------------------------------------------
+
+    // Counts the rows of every song and link deck into NoSongsInDeck, NoLinksInDeck, NoSongDecks
+    // and NoLinkDecks (LoadSettings, and a run again after its deck rebuild).
+    void CountDecks();
+
     // ---- Rule sets (clsAutoScheduleRules.cpp) -----------------------------------------------
 
     // The row's show rules set into DefaultShowRules; false (nothing changed) when its image is

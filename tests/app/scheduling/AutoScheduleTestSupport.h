@@ -54,6 +54,7 @@ struct AutoScheduleTestAccess {
     AUTOSCHEDULE_MEMBER(TestedItemLastRecord)
 #undef AUTOSCHEDULE_MEMBER
 
+    static void CountDecks(clsAutoSchedule& s) { s.CountDecks(); }
     static void InstallDefaultRules(clsAutoSchedule& s) { s.InstallDefaultRules(); }
     static void BuildShowRulesStyles(clsAutoSchedule& s) { s.BuildShowRulesStyles(); }
     static void UpdateRunCounters(clsAutoSchedule& s, const LogEntry& entry) { s.UpdateRunCounters(entry); }
@@ -110,19 +111,19 @@ inline double DateOf(const DateTimePair& pair)
 // What a song or link card holds for the candidate test; unset fields stay Null.
 struct Card {
     int32_t ItemNumber = 0;
-    std::optional<int32_t> Category;
-    std::optional<int32_t> Type;
-    std::optional<int32_t> Gender;
-    std::optional<QString> Styles;
+    std::optional<int32_t> Category{};
+    std::optional<int32_t> Type{};
+    std::optional<int32_t> Gender{};
+    std::optional<QString> Styles{};
     std::array<std::optional<int32_t>, 5> Characteristic{};
-    std::optional<int32_t> Year;
-    std::optional<int32_t> TitleNumber;
+    std::optional<int32_t> Year{};
+    std::optional<int32_t> TitleNumber{};
     std::array<std::optional<int32_t>, 3> ArtistNumber{};
     std::array<std::optional<QString>, 7> HourRestrictions{};
-    std::optional<double> StartDate;
-    std::optional<double> EndDate;
-    std::optional<int32_t> SeparationOverride; // songs
-    std::optional<QString> FollowSongTypes;    // links
+    std::optional<double> StartDate{};
+    std::optional<double> EndDate{};
+    std::optional<int32_t> SeparationOverride{}; // songs
+    std::optional<QString> FollowSongTypes{};    // links
 };
 
 template <typename T>

@@ -1,0 +1,453 @@
+// The history rules of the candidate test: separations and similar times, nearest plays, hour
+// protection and drive-time protection of songs, titles, artists, artist groups and links,
+// answered from the play histories, and the look-ups they use.
+//
+// The look-ups are two index seeks on (ItemNumber, Scheduled) of a history table: the last play
+// at or before a time and the first at or after it. Within a run scope their statements are
+// prepared once; the rows a run adds on the same connection are seen at once.
+
+#include "app/scheduling/clsAutoSchedule.h"
+
+#include "app/database/clsSVDatabase.h"
+#include "app/scheduling/Sonavel_FNWeekdays.h"
+#include "platform/jet/Database.h"
+#include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/OleDate.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+using GeneralFunctions::DateTimePair;
+
+namespace {
+
+const std::array<QString, 5> kHistoryTables = {
+    QStringLiteral("SongHistory"), QStringLiteral("SongTitleHistory"), QStringLiteral("ArtistHistory"),
+    QStringLiteral("ArtistGroupHistory"), QStringLiteral("LinkHistory"),
+};
+
+QString playSql(const QString& table, bool before)
+{
+    // Rows whose Scheduled is not a date number in the runtime's range are never plays.
+    if (before)
+        return QStringLiteral("SELECT Scheduled, Reference FROM \"%1\" WHERE ItemNumber = ?1 AND Scheduled <= ?2 "
+                              "AND Scheduled >= -657435 ORDER BY Scheduled DESC, rowid DESC LIMIT 1")
+            .arg(table);
+    return QStringLiteral("SELECT Scheduled, Reference FROM \"%1\" WHERE ItemNumber = ?1 AND Scheduled >= ?2 "
+                          "AND Scheduled <= 2958466 ORDER BY Scheduled ASC, rowid ASC LIMIT 1")
+        .arg(table);
+}
+
+// The whole-minute count of a day and seconds (the seconds rounded to whole seconds first).
+int64_t minuteOf(const DateTimePair& pair)
+{
+    const double seconds = vbrt::RoundHalfEven(double(pair.seconds));
+    const double total = double(pair.day) * 86400.0 + (std::isfinite(seconds) ? seconds : 0.0);
+    return int64_t(std::floor(total / 60.0));
+}
+
+int32_t playReference(int32_t reference)
+{
+    return reference == 0 ? -1 : reference;
+}
+
+// A whole number of minutes of a number of hours (halves to even), 0 for what is not a number.
+int32_t minutesOfHours(float hours)
+{
+    const double minutes = vbrt::RoundHalfEven(double(hours) * 60.0);
+    if (!std::isfinite(minutes))
+        return 0;
+    return int32_t(std::clamp(minutes, double(std::numeric_limits<int32_t>::min()),
+                              double(std::numeric_limits<int32_t>::max())));
+}
+
+bool hourBit(int32_t mask, int hour)
+{
+    return hour >= 0 && hour <= 23 && ((uint32_t(mask) >> hour) & 1u) != 0;
+}
+
+int hourOf(const DateTimePair& pair)
+{
+    return int(std::floor(double(pair.seconds) / 3600.0));
+}
+
+// The time window of a history rule entry: the days compared with the slot's own.
+struct RuleWindow {
+    bool Applies = true;
+    DateTimePair From;
+    DateTimePair To;
+};
+
+RuleWindow windowOf(RuleCode code, const RuleProperties& entry, const LogEntry& slot)
+{
+    RuleWindow window;
+    const int32_t d = slot.StartTime.day;
+    const float s = slot.StartTime.seconds;
+    window.From = window.To = slot.StartTime;
+    if (code < 2012 || code > 2999)
+        return window;
+    const auto dayAt = [](double day, bool& ok) {
+        const double rounded = vbrt::RoundHalfEven(day);
+        ok = std::isfinite(rounded) && rounded >= double(std::numeric_limits<int32_t>::min()) &&
+             rounded <= double(std::numeric_limits<int32_t>::max());
+        return ok ? int32_t(rounded) : 0;
+    };
+    switch (code % 10) {
+    case 1:
+        break;
+    case 2:
+        window.From = {d - 1, s};
+        window.To = {d + 1, s};
+        break;
+    case 3: {
+        const int32_t before = Sonavel_FN::PreviousWeekday(d, false);
+        const int32_t after = Sonavel_FN::NextWeekday(d, false);
+        if (before < 0 || after < 0)
+            window = RuleWindow{false, {}, {}};
+        else
+            window.From = {before, s}, window.To = {after, s};
+        break;
+    }
+    case 4: {
+        const int32_t before = Sonavel_FN::PreviousWeekendDay(d, false);
+        const int32_t after = Sonavel_FN::NextWeekendDay(d, false);
+        if (before < 0 || after < 0)
+            window = RuleWindow{false, {}, {}};
+        else
+            window.From = {before, s}, window.To = {after, s};
+        break;
+    }
+    case 5: {
+        const double days = double(RuleRecords::Days(entry));
+        bool fromOk = false;
+        bool toOk = false;
+        const int32_t from = dayAt(double(d) - days, fromOk);
+        const int32_t to = dayAt(double(d) + days, toOk);
+        if (!fromOk || !toOk)
+            window = RuleWindow{false, {}, {}};
+        else
+            window.From = {from, s}, window.To = {to, s};
+        break;
+    }
+    case 6:
+        window.From = window.To = DateTimePair{0, 0.0f};
+        break;
+    default:
+        break;
+    }
+    return window;
+}
+
+bool samePair(const DateTimePair& a, const DateTimePair& b)
+{
+    return a.day == b.day && a.seconds == b.seconds;
+}
+
+} // namespace
+
+// ---- Look-ups ---------------------------------------------------------------------------------
+
+std::optional<clsAutoSchedule::Play> clsAutoSchedule::SeekPlay(jet::Recordset* cursor, int32_t item, double when,
+                                                                PlaySeek direction)
+{
+    const bool before = direction == PlaySeek::AtOrBefore;
+    // The table behind the cursor: one of the history members, or a history cursor of the
+    // caller's, known by its table name.
+    int table = -1;
+    const jet::Recordset* members[5] = {tbSongHistory.get(), tbSongTitleHistory.get(), tbArtistHistory.get(),
+                                        tbArtistGroupHistory.get(), tbLinkHistory.get()};
+    for (int i = 0; i < 5 && table < 0; ++i)
+        if (members[i] == cursor)
+            table = i;
+    for (int i = 0; i < 5 && table < 0; ++i)
+        if (cursor->Name().compare(kHistoryTables[size_t(i)], Qt::CaseInsensitive) == 0)
+            table = i;
+
+    if (table < 0 || !cDatabase || !cDatabase->SVDatabase) {
+        // Any other cursor on an (item, time) index: its own seeks.
+        cursor->Seek(before ? QStringLiteral("<=") : QStringLiteral(">="), {item, when});
+        if (cursor->NoMatch() || cursor->Value(QStringLiteral("ItemNumber")).toLongLong() != item)
+            return std::nullopt;
+        const QVariant scheduled = cursor->Value(QStringLiteral("Scheduled"));
+        if (!scheduled.isValid())
+            return std::nullopt;
+        Play play;
+        play.Scheduled = scheduled.typeId() == QMetaType::QDateTime ? vbrt::ToOleDate(scheduled.toDateTime())
+                                                                     : scheduled.toDouble();
+        play.Reference = cursor->Value(QStringLiteral("Reference")).toInt();
+        return play;
+    }
+
+    jet::Statement local;
+    jet::Statement* seek = &local;
+    if (m_run) {
+        jet::Statement& held = before ? m_run->PlayBefore[size_t(table)] : m_run->PlayAfter[size_t(table)];
+        if (!held.IsValid())
+            held = cDatabase->SVDatabase->Prepare(playSql(kHistoryTables[size_t(table)], before));
+        seek = &held;
+    } else {
+        local = cDatabase->SVDatabase->Prepare(playSql(kHistoryTables[size_t(table)], before));
+    }
+    seek->Bind(1, qint64(item));
+    seek->Bind(2, when);
+    std::optional<Play> play;
+    try {
+        if (seek->Step()) {
+            Play found;
+            found.Scheduled = seek->ColumnDouble(0);
+            const qint64 reference = seek->ColumnIsNull(1) ? 0 : seek->ColumnInt64(1);
+            found.Reference = int32_t(std::clamp<qint64>(reference, std::numeric_limits<int32_t>::min(),
+                                                         std::numeric_limits<int32_t>::max()));
+            play = found;
+        }
+    } catch (...) {
+        seek->Reset();
+        throw;
+    }
+    seek->Reset();
+    return play;
+}
+
+int32_t clsAutoSchedule::FindPlayWithinMinutes(jet::Recordset* cursor, const DateTimePair& time, int32_t item,
+                                               int32_t minutes)
+{
+    if (!cursor)
+        return 0;
+    const double when = GeneralFunctions::DayTimeToDate(time);
+    const int64_t at = minuteOf(time);
+    if (const std::optional<Play> previous = SeekPlay(cursor, item, when, PlaySeek::AtOrBefore))
+        if (at - minuteOf(GeneralFunctions::DateToDayTime(previous->Scheduled)) < minutes)
+            return playReference(previous->Reference);
+    if (const std::optional<Play> following = SeekPlay(cursor, item, when, PlaySeek::AtOrAfter))
+        if (minuteOf(GeneralFunctions::DateToDayTime(following->Scheduled)) - at < minutes)
+            return playReference(following->Reference);
+    return 0;
+}
+
+bool clsAutoSchedule::GetAdjacentPlays(const LogEntry& slot, int32_t item, jet::Recordset* cursor,
+                                       DateTimePair& previous, int32_t& previousReference, DateTimePair& next,
+                                       int32_t& nextReference)
+{
+    previous = DateTimePair{0, 0.0f};
+    next = DateTimePair{0, 0.0f};
+    if (!cursor)
+        return false;
+    const double when = GeneralFunctions::DayTimeToDate(slot.StartTime);
+    if (const std::optional<Play> play = SeekPlay(cursor, item, when, PlaySeek::AtOrBefore)) {
+        previous = GeneralFunctions::DateToDayTime(play->Scheduled);
+        previousReference = play->Reference;
+    }
+    if (const std::optional<Play> play = SeekPlay(cursor, item, when, PlaySeek::AtOrAfter)) {
+        next = GeneralFunctions::DateToDayTime(play->Scheduled);
+        nextReference = play->Reference;
+    }
+    return previous.day > 0 || next.day > 0;
+}
+
+bool clsAutoSchedule::GetHourRun(int32_t mask, int16_t fromHour, int16_t& first, int16_t& last)
+{
+    first = -1;
+    last = -1;
+    for (int16_t q = std::max<int16_t>(fromHour, 0); q <= 23; ++q) {
+        if (hourBit(mask, q)) {
+            if (first < 0)
+                first = q;
+            last = q;
+        } else if (last >= 0) {
+            break;
+        }
+    }
+    return first >= 0 && last >= 0;
+}
+
+bool clsAutoSchedule::IsHistoryRule(RuleCode code)
+{
+    if (code >= 2012 && code <= 2014)
+        return true;
+    const int subject = (code / 100) % 10;
+    const int kind = code % 100;
+    return code / 1000 == 2 && (subject == 1 || subject == 2 || subject == 3 || subject == 4 || subject == 9) &&
+           ((kind >= 11 && kind <= 16) || (kind >= 21 && kind <= 26));
+}
+
+// ---- The rules --------------------------------------------------------------------------------
+
+bool clsAutoSchedule::ApplyHistoryRule(const LogEntry& slot, TestedItem& item, const CandidateCard& card,
+                                       int16_t level, int16_t list, int16_t position, const RuleProperties& entry)
+{
+    const RuleCode code = RuleRecords::Code(entry);
+    const int32_t onFail = RuleRecords::OnFail(entry);
+    const auto refuse = [&](int32_t flags, int32_t detail1, int32_t detail2) {
+        return RefuseCandidate(item, level, list, position, code, onFail, flags, detail1, detail2);
+    };
+    const RuleWindow window = windowOf(code, entry, slot);
+    const int h = hourOf(slot.Hour);
+    const int32_t mask0 = RuleRecords::HourMask(entry, 0);
+    const int32_t mask1 = RuleRecords::HourMask(entry, 1);
+
+    // Drive-time protection: the other drive-time block of the day before, the same day or the
+    // day after.
+    if (code >= 2012 && code <= 2014) {
+        if (!window.Applies || window.From.day <= 0 || !hourBit(mask0, h))
+            return false;
+        int16_t a = -1;
+        int16_t b = -1;
+        if (!GetHourRun(mask0, 0, a, b))
+            return false;
+        bool later = false;
+        if (h >= a && h <= b) {
+            int16_t a2 = -1;
+            int16_t b2 = -1;
+            if (!GetHourRun(mask0, int16_t(b + 1), a2, b2))
+                return false;
+            a = a2;
+            b = b2;
+            later = true;
+        } else if (h < a) {
+            return false;
+        }
+        const float middle = float((a + (b + 1 - a) / 2.0) * 3600.0);
+        const int32_t halfMinutes = (b + 1 - a) * 60 / 2;
+        const DateTimePair first = later ? DateTimePair{window.From.day, middle} : DateTimePair{slot.Hour.day, middle};
+        const DateTimePair second = later ? DateTimePair{slot.Hour.day, middle} : DateTimePair{window.To.day, middle};
+        jet::Recordset* cursor = slot.Kind == kEntryLink ? tbLinkHistory.get() : tbSongHistory.get();
+        if (first.day > 0)
+            if (const int32_t reference = FindPlayWithinMinutes(cursor, first, item.ItemNumber, halfMinutes))
+                if (refuse(srItemTooRecent, 1, reference))
+                    return true;
+        if (second.day > 0)
+            if (const int32_t reference = FindPlayWithinMinutes(cursor, second, item.ItemNumber, halfMinutes))
+                if (refuse(srItemTooRecent, 2, reference))
+                    return true;
+        return false;
+    }
+
+    const int subject = (code / 100) % 10;
+    const int kind = code % 100;
+    jet::Recordset* cursor = nullptr;
+    int32_t flags = srItemTooRecent;
+    switch (subject) {
+    case 1: cursor = tbSongHistory.get(); break;
+    case 2: cursor = tbSongTitleHistory.get(); break;
+    case 3: cursor = tbArtistHistory.get(); flags = srArtistTooRecent; break;
+    case 4: cursor = tbArtistGroupHistory.get(); flags = srArtistGroupTooRecent; break;
+    case 9: cursor = tbLinkHistory.get(); break;
+    default: return false;
+    }
+
+    // The keys of the subject, each with its separation override (0: none) and the first
+    // detail of its refusals.
+    struct Key {
+        int32_t Number = 0;
+        int32_t Override = 0;
+        int32_t Detail = 0;
+    };
+    std::vector<Key> keys;
+    if (subject == 1)
+        keys.push_back({item.ItemNumber, card.SeparationOverride, 0});
+    else if (subject == 2)
+        keys.push_back({item.TitleNumber, 0, 0});
+    else if (subject == 9)
+        keys.push_back({item.ItemNumber, 0, 0});
+    else {
+        for (const int32_t artist : item.ArtistNumber) {
+            if (artist == 0)
+                continue;
+            if (subject == 3) {
+                // The artist's own separation, when it has a row that sets one.
+                const ArtistCard row = ReadArtistCard(artist);
+                keys.push_back({artist, row.Found ? row.SeparationOverride : 0, artist});
+            } else {
+                const ArtistCard row = ReadArtistCard(artist);
+                if (!row.Found)
+                    continue;
+                for (const int32_t group : row.ArtistGroupNumber)
+                    if (group > 0)
+                        keys.push_back({group, 0, group});
+            }
+        }
+    }
+    const int32_t ruleMinutes = minutesOfHours(RuleRecords::Hours(entry));
+    const auto minutesFor = [&](const Key& key) { return key.Override > 0 ? key.Override : ruleMinutes; };
+
+    if (kind >= 11 && kind <= 15) { // similar time: around the slot's time on the chosen days
+        if (!window.Applies || (window.From.day <= 0 && window.To.day <= 0))
+            return false;
+        for (const Key& key : keys) {
+            const int32_t minutes = minutesFor(key);
+            int32_t reference = 0;
+            if (window.From.day > 0)
+                reference = FindPlayWithinMinutes(cursor, window.From, key.Number, minutes);
+            if (reference == 0 && !samePair(window.To, window.From) && window.To.day > 0)
+                reference = FindPlayWithinMinutes(cursor, window.To, key.Number, minutes);
+            if (reference != 0 && refuse(flags, key.Detail, reference))
+                return true;
+        }
+        return false;
+    }
+
+    if (kind == 16) { // the nearest plays, at a similar time of day on any day
+        for (const Key& key : keys) {
+            DateTimePair previous;
+            DateTimePair following;
+            int32_t previousReference = 0;
+            int32_t followingReference = 0;
+            if (!GetAdjacentPlays(slot, key.Number, cursor, previous, previousReference, following, followingReference))
+                continue;
+            const double separation = double(minutesFor(key)) * 60.0;
+            const auto tooClose = [&](const DateTimePair& play) {
+                const double x = std::fabs(double(play.seconds) - double(slot.StartTime.seconds));
+                return !(x > separation && 86400.0 - x > separation);
+            };
+            if (previous.day > 0 && tooClose(previous) && refuse(flags, key.Detail, previousReference))
+                return true;
+            if (following.day > 0 && tooClose(following) && refuse(flags, key.Detail, followingReference))
+                return true;
+        }
+        return false;
+    }
+
+    if (kind >= 21 && kind <= 25) { // hour protection: plays in the other protected hours
+        if (!window.Applies || (window.From.day <= 0 && window.To.day <= 0) || !hourBit(mask0, h))
+            return false;
+        const int32_t protectedHours = kind == 21 ? mask0 : mask1;
+        for (int q = 0; q <= 23; ++q) {
+            if (q == h || !hourBit(protectedHours, q))
+                continue;
+            const float middle = float(q * 3600 + 1800);
+            for (const Key& key : keys) {
+                if (window.From.day > 0)
+                    if (const int32_t reference =
+                            FindPlayWithinMinutes(cursor, DateTimePair{window.From.day, middle}, key.Number, 30))
+                        if (refuse(flags, key.Detail, reference))
+                            return true;
+                if (window.To.day > 0 && window.To.day != window.From.day)
+                    if (const int32_t reference =
+                            FindPlayWithinMinutes(cursor, DateTimePair{window.To.day, middle}, key.Number, 30))
+                        if (refuse(flags, key.Detail, reference))
+                            return true;
+            }
+        }
+        return false;
+    }
+
+    if (kind == 26) { // the nearest plays may not lie in protected hours
+        if (!hourBit(mask0, h))
+            return false;
+        for (const Key& key : keys) {
+            DateTimePair previous;
+            DateTimePair following;
+            int32_t previousReference = 0;
+            int32_t followingReference = 0;
+            if (!GetAdjacentPlays(slot, key.Number, cursor, previous, previousReference, following, followingReference))
+                continue;
+            if (previous.day > 0 && hourBit(mask0, hourOf(previous)) && refuse(flags, key.Detail, previousReference))
+                return true;
+            if (following.day > 0 && hourBit(mask0, hourOf(following)) && refuse(flags, key.Detail, followingReference))
+                return true;
+        }
+        return false;
+    }
+    return false;
+}

@@ -1,0 +1,360 @@
+// The history rules of the candidate test and their look-ups: plays within minutes, adjacent
+// plays, hour runs, separations on the chosen days, nearest plays, protected hours and drive
+// times of songs, titles, artists, artist groups and links.
+
+#include "tests/app/scheduling/AutoScheduleTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace astest;
+
+namespace {
+
+class HistoryRuleTest : public SchedulerStationTest {
+protected:
+    void SetUp() override
+    {
+        SchedulerStationTest::SetUp();
+        S().LoadSettings();
+    }
+    void UseRule(const RuleProperties& rule, bool link = false, int list = 0, int position = 1)
+    {
+        CategoryRules& block = Access::CurrentCategoryRules(S())[link ? 33 : 1];
+        block = CategoryRules();
+        RuleRecords::SetEntry(block, list, position, rule);
+    }
+    // The candidate test of song 1 (link 1) at a slot time; the tested item is left in item.
+    bool Passes(const DateTimePair& at, bool link = false, int16_t level = 0)
+    {
+        LogEntry slot = Slot(link, 1, at);
+        item = TestedItem();
+        item.ItemNumber = 1;
+        return Access::TestItemAgainstRules(S(), slot, LogEntry(), item, level);
+    }
+    const TestedItemBrokenEntry& Broken(int n = 1) const { return item.Record.Broken[0][size_t(n - 1)]; }
+    jet::Recordset* Songs() { return Access::tbSongHistory(S()).get(); }
+
+    TestedItem item;
+};
+
+TEST_F(HistoryRuleTest, PlaysWithinMinutesAreCountedInMinuteBoundaries)
+{
+    AddPlay("SongHistory", 7, At(2024, 3, 6, 10, 0, 0), 41);
+    AddPlay("SongHistory", 8, At(2024, 3, 6, 10, 0, 59));
+    const auto find = [&](int32_t item, const DateTimePair& at, int32_t minutes) {
+        return Access::FindPlayWithinMinutes(S(), Songs(), at, item, minutes);
+    };
+    EXPECT_EQ(find(7, At(2024, 3, 6, 10, 0, 0), 1), 41);  // the play itself: 0 minutes
+    EXPECT_EQ(find(7, At(2024, 3, 6, 10, 0, 0), 0), 0);   // minutes 0 finds nothing
+    EXPECT_EQ(find(7, At(2024, 3, 6, 10, 0, 59), 1), 41); // the same minute
+    EXPECT_EQ(find(7, At(2024, 3, 6, 10, 1, 0), 1), 0);   // one boundary later
+    EXPECT_EQ(find(7, At(2024, 3, 6, 9, 59, 59), 1), 0);  // before the play
+    EXPECT_EQ(find(7, At(2024, 3, 6, 9, 59, 59), 2), 41);
+    EXPECT_EQ(find(8, At(2024, 3, 6, 10, 1, 0), 2), -1);  // a Null reference is reported as -1
+    EXPECT_EQ(find(9, At(2024, 3, 6, 10, 0, 0), 600), 0); // another item's plays are not its own
+    EXPECT_EQ(Access::FindPlayWithinMinutes(S(), nullptr, At(2024, 3, 6, 10), 7, 60), 0);
+}
+
+TEST_F(HistoryRuleTest, AdjacentPlaysAreTheLastBeforeAndTheFirstAfterTheSlot)
+{
+    AddPlay("SongHistory", 7, At(2024, 3, 1, 8, 0), 1);
+    AddPlay("SongHistory", 7, At(2024, 3, 4, 9, 0), 2);
+    AddPlay("SongHistory", 7, At(2024, 3, 9, 10, 0));
+    LogEntry slot = Slot(false, 1, At(2024, 3, 6, 12, 0));
+    DateTimePair previous;
+    DateTimePair next;
+    int32_t previousReference = 99;
+    int32_t nextReference = 99;
+    EXPECT_TRUE(Access::GetAdjacentPlays(S(), slot, 7, Songs(), previous, previousReference, next, nextReference));
+    EXPECT_EQ(previous.day, Day(2024, 3, 4));
+    EXPECT_EQ(previous.seconds, 9 * 3600);
+    EXPECT_EQ(previousReference, 2);
+    EXPECT_EQ(next.day, Day(2024, 3, 9));
+    EXPECT_EQ(nextReference, 0);
+
+    previousReference = nextReference = 99;
+    EXPECT_FALSE(Access::GetAdjacentPlays(S(), slot, 8, Songs(), previous, previousReference, next, nextReference));
+    EXPECT_EQ(previous.day, 0);
+    EXPECT_EQ(next.day, 0);
+    EXPECT_EQ(previousReference, 99); // untouched when nothing is found
+
+    // A play exactly at the slot's time is both.
+    slot = Slot(false, 1, At(2024, 3, 4, 9, 0));
+    EXPECT_TRUE(Access::GetAdjacentPlays(S(), slot, 7, Songs(), previous, previousReference, next, nextReference));
+    EXPECT_EQ(previousReference, 2);
+    EXPECT_EQ(nextReference, 2);
+}
+
+TEST(HistoryRuleHelpers, HourRunsAreTheFirstRunAtOrAfterAnHour)
+{
+    struct Case {
+        int32_t mask;
+        int16_t from;
+        int16_t first;
+        int16_t last;
+    };
+    const Case cases[] = {
+        {Hours({6, 7, 8, 9, 16, 17, 18}), 0, 6, 9},
+        {Hours({6, 7, 8, 9, 16, 17, 18}), 10, 16, 18},
+        {Hours({6, 7, 8, 9, 16, 17, 18}), 8, 8, 9},
+        {Hours({6, 7, 8, 9, 16, 17, 18}), 19, -1, -1},
+        {Hours({23}), 0, 23, 23},
+        {0, 0, -1, -1},
+        {-1, 0, 0, 23}, // bits above 23 are no hours
+    };
+    for (const Case& c : cases) {
+        int16_t first = 5;
+        int16_t last = 5;
+        EXPECT_EQ(Access::GetHourRun(c.mask, c.from, first, last), c.first >= 0);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(last, c.last);
+    }
+}
+
+TEST_F(HistoryRuleTest, SeparationOfASongAroundTheSlotsOwnTime)
+{
+    AddSong({.ItemNumber = 1, .Category = 1});
+    AddPlay("SongHistory", 1, At(2024, 3, 6, 10, 0), 501);
+    UseRule(Rule(2111, ofNormalThrow, 3));
+    EXPECT_FALSE(Passes(At(2024, 3, 6, 12, 59, 30)));
+    EXPECT_EQ(Broken().BrokenCode, 2111);
+    EXPECT_EQ(Broken().BrokenDetail1, 0);
+    EXPECT_EQ(Broken().BrokenDetail2, 501);
+    EXPECT_EQ(item.SkipReasons, srItemTooRecent);
+    EXPECT_EQ(item.OnFail, ofNormalThrow);
+    EXPECT_TRUE(Passes(At(2024, 3, 6, 13, 0)));
+    EXPECT_FALSE(Passes(At(2024, 3, 6, 7, 1))); // plays after the slot count too
+    EXPECT_TRUE(Passes(At(2024, 3, 6, 7, 0)));
+}
+
+TEST_F(HistoryRuleTest, ASongsSeparationOverrideReplacesTheRulesHours)
+{
+    AddSong({.ItemNumber = 1, .Category = 1, .SeparationOverride = 30});
+    AddPlay("SongHistory", 1, At(2024, 3, 6, 10, 0));
+    UseRule(Rule(2111, ofLeaveAtTop, 3));
+    EXPECT_TRUE(Passes(At(2024, 3, 6, 10, 31)));
+    EXPECT_FALSE(Passes(At(2024, 3, 6, 10, 29)));
+    EXPECT_EQ(Broken().BrokenDetail2, -1);
+}
+
+TEST_F(HistoryRuleTest, SimilarTimesOnTheChosenDays)
+{
+    AddSong({.ItemNumber = 1, .Category = 1});
+    struct Case {
+        const char* name;
+        RuleProperties rule;
+        DateTimePair play;
+        DateTimePair slot;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"2112 yesterday 09:30", Rule(2112, 0, 1), At(2024, 3, 5, 9, 30), At(2024, 3, 6, 10, 0), false},
+        {"2112 yesterday 11:00", Rule(2112, 0, 1), At(2024, 3, 5, 11, 0), At(2024, 3, 6, 10, 0), true},
+        {"2112 tomorrow 10:10", Rule(2112, 0, 1), At(2024, 3, 7, 10, 10), At(2024, 3, 6, 10, 0), false},
+        {"2112 today is not looked at", Rule(2112, 0, 1), At(2024, 3, 6, 10, 0), At(2024, 3, 6, 10, 0), true},
+        // Friday's previous weekday is Thursday, its next Monday.
+        {"2113 Monday after a Friday", Rule(2113, 0, 1), At(2024, 3, 11, 10, 20), At(2024, 3, 8, 10, 0), false},
+        {"2113 on a Saturday", Rule(2113, 0, 1), At(2024, 3, 15, 10, 0), At(2024, 3, 9, 10, 0), true},
+        {"2114 Saturday before a Sunday", Rule(2114, 0, 1), At(2024, 3, 9, 10, 0), At(2024, 3, 10, 10, 0), false},
+        {"2114 on a Wednesday", Rule(2114, 0, 1), At(2024, 3, 9, 10, 0), At(2024, 3, 6, 10, 0), true},
+        {"2115 a week before", Rule(2115, 0, 1, 7), At(2024, 2, 28, 10, 30), At(2024, 3, 6, 10, 0), false},
+        {"2115 a week after", Rule(2115, 0, 1, 7), At(2024, 3, 13, 9, 30), At(2024, 3, 6, 10, 0), false},
+        {"2115 six days before", Rule(2115, 0, 1, 7), At(2024, 2, 29, 10, 0), At(2024, 3, 6, 10, 0), true},
+    };
+    for (const Case& c : cases) {
+        Exec("DELETE FROM SongHistory");
+        AddPlay("SongHistory", 1, c.play, 3);
+        UseRule(c.rule);
+        EXPECT_EQ(Passes(c.slot), c.passes) << c.name;
+    }
+}
+
+TEST_F(HistoryRuleTest, TheNearestPlayIsComparedByItsTimeOfDayAroundTheClock)
+{
+    AddSong({.ItemNumber = 1, .Category = 1});
+    UseRule(Rule(2116, 0, 0.5f));
+    AddPlay("SongHistory", 1, At(2024, 2, 20, 23, 50), 8);
+    EXPECT_FALSE(Passes(At(2024, 3, 6, 0, 10)));
+    EXPECT_EQ(Broken().BrokenDetail2, 8);
+    Exec("DELETE FROM SongHistory");
+    AddPlay("SongHistory", 1, At(2024, 2, 20, 23, 30), 8);
+    EXPECT_TRUE(Passes(At(2024, 3, 6, 0, 10)));
+    // Only the nearest play on each side counts.
+    AddPlay("SongHistory", 1, At(2024, 3, 1, 12, 0), 9);
+    EXPECT_TRUE(Passes(At(2024, 3, 6, 23, 40)));
+}
+
+TEST_F(HistoryRuleTest, ProtectedHoursOfTheSameDay)
+{
+    AddSong({.ItemNumber = 1, .Category = 1});
+    UseRule(Rule(2121, 0, 0, 0, Hours({7, 8, 16, 17})));
+    struct Case {
+        DateTimePair play;
+        DateTimePair slot;
+        bool passes;
+    };
+    const Case cases[] = {
+        {At(2024, 3, 6, 7, 1), At(2024, 3, 6, 8, 30), false},
+        {At(2024, 3, 6, 7, 59, 59), At(2024, 3, 6, 8, 30), false},
+        {At(2024, 3, 6, 17, 10), At(2024, 3, 6, 8, 30), false},
+        {At(2024, 3, 6, 7, 0, 0), At(2024, 3, 6, 8, 30), true},  // 30 minutes from 07:30
+        {At(2024, 3, 6, 12, 0), At(2024, 3, 6, 8, 30), true},    // not a protected hour
+        {At(2024, 3, 5, 7, 30), At(2024, 3, 6, 8, 30), true},    // another day
+        {At(2024, 3, 6, 7, 30), At(2024, 3, 6, 10, 30), true},   // the slot is not protected
+        {At(2024, 3, 6, 8, 10), At(2024, 3, 6, 8, 30), true},    // its own hour is not looked at
+    };
+    for (const Case& c : cases) {
+        Exec("DELETE FROM SongHistory");
+        AddPlay("SongHistory", 1, c.play, 4);
+        EXPECT_EQ(Passes(c.slot), c.passes) << c.play.seconds << " " << c.slot.seconds;
+    }
+}
+
+TEST_F(HistoryRuleTest, ProtectedHoursOfOtherDaysUseTheSecondHourSet)
+{
+    AddSong({.ItemNumber = 1, .Category = 1});
+    UseRule(Rule(2122, 0, 0, 0, Hours({8}), Hours({20})));
+    AddPlay("SongHistory", 1, At(2024, 3, 7, 20, 15), 6);
+    EXPECT_FALSE(Passes(At(2024, 3, 6, 8, 0)));
+    EXPECT_EQ(Broken().BrokenDetail2, 6);
+    Exec("DELETE FROM SongHistory");
+    AddPlay("SongHistory", 1, At(2024, 3, 6, 20, 15), 6); // the slot's own day is not compared
+    EXPECT_TRUE(Passes(At(2024, 3, 6, 8, 0)));
+}
+
+TEST_F(HistoryRuleTest, NearestPlaysInProtectedHours)
+{
+    AddSong({.ItemNumber = 1, .Category = 1});
+    UseRule(Rule(2126, 0, 0, 0, Hours({7, 8})));
+    AddPlay("SongHistory", 1, At(2024, 2, 1, 7, 45), 12);
+    EXPECT_FALSE(Passes(At(2024, 3, 6, 8, 0)));
+    EXPECT_EQ(Broken().BrokenDetail2, 12);
+    EXPECT_TRUE(Passes(At(2024, 3, 6, 9, 0))); // the slot is not protected
+    AddPlay("SongHistory", 1, At(2024, 3, 1, 12, 0), 13); // a nearer play outside the hours
+    EXPECT_TRUE(Passes(At(2024, 3, 6, 8, 0)));
+}
+
+TEST_F(HistoryRuleTest, DriveTimesLookAtTheOtherBlock)
+{
+    AddSong({.ItemNumber = 1, .Category = 1});
+    AddLink({.ItemNumber = 1, .Category = 1});
+    const int32_t drive = Hours({6, 7, 8, 9, 16, 17, 18});
+    struct Case {
+        const char* name;
+        RuleCode code;
+        int32_t mask;
+        const char* table;
+        bool link;
+        DateTimePair play;
+        DateTimePair slot;
+        int detail1; // 0: passes
+    };
+    const Case cases[] = {
+        {"morning after yesterday's afternoon", 2012, drive, "SongHistory", false, At(2024, 3, 5, 16, 1), At(2024, 3, 6, 7, 0), 1},
+        {"morning, 90 minutes from 17:30", 2012, drive, "SongHistory", false, At(2024, 3, 5, 16, 0), At(2024, 3, 6, 7, 0), 0},
+        {"morning before today's afternoon", 2012, drive, "SongHistory", false, At(2024, 3, 6, 18, 59), At(2024, 3, 6, 7, 0), 2},
+        {"afternoon after this morning", 2012, drive, "SongHistory", false, At(2024, 3, 6, 6, 1), At(2024, 3, 6, 17, 0), 1},
+        {"afternoon, 120 minutes from 08:00", 2012, drive, "SongHistory", false, At(2024, 3, 6, 6, 0), At(2024, 3, 6, 17, 0), 0},
+        {"afternoon before tomorrow's morning", 2012, drive, "SongHistory", false, At(2024, 3, 7, 9, 30), At(2024, 3, 6, 17, 0), 2},
+        {"midday is no drive time", 2012, drive, "SongHistory", false, At(2024, 3, 6, 7, 0), At(2024, 3, 6, 12, 0), 0},
+        {"one-hour afternoon block", 2012, Hours({6, 7, 8, 9, 16}), "SongHistory", false, At(2024, 3, 6, 16, 59), At(2024, 3, 6, 7, 0), 2},
+        {"one-hour afternoon block, 30 minutes", 2012, Hours({6, 7, 8, 9, 16}), "SongHistory", false, At(2024, 3, 6, 17, 0), At(2024, 3, 6, 7, 0), 0},
+        {"a single block has no other", 2012, Hours({6, 7, 8, 9}), "SongHistory", false, At(2024, 3, 6, 7, 0), At(2024, 3, 6, 7, 30), 0},
+        {"weekdays only on a Saturday", 2013, drive, "SongHistory", false, At(2024, 3, 9, 17, 30), At(2024, 3, 9, 7, 0), 0},
+        {"weekdays: Friday's afternoon before Monday", 2013, drive, "SongHistory", false, At(2024, 3, 8, 17, 30), At(2024, 3, 11, 7, 0), 1},
+        {"weekend: the Sunday before a Saturday morning", 2014, drive, "SongHistory", false, At(2024, 3, 3, 17, 30), At(2024, 3, 9, 7, 0), 1},
+        {"weekend: a Sunday afternoon after that Saturday", 2014, drive, "SongHistory", false, At(2024, 3, 9, 8, 0), At(2024, 3, 10, 17, 0), 0},
+        {"a link reads the link history", 2012, drive, "LinkHistory", true, At(2024, 3, 5, 17, 30), At(2024, 3, 6, 7, 0), 1},
+        {"a song does not", 2012, drive, "LinkHistory", false, At(2024, 3, 5, 17, 30), At(2024, 3, 6, 7, 0), 0},
+    };
+    for (const Case& c : cases) {
+        Exec("DELETE FROM SongHistory");
+        Exec("DELETE FROM LinkHistory");
+        AddPlay(c.table, 1, c.play, 77);
+        UseRule(Rule(c.code, 0, 0, 0, c.mask), c.link);
+        EXPECT_EQ(Passes(c.slot, c.link), c.detail1 == 0) << c.name;
+        if (c.detail1 != 0) {
+            EXPECT_EQ(Broken().BrokenDetail1, c.detail1) << c.name;
+            EXPECT_EQ(Broken().BrokenDetail2, 77) << c.name;
+        }
+    }
+}
+
+TEST_F(HistoryRuleTest, ArtistsAndTheirGroupsEachCollectAnEntryAtLevelZero)
+{
+    AddSong({.ItemNumber = 1, .Category = 1, .TitleNumber = 50, .ArtistNumber = {{11, 12, 13}}});
+    AddArtist(11, 10, {21, 22});
+    AddArtist(12, std::nullopt, {22});
+    // Artist 13 has no row: its group rules skip it, its artist rules check it.
+    const DateTimePair slot = At(2024, 3, 6, 12, 0);
+    for (const int32_t artist : {11, 12, 13})
+        AddPlay("ArtistHistory", artist, At(2024, 3, 6, 11, 30), 100 + artist);
+    AddPlay("ArtistGroupHistory", 22, At(2024, 3, 6, 11, 0), 122);
+    AddPlay("SongTitleHistory", 50, At(2024, 3, 6, 11, 59), 150);
+
+    UseRule(Rule(2311, ofRandomThrow, 1));
+    EXPECT_FALSE(Passes(slot));
+    // Artist 11's override of 10 minutes lets it pass; 12 and 13 take the rule's hour.
+    ASSERT_EQ(item.BrokenCount[0], 2);
+    EXPECT_EQ(Broken(1).BrokenDetail1, 12);
+    EXPECT_EQ(Broken(1).BrokenDetail2, 112);
+    EXPECT_EQ(Broken(2).BrokenDetail1, 13);
+    EXPECT_EQ(item.SkipReasons, srArtistTooRecent);
+
+    UseRule(Rule(2411, 0, 2));
+    EXPECT_FALSE(Passes(slot));
+    // Group 22 belongs to artists 11 and 12: one entry for each.
+    ASSERT_EQ(item.BrokenCount[0], 2);
+    EXPECT_EQ(Broken(1).BrokenDetail1, 22);
+    EXPECT_EQ(Broken(2).BrokenDetail2, 122);
+    EXPECT_EQ(item.SkipReasons, srArtistGroupTooRecent);
+
+    // Above level 0 the first refusal ends the test.
+    UseRule(Rule(2311, 0, 1), false, 0, 2);
+    EXPECT_FALSE(Passes(slot, false, 2));
+    EXPECT_EQ(item.BrokenCount[0], 1);
+    EXPECT_EQ(Broken(1).BrokenDetail1, 12);
+
+    UseRule(Rule(2211, 0, 0.5f));
+    EXPECT_FALSE(Passes(slot));
+    EXPECT_EQ(Broken(1).BrokenDetail2, 150);
+}
+
+TEST_F(HistoryRuleTest, LinksAreSeparatedInTheLinkHistory)
+{
+    AddLink({.ItemNumber = 1, .Category = 1});
+    AddPlay("LinkHistory", 1, At(2024, 3, 6, 11, 45), 9);
+    AddPlay("SongHistory", 1, At(2024, 3, 6, 9, 0), 10);
+    UseRule(Rule(2911, 0, 0.5f), true);
+    EXPECT_FALSE(Passes(At(2024, 3, 6, 12, 0), true));
+    EXPECT_EQ(Broken().BrokenDetail2, 9);
+    EXPECT_TRUE(Passes(At(2024, 3, 6, 12, 15), true));
+}
+
+TEST_F(HistoryRuleTest, WithinARunScopePlaysAddedDuringTheRunAreSeen)
+{
+    AddSong({.ItemNumber = 1, .Category = 1});
+    UseRule(Rule(2111, 0, 1));
+    Access::BeginRunScope(S());
+    EXPECT_TRUE(Passes(At(2024, 3, 6, 12, 0)));
+    AddPlay("SongHistory", 1, At(2024, 3, 6, 11, 30), 5);
+    EXPECT_FALSE(Passes(At(2024, 3, 6, 12, 0)));
+    Access::EndRunScope(S());
+    EXPECT_FALSE(Passes(At(2024, 3, 6, 12, 0)));
+}
+
+TEST_F(HistoryRuleTest, WithoutHistoryCursorsNothingIsFound)
+{
+    AddSong({.ItemNumber = 1, .Category = 1});
+    AddPlay("SongHistory", 1, At(2024, 3, 6, 11, 30), 5);
+    UseRule(Rule(2111, 0, 1));
+    auto fresh = std::make_unique<clsAutoSchedule>();
+    fresh->cDatabase = &Db();
+    Access::CurrentCategoryRules(*fresh)[1] = Access::CurrentCategoryRules(S())[1];
+    LogEntry slot = Slot(false, 1, At(2024, 3, 6, 12, 0));
+    TestedItem candidate;
+    candidate.ItemNumber = 1;
+    EXPECT_TRUE(Access::TestItemAgainstRules(*fresh, slot, LogEntry(), candidate, 0));
+}
+
+} // namespace
