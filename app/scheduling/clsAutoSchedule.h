@@ -25,6 +25,7 @@
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/database/clsSVDatabaseRecords.h"
 #include "app/scheduling/LogEntry.h"
+#include "app/scheduling/ProblemList.h"
 #include "app/scheduling/RecordFile.h"
 #include "app/scheduling/Sonavel_FNRules.h"
 #include "app/scheduling/Sonavel_LogFilesSkipReasons.h"
@@ -37,12 +38,16 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 class clsSVDatabase;
+namespace Sonavel_LogFiles {
+class DayLogRewrite;
+}
 
 // Why a candidate was refused and, copied into the slot's log entry, why a slot stayed empty.
 // Bits may be combined.
@@ -362,4 +367,76 @@ private:
     // clsAutoScheduleDeckWalk.cpp: fill one open slot from its category's deck.
     bool FindSongForSlot(LogEntry& slot, const LogEntry& next);
     bool FindLinkForSlot(LogEntry& slot, const LogEntry& next);
+
+    // ---- The run's own state and helpers (clsAutoScheduleRun.cpp and the step files) --------
+
+public:
+    // The problems of the last run (or un-scheduling): what it would have shown as it went,
+    // shown once after its commit (printed at the end of an unattended run).
+    const ProblemList& RunProblems() const { return m_problems; }
+    // The order of the song category passes for a Schedule.SongPassOrder text: the text's
+    // base-32 digits "0".."9", "A".."V" (either case) as categories 1..32 in their order
+    // (other characters skipped, a category written twice passed twice), then each category
+    // the text does not name, ascending.
+    static std::vector<int16_t> SongPassOrder(const QString& text);
+
+private:
+    friend struct AutoScheduleRunTestAccess;
+    // The work log of the run, held in memory: record n of the work file is m_work[n - 1].
+    std::vector<LogEntry> m_work;
+    // The Ask Year answers of the hours to be copied, asked before the run's transaction:
+    // (day, hour) -> the answer (-1 after Cancel). When an hour has none the copy asks itself.
+    std::map<std::pair<int32_t, int>, int16_t> m_yearAnswers;
+    ProblemList m_problems;
+    // The length in whole records of each day's tested-item file when the run first opened it
+    // (-1: the file did not exist), so a failed run cuts the files back.
+    std::map<int32_t, int64_t> m_testedItemStart;
+    // Whether the Current rule copies still equal the Default ones since the last Hour Start of
+    // the walk under way (a Show Rules entry clears it), so an Hour Start need not copy them.
+    bool m_defaultRulesInForce = false;
+    // At an Hour Start: the Default rule copies into the Current ones unless they are in force.
+    void InstallHourRules();
+
+    // clsAutoScheduleCopy.cpp.
+    // One hour of the range that the copy will take: its day, hour and clock reference.
+    struct CopiedHour {
+        int32_t Day = 0;
+        int Hour = 0;
+        QString Clock;
+        bool HasHeader = false;
+        bool AsksYear = false;
+    };
+    // The hours the copy takes, in its order, judged as the copy judges them (mask, status digit,
+    // the day's active grid, the clock's header row).
+    std::vector<CopiedHour> HoursToCopy(const GeneralFunctions::DateTimePair& RangeStart,
+                                        const GeneralFunctions::DateTimePair& RangeEnd, const QString& ScheduleMask);
+    // Shows the Ask Year question of the hour; the answer (-1 for Cancel).
+    static int16_t AskYear(int32_t day, int hour);
+    // Asks the question of every copied hour whose clock asks it, in the copy's order, into
+    // m_yearAnswers.
+    void AskYearQuestions(const GeneralFunctions::DateTimePair& RangeStart,
+                          const GeneralFunctions::DateTimePair& RangeEnd, const QString& ScheduleMask);
+
+    // clsAutoScheduleCategories.cpp: the bag of the kind from CurrentShowRules and the deck sizes.
+    QString BuildCategoryBag(bool links) const;
+    void PickCategoryForSlot(LogEntry& entry, bool link, const QString& bag, bool single);
+
+    // clsAutoSchedulePasses.cpp: the tested-item file of the day (opened when the database asks
+    // for it), closing, and the cut-back of a failed run.
+    void OpenTestedItemFile(int32_t day);
+    void CloseTestedItemFile();
+    void CutBackTestedItemFiles();
+
+    // clsAutoScheduleDeckWalk.cpp: the walk of either kind, and the refused candidate's record.
+    bool FindItemForSlot(bool link, LogEntry& slot, const LogEntry& next);
+    void AppendTestedItem(LogEntry& slot, TestedItem& item, int32_t kind);
+
+    // clsAutoScheduleRun.cpp.
+    // The checks and loads of the default grid and rule sets; false (after the message) when
+    // one failed.
+    bool LoadRunDefaults();
+    // The body of a run inside its transaction.
+    void RunInTransaction(const GeneralFunctions::DateTimePair& RangeStart,
+                          const GeneralFunctions::DateTimePair& RangeEnd, const QString& ScheduleMask,
+                          Sonavel_LogFiles::DayLogRewrite& days);
 };

@@ -1,0 +1,370 @@
+// The schedule template copy: the clock of every allowed hour of the range into the run's work
+// log, framed by Start of Day, Hour Start and Hour End entries, with the fixed items completed
+// from their cards and written to the histories, and the copied hours marked scheduled.
+
+#include "app/scheduling/clsAutoSchedule.h"
+
+#include "app/clocks/ClockAssignmentGrid.h"
+#include "app/clocks/ClockEntryFields.h"
+#include "app/clocks/ClockModel.h"
+#include "app/common/GeneralFunctionsText.h"
+#include "app/common/ProgramState.h"
+#include "app/common/modGoodInputBox.h"
+#include "app/database/RandomGenerator.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/scheduling/Sonavel_FNReferences.h"
+#include "app/scheduling/Sonavel_LogFiles.h"
+#include "app/scheduling/Sonavel_LogFilesHistory.h"
+#include "classes/clsHardDiskItem.h"
+#include "classes/iPlayoutSystem.h"
+#include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/Format.h"
+
+#include <cmath>
+
+using GeneralFunctions::DateTimePair;
+
+namespace {
+
+constexpr int kWeekHours = 168;
+
+int16_t percent(double value)
+{
+    return static_cast<int16_t>(vbrt::RoundHalfEven(value));
+}
+
+// The numeric value of a status character: its digit, 0 for a blank or anything else.
+int statusDigit(QChar c)
+{
+    return c.isDigit() ? c.digitValue() : 0;
+}
+
+bool maskSelects(const QString& mask, int hourOfWeek)
+{
+    return hourOfWeek < mask.size() && !mask.at(hourOfWeek).isSpace();
+}
+
+// The week's status text, 168 characters (blanks when the week has no row).
+QString readWeekStatus(jet::Recordset& scheduleHistory, int32_t week)
+{
+    scheduleHistory.Seek(QStringLiteral("="), {week});
+    if (scheduleHistory.NoMatch())
+        return QString(kWeekHours, QLatin1Char(' '));
+    return GeneralFunctions::PadRight(scheduleHistory.Value(QStringLiteral("Scheduled")).toString(), kWeekHours,
+                                      QStringLiteral(" "));
+}
+
+void writeWeekStatus(jet::Recordset& scheduleHistory, int32_t week, const QString& status)
+{
+    scheduleHistory.Seek(QStringLiteral("="), {week});
+    if (scheduleHistory.NoMatch()) {
+        scheduleHistory.AddNew();
+        scheduleHistory.SetValue(QStringLiteral("Week"), week);
+    } else {
+        scheduleHistory.Edit();
+    }
+    scheduleHistory.SetValue(QStringLiteral("Scheduled"), status);
+    scheduleHistory.Update();
+}
+
+int firstHour(const DateTimePair& pair)
+{
+    return std::clamp(static_cast<int>(std::floor(pair.seconds / 3600.0)), 0, 23);
+}
+
+int32_t nextReference(int32_t& counter)
+{
+    counter = Sonavel_FN::NextReferenceAfter(counter);
+    return counter;
+}
+
+} // namespace
+
+int16_t clsAutoSchedule::AskYear(int32_t day, int hour)
+{
+    const QString prompt =
+        QStringLiteral("One or more songs in the ") + GeneralFunctions::SecondsToTimeText(hour * 3600.0, 4) +
+        QStringLiteral(" hour on the ") + vbrt::FormatDate(double(day), QStringLiteral("dddddd")) +
+        QStringLiteral(" are set to 'Ask Year' - what Year do you want to use?") + QChar(10) + QChar(10) +
+        QStringLiteral("(Cancel leaves these songs unscheduled)");
+    QString answer;
+    if (modGoodInputBox::GoodInputBox(prompt, QStringLiteral("Select Year"), QString(), 4, answer))
+        return ClockEntries::yearAsk;
+    const double value = vbrt::Val(answer);
+    if (!(value >= -32768.5 && value < 32767.5))
+        return 0;
+    return vbrt::CInt(value);
+}
+
+std::vector<clsAutoSchedule::CopiedHour> clsAutoSchedule::HoursToCopy(const DateTimePair& RangeStart,
+                                                                      const DateTimePair& RangeEnd,
+                                                                      const QString& ScheduleMask)
+{
+    std::vector<CopiedHour> hours;
+    if (!cDatabase || !cDatabase->SVDatabase || !tbScheduleHistory)
+        return hours;
+    std::map<QString, std::pair<bool, int32_t>> headers; // upper-cased reference -> (has header, Type)
+    for (int32_t day = RangeStart.day; day <= RangeEnd.day; ++day) {
+        QString ref, desc;
+        int16_t weekNo = 0;
+        const QString grid = cDatabase->GetActiveClockAssignmentGrid(day, ref, desc, weekNo);
+        const int h0 = day == RangeStart.day ? firstHour(RangeStart) : 0;
+        const int h1 = day == RangeEnd.day ? firstHour(RangeEnd) : 23;
+        const QString status = readWeekStatus(*tbScheduleHistory, GeneralFunctions::GetWeekNumber(day));
+        for (int h = h0; h <= h1; ++h) {
+            const int k = GeneralFunctions::GetHourOfWeek(day, int16_t(h));
+            if (!maskSelects(ScheduleMask, k) || statusDigit(status.at(k)) != 0)
+                continue;
+            const QString clock = ClockAssignmentGrid::ClockOfSlot(grid, k);
+            if (clock.isEmpty())
+                continue;
+            const QString key = clock.toUpper();
+            auto found = headers.find(key);
+            if (found == headers.end()) {
+                jet::Recordset& clocks = *cDatabase->tbClocks;
+                clocks.Seek(QStringLiteral("="), {clock, 0});
+                std::pair<bool, int32_t> header{!clocks.NoMatch(), 0};
+                if (header.first)
+                    header.second = clocks.Value(QStringLiteral("Type")).toInt();
+                found = headers.emplace(key, header).first;
+            }
+            hours.push_back({day, h, clock, found->second.first,
+                             found->second.first && ClockHeader::AsksYear(found->second.second)});
+        }
+    }
+    return hours;
+}
+
+void clsAutoSchedule::AskYearQuestions(const DateTimePair& RangeStart, const DateTimePair& RangeEnd,
+                                       const QString& ScheduleMask)
+{
+    m_yearAnswers.clear();
+    for (const CopiedHour& hour : HoursToCopy(RangeStart, RangeEnd, ScheduleMask))
+        if (hour.AsksYear)
+            m_yearAnswers[{hour.Day, hour.Hour}] = AskYear(hour.Day, hour.Hour);
+}
+
+bool clsAutoSchedule::CopyScheduleTemplate(const DateTimePair& RangeStart, const DateTimePair& RangeEnd,
+                                           const QString& ScheduleMask)
+{
+    clsSVDatabase& db = *cDatabase;
+    iScheduleCallback* progress = cProgress;
+    const int32_t firstReference = Sonavel_FN::NextEntryReference();
+    int32_t counter = firstReference;
+    if (progress) {
+        progress->SetOverallProcessName(QStringLiteral("Copying.."));
+        progress->SetCurrentProcessName(QStringLiteral("Copying Schedule Template.."));
+    }
+    db.Random().Reseed();
+
+    // The clocks read in this copy, by upper-cased reference.
+    std::map<QString, ClockModel::StoredClock> clocks;
+    const double dayCount = double(RangeEnd.day) - double(RangeStart.day) + 1;
+
+    for (int32_t day = RangeStart.day; day <= RangeEnd.day; ++day) {
+        const double d = double(day) - double(RangeStart.day);
+        QString ref, desc;
+        int16_t weekNo = 0;
+        const QString grid = db.GetActiveClockAssignmentGrid(day, ref, desc, weekNo);
+        if (progress) {
+            progress->SetCurrentProcessProgressPercent(percent(d / dayCount * 100));
+            progress->SetCurrentTaskName(QStringLiteral("Starting/opening a Day.."));
+        }
+        LogEntry startOfDay;
+        startOfDay.Kind = kEntryStartOfDay;
+        startOfDay.Hour = {day, 0};
+        startOfDay.StartTime = startOfDay.Hour;
+        startOfDay.Text.Set(QString(32, QLatin1Char(' ')));
+        startOfDay.EntryReference = nextReference(counter);
+        m_work.push_back(startOfDay);
+
+        const int h0 = day == RangeStart.day ? firstHour(RangeStart) : 0;
+        const int h1 = day == RangeEnd.day ? firstHour(RangeEnd) : 23;
+        if (progress)
+            progress->SetCurrentTaskName(QStringLiteral("Copying Entries.."));
+        const int32_t week = GeneralFunctions::GetWeekNumber(day);
+        QString status = readWeekStatus(*tbScheduleHistory, week);
+
+        for (int h = h0; h <= h1; ++h) {
+            if (progress) {
+                progress->SetCurrentProcessProgressPercent(
+                    percent((d / dayCount + (double(h - h0) / double(h1 - h0 + 1)) / dayCount) * 100));
+                progress->SetOverallProcessProgressPercent(
+                    percent(progress->CurrentProcessProgressPercent() * 20 / 100.0));
+            }
+            const int k = GeneralFunctions::GetHourOfWeek(day, int16_t(h));
+            QString clockRef;
+            if (maskSelects(ScheduleMask, k) && statusDigit(status.at(k)) == 0)
+                clockRef = ClockAssignmentGrid::ClockOfSlot(grid, k);
+            if (clockRef.isEmpty())
+                continue;
+            const QString key = clockRef.toUpper();
+            auto cached = clocks.find(key);
+            if (cached == clocks.end())
+                cached = clocks.emplace(key, ClockModel::ReadClock(db, clockRef)).first;
+            const ClockModel::StoredClock& clock = cached->second;
+            if (!clock.HasHeader) {
+                // Left unmarked: an hour marked scheduled must have its log.
+                m_problems.Add(QStringLiteral("The clock '") + clockRef + QStringLiteral("' assigned to ") +
+                               GeneralFunctions::DayTimeToLongText({day, float(h * 3600)}, 4) +
+                               QStringLiteral(" cannot be found; the hour was not scheduled."));
+                continue;
+            }
+            status[k] = QLatin1Char('1');
+
+            const DateTimePair hourStart{day, float(h * 3600)};
+            DateTimePair running = hourStart;
+            int16_t answer = 0;
+            if (ClockHeader::AsksYear(clock.Type)) {
+                const auto asked = m_yearAnswers.find({day, h});
+                answer = asked != m_yearAnswers.end() ? asked->second : AskYear(day, h);
+            }
+            LogEntry hourEntry;
+            hourEntry.Kind = kEntryHourStart;
+            hourEntry.Hour = hourStart;
+            hourEntry.StartTime = hourStart;
+            hourEntry.Options = ClockHeader::RunToTime(clock.Type) ? 1 : 0;
+            hourEntry.Text.Set(clockRef);
+            hourEntry.Category = 0;
+            hourEntry.Type = int16_t(clock.Type & ClockHeader::typeModeMask);
+            hourEntry.Year = answer;
+            hourEntry.EntryReference = nextReference(counter);
+            m_work.push_back(hourEntry);
+
+            for (int position = 1; position <= ClockModel::kPositions; ++position) {
+                const ClockEntry& ce = clock.Entries[size_t(position)];
+                const int32_t type = ClockEntries::EntryType(ce);
+                if (type == 0)
+                    continue;
+                LogEntry e;
+                e.Hour = hourStart;
+                e.StartTime = running;
+                e.Kind = type;
+                e.ClockEntryNumber = int16_t(position);
+                e.Options = ClockEntries::Flags(ce);
+                e.Text.Set(ClockEntries::Text(ce).remove(QChar(0)).trimmed());
+                e.Number = ClockEntries::Number(ce);
+                if (!std::isfinite(e.Number))
+                    e.Number = 0;
+                e.ColumnE = ClockEntries::EFlag(ce);
+                e.Category = ClockEntries::Category(ce);
+                e.Type = ClockEntries::ItemType(ce);
+                e.Length = ClockEntries::Duration(ce);
+                if (!std::isfinite(e.Length) || e.Length < 0)
+                    e.Length = 0;
+                e.ActionIndex = ClockEntries::OptionNumber(ce);
+                for (int i = 1; i <= 2; ++i) {
+                    e.ClockShort[size_t(i - 1)] = ClockEntries::HardwareEndTestNumber(ce, i);
+                    e.ClockLong[size_t(i - 1)] = ClockEntries::HardwareEndTestState(ce, i);
+                }
+                const int16_t year = ClockEntries::Year(ce);
+                e.Year = year == ClockEntries::yearAsk ? answer : year;
+                e.Gender = 0;
+                for (int c = 1; c <= 5; ++c)
+                    e.CharacteristicMask[size_t(c - 1)] = ClockEntries::CharacteristicMask(ce, c);
+                for (int w = 1; w <= 4; ++w)
+                    e.StyleMask[size_t(w - 1)] = ClockEntries::StyleMask(ce, w);
+                e.GenderMask = ClockEntries::GenderMask(ce);
+                if (type == ClockEntries::etAdvertBreak || type == ClockEntries::etSplitAdvertBreak)
+                    e.Length = db.EstimatedAdvertDuration;
+                else if (type == ClockEntries::etLink || type == ClockEntries::etSplitHardDisk)
+                    e.Length = db.EstimatedLinkDuration;
+                e.EntryReference = nextReference(counter);
+
+                const bool isSong = type == kEntrySong;
+                const bool isLink = type == kEntryLink;
+                if (isSong || isLink) {
+                    const int category = std::abs(int(e.Category));
+                    if (category > 32)
+                        m_problems.Add(QStringLiteral("The clock '") + clockRef + QStringLiteral("' asks at entry ") +
+                                       QString::number(position) + QStringLiteral(" for ") +
+                                       (isSong ? QStringLiteral("song") : QStringLiteral("link")) +
+                                       QStringLiteral(" category ") + QString::number(e.Category) +
+                                       QStringLiteral(", which does not exist; the slot stays empty."));
+                    if (e.Category > 0)
+                        e.Length = isSong ? db.SongCategory(e.Category).AverageLength
+                                          : db.LinkCategory(e.Category).AverageLength;
+                    else
+                        e.Length = isSong ? db.EstimatedSongDuration : db.EstimatedLinkDuration;
+                    const int32_t item = e.Number > 0 && e.Number < 2147483647.0 ? int32_t(std::lround(e.Number)) : 0;
+                    if (item > 0) {
+                        jet::Recordset& cards = isSong ? *db.tbSongs : *db.tbLinks;
+                        cards.Seek(QStringLiteral("="), {item});
+                        if (cards.NoMatch()) {
+                            m_problems.Add(QStringLiteral("The clock '") + clockRef + QStringLiteral("' names ") +
+                                               (isSong ? QStringLiteral("song ") : QStringLiteral("link ")) +
+                                               QString::number(item) + QStringLiteral(", which does not exist."),
+                                           isSong ? ProblemItemKind::Song : ProblemItemKind::Link, item);
+                        } else {
+                            Sonavel_LogFiles::FillLogEntryFromCard(e, &cards);
+                            if (isLink) {
+                                Sonavel_LogFiles::UpdateHistoryEntry(tbLinkHistory.get(), e.StartTime, item,
+                                                                     e.EntryReference, e.Category, 0, -1);
+                            } else {
+                                Sonavel_LogFiles::UpdateHistoryEntry(tbSongHistory.get(), e.StartTime, item,
+                                                                     e.EntryReference, e.Category, 0, -1);
+                                const int32_t title = cards.Value(QStringLiteral("TitleNumber")).toInt();
+                                Sonavel_LogFiles::UpdateHistoryEntry(tbSongTitleHistory.get(), e.StartTime, title,
+                                                                     e.EntryReference, e.Category, item, -1);
+                                for (int a = 1; a <= 3; ++a) {
+                                    const int32_t artist =
+                                        cards.Value(QStringLiteral("ArtistNumber%1").arg(a)).toInt();
+                                    if (artist <= 0)
+                                        continue;
+                                    Sonavel_LogFiles::UpdateHistoryEntry(tbArtistHistory.get(), e.StartTime, artist,
+                                                                         e.EntryReference, e.Category, item, -1);
+                                    const ArtistCard groups = ReadArtistCard(artist);
+                                    if (!groups.Found)
+                                        continue;
+                                    for (const int32_t group : groups.ArtistGroupNumber)
+                                        if (group > 0)
+                                            Sonavel_LogFiles::UpdateHistoryEntry(tbArtistGroupHistory.get(),
+                                                                                 e.StartTime, group, e.EntryReference,
+                                                                                 e.Category, artist, -1);
+                                }
+                            }
+                        }
+                    }
+                } else if (type == ClockEntries::etCart || type == ClockEntries::etSplitHardDisk) {
+                    const QString reference = e.Text.Trimmed().trimmed();
+                    const auto& playout = State().PrimaryPlayoutSystem;
+                    if (!reference.isEmpty() && playout && (State().PrimaryAudioFlags & 1) != 0) {
+                        const std::shared_ptr<clsHardDiskItem> audio =
+                            playout->GetHardDiskItem(reference, hitNonSpecific, false);
+                        if (audio && audio->TotalLength >= 0)
+                            e.Length = audio->Extro;
+                    }
+                } else if (type == ClockEntries::etAbsoluteTime) {
+                    const double seconds = std::isfinite(e.Number) ? e.Number : 0;
+                    running = GeneralFunctions::DayTimeAddSeconds(float(h * 3600 + seconds), {day, 0});
+                    e.StartTime = running;
+                    e.Length = 0;
+                } else if (type == kEntryHourEnd) {
+                    e.Length = 0;
+                } else if (type == kEntryHourStart || type == kEntryStartOfDay) {
+                    running = hourStart;
+                    e.Hour = hourStart;
+                    e.StartTime = hourStart;
+                    e.Length = 0;
+                }
+                m_work.push_back(e);
+                if (e.Length > 0)
+                    running = GeneralFunctions::DayTimeAddSeconds(e.Length, running);
+            }
+
+            LogEntry hourEnd;
+            hourEnd.Kind = kEntryHourEnd;
+            hourEnd.Hour = hourStart;
+            hourEnd.StartTime = hourStart;
+            hourEnd.Length = 0;
+            hourEnd.EntryReference = nextReference(counter);
+            m_work.push_back(hourEnd);
+        }
+        writeWeekStatus(*tbScheduleHistory, week, status);
+    }
+    if (counter != firstReference)
+        Sonavel_FN::SaveLastEntryReference(counter);
+    if (progress)
+        progress->SetCurrentProcessProgressPercent(100);
+    return true;
+}

@@ -1,0 +1,410 @@
+// One scheduling run (ScheduleLogs). A run leaves nothing half done:
+//
+// 1. before anything is written it checks the default grid and rule sets, asks the Ask Year
+//    question of every hour it will copy, and takes the lock of every day log of the range
+//    (staged days); a refusal ends the run with nothing written;
+// 2. in one database transaction it rebuilds and recounts the decks, copies the clocks into the
+//    work log, picks the slot categories, runs the category passes, merges the work log into
+//    the staged days, retimes them there and squashes the decks;
+// 3. it commits, and only then puts the staged days in place, refreshes the deck windows and
+//    shows the run's problems in one list.
+//
+// When anything fails before the commit the transaction rolls back, the staged days are dropped
+// and the tested-item files are cut back to their length before the run; the failure then
+// reaches the caller.
+
+#include "app/scheduling/clsAutoSchedule.h"
+
+#include "app/common/GeneralFunctionsText.h"
+#include "app/common/Sonavel_FNHistory.h"
+#include "app/database/DAO_DatabaseFunctionsSettings.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/scheduling/DayLogFile.h"
+#include "app/scheduling/Sonavel_FNMerge.h"
+#include "app/scheduling/Sonavel_LogFiles.h"
+#include "app/scheduling/Sonavel_LogFilesRetime.h"
+#include "platform/jet/Database.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/Err.h"
+
+#include <QCoreApplication>
+
+using GeneralFunctions::DateTimePair;
+
+namespace {
+
+int16_t percent(double value)
+{
+    return static_cast<int16_t>(vbrt::RoundHalfEven(value));
+}
+
+void clearProgress(iScheduleCallback* progress)
+{
+    if (!progress)
+        return;
+    progress->SetCurrentProcessName(QString());
+    progress->SetCurrentTaskName(QString());
+    progress->SetOverallProcessName(QString());
+    progress->SetCurrentProcessProgressPercent(0);
+    progress->SetOverallProcessProgressPercent(0);
+}
+
+// The Value of a Settings row; nothing when there is no row.
+std::optional<QString> settingRow(clsSVDatabase& db, const QString& item)
+{
+    jet::Recordset& settings = *db.tbSVSettings;
+    settings.Seek(QStringLiteral("="), {item});
+    if (settings.NoMatch())
+        return std::nullopt;
+    return settings.Value(QStringLiteral("Value")).toString();
+}
+
+// The digit value of a pass-order character: 0..31 for "0".."9" and "A".."V" in either case;
+// -1 for any other character.
+int passDigit(QChar c)
+{
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return c.unicode() - '0';
+    const char16_t u = c.toUpper().unicode();
+    if (u >= u'A' && u <= u'V')
+        return u - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::vector<int16_t> clsAutoSchedule::SongPassOrder(const QString& text)
+{
+    std::vector<int16_t> order;
+    std::array<bool, 33> named{};
+    for (const QChar c : text) {
+        const int digit = passDigit(c);
+        if (digit < 0)
+            continue;
+        order.push_back(int16_t(digit + 1));
+        named[size_t(digit + 1)] = true;
+    }
+    for (int16_t c = 1; c <= 32; ++c)
+        if (!named[size_t(c)])
+            order.push_back(c);
+    return order;
+}
+
+bool clsAutoSchedule::LoadRunDefaults()
+{
+    clsSVDatabase& db = *cDatabase;
+    {
+        const QString grid = settingRow(db, QStringLiteral("Schedule.DefaultAssignmentGrid")).value_or(QStringLiteral("main"));
+        if (grid.isEmpty()) {
+            ui::MsgBox(QStringLiteral("You must select a Default Clock Assignment Grid!"), ui::vbExclamation);
+            return false;
+        }
+        jet::RecordsetPtr grids = db.SVDatabase->OpenTable(QStringLiteral("ClockAssignments"));
+        grids->SetIndex(QStringLiteral("Main"));
+        grids->Seek(QStringLiteral("="), {grid});
+        const bool found = !grids->NoMatch();
+        grids->Close();
+        if (!found) {
+            ui::MsgBox(QStringLiteral("The Default Clock Assignment Grid cannot be found!"), ui::vbExclamation);
+            return false;
+        }
+    }
+    {
+        const std::optional<QString> reference = settingRow(db, QStringLiteral("Schedule.DefaultShowRules"));
+        if (!reference) {
+            ui::MsgBox(QStringLiteral("Before scheduling, you must assign a Default Show Rules Set"), ui::vbInformation);
+            return false;
+        }
+        DefaultShowRulesReference = *reference;
+        jet::Recordset& sets = *db.tbShowRules;
+        sets.Seek(QStringLiteral("="), {*reference});
+        if (sets.NoMatch()) {
+            ui::MsgBox(QStringLiteral("The Default Show Rules Set cannot be found, you must set a new one before scheduling"),
+                       ui::vbInformation);
+            return false;
+        }
+        if (sets.IsNull(QStringLiteral("EntryInformation"))) {
+            ui::MsgBox(QStringLiteral("There is a problem with the Default Show Rules Set, you must contact Veltrane Ltd. "
+                                      "and quote 'Null Value in Show Rules Set'"),
+                       ui::vbInformation);
+            return false;
+        }
+        ReadDefaultShowRules(sets);
+    }
+    {
+        const std::optional<QString> reference = settingRow(db, QStringLiteral("Schedule.DefaultStationRules"));
+        if (!reference) {
+            ui::MsgBox(QStringLiteral("Before scheduling, you must choose a set of Default Station Rules"), ui::vbInformation);
+            return false;
+        }
+        DefaultStationRulesReference = *reference;
+        jet::Recordset& sets = *db.tbStationRules;
+        sets.Seek(QStringLiteral("="), {*reference});
+        if (sets.NoMatch()) {
+            ui::MsgBox(
+                QStringLiteral("The Default Station Rules Set cannot be found, you must set a new one before scheduling"),
+                ui::vbInformation);
+            return false;
+        }
+        if (sets.IsNull(QStringLiteral("EntryInformation"))) {
+            ui::MsgBox(QStringLiteral("There is a problem with the Default Station Rules, you must contact Veltrane Ltd. "
+                                      "and quote 'Null Value in Rules'"),
+                       ui::vbInformation);
+            return false;
+        }
+        ReadDefaultStationRules(sets);
+        ReadDefaultCategoryRules(sets);
+    }
+    return true;
+}
+
+void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const DateTimePair& RangeEnd,
+                                       const QString& ScheduleMask, Sonavel_LogFiles::DayLogRewrite& days)
+{
+    clsSVDatabase& db = *cDatabase;
+    iScheduleCallback* progress = cProgress;
+    const clsSVDatabase::DeckProblemSink sink = [this](const QString& text, int32_t itemNumber) {
+        m_problems.Add(text, ProblemItemKind::None, itemNumber);
+    };
+
+    // The decks, brought into line with the items, and counted again so that a deck the
+    // rebuild filled takes part in this run.
+    if (progress) {
+        progress->SetCurrentProcessProgressPercent(35);
+        progress->SetCurrentProcessName(QStringLiteral("Checking Decks.."));
+        progress->SetCurrentTaskName(QStringLiteral("Checking Links.."));
+    }
+    db.RebuildLinkDecks(true, &m_problems);
+    if (progress) {
+        progress->SetCurrentProcessProgressPercent(70);
+        progress->SetCurrentTaskName(QStringLiteral("Checking Songs.."));
+    }
+    db.RebuildSongDecks(true, &m_problems);
+    if (progress)
+        progress->SetCurrentProcessProgressPercent(0);
+    CountDecks();
+    BeginRunScope();
+
+    CopyScheduleTemplate(RangeStart, RangeEnd, ScheduleMask);
+
+    if (progress) {
+        progress->SetOverallProcessName(QStringLiteral("Scheduling.."));
+        progress->SetCurrentProcessProgressPercent(0);
+        progress->SetOverallProcessProgressPercent(35);
+        progress->SetCurrentProcessName(QStringLiteral("Picking Categories.."));
+        progress->SetCurrentTaskName(QStringLiteral("Choosing Song Categories.."));
+    }
+    PickSlotCategories(true, false);
+    if (progress)
+        progress->SetCurrentTaskName(QStringLiteral("Choosing Link Categories.."));
+    PickSlotCategories(false, true);
+    if (progress) {
+        progress->SetCurrentProcessProgressPercent(0);
+        progress->SetOverallProcessProgressPercent(40);
+    }
+
+    const QString passText =
+        DAO_DatabaseFunctions::GetDatabaseSetting(db.tbSVSettings, QStringLiteral("Schedule.SongPassOrder"), QString())
+            .toString();
+    int32_t passes = 0;
+    for (const int16_t category : SongPassOrder(passText)) {
+        if (NoSongsInDeck[size_t(category)] == 0)
+            continue;
+        if (progress) {
+            const QString description = db.SongCategory(category).Description;
+            progress->SetCurrentProcessName(
+                !description.isEmpty()
+                    ? QStringLiteral("Choosing ") + description + QStringLiteral(" Songs..")
+                    : QStringLiteral("Choosing Songs for Category ") + QString::number(category) + QStringLiteral(".."));
+            progress->SetCurrentProcessProgressPercent(0);
+        }
+        ++passes;
+        if (progress)
+            progress->SetOverallProcessProgressPercent(percent(double(passes) / double(NoSongDecks) * 25 + 40));
+        ScheduleCategoryPass(category, true, false);
+    }
+
+    if (progress) {
+        progress->SetCurrentProcessName(QStringLiteral("Picking Link Categories.."));
+        progress->SetCurrentTaskName(QString());
+        progress->SetCurrentProcessProgressPercent(0);
+        progress->SetOverallProcessProgressPercent(70);
+    }
+    passes = 0;
+    for (int16_t c = 1; c <= 32; ++c) {
+        if (progress) {
+            const QString description = db.LinkCategory(c).Description;
+            progress->SetCurrentProcessName(!description.isEmpty()
+                                                ? QStringLiteral("Choosing ") + description + QStringLiteral(" Links..")
+                                                : QStringLiteral("Choosing Links for Category ") + QString::number(c) +
+                                                      QStringLiteral(".."));
+            progress->SetCurrentProcessProgressPercent(0);
+        }
+        if (NoLinksInDeck[size_t(c)] > 0) {
+            ++passes;
+            if (progress)
+                progress->SetOverallProcessProgressPercent(percent(double(passes) / double(NoLinkDecks) * 25 + 70));
+            ScheduleCategoryPass(c, false, true);
+        }
+    }
+
+    if (progress) {
+        progress->SetCurrentProcessProgressPercent(0);
+        progress->SetOverallProcessProgressPercent(95);
+        progress->SetOverallProcessName(QStringLiteral("Finishing Scheduling.."));
+        progress->SetCurrentProcessName(QStringLiteral("Tidying Up.."));
+        progress->SetCurrentTaskName(QStringLiteral("Copying Log Files.."));
+    }
+    if (TestedItemFileNumber > 0) {
+        TestedItemFile.Flush();
+        CloseTestedItemFile();
+    }
+    TestedItemFileDay = 0;
+    if (!Sonavel_FN::MergeIntoStagedDays(m_work, days))
+        vbrt::Raise(vbrt::errInvalidProcedureCall, QStringLiteral("The work log could not be merged into the day logs"));
+    if (progress) {
+        progress->SetCurrentProcessProgressPercent(15);
+        progress->SetCurrentTaskName(QStringLiteral("Deleting Temporary Files.."));
+    }
+    m_work.clear();
+    if (progress) {
+        progress->SetCurrentProcessProgressPercent(25);
+        progress->SetCurrentTaskName(QStringLiteral("Setting Item Start Times and updating Histories.."));
+    }
+    Sonavel_LogFiles::RetimeDailyLogs(RangeStart, RangeEnd, true, true, false, &days);
+
+    if (progress) {
+        progress->SetCurrentProcessName(QStringLiteral("Squashing Decks.."));
+        progress->SetCurrentTaskName(QStringLiteral("Squashing Links.."));
+    }
+    db.SquashLinkDecksPositions(true, sink);
+    if (progress) {
+        progress->SetCurrentProcessProgressPercent(35);
+        progress->SetCurrentTaskName(QStringLiteral("Squashing Songs.."));
+    }
+    db.SquashSongDecksPositions(true, sink);
+    if (progress)
+        progress->SetCurrentProcessProgressPercent(45);
+    EndRunScope();
+}
+
+bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTimePair& RangeEnd,
+                                   const QString& ScheduleMask, const QString& Styles)
+{
+    NoUnscheduledSongs = 0;
+    NoUnscheduledLinks = 0;
+    if (cProgress) {
+        cProgress->SetNumberUnscheduledLinks(0);
+        cProgress->SetNumberUnscheduledSongs(0);
+    }
+    if (!cDatabase || !cDatabase->SVDatabase)
+        return false;
+    clsSVDatabase& db = *cDatabase;
+    iScheduleCallback* progress = cProgress;
+    m_problems.Clear();
+    m_work.clear();
+    m_yearAnswers.clear();
+    m_testedItemStart.clear();
+    m_defaultRulesInForce = false;
+
+    StyleOverrides = Styles;
+    if (progress) {
+        progress->SetOverallProcessName(QStringLiteral("Preparing.."));
+        progress->SetCurrentProcessName(QStringLiteral("Preparing Database.."));
+    }
+
+    bool result = false;
+    const auto finish = [&] {
+        ui::SetMousePointer(ui::vbDefault);
+        clearProgress(cProgress);
+        if (cProgress) {
+            cProgress->SetNumberUnscheduledLinks(0);
+            cProgress->SetNumberUnscheduledSongs(0);
+        }
+        m_defaultRulesInForce = false;
+        Sonavel_FN::AddDirectoryHistory(64, 101, QStringLiteral("Schedule Logs"),
+                                        GeneralFunctions::DayTimeToLongText(RangeStart, 14) + QStringLiteral(" to ") +
+                                            GeneralFunctions::DayTimeToLongText(RangeEnd, 14),
+                                        result ? 1 : 0);
+    };
+
+    const bool backwards = RangeEnd.day < RangeStart.day ||
+                           (RangeEnd.day == RangeStart.day && int(RangeEnd.seconds / 3600) < int(RangeStart.seconds / 3600));
+    if (backwards) {
+        ui::MsgBox(QStringLiteral("The range to schedule ends before it begins; nothing was scheduled."), ui::vbExclamation);
+        finish();
+        return false;
+    }
+    if (!LoadRunDefaults()) {
+        finish();
+        return false;
+    }
+    clearProgress(progress);
+    QCoreApplication::processEvents();
+    ui::SetMousePointer(ui::vbHourglass);
+    if (!tbScheduleHistory)
+        LoadSettings();
+
+    Sonavel_LogFiles::DayLogRewrite days(Sonavel_LogFiles::kLogKind);
+    try {
+        // The questions first, then every day log of the range locked: nothing is written yet.
+        AskYearQuestions(RangeStart, RangeEnd, ScheduleMask);
+        std::vector<LogEntry> dayStarts;
+        for (int32_t day = RangeStart.day; day <= RangeEnd.day; ++day) {
+            LogEntry start;
+            start.Kind = kEntryStartOfDay;
+            start.Hour = {day, 0};
+            dayStarts.push_back(start);
+        }
+        if (!Sonavel_FN::MergeIntoStagedDays(dayStarts, days)) {
+            days.Discard();
+            finish();
+            return false;
+        }
+
+        {
+            jet::Transaction transaction(*db.SVDatabase);
+            RunInTransaction(RangeStart, RangeEnd, ScheduleMask, days);
+            transaction.Commit();
+        }
+    } catch (...) {
+        EndRunScope();
+        m_work.clear();
+        days.Discard();
+        CutBackTestedItemFiles();
+        vbrt::IgnoringErrors([&] { db.ShowPendingDeckReports(); });
+        const vbrt::ErrObject pending = vbrt::Err();
+        finish();
+        vbrt::Err() = pending;
+        throw;
+    }
+    m_testedItemStart.clear();
+
+    // Committed: the days go in place, then the windows and the list of what the run found.
+    if (!days.Commit())
+        for (size_t i = 0; i < days.Failures().size(); ++i)
+            m_problems.Add(QStringLiteral("The day log ") +
+                           Sonavel_LogFiles::GetLogFilePath(days.Failures()[i], days.Kind()) +
+                           QStringLiteral(" could not be replaced (error ") +
+                           QString::number(days.FailureErrors()[i]) + QStringLiteral(")."));
+    db.ShowPendingDeckReports([this](const QString& text, int32_t itemNumber) {
+        m_problems.Add(text, ProblemItemKind::None, itemNumber);
+    });
+    if (db.DeckWindowsRefresher) {
+        db.DeckWindowsRefresher(false, 0, 0, 0);
+        db.DeckWindowsRefresher(true, 0, 0, 0);
+    }
+    if (progress) {
+        for (const int16_t p : {60, 75, 90, 100, 100})
+            progress->SetCurrentProcessProgressPercent(p);
+        progress->SetOverallProcessProgressPercent(100);
+    }
+    result = true;
+    finish();
+    // One box with every problem of the run (printed by an unattended run).
+    if (!m_problems.IsEmpty())
+        ui::MsgBox(QStringLiteral("Scheduling finished with these problems:") + QChar(10) + QChar(10) + m_problems.Text(),
+                   ui::vbExclamation);
+    return true;
+}
