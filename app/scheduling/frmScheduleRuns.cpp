@@ -9,9 +9,11 @@ bool frmSchedule::runSchedule(const GeneralFunctions::DateTimePair& start, const
 {
     if (m_runs)
         return m_runs->ScheduleLogs(start, end, mask, styles);
-    (void)styles;
-    GeneralFunctions::DebugLog(QStringLiteral("frmSchedule: the scheduling run is not available"), -1);
-    return false;
+    if (!cAutoSchedule) {
+        GeneralFunctions::DebugLog(QStringLiteral("frmSchedule: no scheduler object: the window is not loaded"), -1);
+        return false;
+    }
+    return cAutoSchedule->ScheduleLogs(start, end, mask, styles);
 }
 
 void frmSchedule::runUnSchedule(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
@@ -21,5 +23,9 @@ void frmSchedule::runUnSchedule(const GeneralFunctions::DateTimePair& start, con
         m_runs->UnScheduleLogs(start, end, mask);
         return;
     }
-    GeneralFunctions::DebugLog(QStringLiteral("frmSchedule: un-scheduling is not available"), -1);
+    if (!cAutoSchedule) {
+        GeneralFunctions::DebugLog(QStringLiteral("frmSchedule: no scheduler object: the window is not loaded"), -1);
+        return;
+    }
+    cAutoSchedule->UnScheduleLogs(start, end, mask);
 }
