@@ -54,10 +54,7 @@ QString ReadPlayoutDataFolder(const QString& profile, const QString& iniFile)
 
 QString Joined(const QString& folder, const QString& name)
 {
-    QString f = folder;
-    while (f.endsWith(QLatin1Char('\\')) || f.endsWith(QLatin1Char('/')))
-        f.chop(1);
-    return f + QLatin1Char('\\') + name;
+    return JoinPath(folder, name);
 }
 
 } // namespace
@@ -80,6 +77,18 @@ QString ProgramFolder()
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     return folder;
+}
+
+QString JoinPath(const QString& folder, const QString& name)
+{
+    QString f = folder;
+    while (f.size() > 1 && (f.endsWith(QLatin1Char('\\')) || f.endsWith(QLatin1Char('/'))))
+        f.chop(1);
+    const bool windows = f.contains(QLatin1Char('\\')) || (f.size() >= 2 && f.at(1) == QLatin1Char(':'));
+    QString n = name;
+    if (!windows)
+        n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return f + (windows ? QLatin1Char('\\') : QLatin1Char('/')) + n;
 }
 
 QString DefaultDataFolder()

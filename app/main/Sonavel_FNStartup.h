@@ -51,6 +51,10 @@ bool MoveDatabaseFolder(const QString& SourceFolder, const QString& TargetFolder
 // ignored, either separator).
 bool FolderIsInside(const QString& folder, const QString& parent);
 
+// A name in a folder, joined with the folder's own kind of separator (a backslash for a folder in
+// the program's Windows form, else a slash).
+QString JoinPath(const QString& folder, const QString& name);
+
 // Stores "DatabasePathSubPlayout" for the current data and playout data folders.
 void StoreSubPlayoutMarker();
 

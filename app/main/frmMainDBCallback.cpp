@@ -2,6 +2,7 @@
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsFiles.h"
+#include "app/main/Sonavel_FNStartup.h"
 #include "databases/ADO_DatabaseFunctions.h"
 #include "platform/paths/Paths.h"
 #include "platform/paths/SafeFiles.h"
@@ -24,10 +25,7 @@ QString ContentFolder(const QString& location, const QString& name)
 {
     if (!ADO_DatabaseFunctions::IsPlainDatabaseName(name) || ADO_DatabaseFunctions::IsReservedDatabaseName(name))
         return QString();
-    QString folder = location;
-    while (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    return folder + QLatin1Char('\\') + name;
+    return Sonavel_FN::JoinPath(location, name);
 }
 
 } // namespace

@@ -38,10 +38,7 @@ const char* const kDatabaseItems[] = {
 
 QString Joined(const QString& folder, const QString& name)
 {
-    QString f = folder;
-    while (f.endsWith(QLatin1Char('\\')) || f.endsWith(QLatin1Char('/')))
-        f.chop(1);
-    return f + QLatin1Char('\\') + name;
+    return Sonavel_FN::JoinPath(folder, name);
 }
 
 bool CanAdminister()

@@ -41,10 +41,7 @@ void Trace(const QString& text)
 
 QString Joined(const QString& folder, const QString& name)
 {
-    QString f = folder;
-    while (f.endsWith(QLatin1Char('\\')) || f.endsWith(QLatin1Char('/')))
-        f.chop(1);
-    return f + QLatin1Char('\\') + name;
+    return Sonavel_FN::JoinPath(folder, name);
 }
 
 // A stored date text as the update notes write it (the C locale's "dd/MM/yyyy HH:mm:ss", ISO 8601
@@ -251,6 +248,8 @@ bool frmMain::Load()
             candidate = Joined(state.DataFolder, name);
             if (GetFileSize(candidate) <= 0)
                 candidate.clear();
+            else if (const std::optional<QString> local = paths::TryResolve(candidate))
+                candidate = Joined(state.DataFolder, QFileInfo(*local).fileName()); // the name as it is on disk
         }
     }
     SplashAction(QStringLiteral("Choosing Database"));
