@@ -1,5 +1,6 @@
 // The program: makes the application object and the main window, whose start-up does the rest.
 
+#include "app/main/MainServices.h"
 #include "app/main/Sonavel_FNStartup.h"
 #include "app/main/frmMain.h"
 #include "platform/ui/Dialogs.h"
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Veltrane"));
     QApplication::setQuitOnLastWindowClosed(false);
     ui::SetAppTitle(QStringLiteral("Sonavel"));
+    MainWindow::Services().MakeSplash = MainWindow::MakeSplashWindow;
     Sonavel_FN::Startup().CommandLineAsTyped = CommandLineText(QApplication::arguments());
 
     int result = 0;

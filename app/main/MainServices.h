@@ -78,10 +78,8 @@ struct MainServices {
     std::function<std::unique_ptr<iSplashWindow>()> MakeSplash;
     // The one schedule window (made when first asked for); none when not available.
     std::function<iScheduleWindow*()> ScheduleWindow;
-    // The update notes, the help items and the category tables of the audio wall.
+    // Replaces the start-up's showing of the update notes (tests).
     std::function<void()> ShowUpdateInformation;
-    std::function<void()> InitCartCategoryTable;
-    std::function<void()> InitGenreCategoryTable;
 
     // The makers of the other windows the menus and the side menu open, by window name
     // ("frmSong", "frmReports" ...). A maker returns the new window, loaded but not shown, or
@@ -114,6 +112,9 @@ iSplashWindow* LoadSplash();
 void UnloadCurrentSplash();
 // Sets the current splash's action line, when there is one.
 void SplashAction(const QString& text);
+
+// The start-up's steps on the program's splash window (frmSplash).
+std::unique_ptr<iSplashWindow> MakeSplashWindow();
 
 // Writes the "not available" trace line of a service.
 void NotAvailable(const QString& what);

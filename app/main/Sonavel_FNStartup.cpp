@@ -9,6 +9,7 @@
 #include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/main/MainServices.h"
+#include "app/main/Sonavel_FNCategories.h"
 #include "controls/graphics/cProfiles.h"
 #include "platform/inifile/IniFile.h"
 #include "platform/jet/Database.h"
@@ -324,14 +325,8 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
     }
     Sonavel_FN::SetDirectory(&directory);
     directory.History().ApplicationStarted(kDirectoryApplication, QCoreApplication::instance());
-    if (MainWindow::Services().InitCartCategoryTable)
-        MainWindow::Services().InitCartCategoryTable();
-    else
-        MainWindow::NotAvailable(QStringLiteral("InitCartCategoryTable"));
-    if (MainWindow::Services().InitGenreCategoryTable)
-        MainWindow::Services().InitGenreCategoryTable();
-    else
-        MainWindow::NotAvailable(QStringLiteral("InitGenreCategoryTable"));
+    InitCartCategoryTable();
+    InitGenreCategoryTable();
     return true;
 }
 

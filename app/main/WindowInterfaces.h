@@ -95,6 +95,13 @@ public:
                              const QString& Styles, bool NotStyles, bool MissingAudio) = 0;
 };
 
+// The database settings window (frmDatabaseSettings): the tab it shows (0-based; 4 the backups).
+class iDatabaseSettingsTabs {
+public:
+    virtual ~iDatabaseSettingsTabs() = default;
+    virtual void SelectTab(int32_t tab) = 0;
+};
+
 // The contact window (frmContact).
 class iContactWindow {
 public:

@@ -4,6 +4,7 @@
 #include "app/main/MainServices.h"
 #include "app/main/SideMenuPanel.h"
 #include "app/main/frmMainDBCallback.h"
+#include "app/main/frmMainHost.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -103,6 +104,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Veltrane Ltd. Sonavel"));
     LogoImage = DefaultLogo();
     m_dbCallback = std::make_shared<frmMainDBCallback>();
+    m_host = std::make_unique<frmMainHost>(*this);
+    m_installedCommands = InstallMainWindowCommands(*this, *m_host);
     // The side-menu button table exists, with its two empty records, before the first tab is built.
     m_sideButtons.resize(2);
     m_sftMenu.push_back(nullptr);
@@ -117,6 +120,8 @@ frmMain::~frmMain()
 {
     if (!m_unloaded)
         Unload();
+    for (const QString& name : m_installedCommands)
+        MainWindow::Services().Commands.erase(name);
 }
 
 void frmMain::BuildFrame()

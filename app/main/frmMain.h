@@ -37,6 +37,7 @@ class _iDBCallback;
 class ChildWindowCommands;
 class SideMenuPanel;
 class MdiLogoFilter;
+class frmMainHost;
 
 namespace MainWindow {
 
@@ -90,6 +91,8 @@ public:
     int16_t MenuTabIndex = 1;
     QWidget* DockedForm = nullptr;
     QString SVSetChOpenDatabase;
+    // The tab the Database Settings command opens its window on (4: the backups).
+    int32_t DatabaseSettingsTab = 0;
     bool ProgressStopRequested = false;
     // The program's own audio browser for picking items (none unless the primary system browses).
     QPointer<QWidget> PickerAudioBrowser;
@@ -217,6 +220,8 @@ private:
     std::map<QAction*, QString> m_itemWindows;
     std::map<QString, QPointer<QWidget>> m_singleWindows;
     std::shared_ptr<_iDBCallback> m_dbCallback;
+    std::unique_ptr<frmMainHost> m_host;
+    QStringList m_installedCommands;
     MdiLogoFilter* m_logoFilter = nullptr;
     QMetaObject::Connection m_loginLink;
     bool m_alreadyOpened = false;

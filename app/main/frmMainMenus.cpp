@@ -6,6 +6,7 @@
 #include "app/main/MainServices.h"
 #include "app/main/Sonavel_FNOpeners.h"
 #include "app/main/WindowInterfaces.h"
+#include "app/main/frmMainHelp.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
@@ -132,6 +133,8 @@ void frmMain::DatabaseSettingsCommand()
     ui::SetMousePointer(ui::vbHourglass);
     bPlayoutChanged = false;
     if (QWidget* window = MakeWindow(QStringLiteral("frmDatabaseSettings"))) {
+        if (auto* tabs = dynamic_cast<iDatabaseSettingsTabs*>(window))
+            tabs->SelectTab(DatabaseSettingsTab);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setWindowModality(Qt::ApplicationModal);
         window->show();
@@ -497,8 +500,16 @@ void frmMain::BuildMenus()
             cmd(QStringLiteral("mnuUpdateInfo")));
     AddItem(help, QStringLiteral("mnuHelpBar1"), QStringLiteral("-"));
     QMenu* web = AddMenu(help, QStringLiteral("mnuVeltrane"), QStringLiteral("Veltrane On the Web"));
-    web->menuAction()->setEnabled(MainWindow::Available(cmd(QStringLiteral("mnuVeltrane"))));
-    connect(web, &QMenu::aboutToShow, this, [] { MainWindow::RunCommand(QStringLiteral("mnuVeltrane")); });
+    AddItem(web, QStringLiteral("mnuForum"), QStringLiteral("Veltrane &Forum"), command(QStringLiteral("mnuForum")),
+            cmd(QStringLiteral("mnuForum")));
+    AddItem(web, QStringLiteral("mnuVeltraneSupportWebsite"), QStringLiteral("Online Technical &Support "),
+            command(QStringLiteral("mnuVeltraneSupportWebsite")), cmd(QStringLiteral("mnuVeltraneSupportWebsite")));
+    AddItem(web, QStringLiteral("mnuVeltraneWebsiteSep"), QStringLiteral("-"));
+    AddItem(web, QStringLiteral("mnuVeltraneWebsite"), QStringLiteral("Veltrane &Home Page"), command(QStringLiteral("mnuVeltraneWebsite")),
+            cmd(QStringLiteral("mnuVeltraneWebsite")));
+    AddItem(web, QStringLiteral("mnuForumSep"), QStringLiteral("-"));
+    AddItem(web, QStringLiteral("mnuSVHomepage"), frmMainHelp::SVHomepageCaption(), command(QStringLiteral("mnuSVHomepage")),
+            cmd(QStringLiteral("mnuSVHomepage")));
     AddItem(help, QStringLiteral("mnuHelpAboutSep"), QStringLiteral("-"));
     AddItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Sonavel..."), command(QStringLiteral("mnuHelpAbout")),
             cmd(QStringLiteral("mnuHelpAbout")));

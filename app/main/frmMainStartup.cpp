@@ -13,6 +13,7 @@
 #include "app/database/clsSVDatabase.h"
 #include "app/main/MainServices.h"
 #include "app/main/Sonavel_FNStartup.h"
+#include "app/main/frmMainHelp.h"
 #include "databases/ADO_DatabaseFunctions.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -42,28 +43,6 @@ void Trace(const QString& text)
 QString Joined(const QString& folder, const QString& name)
 {
     return Sonavel_FN::JoinPath(folder, name);
-}
-
-// A stored date text as the update notes write it (the C locale's "dd/MM/yyyy HH:mm:ss", ISO 8601
-// or the locale's short date and time); invalid when it is none of them.
-QDateTime ReadDateText(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return {};
-    for (const QString& format : {QStringLiteral("dd/MM/yyyy HH:mm:ss"), QStringLiteral("dd/MM/yyyy")}) {
-        const QDateTime d = QDateTime::fromString(t, format);
-        if (d.isValid())
-            return d;
-    }
-    QDateTime d = QDateTime::fromString(t, Qt::ISODate);
-    if (d.isValid())
-        return d;
-    d = QLocale().toDateTime(t, QLocale::ShortFormat);
-    if (d.isValid())
-        return d;
-    const QDate day = QLocale().toDate(t, QLocale::ShortFormat);
-    return day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime();
 }
 
 } // namespace
@@ -124,19 +103,10 @@ bool frmMain::Load()
     // 7. The scheduling switch, or the update notes.
     if (line.contains(QStringLiteral("/SCHEDULE"))) {
         startup.ScheduledStart = true;
+    } else if (Services().ShowUpdateInformation) {
+        Services().ShowUpdateInformation();
     } else {
-        const QString notes = Joined(Sonavel_FN::ProgramFolder(), QStringLiteral("UPDATES.RTF"));
-        if (GetFileSize(notes) > 0) {
-            const QDateTime stored = ReadDateText(
-                Registry::GetRegString(HKEY_CURRENT_USER, kProgramKey, QStringLiteral("UpdateInformationFileDate"), QString()));
-            const QDateTime fileDate = QFileInfo(paths::Resolve(notes)).lastModified();
-            if (!stored.isValid() || fileDate > stored) {
-                if (Services().ShowUpdateInformation)
-                    Services().ShowUpdateInformation();
-                else
-                    NotAvailable(QStringLiteral("The update information"));
-            }
-        }
+        frmMainHelp::CheckUpdateInformation(line, this);
     }
 
     // 8, 9. The position and the splash.
@@ -278,20 +248,8 @@ bool frmMain::Load()
     DockedForm = picMenuTab();
     Trace(QStringLiteral("Set security"));
     Trace(QStringLiteral("Check for help file"));
-    const QString program = Sonavel_FN::ProgramFolder();
-    auto missing = [&program](const QString& name) { return !(GetFileSize(Joined(program, name)) > 0); };
-    if (missing(QStringLiteral("sonavel.chm"))) {
-        for (const char* item : {"mnuHelpContents", "mnuHelpSearch", "mnuHelpBar2"})
-            SetItemVisible(QString::fromLatin1(item), false);
-    }
-    if (missing(QStringLiteral("tipofday.txt"))) {
-        SetItemVisible(QStringLiteral("mnuHelpTip"), false);
-        SetItemVisible(QStringLiteral("mnuHelpTipSep"), false);
-    }
-    if (missing(QStringLiteral("tutorials\\index.htm"))) {
-        SetItemVisible(QStringLiteral("mnuTutorials"), false);
-        SetItemVisible(QStringLiteral("mnuTutorialsSep"), false);
-    }
+    for (const QString& item : frmMainHelp::HelpItemsToHide())
+        SetItemVisible(item, false);
     DisplayMenuTab(1);
 
     // 25-27. Shown.

@@ -1,4 +1,4 @@
-#include "MainTestSupport.h"
+#include "MainWindowTestSupport.h"
 
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/main/ChildWindowCommands.h"
