@@ -1,0 +1,114 @@
+#include "app/main/MainServices.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+
+#include <QWidget>
+
+namespace MainWindow {
+
+namespace {
+
+// A splash that shows nothing: it keeps its steps so that the start-up's order holds.
+class SilentSplash : public iSplashWindow {
+public:
+    void SetNumberIcons(int16_t count) override { m_count = count; }
+    void SetIconInfo(int16_t index, const QString&, const QString&) override { m_last = index; }
+    int16_t LastIconChangedIndex() const override { return m_last; }
+    void SetLastIconChangedIndex(int16_t index) override { m_last = index; }
+    void SetAction(const QString&) override {}
+    void ShowSplash() override {}
+    void UnloadSplash() override {}
+
+private:
+    int16_t m_count = 0;
+    int16_t m_last = 0;
+};
+
+MainServices g_services;
+std::unique_ptr<iSplashWindow> g_splash;
+
+} // namespace
+
+MainServices& Services()
+{
+    return g_services;
+}
+
+void ResetServices()
+{
+    g_splash.reset();
+    g_services = MainServices();
+}
+
+void NotAvailable(const QString& what)
+{
+    GeneralFunctions::DebugLog(what + QStringLiteral(" is not available"), 5);
+}
+
+bool WindowAvailable(const QString& name)
+{
+    const auto found = g_services.WindowMakers.find(name);
+    return found != g_services.WindowMakers.end() && found->second;
+}
+
+bool Available(const QString& requirement)
+{
+    if (requirement.isEmpty())
+        return true;
+    if (requirement.startsWith(QStringLiteral("cmd:"))) {
+        const auto found = g_services.Commands.find(requirement.mid(4));
+        return found != g_services.Commands.end() && found->second;
+    }
+    return WindowAvailable(requirement);
+}
+
+bool RunCommand(const QString& item)
+{
+    if (!Available(QStringLiteral("cmd:") + item)) {
+        NotAvailable(item);
+        return false;
+    }
+    g_services.Commands[item]();
+    return true;
+}
+
+QWidget* MakeWindow(const QString& name)
+{
+    if (!WindowAvailable(name)) {
+        NotAvailable(name);
+        return nullptr;
+    }
+    return g_services.WindowMakers[name]();
+}
+
+iSplashWindow* CurrentSplash()
+{
+    return g_splash.get();
+}
+
+iSplashWindow* LoadSplash()
+{
+    if (g_splash)
+        return g_splash.get();
+    if (g_services.MakeSplash)
+        g_splash = g_services.MakeSplash();
+    if (!g_splash)
+        g_splash = std::make_unique<SilentSplash>();
+    return g_splash.get();
+}
+
+void UnloadCurrentSplash()
+{
+    if (!g_splash)
+        return;
+    g_splash->UnloadSplash();
+    g_splash.reset();
+}
+
+void SplashAction(const QString& text)
+{
+    if (g_splash)
+        g_splash->SetAction(text);
+}
+
+} // namespace MainWindow

@@ -1,0 +1,122 @@
+#pragma once
+// What the main window and its start-up ask of subsystems that live elsewhere: the maker's audio
+// wall (Wendral), the cart players and the audio engine, the file locations window, the splash
+// window, the schedule window and the windows the menus open. Each is a member that the subsystem
+// fills in when it is linked; an empty member answers "not available", does nothing and writes a
+// trace line. Tests fill them with stand-ins.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QWidget;
+
+namespace MainWindow {
+
+// The splash window's side of the start-up: five (or two) step icons lit in order and an action
+// line. The start-up and the working-database choice share one.
+class iSplashWindow {
+public:
+    virtual ~iSplashWindow() = default;
+    virtual void SetNumberIcons(int16_t count) = 0;
+    // Sets icon `index` (1-based) and makes it the last icon changed.
+    virtual void SetIconInfo(int16_t index, const QString& pictureKey, const QString& caption) = 0;
+    virtual int16_t LastIconChangedIndex() const = 0;
+    virtual void SetLastIconChangedIndex(int16_t index) = 0;
+    // The action line; the splash repaints (pending events run).
+    virtual void SetAction(const QString& text) = 0;
+    virtual void ShowSplash() = 0;
+    // Closes the splash; the object stays usable until the next MakeSplash.
+    virtual void UnloadSplash() = 0;
+};
+
+// The schedule window as the side menu and the command-line scheduling pass drive it.
+class iScheduleWindow {
+public:
+    virtual ~iScheduleWindow() = default;
+    // Shows it modeless and brings it to the front.
+    virtual void ShowAndBringToFront() = 0;
+    virtual void DisplaySchedule() = 0;
+    virtual void DisplayUnSchedule() = 0;
+    virtual void DisplayPlayout() = 0;
+    virtual void DisplayRemovePlayout() = 0;
+    // Writes the start (or end) date and hour boxes and runs the date box's lost-focus handling.
+    virtual void SetStart(const QString& dateText, const QString& hourText) = 0;
+    virtual void SetEnd(const QString& dateText, const QString& hourText) = 0;
+    // Presses Schedule. True when the range was scheduled and every playout system's send
+    // succeeded (what an unattended run reports as its exit code).
+    virtual bool ClickSchedule() = 0;
+};
+
+struct MainServices {
+    // ---- The maker's audio wall and the cart players ----
+    // Reads the audio wall's settings from the profile's ini file and the registry key; also sets
+    // the number of cart players.
+    std::function<void(const QString& iniFile, const QString& registryKey)> LoadWendralSettings;
+    // Connects the audio wall's parts (0: all); 0 means ready.
+    std::function<int32_t(int32_t part, bool messages)> ConnectWendralParts;
+    // The number of wave-out devices of the computer.
+    std::function<int32_t()> WaveOutDeviceCount;
+    std::function<void()> InitialiseAudio;
+    std::function<void(QWidget* window, int32_t mask)> RegisterPlayerNoticeForm;
+    std::function<void(QWidget* window)> UnregisterPlayerNoticeForm;
+    std::function<void()> TerminateAudio;
+    // Creates (when missing) the cart player windows 1..count inside the strip and shows them.
+    std::function<void(QWidget* strip, int32_t count)> ShowCartPlayers;
+    // Places each cart player window in its slot of the strip.
+    std::function<void(QWidget* strip, int32_t count)> PlaceCartPlayers;
+    // The number of cart players (0 when none).
+    int32_t NumberOfCartPlayers = 0;
+
+    // ---- Windows ----
+    // The file locations window, modal; `highlight` gives it the start-up's background colour.
+    std::function<void(QWidget* owner, bool highlight)> ShowFileLocations;
+    // A new splash window; when empty, a splash that shows nothing and keeps its state.
+    std::function<std::unique_ptr<iSplashWindow>()> MakeSplash;
+    // The one schedule window (made when first asked for); none when not available.
+    std::function<iScheduleWindow*()> ScheduleWindow;
+    // Replaces the start-up's showing of the update notes (tests).
+    std::function<void()> ShowUpdateInformation;
+
+    // The makers of the other windows the menus and the side menu open, by window name
+    // ("frmSong", "frmReports" ...). A maker returns the new window, loaded but not shown, or
+    // null. A name without a maker is not available: its menu entries are shown disabled.
+    std::map<QString, std::function<QWidget*()>> WindowMakers;
+    // Menu commands that other areas carry out, by the menu item's name ("mnuCompactDatabase" ...).
+    // An item without one is not available and is shown disabled.
+    std::map<QString, std::function<void()>> Commands;
+};
+
+// The one set of services of the run.
+MainServices& Services();
+// Empties every member (tests).
+void ResetServices();
+
+// Whether a requirement is met: "cmd:<item>" a command of Commands, otherwise a window name.
+bool Available(const QString& requirement);
+// Runs a command of Commands; false (with a trace line) when it is not available.
+bool RunCommand(const QString& item);
+// Whether a window of that name can be made.
+bool WindowAvailable(const QString& name);
+// A new window of that name, or null (with a trace line) when it is not available.
+QWidget* MakeWindow(const QString& name);
+
+// The splash of the current start-up or database choice; none between them.
+iSplashWindow* CurrentSplash();
+// Makes a new splash (through MakeSplash, else the silent one) and makes it the current one.
+iSplashWindow* LoadSplash();
+// Unloads and forgets the current splash.
+void UnloadCurrentSplash();
+// Sets the current splash's action line, when there is one.
+void SplashAction(const QString& text);
+
+// The start-up's steps on the program's splash window (frmSplash).
+std::unique_ptr<iSplashWindow> MakeSplashWindow();
+
+// Writes the "not available" trace line of a service.
+void NotAvailable(const QString& what);
+
+} // namespace MainWindow

@@ -1,0 +1,207 @@
+#include "app/main/Sonavel_FNOpeners.h"
+
+#include "app/common/ProgramState.h"
+#include "app/main/MainServices.h"
+#include "app/main/WindowInterfaces.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include <cmath>
+
+namespace Sonavel_FN {
+
+namespace {
+
+// Shows a new child window in the main window's area (a window of its own without one).
+void ShowChild(QWidget* window)
+{
+    if (!window)
+        return;
+    QMdiArea* area = State().MainMdiArea;
+    if (area && !window->parentWidget()) {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* sub = area->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        area->setActiveSubWindow(sub);
+    }
+    window->show();
+}
+
+class Hourglass {
+public:
+    Hourglass() { ui::SetMousePointer(ui::vbHourglass); }
+    ~Hourglass() { ui::SetMousePointer(ui::vbDefault); }
+};
+
+void OpenCollection(int32_t tab, int32_t number)
+{
+    QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmCollections"));
+    if (auto* tabs = dynamic_cast<iCollectionsTabs*>(window)) {
+        tabs->SetDisplayTab(tab);
+        tabs->SelectEntry(tab, number);
+    }
+    ShowChild(window);
+}
+
+QWidget* OpenCard(const QString& name, int32_t number, const QString& caption)
+{
+    Hourglass wait;
+    QWidget* window = MainWindow::MakeWindow(name);
+    if (!window)
+        return nullptr;
+    if (!caption.isEmpty())
+        window->setWindowTitle(caption);
+    if (auto* card = dynamic_cast<iItemCard*>(window))
+        card->DisplayDetails(number);
+    ShowChild(window);
+    return window;
+}
+
+void Search(const QString& dialogName, bool links)
+{
+    QWidget* dialogWindow = MainWindow::MakeWindow(dialogName);
+    auto* dialog = dynamic_cast<iSearchDialog*>(dialogWindow);
+    if (!dialog) {
+        delete dialogWindow;
+        return;
+    }
+    dialog->RunModal();
+    const QString sql = dialog->SearchSQL();
+    if (!sql.isEmpty()) {
+        ui::SetMousePointer(ui::vbHourglass);
+        QWidget* resultsWindow = MainWindow::MakeWindow(QStringLiteral("frmSongLinkSearchResults"));
+        if (auto* results = dynamic_cast<iSearchResults*>(resultsWindow)) {
+            if (links)
+                results->SetIsLink(true);
+            try {
+                ShowChild(resultsWindow);
+                resultsWindow->repaint();
+            } catch (...) {
+            }
+            if (links)
+                results->LoadResults(sql, dialog->OrderSQL(), QString(), QString(), false, dialog->MissingAudio());
+            else
+                results->LoadResults(sql, dialog->OrderSQL(), QString(), dialog->Styles(), dialog->NotStyles(),
+                                     dialog->MissingAudio());
+        } else {
+            delete resultsWindow;
+        }
+        ui::SetMousePointer(ui::vbDefault);
+    }
+    delete dialogWindow;
+}
+
+} // namespace
+
+void OpenSongCollection(int32_t& CollectionNumber)
+{
+    if (CollectionNumber <= 0)
+        return;
+    Hourglass wait;
+    OpenCollection(0, CollectionNumber);
+}
+
+void OpenLinkCollection(int32_t& CollectionNumber)
+{
+    if (CollectionNumber <= 0)
+        return;
+    Hourglass wait;
+    OpenCollection(1, CollectionNumber);
+}
+
+void OpenArtistGroup(int32_t ArtistGroupNumber)
+{
+    OpenCollection(2, ArtistGroupNumber);
+}
+
+QWidget* OpenSongCard(int32_t& SongNumber)
+{
+    return SongNumber <= 0 ? nullptr : OpenCard(QStringLiteral("frmSong"), SongNumber, QString());
+}
+
+QWidget* OpenLinkCard(int32_t& LinkNumber)
+{
+    return LinkNumber <= 0 ? nullptr : OpenCard(QStringLiteral("frmLink"), LinkNumber, QString());
+}
+
+QWidget* OpenNewSongCard()
+{
+    return OpenCard(QStringLiteral("frmSong"), 0, QStringLiteral("Untitled Song"));
+}
+
+QWidget* OpenNewLinkCard()
+{
+    return OpenCard(QStringLiteral("frmLink"), 0, QStringLiteral("Untitled Link"));
+}
+
+void OpenNewClock()
+{
+    Hourglass wait;
+    QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmClock"));
+    if (!window)
+        return;
+    window->setWindowTitle(QStringLiteral("Untitled Clock"));
+    ShowChild(window);
+}
+
+void OpenClockAssignments()
+{
+    Hourglass wait;
+    ShowChild(MainWindow::MakeWindow(QStringLiteral("frmClockAssignments")));
+}
+
+void SearchForSongs()
+{
+    Search(QStringLiteral("frmSearchForSong"), false);
+}
+
+void SearchForLinks()
+{
+    Search(QStringLiteral("frmSearchForLink"), true);
+}
+
+QRect KeepInside(const QRect& child, int32_t clientWidth, int32_t clientHeight)
+{
+    constexpr int32_t margin = 225;
+    const int64_t right = int64_t(child.x()) + child.width();
+    const int64_t bottom = int64_t(child.y()) + child.height();
+    QRect moved = child;
+    if (right >= clientWidth)
+        moved.moveLeft(std::max(0, clientWidth - child.width() - margin));
+    if (bottom >= clientHeight)
+        moved.moveTop(std::max(0, clientHeight - child.height() - margin));
+    return moved;
+}
+
+void KeepFormInsideMDI(QWidget* mdiParent, QWidget* child)
+{
+    if (!mdiParent || !child)
+        return;
+    QWidget* frame = child;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget()))
+        frame = sub;
+    QWidget* client = frame->parentWidget() ? frame->parentWidget() : mdiParent;
+    const QRect twips(int(std::lround(ui::PixelsToTwipsX(frame->x()))), int(std::lround(ui::PixelsToTwipsY(frame->y()))),
+                      int(std::lround(ui::PixelsToTwipsX(frame->width()))),
+                      int(std::lround(ui::PixelsToTwipsY(frame->height()))));
+    const QRect moved = KeepInside(twips, int(std::lround(ui::PixelsToTwipsX(client->width()))),
+                                   int(std::lround(ui::PixelsToTwipsY(client->height()))));
+    if (moved.topLeft() != twips.topLeft())
+        frame->move(ui::TwipsToPixelsX(moved.x()), ui::TwipsToPixelsY(moved.y()));
+}
+
+void EmptyHandler(const QVariant&) {}
+void EmptyHandler2(const QVariant&, const QVariant&) {}
+
+QVariant CopyVariant(const QVariant& value, const QVariant&, const QVariant&, const QVariant&)
+{
+    return value;
+}
+
+} // namespace Sonavel_FN

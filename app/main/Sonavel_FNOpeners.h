@@ -1,0 +1,41 @@
+#pragma once
+// The openers of the standard windows, called from every part of the program: collections, song
+// and link cards, blank cards and clocks, searches with their results, new assignment grids; and
+// the rule that keeps a child window inside the main window's client area.
+
+#include <QRect>
+#include <QSize>
+#include <QVariant>
+
+#include <cstdint>
+
+class QWidget;
+
+namespace Sonavel_FN {
+
+void OpenSongCollection(int32_t& CollectionNumber);
+void OpenLinkCollection(int32_t& CollectionNumber);
+void OpenArtistGroup(int32_t ArtistGroupNumber);
+// The new card, or null (number 0 or less, or the card window is not available).
+QWidget* OpenSongCard(int32_t& SongNumber);
+QWidget* OpenLinkCard(int32_t& LinkNumber);
+QWidget* OpenNewSongCard();
+QWidget* OpenNewLinkCard();
+void OpenNewClock();
+void OpenClockAssignments();
+void SearchForSongs();
+void SearchForLinks();
+
+// The child window's new top-left corner (twips) that keeps its right and bottom edges 225 twips
+// inside a client area of clientWidth x clientHeight; the window's own corner when it needs no
+// move. Only the right and bottom edges are tested.
+QRect KeepInside(const QRect& child, int32_t clientWidth, int32_t clientHeight);
+// Moves a child window of the main window's area by KeepInside (pixels converted through twips).
+void KeepFormInsideMDI(QWidget* mdiParent, QWidget* child);
+
+void EmptyHandler(const QVariant& value);
+void EmptyHandler2(const QVariant& value1, const QVariant& value2);
+QVariant CopyVariant(const QVariant& value, const QVariant& ignored1 = {}, const QVariant& ignored2 = {},
+                     const QVariant& ignored3 = {});
+
+} // namespace Sonavel_FN

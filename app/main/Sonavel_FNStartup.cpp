@@ -1,0 +1,333 @@
+#include "app/main/Sonavel_FNStartup.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/GeneralFunctionsFiles.h"
+#include "app/common/GeneralFunctionsSettings.h"
+#include "app/common/ProgramState.h"
+#include "app/common/Registry.h"
+#include "app/common/Sonavel_FNDirectory.h"
+#include "app/common/Sonavel_FNEntryTypes.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/main/MainServices.h"
+#include "app/main/Sonavel_FNCategories.h"
+#include "controls/graphics/cProfiles.h"
+#include "platform/inifile/IniFile.h"
+#include "platform/jet/Database.h"
+#include "platform/paths/Folders.h"
+#include "platform/paths/Paths.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Err.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+using namespace GeneralFunctions;
+using Registry::HKEY_CURRENT_USER;
+using Registry::HKEY_LOCAL_MACHINE;
+
+namespace Sonavel_FN {
+
+namespace {
+
+StartupState g_startup;
+
+void Trace(const QString& text, int32_t indent = 0)
+{
+    DebugLogIndent(text, 5, indent);
+}
+
+// The profile's playout data folder: the profile ini file's FileLocations\Data, overridden by the
+// profile's registry value when that exists.
+QString ReadPlayoutDataFolder(const QString& profile, const QString& iniFile)
+{
+    QString value;
+    inifile::GetPrivateProfileString(QStringLiteral("FileLocations"), QStringLiteral("Data"), QString(), value, 256,
+                                     iniFile);
+    const QString key = QStringLiteral("SOFTWARE\\Veltrane") + QStringLiteral("\\Belvora v3\\Profiles\\") + profile
+                        + QStringLiteral("\\FileLocations");
+    if (const std::optional<Registry::RegKey> open = Registry::OpenRegKey(HKEY_LOCAL_MACHINE, key)) {
+        QString stored;
+        if (Registry::QueryRegValue(*open, QStringLiteral("Data"), stored) == Registry::ERROR_SUCCESS)
+            value = stored;
+    }
+    return value.trimmed();
+}
+
+QString Joined(const QString& folder, const QString& name)
+{
+    return JoinPath(folder, name);
+}
+
+} // namespace
+
+StartupState& Startup()
+{
+    return g_startup;
+}
+
+void ResetStartupState()
+{
+    if (g_startup.DirectoryObject && Sonavel_FN::Directory() == g_startup.DirectoryObject.get())
+        Sonavel_FN::SetDirectory(nullptr);
+    g_startup = StartupState();
+}
+
+QString ProgramFolder()
+{
+    QString folder = paths::ProgramFolder();
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+QString JoinPath(const QString& folder, const QString& name)
+{
+    QString f = folder;
+    while (f.size() > 1 && (f.endsWith(QLatin1Char('\\')) || f.endsWith(QLatin1Char('/'))))
+        f.chop(1);
+    const bool windows = f.contains(QLatin1Char('\\')) || (f.size() >= 2 && f.at(1) == QLatin1Char(':'));
+    QString n = name;
+    if (!windows)
+        n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return f + (windows ? QLatin1Char('\\') : QLatin1Char('/')) + n;
+}
+
+QString DefaultDataFolder()
+{
+    QString folder = paths::DataFolder();
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+bool FolderIsInside(const QString& folder, const QString& parent)
+{
+    auto normal = [](QString text) {
+        text.replace(QLatin1Char('/'), QLatin1Char('\\'));
+        while (text.size() > 1 && text.endsWith(QLatin1Char('\\')))
+            text.chop(1);
+        return text.toLower();
+    };
+    const QString f = normal(folder);
+    const QString p = normal(parent);
+    if (p.isEmpty() || f.isEmpty())
+        return false;
+    return f == p || f.startsWith(p + QLatin1Char('\\'));
+}
+
+void StoreSubPlayoutMarker()
+{
+    const ProgramState& state = State();
+    if (!state.PlayoutDataFolder.isEmpty() && FolderIsInside(state.DataFolder, state.PlayoutDataFolder))
+        Registry::SaveRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePathSubPlayout"), -1, 0);
+    else
+        Registry::DeleteRegValue(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePathSubPlayout"));
+}
+
+bool MoveDatabaseFolder(const QString& SourceFolder, const QString& TargetFolder, bool StoreFlag)
+{
+    if (SourceFolder.isEmpty() || TargetFolder.isEmpty())
+        return false;
+    // Every change the program made through the engine is on disk when its transaction commits;
+    // the copies below go through the engine's backup interface, which reads a consistent file.
+    if (!CreateFolderPath(TargetFolder, false))
+        return false;
+
+    const std::optional<QString> sourceLocal = paths::TryResolve(SourceFolder);
+    bool allCopied = true;
+    if (sourceLocal) {
+        QDir source(*sourceLocal);
+        const QStringList files = source.entryList(QStringList{QStringLiteral("*.MDB")},
+                                                   QDir::Files | QDir::CaseSensitive, QDir::NoSort)
+                                  + source.entryList(QStringList{QStringLiteral("*.mdb"), QStringLiteral("*.Mdb")},
+                                                     QDir::Files, QDir::NoSort);
+        QStringList seen;
+        for (const QString& file : files) {
+            if (!file.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive) || seen.contains(file))
+                continue;
+            seen << file;
+            const QString title = GetFileNameNoExtension(file);
+            const QString target = Joined(TargetFolder, file);
+            bool copyFile = true;
+            if (GetFileSize(target) >= 0) {
+                const int answer = ui::MsgBox(QStringLiteral("The file '") + file + QStringLiteral("' already exists in '")
+                                                  + TargetFolder + QStringLiteral("'.\n\nDo you want to replace it?"),
+                                              ui::vbYesNoCancel | ui::vbQuestion);
+                if (answer == ui::vbCancel)
+                    return false;
+                copyFile = answer == ui::vbYes;
+            }
+            if (copyFile) {
+                try {
+                    const std::unique_ptr<ui::FileOperationProgress> progress = ui::NewFileOperationProgress();
+                    progress->begin(QStringLiteral("Copying Database..(") + title + QStringLiteral(")"), 1);
+                    jet::CopyDatabase(source.filePath(file), paths::ToLocal(target));
+                    progress->step(1, file);
+                    progress->end();
+                } catch (const vbrt::VbError& error) {
+                    ReportError(QStringLiteral("copying the database '") + file + QStringLiteral("'"), error.number(),
+                                false);
+                    allCopied = false;
+                    continue;
+                }
+            }
+            const QString content = Joined(SourceFolder, title);
+            if (FolderExists(content) && !FolderExists(Joined(TargetFolder, title))) {
+                if (ShellCopyFiles(content, Joined(TargetFolder, title),
+                                   QStringLiteral("Copying Database Content..(") + title + QStringLiteral(")"), 0,
+                                   false, true)
+                    != 0)
+                    allCopied = false;
+            }
+        }
+    }
+    if (!allCopied)
+        return false;
+    if (StoreFlag) {
+        State().DataFolder = TargetFolder;
+        Registry::SaveRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePath"), TargetFolder, QString());
+        StoreSubPlayoutMarker();
+    }
+    return true;
+}
+
+bool LoadStartupSettings(bool& BelvoraSetUp)
+{
+    ProgramState& state = State();
+    StartupState& startup = Startup();
+
+    // 1, 2, 3
+    state.CommandLine = state.CommandLine.trimmed().toUpper();
+    state.UsePlayoutTiming = Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("UsePlayoutTiming"), 1) != 0;
+    startup.DisplayGridLines = Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DisplayGridLines"), 1) != 0;
+    state.DataFolder = Registry::GetRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePath"), QString());
+    if (Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePathSubPlayout"), 0) != 0)
+        state.DataFolder.clear();
+
+    // 4. The profile.
+    const QString named = GetNamedValue(startup.CommandLineAsTyped, QStringLiteral("/Profile"), QStringLiteral("="),
+                                        false, QStringLiteral(" "));
+    if (!named.isEmpty()) {
+        startup.ActiveProfile = named;
+    } else {
+        cProfiles profiles;
+        profiles.SetProfileName(Registry::GetRegString(HKEY_CURRENT_USER, kProgramKey, QStringLiteral("LastProfile"),
+                                                       QStringLiteral("Profile1")));
+        const QString chosen = profiles.GetProfileName(QStringLiteral("Software\\Veltrane\\Belvora v3")
+                                                       + QStringLiteral("\\Profiles"));
+        if (chosen.isEmpty())
+            return false;
+        startup.ActiveProfile = chosen;
+        Registry::SaveRegString(HKEY_CURRENT_USER, kProgramKey, QStringLiteral("LastProfile"), chosen, QString());
+    }
+
+    // 5, 6, 7, 8
+    state.ProfileIniFile = startup.ActiveProfile == QStringLiteral("Profile1") ? QStringLiteral("Belvora.ini")
+                                                                                : startup.ActiveProfile + QStringLiteral(".ini");
+    state.PlayoutDataFolder = ReadPlayoutDataFolder(startup.ActiveProfile, state.ProfileIniFile);
+    if (!state.PlayoutDataFolder.isEmpty())
+        BelvoraSetUp = true;
+    if (state.CommandLine.contains(QStringLiteral("/DEBUG")))
+        state.DebugLevel = -1;
+    InitEntryTypeNames();
+
+    // 9. The first placement of the data folder.
+    if (state.DataFolder.isEmpty()) {
+        const QString home = DefaultDataFolder();
+        CreateFolderPath(home, true);
+        state.DataFolder = home;
+        if (!BelvoraSetUp
+            && Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("PromptedForBelvoraSetup"), 0) == 0) {
+            const int answer = ui::MsgBox(
+                QStringLiteral("Do you have a Veltrane Belvora System you wish to setup Sonavel to work with?"),
+                ui::vbQuestion | ui::vbYesNoCancel);
+            if (answer == ui::vbCancel)
+                return false;
+            if (answer == ui::vbYes)
+                BelvoraSetUp = true;
+            Registry::SaveRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("PromptedForBelvoraSetup"), 1, 0);
+        }
+        if (BelvoraSetUp) {
+            if (state.PlayoutDataFolder.isEmpty() || !FolderExists(state.PlayoutDataFolder)) {
+                if (MainWindow::Services().ShowFileLocations)
+                    MainWindow::Services().ShowFileLocations(nullptr, true);
+                else
+                    MainWindow::NotAvailable(QStringLiteral("frmFileLocations"));
+            }
+            if (!state.PlayoutDataFolder.isEmpty()) {
+                const QString sub = Joined(state.PlayoutDataFolder, QStringLiteral("SONAVEL"));
+                if (FolderExists(sub))
+                    state.DataFolder = sub;
+                else
+                    MoveDatabaseFolder(home, sub, true);
+            }
+        } else {
+            const QString chosen = BrowseForFolder(0, QStringLiteral("Select the folder to store your Sonavel Information in..."),
+                                                   home, 80);
+            if (chosen.isEmpty())
+                return false;
+            state.DataFolder = chosen;
+        }
+        Registry::SaveRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePath"), state.DataFolder, QString());
+    }
+
+    // 10. A data folder that has gone.
+    if (!DirectoryExists(state.DataFolder)) {
+        const int answer = ui::MsgBox(QStringLiteral("The directory that Sonavel stores it's information in cannot be found")
+                                          + QStringLiteral("\nDo you want to correct this now?"),
+                                      ui::vbQuestion | ui::vbYesNo);
+        if (answer != ui::vbYes)
+            return false;
+        const QString chosen = BrowseForFolder(0, QStringLiteral("Select the new path that Sonavel should use.."),
+                                               state.DataFolder, 80);
+        if (chosen.isEmpty())
+            return false;
+        if (!DirectoryExists(chosen)) {
+            ui::MsgBox(QStringLiteral("The directory that Sonavel stores it's information still cannot be found"),
+                       ui::vbCritical);
+            return false;
+        }
+        state.DataFolder = chosen;
+        Registry::SaveRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePath"), chosen, QString());
+    }
+
+    // 11, 12, 13
+    StoreSubPlayoutMarker();
+    SetProgramDatabase(std::make_unique<clsSVDatabase>());
+    if (!CreateFolderPath(Joined(ProgramFolder(), QStringLiteral("Playout")), false)) {
+        ui::MsgBox(QStringLiteral("There was a problem creating the folder that contains the Playout Systems Plugins"),
+                   ui::vbCritical);
+        return false;
+    }
+
+    // 14. The directory.
+    Trace(QStringLiteral("Creating Veltrane Directory Interface"));
+    if (Sonavel_FN::Directory() == startup.DirectoryObject.get())
+        Sonavel_FN::SetDirectory(nullptr);
+    startup.DirectoryObject = std::make_unique<VTDirectory::clsVTDirectoryLocal>();
+    VTDirectory::clsVTDirectoryLocal& directory = *startup.DirectoryObject;
+    directory.DebugMode = state.DebugLevel;
+    directory.DirectoryProfile = state.ProfileIniFile.toLower() == QStringLiteral("belvora.ini")
+                                     ? QStringLiteral("Profile1")
+                                     : GetFileTitle(state.ProfileIniFile);
+    directory.ClientSetting1 = 67;
+    directory.ClientSetting2 = 2;
+    // An unattended run (the scheduling and quit switches together) has no one to answer the
+    // directory's dialogs; a scheduling start alone still has.
+    directory.Unattended = ui::Unattended();
+    MainWindow::SplashAction(QStringLiteral("Opening Veltrane Directory"));
+    Trace(QStringLiteral("Opening Default Directory"));
+    bool failed = false;
+    directory.OpenDefault(true, failed);
+    if (failed) {
+        Trace(QStringLiteral("Failed so finished"), -1);
+        return false;
+    }
+    Sonavel_FN::SetDirectory(&directory);
+    directory.History().ApplicationStarted(kDirectoryApplication, QCoreApplication::instance());
+    InitCartCategoryTable();
+    InitGenreCategoryTable();
+    return true;
+}
+
+} // namespace Sonavel_FN

@@ -1,0 +1,112 @@
+#pragma once
+// What the openers and the menus set on the windows of other subsystems before showing them.
+// A window that the main window opens implements the interface of its kind; the main window
+// reaches it with dynamic_cast and passes over a window that does not.
+
+#include <QString>
+
+#include <cstdint>
+
+// Song and link cards (frmSong, frmLink).
+class iItemCard {
+public:
+    virtual ~iItemCard() = default;
+    // 0 shows a blank card.
+    virtual void DisplayDetails(int32_t ItemNumber) = 0;
+};
+
+// The collections window (frmCollections): tab 0 song collections, 1 link collections, 2 artist
+// groups.
+class iCollectionsTabs {
+public:
+    virtual ~iCollectionsTabs() = default;
+    virtual void SetDisplayTab(int32_t tab) = 0;
+    // Selects the first entry of the tab's list whose item data is `number`; no match keeps the
+    // list's selection.
+    virtual void SelectEntry(int32_t tab, int32_t number) = 0;
+};
+
+// The deck viewer (frmDeckViewer).
+class iDeckDisplay {
+public:
+    virtual ~iDeckDisplay() = default;
+    virtual void DisplayDeck(bool LinkDeck) = 0;
+};
+
+// The show and station rules editors (frmShowRules, frmStationRules).
+class iRulesEditor {
+public:
+    virtual ~iRulesEditor() = default;
+    // An empty reference starts a new set.
+    virtual void LoadDetails(const QString& Reference) = 0;
+};
+
+// The lookup table editor (frmViewDataCategories).
+class iLookupTableEditor {
+public:
+    virtual ~iLookupTableEditor() = default;
+    virtual void SetTableName(const QString& table) = 0;
+};
+
+// The information browser (frmSVInformationBrowser).
+class iInformationBrowser {
+public:
+    virtual ~iInformationBrowser() = default;
+    // Expands the branch keyed `key` and selects its first child, else the branch itself.
+    virtual void ShowBranch(const QString& key) = 0;
+};
+
+// The re-organiser (frmReorganiser): 0 songs, 1 links; it shows itself.
+class iReorganiser {
+public:
+    virtual ~iReorganiser() = default;
+    virtual void LoadItems(int16_t kind) = 0;
+};
+
+// The audio browser (frmAudioBrowser).
+class iAudioBrowser {
+public:
+    virtual ~iAudioBrowser() = default;
+    virtual void SetMiniBrowserMode(bool on) = 0;
+    virtual bool MiniBrowserMode() const = 0;
+    virtual void SetCheckCartMode(int32_t mode) = 0;
+    virtual void DisplayHDItems() = 0;
+};
+
+// The song and link search dialogs (frmSearchForSong, frmSearchForLink), shown modally.
+class iSearchDialog {
+public:
+    virtual ~iSearchDialog() = default;
+    // Runs the dialog; afterwards the values below hold the search (empty SearchSQL: cancelled).
+    virtual void RunModal() = 0;
+    virtual QString SearchSQL() const = 0;
+    virtual QString OrderSQL() const = 0;
+    virtual QString Styles() const { return QString(); }
+    virtual bool NotStyles() const { return false; }
+    virtual bool MissingAudio() const = 0;
+};
+
+// The results window of a search (frmSongLinkSearchResults).
+class iSearchResults {
+public:
+    virtual ~iSearchResults() = default;
+    virtual void SetIsLink(bool link) = 0;
+    virtual void LoadResults(const QString& SearchSQL, const QString& OrderSQL, const QString& AdditionalSearch,
+                             const QString& Styles, bool NotStyles, bool MissingAudio) = 0;
+};
+
+// The database settings window (frmDatabaseSettings): the tab it shows (0-based; 4 the backups).
+class iDatabaseSettingsTabs {
+public:
+    virtual ~iDatabaseSettingsTabs() = default;
+    virtual void SelectTab(int32_t tab) = 0;
+};
+
+// The contact window (frmContact).
+class iContactWindow {
+public:
+    virtual ~iContactWindow() = default;
+    // The contact's reference shown; 0 when none.
+    virtual int32_t ContactReference() const = 0;
+    virtual void SetContactReference(int32_t reference) = 0;
+};

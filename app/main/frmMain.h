@@ -1,0 +1,230 @@
+#pragma once
+// The main window: the program's start-up and shut-down, the child-window area, the menus, the
+// side menu and the strips around the child area. Its members are defined in one file per area:
+//   frmMain.cpp              the frame, the strips, the logo and the hooks of child windows;
+//   frmMainStartup.cpp       the start-up sequence;
+//   frmMainShutdown.cpp      the shut-down;
+//   frmMainDatabase.cpp      the working database choice and the database-dependent controls;
+//   frmMainPlayout.cpp       the primary playout system and the removal of old logs;
+//   frmMainMenus.cpp         the menu bar and its commands;
+//   frmMainSideMenu.cpp      the side menu;
+//   frmMainChildCommands.cpp the commands on the active child window and the pop-up menus;
+//   frmMainLogin.cpp         the login events and the directory commands.
+
+#include "platform/directory/Directory.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class _iDBCallback;
+class ChildWindowCommands;
+class SideMenuPanel;
+class MdiLogoFilter;
+class frmMainHost;
+
+namespace MainWindow {
+
+// How a run of the program ended (its exit code).
+enum StartupResult : int {
+    exitOK = 0,
+    exitDialogNeeded = 3,        // an unattended run would have needed a dialog (the ui seam)
+    exitComputerRefused = 10,    // operating system, shell library, database engine or screen
+    exitAlreadyRunning = 11,     // another copy was brought to the front
+    exitSettingsStopped = 12,    // the start-up settings stopped (profile, data folder, directory)
+    exitLoginFailed = 13,
+    exitNoDatabase = 14,         // a scheduling start without an open database
+    exitNoScheduleRight = 15,
+    exitScheduleNotAvailable = 16,
+    exitSchedulingFailed = 17,   // the scheduling or a playout system's send failed
+};
+
+// The text printed for an exit code.
+QString StartupResultText(int result);
+
+} // namespace MainWindow
+
+// One record of the side menu's button table.
+struct SideMenuButton {
+    int32_t Id = 0;
+    QString Key;
+    QString HighlightKey;
+    QString ToolTip;
+};
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // ---- Start-up (frmMainStartup.cpp) -------------------------------------------------------
+    // Runs the whole start-up. Returns true when the program goes on running (the main window is
+    // shown); false when it ended (closed before it was shown, or closed again by "/QUIT"). The
+    // exit code is in ExitCode.
+    bool Load();
+    int ExitCode = MainWindow::exitOK;
+    // The screen's size in pixels (the screen test of the start-up); tests replace it.
+    std::function<QSize()> ScreenSize;
+
+    // ---- Public members read by other windows ----
+    bool bFullyLoaded = false;
+    bool bUnloading = false;
+    bool bPrinting = false;
+    bool bPlayoutChanged = false;
+    int16_t MenuTabIndex = 1;
+    QWidget* DockedForm = nullptr;
+    QString SVSetChOpenDatabase;
+    // The tab the Database Settings command opens its window on (4: the backups).
+    int32_t DatabaseSettingsTab = 0;
+    bool ProgressStopRequested = false;
+    // The program's own audio browser for picking items (none unless the primary system browses).
+    QPointer<QWidget> PickerAudioBrowser;
+
+    // ---- Working database (frmMainDatabase.cpp) ----
+    void ChooseSVDatabase(const QString& OpenDatabaseFileName);
+    void ShowDatabaseControls(const QString& Title);
+    void HideDatabaseControls();
+    bool CloseDBWindows();
+    void mnuChangeDB_Click();
+    void mnuUpgradeSV2Database_Click();
+    // The main window as the database chooser's callback.
+    std::shared_ptr<_iDBCallback> DatabaseCallback() const { return m_dbCallback; }
+    bool AlreadyOpened() const { return m_alreadyOpened; }
+    // The station's side logo (the default picture unless the database has its own).
+    QPixmap imgSideLogo;
+
+    // ---- Primary playout system (frmMainPlayout.cpp) ----
+    void SetupPrimaryPlayoutSystem(bool& SetupPrimary);
+    void mnuExpireHistories_Click();
+    // Today's day number (tests replace it).
+    std::function<int32_t()> Today;
+
+    // ---- Login (frmMainLogin.cpp) ----
+    void ContactLogin();
+    void mnuLogin_Click();
+    // Shows the contact window of that contact (an open one of the same contact first); null when
+    // refused or not available.
+    QWidget* OpenContactWindow(const VTDirectory::ContactPtr& contact);
+
+    // ---- Menus (frmMainMenus.cpp) ----
+    // A menu item (or a whole menu, by its menu name) by control name; null when there is none.
+    QAction* Item(const QString& name) const;
+    QMenu* Menu(const QString& name) const;
+    // Runs a menu item's command as a click would.
+    void Click(const QString& name);
+
+    // ---- Side menu (frmMainSideMenu.cpp) ----
+    void DisplayMenuTab(int16_t Tab);
+    // The tab choice of a mouse press on the panel at (x, y) panel pixels.
+    void MenuTabMouseDown(int x, int y);
+    void SideMenuClick(int index);
+    void SideMenuHighlight(int index, bool on);
+    QWidget* picMenuTab() const;
+    // The buttons, index 1 up (index 0 is not a button).
+    const std::vector<QToolButton*>& sftMenu() const { return m_sftMenu; }
+    const std::vector<SideMenuButton>& SideMenuButtons() const { return m_sideButtons; }
+    // The image list of the side-menu buttons, by key.
+    std::map<QString, QIcon> imgMenuIcons;
+
+    // ---- Child window commands (frmMainChildCommands.cpp) ----
+    // The active child window's content; null when none is active.
+    QWidget* ActiveChildWindow() const;
+    void mnuFile_Opening();
+    void mnuFileClose_Click();
+    void mnuFilePrint_Click();
+    // Deck pop-up moves: K is 0, 25, 50 or 75.
+    static int16_t RandomDeckPosition(int16_t K);
+
+    // ---- Frame (frmMain.cpp) ----
+    QMdiArea* MdiArea() const { return m_mdi; }
+    void SubclassMDIClient();
+    void UnsubclassMDIClient();
+    bool LogoInstalled() const { return m_logoFilter != nullptr; }
+    // The logo the client area shows; its top-left pixel is the background colour.
+    QImage LogoImage;
+    // Draws the logo centred on an area of that size.
+    QImage DrawLogo(const QSize& area) const;
+    void WindowOpened(const QString& Caption, QWidget* window);
+    void UpdateWindowCaption(const QString& Caption, QWidget* window);
+    void WindowClosed(QWidget* window);
+    void PlayerStatusNotice(int32_t Code, int16_t Player, int32_t Extra);
+    void cmdProgressStop_Click();
+    void LayoutProgressStrip();
+    QWidget* picProgress = nullptr;
+    QProgressBar* prgProgress = nullptr;
+    QLabel* lblProgress = nullptr;
+    QPushButton* cmdProgressStop = nullptr;
+    QWidget* picPlayer = nullptr;
+    QWidget* picRecorder = nullptr;
+    // Shows a new child window in the area (or as its own window when there is no area).
+    QMdiSubWindow* ShowChild(QWidget* window);
+
+    // The shut-down's two stages (frmMainShutdown.cpp); closeEvent runs them.
+    void QueryUnload(bool& Cancel);
+    void Unload();
+    bool Unloaded() const { return m_unloaded; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class SideMenuPanel;
+    void BuildFrame();
+    void BuildMenus();
+    void BuildPopupMenus();
+    void BuildSideMenu();
+    QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> handler = {},
+                     const QString& window = QString(), const QKeySequence& shortcut = QKeySequence());
+    QMenu* AddMenu(QMenu* parent, const QString& name, const QString& caption);
+    void SetItemEnabled(const QString& name, bool enabled);
+    void SetItemVisible(const QString& name, bool visible);
+    void LightStep(const QString& key, const QString& caption);
+    bool EndStartup(int result);
+    void RunSchedulingPass();
+    void OpenWindowByName(const QString& name, bool bringToFront = true);
+    void OpenSingleWindow(const QString& name);
+    void ChildCommand(const std::function<bool(ChildWindowCommands&)>& command);
+    void SetupPlayoutMenu(const QString& adapterClass);
+    void AutoRemoveLogs();
+    void UpdatePlayoutSystems();
+    void OpenHistoryWindow(int32_t kind, const QString& table, const QString& firstLine);
+    void AudioBrowserCommand(int32_t checkMode);
+    void DatabaseSettingsCommand();
+
+    QMdiArea* m_mdi = nullptr;
+    SideMenuPanel* m_menuTab = nullptr;
+    std::vector<QToolButton*> m_sftMenu;
+    std::vector<SideMenuButton> m_sideButtons;
+    std::map<QString, QAction*> m_items;
+    std::map<QString, QMenu*> m_menus;
+    // The window an item opens, for items that are only enabled while it can be made.
+    std::map<QAction*, QString> m_itemWindows;
+    std::map<QString, QPointer<QWidget>> m_singleWindows;
+    std::shared_ptr<_iDBCallback> m_dbCallback;
+    std::unique_ptr<frmMainHost> m_host;
+    QStringList m_installedCommands;
+    MdiLogoFilter* m_logoFilter = nullptr;
+    QMetaObject::Connection m_loginLink;
+    bool m_alreadyOpened = false;
+    bool m_unloaded = false;
+    bool m_loading = false;
+};

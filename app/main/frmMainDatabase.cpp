@@ -1,0 +1,286 @@
+#include "app/main/frmMain.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/GeneralFunctionsFiles.h"
+#include "app/common/GeneralFunctionsSettings.h"
+#include "app/common/GeneralFunctionsTime.h"
+#include "app/common/ProgramState.h"
+#include "app/common/Registry.h"
+#include "app/common/Sonavel_FNDirectory.h"
+#include "app/database/DAO_DatabaseFunctions.h"
+#include "app/database/DAO_DatabaseFunctionsSettings.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/main/MainServices.h"
+#include "app/main/Sonavel_FNStartup.h"
+#include "classes/iPlayoutSystem.h"
+#include "databases/ADO_DatabaseFunctions.h"
+#include "databases/cDatabases.h"
+#include "platform/paths/Paths.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Events.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+using namespace GeneralFunctions;
+using Registry::HKEY_LOCAL_MACHINE;
+
+namespace {
+
+const char* const kDatabaseItems[] = {
+    "mnuFileNew", "mnuFileClose", "mnuImportFromReports", "mnuImportFromExcel", "mnuFilePageSetup", "mnuFilePrint",
+    "mnuSong", "mnuLinks", "mnuPlayoutSystem", "mnuReports", "mnuTools", "mnuDBSettings", "mnuPassOrder",
+    "mnuViewOtherHardware", "mnuWindow", "mnuCreateSupportFile",
+};
+
+QString Joined(const QString& folder, const QString& name)
+{
+    return Sonavel_FN::JoinPath(folder, name);
+}
+
+bool CanAdminister()
+{
+    VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
+    const VTDirectory::ContactPtr user = directory ? directory->CurrentUser() : nullptr;
+    return user && user->ProgramRights.CanAdminister;
+}
+
+QString LoggedInText()
+{
+    VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
+    const VTDirectory::ContactPtr user = directory ? directory->CurrentUser() : nullptr;
+    return user ? QStringLiteral(" (") + user->FullName + QStringLiteral(" logged in)") : QString();
+}
+
+QPixmap DefaultSideLogo()
+{
+    QPixmap logo(80, 80);
+    logo.fill(QColor(96, 96, 128));
+    return logo;
+}
+
+} // namespace
+
+void frmMain::ShowDatabaseControls(const QString& Title)
+{
+    setWindowTitle(QStringLiteral("Veltrane Ltd. Sonavel - ") + Title + LoggedInText());
+    picMenuTab()->show();
+    for (const char* item : kDatabaseItems)
+        SetItemEnabled(QString::fromLatin1(item), true);
+}
+
+void frmMain::HideDatabaseControls()
+{
+    setWindowTitle(QStringLiteral("Veltrane Ltd. Sonavel") + LoggedInText());
+    picMenuTab()->hide();
+    for (const char* item : kDatabaseItems)
+        SetItemEnabled(QString::fromLatin1(item), false);
+}
+
+bool frmMain::CloseDBWindows()
+{
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        sub->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return m_mdi->subWindowList().isEmpty();
+}
+
+void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
+{
+    using namespace MainWindow;
+    ProgramState& state = State();
+    clsSVDatabase* database = ProgramDatabase();
+    if (!database) {
+        SetProgramDatabase(std::make_unique<clsSVDatabase>());
+        database = ProgramDatabase();
+    }
+
+    // 1, 2
+    database->CloseSVDatabase();
+    HideDatabaseControls();
+    QString candidate = OpenDatabaseFileName;
+    bool useChooser = candidate.isEmpty();
+
+    // 3. A database named as the first word of the command line (a bare name of the data folder).
+    if (candidate.isEmpty() && !m_alreadyOpened && !state.CommandLine.trimmed().isEmpty()) {
+        int32_t start = 1;
+        int32_t position = 0;
+        const QString word = GetToken(state.CommandLine.trimmed(), start, QStringLiteral(" "), position, true, true);
+        if (!word.contains(QLatin1Char('/')) && ADO_DatabaseFunctions::IsPlainDatabaseName(word)) {
+            candidate = Joined(state.DataFolder, word);
+            useChooser = false;
+        }
+    }
+
+    // 4, 5
+    QString first;
+    const int32_t count = DAO_DatabaseFunctions::GetNumberDatabases(state.DataFolder, edbtSonavelv3, first, 2);
+    cDatabases library;
+    auto finish = [this](bool owned) {
+        if (owned)
+            UnloadCurrentSplash();
+    };
+    if (count != 0) {
+        if (!first.isEmpty() && count == 1 && !m_alreadyOpened) {
+            candidate = Joined(state.DataFolder, first);
+            useChooser = false;
+        }
+    } else {
+        // 6. Only version-2 databases: the upgrade.
+        QString firstV2;
+        if (DAO_DatabaseFunctions::GetNumberDatabases(state.DataFolder, edbtSonavel, firstV2, 1) >= 1) {
+            const int answer = ui::MsgBox(
+                QStringLiteral("This version of Sonavel needs to create a new version of your database(s) before it can continue.")
+                    + QStringLiteral("\n\n") + QStringLiteral("The contents of your current database will be automatically imported and upgraded")
+                    + QStringLiteral("\n\n") + QStringLiteral("Do you want to continue?"),
+                ui::vbQuestion | ui::vbYesNo);
+            if (answer != ui::vbYes)
+                return;
+            if (useChooser) {
+                const QString name = library.ShowDialog(edbtSonavel, state.DataFolder, QString(), false, this);
+                if (name.isEmpty())
+                    return;
+                candidate = Joined(state.DataFolder, name + QStringLiteral(".mdb"));
+            }
+            if (!candidate.isEmpty())
+                candidate = database->UpgradeSonavelv2Database(candidate);
+        }
+    }
+
+    // 7. The chooser.
+    if (useChooser) {
+        const QString name = library.ShowDialog(edbtSonavelv3, state.DataFolder, QString(), CanAdminister(), this,
+                                                m_dbCallback);
+        if (name.isEmpty())
+            return;
+        candidate = Joined(state.DataFolder, name + QStringLiteral(".mdb"));
+    }
+
+    // 8. The splash: the start-up's steps 4 and 5, or two steps of its own.
+    const bool ownsSplash = CurrentSplash() == nullptr || CurrentSplash()->LastIconChangedIndex() == 0;
+    iSplashWindow* splash = LoadSplash();
+    if (splash->LastIconChangedIndex() == 0) {
+        splash->SetNumberIcons(2);
+        splash->SetIconInfo(1, QStringLiteral("validate"), QStringLiteral("Validate Database"));
+        splash->SetIconInfo(2, QStringLiteral("opendatabase"), QStringLiteral("Open Database"));
+        splash->SetLastIconChangedIndex(0);
+    }
+    splash->ShowSplash();
+    DebugLog(QStringLiteral("Prevalidate database"), 5);
+    splash->SetAction(QStringLiteral("Validating the Database"));
+
+    // 9. Validation.
+    QString title;
+    if (DAO_DatabaseFunctions::ValidateDatabase(candidate, edbtSonavelv3, false, title, QString()) != 0) {
+        SleepSeconds(0.1);
+        m_alreadyOpened = true;
+        finish(ownsSplash);
+        return;
+    }
+
+    // 10, 11. The database's information.
+    LightStep(QStringLiteral("validateon"), QStringLiteral("Validate Database"));
+    splash->SetAction(QStringLiteral("Opening the Database"));
+    DAO_DatabaseFunctions::DatabaseInformation info;
+    DAO_DatabaseFunctions::GetDatabaseInformation(candidate, info, true, QString());
+    if (info.DBType != edbtSonavelv3) {
+        ui::MsgBox(QStringLiteral("The database '") + info.FileName
+                       + QStringLiteral("' cannot be opened by this version of Sonavel") + QStringLiteral("\n\n")
+                       + QStringLiteral("Use the 'Upgrade Sonavel v2 Database' option on the File menu to (oddly) upgrade this database."),
+                   ui::vbInformation);
+        finish(ownsSplash);
+        return;
+    }
+
+    // 12-14. The open.
+    QString remembered;
+    if (database->OpenSVDatabase(candidate, true) == 0) {
+        remembered = info.FileName;
+        LightStep(QStringLiteral("opendatabaseon"), QStringLiteral("Open Database"));
+        ShowDatabaseControls(info.Description);
+        imgSideLogo = DefaultSideLogo();
+        const QString logo = Joined(RemoveExtensionText(candidate), QStringLiteral("sidelogo.gif"));
+        if (GetFileSize(logo) > 0) {
+            QPixmap station;
+            if (const std::optional<QString> local = paths::TryResolve(logo); local && station.load(*local))
+                imgSideLogo = station;
+        }
+
+        // The offer of the maker's playout system, once per database.
+        const jet::RecordsetPtr& settings = database->tbSVSettings;
+        if (database->PlayoutSystems().empty()
+            && DAO_DatabaseFunctions::GetDatabaseSetting(settings, QStringLiteral("PromptForPlayoutSystem"), 0).toInt() == 0) {
+            const std::shared_ptr<iPlayoutSystem> prototype = state.PlayoutSystemTypes.Item(QStringLiteral("Belvorav3"));
+            if (prototype && !prototype->ShortName().isEmpty()) {
+                std::shared_ptr<iPlayoutSystem> adapter;
+                auto makeAdapter = [&](const QString& file) {
+                    adapter = prototype->EmptyCopy();
+                    if (adapter)
+                        adapter->SetLogSettings(adapter->LogSettings() + QStringLiteral(" Database=\"") + file
+                                                + QStringLiteral("\" "));
+                };
+                const QString stations = Joined(state.PlayoutDataFolder, QStringLiteral("SCHEDULE"));
+                QString station;
+                if (DAO_DatabaseFunctions::GetNumberDatabases(stations, edbtBV26Mazzle, station, 2) == 1) {
+                    makeAdapter(station);
+                } else if (ui::MsgBox(QStringLiteral("Your Sonavel Database is not 'connected' to a Playout System (i.e. Belvora).")
+                                          + QStringLiteral("\n\n")
+                                          + QStringLiteral("Until it is, you will not be able to 'Send' from Sonavel or use Cart Information in Song and Link Cards")
+                                          + QStringLiteral("\n\n") + QStringLiteral("Do you want to do this now?"),
+                                      ui::vbQuestion | ui::vbYesNo)
+                           == ui::vbYes) {
+                    const QString name = library.ShowDialog(edbtBV26Mazzle, stations, QString(), CanAdminister(), this);
+                    if (!name.isEmpty()) {
+                        makeAdapter(name + QStringLiteral(".mdb"));
+                        ui::MsgBox(QStringLiteral("Your Station Database has now been set. If you want to change it, go to the Playout Settings tab in 'Database Settings' which you can open from the Settings menu."),
+                                   ui::vbInformation);
+                    }
+                }
+                if (adapter)
+                    database->AddPlayoutSystem(adapter);
+            }
+            DAO_DatabaseFunctions::SaveDatabaseSetting(settings, QStringLiteral("PromptForPlayoutSystem"), 1, 0, false);
+        }
+        bool setup = true;
+        SetupPrimaryPlayoutSystem(setup);
+    }
+
+    // 15-17
+    Registry::SaveRegString(HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, QStringLiteral("LastV3Database"), remembered, QString());
+    SleepSeconds(0.1);
+    m_alreadyOpened = true;
+    finish(ownsSplash);
+}
+
+void frmMain::mnuChangeDB_Click()
+{
+    if (CloseDBWindows())
+        ChooseSVDatabase(QString());
+}
+
+void frmMain::mnuUpgradeSV2Database_Click()
+{
+    ProgramState& state = State();
+    clsSVDatabase* database = ProgramDatabase();
+    if (database && !database->Filename.isEmpty()) {
+        const int answer = ui::MsgBox(
+            QStringLiteral("Before you can Upgrade an Sonavel v2 database, your current database must be closed.")
+                + QStringLiteral("\n\n") + QStringLiteral("Do you want the current database to be automatically closed?"),
+            ui::vbQuestion | ui::vbYesNo);
+        if (answer != ui::vbYes || !CloseDBWindows())
+            return;
+        database->CloseSVDatabase();
+        HideDatabaseControls();
+        vbrt::DoEvents();
+    }
+    cDatabases library;
+    const QString name = library.ShowDialog(edbtSonavel, state.DataFolder, QString(), false, this);
+    if (name.isEmpty())
+        return;
+    if (!ProgramDatabase())
+        SetProgramDatabase(std::make_unique<clsSVDatabase>());
+    ChooseSVDatabase(ProgramDatabase()->UpgradeSonavelv2Database(Joined(state.DataFolder, name + QStringLiteral(".mdb"))));
+}

@@ -1,0 +1,330 @@
+#include "app/main/frmMain.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/OpenWindows.h"
+#include "app/common/ProgramState.h"
+#include "app/common/Sonavel_FNDirectory.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/main/MainServices.h"
+#include "app/main/SideMenuPanel.h"
+#include "app/main/Sonavel_FNOpeners.h"
+#include "app/main/WindowInterfaces.h"
+#include "classes/iPlayoutSystem.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+struct ButtonDefinition {
+    int16_t Tab;
+    int32_t Id;
+    const char* Key;
+    const char* ToolTip;
+};
+
+const ButtonDefinition kButtons[] = {
+    {1, 1, "songnew", "Open a blank Song card"},
+    {1, 2, "songsearch", "Search for one or more Songs"},
+    {1, 10, "songdeck", "Display a Song Category's Deck"},
+    {1, 11, "songhistory", "Display the history of when a Song was scheduled"},
+    {1, 12, "artisthistory", "Display the history of when an Artist was scheduled"},
+    {2, 17, "linknew", "Open a blank Link card"},
+    {2, 18, "linksearch", "Search for one or more Links"},
+    {2, 26, "linkdeck", "Display a Link Category's Deck"},
+    {2, 27, "linkhistory", "Display the history of when a Link was scheduled"},
+    {3, 33, "clocknew", "Open a blank Clock"},
+    {3, 34, "clocklist", "Display all the current Clocks"},
+    {3, 35, "clockassignmentsnew", "Open a blank Clock Assigments grid"},
+    {3, 36, "clockassignments", "Display all the Clock Assigment grids"},
+    {4, 49, "showrulesnew", "Open a new Show Rules Set"},
+    {4, 50, "showruleslist", "Display a list of all the current Show Rules Sets"},
+    {4, 51, "stationrulesnew", "Open a new Station Rules set"},
+    {4, 52, "stationruleslist", "Display a list of all the current Station Rules sets"},
+    {5, 129, "schedule", "Schedule a time/date range"},
+    {5, 130, "unschedule", "Un-Schedule a time/date range"},
+    {5, 131, "scheduleviewlog", "View the Scheduled Log"},
+    {5, 132, "schedulehistory", "Show the time/date range that has been Scheduled"},
+    {6, 145, "playoutsend", "Send a Scheduled Log to the Playout System"},
+    {6, 146, "playoutremove", "Remove a Scheduled Log from the Playout System"},
+    {6, 147, "playoutupdate", "Update the list of Songs and Schedule information on the Playout System."},
+};
+
+const char* RefusalText(int32_t id)
+{
+    switch (id) {
+    case 129: return "You do not have the correct Access Rights to Schedule";
+    case 130: return "You do not have the correct Access Rights to Un-Schedule";
+    case 131: return "You do not have the correct Access Rights to View the Schedule";
+    case 132: return "You do not have the correct Access Rights to View the Schedule History";
+    case 145: return "You do not have the correct Access Rights to Send to the Playout Systems";
+    case 146: return "You do not have the correct Access Rights to Remove from the Playout Systems";
+    case 147: return "You do not have the correct Access Rights to update the information stored in the Playout Systems";
+    default: return nullptr;
+    }
+}
+
+const char* const kTabLabels[] = {"Songs", "Links", "Clocks", "Rules", "Schedule", "Playout"};
+
+QImage DrawTabPicture()
+{
+    QImage picture(540, 460, QImage::Format_RGB32);
+    picture.fill(QColor(170, 170, 170));
+    QPainter p(&picture);
+    QFont font = p.font();
+    font.setPixelSize(11);
+    p.setFont(font);
+    for (int frame = 0; frame < 6; ++frame) {
+        const int x0 = frame * 90;
+        for (int tab = 0; tab < 6; ++tab) {
+            const QRect r(x0 + 64, tab * 75, 26, 75);
+            p.fillRect(r, tab == frame ? QColor(198, 198, 198) : QColor(119, 119, 119));
+            p.save();
+            p.translate(r.center());
+            p.rotate(90);
+            p.setPen(Qt::black);
+            p.drawText(QRect(-37, -13, 75, 26), Qt::AlignCenter, QString::fromLatin1(kTabLabels[tab]));
+            p.restore();
+        }
+        p.fillRect(QRect(x0, 0, 64, 460), QColor(198, 198, 198));
+    }
+    return picture;
+}
+
+QIcon DrawButtonIcon(const QString& key, bool highlighted)
+{
+    QPixmap pixmap(48, 48);
+    pixmap.fill(highlighted ? QColor(230, 230, 160) : QColor(198, 198, 198));
+    QPainter p(&pixmap);
+    p.setPen(Qt::black);
+    QFont font = p.font();
+    font.setPixelSize(10);
+    p.setFont(font);
+    p.drawRect(0, 0, 47, 47);
+    p.drawText(pixmap.rect(), Qt::AlignCenter | Qt::TextWordWrap, key.left(8));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+SideMenuPanel::SideMenuPanel(frmMain* owner, QWidget* parent) : QWidget(parent), m_owner(owner)
+{
+    picTabpic = DrawTabPicture();
+    picBottom = QImage(90, 90, QImage::Format_RGB32);
+    picBottom.fill(QColor(198, 198, 198));
+    picLogo = QImage(80, 80, QImage::Format_RGB32);
+    picLogo.fill(QColor(96, 96, 128));
+}
+
+QImage SideMenuPanel::Surface() const
+{
+    QImage surface(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    surface.fill(Qt::black);
+    QPainter p(&surface);
+    const int index = m_owner->MenuTabIndex;
+    const int w = width();
+    const int h = height();
+    p.drawImage(QPoint(0, 0), picTabpic, QRect((index - 1) * 90, 0, w, picTabpic.height()));
+    for (int y = picTabpic.height(); y <= h; y += picBottom.height())
+        p.drawImage(QPoint(0, y), picBottom, QRect(0, 0, w, std::min(picBottom.height(), h - y)));
+    if (h - picLogo.height() - 5 > picTabpic.height())
+        p.drawImage(QPoint(5, h - picLogo.height()), picLogo);
+    return surface;
+}
+
+void SideMenuPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(QPoint(0, 0), Surface());
+}
+
+void SideMenuPanel::mousePressEvent(QMouseEvent* event)
+{
+    m_owner->MenuTabMouseDown(int(event->position().x()), int(event->position().y()));
+}
+
+QWidget* frmMain::picMenuTab() const
+{
+    return m_menuTab;
+}
+
+void frmMain::BuildSideMenu()
+{
+    for (const ButtonDefinition& b : kButtons) {
+        const QString key = QString::fromLatin1(b.Key);
+        imgMenuIcons[key] = DrawButtonIcon(key, false);
+        imgMenuIcons[QStringLiteral("hi") + key] = DrawButtonIcon(key, true);
+    }
+}
+
+void frmMain::DisplayMenuTab(int16_t Tab)
+{
+    MenuTabIndex = std::clamp<int16_t>(Tab, 1, 6);
+    m_sideButtons.assign(1, SideMenuButton());
+    for (const ButtonDefinition& b : kButtons)
+        if (b.Tab == MenuTabIndex) {
+            const QString key = QString::fromLatin1(b.Key);
+            m_sideButtons.push_back({b.Id, key, QStringLiteral("hi") + key, QString::fromLatin1(b.ToolTip)});
+        }
+    const int count = static_cast<int>(m_sideButtons.size()) - 1;
+    for (int i = 1; i <= count; ++i) {
+        if (static_cast<int>(m_sftMenu.size()) <= i) {
+            auto* button = new QToolButton(m_menuTab);
+            button->setObjectName(QStringLiteral("sftMenu%1").arg(i));
+            button->setIconSize(QSize(48, 48));
+            button->setFixedSize(52, 52);
+            button->setAutoRaise(true);
+            button->setAttribute(Qt::WA_Hover);
+            button->installEventFilter(this);
+            connect(button, &QToolButton::clicked, this, [this, i] { SideMenuClick(i); });
+            m_sftMenu.push_back(button);
+        }
+        QToolButton* button = m_sftMenu[i];
+        const SideMenuButton& record = m_sideButtons[i];
+        if (const auto icon = imgMenuIcons.find(record.Key); icon != imgMenuIcons.end())
+            button->setIcon(icon->second);
+        button->move(6, 5 + (i - 1) * button->height());
+        button->setToolTip(record.ToolTip);
+        button->setProperty("Tag", QString::number(record.Id));
+        button->setEnabled(true);
+        button->setVisible(true);
+    }
+    for (int i = count + 1; i < static_cast<int>(m_sftMenu.size()); ++i)
+        m_sftMenu[i]->setVisible(false);
+    m_menuTab->update();
+}
+
+void frmMain::MenuTabMouseDown(int x, int y)
+{
+    const int h = m_menuTab->picTabpic.height();
+    if (x >= 64 && y <= h - 10)
+        DisplayMenuTab(static_cast<int16_t>(y * 6 / (h - 10) + 1));
+}
+
+void frmMain::SideMenuHighlight(int index, bool on)
+{
+    if (index < 1 || index >= static_cast<int>(m_sideButtons.size()) || index >= static_cast<int>(m_sftMenu.size()))
+        return;
+    const SideMenuButton& record = m_sideButtons[index];
+    if (const auto icon = imgMenuIcons.find(on ? record.HighlightKey : record.Key); icon != imgMenuIcons.end())
+        m_sftMenu[index]->setIcon(icon->second);
+}
+
+void frmMain::OpenHistoryWindow(int32_t kind, const QString& table, const QString& firstLine)
+{
+    clsSVDatabase* database = ProgramDatabase();
+    if (!database || !database->SVDatabase)
+        return;
+    jet::RecordsetPtr cursor = database->SVDatabase->OpenTable(table);
+    const bool empty = cursor->IsEOF();
+    cursor->Close();
+    if (empty) {
+        ui::MsgBox(firstLine + QStringLiteral("\nor there are no schedule logs available."), ui::vbInformation);
+        return;
+    }
+    QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmItemHistory"));
+    if (auto* history = dynamic_cast<iItemHistoryWindow*>(window))
+        history->DisplayHistory(kind, 0);
+    ShowChild(window);
+}
+
+void frmMain::UpdatePlayoutSystems()
+{
+    clsSVDatabase* database = ProgramDatabase();
+    if (!database || !database->SVDatabase)
+        return;
+    std::vector<std::shared_ptr<iPlayoutSystem>> capable;
+    for (const std::shared_ptr<iPlayoutSystem>& system : database->PlayoutSystems())
+        if (system && (int32_t(system->LogFlags()) & int32_t(0xFFFF8000u)) == int32_t(0xFFFF8000u))
+            capable.push_back(system);
+    if (capable.empty()) {
+        ui::MsgBox(QStringLiteral("There are no Playout Systems configured that can store Sonavel information"), ui::vbExclamation);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to update the information stored in the Playout Systems?"),
+                   ui::vbQuestion | ui::vbYesNo)
+        == ui::vbNo)
+        return;
+    for (const std::shared_ptr<iPlayoutSystem>& system : capable) {
+        if (system->BeginUpdate()) {
+            system->UpdateSVInformation(true);
+            system->FinishUpdate();
+        } else {
+            GeneralFunctions::ReportError(QStringLiteral("opening a connection to the ") + system->HumanName()
+                                              + QStringLiteral(" Playout System"),
+                                          0, false);
+        }
+    }
+}
+
+void frmMain::SideMenuClick(int index)
+{
+    using namespace Sonavel_FN;
+    if (index < 1 || index >= static_cast<int>(m_sideButtons.size()))
+        return;
+    const int32_t id = m_sideButtons[index].Id;
+    if (const char* refusal = RefusalText(id)) {
+        VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
+        const VTDirectory::ContactPtr user = directory ? directory->CurrentUser() : nullptr;
+        if (!user || !user->ProgramRights.CanSchedule) {
+            ui::MsgBox(QString::fromLatin1(refusal), ui::vbExclamation);
+            return;
+        }
+    }
+    auto schedule = [](void (MainWindow::iScheduleWindow::*member)()) {
+        MainWindow::iScheduleWindow* window =
+            MainWindow::Services().ScheduleWindow ? MainWindow::Services().ScheduleWindow() : nullptr;
+        if (!window) {
+            MainWindow::NotAvailable(QStringLiteral("frmSchedule"));
+            return;
+        }
+        window->ShowAndBringToFront();
+        (window->*member)();
+    };
+    auto rules = [this](const QString& name) {
+        ui::SetMousePointer(ui::vbHourglass);
+        QWidget* window = MainWindow::MakeWindow(name);
+        if (auto* editor = dynamic_cast<iRulesEditor*>(window))
+            editor->LoadDetails(QString());
+        ShowChild(window);
+        ui::SetMousePointer(ui::vbDefault);
+    };
+    switch (id) {
+    case 1: OpenNewSongCard(); break;
+    case 2: SearchForSongs(); break;
+    case 10: Click(QStringLiteral("mnuSongDeck")); break;
+    case 11:
+        OpenHistoryWindow(0, QStringLiteral("SongHistory"),
+                          QStringLiteral("There is no Song History available - this may be because no songs have been entered,"));
+        break;
+    case 12:
+        OpenHistoryWindow(2, QStringLiteral("ArtistHistory"),
+                          QStringLiteral("There is no Artist History available - this may be because no Artists have been entered,"));
+        break;
+    case 17: OpenNewLinkCard(); break;
+    case 18: SearchForLinks(); break;
+    case 26: Click(QStringLiteral("mnuLinkDeck")); break;
+    case 27:
+        OpenHistoryWindow(4, QStringLiteral("LinkHistory"),
+                          QStringLiteral("There is no Link History available - this may be because no Links have been entered,"));
+        break;
+    case 33: OpenNewClock(); break;
+    case 34: OpenWindowByName(QStringLiteral("frmListClocks")); break;
+    case 35: OpenClockAssignments(); break;
+    case 36: OpenSingleWindow(QStringLiteral("frmListClockAssignments")); break;
+    case 49: rules(QStringLiteral("frmShowRules")); break;
+    case 50: OpenWindowByName(QStringLiteral("frmListShowRules")); break;
+    case 51: rules(QStringLiteral("frmStationRules")); break;
+    case 52: OpenWindowByName(QStringLiteral("frmListStationRules")); break;
+    case 129: schedule(&MainWindow::iScheduleWindow::DisplaySchedule); break;
+    case 130: schedule(&MainWindow::iScheduleWindow::DisplayUnSchedule); break;
+    case 131: OpenWindowByName(QStringLiteral("frmScheduleViewer")); break;
+    case 132: OpenSingleWindow(QStringLiteral("frmScheduleHistory")); break;
+    case 145: schedule(&MainWindow::iScheduleWindow::DisplayPlayout); break;
+    case 146: schedule(&MainWindow::iScheduleWindow::DisplayRemovePlayout); break;
+    case 147: UpdatePlayoutSystems(); break;
+    default: break;
+    }
+}

@@ -1,0 +1,314 @@
+#include "app/main/frmMain.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/GeneralFunctionsFiles.h"
+#include "app/common/GeneralFunctionsProcess.h"
+#include "app/common/GeneralFunctionsSettings.h"
+#include "app/common/GeneralFunctionsTime.h"
+#include "app/common/ProgramState.h"
+#include "app/common/Registry.h"
+#include "app/common/Sonavel_FNDirectory.h"
+#include "app/common/Sonavel_FNEntryTypes.h"
+#include "app/database/DAO_DatabaseFunctions.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/main/MainServices.h"
+#include "app/main/Sonavel_FNStartup.h"
+#include "app/main/frmMainHelp.h"
+#include "databases/ADO_DatabaseFunctions.h"
+#include "platform/paths/Paths.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Err.h"
+#include "platform/vbrt/Events.h"
+#include "platform/vbrt/Format.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+using namespace GeneralFunctions;
+using Registry::HKEY_CURRENT_USER;
+using Registry::HKEY_LOCAL_MACHINE;
+using Sonavel_FN::kProgramKey;
+
+namespace {
+
+void Trace(const QString& text)
+{
+    DebugLog(text, 5);
+}
+
+QString Joined(const QString& folder, const QString& name)
+{
+    return Sonavel_FN::JoinPath(folder, name);
+}
+
+} // namespace
+
+void frmMain::LightStep(const QString& key, const QString& caption)
+{
+    if (MainWindow::iSplashWindow* splash = MainWindow::CurrentSplash())
+        splash->SetIconInfo(static_cast<int16_t>(splash->LastIconChangedIndex() + 1), key, caption);
+}
+
+bool frmMain::EndStartup(int result)
+{
+    ExitCode = result;
+    close();
+    if (!m_unloaded)
+        Unload();
+    return false;
+}
+
+bool frmMain::Load()
+{
+    using namespace MainWindow;
+    ProgramState& state = State();
+    Sonavel_FN::StartupState& startup = Sonavel_FN::Startup();
+    m_loading = true;
+    ExitCode = exitOK;
+
+    // 1. The command line in capitals. A scheduling run that quits again has no one to answer.
+    state.CommandLine = startup.CommandLineAsTyped.toUpper();
+    const QString& line = state.CommandLine;
+    if (line.contains(QStringLiteral("/SCHEDULE")) && line.contains(QStringLiteral("/QUIT")))
+        ui::SetUnattended(true);
+
+    // 2-4. The computer.
+    if (!line.contains(QStringLiteral("/SKIPOSCHECK")) && !CheckWindowsNT(true))
+        return EndStartup(exitComputerRefused);
+    if (!CheckInternetExplorer(true))
+        return EndStartup(exitComputerRefused);
+    QString engineVersion;
+    if (!Registry::CheckDatabaseEngines(true, engineVersion))
+        return EndStartup(exitComputerRefused);
+
+    // 5. The screen's height.
+    QSize screen = ScreenSize ? ScreenSize() : QSize();
+    if (!ScreenSize && QGuiApplication::primaryScreen())
+        screen = QGuiApplication::primaryScreen()->size();
+    if (screen.isValid() && screen.height() < 600) {
+        ui::MsgBox(QStringLiteral("You must have your display set to at least 800x600 to use Sonavel")
+                       + QStringLiteral("\n\n") + QStringLiteral("You can change this in 'Display' in the Control Panel"),
+                   ui::vbCritical);
+        return EndStartup(exitComputerRefused);
+    }
+
+    // 6. Another copy.
+    if (!line.contains(QStringLiteral("/NOPREVCHECK")) && ActivatePreviousInstance())
+        return EndStartup(exitAlreadyRunning);
+
+    // 7. The scheduling switch, or the update notes.
+    if (line.contains(QStringLiteral("/SCHEDULE"))) {
+        startup.ScheduledStart = true;
+    } else if (Services().ShowUpdateInformation) {
+        Services().ShowUpdateInformation();
+    } else {
+        frmMainHelp::CheckUpdateInformation(line, this);
+    }
+
+    // 8, 9. The position and the splash.
+    Registry::RestoreWindowPosition(kProgramKey, this);
+    iSplashWindow* splash = LoadSplash();
+    splash->ShowSplash();
+    splash->SetNumberIcons(5);
+    splash->SetIconInfo(1, QStringLiteral("local"), QStringLiteral("Local Settings"));
+    splash->SetIconInfo(2, QStringLiteral("playout"), QStringLiteral("Playout Systems"));
+    splash->SetIconInfo(3, QStringLiteral("security"), QStringLiteral("Load User Security"));
+    splash->SetIconInfo(4, QStringLiteral("validate"), QStringLiteral("Validate Database"));
+    splash->SetIconInfo(5, QStringLiteral("opendatabase"), QStringLiteral("Open Database"));
+    splash->SetLastIconChangedIndex(0);
+    vbrt::DoEvents();
+
+    // 10, 11. The start-up settings.
+    LightStep(QStringLiteral("localon"), QStringLiteral("Local Settings"));
+    bool belvora = false;
+    if (!Sonavel_FN::LoadStartupSettings(belvora))
+        return EndStartup(exitSettingsStopped);
+
+    // 12. The playout adapters.
+    LightStep(QStringLiteral("playouton"), QStringLiteral("Playout Systems"));
+    Sonavel_FN::RegisterPlayoutSystems();
+
+    // 13. The maker's playout system and the cart players.
+    MainServices& services = Services();
+    if (belvora) {
+        SplashAction(QStringLiteral("Setting Up Belvora Information"));
+        SetItemVisible(QStringLiteral("mnuBelvoraSettingsSep"), true);
+        SetItemVisible(QStringLiteral("mnuBelvoraFileLocations"), true);
+        SetItemVisible(QStringLiteral("mnuAudioSettings"), true);
+        SplashAction(QStringLiteral("Reading Wendral Settings"));
+        if (services.LoadWendralSettings)
+            services.LoadWendralSettings(state.ProfileIniFile, QStringLiteral("Software\\Veltrane\\Belvora v2"));
+        else
+            NotAvailable(QStringLiteral("The Wendral settings"));
+        bool ready = false;
+        if (FolderExists(state.PlayoutDataFolder)) {
+            SplashAction(QStringLiteral("Opening Wendral"));
+            auto connectParts = [&services]() -> int32_t {
+                if (!services.ConnectWendralParts) {
+                    NotAvailable(QStringLiteral("The Wendral"));
+                    return -1;
+                }
+                try {
+                    return services.ConnectWendralParts(0, true);
+                } catch (const vbrt::VbError&) {
+                    return -1;
+                }
+            };
+            if (connectParts() == 0) {
+                ready = true;
+            } else if (services.ShowFileLocations) {
+                services.ShowFileLocations(this, true);
+                ready = connectParts() == 0 && !state.PlayoutDataFolder.isEmpty() && FolderExists(state.PlayoutDataFolder);
+            }
+        }
+        if (ready) {
+            const int32_t devices = services.WaveOutDeviceCount ? services.WaveOutDeviceCount() : 0;
+            if (!line.contains(QStringLiteral("/PLAYERS=0")) && devices > 0) {
+                SplashAction(QStringLiteral("Loading Cart Players"));
+                if (services.InitialiseAudio)
+                    services.InitialiseAudio();
+                picPlayer->setVisible(true);
+                Trace(QStringLiteral("Registering Sonavel with Audio Engine"));
+                if (services.RegisterPlayerNoticeForm)
+                    services.RegisterPlayerNoticeForm(this, 255);
+                Trace(QStringLiteral("Setting Recording textbox maximum length"));
+            }
+        } else {
+            services.NumberOfCartPlayers = 0;
+        }
+    } else {
+        SetItemVisible(QStringLiteral("mnuBelvoraSettingsSep"), true);
+        SetItemVisible(QStringLiteral("mnuBelvoraFileLocations"), true);
+        SetItemVisible(QStringLiteral("mnuAudioSettings"), false);
+        picPlayer->setVisible(false);
+        services.NumberOfCartPlayers = 0;
+    }
+
+    // 14-16. The login.
+    SplashAction(QStringLiteral("Reading Users Settings"));
+    SplashAction(QStringLiteral("User Login"));
+    LightStep(QStringLiteral("securityon"), QStringLiteral("Load User Security"));
+    VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
+    if (directory) {
+        QObject::disconnect(m_loginLink);
+        m_loginLink = connect(directory, &VTDirectory::clsVTDirectoryLocal::ContactLogin, this, &frmMain::ContactLogin);
+        Sonavel_FN::AttachLoginRequest(directory, this);
+    }
+    VTDirectory::ContactPtr named;
+    const QString user = GetNamedValue(startup.CommandLineAsTyped, QStringLiteral("/User"), QStringLiteral("="), false,
+                                       QStringLiteral(" "));
+    if (!user.isEmpty() && directory)
+        named = directory->FindContactByLoginName(user);
+    const bool autoLogin = Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("Startup.AutoLogin"), 1) != 0;
+    if (!Sonavel_FN::LoginUser(autoLogin, named))
+        return EndStartup(exitLoginFailed);
+
+    // 17, 18. The database named on the command line, else the last one.
+    QString candidate;
+    if (line.contains(QStringLiteral("/DATABASE"))) {
+        QString name = GetNamedValue(line, QStringLiteral("/DATABASE"), QStringLiteral("="), false, QStringLiteral(" "));
+        // Only a database of the data folder, by its bare name.
+        if (ADO_DatabaseFunctions::IsPlainDatabaseName(name)) {
+            if (GetFileExtension(name).toLower() != QStringLiteral("mdb"))
+                name += QStringLiteral(".mdb");
+            candidate = Joined(state.DataFolder, name);
+            if (GetFileSize(candidate) <= 0)
+                candidate.clear();
+            else if (const std::optional<QString> local = paths::TryResolve(candidate))
+                candidate = Joined(state.DataFolder, QFileInfo(*local).fileName()); // the name as it is on disk
+        }
+    }
+    SplashAction(QStringLiteral("Choosing Database"));
+    if (candidate.isEmpty()
+        && Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("OpenPreviousDatabase"), 1) != 0) {
+        const QString last = Registry::GetRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("LastV3Database"), QString());
+        if (!last.isEmpty()) {
+            candidate = Joined(state.DataFolder, last);
+            if (GetFileSize(candidate) <= 0)
+                candidate.clear();
+        }
+    }
+
+    // 19, 20. The working database.
+    QString firstV2;
+    const bool hasV2 = DAO_DatabaseFunctions::GetNumberDatabases(state.DataFolder, edbtSonavel, firstV2, 1) >= 1;
+    SetItemVisible(QStringLiteral("mnuUpgradeSV2Database"), hasV2);
+    SetItemVisible(QStringLiteral("mnuImportFromAnotherSchedulerSep"), hasV2);
+    ChooseSVDatabase(candidate);
+
+    // 21-24. The frame.
+    if (!line.contains(QStringLiteral("/NOSUBCLASS"))) {
+        Trace(QStringLiteral("Pre Sub-Class"));
+        SubclassMDIClient();
+    }
+    DockedForm = picMenuTab();
+    Trace(QStringLiteral("Set security"));
+    Trace(QStringLiteral("Check for help file"));
+    for (const QString& item : frmMainHelp::HelpItemsToHide())
+        SetItemVisible(item, false);
+    DisplayMenuTab(1);
+
+    // 25-27. Shown.
+    Trace(QStringLiteral("Pre show"));
+    show();
+    if (services.NumberOfCartPlayers < 1) {
+        picPlayer->hide();
+    } else if (services.ShowCartPlayers) {
+        services.ShowCartPlayers(picPlayer, services.NumberOfCartPlayers);
+    }
+    UnloadCurrentSplash();
+    bFullyLoaded = true;
+    m_loading = false;
+
+    // 28, 29.
+    if (startup.ScheduledStart)
+        RunSchedulingPass();
+    if (line.contains(QStringLiteral("/QUIT"))) {
+        close();
+        if (!m_unloaded)
+            Unload();
+        return false;
+    }
+    return true;
+}
+
+void frmMain::RunSchedulingPass()
+{
+    using namespace MainWindow;
+    Sonavel_FN::StartupState& startup = Sonavel_FN::Startup();
+    const QString& line = State().CommandLine;
+    VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
+    const VTDirectory::ContactPtr user = directory ? directory->CurrentUser() : nullptr;
+    clsSVDatabase* database = ProgramDatabase();
+    if (!user || !user->ProgramRights.CanSchedule) {
+        ui::MsgBox(QStringLiteral("You do not have the correct Access Rights to Schedule"), ui::vbExclamation);
+        ExitCode = exitNoScheduleRight;
+    } else if (!database || !database->SVDatabase) {
+        ExitCode = exitNoDatabase;
+    } else if (iScheduleWindow* schedule = Services().ScheduleWindow ? Services().ScheduleWindow() : nullptr) {
+        schedule->ShowAndBringToFront();
+        schedule->DisplaySchedule();
+        auto apply = [&line](const QString& key, const std::function<void(const QString&, const QString&)>& set) {
+            const QString value = GetNamedValue(line, key, QStringLiteral("="), false, QStringLiteral(" "));
+            if (value.isEmpty())
+                return;
+            const DateTimePair when = ParseRelativeDayTime(value);
+            if (when.day > 0) {
+                const QString date = vbrt::FormatDate(double(when.day), QStringLiteral("ddddd"));
+                set(date, SecondsToTimeText(when.seconds, 2).left(2));
+            }
+        };
+        apply(QStringLiteral("/START"), [schedule](const QString& d, const QString& h) { schedule->SetStart(d, h); });
+        apply(QStringLiteral("/END"), [schedule](const QString& d, const QString& h) { schedule->SetEnd(d, h); });
+        if (!schedule->ClickSchedule())
+            ExitCode = exitSchedulingFailed;
+    } else {
+        NotAvailable(QStringLiteral("frmSchedule"));
+        ExitCode = exitScheduleNotAvailable;
+    }
+    startup.ScheduledStart = false;
+}

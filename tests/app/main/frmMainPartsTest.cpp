@@ -1,0 +1,359 @@
+#include "MainWindowTestSupport.h"
+
+#include "app/common/Sonavel_FNDirectory.h"
+#include "app/main/ChildWindowCommands.h"
+#include "app/main/frmMain.h"
+#include "app/main/frmMainDBCallback.h"
+#include "app/database/DAO_DatabaseFunctionsSettings.h"
+#include "platform/vbrt/Err.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+#include <set>
+
+using namespace maintest;
+
+namespace {
+
+bool MakeFolder(const QString& path)
+{
+    return QDir().mkpath(path);
+}
+
+} // namespace
+
+TEST(FolderIsInside, ComparesWholeFolderNames)
+{
+    struct Case {
+        QString folder, parent;
+        bool inside;
+    } cases[] = {
+        {"C:\\Playout\\Data", "C:\\Play", false},
+        {"C:\\Play\\SONAVEL", "c:\\play", true},
+        {"C:\\Play", "C:\\Play\\", true},
+        {"/srv/play/SONAVEL", "/srv/play", true},
+        {"/srv/player", "/srv/play", false},
+        {"/srv/play", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Sonavel_FN::FolderIsInside(c.folder, c.parent), c.inside) << c.folder.toStdString();
+}
+
+using StartupSettingsTest = MainFixture;
+
+TEST_F(StartupSettingsTest, FirstStartAsksOnceThenBrowsesFromTheDefaultFolder)
+{
+    Registry::DeleteRegValue(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "PromptedForBelvoraSetup");
+    Registry::DeleteRegValue(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "DatabasePath");
+    answerer.answers = {ui::vbNo};
+    answerer.folder = DataFolder();
+    bool belvora = false;
+    ASSERT_TRUE(Sonavel_FN::LoadStartupSettings(belvora));
+    EXPECT_EQ(answerer.boxes.size(), 1);
+    EXPECT_EQ(answerer.browses, 1);
+    EXPECT_EQ(State().DataFolder, DataFolder());
+    EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "DatabasePath", ""), DataFolder());
+
+    // The next start asks nothing.
+    Sonavel_FN::ResetStartupState();
+    answerer.boxes.clear();
+    ASSERT_TRUE(Sonavel_FN::LoadStartupSettings(belvora));
+    EXPECT_TRUE(answerer.boxes.isEmpty());
+    EXPECT_EQ(answerer.browses, 1);
+}
+
+TEST_F(StartupSettingsTest, CancelOfTheQuestionOrOfTheBrowserStops)
+{
+    Registry::DeleteRegValue(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "PromptedForBelvoraSetup");
+    Registry::DeleteRegValue(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "DatabasePath");
+    bool belvora = false;
+    answerer.answers = {ui::vbCancel};
+    EXPECT_FALSE(Sonavel_FN::LoadStartupSettings(belvora));
+    answerer.answers = {ui::vbNo};
+    answerer.folder.clear();
+    EXPECT_FALSE(Sonavel_FN::LoadStartupSettings(belvora));
+}
+
+TEST_F(StartupSettingsTest, MissingDataFolderIsCorrectedOrStops)
+{
+    Registry::SaveRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "DatabasePath",
+                            testsupport::TestPath("gone"), "");
+    bool belvora = false;
+    answerer.answers = {ui::vbNo};
+    EXPECT_FALSE(Sonavel_FN::LoadStartupSettings(belvora));
+
+    answerer.answers = {ui::vbYes};
+    answerer.folder = DataFolder();
+    EXPECT_TRUE(Sonavel_FN::LoadStartupSettings(belvora));
+    EXPECT_EQ(State().DataFolder, DataFolder());
+}
+
+TEST_F(StartupSettingsTest, MoveDatabaseFolderCopiesDatabasesWithTheirContentAndSwitches)
+{
+    const QString station = MakeStation("Station.mdb");
+    MakeFolder(DataFolder() + "/Station/LOGS");
+    QFile log(DataFolder() + "/Station/LOGS/040501.LOG");
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("x");
+    log.close();
+    const QString target = testsupport::TestPath("play/SONAVEL");
+    ASSERT_TRUE(Sonavel_FN::MoveDatabaseFolder(DataFolder(), target, true));
+    EXPECT_TRUE(QFile::exists(target + "/Station.mdb"));
+    EXPECT_TRUE(QFile::exists(target + "/Station/LOGS/040501.LOG"));
+    EXPECT_TRUE(QFile::exists(station));
+    EXPECT_EQ(State().DataFolder, target);
+
+    // An empty source folder still makes the target and switches to it.
+    const QString empty = testsupport::TestPath("empty");
+    MakeFolder(empty);
+    ASSERT_TRUE(Sonavel_FN::MoveDatabaseFolder(empty, testsupport::TestPath("fresh"), true));
+    EXPECT_TRUE(QDir(testsupport::TestPath("fresh")).exists());
+    EXPECT_EQ(State().DataFolder, testsupport::TestPath("fresh"));
+}
+
+// The content folder follows the chooser's copies, deletions and renames; the backups never.
+TEST(frmMainDBCallback, ContentFolderFollowsTheDatabase)
+{
+    const QString folder = testsupport::TestPath("db");
+    MakeFolder(folder + "/One/LOGS");
+    MakeFolder(folder + "/Backups");
+    frmMainDBCallback callback;
+    callback.DatabaseCopied(edbtSonavelv3, folder, "", "One", "Two");
+    EXPECT_TRUE(QDir(folder + "/Two/LOGS").exists());
+    callback.DatabaseCopied(edbtSonavelv3, folder, "", "Missing", "Three");
+    EXPECT_FALSE(QDir(folder + "/Three").exists());
+    callback.DatabaseRenamed(edbtSonavelv3, folder, "", "Two", "Renamed");
+    EXPECT_TRUE(QDir(folder + "/Renamed").exists());
+    EXPECT_FALSE(QDir(folder + "/Two").exists());
+    callback.DatabaseDeleted(edbtSonavel, folder, "", "Renamed"); // version 2: folder stays
+    EXPECT_TRUE(QDir(folder + "/Renamed").exists());
+    callback.DatabaseDeleted(edbtSonavelv3, folder, "", "Renamed");
+    EXPECT_FALSE(QDir(folder + "/Renamed").exists());
+    callback.DatabaseDeleted(edbtSonavelv3, folder, "", "Backups");
+    callback.DatabaseRenamed(edbtSonavelv3, folder, "", "Backups", "Moved");
+    callback.DatabaseDeleted(edbtSonavelv3, folder, "", "..");
+    EXPECT_TRUE(QDir(folder + "/Backups").exists());
+    EXPECT_TRUE(QDir(folder + "/One").exists());
+}
+
+namespace {
+
+class MainWindowTest : public MainFixture {
+protected:
+    std::unique_ptr<frmMain> main;
+    void SetUp() override
+    {
+        MainFixture::SetUp();
+        MakeStation("only.mdb");
+        main = std::make_unique<frmMain>();
+        Sonavel_FN::Startup().CommandLineAsTyped = "/NOPREVCHECK";
+        ASSERT_TRUE(main->Load());
+    }
+    void TearDown() override
+    {
+        main.reset();
+        MainFixture::TearDown();
+    }
+};
+
+// A child window that offers some of the commands.
+class Printable : public QWidget, public ChildWindowCommands {
+public:
+    bool printable = true;
+    bool refuseClose = false;
+    int printed = 0;
+    int16_t moved = -1;
+    bool CanPrint(bool& result) override
+    {
+        result = printable;
+        return true;
+    }
+    bool PrintInfo() override
+    {
+        ++printed;
+        return true;
+    }
+    bool MoveToPosition(int16_t& p) override
+    {
+        moved = p;
+        return true;
+    }
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (refuseClose)
+            e->ignore();
+        else
+            QWidget::closeEvent(e);
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, FileMenuFollowsTheActiveChildWindow)
+{
+    main->mnuFile_Opening();
+    EXPECT_FALSE(main->Item("mnuFileClose")->isEnabled());
+    EXPECT_FALSE(main->Item("mnuFilePrint")->isEnabled());
+
+    auto* plain = new QWidget;
+    main->ShowChild(plain);
+    main->mnuFile_Opening();
+    EXPECT_TRUE(main->Item("mnuFileClose")->isEnabled());
+    EXPECT_FALSE(main->Item("mnuFilePrint")->isEnabled());
+    // Print over a window without PrintInfo reports and prints nothing.
+    answerer.boxes.clear();
+    main->mnuFilePrint_Click();
+    ASSERT_EQ(answerer.boxes.size(), 1);
+    EXPECT_TRUE(answerer.boxes[0].startsWith("There was a problem printing, so printing was abandoned"));
+    EXPECT_FALSE(main->bPrinting);
+
+    auto* list = new Printable;
+    main->ShowChild(list);
+    main->mnuFile_Opening();
+    EXPECT_TRUE(main->Item("mnuFilePrint")->isEnabled());
+    main->mnuFilePrint_Click();
+    EXPECT_EQ(list->printed, 1);
+    main->Click("mnuDeckViewBottom");
+    EXPECT_EQ(list->moved, 100);
+}
+
+TEST_F(MainWindowTest, DeckQuartersGiveTheirWholeRange)
+{
+    std::set<int> seen;
+    for (int i = 0; i < 3000; ++i) {
+        const int v = frmMain::RandomDeckPosition(75);
+        ASSERT_GE(v, 75);
+        ASSERT_LE(v, 100);
+        seen.insert(v);
+    }
+    EXPECT_EQ(seen.size(), 26u);
+}
+
+TEST_F(MainWindowTest, ClosingWhilePrintingOrRefusedByAChildKeepsTheProgramAsItWas)
+{
+    main->bPrinting = true;
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(answerer.boxes.contains("You cannot quit while Sonavel is printing"));
+    EXPECT_FALSE(main->bUnloading);
+    main->bPrinting = false;
+
+    auto* editor = new Printable;
+    editor->refuseClose = true;
+    main->ShowChild(editor);
+    int terminated = 0;
+    MainWindow::Services().TerminateAudio = [&terminated] { ++terminated; };
+    EXPECT_FALSE(main->close());
+    EXPECT_FALSE(main->bUnloading);
+    EXPECT_EQ(terminated, 0);
+    EXPECT_NE(ProgramDatabase(), nullptr);
+    editor->refuseClose = false;
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(terminated, 1);
+    EXPECT_EQ(ProgramDatabase(), nullptr);
+    EXPECT_EQ(Sonavel_FN::Directory(), nullptr);
+}
+
+TEST_F(MainWindowTest, SideMenuTabsAndButtons)
+{
+    EXPECT_EQ(main->SideMenuButtons().size(), 6u); // index 0 and five buttons
+    main->MenuTabMouseDown(70, 450);               // the last row of the tab picture: tab 6
+    EXPECT_EQ(main->MenuTabIndex, 6);
+    EXPECT_EQ(main->SideMenuButtons().size(), 4u);
+    EXPECT_FALSE(main->sftMenu()[4]->isVisible() && main->sftMenu()[4]->isVisibleTo(main->picMenuTab()));
+    const size_t made = main->sftMenu().size();
+    main->MenuTabMouseDown(70, 451); // below the tabs: nothing
+    main->MenuTabMouseDown(63, 10);  // left of the labels: nothing
+    EXPECT_EQ(main->MenuTabIndex, 6);
+    main->DisplayMenuTab(1);
+    EXPECT_TRUE(main->sftMenu()[5]->isVisibleTo(main->picMenuTab()));
+    EXPECT_EQ(main->sftMenu().size(), made);
+    EXPECT_EQ(main->sftMenu()[2]->toolTip(), "Search for one or more Songs");
+}
+
+TEST_F(MainWindowTest, ScheduleButtonsNeedTheSchedulingRightOnTheClick)
+{
+    VTDirectory::ContactPtr user = Sonavel_FN::Directory()->CurrentUser();
+    ASSERT_TRUE(user);
+    user->ProgramRights.CanSchedule = false;
+    main->DisplayMenuTab(5);
+    answerer.boxes.clear();
+    for (int i = 1; i <= 4; ++i)
+        main->SideMenuClick(i);
+    EXPECT_EQ(answerer.boxes,
+              QStringList({"You do not have the correct Access Rights to Schedule",
+                           "You do not have the correct Access Rights to Un-Schedule",
+                           "You do not have the correct Access Rights to View the Schedule",
+                           "You do not have the correct Access Rights to View the Schedule History"}));
+}
+
+TEST_F(MainWindowTest, HistoryButtonsSayWhenThereIsNoHistory)
+{
+    answerer.boxes.clear();
+    main->DisplayMenuTab(1);
+    main->SideMenuClick(4);
+    ASSERT_EQ(answerer.boxes.size(), 1);
+    EXPECT_EQ(answerer.boxes[0], "There is no Song History available - this may be because no songs have been entered,\n"
+                                 "or there are no schedule logs available.");
+}
+
+TEST_F(MainWindowTest, NoPrimaryPlayoutSystemHidesThePlayoutMenu)
+{
+    bool setup = true;
+    main->SetupPrimaryPlayoutSystem(setup);
+    EXPECT_FALSE(main->Item("mnuPlayoutSystem")->isVisible());
+    EXPECT_EQ(State().HardDiskItemWord, "H/Disk");
+    EXPECT_EQ(State().PrimaryPlayoutSystem, nullptr);
+}
+
+TEST_F(MainWindowTest, LogRemovalAsksOnceAWeekOnlyWhenSomethingWasScheduledAndNeverForTooFewDays)
+{
+    clsSVDatabase* database = ProgramDatabase();
+    ASSERT_TRUE(database && database->SVDatabase);
+    main->Today = [] { return 45000; };
+    bool setup = false;
+    answerer.boxes.clear();
+    main->SetupPrimaryPlayoutSystem(setup); // nothing scheduled yet
+    EXPECT_TRUE(answerer.boxes.isEmpty());
+
+    {
+        jet::RecordsetPtr history = database->SVDatabase->OpenTable("ScheduleHistory");
+        history->AddNew();
+        history->SetValue("Week", 6000);
+        history->SetValue("Scheduled", QString(168, QLatin1Char('1')));
+        history->Update();
+        history->Close();
+    }
+    answerer.answers = {ui::vbNo};
+    main->SetupPrimaryPlayoutSystem(setup);
+    EXPECT_EQ(answerer.boxes.size(), 1);
+    main->SetupPrimaryPlayoutSystem(setup); // answered No this week
+    EXPECT_EQ(answerer.boxes.size(), 1);
+
+    DAO_DatabaseFunctions::SaveDatabaseSetting(database->tbSVSettings, "AutoRemoveLogsLastRun", 0, 0, true);
+    DAO_DatabaseFunctions::SaveDatabaseSetting(database->tbSVSettings, "AutoRemoveLogsDays", "0", 90, true);
+    main->SetupPrimaryPlayoutSystem(setup);
+    EXPECT_EQ(answerer.boxes.size(), 1);
+    main->mnuExpireHistories_Click();
+    EXPECT_EQ(answerer.boxes.size(), 1);
+}
+
+TEST_F(MainWindowTest, LoginRightsSetTheMenus)
+{
+    VTDirectory::ContactPtr user = Sonavel_FN::Directory()->CurrentUser();
+    ASSERT_TRUE(user);
+    EXPECT_TRUE(main->Item("mnuSettings")->isEnabled());
+    user->ProgramRights.CanAdminister = false;
+    user->DirectoryRights.CanEditContacts = false;
+    main->ContactLogin();
+    EXPECT_FALSE(main->Item("mnuSettings")->isEnabled());
+    EXPECT_FALSE(main->Item("mnuUsers")->isEnabled());
+    // Items whose window is not built are shown disabled.
+    EXPECT_FALSE(main->Item("mnuNewSong")->isEnabled());
+}

@@ -1,0 +1,238 @@
+#include "MainWindowTestSupport.h"
+
+#include "app/common/Sonavel_FNDirectory.h"
+#include "app/main/frmMain.h"
+#include "platform/vbrt/Format.h"
+#include "platform/vbrt/OleDate.h"
+
+#include <QAction>
+#include <QDate>
+#include <QMenu>
+
+using namespace maintest;
+
+namespace {
+
+// The schedule window as the scheduling pass drives it.
+class ScheduleStandIn : public MainWindow::iScheduleWindow {
+public:
+    QStringList calls;
+    bool result = true;
+    void ShowAndBringToFront() override { calls << "Show"; }
+    void DisplaySchedule() override { calls << "DisplaySchedule"; }
+    void DisplayUnSchedule() override { calls << "DisplayUnSchedule"; }
+    void DisplayPlayout() override { calls << "DisplayPlayout"; }
+    void DisplayRemovePlayout() override { calls << "DisplayRemovePlayout"; }
+    void SetStart(const QString& d, const QString& h) override { calls << "Start " + d + " " + h; }
+    void SetEnd(const QString& d, const QString& h) override { calls << "End " + d + " " + h; }
+    bool ClickSchedule() override
+    {
+        calls << "Schedule";
+        return result;
+    }
+};
+
+class StartupTest : public MainFixture {
+protected:
+    ScheduleStandIn schedule;
+    void SetUp() override
+    {
+        MainFixture::SetUp();
+        MainWindow::Services().ScheduleWindow = [this] { return &schedule; };
+    }
+    // Starts the program with a command line; returns whether it goes on running.
+    bool Start(frmMain& main, const QString& line)
+    {
+        Sonavel_FN::Startup().CommandLineAsTyped = line;
+        return main.Load();
+    }
+};
+
+QString DateText(const QDate& d)
+{
+    return vbrt::FormatDate(vbrt::ToOleDate(d), "ddddd");
+}
+
+} // namespace
+
+TEST_F(StartupTest, QuitWithoutScheduleStartsCompletelyAndClosesAgain)
+{
+    MakeStation("only.mdb");
+    frmMain main;
+    EXPECT_FALSE(Start(main, "/NOPREVCHECK /QUIT"));
+    EXPECT_EQ(main.ExitCode, 0);
+    EXPECT_TRUE(main.bFullyLoaded);
+    EXPECT_TRUE(main.Unloaded());
+    EXPECT_TRUE(schedule.calls.isEmpty());
+    // The one database of the data folder was opened and remembered, then closed at shut-down.
+    EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", ""), "only.mdb");
+    EXPECT_EQ(ProgramDatabase(), nullptr);
+    EXPECT_EQ(Sonavel_FN::Directory(), nullptr);
+}
+
+// The scheduling switch with each form of range, and the endings of a scheduling run.
+TEST_F(StartupTest, SchedulingSwitchesRunOnePassAndSayHowItEnded)
+{
+    const QDate today = QDate::currentDate();
+    struct Case {
+        QString line;
+        bool scheduleResult;
+        bool available;
+        QStringList expected;
+        int exitCode;
+    } cases[] = {
+        {"/NOPREVCHECK /SCHEDULE /QUIT", true, true, {"Show", "DisplaySchedule", "Schedule"}, 0},
+        {"/NOPREVCHECK /SCHEDULE /QUIT /start=2004-05-01T06:00 /end=2004-05-02T23:00", true, true,
+         {"Show", "DisplaySchedule", "Start " + DateText(QDate(2004, 5, 1)) + " 06",
+          "End " + DateText(QDate(2004, 5, 2)) + " 23", "Schedule"},
+         0},
+        {"/NOPREVCHECK /SCHEDULE /QUIT /start=nowday+1T00:00", true, true,
+         {"Show", "DisplaySchedule", "Start " + DateText(today.addDays(1)) + " 00", "Schedule"}, 0},
+        {"/NOPREVCHECK /SCHEDULE /QUIT", false, true, {"Show", "DisplaySchedule", "Schedule"},
+         MainWindow::exitSchedulingFailed},
+        {"/NOPREVCHECK /SCHEDULE /QUIT", true, false, {}, MainWindow::exitScheduleNotAvailable},
+    };
+    MakeStation("only.mdb");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        ResetProgramState();
+        Sonavel_FN::ResetStartupState();
+        schedule.calls.clear();
+        schedule.result = c.scheduleResult;
+        if (c.available)
+            MainWindow::Services().ScheduleWindow = [this] { return &schedule; };
+        else
+            MainWindow::Services().ScheduleWindow = nullptr;
+        frmMain main;
+        EXPECT_FALSE(Start(main, c.line));
+        EXPECT_EQ(schedule.calls, c.expected);
+        EXPECT_EQ(main.ExitCode, c.exitCode);
+        EXPECT_FALSE(Sonavel_FN::Startup().ScheduledStart);
+        EXPECT_TRUE(ui::Unattended());
+        ui::SetUnattended(false);
+    }
+}
+
+// "/DATABASE" takes only a bare name of the data folder.
+TEST_F(StartupTest, DatabaseSwitchTakesOnlyABareNameOfTheDataFolder)
+{
+    MakeStation("STATION.mdb", "Station");
+    MakeStation("other.mdb", "Other");
+    const QString outside = testsupport::TestPath("outside.mdb");
+    {
+        QString t = "Outside";
+        DAO_DatabaseFunctions::ValidateDatabase(outside, edbtSonavelv3, true, t);
+    }
+    struct Case {
+        QString value;
+        QString opened; // the file name remembered as opened
+    } cases[] = {
+        {"station", "STATION.mdb"},
+        {"STATION.MDB", "STATION.mdb"},
+        {"other", "other.mdb"},
+        // Anything else is dropped: the last database used opens instead.
+        {"../outside", "other.mdb"},
+        {testsupport::TestPath("outside"), "other.mdb"},
+        {"missing", "other.mdb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        ResetProgramState();
+        Sonavel_FN::ResetStartupState();
+        Registry::SaveRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", "other.mdb", "");
+        frmMain main;
+        Sonavel_FN::Startup().CommandLineAsTyped = "/NOPREVCHECK /DATABASE=" + c.value + " /QUIT";
+        EXPECT_FALSE(main.Load());
+        EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", "")
+                      .toLower(),
+                  c.opened.toLower());
+    }
+}
+
+// The screen must be at least 600 pixels high; its width is not tested.
+TEST_F(StartupTest, ScreenLowerThan600PixelsIsRefused)
+{
+    MakeStation("only.mdb");
+    struct Case {
+        QSize size;
+        bool refused;
+    } cases[] = {{QSize(1024, 576), true}, {QSize(640, 800), false}};
+    for (const Case& c : cases) {
+        ResetProgramState();
+        Sonavel_FN::ResetStartupState();
+        answerer.boxes.clear();
+        frmMain main;
+        main.ScreenSize = [&c] { return c.size; };
+        Start(main, "/NOPREVCHECK /QUIT");
+        EXPECT_EQ(main.ExitCode, c.refused ? MainWindow::exitComputerRefused : 0);
+        EXPECT_EQ(answerer.boxes.contains(QStringLiteral("You must have your display set to at least 800x600 to use Sonavel\n\n"
+                                                         "You can change this in 'Display' in the Control Panel")),
+                  c.refused);
+        EXPECT_FALSE(main.bFullyLoaded && c.refused);
+    }
+}
+
+TEST_F(StartupTest, WithoutTheMakersSystemAudioSettingsAndPlayerStripAreHidden)
+{
+    MakeStation("only.mdb");
+    frmMain main;
+    EXPECT_TRUE(Start(main, "/NOPREVCHECK"));
+    EXPECT_TRUE(main.Item("mnuBelvoraFileLocations")->isVisible());
+    EXPECT_FALSE(main.Item("mnuAudioSettings")->isVisible());
+    EXPECT_FALSE(main.picPlayer->isVisible());
+    // Help items whose files are missing are hidden.
+    EXPECT_FALSE(main.Item("mnuHelpTip")->isVisible());
+    // The database is open: its controls are enabled and the caption names it and the user.
+    EXPECT_TRUE(main.Item("mnuSong")->isEnabled());
+    EXPECT_TRUE(main.windowTitle().startsWith("Veltrane Ltd. Sonavel - Test FM ("));
+    EXPECT_TRUE(main.windowTitle().endsWith(" logged in)"));
+    EXPECT_EQ(main.MenuTabIndex, 1);
+    EXPECT_EQ(main.DockedForm, main.picMenuTab());
+    EXPECT_TRUE(main.LogoInstalled());
+    main.close();
+    EXPECT_TRUE(main.Unloaded());
+}
+
+TEST_F(StartupTest, NoSubClassAndNoLogoInAnyCaseLeaveThePlainBackground)
+{
+    MakeStation("only.mdb");
+    for (const QString line : {"/nosubclass", "/NoLogo"}) {
+        ResetProgramState();
+        Sonavel_FN::ResetStartupState();
+        frmMain main;
+        EXPECT_TRUE(Start(main, "/NOPREVCHECK " + line));
+        EXPECT_FALSE(main.LogoInstalled());
+        main.close();
+    }
+}
+
+TEST_F(StartupTest, ProfileSwitchChoosesTheProfilesIniFileAndDirectoryProfile)
+{
+    MakeStation("only.mdb");
+    struct Case {
+        QString profile, ini, directoryProfile;
+    } cases[] = {{"Profile1", "Belvora.ini", "Profile1"}, {"Studio2", "Studio2.ini", "Studio2"}};
+    for (const Case& c : cases) {
+        ResetProgramState();
+        Sonavel_FN::ResetStartupState();
+        Sonavel_FN::Startup().CommandLineAsTyped = "/NOPREVCHECK /Profile=" + c.profile;
+        bool belvora = false;
+        ASSERT_TRUE(Sonavel_FN::LoadStartupSettings(belvora));
+        EXPECT_EQ(State().ProfileIniFile, c.ini);
+        EXPECT_EQ(Sonavel_FN::Startup().ActiveProfile, c.profile);
+        ASSERT_NE(Sonavel_FN::Directory(), nullptr);
+        EXPECT_EQ(Sonavel_FN::Directory()->DirectoryProfile, c.directoryProfile);
+        EXPECT_FALSE(belvora);
+        Sonavel_FN::ResetStartupState();
+    }
+}
+
+TEST_F(StartupTest, DebugSwitchTracesEveryLevel)
+{
+    Sonavel_FN::Startup().CommandLineAsTyped = "/debug";
+    State().CommandLine = "/debug";
+    bool belvora = false;
+    ASSERT_TRUE(Sonavel_FN::LoadStartupSettings(belvora));
+    EXPECT_EQ(State().DebugLevel, -1);
+    EXPECT_EQ(State().CommandLine, "/DEBUG");
+}
