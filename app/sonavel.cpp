@@ -1,6 +1,7 @@
 // The program: makes the application object and the main window, whose start-up does the rest.
 
 #include "app/main/MainServices.h"
+#include "app/main/ProgramServices.h"
 #include "app/main/Sonavel_FNStartup.h"
 #include "app/main/frmMain.h"
 #include "platform/ui/Dialogs.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     ui::SetAppTitle(QStringLiteral("Sonavel"));
     MainWindow::Services().MakeSplash = MainWindow::MakeSplashWindow;
+    InstallProgramServices();
     Sonavel_FN::Startup().CommandLineAsTyped = CommandLineText(QApplication::arguments());
 
     int result = 0;

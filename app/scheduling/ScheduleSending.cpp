@@ -105,15 +105,16 @@ bool ScheduleSending::sendSongLinkInfo() const
     return vbrt::Val(text) != 0;
 }
 
-void ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePair& end, const QString& mask)
+bool ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePair& end, const QString& mask)
 {
     const QString rangeText = RangeText(start, end);
     if (m_systems.empty()) {
         ui::MsgBox(QStringLiteral("There are no Playout Systems configured to send Logs to"), ui::vbExclamation);
-        return;
+        return false;
     }
     const double dStart = GeneralFunctions::DayTimeToDate(start);
     const double dEnd = GeneralFunctions::DayTimeToDate(end);
+    bool everySent = true;
     for (const auto& system : m_systems) {
         if (!system)
             continue;
@@ -121,6 +122,7 @@ void ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePai
         UpdateBracket bracket(*system);
         if (!bracket.Begin()) {
             reportNoConnection(*system);
+            everySent = false;
             continue;
         }
         if (sendSongLinkInfo() && StoresSVInfo(int32_t(system->LogFlags())))
@@ -129,8 +131,11 @@ void ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePai
         addActivity(Sonavel_FN::dhaSendToPlayout, QStringLiteral("Send to Playout"), *system, rangeText, sent);
         if (sent)
             Sonavel_FN::MarkScheduleHistory(start, end, copy, kScheduled, kSent);
+        else
+            everySent = false;
         bracket.Finish();
     }
+    return everySent;
 }
 
 void ScheduleSending::RemoveFromPlayout(const DateTimePair& start, const DateTimePair& end, const QString& mask)

@@ -38,8 +38,9 @@ public:
     static QString RangeText(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end);
 
     // The send: every reachable system gets the range and its copy of the mask; a successful
-    // send turns the copy's scheduled hours (1) into sent hours (5).
-    void SendToPlayout(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
+    // send turns the copy's scheduled hours (1) into sent hours (5). True when there was a system
+    // and every one was reached and took the logs.
+    bool SendToPlayout(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
                        const QString& mask);
     // The removal: every reachable system that can remove logs takes the range back; a
     // successful removal turns the copy's sent hours (5) back into scheduled hours (1).

@@ -70,6 +70,9 @@ public:
     // 64 characters: "Y" at the style number of every ticked style.
     QString StylesString() const;
     bool Busy() const { return bBusy; }
+    // Whether the last Schedule command scheduled its range and, when it sent the logs, every
+    // playout system took them.
+    bool LastScheduleSucceeded = false;
     // The scheduler object the window made at load.
     clsAutoSchedule* AutoSchedule() const { return cAutoSchedule.get(); }
     // The runs the commands start; none (the default) runs the window's scheduler object. The

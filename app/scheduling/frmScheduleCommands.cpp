@@ -154,9 +154,11 @@ void frmSchedule::cmdSchedule_Click()
     const QString styles = StylesString();
     fraProgress->show();
     fraProgress->raise();
+    LastScheduleSucceeded = false;
     guarded(*this, QStringLiteral("scheduling the logs"), [&] {
         if (!runSchedule(start, end, mask, styles))
             return;
+        bool succeeded = true;
         DisplayLastScheduled();
         repaint();
         if (chkDisplaySchedule->isChecked())
@@ -168,7 +170,8 @@ void frmSchedule::cmdSchedule_Click()
                               ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1)
                 == ui::vbYes;
         if (send)
-            ScheduleSending(configuredSystems(), ProgramDatabase()).SendToPlayout(start, end, mask);
+            succeeded = ScheduleSending(configuredSystems(), ProgramDatabase()).SendToPlayout(start, end, mask);
+        LastScheduleSucceeded = succeeded;
     });
     fraProgress->hide();
     guarded(*this, QStringLiteral("refreshing the history windows"), [&] {

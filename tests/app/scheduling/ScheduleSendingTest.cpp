@@ -38,7 +38,8 @@ TEST_F(ScheduleSendingTest, SendServesEverySystemAndMarksOnlyWhatASuccessfulSend
     Configure("TestFailing", "Path=\"failing\"");
     Configure("TestWorking", "Path=\"working\"");
 
-    Sending().SendToPlayout(From(kDay, 6), To(kDay, 9), DayMask(kDay, {6, 7, 8, 9}));
+    // An unreachable system and a failing one: the send as a whole did not succeed.
+    EXPECT_FALSE(Sending().SendToPlayout(From(kDay, 6), To(kDay, 9), DayMask(kDay, {6, 7, 8, 9})));
 
     // The unreachable system: one box, no activity entry, no FinishUpdate.
     EXPECT_EQ(Boxes(), (QStringList{"There was a problem opening a connection to the Refusing Output Playout System"}));
@@ -101,7 +102,7 @@ TEST_F(ScheduleSendingTest, SongAndLinkInformationGoesOnlyWhenTheSettingAndTheFl
             Sql("INSERT INTO Settings (Item, Value) VALUES ('Schedule.SendSongLinkInfo', ?)", {QString(c.setting)});
         working->LogFlags = c.flags;
         working->Calls.clear();
-        Sending().SendToPlayout(From(kDay, 6), To(kDay, 6), DayMask(kDay, {6}));
+        EXPECT_TRUE(Sending().SendToPlayout(From(kDay, 6), To(kDay, 6), DayMask(kDay, {6})));
         EXPECT_EQ(working->Calls.contains("UpdateSVInformation(False)"), c.expected)
             << (c.setting ? c.setting : "none") << " " << c.flags;
     }

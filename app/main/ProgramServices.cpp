@@ -1,0 +1,75 @@
+#include "app/main/ProgramServices.h"
+
+#include "app/common/ProgramState.h"
+#include "app/main/MainServices.h"
+#include "app/playout/PlayoutAdapterClasses.h"
+#include "app/playout/PlayoutProgressWindow.h"
+#include "app/scheduling/frmItemHistory.h"
+#include "app/scheduling/frmPassOrder.h"
+#include "app/scheduling/frmSchedule.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+namespace {
+
+// The one Schedule window of the run as the main window drives it; made again after the user
+// closed it.
+class ScheduleWindowService : public MainWindow::iScheduleWindow {
+public:
+    frmSchedule& Window()
+    {
+        if (!m_window)
+            m_window = new frmSchedule();
+        return *m_window;
+    }
+    void ShowAndBringToFront() override
+    {
+        frmSchedule& window = Window();
+        window.show();
+        window.raise();
+        window.activateWindow();
+    }
+    void DisplaySchedule() override { Window().DisplaySchedule(); }
+    void DisplayUnSchedule() override { Window().DisplayUnSchedule(); }
+    void DisplayPlayout() override { Window().DisplayPlayout(); }
+    void DisplayRemovePlayout() override { Window().DisplayRemovePlayout(); }
+    void SetStart(const QString& dateText, const QString& hourText) override
+    {
+        frmSchedule& window = Window();
+        window.txtStartHour->setText(hourText);
+        window.txtASStartDate->setText(dateText);
+        window.txtASStartDate_LostFocus();
+    }
+    void SetEnd(const QString& dateText, const QString& hourText) override
+    {
+        frmSchedule& window = Window();
+        window.txtEndHour->setText(hourText);
+        window.txtASEndDate->setText(dateText);
+        window.txtASEndDate_LostFocus();
+    }
+    bool ClickSchedule() override
+    {
+        frmSchedule& window = Window();
+        window.cmdSchedule_Click();
+        return window.LastScheduleSucceeded;
+    }
+
+private:
+    QPointer<frmSchedule> m_window;
+};
+
+} // namespace
+
+void InstallProgramServices()
+{
+    InstallPlayoutAdapterClasses();
+    InstallPlayoutProgressWindow();
+    State().Windows.MakeItemHistoryWindow = [] { return static_cast<iItemHistoryWindow*>(frmItemHistory::MakeNew()); };
+
+    MainWindow::MainServices& services = MainWindow::Services();
+    static ScheduleWindowService schedule;
+    services.ScheduleWindow = [] { return static_cast<MainWindow::iScheduleWindow*>(&schedule); };
+    services.WindowMakers[QStringLiteral("frmItemHistory")] = [] { return static_cast<QWidget*>(frmItemHistory::MakeNew()); };
+    services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
+}
