@@ -2,10 +2,12 @@
 // demonstrations.
 //
 //   sonavel-stationgen [--songs N] [--links N] [--seed N] [--history-days N]
-//                      [--first-day yyyy-mm-dd] [--playout-path FOLDER] DATABASE
+//                      [--first-day yyyy-mm-dd] [--playout-path FOLDER] [--demo] DATABASE
 
 #include "tools/stationgen/StationGenerator.h"
 
+#include "app/common/Registry.h"
+#include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -37,6 +40,32 @@ bool readNumber(const QCommandLineParser& parser, const QString& name, qlonglong
 }
 
 } // namespace
+
+// The answers of the program's first start: the data folder is the database's own folder, the
+// first profile, no maker's playout system to set up, no playout system offer, logs sent after
+// every run without asking, no log shown, and log removal longer than any history made here.
+static void presetFirstStart(const QString& databasePath)
+{
+    const QString key = QStringLiteral("Software\\Veltrane\\Sonavel");
+    const QString folder = QDir::toNativeSeparators(QFileInfo(databasePath).absolutePath());
+    Registry::SaveRegString(Registry::HKEY_LOCAL_MACHINE, key, QStringLiteral("DatabasePath"), folder, QString());
+    Registry::SaveRegLong(Registry::HKEY_LOCAL_MACHINE, key, QStringLiteral("PromptedForBelvoraSetup"), 1, 0);
+    Registry::SaveRegString(Registry::HKEY_CURRENT_USER, key, QStringLiteral("LastProfile"), QStringLiteral("Profile1"),
+                            QString());
+    clsSVDatabase* database = ProgramDatabase();
+    if (!database)
+        vbrt::Raise(vbrt::errObjectNotSet);
+    const std::pair<const char*, QVariant> settings[] = {
+        {"PromptForPlayoutSystem", 1},
+        {"Schedule.SendPlayout", 2},
+        {"Schedule.DisplayLog", 0},
+        {"AutoRemoveLogsDays", 3650},
+    };
+    for (const auto& [item, value] : settings)
+        if (const int32_t failure =
+                DAO_DatabaseFunctions::SaveDatabaseSetting(database->tbSVSettings, QString::fromLatin1(item), value, QVariant(), true))
+            vbrt::Raise(failure);
+}
 
 int main(int argc, char** argv)
 {
@@ -62,6 +91,9 @@ int main(int argc, char** argv)
          QStringLiteral("date")},
         {QStringLiteral("playout-path"), QStringLiteral("Output folder of the configured playout system."),
          QStringLiteral("folder")},
+        {QStringLiteral("demo"), QStringLiteral("Also preset what the program's first start would ask for, so that it "
+                                                "starts on this station without questions: the data folder, the "
+                                                "profile, no maker's playout system, sends after scheduling.")},
     });
     parser.addPositionalArgument(QStringLiteral("database"), QStringLiteral("The database file to make."));
     parser.process(app);
@@ -104,6 +136,8 @@ int main(int argc, char** argv)
 
     try {
         const stationgen::StationSummary made = stationgen::GenerateStation(options);
+        if (parser.isSet(QStringLiteral("demo")))
+            presetFirstStart(options.DatabasePath);
         SetProgramDatabase(nullptr);
         QTextStream out(stdout);
         out << "Made " << options.DatabasePath << ": " << made.Songs << " songs, " << made.Links << " links, "

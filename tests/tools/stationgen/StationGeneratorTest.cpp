@@ -1,8 +1,10 @@
 // The station generator: what a generated station holds, read back with SQL; the same seed gives
 // the same station; the command-line program.
 
+#include "app/common/Registry.h"
 #include "tests/tools/stationgen/GeneratorTestSupport.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -155,4 +157,21 @@ TEST_F(GeneratorTest, CommandLineProgram)
     EXPECT_EQ(Count(made, "SELECT COUNT(*) FROM Links"), 8);
     EXPECT_EQ(Count(made, "SELECT COUNT(*) FROM SongHistory"), 24 * 12);
     EXPECT_FALSE(QFileInfo::exists(testsupport::TestPath("bad.mdb")));
+}
+
+TEST_F(GeneratorTest, DemoPresetsTheFirstStartsAnswers)
+{
+    QProcess run;
+    const QString made = testsupport::TestPath("data/demo.mdb");
+    QDir().mkpath(testsupport::TestPath("data"));
+    run.start(QStringLiteral(SONAVEL_STATIONGEN_PROGRAM), {"--songs", "20", "--links", "4", "--demo", made});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const QString key = QStringLiteral("Software\\Veltrane\\Sonavel");
+    EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, key, "DatabasePath", QString()),
+              QDir::toNativeSeparators(testsupport::TestPath("data")));
+    EXPECT_EQ(Registry::GetRegLong(Registry::HKEY_LOCAL_MACHINE, key, "PromptedForBelvoraSetup", 0), 1);
+    EXPECT_EQ(Registry::GetRegString(Registry::HKEY_CURRENT_USER, key, "LastProfile", QString()), "Profile1");
+    EXPECT_EQ(Count(made, "SELECT COUNT(*) FROM Settings WHERE Item = 'Schedule.SendPlayout' AND Value = '2'"), 1);
+    EXPECT_EQ(Count(made, "SELECT COUNT(*) FROM Settings WHERE Item = 'AutoRemoveLogsDays' AND Value = '3650'"), 1);
 }

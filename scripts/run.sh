@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Sets everything up on a Debian 12 machine, builds Sonavel and runs it on a demonstration station
+# kept in a folder of its own (demo/, or $SONAVEL_DEMO_DIR): its registry, data, debug and temporary
+# folders all lie there, so the user's own stores are never touched. The first run makes the demo
+# station with the station generator and presets what the first start would ask.
+#
+# With a display the program starts on the demo station. Without one it schedules the coming week
+# unattended, sends it to the station's playout system (a generic text log in demo/playout) and
+# quits; it exits 0 only when the login, the opening, the scheduling and every send succeeded.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+./scripts/setup.sh
+
+build=${SONAVEL_RUN_BUILD:-build/release}
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_DIR=${CCACHE_DIR:-$root/.ccache}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSONAVEL_TESTS=OFF > /dev/null
+find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
+cmake --build "$build" --target sonavel sonavel-stationgen
+
+demo=${SONAVEL_DEMO_DIR:-$root/demo}
+mkdir -p "$demo/data" "$demo/debug" "$demo/tmp" "$demo/runtime" "$demo/playout"
+chmod 700 "$demo/runtime"
+export SONAVEL_MACHINE_REGISTRY=$demo/machine.registry
+export SONAVEL_USER_REGISTRY=$demo/user.registry
+export SONAVEL_DATA_DIR=$demo/data
+export SONAVEL_DEBUG_DIR=$demo/debug
+export SONAVEL_TEMP_DIR=$demo/tmp
+export XDG_RUNTIME_DIR=$demo/runtime
+export XDG_CONFIG_HOME=$demo/config XDG_DATA_HOME=$demo/share XDG_CACHE_HOME=$demo/cache
+
+if [ ! -f "$demo/data/demo.mdb" ]; then
+  echo "Making the demo station in $demo/data/demo.mdb ..."
+  "$build/tools/stationgen/sonavel-stationgen" --songs 3000 --links 300 --history-days 30 \
+    --playout-path "$demo/playout" --demo "$demo/data/demo.mdb"
+fi
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$build/app/sonavel" /NOPREVCHECK /DATABASE=demo
+fi
+
+echo "No display: scheduling the coming week of the demo station unattended ..."
+status=0
+QT_QPA_PLATFORM=offscreen "$build/app/sonavel" /NOPREVCHECK /SCHEDULE /QUIT /DATABASE=demo \
+  /start=nowday+1T00:00 /end=nowday+7T23:00 || status=$?
+echo "Day logs:     $demo/data/demo/LOGS"
+echo "Playout logs: $demo/playout"
+if [ "$status" -eq 0 ]; then
+  echo "Scheduled and sent."
+fi
+exit "$status"
