@@ -67,6 +67,12 @@ struct ProgramState {
     QString ProfileIniFile;
     // Data folder of the playout system of the active profile; may be blank.
     QString PlayoutDataFolder;
+    // The configuration profile in use.
+    QString ActiveProfile;
+    // Whether the program's grids draw their grid lines.
+    bool DisplayGridLines = true;
+    // True during a start with the scheduling switch, until its scheduling pass is done.
+    bool ScheduledStart = false;
 
     // The short and long names of the entry type codes 0 to 100 (empty at start; see
     // Sonavel_FN::InitEntryTypeNames). Readers check the code against 0..kLastEntryType first.

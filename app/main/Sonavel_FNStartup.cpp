@@ -199,7 +199,7 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
     // 1, 2, 3
     state.CommandLine = state.CommandLine.trimmed().toUpper();
     state.UsePlayoutTiming = Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("UsePlayoutTiming"), 1) != 0;
-    startup.DisplayGridLines = Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DisplayGridLines"), 1) != 0;
+    state.DisplayGridLines = Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DisplayGridLines"), 1) != 0;
     state.DataFolder = Registry::GetRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePath"), QString());
     if (Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePathSubPlayout"), 0) != 0)
         state.DataFolder.clear();
@@ -208,7 +208,7 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
     const QString named = GetNamedValue(startup.CommandLineAsTyped, QStringLiteral("/Profile"), QStringLiteral("="),
                                         false, QStringLiteral(" "));
     if (!named.isEmpty()) {
-        startup.ActiveProfile = named;
+        state.ActiveProfile = named;
     } else {
         cProfiles profiles;
         profiles.SetProfileName(Registry::GetRegString(HKEY_CURRENT_USER, kProgramKey, QStringLiteral("LastProfile"),
@@ -217,14 +217,14 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
                                                        + QStringLiteral("\\Profiles"));
         if (chosen.isEmpty())
             return false;
-        startup.ActiveProfile = chosen;
+        state.ActiveProfile = chosen;
         Registry::SaveRegString(HKEY_CURRENT_USER, kProgramKey, QStringLiteral("LastProfile"), chosen, QString());
     }
 
     // 5, 6, 7, 8
-    state.ProfileIniFile = startup.ActiveProfile == QStringLiteral("Profile1") ? QStringLiteral("Belvora.ini")
-                                                                                : startup.ActiveProfile + QStringLiteral(".ini");
-    state.PlayoutDataFolder = ReadPlayoutDataFolder(startup.ActiveProfile, state.ProfileIniFile);
+    state.ProfileIniFile = state.ActiveProfile == QStringLiteral("Profile1") ? QStringLiteral("Belvora.ini")
+                                                                                : state.ActiveProfile + QStringLiteral(".ini");
+    state.PlayoutDataFolder = ReadPlayoutDataFolder(state.ActiveProfile, state.ProfileIniFile);
     if (!state.PlayoutDataFolder.isEmpty())
         BelvoraSetUp = true;
     if (state.CommandLine.contains(QStringLiteral("/DEBUG")))

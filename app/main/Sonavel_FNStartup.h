@@ -20,11 +20,6 @@ struct StartupState {
     // The program's command line as typed (the arguments joined by blanks, those holding a blank
     // in double quotes); State().CommandLine holds it in upper case.
     QString CommandLineAsTyped;
-    // The configuration profile in use.
-    QString ActiveProfile;
-    bool DisplayGridLines = true;
-    // True during a start with the scheduling switch, until its scheduling pass is done.
-    bool ScheduledStart = false;
     // The program's directory, made by LoadStartupSettings (Sonavel_FN::Directory() points at it).
     std::unique_ptr<VTDirectory::clsVTDirectoryLocal> DirectoryObject;
 };

@@ -167,7 +167,7 @@ void frmMain::AutoRemoveLogs()
     // 16, 17
     int answer = ui::vbYes;
     if (GetDatabaseSetting(settings, QStringLiteral("AutoRemoveLogsPrompt"), 1).toInt() != 0
-        && !Sonavel_FN::Startup().ScheduledStart)
+        && !State().ScheduledStart)
         answer = ui::MsgBox(RemovalQuestion(removalDay), ui::vbYesNoCancel | ui::vbQuestion, ui::AppTitle());
     vbrt::DoEvents();
     if (answer == ui::vbYes)

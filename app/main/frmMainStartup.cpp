@@ -102,7 +102,7 @@ bool frmMain::Load()
 
     // 7. The scheduling switch, or the update notes.
     if (line.contains(QStringLiteral("/SCHEDULE"))) {
-        startup.ScheduledStart = true;
+        State().ScheduledStart = true;
     } else if (Services().ShowUpdateInformation) {
         Services().ShowUpdateInformation();
     } else {
@@ -265,7 +265,7 @@ bool frmMain::Load()
     m_loading = false;
 
     // 28, 29.
-    if (startup.ScheduledStart)
+    if (State().ScheduledStart)
         RunSchedulingPass();
     if (line.contains(QStringLiteral("/QUIT"))) {
         close();
@@ -279,7 +279,6 @@ bool frmMain::Load()
 void frmMain::RunSchedulingPass()
 {
     using namespace MainWindow;
-    Sonavel_FN::StartupState& startup = Sonavel_FN::Startup();
     const QString& line = State().CommandLine;
     VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
     const VTDirectory::ContactPtr user = directory ? directory->CurrentUser() : nullptr;
@@ -310,5 +309,5 @@ void frmMain::RunSchedulingPass()
         NotAvailable(QStringLiteral("frmSchedule"));
         ExitCode = exitScheduleNotAvailable;
     }
-    startup.ScheduledStart = false;
+    State().ScheduledStart = false;
 }

@@ -107,7 +107,7 @@ TEST_F(StartupTest, SchedulingSwitchesRunOnePassAndSayHowItEnded)
         EXPECT_FALSE(Start(main, c.line));
         EXPECT_EQ(schedule.calls, c.expected);
         EXPECT_EQ(main.ExitCode, c.exitCode);
-        EXPECT_FALSE(Sonavel_FN::Startup().ScheduledStart);
+        EXPECT_FALSE(State().ScheduledStart);
         EXPECT_TRUE(ui::Unattended());
         ui::SetUnattended(false);
     }
@@ -219,7 +219,7 @@ TEST_F(StartupTest, ProfileSwitchChoosesTheProfilesIniFileAndDirectoryProfile)
         bool belvora = false;
         ASSERT_TRUE(Sonavel_FN::LoadStartupSettings(belvora));
         EXPECT_EQ(State().ProfileIniFile, c.ini);
-        EXPECT_EQ(Sonavel_FN::Startup().ActiveProfile, c.profile);
+        EXPECT_EQ(State().ActiveProfile, c.profile);
         ASSERT_NE(Sonavel_FN::Directory(), nullptr);
         EXPECT_EQ(Sonavel_FN::Directory()->DirectoryProfile, c.directoryProfile);
         EXPECT_FALSE(belvora);
