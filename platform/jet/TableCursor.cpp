@@ -481,6 +481,8 @@ class TableCursor final : public SqlCursorBase {
 public:
     TableCursor(std::shared_ptr<Connection> c, std::shared_ptr<TableInfo> t) : SqlCursorBase(std::move(c), std::move(t))
     {
+        // A new cursor (a clone most often) is mostly given an index or a seek at once.
+        m_batch = 1;
         MoveFirst();
     }
 
