@@ -274,7 +274,29 @@ struct EditBuffer {
     qint64 rowid = 0;
     QVector<QVariant> raw;
     QVector<bool> changed;
+    // Edit: the row as it was read, and the table's write stamp then.
+    QVector<QVariant> original;
+    quint64 stamp = 0;
 };
+
+// Whether two stored values are the same value of the same storage class, bit for bit.
+bool sameStored(const QVariant& a, const QVariant& b)
+{
+    if (!a.isValid() || !b.isValid())
+        return !a.isValid() && !b.isValid();
+    if (a.typeId() != b.typeId())
+        return false;
+    switch (a.typeId()) {
+    case QMetaType::LongLong: return a.toLongLong() == b.toLongLong();
+    case QMetaType::Double: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case QMetaType::QString: return a.toString() == b.toString();
+    case QMetaType::QByteArray: return a.toByteArray() == b.toByteArray();
+    default: return false;
+    }
+}
 
 class SqlCursorBase : public Recordset {
 protected:
@@ -416,6 +438,8 @@ public:
         m_edit.rowid = row.rowid;
         m_edit.raw = QVector<QVariant>(row.raw, row.raw + m_rows.fieldCount());
         m_edit.changed = QVector<bool>(m_rows.fieldCount(), false);
+        m_edit.original = m_edit.raw;
+        m_edit.stamp = m_rows.stamp();
     }
 
     void CancelUpdate() override
@@ -443,18 +467,32 @@ public:
     }
 
 protected:
-    // Stores the edit buffer; returns the rowid written.
-    qint64 store()
+    // Stores the edit buffer; returns the rowid written. An edit that gives every field the
+    // value it holds, with nothing written to the table since the row was read, writes nothing
+    // (written is then false).
+    qint64 store(bool* written = nullptr)
     {
         check();
         if (m_edit.mode == EditMode::None)
             RaiseJet(errUpdateWithoutAddNewOrEdit);
         qint64 rowid;
+        if (written)
+            *written = true;
         if (m_edit.mode == EditMode::Add) {
             rowid = m_rows.insert(m_edit.raw, m_edit.changed);
         } else {
             rowid = m_edit.rowid;
-            m_rows.update(rowid, m_edit.raw, m_edit.changed);
+            bool same = m_edit.stamp == m_rows.stamp() && !m_rows.c().readOnly;
+            for (int i = 0; same && i < m_edit.raw.size(); ++i)
+                if (m_edit.changed[i] && !sameStored(m_edit.raw[i], m_edit.original[i]))
+                    same = false;
+            if (same) {
+                m_rows.validate(m_edit.raw, m_edit.changed, false);
+                if (written)
+                    *written = false;
+            } else {
+                m_rows.update(rowid, m_edit.raw, m_edit.changed);
+            }
         }
         m_edit = EditBuffer();
         m_lastModified = rowid;
@@ -694,8 +732,9 @@ public:
     void Update() override
     {
         const bool adding = m_edit.mode == EditMode::Add;
-        const qint64 rowid = store();
-        if (!adding && m_onRow && currentRowid() == rowid) {
+        bool written = true;
+        const qint64 rowid = store(&written);
+        if (!adding && written && m_onRow && currentRowid() == rowid) {
             // The edited row stays current at its new place in the index.
             Row row;
             if (m_rows.fetchByRowid(rowid, row))
