@@ -580,7 +580,7 @@ public:
             return;
         }
         const bool fresh = m_bufferGeneration == m_rows.stamp();
-        m_batch = fresh ? std::min(m_batch * 2, 1024) : 16;
+        m_batch = fresh ? std::min(m_batch * 2, 1024) : std::min(m_batch * 2, 16);
         materialize();
         Batch rows = fetch(true, after(m_current));
         if (rows.isEmpty()) {
@@ -609,7 +609,7 @@ public:
             return;
         }
         const bool fresh = m_bufferGeneration == m_rows.stamp();
-        m_batch = fresh ? std::min(m_batch * 2, 1024) : 16;
+        m_batch = fresh ? std::min(m_batch * 2, 1024) : std::min(m_batch * 2, 16);
         materialize();
         Batch rows = fetch(false, before(m_current));
         if (rows.isEmpty()) {
@@ -727,6 +727,10 @@ public:
         }
         m_noMatch = false;
         loadBatch(std::move(rows), forward);
+        // An equal seek read every row of its key (or a full batch of them): a move past them
+        // reads a few rows first, since callers mostly only look whether the key goes on.
+        if (op == QLatin1String("=") && m_buffer.size() < m_batch)
+            m_batch = 1;
     }
 
     void Update() override
