@@ -11,11 +11,11 @@ namespace {
 const QString kMain = QStringLiteral("Main");
 const QString kReference = QStringLiteral("Reference");
 
+// Back on the Main index at its first row (taking an index moves to its first row, so no count
+// of the table is needed).
 void backToMain(jet::Recordset& history)
 {
     history.SetIndex(kMain);
-    if (history.RecordCount() > 0)
-        history.MoveFirst();
 }
 
 bool seekReference(jet::Recordset& history, int32_t reference)

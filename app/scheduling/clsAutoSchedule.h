@@ -350,7 +350,12 @@ private:
         // LinkHistory): the last play at or before a time, the first at or after it.
         std::array<jet::Statement, 5> PlayBefore;
         std::array<jet::Statement, 5> PlayAfter;
+        // The deck walk's next row of a category at or after a position ([0] songs, [1] links).
+        std::array<jet::Statement, 2> DeckFrom;
     };
+    // The deck walk's read of the first row of the category at or after the position, in the
+    // order of the deck's Position index: false when there is none.
+    bool NextDeckRow(bool link, int32_t category, int64_t from, int64_t& position, int32_t& itemNumber);
     std::unique_ptr<RunScope> m_run;
     // The card read last outside a run scope.
     CandidateCard m_card;

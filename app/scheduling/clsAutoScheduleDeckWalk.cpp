@@ -15,6 +15,7 @@
 #include "platform/vbrt/Err.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -34,7 +35,64 @@ int32_t wholeItem(double number)
     return int32_t(std::lround(number));
 }
 
+// The row of a deck the walk looks at next: the Position index's order is (Category, Position)
+// and then the row's own order.
+const char* const kDeckFromSql[2] = {
+    "SELECT Position, ItemNumber FROM SongDeck WHERE Category = ?1 AND Position >= ?2 ORDER BY Position, rowid LIMIT 1",
+    "SELECT Position, ItemNumber FROM LinkDeck WHERE Category = ?1 AND Position >= ?2 ORDER BY Position, rowid LIMIT 1",
+};
+
+bool wholeColumn(const QVariant& value)
+{
+    return !value.isValid() || value.typeId() == QMetaType::LongLong;
+}
+
 } // namespace
+
+bool clsAutoSchedule::NextDeckRow(bool link, int32_t category, int64_t from, int64_t& position, int32_t& itemNumber)
+{
+    clsSVDatabase& db = *cDatabase;
+    jet::Recordset& deck = link ? *db.tbLinkDeck : *db.tbSongDeck;
+    // Outside a run scope, and for a position past the field's range or a row whose numbers are
+    // not stored as whole numbers, the deck's own cursor reads it (and raises what it raises).
+    const auto throughCursor = [&] {
+        deck.SetIndex(QStringLiteral("Position"));
+        deck.Seek(QStringLiteral(">="), {category, QVariant::fromValue<qlonglong>(from)});
+        if (deck.NoMatch() || deck.Value(QStringLiteral("Category")).toInt() != category)
+            return false;
+        position = deck.Value(QStringLiteral("Position")).toLongLong();
+        itemNumber = deck.Value(QStringLiteral("ItemNumber")).toInt();
+        return true;
+    };
+    if (!m_run || from > std::numeric_limits<int32_t>::max())
+        return throughCursor();
+    jet::Statement& next = m_run->DeckFrom[link ? 1 : 0];
+    if (!next.IsValid())
+        next = db.SVDatabase->Prepare(QString::fromLatin1(kDeckFromSql[link ? 1 : 0]));
+    next.Bind(1, qint64(category));
+    next.Bind(2, qint64(from));
+    bool found = false;
+    bool plain = true;
+    try {
+        if (next.Step()) {
+            const QVariant p = next.Column(0);
+            const QVariant n = next.Column(1);
+            plain = p.typeId() == QMetaType::LongLong && wholeColumn(n) &&
+                    (!n.isValid() || (n.toLongLong() >= std::numeric_limits<int32_t>::min() &&
+                                      n.toLongLong() <= std::numeric_limits<int32_t>::max()));
+            if (plain) {
+                found = true;
+                position = p.toLongLong();
+                itemNumber = n.isValid() ? int32_t(n.toLongLong()) : 0;
+            }
+        }
+    } catch (...) {
+        next.Reset();
+        throw;
+    }
+    next.Reset();
+    return plain ? found : throughCursor();
+}
 
 bool clsAutoSchedule::FindSongForSlot(LogEntry& slot, const LogEntry& next)
 {
@@ -136,14 +194,12 @@ bool clsAutoSchedule::FindItemForSlot(bool link, LogEntry& slot, const LogEntry&
         int64_t nextPosition = 1;
         while (k <= depth) {
             item.ClearForCandidate();
-            deck.SetIndex(QStringLiteral("Position"));
-            deck.Seek(QStringLiteral(">="), {c, QVariant::fromValue<qlonglong>(nextPosition)});
-            if (deck.NoMatch() || deck.Value(QStringLiteral("Category")).toInt() != c) {
+            int64_t p = 0;
+            int32_t n = 0;
+            if (!NextDeckRow(link, c, nextPosition, p, n)) {
                 AddTestFailure(item, 0, endCode, ofLeaveAtTop, srZeroSearchDepth, 0, 0);
                 break;
             }
-            const int64_t p = deck.Value(QStringLiteral("Position")).toLongLong();
-            const int32_t n = deck.Value(QStringLiteral("ItemNumber")).toInt();
             bool deleted = false;
             if (n > 0) {
                 item.ItemNumber = n;
@@ -155,6 +211,9 @@ bool clsAutoSchedule::FindItemForSlot(bool link, LogEntry& slot, const LogEntry&
             } else if (n < 0) {
                 collections.Seek(QStringLiteral("="), {-n});
                 if (collections.NoMatch()) {
+                    // The deck cursor on the row, then the row goes.
+                    deck.SetIndex(QStringLiteral("Position"));
+                    deck.Seek(QStringLiteral(">="), {c, QVariant::fromValue<qlonglong>(nextPosition)});
                     deck.Delete();
                     deleted = true;
                 } else {

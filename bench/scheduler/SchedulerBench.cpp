@@ -4,6 +4,13 @@
 // empty, candidates tested, history rows written, tested-item bytes, wall seconds and peak memory.
 //
 //   bench_scheduler [--songs N] [--links N] [--history-days N] [--seed N] [--keep FOLDER]
+//                   [--only week|month] [--digest FILE]
+//
+// With --keep the generated station is kept in the folder (station.mdb, with the options it was
+// made with in station.txt) and a later run with the same options reuses it; every measurement
+// schedules a fresh copy of it, so the figures of two runs compare. --digest writes the SHA-256
+// of every day log and tested-item file the runs wrote, one file a line, so that two builds can
+// be shown to give the same results byte for byte.
 
 #include "tools/stationgen/StationGenerator.h"
 
@@ -21,15 +28,18 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -107,6 +117,112 @@ bool schedule(const char* name, int32_t firstDay, int32_t days, uint64_t seed)
     return done;
 }
 
+// The options a station was made with, as a line kept beside it.
+QString describe(const stationgen::StationOptions& o)
+{
+    return QStringLiteral("songs=%1 links=%2 history-days=%3 seed=%4 song-categories=%5 link-categories=%6 "
+                          "song-slots=%7 link-slots=%8 first-day=%9 format=1")
+        .arg(o.Songs)
+        .arg(o.Links)
+        .arg(o.HistoryDays)
+        .arg(o.Seed)
+        .arg(o.SongCategories)
+        .arg(o.LinkCategories)
+        .arg(o.SongSlotsPerHour)
+        .arg(o.LinkSlotsPerHour)
+        .arg(o.FirstDay);
+}
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}
+
+bool writeText(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text.toUtf8() + '\n');
+    return file.commit();
+}
+
+// The station in the folder: generated unless the folder holds one made with the same options.
+void prepareStation(const stationgen::StationOptions& options, const QString& folder)
+{
+    const QString station = folder + QStringLiteral("/station.mdb");
+    const QString made = folder + QStringLiteral("/station.txt");
+    if (QFileInfo::exists(station) && readText(made) == describe(options)) {
+        std::printf("station: reused %s\n", qPrintable(station));
+        return;
+    }
+    QFile::remove(made);
+    QFile::remove(station);
+    stationgen::StationOptions o = options;
+    o.DatabasePath = station;
+    QElapsedTimer clock;
+    clock.start();
+    const stationgen::StationSummary summary = stationgen::GenerateStation(o);
+    SetProgramDatabase(nullptr);
+    std::printf("station: %d songs, %d links, %d artists, %d groups, %lld history rows; made in %.1f s\n",
+                summary.Songs, summary.Links, summary.Artists, summary.ArtistGroups,
+                static_cast<long long>(summary.HistoryRows), clock.nsecsElapsed() / 1e9);
+    if (!writeText(made, describe(options)))
+        vbrt::Raise(75, QStringLiteral("The station's description could not be written: ") + made);
+}
+
+// A fresh copy of the station, opened as the program's database.
+void openCopy(const QString& folder, const QString& work)
+{
+    QDir(work).removeRecursively();
+    QDir().mkpath(work);
+    const QString copy = work + QStringLiteral("/bench.mdb");
+    if (!QFile::copy(folder + QStringLiteral("/station.mdb"), copy))
+        vbrt::Raise(75, QStringLiteral("The station could not be copied to ") + copy);
+    auto owned = std::make_unique<clsSVDatabase>();
+    const int16_t opened = owned->OpenSVDatabase(copy, true);
+    if (opened != 0)
+        vbrt::Raise(opened, QStringLiteral("The station's copy could not be opened"));
+    SetProgramDatabase(std::move(owned));
+}
+
+// One line per day file of the copy's log folder, and one per table the runs write (its rows
+// sorted, so that only their content counts): the name and SHA-256.
+QStringList digests(const QString& work)
+{
+    QStringList lines;
+    {
+        jet::DatabasePtr db = jet::OpenDatabase(work + QStringLiteral("/bench.mdb"));
+        for (const char* table : {"SongDeck", "LinkDeck", "SongHistory", "SongTitleHistory", "ArtistHistory",
+                                  "ArtistGroupHistory", "LinkHistory", "ScheduleHistory", "SongCollections",
+                                  "LinkCollections", "Settings"}) {
+            jet::Statement s = db->Prepare(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(table));
+            QStringList rows;
+            while (s.Step()) {
+                QStringList values;
+                for (int i = 0; i < s.ColumnCount(); ++i)
+                    values << s.ColumnText(i);
+                rows << values.join(QLatin1Char('|'));
+            }
+            rows.sort();
+            lines << QString::fromLatin1(table) + QLatin1Char(' ') +
+                         QString::fromLatin1(
+                             QCryptographicHash::hash(rows.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256).toHex());
+        }
+        db->Close();
+    }
+    const QDir logs(work + QStringLiteral("/bench/LOGS"));
+    for (const QFileInfo& info : logs.entryInfoList(QDir::Files, QDir::Name)) {
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        lines << info.fileName() + QLatin1Char(' ') +
+                     QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+    }
+    return lines;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -130,7 +246,9 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addOptions({{"songs", "Songs (20000).", "n"}, {"links", "Links (2000).", "n"},
                        {"history-days", "Days of past history (365).", "n"}, {"seed", "Seed (1).", "n"},
-                       {"keep", "Make the station in this folder and keep it.", "folder"}});
+                       {"keep", "Keep the station in this folder and reuse it.", "folder"},
+                       {"only", "Schedule only the week or only the month.", "run"},
+                       {"digest", "Write the SHA-256 of every day file the runs wrote to this file.", "file"}});
     parser.process(app);
 
     stationgen::StationOptions o;
@@ -143,23 +261,24 @@ int main(int argc, char** argv)
     o.SongSlotsPerHour = 12;
     o.LinkSlotsPerHour = 8;
     o.FirstDay = static_cast<int32_t>(QDate(1899, 12, 30).daysTo(QDate(2021, 3, 1))); // a Monday
-    const QString folder = parser.isSet("keep") ? parser.value("keep") : root;
+    const QString folder = QFileInfo(parser.isSet("keep") ? parser.value("keep") : root).absoluteFilePath();
     QDir().mkpath(folder);
-    o.DatabasePath = QFileInfo(folder + "/bench.mdb").absoluteFilePath();
-    o.PlayoutPath = QFileInfo(folder + "/playout").absoluteFilePath();
+    const QString work = root + QStringLiteral("/run");
+    const QString only = parser.value("only");
 
     try {
-        QElapsedTimer clock;
-        clock.start();
-        const stationgen::StationSummary made = stationgen::GenerateStation(o);
-        std::printf("station: %d songs, %d links, %d artists, %d groups, %lld history rows; made in %.1f s\n",
-                    made.Songs, made.Links, made.Artists, made.ArtistGroups,
-                    static_cast<long long>(made.HistoryRows), clock.nsecsElapsed() / 1e9);
+        prepareStation(o, folder);
+        openCopy(folder, work);
         std::printf("%-6s %-4s %10s %8s %12s %10s %14s %9s %9s\n", "run", "", "filled", "empty", "candidates",
                     "rows", "tested bytes", "seconds", "peak MB");
-        bool ok = schedule("week", o.FirstDay, 7, o.Seed);
-        ok = schedule("month", o.FirstDay + 7, 30, o.Seed) && ok;
+        bool ok = true;
+        if (only.isEmpty() || only == "week")
+            ok = schedule("week", o.FirstDay, 7, o.Seed) && ok;
+        if (only.isEmpty() || only == "month")
+            ok = schedule("month", o.FirstDay + 7, 30, o.Seed) && ok;
         SetProgramDatabase(nullptr);
+        if (parser.isSet("digest") && !writeText(parser.value("digest"), digests(work).join(QLatin1Char('\n'))))
+            vbrt::Raise(75, QStringLiteral("The digest could not be written"));
         return ok ? 0 : 1;
     } catch (const vbrt::VbError& failure) {
         std::fprintf(stderr, "bench_scheduler: %s (error %d)\n", qPrintable(vbrt::Err().Description),

@@ -18,6 +18,17 @@ struct sqlite3_stmt;
 
 namespace jet::detail {
 
+// What a cursor derives from one index of a table: the key fields, their quoted names and
+// directions, the filter of an index that ignores Nulls, and the statements it has built.
+struct IndexPlan {
+    QVector<int> keys;
+    QVector<bool> desc;
+    QVector<QString> columns;  // quoted key field names
+    QString filter;
+    QVector<QString> eqWhere;  // "k1 IS ? AND ..." for the first n key fields
+    QHash<QString, QByteArray> sqlCache;
+};
+
 struct TableInfo {
     TableDef def;
     QVector<QString> indexSqlNames; // SQLite's name of each index of def.Indexes
@@ -29,6 +40,9 @@ struct TableInfo {
     QVector<int> keyFields;          // fields of the primary (or required) indexes
     QVector<int> zeroLengthChecked;  // text fields that refuse ""
     QHash<QByteArray, QByteArray> insertSql; // by the mask of the fields given
+    QHash<QByteArray, QByteArray> updateSql; // by the mask of the fields changed
+    // By index position; built when a cursor first takes the index.
+    QHash<int, std::shared_ptr<IndexPlan>> indexPlans;
 };
 
 struct Connection {

@@ -109,6 +109,8 @@ void finishTable(TableInfo& info)
     info.keyFields.clear();
     info.zeroLengthChecked.clear();
     info.insertSql.clear();
+    info.updateSql.clear();
+    info.indexPlans.clear();
     for (int i = 0; i < info.def.Fields.size(); ++i) {
         if (info.def.Fields[i].Required)
             info.requiredFields.push_back(i);
@@ -559,6 +561,10 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, bool create, con
         RaiseJet(errUnrecognizedFormat, path);
     }
     connection->refreshSchemaVersion();
+    // A page cache that holds a station's working set (the scheduler walks decks and histories
+    // of many megabytes), and temporary tables and sorts in memory. The cache grows only as
+    // pages are read; durability stays the engine's default.
+    sqlite3_exec(db, "PRAGMA cache_size=-65536; PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
     if (!create && !connection->hasCatalogue) {
         // An SQLite file that the layer did not make is another program's: read, never written.
         connection->readOnly = true;

@@ -222,21 +222,29 @@ public:
         if (m_c->readOnly)
             RaiseJet(errReadOnly);
         validate(raw, changed, false);
-        QStringList sets;
+        QByteArray mask(fieldCount(), '0');
         QVariantList values;
         for (int i = 0; i < fieldCount(); ++i) {
             if (!changed[i])
                 continue;
-            sets << QStringLiteral("%1 = ?%2").arg(QuoteIdentifier(m_t->def.Fields[i].Name)).arg(values.size() + 1);
+            mask[i] = '1';
             values << raw[i];
         }
-        if (sets.isEmpty())
+        if (values.isEmpty())
             return;
         values << rowid;
-        const qint64 changes = m_c->run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                            .arg(m_t->quotedName, sets.join(QStringLiteral(", ")))
-                                            .arg(values.size()),
-                                        values, false);
+        auto cached = m_t->updateSql.find(mask);
+        if (cached == m_t->updateSql.end()) {
+            QStringList sets;
+            for (int i = 0; i < fieldCount(); ++i)
+                if (changed[i])
+                    sets << QStringLiteral("%1 = ?%2").arg(QuoteIdentifier(m_t->def.Fields[i].Name)).arg(sets.size() + 1);
+            cached = m_t->updateSql.insert(mask, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                                     .arg(m_t->quotedName, sets.join(QStringLiteral(", ")))
+                                                     .arg(sets.size() + 1)
+                                                     .toUtf8());
+        }
+        const qint64 changes = m_c->run(QString::fromUtf8(cached.value()), values, false);
         written();
         if (changes == 0)
             RaiseJet(errRecordDeleted);
@@ -266,7 +274,29 @@ struct EditBuffer {
     qint64 rowid = 0;
     QVector<QVariant> raw;
     QVector<bool> changed;
+    // Edit: the row as it was read, and the table's write stamp then.
+    QVector<QVariant> original;
+    quint64 stamp = 0;
 };
+
+// Whether two stored values are the same value of the same storage class, bit for bit.
+bool sameStored(const QVariant& a, const QVariant& b)
+{
+    if (!a.isValid() || !b.isValid())
+        return !a.isValid() && !b.isValid();
+    if (a.typeId() != b.typeId())
+        return false;
+    switch (a.typeId()) {
+    case QMetaType::LongLong: return a.toLongLong() == b.toLongLong();
+    case QMetaType::Double: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case QMetaType::QString: return a.toString() == b.toString();
+    case QMetaType::QByteArray: return a.toByteArray() == b.toByteArray();
+    default: return false;
+    }
+}
 
 class SqlCursorBase : public Recordset {
 protected:
@@ -408,6 +438,8 @@ public:
         m_edit.rowid = row.rowid;
         m_edit.raw = QVector<QVariant>(row.raw, row.raw + m_rows.fieldCount());
         m_edit.changed = QVector<bool>(m_rows.fieldCount(), false);
+        m_edit.original = m_edit.raw;
+        m_edit.stamp = m_rows.stamp();
     }
 
     void CancelUpdate() override
@@ -435,18 +467,32 @@ public:
     }
 
 protected:
-    // Stores the edit buffer; returns the rowid written.
-    qint64 store()
+    // Stores the edit buffer; returns the rowid written. An edit that gives every field the
+    // value it holds, with nothing written to the table since the row was read, writes nothing
+    // (written is then false).
+    qint64 store(bool* written = nullptr)
     {
         check();
         if (m_edit.mode == EditMode::None)
             RaiseJet(errUpdateWithoutAddNewOrEdit);
         qint64 rowid;
+        if (written)
+            *written = true;
         if (m_edit.mode == EditMode::Add) {
             rowid = m_rows.insert(m_edit.raw, m_edit.changed);
         } else {
             rowid = m_edit.rowid;
-            m_rows.update(rowid, m_edit.raw, m_edit.changed);
+            bool same = m_edit.stamp == m_rows.stamp() && !m_rows.c().readOnly;
+            for (int i = 0; same && i < m_edit.raw.size(); ++i)
+                if (m_edit.changed[i] && !sameStored(m_edit.raw[i], m_edit.original[i]))
+                    same = false;
+            if (same) {
+                m_rows.validate(m_edit.raw, m_edit.changed, false);
+                if (written)
+                    *written = false;
+            } else {
+                m_rows.update(rowid, m_edit.raw, m_edit.changed);
+            }
         }
         m_edit = EditBuffer();
         m_lastModified = rowid;
@@ -473,6 +519,8 @@ class TableCursor final : public SqlCursorBase {
 public:
     TableCursor(std::shared_ptr<Connection> c, std::shared_ptr<TableInfo> t) : SqlCursorBase(std::move(c), std::move(t))
     {
+        // A new cursor (a clone most often) is mostly given an index or a seek at once.
+        m_batch = 1;
         MoveFirst();
     }
 
@@ -493,33 +541,12 @@ public:
         else if (found < 0)
             RaiseJet(errNotAnIndex, name);
         m_index = found;
-        m_keys.clear();
-        m_desc.clear();
-        m_order.clear();
-        m_filter.clear();
-        m_sqlCache.clear();
-        m_eqWhere.clear();
-        if (m_index >= 0) {
-            QStringList nullTests;
-            for (const IndexField& f : indexes[m_index].Fields) {
-                const int p = m_rows.t().def.fieldPosition(f.Name);
-                if (p < 0)
-                    continue;
-                m_keys.push_back(p);
-                m_desc.push_back(f.Descending);
-                nullTests << QuoteIdentifier(m_rows.t().def.Fields[p].Name) + QStringLiteral(" IS NULL");
-            }
-            if (indexes[m_index].IgnoreNulls && !nullTests.isEmpty())
-                m_filter = QStringLiteral("NOT (%1)").arg(nullTests.join(QStringLiteral(" AND ")));
-            QStringList parts;
-            m_eqWhere.push_back(QString());
-            for (int k = 0; k < m_keys.size(); ++k) {
-                parts << QStringLiteral("%1 IS ?").arg(column(k));
-                m_eqWhere.push_back(parts.join(QStringLiteral(" AND ")));
-            }
-        }
+        m_plan = m_index >= 0 ? planOf(m_index) : std::make_shared<IndexPlan>();
         dropBuffer();
-        MoveFirst();
+        // Callers mostly seek at once: the first row is read alone, a walk reads on in batches.
+        m_noMatch = false;
+        m_batch = 1;
+        loadBatch(fetch(true, {Piece{}}), true);
     }
 
     void MoveFirst() override
@@ -553,7 +580,7 @@ public:
             return;
         }
         const bool fresh = m_bufferGeneration == m_rows.stamp();
-        m_batch = fresh ? std::min(m_batch * 2, 1024) : 16;
+        m_batch = fresh ? std::min(m_batch * 2, 1024) : std::min(m_batch * 2, 16);
         materialize();
         Batch rows = fetch(true, after(m_current));
         if (rows.isEmpty()) {
@@ -582,7 +609,7 @@ public:
             return;
         }
         const bool fresh = m_bufferGeneration == m_rows.stamp();
-        m_batch = fresh ? std::min(m_batch * 2, 1024) : 16;
+        m_batch = fresh ? std::min(m_batch * 2, 1024) : std::min(m_batch * 2, 16);
         materialize();
         Batch rows = fetch(false, before(m_current));
         if (rows.isEmpty()) {
@@ -663,13 +690,13 @@ public:
         check();
         if (m_index < 0)
             RaiseJet(errNoCurrentIndex);
-        if (key.isEmpty() || key.size() > m_keys.size())
+        if (key.isEmpty() || key.size() > m_plan->keys.size())
             RaiseJet(errInvalidArgument);
         if (m_edit.mode != EditMode::None)
             m_edit = EditBuffer();
         QVariantList values;
         for (int i = 0; i < key.size(); ++i) {
-            const Field& f = m_rows.t().def.Fields[m_keys[i]];
+            const Field& f = m_rows.t().def.Fields[m_plan->keys[i]];
             try {
                 values << ToStored(f, key[i], false);
             } catch (const vbrt::VbError&) {
@@ -682,7 +709,7 @@ public:
         bool forward = true;
         m_batch = 16;
         if (op == QLatin1String("=")) {
-            rows = fetch(true, {Piece{m_eqWhere[values.size()], values}});
+            rows = fetch(true, {Piece{m_plan->eqWhere[values.size()], values}});
         } else if (op == QLatin1String(">=") || op == QLatin1String(">")) {
             rows = fetch(true, levels(values, true, op == QLatin1String(">=")));
         } else if (op == QLatin1String("<=") || op == QLatin1String("<")) {
@@ -700,13 +727,18 @@ public:
         }
         m_noMatch = false;
         loadBatch(std::move(rows), forward);
+        // An equal seek read every row of its key (or a full batch of them): a move past them
+        // reads a few rows first, since callers mostly only look whether the key goes on.
+        if (op == QLatin1String("=") && m_buffer.size() < m_batch)
+            m_batch = 1;
     }
 
     void Update() override
     {
         const bool adding = m_edit.mode == EditMode::Add;
-        const qint64 rowid = store();
-        if (!adding && m_onRow && currentRowid() == rowid) {
+        bool written = true;
+        const qint64 rowid = store(&written);
+        if (!adding && written && m_onRow && currentRowid() == rowid) {
             // The edited row stays current at its new place in the index.
             Row row;
             if (m_rows.fetchByRowid(rowid, row))
@@ -763,24 +795,54 @@ private:
     }
     enum class State { Empty, BOF, EOF_, OnRow, Nowhere };
 
-    QString column(int k) const { return QuoteIdentifier(m_rows.t().def.Fields[m_keys[k]].Name); }
+    QString column(int k) const { return m_plan->columns[k]; }
+
+    // The plan of an index of the table, built once and shared by the table's cursors.
+    std::shared_ptr<IndexPlan> planOf(int index) const
+    {
+        TableInfo& t = m_rows.t();
+        auto found = t.indexPlans.constFind(index);
+        if (found != t.indexPlans.constEnd())
+            return found.value();
+        auto plan = std::make_shared<IndexPlan>();
+        QStringList nullTests;
+        for (const IndexField& f : t.def.Indexes[index].Fields) {
+            const int p = t.def.fieldPosition(f.Name);
+            if (p < 0)
+                continue;
+            plan->keys.push_back(p);
+            plan->desc.push_back(f.Descending);
+            plan->columns.push_back(QuoteIdentifier(t.def.Fields[p].Name));
+            nullTests << plan->columns.back() + QStringLiteral(" IS NULL");
+        }
+        if (t.def.Indexes[index].IgnoreNulls && !nullTests.isEmpty())
+            plan->filter = QStringLiteral("NOT (%1)").arg(nullTests.join(QStringLiteral(" AND ")));
+        QStringList parts;
+        plan->eqWhere.push_back(QString());
+        for (int k = 0; k < plan->keys.size(); ++k) {
+            parts << QStringLiteral("%1 IS ?").arg(plan->columns[k]);
+            plan->eqWhere.push_back(parts.join(QStringLiteral(" AND ")));
+        }
+        t.indexPlans.insert(index, plan);
+        return plan;
+    }
 
     QString orderBy(bool forward) const
     {
         QStringList parts;
-        for (int k = 0; k < m_keys.size(); ++k)
-            parts << column(k) + ((m_desc[k] != !forward) ? QStringLiteral(" DESC") : QString());
+        for (int k = 0; k < m_plan->keys.size(); ++k)
+            parts << column(k) + ((m_plan->desc[k] != !forward) ? QStringLiteral(" DESC") : QString());
         parts << (forward ? QStringLiteral("rowid") : QStringLiteral("rowid DESC"));
         return parts.join(QStringLiteral(", "));
     }
 
     QString combine(const QString& where) const
     {
-        if (m_filter.isEmpty())
+        if (m_plan->filter.isEmpty())
             return where;
         if (where.isEmpty())
-            return m_filter;
-        return QStringLiteral("(%1) AND %2").arg(where, m_filter);
+            return m_plan->filter;
+        return QStringLiteral("(%1) AND %2").arg(where, m_plan->filter);
     }
 
     // Rows in order (forward) or in reverse order (backward), taking the pieces in turn until
@@ -794,14 +856,14 @@ private:
             if (wanted <= 0)
                 break;
             const QString cacheKey = (forward ? QLatin1Char('F') : QLatin1Char('B')) + piece.where;
-            auto cached = m_sqlCache.find(cacheKey);
-            if (cached == m_sqlCache.end()) {
+            auto cached = m_plan->sqlCache.find(cacheKey);
+            if (cached == m_plan->sqlCache.end()) {
                 QString text = QStringLiteral("SELECT %1 FROM %2").arg(m_rows.t().selectList, m_rows.t().quotedName);
                 const QString where = combine(piece.where);
                 if (!where.isEmpty())
                     text += QStringLiteral(" WHERE ") + where;
                 text += QStringLiteral(" ORDER BY ") + orderBy(forward) + QStringLiteral(" LIMIT ?");
-                cached = m_sqlCache.insert(cacheKey, text.toUtf8());
+                cached = m_plan->sqlCache.insert(cacheKey, text.toUtf8());
             }
             const QByteArray& sql = cached.value();
             sqlite3_stmt* s = m_rows.c().acquire(sql);
@@ -875,8 +937,8 @@ private:
             const bool isNull = !values[i].isValid();
             // In index order, "after" is ">" on an ascending field and "<" on a descending one;
             // Null comes first on an ascending field and last on a descending one.
-            const bool greater = forward != m_desc[i];
-            const bool nullFirstInWalk = forward ? !m_desc[i] : m_desc[i];
+            const bool greater = forward != m_plan->desc[i];
+            const bool nullFirstInWalk = forward ? !m_plan->desc[i] : m_plan->desc[i];
             QStringList conditions; // each one a read of its own, in walk order
             if (last && inclusive) {
                 if (isNull)
@@ -916,32 +978,27 @@ private:
     QVariantList keyOf(const Row& row) const
     {
         QVariantList values;
-        for (int k : m_keys)
+        for (int k : m_plan->keys)
             values << row.raw[k];
         return values;
     }
 
     QVector<Piece> after(const Row& row) const
     {
-        if (m_keys.isEmpty())
+        if (m_plan->keys.isEmpty())
             return {Piece{QStringLiteral("rowid > ?"), {row.rowid}}};
         return levels(keyOf(row), true, false, &row.rowid);
     }
 
     QVector<Piece> before(const Row& row) const
     {
-        if (m_keys.isEmpty())
+        if (m_plan->keys.isEmpty())
             return {Piece{QStringLiteral("rowid < ?"), {row.rowid}}};
         return levels(keyOf(row), false, false, &row.rowid);
     }
 
     int m_index = -1;
-    QVector<int> m_keys;
-    QVector<bool> m_desc;
-    QString m_order;
-    QString m_filter;
-    QVector<QString> m_eqWhere; // "k1 IS ? AND ..." for the first n key fields
-    QHash<QString, QByteArray> m_sqlCache;
+    std::shared_ptr<IndexPlan> m_plan = std::make_shared<IndexPlan>();
     Batch m_buffer;
     int m_pos = 0;
     int m_batch = 16;
