@@ -439,6 +439,9 @@ private:
     // clsAutoScheduleRun.cpp.
     // The checks and loads of the default grid and rule sets; false (after the message) when
     // one failed.
+    // Lists the open slots that no item can fill: those of categories without a deck, or all of
+    // a kind when the station has none of it.
+    void ListSlotsWithoutItems();
     bool LoadRunDefaults();
     // The body of a run inside its transaction.
     void RunInTransaction(const GeneralFunctions::DateTimePair& RangeStart,

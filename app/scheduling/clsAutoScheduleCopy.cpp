@@ -72,6 +72,14 @@ int firstHour(const DateTimePair& pair)
     return std::clamp(static_cast<int>(std::floor(pair.seconds / 3600.0)), 0, 23);
 }
 
+constexpr float kDaySeconds = 86400;
+
+QString damagedEntry(const QString& clock, int position, const QString& what)
+{
+    return QStringLiteral("The clock '") + clock + QStringLiteral("' has a damaged ") + what +
+           QStringLiteral(" at entry ") + QString::number(position) + QStringLiteral("; it was taken as 0.");
+}
+
 int32_t nextReference(int32_t& counter)
 {
     counter = Sonavel_FN::NextReferenceAfter(counter);
@@ -250,8 +258,14 @@ bool clsAutoSchedule::CopyScheduleTemplate(const DateTimePair& RangeStart, const
                 e.Category = ClockEntries::Category(ce);
                 e.Type = ClockEntries::ItemType(ce);
                 e.Length = ClockEntries::Duration(ce);
-                if (!std::isfinite(e.Length) || e.Length < 0)
+                if (!std::isfinite(e.Length) || e.Length > kDaySeconds) {
+                    // A damaged image: a length that no day can hold would carry the times past
+                    // any date.
+                    m_problems.Add(damagedEntry(clockRef, position, QStringLiteral("length")));
                     e.Length = 0;
+                } else if (e.Length < 0) {
+                    e.Length = 0;
+                }
                 e.ActionIndex = ClockEntries::OptionNumber(ce);
                 for (int i = 1; i <= 2; ++i) {
                     e.ClockShort[size_t(i - 1)] = ClockEntries::HardwareEndTestNumber(ce, i);
@@ -287,6 +301,10 @@ bool clsAutoSchedule::CopyScheduleTemplate(const DateTimePair& RangeStart, const
                     else
                         e.Length = isSong ? db.EstimatedSongDuration : db.EstimatedLinkDuration;
                     const int32_t item = e.Number > 0 && e.Number < 2147483647.0 ? int32_t(std::lround(e.Number)) : 0;
+                    if (e.Number != 0 && item <= 0)
+                        m_problems.Add(damagedEntry(clockRef, position, QStringLiteral("item number")).replace(
+                                           QStringLiteral("it was taken as 0."), QStringLiteral("no item was scheduled.")),
+                                       isSong ? ProblemItemKind::Song : ProblemItemKind::Link);
                     if (item > 0) {
                         jet::Recordset& cards = isSong ? *db.tbSongs : *db.tbLinks;
                         cards.Seek(QStringLiteral("="), {item});
@@ -335,7 +353,11 @@ bool clsAutoSchedule::CopyScheduleTemplate(const DateTimePair& RangeStart, const
                             e.Length = audio->Extro;
                     }
                 } else if (type == ClockEntries::etAbsoluteTime) {
-                    const double seconds = std::isfinite(e.Number) ? e.Number : 0;
+                    double seconds = e.Number;
+                    if (!(std::fabs(seconds) < kDaySeconds)) {
+                        m_problems.Add(damagedEntry(clockRef, position, QStringLiteral("time")));
+                        seconds = 0;
+                    }
                     running = GeneralFunctions::DayTimeAddSeconds(float(h * 3600 + seconds), {day, 0});
                     e.StartTime = running;
                     e.Length = 0;

@@ -91,6 +91,37 @@ std::vector<int16_t> clsAutoSchedule::SongPassOrder(const QString& text)
     return order;
 }
 
+void clsAutoSchedule::ListSlotsWithoutItems()
+{
+    // Open slots by kind (0 songs, 1 links) and category; [0] counts those without a category.
+    std::array<std::array<int32_t, 33>, 2> open{};
+    for (const LogEntry& e : m_work)
+        if ((e.Kind == kEntrySong || e.Kind == kEntryLink) && e.Number == 0) {
+            const int32_t category = std::abs(int32_t(e.Category));
+            if (category <= 32)
+                ++open[e.Kind == kEntryLink ? 1 : 0][size_t(category)];
+        }
+    for (int kind = 0; kind < 2; ++kind) {
+        const bool links = kind == 1;
+        const auto& inDeck = links ? NoLinksInDeck : NoSongsInDeck;
+        const QString items = links ? QStringLiteral("links") : QStringLiteral("songs");
+        int32_t openSlots = 0;
+        for (const int32_t n : open[size_t(kind)])
+            openSlots += n;
+        if (openSlots > 0 && (links ? NoLinkDecks : NoSongDecks) == 0) {
+            m_problems.Add(QStringLiteral("The station has no ") + items + QStringLiteral(" to schedule; ") +
+                           QString::number(openSlots) + QStringLiteral(" slots stay empty."));
+            continue;
+        }
+        for (int16_t c = 1; c <= 32; ++c)
+            if (open[size_t(kind)][size_t(c)] > 0 && inDeck[size_t(c)] == 0)
+                m_problems.Add((links ? QStringLiteral("Link category ") : QStringLiteral("Song category ")) +
+                               QString::number(c) + QStringLiteral(" has no ") + items + QStringLiteral("; its ") +
+                               QString::number(open[size_t(kind)][size_t(c)]) +
+                               QStringLiteral(" slots stay empty."));
+    }
+}
+
 bool clsAutoSchedule::LoadRunDefaults()
 {
     clsSVDatabase& db = *cDatabase;
@@ -203,6 +234,8 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
         progress->SetCurrentProcessProgressPercent(0);
         progress->SetOverallProcessProgressPercent(40);
     }
+
+    ListSlotsWithoutItems();
 
     const QString passText =
         DAO_DatabaseFunctions::GetDatabaseSetting(db.tbSVSettings, QStringLiteral("Schedule.SongPassOrder"), QString())

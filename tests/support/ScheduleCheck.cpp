@@ -120,6 +120,8 @@ struct Play {
     int32_t Day = 0;
     double Seconds = 0;
     int32_t Reference = 0;
+    // Seconds by which the play's start may have come forward since it was chosen (see Drift).
+    double Drift = 0;
 };
 
 enum Subject { sSong = 0, sTitle, sArtist, sGroup, sLink, kSubjects };
@@ -232,6 +234,31 @@ public:
         }
     }
 
+    void loadAverageLengths()
+    {
+        for (int kind = 0; kind < 2; ++kind) {
+            jet::Statement s = query(kind == 0 ? QStringLiteral("SELECT ItemNumber, AverageLength FROM SongCategories")
+                                               : QStringLiteral("SELECT ItemNumber, AverageLength FROM LinkCategories"));
+            while (s.Step()) {
+                const int64_t category = s.ColumnInt64(0);
+                const double length = s.ColumnDouble(1);
+                if (category >= 1 && category <= 32 && std::isfinite(length) && length > 0) {
+                    averageLength[kind][static_cast<size_t>(category)] = length;
+                    longestAverage[kind] = std::max(longestAverage[kind], length);
+                }
+            }
+        }
+    }
+
+    // The length that the run's estimate gave to a song (kind 0) or link slot of the category.
+    double estimatedLength(int kind, int category) const
+    {
+        category = std::abs(category);
+        if (category >= 1 && category <= 32 && averageLength[kind][static_cast<size_t>(category)] > 0)
+            return averageLength[kind][static_cast<size_t>(category)];
+        return std::max(longestAverage[kind], 300.0);
+    }
+
     void loadArtists()
     {
         jet::Statement s = query(QStringLiteral("SELECT ArtistNumber, SeparationOverride, ArtistGroupNumber1, "
@@ -306,6 +333,8 @@ public:
     std::unordered_map<int32_t, Item> links;
     std::unordered_map<int32_t, ArtistRow> artists;
     std::vector<HistoryRow> history[kSubjects];
+    double averageLength[2][33] = {};
+    double longestAverage[2] = {};
 
 private:
     jet::DatabasePtr m_db;
@@ -316,6 +345,11 @@ struct Slot {
     DayRecord Record;
     const ClockItem* Clock = nullptr;
     bool Fixed = false;
+    // The run chooses each item at the start time it estimates, while slots of its hour that
+    // stay empty still count the length of their category; once the run has ended they count
+    // nothing, so the item's start comes forward by the sum of those lengths at most. That sum,
+    // in seconds.
+    double Drift = 0;
 };
 
 } // namespace
@@ -375,6 +409,7 @@ CheckReport CheckSchedule(const CheckOptions& o)
     station.loadItems(false);
     station.loadArtists();
     station.loadHistory();
+    station.loadAverageLengths();
 
     std::vector<Slot> entries;
     std::map<int32_t, QString> references; // reference -> where it was met
@@ -441,6 +476,7 @@ CheckReport CheckSchedule(const CheckOptions& o)
             const size_t count = block->second.second - block->second.first - 1;
             if (count != items.size())
                 fault(where + QStringLiteral(": %1 entries where the clock has %2").arg(count).arg(items.size()));
+            double drift = 0;
             for (size_t k = 0; k < std::min(count, items.size()); ++k) {
                 const DayRecord& r = records[block->second.first + 1 + k];
                 const ClockItem& c = items[k];
@@ -455,19 +491,30 @@ CheckReport CheckSchedule(const CheckOptions& o)
                                    .arg(c.EntryNumber));
                     continue;
                 }
-                if (r.Kind == 7 || r.Kind == 3)
-                    entries.push_back(Slot{r, &c, c.Number > 0});
+                if (r.Kind == 7 || r.Kind == 3) {
+                    entries.push_back(Slot{r, &c, c.Number > 0, drift});
+                    const auto& table = r.Kind == 7 ? station.songs : station.links;
+                    const bool hasCard = r.Number > 0 && r.Number < 2147483647.0 &&
+                                         table.count(static_cast<int32_t>(std::llround(r.Number)));
+                    if (!hasCard)
+                        drift += station.estimatedLength(r.Kind == 7 ? 0 : 1, r.Category);
+                }
             }
         }
     }
 
     // Every play, by subject and key: the history rows, and the log entries that have none.
+    std::unordered_map<int32_t, double> driftOf; // entry reference -> drift of its slot
+    for (const Slot& slot : entries)
+        driftOf[slot.Record.EntryReference] = slot.Drift;
     std::map<int32_t, std::vector<Play>> plays[kSubjects];
     std::set<std::pair<int32_t, int32_t>> rowKeys[kSubjects]; // (reference, item)
     std::unordered_map<int32_t, std::vector<const HistoryRow*>> rowsOf[kSubjects];
     for (int s = 0; s < kSubjects; ++s)
         for (const HistoryRow& row : station.history[s]) {
-            plays[s][row.Item].push_back(Play{minuteOf(row.Day, row.Seconds), row.Day, row.Seconds, row.Reference});
+            const auto drift = driftOf.find(row.Reference);
+            plays[s][row.Item].push_back(Play{minuteOf(row.Day, row.Seconds), row.Day, row.Seconds, row.Reference,
+                                              drift == driftOf.end() ? 0.0 : drift->second});
             rowKeys[s].insert({row.Reference, row.Item});
             rowsOf[s][row.Reference].push_back(&row);
         }
@@ -494,14 +541,16 @@ CheckReport CheckSchedule(const CheckOptions& o)
         return keys;
     };
     auto itemOf = [&station](const DayRecord& r) -> const Item* {
+        if (!(r.Number > 0 && r.Number < 2147483647.0))
+            return nullptr;
         auto& table = r.Kind == 7 ? station.songs : station.links;
         const auto found = table.find(static_cast<int32_t>(std::llround(r.Number)));
         return found == table.end() ? nullptr : &found->second;
     };
     auto slotName = [](const DayRecord& r) {
         return yymmdd(r.HourDay) + QStringLiteral(" ") + QString::number(r.StartSeconds / 3600.0, 'f', 3) +
-               (r.Kind == 7 ? QStringLiteral(" song ") : QStringLiteral(" link ")) +
-               QString::number(std::llround(r.Number)) + QStringLiteral(" ref ") + QString::number(r.EntryReference);
+               (r.Kind == 7 ? QStringLiteral(" song ") : QStringLiteral(" link ")) + QString::number(r.Number, 'g', 12) +
+               QStringLiteral(" ref ") + QString::number(r.EntryReference);
     };
 
     for (const Slot& slot : entries) {
@@ -515,16 +564,18 @@ CheckReport CheckSchedule(const CheckOptions& o)
         for (int s = 0; s < kSubjects; ++s)
             for (int32_t key : keys.k[s])
                 if (!rowKeys[s].count({r.EntryReference, key}))
-                    plays[s][key].push_back(
-                        Play{minuteOf(r.StartDay, r.StartSeconds), r.StartDay, r.StartSeconds, r.EntryReference});
+                    plays[s][key].push_back(Play{minuteOf(r.StartDay, r.StartSeconds), r.StartDay, r.StartSeconds,
+                                                 r.EntryReference, slot.Drift});
     }
     for (auto& subject : plays)
         for (auto& [key, list] : subject)
             std::sort(list.begin(), list.end(), [](const Play& a, const Play& b) { return a.Minute < b.Minute; });
 
     // Is there a play of the key, other than the slot's own, fewer than `minutes` minutes from the
-    // time? Gives the offending play.
-    auto playWithin = [&plays, &o](int subject, int32_t key, int32_t day, double seconds, int minutes,
+    // time? Two plays whose starts came forward by different amounts since they were chosen may
+    // lie closer by the difference (and a minute for the minute boundaries). Gives the offending
+    // play.
+    auto playWithin = [&plays, &o](int subject, int32_t key, int32_t day, double seconds, double drift, int minutes,
                                    int32_t ownReference, const Play** found) {
         const auto list = plays[subject].find(key);
         if (list == plays[subject].end() || minutes <= 0)
@@ -533,11 +584,16 @@ CheckReport CheckSchedule(const CheckOptions& o)
         const int64_t reach = std::max(0, minutes - o.ToleranceMinutes);
         auto it = std::lower_bound(list->second.begin(), list->second.end(), at - reach + 1,
                                    [](const Play& p, int64_t m) { return p.Minute < m; });
-        for (; it != list->second.end() && it->Minute < at + reach; ++it)
-            if (it->Reference != ownReference || ownReference == 0) {
+        for (; it != list->second.end() && it->Minute < at + reach; ++it) {
+            if (it->Reference == ownReference && ownReference != 0)
+                continue;
+            const double moved = std::fabs(drift - it->Drift);
+            const int64_t slack = moved > 0 ? static_cast<int64_t>(std::ceil(moved / 60.0)) + 1 : 0;
+            if (std::llabs(it->Minute - at) < reach - slack) {
                 *found = &*it;
                 return true;
             }
+        }
         return false;
     };
 
@@ -554,6 +610,13 @@ CheckReport CheckSchedule(const CheckOptions& o)
             continue;
         }
         const Item* item = itemOf(r);
+        if (!item && slot.Fixed) {
+            // A clock that names an item that does not exist: nothing plays there, so the slot
+            // is an empty one and has no history rows.
+            ++(song ? report.EmptySongs : report.EmptyLinks);
+            emptyReferences.insert(r.EntryReference);
+            continue;
+        }
         if (!item) {
             fault(name + QStringLiteral(": no such item"));
             continue;
@@ -646,7 +709,7 @@ CheckReport CheckSchedule(const CheckOptions& o)
                         continue;
                     ++report.SeparationsChecked;
                     const Play* found = nullptr;
-                    if (playWithin(subject, key, d, r.StartSeconds, minutes, r.EntryReference, &found))
+                    if (playWithin(subject, key, d, r.StartSeconds, slot.Drift, minutes, r.EntryReference, &found))
                         fault(name + QStringLiteral(": rule %1 (%2 min) broken by the play of %3 on %4 at %5 (ref %6)")
                                          .arg(rule.Code)
                                          .arg(minutes)

@@ -1,0 +1,193 @@
+#pragma once
+// Small generated stations for the scheduler's end-to-end tests: the station is made through the
+// generator, scheduled through the scheduler object with a fixed seed and checked with the
+// independent checker, which shares no code with the scheduler.
+
+#include "tools/stationgen/StationGenerator.h"
+#include "tests/support/ScheduleCheck.h"
+#include "tests/support/TestEnvironment.h"
+
+#include "app/common/GeneralFunctionsTime.h"
+#include "app/common/ProgramState.h"
+#include "app/database/RandomGenerator.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/scheduling/clsAutoSchedule.h"
+#include "platform/jet/Database.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Err.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QVariant>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace genstation {
+
+using GeneralFunctions::DateTimePair;
+
+// Answers every box with its first safe answer (OK, or No to questions) and every input box
+// Cancel, and keeps what was shown.
+class RecordingAnswerer : public ui::Answerer {
+public:
+    QStringList boxes;
+    int yesNoAnswer = ui::vbNo;
+    int msgBox(const QString& prompt, int buttons, const QString&) override
+    {
+        boxes << prompt;
+        const int kind = buttons & 7;
+        if (kind == ui::vbYesNo || kind == ui::vbYesNoCancel)
+            return yesNoAnswer;
+        if (kind == ui::vbOKCancel)
+            return ui::vbOK;
+        return ui::vbOK;
+    }
+    bool inputBox(const QString&, const QString&, QString&) override { return false; }
+    bool browseForFolder(const QString&, QString&) override { return false; }
+    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
+};
+
+// 1 March 2021, a Monday.
+inline int32_t FirstDay()
+{
+    return static_cast<int32_t>(QDate(1899, 12, 30).daysTo(QDate(2021, 3, 1)));
+}
+
+// A few hundred songs, a few days of history, fixed items on.
+inline stationgen::StationOptions SmallStation(const QString& name = QStringLiteral("station.mdb"))
+{
+    stationgen::StationOptions o;
+    o.DatabasePath = testsupport::TestPath(name);
+    o.PlayoutPath = testsupport::TestPath(QStringLiteral("playout"));
+    o.Songs = 240;
+    o.Links = 40;
+    o.SongCategories = 4;
+    o.LinkCategories = 3;
+    o.SongSlotsPerHour = 6;
+    o.LinkSlotsPerHour = 3;
+    o.HistoryDays = 2;
+    o.Seed = 11;
+    o.FirstDay = FirstDay();
+    o.FixedItems = true;
+    return o;
+}
+
+inline QString AllHours()
+{
+    return QString(168, QLatin1Char('Y'));
+}
+inline QString NoStyles()
+{
+    return QString(64, QLatin1Char(' '));
+}
+
+// A plain SQL count and statement on the open station's connection.
+inline qint64 Count(const QString& sql, const QVariantList& values = {})
+{
+    jet::Statement s = ProgramDatabase()->SVDatabase->Prepare(sql);
+    s.BindAll(values);
+    return s.Step() ? s.ColumnInt64(0) : -1;
+}
+inline void Exec(const QString& sql, const QVariantList& values = {})
+{
+    ProgramDatabase()->SVDatabase->Execute(sql, values);
+}
+inline qint64 HistoryRows()
+{
+    return Count("SELECT (SELECT COUNT(*) FROM SongHistory) + (SELECT COUNT(*) FROM SongTitleHistory) + "
+                 "(SELECT COUNT(*) FROM ArtistHistory) + (SELECT COUNT(*) FROM ArtistGroupHistory) + "
+                 "(SELECT COUNT(*) FROM LinkHistory)");
+}
+
+class GeneratedStationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetProgramState();
+        ui::SetAnswerer(&answerer);
+        vbrt::Err().Clear();
+    }
+    void TearDown() override
+    {
+        scheduler.reset();
+        SetProgramDatabase(nullptr);
+        ResetProgramState();
+        ui::SetAnswerer(nullptr);
+        ui::TakeShownDialogs();
+        vbrt::Err().Clear();
+    }
+
+    // Generates the station; it stays open as the program's database.
+    stationgen::StationSummary Generate(const stationgen::StationOptions& o)
+    {
+        options = o;
+        stationgen::StationSummary made;
+        try {
+            made = stationgen::GenerateStation(o);
+        } catch (const vbrt::VbError& e) {
+            ADD_FAILURE() << "generation failed: " << e.number() << " " << vbrt::Err().Description.toStdString();
+        }
+        return made;
+    }
+
+    clsAutoSchedule& Scheduler()
+    {
+        if (!scheduler) {
+            scheduler = std::make_unique<clsAutoSchedule>();
+            scheduler->cDatabase = ProgramDatabase();
+            scheduler->LoadSettings();
+        }
+        return *scheduler;
+    }
+
+    // Schedules the hours firstHour of firstDay to lastHour of lastDay with the seed.
+    bool Schedule(int32_t firstDay, int firstHour, int32_t lastDay, int lastHour, uint64_t seed,
+                  const QString& mask = AllHours())
+    {
+        ProgramDatabase()->Random().Seed(seed);
+        return Scheduler().ScheduleLogs(GeneralFunctions::MakeDayTime(firstDay, float(firstHour * 3600)),
+                                        GeneralFunctions::MakeDayTime(lastDay, float(lastHour * 3600 + 3599)), mask,
+                                        NoStyles());
+    }
+
+    schedulecheck::CheckReport Check(int32_t firstDay, int firstHour, int32_t lastDay, int lastHour,
+                                     const QString& mask = QString()) const
+    {
+        schedulecheck::CheckOptions c;
+        c.DatabasePath = options.DatabasePath;
+        c.FirstDay = firstDay;
+        c.LastDay = lastDay;
+        c.FirstHour = firstHour;
+        c.LastHour = lastHour;
+        c.Mask = mask;
+        return schedulecheck::CheckSchedule(c);
+    }
+
+    QString DayLog(int32_t day, const QString& kind = QStringLiteral("LOG")) const
+    {
+        return schedulecheck::DayLogPath(options.DatabasePath, day, kind);
+    }
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    RecordingAnswerer answerer;
+    stationgen::StationOptions options;
+    std::unique_ptr<clsAutoSchedule> scheduler;
+};
+
+inline std::string Faults(const schedulecheck::CheckReport& report)
+{
+    QStringList shown = report.Faults.mid(0, 20);
+    if (report.Faults.size() > 20)
+        shown << QStringLiteral("... and %1 more").arg(report.Faults.size() - 20);
+    return shown.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace genstation

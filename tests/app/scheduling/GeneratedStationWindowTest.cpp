@@ -1,0 +1,283 @@
+// A generated station driven through the Schedule window's own commands: scheduled, sent to its
+// configured playout systems (the real generic text adapter beside a test adapter that can
+// remove logs), removed from them and un-scheduled. The written playout files are read back by
+// their columns, and the activity entries and schedule-history marks are checked at each step.
+
+#include "tests/app/scheduling/GeneratedStationTestSupport.h"
+
+#include "app/common/Sonavel_FNDirectory.h"
+#include "app/common/Sonavel_FNEntryTypes.h"
+#include "app/common/Sonavel_FNHistory.h"
+#include "app/playout/clsGeneric.h"
+#include "app/scheduling/Sonavel_FNHourMarks.h"
+#include "app/scheduling/frmSchedule.h"
+#include "classes/PlayoutAdapterClass.h"
+#include "platform/directory/Directory.h"
+#include "platform/vbrt/Ansi.h"
+#include "platform/vbrt/Format.h"
+#include "tests/support/adapter/TestPlayoutSystem.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace genstation;
+
+namespace {
+
+// Answers the questions from a queue (Yes when it is empty), every other box OK.
+class QueueAnswerer : public RecordingAnswerer {
+public:
+    QList<int> answers;
+    int msgBox(const QString& prompt, int buttons, const QString& title) override
+    {
+        const int kind = buttons & 7;
+        if (kind == ui::vbYesNo || kind == ui::vbYesNoCancel) {
+            boxes << prompt;
+            return answers.isEmpty() ? ui::vbYes : answers.takeFirst();
+        }
+        return RecordingAnswerer::msgBox(prompt, buttons, title);
+    }
+};
+
+// Progress as the window showed it.
+struct ProgressSeen {
+    QStringList overall;
+    int highestOverall = 0;
+};
+
+class GeneratedStationWindow : public GeneratedStationTest {
+protected:
+    void SetUp() override
+    {
+        GeneratedStationTest::SetUp();
+        ui::SetAnswerer(&queue);
+        // The real generic adapter and a test adapter that can remove logs.
+        remover = std::make_shared<TestPlayoutSystemClass>();
+        remover->ShortName = QStringLiteral("TestRemover");
+        remover->HumanName = QStringLiteral("Removing Output");
+        State().PlayoutAdapterClasses = {MakePlayoutAdapterClass<clsGeneric>(), TestPlayoutAdapterClass(remover)};
+        ASSERT_TRUE(Sonavel_FN::RegisterPlayoutSystems());
+
+        bool failed = true;
+        directory.OpenDefault(true, failed);
+        ASSERT_FALSE(failed);
+        ASSERT_EQ(directory.Login(VTDirectory::appSonavel, "Sonavel", true), 0);
+        Sonavel_FN::SetDirectory(&directory);
+        history = std::make_shared<RecordingActivityHistory>();
+        State().DirectoryHistory = history;
+    }
+    void TearDown() override
+    {
+        window.reset();
+        Sonavel_FN::SetDirectory(nullptr);
+        GeneratedStationTest::TearDown();
+    }
+
+    void SetRange(int32_t startDay, int startHour, int32_t endDay, int endHour)
+    {
+        frmSchedule& w = *window;
+        w.txtASStartDate->setText(vbrt::FormatDate(startDay, "dd mmmm yyyy"));
+        w.txtStartHour->setText(QStringLiteral("%1").arg(startHour, 2, 10, QLatin1Char('0')));
+        w.txtASEndDate->setText(vbrt::FormatDate(endDay, "dd mmmm yyyy"));
+        w.txtEndHour->setText(QStringLiteral("%1").arg(endHour, 2, 10, QLatin1Char('0')));
+        w.txtASStartDate_LostFocus();
+        w.txtASEndDate_LostFocus();
+    }
+    static QString Digits(int32_t day)
+    {
+        QString digits;
+        for (int h = 0; h < 24; ++h)
+            digits += QString::number(Sonavel_FN::GetScheduleHistoryMark(day, int16_t(h)));
+        return digits;
+    }
+    QStringList Activity()
+    {
+        QStringList entries;
+        for (const ActivityHistoryEntry& e : history->Entries)
+            entries << QStringLiteral("%1 %2 %3 %4").arg(e.ApplicationCode).arg(e.ActionCode).arg(e.ActionText).arg(e.Result);
+        history->Entries.clear();
+        return entries;
+    }
+
+    // The playout file's lines (every one ending in CR LF, Windows-1252).
+    static QStringList PlayoutLines(const QString& path)
+    {
+        const QByteArray bytes = Bytes(path);
+        EXPECT_TRUE(bytes.endsWith("\r\n")) << path.toStdString();
+        QStringList lines = vbrt::FromAnsi(bytes).split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.back().isEmpty())
+            lines.removeLast();
+        for (QString& line : lines) {
+            EXPECT_FALSE(line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')));
+            // Item lines are 80 columns; the marks past the second text are the adapter tests' part.
+            if (!line.startsWith(QLatin1Char('+')) && !line.startsWith(QLatin1Char(':'))) {
+                EXPECT_EQ(line.size(), 80) << line.toStdString();
+                EXPECT_EQ(line.mid(63, 10), QString(10, QLatin1Char(' '))) << line.toStdString();
+                line = line.left(63);
+            }
+        }
+        return lines;
+    }
+
+    // What the generic log of the day must hold for its hours first..last, from the day log and
+    // the cards: per hour its header and automation line, then one item line for every filled
+    // song and link slot: reference, title and the artist or second text in their columns.
+    QStringList ExpectedPlayoutLines(int32_t day, int first, int last)
+    {
+        const QString blank = QStringLiteral(":             ");
+        QStringList lines;
+        for (const schedulecheck::DayRecord& r : schedulecheck::ReadDayFile(DayLog(day))) {
+            const int hour = int(r.HourSeconds / 3600);
+            if (hour < first || hour > last)
+                continue;
+            if (r.Kind == 98) {
+                const QString title = Text("SELECT Notes FROM Clocks WHERE Reference = ? AND EntryNumber = 0", {r.Text});
+                lines << QStringLiteral("+%1 %2:00 %3")
+                             .arg(vbrt::FormatDate(day, "dd/mm/yyyy"))
+                             .arg(hour, 2, 10, QLatin1Char('0'))
+                             .arg(title);
+                lines << blank + QStringLiteral("$QA Automation");
+            } else if ((r.Kind == 7 || r.Kind == 3) && r.Number > 0) {
+                const bool song = r.Kind == 7;
+                const QVariantList key{qint64(r.Number)};
+                const QString reference =
+                    Text(song ? "SELECT HDReference FROM Songs WHERE ItemNumber = ?"
+                              : "SELECT HDReference FROM Links WHERE ItemNumber = ?",
+                         key);
+                const QString title =
+                    song ? Text("SELECT t.ItemTitle FROM Songs s JOIN SongTitles t ON t.TitleNumber = s.TitleNumber "
+                                "WHERE s.ItemNumber = ?",
+                                key)
+                         : Text("SELECT ItemTitle FROM Links WHERE ItemNumber = ?", key);
+                const QString second =
+                    song ? Text("SELECT a.ArtistName FROM Songs s JOIN Artists a ON a.ArtistNumber = s.ArtistNumber1 "
+                                "WHERE s.ItemNumber = ?",
+                                key)
+                         : Text("SELECT OtherInformation FROM Links WHERE ItemNumber = ?", key);
+                lines << reference.left(6).leftJustified(6) + QStringLiteral("# ") + QLatin1Char(' ') +
+                             title.left(33).leftJustified(33) + QLatin1Char(' ') + second.left(20).leftJustified(20);
+            }
+        }
+        return lines;
+    }
+    static QString Text(const QString& sql, const QVariantList& values)
+    {
+        jet::Statement s = ProgramDatabase()->SVDatabase->Prepare(sql);
+        s.BindAll(values);
+        return s.Step() && !s.ColumnIsNull(0) ? s.ColumnText(0) : QString();
+    }
+
+    QueueAnswerer queue;
+    std::shared_ptr<TestPlayoutSystemClass> remover;
+    VTDirectory::clsVTDirectoryLocal directory;
+    std::shared_ptr<RecordingActivityHistory> history;
+    std::unique_ptr<frmSchedule> window;
+};
+
+} // namespace
+
+TEST_F(GeneratedStationWindow, ScheduleSendRemoveAndUnScheduleThroughTheWindow)
+{
+    stationgen::StationOptions o = SmallStation();
+    o.Songs = 150;
+    o.HistoryDays = 1;
+    Generate(o);
+    // The generated playout system is the generic adapter; the remover comes beside it.
+    std::shared_ptr<iPlayoutSystem> removing = State().PlayoutSystemTypes.Item(QStringLiteral("TestRemover"))->EmptyCopy();
+    removing->SetLogSettings(QStringLiteral("Path=\"r\""));
+    ASSERT_TRUE(ProgramDatabase()->AddPlayoutSystem(removing));
+    ASSERT_EQ(ProgramDatabase()->PlayoutSystems().size(), 2u);
+    EXPECT_EQ(ProgramDatabase()->PlayoutSystems().front()->ShortName(), QStringLiteral("Generic"));
+
+    const int32_t day = FirstDay();
+    const qint64 rowsBefore = HistoryRows();
+    Activity(); // what the generator did
+    window = std::make_unique<frmSchedule>();
+    frmSchedule& w = *window;
+    // The window is the progress display of its scheduler object.
+    ASSERT_NE(w.AutoSchedule(), nullptr);
+    EXPECT_EQ(w.AutoSchedule()->cProgress, static_cast<iScheduleCallback*>(&w));
+    ProgramDatabase()->Random().Seed(77);
+
+    // Schedule hours 9 to 14 without sending.
+    w.DisplaySchedule();
+    w.comboPlayoutSend->setCurrentIndex(0);
+    SetRange(day, 9, day, 14);
+    w.cmdSchedule_Click();
+    EXPECT_TRUE(queue.boxes.isEmpty()) << queue.boxes.join("\n").toStdString();
+    EXPECT_EQ(Digits(day), "000000000111111000000000");
+    const schedulecheck::CheckReport report = Check(day, 9, day, 14);
+    EXPECT_TRUE(report.Ok()) << Faults(report);
+    EXPECT_EQ(report.Hours, 6);
+    EXPECT_GT(report.FilledSongs, 20);
+    EXPECT_GT(HistoryRows(), rowsBefore);
+    const QStringList scheduled = Activity();
+    ASSERT_EQ(scheduled.size(), 1) << scheduled.join("\n").toStdString();
+    EXPECT_TRUE(scheduled[0].startsWith("64 101 Schedule Logs 1")) << scheduled[0].toStdString();
+    EXPECT_FALSE(w.Busy());
+    EXPECT_TRUE(w.fraProgress->isHidden());
+    EXPECT_EQ(w.OverallProcessProgressPercent(), 0); // the run clears its progress at its end
+
+    // Send hours 9 to 14: the generic log of the day, column by column; the remover gets its call.
+    w.DisplayPlayout();
+    SetRange(day, 9, day, 14);
+    w.cmdSendToPlayout_Click();
+    EXPECT_EQ(Digits(day), "000000000555555000000000");
+    const QString file = o.PlayoutPath + QStringLiteral("/") + vbrt::FormatDate(day, "yymmdd") + QStringLiteral(".LOG");
+    const QStringList lines = PlayoutLines(file);
+    EXPECT_EQ(lines, ExpectedPlayoutLines(day, 9, 14));
+    EXPECT_GT(lines.size(), 6 * 2 + report.FilledSongs);
+    EXPECT_EQ(remover->Calls, (QStringList{"BeginUpdate", "LogSendToPlayout", "FinishUpdate"}));
+    const QStringList sent = Activity();
+    ASSERT_EQ(sent.size(), 2) << sent.join("\n").toStdString();
+    EXPECT_TRUE(sent[0].startsWith("64 201 Send to Playout 1")) << sent[0].toStdString();
+    EXPECT_TRUE(sent[1].startsWith("64 201 Send to Playout 1")) << sent[1].toStdString();
+
+    // Remove hours 13 and 14: only the remover can; the hours go back to scheduled.
+    remover->Calls.clear();
+    w.DisplayRemovePlayout();
+    SetRange(day, 13, day, 14);
+    queue.boxes.clear();
+    w.cmdRemoveFromPlayout_Click();
+    EXPECT_EQ(queue.boxes, QStringList{"Are you sure you want to remove logs from the Playout Systems?"});
+    EXPECT_EQ(remover->Calls, (QStringList{"BeginUpdate", "LogRemoveFromPlayout", "FinishUpdate"}));
+    EXPECT_EQ(Digits(day), "000000000555511000000000");
+    const QStringList removed = Activity();
+    ASSERT_EQ(removed.size(), 1) << removed.join("\n").toStdString();
+    EXPECT_TRUE(removed[0].startsWith("64 202 Remove from Playout 1")) << removed[0].toStdString();
+
+    // Un-schedule hours 12 to 14 and take them from the playout systems as well.
+    remover->Calls.clear();
+    w.DisplayUnSchedule();
+    w.comboPlayoutRemove->setCurrentIndex(2);
+    SetRange(day, 12, day, 14);
+    queue.boxes.clear();
+    w.cmdUnSchedule_Click();
+    EXPECT_EQ(queue.boxes, QStringList{"Are you sure you want to Un-Schedule this date/time range?"});
+    EXPECT_EQ(Digits(day), "000000000555000000000000");
+    EXPECT_EQ(remover->Calls, (QStringList{"BeginUpdate", "LogRemoveFromPlayout", "FinishUpdate"}));
+    const QStringList unscheduled = Activity();
+    EXPECT_FALSE(unscheduled.filter("Remove From Playout").isEmpty()) << unscheduled.join("\n").toStdString();
+    // The day log keeps hours 9 to 11 only; their histories stay, those of 12 to 14 are gone.
+    std::vector<int> hours;
+    for (const schedulecheck::DayRecord& r : schedulecheck::ReadDayFile(DayLog(day)))
+        if (r.Kind == 98)
+            hours.push_back(int(r.HourSeconds / 3600));
+    EXPECT_EQ(hours, (std::vector<int>{9, 10, 11}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM SongHistory WHERE Scheduled >= ? AND Scheduled < ?",
+                    {day + 12 / 24.0, day + 15 / 24.0}),
+              0);
+    EXPECT_GT(Count("SELECT COUNT(*) FROM SongHistory WHERE Scheduled >= ? AND Scheduled < ?",
+                    {day + 9 / 24.0, day + 12 / 24.0}),
+              10);
+    const schedulecheck::CheckReport kept = Check(day, 9, day, 11);
+    EXPECT_TRUE(kept.Ok()) << Faults(kept);
+
+    // Sending again writes the day's file with the hours still sent before.
+    remover->Calls.clear();
+    SetRange(day, 9, day, 9);
+    w.cmdSendToPlayout_Click();
+    EXPECT_EQ(PlayoutLines(file), ExpectedPlayoutLines(day, 9, 11));
+}
