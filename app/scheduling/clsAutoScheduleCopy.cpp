@@ -295,6 +295,17 @@ bool clsAutoSchedule::CopyScheduleTemplate(const DateTimePair& RangeStart, const
                                        (isSong ? QStringLiteral("song") : QStringLiteral("link")) +
                                        QStringLiteral(" category ") + QString::number(e.Category) +
                                        QStringLiteral(", which does not exist; the slot stays empty."));
+                    const int typeNumber = std::abs(int(e.Type));
+                    if (typeNumber != 0 && e.Number == 0 &&
+                        (typeNumber > 32 ||
+                         (isSong ? db.SongType(int16_t(typeNumber)) : db.LinkType(int16_t(typeNumber)))
+                             .Description.trimmed()
+                             .isEmpty()))
+                        m_problems.Add(QStringLiteral("The clock '") + clockRef + QStringLiteral("' asks at entry ") +
+                                       QString::number(position) + QStringLiteral(" for ") +
+                                       (isSong ? QStringLiteral("song") : QStringLiteral("link")) +
+                                       QStringLiteral(" type ") + QString::number(e.Type) +
+                                       QStringLiteral(", which does not exist; the slot may stay empty."));
                     if (e.Category > 0)
                         e.Length = isSong ? db.SongCategory(e.Category).AverageLength
                                           : db.LinkCategory(e.Category).AverageLength;

@@ -33,12 +33,13 @@ void SetClockEntry(const QString& clock, int position, const QVariant& image)
         "INSERT INTO Clocks (Reference, EntryNumber, Type, EntryInformation) VALUES (?, ?, 0, ?)", {clock, position, image});
 }
 
-QVariant SlotImage(int32_t kind, int16_t category, double number = 0)
+QVariant SlotImage(int32_t kind, int16_t category, double number = 0, int16_t type = 0)
 {
     ClockEntry e = ClockEntries::EmptyEntry();
     ClockEntries::SetEntryType(e, kind);
     ClockEntries::SetCategory(e, category);
     ClockEntries::SetNumber(e, number);
+    ClockEntries::SetItemType(e, type);
     return clsSVDatabase::ClockEntryToBytes(e);
 }
 
@@ -103,6 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 {"asks at entry 2 for song category 40, which does not exist", "Song category 25 has no songs",
                  "asks at entry 4 for link category -77, which does not exist"},
+                true},
+        BadCase{"ClockNamesTypesThatDoNotExist",
+                [] {
+                    SetClockEntry("STD", 2, SlotImage(ClockEntries::etSong, 1, 0, 40));
+                    SetClockEntry("STD", 4, SlotImage(ClockEntries::etLink, 1, 0, -33));
+                },
+                {"asks at entry 2 for song type 40, which does not exist", "asks at entry 4 for link type -33, which does not exist"},
                 true},
         BadCase{"ClockNamesItemsThatDoNotExist",
                 [] {
