@@ -30,10 +30,21 @@ QString CommandLineText(const QStringList& arguments)
     return parts.join(QLatin1Char(' '));
 }
 
+// Qt's own notices go to standard error as usual, except the offscreen platform's note that it
+// cannot pass window size hints on, which says nothing to the user of an unattended run.
+void WriteQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    const QByteArray text = qFormatLogMessage(type, context, message).toLocal8Bit();
+    std::fprintf(stderr, "%s\n", text.constData());
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    qInstallMessageHandler(WriteQtMessage);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sonavel"));
     QApplication::setOrganizationName(QStringLiteral("Veltrane"));
