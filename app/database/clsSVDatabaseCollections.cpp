@@ -129,15 +129,6 @@ bool seekMain(jet::Recordset& cursor, const QVariant& key)
     return !cursor.NoMatch();
 }
 
-// Restores the mouse pointer when a scope ends.
-class BusyPointer {
-public:
-    BusyPointer() { ui::SetMousePointer(ui::vbHourglass); }
-    ~BusyPointer() { ui::SetMousePointer(ui::vbDefault); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
 // One audio item whose playout category is to follow its song.
 struct PlayoutCategoryChange {
     int32_t itemNumber;
@@ -528,7 +519,7 @@ void clsSVDatabase::rebuildDecks(const ItemTables& t, bool silentMode, ProblemLi
     const Messages messages{found};
     const size_t firstReport = m_pendingDeckReports.size();
     {
-        BusyPointer busy;
+        ui::BusyPointer busy;
 
         // Everything the passes decide on is read before anything is changed.
         struct ItemRow {

@@ -19,25 +19,6 @@ constexpr int32_t kApplicationCode = 64;
 const QString kReference = QStringLiteral("Reference");
 const QString kMain = QStringLiteral("Main");
 
-// The busy pointer from the first database step until restored (at the latest on the way out,
-// also when an error passes to the caller).
-class BusyPointer {
-public:
-    BusyPointer() { ui::SetMousePointer(ui::vbHourglass); }
-    ~BusyPointer() { Restore(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-    void Restore()
-    {
-        if (m_busy)
-            ui::SetMousePointer(ui::vbDefault);
-        m_busy = false;
-    }
-
-private:
-    bool m_busy = true;
-};
-
 QString quoted(const QString& text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -48,7 +29,7 @@ QString copiedNote(const QString& source, const QString& dest)
     return dest + QStringLiteral(" (copied from ") + source + QLatin1Char(')');
 }
 
-void warn(BusyPointer& busy, const QString& text)
+void warn(ui::BusyPointer& busy, const QString& text)
 {
     busy.Restore();
     ui::MsgBox(text, ui::vbExclamation);
@@ -95,7 +76,7 @@ bool clsSVDatabase::DeleteClock(QString ClockRef)
     if (!SVDatabase)
         vbrt::Raise(vbrt::errObjectNotSet);
     jet::Database& db = *SVDatabase;
-    BusyPointer busy;
+    ui::BusyPointer busy;
     jet::RecordsetPtr rows =
         db.OpenDynaset(QStringLiteral("Clocks"), QStringLiteral("WHERE Reference = ?"), {ClockRef.trimmed()});
 
@@ -131,7 +112,7 @@ bool clsSVDatabase::DeleteClockAssignment(QString AssignRef)
 {
     if (!SVDatabase)
         vbrt::Raise(vbrt::errObjectNotSet);
-    BusyPointer busy;
+    ui::BusyPointer busy;
     jet::RecordsetPtr grids = SVDatabase->OpenTable(QStringLiteral("ClockAssignments"));
     grids->SetIndex(kMain);
 
@@ -170,7 +151,7 @@ bool clsSVDatabase::CopyClock(QString SourceRef, QString DestRef)
     if (!SVDatabase)
         vbrt::Raise(vbrt::errObjectNotSet);
     jet::Database& db = *SVDatabase;
-    BusyPointer busy;
+    ui::BusyPointer busy;
     jet::Recordset& clocks = shared(tbClocks);
     clocks.SetIndex(kMain);
     clocks.Seek(QStringLiteral("="), {DestRef, 0});
@@ -222,7 +203,7 @@ bool clsSVDatabase::CopyClockAssignments(QString SourceRef, QString DestRef)
         return false;
     if (!SVDatabase)
         vbrt::Raise(vbrt::errObjectNotSet);
-    BusyPointer busy;
+    ui::BusyPointer busy;
     jet::RecordsetPtr grids = SVDatabase->OpenTable(QStringLiteral("ClockAssignments"));
     grids->SetIndex(kMain);
     grids->Seek(QStringLiteral("="), {SourceRef});
@@ -284,7 +265,7 @@ bool clsSVDatabase::copyRuleSet(bool station, const QString& SourceRef, const QS
     if (SourceRef.isEmpty() || DestRef.isEmpty())
         return false;
     const QString kind = station ? QStringLiteral("Station") : QStringLiteral("Show");
-    BusyPointer busy;
+    ui::BusyPointer busy;
     jet::Recordset& sets = shared(station ? tbStationRules : tbShowRules);
     sets.SetIndex(kMain);
     sets.Seek(QStringLiteral("="), {DestRef});

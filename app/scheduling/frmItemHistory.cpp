@@ -82,15 +82,6 @@ QColor systemColour(uint32_t index)
     return ui::ColourFromNumber(ui::kSystemColourFlag | index);
 }
 
-// Puts the normal pointer back however the display ends.
-class BusyPointer {
-public:
-    BusyPointer() { ui::SetMousePointer(ui::vbHourglass); }
-    ~BusyPointer() { ui::SetMousePointer(ui::vbDefault); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
 // Turns redrawing of the widgets off while it lives, the last given first on again.
 class NoRedraw {
 public:
@@ -521,7 +512,7 @@ void frmItemHistory::selectTargetRow(int32_t row)
 
 void frmItemHistory::DisplayHistory(int32_t type, int32_t itemNumber)
 {
-    const BusyPointer pointer;
+    const ui::BusyPointer pointer;
     m_stats = {};
     grdLogModel->SetAggregate(ItemHistory::Aggregate());
     grdLog->clearSpans();

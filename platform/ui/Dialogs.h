@@ -148,6 +148,31 @@ bool ShowSave(FileDialogRequest& request, QWidget* owner = nullptr);
 int MousePointer();
 void SetMousePointer(int shape);
 
+// The hourglass while a piece of work runs: set when made, and on Restore or destruction (also
+// when an error leaves the scope) the default pointer again, or the pointer that was showing when
+// restorePrevious is set.
+class BusyPointer {
+public:
+    explicit BusyPointer(bool restorePrevious = false)
+        : m_previous(restorePrevious ? MousePointer() : vbDefault)
+    {
+        SetMousePointer(vbHourglass);
+    }
+    ~BusyPointer() { Restore(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+    void Restore()
+    {
+        if (m_busy)
+            SetMousePointer(m_previous);
+        m_busy = false;
+    }
+
+private:
+    int m_previous;
+    bool m_busy = true;
+};
+
 // The progress display of long file operations (copy, move, delete of many files).
 class FileOperationProgress {
 public:
