@@ -3,6 +3,7 @@
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/main/frmMain.h"
 #include "platform/vbrt/Format.h"
+#include "platform/jet/Database.h"
 #include "platform/vbrt/OleDate.h"
 
 #include <QAction>
@@ -364,4 +365,32 @@ TEST_F(StartupTest, CartPlayersStartOnlyWithTheAudioWallReadyAndPlayersWanted)
         MainWindow::ResetServices();
         MainWindow::Services().ScheduleWindow = [this] { return &schedule; };
     }
+}
+
+// A database of a later version is refused with its box, and the last database used stays
+// remembered; the first opening is still to come.
+TEST_F(StartupTest, ADatabaseOfAnotherVersionIsRefusedAndTheLastOneStaysRemembered)
+{
+    MakeStation("a.mdb");
+    MakeStation("b.mdb");
+    const QString later = MakeStation("later.mdb", "Later");
+    {
+        jet::DatabasePtr db = jet::OpenDatabase(later);
+        db->Execute("UPDATE Description SET Type = 21");
+        db->Close();
+    }
+    Registry::SaveRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", "a.mdb", "");
+    frmMain main;
+    ASSERT_TRUE(Start(main, "/NOPREVCHECK /DATABASE=later"));
+    EXPECT_TRUE(answerer.boxes.contains("The database 'later.mdb' cannot be opened by this version of Sonavel\n\n"
+                                        "Use the 'Upgrade Sonavel v2 Database' option on the File menu to (oddly) "
+                                        "upgrade this database."))
+        << answerer.boxes.join("|").toStdString();
+    EXPECT_EQ(ProgramDatabase()->SVDatabase, nullptr);
+    EXPECT_FALSE(main.Item("mnuSong")->isEnabled());
+    EXPECT_EQ(main.windowTitle().left(21), "Veltrane Ltd. Sonavel");
+    EXPECT_FALSE(main.windowTitle().contains(" - "));
+    EXPECT_FALSE(main.AlreadyOpened());
+    EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", ""), "a.mdb");
+    main.close();
 }
