@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -111,6 +112,9 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
         const QString word = GetToken(state.CommandLine.trimmed(), start, QStringLiteral(" "), position, true, true);
         if (!word.contains(QLatin1Char('/')) && ADO_DatabaseFunctions::IsPlainDatabaseName(word)) {
             candidate = Joined(state.DataFolder, word);
+            // The command line is in capitals: the file is taken with its spelling on disk.
+            if (const std::optional<QString> local = paths::TryResolve(candidate))
+                candidate = Joined(state.DataFolder, QFileInfo(*local).fileName());
             useChooser = false;
         }
     }
@@ -150,7 +154,12 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
         }
     }
 
-    // 7. The chooser.
+    // 7. The chooser. An unattended run has no one to choose: it goes on without a database, and
+    // its scheduling pass ends with the no-database code.
+    if (useChooser && ui::Unattended()) {
+        DebugLog(QStringLiteral("No database to open, and no one to choose one"), 5);
+        return;
+    }
     if (useChooser) {
         const QString name = library.ShowDialog(edbtSonavelv3, state.DataFolder, QString(), CanAdminister(), this,
                                                 m_dbCallback);

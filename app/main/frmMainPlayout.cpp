@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QMenu>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -34,6 +35,14 @@ std::optional<double> RemovalDays(const jet::RecordsetPtr& settings)
     if (!ok || !std::isfinite(days) || days < 1)
         return std::nullopt;
     return days;
+}
+
+// Today less that many days, rounded; an age reaching back before the earliest date there is
+// (1 January 100) gives that date, which nothing was scheduled on or before.
+int32_t RemovalDay(int32_t today, double days)
+{
+    constexpr double kEarliestDay = -657434;
+    return static_cast<int32_t>(std::max(kEarliestDay, std::nearbyint(double(today) - days)));
 }
 
 QString RemovalQuestion(int32_t removalDay)
@@ -163,7 +172,7 @@ void frmMain::AutoRemoveLogs()
         return;
     if (!days)
         return;
-    const int32_t removalDay = static_cast<int32_t>(std::nearbyint(today - *days));
+    const int32_t removalDay = RemovalDay(today, *days);
     // 16, 17
     int answer = ui::vbYes;
     if (GetDatabaseSetting(settings, QStringLiteral("AutoRemoveLogsPrompt"), 1).toInt() != 0
@@ -185,7 +194,7 @@ void frmMain::mnuExpireHistories_Click()
     const int32_t today = Today ? Today() : TodayNumber();
     if (!days)
         return;
-    const int32_t removalDay = static_cast<int32_t>(std::nearbyint(today - *days));
+    const int32_t removalDay = RemovalDay(today, *days);
     if (ui::MsgBox(RemovalQuestion(removalDay), ui::vbYesNo | ui::vbQuestion, ui::AppTitle()) != ui::vbNo)
         database->RemoveOldSchedulingInfo(removalDay);
 }

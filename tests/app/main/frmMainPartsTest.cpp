@@ -357,3 +357,81 @@ TEST_F(MainWindowTest, LoginRightsSetTheMenus)
     // Items whose window is not built are shown disabled.
     EXPECT_FALSE(main->Item("mnuNewSong")->isEnabled());
 }
+
+// A copy that fails leaves the data folder where it was, in the program and in the settings.
+TEST_F(StartupSettingsTest, MoveDatabaseFolderThatCannotCopyKeepsTheDataFolder)
+{
+    MakeStation("Station.mdb");
+    State().DataFolder = DataFolder();
+    const QString target = testsupport::TestPath("play/SONAVEL");
+    MakeFolder(target + "/Station.mdb"); // a folder where the copy must go
+    answerer.answers = {ui::vbYes};      // replace it, should the copy ask
+    EXPECT_FALSE(Sonavel_FN::MoveDatabaseFolder(DataFolder(), target, true));
+    EXPECT_EQ(State().DataFolder, DataFolder());
+    EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "DatabasePath", ""), DataFolder());
+    vbrt::Err().Clear();
+}
+
+// The child windows live in the area the main window gives the program-wide state; one that
+// refuses to close stops Change Working Database and leaves the database and its menus as they were.
+TEST_F(MainWindowTest, ChangeWorkingDatabaseDoesNothingWhileAChildRefusesToClose)
+{
+    EXPECT_EQ(State().MainMdiArea, main->MdiArea());
+    auto* editor = new Printable;
+    editor->refuseClose = true;
+    QMdiSubWindow* frame = main->ShowChild(editor);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(main->MdiArea()->subWindowList().contains(frame));
+    answerer.boxes.clear();
+    main->mnuChangeDB_Click();
+    EXPECT_TRUE(answerer.boxes.isEmpty());
+    ASSERT_NE(ProgramDatabase(), nullptr);
+    EXPECT_NE(ProgramDatabase()->SVDatabase, nullptr);
+    EXPECT_TRUE(main->Item("mnuSong")->isEnabled());
+    EXPECT_TRUE(main->picMenuTab()->isVisibleTo(main.get()));
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
+    editor->refuseClose = false;
+    main.reset();
+    EXPECT_EQ(State().MainMdiArea, nullptr);
+}
+
+// Removal ages below one day or that are no number remove nothing and ask nothing; an age that
+// reaches back before the earliest date asks, and removes nothing.
+TEST_F(MainWindowTest, RemovalAgesBelowOneDayOrNotANumberRemoveNothing)
+{
+    clsSVDatabase* database = ProgramDatabase();
+    ASSERT_TRUE(database && database->SVDatabase);
+    main->Today = [] { return 45000; };
+    {
+        jet::RecordsetPtr history = database->SVDatabase->OpenTable("ScheduleHistory");
+        history->AddNew();
+        history->SetValue("Week", 6000);
+        history->SetValue("Scheduled", QString(168, QLatin1Char('1')));
+        history->Update();
+        history->Close();
+    }
+    auto historyRows = [database] {
+        jet::RecordsetPtr rows = database->SVDatabase->OpenSnapshot("SELECT COUNT(*) FROM ScheduleHistory");
+        const int count = rows->Value(0).toInt();
+        rows->Close();
+        return count;
+    };
+    struct Case {
+        QString days;
+        bool asks;
+    } cases[] = {{"0", false}, {"0.4", false}, {"-7", false}, {"abc", false}, {"", false}, {"nan", false},
+                 {"1e300", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.days.toStdString());
+        DAO_DatabaseFunctions::SaveDatabaseSetting(database->tbSVSettings, "AutoRemoveLogsLastRun", 0, 0, true);
+        DAO_DatabaseFunctions::SaveDatabaseSetting(database->tbSVSettings, "AutoRemoveLogsDays", c.days, 90, true);
+        answerer.boxes.clear();
+        answerer.answers = {ui::vbYes, ui::vbYes};
+        bool setup = false;
+        main->SetupPrimaryPlayoutSystem(setup);
+        main->mnuExpireHistories_Click();
+        EXPECT_EQ(answerer.boxes.size(), c.asks ? 2 : 0);
+        EXPECT_EQ(historyRows(), 1);
+        vbrt::Err().Clear();
+    }
+}

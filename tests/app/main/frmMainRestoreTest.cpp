@@ -342,3 +342,71 @@ TEST(RestoreBackupSettings, OpensTheDatabaseSettingsOnTheBackupsTab)
 }
 
 } // namespace
+
+namespace {
+
+// A backup whose second entry is unsafe: an absolute name, or a link (its bytes the link's target).
+void writeUnsafeBackup(const QString& path, const QByteArray& database, const QString& name, bool link)
+{
+    writeZip(path, {{"A.mdb", database}, {name, link ? QByteArray("/etc/passwd") : QByteArray("x")}});
+    if (!link)
+        return;
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), 0, &error);
+    ASSERT_NE(archive, nullptr);
+    const zip_int64_t index = zip_name_locate(archive, name.toUtf8().constData(), 0);
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                               static_cast<zip_uint32_t>(0120777) << 16),
+              0);
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+} // namespace
+
+TEST_F(RestoreTest, AnAbsoluteEntryOrALinkRollsTheRestoreBack)
+{
+    struct Case {
+        const char* what;
+        QString name;
+        bool link;
+    } cases[] = {
+        {"absolute entry", testsupport::TestPath("outside.txt"), false},
+        {"link entry", "A/passwd", true},
+    };
+    makeOldFiles(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(data + "/Backups").removeRecursively();
+        writeUnsafeBackup(backups + "/A-20240305.zip", restoredBytes, c.name, c.link);
+        answerer.boxes.clear();
+        host.chosen.clear();
+        answerEverythingYes();
+        mnuRestoreBackup_Click(host);
+        expectOldFilesBack();
+        EXPECT_FALSE(QFileInfo::exists(testsupport::TestPath("outside.txt")));
+        EXPECT_FALSE(QFileInfo(data + "/A/A/passwd").isSymLink());
+        EXPECT_TRUE(answerer.prompts().contains("The Database 'Restore' was not completed, and the any current "
+                                                "database information has been recovered."));
+        vbrt::Err().Clear();
+    }
+}
+
+// Only the backup's own database is moved in; another database file of the archive is left out,
+// named in the message, and no database of the data folder is touched.
+TEST_F(RestoreTest, OtherDatabasesOfTheArchiveAreLeftOutAndListed)
+{
+    makeOldFiles(false);
+    writeBackup({{"A.mdb", restoredBytes}, {"sub/B.mdb", restoredBytes}, {"C.MDB", restoredBytes}});
+    answerEverythingYes();
+    mnuRestoreBackup_Click(host);
+    EXPECT_EQ(stationTitle(data + "/A.mdb"), "Restored");
+    EXPECT_EQ(stationTitle(data + "/B.mdb"), "B");
+    EXPECT_FALSE(QFileInfo::exists(data + "/C.MDB"));
+    EXPECT_FALSE(QFileInfo::exists(data + "/A.old"));
+    const QString message = answerer.prompts().isEmpty() ? QString() : answerer.prompts().last();
+    EXPECT_TRUE(message.startsWith("Only the database 'A.mdb' was restored.")) << message.toStdString();
+    EXPECT_TRUE(message.contains("sub/B.mdb"));
+    EXPECT_TRUE(message.contains("C.MDB"));
+    EXPECT_EQ(host.chosen, QStringList{data + "/A.mdb"});
+}

@@ -3,6 +3,7 @@
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/main/frmMain.h"
 #include "platform/vbrt/Format.h"
+#include "platform/jet/Database.h"
 #include "platform/vbrt/OleDate.h"
 
 #include <QAction>
@@ -235,4 +236,161 @@ TEST_F(StartupTest, DebugSwitchTracesEveryLevel)
     ASSERT_TRUE(Sonavel_FN::LoadStartupSettings(belvora));
     EXPECT_EQ(State().DebugLevel, -1);
     EXPECT_EQ(State().CommandLine, "/DEBUG");
+}
+
+// A database named as the first word of the command line: a bare name of the data folder only.
+// A run without a database to open (no one can choose one unattended) ends with its own code.
+TEST_F(StartupTest, FirstWordOfTheCommandLineNamesOnlyABareDatabaseOfTheDataFolder)
+{
+    MakeStation("station.mdb", "Station");
+    MakeStation("other.mdb", "Other");
+    Registry::SaveRegLong(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "OpenPreviousDatabase", 0, 1);
+    struct Case {
+        QString firstWord;
+        QString opened; // remembered as the last database; empty: none opened
+        int exitCode;
+    } cases[] = {
+        {"other.mdb", "other.mdb", MainWindow::exitOK},
+        {"STATION.MDB", "station.mdb", MainWindow::exitOK},
+        {"../stations/other.mdb", "", MainWindow::exitNoDatabase},
+        {"..\\stations\\other.mdb", "", MainWindow::exitNoDatabase},
+        {"..", "", MainWindow::exitNoDatabase},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstWord.toStdString());
+        ResetProgramState();
+        Sonavel_FN::ResetStartupState();
+        Registry::DeleteRegValue(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database");
+        schedule.calls.clear();
+        frmMain main;
+        EXPECT_FALSE(Start(main, c.firstWord + " /NOPREVCHECK /SCHEDULE /QUIT"));
+        EXPECT_EQ(main.ExitCode, c.exitCode);
+        EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", "")
+                      .toLower(),
+                  c.opened);
+        EXPECT_EQ(schedule.calls.contains("Schedule"), c.exitCode == MainWindow::exitOK);
+        ui::SetUnattended(false);
+    }
+}
+
+// The switches that decide how the run goes on: a scheduling start alone is not unattended and
+// keeps running; a "/User" that names no contact leads to the ordinary login.
+TEST_F(StartupTest, SchedulingAloneKeepsRunningAndAnUnknownUserLogsInAsUsual)
+{
+    MakeStation("only.mdb");
+    struct Case {
+        QString line;
+        bool running;
+        bool unattended;
+        QStringList calls;
+    } cases[] = {
+        {"/NOPREVCHECK /SCHEDULE", true, false, {"Show", "DisplaySchedule", "Schedule"}},
+        {"/NOPREVCHECK /User=nobody", true, false, {}},
+        {"/noprevcheck /schedule /quit", false, true, {"Show", "DisplaySchedule", "Schedule"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        ResetProgramState();
+        Sonavel_FN::ResetStartupState();
+        ui::SetUnattended(false);
+        schedule.calls.clear();
+        frmMain main;
+        EXPECT_EQ(Start(main, c.line), c.running);
+        EXPECT_EQ(main.ExitCode, MainWindow::exitOK);
+        EXPECT_EQ(ui::Unattended(), c.unattended);
+        EXPECT_EQ(schedule.calls, c.calls);
+        EXPECT_FALSE(State().ScheduledStart);
+        if (c.running) {
+            ASSERT_NE(Sonavel_FN::Directory(), nullptr);
+            EXPECT_EQ(Sonavel_FN::Directory()->Unattended, c.unattended);
+            EXPECT_TRUE(Sonavel_FN::Directory()->IsLoggedIn());
+            EXPECT_NE(ProgramDatabase()->SVDatabase, nullptr);
+            main.close();
+        }
+        ui::SetUnattended(false);
+    }
+}
+
+// With the maker's playout system set up, the audio wall is opened only when its data folder
+// exists, and the cart players start unless "/PLAYERS=0" says none.
+TEST_F(StartupTest, CartPlayersStartOnlyWithTheAudioWallReadyAndPlayersWanted)
+{
+    MakeStation("only.mdb");
+    const QString playoutData = testsupport::TestPath("playout-data");
+    const QString profileKey = "SOFTWARE\\Veltrane\\Belvora v3\\Profiles\\Profile1\\FileLocations";
+    struct Case {
+        const char* what;
+        bool folderExists;
+        QString switches;
+        int connects;
+        int audioStarts;
+    } cases[] = {
+        {"ready", true, "", 1, 1},
+        {"no players wanted", true, " /PLAYERS=0", 1, 0},
+        {"playout data folder missing", false, "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProgramState();
+        Sonavel_FN::ResetStartupState();
+        QDir(playoutData).removeRecursively();
+        if (c.folderExists)
+            QDir().mkpath(playoutData);
+        Registry::SaveRegString(Registry::HKEY_LOCAL_MACHINE, profileKey, "Data", playoutData, "");
+        MainWindow::MainServices& services = MainWindow::Services();
+        int connects = 0, audioStarts = 0, registered = 0;
+        services.LoadWendralSettings = [&services](const QString&, const QString&) { services.NumberOfCartPlayers = 2; };
+        services.ConnectWendralParts = [&connects](int32_t, bool) {
+            ++connects;
+            return 0;
+        };
+        services.WaveOutDeviceCount = [] { return 1; };
+        services.InitialiseAudio = [&audioStarts] { ++audioStarts; };
+        services.RegisterPlayerNoticeForm = [&registered](QWidget*, int32_t mask) {
+            EXPECT_EQ(mask, 255);
+            ++registered;
+        };
+        frmMain main;
+        ASSERT_TRUE(Start(main, "/NOPREVCHECK /Profile=Profile1" + c.switches));
+        EXPECT_EQ(connects, c.connects);
+        EXPECT_EQ(audioStarts, c.audioStarts);
+        EXPECT_EQ(registered, c.audioStarts);
+        EXPECT_TRUE(main.Item("mnuAudioSettings")->isVisible());
+        EXPECT_TRUE(main.Item("mnuBelvoraFileLocations")->isVisible());
+        if (!c.folderExists) {
+            EXPECT_EQ(services.NumberOfCartPlayers, 0);
+            EXPECT_FALSE(main.picPlayer->isVisible());
+        }
+        main.close();
+        MainWindow::ResetServices();
+        MainWindow::Services().ScheduleWindow = [this] { return &schedule; };
+    }
+}
+
+// A database of a later version is refused with its box, and the last database used stays
+// remembered; the first opening is still to come.
+TEST_F(StartupTest, ADatabaseOfAnotherVersionIsRefusedAndTheLastOneStaysRemembered)
+{
+    MakeStation("a.mdb");
+    MakeStation("b.mdb");
+    const QString later = MakeStation("later.mdb", "Later");
+    {
+        jet::DatabasePtr db = jet::OpenDatabase(later);
+        db->Execute("UPDATE Description SET Type = 21");
+        db->Close();
+    }
+    Registry::SaveRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", "a.mdb", "");
+    frmMain main;
+    ASSERT_TRUE(Start(main, "/NOPREVCHECK /DATABASE=later"));
+    EXPECT_TRUE(answerer.boxes.contains("The database 'later.mdb' cannot be opened by this version of Sonavel\n\n"
+                                        "Use the 'Upgrade Sonavel v2 Database' option on the File menu to (oddly) "
+                                        "upgrade this database."))
+        << answerer.boxes.join("|").toStdString();
+    EXPECT_EQ(ProgramDatabase()->SVDatabase, nullptr);
+    EXPECT_FALSE(main.Item("mnuSong")->isEnabled());
+    EXPECT_EQ(main.windowTitle().left(21), "Veltrane Ltd. Sonavel");
+    EXPECT_FALSE(main.windowTitle().contains(" - "));
+    EXPECT_FALSE(main.AlreadyOpened());
+    EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", ""), "a.mdb");
+    main.close();
 }
