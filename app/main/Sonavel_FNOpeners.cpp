@@ -33,12 +33,6 @@ void ShowChild(QWidget* window)
     window->show();
 }
 
-class Hourglass {
-public:
-    Hourglass() { ui::SetMousePointer(ui::vbHourglass); }
-    ~Hourglass() { ui::SetMousePointer(ui::vbDefault); }
-};
-
 void OpenCollection(int32_t tab, int32_t number)
 {
     QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmCollections"));
@@ -51,7 +45,7 @@ void OpenCollection(int32_t tab, int32_t number)
 
 QWidget* OpenCard(const QString& name, int32_t number, const QString& caption)
 {
-    Hourglass wait;
+    ui::BusyPointer wait;
     QWidget* window = MainWindow::MakeWindow(name);
     if (!window)
         return nullptr;
@@ -103,7 +97,7 @@ void OpenSongCollection(int32_t& CollectionNumber)
 {
     if (CollectionNumber <= 0)
         return;
-    Hourglass wait;
+    ui::BusyPointer wait;
     OpenCollection(0, CollectionNumber);
 }
 
@@ -111,7 +105,7 @@ void OpenLinkCollection(int32_t& CollectionNumber)
 {
     if (CollectionNumber <= 0)
         return;
-    Hourglass wait;
+    ui::BusyPointer wait;
     OpenCollection(1, CollectionNumber);
 }
 
@@ -142,7 +136,7 @@ QWidget* OpenNewLinkCard()
 
 void OpenNewClock()
 {
-    Hourglass wait;
+    ui::BusyPointer wait;
     QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmClock"));
     if (!window)
         return;
@@ -152,7 +146,7 @@ void OpenNewClock()
 
 void OpenClockAssignments()
 {
-    Hourglass wait;
+    ui::BusyPointer wait;
     ShowChild(MainWindow::MakeWindow(QStringLiteral("frmClockAssignments")));
 }
 

@@ -36,18 +36,6 @@ QPixmap logoPicture()
     return picture;
 }
 
-// Resets the pointer however the block is left.
-class HourglassOn {
-public:
-    HourglassOn() : m_previous(ui::MousePointer()) { ui::SetMousePointer(ui::vbHourglass); }
-    ~HourglassOn() { ui::SetMousePointer(m_previous); }
-    HourglassOn(const HourglassOn&) = delete;
-    HourglassOn& operator=(const HourglassOn&) = delete;
-
-private:
-    int m_previous;
-};
-
 bool startProgram(const QString& path)
 {
     const std::optional<QString> local = paths::TryResolve(path.trimmed());
@@ -187,7 +175,7 @@ void frmAbout::StartSysInfo()
 {
     bool started = false;
     {
-        HourglassOn hourglass;
+        ui::BusyPointer hourglass(true);
         QString path;
         if (GetKeyValue(Registry::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
                         QStringLiteral("PATH"), path)) {
@@ -205,7 +193,7 @@ void frmAbout::StartSysInfo()
 
 void frmAbout::lblSupportEmail_Click()
 {
-    HourglassOn hourglass;
+    ui::BusyPointer hourglass(true);
     const QString address = QStringLiteral("mailto:") + lblSupportEmail->text() + QStringLiteral("?subject=")
         + ProgramVersion().ProductName + QLatin1Char(' ') + lblVersion->text();
     ShellOpen::OpenUrl(QUrl(address, QUrl::TolerantMode));
@@ -213,7 +201,7 @@ void frmAbout::lblSupportEmail_Click()
 
 void frmAbout::lblSupportWeb_Click()
 {
-    HourglassOn hourglass;
+    ui::BusyPointer hourglass(true);
     ShellOpen::OpenUrl(QUrl(QStringLiteral("http://") + lblSupportWeb->text(), QUrl::TolerantMode));
 }
 

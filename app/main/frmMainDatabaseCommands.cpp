@@ -38,24 +38,6 @@ void refreshDecks(clsSVDatabase& db, bool links)
         db.DeckWindowsRefresher(links, 0, 0, 0);
 }
 
-class Hourglass {
-public:
-    Hourglass() : m_previous(ui::MousePointer()) { ui::SetMousePointer(ui::vbHourglass); }
-    ~Hourglass() { restore(); }
-    void restore()
-    {
-        if (m_on)
-            ui::SetMousePointer(m_previous);
-        m_on = false;
-    }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-
-private:
-    int m_previous;
-    bool m_on = true;
-};
-
 void deckCommand(bool links, const QString& sentence, void (clsSVDatabase::*operation)(bool, class ProblemList*))
 {
     clsSVDatabase* db = openDatabase();
@@ -146,7 +128,7 @@ void mnuCompactDatabase_Click(iMainWindowHost& host)
     QString backup;
     int32_t failure = 0;
     {
-        Hourglass hourglass;
+        ui::BusyPointer hourglass(true);
         try {
             const QString local = paths::Resolve(path);
             backup = jet::CompactDatabase(local);
@@ -179,7 +161,7 @@ void mnuValidate_Click(iMainWindowHost& host)
     QString path = db->Filename;
     if (!host.CloseDBWindows())
         return;
-    Hourglass hourglass;
+    ui::BusyPointer hourglass(true);
     db->CloseSVDatabase();
     host.HideDatabaseControls();
     vbrt::DoEvents();
@@ -189,7 +171,7 @@ void mnuValidate_Click(iMainWindowHost& host)
         ui::MsgBox(QStringLiteral("The database has been successfully Validated, and will be re-opened."),
                    ui::vbInformation, ui::AppTitle());
     host.ChooseSVDatabase(path);
-    hourglass.restore();
+    hourglass.Restore();
 }
 
 void mnuUpdateCatLengths_Click()

@@ -53,24 +53,6 @@ double readNumber(const QString& text)
     }
 }
 
-class Hourglass {
-public:
-    Hourglass() : m_previous(ui::MousePointer()) { ui::SetMousePointer(ui::vbHourglass); }
-    ~Hourglass() { restore(); }
-    void restore()
-    {
-        if (m_on)
-            ui::SetMousePointer(m_previous);
-        m_on = false;
-    }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-
-private:
-    int m_previous;
-    bool m_on = true;
-};
-
 // The entry of a folder whose name matches without regard to case (the exact name first); empty
 // when there is none.
 QString existingEntry(const QString& folder, const QString& name)
@@ -240,7 +222,7 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
             return;
         if (!host.CloseDBWindows())
             return;
-        Hourglass hourglass;
+        ui::BusyPointer hourglass(true);
         host.HideDatabaseControls();
         db->CloseSVDatabase();
     }
@@ -314,7 +296,7 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
     QStringList leftOut;
     QString entryName;
     {
-        Hourglass hourglass;
+        ui::BusyPointer hourglass(true);
         entryName = BackupDatabaseEntry(zipLocal, &leftOut);
     }
     if (entryName.isEmpty()) {
@@ -355,7 +337,7 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
     }
 
     // 9. The progress strip.
-    Hourglass hourglass;
+    ui::BusyPointer hourglass(true);
     vbrt::DoEvents();
     host.SetProgressStopRequested(false);
     host.EnableProgressStop(true);
@@ -364,7 +346,7 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
     host.ShowProgressStrip(true);
     vbrt::DoEvents();
     auto hideStrip = [&] {
-        hourglass.restore();
+        hourglass.Restore();
         host.EnableProgressStop(true);
         host.ShowProgressStrip(false);
         host.SetProgressValue(0);
@@ -382,7 +364,7 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
             failure = pendingErrno(rc, databaseFile);
         }
         if (failure != 0) {
-            hourglass.restore();
+            hourglass.Restore();
             GeneralFunctions::ReportError(QStringLiteral("renaming the current database file out of the way"), failure,
                                           false);
             hideStrip();
@@ -400,7 +382,7 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
     if (!contentFolder.isEmpty()) {
         if (const int rc = paths::RenameNoReplace(contentFolder, asideFolder)) {
             const int32_t failure = pendingErrno(rc, contentFolder);
-            hourglass.restore();
+            hourglass.Restore();
             GeneralFunctions::ReportError(QStringLiteral("renaming the current database's folder out of the way"), failure,
                                           false);
             if (fileAside)
@@ -432,7 +414,7 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
         const QString extracted = contentTarget + QLatin1Char('/') + entryName;
         if (QFileInfo(extracted).isFile() && !QFileInfo(extracted).isSymLink()) {
             if (const int rc = paths::RenameNoReplace(extracted, databaseTarget)) {
-                hourglass.restore();
+                hourglass.Restore();
                 GeneralFunctions::ReportError(QStringLiteral("moving the restored database into the data folder"),
                                               pendingErrno(rc, extracted), false);
             } else {
