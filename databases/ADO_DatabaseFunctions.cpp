@@ -1,6 +1,7 @@
 #include "databases/ADO_DatabaseFunctions.h"
 
 #include "databases/vtDb1Diagnostics.h"
+#include "platform/jet/Database.h"
 #include "platform/jet/JetErrors.h"
 #include "platform/paths/Paths.h"
 #include "platform/paths/SafeFiles.h"
@@ -14,6 +15,9 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace ADO_DatabaseFunctions {
 namespace {
@@ -523,6 +527,68 @@ bool IsReservedDatabaseName(const QString& name)
 {
     const QString n = name.toLower();
     return n == QLatin1String("backup") || n == QLatin1String("backups");
+}
+
+namespace {
+const char* const kCompanionSuffixes[] = {"-wal", "-shm"};
+}
+
+QStringList DatabaseCompanions(const QString& local)
+{
+    QStringList found;
+    for (const char* suffix : kCompanionSuffixes)
+        if (paths::EntryExists(local + QLatin1String(suffix)))
+            found << local + QLatin1String(suffix);
+    return found;
+}
+
+int MoveDatabaseFileSet(const QString& fromLocal, const QString& toLocal)
+{
+    for (const char* suffix : kCompanionSuffixes)
+        if (paths::EntryExists(toLocal + QLatin1String(suffix)))
+            return EEXIST;
+    if (const int rc = paths::RenameNoReplace(fromLocal, toLocal))
+        return rc;
+    QStringList moved;
+    for (const char* suffix : kCompanionSuffixes) {
+        const QString tail = QLatin1String(suffix);
+        if (!paths::EntryExists(fromLocal + tail))
+            continue;
+        if (const int rc = paths::RenameNoReplace(fromLocal + tail, toLocal + tail)) {
+            for (const QString& back : moved)
+                paths::RenameNoReplace(toLocal + back, fromLocal + back);
+            paths::RenameNoReplace(toLocal, fromLocal);
+            return rc;
+        }
+        moved << tail;
+    }
+    return 0;
+}
+
+void CopyDatabaseFileSet(const QString& fromLocal, const QString& toLocal)
+{
+    const QFileInfo target(toLocal);
+    if (const int rc = paths::MakeFolders(target.absolutePath()))
+        paths::RaiseErrno(rc, target.absolutePath(), true);
+    const QString partial =
+        target.absolutePath() + QLatin1Char('/') + QLatin1Char('.') + target.fileName() + QStringLiteral(".copying");
+    for (const QString& stale : QStringList{partial} + DatabaseCompanions(partial))
+        QFile::remove(stale);
+    try {
+        jet::CopyDatabase(fromLocal, partial);
+    } catch (...) {
+        for (const QString& stale : QStringList{partial} + DatabaseCompanions(partial))
+            QFile::remove(stale);
+        throw;
+    }
+    // The copy is complete and closed: a replaced target's companions must not meet it.
+    for (const QString& stale : DatabaseCompanions(toLocal))
+        QFile::remove(stale);
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(toLocal).constData()) != 0) {
+        const int err = errno;
+        QFile::remove(partial);
+        paths::RaiseErrno(err, toLocal);
+    }
 }
 
 } // namespace ADO_DatabaseFunctions

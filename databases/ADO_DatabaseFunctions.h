@@ -86,4 +86,16 @@ bool IsPlainDatabaseName(const QString& name);
 // "Backup" and "Backups" in any case (the folder of backups shares the data folder).
 bool IsReservedDatabaseName(const QString& name);
 
+// Moves a database's file set (local paths of the ".mdb" files) to another name or folder of the
+// same file system, never over anything: the file, then each companion; a companion that cannot
+// follow puts everything back. 0 or the errno value (EEXIST when the target is taken).
+int MoveDatabaseFileSet(const QString& fromLocal, const QString& toLocal);
+// Copies a database (local paths) through the engine, so the copy holds everything committed, also
+// what is still in the source's write-ahead log: the copy is written beside the target under a
+// new name and renamed over it, and stale companions of a replaced target are removed first.
+// Errors raise.
+void CopyDatabaseFileSet(const QString& fromLocal, const QString& toLocal);
+// The local paths of a database's companions that exist ("-wal", "-shm").
+QStringList DatabaseCompanions(const QString& local);
+
 } // namespace ADO_DatabaseFunctions

@@ -11,6 +11,7 @@
 #include "app/main/MainServices.h"
 #include "app/main/Sonavel_FNCategories.h"
 #include "controls/graphics/cProfiles.h"
+#include "databases/ADO_DatabaseFunctions.h"
 #include "platform/inifile/IniFile.h"
 #include "platform/jet/Database.h"
 #include "platform/paths/Folders.h"
@@ -161,7 +162,7 @@ bool MoveDatabaseFolder(const QString& SourceFolder, const QString& TargetFolder
                 try {
                     const std::unique_ptr<ui::FileOperationProgress> progress = ui::NewFileOperationProgress();
                     progress->begin(QStringLiteral("Copying Database..(") + title + QStringLiteral(")"), 1);
-                    jet::CopyDatabase(source.filePath(file), paths::ToLocal(target));
+                    ADO_DatabaseFunctions::CopyDatabaseFileSet(source.filePath(file), paths::ToLocal(target));
                     progress->step(1, file);
                     progress->end();
                 } catch (const vbrt::VbError& error) {

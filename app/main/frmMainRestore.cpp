@@ -31,7 +31,6 @@ namespace frmMainRestore {
 namespace {
 
 constexpr int kQuestion = ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2;
-const QStringList kCompanions = {QStringLiteral("-wal"), QStringLiteral("-shm")};
 
 int16_t clampedInt16(double value)
 {
@@ -76,27 +75,6 @@ int32_t pendingErrno(int err, const QString& path)
     return number;
 }
 
-// Renames a database file with its engine companions ("-wal", "-shm"), never over anything. A
-// companion that cannot follow puts everything back. 0 or the errno value.
-int renameFileSet(const QString& from, const QString& to)
-{
-    if (const int rc = paths::RenameNoReplace(from, to))
-        return rc;
-    QStringList moved;
-    for (const QString& suffix : kCompanions) {
-        if (!paths::EntryExists(from + suffix))
-            continue;
-        if (const int rc = paths::RenameNoReplace(from + suffix, to + suffix)) {
-            for (const QString& back : moved)
-                paths::RenameNoReplace(to + back, from + back);
-            paths::RenameNoReplace(to, from);
-            return rc;
-        }
-        moved << suffix;
-    }
-    return 0;
-}
-
 void deleteEntry(const QString& local, const QString& title)
 {
     if (paths::EntryExists(local))
@@ -105,9 +83,10 @@ void deleteEntry(const QString& local, const QString& title)
 
 void deleteFileSet(const QString& local, const QString& title)
 {
+    const QStringList companions = ADO_DatabaseFunctions::DatabaseCompanions(local);
     deleteEntry(local, title);
-    for (const QString& suffix : kCompanions)
-        deleteEntry(local + suffix, title);
+    for (const QString& companion : companions)
+        deleteEntry(companion, title);
 }
 
 bool mayAdminister()
@@ -322,9 +301,8 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
         const QString found = existingEntry(*dataLocal, QFileInfo(aside).fileName());
         if (!found.isEmpty())
             leftovers << QFileInfo(found).fileName();
-        for (const QString& suffix : kCompanions)
-            if (paths::EntryExists(aside + suffix))
-                leftovers << QFileInfo(aside + suffix).fileName();
+        for (const QString& companion : ADO_DatabaseFunctions::DatabaseCompanions(aside))
+            leftovers << QFileInfo(companion).fileName();
     }
     if (!leftovers.isEmpty()) {
         ui::MsgBox(QStringLiteral("The Backup cannot be restored because files left by an earlier restore are in the way "
@@ -360,7 +338,7 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
         if (ADO_DatabaseFunctions::DatabaseInUse(databaseFile)) {
             vbrt::Err().Set(jet::errFileInUse, jet::JetErrorText(jet::errFileInUse, databaseFile));
             failure = jet::errFileInUse;
-        } else if (const int rc = renameFileSet(databaseFile, asideFile)) {
+        } else if (const int rc = ADO_DatabaseFunctions::MoveDatabaseFileSet(databaseFile, asideFile)) {
             failure = pendingErrno(rc, databaseFile);
         }
         if (failure != 0) {
@@ -386,7 +364,7 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
             GeneralFunctions::ReportError(QStringLiteral("renaming the current database's folder out of the way"), failure,
                                           false);
             if (fileAside)
-                renameFileSet(asideFile, databaseFile);
+                ADO_DatabaseFunctions::MoveDatabaseFileSet(asideFile, databaseFile);
             hideStrip();
             return;
         }
@@ -431,7 +409,7 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
         // 15. Roll back.
         deleteFileSet(databaseTarget, QStringLiteral("Deleting partially Restored database..."));
         deleteEntry(contentTarget, QStringLiteral("Deleting partially Restored database..."));
-        if (fileAside && renameFileSet(asideFile, databaseFile) != 0) {
+        if (fileAside && ADO_DatabaseFunctions::MoveDatabaseFileSet(asideFile, databaseFile) != 0) {
             vbrt::Err().Clear();
             GeneralFunctions::ReportError(QStringLiteral("restoring the original database file '") + name
                                               + QStringLiteral(".old'. You should contact Veltrane immediately (do NOT "
