@@ -4,6 +4,7 @@
 
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/Strings.h"
 
 #include <QStringList>
 
@@ -11,17 +12,6 @@
 #include <limits>
 
 namespace {
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(start, end - start);
-}
 
 // The leading number of a field, rounded half to even and held to 32 bits; 0 when it has none.
 int32_t wholeNumber(const QString& field)
@@ -62,10 +52,10 @@ AutoHookSettings AutoHookSettings::Read(const QString& text, int32_t startingHou
         if (i < text.size()) {
             const qsizetype next = text.indexOf(u',', i);
             if (next < 0) {
-                fields[f] = trimBlanks(text.mid(i));
+                fields[f] = vbrt::Trim(text.mid(i));
                 comma = 0;
             } else {
-                fields[f] = trimBlanks(text.mid(i, next - i));
+                fields[f] = vbrt::Trim(text.mid(i, next - i));
                 comma = next + 1;
             }
         }
@@ -87,8 +77,8 @@ AutoHookSettings AutoHookSettings::Read(const QString& text, int32_t startingHou
 
 QString AutoHookSettings::ToText() const
 {
-    return QStringList{QString::number(MaximumItems), QString::number(Selection), trimBlanks(PreCart),
-                       trimBlanks(SeparatorCart), trimBlanks(PostCart), trimBlanks(AlternateCart),
+    return QStringList{QString::number(MaximumItems), QString::number(Selection), vbrt::Trim(PreCart),
+                       vbrt::Trim(SeparatorCart), vbrt::Trim(PostCart), vbrt::Trim(AlternateCart),
                        QString::number(Hours)}
         .join(u',');
 }

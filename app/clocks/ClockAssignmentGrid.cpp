@@ -3,30 +3,16 @@
 #include "app/clocks/ClockAssignmentGrid.h"
 
 #include "app/common/GeneralFunctionsText.h"
+#include "platform/vbrt/Strings.h"
 
 namespace ClockAssignmentGrid {
-
-namespace {
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(start, end - start);
-}
-
-} // namespace
 
 QString ClockOfSlot(const QString& weekText, int slot)
 {
     if (slot < 0 || slot >= kSlots)
         return QString();
     // Characters past the end of a short text count as blanks.
-    return trimBlanks(weekText.mid(qsizetype(slot) * kSlotWidth, kSlotWidth));
+    return vbrt::Trim(weekText.mid(qsizetype(slot) * kSlotWidth, kSlotWidth));
 }
 
 WeekClocks ReadWeek(const QString& weekText)
@@ -48,7 +34,7 @@ QString WeekText(const WeekClocks& clocks)
 
 bool WeekInUse(const QString& weekText)
 {
-    return !trimBlanks(weekText).isEmpty();
+    return !vbrt::Trim(weekText).isEmpty();
 }
 
 } // namespace ClockAssignmentGrid

@@ -3,6 +3,7 @@
 // from their cards and written to the histories, and the copied hours marked scheduled.
 
 #include "app/scheduling/clsAutoSchedule.h"
+#include "app/scheduling/clsAutoScheduleSteps.h"
 
 #include "app/clocks/ClockAssignmentGrid.h"
 #include "app/clocks/ClockEntryFields.h"
@@ -23,21 +24,9 @@
 #include <cmath>
 
 using GeneralFunctions::DateTimePair;
+using namespace AutoScheduleSteps;
 
 namespace {
-
-constexpr int kWeekHours = 168;
-
-int16_t percent(double value)
-{
-    return static_cast<int16_t>(vbrt::RoundHalfEven(value));
-}
-
-// The numeric value of a status character: its digit, 0 for a blank or anything else.
-int statusDigit(QChar c)
-{
-    return c.isDigit() ? c.digitValue() : 0;
-}
 
 bool maskSelects(const QString& mask, int hourOfWeek)
 {
@@ -65,11 +54,6 @@ void writeWeekStatus(jet::Recordset& scheduleHistory, int32_t week, const QStrin
     }
     scheduleHistory.SetValue(QStringLiteral("Scheduled"), status);
     scheduleHistory.Update();
-}
-
-int firstHour(const DateTimePair& pair)
-{
-    return std::clamp(static_cast<int>(std::floor(pair.seconds / 3600.0)), 0, 23);
 }
 
 constexpr float kDaySeconds = 86400;
@@ -116,12 +100,12 @@ std::vector<clsAutoSchedule::CopiedHour> clsAutoSchedule::HoursToCopy(const Date
         QString ref, desc;
         int16_t weekNo = 0;
         const QString grid = cDatabase->GetActiveClockAssignmentGrid(day, ref, desc, weekNo);
-        const int h0 = day == RangeStart.day ? firstHour(RangeStart) : 0;
-        const int h1 = day == RangeEnd.day ? firstHour(RangeEnd) : 23;
+        const int h0 = day == RangeStart.day ? FirstHour(RangeStart) : 0;
+        const int h1 = day == RangeEnd.day ? FirstHour(RangeEnd) : 23;
         const QString status = readWeekStatus(*tbScheduleHistory, GeneralFunctions::GetWeekNumber(day));
         for (int h = h0; h <= h1; ++h) {
             const int k = GeneralFunctions::GetHourOfWeek(day, int16_t(h));
-            if (!maskSelects(ScheduleMask, k) || statusDigit(status.at(k)) != 0)
+            if (!maskSelects(ScheduleMask, k) || StatusDigit(status.at(k)) != 0)
                 continue;
             const QString clock = ClockAssignmentGrid::ClockOfSlot(grid, k);
             if (clock.isEmpty())
@@ -175,7 +159,7 @@ bool clsAutoSchedule::CopyScheduleTemplate(const DateTimePair& RangeStart, const
         int16_t weekNo = 0;
         const QString grid = db.GetActiveClockAssignmentGrid(day, ref, desc, weekNo);
         if (progress) {
-            progress->SetCurrentProcessProgressPercent(percent(d / dayCount * 100));
+            progress->SetCurrentProcessProgressPercent(Percent(d / dayCount * 100));
             progress->SetCurrentTaskName(QStringLiteral("Starting/opening a Day.."));
         }
         LogEntry startOfDay;
@@ -186,8 +170,8 @@ bool clsAutoSchedule::CopyScheduleTemplate(const DateTimePair& RangeStart, const
         startOfDay.EntryReference = nextReference(counter);
         m_work.push_back(startOfDay);
 
-        const int h0 = day == RangeStart.day ? firstHour(RangeStart) : 0;
-        const int h1 = day == RangeEnd.day ? firstHour(RangeEnd) : 23;
+        const int h0 = day == RangeStart.day ? FirstHour(RangeStart) : 0;
+        const int h1 = day == RangeEnd.day ? FirstHour(RangeEnd) : 23;
         if (progress)
             progress->SetCurrentTaskName(QStringLiteral("Copying Entries.."));
         const int32_t week = GeneralFunctions::GetWeekNumber(day);
@@ -196,13 +180,13 @@ bool clsAutoSchedule::CopyScheduleTemplate(const DateTimePair& RangeStart, const
         for (int h = h0; h <= h1; ++h) {
             if (progress) {
                 progress->SetCurrentProcessProgressPercent(
-                    percent((d / dayCount + (double(h - h0) / double(h1 - h0 + 1)) / dayCount) * 100));
+                    Percent((d / dayCount + (double(h - h0) / double(h1 - h0 + 1)) / dayCount) * 100));
                 progress->SetOverallProcessProgressPercent(
-                    percent(progress->CurrentProcessProgressPercent() * 20 / 100.0));
+                    Percent(progress->CurrentProcessProgressPercent() * 20 / 100.0));
             }
             const int k = GeneralFunctions::GetHourOfWeek(day, int16_t(h));
             QString clockRef;
-            if (maskSelects(ScheduleMask, k) && statusDigit(status.at(k)) == 0)
+            if (maskSelects(ScheduleMask, k) && StatusDigit(status.at(k)) == 0)
                 clockRef = ClockAssignmentGrid::ClockOfSlot(grid, k);
             if (clockRef.isEmpty())
                 continue;

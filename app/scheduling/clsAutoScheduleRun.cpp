@@ -14,6 +14,7 @@
 // reaches the caller.
 
 #include "app/scheduling/clsAutoSchedule.h"
+#include "app/scheduling/clsAutoScheduleSteps.h"
 
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/Sonavel_FNHistory.h"
@@ -31,13 +32,9 @@
 #include <QCoreApplication>
 
 using GeneralFunctions::DateTimePair;
+using namespace AutoScheduleSteps;
 
 namespace {
-
-int16_t percent(double value)
-{
-    return static_cast<int16_t>(vbrt::RoundHalfEven(value));
-}
 
 void clearProgress(iScheduleCallback* progress)
 {
@@ -254,7 +251,7 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
         }
         ++passes;
         if (progress)
-            progress->SetOverallProcessProgressPercent(percent(double(passes) / double(NoSongDecks) * 25 + 40));
+            progress->SetOverallProcessProgressPercent(Percent(double(passes) / double(NoSongDecks) * 25 + 40));
         ScheduleCategoryPass(category, true, false);
     }
 
@@ -277,7 +274,7 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
         if (NoLinksInDeck[size_t(c)] > 0) {
             ++passes;
             if (progress)
-                progress->SetOverallProcessProgressPercent(percent(double(passes) / double(NoLinkDecks) * 25 + 70));
+                progress->SetOverallProcessProgressPercent(Percent(double(passes) / double(NoLinkDecks) * 25 + 70));
             ScheduleCategoryPass(c, false, true);
         }
     }

@@ -5,6 +5,7 @@
 // log, histories and digits, and the failure is reported.
 
 #include "app/scheduling/clsAutoSchedule.h"
+#include "app/scheduling/clsAutoScheduleSteps.h"
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
@@ -22,25 +23,9 @@
 #include <cmath>
 
 using GeneralFunctions::DateTimePair;
+using namespace AutoScheduleSteps;
 
 namespace {
-
-constexpr int kWeekHours = 168;
-
-int16_t percent(double value)
-{
-    return static_cast<int16_t>(vbrt::RoundHalfEven(value));
-}
-
-int statusDigit(QChar c)
-{
-    return c.isDigit() ? c.digitValue() : 0;
-}
-
-int firstHour(const DateTimePair& pair)
-{
-    return std::clamp(static_cast<int>(std::floor(pair.seconds / 3600.0)), 0, 23);
-}
 
 void removeDayFile(int32_t day, const QString& kind)
 {
@@ -85,7 +70,7 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
         if (progress) {
             progress->SetCurrentProcessProgressPercent(0);
             progress->SetCurrentTaskName(QStringLiteral("Starting/opening a Day.."));
-            progress->SetOverallProcessProgressPercent(percent((double(day) - double(RangeStart.day)) / dayCount * 100));
+            progress->SetOverallProcessProgressPercent(Percent((double(day) - double(RangeStart.day)) / dayCount * 100));
         }
         const QString path = Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kLogKind);
         const int32_t week = GeneralFunctions::GetWeekNumber(day);
@@ -93,8 +78,8 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
         QString status = weeks.NoMatch() ? QString(kWeekHours, QLatin1Char(' '))
                                          : GeneralFunctions::PadRight(weeks.Value(QStringLiteral("Scheduled")).toString(),
                                                                       kWeekHours, QStringLiteral(" "));
-        const int b = day == RangeStart.day ? firstHour(RangeStart) : 0;
-        const int a = day == RangeEnd.day ? firstHour(RangeEnd) : 23;
+        const int b = day == RangeStart.day ? FirstHour(RangeStart) : 0;
+        const int a = day == RangeEnd.day ? FirstHour(RangeEnd) : 23;
         const QString dateText = QStringLiteral("Date : ") + vbrt::FormatDate(double(day), QStringLiteral("Long Date"));
         if (progress)
             progress->SetCurrentTaskName(dateText);
@@ -120,13 +105,13 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
                 kept.push_back(old[i++]);
             for (int h = b; h <= a; ++h) {
                 if (progress) {
-                    progress->SetCurrentProcessProgressPercent(percent(double(h - b) / double(a - b + 1) * 100));
+                    progress->SetCurrentProcessProgressPercent(Percent(double(h - b) / double(a - b + 1) * 100));
                     progress->SetCurrentTaskName(dateText + QStringLiteral(", Time : ") +
                                                  QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')) +
                                                  QStringLiteral(":00"));
                 }
                 const int k = GeneralFunctions::GetHourOfWeek(day, int16_t(h));
-                const bool remove = selected(k) && statusDigit(status.at(k)) <= 5;
+                const bool remove = selected(k) && StatusDigit(status.at(k)) <= 5;
                 while (i < old.size() && !isHourAbove(i, h * 3600.0)) {
                     if (!remove)
                         kept.push_back(old[i]);
@@ -161,7 +146,7 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
             rewrite.Discard();
             for (int h = b; h <= a; ++h) {
                 const int k = GeneralFunctions::GetHourOfWeek(day, int16_t(h));
-                if (selected(k) && statusDigit(status.at(k)) <= 5)
+                if (selected(k) && StatusDigit(status.at(k)) <= 5)
                     status[k] = QLatin1Char(' ');
             }
             removeDayFile(day, Sonavel_LogFiles::kImportKind);
