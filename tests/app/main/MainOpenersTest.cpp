@@ -1,6 +1,19 @@
+// The window openers: each makes its window, tells it the key and shows it inside the main window's
+// area; and the rule that keeps a child window inside that area.
+
 #include "app/main/Sonavel_FNOpeners.h"
 
+#include "app/common/ProgramState.h"
+#include "app/main/MainServices.h"
+#include "app/main/WindowInterfaces.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using Sonavel_FN::KeepInside;
 
@@ -20,3 +33,143 @@ TEST(KeepFormInsideMDI, MovesOnlyAcrossTheRightAndBottomEdges)
     for (const Case& c : cases)
         EXPECT_EQ(KeepInside(c.child, 5000, 4000).topLeft(), c.expected) << c.child.x() << "," << c.child.y();
 }
+
+namespace {
+
+// Stand-ins of the windows the openers make, recording what they were told.
+struct Told {
+    QString window;
+    QStringList calls;
+};
+
+class CardStandIn : public QWidget, public iItemCard {
+public:
+    explicit CardStandIn(Told& told) : m_told(told) {}
+    void DisplayDetails(int32_t number) override { m_told.calls << QStringLiteral("details %1").arg(number); }
+
+private:
+    Told& m_told;
+};
+
+class CollectionsStandIn : public QWidget, public iCollectionsTabs {
+public:
+    explicit CollectionsStandIn(Told& told) : m_told(told) {}
+    void SetDisplayTab(int32_t tab) override { m_told.calls << QStringLiteral("tab %1").arg(tab); }
+    void SelectEntry(int32_t tab, int32_t number) override { m_told.calls << QStringLiteral("select %1 %2").arg(tab).arg(number); }
+
+private:
+    Told& m_told;
+};
+
+class SearchStandIn : public QWidget, public iSearchDialog {
+public:
+    SearchStandIn(Told& told, QString sql) : m_told(told), m_sql(std::move(sql)) {}
+    void RunModal() override { m_told.calls << QStringLiteral("search"); }
+    QString SearchSQL() const override { return m_sql; }
+    QString OrderSQL() const override { return QStringLiteral("Title"); }
+    bool MissingAudio() const override { return false; }
+
+private:
+    Told& m_told;
+    QString m_sql;
+};
+
+class ResultsStandIn : public QWidget, public iSearchResults {
+public:
+    explicit ResultsStandIn(Told& told) : m_told(told) {}
+    void SetIsLink(bool link) override { m_told.calls << QStringLiteral("links %1").arg(link); }
+    void LoadResults(const QString& sql, const QString& order, const QString&, const QString&, bool, bool) override
+    {
+        m_told.calls << QStringLiteral("results %1 / %2").arg(sql, order);
+    }
+
+private:
+    Told& m_told;
+};
+
+class OpenersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MainWindow::ResetServices();
+        State().MainMdiArea = &area;
+        auto& makers = MainWindow::Services().WindowMakers;
+        auto keep = [this](const QString& name, QWidget* window) {
+            told.window = name;
+            made.emplace_back(window);
+            return window;
+        };
+        for (const char* name : {"frmSong", "frmLink"})
+            makers[name] = [this, keep, name] { return keep(name, new CardStandIn(told)); };
+        makers["frmCollections"] = [keep, this] { return keep("frmCollections", new CollectionsStandIn(told)); };
+        makers["frmClock"] = [keep, this] { return keep("frmClock", new QWidget); };
+        makers["frmClockAssignments"] = [keep, this] { return keep("frmClockAssignments", new QWidget); };
+        makers["frmSearchForSong"] = [this] { return static_cast<QWidget*>(new SearchStandIn(told, searchSql)); };
+        makers["frmSearchForLink"] = [this] { return static_cast<QWidget*>(new SearchStandIn(told, searchSql)); };
+        makers["frmSongLinkSearchResults"] = [keep, this] { return keep("frmSongLinkSearchResults", new ResultsStandIn(told)); };
+    }
+    void TearDown() override
+    {
+        State().MainMdiArea = nullptr;
+        MainWindow::ResetServices();
+    }
+    QMdiArea area;
+    Told told;
+    QString searchSql = QStringLiteral("Category = 3");
+    std::vector<QPointer<QWidget>> made;
+};
+
+TEST_F(OpenersTest, EachOpenerMakesItsWindowTellsItTheKeyAndShowsItInTheArea)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        QString window;
+        QStringList calls;
+        QString title;
+    };
+    int32_t song = 12, link = 7, collection = 3, none = 0;
+    const Case cases[] = {
+        {"song card", [&] { Sonavel_FN::OpenSongCard(song); }, "frmSong", {"details 12"}, ""},
+        {"link card", [&] { Sonavel_FN::OpenLinkCard(link); }, "frmLink", {"details 7"}, ""},
+        {"new song card", [] { Sonavel_FN::OpenNewSongCard(); }, "frmSong", {"details 0"}, "Untitled Song"},
+        {"new link card", [] { Sonavel_FN::OpenNewLinkCard(); }, "frmLink", {"details 0"}, "Untitled Link"},
+        {"song collection", [&] { Sonavel_FN::OpenSongCollection(collection); }, "frmCollections", {"tab 0", "select 0 3"}, ""},
+        {"link collection", [&] { Sonavel_FN::OpenLinkCollection(collection); }, "frmCollections", {"tab 1", "select 1 3"}, ""},
+        {"artist group", [] { Sonavel_FN::OpenArtistGroup(9); }, "frmCollections", {"tab 2", "select 2 9"}, ""},
+        {"new clock", [] { Sonavel_FN::OpenNewClock(); }, "frmClock", {}, "Untitled Clock"},
+        {"assignments", [] { Sonavel_FN::OpenClockAssignments(); }, "frmClockAssignments", {}, ""},
+        {"song search", [] { Sonavel_FN::SearchForSongs(); }, "frmSongLinkSearchResults", {"search", "results Category = 3 / Title"}, ""},
+        {"link search", [] { Sonavel_FN::SearchForLinks(); }, "frmSongLinkSearchResults",
+         {"search", "links 1", "results Category = 3 / Title"}, ""},
+        // No key, no window.
+        {"song 0", [&] { Sonavel_FN::OpenSongCard(none); }, "", {}, ""},
+        {"link collection 0", [&] { Sonavel_FN::OpenLinkCollection(none); }, "", {}, ""},
+    };
+    for (const Case& c : cases) {
+        told = Told();
+        const size_t before = area.subWindowList().size();
+        c.open();
+        EXPECT_EQ(told.window, c.window) << c.what;
+        EXPECT_EQ(told.calls, c.calls) << c.what;
+        EXPECT_EQ(area.subWindowList().size(), before + (c.window.isEmpty() ? 0 : 1)) << c.what;
+        if (!c.title.isEmpty() && !made.empty() && made.back()) {
+            EXPECT_EQ(made.back()->windowTitle(), c.title) << c.what;
+        }
+    }
+}
+
+TEST_F(OpenersTest, ACancelledSearchOpensNoResultsAndAMissingWindowOpensNothing)
+{
+    searchSql.clear();
+    Sonavel_FN::SearchForSongs();
+    EXPECT_EQ(told.calls, QStringList{"search"});
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+
+    MainWindow::Services().WindowMakers.erase(QStringLiteral("frmSong"));
+    int32_t song = 5;
+    EXPECT_EQ(Sonavel_FN::OpenSongCard(song), nullptr);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+} // namespace
