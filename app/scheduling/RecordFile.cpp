@@ -10,6 +10,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// Reads up to `size` bytes from the offset, as many as the file holds; raises on a read error.
+qsizetype readAt(int fd, char* into, qsizetype size, int64_t offset, const QString& localPath)
+{
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, into + done, size_t(size - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            paths::RaiseErrno(errno, localPath);
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+} // namespace
+
 QString LocalRecordPath(const QString& path)
 {
     return paths::TryResolve(path).value_or(QString());
@@ -89,19 +110,7 @@ QByteArray RecordFile::Read(int64_t record) const
         vbrt::Raise(vbrt::errBadRecordNumber);
     const int fd = vbrt::FileDescriptor(m_number);
     QByteArray data(m_recordLength, '\0');
-    qsizetype done = 0;
-    while (done < m_recordLength) {
-        const ssize_t n = ::pread(fd, data.data() + done, size_t(m_recordLength - done),
-                                  off_t((record - 1) * m_recordLength + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            paths::RaiseErrno(errno, m_localPath);
-        if (n == 0)
-            break;
-        done += n;
-    }
-    data.truncate(done);
+    data.truncate(readAt(fd, data.data(), m_recordLength, (record - 1) * m_recordLength, m_localPath));
     return data;
 }
 
@@ -113,17 +122,7 @@ QByteArray RecordFile::ReadAllRecords() const
     const int fd = vbrt::FileDescriptor(m_number);
     const qsizetype size = qsizetype(count * m_recordLength);
     QByteArray data(size, '\0');
-    qsizetype done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, data.data() + done, size_t(size - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            paths::RaiseErrno(errno, m_localPath);
-        if (n == 0)
-            break;
-        done += n;
-    }
+    const qsizetype done = readAt(fd, data.data(), size, 0, m_localPath);
     data.truncate(done - done % m_recordLength);
     return data;
 }

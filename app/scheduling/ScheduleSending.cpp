@@ -138,59 +138,44 @@ bool ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePai
     return everySent;
 }
 
-void ScheduleSending::RemoveFromPlayout(const DateTimePair& start, const DateTimePair& end, const QString& mask)
+bool ScheduleSending::removeRange(const DateTimePair& start, const DateTimePair& end, const QString& mask,
+                                  const QString& activityText, bool markHistory)
 {
     const QString rangeText = RangeText(start, end);
-    const double dStart = GeneralFunctions::DayTimeToDate(start);
-    const double dEnd = GeneralFunctions::DayTimeToDate(end);
-    for (const auto& system : m_systems) {
-        if (!system)
-            continue;
-        QString copy = mask;
-        if (!CanRemove(*system))
-            continue;
-        UpdateBracket bracket(*system);
-        if (!bracket.Begin()) {
-            reportNoConnection(*system);
-            continue;
-        }
-        const bool removed = system->LogRemoveFromPlayout(dStart, dEnd, copy);
-        addActivity(Sonavel_FN::dhaRemoveFromPlayout, QStringLiteral("Remove from Playout"), *system, rangeText,
-                    removed);
-        if (removed)
-            Sonavel_FN::MarkScheduleHistory(start, end, copy, kSent, kScheduled);
-        bracket.Finish();
-    }
-}
-
-void ScheduleSending::RemoveAfterUnschedule(const DateTimePair& start, const DateTimePair& end, const QString& mask)
-{
-    const QString rangeText = RangeText(start, end);
-    if (m_systems.empty()) {
-        ui::MsgBox(QStringLiteral("There are no Playout Systems configured to remove Logs from"), ui::vbExclamation);
-        return;
-    }
     const double dStart = GeneralFunctions::DayTimeToDate(start);
     const double dEnd = GeneralFunctions::DayTimeToDate(end);
     bool foundRemovable = false;
     for (const auto& system : m_systems) {
-        if (!system)
-            continue;
-        QString copy = mask;
-        if (!CanRemove(*system))
+        if (!system || !CanRemove(*system))
             continue;
         foundRemovable = true;
+        QString copy = mask;
         UpdateBracket bracket(*system);
         if (!bracket.Begin()) {
             reportNoConnection(*system);
             continue;
         }
         const bool removed = system->LogRemoveFromPlayout(dStart, dEnd, copy);
-        addActivity(Sonavel_FN::dhaRemoveFromPlayout, QStringLiteral("Remove From Playout"), *system, rangeText,
-                    removed);
+        addActivity(Sonavel_FN::dhaRemoveFromPlayout, activityText, *system, rangeText, removed);
+        if (removed && markHistory)
+            Sonavel_FN::MarkScheduleHistory(start, end, copy, kSent, kScheduled);
         bracket.Finish();
     }
-    if (!foundRemovable)
+    return foundRemovable;
+}
+
+void ScheduleSending::RemoveFromPlayout(const DateTimePair& start, const DateTimePair& end, const QString& mask)
+{
+    removeRange(start, end, mask, QStringLiteral("Remove from Playout"), true);
+}
+
+void ScheduleSending::RemoveAfterUnschedule(const DateTimePair& start, const DateTimePair& end, const QString& mask)
+{
+    if (m_systems.empty()) {
+        ui::MsgBox(QStringLiteral("There are no Playout Systems configured to remove Logs from"), ui::vbExclamation);
+        return;
+    }
+    if (!removeRange(start, end, mask, QStringLiteral("Remove From Playout"), false))
         ui::MsgBox(QStringLiteral("There are no Playout System configured that can have logs removed from them."),
                    ui::vbInformation);
 }

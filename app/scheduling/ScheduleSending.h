@@ -53,6 +53,9 @@ public:
 
 private:
     bool sendSongLinkInfo() const;
+    // Takes the range back from every system that can remove logs; false when none can.
+    bool removeRange(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
+                     const QString& mask, const QString& activityText, bool markHistory);
 
     PlayoutSystemList m_systems;
     clsSVDatabase* m_database;

@@ -421,22 +421,30 @@ private:
         return reference;
     }
 
-    void playPass(const DayRange& d, LockedDayFile& ply, const std::vector<std::optional<Walk>>& walks)
+    // Walks the day's hours in order, showing each, and hands every entry of the walked hours to
+    // `handle` once (hour blocks out of order can make two walks meet).
+    template <typename Handle>
+    void walkHours(const DayRange& d, LockedDayFile& file, const std::vector<std::optional<Walk>>& walks,
+                   Handle&& handle)
     {
-        std::vector<bool> done(ply.entries.size(), false);
+        std::vector<bool> done(file.entries.size(), false);
         for (int h = d.first; h <= d.last; ++h) {
             hourProgress(d, h);
             const std::optional<Walk>& walk = walks[size_t(h)];
             if (!walk)
                 continue;
             for (size_t i = walk->first; i < walk->end; ++i) {
-                // Hour blocks out of order can make two walks meet; each entry is handled once.
                 if (done[i])
                     continue;
                 done[i] = true;
-                played(ply.entries[i]);
+                handle(file.entries[i]);
             }
         }
+    }
+
+    void playPass(const DayRange& d, LockedDayFile& ply, const std::vector<std::optional<Walk>>& walks)
+    {
+        walkHours(d, ply, walks, [this](LogEntry& e) { played(e); });
     }
 
     // One entry of the play log; changes the entry only when its play was taken into the histories.
@@ -494,32 +502,21 @@ private:
 
     void scheduledPass(const DayRange& d, LockedDayFile& log, const std::vector<std::optional<Walk>>& walks)
     {
-        std::vector<bool> done(log.entries.size(), false);
-        for (int h = d.first; h <= d.last; ++h) {
-            hourProgress(d, h);
-            const std::optional<Walk>& walk = walks[size_t(h)];
-            if (!walk)
-                continue;
-            for (size_t i = walk->first; i < walk->end; ++i) {
-                if (done[i])
-                    continue;
-                done[i] = true;
-                LogEntry& e = log.entries[i];
-                if ((e.Kind != kEntrySong && e.Kind != kEntryLink) || !(e.Number > 0) || e.EntryReference <= 0)
-                    continue;
-                const bool song = e.Kind == kEntrySong;
-                const bool playedThisRun = RemoveUnplayedHistory(song ? m_history.songs.get() : m_history.links.get(),
-                                                                 e.EntryReference, m_reconcile);
-                if (playedThisRun)
-                    e.ReconcileFlags &= ~kReconcileNotPlayed;
-                else
-                    e.ReconcileFlags |= kReconcileNotPlayed;
-                if (song) {
-                    for (jet::Recordset* table : {m_history.titles.get(), m_history.artists.get(), m_history.groups.get()})
-                        RemoveUnplayedHistory(table, e.EntryReference, m_reconcile);
-                }
+        walkHours(d, log, walks, [this](LogEntry& e) {
+            if ((e.Kind != kEntrySong && e.Kind != kEntryLink) || !(e.Number > 0) || e.EntryReference <= 0)
+                return;
+            const bool song = e.Kind == kEntrySong;
+            const bool playedThisRun = RemoveUnplayedHistory(song ? m_history.songs.get() : m_history.links.get(),
+                                                             e.EntryReference, m_reconcile);
+            if (playedThisRun)
+                e.ReconcileFlags &= ~kReconcileNotPlayed;
+            else
+                e.ReconcileFlags |= kReconcileNotPlayed;
+            if (song) {
+                for (jet::Recordset* table : {m_history.titles.get(), m_history.artists.get(), m_history.groups.get()})
+                    RemoveUnplayedHistory(table, e.EntryReference, m_reconcile);
             }
-        }
+        });
     }
 
     clsSVDatabase& m_db;
