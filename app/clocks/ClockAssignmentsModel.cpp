@@ -7,6 +7,7 @@
 #include "app/common/Sonavel_FNHistory.h"
 #include "app/database/clsSVDatabase.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/Types.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/OleDate.h"
@@ -25,20 +26,6 @@ const QString kEndDate = QStringLiteral("EndDate");
 QString weekField(int week)
 {
     return QStringLiteral("Assignments") + QString::number(week);
-}
-
-// A stored date as a date value; nothing for Null.
-std::optional<double> dateValue(const QVariant& value)
-{
-    if (!value.isValid())
-        return std::nullopt;
-    if (value.typeId() == QMetaType::QDateTime)
-        return vbrt::ToOleDate(value.toDateTime());
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return number;
 }
 
 double dayValue(const QDate& day)
@@ -149,12 +136,12 @@ bool ClockAssignmentsModel::LoadDetails(const QString& reference)
                     weekCount = week;
                     grid[static_cast<size_t>(week)] = ClockAssignmentGrid::ReadWeek(text);
                 }
-                const std::optional<double> start = dateValue(rows->Value(kStartDate));
+                const std::optional<double> start = jet::DateValueOf(rows->Value(kStartDate));
                 if (start) {
                     runDates = true;
                     if (*start > 0)
                         startDate = vbrt::FromOleDate(*start).date();
-                    const std::optional<double> end = dateValue(rows->Value(kEndDate));
+                    const std::optional<double> end = jet::DateValueOf(rows->Value(kEndDate));
                     if (end && *end > 0)
                         endDate = vbrt::FromOleDate(*end).date();
                 }
@@ -204,10 +191,10 @@ bool ClockAssignmentsModel::SaveDetails()
                 const QString other = rows->Value(kReference).toString();
                 if (other.toLower() == own)
                     continue;
-                const std::optional<double> otherStart = dateValue(rows->Value(kStartDate));
+                const std::optional<double> otherStart = jet::DateValueOf(rows->Value(kStartDate));
                 if (!otherStart || *otherStart <= 0)
                     continue;
-                const std::optional<double> otherEnd = dateValue(rows->Value(kEndDate));
+                const std::optional<double> otherEnd = jet::DateValueOf(rows->Value(kEndDate));
                 if (!otherEnd)
                     continue;
                 if (start <= *otherEnd && end >= *otherStart) {

@@ -4,6 +4,7 @@
 
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
+#include "platform/jet/Types.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/OleDate.h"
@@ -32,7 +33,7 @@ bool blank(const QString& text)
 // part also before 1900).
 int32_t dayOf(const QVariant& value)
 {
-    const double date = value.typeId() == QMetaType::QDateTime ? vbrt::ToOleDate(value.toDateTime()) : value.toDouble();
+    const double date = jet::DateValueOf(value).value_or(0);
     return vbrt::CheckedInt32(static_cast<int64_t>(std::trunc(date)));
 }
 

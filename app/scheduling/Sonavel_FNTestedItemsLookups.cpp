@@ -83,8 +83,5 @@ std::optional<double> DatabaseRuleTextLookups::PlayScheduled(PlayHistoryTable ta
     history.cursor->Seek(QStringLiteral("="), {reference});
     if (history.cursor->NoMatch())
         return std::nullopt;
-    const QVariant scheduled = history.cursor->Value(QStringLiteral("Scheduled"));
-    if (scheduled.typeId() == QMetaType::QDateTime)
-        return jet::ToOleDate(scheduled.toDateTime());
-    return scheduled.toDouble();
+    return jet::DateValueOf(history.cursor->Value(QStringLiteral("Scheduled"))).value_or(0);
 }

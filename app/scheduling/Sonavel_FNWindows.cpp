@@ -38,14 +38,6 @@ int32_t FieldNumber(const jet::Recordset& cursor, const QString& field)
     return value.isNull() || !value.isValid() ? 0 : value.toInt();
 }
 
-// A stored date/time as a date value.
-double DateValue(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::QDateTime)
-        return jet::ToOleDate(value.toDateTime());
-    return value.toDouble();
-}
-
 // The whole minute a date value falls in, counted from the zero date.
 int64_t WholeMinute(double date)
 {
@@ -208,13 +200,13 @@ bool FindPreviousNextPlay(jet::Recordset& history, double when, int32_t itemNumb
     bool foundNext = false;
     history.Seek(QStringLiteral(">="), {itemNumber, exclude ? when + kOneSecond : when});
     if (!history.NoMatch() && FieldNumber(history, QStringLiteral("ItemNumber")) == itemNumber) {
-        nextPlay = DateValue(history.Value(QStringLiteral("Scheduled")));
+        nextPlay = jet::DateValueOf(history.Value(QStringLiteral("Scheduled"))).value_or(0);
         foundNext = true;
     }
     bool foundPrevious = false;
     history.Seek(QStringLiteral("<="), {itemNumber, exclude ? when - kOneSecond : when});
     if (!history.NoMatch() && FieldNumber(history, QStringLiteral("ItemNumber")) == itemNumber) {
-        previousPlay = DateValue(history.Value(QStringLiteral("Scheduled")));
+        previousPlay = jet::DateValueOf(history.Value(QStringLiteral("Scheduled"))).value_or(0);
         foundPrevious = true;
     }
 

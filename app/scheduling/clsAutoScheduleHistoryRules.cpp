@@ -11,6 +11,7 @@
 #include "app/database/clsSVDatabase.h"
 #include "app/scheduling/Sonavel_FNWeekdays.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/Types.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/OleDate.h"
 
@@ -169,12 +170,11 @@ std::optional<clsAutoSchedule::Play> clsAutoSchedule::SeekPlay(jet::Recordset* c
         cursor->Seek(before ? QStringLiteral("<=") : QStringLiteral(">="), {item, when});
         if (cursor->NoMatch() || cursor->Value(QStringLiteral("ItemNumber")).toLongLong() != item)
             return std::nullopt;
-        const QVariant scheduled = cursor->Value(QStringLiteral("Scheduled"));
-        if (!scheduled.isValid())
+        const std::optional<double> scheduled = jet::DateValueOf(cursor->Value(QStringLiteral("Scheduled")));
+        if (!scheduled)
             return std::nullopt;
         Play play;
-        play.Scheduled = scheduled.typeId() == QMetaType::QDateTime ? vbrt::ToOleDate(scheduled.toDateTime())
-                                                                     : scheduled.toDouble();
+        play.Scheduled = *scheduled;
         play.Reference = cursor->Value(QStringLiteral("Reference")).toInt();
         return play;
     }

@@ -92,6 +92,21 @@ double ToOleDate(const QDateTime& value)
     return static_cast<double>(days) + fraction;
 }
 
+std::optional<double> DateValueOf(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    if (value.typeId() == QMetaType::QDateTime)
+        return ToOleDate(value.toDateTime());
+    if (value.typeId() == QMetaType::QDate)
+        return ToOleDate(QDateTime(value.toDate(), QTime(0, 0)));
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return number;
+}
+
 QDateTime FromOleDate(double days)
 {
     if (!std::isfinite(days) || days > 2958465.99999 || days < -657434.0)

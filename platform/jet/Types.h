@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
+
 namespace jet {
 
 // The engine's field type codes.
@@ -86,6 +88,9 @@ int EffectiveSize(const Field& field);
 // count back with a positive time fraction, as the engine stores them).
 double ToOleDate(const QDateTime& value);
 QDateTime FromOleDate(double days);
+// A value read from a date field (or a number standing for a date) as a date value; nothing for
+// Null or a value that is neither.
+std::optional<double> DateValueOf(const QVariant& value);
 
 // The engine's name matching: names compare without regard to case.
 bool SameName(const QString& a, const QString& b);
