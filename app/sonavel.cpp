@@ -1,9 +1,10 @@
 // The program: makes the application object and the main window, whose start-up does the rest.
 
-#include "app/main/MainServices.h"
+#include "app/common/MainServices.h"
 #include "app/main/ProgramServices.h"
 #include "app/main/Sonavel_FNStartup.h"
 #include "app/main/frmMain.h"
+#include "app/main/frmSplash.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>

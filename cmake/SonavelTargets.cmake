@@ -1,15 +1,53 @@
 # Helpers shared by the folders' CMakeLists.
+#
+# The product's code builds into one core shared library (sonavel_core: platform/* and app/common),
+# the shared libraries of the deliverables (vtsvcl3, vtGraCtl3, vtDb1 ...) over it, and the app
+# libraries (static, position-independent) over those. Every library of the product shares one
+# precompiled header, the core's; every test program shares the test support library's.
 
-# sonavel_static_library(<target> [DIRECTORY <dir>] LIBS <libs...>)
-# A static library of every .cpp in the calling folder, built position-independent so that
-# the shared libraries of the deliverables can link it. Headers are found from the source root.
+set(SONAVEL_PCH_HEADERS <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <vector> <string>)
+
+# sonavel_core_sources([LIBS <outside libs...>])
+# Adds every .cpp and .h of the calling folder to the core library; LIBS are the outside libraries
+# (Qt, SQLite ...) that the folder's code needs.
+function(sonavel_core_sources)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  target_sources(sonavel_core PRIVATE ${sources})
+  if(ARG_LIBS)
+    target_link_libraries(sonavel_core PUBLIC ${ARG_LIBS})
+  endif()
+endfunction()
+
+# sonavel_reuse_pch(<target>): the target compiles with the core's precompiled header.
+function(sonavel_reuse_pch target)
+  target_precompile_headers(${target} REUSE_FROM sonavel_core)
+endfunction()
+
+# sonavel_shared_library(<target> [SOURCES <extra files...>] LIBS <libs...>)
+# A shared library of every .cpp and .h in the calling folder (plus SOURCES), linked with
+# --no-undefined so that everything it calls is in the libraries it names.
+function(sonavel_shared_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} SHARED ${sources} ${ARG_SOURCES})
+  # No <target>_EXPORTS macro: the precompiled header is shared with targets that lack it.
+  set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  sonavel_reuse_pch(${target})
+endfunction()
+
+# sonavel_static_library(<target> LIBS <libs...>)
+# A static library of every .cpp and .h in the calling folder, built position-independent like
+# the shared libraries (it shares their precompiled header). Headers are found from the source root.
 function(sonavel_static_library target)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(${target} STATIC ${sources} ${headers})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${sources})
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
-  target_precompile_headers(${target} PRIVATE <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <vector> <string>)
+  sonavel_reuse_pch(${target})
 endfunction()

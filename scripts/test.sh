@@ -5,6 +5,9 @@ cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh
 
+# Includes and links only go down the layers.
+python3 scripts/check-layers.py
+
 build=${SONAVEL_TEST_BUILD:-build/test}
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_DIR=${CCACHE_DIR:-$PWD/.ccache}
@@ -18,6 +21,9 @@ cmake -S . -B "$build" -G Ninja \
 # folder (a glob picks it up) gets its meta-object.
 find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "$build"
+
+# Every program-wide holder exists once in each program.
+python3 scripts/check-holders.py "$build"
 
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -17,7 +17,7 @@
 // set holds zero there.
 
 #include "app/database/clsSVDatabaseRecords.h"
-#include "app/scheduling/Sonavel_FNRules.h"
+#include "app/clocks/Sonavel_FNRules.h"
 
 #include <QString>
 

@@ -6,10 +6,10 @@
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/ProgramState.h"
-#include "app/scheduling/Sonavel_FNWindows.h"
+#include "app/database/Sonavel_FNWindows.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsText.h"
-#include "app/scheduling/Sonavel_LogFiles.h"
+#include "app/database/Sonavel_LogFileNames.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/Registry.h"
 #include "app/common/modGoodInputBox.h"

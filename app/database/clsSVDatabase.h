@@ -548,9 +548,8 @@ private:
     bool moveCollectionToCategory(const ItemTables& t, int32_t collectionNumber, int16_t category);
     static DeckProblemSink sinkInto(class ProblemList& list, const ItemTables& t);
 
-    // Making a database object while the empty fix-up services are in use installs the real
-    // ones (SVDatabaseFixups.cpp), so an opened database rebuilds its decks and moves its old
-    // day logs by default.
+    // Making a database object while the empty fix-up services are in use installs the deck
+    // rebuilds (SVDatabaseDeckFixups.cpp), so an opened database rebuilds its decks by default.
     struct DefaultFixups {
         DefaultFixups();
     };

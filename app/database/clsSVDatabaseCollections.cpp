@@ -7,7 +7,7 @@
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/ProgramState.h"
-#include "app/scheduling/ProblemList.h"
+#include "app/common/ProblemList.h"
 #include "classes/clsHardDiskItem.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/jet/Database.h"

@@ -8,7 +8,7 @@
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/progress.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
-#include "app/scheduling/Sonavel_LogFiles.h"
+#include "app/database/Sonavel_LogFileNames.h"
 #include "platform/jet/Database.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"

@@ -5,7 +5,7 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNHistory.h"
-#include "app/scheduling/ProblemList.h"
+#include "app/common/ProblemList.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"

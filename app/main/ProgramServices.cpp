@@ -1,9 +1,10 @@
 #include "app/main/ProgramServices.h"
 
 #include "app/common/ProgramState.h"
-#include "app/main/MainServices.h"
+#include "app/common/MainServices.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
+#include "app/scheduling/SVDatabaseFixups.h"
 #include "app/scheduling/frmItemHistory.h"
 #include "app/scheduling/frmPassOrder.h"
 #include "app/scheduling/frmSchedule.h"
@@ -63,6 +64,7 @@ private:
 
 void InstallProgramServices()
 {
+    clsSVDatabase::SetFixupServices(std::make_shared<SVDatabaseFixups>());
     InstallPlayoutAdapterClasses();
     InstallPlayoutProgressWindow();
     State().Windows.MakeItemHistoryWindow = [] { return static_cast<iItemHistoryWindow*>(frmItemHistory::MakeNew()); };

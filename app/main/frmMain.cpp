@@ -1,7 +1,8 @@
 #include "app/main/frmMain.h"
 
 #include "app/common/ProgramState.h"
-#include "app/main/MainServices.h"
+#include "app/common/MainServices.h"
+#include "app/common/Sonavel_FNOpeners.h"
 #include "app/main/SideMenuPanel.h"
 #include "app/main/frmMainDBCallback.h"
 #include "app/main/frmMainHost.h"
@@ -268,20 +269,7 @@ void frmMain::LayoutProgressStrip()
 
 QMdiSubWindow* frmMain::ShowChild(QWidget* window)
 {
-    if (!window)
-        return nullptr;
-    QMdiSubWindow* sub = nullptr;
-    if (!window->parentWidget() && m_mdi) {
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        sub = m_mdi->addSubWindow(window);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    window->show();
-    if (sub) {
-        sub->show();
-        m_mdi->setActiveSubWindow(sub);
-    }
-    return sub;
+    return Sonavel_FN::ShowChildWindow(window, m_mdi);
 }
 
 void frmMain::mouseReleaseEvent(QMouseEvent* event)

@@ -1,7 +1,7 @@
 #include "app/main/frmMain.h"
 
 #include "app/common/GeneralFunctionsErrors.h"
-#include "app/main/ChildWindowCommands.h"
+#include "app/common/ChildWindowCommands.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Rnd.h"
 

@@ -10,7 +10,7 @@
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
-#include "app/main/MainServices.h"
+#include "app/common/MainServices.h"
 #include "app/main/Sonavel_FNStartup.h"
 #include "classes/iPlayoutSystem.h"
 #include "databases/ADO_DatabaseFunctions.h"

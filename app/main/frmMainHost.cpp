@@ -1,6 +1,6 @@
 #include "app/main/frmMainHost.h"
 
-#include "app/main/MainServices.h"
+#include "app/common/MainServices.h"
 #include "app/main/frmMain.h"
 #include "app/main/frmMainDatabaseCommands.h"
 #include "app/main/frmMainHelp.h"

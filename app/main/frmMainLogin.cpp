@@ -3,8 +3,8 @@
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/database/clsSVDatabase.h"
-#include "app/main/MainServices.h"
-#include "app/main/WindowInterfaces.h"
+#include "app/common/MainServices.h"
+#include "app/common/WindowInterfaces.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>

@@ -3,9 +3,9 @@
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/Sonavel_FNHistory.h"
 #include "app/database/clsSVDatabase.h"
-#include "app/main/MainServices.h"
-#include "app/main/Sonavel_FNOpeners.h"
-#include "app/main/WindowInterfaces.h"
+#include "app/common/MainServices.h"
+#include "app/common/Sonavel_FNOpeners.h"
+#include "app/common/WindowInterfaces.h"
 #include "app/main/frmMainHelp.h"
 #include "platform/ui/Dialogs.h"
 

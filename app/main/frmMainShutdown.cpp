@@ -5,7 +5,7 @@
 #include "app/common/Registry.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/database/clsSVDatabase.h"
-#include "app/main/MainServices.h"
+#include "app/common/MainServices.h"
 #include "app/main/Sonavel_FNStartup.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/ui/Dialogs.h"

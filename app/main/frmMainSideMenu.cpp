@@ -5,10 +5,10 @@
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/database/clsSVDatabase.h"
-#include "app/main/MainServices.h"
+#include "app/common/MainServices.h"
 #include "app/main/SideMenuPanel.h"
-#include "app/main/Sonavel_FNOpeners.h"
-#include "app/main/WindowInterfaces.h"
+#include "app/common/Sonavel_FNOpeners.h"
+#include "app/common/WindowInterfaces.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/ui/Dialogs.h"
 

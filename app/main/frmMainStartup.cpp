@@ -11,7 +11,7 @@
 #include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/clsSVDatabase.h"
-#include "app/main/MainServices.h"
+#include "app/common/MainServices.h"
 #include "app/main/Sonavel_FNStartup.h"
 #include "app/main/frmMainHelp.h"
 #include "databases/ADO_DatabaseFunctions.h"

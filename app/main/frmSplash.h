@@ -7,6 +7,7 @@
 // Positions are kept in twips, as designed, and placed through the twips-per-pixel factor.
 
 #include "app/common/GeneralFunctionsProcess.h"
+#include "app/common/MainServices.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -109,3 +110,10 @@ private:
     std::vector<QRectF> m_captionTwips;
     QPixmap m_background;
 };
+
+namespace MainWindow {
+
+// The start-up's steps on the program's splash window (frmSplash).
+std::unique_ptr<iSplashWindow> MakeSplashWindow();
+
+} // namespace MainWindow

@@ -2,7 +2,7 @@
 
 #include "app/database/clsSVDatabase.h"
 #include "app/database/clsSVDatabaseItems.h"
-#include "app/playout/CartCopyright.h"
+#include "app/database/CartCopyright.h"
 #include "platform/jet/Recordset.h"
 #include "platform/vbrt/Err.h"
 

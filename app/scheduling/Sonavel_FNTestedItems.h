@@ -8,7 +8,7 @@
 // With no database open every lookup fails with error 91, so every text that needs one stays
 // empty.
 
-#include "app/scheduling/Sonavel_FNRules.h"
+#include "app/clocks/Sonavel_FNRules.h"
 
 #include <QString>
 

@@ -5,6 +5,8 @@
 //
 // Paths are in the program's form (as the database's path is stored), with "\" separators.
 
+#include "app/database/Sonavel_LogFileNames.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,43 +20,6 @@ class Recordset;
 struct LogEntry;
 
 namespace Sonavel_LogFiles {
-
-// The kinds of day file (their extensions).
-inline const QString kLogKind = QStringLiteral("LOG"); // the scheduled day log
-inline const QString kPlayLogKind = QStringLiteral("PLY");
-inline const QString kTemporaryKind = QStringLiteral("TMP");
-inline const QString kEditKind = QStringLiteral("EDT");
-inline const QString kOldKind = QStringLiteral("OLD");
-inline const QString kTestedItemsKind = QStringLiteral("TIL");
-inline const QString kImportKind = QStringLiteral("IFL");
-
-// Every kind of day file, the scheduled log first.
-const QStringList& DayLogFileKinds();
-// Whether the text is one of the kinds (without regard to case).
-bool IsDayLogFileKind(const QString& kind);
-
-// The path of a day file of the open database: its path without its extension, "\LOGS\", the
-// day as yymmdd ("*" for a day number of 0 or less), "." and the kind. Empty when no database
-// is open.
-QString GetLogFilePath(int32_t day, const QString& kind);
-// The same for the database file given.
-QString GetLogFilePathOf(const QString& databaseFile, int32_t day, const QString& kind);
-// The log folder of a database file: its path without its extension + "\LOGS" (no trailing "\").
-QString LogFolderOf(const QString& databaseFile);
-
-// A day file's name: the day as yymmdd, ".", the kind.
-QString DayLogFileName(int32_t day, const QString& kind);
-
-// The day a day file's name stands for: its first six characters, which must be six digits
-// (yymmdd, a real calendar date) followed by a "." or the end of the name. The two-digit year is
-// taken as the year nearest to `today` (a day number), so "300101" is 1 January 2030 in 2026 and
-// "991231" 31 December 1999. Nothing when the name holds no readable date.
-std::optional<int32_t> DayOfLogFileName(const QString& fileName, int32_t today);
-
-// Where GetLogFilePath finds the open database's file path (set by the open database object;
-// empty until then).
-void SetOpenDatabaseFileSource(std::function<QString()> source);
-QString OpenDatabaseFile();
 
 // The path of a day file in the older layout: the program-wide data folder + "\LOGS\" + the
 // station code in capitals + the day as yymmdd ("*" for a day of 0 or less) + "." + the kind.

@@ -6,7 +6,7 @@
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/scheduling/ScheduleSending.h"
-#include "app/scheduling/Sonavel_FNWindows.h"
+#include "app/database/Sonavel_FNWindows.h"
 #include "app/scheduling/clsAutoSchedule.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Conversions.h"

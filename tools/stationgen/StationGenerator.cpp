@@ -13,7 +13,7 @@
 #include "app/database/clsSVDatabase.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/scheduling/Sonavel_FNReferences.h"
-#include "app/scheduling/Sonavel_FNRules.h"
+#include "app/clocks/Sonavel_FNRules.h"
 #include "app/scheduling/Sonavel_LogFilesHistory.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/jet/Database.h"

@@ -4,7 +4,7 @@
 #include "app/clocks/RuleSetRecords.h"
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/clsSVDatabase.h"
-#include "app/scheduling/Sonavel_FNRules.h"
+#include "app/clocks/Sonavel_FNRules.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"

@@ -7,7 +7,7 @@
 #include "SVDatabaseTestSupport.h"
 
 #include "app/common/ProgramState.h"
-#include "app/scheduling/ProblemList.h"
+#include "app/common/ProblemList.h"
 
 #include <QStringList>
 

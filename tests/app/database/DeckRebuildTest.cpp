@@ -1,6 +1,6 @@
 #include "CollectionsTestSupport.h"
 
-#include "app/database/SVDatabaseFixups.h"
+#include "app/scheduling/SVDatabaseFixups.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
 
 #include <QDir>
@@ -201,7 +201,10 @@ TEST_F(FixupServicesTest, AnOpenedOlderDatabaseRebuildsItsDecksAndMovesItsOldLog
     }
 
     auto database = std::make_unique<clsSVDatabase>();
-    EXPECT_EQ(typeid(clsSVDatabase::FixupServices()), typeid(SVDatabaseFixups)) << "installed by the first database object";
+    const iSVDatabaseFixups& installed = clsSVDatabase::FixupServices();
+    EXPECT_EQ(typeid(installed), typeid(SVDatabaseDeckFixups)) << "the deck rebuilds, installed by the first database object";
+    // The program's own services (installed at its start) also move the old day logs.
+    clsSVDatabase::SetFixupServices(std::make_shared<SVDatabaseFixups>());
     clsSVDatabase* opened = database.get();
     SetProgramDatabase(std::move(database));
     ASSERT_EQ(opened->OpenSVDatabase(path, false), 0);

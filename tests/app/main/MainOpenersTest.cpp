@@ -1,11 +1,11 @@
 // The window openers: each makes its window, tells it the key and shows it inside the main window's
 // area; and the rule that keeps a child window inside that area.
 
-#include "app/main/Sonavel_FNOpeners.h"
+#include "app/common/Sonavel_FNOpeners.h"
 
 #include "app/common/ProgramState.h"
-#include "app/main/MainServices.h"
-#include "app/main/WindowInterfaces.h"
+#include "app/common/MainServices.h"
+#include "app/common/WindowInterfaces.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

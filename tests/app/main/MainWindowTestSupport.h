@@ -6,7 +6,7 @@
 #include "app/common/Registry.h"
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/clsSVDatabase.h"
-#include "app/main/MainServices.h"
+#include "app/common/MainServices.h"
 #include "app/main/Sonavel_FNStartup.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/TestEnvironment.h"

@@ -1,7 +1,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "app/common/Sonavel_FNDirectory.h"
-#include "app/main/ChildWindowCommands.h"
+#include "app/common/ChildWindowCommands.h"
 #include "app/main/frmMain.h"
 #include "app/main/frmMainDBCallback.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"

@@ -1,6 +1,6 @@
 #include "StationSupport.h"
 
-#include "app/playout/CartCopyright.h"
+#include "app/database/CartCopyright.h"
 #include "app/scheduling/Sonavel_FNCopyright.h"
 
 using namespace daylogtest;

@@ -1,7 +1,7 @@
 #include "StationSupport.h"
 
 #include "app/common/ProgramState.h"
-#include "app/scheduling/Sonavel_FNWindows.h"
+#include "app/database/Sonavel_FNWindows.h"
 #include "platform/jet/Recordset.h"
 #include "platform/vbrt/OleDate.h"
 

@@ -1,4 +1,4 @@
-#include "app/scheduling/Sonavel_FNWindows.h"
+#include "app/database/Sonavel_FNWindows.h"
 
 #include "app/common/ProgramState.h"
 #include "app/database/clsSVDatabase.h"

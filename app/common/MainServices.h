@@ -1,9 +1,12 @@
 #pragma once
-// What the main window and its start-up ask of subsystems that live elsewhere: the maker's audio
-// wall (Wendral), the cart players and the audio engine, the file locations window, the splash
-// window, the schedule window and the windows the menus open. Each is a member that the subsystem
-// fills in when it is linked; an empty member answers "not available", does nothing and writes a
-// trace line. Tests fill them with stand-ins.
+// The program's one services holder, beside State(): what the main window, its start-up and the
+// windows of every layer ask of parts of the program that live above them or are not built yet:
+// the maker's audio wall (Wendral), the cart players and the audio engine, the file locations
+// window, the splash window, the schedule window and the windows the menus open. Each is a member
+// that the part providing it fills in (InstallProgramServices, or frmMain); an empty member answers
+// "not available", does nothing and writes a trace line. A layer that needs something from above
+// adds a std::function member here rather than including the layer above. Tests fill the members
+// with stand-ins.
 
 #include <QString>
 
@@ -112,9 +115,6 @@ iSplashWindow* LoadSplash();
 void UnloadCurrentSplash();
 // Sets the current splash's action line, when there is one.
 void SplashAction(const QString& text);
-
-// The start-up's steps on the program's splash window (frmSplash).
-std::unique_ptr<iSplashWindow> MakeSplashWindow();
 
 // Writes the "not available" trace line of a service.
 void NotAvailable(const QString& what);

@@ -1,4 +1,4 @@
-#include "app/scheduling/ProblemList.h"
+#include "app/common/ProblemList.h"
 
 #include "app/common/frmPrintPreview.h"
 #include "platform/ui/Dialogs.h"

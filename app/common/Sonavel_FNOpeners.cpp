@@ -1,8 +1,8 @@
-#include "app/main/Sonavel_FNOpeners.h"
+#include "app/common/Sonavel_FNOpeners.h"
 
 #include "app/common/ProgramState.h"
-#include "app/main/MainServices.h"
-#include "app/main/WindowInterfaces.h"
+#include "app/common/MainServices.h"
+#include "app/common/WindowInterfaces.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 
@@ -15,22 +15,34 @@
 
 namespace Sonavel_FN {
 
-namespace {
-
-// Shows a new child window in the main window's area (a window of its own without one).
-void ShowChild(QWidget* window)
+QMdiSubWindow* ShowChildWindow(QWidget* window, QMdiArea* area)
 {
     if (!window)
-        return;
-    QMdiArea* area = State().MainMdiArea;
+        return nullptr;
+    QMdiSubWindow* sub = nullptr;
     if (area && !window->parentWidget()) {
         window->setAttribute(Qt::WA_DeleteOnClose);
-        QMdiSubWindow* sub = area->addSubWindow(window);
+        sub = area->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    if (sub) {
         sub->show();
         area->setActiveSubWindow(sub);
     }
-    window->show();
+    return sub;
+}
+
+QMdiSubWindow* ShowChildWindow(QWidget* window)
+{
+    return ShowChildWindow(window, State().MainMdiArea);
+}
+
+namespace {
+
+void ShowChild(QWidget* window)
+{
+    ShowChildWindow(window);
 }
 
 void OpenCollection(int32_t tab, int32_t number)

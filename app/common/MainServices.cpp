@@ -1,4 +1,4 @@
-#include "app/main/MainServices.h"
+#include "app/common/MainServices.h"
 
 #include "app/common/GeneralFunctionsErrors.h"
 

@@ -1,9 +1,7 @@
-#include "app/database/SVDatabaseFixups.h"
+#include "app/scheduling/SVDatabaseFixups.h"
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
-
-#include <typeinfo>
 
 namespace {
 
@@ -50,20 +48,4 @@ bool SVDatabaseFixups::MoveOldLogFiles(clsSVDatabase& database)
     }
     const DatabaseFileOverride beside(file);
     return Sonavel_LogFiles::MoveOldLogFiles();
-}
-
-void SVDatabaseFixups::RebuildLinkDecks(clsSVDatabase& database, bool& silent)
-{
-    database.RebuildLinkDecks(silent);
-}
-
-void SVDatabaseFixups::RebuildSongDecks(clsSVDatabase& database, bool& silent)
-{
-    database.RebuildSongDecks(silent);
-}
-
-clsSVDatabase::DefaultFixups::DefaultFixups()
-{
-    if (typeid(clsSVDatabase::FixupServices()) == typeid(iSVDatabaseFixups))
-        clsSVDatabase::SetFixupServices(std::make_shared<SVDatabaseFixups>());
 }

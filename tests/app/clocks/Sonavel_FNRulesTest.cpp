@@ -1,4 +1,4 @@
-#include "app/scheduling/Sonavel_FNRules.h"
+#include "app/clocks/Sonavel_FNRules.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -9,9 +9,17 @@
 
 #include <cstdint>
 
+class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 
 namespace Sonavel_FN {
+
+// Shows a new child window in the main window's area (State().MainMdiArea, or the area given) and
+// makes it the active one; a window that already has a parent, or with no area, is only shown.
+// The window's sub-window in the area, or null.
+QMdiSubWindow* ShowChildWindow(QWidget* window);
+QMdiSubWindow* ShowChildWindow(QWidget* window, QMdiArea* area);
 
 void OpenSongCollection(int32_t& CollectionNumber);
 void OpenLinkCollection(int32_t& CollectionNumber);

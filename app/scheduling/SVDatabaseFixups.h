@@ -1,0 +1,14 @@
+#pragma once
+// The program's fix-up services of the open of an older database: the decks are rebuilt (as every
+// database object does on its own) and the day logs of the older folder layout are moved into the
+// database's LOGS folder. The program installs them at its start (InstallProgramServices).
+
+#include "app/database/SVDatabaseDeckFixups.h"
+
+class SVDatabaseFixups : public SVDatabaseDeckFixups {
+public:
+    // Moves the older layout's day logs into the LOGS folder of the database being opened. Only
+    // the program's open database is served (the logs are found by its station code); for any
+    // other database object nothing is moved and the answer is false.
+    bool MoveOldLogFiles(clsSVDatabase& database) override;
+};
