@@ -64,6 +64,7 @@ void SVDatabaseFixups::RebuildSongDecks(clsSVDatabase& database, bool& silent)
 
 clsSVDatabase::DefaultFixups::DefaultFixups()
 {
-    if (typeid(clsSVDatabase::FixupServices()) == typeid(iSVDatabaseFixups))
+    const iSVDatabaseFixups& installed = clsSVDatabase::FixupServices();
+    if (typeid(installed) == typeid(iSVDatabaseFixups))
         clsSVDatabase::SetFixupServices(std::make_shared<SVDatabaseFixups>());
 }

@@ -201,7 +201,8 @@ TEST_F(FixupServicesTest, AnOpenedOlderDatabaseRebuildsItsDecksAndMovesItsOldLog
     }
 
     auto database = std::make_unique<clsSVDatabase>();
-    EXPECT_EQ(typeid(clsSVDatabase::FixupServices()), typeid(SVDatabaseFixups)) << "installed by the first database object";
+    const iSVDatabaseFixups& installed = clsSVDatabase::FixupServices();
+    EXPECT_EQ(typeid(installed), typeid(SVDatabaseFixups)) << "installed by the first database object";
     clsSVDatabase* opened = database.get();
     SetProgramDatabase(std::move(database));
     ASSERT_EQ(opened->OpenSVDatabase(path, false), 0);
