@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain and build
   g++ cmake ninja-build ccache pkg-config git
+  # clang 14, its formatter and its static checker (run-clang-tidy-14 comes with clang-tidy-14)
+  clang-14 clang-format-14 clang-tidy-14
   # Qt 6 (Core, Gui, Widgets, Network, PrintSupport, Xml, Test) and the offscreen platform's needs
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   # database engine, and the reader of Jet files

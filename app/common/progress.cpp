@@ -24,8 +24,7 @@ namespace {
 constexpr int kInnerWidth = 5475;
 constexpr int kShortHeight = 1155;
 constexpr int kTallHeight = 1650;
-// What the frame and title take from the outer size, in twips.
-constexpr int kFrameWidth = 2 * 60;
+// What the frame and title take from the outer height, in twips.
 constexpr int kFrameHeight = 2 * 60 + 300;
 
 QRect twipsRect(int left, int top, int width, int height)

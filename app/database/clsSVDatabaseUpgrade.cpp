@@ -192,7 +192,7 @@ void updateSettings(jet::Database& db)
         settings->Seek(QStringLiteral("="), {QString::fromLatin1(oldName)});
         if (settings->NoMatch())
             continue;
-        ignoringErrors(*settings, [&] {
+        ignoringErrors(*settings, [&, newName = newName] {
             settings->Edit();
             settings->SetValue(QStringLiteral("Item"), QString::fromLatin1(newName));
             settings->Update();

@@ -94,7 +94,7 @@ void frmMain::BuildPopupMenus()
             ChildCommand([&value](ChildWindowCommands& c) { return c.MoveToPosition(value); });
         };
     };
-    auto hidden = [this](QMenu* menu) {
+    auto hidden = [](QMenu* menu) {
         menu->menuAction()->setVisible(false);
         return menu;
     };

@@ -123,7 +123,7 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
     QString first;
     const int32_t count = DAO_DatabaseFunctions::GetNumberDatabases(state.DataFolder, edbtSonavelv3, first, 2);
     cDatabases library;
-    auto finish = [this](bool owned) {
+    auto finish = [](bool owned) {
         if (owned)
             UnloadCurrentSplash();
     };

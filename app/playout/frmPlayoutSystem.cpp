@@ -40,8 +40,6 @@ const QString kBlank = QStringLiteral(" ");
 const QStringList kDateFormats = {QStringLiteral("yymmdd"), QStringLiteral("yyddmm"), QStringLiteral("ddmmyy"),
                                   QStringLiteral("mmddyy")};
 const QString kStationDatabaseFolder = QStringLiteral("\\SCHEDULE");
-// The database library's type number of the playout system's station database.
-constexpr int32_t kStationDatabaseType = 14;
 
 // One settings pair: key, "=", the value in double quotes and one blank.
 QString pair(const QString& key, const QString& value)

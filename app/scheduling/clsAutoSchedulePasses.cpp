@@ -56,7 +56,7 @@ void clsAutoSchedule::CutBackTestedItemFiles()
         const QString path = LocalRecordPath(Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kTestedItemsKind));
         if (path.isEmpty())
             continue;
-        vbrt::IgnoringErrors([&] {
+        vbrt::IgnoringErrors([&, records = records] {
             if (records < 0) {
                 QFile::remove(path);
                 return;

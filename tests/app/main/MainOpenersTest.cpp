@@ -102,8 +102,8 @@ protected:
         for (const char* name : {"frmSong", "frmLink"})
             makers[name] = [this, keep, name] { return keep(name, new CardStandIn(told)); };
         makers["frmCollections"] = [keep, this] { return keep("frmCollections", new CollectionsStandIn(told)); };
-        makers["frmClock"] = [keep, this] { return keep("frmClock", new QWidget); };
-        makers["frmClockAssignments"] = [keep, this] { return keep("frmClockAssignments", new QWidget); };
+        makers["frmClock"] = [keep] { return keep("frmClock", new QWidget); };
+        makers["frmClockAssignments"] = [keep] { return keep("frmClockAssignments", new QWidget); };
         makers["frmSearchForSong"] = [this] { return static_cast<QWidget*>(new SearchStandIn(told, searchSql)); };
         makers["frmSearchForLink"] = [this] { return static_cast<QWidget*>(new SearchStandIn(told, searchSql)); };
         makers["frmSongLinkSearchResults"] = [keep, this] { return keep("frmSongLinkSearchResults", new ResultsStandIn(told)); };
