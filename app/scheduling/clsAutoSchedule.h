@@ -435,6 +435,27 @@ private:
     // clsAutoScheduleDeckWalk.cpp: the walk of either kind, and the refused candidate's record.
     bool FindItemForSlot(bool link, LogEntry& slot, const LogEntry& next);
     void AppendTestedItem(LogEntry& slot, TestedItem& item, int32_t kind);
+    // The steps of the walk, which share one DeckWalk (defined with them).
+    struct DeckWalk;
+    enum class DeckRowOutcome;
+    // The rows the walk may look at before they are held to the deck's size: a link category's
+    // whole deck; for a song category its SearchDepth, a count of rows when negative, else a
+    // percentage of the deck (0 counting as 50) rounded half to even.
+    int64_t SlotSearchDepth(bool link, int32_t category) const;
+    // The walks over the deck, from the highest guide level in use down to 0 until a row is
+    // chosen; each refused row with a recorded failure is written to the tested-item file,
+    // counted in its deck row and given its deferred move.
+    void WalkDeck(DeckWalk& walk, LogEntry& slot, const LogEntry& next);
+    // The test of one deck row at the level: an item, a collection's members, or a junk row.
+    DeckRowOutcome TestDeckRow(DeckWalk& walk, LogEntry& slot, const LogEntry& next, int16_t level, int32_t deckItem,
+                               int64_t from);
+    DeckRowOutcome TestCollectionRow(DeckWalk& walk, LogEntry& slot, const LogEntry& next, int16_t level,
+                                     int32_t collectionNumber, int64_t from);
+    // The deferred moves of the rows in front of the chosen one (or of every row the last walk
+    // visited), before the chosen item is thrown.
+    void MoveRefusedRows(const DeckWalk& walk);
+    // The history rows of the filled slot: the item's, and a song's title, artists and their groups.
+    void WriteItemHistories(bool link, const LogEntry& slot, const TestedItem& item);
 
     // clsAutoScheduleRun.cpp.
     // The checks and loads of the default grid and rule sets; false (after the message) when

@@ -47,6 +47,30 @@ bool wholeColumn(const QVariant& value)
     return !value.isValid() || value.typeId() == QMetaType::LongLong;
 }
 
+// Song and link categories are 1 to 32; link category c has the rule block c + 32.
+constexpr int32_t kLastCategory = 32;
+constexpr int32_t kLinkBlockOffset = 32;
+// A walk that finds no deck row to look at (a search depth below 1, or the category's rows ending
+// before the depth) records a refusal by the rule that forces the clock's category.
+constexpr RuleCode kForceSongCategory = 1008; // "Force Song Category (Clock)"
+constexpr RuleCode kForceLinkCategory = 1038; // "Force Link Category (Clock)"
+// A song category's SearchDepth of 0 counts as this percentage of its deck.
+constexpr int32_t kDefaultSearchPercent = 50;
+// Bit 1 of a collection's Flags: search the entire collection (the members after a refused one).
+constexpr int32_t kSearchWholeCollection = 1;
+// A collection's member slots, ItemNumber1 to ItemNumber50.
+constexpr int kCollectionSlots = 50;
+// A random throw moves a row 20 to 100 percent down its deck; a full throw to its bottom.
+constexpr int16_t kRandomThrowLeast = 20;
+constexpr int kRandomThrowSpan = 81;
+constexpr int16_t kFullThrow = 100;
+
+void showTask(iScheduleCallback* progress, const char* text)
+{
+    if (progress)
+        progress->SetCurrentTaskName(QString::fromLatin1(text));
+}
+
 } // namespace
 
 bool clsAutoSchedule::NextDeckRow(bool link, int32_t category, int64_t from, int64_t& position, int32_t& itemNumber)
@@ -116,19 +140,47 @@ void clsAutoSchedule::AppendTestedItem(LogEntry& slot, TestedItem& item, int32_t
     slot.LastTestedRecord = record;
 }
 
+// One slot's deck walk: what its steps share. The cursors are the deck, collections and cards of
+// the slot's kind.
+struct clsAutoSchedule::DeckWalk {
+    // What a refused row does once the last walk has ended: its on-fail action and its deck item.
+    struct Move {
+        int32_t Action = 0;
+        int32_t Item = 0;
+    };
+
+    bool Link = false;
+    int32_t Category = 0;
+    int64_t Depth = 0; // the rows a level's walk may visit
+    TestedItem& Item;  // the candidate, reused for every row
+    jet::Recordset& Deck;
+    jet::Recordset& Collections;
+    jet::Recordset& Cards;
+    // The deferred move of each recorded refusal by the row's place in a walk ([1] to [Depth]);
+    // a later walk's refusal at the same place replaces it.
+    std::vector<Move> Moves;
+    // Where the last walk stopped: the chosen row's place, or the place after its last row.
+    int64_t Place = 1;
+    bool Chosen = false;
+    int32_t ChosenRow = 0; // the chosen deck row's item number (a collection's is negative)
+};
+
+// What became of one deck row of a walk.
+enum class clsAutoSchedule::DeckRowOutcome {
+    Refused, // tested and refused, or nothing to test
+    Chosen,
+    Removed, // the row named a collection that no longer exists, and was deleted
+};
+
 bool clsAutoSchedule::FindItemForSlot(bool link, LogEntry& slot, const LogEntry& next)
 {
-    const int32_t c = slot.Category;
-    if (c <= 0 || c > 32)
+    const int32_t category = slot.Category;
+    if (category <= 0 || category > kLastCategory)
         return false;
     clsSVDatabase& db = *cDatabase;
-    const auto task = [this](const char* text) {
-        if (cProgress)
-            cProgress->SetCurrentTaskName(QString::fromLatin1(text));
-    };
     slot.FirstTestedRecord = 0;
     slot.LastTestedRecord = 0;
-    task(link ? "Looking for a Link.." : "Looking for a Song..");
+    showTask(cProgress, link ? "Looking for a Link.." : "Looking for a Song..");
 
     // A song slot whose Ask Year question was cancelled stays empty, as the question says.
     if (!link && slot.Year == ClockEntries::yearAsk) {
@@ -137,219 +189,243 @@ bool clsAutoSchedule::FindItemForSlot(bool link, LogEntry& slot, const LogEntry&
         return false;
     }
 
-    const int32_t count = link ? NoLinksInDeck[size_t(c)] : NoSongsInDeck[size_t(c)];
-    int64_t depth;
-    if (link) {
-        depth = count;
-    } else {
-        int32_t s = RuleSetRecords::SearchDepth(CurrentStationRules, c);
-        if (s < 0) {
-            depth = -int64_t(s);
-        } else {
-            if (s == 0)
-                s = 50;
-            depth = int64_t(vbrt::RoundHalfEven(double(s) * double(count) / 100.0));
-        }
-    }
-    const RuleCode endCode = link ? 1038 : 1008;
+    const int32_t deckSize = link ? NoLinksInDeck[size_t(category)] : NoSongsInDeck[size_t(category)];
+    int64_t depth = SlotSearchDepth(link, category);
 
     TestedItem item;
     item.ClearForWalk();
     if (depth < 1) {
-        AddTestFailure(item, 0, endCode, ofLeaveAtTop, srZeroSearchDepth, 0, 0);
+        AddTestFailure(item, RuleRecords::RulesList, link ? kForceLinkCategory : kForceSongCategory, ofLeaveAtTop,
+                       srZeroSearchDepth, 0, 0);
         slot.SkipReasons = srZeroSearchDepth;
         slot.SkipDetail = 0;
         return false;
     }
-    if (depth > count)
-        depth = count;
+    if (depth > deckSize)
+        depth = deckSize;
     if (depth <= 0)
         return false;
 
-    struct Move {
-        int32_t Action = 0;
-        int32_t Item = 0;
-    };
-    std::vector<Move> moves(size_t(depth) + 1);
+    DeckWalk walk{.Link = link,
+                  .Category = category,
+                  .Depth = depth,
+                  .Item = item,
+                  .Deck = link ? *db.tbLinkDeck : *db.tbSongDeck,
+                  .Collections = link ? *db.tbLinkCollections : *db.tbSongCollections,
+                  .Cards = link ? *db.tbLinks : *db.tbSongs,
+                  .Moves = std::vector<DeckWalk::Move>(size_t(depth) + 1)};
+    WalkDeck(walk, slot, next);
+    MoveRefusedRows(walk);
 
-    const size_t block = size_t(link ? c + 32 : c);
-    int16_t startLevel = 0;
-    for (int16_t i = 32; i >= 1; --i)
-        if (RuleRecords::Code(RuleRecords::Entry(CurrentCategoryRules[block], 1, i)) != 0) {
-            startLevel = i;
-            break;
-        }
-
-    jet::Recordset& deck = link ? *db.tbLinkDeck : *db.tbSongDeck;
-    jet::Recordset& collections = link ? *db.tbLinkCollections : *db.tbSongCollections;
-    jet::Recordset& cards = link ? *db.tbLinks : *db.tbSongs;
-    const int32_t kind = link ? kEntryLink : kEntrySong;
-    bool chosen = false;
-    int32_t chosenRow = 0; // the chosen deck row's item number (a collection's is negative)
-    int64_t k = 1;
-
-    for (int16_t level = startLevel; level >= 0 && !chosen; --level) {
-        item.ClearForLevel();
-        k = 1;
-        int64_t nextPosition = 1;
-        while (k <= depth) {
-            item.ClearForCandidate();
-            int64_t p = 0;
-            int32_t n = 0;
-            if (!NextDeckRow(link, c, nextPosition, p, n)) {
-                AddTestFailure(item, 0, endCode, ofLeaveAtTop, srZeroSearchDepth, 0, 0);
-                break;
-            }
-            bool deleted = false;
-            if (n > 0) {
-                item.ItemNumber = n;
-                if (TestItemAgainstRules(slot, next, item, level)) {
-                    chosen = true;
-                    chosenRow = n;
-                    break;
-                }
-            } else if (n < 0) {
-                collections.Seek(QStringLiteral("="), {-n});
-                if (collections.NoMatch()) {
-                    // The deck cursor on the row, then the row goes.
-                    deck.SetIndex(QStringLiteral("Position"));
-                    deck.Seek(QStringLiteral(">="), {c, QVariant::fromValue<qlonglong>(nextPosition)});
-                    deck.Delete();
-                    deleted = true;
-                } else {
-                    const int32_t flags = collections.Value(QStringLiteral("Flags")).toInt();
-                    const int32_t last = collections.Value(QStringLiteral("LastItemScheduledIndex")).toInt();
-                    int16_t passedSlot = 0;
-                    const auto tryMember = [&](int16_t memberSlot) {
-                        item.ItemNumber = collections.Value(QStringLiteral("ItemNumber%1").arg(memberSlot)).toInt();
-                        if (TestItemAgainstRules(slot, next, item, level))
-                            passedSlot = memberSlot;
-                    };
-                    const auto noMember = [&] {
-                        item.ItemNumber = 0;
-                        item.Passed = false;
-                        item.OnFail = ofSendToBottom;
-                        item.FailureRecorded = true;
-                    };
-                    if ((flags & 1) == 0) {
-                        const int16_t memberSlot = clsSVDatabase::GetNextIndexInCollection(collections, last);
-                        if (memberSlot < 1)
-                            noMember();
-                        else
-                            tryMember(memberSlot);
-                    } else {
-                        for (int a = 1; a <= 50 && passedSlot == 0; ++a) {
-                            const int16_t memberSlot = clsSVDatabase::GetNextIndexInCollection(collections, last + a - 1);
-                            if (memberSlot < 1) {
-                                noMember();
-                                break;
-                            }
-                            tryMember(memberSlot);
-                        }
-                        if (passedSlot == 0) {
-                            item.ItemNumber = 0;
-                            item.OnFail = ofLeaveAtTop;
-                        }
-                    }
-                    if (passedSlot > 0) {
-                        vbrt::IgnoringErrors([&] {
-                            collections.Edit();
-                            collections.SetValue(QStringLiteral("LastItemScheduledIndex"), passedSlot);
-                            collections.Update();
-                        });
-                        if (collections.GetEditMode() != jet::EditMode::None)
-                            vbrt::IgnoringErrors([&] { collections.CancelUpdate(); });
-                        chosen = true;
-                        chosenRow = n;
-                        break;
-                    }
-                }
-            }
-            if (!deleted && item.FailureRecorded) {
-                item.FailureRecorded = false;
-                if (TestedItemFileNumber > 0)
-                    AppendTestedItem(slot, item, kind);
-                db.IncreaseTimesTested(&deck, n);
-                moves[size_t(k)] = {item.OnFail, n};
-            }
-            nextPosition = p + 1;
-            ++k;
-        }
-    }
-
-    // The deferred moves of the rows in front of the chosen one (or of every row the last walk
-    // visited), before the chosen item is thrown.
-    RandomGenerator& random = db.Random();
-    for (int64_t e = 1; e < k && e <= depth; ++e) {
-        const Move& move = moves[size_t(e)];
-        int16_t percentage = -1;
-        switch (move.Action) {
-        case ofRandomThrow:
-            percentage = int16_t(std::floor(double(random.Next()) * 81)) + 20;
-            break;
-        case ofNormalThrow:
-            if (move.Item > 0) {
-                cards.Seek(QStringLiteral("="), {move.Item});
-                percentage = cards.NoMatch() ? 100 : throwOf(cards);
-            }
-            break;
-        case ofSendToBottom:
-            percentage = 100;
-            break;
-        default:
-            break;
-        }
-        if (percentage >= 0)
-            link ? db.MoveItemInLinkDeck(int16_t(c), move.Item, percentage, false)
-                 : db.MoveItemInSongDeck(int16_t(c), move.Item, percentage, false);
-    }
-
-    if (!chosen) {
+    if (!walk.Chosen) {
         slot.SkipReasons = item.SkipReasons;
         slot.SkipDetail = item.LastDetail;
         return false;
     }
 
-    task(link ? "Found suitable Link..." : "Found suitable Song...");
-    db.UpdateAverageTimesTested(&deck, chosenRow);
-    cards.Seek(QStringLiteral("="), {item.ItemNumber});
+    showTask(cProgress, link ? "Found suitable Link..." : "Found suitable Song...");
+    db.UpdateAverageTimesTested(&walk.Deck, walk.ChosenRow);
+    walk.Cards.Seek(QStringLiteral("="), {item.ItemNumber});
     slot.Number = item.ItemNumber;
-    int16_t throwPercent = 100;
-    if (!cards.NoMatch()) {
-        Sonavel_LogFiles::FillLogEntryFromCard(slot, &cards);
-        throwPercent = throwOf(cards);
+    int16_t throwPercent = kFullThrow;
+    if (!walk.Cards.NoMatch()) {
+        Sonavel_LogFiles::FillLogEntryFromCard(slot, &walk.Cards);
+        throwPercent = throwOf(walk.Cards);
     }
     UpdateRunCounters(slot);
-    task(link ? "Throwing chosen Link..." : "Throwing chosen Song...");
-    link ? db.MoveItemInLinkDeck(slot.Category, chosenRow, throwPercent, false)
-         : db.MoveItemInSongDeck(slot.Category, chosenRow, throwPercent, false);
+    showTask(cProgress, link ? "Throwing chosen Link..." : "Throwing chosen Song...");
+    link ? db.MoveItemInLinkDeck(slot.Category, walk.ChosenRow, throwPercent, false)
+         : db.MoveItemInSongDeck(slot.Category, walk.ChosenRow, throwPercent, false);
 
-    task(link ? "Setting Link/Title/Artist History..." : "Setting Song/Title/Artist History...");
+    WriteItemHistories(link, slot, item);
+    slot.SkipReasons = 0;
+    slot.SkipDetail = 0;
+    return true;
+}
+
+int64_t clsAutoSchedule::SlotSearchDepth(bool link, int32_t category) const
+{
+    if (link)
+        return NoLinksInDeck[size_t(category)];
+    int32_t searchDepth = RuleSetRecords::SearchDepth(CurrentStationRules, category);
+    if (searchDepth < 0)
+        return -int64_t(searchDepth);
+    if (searchDepth == 0)
+        searchDepth = kDefaultSearchPercent;
+    return int64_t(vbrt::RoundHalfEven(double(searchDepth) * double(NoSongsInDeck[size_t(category)]) / 100.0));
+}
+
+void clsAutoSchedule::WalkDeck(DeckWalk& walk, LogEntry& slot, const LogEntry& next)
+{
+    // The walk starts at the highest guide position in use of the category's rule block.
+    const size_t block = size_t(walk.Link ? walk.Category + kLinkBlockOffset : walk.Category);
+    int16_t startLevel = 0;
+    for (int16_t position = RuleRecords::PositionCount; position >= 1; --position)
+        if (RuleRecords::Code(RuleRecords::Entry(CurrentCategoryRules[block], RuleRecords::GuidesList, position)) != 0) {
+            startLevel = position;
+            break;
+        }
+
+    clsSVDatabase& db = *cDatabase;
+    const int32_t kind = walk.Link ? kEntryLink : kEntrySong;
+    TestedItem& item = walk.Item;
+    for (int16_t level = startLevel; level >= 0 && !walk.Chosen; --level) {
+        item.ClearForLevel();
+        walk.Place = 1;
+        int64_t nextPosition = 1;
+        while (walk.Place <= walk.Depth) {
+            item.ClearForCandidate();
+            int64_t position = 0;
+            int32_t deckItem = 0;
+            if (!NextDeckRow(walk.Link, walk.Category, nextPosition, position, deckItem)) {
+                AddTestFailure(item, RuleRecords::RulesList, walk.Link ? kForceLinkCategory : kForceSongCategory,
+                               ofLeaveAtTop, srZeroSearchDepth, 0, 0);
+                break;
+            }
+            const DeckRowOutcome outcome = TestDeckRow(walk, slot, next, level, deckItem, nextPosition);
+            if (outcome == DeckRowOutcome::Chosen) {
+                walk.Chosen = true;
+                walk.ChosenRow = deckItem;
+                break;
+            }
+            if (outcome != DeckRowOutcome::Removed && item.FailureRecorded) {
+                item.FailureRecorded = false;
+                if (TestedItemFileNumber > 0)
+                    AppendTestedItem(slot, item, kind);
+                db.IncreaseTimesTested(&walk.Deck, deckItem);
+                walk.Moves[size_t(walk.Place)] = {item.OnFail, deckItem};
+            }
+            nextPosition = position + 1;
+            ++walk.Place;
+        }
+    }
+}
+
+clsAutoSchedule::DeckRowOutcome clsAutoSchedule::TestDeckRow(DeckWalk& walk, LogEntry& slot, const LogEntry& next,
+                                                             int16_t level, int32_t deckItem, int64_t from)
+{
+    if (deckItem > 0) {
+        walk.Item.ItemNumber = deckItem;
+        return TestItemAgainstRules(slot, next, walk.Item, level) ? DeckRowOutcome::Chosen : DeckRowOutcome::Refused;
+    }
+    if (deckItem < 0)
+        return TestCollectionRow(walk, slot, next, level, -deckItem, from);
+    return DeckRowOutcome::Refused; // a junk row: nothing to test
+}
+
+clsAutoSchedule::DeckRowOutcome clsAutoSchedule::TestCollectionRow(DeckWalk& walk, LogEntry& slot, const LogEntry& next,
+                                                                   int16_t level, int32_t collectionNumber, int64_t from)
+{
+    jet::Recordset& collections = walk.Collections;
+    TestedItem& item = walk.Item;
+    collections.Seek(QStringLiteral("="), {collectionNumber});
+    if (collections.NoMatch()) {
+        // The deck cursor on the row, then the row goes.
+        walk.Deck.SetIndex(QStringLiteral("Position"));
+        walk.Deck.Seek(QStringLiteral(">="), {walk.Category, QVariant::fromValue<qlonglong>(from)});
+        walk.Deck.Delete();
+        return DeckRowOutcome::Removed;
+    }
+    const int32_t flags = collections.Value(QStringLiteral("Flags")).toInt();
+    const int32_t lastScheduled = collections.Value(QStringLiteral("LastItemScheduledIndex")).toInt();
+    int16_t passedSlot = 0;
+    const auto tryMember = [&](int16_t memberSlot) {
+        item.ItemNumber = collections.Value(QStringLiteral("ItemNumber%1").arg(memberSlot)).toInt();
+        if (TestItemAgainstRules(slot, next, item, level))
+            passedSlot = memberSlot;
+    };
+    const auto noMember = [&] {
+        item.ItemNumber = 0;
+        item.Passed = false;
+        item.OnFail = ofSendToBottom;
+        item.FailureRecorded = true;
+    };
+    if ((flags & kSearchWholeCollection) == 0) {
+        const int16_t memberSlot = clsSVDatabase::GetNextIndexInCollection(collections, lastScheduled);
+        if (memberSlot < 1)
+            noMember();
+        else
+            tryMember(memberSlot);
+    } else {
+        for (int attempt = 1; attempt <= kCollectionSlots && passedSlot == 0; ++attempt) {
+            const int16_t memberSlot = clsSVDatabase::GetNextIndexInCollection(collections, lastScheduled + attempt - 1);
+            if (memberSlot < 1) {
+                noMember();
+                break;
+            }
+            tryMember(memberSlot);
+        }
+        if (passedSlot == 0) {
+            item.ItemNumber = 0;
+            item.OnFail = ofLeaveAtTop;
+        }
+    }
+    if (passedSlot == 0)
+        return DeckRowOutcome::Refused;
+    vbrt::IgnoringErrors([&] {
+        collections.Edit();
+        collections.SetValue(QStringLiteral("LastItemScheduledIndex"), passedSlot);
+        collections.Update();
+    });
+    if (collections.GetEditMode() != jet::EditMode::None)
+        vbrt::IgnoringErrors([&] { collections.CancelUpdate(); });
+    return DeckRowOutcome::Chosen;
+}
+
+void clsAutoSchedule::MoveRefusedRows(const DeckWalk& walk)
+{
+    clsSVDatabase& db = *cDatabase;
+    RandomGenerator& random = db.Random();
+    for (int64_t place = 1; place < walk.Place && place <= walk.Depth; ++place) {
+        const DeckWalk::Move& move = walk.Moves[size_t(place)];
+        int16_t percentage = -1;
+        switch (move.Action) {
+        case ofRandomThrow:
+            percentage = int16_t(std::floor(double(random.Next()) * kRandomThrowSpan)) + kRandomThrowLeast;
+            break;
+        case ofNormalThrow:
+            if (move.Item > 0) {
+                walk.Cards.Seek(QStringLiteral("="), {move.Item});
+                percentage = walk.Cards.NoMatch() ? kFullThrow : throwOf(walk.Cards);
+            }
+            break;
+        case ofSendToBottom:
+            percentage = kFullThrow;
+            break;
+        default:
+            break;
+        }
+        if (percentage >= 0)
+            walk.Link ? db.MoveItemInLinkDeck(int16_t(walk.Category), move.Item, percentage, false)
+                      : db.MoveItemInSongDeck(int16_t(walk.Category), move.Item, percentage, false);
+    }
+}
+
+void clsAutoSchedule::WriteItemHistories(bool link, const LogEntry& slot, const TestedItem& item)
+{
+    showTask(cProgress, link ? "Setting Link/Title/Artist History..." : "Setting Song/Title/Artist History...");
     const int32_t itemNumber = wholeItem(slot.Number);
     if (link) {
         Sonavel_LogFiles::UpdateHistoryEntry(tbLinkHistory.get(), slot.StartTime, itemNumber, slot.EntryReference,
                                              slot.Category, 0, -1);
-    } else {
-        Sonavel_LogFiles::UpdateHistoryEntry(tbSongHistory.get(), slot.StartTime, itemNumber, slot.EntryReference,
-                                             slot.Category, 0, -1);
-        if (item.TitleNumber != 0)
-            Sonavel_LogFiles::UpdateHistoryEntry(tbSongTitleHistory.get(), slot.StartTime, item.TitleNumber,
-                                                 slot.EntryReference, slot.Category, itemNumber, -1);
-        for (const int32_t artist : item.ArtistNumber) {
-            if (artist == 0)
-                continue;
-            Sonavel_LogFiles::UpdateHistoryEntry(tbArtistHistory.get(), slot.StartTime, artist, slot.EntryReference,
-                                                 slot.Category, itemNumber, -1);
-            const ArtistCard groups = ReadArtistCard(artist);
-            if (!groups.Found)
-                continue;
-            for (const int32_t group : groups.ArtistGroupNumber)
-                if (group > 0)
-                    Sonavel_LogFiles::UpdateHistoryEntry(tbArtistGroupHistory.get(), slot.StartTime, group,
-                                                         slot.EntryReference, slot.Category, artist, -1);
-        }
+        return;
     }
-    slot.SkipReasons = 0;
-    slot.SkipDetail = 0;
-    return true;
+    Sonavel_LogFiles::UpdateHistoryEntry(tbSongHistory.get(), slot.StartTime, itemNumber, slot.EntryReference,
+                                         slot.Category, 0, -1);
+    if (item.TitleNumber != 0)
+        Sonavel_LogFiles::UpdateHistoryEntry(tbSongTitleHistory.get(), slot.StartTime, item.TitleNumber,
+                                             slot.EntryReference, slot.Category, itemNumber, -1);
+    for (const int32_t artist : item.ArtistNumber) {
+        if (artist == 0)
+            continue;
+        Sonavel_LogFiles::UpdateHistoryEntry(tbArtistHistory.get(), slot.StartTime, artist, slot.EntryReference,
+                                             slot.Category, itemNumber, -1);
+        const ArtistCard groups = ReadArtistCard(artist);
+        if (!groups.Found)
+            continue;
+        for (const int32_t group : groups.ArtistGroupNumber)
+            if (group > 0)
+                Sonavel_LogFiles::UpdateHistoryEntry(tbArtistGroupHistory.get(), slot.StartTime, group,
+                                                     slot.EntryReference, slot.Category, artist, -1);
+    }
 }

@@ -1,0 +1,63 @@
+#pragma once
+// Reading and writing single rows of one SQLite table (internal to the layer), shared by table
+// cursors and dynasets: a row by its rowid, and the checks and statements of a stored row.
+
+#include "platform/jet/Connection.h"
+
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+struct sqlite3_stmt;
+
+namespace jet::detail {
+
+struct Row {
+    qint64 rowid = 0;
+    QVector<QVariant> raw; // as stored
+};
+
+// A column of the statement's current row as stored: qint64, double, QString, QByteArray, or an
+// invalid QVariant for Null.
+QVariant rawColumn(sqlite3_stmt* s, int column);
+// The rowid (column 0) and the fields (columns 1 on) of the statement's current row.
+Row readRow(sqlite3_stmt* s, int fieldCount);
+
+class RowAccess {
+public:
+    RowAccess(std::shared_ptr<Connection> c, std::shared_ptr<TableInfo> t)
+        : m_c(std::move(c)), m_t(std::move(t)), m_written(m_c->tableGeneration(m_t->def.Name))
+    {
+    }
+
+    // Changes whenever anything may have changed this table's rows: a write to the table, or
+    // to anything through SQL, a rollback or a change of structure.
+    quint64 stamp() const { return m_c->generation + *m_written; }
+    void written() const { ++*m_written; }
+
+    Connection& c() const { return *m_c; }
+    TableInfo& t() const { return *m_t; }
+    const std::shared_ptr<Connection>& connection() const { return m_c; }
+    const std::shared_ptr<TableInfo>& table() const { return m_t; }
+    int fieldCount() const { return static_cast<int>(m_t->def.Fields.size()); }
+
+    bool fetchByRowid(qint64 rowid, Row& row) const;
+
+    // The checks the engine makes when a row is stored.
+    void validate(const QVector<QVariant>& raw, const QVector<bool>& changed, bool adding) const;
+
+    // Stores a new row; returns its rowid.
+    qint64 insert(const QVector<QVariant>& raw, const QVector<bool>& changed);
+
+    void update(qint64 rowid, const QVector<QVariant>& raw, const QVector<bool>& changed);
+
+    void remove(qint64 rowid);
+
+private:
+    std::shared_ptr<Connection> m_c;
+    std::shared_ptr<TableInfo> m_t;
+    std::shared_ptr<quint64> m_written;
+};
+
+} // namespace jet::detail

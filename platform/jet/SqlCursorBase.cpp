@@ -1,0 +1,251 @@
+// The members table cursors and dynasets share: the current row, field values, the edit buffer,
+// bookmarks and the deletion of the current row.
+
+#include "platform/jet/SqlCursorBase.h"
+
+#include "platform/jet/Statement.h"
+#include "platform/jet/Values.h"
+
+#include "platform/vbrt/Err.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace jet::detail {
+
+namespace {
+
+// Whether two stored values are the same value of the same storage class, bit for bit.
+bool sameStored(const QVariant& a, const QVariant& b)
+{
+    if (!a.isValid() || !b.isValid())
+        return !a.isValid() && !b.isValid();
+    if (a.typeId() != b.typeId())
+        return false;
+    switch (a.typeId()) {
+    case QMetaType::LongLong: return a.toLongLong() == b.toLongLong();
+    case QMetaType::Double: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case QMetaType::QString: return a.toString() == b.toString();
+    case QMetaType::QByteArray: return a.toByteArray() == b.toByteArray();
+    default: return false;
+    }
+}
+
+} // namespace
+
+QByteArray rowidBookmark(qint64 rowid)
+{
+    return QByteArray(reinterpret_cast<const char*>(&rowid), sizeof rowid);
+}
+
+qint64 bookmarkRowid(const QByteArray& bookmark)
+{
+    qint64 rowid = 0;
+    if (bookmark.size() != sizeof rowid)
+        RaiseJet(errNotABookmark);
+    std::memcpy(&rowid, bookmark.constData(), sizeof rowid);
+    return rowid;
+}
+
+SqlCursorBase::RowView SqlCursorBase::current() const
+{
+    if (!m_onRow)
+        RaiseJet(errNoCurrentRecord);
+    if (m_currentGeneration != m_rows.stamp()) {
+        materialize();
+        m_currentDeleted = !m_rows.fetchByRowid(m_current.rowid, m_current);
+        m_currentGeneration = m_rows.stamp();
+    }
+    if (m_currentDeleted)
+        RaiseJet(errRecordDeleted);
+    if (m_view)
+        return RowView{m_viewRowid, m_view};
+    return RowView{m_current.rowid, m_current.raw.constData()};
+}
+
+void SqlCursorBase::materialize() const
+{
+    if (!m_view)
+        return;
+    m_current.rowid = m_viewRowid;
+    m_current.raw = QVector<QVariant>(m_view, m_view + m_rows.fieldCount());
+    m_view = nullptr;
+}
+
+void SqlCursorBase::setCurrent(const Row& row)
+{
+    m_view = nullptr;
+    m_current = row;
+    m_onRow = true;
+    m_currentDeleted = false;
+    m_currentGeneration = m_rows.stamp();
+}
+
+QVariant SqlCursorBase::Value(int field) const
+{
+    check();
+    if (field < 0 || field >= m_rows.fieldCount())
+        RaiseJet(errItemNotFound);
+    if (m_edit.mode != EditMode::None)
+        return FromStored(m_rows.t().def.Fields[field], m_edit.raw[field]);
+    return FromStored(m_rows.t().def.Fields[field], current().raw[field]);
+}
+
+QByteArray SqlCursorBase::Chunk(int field, qint64 offset, qint64 length) const
+{
+    check();
+    if (field < 0 || field >= m_rows.fieldCount())
+        RaiseJet(errItemNotFound);
+    if (offset < 0 || length <= 0)
+        return QByteArray();
+    if (m_edit.mode != EditMode::None)
+        return Recordset::Chunk(field, offset, length);
+    const RowView row = current();
+    // Read only the part asked for, straight from the stored value.
+    sqlite3_stmt* s = m_rows.c().acquire(QStringLiteral("SELECT substr(CAST(%1 AS BLOB), ?1, ?2) FROM %2 WHERE rowid = ?3")
+                                             .arg(QuoteIdentifier(m_rows.t().def.Fields[field].Name), m_rows.t().quotedName));
+    sqlite3_bind_int64(s, 1, offset + 1);
+    sqlite3_bind_int64(s, 2, length);
+    sqlite3_bind_int64(s, 3, row.rowid);
+    QByteArray bytes;
+    if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
+        bytes = QByteArray(static_cast<const char*>(sqlite3_column_blob(s, 0)), sqlite3_column_bytes(s, 0));
+    m_rows.c().giveBack(s);
+    return bytes;
+}
+
+qint64 SqlCursorBase::FieldSize(int field) const
+{
+    check();
+    if (field < 0 || field >= m_rows.fieldCount())
+        RaiseJet(errItemNotFound);
+    const QVariant raw = m_edit.mode != EditMode::None ? m_edit.raw[field] : current().raw[field];
+    if (!raw.isValid())
+        return 0;
+    return raw.typeId() == QMetaType::QByteArray ? raw.toByteArray().size() : raw.toString().toUtf8().size();
+}
+
+void SqlCursorBase::SetValue(int field, const QVariant& value)
+{
+    check();
+    if (m_edit.mode == EditMode::None)
+        RaiseJet(errUpdateWithoutAddNewOrEdit);
+    if (field < 0 || field >= m_rows.fieldCount())
+        RaiseJet(errItemNotFound);
+    m_edit.raw[field] = ToStored(m_rows.t().def.Fields[field], value);
+    m_edit.changed[field] = true;
+}
+
+void SqlCursorBase::AddNew()
+{
+    check();
+    if (m_rows.c().readOnly)
+        RaiseJet(errReadOnly);
+    m_edit.mode = EditMode::Add;
+    m_edit.raw = QVector<QVariant>(m_rows.fieldCount());
+    m_edit.changed = QVector<bool>(m_rows.fieldCount(), false);
+    if (m_rows.t().autoField >= 0) {
+        // The new row's number is known at once and never handed out again.
+        m_edit.raw[m_rows.t().autoField] = m_rows.c().reserveCounter(m_rows.t());
+        m_edit.changed[m_rows.t().autoField] = true;
+    }
+}
+
+void SqlCursorBase::Edit()
+{
+    check();
+    if (m_rows.c().readOnly)
+        RaiseJet(errReadOnly);
+    const RowView row = current();
+    m_edit.mode = EditMode::InProgress;
+    m_edit.rowid = row.rowid;
+    m_edit.raw = QVector<QVariant>(row.raw, row.raw + m_rows.fieldCount());
+    m_edit.changed = QVector<bool>(m_rows.fieldCount(), false);
+    m_edit.original = m_edit.raw;
+    m_edit.stamp = m_rows.stamp();
+}
+
+void SqlCursorBase::CancelUpdate()
+{
+    check();
+    if (m_edit.mode == EditMode::None)
+        RaiseJet(errUpdateWithoutAddNewOrEdit);
+    m_edit = EditBuffer();
+}
+
+QByteArray SqlCursorBase::LastModified() const
+{
+    check();
+    if (!m_hasLastModified)
+        RaiseJet(errNoCurrentRecord);
+    return rowidBookmark(m_lastModified);
+}
+
+QByteArray SqlCursorBase::Bookmark() const
+{
+    check();
+    return rowidBookmark(current().rowid);
+}
+
+bool SqlCursorBase::HasCurrent() const
+{
+    if (m_closed || !m_onRow)
+        return false;
+    // A question, not an operation: a row that has gone leaves no pending error behind.
+    const vbrt::ErrObject pending = vbrt::Err();
+    try {
+        current();
+        return true;
+    } catch (const vbrt::VbError&) {
+        vbrt::Err() = pending;
+        return false;
+    }
+}
+
+void SqlCursorBase::Delete()
+{
+    check();
+    if (m_edit.mode != EditMode::None)
+        m_edit = EditBuffer();
+    m_rows.remove(current().rowid);
+    // The cursor keeps the deleted row (a table cursor its key, a dynaset its place), so the next
+    // move continues from there.
+    m_currentDeleted = true;
+    m_currentGeneration = m_rows.stamp();
+}
+
+qint64 SqlCursorBase::store(bool* written)
+{
+    check();
+    if (m_edit.mode == EditMode::None)
+        RaiseJet(errUpdateWithoutAddNewOrEdit);
+    qint64 rowid;
+    if (written)
+        *written = true;
+    if (m_edit.mode == EditMode::Add) {
+        rowid = m_rows.insert(m_edit.raw, m_edit.changed);
+    } else {
+        rowid = m_edit.rowid;
+        bool same = m_edit.stamp == m_rows.stamp() && !m_rows.c().readOnly;
+        for (int i = 0; same && i < m_edit.raw.size(); ++i)
+            if (m_edit.changed[i] && !sameStored(m_edit.raw[i], m_edit.original[i]))
+                same = false;
+        if (same) {
+            m_rows.validate(m_edit.raw, m_edit.changed, false);
+            if (written)
+                *written = false;
+        } else {
+            m_rows.update(rowid, m_edit.raw, m_edit.changed);
+        }
+    }
+    m_edit = EditBuffer();
+    m_lastModified = rowid;
+    m_hasLastModified = true;
+    return rowid;
+}
+
+} // namespace jet::detail

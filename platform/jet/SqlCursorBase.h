@@ -1,0 +1,97 @@
+#pragma once
+// What table cursors and dynasets over an SQLite table share (internal to the layer): the current
+// row, read again when the table was written since it was read; the fields' values and sizes; the
+// edit buffer of AddNew and Edit and its storing; bookmarks; and the deletion of the current row.
+
+#include "platform/jet/JetErrors.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/RowAccess.h"
+
+#include <QByteArray>
+#include <QVector>
+
+namespace jet::detail {
+
+// A bookmark is the row's rowid; a bookmark of any other size raises 3159.
+QByteArray rowidBookmark(qint64 rowid);
+qint64 bookmarkRowid(const QByteArray& bookmark);
+
+// The edit buffer of AddNew and Edit.
+struct EditBuffer {
+    EditMode mode = EditMode::None;
+    qint64 rowid = 0;
+    QVector<QVariant> raw;
+    QVector<bool> changed;
+    // Edit: the row as it was read, and the table's write stamp then.
+    QVector<QVariant> original;
+    quint64 stamp = 0;
+};
+
+class SqlCursorBase : public Recordset {
+protected:
+    SqlCursorBase(std::shared_ptr<Connection> c, std::shared_ptr<TableInfo> t) : m_rows(std::move(c), std::move(t)) {}
+
+    void check() const
+    {
+        if (m_closed)
+            RaiseJet(errObjectInvalid);
+        m_rows.c().checkOpen();
+    }
+
+    struct RowView {
+        qint64 rowid;
+        const QVariant* raw;
+    };
+
+    // The current row, read again when something was written since it was read.
+    RowView current() const;
+
+    qint64 currentRowid() const { return m_view ? m_viewRowid : m_current.rowid; }
+
+    // Copies the current row out of the batch it is read from, before that batch goes.
+    void materialize() const;
+
+    void setCurrent(const Row& row);
+
+public:
+    QString Name() const override { return m_rows.t().def.Name; }
+    bool Updatable() const override { return !m_rows.c().readOnly; }
+    void Close() override { m_closed = true; }
+    const QVector<Field>& Fields() const override { return m_rows.t().def.Fields; }
+
+    QVariant Value(int field) const override;
+    QByteArray Chunk(int field, qint64 offset, qint64 length) const override;
+    qint64 FieldSize(int field) const override;
+    void SetValue(int field, const QVariant& value) override;
+
+    void AddNew() override;
+    void Edit() override;
+    void CancelUpdate() override;
+    EditMode GetEditMode() const override { return m_edit.mode; }
+
+    QByteArray LastModified() const override;
+    QByteArray Bookmark() const override;
+
+    bool HasCurrent() const override;
+    void Delete() override;
+
+protected:
+    // Stores the edit buffer; returns the rowid written. An edit that gives every field the
+    // value it holds, with nothing written to the table since the row was read, writes nothing
+    // (written is then false).
+    qint64 store(bool* written = nullptr);
+
+    RowAccess m_rows;
+    bool m_closed = false;
+    bool m_onRow = false;
+    mutable Row m_current;
+    mutable const QVariant* m_view = nullptr; // the current row inside the cursor's batch, if it is there
+    mutable qint64 m_viewRowid = 0;
+    mutable bool m_currentDeleted = false;
+    mutable quint64 m_currentGeneration = 0;
+    EditBuffer m_edit;
+    qint64 m_lastModified = 0;
+    bool m_hasLastModified = false;
+};
+
+} // namespace jet::detail
