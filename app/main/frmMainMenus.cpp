@@ -147,322 +147,448 @@ void frmMain::DatabaseSettingsCommand()
     SetupPrimaryPlayoutSystem(changed);
 }
 
+namespace {
+
+// What choosing a menu row's item does.
+enum class MenuAction {
+    Nothing,     // nothing (an item kept hidden)
+    Open,        // a new window of Argument
+    Single,      // the one window of Argument, made when it is not open
+    Modal,       // a window of Argument shown modally until it closes
+    Command,     // the command of the item's own name, which the item needs ("cmd:" and the name)
+    Lookup,      // the lookup table editor on the table Argument
+    Browse,      // the information browser on the branch Argument
+    Collections, // the collections window on tab Number
+    Deck,        // the deck viewer: the song decks, or the link decks when Number is 1
+    Reorganise,  // the re-organiser on the items of kind Number
+    Call,        // Call
+};
+
+// One row of the menu bar: a menu (of the bar when it has no parent) or an item of its parent.
+struct MenuRow {
+    bool IsMenu = false;
+    const char* Parent = nullptr;
+    const char* Name = nullptr;
+    const char* Caption = nullptr;      // "-": a separator
+    QString (*CaptionOf)() = nullptr;   // a caption made when the menus are built
+    MenuAction Action = MenuAction::Nothing;
+    const char* Argument = nullptr;     // a window, a lookup table or a browser branch
+    int Number = 0;
+    void (*Call)(frmMain&) = nullptr;
+    const char* Needs = nullptr;        // the window without which the item stays disabled
+    QKeyCombination Shortcut = QKeyCombination::fromCombined(0);
+    bool Hidden = false;
+    bool Disabled = false;
+};
+
+// Shows a window modally in front of the main window until it closes.
+void showModal(frmMain& main, const QString& name)
+{
+    if (QWidget* window = MakeWindow(name)) {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setParent(&main, Qt::Dialog);
+        window->setWindowModality(Qt::ApplicationModal);
+        window->show();
+        while (window && window->isVisible())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void settingsChanged(const QString& notes)
+{
+    Sonavel_FN::AddDirectoryHistory(Sonavel_FN::kDirectoryApplication, Sonavel_FN::dhaSettingsChanged,
+                                    QStringLiteral("Sonavel Settings Changed"), notes, 1);
+}
+
+} // namespace
+
 void frmMain::BuildMenus()
 {
     using namespace Sonavel_FN;
-    auto open = [this](const QString& name) { return [this, name] { OpenWindowByName(name); }; };
-    auto single = [this](const QString& name) { return [this, name] { OpenSingleWindow(name); }; };
-    auto command = [](const QString& item) { return [item] { MainWindow::RunCommand(item); }; };
-    auto cmd = [](const QString& item) { return QStringLiteral("cmd:") + item; };
-    auto lookup = [this](const QString& table) {
-        return [this, table] {
-            OpenSingleWindow(QStringLiteral("frmViewDataCategories"));
-            if (auto* editor = dynamic_cast<iLookupTableEditor*>(m_singleWindows[QStringLiteral("frmViewDataCategories")].data()))
-                editor->SetTableName(table);
-        };
+    using enum MenuAction;
+    static const MenuRow rows[] = {
+        // File
+        {.IsMenu = true, .Name = "mnuFile", .Caption = "&File"},
+        {.IsMenu = true, .Parent = "mnuFile", .Name = "mnuFileNew", .Caption = "&New"},
+        {.Parent = "mnuFileNew", .Name = "mnuNewSong", .Caption = "&Song", .Action = Call,
+         .Call = [](frmMain&) { OpenNewSongCard(); }, .Needs = "frmSong"},
+        {.Parent = "mnuFileNew", .Name = "mnuNewLink", .Caption = "&Link", .Action = Call,
+         .Call = [](frmMain&) { OpenNewLinkCard(); }, .Needs = "frmLink"},
+        {.Parent = "mnuFileNew", .Name = "mnuNewClock", .Caption = "&Clock", .Action = Call,
+         .Call = [](frmMain&) { OpenNewClock(); }, .Needs = "frmClock"},
+        {.Parent = "mnuFileNew", .Name = "mnuNewSep", .Caption = "-"},
+        {.Parent = "mnuFileNew", .Name = "mnuNewCurrent", .Caption = "&New Item", .Action = Call,
+         .Call =
+             [](frmMain& main) {
+                 if (main.MenuTabIndex == 1)
+                     OpenNewSongCard();
+                 else if (main.MenuTabIndex == 2)
+                     OpenNewLinkCard();
+                 else if (main.MenuTabIndex == 3)
+                     OpenNewClock();
+             },
+         .Shortcut = Qt::CTRL | Qt::Key_N},
+        {.Parent = "mnuFile", .Name = "mnuFileClose", .Caption = "&Close", .Action = Call,
+         .Call = [](frmMain& main) { main.mnuFileClose_Click(); }, .Shortcut = Qt::CTRL | Qt::Key_F4},
+        {.Parent = "mnuFile", .Name = "mnuFileBar2", .Caption = "-"},
+        {.IsMenu = true, .Parent = "mnuFile", .Name = "mnuFileImport", .Caption = "&Import/Upgrade/Restore"},
+        {.Parent = "mnuFileImport", .Name = "mnuUpgradeSV2Database", .Caption = "Upgrade &Sonavel v2 Database", .Action = Call,
+         .Call = [](frmMain& main) { main.mnuUpgradeSV2Database_Click(); }, .Hidden = true},
+        {.Parent = "mnuFileImport", .Name = "mnuImportFromAnotherSchedulerSep", .Caption = "-", .Hidden = true},
+        {.Parent = "mnuFileImport", .Name = "mnuImportFromAnotherScheduler", .Caption = "&Import from another Scheduler",
+         .Action = Modal, .Argument = "frmImportDatabase", .Needs = "frmImportDatabase"},
+        {.Parent = "mnuFileImport", .Name = "mnuImportFromReports", .Caption = "Import from other scheduler's exported &reports",
+         .Hidden = true},
+        {.Parent = "mnuFileImport", .Name = "mnuImportFromExcel", .Caption = "Import from E&xcel Spreadsheet", .Hidden = true},
+        {.Parent = "mnuFileImport", .Name = "mnuRestoreBackupSep", .Caption = "-"},
+        {.Parent = "mnuFileImport", .Name = "mnuRestoreBackup", .Caption = "Restore a Database from a backup ", .Action = Command},
+        {.Parent = "mnuFile", .Name = "mnuFileBar3", .Caption = "-"},
+        {.Parent = "mnuFile", .Name = "mnuFilePageSetup", .Caption = "Print Set&up...", .Action = Call,
+         .Call =
+             [](frmMain& main) {
+                 if (ui::Unattended())
+                     return;
+                 QPrinter printer;
+                 QPrintDialog dialog(&printer, &main);
+                 dialog.exec();
+             }},
+        {.Parent = "mnuFile", .Name = "mnuFilePrint", .Caption = "&Print...", .Action = Call,
+         .Call = [](frmMain& main) { main.mnuFilePrint_Click(); }, .Shortcut = Qt::CTRL | Qt::Key_P},
+        {.Parent = "mnuFile", .Name = "mnuFileBar4", .Caption = "-", .Hidden = true},
+        {.Parent = "mnuFile", .Name = "mnuFileSend", .Caption = "Sen&d...", .Hidden = true},
+        {.Parent = "mnuFile", .Name = "mnuFileDBChangeSep", .Caption = "-"},
+        {.Parent = "mnuFile", .Name = "mnuChangeDB", .Caption = "Change &Working Database", .Action = Call,
+         .Call = [](frmMain& main) { main.mnuChangeDB_Click(); }},
+        {.Parent = "mnuFile", .Name = "mnuLoginSep", .Caption = "-"},
+        {.Parent = "mnuFile", .Name = "mnuLogin", .Caption = "&Login as a different User", .Action = Call,
+         .Call = [](frmMain& main) { main.mnuLogin_Click(); }},
+        {.Parent = "mnuFile", .Name = "mnuFileBar6", .Caption = "-"},
+        {.Parent = "mnuFile", .Name = "mnuFileExit", .Caption = "E&xit", .Action = Call,
+         .Call = [](frmMain& main) { main.close(); }},
+
+        // Songs
+        {.IsMenu = true, .Name = "mnuSong", .Caption = "&Songs"},
+        {.Parent = "mnuSong", .Name = "mnuViewSongCategories", .Caption = "&Categories", .Action = Lookup,
+         .Argument = "SongCategories", .Needs = "frmViewDataCategories"},
+        {.Parent = "mnuSong", .Name = "mnuViewSongTypes", .Caption = "&Types", .Action = Lookup, .Argument = "SongTypes",
+         .Needs = "frmViewDataCategories"},
+        {.Parent = "mnuSong", .Name = "mnuViewSongMedia", .Caption = "&Media", .Action = Lookup, .Argument = "Media",
+         .Needs = "frmViewDataCategories"},
+        {.Parent = "mnuSong", .Name = "mnuViewSongGenders", .Caption = "&Genders", .Action = Lookup, .Argument = "Gender",
+         .Needs = "frmViewDataCategories"},
+        {.Parent = "mnuSong", .Name = "mnuViewSongStyles", .Caption = "&Styles", .Action = Lookup, .Argument = "Styles",
+         .Needs = "frmViewDataCategories"},
+        {.Parent = "mnuSong", .Name = "mnuSongTitlesSep", .Caption = "-"},
+        {.Parent = "mnuSong", .Name = "mnuArtists", .Caption = "&Artist Names", .Action = Browse, .Argument = "ArtistNames",
+         .Needs = "frmSVInformationBrowser"},
+        {.Parent = "mnuSong", .Name = "mnuSongTitles", .Caption = "So&ng Titles", .Action = Browse, .Argument = "SongTitles",
+         .Needs = "frmSVInformationBrowser"},
+        {.Parent = "mnuSong", .Name = "mnuSongCollectionsSep", .Caption = "-"},
+        {.Parent = "mnuSong", .Name = "mnuSongCollections", .Caption = "C&ollections", .Action = Collections, .Number = 0,
+         .Needs = "frmCollections"},
+        {.Parent = "mnuSong", .Name = "mnuArtistGroups", .Caption = "A&rtist Groups", .Action = Collections, .Number = 2,
+         .Needs = "frmCollections"},
+        {.Parent = "mnuSong", .Name = "mnuSongDeckSep", .Caption = "-"},
+        {.Parent = "mnuSong", .Name = "mnuSongDeck", .Caption = "View Song &Decks", .Action = Deck, .Number = 0,
+         .Needs = "frmDeckViewer"},
+        {.Parent = "mnuSong", .Name = "mnuSongReorganiser", .Caption = "Song &Re-organiser", .Action = Reorganise, .Number = 0,
+         .Needs = "frmReorganiser"},
+        {.Parent = "mnuSong", .Name = "mnuSongDeckShuffleSep", .Caption = "-"},
+        {.IsMenu = true, .Parent = "mnuSong", .Name = "mnuSongsAdvanced", .Caption = "Ad&vanced"},
+        {.Parent = "mnuSongsAdvanced", .Name = "mnuShuffleSongDecks", .Caption = "&Shuffle Song Decks", .Action = Command},
+        {.Parent = "mnuSongsAdvanced", .Name = "mnuRebuildSongDeck", .Caption = "&Rebuild Song Decks", .Action = Command},
+        {.Parent = "mnuSongsAdvanced", .Name = "mnuSquashSongDecks", .Caption = "S&quash Song Decks", .Action = Command},
+
+        // Links
+        {.IsMenu = true, .Name = "mnuLinks", .Caption = "&Links"},
+        {.Parent = "mnuLinks", .Name = "mnuViewLinkCategories", .Caption = "&Categories", .Action = Lookup,
+         .Argument = "LinkCategories", .Needs = "frmViewDataCategories"},
+        {.Parent = "mnuLinks", .Name = "mnuViewLinkTypes", .Caption = "&Types", .Action = Lookup, .Argument = "LinkTypes",
+         .Needs = "frmViewDataCategories"},
+        {.Parent = "mnuLinks", .Name = "mnuViewLinkGenders", .Caption = "&Genders", .Action = Lookup, .Argument = "Gender",
+         .Needs = "frmViewDataCategories"},
+        {.Parent = "mnuLinks", .Name = "mnuLinkCollectionsSep", .Caption = "-"},
+        {.Parent = "mnuLinks", .Name = "mnuLinkCollections", .Caption = "C&ollections", .Action = Collections, .Number = 1,
+         .Needs = "frmCollections"},
+        {.Parent = "mnuLinks", .Name = "mnuLinkDeckSep", .Caption = "-"},
+        {.Parent = "mnuLinks", .Name = "mnuLinkDeck", .Caption = "View Link &Decks", .Action = Deck, .Number = 1,
+         .Needs = "frmDeckViewer"},
+        {.Parent = "mnuLinks", .Name = "mnuLinkReorganiser", .Caption = "Link &Re-organiser", .Action = Reorganise, .Number = 1,
+         .Needs = "frmReorganiser"},
+        {.Parent = "mnuLinks", .Name = "mnuLinkShuffleDeckSep", .Caption = "-"},
+        {.IsMenu = true, .Parent = "mnuLinks", .Name = "mnuLinksAdvanced", .Caption = "Ad&vanced"},
+        {.Parent = "mnuLinksAdvanced", .Name = "mnuShuffleLinkDecks", .Caption = "S&huffle Link Decks", .Action = Command},
+        {.Parent = "mnuLinksAdvanced", .Name = "mnuRebuildLinkDecks", .Caption = "R&ebuild Link Decks", .Action = Command},
+        {.Parent = "mnuLinksAdvanced", .Name = "mnuSquashLinkDecks", .Caption = "Sq&uash Link Decks", .Action = Command},
+
+        // Playout
+        {.IsMenu = true, .Name = "mnuPlayoutSystem", .Caption = "&Playout", .Hidden = true},
+        {.Parent = "mnuPlayoutSystem", .Name = "mnuHDBrowser", .Caption = "Display &Audio (Browser)", .Action = Call,
+         .Call = [](frmMain& main) { main.AudioBrowserCommand(0); }, .Needs = "frmAudioBrowser",
+         .Shortcut = Qt::CTRL | Qt::Key_F1},
+        {.Parent = "mnuPlayoutSystem", .Name = "mnuPad", .Caption = "Cart &Pad", .Action = Open, .Argument = "frmPad",
+         .Needs = "frmPad", .Shortcut = Qt::CTRL | Qt::SHIFT | Qt::Key_F1},
+        {.Parent = "mnuPlayoutSystem", .Name = "mnuPlayoutReportSep", .Caption = "-"},
+        {.Parent = "mnuPlayoutSystem", .Name = "mnuGeneralHDReport", .Caption = "&Run a General Cart Report", .Hidden = true},
+        {.Parent = "mnuPlayoutSystem", .Name = "mnuPlayoutCartsNotInDB",
+         .Caption = "Show a Report of ALL Carts that are not in the Database", .Action = Call,
+         .Call = [](frmMain& main) { main.AudioBrowserCommand(1); }, .Needs = "frmAudioBrowser"},
+        {.Parent = "mnuPlayoutSystem", .Name = "mnuPlayoutMissingMusic",
+         .Caption = "Show a Report of &Music Carts that are not in the Database", .Action = Call,
+         .Call = [](frmMain& main) { main.AudioBrowserCommand(3); }, .Needs = "frmAudioBrowser"},
+        {.Parent = "mnuPlayoutSystem", .Name = "mnuPlayLogsReportSep", .Caption = "-"},
+        {.Parent = "mnuPlayoutSystem", .Name = "mnuPlayLogsReport", .Caption = "R&un a Cart Logs Report", .Action = Single,
+         .Argument = "frmSearchCartLogs", .Needs = "frmSearchCartLogs"},
+        {.Parent = "mnuPlayoutSystem", .Name = "mnuWDCategoryUpdateSep", .Caption = "-"},
+        {.Parent = "mnuPlayoutSystem", .Name = "mnuWDExportSongCatsToWD", .Caption = "Export Sonavel Category Names to the Wendral",
+         .Action = Command},
+        {.Parent = "mnuPlayoutSystem", .Name = "mnuWDImportSongCatsFromWD", .Caption = "Import Wendral Category Names into Sonavel",
+         .Action = Command},
+        {.Parent = "mnuPlayoutSystem", .Name = "mnuHDUpdateSep", .Caption = "-"},
+        {.Parent = "mnuPlayoutSystem", .Name = "mnuHDUpdateUtility", .Caption = "Belvora &Wendral Update Utility", .Action = Call,
+         .Call =
+             [](frmMain& main) {
+                 QWidget* window = MakeWindow(QStringLiteral("frmWendralUpdate"));
+                 if (!window)
+                     return;
+                 main.setEnabled(false);
+                 window->setParent(&main, Qt::Window);
+                 window->setAttribute(Qt::WA_DeleteOnClose);
+                 connect(window, &QObject::destroyed, &main, [&main] {
+                     main.setEnabled(true);
+                     main.activateWindow();
+                 });
+                 window->show();
+             },
+         .Needs = "frmWendralUpdate", .Shortcut = Qt::CTRL | Qt::Key_U},
+
+        // Reports and statistics
+        {.IsMenu = true, .Name = "mnuReportsStats", .Caption = "&Reports && Statistics"},
+        {.Parent = "mnuReportsStats", .Name = "mnuReports", .Caption = "Reports (Includes Copyright Report)", .Action = Single,
+         .Argument = "frmReports", .Needs = "frmReports"},
+        {.Parent = "mnuReportsStats", .Name = "mnuSongLinkReportsSep", .Caption = "-"},
+        {.Parent = "mnuReportsStats", .Name = "mnuCategoryStatistics", .Caption = "View Song/Link Ca&tegory Statistics",
+         .Action = Single, .Argument = "frmCategoryStatistics", .Needs = "frmCategoryStatistics"},
+
+        // Contacts and users
+        {.IsMenu = true, .Name = "mnuUsers", .Caption = "Contacts/&Users", .Disabled = true},
+        {.Parent = "mnuUsers", .Name = "mnuUsersNew", .Caption = "Add &New Contact/User", .Action = Call,
+         .Call =
+             [](frmMain& main) {
+                 if (VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory())
+                     main.OpenContactWindow(directory->NewContact(0));
+             },
+         .Needs = "frmContact"},
+        {.Parent = "mnuUsers", .Name = "mnuDisplayAllUsersSep", .Caption = "-"},
+        {.Parent = "mnuUsers", .Name = "mnuUsersDisplayAll", .Caption = "Display &All Contacts/Users", .Action = Single,
+         .Argument = "frmContacts", .Needs = "frmContacts"},
+        {.Parent = "mnuUsers", .Name = "mnuUserHistorySep", .Caption = "-"},
+        {.Parent = "mnuUsers", .Name = "mnuUsersHistory", .Caption = "Display Directory History &Log", .Action = Single,
+         .Argument = "frmDirectoryHistory", .Needs = "frmDirectoryHistory"},
+
+        // Tools
+        {.IsMenu = true, .Name = "mnuTools", .Caption = "&Tools"},
+        {.Parent = "mnuTools", .Name = "mnuBackupRestore", .Caption = "Backup/Restore ", .Action = Command, .Disabled = true},
+        {.Parent = "mnuTools", .Name = "mnuContactsSep", .Caption = "-"},
+        {.Parent = "mnuTools", .Name = "mnuContacts", .Caption = "&Display Contacts", .Hidden = true},
+        {.Parent = "mnuTools", .Name = "mnuUpdateCatLengthsSep", .Caption = "-", .Hidden = true},
+        {.Parent = "mnuTools", .Name = "mnuUpdateCatLengths", .Caption = "&Update Average Category Lengths", .Action = Command},
+        {.Parent = "mnuTools", .Name = "mnuCompactSep", .Caption = "-"},
+        {.Parent = "mnuTools", .Name = "mnuCompactDatabase", .Caption = "Compact/Repair the current &Database", .Action = Command},
+        {.Parent = "mnuTools", .Name = "mnuExpireHistories", .Caption = "&Remove Old Histories and Log Files", .Action = Call,
+         .Call = [](frmMain& main) { main.mnuExpireHistories_Click(); }},
+        {.Parent = "mnuTools", .Name = "mnuCopyDBInfoSep", .Caption = "-"},
+        {.Parent = "mnuTools", .Name = "mnuCopyDBInfo", .Caption = "Cop&y Information to another Database", .Action = Single,
+         .Argument = "frmCopyDBInfo", .Needs = "frmCopyDBInfo"},
+        {.Parent = "mnuTools", .Name = "mnuValidateSep", .Caption = "-"},
+        {.Parent = "mnuTools", .Name = "mnuValidate", .Caption = "Check the database structure is &Valid", .Action = Command},
+        {.Parent = "mnuTools", .Name = "mnuSuggestASongSep", .Caption = "-"},
+        {.Parent = "mnuTools", .Name = "mnuSuggestASong", .Caption = "&Suggest a Song", .Action = Single, .Argument = "frmOnTheFly",
+         .Needs = "frmOnTheFly"},
+        {.Parent = "mnuTools", .Name = "mnuUsersChangePassSep", .Caption = "-"},
+        {.Parent = "mnuTools", .Name = "mnuUsersChangePassword", .Caption = "Change &Password", .Action = Call,
+         .Call =
+             [](frmMain& main) {
+                 VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
+                 if (const VTDirectory::ContactPtr user = directory ? directory->CurrentUser() : nullptr)
+                     user->ChangePassword(&main);
+             }},
+
+        // Settings
+        {.IsMenu = true, .Name = "mnuSettings", .Caption = "Settin&gs", .Disabled = true},
+        {.Parent = "mnuSettings", .Name = "mnuDBSettings", .Caption = "&Database Settings", .Action = Call,
+         .Call = [](frmMain& main) { main.DatabaseSettingsCommand(); }, .Needs = "frmDatabaseSettings"},
+        {.Parent = "mnuSettings", .Name = "mnuPassOrderSep", .Caption = "-", .Hidden = true},
+        {.Parent = "mnuSettings", .Name = "mnuPassOrder", .Caption = "&Scheduling Category Pass Order", .Action = Modal,
+         .Argument = "frmPassOrder", .Needs = "frmPassOrder"},
+        {.Parent = "mnuSettings", .Name = "mnuDBSettingsSep", .Caption = "-", .Hidden = true},
+        {.Parent = "mnuSettings", .Name = "mnuViewOtherHardware", .Caption = "&Hardware Line Names", .Action = Lookup,
+         .Argument = "Hardware", .Needs = "frmViewDataCategories"},
+        {.Parent = "mnuSettings", .Name = "mnuBelvoraSettingsSep", .Caption = "-", .Hidden = true},
+        {.Parent = "mnuSettings", .Name = "mnuAudioSettings", .Caption = "&Audio Settings", .Action = Call,
+         .Call =
+             [](frmMain& main) {
+                 showModal(main, QStringLiteral("frmAudioSetup"));
+                 settingsChanged(QStringLiteral("Audio Settings"));
+             },
+         .Needs = "frmAudioSetup", .Hidden = true},
+        {.Parent = "mnuSettings", .Name = "mnuBelvoraFileLocations", .Caption = "&Belvora File Locations", .Action = Call,
+         .Call =
+             [](frmMain& main) {
+                 MainWindow::MainServices& services = MainWindow::Services();
+                 if (!services.ShowFileLocations) {
+                     MainWindow::NotAvailable(QStringLiteral("frmFileLocations"));
+                     return;
+                 }
+                 services.ShowFileLocations(&main, true);
+                 settingsChanged(QStringLiteral("Belvora File Locations"));
+                 if (services.ConnectWendralParts)
+                     services.ConnectWendralParts(0, false);
+             },
+         .Hidden = true},
+        {.Parent = "mnuSettings", .Name = "mnuDirectorySettingsSep", .Caption = "-"},
+        {.Parent = "mnuSettings", .Name = "mnuDirectorySettings", .Caption = "Veltrane D&irectory Settings", .Action = Call,
+         .Call =
+             [](frmMain& main) {
+                 if (VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory())
+                     directory->ShowSettings(&main);
+             }},
+        {.Parent = "mnuSettings", .Name = "mnuSVProgramSettingsSep", .Caption = "-"},
+        {.Parent = "mnuSettings", .Name = "mnuSonavelSettings", .Caption = "&Sonavel Program Settings", .Action = Call,
+         .Call =
+             [](frmMain& main) {
+                 main.SVSetChOpenDatabase.clear();
+                 showModal(main, QStringLiteral("frmSVSettings"));
+                 clsSVDatabase* database = ProgramDatabase();
+                 if (!database || !database->SVDatabase)
+                     main.ChooseSVDatabase(main.SVSetChOpenDatabase);
+                 main.SVSetChOpenDatabase.clear();
+             },
+         .Needs = "frmSVSettings"},
+
+        // Window (the open windows are listed after its items)
+        {.IsMenu = true, .Name = "mnuWindow", .Caption = "&Window"},
+        {.Parent = "mnuWindow", .Name = "mnuWindowCascade", .Caption = "&Cascade", .Action = Call,
+         .Call = [](frmMain& main) { main.m_mdi->cascadeSubWindows(); }},
+        {.Parent = "mnuWindow", .Name = "mnuWindowTileHorizontal", .Caption = "Tile &Horizontal", .Action = Call,
+         .Call = [](frmMain& main) { main.m_mdi->tileSubWindows(); }},
+        {.Parent = "mnuWindow", .Name = "mnuWindowTileVertical", .Caption = "Tile &Vertical", .Action = Call,
+         .Call = [](frmMain& main) { main.m_mdi->tileSubWindows(); }},
+        {.Parent = "mnuWindow", .Name = "mnuWindowArrangeIcons", .Caption = "&Arrange Icons", .Action = Call,
+         .Call =
+             [](frmMain& main) {
+                 int x = 0;
+                 for (QMdiSubWindow* sub : main.m_mdi->subWindowList())
+                     if (sub->isMinimized()) {
+                         sub->move(x, main.m_mdi->viewport()->height() - sub->height());
+                         x += sub->width();
+                     }
+             }},
+
+        // Help
+        {.IsMenu = true, .Name = "mnuHelp", .Caption = "&Help"},
+        {.Parent = "mnuHelp", .Name = "mnuHelpContents", .Caption = "&Contents", .Action = Command},
+        {.Parent = "mnuHelp", .Name = "mnuHelpSearch", .Caption = "&Search For Help On...", .Action = Command},
+        {.Parent = "mnuHelp", .Name = "mnuTutorialsSep", .Caption = "-"},
+        {.Parent = "mnuHelp", .Name = "mnuTutorials", .Caption = "&Tutorials", .Action = Command},
+        {.Parent = "mnuHelp", .Name = "mnuHelpBar2", .Caption = "-"},
+        {.Parent = "mnuHelp", .Name = "mnuHelpTip", .Caption = "T&ip of the Day", .Action = Command},
+        {.Parent = "mnuHelp", .Name = "mnuHelpTipSep", .Caption = "-"},
+        {.Parent = "mnuHelp", .Name = "mnuCreateSupportFile", .Caption = "Create &Veltrane Support File", .Action = Single,
+         .Argument = "frmSupportFile", .Needs = "frmSupportFile"},
+        {.Parent = "mnuHelp", .Name = "mnuCreateSupportFileSep", .Caption = "-"},
+        {.Parent = "mnuHelp", .Name = "mnuUpdateInfo", .Caption = "&Update Information", .Action = Command},
+        {.Parent = "mnuHelp", .Name = "mnuHelpBar1", .Caption = "-"},
+        {.IsMenu = true, .Parent = "mnuHelp", .Name = "mnuVeltrane", .Caption = "Veltrane On the Web"},
+        {.Parent = "mnuVeltrane", .Name = "mnuForum", .Caption = "Veltrane &Forum", .Action = Command},
+        {.Parent = "mnuVeltrane", .Name = "mnuVeltraneSupportWebsite", .Caption = "Online Technical &Support ", .Action = Command},
+        {.Parent = "mnuVeltrane", .Name = "mnuVeltraneWebsiteSep", .Caption = "-"},
+        {.Parent = "mnuVeltrane", .Name = "mnuVeltraneWebsite", .Caption = "Veltrane &Home Page", .Action = Command},
+        {.Parent = "mnuVeltrane", .Name = "mnuForumSep", .Caption = "-"},
+        {.Parent = "mnuVeltrane", .Name = "mnuSVHomepage", .CaptionOf = frmMainHelp::SVHomepageCaption, .Action = Command},
+        {.Parent = "mnuHelp", .Name = "mnuHelpAboutSep", .Caption = "-"},
+        {.Parent = "mnuHelp", .Name = "mnuHelpAbout", .Caption = "&About Sonavel...", .Action = Command},
     };
-    auto browser = [this](const QString& branch) {
-        return [this, branch] {
-            OpenSingleWindow(QStringLiteral("frmSVInformationBrowser"));
-            if (auto* b = dynamic_cast<iInformationBrowser*>(m_singleWindows[QStringLiteral("frmSVInformationBrowser")].data()))
-                b->ShowBranch(branch);
-        };
-    };
-    auto collections = [this](int32_t tab) {
-        return [this, tab] {
-            QWidget* window = MakeWindow(QStringLiteral("frmCollections"));
-            if (auto* c = dynamic_cast<iCollectionsTabs*>(window))
-                c->SetDisplayTab(tab);
-            ShowChild(window);
-        };
-    };
-    auto deck = [this](bool link) {
-        return [this, link] {
-            QWidget* window = MakeWindow(QStringLiteral("frmDeckViewer"));
-            if (auto* d = dynamic_cast<iDeckDisplay*>(window))
-                d->DisplayDeck(link);
-            ShowChild(window);
-        };
-    };
-    auto reorganiser = [this](int16_t kind) {
-        return [this, kind] {
-            QPointer<QWidget>& single = m_singleWindows[QStringLiteral("frmReorganiser")];
-            if (!single)
-                single = MakeWindow(QStringLiteral("frmReorganiser"));
-            if (auto* r = dynamic_cast<iReorganiser*>(single.data())) {
-                if (!single->parentWidget())
-                    ShowChild(single);
-                r->LoadItems(kind);
-            }
-        };
-    };
-    auto modal = [this](const QString& name) {
-        return [this, name] {
-            if (QWidget* window = MakeWindow(name)) {
-                window->setAttribute(Qt::WA_DeleteOnClose);
-                window->setParent(this, Qt::Dialog);
-                window->setWindowModality(Qt::ApplicationModal);
-                window->show();
-                while (window && window->isVisible())
-                    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            }
-        };
-    };
-    auto history = [](int32_t action, const QString& notes) {
-        Sonavel_FN::AddDirectoryHistory(kDirectoryApplication, action, QStringLiteral("Sonavel Settings Changed"), notes, 1);
-    };
 
-    // File
-    QMenu* file = AddMenu(nullptr, QStringLiteral("mnuFile"), QStringLiteral("&File"));
-    connect(file, &QMenu::aboutToShow, this, &frmMain::mnuFile_Opening);
-    QMenu* fileNew = AddMenu(file, QStringLiteral("mnuFileNew"), QStringLiteral("&New"));
-    AddItem(fileNew, QStringLiteral("mnuNewSong"), QStringLiteral("&Song"), [] { OpenNewSongCard(); }, QStringLiteral("frmSong"));
-    AddItem(fileNew, QStringLiteral("mnuNewLink"), QStringLiteral("&Link"), [] { OpenNewLinkCard(); }, QStringLiteral("frmLink"));
-    AddItem(fileNew, QStringLiteral("mnuNewClock"), QStringLiteral("&Clock"), [] { OpenNewClock(); }, QStringLiteral("frmClock"));
-    AddItem(fileNew, QStringLiteral("mnuNewSep"), QStringLiteral("-"));
-    AddItem(fileNew, QStringLiteral("mnuNewCurrent"), QStringLiteral("&New Item"),
-            [this] {
-                if (MenuTabIndex == 1)
-                    OpenNewSongCard();
-                else if (MenuTabIndex == 2)
-                    OpenNewLinkCard();
-                else if (MenuTabIndex == 3)
-                    OpenNewClock();
-            },
-            QString(), QKeySequence(Qt::CTRL | Qt::Key_N));
-    AddItem(file, QStringLiteral("mnuFileClose"), QStringLiteral("&Close"), [this] { mnuFileClose_Click(); }, QString(),
-            QKeySequence(Qt::CTRL | Qt::Key_F4));
-    AddItem(file, QStringLiteral("mnuFileBar2"), QStringLiteral("-"));
-    QMenu* import = AddMenu(file, QStringLiteral("mnuFileImport"), QStringLiteral("&Import/Upgrade/Restore"));
-    AddItem(import, QStringLiteral("mnuUpgradeSV2Database"), QStringLiteral("Upgrade &Sonavel v2 Database"),
-            [this] { mnuUpgradeSV2Database_Click(); })->setVisible(false);
-    AddItem(import, QStringLiteral("mnuImportFromAnotherSchedulerSep"), QStringLiteral("-"))->setVisible(false);
-    AddItem(import, QStringLiteral("mnuImportFromAnotherScheduler"), QStringLiteral("&Import from another Scheduler"),
-            modal(QStringLiteral("frmImportDatabase")), QStringLiteral("frmImportDatabase"));
-    AddItem(import, QStringLiteral("mnuImportFromReports"), QStringLiteral("Import from other scheduler's exported &reports"))
-        ->setVisible(false);
-    AddItem(import, QStringLiteral("mnuImportFromExcel"), QStringLiteral("Import from E&xcel Spreadsheet"))->setVisible(false);
-    AddItem(import, QStringLiteral("mnuRestoreBackupSep"), QStringLiteral("-"));
-    AddItem(import, QStringLiteral("mnuRestoreBackup"), QStringLiteral("Restore a Database from a backup "),
-            command(QStringLiteral("mnuRestoreBackup")), cmd(QStringLiteral("mnuRestoreBackup")));
-    AddItem(file, QStringLiteral("mnuFileBar3"), QStringLiteral("-"));
-    AddItem(file, QStringLiteral("mnuFilePageSetup"), QStringLiteral("Print Set&up..."), [this] {
-        if (ui::Unattended())
-            return;
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        dialog.exec();
-    });
-    AddItem(file, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print..."), [this] { mnuFilePrint_Click(); }, QString(),
-            QKeySequence(Qt::CTRL | Qt::Key_P));
-    AddItem(file, QStringLiteral("mnuFileBar4"), QStringLiteral("-"))->setVisible(false);
-    AddItem(file, QStringLiteral("mnuFileSend"), QStringLiteral("Sen&d..."))->setVisible(false);
-    AddItem(file, QStringLiteral("mnuFileDBChangeSep"), QStringLiteral("-"));
-    AddItem(file, QStringLiteral("mnuChangeDB"), QStringLiteral("Change &Working Database"), [this] { mnuChangeDB_Click(); });
-    AddItem(file, QStringLiteral("mnuLoginSep"), QStringLiteral("-"));
-    AddItem(file, QStringLiteral("mnuLogin"), QStringLiteral("&Login as a different User"), [this] { mnuLogin_Click(); });
-    AddItem(file, QStringLiteral("mnuFileBar6"), QStringLiteral("-"));
-    AddItem(file, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"), [this] { close(); });
-
-    // Songs
-    QMenu* songs = AddMenu(nullptr, QStringLiteral("mnuSong"), QStringLiteral("&Songs"));
-    const QString editor = QStringLiteral("frmViewDataCategories");
-    AddItem(songs, QStringLiteral("mnuViewSongCategories"), QStringLiteral("&Categories"), lookup(QStringLiteral("SongCategories")), editor);
-    AddItem(songs, QStringLiteral("mnuViewSongTypes"), QStringLiteral("&Types"), lookup(QStringLiteral("SongTypes")), editor);
-    AddItem(songs, QStringLiteral("mnuViewSongMedia"), QStringLiteral("&Media"), lookup(QStringLiteral("Media")), editor);
-    AddItem(songs, QStringLiteral("mnuViewSongGenders"), QStringLiteral("&Genders"), lookup(QStringLiteral("Gender")), editor);
-    AddItem(songs, QStringLiteral("mnuViewSongStyles"), QStringLiteral("&Styles"), lookup(QStringLiteral("Styles")), editor);
-    AddItem(songs, QStringLiteral("mnuSongTitlesSep"), QStringLiteral("-"));
-    const QString info = QStringLiteral("frmSVInformationBrowser");
-    AddItem(songs, QStringLiteral("mnuArtists"), QStringLiteral("&Artist Names"), browser(QStringLiteral("ArtistNames")), info);
-    AddItem(songs, QStringLiteral("mnuSongTitles"), QStringLiteral("So&ng Titles"), browser(QStringLiteral("SongTitles")), info);
-    AddItem(songs, QStringLiteral("mnuSongCollectionsSep"), QStringLiteral("-"));
-    AddItem(songs, QStringLiteral("mnuSongCollections"), QStringLiteral("C&ollections"), collections(0), QStringLiteral("frmCollections"));
-    AddItem(songs, QStringLiteral("mnuArtistGroups"), QStringLiteral("A&rtist Groups"), collections(2), QStringLiteral("frmCollections"));
-    AddItem(songs, QStringLiteral("mnuSongDeckSep"), QStringLiteral("-"));
-    AddItem(songs, QStringLiteral("mnuSongDeck"), QStringLiteral("View Song &Decks"), deck(false), QStringLiteral("frmDeckViewer"));
-    AddItem(songs, QStringLiteral("mnuSongReorganiser"), QStringLiteral("Song &Re-organiser"), reorganiser(0), QStringLiteral("frmReorganiser"));
-    AddItem(songs, QStringLiteral("mnuSongDeckShuffleSep"), QStringLiteral("-"));
-    QMenu* songsAdvanced = AddMenu(songs, QStringLiteral("mnuSongsAdvanced"), QStringLiteral("Ad&vanced"));
-    for (const auto& [name, caption] : {std::pair{"mnuShuffleSongDecks", "&Shuffle Song Decks"},
-                                        std::pair{"mnuRebuildSongDeck", "&Rebuild Song Decks"},
-                                        std::pair{"mnuSquashSongDecks", "S&quash Song Decks"}})
-        AddItem(songsAdvanced, QString::fromLatin1(name), QString::fromLatin1(caption), command(QString::fromLatin1(name)),
-                cmd(QString::fromLatin1(name)));
-
-    // Links
-    QMenu* links = AddMenu(nullptr, QStringLiteral("mnuLinks"), QStringLiteral("&Links"));
-    AddItem(links, QStringLiteral("mnuViewLinkCategories"), QStringLiteral("&Categories"), lookup(QStringLiteral("LinkCategories")), editor);
-    AddItem(links, QStringLiteral("mnuViewLinkTypes"), QStringLiteral("&Types"), lookup(QStringLiteral("LinkTypes")), editor);
-    AddItem(links, QStringLiteral("mnuViewLinkGenders"), QStringLiteral("&Genders"), lookup(QStringLiteral("Gender")), editor);
-    AddItem(links, QStringLiteral("mnuLinkCollectionsSep"), QStringLiteral("-"));
-    AddItem(links, QStringLiteral("mnuLinkCollections"), QStringLiteral("C&ollections"), collections(1), QStringLiteral("frmCollections"));
-    AddItem(links, QStringLiteral("mnuLinkDeckSep"), QStringLiteral("-"));
-    AddItem(links, QStringLiteral("mnuLinkDeck"), QStringLiteral("View Link &Decks"), deck(true), QStringLiteral("frmDeckViewer"));
-    AddItem(links, QStringLiteral("mnuLinkReorganiser"), QStringLiteral("Link &Re-organiser"), reorganiser(1), QStringLiteral("frmReorganiser"));
-    AddItem(links, QStringLiteral("mnuLinkShuffleDeckSep"), QStringLiteral("-"));
-    QMenu* linksAdvanced = AddMenu(links, QStringLiteral("mnuLinksAdvanced"), QStringLiteral("Ad&vanced"));
-    for (const auto& [name, caption] : {std::pair{"mnuShuffleLinkDecks", "S&huffle Link Decks"},
-                                        std::pair{"mnuRebuildLinkDecks", "R&ebuild Link Decks"},
-                                        std::pair{"mnuSquashLinkDecks", "Sq&uash Link Decks"}})
-        AddItem(linksAdvanced, QString::fromLatin1(name), QString::fromLatin1(caption), command(QString::fromLatin1(name)),
-                cmd(QString::fromLatin1(name)));
-
-    // Playout
-    QMenu* playout = AddMenu(nullptr, QStringLiteral("mnuPlayoutSystem"), QStringLiteral("&Playout"));
-    playout->menuAction()->setVisible(false);
-    const QString audio = QStringLiteral("frmAudioBrowser");
-    AddItem(playout, QStringLiteral("mnuHDBrowser"), QStringLiteral("Display &Audio (Browser)"), [this] { AudioBrowserCommand(0); },
-            audio, QKeySequence(Qt::CTRL | Qt::Key_F1));
-    AddItem(playout, QStringLiteral("mnuPad"), QStringLiteral("Cart &Pad"), open(QStringLiteral("frmPad")), QStringLiteral("frmPad"),
-            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1));
-    AddItem(playout, QStringLiteral("mnuPlayoutReportSep"), QStringLiteral("-"));
-    AddItem(playout, QStringLiteral("mnuGeneralHDReport"), QStringLiteral("&Run a General Cart Report"))->setVisible(false);
-    AddItem(playout, QStringLiteral("mnuPlayoutCartsNotInDB"), QStringLiteral("Show a Report of ALL Carts that are not in the Database"),
-            [this] { AudioBrowserCommand(1); }, audio);
-    AddItem(playout, QStringLiteral("mnuPlayoutMissingMusic"), QStringLiteral("Show a Report of &Music Carts that are not in the Database"),
-            [this] { AudioBrowserCommand(3); }, audio);
-    AddItem(playout, QStringLiteral("mnuPlayLogsReportSep"), QStringLiteral("-"));
-    AddItem(playout, QStringLiteral("mnuPlayLogsReport"), QStringLiteral("R&un a Cart Logs Report"), single(QStringLiteral("frmSearchCartLogs")),
-            QStringLiteral("frmSearchCartLogs"));
-    AddItem(playout, QStringLiteral("mnuWDCategoryUpdateSep"), QStringLiteral("-"));
-    AddItem(playout, QStringLiteral("mnuWDExportSongCatsToWD"), QStringLiteral("Export Sonavel Category Names to the Wendral"),
-            command(QStringLiteral("mnuWDExportSongCatsToWD")), cmd(QStringLiteral("mnuWDExportSongCatsToWD")));
-    AddItem(playout, QStringLiteral("mnuWDImportSongCatsFromWD"), QStringLiteral("Import Wendral Category Names into Sonavel"),
-            command(QStringLiteral("mnuWDImportSongCatsFromWD")), cmd(QStringLiteral("mnuWDImportSongCatsFromWD")));
-    AddItem(playout, QStringLiteral("mnuHDUpdateSep"), QStringLiteral("-"));
-    AddItem(playout, QStringLiteral("mnuHDUpdateUtility"), QStringLiteral("Belvora &Wendral Update Utility"),
-            [this] {
-                QWidget* window = MakeWindow(QStringLiteral("frmWendralUpdate"));
-                if (!window)
-                    return;
-                setEnabled(false);
-                window->setParent(this, Qt::Window);
-                window->setAttribute(Qt::WA_DeleteOnClose);
-                connect(window, &QObject::destroyed, this, [this] {
-                    setEnabled(true);
-                    activateWindow();
-                });
-                window->show();
-            },
-            QStringLiteral("frmWendralUpdate"), QKeySequence(Qt::CTRL | Qt::Key_U));
-
-    // Reports and statistics
-    QMenu* reports = AddMenu(nullptr, QStringLiteral("mnuReportsStats"), QStringLiteral("&Reports && Statistics"));
-    AddItem(reports, QStringLiteral("mnuReports"), QStringLiteral("Reports (Includes Copyright Report)"), single(QStringLiteral("frmReports")),
-            QStringLiteral("frmReports"));
-    AddItem(reports, QStringLiteral("mnuSongLinkReportsSep"), QStringLiteral("-"));
-    AddItem(reports, QStringLiteral("mnuCategoryStatistics"), QStringLiteral("View Song/Link Ca&tegory Statistics"),
-            single(QStringLiteral("frmCategoryStatistics")), QStringLiteral("frmCategoryStatistics"));
-
-    // Contacts and users
-    QMenu* users = AddMenu(nullptr, QStringLiteral("mnuUsers"), QStringLiteral("Contacts/&Users"));
-    users->menuAction()->setEnabled(false);
-    AddItem(users, QStringLiteral("mnuUsersNew"), QStringLiteral("Add &New Contact/User"),
-            [this] {
-                if (VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory())
-                    OpenContactWindow(directory->NewContact(0));
-            },
-            QStringLiteral("frmContact"));
-    AddItem(users, QStringLiteral("mnuDisplayAllUsersSep"), QStringLiteral("-"));
-    AddItem(users, QStringLiteral("mnuUsersDisplayAll"), QStringLiteral("Display &All Contacts/Users"), single(QStringLiteral("frmContacts")),
-            QStringLiteral("frmContacts"));
-    AddItem(users, QStringLiteral("mnuUserHistorySep"), QStringLiteral("-"));
-    AddItem(users, QStringLiteral("mnuUsersHistory"), QStringLiteral("Display Directory History &Log"),
-            single(QStringLiteral("frmDirectoryHistory")), QStringLiteral("frmDirectoryHistory"));
-
-    // Tools
-    QMenu* tools = AddMenu(nullptr, QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
-    AddItem(tools, QStringLiteral("mnuBackupRestore"), QStringLiteral("Backup/Restore "), command(QStringLiteral("mnuBackupRestore")),
-            cmd(QStringLiteral("mnuBackupRestore")))
-        ->setEnabled(false);
-    AddItem(tools, QStringLiteral("mnuContactsSep"), QStringLiteral("-"));
-    AddItem(tools, QStringLiteral("mnuContacts"), QStringLiteral("&Display Contacts"))->setVisible(false);
-    AddItem(tools, QStringLiteral("mnuUpdateCatLengthsSep"), QStringLiteral("-"))->setVisible(false);
-    AddItem(tools, QStringLiteral("mnuUpdateCatLengths"), QStringLiteral("&Update Average Category Lengths"),
-            command(QStringLiteral("mnuUpdateCatLengths")), cmd(QStringLiteral("mnuUpdateCatLengths")));
-    AddItem(tools, QStringLiteral("mnuCompactSep"), QStringLiteral("-"));
-    AddItem(tools, QStringLiteral("mnuCompactDatabase"), QStringLiteral("Compact/Repair the current &Database"),
-            command(QStringLiteral("mnuCompactDatabase")), cmd(QStringLiteral("mnuCompactDatabase")));
-    AddItem(tools, QStringLiteral("mnuExpireHistories"), QStringLiteral("&Remove Old Histories and Log Files"),
-            [this] { mnuExpireHistories_Click(); });
-    AddItem(tools, QStringLiteral("mnuCopyDBInfoSep"), QStringLiteral("-"));
-    AddItem(tools, QStringLiteral("mnuCopyDBInfo"), QStringLiteral("Cop&y Information to another Database"), single(QStringLiteral("frmCopyDBInfo")),
-            QStringLiteral("frmCopyDBInfo"));
-    AddItem(tools, QStringLiteral("mnuValidateSep"), QStringLiteral("-"));
-    AddItem(tools, QStringLiteral("mnuValidate"), QStringLiteral("Check the database structure is &Valid"),
-            command(QStringLiteral("mnuValidate")), cmd(QStringLiteral("mnuValidate")));
-    AddItem(tools, QStringLiteral("mnuSuggestASongSep"), QStringLiteral("-"));
-    AddItem(tools, QStringLiteral("mnuSuggestASong"), QStringLiteral("&Suggest a Song"), single(QStringLiteral("frmOnTheFly")),
-            QStringLiteral("frmOnTheFly"));
-    AddItem(tools, QStringLiteral("mnuUsersChangePassSep"), QStringLiteral("-"));
-    AddItem(tools, QStringLiteral("mnuUsersChangePassword"), QStringLiteral("Change &Password"), [this] {
-        VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
-        if (const VTDirectory::ContactPtr user = directory ? directory->CurrentUser() : nullptr)
-            user->ChangePassword(this);
-    });
-
-    // Settings
-    QMenu* settings = AddMenu(nullptr, QStringLiteral("mnuSettings"), QStringLiteral("Settin&gs"));
-    settings->menuAction()->setEnabled(false);
-    AddItem(settings, QStringLiteral("mnuDBSettings"), QStringLiteral("&Database Settings"), [this] { DatabaseSettingsCommand(); },
-            QStringLiteral("frmDatabaseSettings"));
-    AddItem(settings, QStringLiteral("mnuPassOrderSep"), QStringLiteral("-"))->setVisible(false);
-    AddItem(settings, QStringLiteral("mnuPassOrder"), QStringLiteral("&Scheduling Category Pass Order"), modal(QStringLiteral("frmPassOrder")),
-            QStringLiteral("frmPassOrder"));
-    AddItem(settings, QStringLiteral("mnuDBSettingsSep"), QStringLiteral("-"))->setVisible(false);
-    AddItem(settings, QStringLiteral("mnuViewOtherHardware"), QStringLiteral("&Hardware Line Names"), lookup(QStringLiteral("Hardware")), editor);
-    AddItem(settings, QStringLiteral("mnuBelvoraSettingsSep"), QStringLiteral("-"))->setVisible(false);
-    AddItem(settings, QStringLiteral("mnuAudioSettings"), QStringLiteral("&Audio Settings"),
-            [modal, history] {
-                modal(QStringLiteral("frmAudioSetup"))();
-                history(dhaSettingsChanged, QStringLiteral("Audio Settings"));
-            },
-            QStringLiteral("frmAudioSetup"))
-        ->setVisible(false);
-    AddItem(settings, QStringLiteral("mnuBelvoraFileLocations"), QStringLiteral("&Belvora File Locations"),
-            [this, history] {
-                MainWindow::MainServices& services = MainWindow::Services();
-                if (!services.ShowFileLocations) {
-                    MainWindow::NotAvailable(QStringLiteral("frmFileLocations"));
-                    return;
+    for (const MenuRow& row : rows) {
+        const QString name = QString::fromLatin1(row.Name);
+        const QString caption = row.CaptionOf ? row.CaptionOf() : QString::fromLatin1(row.Caption);
+        QMenu* parent = row.Parent ? Menu(QString::fromLatin1(row.Parent)) : nullptr;
+        if (row.IsMenu) {
+            QAction* action = AddMenu(parent, name, caption)->menuAction();
+            if (row.Hidden)
+                action->setVisible(false);
+            if (row.Disabled)
+                action->setEnabled(false);
+            continue;
+        }
+        const QString argument = QString::fromLatin1(row.Argument);
+        std::function<void()> handler;
+        QString needs = QString::fromLatin1(row.Needs);
+        switch (row.Action) {
+        case Nothing: break;
+        case Open: handler = [this, argument] { OpenWindowByName(argument); }; break;
+        case Single: handler = [this, argument] { OpenSingleWindow(argument); }; break;
+        case Modal: handler = [this, argument] { showModal(*this, argument); }; break;
+        case Command:
+            handler = [name] { MainWindow::RunCommand(name); };
+            needs = QStringLiteral("cmd:") + name;
+            break;
+        case Lookup:
+            handler = [this, argument] {
+                OpenSingleWindow(QStringLiteral("frmViewDataCategories"));
+                if (auto* editor = dynamic_cast<iLookupTableEditor*>(m_singleWindows[QStringLiteral("frmViewDataCategories")].data()))
+                    editor->SetTableName(argument);
+            };
+            break;
+        case Browse:
+            handler = [this, argument] {
+                OpenSingleWindow(QStringLiteral("frmSVInformationBrowser"));
+                if (auto* b = dynamic_cast<iInformationBrowser*>(m_singleWindows[QStringLiteral("frmSVInformationBrowser")].data()))
+                    b->ShowBranch(argument);
+            };
+            break;
+        case Collections:
+            handler = [this, tab = int32_t(row.Number)] {
+                QWidget* window = MakeWindow(QStringLiteral("frmCollections"));
+                if (auto* c = dynamic_cast<iCollectionsTabs*>(window))
+                    c->SetDisplayTab(tab);
+                ShowChild(window);
+            };
+            break;
+        case Deck:
+            handler = [this, link = row.Number == 1] {
+                QWidget* window = MakeWindow(QStringLiteral("frmDeckViewer"));
+                if (auto* d = dynamic_cast<iDeckDisplay*>(window))
+                    d->DisplayDeck(link);
+                ShowChild(window);
+            };
+            break;
+        case Reorganise:
+            handler = [this, kind = int16_t(row.Number)] {
+                QPointer<QWidget>& single = m_singleWindows[QStringLiteral("frmReorganiser")];
+                if (!single)
+                    single = MakeWindow(QStringLiteral("frmReorganiser"));
+                if (auto* r = dynamic_cast<iReorganiser*>(single.data())) {
+                    if (!single->parentWidget())
+                        ShowChild(single);
+                    r->LoadItems(kind);
                 }
-                services.ShowFileLocations(this, true);
-                history(dhaSettingsChanged, QStringLiteral("Belvora File Locations"));
-                if (services.ConnectWendralParts)
-                    services.ConnectWendralParts(0, false);
-            })
-        ->setVisible(false);
-    AddItem(settings, QStringLiteral("mnuDirectorySettingsSep"), QStringLiteral("-"));
-    AddItem(settings, QStringLiteral("mnuDirectorySettings"), QStringLiteral("Veltrane D&irectory Settings"), [this] {
-        if (VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory())
-            directory->ShowSettings(this);
-    });
-    AddItem(settings, QStringLiteral("mnuSVProgramSettingsSep"), QStringLiteral("-"));
-    AddItem(settings, QStringLiteral("mnuSonavelSettings"), QStringLiteral("&Sonavel Program Settings"),
-            [this, modal] {
-                SVSetChOpenDatabase.clear();
-                modal(QStringLiteral("frmSVSettings"))();
-                clsSVDatabase* database = ProgramDatabase();
-                if (!database || !database->SVDatabase)
-                    ChooseSVDatabase(SVSetChOpenDatabase);
-                SVSetChOpenDatabase.clear();
-            },
-            QStringLiteral("frmSVSettings"));
+            };
+            break;
+        case Call: handler = [this, call = row.Call] { call(*this); }; break;
+        }
+        QAction* action = AddItem(parent, name, caption, handler, needs, QKeySequence(row.Shortcut));
+        if (row.Hidden)
+            action->setVisible(false);
+        if (row.Disabled)
+            action->setEnabled(false);
+    }
 
-    // Window
-    QMenu* window = AddMenu(nullptr, QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
-    AddItem(window, QStringLiteral("mnuWindowCascade"), QStringLiteral("&Cascade"), [this] { m_mdi->cascadeSubWindows(); });
-    AddItem(window, QStringLiteral("mnuWindowTileHorizontal"), QStringLiteral("Tile &Horizontal"), [this] { m_mdi->tileSubWindows(); });
-    AddItem(window, QStringLiteral("mnuWindowTileVertical"), QStringLiteral("Tile &Vertical"), [this] { m_mdi->tileSubWindows(); });
-    AddItem(window, QStringLiteral("mnuWindowArrangeIcons"), QStringLiteral("&Arrange Icons"), [this] {
-        int x = 0;
-        for (QMdiSubWindow* sub : m_mdi->subWindowList())
-            if (sub->isMinimized()) {
-                sub->move(x, m_mdi->viewport()->height() - sub->height());
-                x += sub->width();
-            }
-    });
+    connect(Menu(QStringLiteral("mnuFile")), &QMenu::aboutToShow, this, &frmMain::mnuFile_Opening);
+
+    // The Window menu lists the open windows after its items, the active one checked.
+    QMenu* window = Menu(QStringLiteral("mnuWindow"));
     QAction* listStart = window->addSeparator();
     connect(window, &QMenu::aboutToShow, this, [this, window, listStart] {
         const QList<QAction*> actions = window->actions();
@@ -480,37 +606,4 @@ void frmMain::BuildMenus()
             connect(a, &QAction::triggered, this, [this, sub] { m_mdi->setActiveSubWindow(sub); });
         }
     });
-
-    // Help
-    QMenu* help = AddMenu(nullptr, QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
-    for (const auto& [name, caption] : {std::pair{"mnuHelpContents", "&Contents"}, std::pair{"mnuHelpSearch", "&Search For Help On..."}})
-        AddItem(help, QString::fromLatin1(name), QString::fromLatin1(caption), command(QString::fromLatin1(name)),
-                cmd(QString::fromLatin1(name)));
-    AddItem(help, QStringLiteral("mnuTutorialsSep"), QStringLiteral("-"));
-    AddItem(help, QStringLiteral("mnuTutorials"), QStringLiteral("&Tutorials"), command(QStringLiteral("mnuTutorials")),
-            cmd(QStringLiteral("mnuTutorials")));
-    AddItem(help, QStringLiteral("mnuHelpBar2"), QStringLiteral("-"));
-    AddItem(help, QStringLiteral("mnuHelpTip"), QStringLiteral("T&ip of the Day"), command(QStringLiteral("mnuHelpTip")),
-            cmd(QStringLiteral("mnuHelpTip")));
-    AddItem(help, QStringLiteral("mnuHelpTipSep"), QStringLiteral("-"));
-    AddItem(help, QStringLiteral("mnuCreateSupportFile"), QStringLiteral("Create &Veltrane Support File"),
-            single(QStringLiteral("frmSupportFile")), QStringLiteral("frmSupportFile"));
-    AddItem(help, QStringLiteral("mnuCreateSupportFileSep"), QStringLiteral("-"));
-    AddItem(help, QStringLiteral("mnuUpdateInfo"), QStringLiteral("&Update Information"), command(QStringLiteral("mnuUpdateInfo")),
-            cmd(QStringLiteral("mnuUpdateInfo")));
-    AddItem(help, QStringLiteral("mnuHelpBar1"), QStringLiteral("-"));
-    QMenu* web = AddMenu(help, QStringLiteral("mnuVeltrane"), QStringLiteral("Veltrane On the Web"));
-    AddItem(web, QStringLiteral("mnuForum"), QStringLiteral("Veltrane &Forum"), command(QStringLiteral("mnuForum")),
-            cmd(QStringLiteral("mnuForum")));
-    AddItem(web, QStringLiteral("mnuVeltraneSupportWebsite"), QStringLiteral("Online Technical &Support "),
-            command(QStringLiteral("mnuVeltraneSupportWebsite")), cmd(QStringLiteral("mnuVeltraneSupportWebsite")));
-    AddItem(web, QStringLiteral("mnuVeltraneWebsiteSep"), QStringLiteral("-"));
-    AddItem(web, QStringLiteral("mnuVeltraneWebsite"), QStringLiteral("Veltrane &Home Page"), command(QStringLiteral("mnuVeltraneWebsite")),
-            cmd(QStringLiteral("mnuVeltraneWebsite")));
-    AddItem(web, QStringLiteral("mnuForumSep"), QStringLiteral("-"));
-    AddItem(web, QStringLiteral("mnuSVHomepage"), frmMainHelp::SVHomepageCaption(), command(QStringLiteral("mnuSVHomepage")),
-            cmd(QStringLiteral("mnuSVHomepage")));
-    AddItem(help, QStringLiteral("mnuHelpAboutSep"), QStringLiteral("-"));
-    AddItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Sonavel..."), command(QStringLiteral("mnuHelpAbout")),
-            cmd(QStringLiteral("mnuHelpAbout")));
 }

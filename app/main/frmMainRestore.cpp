@@ -25,6 +25,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace frmMainRestore {
 
@@ -182,13 +183,53 @@ void mnuBackupRestore_Click(iMainWindowHost& host)
     host.ShowDatabaseSettings(4);
 }
 
-void mnuRestoreBackup_Click(iMainWindowHost& host)
+namespace {
+
+// The data folder a restore works in: as the settings give it, the separator of its own form
+// (paths handed on keep it), and the folder on the local disk.
+struct RestoreFolder {
+    QString Folder;
+    QChar Separator;
+    QString Local;
+};
+
+// The backup chosen to be restored and the names its database takes in the data folder.
+struct ChosenBackup {
+    QString ZipLocal;    // the backup's zip file on the local disk
+    QString Shown;       // the backup as the choice showed it
+    QString EntryName;   // the database file of the zip ("name.mdb")
+    QString Name;        // the database's name
+    QStringList LeftOut; // the zip's other database files, which are not restored
+    QString AsideFile;   // where the current database file is set aside ("name.old")
+    QString AsideFolder; // where its content folder is set aside ("name.dir")
+};
+
+// What the move-in set aside, where the restored database went, and whether it is in place.
+struct MovedIn {
+    QString DatabaseFile; // the current database file; empty when there was none
+    bool FileAside = false;
+    QString DatabaseTarget;
+    QString ContentFolder; // the current content folder; empty when there was none
+    QString ContentTarget;
+    bool Restored = false;
+};
+
+void hideProgressStrip(iMainWindowHost& host, ui::BusyPointer& hourglass)
 {
-    QWidget* owner = host.MainWindowWidget();
+    hourglass.Restore();
+    host.EnableProgressStop(true);
+    host.ShowProgressStrip(false);
+    host.SetProgressValue(0);
+}
+
+// Check: the user's right to administer, the working database closed (when the user agrees) and
+// the data folder found. Nothing when the restore stops here.
+std::optional<RestoreFolder> checkRestore(iMainWindowHost& host)
+{
     if (!mayAdminister()) {
         ui::MsgBox(QStringLiteral("You need the right to administer Sonavel to restore a database from a backup."),
                    ui::vbExclamation, ui::AppTitle());
-        return;
+        return std::nullopt;
     }
 
     // 1. Close the working database.
@@ -198,9 +239,9 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
                                       "Are you sure you want to continue?"),
                        kQuestion, ui::AppTitle())
             != ui::vbYes)
-            return;
+            return std::nullopt;
         if (!host.CloseDBWindows())
-            return;
+            return std::nullopt;
         ui::BusyPointer hourglass(true);
         host.HideDatabaseControls();
         db->CloseSVDatabase();
@@ -214,12 +255,21 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
     if (!dataLocal || !QFileInfo(*dataLocal).isDir()) {
         GeneralFunctions::ReportError(QStringLiteral("finding the data folder \"") + dataFolder + QLatin1Char('"'),
                                       vbrt::errPathNotFound, false);
-        return;
+        return std::nullopt;
     }
+    return RestoreFolder{dataFolder, sep, *dataLocal};
+}
+
+// Choose: the backup folder, the backup in it (confirmed), the database it holds, and set-aside
+// names that are free. Nothing when the restore stops here.
+std::optional<ChosenBackup> chooseBackup(QWidget* owner, const RestoreFolder& data)
+{
+    const QString& dataFolder = data.Folder;
+    const QChar sep = data.Separator;
 
     // 2. and 3. The backup folder.
     QString startFolder = dataFolder + sep + QStringLiteral("Backups");
-    if (const QString backups = existingEntry(*dataLocal, QStringLiteral("Backups")); !backups.isEmpty()) {
+    if (const QString backups = existingEntry(data.Local, QStringLiteral("Backups")); !backups.isEmpty()) {
         const QStringList entries = QDir(backups).entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         if (!entries.isEmpty())
@@ -228,7 +278,7 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
     const QString backupFolder = GeneralFunctions::BrowseForFolder(
         0, QStringLiteral("Select the location that the backups are stored in"), startFolder, 80);
     if (backupFolder.isEmpty())
-        return;
+        return std::nullopt;
     const std::optional<QString> backupLocal = paths::TryResolve(backupFolder);
     QStringList zips;
     if (backupLocal) {
@@ -240,7 +290,7 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
         ui::MsgBox(QStringLiteral("There are no backup files in that directory.\n\nIf they are in a sub-directory then "
                                   "you should select that directory instead!"),
                    ui::vbExclamation, ui::AppTitle());
-        return;
+        return std::nullopt;
     }
 
     // 5. to 7. Choose the backup.
@@ -259,46 +309,48 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
         QStringLiteral("Restore from Sonavel Backup"), owner, true, QVariant(entries), false, modGoodInputBox::kButtonFace,
         owner ? owner->windowIcon() : QIcon());
     if (cancelled || chosen.isEmpty())
-        return;
-    const QString shown = ChoiceText(chosen);
+        return std::nullopt;
+    ChosenBackup backup;
+    backup.Shown = ChoiceText(chosen);
+    const QString& shown = backup.Shown;
     const QString zipName = ChoiceZipName(chosen);
     if (!zips.contains(zipName))
-        return;
+        return std::nullopt;
     if (ui::MsgBox(QStringLiteral("Are you sure you want to Restore the database stored in the Backup: '") + shown
                        + QStringLiteral("'?"),
                    kQuestion, ui::AppTitle())
         != ui::vbYes)
-        return;
+        return std::nullopt;
 
     // 8. The database the backup holds.
-    const QString zipLocal = *backupLocal + QLatin1Char('/') + zipName;
-    QStringList leftOut;
-    QString entryName;
+    backup.ZipLocal = *backupLocal + QLatin1Char('/') + zipName;
     {
         ui::BusyPointer hourglass(true);
-        entryName = BackupDatabaseEntry(zipLocal, &leftOut);
+        backup.EntryName = BackupDatabaseEntry(backup.ZipLocal, &backup.LeftOut);
     }
+    const QString& entryName = backup.EntryName;
     if (entryName.isEmpty()) {
         ui::MsgBox(QStringLiteral("No valid Sonavel Database could be found in the Backup: '") + shown
                        + QLatin1Char('\''),
                    ui::vbInformation, ui::AppTitle());
-        return;
+        return std::nullopt;
     }
-    const QString name = entryName.left(entryName.size() - 4);
+    backup.Name = entryName.left(entryName.size() - 4);
+    const QString& name = backup.Name;
     if (!ADO_DatabaseFunctions::IsPlainDatabaseName(name) || ADO_DatabaseFunctions::IsReservedDatabaseName(name)) {
         ui::MsgBox(QStringLiteral("The database in the Backup: '") + shown + QStringLiteral("' is named '") + name
                        + QStringLiteral("', which cannot be used as the name of a database, so it cannot be restored."),
                    ui::vbExclamation, ui::AppTitle());
-        return;
+        return std::nullopt;
     }
 
     // 10. The set-aside names must be free: a leftover of an earlier restore may hold the only
     // copy of a database, so it is never replaced or removed here.
-    const QString asideFile = *dataLocal + QLatin1Char('/') + name + QStringLiteral(".old");
-    const QString asideFolder = *dataLocal + QLatin1Char('/') + name + QStringLiteral(".dir");
+    backup.AsideFile = data.Local + QLatin1Char('/') + name + QStringLiteral(".old");
+    backup.AsideFolder = data.Local + QLatin1Char('/') + name + QStringLiteral(".dir");
     QStringList leftovers;
-    for (const QString& aside : {asideFile, asideFolder}) {
-        const QString found = existingEntry(*dataLocal, QFileInfo(aside).fileName());
+    for (const QString& aside : {backup.AsideFile, backup.AsideFolder}) {
+        const QString found = existingEntry(data.Local, QFileInfo(aside).fileName());
         if (!found.isEmpty())
             leftovers << QFileInfo(found).fileName();
         for (const QString& companion : ADO_DatabaseFunctions::DatabaseCompanions(aside))
@@ -311,11 +363,23 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
                        + QStringLiteral("'.\n\nThey may hold the only copy of a database: move or rename them, then "
                                         "restore the Backup again."),
                    ui::vbExclamation, ui::AppTitle());
-        return;
+        return std::nullopt;
     }
+    return backup;
+}
+
+// Move in: the progress strip shown, the current database file and content folder set aside, the
+// backup extracted into the content folder and its database file moved into the data folder.
+// Nothing when setting aside failed (the strip hidden again and everything where it was).
+std::optional<MovedIn> moveBackupIn(iMainWindowHost& host, const RestoreFolder& data, const ChosenBackup& backup,
+                                    ui::BusyPointer& hourglass)
+{
+    const QString& name = backup.Name;
+    const QString& entryName = backup.EntryName;
+    const QString& asideFile = backup.AsideFile;
+    const QString& asideFolder = backup.AsideFolder;
 
     // 9. The progress strip.
-    ui::BusyPointer hourglass(true);
     vbrt::DoEvents();
     host.SetProgressStopRequested(false);
     host.EnableProgressStop(true);
@@ -323,16 +387,11 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
     host.SetProgressText(QStringLiteral("Checking Backup..."));
     host.ShowProgressStrip(true);
     vbrt::DoEvents();
-    auto hideStrip = [&] {
-        hourglass.Restore();
-        host.EnableProgressStop(true);
-        host.ShowProgressStrip(false);
-        host.SetProgressValue(0);
-    };
 
     // 11. Set the database file aside.
-    const QString databaseFile = existingEntry(*dataLocal, name + QStringLiteral(".mdb"));
-    bool fileAside = false;
+    MovedIn moved;
+    moved.DatabaseFile = existingEntry(data.Local, name + QStringLiteral(".mdb"));
+    const QString& databaseFile = moved.DatabaseFile;
     if (!databaseFile.isEmpty()) {
         int32_t failure = 0;
         if (ADO_DatabaseFunctions::DatabaseInUse(databaseFile)) {
@@ -345,28 +404,29 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
             hourglass.Restore();
             GeneralFunctions::ReportError(QStringLiteral("renaming the current database file out of the way"), failure,
                                           false);
-            hideStrip();
-            return;
+            hideProgressStrip(host, hourglass);
+            return std::nullopt;
         }
-        fileAside = true;
+        moved.FileAside = true;
     }
-    const QString databaseTarget = databaseFile.isEmpty() ? *dataLocal + QLatin1Char('/') + entryName : databaseFile;
+    moved.DatabaseTarget = databaseFile.isEmpty() ? data.Local + QLatin1Char('/') + entryName : databaseFile;
 
     // 12. Set the content folder aside.
-    QString contentFolder = existingEntry(*dataLocal, name);
+    moved.ContentFolder = existingEntry(data.Local, name);
+    QString& contentFolder = moved.ContentFolder;
     if (!contentFolder.isEmpty() && !QFileInfo(contentFolder).isDir())
         contentFolder.clear(); // not a folder: left in place, and the extraction into it fails
-    const QString contentTarget = contentFolder.isEmpty() ? *dataLocal + QLatin1Char('/') + name : contentFolder;
+    moved.ContentTarget = contentFolder.isEmpty() ? data.Local + QLatin1Char('/') + name : contentFolder;
     if (!contentFolder.isEmpty()) {
         if (const int rc = paths::RenameNoReplace(contentFolder, asideFolder)) {
             const int32_t failure = pendingErrno(rc, contentFolder);
             hourglass.Restore();
             GeneralFunctions::ReportError(QStringLiteral("renaming the current database's folder out of the way"), failure,
                                           false);
-            if (fileAside)
+            if (moved.FileAside)
                 ADO_DatabaseFunctions::MoveDatabaseFileSet(asideFile, databaseFile);
-            hideStrip();
-            return;
+            hideProgressStrip(host, hourglass);
+            return std::nullopt;
         }
     }
 
@@ -383,40 +443,50 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
         // The content folder is new, so nothing in it is replaced; the stored folders are kept.
         uZip.QuietFlag = false;
         uZip.OverwriteFlag = false;
-        code = ZIPFunctions::UnzipFiles(zipLocal, contentTarget, QStringLiteral("*.*"), uZip);
+        code = ZIPFunctions::UnzipFiles(backup.ZipLocal, moved.ContentTarget, QStringLiteral("*.*"), uZip);
     }
 
     // 14. Move the backup's database file in; only once it is in place does the old copy go.
-    bool restored = false;
     if (code == 0) {
-        const QString extracted = contentTarget + QLatin1Char('/') + entryName;
+        const QString extracted = moved.ContentTarget + QLatin1Char('/') + entryName;
         if (QFileInfo(extracted).isFile() && !QFileInfo(extracted).isSymLink()) {
-            if (const int rc = paths::RenameNoReplace(extracted, databaseTarget)) {
+            if (const int rc = paths::RenameNoReplace(extracted, moved.DatabaseTarget)) {
                 hourglass.Restore();
                 GeneralFunctions::ReportError(QStringLiteral("moving the restored database into the data folder"),
                                               pendingErrno(rc, extracted), false);
             } else {
-                restored = true;
+                moved.Restored = true;
             }
         }
     }
-    if (restored) {
-        if (fileAside)
+    return moved;
+}
+
+// Clean up: what was set aside goes once the restored database is in place, or the partial copy
+// goes and the set-aside files come back; then the strip is hidden and the database opened.
+void cleanUpRestore(iMainWindowHost& host, const RestoreFolder& data, const ChosenBackup& backup, const MovedIn& moved,
+                    ui::BusyPointer& hourglass)
+{
+    const QString& name = backup.Name;
+    const QString& asideFile = backup.AsideFile;
+    const QString& asideFolder = backup.AsideFolder;
+    if (moved.Restored) {
+        if (moved.FileAside)
             deleteFileSet(asideFile, QStringLiteral("Deleting old folders..."));
-        if (!contentFolder.isEmpty())
+        if (!moved.ContentFolder.isEmpty())
             deleteEntry(asideFolder, QStringLiteral("Deleting old folders..."));
     } else {
         // 15. Roll back.
-        deleteFileSet(databaseTarget, QStringLiteral("Deleting partially Restored database..."));
-        deleteEntry(contentTarget, QStringLiteral("Deleting partially Restored database..."));
-        if (fileAside && ADO_DatabaseFunctions::MoveDatabaseFileSet(asideFile, databaseFile) != 0) {
+        deleteFileSet(moved.DatabaseTarget, QStringLiteral("Deleting partially Restored database..."));
+        deleteEntry(moved.ContentTarget, QStringLiteral("Deleting partially Restored database..."));
+        if (moved.FileAside && ADO_DatabaseFunctions::MoveDatabaseFileSet(asideFile, moved.DatabaseFile) != 0) {
             vbrt::Err().Clear();
             GeneralFunctions::ReportError(QStringLiteral("restoring the original database file '") + name
                                               + QStringLiteral(".old'. You should contact Veltrane immediately (do NOT "
                                                                "close this window)"),
                                           0, false);
         }
-        if (!contentFolder.isEmpty() && paths::RenameNoReplace(asideFolder, contentFolder) != 0) {
+        if (!moved.ContentFolder.isEmpty() && paths::RenameNoReplace(asideFolder, moved.ContentFolder) != 0) {
             vbrt::Err().Clear();
             GeneralFunctions::ReportError(QStringLiteral("restoring the original database folder '") + name
                                               + QStringLiteral(".dir'. You should contact Veltrane immediately (do NOT "
@@ -429,18 +499,36 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
     }
 
     // 16. and 17.
-    hideStrip();
-    if (restored && !leftOut.isEmpty())
-        ui::MsgBox(QStringLiteral("Only the database '") + entryName
+    hideProgressStrip(host, hourglass);
+    if (moved.Restored && !backup.LeftOut.isEmpty())
+        ui::MsgBox(QStringLiteral("Only the database '") + backup.EntryName
                        + QStringLiteral("' was restored. These other database files of the Backup were left out (they "
                                         "stay in the database's folder):\n\n")
-                       + leftOut.join(QLatin1Char('\n')),
+                       + backup.LeftOut.join(QLatin1Char('\n')),
                    ui::vbInformation, ui::AppTitle());
-    if (!host.ProgressStopRequested() && paths::EntryExists(databaseTarget)) {
-        QString path = dataFolder + sep + QFileInfo(databaseTarget).fileName();
+    if (!host.ProgressStopRequested() && paths::EntryExists(moved.DatabaseTarget)) {
+        QString path = data.Folder + data.Separator + QFileInfo(moved.DatabaseTarget).fileName();
         host.ChooseSVDatabase(path);
     }
     host.SetProgressStopRequested(false);
+}
+
+} // namespace
+
+void mnuRestoreBackup_Click(iMainWindowHost& host)
+{
+    QWidget* owner = host.MainWindowWidget();
+    const std::optional<RestoreFolder> data = checkRestore(host);
+    if (!data)
+        return;
+    const std::optional<ChosenBackup> backup = chooseBackup(owner, *data);
+    if (!backup)
+        return;
+    ui::BusyPointer hourglass(true);
+    const std::optional<MovedIn> moved = moveBackupIn(host, *data, *backup, hourglass);
+    if (!moved)
+        return;
+    cleanUpRestore(host, *data, *backup, *moved, hourglass);
 }
 
 } // namespace frmMainRestore

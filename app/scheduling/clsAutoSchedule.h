@@ -9,7 +9,7 @@
 //                                   copies kept in step;
 //   clsAutoScheduleCounters.cpp     the run counters;
 //   clsAutoScheduleTestedItems.cpp  the tested item and its broken-entry lists;
-//   clsAutoScheduleTest.cpp         the candidate test;
+//   clsAutoScheduleCandidates.cpp   the candidate test;
 //   clsAutoScheduleHistoryRules.cpp the history rules of the candidate test and their look-ups;
 //   clsAutoScheduleRun.cpp          the run (ScheduleLogs);
 //   clsAutoScheduleCopy.cpp         the schedule template copy;
@@ -262,7 +262,7 @@ private:
     static void AddTestFailure(TestedItem& item, int16_t list, const RuleProperties& entry, int32_t flags,
                                int32_t detail1, int32_t detail2);
 
-    // ---- Candidate test (clsAutoScheduleTest.cpp) -------------------------------------------
+    // ---- Candidate test (clsAutoScheduleCandidates.cpp) -------------------------------------
 
     // What the candidate test reads of a song or link card.
     struct CandidateCard {
