@@ -61,7 +61,7 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, bool create, con
 // Creates the layer's catalogue tables when they are missing.
 void EnsureCatalogue(Connection& connection);
 
-// Snapshot and dynaset makers (Recordsets.cpp).
+// Snapshot and dynaset makers (SqlSnapshot.cpp, Dynaset.cpp, TableCursor.cpp).
 RecordsetPtr MakeTableCursor(std::shared_ptr<Connection> connection, std::shared_ptr<TableInfo> table);
 RecordsetPtr MakeDynaset(std::shared_ptr<Connection> connection, std::shared_ptr<TableInfo> table, const QString& clause,
                          const QVariantList& values);
