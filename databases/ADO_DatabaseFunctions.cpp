@@ -14,8 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sqlite3.h>
-
 #include <cerrno>
 #include <cstdio>
 
@@ -479,35 +477,7 @@ bool CompactRepairDatabase(const QString& path, bool Silent)
 
 bool DatabaseInUse(const QString& localPath)
 {
-    if (jet::DetectFormat(localPath) != jet::FileFormat::SQLite)
-        return false;
-    // Leaving write-ahead logging needs the only connection to the file: it fails while any
-    // other connection, in this process or another, has the database open.
-    sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(localPath);
-    int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    bool inUse = rc != SQLITE_OK;
-    if (!inUse) {
-        sqlite3_busy_timeout(db, 0);
-        QByteArray mode;
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-            mode = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toLower();
-        else
-            inUse = true;
-        sqlite3_finalize(s);
-        if (!inUse) {
-            s = nullptr;
-            inUse = !(sqlite3_prepare_v2(db, "PRAGMA journal_mode=DELETE", -1, &s, nullptr) == SQLITE_OK
-                      && sqlite3_step(s) == SQLITE_ROW
-                      && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toLower() == "delete");
-            sqlite3_finalize(s);
-            if (!inUse && mode == "wal")
-                sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        }
-    }
-    sqlite3_close_v2(db);
-    return inUse;
+    return jet::DatabaseInUse(localPath);
 }
 
 bool IsPlainDatabaseName(const QString& name)
