@@ -1,11 +1,11 @@
 #include "databases/ADO_DatabaseFunctions.h"
 
+#include "app/common/DatabaseFileFunctions.h"
 #include "databases/vtDb1Diagnostics.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/JetErrors.h"
 #include "platform/paths/Paths.h"
 #include "platform/paths/SafeFiles.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/OleDate.h"
 
@@ -13,8 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <sqlite3.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -27,12 +25,6 @@ constexpr int kNotAvailable = -1;
 int32_t pendingNumber()
 {
     return vbrt::Err().Number != 0 ? vbrt::Err().Number : jet::errReservedError;
-}
-
-qint64 fileSize(const QString& local)
-{
-    const QFileInfo info(local);
-    return local.isEmpty() || !info.exists() || !info.isFile() ? -1 : info.size();
 }
 
 int jetType(int32_t adoType)
@@ -54,34 +46,39 @@ int jetType(int32_t adoType)
     }
 }
 
-bool isJet(const QString& local)
+// The ADO type code of a Description field's engine type.
+int32_t adoType(int type)
 {
-    const jet::FileFormat f = jet::DetectFormat(local);
-    return f == jet::FileFormat::Jet3 || f == jet::FileFormat::Jet4;
+    switch (type) {
+    case jet::dbSingle: return 4;
+    case jet::dbLong: return 3;
+    default: return 202;
+    }
 }
 
 TableDefinition descriptionDefinition()
 {
     TableDefinition d;
-    d.Name = QStringLiteral("Description");
-    AddFieldDefinition(d, QStringLiteral("Description"), 202, 200, -1);
-    AddFieldDefinition(d, QStringLiteral("Version"), 4, 0, -1);
-    AddFieldDefinition(d, QStringLiteral("Type"), 3, 0, -1);
-    AddFieldDefinition(d, QStringLiteral("LastAccessed"), 202, 200, -1);
-    AddFieldDefinition(d, QStringLiteral("LastAccessedSoftware"), 202, 200, -1);
-    AddFieldDefinition(d, QStringLiteral("LastBackup"), 202, 200, -1);
-    AddIndexDefinition(d, QStringLiteral("Main"), {QStringLiteral("Description")});
+    d.Name = DatabaseFileFunctions::kDescriptionTable;
+    for (const DatabaseFileFunctions::DescriptionField& field : DatabaseFileFunctions::kDescriptionFields)
+        AddFieldDefinition(d, QString::fromLatin1(field.Name), adoType(field.Type), field.Size, -1);
+    AddIndexDefinition(d, DatabaseFileFunctions::kDescriptionIndex, {QStringLiteral("Description")});
     d.Unique = true;
     return d;
+}
+
+// The library's error report and trace, for the shared duties.
+DatabaseFileFunctions::Reporter tell()
+{
+    return {[](const QString& step, int32_t number, bool quiet) { vtDb1::ReportError(step, number, quiet); },
+            [](const QString& line) { vtDb1::WriteDebugLog(line, 5); }};
 }
 
 } // namespace
 
 QString NormalisePath(const QString& path)
 {
-    if (path.right(4).compare(QLatin1String(".mdb"), Qt::CaseInsensitive) != 0)
-        return path + QStringLiteral(".mdb");
-    return path;
+    return DatabaseFileFunctions::WithMdbExtension(path);
 }
 
 QString LocalPath(const QString& path)
@@ -214,91 +211,49 @@ int16_t GetDatabaseInformation(const QString& DBName, DatabaseInformation& Info,
         return kNotAvailable; // database servers are not reached
     const QString path = NormalisePath(DBName);
     const QString local = LocalPath(path);
-    if (fileSize(local) <= 0)
-        return -1;
-    vtDb1::WriteDebugLog(QStringLiteral("Opening database (ADO)"), 5);
-    jet::DatabasePtr db;
-    auto open = [&]() {
-        try {
-            jet::OpenOptions options;
-            options.ReadOnly = isJet(local); // a read-write close leaves no log files behind
-            db = jet::OpenDatabase(local, options);
-            return true;
-        } catch (const vbrt::VbError& e) {
-            vtDb1::WriteDebugLog(QStringLiteral("Failed - ") + vbrt::Err().Description, 5);
-            return false;
-        }
+    DatabaseFileFunctions::ReadRules rules;
+    rules.Tell = tell();
+    rules.OpeningTrace = QStringLiteral("Opening database (ADO)");
+    rules.OpenFailedTrace = QStringLiteral("Failed - ");
+    // A file the engine cannot open may be repaired, never a Jet file or one in use.
+    rules.MayRepair = [&](int32_t) { return !DatabaseFileFunctions::IsJetFile(local) && !DatabaseInUse(local); };
+    rules.Repair = [&]() { return CompactRepairDatabase(path, !ReportErrors); };
+    rules.ShownName = DBName;
+    rules.MissingTableReadsAsEmpty = true;
+    rules.ReportReadFailures = true;
+    rules.StopAtFirstOptionalFailure = true;
+    rules.ToType = [](const QVariant& type) { return static_cast<int32_t>(type.toLongLong()); };
+    rules.ToVersion = [](const QVariant& version) { return version.toFloat(); };
+    rules.ToDate = [](const QVariant& last) -> std::optional<double> {
+        QDateTime when = last.toDateTime();
+        if (!when.isValid())
+            when = QDateTime::fromString(last.toString().trimmed(), Qt::ISODate);
+        if (!when.isValid())
+            return std::nullopt;
+        return vbrt::ToOleDate(when);
     };
-    if (!open()) {
-        // A file the engine cannot open may be repaired, never a Jet file or one in use.
-        if (isJet(local) || DatabaseInUse(local) || !CompactRepairDatabase(path, !ReportErrors) || !open())
-            return -1;
-    }
-    Info = DatabaseInformation();
-    int32_t failure = 0;
-    try {
-        jet::RecordsetPtr rs = db->OpenTable(QStringLiteral("Description"));
-        Info.DBVersion = db->Version();
-        if (!rs->HasCurrent()) {
-            if (ReportErrors)
-                ui::MsgBox(QStringLiteral("There was no Description information in the database.\n\n") + DBName
-                               + QStringLiteral("\n\nPlease contact Veltrane Ltd."),
-                           ui::vbCritical);
-        } else {
-            auto value = [&](const char* name) -> QVariant {
-                const QString field = QString::fromLatin1(name);
-                return rs->HasField(field) ? rs->Value(field) : QVariant();
-            };
-            const QVariant description = value("Description");
-            if (description.isValid())
-                Info.Description = description.toString();
-            const QVariant type = value("Type");
-            if (type.isValid())
-                Info.DBType = static_cast<int32_t>(type.toLongLong());
-            try {
-                const QVariant version = value("Version");
-                if (version.isValid())
-                    Info.Version = version.toFloat();
-                const QVariant last = value("LastAccessed");
-                if (last.isValid()) {
-                    QDateTime when = last.toDateTime();
-                    if (!when.isValid())
-                        when = QDateTime::fromString(last.toString().trimmed(), Qt::ISODate);
-                    if (when.isValid())
-                        Info.LastAccessed = vbrt::ToOleDate(when);
-                }
-                const QVariant software = value("LastAccessedSoftware");
-                if (software.isValid())
-                    Info.LastAccessedSoftware = software.toString();
-                const QVariant backup = value("LastBackup");
-                if (backup.isValid())
-                    Info.LastBackup = backup.toString();
-            } catch (const vbrt::VbError&) {
-                vbrt::Err().Clear();
-            }
+    DatabaseFileFunctions::DatabaseDescription read;
+    const DatabaseFileFunctions::ReadOutcome outcome =
+        DatabaseFileFunctions::ReadDatabaseInformation(path, local, read, ReportErrors, rules);
+    if (outcome.Read) {
+        Info = DatabaseInformation();
+        Info.FullName = read.FullName;
+        Info.FileName = read.FileName;
+        Info.Folder = read.Folder;
+        Info.Description = read.Description;
+        Info.Version = read.Version;
+        Info.DBVersion = read.EngineVersion;
+        Info.DBType = read.DBType;
+        Info.LastAccessed = read.LastAccessed;
+        Info.LastAccessedSoftware = read.LastAccessedSoftware;
+        Info.LastBackup = read.LastBackup;
+        if (outcome.Number == 0) {
+            Info.DBConnect = DBConnect;
+            Info.ISSqlServer = false;
         }
-    } catch (const vbrt::VbError&) {
-        failure = pendingNumber();
-        if (failure == jet::errItemNotFound || failure == jet::errObjectNotFound || failure == jet::errInputTableNotFound) {
-            // No Description table: a database of no kind, with an empty title.
-            Info = DatabaseInformation();
-            db->Close();
-            return 0;
-        }
-        if (ReportErrors)
-            vtDb1::ReportError(QStringLiteral("opening the description information in the database\n\n") + DBName,
-                               failure, false);
     }
-    db->Close();
-    if (failure != 0)
-        return static_cast<int16_t>(failure > 32767 || failure < -32768 ? 0 : failure);
-    Info.FullName = path;
-    Info.FileName = path.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1);
-    const int cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-    Info.Folder = cut >= 0 ? path.left(cut) : QString();
-    Info.DBConnect = DBConnect;
-    Info.ISSqlServer = false;
-    return 0;
+    const int32_t failure = outcome.Number;
+    return static_cast<int16_t>(failure > 32767 || failure < -32768 ? 0 : failure);
 }
 
 int32_t GetNumberDatabases(const QString& DBLocation, int32_t DBType, QString& FirstFound, int16_t MaxNumberToFind,
@@ -310,21 +265,15 @@ int32_t GetNumberDatabases(const QString& DBLocation, int32_t DBType, QString& F
     const QString folder = LocalPath(DBLocation);
     if (folder.isEmpty())
         return 0;
-    int32_t count = 0;
-    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& file : files) {
-        if (file.right(4).compare(QLatin1String(".mdb"), Qt::CaseInsensitive) != 0)
-            continue;
+    DatabaseFileFunctions::CountRules rules;
+    rules.HiddenFiles = true;
+    rules.TypeOf = [&](const QString& file) -> std::optional<int32_t> {
         DatabaseInformation info;
-        if (GetDatabaseInformation(QDir(folder).filePath(file), info, false, QString()) == 0 && info.DBType == DBType) {
-            if (FirstFound.isEmpty())
-                FirstFound = file;
-            ++count;
-            if (MaxNumberToFind > 0 && count >= MaxNumberToFind)
-                break;
-        }
-    }
-    return count;
+        if (GetDatabaseInformation(QDir(folder).filePath(file), info, false, QString()) != 0)
+            return std::nullopt;
+        return info.DBType;
+    };
+    return DatabaseFileFunctions::CountDatabases(folder, DBType, FirstFound, MaxNumberToFind, rules);
 }
 
 int32_t ValidateDatabase(const QString& DBName, int32_t DBType, bool SilentMode, QString& DBTitle,
@@ -338,60 +287,20 @@ int32_t ValidateDatabase(const QString& DBName, int32_t DBType, bool SilentMode,
         vtDb1::ReportError(QStringLiteral("creating the new database"), jet::errInvalidPath, false);
         return jet::errInvalidPath;
     }
-    const qint64 size = fileSize(local);
-    if (size <= 0) {
-        paths::MakeFolders(QFileInfo(local).absolutePath());
-        if (size == 0 && !QFile::remove(local)) {
-            vtDb1::ReportError(QStringLiteral("deleting the old file"), jet::errFileInUse, false);
-            return jet::errFileInUse;
-        }
-        try {
-            jet::CreateDatabase(local)->Close();
-        } catch (const vbrt::VbError&) {
-            const int32_t n = pendingNumber();
-            vtDb1::ReportError(QStringLiteral("creating the new database"), n, false);
-            return n;
-        }
-    }
-    if (isJet(local)) {
-        // A Jet file is only ever read.
-        vtDb1::ReportError(QStringLiteral("opening the database ") + DBName, jet::errReadOnly, false);
-        return jet::errReadOnly;
-    }
-    vtDb1::WriteDebugLog(QStringLiteral("Opening database (ADO)"), 5);
-    jet::DatabasePtr db;
-    try {
-        db = jet::OpenDatabase(local);
-    } catch (const vbrt::VbError&) {
-        const int32_t n = pendingNumber();
-        vtDb1::ReportError(QStringLiteral("opening the database ") + DBName, n, false);
-        return n;
-    }
-    if (CreateTableFromDefinition(db.get(), descriptionDefinition(), true) != 0) {
-        db->Close();
-        return -1;
-    }
-    try {
-        jet::RecordsetPtr rs = db->OpenTable(QStringLiteral("Description"));
-        if (!rs->HasCurrent()) {
-            if (!SilentMode && DBTitle.isEmpty())
-                DBTitle = ui::InputBox(QStringLiteral("Please enter a suitable description for this database"));
-            if (DBTitle.isEmpty())
-                DBTitle = QStringLiteral("You have to have a title!");
-            rs->AddNew();
-            rs->SetValue(QStringLiteral("Description"), DBTitle.trimmed().left(200));
-            rs->SetValue(QStringLiteral("Type"), DBType);
-            rs->Update();
-        }
-        rs->Close();
-    } catch (const vbrt::VbError&) {
-        const int32_t n = pendingNumber();
-        vtDb1::ReportError(QStringLiteral("opening the description information"), n, false);
-        db->Close();
-        return n;
-    }
-    db->Close();
-    return 0;
+    DatabaseFileFunctions::ValidateRules rules;
+    rules.Tell = tell();
+    rules.LocalPath = [&]() { return local; };
+    rules.FileSize = [&]() { return DatabaseFileFunctions::FileSize(local); };
+    rules.MakeFolder = [&]() { paths::MakeFolders(QFileInfo(local).absolutePath()); };
+    rules.RemoveEmptyFile = [&]() { return QFile::remove(local) ? 0 : int32_t{jet::errFileInUse}; };
+    rules.RefuseJetFile = true;
+    rules.OpeningTrace = QStringLiteral("Opening database (ADO)");
+    rules.OpeningStep = QStringLiteral("opening the database ") + DBName;
+    rules.ShapeTable = [](jet::Database& db) {
+        return CreateTableFromDefinition(&db, descriptionDefinition(), true) != 0 ? -1 : 0;
+    };
+    rules.StoredTitle = [](const QString& title) { return title.trimmed().left(200); };
+    return DatabaseFileFunctions::ValidateDatabase(DBType, SilentMode, DBTitle, rules);
 }
 
 bool ReTitleDatabase(const QString& DBName, const QString& NewTitle, const QString& DBConnect)
@@ -399,9 +308,9 @@ bool ReTitleDatabase(const QString& DBName, const QString& NewTitle, const QStri
     if (DBName.isEmpty() || NewTitle.isEmpty() || !DBConnect.isEmpty())
         return false;
     const QString local = LocalPath(DBName);
-    if (fileSize(local) <= 0)
+    if (DatabaseFileFunctions::FileSize(local) <= 0)
         return false;
-    if (isJet(local)) {
+    if (DatabaseFileFunctions::IsJetFile(local)) {
         vtDb1::ReportError(QStringLiteral("opening the database"), jet::errReadOnly, false);
         return false;
     }
@@ -439,75 +348,19 @@ bool ReTitleDatabase(const QString& DBName, const QString& NewTitle, const QStri
 
 bool CompactRepairDatabase(const QString& path, bool Silent)
 {
-    if (!Silent) {
-        const int answer = ui::MsgBox(
-            QStringLiteral("Warning : The database must be closed on all computers before you can Compact/Repair it!\n"
-                           "You should ensure that you have a backup of the database before proceeding\n\n"
-                           "Are you sure you want to continue compacting/repairing:\n\n\t")
-                + path,
-            ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Compact/Repair Database"));
-        if (answer != ui::vbYes)
-            return false;
-    }
-    const QString step = QStringLiteral("Compacting/Repairing the database: ") + path.trimmed();
-    const QString local = LocalPath(path);
-    if (local.isEmpty()) {
-        vtDb1::ReportError(step, jet::errFileNotFound, Silent);
-        return false;
-    }
-    const int pointer = ui::MousePointer();
-    ui::SetMousePointer(ui::vbHourglass);
-    int32_t failure = 0;
-    try {
-        if (DatabaseInUse(local))
-            jet::RaiseJet(jet::errFileInUse, path);
-        jet::CompactDatabase(local); // 3027 for a Jet file, which is never rewritten
-    } catch (const vbrt::VbError&) {
-        failure = pendingNumber();
-    }
-    ui::SetMousePointer(pointer);
-    if (failure != 0) {
-        vtDb1::ReportError(step, failure, Silent);
-        return false;
-    }
-    if (!Silent)
-        ui::MsgBox(QStringLiteral("Your Database has been successfully Compacted/Repaired and the old version saved in a "
-                                  "new file with a '.BAK' extension"),
-                   ui::vbInformation);
-    return true;
+    DatabaseFileFunctions::CompactRules rules;
+    rules.Tell = tell();
+    rules.LocalPath = [&]() { return LocalPath(path); };
+    rules.UnmappedIsFileNotFound = true;
+    rules.ProbeInUse = true;
+    rules.RestorePointer = true;
+    return DatabaseFileFunctions::CompactRepairDatabase(
+        path, QStringLiteral("Compacting/Repairing the database: ") + path.trimmed(), Silent, rules);
 }
 
 bool DatabaseInUse(const QString& localPath)
 {
-    if (jet::DetectFormat(localPath) != jet::FileFormat::SQLite)
-        return false;
-    // Leaving write-ahead logging needs the only connection to the file: it fails while any
-    // other connection, in this process or another, has the database open.
-    sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(localPath);
-    int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    bool inUse = rc != SQLITE_OK;
-    if (!inUse) {
-        sqlite3_busy_timeout(db, 0);
-        QByteArray mode;
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-            mode = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toLower();
-        else
-            inUse = true;
-        sqlite3_finalize(s);
-        if (!inUse) {
-            s = nullptr;
-            inUse = !(sqlite3_prepare_v2(db, "PRAGMA journal_mode=DELETE", -1, &s, nullptr) == SQLITE_OK
-                      && sqlite3_step(s) == SQLITE_ROW
-                      && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toLower() == "delete");
-            sqlite3_finalize(s);
-            if (!inUse && mode == "wal")
-                sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        }
-    }
-    sqlite3_close_v2(db);
-    return inUse;
+    return jet::DatabaseInUse(localPath);
 }
 
 bool IsPlainDatabaseName(const QString& name)

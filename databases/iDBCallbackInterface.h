@@ -7,7 +7,7 @@
 // implementation. Every request that takes `Handled` is asked of the caller's implementation
 // first; the default is asked only when the caller left `Handled` false.
 
-#include "app/database/DAO_DatabaseFunctions.h" // enDatabaseType
+#include "app/common/DatabaseTypes.h" // enDatabaseType
 
 #include <QString>
 #include <QStringList>

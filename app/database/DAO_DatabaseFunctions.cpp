@@ -1,5 +1,6 @@
 #include "app/database/DAO_DatabaseFunctions.h"
 
+#include "app/common/DatabaseFileFunctions.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsText.h"
@@ -10,7 +11,6 @@
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/OleDate.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <functional>
 #include <dirent.h>
 #include <optional>
 #include <unistd.h>
@@ -33,27 +32,15 @@ using GeneralFunctions::ReportError;
 
 constexpr int32_t kTraceLevel = 5;
 
-const QString kMain = QStringLiteral("Main");
+using DatabaseFileFunctions::kDescriptionFields;
+using DatabaseFileFunctions::DescriptionField;
 
-// The fields of the Description table, in order.
-struct DescriptionField {
-    const char* name;
-    int type;
-    int size;
-};
-constexpr DescriptionField kDescriptionFields[] = {
-    {"Description", jet::dbText, 200},
-    {"Version", jet::dbSingle, 0},
-    {"Type", jet::dbLong, 0},
-    {"LastAccessed", jet::dbText, 200},
-    {"LastAccessedSoftware", jet::dbText, 200},
-    {"LastBackup", jet::dbText, 200},
-};
+const QString& kMain = DatabaseFileFunctions::kDescriptionIndex;
 
 jet::Field descriptionField(const DescriptionField& spec)
 {
     // No attributes, no zero-length values, not required.
-    return jet::MakeField(QString::fromLatin1(spec.name), spec.type, spec.size);
+    return jet::MakeField(QString::fromLatin1(spec.Name), spec.Type, spec.Size);
 }
 
 QString trueFalse(bool value)
@@ -79,14 +66,6 @@ QString trimBlanks(const QString& text)
     return text.mid(start, end - start);
 }
 
-// The name with ".mdb" added unless it already ends so (in any case).
-QString withMdbExtension(const QString& name)
-{
-    if (name.right(4).toLower() == QLatin1String(".mdb"))
-        return name;
-    return name + QStringLiteral(".mdb");
-}
-
 // Makes a caught error the pending one again (the report reads its description) and gives its number.
 int32_t pending(const vbrt::VbError& error)
 {
@@ -103,26 +82,6 @@ int32_t serverNotSupported()
     return jet::errNoInstallableIsam;
 }
 
-// Closes a database (and the cursors on it) when the scope ends; failures are ignored.
-class DatabaseCloser {
-public:
-    explicit DatabaseCloser(jet::DatabasePtr& db) : m_db(db) {}
-    ~DatabaseCloser()
-    {
-        if (!m_db)
-            return;
-        try {
-            m_db->Close();
-        } catch (const vbrt::VbError&) {
-        }
-    }
-    DatabaseCloser(const DatabaseCloser&) = delete;
-    DatabaseCloser& operator=(const DatabaseCloser&) = delete;
-
-private:
-    jet::DatabasePtr& m_db;
-};
-
 void closeQuietly(jet::RecordsetPtr& cursor)
 {
     if (!cursor)
@@ -131,11 +90,6 @@ void closeQuietly(jet::RecordsetPtr& cursor)
         cursor->Close();
     } catch (const vbrt::VbError&) {
     }
-}
-
-bool isEmptyValue(const QVariant& value)
-{
-    return !value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 
 // A value as a 32-bit integer, as the runtime's CLng converts it (13 for a text that is no number).
@@ -233,11 +187,6 @@ std::optional<double> toDate(const QVariant& value)
     return readDateText(value.toString());
 }
 
-jet::DatabasePtr openFile(const QString& dbName)
-{
-    return jet::OpenDatabase(paths::Resolve(dbName));
-}
-
 // Deletes a database file and the log files that belong to it. 0 or the error number (pending).
 int32_t deleteDatabaseFile(const QString& dbName)
 {
@@ -255,6 +204,74 @@ int32_t deleteDatabaseFile(const QString& dbName)
         return pending(e);
     }
     return 0;
+}
+
+// Gives the database its Description table, every field of it (none changed that it has) and the
+// title index: 0 or the number of the failing step (reported).
+int32_t shapeDescriptionTable(jet::Database& db)
+{
+    DebugLog(QStringLiteral("Looking for '") + kDescriptionTable + QStringLiteral("' table"), kTraceLevel);
+    bool tableFound = false;
+    try {
+        db.GetTableDef(kDescriptionTable);
+        tableFound = true;
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+    }
+    if (!tableFound) {
+        DebugLog(QStringLiteral("Can't find '") + kDescriptionTable + QStringLiteral("' table"), kTraceLevel);
+        try {
+            jet::TableDef table;
+            table.Name = kDescriptionTable;
+            table.Fields = {descriptionField(kDescriptionFields[0])};
+            db.CreateTable(table);
+        } catch (const vbrt::VbError& e) {
+            const int32_t number = pending(e);
+            ReportError(QStringLiteral("creating the Description Table"), number, false);
+            return number;
+        }
+    }
+
+    for (const DescriptionField& spec : kDescriptionFields) {
+        const QString name = QString::fromLatin1(spec.Name);
+        try {
+            db.GetField(kDescriptionTable, name);
+            continue;
+        } catch (const vbrt::VbError& e) {
+            if (e.number() != jet::errItemNotFound && e.number() != vbrt::errOutOfMemory) {
+                const int32_t number = pending(e);
+                ReportError(QStringLiteral("checking the ") + name + QStringLiteral(" field"), number, false);
+                return number;
+            }
+            vbrt::Err().Clear();
+        }
+        try {
+            db.AppendField(kDescriptionTable, descriptionField(spec));
+        } catch (const vbrt::VbError& e) {
+            const int32_t number = pending(e);
+            ReportError(QStringLiteral("adding the ") + name + QStringLiteral(" field"), number, false);
+            return number;
+        }
+    }
+
+    // The title index; a failure to add it is not looked at.
+    try {
+        db.GetIndex(kDescriptionTable, kMain);
+    } catch (const vbrt::VbError&) {
+        try {
+            db.AppendIndex(kDescriptionTable, jet::MakeIndex(kMain, {QStringLiteral("Description")}, false, true));
+        } catch (const vbrt::VbError&) {
+        }
+        vbrt::Err().Clear();
+    }
+    return 0;
+}
+
+// The program's error report and trace, for the shared duties.
+DatabaseFileFunctions::Reporter tell()
+{
+    return {[](const QString& step, int32_t number, bool quiet) { ReportError(step, number, quiet); },
+            [](const QString& line) { DebugLog(line, kTraceLevel); }};
 }
 
 } // namespace
@@ -276,131 +293,32 @@ int16_t ValidateDatabase(const QString& dbNameGiven, int32_t dbType, bool silent
         return static_cast<int16_t>(number);
     }
 
-    const QString dbName = withMdbExtension(dbNameGiven);
+    const QString dbName = DatabaseFileFunctions::WithMdbExtension(dbNameGiven);
 
-    if (GeneralFunctions::GetFileSize(dbName) <= 0) {
-        if (!silentMode) {
-            const int answer = ui::MsgBox(QStringLiteral("The database ") + dbName +
-                                              QStringLiteral(" does not exist. Would you like to create it?"),
-                                          ui::vbQuestion | ui::vbYesNo);
-            if (answer != ui::vbYes)
-                return -1;
-        }
+    DatabaseFileFunctions::ValidateRules rules;
+    rules.Tell = tell();
+    rules.LocalPath = [&]() { return paths::Resolve(dbName); };
+    rules.FileSize = [&]() { return static_cast<qint64>(GeneralFunctions::GetFileSize(dbName)); };
+    rules.ConfirmCreate = [&]() {
+        return ui::MsgBox(QStringLiteral("The database ") + dbName +
+                              QStringLiteral(" does not exist. Would you like to create it?"),
+                          ui::vbQuestion | ui::vbYesNo) == ui::vbYes;
+    };
+    rules.MakeFolder = [&]() {
         const QString folder = GeneralFunctions::GetFolderOfPath(dbName, false);
         if (!folder.isEmpty())
             GeneralFunctions::CreateFolderPath(folder, false);
-        if (GeneralFunctions::GetFileSize(dbName) == 0) {
-            if (const int32_t number = deleteDatabaseFile(dbName)) {
-                ReportError(QStringLiteral("deleting the old file"), number, false);
-                return static_cast<int16_t>(number);
-            }
-        }
-        try {
-            jet::DatabasePtr created = jet::CreateDatabase(paths::Resolve(dbName));
-            created->Close();
-        } catch (const vbrt::VbError& e) {
-            const int32_t number = pending(e);
-            ReportError(QStringLiteral("creating the new database"), number, false);
-            return static_cast<int16_t>(number);
-        }
-    }
-
-    DebugLog(QStringLiteral("Opening Database"), kTraceLevel);
-    jet::DatabasePtr db;
-    DatabaseCloser closer(db);
-    try {
-        db = openFile(dbName);
-    } catch (const vbrt::VbError& e) {
-        const int32_t number = pending(e);
-        ReportError(QStringLiteral("opening the database ") + dbName, number, false);
-        return static_cast<int16_t>(number);
-    }
-
-    DebugLog(QStringLiteral("Looking for '") + kDescriptionTable + QStringLiteral("' table"), kTraceLevel);
-    bool tableFound = false;
-    try {
-        db->GetTableDef(kDescriptionTable);
-        tableFound = true;
-    } catch (const vbrt::VbError&) {
-        vbrt::Err().Clear();
-    }
-    if (!tableFound) {
-        DebugLog(QStringLiteral("Can't find '") + kDescriptionTable + QStringLiteral("' table"), kTraceLevel);
-        try {
-            jet::TableDef table;
-            table.Name = kDescriptionTable;
-            table.Fields = {descriptionField(kDescriptionFields[0])};
-            db->CreateTable(table);
-        } catch (const vbrt::VbError& e) {
-            const int32_t number = pending(e);
-            ReportError(QStringLiteral("creating the Description Table"), number, false);
-            return static_cast<int16_t>(number);
-        }
-    }
-
-    for (const DescriptionField& spec : kDescriptionFields) {
-        const QString name = QString::fromLatin1(spec.name);
-        try {
-            db->GetField(kDescriptionTable, name);
-            continue;
-        } catch (const vbrt::VbError& e) {
-            if (e.number() != jet::errItemNotFound && e.number() != vbrt::errOutOfMemory) {
-                const int32_t number = pending(e);
-                ReportError(QStringLiteral("checking the ") + name + QStringLiteral(" field"), number, false);
-                return static_cast<int16_t>(number);
-            }
-            vbrt::Err().Clear();
-        }
-        try {
-            db->AppendField(kDescriptionTable, descriptionField(spec));
-        } catch (const vbrt::VbError& e) {
-            const int32_t number = pending(e);
-            ReportError(QStringLiteral("adding the ") + name + QStringLiteral(" field"), number, false);
-            return static_cast<int16_t>(number);
-        }
-    }
-
-    // The title index; a failure to add it is not looked at.
-    try {
-        db->GetIndex(kDescriptionTable, kMain);
-    } catch (const vbrt::VbError&) {
-        try {
-            db->AppendIndex(kDescriptionTable, jet::MakeIndex(kMain, {QStringLiteral("Description")}, false, true));
-        } catch (const vbrt::VbError&) {
-        }
-        vbrt::Err().Clear();
-    }
-
-    DebugLog(QStringLiteral("Opening '") + kDescriptionTable + QStringLiteral("' table"), kTraceLevel);
-    jet::RecordsetPtr cursor;
-    try {
-        cursor = db->OpenTable(kDescriptionTable);
-        if (cursor->RecordCount() == 0) {
-            // A title of blanks would be stored as an empty text, which the field refuses.
-            if (!silentMode && trimBlanks(title).isEmpty())
-                title = ui::InputBox(QStringLiteral("Please enter a suitable description for this database"),
-                                     ui::AppTitle(), QString());
-            if (trimBlanks(title).isEmpty())
-                title = QStringLiteral("You have to have a title!");
-            cursor->AddNew();
-            cursor->SetValue(QStringLiteral("Description"), trimBlanks(title));
-            cursor->SetValue(QStringLiteral("Type"), dbType);
-            cursor->Update();
-        }
-    } catch (const vbrt::VbError& e) {
-        const int32_t number = pending(e);
-        if (cursor) {
-            try {
-                cursor->CancelUpdate();
-            } catch (const vbrt::VbError&) {
-            }
-        }
-        closeQuietly(cursor);
-        ReportError(QStringLiteral("opening the description information"), number, false);
-        return static_cast<int16_t>(number);
-    }
-    closeQuietly(cursor);
-    return 0;
+    };
+    rules.RemoveEmptyFile = [&]() { return deleteDatabaseFile(dbName); };
+    rules.OpeningTrace = QStringLiteral("Opening Database");
+    rules.OpeningStep = QStringLiteral("opening the database ") + dbName;
+    rules.ShapeTable = shapeDescriptionTable;
+    rules.OpeningTableTrace = QStringLiteral("Opening '") + kDescriptionTable + QStringLiteral("' table");
+    // A title of blanks would be stored as an empty text, which the field refuses.
+    rules.StoredTitle = trimBlanks;
+    rules.StoredEmptyTitleIsMissing = true;
+    rules.CancelRowBeforeReport = true;
+    return static_cast<int16_t>(DatabaseFileFunctions::ValidateDatabase(dbType, silentMode, title, rules));
 }
 
 // ---- GetDatabaseInformation -------------------------------------------------------------------
@@ -420,118 +338,54 @@ int16_t GetDatabaseInformation(const QString& dbNameGiven, DatabaseInformation& 
         return -1;
     }
 
-    const QString dbName = withMdbExtension(dbNameGiven);
-    if (GeneralFunctions::GetFileSize(dbName) <= 0) {
-        DebugLog(QStringLiteral("Exit: File not found"), kTraceLevel);
-        return -1;
-    }
+    const QString dbName = DatabaseFileFunctions::WithMdbExtension(dbNameGiven);
+    const std::optional<QString> local = paths::TryResolve(dbName);
 
-    vbrt::Err().Clear();
-    int32_t error = 0;
-    bool openFailed = false;
-    jet::DatabasePtr db;
-    DatabaseCloser closer(db);
-    try {
-        db = openFile(dbName);
-    } catch (const vbrt::VbError& e) {
-        if (e.number() == jet::errUnrecognizedFormat) {
-            vbrt::Err().Clear();
-            if (!CompactRepairDatabase(dbName, nullptr, QString(), quiet)) {
-                DebugLog(QStringLiteral("Exit: DB Could not be compact/repaired"), kTraceLevel);
-                return -1;
-            }
-            try {
-                db = openFile(dbName);
-            } catch (const vbrt::VbError& again) {
-                error = pending(again);
-                openFailed = true;
-            }
-        } else {
-            error = pending(e);
-            openFailed = true;
+    DatabaseFileFunctions::ReadRules rules;
+    rules.Tell = tell();
+    rules.MissingFileTrace = QStringLiteral("Exit: File not found");
+    rules.ClearPendingError = true;
+    // A file the engine does not recognise as a database is offered to the compaction.
+    rules.MayRepair = [](int32_t number) { return number == jet::errUnrecognizedFormat; };
+    rules.Repair = [&]() {
+        vbrt::Err().Clear();
+        if (!CompactRepairDatabase(dbName, nullptr, QString(), quiet)) {
+            DebugLog(QStringLiteral("Exit: DB Could not be compact/repaired"), kTraceLevel);
+            return false;
+        }
+        return true;
+    };
+    rules.OpenFailureIsResult = true;
+    rules.OpeningStep =
+        QStringLiteral("opening the database to read it's information") + QStringLiteral("\n\n") + dbName;
+    rules.ShownName = dbName;
+    rules.FieldsMustExist = true;
+    rules.ToType = toLong;
+    rules.ToVersion = toSingle;
+    rules.ToDate = toDate;
+    rules.FinishedTrace = QStringLiteral("Finished GetDatabaseInformation");
+
+    DatabaseFileFunctions::DatabaseDescription read;
+    const DatabaseFileFunctions::ReadOutcome outcome =
+        DatabaseFileFunctions::ReadDatabaseInformation(dbName, local.value_or(QString()), read, reportErrors, rules);
+    if (outcome.Read) {
+        info = DatabaseInformation{};
+        info.FullName = read.FullName;
+        info.FileName = read.FileName;
+        info.Folder = read.Folder;
+        info.Description = read.Description;
+        info.Version = read.Version;
+        info.EngineVersion = read.EngineVersion;
+        info.DBType = read.DBType;
+        info.LastAccessed = read.LastAccessed;
+        info.LastAccessedSoftware = read.LastAccessedSoftware;
+        info.LastBackup = read.LastBackup;
+        if (outcome.Number == 0) {
+            info.Connect = connect;
+            info.IsSQLServer = false;
         }
     }
-
-    info = DatabaseInformation{};
-
-    jet::RecordsetPtr cursor;
-    if (error == 0 && db) {
-        try {
-            cursor = db->OpenTable(kDescriptionTable);
-        } catch (const vbrt::VbError& e) {
-            error = pending(e);
-            if (reportErrors)
-                ReportError(QStringLiteral("opening the description information in the database") +
-                                QStringLiteral("\n\n") + dbName,
-                            error, quiet);
-        }
-        if (cursor) {
-            try {
-                info.EngineVersion = db->Version();
-                if (cursor->RecordCount() == 0) {
-                    if (reportErrors)
-                        ui::MsgBox(QStringLiteral("There was no Description information in the database.") +
-                                       QStringLiteral("\n\n") + dbName + QStringLiteral("\n\n") +
-                                       QStringLiteral("Please contact Veltrane Ltd."),
-                                   ui::vbCritical);
-                } else {
-                    cursor->MoveFirst();
-                    const QVariant description = cursor->Value(QStringLiteral("Description"));
-                    if (!isEmptyValue(description))
-                        info.Description = description.toString();
-                    const QVariant type = cursor->Value(QStringLiteral("Type"));
-                    if (!isEmptyValue(type))
-                        info.DBType = toLong(type);
-                }
-            } catch (const vbrt::VbError& e) {
-                error = pending(e);
-            }
-            if (error == 0 && cursor->HasCurrent()) {
-                // The remaining fields are taken when they can be read; their errors are cleared.
-                const auto readOptional = [&](const char* field, const std::function<void(const QVariant&)>& take) {
-                    try {
-                        const QVariant value = cursor->Value(QString::fromLatin1(field));
-                        if (!isEmptyValue(value))
-                            take(value);
-                    } catch (const vbrt::VbError&) {
-                        vbrt::Err().Clear();
-                    }
-                };
-                readOptional("Version", [&](const QVariant& v) { info.Version = toSingle(v); });
-                readOptional("LastAccessed", [&](const QVariant& v) {
-                    if (const auto when = toDate(v))
-                        info.LastAccessed = *when;
-                });
-                readOptional("LastAccessedSoftware", [&](const QVariant& v) { info.LastAccessedSoftware = v.toString(); });
-                readOptional("LastBackup", [&](const QVariant& v) { info.LastBackup = v.toString(); });
-            }
-        }
-    }
-
-    if (openFailed && reportErrors)
-        ReportError(QStringLiteral("opening the database to read it's information") + QStringLiteral("\n\n") + dbName,
-                    error, quiet);
-
-    int16_t result = 0;
-    if (error != 0) {
-        result = static_cast<int16_t>(error);
-    } else {
-        info.FullName = dbName;
-        info.FileName = GeneralFunctions::GetFileNameFromPath(dbName);
-        info.Folder = GeneralFunctions::GetFolderOfPath(dbName, false);
-        info.Connect = connect;
-        info.IsSQLServer = false;
-    }
-
-    closeQuietly(cursor);
-    if (db) {
-        try {
-            db->Close();
-        } catch (const vbrt::VbError&) {
-        }
-    }
-    DebugLog(QStringLiteral("Finished GetDatabaseInformation"), kTraceLevel);
-    return result;
+    return static_cast<int16_t>(outcome.Number);
 }
 
 // ---- CompactRepairDatabase --------------------------------------------------------------------
@@ -563,48 +417,12 @@ bool CompactRepairDatabase(const QString& dbNameGiven, ui::FileDialogRequest* fi
         dbName = fileDialog->fileName;
     }
 
-    const QString context = QStringLiteral("Compacting/Repairing the database: ") + trimBlanks(dbName);
-
-    // A Jet file is only ever read: it is refused before anything is asked.
-    std::optional<QString> local = paths::TryResolve(dbName);
-    if (local) {
-        const jet::FileFormat format = jet::DetectFormat(*local);
-        if (format == jet::FileFormat::Jet3 || format == jet::FileFormat::Jet4) {
-            vbrt::Err().Set(jet::errReadOnly, jet::JetErrorText(jet::errReadOnly));
-            ReportError(context, jet::errReadOnly, quiet);
-            return false;
-        }
-    }
-
-    if (!quiet) {
-        const int answer = ui::MsgBox(
-            QStringLiteral("Warning : The database must be closed on all computers before you can Compact/Repair it!") +
-                QStringLiteral("\n") +
-                QStringLiteral("You should ensure that you have a backup of the database before proceeding") +
-                QStringLiteral("\n\n") + QStringLiteral("Are you sure you want to continue compacting/repairing:") +
-                QStringLiteral("\n\n\t") + dbName,
-            ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("Compact/Repair Database"));
-        if (answer != ui::vbYes)
-            return false;
-    }
-
-    // The engine compacts into a new file beside the database, checks it, keeps the old file as
-    // the first free "<name>-NNNN.BAK" and moves the new one in with one rename.
-    ui::SetMousePointer(ui::vbHourglass);
-    try {
-        jet::CompactDatabase(paths::Resolve(dbName));
-    } catch (const vbrt::VbError& e) {
-        ui::SetMousePointer(ui::vbDefault);
-        ReportError(context, pending(e), quiet);
-        return false;
-    }
-    ui::SetMousePointer(ui::vbDefault);
-
-    if (!quiet)
-        ui::MsgBox(QStringLiteral("Your Database has been successfully Compacted/Repaired and the old version saved in a "
-                                  "new file with a '.BAK' extension"),
-                   ui::vbInformation);
-    return true;
+    DatabaseFileFunctions::CompactRules rules;
+    rules.Tell = tell();
+    rules.LocalPath = [&]() { return paths::Resolve(dbName); };
+    rules.RefuseJetBeforeAsking = true;
+    return DatabaseFileFunctions::CompactRepairDatabase(
+        dbName, QStringLiteral("Compacting/Repairing the database: ") + trimBlanks(dbName), quiet, rules);
 }
 
 // ---- CopyTableContents ------------------------------------------------------------------------
@@ -707,7 +525,6 @@ int32_t GetNumberDatabases(const QString& dbLocation, int32_t dbType, QString& f
                            const QString& connect)
 {
     firstFound.clear();
-    int32_t count = 0;
 
     if (connect.contains(QLatin1String("odbc;"), Qt::CaseInsensitive)) {
         const int32_t number = serverNotSupported();
@@ -727,18 +544,15 @@ int32_t GetNumberDatabases(const QString& dbLocation, int32_t dbType, QString& f
     else
         paths::RaiseErrno(errno, local, true);
 
-    const QStringList names = QDir(local).entryList({QStringLiteral("*.MDB")}, QDir::Files,
-                                                    QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : names) {
+    DatabaseFileFunctions::CountRules rules;
+    rules.CaseBlindOrder = true;
+    rules.TypeOf = [&](const QString& name) -> std::optional<int32_t> {
         DatabaseInformation info;
-        if (GetDatabaseInformation(folder + name, info, false, QString()) == 0 && info.DBType == dbType) {
-            if (firstFound.isEmpty())
-                firstFound = name;
-            ++count;
-            if (maxNumberToFind > 0 && count >= maxNumberToFind)
-                break;
-        }
-    }
+        if (GetDatabaseInformation(folder + name, info, false, QString()) != 0)
+            return std::nullopt;
+        return info.DBType;
+    };
+    const int32_t count = DatabaseFileFunctions::CountDatabases(local, dbType, firstFound, maxNumberToFind, rules);
     vbrt::Err().Clear();
     return count;
 }

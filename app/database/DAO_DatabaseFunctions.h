@@ -8,6 +8,7 @@
 // their header and only ever read. Connect texts name database servers, which the program does
 // not reach: every caller passes an empty one, and a connect text is never written to the trace.
 
+#include "app/common/DatabaseTypes.h" // enDatabaseType
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 
@@ -16,21 +17,6 @@
 #include <cstdint>
 
 class QLabel;
-
-// The kinds of database recorded in the Type field of a database's Description row.
-enum enDatabaseType : int32_t {
-    edbtSonavel = 1,      // scheduler database, version 2 (opened only to be upgraded)
-    edbtBV2Mazzle = 4,    // station database of the playout system, version 2
-    edbtDirectory = 10,   // database of the directory service
-    edbtSonavelv3 = 11,   // scheduler database, version 3 (the working database)
-    edbtBV26Mazzle = 14,  // station database of the playout system, from version 2.6
-    edbtTarvikv3 = 19,
-    edbtSonavelv35 = 21,
-    edbtGlissTxt = 30,
-    edbtCorvanev1 = 31,
-    edbtZemblav1 = 41,
-    edbtFirmhold = 99,
-};
 
 namespace DAO_DatabaseFunctions {
 

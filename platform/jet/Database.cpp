@@ -334,6 +334,39 @@ QString CompactDatabase(const QString& path)
     return backup;
 }
 
+bool DatabaseInUse(const QString& path)
+{
+    if (DetectFormat(path) != FileFormat::SQLite)
+        return false;
+    // Leaving write-ahead logging needs the only connection to the file: it fails while any
+    // other connection, in this process or another, has the database open.
+    sqlite3* db = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    bool inUse = rc != SQLITE_OK;
+    if (!inUse) {
+        sqlite3_busy_timeout(db, 0);
+        QByteArray mode;
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            mode = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toLower();
+        else
+            inUse = true;
+        sqlite3_finalize(s);
+        if (!inUse) {
+            s = nullptr;
+            inUse = !(sqlite3_prepare_v2(db, "PRAGMA journal_mode=DELETE", -1, &s, nullptr) == SQLITE_OK
+                      && sqlite3_step(s) == SQLITE_ROW
+                      && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toLower() == "delete");
+            sqlite3_finalize(s);
+            if (!inUse && mode == "wal")
+                sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        }
+    }
+    sqlite3_close_v2(db);
+    return inUse;
+}
+
 void CopyDatabase(const QString& from, const QString& to)
 {
     const FileFormat format = DetectFormat(from);

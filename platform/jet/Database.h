@@ -110,6 +110,12 @@ QString CompactDatabase(const QString& path);
 // The numbered backup name that compaction would use now.
 QString NextBackupName(const QString& path);
 
+// True while any connection, of this program or another, has the scheduler database open:
+// leaving write-ahead logging needs the only connection to the file, so the probe switches the
+// journal mode (without waiting for locks) and back. A missing file, a Jet file or a file in no
+// known format is never in use.
+bool DatabaseInUse(const QString& path);
+
 // Copies a closed or open scheduler database into a new file through SQLite's backup interface
 // (written beside the target and renamed over it); a Jet file is copied as a file.
 void CopyDatabase(const QString& from, const QString& to);
