@@ -8,6 +8,7 @@
 #include "platform/paths/SafeFiles.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/HolderResets.h"
 #include "platform/vbrt/OleDate.h"
 
 #include <QDateTime>
@@ -172,5 +173,11 @@ QString FormatIsoDateTime(int32_t dayNumber, int32_t seconds)
     const QTime time = QTime(0, 0).addSecs(seconds % 86400);
     return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') + time.toString(QStringLiteral("HH:mm:ss"));
 }
+
+namespace {
+
+const vbrt::HolderReset resetTraceFolder(QStringLiteral("vtDb1::TraceFolder"), ResetTraceFolder);
+
+} // namespace
 
 } // namespace vtDb1

@@ -6,6 +6,7 @@
 #include "platform/paths/SafeFiles.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/HolderResets.h"
 #include "platform/vbrt/Strings.h"
 
 #include <QCoreApplication>
@@ -155,5 +156,14 @@ void ResetDebugIndent()
 {
     g_indent = 0;
 }
+
+namespace {
+
+const vbrt::HolderReset resetDebugTrace(QStringLiteral("GeneralFunctions::DebugTrace"), [] {
+    ResetDebugIndent();
+    SetDebugClock(nullptr);
+});
+
+} // namespace
 
 } // namespace GeneralFunctions

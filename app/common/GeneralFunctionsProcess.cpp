@@ -1,6 +1,7 @@
 #include "app/common/GeneralFunctionsProcess.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -320,5 +321,14 @@ QString GetLoggedOnUserName(QString& fullName, bool askFullName)
     }
     return name;
 }
+
+namespace {
+
+const vbrt::HolderReset resetInstanceChannel(QStringLiteral("GeneralFunctions::InstanceChannel"), [] {
+    CloseInstanceChannel();
+    SetActivationHandler(nullptr);
+}, vbrt::ResetStage::Objects);
+
+} // namespace
 
 } // namespace GeneralFunctions

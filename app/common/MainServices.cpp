@@ -1,6 +1,7 @@
 #include "app/common/MainServices.h"
 
 #include "app/common/GeneralFunctionsErrors.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QWidget>
 
@@ -110,5 +111,11 @@ void SplashAction(const QString& text)
     if (g_splash)
         g_splash->SetAction(text);
 }
+
+namespace {
+
+const vbrt::HolderReset resetServices(QStringLiteral("MainWindow::Services"), ResetServices, vbrt::ResetStage::Objects);
+
+} // namespace
 
 } // namespace MainWindow

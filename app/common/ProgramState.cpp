@@ -1,5 +1,7 @@
 #include "app/common/ProgramState.h"
 
+#include "platform/vbrt/HolderResets.h"
+
 #include <algorithm>
 
 namespace {
@@ -41,3 +43,9 @@ void ResetProgramState()
 {
     State() = ProgramState();
 }
+
+namespace {
+
+const vbrt::HolderReset resetProgramState(QStringLiteral("ProgramState"), ResetProgramState);
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "app/common/ProgramState.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -75,5 +76,13 @@ void AttachLoginRequest(VTDirectory::clsVTDirectoryLocal* directory, QObject* re
                      });
 }
 
+
+namespace {
+
+// Before the program-wide state: clearing the directory also clears the state's activity history.
+const vbrt::HolderReset resetDirectory(QStringLiteral("Sonavel_FN::Directory"), [] { SetDirectory(nullptr); },
+                                       vbrt::ResetStage::Services);
+
+} // namespace
 
 } // namespace Sonavel_FN

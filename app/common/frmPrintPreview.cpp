@@ -13,6 +13,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -398,3 +399,11 @@ void frmPrintPreview::closeEvent(QCloseEvent* event)
     if (event->isAccepted())
         unload();
 }
+
+namespace {
+
+const vbrt::HolderReset resetPrinterCount(QStringLiteral("frmPrintPreview::PrinterCount"),
+                                          [] { frmPrintPreview::SetPrinterCount(nullptr); },
+                                          vbrt::ResetStage::Services);
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Events.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -283,3 +284,10 @@ void progress::reject()
     // Escape is a key press like any other (see keyPressEvent); nothing hides the window but the
     // caller.
 }
+
+namespace {
+
+const vbrt::HolderReset resetSharedProgress(QStringLiteral("progress::Shared"), progress::UnloadShared,
+                                            vbrt::ResetStage::Objects);
+
+} // namespace

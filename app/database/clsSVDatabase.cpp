@@ -20,6 +20,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -836,3 +837,16 @@ bool clsSVDatabase::ValidateGuids()
     ui::SetMousePointer(ui::vbDefault);
     return result;
 }
+
+namespace {
+
+// The open database is released first, while the state and services it reads are in place.
+const vbrt::HolderReset resetProgramDatabase(QStringLiteral("ProgramDatabase"), [] { SetProgramDatabase(nullptr); },
+                                             vbrt::ResetStage::Objects);
+const vbrt::HolderReset resetFixupServices(QStringLiteral("clsSVDatabase::FixupServices"),
+                                           [] { clsSVDatabase::SetFixupServices(nullptr); },
+                                           vbrt::ResetStage::Services);
+const vbrt::HolderReset resetCharacteristicNames(QStringLiteral("CharacteristicNames"),
+                                                 [] { CharacteristicNames() = CharacteristicNameTable(); });
+
+} // namespace

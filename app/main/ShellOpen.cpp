@@ -2,6 +2,7 @@
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "platform/paths/Paths.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QDesktopServices>
 
@@ -64,5 +65,14 @@ void SetSoundPlayer(std::function<void(const QString&)> player)
 {
     soundPlayer() = std::move(player);
 }
+
+namespace {
+
+const vbrt::HolderReset resetShellOpen(QStringLiteral("ShellOpen"), [] {
+    SetOpener(nullptr);
+    SetSoundPlayer(nullptr);
+}, vbrt::ResetStage::Services);
+
+} // namespace
 
 } // namespace ShellOpen

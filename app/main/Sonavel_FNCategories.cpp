@@ -1,5 +1,7 @@
 #include "app/main/Sonavel_FNCategories.h"
 
+#include "platform/vbrt/HolderResets.h"
+
 namespace Sonavel_FN {
 
 namespace {
@@ -106,5 +108,14 @@ int16_t AddCategoryPair(int32_t index, const QString& name, const QString& descr
     list.push_back(CategoryInfo{name, description});
     return static_cast<int16_t>(list.size() - 1);
 }
+
+namespace {
+
+const vbrt::HolderReset resetCategoryTables(QStringLiteral("Sonavel_FN::CategoryTables"), [] {
+    CartCategoryTable() = CartCategoryList();
+    songTable() = CategoryInfoTable();
+});
+
+} // namespace
 
 } // namespace Sonavel_FN

@@ -18,6 +18,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -330,5 +331,12 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
     InitGenreCategoryTable();
     return true;
 }
+
+namespace {
+
+const vbrt::HolderReset resetStartupState(QStringLiteral("Sonavel_FN::Startup"), ResetStartupState,
+                                          vbrt::ResetStage::Objects);
+
+} // namespace
 
 } // namespace Sonavel_FN

@@ -4,6 +4,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Events.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -395,3 +396,9 @@ void frmSplash::unloadHandler()
     SetNumberIcons(0);
     m_lastIconChangedIndex = 0;
 }
+
+namespace {
+
+const vbrt::HolderReset resetSplash(QStringLiteral("frmSplash"), frmSplash::Unload, vbrt::ResetStage::Objects);
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Events.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -238,3 +239,10 @@ void frmPlayoutProgress::closeEvent(QCloseEvent* event)
     else
         event->ignore();
 }
+
+namespace {
+
+const vbrt::HolderReset resetSharedPlayoutProgress(QStringLiteral("frmPlayoutProgress::Shared"),
+                                                   frmPlayoutProgress::UnloadShared, vbrt::ResetStage::Objects);
+
+} // namespace

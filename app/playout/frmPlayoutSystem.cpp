@@ -13,6 +13,7 @@
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Format.h"
+#include "platform/vbrt/HolderResets.h"
 #include "platform/vbrt/OleDate.h"
 #include "platform/vbrt/Strings.h"
 
@@ -817,3 +818,11 @@ bool frmPlayoutSystem::eventFilter(QObject* watched, QEvent* event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+namespace {
+
+const vbrt::HolderReset resetPlayoutDialogLinks(QStringLiteral("PlayoutDialogLinks"),
+                                                [] { PlayoutDialogLinks() = PlayoutSystemDialogLinks(); },
+                                                vbrt::ResetStage::Services);
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "app/scheduling/TILRecord.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Format.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <exception>
 #include <utility>
@@ -78,6 +79,13 @@ iRuleTextLookups& RuleTextLookups()
         return *InstalledLookups();
     return databaseForm;
 }
+
+namespace {
+
+const vbrt::HolderReset resetRuleTextLookups(QStringLiteral("RuleTextLookups"), [] { SetRuleTextLookups(nullptr); },
+                                             vbrt::ResetStage::Services);
+
+} // namespace
 
 namespace Sonavel_FN {
 

@@ -11,6 +11,7 @@
 #include "app/scheduling/Sonavel_LogFilesWalk.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QDate>
 #include <QLocale>
@@ -229,5 +230,12 @@ bool RemovePlayLogs(const GeneralFunctions::DateTimePair& Start, const GeneralFu
     progress.Finish(QStringLiteral("Finishing Removing Play Logs.."));
     return true;
 }
+
+namespace {
+
+const vbrt::HolderReset resetPlayoutProgressMaker(QStringLiteral("Sonavel_LogFiles::PlayoutProgressMaker"),
+                                                  [] { SetPlayoutProgressMaker(nullptr); }, vbrt::ResetStage::Services);
+
+} // namespace
 
 } // namespace Sonavel_LogFiles

@@ -16,6 +16,7 @@
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Format.h"
+#include "platform/vbrt/HolderResets.h"
 #include "platform/vbrt/OleDate.h"
 
 #include <QApplication>
@@ -1084,3 +1085,10 @@ void frmSchedule::closeEvent(QCloseEvent* event)
     }
     event->accept();
 }
+
+namespace {
+
+const vbrt::HolderReset resetScheduleLinks(QStringLiteral("ScheduleLinks"), [] { ScheduleLinks() = ScheduleWindowLinks(); },
+                                           vbrt::ResetStage::Services);
+
+} // namespace

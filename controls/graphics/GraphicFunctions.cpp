@@ -8,6 +8,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -182,5 +183,13 @@ void SelectFontIntoDC(QPainter* hDC, const QFont& font, QFont& hFont, QFont& hOl
     hOldFont = hDC->font();
     hDC->setFont(hFont);
 }
+
+namespace {
+
+// The shared renderer, however many users it was left with.
+const vbrt::HolderReset resetGlobalRenderer(QStringLiteral("GraphicFunctions::GlobalRenderer"),
+                                            [] { sharedDefault() = SharedDefault(); }, vbrt::ResetStage::Objects);
+
+} // namespace
 
 } // namespace GraphicFunctions

@@ -6,6 +6,7 @@
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -425,5 +426,15 @@ int16_t FindLanguage(int32_t LanguageId)
     }
     return 0;
 }
+
+namespace {
+
+const vbrt::HolderReset resetLocalisation(QStringLiteral("LocalisationFN::Localisation"), [] {
+    ResetLocalisation();
+    SetLibraryFolder(QString());
+    SetSystemLocale(std::nullopt);
+});
+
+} // namespace
 
 } // namespace LocalisationFN

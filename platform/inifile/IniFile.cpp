@@ -4,6 +4,7 @@
 #include "platform/paths/Paths.h"
 
 #include "platform/vbrt/Ansi.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -597,5 +598,12 @@ bool WritePrivateProfileSection(const QString& section, const IniText& data, con
     }
     return file.replaceSection(section, lines);
 }
+
+namespace {
+
+const vbrt::HolderReset resetFileNameResolver(QStringLiteral("inifile::FileNameResolver"),
+                                              [] { SetFileNameResolver(nullptr); }, vbrt::ResetStage::Platform);
+
+} // namespace
 
 } // namespace inifile

@@ -2,6 +2,7 @@
 
 #include "platform/paths/Folders.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QDir>
 #include <QFile>
@@ -376,5 +377,12 @@ QString ToWindows(const QString& localPath)
     rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
     return bestLetter + QLatin1String(":\\") + rest;
 }
+
+namespace {
+
+const vbrt::HolderReset resetDriveFolders(QStringLiteral("paths::DriveFolders"), ClearDriveFolders,
+                                          vbrt::ResetStage::Platform);
+
+} // namespace
 
 } // namespace paths

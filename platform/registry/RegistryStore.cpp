@@ -1,6 +1,7 @@
 #include "platform/registry/RegistryStore.h"
 
 #include "platform/vbrt/Ansi.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -549,5 +550,12 @@ bool RegistryStore::deleteKey(const QString& key)
         return true;
     });
 }
+
+namespace {
+
+const vbrt::HolderReset resetFailureTrace(QStringLiteral("registry::FailureTrace"), [] { SetFailureTrace(nullptr); },
+                                          vbrt::ResetStage::Platform);
+
+} // namespace
 
 } // namespace registry

@@ -1,6 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -18,10 +19,12 @@ namespace ui {
 
 namespace {
 
+constexpr const char* kDefaultTitle = "Sonavel";
+
 struct SeamState {
     Answerer* answerer = nullptr;
     bool unattended = false;
-    QString title = QStringLiteral("Sonavel");
+    QString title = QString::fromLatin1(kDefaultTitle);
     int pointer = vbDefault;
     bool overrideSet = false;
     QList<ShownDialog> shown;
@@ -421,5 +424,21 @@ QList<ShownDialog> TakeShownDialogs()
     taken.swap(seam().shown);
     return taken;
 }
+
+void ResetDialogs()
+{
+    SetMousePointer(vbDefault);
+    SeamState& s = seam();
+    s.answerer = nullptr;
+    s.unattended = false;
+    s.title = QString::fromLatin1(kDefaultTitle);
+    s.shown.clear();
+}
+
+namespace {
+
+const vbrt::HolderReset resetDialogs(QStringLiteral("ui::Dialogs"), ResetDialogs, vbrt::ResetStage::Platform);
+
+} // namespace
 
 } // namespace ui

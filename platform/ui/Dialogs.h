@@ -190,4 +190,8 @@ std::unique_ptr<FileOperationProgress> NewFileOperationProgress(QWidget* owner =
 // The dialogs shown (or answered) since the last call, oldest first; tests read them.
 QList<ShownDialog> TakeShownDialogs();
 
+// Puts the seam back to its start: no answerer, not unattended, the program's default title, the
+// default pointer and nothing shown (tests; registered with the program-wide holders' resets).
+void ResetDialogs();
+
 } // namespace ui

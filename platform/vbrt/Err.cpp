@@ -1,4 +1,5 @@
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <unordered_map>
 
@@ -146,5 +147,11 @@ QString StandardErrorText(int32_t number)
     const auto it = texts.find(number);
     return it == texts.end() ? QString() : QString::fromLatin1(it->second);
 }
+
+namespace {
+
+const HolderReset resetPendingError(QStringLiteral("vbrt::Err"), [] { Err().Clear(); }, ResetStage::Runtime);
+
+} // namespace
 
 } // namespace vbrt

@@ -2,6 +2,7 @@
 
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -476,5 +477,11 @@ void Print(int fileNumber, const QString& text, bool newLine)
     writeAt(file, file.position, bytes.constData(), bytes.size());
     file.position += bytes.size();
 }
+
+namespace {
+
+const HolderReset resetFileNumbers(QStringLiteral("vbrt::FileNumbers"), CloseAll, ResetStage::Platform);
+
+} // namespace
 
 } // namespace vbrt

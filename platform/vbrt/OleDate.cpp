@@ -2,6 +2,7 @@
 
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QLocale>
 #include <cmath>
@@ -207,5 +208,11 @@ double Timer()
 {
     return CurrentDateTime().time().msecsSinceStartOfDay() / 1000.0;
 }
+
+namespace {
+
+const HolderReset resetClock(QStringLiteral("vbrt::SetClock"), [] { SetClock({}); }, ResetStage::Runtime);
+
+} // namespace
 
 } // namespace vbrt

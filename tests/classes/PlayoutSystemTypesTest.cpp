@@ -11,8 +11,6 @@ namespace {
 
 class PlayoutSystemTypes : public ::testing::Test {
 protected:
-    void TearDown() override { ResetProgramState(); }
-
     static std::shared_ptr<TestPlayoutSystemClass> Class(const QString& shortName)
     {
         auto adapterClass = std::make_shared<TestPlayoutSystemClass>();

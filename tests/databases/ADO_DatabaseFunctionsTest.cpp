@@ -4,6 +4,7 @@
 #include "databases/ADO_DatabaseFunctions.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 #include <gtest/gtest.h>
 
@@ -19,35 +20,16 @@ jet::TableDef table(const QString& name, const QVector<jet::Field>& fields)
     return t;
 }
 
-class TitleAnswer : public ui::Answerer {
-public:
-    QStringList prompts;
-    QString answer;
-    int msgBox(const QString& prompt, int, const QString&) override
-    {
-        prompts << prompt;
-        return ui::vbOK;
-    }
-    bool inputBox(const QString& prompt, const QString&, QString& text) override
-    {
-        prompts << prompt;
-        text = answer;
-        return true;
-    }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
-
 class Description : public ::testing::Test {
 protected:
-    TitleAnswer answers;
+    // Boxes OK; input boxes OK on the test's title (empty unless told).
+    testsupport::ScriptedAnswerer answers;
     QString path;
     void SetUp() override
     {
-        ui::SetAnswerer(&answers);
+        answers.defaultInput = "";
         path = testsupport::TestPath(QStringLiteral("Station.mdb"));
     }
-    void TearDown() override { ui::SetAnswerer(nullptr); }
     qint64 rows()
     {
         auto db = jet::OpenDatabase(path);
@@ -69,10 +51,10 @@ TEST_F(Description, AnEmptyTableGetsOneRowWithTheAskedTitle)
     DatabaseInformation info;
     EXPECT_EQ(GetDatabaseInformation(path, info, false, QString()), 0);
     EXPECT_EQ(info.DBType, 0);
-    answers.answer = QStringLiteral("  Asked  ");
+    answers.defaultInput = QStringLiteral("  Asked  ");
     QString title;
     EXPECT_EQ(ValidateDatabase(path, 11, false, title, QString()), 0);
-    EXPECT_EQ(answers.prompts, QStringList{QStringLiteral("Please enter a suitable description for this database")});
+    EXPECT_EQ(answers.Prompts(), QStringList{QStringLiteral("Please enter a suitable description for this database")});
     EXPECT_EQ(title, QStringLiteral("  Asked  "));
     QString again;
     EXPECT_EQ(ValidateDatabase(path, 11, false, again, QString()), 0);
@@ -100,7 +82,7 @@ TEST_F(Description, OlderTableWithoutLastBackupReads)
     EXPECT_EQ(info.Description, QStringLiteral("Old"));
     EXPECT_TRUE(info.LastBackup.isEmpty());
     EXPECT_GT(info.LastAccessed, 40802.0);
-    EXPECT_TRUE(answers.prompts.isEmpty());
+    EXPECT_TRUE(answers.Prompts().isEmpty());
 }
 
 TEST_F(Description, DefinitionsCompleteATableAndChangeNothingTwice)

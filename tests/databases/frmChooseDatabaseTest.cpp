@@ -6,6 +6,7 @@
 #include "databases/cDatabases.h"
 #include "databases/frmChooseDatabase.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -21,32 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Answers boxes and input boxes from a script, in order.
-class Script : public ui::Answerer {
-public:
-    QStringList inputs; // "\x1b" cancels
-    QList<int> answers;
-    QStringList shown;
-    int msgBox(const QString& prompt, int, const QString&) override
-    {
-        shown << prompt;
-        return answers.isEmpty() ? ui::vbOK : answers.takeFirst();
-    }
-    bool inputBox(const QString& prompt, const QString&, QString& text) override
-    {
-        shown << prompt;
-        if (inputs.isEmpty() || inputs.first() == QStringLiteral("\x1b")) {
-            if (!inputs.isEmpty())
-                inputs.removeFirst();
-            return false;
-        }
-        text = inputs.takeFirst();
-        return true;
-    }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
 
 // A caller's callback that handles nothing and records the notifications.
 class Recorder : public _iDBCallback {
@@ -87,16 +62,15 @@ public:
 
 class Chooser : public ::testing::Test {
 protected:
-    Script script;
+    // Boxes and input boxes from the script, in order (then OK and Cancel).
+    testsupport::ScriptedAnswerer script;
     QString folder;
     cDatabases library;
     void SetUp() override
     {
-        ui::SetAnswerer(&script);
         folder = testsupport::TestPath(QStringLiteral("data"));
         QDir().mkpath(folder);
     }
-    void TearDown() override { ui::SetAnswerer(nullptr); }
     void make(const QString& name, const QString& title, int32_t type = edbtSonavelv3)
     {
         bool handled = false;
@@ -245,7 +219,7 @@ TEST_F(Chooser, NewCopyRetitleRenameAndDelete)
             // Copy Main to Test: titled "Copy of Station A" and selected.
             w.SelectTile(2);
             ASSERT_EQ(w.pnlDatabaseFileName(2)->Caption(), QStringLiteral("Main"));
-            script.inputs = {QStringLiteral("\x1b")};
+            script.inputs = {testsupport::Reply::Cancel()};
             w.mnuCopyDatabase_Click();
             EXPECT_TRUE(w.cmdOK->isEnabled());
             EXPECT_TRUE(w.cmdCancel->isEnabled());

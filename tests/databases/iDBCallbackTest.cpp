@@ -6,6 +6,7 @@
 #include "databases/iDBCallback.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -17,39 +18,18 @@
 
 namespace {
 
-class Answers : public ui::Answerer {
-public:
-    QStringList boxes;
-    QStringList inputs;
-    int answer = ui::vbYes;
-    int msgBox(const QString& prompt, int, const QString&) override
-    {
-        boxes << prompt;
-        return answer;
-    }
-    bool inputBox(const QString&, const QString&, QString& text) override
-    {
-        if (inputs.isEmpty())
-            return false;
-        text = inputs.takeFirst();
-        return true;
-    }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
-
 class Library : public ::testing::Test {
 protected:
-    Answers answers;
+    // Every box Yes unless told otherwise, input boxes Cancel.
+    testsupport::ScriptedAnswerer answers;
     iDBCallback db;
     QString folder;
     void SetUp() override
     {
-        ui::SetAnswerer(&answers);
+        answers.defaultAnswer = ui::vbYes;
         folder = testsupport::TestPath(QStringLiteral("data"));
         QDir().mkpath(folder);
     }
-    void TearDown() override { ui::SetAnswerer(nullptr); }
     bool create(const QString& name, const QString& title, int32_t type = edbtSonavelv3)
     {
         bool handled = false;
@@ -112,7 +92,7 @@ TEST_F(Library, CopyDeleteRenameTakeTheFileSet)
     EXPECT_FALSE(db.CopyDatabase(0, folder, QString(), QStringLiteral("Station"), QStringLiteral("Copy"), handled));
 
     EXPECT_FALSE(db.RenameDatabase(0, folder, QString(), QStringLiteral("Copy"), QStringLiteral("Station"), handled));
-    EXPECT_TRUE(answers.boxes.last().contains(QStringLiteral("A database with that name already exists")));
+    EXPECT_TRUE(answers.BoxTexts().last().contains(QStringLiteral("A database with that name already exists")));
     ASSERT_TRUE(db.RenameDatabase(0, folder, QString(), QStringLiteral("Copy"), QStringLiteral("Second"), handled));
     EXPECT_EQ(title(QStringLiteral("Second")), QStringLiteral("Main"));
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Copy.mdb"))));
@@ -176,9 +156,9 @@ TEST_F(Library, CompactKeepsNumberedBackups)
 {
     ASSERT_TRUE(create(QStringLiteral("Station"), QStringLiteral("Main")));
     bool handled = false;
-    answers.answer = ui::vbNo;
+    answers.defaultAnswer = ui::vbNo;
     EXPECT_FALSE(db.CompactRepairDatabase(folder, QString(), QStringLiteral("Station"), handled));
-    answers.answer = ui::vbYes;
+    answers.defaultAnswer = ui::vbYes;
     EXPECT_TRUE(db.CompactRepairDatabase(folder, QString(), QStringLiteral("Station"), handled));
     EXPECT_TRUE(db.CompactRepairDatabase(folder, QString(), QStringLiteral("Station"), handled));
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Station-0001.BAK"))));

@@ -7,6 +7,7 @@
 #include "databases/frmChooseDatabase.h"
 #include "databases/vtDb1Diagnostics.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDate>
@@ -18,36 +19,15 @@
 
 namespace {
 
-class Boxes : public ui::Answerer {
-public:
-    QStringList shown;
-    int msgBox(const QString& prompt, int, const QString&) override
-    {
-        shown << prompt;
-        return ui::vbOK;
-    }
-    bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
-
 class Diagnostics : public ::testing::Test {
 protected:
-    Boxes boxes;
+    testsupport::ScriptedAnswerer boxes;
     QString logs;
     void SetUp() override
     {
-        ui::SetAnswerer(&boxes);
-        vtDb1::ResetTraceFolder();
         logs = testsupport::TestPath(QStringLiteral("Logs"));
         ASSERT_TRUE(Registry::SaveRegString(Registry::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Veltrane"),
                                             QStringLiteral("DebugPath"), logs, QString()));
-    }
-    void TearDown() override
-    {
-        State().DebugLevel = 0;
-        vtDb1::ResetTraceFolder();
-        ui::SetAnswerer(nullptr);
     }
     QStringList lines()
     {
@@ -97,7 +77,7 @@ TEST_F(Diagnostics, ReportErrorTexts)
     const QString withNumber = vtDb1::ReportError(QStringLiteral("opening"), 3024, true);
     EXPECT_TRUE(withNumber.startsWith(QStringLiteral("There was a problem opening and the error's description was reported as : \n\n\"")));
     EXPECT_TRUE(withNumber.endsWith(QLatin1Char('"')));
-    EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("There was a problem doing it")}); // the quiet one is not shown
+    EXPECT_EQ(boxes.BoxTexts(), QStringList{QStringLiteral("There was a problem doing it")}); // the quiet one is not shown
     EXPECT_TRUE(lines().last().endsWith(QLatin1Char('"')) || lines().size() >= 2);
 }
 

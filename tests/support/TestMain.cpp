@@ -1,5 +1,7 @@
 #include "tests/support/TestEnvironment.h"
 
+#include "platform/vbrt/HolderResets.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
@@ -27,7 +29,9 @@ void setFile(const char* name, const QString& path)
     qputenv(name, QFile::encodeName(path));
 }
 
-// Gives each test a fresh folder and points the program's folders and stores into it.
+// Gives each test a fresh folder and points the program's folders and stores into it, and puts
+// every program-wide holder back to its start (vbrt::ResetProgramHolders) before the test and
+// again after it, while its folder is still there for what the test left open.
 class FolderPerTest : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override
@@ -44,10 +48,12 @@ public:
         setPath("XDG_CACHE_HOME", root + "/xdg/cache");
         setPath("SONAVEL_TEMP_DIR", root + "/tmp");
         QDir::setCurrent(root);
+        vbrt::ResetProgramHolders();
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override
     {
+        vbrt::ResetProgramHolders();
         QDir::setCurrent(QDir::tempPath());
         g_folder.reset();
     }

@@ -239,7 +239,6 @@ TEST(AutoHook, SettingsTextsRead)
         EXPECT_EQ(s.AlternateCart, QString::fromUtf8(c.alternate));
         EXPECT_EQ(s.Hours, c.hours);
     }
-    vbrt::Err().Clear();
 }
 
 TEST(AutoHook, WrittenTextLosesItsTailInTheEntry)

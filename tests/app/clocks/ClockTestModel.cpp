@@ -370,7 +370,6 @@ TEST_F(ClockModelTest, TheProgramDatabaseIsUsedWhenNoneIsGiven)
     clock.SetReference("P");
     ASSERT_TRUE(clock.SaveClock());
     EXPECT_EQ(ProgramDatabase()->SVDatabase->OpenSnapshot("SELECT COUNT(*) FROM Clocks")->Value(0).toInt(), 1);
-    SetProgramDatabase(nullptr);
 }
 
 TEST_F(ClockModelTest, PositionsOutsideTheClockAreRefused)

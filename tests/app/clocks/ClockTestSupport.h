@@ -11,6 +11,7 @@
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/OleDate.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QStringList>
@@ -26,33 +27,15 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
 
 namespace clocktest {
 
-// Answers message boxes from a queue, then with `defaultAnswer`; input boxes Cancel.
-class ScriptedAnswerer : public ui::Answerer {
-public:
-    QList<int> answers;
-    int defaultAnswer = ui::vbOK;
-    int msgBox(const QString&, int, const QString&) override
-    {
-        return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
-    }
-    bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
-
 // A test with an open station database (`db`), answered boxes and a recorded history.
 class StationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetProgramState();
         history = std::make_shared<RecordingActivityHistory>();
         State().DirectoryHistory = history;
         State().EntryTypeNames[71].LongCaption = QStringLiteral("Auto Fill Start");
         State().EntryTypeNames[79].LongCaption = QStringLiteral("Auto Fill End");
-        ui::SetAnswerer(&answerer);
-        ui::TakeShownDialogs();
-        vbrt::Err().Clear();
 
         path = testsupport::TestPath(QStringLiteral("station.mdb"));
         QString title = QStringLiteral("Test FM");
@@ -68,25 +51,10 @@ protected:
         ASSERT_EQ(db->OpenSVDatabase(path, false), 0);
         ui::TakeShownDialogs();
     }
-    void TearDown() override
-    {
-        db.reset();
-        vbrt::SetClock({});
-        ui::SetAnswerer(nullptr);
-        ui::TakeShownDialogs();
-        vbrt::Err().Clear();
-        ResetProgramState();
-    }
+    void TearDown() override { db.reset(); }
 
     // The texts of the message boxes shown since the last call.
-    static QStringList Boxes()
-    {
-        QStringList texts;
-        for (const ui::ShownDialog& d : ui::TakeShownDialogs())
-            if (d.kind == QLatin1String("MsgBox"))
-                texts << d.text;
-        return texts;
-    }
+    static QStringList Boxes() { return testsupport::TakeBoxTexts(); }
 
     // Runs SQL on the open database.
     void Exec(const QString& sql, const QVariantList& values = {}) { db->SVDatabase->Execute(sql, values); }
@@ -113,7 +81,8 @@ protected:
         return box.startsWith(QStringLiteral("There was a problem ") + context);
     }
 
-    ScriptedAnswerer answerer;
+    // Message boxes from the queue, then OK; input boxes Cancel.
+    testsupport::ScriptedAnswerer answerer;
     std::shared_ptr<RecordingActivityHistory> history;
     QString path;
     std::unique_ptr<clsSVDatabase> db;

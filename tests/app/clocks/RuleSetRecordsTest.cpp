@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QtEndian>
@@ -79,20 +80,12 @@ class Station : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::SetAnswerer(&answerer);
-        vbrt::Err().Clear();
         path = testsupport::TestPath("station.mdb");
         QString title = QStringLiteral("Rules FM");
         ASSERT_EQ(DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, title), 0);
         ASSERT_EQ(database.OpenSVDatabase(path, false), 0);
     }
-    void TearDown() override
-    {
-        database.CloseSVDatabase();
-        ui::SetAnswerer(nullptr);
-        ui::TakeShownDialogs();
-        vbrt::Err().Clear();
-    }
+    void TearDown() override { database.CloseSVDatabase(); }
 
     // The stored value of a column as an outside reader sees it.
     QVariant stored(const QString& table, const QString& column, const QString& reference)
@@ -109,12 +102,7 @@ protected:
         return *cursor;
     }
 
-    struct Quiet : ui::Answerer {
-        int msgBox(const QString&, int, const QString&) override { return ui::vbOK; }
-        bool inputBox(const QString&, const QString&, QString&) override { return false; }
-        bool browseForFolder(const QString&, QString&) override { return false; }
-        bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-    } answerer;
+    testsupport::ScriptedAnswerer answerer;
     QString path;
     clsSVDatabase database;
 };

@@ -3,45 +3,22 @@
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
+using testsupport::ScriptedAnswerer;
 using testsupport::TestPath;
 
 namespace {
 
 // Answers every box with OK and notes the pointer showing while it was open.
-class BoxAnswerer : public ui::Answerer {
-public:
-    QList<int> pointers;
-    int msgBox(const QString&, int, const QString&) override
-    {
-        pointers.append(ui::MousePointer());
-        return ui::vbOK;
-    }
-    bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
-
 class ErrorReport : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ui::TakeShownDialogs();
-        ui::SetAnswerer(&answerer);
-        vbrt::Err().Clear();
-    }
-    void TearDown() override
-    {
-        ui::SetAnswerer(nullptr);
-        ui::SetMousePointer(ui::vbDefault);
-        vbrt::Err().Clear();
-    }
-    BoxAnswerer answerer;
+    ScriptedAnswerer answerer;
 };
 
 void raiseAndCatch(int32_t number, const QString& description = QString())
@@ -93,7 +70,7 @@ TEST_F(ErrorReport, ShowsAWarningUnderTheDefaultPointerAndPutsThePointerBack)
     EXPECT_EQ(shown[0].text, text);
     EXPECT_EQ(shown[0].buttons, ui::vbExclamation | ui::vbOKOnly);
     EXPECT_EQ(shown[0].title, ui::AppTitle());
-    EXPECT_EQ(answerer.pointers, QList<int>{ui::vbDefault});
+    EXPECT_EQ(answerer.BoxPointers(), QList<int>{ui::vbDefault});
     EXPECT_EQ(ui::MousePointer(), ui::vbHourglass);
 
     // Quiet: the same text, no box, the pointer as it was.
@@ -115,21 +92,10 @@ class DebugTrace : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetProgramState();
-        GeneralFunctions::ResetDebugIndent();
         clock = QDateTime(QDate(2024, 3, 9), QTime(12, 34, 56));
         GeneralFunctions::SetDebugClock([this] { return clock; });
         folder = TestPath("trace");
         qputenv("SONAVEL_DEBUG_DIR", QFile::encodeName(folder));
-        ui::TakeShownDialogs();
-        ui::SetAnswerer(&answerer);
-    }
-    void TearDown() override
-    {
-        ui::SetAnswerer(nullptr);
-        GeneralFunctions::SetDebugClock(nullptr);
-        GeneralFunctions::ResetDebugIndent();
-        ResetProgramState();
     }
     QByteArray traceOf(const QDate& day) const
     {
@@ -138,7 +104,7 @@ protected:
     }
     QByteArray trace() const { return traceOf(clock.date()); }
 
-    BoxAnswerer answerer;
+    ScriptedAnswerer answerer;
     QDateTime clock;
     QString folder;
 };

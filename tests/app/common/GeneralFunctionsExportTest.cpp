@@ -4,6 +4,7 @@
 #include "platform/vbrt/Err.h"
 #include "tests/app/common/PrintingTestSupport.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QStandardItemModel>
@@ -24,8 +25,6 @@ class ListExport : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::TakeShownDialogs();
-        ui::SetAnswerer(&answerer);
         list.setSelectionMode(QAbstractItemView::ExtendedSelection);
         list.setColumnCount(4);
         list.setHeaderLabels({"Title", " Artist ", "Say \"when\"", "Year"});
@@ -34,19 +33,13 @@ protected:
         add({"Caf\u00e9 \u20ac", "Line\nbreak"});      // Windows-1252 letters, a line feed
         add({"Only title"});
     }
-    void TearDown() override
-    {
-        ui::SetAnswerer(nullptr);
-        paths::ClearDriveFolders();
-        vbrt::Err().Clear();
-    }
     QTreeWidgetItem* add(const QStringList& texts)
     {
         auto* item = new QTreeWidgetItem(texts);
         list.addTopLevelItem(item);
         return item;
     }
-    printtest::Answerer answerer;
+    testsupport::ScriptedAnswerer answerer;
     QTreeWidget list;
 };
 
@@ -141,10 +134,10 @@ TEST_F(ListExport, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
     for (const Case& c : {Case{missing, lead + missing + tail + "\"Path not found\" (76)"},
                           Case{TestPath("a-folder.csv"), lead + TestPath("a-folder.csv") + tail + "\"Path/File access error\" (75)"},
                           Case{"Z:\\list.csv", lead + "Z:\\list.csv" + tail + "\"Device unavailable\" (68)"}}) {
-        answerer.boxes.clear();
+        answerer.Forget();
         EXPECT_FALSE(GeneralFunctions::ExportListViewToCSV(&list, c.path, ",", false)) << c.path;
-        ASSERT_EQ(answerer.boxes.size(), 1) << c.path;
-        EXPECT_EQ(answerer.boxes[0], c.message);
+        ASSERT_EQ(answerer.BoxTexts().size(), 1) << c.path;
+        EXPECT_EQ(answerer.BoxTexts()[0], c.message);
         EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
     }
     EXPECT_FALSE(QFileInfo::exists(TestPath("no")));
@@ -169,10 +162,10 @@ TEST_F(ListExport, AWriteThatFailsPartWayLeavesTheOldFileWhole)
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(written);
-    ASSERT_EQ(answerer.boxes.size(), 1);
-    EXPECT_TRUE(answerer.boxes[0].startsWith("There was a problem writing the file " + path + " to export to"))
-        << answerer.boxes[0];
-    EXPECT_TRUE(answerer.boxes[0].endsWith("(61)")) << answerer.boxes[0];
+    ASSERT_EQ(answerer.BoxTexts().size(), 1);
+    EXPECT_TRUE(answerer.BoxTexts()[0].startsWith("There was a problem writing the file " + path + " to export to"))
+        << answerer.BoxTexts()[0];
+    EXPECT_TRUE(answerer.BoxTexts()[0].endsWith("(61)")) << answerer.BoxTexts()[0];
     EXPECT_EQ(ReadFile(path), "\"old\"\r\n");
     EXPECT_EQ(QDir(TestPath(".")).entryList(QDir::Hidden | QDir::Files).filter("~").size(), 0);
 }

@@ -6,6 +6,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QBuffer>
@@ -24,33 +25,10 @@ using testsupport::TestPath;
 
 namespace {
 
-// Answers boxes from a script (then OK) and the folder chooser from a list (then Cancel).
-class ScriptAnswerer : public ui::Answerer {
-public:
-    QList<int> answers;
-    QStringList folders;
-    QStringList startFolders;
-    int msgBox(const QString&, int, const QString&) override
-    {
-        return answers.isEmpty() ? ui::vbOK : answers.takeFirst();
-    }
-    bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    bool browseForFolder(const QString&, QString& folder) override
-    {
-        startFolders.append(folder);
-        if (folders.isEmpty())
-            return false;
-        folder = folders.takeFirst();
-        return true;
-    }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
-
 class Files : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        paths::ClearDriveFolders();
         qunsetenv("SONAVEL_DRIVE_MAP");
         c = TestPath("c");
         share = TestPath("share");
@@ -58,17 +36,6 @@ protected:
         QDir().mkpath(share);
         paths::SetDriveFolder("C", c);
         paths::SetDriveFolder("\\\\server\\music", share);
-        ResetProgramState();
-        ui::TakeShownDialogs();
-        ui::SetAnswerer(&answerer);
-        vbrt::Err().Clear();
-    }
-    void TearDown() override
-    {
-        ui::SetAnswerer(nullptr);
-        ui::SetMousePointer(ui::vbDefault);
-        paths::ClearDriveFolders();
-        ResetProgramState();
     }
     static void write(const QString& path, const QByteArray& content)
     {
@@ -90,7 +57,8 @@ protected:
         return texts;
     }
 
-    ScriptAnswerer answerer;
+    // Boxes from the script (then OK), the folder chooser from the list (then Cancel).
+    testsupport::ScriptedAnswerer answerer;
     QString c, share;
 };
 
@@ -268,7 +236,6 @@ TEST_F(Files, TemporaryNamesNameFilesThatDoNotExist)
         ::close(fd);
     }
     EXPECT_EQ(QFileInfo(GetTempFileName(TestPath("full"), "x")).fileName(), "ABC1234.x");
-    ui::SetAppTitle("Sonavel");
 }
 
 TEST_F(Files, ATemporaryFolderThatCannotBeHadIsShown)
@@ -500,7 +467,7 @@ TEST_F(Files, BrowseForFolderGivesTheProgramsFormOfTheChosenFolder)
     answerer.folders = {c + "/Music/Rock"};
     EXPECT_EQ(BrowseForFolder(0, "Choose", "C:\\music", -1), "C:\\Music\\Rock");
     EXPECT_EQ(BrowseStartFolder, "C:\\music");
-    EXPECT_EQ(answerer.startFolders, QStringList({c + "/Music"}));
+    EXPECT_EQ(answerer.Given("BrowseForFolder"), QStringList({c + "/Music"}));
 
     answerer.folders = {c};
     EXPECT_EQ(BrowseForFolder(0, "Choose", "", -1), "C:");

@@ -22,18 +22,7 @@ namespace {
 
 class Environment : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ui::TakeShownDialogs();
-        ui::SetUnattended(true);
-    }
-    void TearDown() override
-    {
-        CloseInstanceChannel();
-        SetActivationHandler(nullptr);
-        ui::SetUnattended(false);
-        ui::SetAppTitle("Sonavel");
-    }
+    void SetUp() override { ui::SetUnattended(true); }
 };
 
 // Lets events run until `done` holds or a generous limit passes.

@@ -2,6 +2,7 @@
 
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/OleDate.h"
+#include "tests/support/TestHelpers.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -14,18 +15,9 @@
 #include <limits>
 
 using namespace GeneralFunctions;
+using testsupport::ErrorOf;
 
 namespace {
-
-int32_t errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const vbrt::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // Monday 1 March 2004 (day 38047).
 constexpr int32_t kMonday = 38047;
@@ -38,7 +30,6 @@ protected:
         m_now = QDateTime(date, time);
         vbrt::SetClock([this] { return m_now; });
     }
-    void TearDown() override { vbrt::SetClock({}); }
 
     QDateTime m_now;
 };
@@ -226,8 +217,8 @@ TEST(DayTime, DatesBothWays)
     EXPECT_TRUE(samePair(DateToDayTime(37999 + 86399.6 / 86400), 37999, 86400));
     EXPECT_TRUE(samePair(DateToDayTime(-1.25), -1, 21600)); // 29 December 1899 06:00
     EXPECT_TRUE(samePair(DateToDayTime(0), 0, 0));
-    EXPECT_EQ(errorOf([] { DateToDayTime(std::numeric_limits<double>::quiet_NaN()); }), vbrt::errOverflow);
-    EXPECT_EQ(errorOf([] { DateToDayTime(1e300); }), vbrt::errOverflow);
+    EXPECT_EQ(ErrorOf([] { DateToDayTime(std::numeric_limits<double>::quiet_NaN()); }), vbrt::errOverflow);
+    EXPECT_EQ(ErrorOf([] { DateToDayTime(1e300); }), vbrt::errOverflow);
 
     struct Case {
         DateTimePair pair;
@@ -244,7 +235,7 @@ TEST(DayTime, DatesBothWays)
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(DayTimeToDate(c.pair), c.expected) << c.pair.day << " " << c.pair.seconds;
-    EXPECT_EQ(errorOf([] { DayTimeToDate({0, std::numeric_limits<float>::infinity()}); }), vbrt::errOverflow);
+    EXPECT_EQ(ErrorOf([] { DayTimeToDate({0, std::numeric_limits<float>::infinity()}); }), vbrt::errOverflow);
 }
 
 TEST(DayTime, AddingAndSubtractingSecondsKeepsTheDayInRange)
@@ -277,10 +268,10 @@ TEST(DayTime, AddingAndSubtractingSecondsKeepsTheDayInRange)
         EXPECT_GE(r.seconds, 0.0f);
         EXPECT_LT(r.seconds, 86400.0f);
     }
-    EXPECT_EQ(errorOf([] { DayTimeAddSeconds(1e30f, {0, 0}); }), vbrt::errOverflow);
-    EXPECT_EQ(errorOf([] { DayTimeAddSeconds(std::numeric_limits<float>::infinity(), {0, 0}); }), vbrt::errOverflow);
-    EXPECT_EQ(errorOf([] { DayTimeAddSeconds(1000, {INT32_MAX, 86000}); }), vbrt::errOverflow);
-    EXPECT_EQ(errorOf([] { DayTimeMinusSeconds(0, {0, std::numeric_limits<float>::infinity()}); }), vbrt::errOverflow);
+    EXPECT_EQ(ErrorOf([] { DayTimeAddSeconds(1e30f, {0, 0}); }), vbrt::errOverflow);
+    EXPECT_EQ(ErrorOf([] { DayTimeAddSeconds(std::numeric_limits<float>::infinity(), {0, 0}); }), vbrt::errOverflow);
+    EXPECT_EQ(ErrorOf([] { DayTimeAddSeconds(1000, {INT32_MAX, 86000}); }), vbrt::errOverflow);
+    EXPECT_EQ(ErrorOf([] { DayTimeMinusSeconds(0, {0, std::numeric_limits<float>::infinity()}); }), vbrt::errOverflow);
     // Seconds that are not a number pass through, as plain numbers would.
     EXPECT_TRUE(std::isnan(DayTimeAddSeconds(1, {0, std::numeric_limits<float>::quiet_NaN()}).seconds));
 }
@@ -317,7 +308,7 @@ TEST(DayTime, TextsMonthsAndDates)
     EXPECT_EQ(DayTimeToLongText({kMonday, 3725}, 4),
               uk.toString(QDate(2004, 3, 1), QLocale::LongFormat) + " 01:02");
     EXPECT_EQ(DayTimeToShortText({kMonday, -1}, 2), "01/03/2004 --:--:--");
-    EXPECT_EQ(errorOf([] { DayTimeToShortText({INT32_MAX, 0}, 2); }), vbrt::errOverflow);
+    EXPECT_EQ(ErrorOf([] { DayTimeToShortText({INT32_MAX, 0}, 2); }), vbrt::errOverflow);
 
     EXPECT_EQ(GetMonthName(1), "January");
     EXPECT_EQ(GetMonthName(12), "December");
@@ -340,7 +331,7 @@ TEST(DayTime, TextsMonthsAndDates)
         if (c.expected.isValid())
             EXPECT_EQ(MakeDate(c.day, c.month, c.year), vbrt::DateToOleDay(c.expected));
         else
-            EXPECT_EQ(errorOf([&c] { MakeDate(c.day, c.month, c.year); }), vbrt::errTypeMismatch)
+            EXPECT_EQ(ErrorOf([&c] { MakeDate(c.day, c.month, c.year); }), vbrt::errTypeMismatch)
                 << c.day << "/" << c.month << "/" << c.year;
     }
 }
@@ -370,7 +361,7 @@ TEST(WeekHours, HoursOfTheWeekRunFromMondayMidnight)
     EXPECT_EQ(GetHourOfWeek(-1, 0), 4 * 24);         // Friday 29 December 1899
     for (int32_t day = 30000; day < 30014; ++day)
         EXPECT_EQ(GetHourOfWeek(day, 7), 24 * (vbrt::Weekday(day, vbrt::vbMonday) - 1) + 7) << day;
-    EXPECT_EQ(errorOf([] { GetHourOfWeek(kMonday + 6, 32767); }), vbrt::errOverflow);
+    EXPECT_EQ(ErrorOf([] { GetHourOfWeek(kMonday + 6, 32767); }), vbrt::errOverflow);
 }
 
 TEST_F(FixedClock, RelativeDayTimes)
@@ -413,7 +404,7 @@ TEST_F(FixedClock, RelativeDayTimes)
 
     // Numbers too large for a day raise the overflow error rather than giving a wrong day.
     for (const char* text : {"nowday+99999999999", "nowday+1e999", "nowhour+1e30", "9999-12-32"})
-        EXPECT_NE(errorOf([text] { ParseRelativeDayTime(text); }), 0) << text;
+        EXPECT_NE(ErrorOf([text] { ParseRelativeDayTime(text); }), 0) << text;
 }
 
 TEST_F(FixedClock, RelativeDayTimeGarbageNeverCrashes)

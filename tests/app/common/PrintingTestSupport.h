@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the export and printing tests: the public readers run on what we write (Python's csv
-// reader, pdftotext), a PDF printer with a page of a chosen size, and a box answerer.
+// reader, pdftotext) and a PDF printer with a page of a chosen size.
 
 #include "platform/ui/Dialogs.h"
 
@@ -199,23 +199,5 @@ inline void UsePdfPrinter(QPrinter& printer, const QString& path, double widthPo
     printer.setPageLayout(QPageLayout(QPageSize(QSizeF(widthPoints, heightPoints), QPageSize::Point),
                                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
 }
-
-// Records the boxes and answers them with OK; file dialogs are answered by `fileAnswer`.
-class Answerer : public ui::Answerer {
-public:
-    QStringList boxes;
-    std::function<bool(bool, ui::FileDialogRequest&)> fileAnswer;
-    int msgBox(const QString& prompt, int, const QString&) override
-    {
-        boxes.append(prompt);
-        return ui::vbOK;
-    }
-    bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool save, ui::FileDialogRequest& request) override
-    {
-        return fileAnswer ? fileAnswer(save, request) : false;
-    }
-};
 
 } // namespace printtest

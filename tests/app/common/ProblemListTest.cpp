@@ -1,34 +1,16 @@
 #include "app/common/ProblemList.h"
 
 #include "platform/ui/Dialogs.h"
+#include "tests/support/ScriptedAnswerer.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Answers every box OK and records it.
-class OkAnswerer : public ui::Answerer {
-public:
-    int msgBox(const QString&, int, const QString&) override { return ui::vbOK; }
-    bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
-
+// Every box answered OK and recorded.
 class ProblemListTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ui::SetAnswerer(&answerer);
-        ui::TakeShownDialogs();
-    }
-    void TearDown() override
-    {
-        ui::SetUnattended(false);
-        ui::SetAnswerer(nullptr);
-        ui::TakeShownDialogs();
-    }
-    OkAnswerer answerer;
+    testsupport::ScriptedAnswerer answerer;
 };
 
 TEST_F(ProblemListTest, KeepsEachTextWithItsItemInOrder)

@@ -22,14 +22,8 @@ class RegistryAccess : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::TakeShownDialogs();
         ui::SetUnattended(true); // any box would be recorded, never shown
         registry::SetFailureTrace([this](const QString& line) { traces.append(line); });
-    }
-    void TearDown() override
-    {
-        registry::SetFailureTrace(nullptr);
-        ui::SetUnattended(false);
     }
 
     QStringList traces;

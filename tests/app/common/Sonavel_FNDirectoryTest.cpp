@@ -3,6 +3,7 @@
 #include "platform/directory/DirectoryDialogs.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedAnswerer.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -15,19 +16,6 @@
 using namespace VTDirectory;
 
 namespace {
-
-class BoxRecorder : public ui::Answerer {
-public:
-    QStringList boxes;
-    int msgBox(const QString& prompt, int, const QString&) override
-    {
-        boxes << prompt;
-        return ui::vbOK;
-    }
-    bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
 
 // Answers the next login dialog with a login name and password.
 void AnswerLogin(const QString& login, const QString& password)
@@ -53,17 +41,11 @@ class DirectoryLoginTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::SetAnswerer(&boxes);
         bool failed = true;
         directory.OpenDefault(true, failed);
         ASSERT_FALSE(failed);
         Sonavel_FN::SetDirectory(&directory);
         Sonavel_FN::AttachLoginRequest(&directory, &receiver);
-    }
-    void TearDown() override
-    {
-        Sonavel_FN::SetDirectory(nullptr);
-        ui::SetAnswerer(nullptr);
     }
 
     // A user with a password, saved by the first user.
@@ -80,7 +62,7 @@ protected:
         return user;
     }
 
-    BoxRecorder boxes;
+    testsupport::ScriptedAnswerer boxes;
     QObject receiver;
     clsVTDirectoryLocal directory;
 };
@@ -110,7 +92,7 @@ TEST_F(DirectoryLoginTest, UserWithoutTheRightToUseTheProgramIsRefused)
     AnswerLogin("carol", "pw");
     EXPECT_FALSE(Sonavel_FN::LoginUser(false, carol));
     EXPECT_FALSE(directory.IsLoggedIn());
-    EXPECT_EQ(boxes.boxes.value(0), "You have not been given the right permissions to use Sonavel");
+    EXPECT_EQ(boxes.BoxTexts().value(0), "You have not been given the right permissions to use Sonavel");
 
     const ContactPtr dave = AddUser("dave", true);
     AnswerLogin("dave", "pw");
@@ -128,7 +110,7 @@ TEST_F(DirectoryLoginTest, LoginRequestRule)
     cancel = false;
     Sonavel_FN::ContactLoginRequest(contact, cancel);
     EXPECT_FALSE(cancel);
-    EXPECT_TRUE(boxes.boxes.isEmpty());
+    EXPECT_TRUE(boxes.BoxTexts().isEmpty());
 }
 
 TEST_F(DirectoryLoginTest, HistoryGoesToTheDirectory)

@@ -5,10 +5,7 @@
 
 namespace {
 
-class EntryTypes : public ::testing::Test {
-protected:
-    void TearDown() override { ResetProgramState(); }
-};
+class EntryTypes : public ::testing::Test {};
 
 struct EntryCase {
     int32_t code;

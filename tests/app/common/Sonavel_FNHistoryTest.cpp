@@ -5,10 +5,7 @@
 
 namespace {
 
-class DirectoryHistory : public ::testing::Test {
-protected:
-    void TearDown() override { ResetProgramState(); }
-};
+class DirectoryHistory : public ::testing::Test {};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "app/common/ZIPFunctions.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/platform/zip/ZipTestSupport.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -10,23 +11,13 @@ using testsupport::TestPath;
 
 namespace {
 
-class RecordingAnswerer : public ui::Answerer {
-public:
-    int msgBox(const QString&, int, const QString&) override { return ui::vbOK; }
-    bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
-
 class ZIPFunctionsTest : public ::testing::Test {
 protected:
-    RecordingAnswerer answerer;
+    testsupport::ScriptedAnswerer answerer;
     QString mdb, folder, backup;
 
     void SetUp() override
     {
-        ui::SetAnswerer(&answerer);
-        ui::TakeShownDialogs();
         mdb = TestPath("data/Station.mdb");
         folder = TestPath("data/Station");
         backup = TestPath("data/Backups/Station/240101120000.zip");
@@ -34,7 +25,6 @@ protected:
         WriteFile(folder + "/LOGS/240101.LOG", "day log");
         WriteFile(folder + "/Content/Songs/one.txt", "song notes");
     }
-    void TearDown() override { ui::SetAnswerer(nullptr); }
 
     // The two zip steps of a database backup: the database file under its bare name, then the
     // database folder's files under their names below it.

@@ -43,7 +43,6 @@ protected:
             progress.push_back({percent, rows});
         });
     }
-    void TearDown() override { vbrt::Err().Clear(); }
 
     void addRows(int count)
     {

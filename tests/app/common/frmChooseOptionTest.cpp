@@ -256,5 +256,4 @@ TEST(frmChooseOption, UnattendedTheMenuIsNotShownAndClosesWithoutAChoice)
     frmChooseOption menu;
     EXPECT_EQ(menu.Display({"&Export", "&Load", "", "", "", "", ""}), -1);
     EXPECT_FALSE(menu.isVisible());
-    ui::SetUnattended(false);
 }

@@ -173,5 +173,4 @@ TEST(frmConfigureWindow, AnUnattendedRunAnswersCancel)
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(chooser.VisibleString, "");
     EXPECT_NE(printed.find("Configure Window"), std::string::npos) << printed;
-    ui::SetUnattended(false);
 }

@@ -83,5 +83,4 @@ TEST(frmEditText, AnUnattendedRunAnswersCancel)
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(editor.Tag, kGiven);
     EXPECT_NE(printed.find("[EditText] Text Editor: Station ident Second line -> Cancel"), std::string::npos) << printed;
-    ui::SetUnattended(false);
 }

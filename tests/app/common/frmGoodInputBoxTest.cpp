@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedAnswerer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,25 +56,6 @@ QString tickedPositions(const QListWidget& list)
     }
     return ticked.join(',');
 }
-
-class FixedAnswerer : public ui::Answerer {
-public:
-    bool ok = true;
-    QString answer;
-    QString seenPrompt, seenTitle, seenDefault;
-
-    int msgBox(const QString&, int, const QString&) override { return ui::vbOK; }
-    bool inputBox(const QString& prompt, const QString& title, QString& text) override
-    {
-        seenPrompt = prompt;
-        seenTitle = title;
-        seenDefault = text;
-        text = answer;
-        return ok;
-    }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
 
 } // namespace
 
@@ -358,23 +340,24 @@ TEST(frmGoodInputBox, AnOwnerClosedDuringTheWaitEndsItAsCancelled)
 
 TEST(frmGoodInputBox, AnAnswererOrAnUnattendedRunAnswersWithoutAWindow)
 {
-    FixedAnswerer answerer;
-    answerer.answer = "Wednesday Rules";
-    ui::SetAnswerer(&answerer);
     QString result;
-    EXPECT_FALSE(GoodInputBox(" Call it? ", " Copy Rules ", "Copy", 10, result));
-    EXPECT_EQ(result, "Wednesday ") << "held to the length typing allows";
-    EXPECT_EQ(answerer.seenPrompt, "Call it?");
-    EXPECT_EQ(answerer.seenTitle, "Copy Rules");
-    EXPECT_EQ(answerer.seenDefault, "Copy");
-    answerer.answer = "1,3";
-    EXPECT_FALSE(GoodInputBoxList("Styles?", "2", result, "Edit Clock", nullptr, true, fiveWeeks(), true));
-    EXPECT_EQ(result, "1,3");
-    EXPECT_EQ(answerer.seenDefault, "2");
-    answerer.ok = false;
-    EXPECT_TRUE(GoodInputBoxCombo("Group?", "Abba", result, "Add", nullptr, true, QStringList{"A"}));
-    EXPECT_EQ(result, "");
-    ui::SetAnswerer(nullptr);
+    {
+        testsupport::ScriptedAnswerer answerer;
+        answerer.defaultInput = "Wednesday Rules";
+        EXPECT_FALSE(GoodInputBox(" Call it? ", " Copy Rules ", "Copy", 10, result));
+        EXPECT_EQ(result, "Wednesday ") << "held to the length typing allows";
+        const testsupport::AskedDialog asked = answerer.Asked().last();
+        EXPECT_EQ(asked.prompt, "Call it?");
+        EXPECT_EQ(asked.title, "Copy Rules");
+        EXPECT_EQ(asked.given, "Copy");
+        answerer.defaultInput = "1,3";
+        EXPECT_FALSE(GoodInputBoxList("Styles?", "2", result, "Edit Clock", nullptr, true, fiveWeeks(), true));
+        EXPECT_EQ(result, "1,3");
+        EXPECT_EQ(answerer.Asked().last().given, "2");
+        answerer.defaultInput = testsupport::Reply::Cancel();
+        EXPECT_TRUE(GoodInputBoxCombo("Group?", "Abba", result, "Add", nullptr, true, QStringList{"A"}));
+        EXPECT_EQ(result, "");
+    }
 
     ui::SetUnattended(true);
     testing::internal::CaptureStderr();
@@ -384,5 +367,4 @@ TEST(frmGoodInputBox, AnAnswererOrAnUnattendedRunAnswersWithoutAWindow)
     EXPECT_EQ(result, "");
     EXPECT_NE(printed.find("Copy Clock: What do you want to call the new Clock? -> Cancel"), std::string::npos)
         << printed;
-    ui::SetUnattended(false);
 }

@@ -4,6 +4,7 @@
 #include "platform/vbrt/Err.h"
 #include "tests/app/common/PrintingTestSupport.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -27,20 +28,7 @@ namespace {
 
 class PrintPreview : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ui::TakeShownDialogs();
-        ui::SetAnswerer(&answerer);
-        paths::SetDriveFolder("C", TestPath("c"));
-    }
-    void TearDown() override
-    {
-        ui::SetAnswerer(nullptr);
-        ui::SetUnattended(false);
-        paths::ClearDriveFolders();
-        frmPrintPreview::SetPrinterCount(nullptr);
-        vbrt::Err().Clear();
-    }
+    void SetUp() override { paths::SetDriveFolder("C", TestPath("c")); }
     // Answers the next modal dialog (the print dialog) with OK; `before` runs before the answer
     // and `after` once the dialog has taken it.
     static void acceptNextDialog(std::function<void(QDialog&)> before = nullptr, std::function<void()> after = nullptr)
@@ -55,7 +43,8 @@ protected:
                 after();
         });
     }
-    printtest::Answerer answerer;
+    // Boxes OK; file dialogs by the test's rule.
+    testsupport::ScriptedAnswerer answerer;
 };
 
 } // namespace
@@ -146,7 +135,7 @@ TEST_F(PrintPreview, ARichTextFileShowsItsTextAndSavesBackUnchanged)
     cursor.setPosition(6);
     EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
 
-    answerer.fileAnswer = [&](bool, ui::FileDialogRequest& request) {
+    answerer.fileRule = [&](bool, ui::FileDialogRequest& request) {
         request.fileName = TestPath("copy.rtf");
         return true;
     };
@@ -194,7 +183,7 @@ TEST_F(PrintPreview, SavingAsRichTextOrPlainTextByTheExtension)
 
     ui::FileDialogRequest asked;
     QString answer;
-    answerer.fileAnswer = [&](bool save, ui::FileDialogRequest& request) {
+    answerer.fileRule = [&](bool save, ui::FileDialogRequest& request) {
         EXPECT_TRUE(save);
         asked = request;
         request.fileName = answer;
@@ -230,8 +219,8 @@ TEST_F(PrintPreview, SavingAsRichTextOrPlainTextByTheExtension)
     form.Button("save")->trigger();
     answer = TestPath("no/such/folder/saved.txt");
     form.Button("save")->trigger();
-    ASSERT_EQ(answerer.boxes.size(), 1);
-    EXPECT_EQ(answerer.boxes[0], "There was a problem saving the file " + answer +
+    ASSERT_EQ(answerer.BoxTexts().size(), 1);
+    EXPECT_EQ(answerer.BoxTexts()[0], "There was a problem saving the file " + answer +
                                      " and the error's description was reported as : \n\n\"Path not found\" (76)");
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.rtfFile->toPlainText().isEmpty());
@@ -276,7 +265,7 @@ TEST_F(PrintPreview, PrintsTheWholeTextOrTheSelectionOnThePdfPrinter)
     ASSERT_EQ(selected.size(), 1);
     EXPECT_TRUE(selected[0].contains("Problem number 1\nProblem number 2\n")) << selected[0].toStdString();
     EXPECT_FALSE(selected[0].contains("Problem number 3")) << selected[0].toStdString();
-    EXPECT_TRUE(answerer.boxes.isEmpty());
+    EXPECT_TRUE(answerer.BoxTexts().isEmpty());
 
     // Cancelling the dialog prints nothing.
     QFile::remove(pdf);
@@ -299,8 +288,8 @@ TEST_F(PrintPreview, APrintThatFailsIsReportedOnceAndLosesNothing)
     // The folder goes once the dialog has accepted the printer's file.
     acceptNextDialog(nullptr, [&] { QDir(folder).removeRecursively(); });
     form.Button("print")->trigger();
-    ASSERT_EQ(answerer.boxes.size(), 1);
-    EXPECT_EQ(answerer.boxes[0],
+    ASSERT_EQ(answerer.BoxTexts().size(), 1);
+    EXPECT_EQ(answerer.BoxTexts()[0],
               "There was a problem while printing. and the error's description was reported as : \n\n\"Printer error\" (482)");
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.rtfFile->toPlainText(), "Some text");

@@ -2,6 +2,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
@@ -23,24 +24,6 @@
 using testsupport::TestPath;
 
 namespace {
-
-// Answers every message box with OK and keeps what they said.
-class RecordingAnswerer : public ui::Answerer {
-public:
-    RecordingAnswerer() { ui::SetAnswerer(this); }
-    ~RecordingAnswerer() override { ui::SetAnswerer(nullptr); }
-    int msgBox(const QString& prompt, int buttons, const QString&) override
-    {
-        prompts << prompt;
-        styles << buttons;
-        return ui::vbOK;
-    }
-    bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-    QStringList prompts;
-    QList<int> styles;
-};
 
 // A printer that prints to a PDF file of the test's folder.
 void toPdf(QPrinter& printer, const QString& name)
@@ -100,7 +83,7 @@ TEST(frmPrintingOptions, TheHourRangeIsTestedInOrderAndAcceptedWhenTheEndIsNotBe
     QPrinter printer;
     toPdf(printer, "log.pdf");
     frmPrintingOptions form(printer);
-    RecordingAnswerer answers;
+    testsupport::ScriptedAnswerer answers;
 
     struct Case {
         QString start;
@@ -121,7 +104,7 @@ TEST(frmPrintingOptions, TheHourRangeIsTestedInOrderAndAcceptedWhenTheEndIsNotBe
     for (const Case& c : cases) {
         int16_t start = 0;
         int16_t end = 0;
-        answers.prompts.clear();
+        answers.Forget();
         const bool accepted = displayAndDo(form, start, end, [&] {
             QTest::mouseClick(form.optSVPrintHourRange, Qt::LeftButton);
             EXPECT_TRUE(form.optSVPrintHourRange->isChecked());
@@ -138,14 +121,14 @@ TEST(frmPrintingOptions, TheHourRangeIsTestedInOrderAndAcceptedWhenTheEndIsNotBe
         });
         if (c.message.isEmpty()) {
             EXPECT_TRUE(accepted) << c.start << "-" << c.end;
-            EXPECT_TRUE(answers.prompts.isEmpty());
+            EXPECT_TRUE(answers.BoxTexts().isEmpty());
             EXPECT_EQ(start, c.start.toInt());
             EXPECT_EQ(end, c.end.toInt());
         } else {
             EXPECT_FALSE(accepted);
-            ASSERT_EQ(answers.prompts.size(), 1) << c.start << "-" << c.end;
-            EXPECT_EQ(answers.prompts[0], c.message);
-            EXPECT_EQ(answers.styles[0], ui::vbExclamation);
+            ASSERT_EQ(answers.BoxTexts().size(), 1) << c.start << "-" << c.end;
+            EXPECT_EQ(answers.BoxTexts()[0], c.message);
+            EXPECT_EQ(answers.Boxes()[0].buttons, ui::vbExclamation);
             EXPECT_EQ(start, 0) << "unchanged";
         }
     }
@@ -273,5 +256,4 @@ TEST(frmPrintingOptions, UnattendedItAnswersAsCancel)
     EXPECT_FALSE(form.DisplayScheduleViewerOptions(start, end));
     EXPECT_EQ(start, 5);
     EXPECT_EQ(end, 6);
-    ui::SetUnattended(false);
 }

@@ -223,7 +223,6 @@ TEST(frmSelectHour, YearsOutsideTheSpinnerOpenOnTheCurrentYearAndANegativeHourOn
         form.accept();
         ASSERT_TRUE(frmSelectHour::ReadResult(form.Tag)) << tag;
     }
-    vbrt::SetClock({});
 }
 
 TEST(frmSelectHour, ClicksOnTheClockFacePickTheHourOfTheirSector)
@@ -452,5 +451,4 @@ TEST(frmSelectHour, UnattendedItAnswersAsCancelWithoutShowing)
     EXPECT_EQ(form.exec(), QDialog::Rejected);
     EXPECT_TRUE(form.Tag.isEmpty());
     EXPECT_FALSE(form.SelectDayAndHour(dayNumber(2023, 3, 15), 7, "00"));
-    ui::SetUnattended(false);
 }

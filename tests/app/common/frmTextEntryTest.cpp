@@ -124,5 +124,4 @@ TEST(frmTextEntry, AnUnattendedRunLeavesTheFieldAsItWas)
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(field.text(), "Artist A\nArtist B");
     EXPECT_NE(printed.find("[TextEntry] More Artists..: Artist A Artist B -> Cancel"), std::string::npos) << printed;
-    ui::SetUnattended(false);
 }

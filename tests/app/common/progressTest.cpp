@@ -202,5 +202,4 @@ TEST(progress, IsNeverShownInAnUnattendedRun)
     window.Display->setText("2");
     EXPECT_EQ(window.FloodPanel->FloodPercent(), 50);
     EXPECT_TRUE(window.CancelOption);
-    ui::SetUnattended(false);
 }

@@ -160,7 +160,7 @@ TEST_F(CategoryMoveTest, AFailedPlacementKeepsNothingOfTheMove)
     const QStringList boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(dbtest::ReportLead("removing the song from it's old collection")));
-    EXPECT_TRUE(watcher.NoBoxInATransaction());
+    EXPECT_TRUE(NoBoxInATransaction());
 }
 
 TEST_F(CategoryMoveTest, ACollectionTakesItsMembersAndItsEntryAlong)

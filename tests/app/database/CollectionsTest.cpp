@@ -165,7 +165,7 @@ TEST_F(CollectionsTest, AFullCollectionTakesNoFurtherMember)
     EXPECT_EQ(TakeBoxes(), (QStringList{"There is no room left in this collection for another Song"}));
     EXPECT_EQ(Slots("SongCollections", 2), QStringList()) << "it has left its former collection";
     EXPECT_EQ(Value("SELECT CollectionNumber FROM Songs WHERE ItemNumber = 20").toInt(), 1);
-    EXPECT_EQ(watcher.levels.size(), 1);
+    EXPECT_EQ(levels.size(), 1);
 
     ProblemList problems;
     EXPECT_FALSE(db.AddSongToCollection(20, 1, false, &problems));

@@ -1,8 +1,8 @@
 #pragma once
 // A small station for the collection, rebuild, move and deletion tests: songs, links,
 // collections and deck rows written straight into the file, an open database object, readers of
-// the decks and collections, failures injected by triggers, and an answerer that notes whether
-// a transaction was open when a box came up.
+// the decks and collections, failures injected by triggers, and a note of whether a transaction
+// was open when a box came up.
 
 #include "SVDatabaseTestSupport.h"
 
@@ -29,40 +29,23 @@ inline void PrintTo(const Entry& e, std::ostream* os)
 }
 using Deck = std::vector<Entry>;
 
-// Answers boxes from the script (then OK) and notes each box with the transaction level of the
-// database at the moment it came up.
-class WatchingAnswerer : public dbtest::ScriptedAnswerer {
-public:
-    clsSVDatabase* database = nullptr;
-    QStringList texts;
-    QList<int> levels;
-    int msgBox(const QString& prompt, int buttons, const QString& title) override
-    {
-        texts << prompt;
-        levels << (database && database->SVDatabase ? database->SVDatabase->TransactionLevel() : -1);
-        return dbtest::ScriptedAnswerer::msgBox(prompt, buttons, title);
-    }
-    bool NoBoxInATransaction() const
-    {
-        return std::all_of(levels.begin(), levels.end(), [](int level) { return level <= 0; });
-    }
-};
-
 class ItemsTest : public svtest::StationTest {
 protected:
     void SetUp() override
     {
         svtest::StationTest::SetUp();
-        ResetProgramState();
-        watcher.defaultAnswer = ui::vbOK;
-        watcher.database = &db;
-        ui::SetAnswerer(&watcher);
+        // Boxes from the script (then OK), input boxes OK on an empty text; each box noted with the
+        // transaction level of the database at the moment it came up.
+        answerer.defaultInput = "";
+        answerer.onAsked = [this](const testsupport::AskedDialog& d) {
+            if (d.kind == QLatin1String("MsgBox"))
+                levels << (db.SVDatabase ? db.SVDatabase->TransactionLevel() : -1);
+        };
         path = svtest::MakeStation(3.21f);
     }
     void TearDown() override
     {
         db.CloseSVDatabase();
-        ResetProgramState();
         svtest::StationTest::TearDown();
     }
     // Opens the station; the change stamps the open writes are removed, so that a test sees the
@@ -156,14 +139,18 @@ protected:
     // The texts of the boxes shown since the last call.
     QStringList TakeBoxes()
     {
-        QStringList t = watcher.texts;
-        watcher.texts.clear();
+        const QStringList t = answerer.BoxTexts();
+        answerer.Forget();
         return t;
+    }
+    bool NoBoxInATransaction() const
+    {
+        return std::all_of(levels.begin(), levels.end(), [](int level) { return level <= 0; });
     }
 
     QString path;
     clsSVDatabase db;
-    WatchingAnswerer watcher;
+    QList<int> levels;
 };
 
 } // namespace itemstest

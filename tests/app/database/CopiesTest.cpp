@@ -15,17 +15,6 @@ using dbtest::IsReport;
 
 namespace {
 
-// Answers every box OK and notes the mouse pointer that was showing when it came up.
-class PointerAnswerer : public dbtest::ScriptedAnswerer {
-public:
-    QList<int> pointers;
-    int msgBox(const QString& prompt, int buttons, const QString& title) override
-    {
-        pointers << ui::MousePointer();
-        return ScriptedAnswerer::msgBox(prompt, buttons, title);
-    }
-};
-
 struct Activity {
     int32_t action;
     QString text;
@@ -38,9 +27,6 @@ protected:
     void SetUp() override
     {
         AnsweredTest::SetUp();
-        answerer.defaultAnswer = ui::vbOK;
-        answerer.inputCancels = true;
-        ui::SetAnswerer(&answerer);
         history = std::make_shared<RecordingActivityHistory>();
         State().DirectoryHistory = history;
         path = MakeStation(3.21f);
@@ -53,7 +39,6 @@ protected:
     {
         db.reset();
         database.CloseSVDatabase();
-        State().DirectoryHistory.reset();
         AnsweredTest::TearDown();
     }
 
@@ -123,7 +108,6 @@ protected:
                         .arg(event, table, when));
     }
 
-    PointerAnswerer answerer;
     std::shared_ptr<RecordingActivityHistory> history;
     QString path;
     clsSVDatabase database;
@@ -170,7 +154,7 @@ TEST_F(Copies, AFailedClockDeletionKeepsEveryRowAndIsReported)
     const QStringList boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(dbtest::ReportLead("removing part of the Clock \"A\""))) << boxes[0];
-    EXPECT_EQ(answerer.pointers, QList<int>{ui::vbDefault});
+    EXPECT_EQ(answerer.BoxPointers(), QList<int>{ui::vbDefault});
     EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
     EXPECT_FALSE(stamped());
     ASSERT_EQ(history->Entries.size(), 1u);
@@ -249,7 +233,7 @@ TEST_F(Copies, CopyClockRefusesATakenDestinationAndAMissingSource)
     EXPECT_FALSE(database.CopyClock("NOPE", "NEW"));
     EXPECT_EQ(Boxes(), (QStringList{"The Destination Clock already exists!", "The Destination Clock already exists!",
                                     "The Source Clock could not be found!"}));
-    EXPECT_EQ(answerer.pointers, (QList<int>{ui::vbDefault, ui::vbDefault, ui::vbDefault}));
+    EXPECT_EQ(answerer.BoxPointers(), (QList<int>{ui::vbDefault, ui::vbDefault, ui::vbDefault}));
     EXPECT_EQ(clockRows("DEST").size(), 2);
     EXPECT_EQ(clockRows("NEW"), QStringList());
     EXPECT_FALSE(stamped());
@@ -315,7 +299,7 @@ TEST_F(Copies, CopyClockAssignmentsRefusalsAndAFailedStore)
     EXPECT_FALSE(database.CopyClockAssignments("G1", ""));
     EXPECT_EQ(Boxes(), (QStringList{"The original Clock Assignment Grid \"NONE\" could not be found!",
                                     "There is already an Assignment Grid called 'G2'!"}));
-    EXPECT_EQ(answerer.pointers, (QList<int>{ui::vbDefault, ui::vbDefault}));
+    EXPECT_EQ(answerer.BoxPointers(), (QList<int>{ui::vbDefault, ui::vbDefault}));
     expectActivities({});
 
     // A new reference wider than the field: reported, nothing stored, False.
@@ -401,7 +385,7 @@ TEST_F(Copies, RuleSetCopiesCarryEveryColumnByteForByte)
         const QString kind = QString::fromLatin1(k.kind);
         EXPECT_EQ(Boxes(), (QStringList{"The Destination " + kind + " Rule Set already exists!",
                                         "The Source " + kind + " Rule Set could not be found!"}));
-        EXPECT_EQ(answerer.pointers.mid(answerer.pointers.size() - 2), (QList<int>{ui::vbDefault, ui::vbDefault}));
+        EXPECT_EQ(answerer.BoxPointers().mid(answerer.BoxPointers().size() - 2), (QList<int>{ui::vbDefault, ui::vbDefault}));
         EXPECT_FALSE(stamped());
         expectActivities({});
 

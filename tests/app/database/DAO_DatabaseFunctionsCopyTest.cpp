@@ -22,19 +22,13 @@ namespace {
 
 class TableCopy : public ::testing::Test {
 protected:
-    dbtest::ScriptedAnswerer answerer;
+    // Boxes Yes, input boxes OK on an empty text, file dialogs Cancel.
     void SetUp() override
     {
-        ui::SetAnswerer(&answerer);
-        ui::TakeShownDialogs();
-        vbrt::Err().Clear();
+        answerer.defaultAnswer = ui::vbYes;
+        answerer.defaultInput = "";
     }
-    void TearDown() override
-    {
-        ui::SetAnswerer(nullptr);
-        ui::SetMousePointer(ui::vbDefault);
-        vbrt::Err().Clear();
-    }
+    testsupport::ScriptedAnswerer answerer;
 };
 
 // A label that keeps every caption it was redrawn with.

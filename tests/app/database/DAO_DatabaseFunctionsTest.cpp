@@ -25,20 +25,13 @@ namespace {
 
 class DatabaseFiles : public ::testing::Test {
 protected:
-    dbtest::ScriptedAnswerer answerer;
+    // Boxes Yes, input boxes OK on an empty text, file dialogs Cancel, unless a test says otherwise.
+    testsupport::ScriptedAnswerer answerer;
 
     void SetUp() override
     {
-        ui::SetAnswerer(&answerer);
-        ui::TakeShownDialogs();
-        vbrt::Err().Clear();
-    }
-    void TearDown() override
-    {
-        ui::SetAnswerer(nullptr);
-        ui::SetMousePointer(ui::vbDefault);
-        ResetProgramState();
-        vbrt::Err().Clear();
+        answerer.defaultAnswer = ui::vbYes;
+        answerer.defaultInput = "";
     }
 
     // The boxes shown since the last call, as "kind|title|text".
@@ -156,7 +149,7 @@ TEST_F(DatabaseFiles, AMissingFileIsOfferedAndTheTitleAskedFor)
 
     // Yes, then a title with blanks around it: the row keeps it trimmed, the caller gets the answer.
     answerer.answers = {ui::vbYes};
-    answerer.inputText = "  Radio One  ";
+    answerer.defaultInput = "  Radio One  ";
     EXPECT_EQ(validate(name, false, QString(), &result), "  Radio One  ");
     EXPECT_EQ(result, 0);
     const QList<ui::ShownDialog> boxes = ui::TakeShownDialogs();
@@ -178,8 +171,7 @@ TEST_F(DatabaseFiles, ATitleOfBlanksOrACancelledInputGetsTheDefaultTitle)
     } cases[] = {{"Cancelled", true, ""}, {"Blanks", false, "   "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        answerer.inputCancels = c.cancel;
-        answerer.inputText = c.typed;
+        answerer.defaultInput = c.cancel ? testsupport::Reply::Cancel() : testsupport::Reply(c.typed);
         int16_t result = 99;
         EXPECT_EQ(validate(TestPath(QString("data/%1.mdb").arg(c.name)), false, QString(), &result),
                   "You have to have a title!");
@@ -586,8 +578,8 @@ TEST_F(DatabaseFiles, CompactionChoosesTheFileThroughTheCallersDialog)
     makeStation(name, 30);
     ui::FileDialogRequest dialog;
     EXPECT_FALSE(CompactRepairDatabase(QString(), &dialog, TestPath("data"), true)); // cancelled
-    ASSERT_EQ(answerer.fileRequests.size(), 1);
-    const ui::FileDialogRequest& asked = answerer.fileRequests[0];
+    ASSERT_EQ(answerer.FileRequests().size(), 1);
+    const ui::FileDialogRequest asked = answerer.FileRequests()[0];
     EXPECT_EQ(asked.filter, "Databases|*.MDB");
     EXPECT_EQ(asked.filterIndex, 1);
     EXPECT_EQ(asked.title, "Select Database to Compact");
@@ -596,10 +588,10 @@ TEST_F(DatabaseFiles, CompactionChoosesTheFileThroughTheCallersDialog)
     EXPECT_EQ(asked.initialFolder, TestPath("data") + "\\");
     EXPECT_EQ(asked.fileName, "*.MDB");
 
-    answerer.chosenFile = TestPath("data/Missing.mdb");
+    answerer.defaultFile = TestPath("data/Missing.mdb");
     EXPECT_FALSE(CompactRepairDatabase(QString(), &dialog, TestPath("data"), true));
 
-    answerer.chosenFile = name;
+    answerer.defaultFile = name;
     EXPECT_TRUE(CompactRepairDatabase(QString(), &dialog, TestPath("data"), true));
     EXPECT_TRUE(QFileInfo::exists(TestPath("data/Chosen-0001.BAK")));
     EXPECT_EQ(songTitles(name).size(), 20);
@@ -649,5 +641,4 @@ TEST_F(DatabaseFiles, WindowsPathsGoThroughTheDriveMap)
     // A drive that is not mapped: nothing to read, nothing to count (the listing raises).
     EXPECT_EQ(GetDatabaseInformation("Q:\\Stations\\Radio", info, false), -1);
     EXPECT_EQ(dbtest::ErrorOf([&] { GetNumberDatabases("Q:\\Stations", edbtSonavelv3, first, 0); }), 68);
-    paths::ClearDriveFolders();
 }

@@ -1,12 +1,14 @@
 #pragma once
-// Helpers shared by the scheduler database's tests: boxes answered from a script and read back,
-// engine errors caught, files, outside programs, small databases and the public Jet samples.
+// Helpers shared by the scheduler database's tests: boxes answered and read back, engine errors
+// caught, files, outside programs, small databases and the public Jet samples.
 
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,70 +30,15 @@ inline const QString kJetFixtures = QStringLiteral(SONAVEL_JET_FIXTURES);
 
 namespace dbtest {
 
-// Answers message boxes from a queue (then with `defaultAnswer`), input boxes with `inputText`
-// (or Cancel when `inputCancels`), file dialogs with `chosenFile` (or Cancel when it is empty).
-class ScriptedAnswerer : public ui::Answerer {
-public:
-    QList<int> answers;
-    int defaultAnswer = ui::vbYes;
-    QString inputText;
-    bool inputCancels = false;
-    QString chosenFile;
-    QList<ui::FileDialogRequest> fileRequests;
-
-    int msgBox(const QString&, int, const QString&) override
-    {
-        return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
-    }
-    bool inputBox(const QString&, const QString&, QString& text) override
-    {
-        if (inputCancels)
-            return false;
-        text = inputText;
-        return true;
-    }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest& request) override
-    {
-        fileRequests.append(request);
-        if (chosenFile.isEmpty())
-            return false;
-        request.fileName = chosenFile;
-        return true;
-    }
-};
-
-// A test whose boxes are answered OK (input boxes and dialogs Cancel); Boxes() gives the texts of
-// the message boxes shown since the last call.
+// A test whose boxes are answered OK (input boxes and dialogs Cancel) by `answerer`; Boxes() gives
+// the texts of the message boxes shown since the last call.
 class AnsweredTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_answerer.defaultAnswer = ui::vbOK;
-        m_answerer.inputCancels = true;
-        ui::SetAnswerer(&m_answerer);
-        ui::TakeShownDialogs();
-        vbrt::Err().Clear();
-    }
-    void TearDown() override
-    {
-        ui::SetAnswerer(nullptr);
-        ui::TakeShownDialogs();
-        vbrt::Err().Clear();
-    }
-    static QStringList Boxes()
-    {
-        QStringList texts;
-        const QList<ui::ShownDialog> shown = ui::TakeShownDialogs();
-        for (const ui::ShownDialog& d : shown)
-            if (d.kind == QLatin1String("MsgBox"))
-                texts << d.text;
-        return texts;
-    }
+    static QStringList Boxes() { return testsupport::TakeBoxTexts(); }
 
-private:
-    ScriptedAnswerer m_answerer;
+    testsupport::ScriptedAnswerer answerer;
 };
+
 
 // The error report's sentence for a context, up to the description.
 inline QString ReportLead(const QString& context)
@@ -109,13 +56,7 @@ inline bool IsReport(const QString& box, const QString& context, int number)
 // The engine error number that the call raised (the pending error cleared), 0 when it raised none.
 inline int ErrorOf(const std::function<void()>& call)
 {
-    try {
-        call();
-    } catch (const vbrt::VbError& e) {
-        vbrt::Err().Clear();
-        return e.number();
-    }
-    return 0;
+    return testsupport::ErrorOf(call, testsupport::PendingError::Cleared);
 }
 
 inline QByteArray ReadAll(const QString& path)

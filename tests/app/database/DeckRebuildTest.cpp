@@ -81,7 +81,7 @@ TEST_F(DeckRebuildTest, MakesTheDecksAgreeWithTheSongsAndCollections)
     EXPECT_EQ(LastPosition(2), "15");
 
     EXPECT_EQ(TakeBoxes(), (QStringList{wrongCategory, "The Song Decks have been rebuilt"}));
-    EXPECT_TRUE(watcher.NoBoxInATransaction()) << "messages wait for the commit";
+    EXPECT_TRUE(NoBoxInATransaction()) << "messages wait for the commit";
 }
 
 TEST_F(DeckRebuildTest, ASecondRebuildChangesNothing)
@@ -131,7 +131,7 @@ TEST_F(DeckRebuildTest, FailedWritesAreReportedAfterTheCommitAndTheRebuildGoesOn
                                         "There was a problem updating song collection 3's entry in the song deck",
                                         "There was a problem removing the deleted collection 8's entry in the song deck"}))
         << "a junk row that cannot go is passed over without a report";
-    EXPECT_TRUE(watcher.NoBoxInATransaction());
+    EXPECT_TRUE(NoBoxInATransaction());
     EXPECT_EQ(DeckOf("SongDeck", 4), (Deck{{1, 5}}));
     const Deck deck1 = DeckOf("SongDeck", 1);
     EXPECT_EQ(deck1.size(), 3u) << "junk, song 2 and collection 1";

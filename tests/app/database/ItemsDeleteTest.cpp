@@ -120,7 +120,7 @@ TEST_F(ItemsDeleteTest, TheAudioQuestionDecidesAboutTheAudioItem)
         MakeSongs();
         playout->AdapterClass()->Calls.clear();
         State().PrimaryAudioFlags = c.flags;
-        watcher.answers = {c.answer};
+        answerer.answers = {c.answer};
         bool prompt = true;
         EXPECT_EQ(db.DeleteSong(5, prompt), c.deleted);
         EXPECT_EQ(TakeBoxes(), QStringList{"Do you want to delete the Cart used by this Song - 101?"});
@@ -151,7 +151,7 @@ TEST_F(ItemsDeleteTest, AFailedStepDeletesNothingAndSaysSo)
     MakeSongs();
     const QVariant stamp = Value("SELECT Value FROM Settings WHERE Item = 'Songs.LastUpdated'");
     FailOn("refuse", "BEFORE DELETE ON SongHistory");
-    watcher.answers = {ui::vbYes};
+    answerer.answers = {ui::vbYes};
     bool prompt = true;
     EXPECT_FALSE(db.DeleteSong(5, prompt)) << "the deleted-cart handler must not loop for ever";
     EXPECT_TRUE(SongFive());
@@ -161,7 +161,7 @@ TEST_F(ItemsDeleteTest, AFailedStepDeletesNothingAndSaysSo)
     const QStringList boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_TRUE(boxes[1].startsWith(dbtest::ReportLead("deleting Song 5"))) << boxes[1];
-    EXPECT_TRUE(watcher.NoBoxInATransaction()) << ::testing::PrintToString(watcher.levels);
+    EXPECT_TRUE(NoBoxInATransaction()) << ::testing::PrintToString(levels);
     EXPECT_EQ(db.SVDatabase->TransactionLevel(), 0);
     ASSERT_EQ(history->Entries.size(), 1u);
     EXPECT_EQ(history->Entries[0].Result, 0);
@@ -178,7 +178,7 @@ TEST_F(ItemsDeleteTest, AFailedStepDeletesNothingAndSaysSo)
     const QStringList deckBoxes = TakeBoxes();
     ASSERT_EQ(deckBoxes.size(), 1);
     EXPECT_TRUE(deckBoxes[0].startsWith(dbtest::ReportLead("removing Song Number 5 from it's deck"))) << deckBoxes[0];
-    EXPECT_TRUE(watcher.NoBoxInATransaction());
+    EXPECT_TRUE(NoBoxInATransaction());
 }
 
 TEST_F(ItemsDeleteTest, LinksAreDeletedWithTheLinkWords)
@@ -192,7 +192,7 @@ TEST_F(ItemsDeleteTest, LinksAreDeletedWithTheLinkWords)
     Exec("INSERT INTO SongHistory (ItemNumber, Scheduled) VALUES (8, 38000.5)");
     Open();
     db.PromptDeleteAudioAfterDBEdit = -1;
-    watcher.answers = {ui::vbYes};
+    answerer.answers = {ui::vbYes};
     bool prompt = true;
     EXPECT_TRUE(db.DeleteLink(8, prompt));
     EXPECT_EQ(TakeBoxes(), QStringList{"Do you want to delete the Cart used by this Link - 101?"});

@@ -84,21 +84,10 @@ protected:
     void SetUp() override
     {
         dbtest::AnsweredTest::SetUp();
-        answerer.defaultAnswer = ui::vbOK;
-        answerer.inputCancels = true;
-        ui::SetAnswerer(&answerer);
         fixups = std::make_shared<RecordingFixups>();
         clsSVDatabase::SetFixupServices(fixups);
-        CharacteristicNames() = CharacteristicNameTable();
-    }
-    void TearDown() override
-    {
-        SetProgramDatabase(nullptr);
-        clsSVDatabase::SetFixupServices(nullptr);
-        dbtest::AnsweredTest::TearDown();
     }
     std::shared_ptr<RecordingFixups> fixups;
-    dbtest::ScriptedAnswerer answerer;
 };
 
 } // namespace svtest

@@ -12,7 +12,6 @@ protected:
     void SetUp() override
     {
         StationTest::SetUp();
-        ResetProgramState();
         prototype = std::make_shared<TestPlayoutSystem>();
         ASSERT_TRUE(State().PlayoutSystemTypes.Add(prototype->ShortName(), prototype));
         path = MakeStation(3.21f);
@@ -21,7 +20,6 @@ protected:
     void TearDown() override
     {
         db.CloseSVDatabase();
-        ResetProgramState();
         StationTest::TearDown();
     }
     std::shared_ptr<TestPlayoutSystem> prototype;

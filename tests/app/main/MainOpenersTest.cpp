@@ -91,7 +91,6 @@ class OpenersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MainWindow::ResetServices();
         State().MainMdiArea = &area;
         auto& makers = MainWindow::Services().WindowMakers;
         auto keep = [this](const QString& name, QWidget* window) {
@@ -108,11 +107,8 @@ protected:
         makers["frmSearchForLink"] = [this] { return static_cast<QWidget*>(new SearchStandIn(told, searchSql)); };
         makers["frmSongLinkSearchResults"] = [keep, this] { return keep("frmSongLinkSearchResults", new ResultsStandIn(told)); };
     }
-    void TearDown() override
-    {
-        State().MainMdiArea = nullptr;
-        MainWindow::ResetServices();
-    }
+    // The area goes with the fixture: the state must not point at it meanwhile.
+    void TearDown() override { State().MainMdiArea = nullptr; }
     QMdiArea area;
     Told told;
     QString searchSql = QStringLiteral("Category = 3");

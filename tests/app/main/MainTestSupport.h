@@ -5,6 +5,7 @@
 #include "app/main/ShellOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -24,84 +25,21 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
 
 namespace maintest {
 
-struct AskedBox {
-    QString prompt;
-    int buttons = 0;
-    QString title;
-};
-
-// Answers message boxes from a queue (then `defaultAnswer`), input boxes from a queue (an entry
-// of null text cancels, "<default>" takes the default; then Cancel), the folder chooser with `folder` (Cancel when empty).
-class ScriptedAnswerer : public ui::Answerer {
-public:
-    QList<int> answers;
-    int defaultAnswer = ui::vbOK;
-    QList<QString> inputs;
-    QString folder;
-    QList<AskedBox> boxes;
-    QStringList inputPrompts;
-    QStringList folderTitles;
-
-    int msgBox(const QString& prompt, int buttons, const QString& title) override
-    {
-        boxes.append({prompt, buttons, title});
-        return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
-    }
-    bool inputBox(const QString& prompt, const QString&, QString& text) override
-    {
-        inputPrompts.append(prompt);
-        if (inputs.isEmpty())
-            return false;
-        const QString answer = inputs.takeFirst();
-        if (answer.isNull())
-            return false;
-        if (answer != QLatin1String("<default>"))
-            text = answer;
-        return true;
-    }
-    bool browseForFolder(const QString& title, QString& chosen) override
-    {
-        folderTitles.append(title);
-        if (folder.isEmpty())
-            return false;
-        chosen = folder;
-        return true;
-    }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-
-    QStringList prompts() const
-    {
-        QStringList list;
-        for (const AskedBox& box : boxes)
-            list.append(box.prompt);
-        return list;
-    }
-};
-
-// A test whose boxes go to a ScriptedAnswerer and whose desktop requests are recorded.
+// A test whose boxes go to a scripted answerer (message boxes from the queue, then OK; input boxes
+// from the queue, then Cancel; the folder chooser Cancel unless told a folder) and whose desktop
+// requests are recorded.
 class AnsweredTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::SetAnswerer(&answerer);
-        ui::TakeShownDialogs();
-        vbrt::Err().Clear();
         ShellOpen::SetOpener([this](const QUrl& url) {
             opened.append(url);
             return true;
         });
         ShellOpen::SetSoundPlayer([this](const QString& path) { sounds.append(path.isEmpty() ? QStringLiteral("<stop>") : path); });
     }
-    void TearDown() override
-    {
-        ShellOpen::SetOpener(nullptr);
-        ShellOpen::SetSoundPlayer(nullptr);
-        ui::SetAnswerer(nullptr);
-        ui::TakeShownDialogs();
-        vbrt::Err().Clear();
-    }
 
-    ScriptedAnswerer answerer;
+    testsupport::ScriptedAnswerer answerer;
     QList<QUrl> opened;
     QStringList sounds;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// A station in the test's own folder, an answerer that records the boxes, and a clean start for
-// the main window's tests.
+// A station in the test's own folder, an answerer that records the boxes, and the settings of a
+// start that asks nothing, for the main window's tests.
 
 #include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
@@ -9,6 +9,7 @@
 #include "app/common/MainServices.h"
 #include "app/main/Sonavel_FNStartup.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -18,35 +19,6 @@
 #include <deque>
 
 namespace maintest {
-
-// Answers boxes from a queue (default: the first button's answer for OK boxes, else No) and
-// folder choosers with a fixed folder.
-class RecordingAnswerer : public ui::Answerer {
-public:
-    std::deque<int> answers;
-    QStringList boxes;
-    QString folder;
-    int browses = 0;
-    int msgBox(const QString& prompt, int buttons, const QString&) override
-    {
-        boxes << prompt;
-        if (!answers.empty()) {
-            const int a = answers.front();
-            answers.pop_front();
-            return a;
-        }
-        const int kind = buttons & 7;
-        return kind == ui::vbOKOnly ? ui::vbOK : kind == ui::vbOKCancel ? ui::vbCancel : ui::vbNo;
-    }
-    bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    bool browseForFolder(const QString&, QString& chosen) override
-    {
-        ++browses;
-        chosen = folder;
-        return !folder.isEmpty();
-    }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
 
 inline QString DataFolder()
 {
@@ -76,24 +48,16 @@ inline void PresetSettings()
 
 class MainFixture : public ::testing::Test {
 protected:
-    RecordingAnswerer answerer;
+    // Boxes from the queue, then OK for an OK box, Cancel for OK and Cancel, else No; folder
+    // choosers Cancel unless told a folder.
+    testsupport::ScriptedAnswerer answerer;
     void SetUp() override
     {
-        ResetProgramState();
-        Sonavel_FN::ResetStartupState();
-        MainWindow::ResetServices();
-        ui::SetUnattended(false);
-        ui::SetAnswerer(&answerer);
+        answerer.boxRule = [](const testsupport::AskedDialog& box) {
+            const int kind = box.buttons & 7;
+            return kind == ui::vbOKOnly ? ui::vbOK : kind == ui::vbOKCancel ? ui::vbCancel : ui::vbNo;
+        };
         PresetSettings();
-    }
-    void TearDown() override
-    {
-        ui::SetAnswerer(nullptr);
-        ui::SetUnattended(false);
-        SetProgramDatabase(nullptr);
-        Sonavel_FN::ResetStartupState();
-        MainWindow::ResetServices();
-        ResetProgramState();
     }
 };
 

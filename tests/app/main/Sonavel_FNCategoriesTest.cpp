@@ -8,8 +8,6 @@ namespace {
 
 class CategoryTablesTest : public ::testing::Test {
 protected:
-    void SetUp() override { CategoryInfoTables(kSongCategoryInfoTable)->Categories.clear(); }
-    void TearDown() override { CategoryInfoTables(kSongCategoryInfoTable)->Categories.clear(); }
     static std::vector<CategoryInfo>& list() { return CategoryInfoTables(kSongCategoryInfoTable)->Categories; }
 };
 

@@ -45,19 +45,19 @@ TEST_F(AboutTest, SystemInfoIsUnavailableWithoutTheRegistryValuesOrTheProgram)
 {
     frmAbout about(nullptr, testsupport::TestFolder());
     about.cmdSysInfo->click();
-    ASSERT_EQ(answerer.boxes.size(), 1);
-    EXPECT_EQ(answerer.boxes[0].prompt, "System Information Is Unavailable At This Time");
-    EXPECT_EQ(answerer.boxes[0].buttons, ui::vbOKOnly);
+    ASSERT_EQ(answerer.Boxes().size(), 1);
+    EXPECT_EQ(answerer.Boxes()[0].prompt, "System Information Is Unavailable At This Time");
+    EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbOKOnly);
 
     // Only the folder value, and no program in that folder.
     ASSERT_TRUE(machine().setString(kLocationKey, "MSINFO", testsupport::TestPath("tools")));
     about.StartSysInfo();
-    EXPECT_EQ(answerer.boxes.size(), 2);
+    EXPECT_EQ(answerer.Boxes().size(), 2);
 
     // A path that names no program.
     ASSERT_TRUE(machine().setString(kMsInfoKey, "PATH", testsupport::TestPath("missing")));
     about.StartSysInfo();
-    EXPECT_EQ(answerer.boxes.size(), 3);
+    EXPECT_EQ(answerer.Boxes().size(), 3);
     EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
 }
 
@@ -69,11 +69,11 @@ TEST_F(AboutTest, SystemInfoStartsTheProgramTheRegistryNames)
     ASSERT_TRUE(machine().setString(kLocationKey, "MSINFO", testsupport::TestPath("tools")));
     frmAbout about(nullptr, testsupport::TestFolder());
     about.StartSysInfo();
-    EXPECT_TRUE(answerer.boxes.isEmpty());
+    EXPECT_TRUE(answerer.Boxes().isEmpty());
 
     ASSERT_TRUE(machine().setString(kMsInfoKey, "PATH", program));
     about.StartSysInfo();
-    EXPECT_TRUE(answerer.boxes.isEmpty());
+    EXPECT_TRUE(answerer.Boxes().isEmpty());
 }
 
 TEST_F(AboutTest, GetKeyValueReadsTextAndNumbersAndLeavesOtherTypes)

@@ -19,12 +19,7 @@ protected:
         ASSERT_EQ(db->OpenSVDatabase(path, false), 0);
         db->DeckWindowsRefresher = [this](bool links, int16_t, int16_t, int16_t) { refreshes.append(links); };
         SetProgramDatabase(std::move(db));
-        answerer.boxes.clear();
-    }
-    void TearDown() override
-    {
-        SetProgramDatabase(nullptr);
-        maintest::AnsweredTest::TearDown();
+        answerer.Forget();
     }
     QStringList filesInData() const
     {
@@ -41,10 +36,10 @@ TEST_F(DatabaseCommandsTest, CompactSwapsInTheCompactedFileAndReopensIt)
 {
     answerer.answers = {ui::vbYes};
     mnuCompactDatabase_Click(host);
-    ASSERT_GE(answerer.boxes.size(), 2);
-    EXPECT_TRUE(answerer.boxes[0].prompt.startsWith("Are you sure you want to compact this database?\n\nIn most cases"));
-    EXPECT_EQ(answerer.boxes[0].buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
-    EXPECT_EQ(answerer.boxes.last().prompt, "Your database has been successfully compacted");
+    ASSERT_GE(answerer.Boxes().size(), 2);
+    EXPECT_TRUE(answerer.Boxes()[0].prompt.startsWith("Are you sure you want to compact this database?\n\nIn most cases"));
+    EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+    EXPECT_EQ(answerer.Boxes().last().prompt, "Your database has been successfully compacted");
     EXPECT_EQ(host.closeCalls, 1);
     EXPECT_EQ(host.chosen, QStringList{path});
     EXPECT_EQ(ProgramDatabase()->Filename, path);
@@ -63,7 +58,7 @@ TEST_F(DatabaseCommandsTest, CompactStopsAtNoOrWhenAWindowRefusesToClose)
     answerer.answers = {ui::vbYes};
     mnuCompactDatabase_Click(host);
     EXPECT_EQ(host.closeCalls, 1);
-    EXPECT_EQ(answerer.boxes.size(), 2);
+    EXPECT_EQ(answerer.Boxes().size(), 2);
     EXPECT_EQ(ProgramDatabase()->Filename, path); // still open
     EXPECT_TRUE(host.chosen.isEmpty());
 }
@@ -74,9 +69,9 @@ TEST_F(DatabaseCommandsTest, CompactOfAFileHeldOpenElsewhereReportsAndLeavesItCl
     answerer.answers = {ui::vbYes};
     mnuCompactDatabase_Click(host);
     other->Close();
-    ASSERT_EQ(answerer.boxes.size(), 2);
-    EXPECT_TRUE(answerer.boxes[1].prompt.startsWith("There was a problem compacting the Sonavel database"))
-        << answerer.boxes[1].prompt.toStdString();
+    ASSERT_EQ(answerer.Boxes().size(), 2);
+    EXPECT_TRUE(answerer.Boxes()[1].prompt.startsWith("There was a problem compacting the Sonavel database"))
+        << answerer.Boxes()[1].prompt.toStdString();
     EXPECT_TRUE(ProgramDatabase()->Filename.isEmpty());
     EXPECT_TRUE(host.chosen.isEmpty());
     EXPECT_EQ(filesInData(), QStringList{"station.mdb"});
@@ -93,13 +88,13 @@ TEST_F(DatabaseCommandsTest, CheckCompletesTheStructureAndReopens)
         db->Close();
     }
     ASSERT_EQ(ProgramDatabase()->OpenSVDatabase(path, false), 0);
-    answerer.boxes.clear();
+    answerer.Forget();
     answerer.answers = {ui::vbYes};
     mnuValidate_Click(host);
-    ASSERT_EQ(answerer.boxes.size(), 2);
-    EXPECT_EQ(answerer.boxes[0].prompt, "Are you sure you want to check the structure of the Database is valid?\n(All of "
+    ASSERT_EQ(answerer.Boxes().size(), 2);
+    EXPECT_EQ(answerer.Boxes()[0].prompt, "Are you sure you want to check the structure of the Database is valid?\n(All of "
                                         "your windows will be closed before this is done)");
-    EXPECT_EQ(answerer.boxes[1].prompt, "The database has been successfully Validated, and will be re-opened.");
+    EXPECT_EQ(answerer.Boxes()[1].prompt, "The database has been successfully Validated, and will be re-opened.");
     EXPECT_EQ(host.hideCalls, 1);
     EXPECT_EQ(host.chosen, QStringList{path});
     EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
@@ -132,18 +127,18 @@ TEST_F(DatabaseCommandsTest, DeckCommandsAskFirstAndRefreshTheirKindOfDeckWindow
         {mnuSquashLinkDecks_Click, "This squashes the Link Decks without changing the order so they take up less space", true},
     };
     for (const Case& c : cases) {
-        answerer.boxes.clear();
+        answerer.Forget();
         refreshes.clear();
         answerer.answers = {ui::vbNo};
         c.command();
-        ASSERT_EQ(answerer.boxes.size(), 1) << c.sentence;
-        EXPECT_EQ(answerer.boxes[0].prompt, QString(c.sentence) + "\nDo you want to continue?");
+        ASSERT_EQ(answerer.Boxes().size(), 1) << c.sentence;
+        EXPECT_EQ(answerer.Boxes()[0].prompt, QString(c.sentence) + "\nDo you want to continue?");
         EXPECT_TRUE(refreshes.isEmpty()) << c.sentence;
 
-        answerer.boxes.clear();
+        answerer.Forget();
         answerer.answers = {ui::vbYes};
         c.command();
-        EXPECT_GE(answerer.boxes.size(), 2) << c.sentence; // the operation reports its own completion
+        EXPECT_GE(answerer.Boxes().size(), 2) << c.sentence; // the operation reports its own completion
         ASSERT_FALSE(refreshes.isEmpty()) << c.sentence;
         EXPECT_EQ(refreshes.last(), c.links) << c.sentence;
     }
@@ -151,29 +146,29 @@ TEST_F(DatabaseCommandsTest, DeckCommandsAskFirstAndRefreshTheirKindOfDeckWindow
 
 TEST_F(DatabaseCommandsTest, ShuffleAsksForTheStartThenForConfirmation)
 {
-    answerer.inputs = {QString()}; // Cancel
+    answerer.inputs = {testsupport::Reply::Cancel()}; // Cancel
     mnuShuffleSongDecks_Click();
-    EXPECT_TRUE(answerer.boxes.isEmpty());
-    answerer.inputs = {QStringLiteral("")};
+    EXPECT_TRUE(answerer.Boxes().isEmpty());
+    answerer.inputs = {testsupport::Reply("")};
     mnuShuffleSongDecks_Click();
-    EXPECT_TRUE(answerer.boxes.isEmpty());
-    ASSERT_EQ(answerer.inputPrompts.size(), 2);
-    EXPECT_TRUE(answerer.inputPrompts[0].startsWith("Where do you want to start shuffling the decks from?"));
-    EXPECT_TRUE(answerer.inputPrompts[0].endsWith("\nIf you enter 0, then the entire deck will be shuffled"));
+    EXPECT_TRUE(answerer.Boxes().isEmpty());
+    ASSERT_EQ(answerer.InputPrompts().size(), 2);
+    EXPECT_TRUE(answerer.InputPrompts()[0].startsWith("Where do you want to start shuffling the decks from?"));
+    EXPECT_TRUE(answerer.InputPrompts()[0].endsWith("\nIf you enter 0, then the entire deck will be shuffled"));
 
     answerer.inputs = {QStringLiteral("0")};
     answerer.answers = {ui::vbNo};
     mnuShuffleLinkDecks_Click();
-    ASSERT_EQ(answerer.boxes.size(), 1);
-    EXPECT_EQ(answerer.boxes[0].prompt, "Are you definitely sure that you want to shuffle the Link Decks?\n\nThis will "
+    ASSERT_EQ(answerer.Boxes().size(), 1);
+    EXPECT_EQ(answerer.Boxes()[0].prompt, "Are you definitely sure that you want to shuffle the Link Decks?\n\nThis will "
                                         "destroy some or all of the Links previous ordering");
     EXPECT_TRUE(refreshes.isEmpty());
 
-    answerer.boxes.clear();
+    answerer.Forget();
     answerer.inputs = {QStringLiteral("0")};
     answerer.answers = {ui::vbYes};
     mnuShuffleSongDecks_Click();
-    EXPECT_EQ(answerer.boxes[0].prompt, "Are you definitely sure that you want to shuffle the Song Decks?\n\nThis will "
+    EXPECT_EQ(answerer.Boxes()[0].prompt, "Are you definitely sure that you want to shuffle the Song Decks?\n\nThis will "
                                         "destroy some or all of the songs previous ordering");
     EXPECT_EQ(refreshes, QList<bool>{false});
 }
@@ -193,17 +188,15 @@ TEST(ShufflePercentage, AnswersAreClampedAndRoundedHalfToEven)
 TEST(DatabaseCommandsWithoutDatabase, DoNothing)
 {
     SetProgramDatabase(nullptr);
-    maintest::ScriptedAnswerer answerer;
-    ui::SetAnswerer(&answerer);
+    testsupport::ScriptedAnswerer answerer;
     maintest::RecordingHost host;
     mnuCompactDatabase_Click(host);
     mnuValidate_Click(host);
     mnuUpdateCatLengths_Click();
     mnuRebuildSongDeck_Click();
     mnuShuffleLinkDecks_Click();
-    ui::SetAnswerer(nullptr);
-    EXPECT_TRUE(answerer.boxes.isEmpty());
-    EXPECT_TRUE(answerer.inputPrompts.isEmpty());
+    EXPECT_TRUE(answerer.Boxes().isEmpty());
+    EXPECT_TRUE(answerer.InputPrompts().isEmpty());
     EXPECT_EQ(host.closeCalls, 0);
 }
 

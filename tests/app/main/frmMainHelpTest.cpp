@@ -21,11 +21,6 @@ protected:
         folder = testsupport::TestPath("program");
         QDir().mkpath(folder);
     }
-    void TearDown() override
-    {
-        ui::SetUnattended(false);
-        maintest::AnsweredTest::TearDown();
-    }
     QString file(const QString& name) const { return folder + "/" + name; }
     // Writes the update notes with a last-modified time.
     void writeUpdates(const QDateTime& modified, const QByteArray& bytes = "{\\rtf1 New things}")

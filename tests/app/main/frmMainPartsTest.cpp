@@ -51,20 +51,20 @@ TEST_F(StartupSettingsTest, FirstStartAsksOnceThenBrowsesFromTheDefaultFolder)
     Registry::DeleteRegValue(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "PromptedForBelvoraSetup");
     Registry::DeleteRegValue(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "DatabasePath");
     answerer.answers = {ui::vbNo};
-    answerer.folder = DataFolder();
+    answerer.defaultFolder = DataFolder();
     bool belvora = false;
     ASSERT_TRUE(Sonavel_FN::LoadStartupSettings(belvora));
-    EXPECT_EQ(answerer.boxes.size(), 1);
-    EXPECT_EQ(answerer.browses, 1);
+    EXPECT_EQ(answerer.BoxTexts().size(), 1);
+    EXPECT_EQ(answerer.Asked("BrowseForFolder").size(), 1);
     EXPECT_EQ(State().DataFolder, DataFolder());
     EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "DatabasePath", ""), DataFolder());
 
     // The next start asks nothing.
     Sonavel_FN::ResetStartupState();
-    answerer.boxes.clear();
+    answerer.Forget();
     ASSERT_TRUE(Sonavel_FN::LoadStartupSettings(belvora));
-    EXPECT_TRUE(answerer.boxes.isEmpty());
-    EXPECT_EQ(answerer.browses, 1);
+    EXPECT_TRUE(answerer.BoxTexts().isEmpty());
+    EXPECT_TRUE(answerer.Asked("BrowseForFolder").isEmpty()) << "nor browses again";
 }
 
 TEST_F(StartupSettingsTest, CancelOfTheQuestionOrOfTheBrowserStops)
@@ -75,7 +75,7 @@ TEST_F(StartupSettingsTest, CancelOfTheQuestionOrOfTheBrowserStops)
     answerer.answers = {ui::vbCancel};
     EXPECT_FALSE(Sonavel_FN::LoadStartupSettings(belvora));
     answerer.answers = {ui::vbNo};
-    answerer.folder.clear();
+    answerer.defaultFolder = testsupport::Reply::Cancel();
     EXPECT_FALSE(Sonavel_FN::LoadStartupSettings(belvora));
 }
 
@@ -88,7 +88,7 @@ TEST_F(StartupSettingsTest, MissingDataFolderIsCorrectedOrStops)
     EXPECT_FALSE(Sonavel_FN::LoadStartupSettings(belvora));
 
     answerer.answers = {ui::vbYes};
-    answerer.folder = DataFolder();
+    answerer.defaultFolder = DataFolder();
     EXPECT_TRUE(Sonavel_FN::LoadStartupSettings(belvora));
     EXPECT_EQ(State().DataFolder, DataFolder());
 }
@@ -208,10 +208,10 @@ TEST_F(MainWindowTest, FileMenuFollowsTheActiveChildWindow)
     EXPECT_TRUE(main->Item("mnuFileClose")->isEnabled());
     EXPECT_FALSE(main->Item("mnuFilePrint")->isEnabled());
     // Print over a window without PrintInfo reports and prints nothing.
-    answerer.boxes.clear();
+    answerer.Forget();
     main->mnuFilePrint_Click();
-    ASSERT_EQ(answerer.boxes.size(), 1);
-    EXPECT_TRUE(answerer.boxes[0].startsWith("There was a problem printing, so printing was abandoned"));
+    ASSERT_EQ(answerer.BoxTexts().size(), 1);
+    EXPECT_TRUE(answerer.BoxTexts()[0].startsWith("There was a problem printing, so printing was abandoned"));
     EXPECT_FALSE(main->bPrinting);
 
     auto* list = new Printable;
@@ -240,7 +240,7 @@ TEST_F(MainWindowTest, ClosingWhilePrintingOrRefusedByAChildKeepsTheProgramAsItW
 {
     main->bPrinting = true;
     EXPECT_FALSE(main->close());
-    EXPECT_TRUE(answerer.boxes.contains("You cannot quit while Sonavel is printing"));
+    EXPECT_TRUE(answerer.BoxTexts().contains("You cannot quit while Sonavel is printing"));
     EXPECT_FALSE(main->bUnloading);
     main->bPrinting = false;
 
@@ -283,10 +283,10 @@ TEST_F(MainWindowTest, ScheduleButtonsNeedTheSchedulingRightOnTheClick)
     ASSERT_TRUE(user);
     user->ProgramRights.CanSchedule = false;
     main->DisplayMenuTab(5);
-    answerer.boxes.clear();
+    answerer.Forget();
     for (int i = 1; i <= 4; ++i)
         main->SideMenuClick(i);
-    EXPECT_EQ(answerer.boxes,
+    EXPECT_EQ(answerer.BoxTexts(),
               QStringList({"You do not have the correct Access Rights to Schedule",
                            "You do not have the correct Access Rights to Un-Schedule",
                            "You do not have the correct Access Rights to View the Schedule",
@@ -295,11 +295,11 @@ TEST_F(MainWindowTest, ScheduleButtonsNeedTheSchedulingRightOnTheClick)
 
 TEST_F(MainWindowTest, HistoryButtonsSayWhenThereIsNoHistory)
 {
-    answerer.boxes.clear();
+    answerer.Forget();
     main->DisplayMenuTab(1);
     main->SideMenuClick(4);
-    ASSERT_EQ(answerer.boxes.size(), 1);
-    EXPECT_EQ(answerer.boxes[0], "There is no Song History available - this may be because no songs have been entered,\n"
+    ASSERT_EQ(answerer.BoxTexts().size(), 1);
+    EXPECT_EQ(answerer.BoxTexts()[0], "There is no Song History available - this may be because no songs have been entered,\n"
                                  "or there are no schedule logs available.");
 }
 
@@ -318,9 +318,9 @@ TEST_F(MainWindowTest, LogRemovalAsksOnceAWeekOnlyWhenSomethingWasScheduledAndNe
     ASSERT_TRUE(database && database->SVDatabase);
     main->Today = [] { return 45000; };
     bool setup = false;
-    answerer.boxes.clear();
+    answerer.Forget();
     main->SetupPrimaryPlayoutSystem(setup); // nothing scheduled yet
-    EXPECT_TRUE(answerer.boxes.isEmpty());
+    EXPECT_TRUE(answerer.BoxTexts().isEmpty());
 
     {
         jet::RecordsetPtr history = database->SVDatabase->OpenTable("ScheduleHistory");
@@ -332,16 +332,16 @@ TEST_F(MainWindowTest, LogRemovalAsksOnceAWeekOnlyWhenSomethingWasScheduledAndNe
     }
     answerer.answers = {ui::vbNo};
     main->SetupPrimaryPlayoutSystem(setup);
-    EXPECT_EQ(answerer.boxes.size(), 1);
+    EXPECT_EQ(answerer.BoxTexts().size(), 1);
     main->SetupPrimaryPlayoutSystem(setup); // answered No this week
-    EXPECT_EQ(answerer.boxes.size(), 1);
+    EXPECT_EQ(answerer.BoxTexts().size(), 1);
 
     DAO_DatabaseFunctions::SaveDatabaseSetting(database->tbSVSettings, "AutoRemoveLogsLastRun", 0, 0, true);
     DAO_DatabaseFunctions::SaveDatabaseSetting(database->tbSVSettings, "AutoRemoveLogsDays", "0", 90, true);
     main->SetupPrimaryPlayoutSystem(setup);
-    EXPECT_EQ(answerer.boxes.size(), 1);
+    EXPECT_EQ(answerer.BoxTexts().size(), 1);
     main->mnuExpireHistories_Click();
-    EXPECT_EQ(answerer.boxes.size(), 1);
+    EXPECT_EQ(answerer.BoxTexts().size(), 1);
 }
 
 TEST_F(MainWindowTest, LoginRightsSetTheMenus)
@@ -369,7 +369,6 @@ TEST_F(StartupSettingsTest, MoveDatabaseFolderThatCannotCopyKeepsTheDataFolder)
     EXPECT_FALSE(Sonavel_FN::MoveDatabaseFolder(DataFolder(), target, true));
     EXPECT_EQ(State().DataFolder, DataFolder());
     EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "DatabasePath", ""), DataFolder());
-    vbrt::Err().Clear();
 }
 
 // The child windows live in the area the main window gives the program-wide state; one that
@@ -382,9 +381,9 @@ TEST_F(MainWindowTest, ChangeWorkingDatabaseDoesNothingWhileAChildRefusesToClose
     QMdiSubWindow* frame = main->ShowChild(editor);
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(main->MdiArea()->subWindowList().contains(frame));
-    answerer.boxes.clear();
+    answerer.Forget();
     main->mnuChangeDB_Click();
-    EXPECT_TRUE(answerer.boxes.isEmpty());
+    EXPECT_TRUE(answerer.BoxTexts().isEmpty());
     ASSERT_NE(ProgramDatabase(), nullptr);
     EXPECT_NE(ProgramDatabase()->SVDatabase, nullptr);
     EXPECT_TRUE(main->Item("mnuSong")->isEnabled());
@@ -425,12 +424,12 @@ TEST_F(MainWindowTest, RemovalAgesBelowOneDayOrNotANumberRemoveNothing)
         SCOPED_TRACE(c.days.toStdString());
         DAO_DatabaseFunctions::SaveDatabaseSetting(database->tbSVSettings, "AutoRemoveLogsLastRun", 0, 0, true);
         DAO_DatabaseFunctions::SaveDatabaseSetting(database->tbSVSettings, "AutoRemoveLogsDays", c.days, 90, true);
-        answerer.boxes.clear();
+        answerer.Forget();
         answerer.answers = {ui::vbYes, ui::vbYes};
         bool setup = false;
         main->SetupPrimaryPlayoutSystem(setup);
         main->mnuExpireHistories_Click();
-        EXPECT_EQ(answerer.boxes.size(), c.asks ? 2 : 0);
+        EXPECT_EQ(answerer.BoxTexts().size(), c.asks ? 2 : 0);
         EXPECT_EQ(historyRows(), 1);
         vbrt::Err().Clear();
     }

@@ -69,14 +69,7 @@ protected:
         // A station database to restore, titled "Restored".
         maintest::MakeStationFile(testsupport::TestPath("source/A.mdb"), "Restored");
         restoredBytes = readAll(testsupport::TestPath("source/A.mdb"));
-        answerer.folder = backups;
-    }
-    void TearDown() override
-    {
-        SetProgramDatabase(nullptr);
-        Sonavel_FN::SetDirectory(nullptr);
-        ResetProgramState();
-        maintest::AnsweredTest::TearDown();
+        answerer.defaultFolder = backups;
     }
     // The old database A with a content file, and database B open as the working database.
     void makeOldFiles(bool openB = true)
@@ -97,7 +90,7 @@ protected:
     // Answers: choose the preset (last) backup, then Yes to every question.
     void answerEverythingYes()
     {
-        answerer.inputs = {QStringLiteral("<default>")};
+        answerer.inputs = {testsupport::Reply::Ok()};
         answerer.defaultAnswer = ui::vbYes;
     }
     void expectOldFilesBack()
@@ -123,13 +116,13 @@ TEST_F(RestoreTest, RestoringAWhileBIsOpenReplacesAAndOpensIt)
 
     mnuRestoreBackup_Click(host);
 
-    QStringList prompts = answerer.prompts();
+    QStringList prompts = answerer.BoxTexts();
     ASSERT_GE(prompts.size(), 2);
     EXPECT_EQ(prompts[0], "Before you can restore a backup, your current database must be closed.\n\nAre you sure you "
                           "want to continue?");
     EXPECT_EQ(prompts[1], "Are you sure you want to Restore the database stored in the Backup: '05/03/2024 10:00 Before "
                           "the move'?");
-    EXPECT_EQ(answerer.folderTitles, QStringList{"Select the location that the backups are stored in"});
+    EXPECT_EQ(answerer.Titles("BrowseForFolder"), QStringList{"Select the location that the backups are stored in"});
     EXPECT_EQ(host.closeCalls, 1);
     EXPECT_EQ(host.hideCalls, 1);
     EXPECT_EQ(host.chosen, QStringList{data + "/A.mdb"});
@@ -159,8 +152,8 @@ TEST_F(RestoreTest, ABackupOfADatabaseWithNoFilesYetIsExtractedAndOpened)
     answerEverythingYes();
     mnuRestoreBackup_Click(host);
     // No database was open: the first question is the confirmation, about a backup without notes.
-    ASSERT_FALSE(answerer.boxes.isEmpty());
-    EXPECT_EQ(answerer.boxes[0].prompt, "Are you sure you want to Restore the database stored in the Backup: '<Unknown>'?");
+    ASSERT_FALSE(answerer.Boxes().isEmpty());
+    EXPECT_EQ(answerer.Boxes()[0].prompt, "Are you sure you want to Restore the database stored in the Backup: '<Unknown>'?");
     EXPECT_EQ(host.closeCalls, 0);
     EXPECT_EQ(host.chosen, QStringList{data + "/A.mdb"});
     ProgramDatabase()->CloseSVDatabase();
@@ -179,7 +172,7 @@ TEST_F(RestoreTest, PressingStopPutsTheOldFilesBackAndOpensNothing)
     answerEverythingYes();
     mnuRestoreBackup_Click(host);
     expectOldFilesBack();
-    EXPECT_TRUE(answerer.prompts().contains("The Database 'Restore' was not completed, and the any current database "
+    EXPECT_TRUE(answerer.BoxTexts().contains("The Database 'Restore' was not completed, and the any current database "
                                             "information has been recovered."));
     EXPECT_TRUE(host.chosen.isEmpty());
     EXPECT_FALSE(host.stopRequested);
@@ -194,7 +187,7 @@ TEST_F(RestoreTest, AnEntryThatWouldLeaveTheFolderRollsTheRestoreBack)
     mnuRestoreBackup_Click(host);
     expectOldFilesBack();
     EXPECT_FALSE(QFileInfo::exists(data + "/escaped.txt"));
-    EXPECT_TRUE(answerer.prompts().contains("The Database 'Restore' was not completed, and the any current database "
+    EXPECT_TRUE(answerer.BoxTexts().contains("The Database 'Restore' was not completed, and the any current database "
                                             "information has been recovered."));
     // A failed (not stopped) restore opens the database that was put back.
     EXPECT_EQ(host.chosen, QStringList{data + "/A.mdb"});
@@ -206,7 +199,7 @@ TEST_F(RestoreTest, ADatabaseInsideAFolderOfTheArchiveIsNotTheBackupsDatabase)
     writeBackup({{"sub/A.mdb", restoredBytes}, {"readme.txt", "r"}});
     answerEverythingYes();
     mnuRestoreBackup_Click(host);
-    EXPECT_EQ(answerer.prompts().last(), "No valid Sonavel Database could be found in the Backup: '<Unknown>'");
+    EXPECT_EQ(answerer.BoxTexts().last(), "No valid Sonavel Database could be found in the Backup: '<Unknown>'");
     expectOldFilesBack();
 }
 
@@ -239,12 +232,12 @@ TEST_F(RestoreTest, RefusalsChangeNoFile)
         QFile::remove(data + "/A.old");
         directory.CurrentUser()->ProgramRights.CanAdminister = true;
         c.prepare();
-        answerer.boxes.clear();
+        answerer.Forget();
         answerEverythingYes();
         mnuRestoreBackup_Click(host);
-        ASSERT_FALSE(answerer.boxes.isEmpty()) << c.what;
-        EXPECT_TRUE(answerer.boxes.last().prompt.startsWith(c.message)) << c.what << ": "
-                                                                          << answerer.boxes.last().prompt.toStdString();
+        ASSERT_FALSE(answerer.Boxes().isEmpty()) << c.what;
+        EXPECT_TRUE(answerer.Boxes().last().prompt.startsWith(c.message)) << c.what << ": "
+                                                                          << answerer.Boxes().last().prompt.toStdString();
         EXPECT_EQ(readAll(data + "/A.mdb"), before) << c.what;
         EXPECT_EQ(readAll(data + "/A/old.txt"), "old content") << c.what;
         EXPECT_FALSE(QFileInfo::exists(data + "/A.dir")) << c.what;
@@ -254,9 +247,9 @@ TEST_F(RestoreTest, RefusalsChangeNoFile)
 
     // Without a directory login nothing happens either.
     Sonavel_FN::SetDirectory(nullptr);
-    answerer.boxes.clear();
+    answerer.Forget();
     mnuRestoreBackup_Click(host);
-    EXPECT_TRUE(answerer.boxes.last().prompt.startsWith("You need the right to administer Sonavel"));
+    EXPECT_TRUE(answerer.Boxes().last().prompt.startsWith("You need the right to administer Sonavel"));
 }
 
 TEST_F(RestoreTest, ADatabaseHeldOpenElsewhereIsNotSetAside)
@@ -267,9 +260,9 @@ TEST_F(RestoreTest, ADatabaseHeldOpenElsewhereIsNotSetAside)
     answerEverythingYes();
     mnuRestoreBackup_Click(host);
     other->Close();
-    EXPECT_TRUE(answerer.prompts().last().startsWith("There was a problem renaming the current database file out of the "
+    EXPECT_TRUE(answerer.BoxTexts().last().startsWith("There was a problem renaming the current database file out of the "
                                                      "way"))
-        << answerer.prompts().last().toStdString();
+        << answerer.BoxTexts().last().toStdString();
     expectOldFilesBack();
     EXPECT_TRUE(host.chosen.isEmpty());
     EXPECT_EQ(host.stripShown.last(), false);
@@ -279,17 +272,17 @@ TEST_F(RestoreTest, CancelledChoicesStopWithNothingChanged)
 {
     makeOldFiles(false);
     writeBackup({{"A.mdb", restoredBytes}});
-    answerer.folder.clear(); // the folder chooser is cancelled
+    answerer.defaultFolder = testsupport::Reply::Cancel(); // the folder chooser is cancelled
     mnuRestoreBackup_Click(host);
-    answerer.folder = backups;
-    answerer.inputs = {QString()}; // the backup choice is cancelled
+    answerer.defaultFolder = backups;
+    answerer.inputs = {testsupport::Reply::Cancel()}; // the backup choice is cancelled
     mnuRestoreBackup_Click(host);
-    answerer.inputs = {QStringLiteral("<default>")};
+    answerer.inputs = {testsupport::Reply::Ok()};
     answerer.answers = {ui::vbNo}; // the confirmation
     mnuRestoreBackup_Click(host);
     expectOldFilesBack();
     EXPECT_TRUE(host.stripShown.isEmpty());
-    EXPECT_EQ(answerer.folderTitles.size(), 3);
+    EXPECT_EQ(answerer.Titles("BrowseForFolder").size(), 3);
 }
 
 TEST(RestoreChoices, EntriesKeepTheZipNameAfterTheShownText)
@@ -379,14 +372,14 @@ TEST_F(RestoreTest, AnAbsoluteEntryOrALinkRollsTheRestoreBack)
         SCOPED_TRACE(c.what);
         QDir(data + "/Backups").removeRecursively();
         writeUnsafeBackup(backups + "/A-20240305.zip", restoredBytes, c.name, c.link);
-        answerer.boxes.clear();
+        answerer.Forget();
         host.chosen.clear();
         answerEverythingYes();
         mnuRestoreBackup_Click(host);
         expectOldFilesBack();
         EXPECT_FALSE(QFileInfo::exists(testsupport::TestPath("outside.txt")));
         EXPECT_FALSE(QFileInfo(data + "/A/A/passwd").isSymLink());
-        EXPECT_TRUE(answerer.prompts().contains("The Database 'Restore' was not completed, and the any current "
+        EXPECT_TRUE(answerer.BoxTexts().contains("The Database 'Restore' was not completed, and the any current "
                                                 "database information has been recovered."));
         vbrt::Err().Clear();
     }
@@ -404,7 +397,7 @@ TEST_F(RestoreTest, OtherDatabasesOfTheArchiveAreLeftOutAndListed)
     EXPECT_EQ(stationTitle(data + "/B.mdb"), "B");
     EXPECT_FALSE(QFileInfo::exists(data + "/C.MDB"));
     EXPECT_FALSE(QFileInfo::exists(data + "/A.old"));
-    const QString message = answerer.prompts().isEmpty() ? QString() : answerer.prompts().last();
+    const QString message = answerer.BoxTexts().isEmpty() ? QString() : answerer.BoxTexts().last();
     EXPECT_TRUE(message.startsWith("Only the database 'A.mdb' was restored.")) << message.toStdString();
     EXPECT_TRUE(message.contains("sub/B.mdb"));
     EXPECT_TRUE(message.contains("C.MDB"));

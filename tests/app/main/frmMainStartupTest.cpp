@@ -161,12 +161,12 @@ TEST_F(StartupTest, ScreenLowerThan600PixelsIsRefused)
     for (const Case& c : cases) {
         ResetProgramState();
         Sonavel_FN::ResetStartupState();
-        answerer.boxes.clear();
+        answerer.Forget();
         frmMain main;
         main.ScreenSize = [&c] { return c.size; };
         Start(main, "/NOPREVCHECK /QUIT");
         EXPECT_EQ(main.ExitCode, c.refused ? MainWindow::exitComputerRefused : 0);
-        EXPECT_EQ(answerer.boxes.contains(QStringLiteral("You must have your display set to at least 800x600 to use Sonavel\n\n"
+        EXPECT_EQ(answerer.BoxTexts().contains(QStringLiteral("You must have your display set to at least 800x600 to use Sonavel\n\n"
                                                          "You can change this in 'Display' in the Control Panel")),
                   c.refused);
         EXPECT_FALSE(main.bFullyLoaded && c.refused);
@@ -382,10 +382,10 @@ TEST_F(StartupTest, ADatabaseOfAnotherVersionIsRefusedAndTheLastOneStaysRemember
     Registry::SaveRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", "a.mdb", "");
     frmMain main;
     ASSERT_TRUE(Start(main, "/NOPREVCHECK /DATABASE=later"));
-    EXPECT_TRUE(answerer.boxes.contains("The database 'later.mdb' cannot be opened by this version of Sonavel\n\n"
+    EXPECT_TRUE(answerer.BoxTexts().contains("The database 'later.mdb' cannot be opened by this version of Sonavel\n\n"
                                         "Use the 'Upgrade Sonavel v2 Database' option on the File menu to (oddly) "
                                         "upgrade this database."))
-        << answerer.boxes.join("|").toStdString();
+        << answerer.BoxTexts().join("|").toStdString();
     EXPECT_EQ(ProgramDatabase()->SVDatabase, nullptr);
     EXPECT_FALSE(main.Item("mnuSong")->isEnabled());
     EXPECT_EQ(main.windowTitle().left(21), "Veltrane Ltd. Sonavel");

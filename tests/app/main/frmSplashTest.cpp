@@ -8,10 +8,7 @@ namespace {
 
 using GeneralFunctions::OsVersionRecord;
 
-class SplashTest : public ::testing::Test {
-protected:
-    void TearDown() override { frmSplash::Unload(); }
-};
+class SplashTest : public ::testing::Test {};
 
 TEST_F(SplashTest, FiveStepsShareTheWidthWithNarrowerCentredCaptions)
 {

@@ -134,11 +134,6 @@ protected:
         ASSERT_TRUE(QDir().mkpath(outFolder));
         QDir().mkpath(QString(Sonavel_LogFiles::LogFolderOf(path)).replace(QLatin1Char('\\'), QLatin1Char('/')));
     }
-    void TearDown() override
-    {
-        SetProgramDatabase(nullptr);
-        svtest::StationTest::TearDown();
-    }
 
     static void Sql(const QString& sql, const QVariantList& values = {})
     {

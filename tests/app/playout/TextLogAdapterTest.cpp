@@ -44,14 +44,7 @@ QString setting(const QString& settings, const QString& key)
     return GeneralFunctions::GetNamedValue(settings, key, "=", true, " ");
 }
 
-class TextLogAdapterTest : public dbtest::AnsweredTest {
-protected:
-    void TearDown() override
-    {
-        ResetProgramState();
-        dbtest::AnsweredTest::TearDown();
-    }
-};
+class TextLogAdapterTest : public dbtest::AnsweredTest {};
 
 } // namespace
 
@@ -228,14 +221,7 @@ TEST_F(TextLogAdapterTest, TheTextAdaptersAreRegisteredInTheirFixedOrder)
 }
 
 namespace {
-class ConfiguredSystemTest : public StationTest {
-protected:
-    void TearDown() override
-    {
-        StationTest::TearDown();
-        ResetProgramState();
-    }
-};
+class ConfiguredSystemTest : public StationTest {};
 } // namespace
 
 // A configured system is the registered prototype's copy filled from its row.

@@ -105,7 +105,6 @@ protected:
     void TearDown() override
     {
         adapter.FinishUpdate();
-        vbrt::SetClock(nullptr);
         StationTest::TearDown();
     }
     bool Send(double from, double to, QString& mask) { return adapter.LogSendToPlayout(from, to, mask); }

@@ -21,15 +21,7 @@
 
 namespace {
 
-class PlayoutProgressTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        frmPlayoutProgress::UnloadShared();
-        ResetProgramState();
-        ui::SetUnattended(false);
-    }
-};
+class PlayoutProgressTest : public ::testing::Test {};
 
 QPoint twipsPoint(int left, int top)
 {

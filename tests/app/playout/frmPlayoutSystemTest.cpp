@@ -10,6 +10,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/OleDate.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
@@ -28,25 +29,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Answers the boxes OK and the folder chooser with the next scripted folder (Cancel when none).
-class DialogAnswerer : public ui::Answerer {
-public:
-    QStringList folders;
-    QStringList browseStarts;
-
-    int msgBox(const QString&, int, const QString&) override { return ui::vbOK; }
-    bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    bool browseForFolder(const QString&, QString& folder) override
-    {
-        browseStarts << folder;
-        if (folders.isEmpty())
-            return false;
-        folder = folders.takeFirst();
-        return true;
-    }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
 
 // A system that writes files, one that writes into a station database, and one with nothing but
 // a name.
@@ -81,20 +63,7 @@ protected:
         bare->AudioFlags = 0;
 
         RegisterTestPlayoutSystems({files, station, bare});
-        ui::SetAnswerer(&answerer);
-        ui::TakeShownDialogs();
         vbrt::SetClock([] { return QDateTime(QDate(2025, 3, 14), QTime(10, 30)); });
-        PlayoutDialogLinks() = PlayoutSystemDialogLinks();
-    }
-    void TearDown() override
-    {
-        ui::SetAnswerer(nullptr);
-        ui::SetUnattended(false);
-        ui::TakeShownDialogs();
-        vbrt::SetClock({});
-        PlayoutDialogLinks() = PlayoutSystemDialogLinks();
-        paths::ClearDriveFolders();
-        ResetProgramState();
     }
 
     static std::shared_ptr<TestPlayoutSystem> make(const std::shared_ptr<TestPlayoutSystemClass>& c,
@@ -106,15 +75,7 @@ protected:
         system->SetPlayLogSettings(playLogSettings);
         return system;
     }
-    static QStringList boxes()
-    {
-        QStringList texts;
-        const QList<ui::ShownDialog> shown = ui::TakeShownDialogs();
-        for (const ui::ShownDialog& d : shown)
-            if (d.kind == "MsgBox")
-                texts << d.text;
-        return texts;
-    }
+    static QStringList boxes() { return testsupport::TakeBoxTexts(); }
     // Presses OK on a shown dialog and tells whether it closed.
     static bool pressOK(frmPlayoutSystem& dialog)
     {
@@ -124,7 +85,8 @@ protected:
     }
 
     std::shared_ptr<TestPlayoutSystemClass> files, station, bare;
-    DialogAnswerer answerer;
+    // Boxes OK, the folder chooser the next scripted folder (Cancel when none).
+    testsupport::ScriptedAnswerer answerer;
 };
 
 QStringList items(const QComboBox* combo)
@@ -567,7 +529,7 @@ TEST_F(PlayoutSystemDialogTest, BrowseButtonsReplaceTheFolderUnlessCancelled)
     const QList<ui::ShownDialog> shown = ui::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0].title, "Choose the Path or Folder that the files should be saved to:");
-    EXPECT_EQ(answerer.browseStarts.value(0), "/nowhere/logs");
+    EXPECT_EQ(answerer.Given("BrowseForFolder").value(0), "/nowhere/logs");
     EXPECT_EQ(shown[1].title, "Choose the Path or Folder that the Configuration Information is stored in:");
 }
 
@@ -685,7 +647,7 @@ TEST_F(StationDatabaseChoiceTest, ARightPressOrNoDataFolderAsksForTheFolder)
     QList<ui::ShownDialog> shown = ui::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].title, "Select the directory that contains the Belvora Station Database");
-    EXPECT_EQ(answerer.browseStarts.value(0), drive + "/Other");
+    EXPECT_EQ(answerer.Given("BrowseForFolder").value(0), drive + "/Other");
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(dialog.DatabaseTag(), "D:\\Other\\Station.mdb");
 
@@ -700,7 +662,7 @@ TEST_F(StationDatabaseChoiceTest, ARightPressOrNoDataFolderAsksForTheFolder)
     State().PlayoutDataFolder = " ";
     answerer.folders = {"D:\\Other"};
     QTest::mousePress(dialog.cmdSelectMazzle26, Qt::LeftButton);
-    EXPECT_EQ(answerer.browseStarts.value(2), drive + "/Playout/SCHEDULE");
+    EXPECT_EQ(answerer.Given("BrowseForFolder").value(2), drive + "/Playout/SCHEDULE");
     EXPECT_EQ(dialog.DatabaseTag(), "D:\\Other\\Station.mdb");
 }
 

@@ -25,11 +25,6 @@ protected:
         system->AdapterClass()->PlayLogOptions = {"  Automatic  ", " Studio 1", "Studio 2 ", "  Studio 3  "};
         State().PrimaryPlayoutSystem = system;
     }
-    void TearDown() override
-    {
-        ResetProgramState();
-        ui::SetUnattended(false);
-    }
     void setFlags(int32_t flags) { system->AdapterClass()->PlayLogFlags = flags; }
 
     std::shared_ptr<TestPlayoutSystem> system;

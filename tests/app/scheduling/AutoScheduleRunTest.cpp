@@ -176,7 +176,7 @@ TEST_F(ScheduleRunTest, TheAskYearAnswerGoesToTheHourAndCancelLeavesItsSongsEmpt
 {
     AddClock("CY", 2 | 32, {{kEntrySong, 1, 0, -1}, {kEntrySong, 2}});
     AssignEveryHour("CY");
-    answerer.inputCancels = true;
+    answerer.defaultInput = testsupport::Reply::Cancel();
     ASSERT_TRUE(Run(At(2024, 3, 6, 6), At(2024, 3, 6, 6), AllHours()));
     std::vector<LogEntry> log = DayLog(day);
     ASSERT_EQ(log.size(), 3u); // the hour start and the two songs
@@ -186,8 +186,7 @@ TEST_F(ScheduleRunTest, TheAskYearAnswerGoesToTheHourAndCancelLeavesItsSongsEmpt
     EXPECT_GT(log[2].Number, 0);
     EXPECT_EQ(S().NoUnscheduledSongs, 1);
 
-    answerer.inputCancels = false;
-    answerer.inputText = "1975";
+    answerer.defaultInput = "1975";
     ASSERT_TRUE(Run(At(2024, 3, 6, 7), At(2024, 3, 6, 7), AllHours()));
     log = DayLog(day);
     ASSERT_EQ(HoursOf(log), (std::vector<int>{6, 7}));

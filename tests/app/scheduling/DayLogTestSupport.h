@@ -26,7 +26,6 @@ protected:
         Sonavel_LogFiles::SetOpenDatabaseFileSource([db] { return db; });
         QDir().mkpath(testsupport::TestPath(QStringLiteral("station/LOGS")));
     }
-    void TearDown() override { Sonavel_LogFiles::SetOpenDatabaseFileSource(nullptr); }
 
     static QString DayPath(int32_t day, const QString& kind = QStringLiteral("LOG"))
     {

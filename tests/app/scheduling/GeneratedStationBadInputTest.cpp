@@ -76,13 +76,13 @@ TEST_P(GeneratedStationBadInput, ListedAsAProblemAndTheRunGoesOn)
     const QString problems = Scheduler().RunProblems().Text();
     if (c.problems.isEmpty()) {
         EXPECT_TRUE(problems.isEmpty()) << problems.toStdString();
-        EXPECT_TRUE(answerer.boxes.isEmpty()) << answerer.boxes.join("\n").toStdString();
+        EXPECT_TRUE(answerer.BoxTexts().isEmpty()) << answerer.BoxTexts().join("\n").toStdString();
     } else {
         for (const QString& text : c.problems)
             EXPECT_TRUE(problems.contains(text)) << text.toStdString() << " not in:\n" << problems.toStdString();
         // An attended run shows the list once, after the commit.
-        ASSERT_EQ(answerer.boxes.size(), 1);
-        EXPECT_TRUE(answerer.boxes.front().endsWith(problems)) << answerer.boxes.front().toStdString();
+        ASSERT_EQ(answerer.BoxTexts().size(), 1);
+        EXPECT_TRUE(answerer.BoxTexts().front().endsWith(problems)) << answerer.BoxTexts().front().toStdString();
     }
     // The hours the damage does not take away are scheduled and keep every rule.
     const schedulecheck::CheckReport report = Check(first, 10, first, 13);
@@ -169,8 +169,8 @@ TEST_F(GeneratedStationTest, ABackwardsRangeIsRefusedBeforeAnythingIsWritten)
                                                         NoStyles()));
         EXPECT_FALSE(done);
     }
-    EXPECT_EQ(answerer.boxes.size(), 2);
-    EXPECT_TRUE(answerer.boxes.front().contains("ends before it begins")) << answerer.boxes.join("\n").toStdString();
+    EXPECT_EQ(answerer.BoxTexts().size(), 2);
+    EXPECT_TRUE(answerer.BoxTexts().front().contains("ends before it begins")) << answerer.BoxTexts().join("\n").toStdString();
     EXPECT_EQ(HistoryRows(), rows);
     EXPECT_EQ(Count("SELECT CAST(Value AS INTEGER) FROM Settings WHERE Item = 'Schedule.LastEntryReference'"), reference);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ScheduleHistory WHERE trim(Scheduled) <> ''"), 0);

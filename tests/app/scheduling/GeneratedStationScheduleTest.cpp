@@ -45,7 +45,7 @@ TEST_P(GeneratedStationSchedule, TheCheckerFindsNoFault)
     const qint64 rowsBefore = HistoryRows();
 
     ASSERT_TRUE(Schedule(first, c.firstHour, last, c.lastHour, c.runSeed)) << vbrt::Err().Description.toStdString();
-    EXPECT_TRUE(answerer.boxes.isEmpty()) << answerer.boxes.join("\n").toStdString();
+    EXPECT_TRUE(answerer.BoxTexts().isEmpty()) << answerer.BoxTexts().join("\n").toStdString();
     EXPECT_TRUE(Scheduler().RunProblems().IsEmpty()) << Scheduler().RunProblems().Text().toStdString();
 
     const schedulecheck::CheckReport report = Check(first, c.firstHour, last, c.lastHour);

@@ -5,6 +5,7 @@
 
 #include "tools/stationgen/StationGenerator.h"
 #include "tests/support/ScheduleCheck.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "app/common/GeneralFunctionsTime.h"
@@ -30,26 +31,12 @@ namespace genstation {
 
 using GeneralFunctions::DateTimePair;
 
-// Answers every box with its first safe answer (OK, or No to questions) and every input box
-// Cancel, and keeps what was shown.
-class RecordingAnswerer : public ui::Answerer {
-public:
-    QStringList boxes;
-    int yesNoAnswer = ui::vbNo;
-    int msgBox(const QString& prompt, int buttons, const QString&) override
-    {
-        boxes << prompt;
-        const int kind = buttons & 7;
-        if (kind == ui::vbYesNo || kind == ui::vbYesNoCancel)
-            return yesNoAnswer;
-        if (kind == ui::vbOKCancel)
-            return ui::vbOK;
-        return ui::vbOK;
-    }
-    bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
+// Whether a box asks a question (Yes and No).
+inline bool IsQuestion(const testsupport::AskedDialog& box)
+{
+    const int kind = box.buttons & 7;
+    return kind == ui::vbYesNo || kind == ui::vbYesNoCancel;
+}
 
 // 1 March 2021, a Monday.
 inline int32_t FirstDay()
@@ -107,19 +94,10 @@ class GeneratedStationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetProgramState();
-        ui::SetAnswerer(&answerer);
-        vbrt::Err().Clear();
+        // Every box its first safe answer (OK, or No to questions), every input box Cancel.
+        answerer.boxRule = [](const testsupport::AskedDialog& box) { return IsQuestion(box) ? ui::vbNo : ui::vbOK; };
     }
-    void TearDown() override
-    {
-        scheduler.reset();
-        SetProgramDatabase(nullptr);
-        ResetProgramState();
-        ui::SetAnswerer(nullptr);
-        ui::TakeShownDialogs();
-        vbrt::Err().Clear();
-    }
+    void TearDown() override { scheduler.reset(); }
 
     // Generates the station; it stays open as the program's database.
     stationgen::StationSummary Generate(const stationgen::StationOptions& o)
@@ -177,7 +155,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    RecordingAnswerer answerer;
+    testsupport::ScriptedAnswerer answerer;
     stationgen::StationOptions options;
     std::unique_ptr<clsAutoSchedule> scheduler;
 };

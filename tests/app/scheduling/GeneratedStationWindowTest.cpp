@@ -26,21 +26,6 @@ using namespace genstation;
 
 namespace {
 
-// Answers the questions from a queue (Yes when it is empty), every other box OK.
-class QueueAnswerer : public RecordingAnswerer {
-public:
-    QList<int> answers;
-    int msgBox(const QString& prompt, int buttons, const QString& title) override
-    {
-        const int kind = buttons & 7;
-        if (kind == ui::vbYesNo || kind == ui::vbYesNoCancel) {
-            boxes << prompt;
-            return answers.isEmpty() ? ui::vbYes : answers.takeFirst();
-        }
-        return RecordingAnswerer::msgBox(prompt, buttons, title);
-    }
-};
-
 // Progress as the window showed it.
 struct ProgressSeen {
     QStringList overall;
@@ -52,7 +37,8 @@ protected:
     void SetUp() override
     {
         GeneratedStationTest::SetUp();
-        ui::SetAnswerer(&queue);
+        // Questions Yes, every other box OK.
+        answerer.boxRule = [](const testsupport::AskedDialog& box) { return IsQuestion(box) ? ui::vbYes : ui::vbOK; };
         // The real generic adapter and a test adapter that can remove logs.
         remover = std::make_shared<TestPlayoutSystemClass>();
         remover->ShortName = QStringLiteral("TestRemover");
@@ -71,7 +57,6 @@ protected:
     void TearDown() override
     {
         window.reset();
-        Sonavel_FN::SetDirectory(nullptr);
         GeneratedStationTest::TearDown();
     }
 
@@ -169,7 +154,6 @@ protected:
         return s.Step() && !s.ColumnIsNull(0) ? s.ColumnText(0) : QString();
     }
 
-    QueueAnswerer queue;
     std::shared_ptr<TestPlayoutSystemClass> remover;
     VTDirectory::clsVTDirectoryLocal directory;
     std::shared_ptr<RecordingActivityHistory> history;
@@ -206,7 +190,7 @@ TEST_F(GeneratedStationWindow, ScheduleSendRemoveAndUnScheduleThroughTheWindow)
     w.comboPlayoutSend->setCurrentIndex(0);
     SetRange(day, 9, day, 14);
     w.cmdSchedule_Click();
-    EXPECT_TRUE(queue.boxes.isEmpty()) << queue.boxes.join("\n").toStdString();
+    EXPECT_TRUE(answerer.BoxTexts().isEmpty()) << answerer.BoxTexts().join("\n").toStdString();
     EXPECT_EQ(Digits(day), "000000000111111000000000");
     const schedulecheck::CheckReport report = Check(day, 9, day, 14);
     EXPECT_TRUE(report.Ok()) << Faults(report);
@@ -239,9 +223,9 @@ TEST_F(GeneratedStationWindow, ScheduleSendRemoveAndUnScheduleThroughTheWindow)
     remover->Calls.clear();
     w.DisplayRemovePlayout();
     SetRange(day, 13, day, 14);
-    queue.boxes.clear();
+    answerer.Forget();
     w.cmdRemoveFromPlayout_Click();
-    EXPECT_EQ(queue.boxes, QStringList{"Are you sure you want to remove logs from the Playout Systems?"});
+    EXPECT_EQ(answerer.BoxTexts(), QStringList{"Are you sure you want to remove logs from the Playout Systems?"});
     EXPECT_EQ(remover->Calls, (QStringList{"BeginUpdate", "LogRemoveFromPlayout", "FinishUpdate"}));
     EXPECT_EQ(Digits(day), "000000000555511000000000");
     const QStringList removed = Activity();
@@ -253,9 +237,9 @@ TEST_F(GeneratedStationWindow, ScheduleSendRemoveAndUnScheduleThroughTheWindow)
     w.DisplayUnSchedule();
     w.comboPlayoutRemove->setCurrentIndex(2);
     SetRange(day, 12, day, 14);
-    queue.boxes.clear();
+    answerer.Forget();
     w.cmdUnSchedule_Click();
-    EXPECT_EQ(queue.boxes, QStringList{"Are you sure you want to Un-Schedule this date/time range?"});
+    EXPECT_EQ(answerer.BoxTexts(), QStringList{"Are you sure you want to Un-Schedule this date/time range?"});
     EXPECT_EQ(Digits(day), "000000000555000000000000");
     EXPECT_EQ(remover->Calls, (QStringList{"BeginUpdate", "LogRemoveFromPlayout", "FinishUpdate"}));
     const QStringList unscheduled = Activity();

@@ -221,11 +221,6 @@ protected:
         HistoryTablesTest::SetUp();
         vbrt::SetClock([] { return QDateTime(QDate(2024, 3, 20), QTime(12, 0)); });
     }
-    void TearDown() override
-    {
-        vbrt::SetClock({});
-        HistoryTablesTest::TearDown();
-    }
     static QString panel(const frmItemHistory& w, int p) { return w.StatusPanels[size_t(p)]->text(); }
     static QString cell(const QTableWidget* grid, int row, int column)
     {

@@ -127,9 +127,7 @@ protected:
     void SetUp() override
     {
         OpenStationTest::SetUp();
-        answerer.defaultAnswer = ui::vbOK;
-        ui::SetAnswerer(&answerer);
-        ui::TakeShownDialogs();
+        answerer.defaultInput = ""; // input boxes OK on an empty text
         history = std::make_shared<RecordingActivityHistory>();
         State().DirectoryHistory = history;
         Sonavel_LogFiles::SetPlayoutProgressMaker([this] { return std::make_unique<StandInProgress>(progress); });
@@ -150,14 +148,6 @@ protected:
         }
         Db().SVDatabase->Execute(
             "INSERT INTO Links (ItemNumber, HDReference, Category, Type, Length) VALUES (8, 'L8', 2, 6, 30)");
-    }
-    void TearDown() override
-    {
-        Sonavel_LogFiles::SetPlayoutProgressMaker(nullptr);
-        State().DirectoryHistory.reset();
-        ui::SetAnswerer(nullptr);
-        vbrt::Err().Clear();
-        OpenStationTest::TearDown();
     }
 
     static QString Local(int32_t day, const QString& kind) { return LocalRecordPath(Sonavel_LogFiles::GetLogFilePath(day, kind)); }
@@ -324,7 +314,6 @@ protected:
     }
     std::vector<LogEntry> log, ply;
 
-    dbtest::ScriptedAnswerer answerer;
     QStringList progress;
     std::shared_ptr<RecordingActivityHistory> history;
 };

@@ -39,11 +39,6 @@ protected:
                                          TestPlayoutAdapterClass(refusing), TestPlayoutAdapterClass(failing)};
         ASSERT_TRUE(Sonavel_FN::RegisterPlayoutSystems());
     }
-    void TearDown() override
-    {
-        textlogtest::StationTest::TearDown();
-        ResetProgramState();
-    }
 
     static std::shared_ptr<TestPlayoutSystemClass> makeClass(const char* shortName, const char* humanName)
     {

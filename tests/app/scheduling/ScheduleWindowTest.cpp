@@ -152,15 +152,11 @@ protected:
             viewers.push_back(std::make_unique<ViewerStandIn>(log));
             return viewers.back().get();
         };
-        ScheduleLinks() = ScheduleWindowLinks();
     }
     void TearDown() override
     {
         delete window.data();
         viewers.clear();
-        ScheduleLinks() = ScheduleWindowLinks();
-        Sonavel_FN::SetDirectory(nullptr);
-        vbrt::SetClock(nullptr);
         PlayoutStationTest::TearDown();
     }
     frmSchedule& Open()

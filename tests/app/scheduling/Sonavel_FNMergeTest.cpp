@@ -20,15 +20,7 @@ protected:
     void SetUp() override
     {
         DayLogTest::SetUp();
-        answerer.defaultAnswer = ui::vbOK;
-        ui::SetAnswerer(&answerer);
-        ui::TakeShownDialogs();
-    }
-    void TearDown() override
-    {
-        ui::SetAnswerer(nullptr);
-        vbrt::Err().Clear();
-        DayLogTest::TearDown();
+        answerer.defaultInput = ""; // input boxes OK on an empty text
     }
     static QStringList Boxes()
     {
@@ -43,7 +35,7 @@ protected:
         WriteFile(path, work);
         return path;
     }
-    dbtest::ScriptedAnswerer answerer;
+    testsupport::ScriptedAnswerer answerer;
 };
 
 LogEntry StartOfDay(int32_t day)

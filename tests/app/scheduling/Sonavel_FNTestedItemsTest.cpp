@@ -76,7 +76,6 @@ protected:
         lookups.Plays[{PlayHistoryTable::ArtistGroupHistory, 500}] = At(2026, 12, 16, 0, 0);
         lookups.Plays[{PlayHistoryTable::LinkHistory, 500}] = At(2026, 12, 14, 9, 1);
     }
-    void TearDown() override { SetRuleTextLookups(nullptr); }
 
     FakeLookups lookups;
 };
@@ -170,7 +169,6 @@ TEST_F(DescribeTestedItemTest, LooksUpNothingWithoutDetailsOrReference)
 TEST_F(DescribeTestedItemTest, AFailedLookupLeavesItsTextAndRunsTheNext)
 {
     lookups.FailArtists = true;
-    vbrt::Err().Clear();
     QString first;
     QString second;
     EXPECT_EQ(DescribeTestedItem(2311, 12, 500, false, first, second, lookups), QString());
@@ -224,7 +222,6 @@ TEST_F(DescribeTestedItemTest, ReadsTheEntryAtAListsPosition)
         }
         EXPECT_EQ(first, QString());
     }
-    vbrt::Err().Clear();
 }
 
 } // namespace

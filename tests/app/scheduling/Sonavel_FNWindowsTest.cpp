@@ -106,12 +106,6 @@ protected:
             return historyWindows.back().get();
         };
     }
-    void TearDown() override
-    {
-        vbrt::SetClock({});
-        State().Windows = OpenWindowRegistry();
-        OpenStationTest::TearDown();
-    }
     std::vector<std::pair<int32_t, int32_t>> Opened() const
     {
         std::vector<std::pair<int32_t, int32_t>> opened;

@@ -39,17 +39,8 @@ protected:
     void SetUp() override
     {
         OpenStationTest::SetUp();
-        answerer.defaultAnswer = ui::vbOK;
-        ui::SetAnswerer(&answerer);
-        ui::TakeShownDialogs();
+        answerer.defaultInput = ""; // input boxes OK on an empty text
         QDir().mkpath(QFileInfo(Local(kDay, kLogKind)).absolutePath());
-    }
-    void TearDown() override
-    {
-        SetPlayoutProgressMaker(nullptr);
-        ui::SetAnswerer(nullptr);
-        vbrt::Err().Clear();
-        OpenStationTest::TearDown();
     }
     static QString Local(int32_t day, const QString& kind) { return LocalRecordPath(GetLogFilePath(day, kind)); }
     // A mask selecting the hours of kDay ('Y').
@@ -79,7 +70,6 @@ protected:
                                  {GeneralFunctions::GetWeekNumber(kDay), row});
     }
     static QString FileShape(int32_t day, const QString& kind) { return Shape(ReadFile(Local(day, kind))); }
-    dbtest::ScriptedAnswerer answerer;
 };
 
 TEST_F(PlayLogsTest, CopyTakesTheSelectedHoursIntoThePlayLog)

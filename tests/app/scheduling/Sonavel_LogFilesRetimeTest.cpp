@@ -42,24 +42,13 @@ protected:
     void SetUp() override
     {
         OpenStationTest::SetUp();
-        answerer.defaultAnswer = ui::vbOK;
-        ui::SetAnswerer(&answerer);
-        ui::TakeShownDialogs();
+        answerer.defaultInput = ""; // input boxes OK on an empty text
         QDir().mkpath(QFileInfo(Local(kDay)).absolutePath());
         Db().EstimatedAdvertDuration = 120;
         Db().SVDatabase->Execute(
             "INSERT INTO Songs (ItemNumber, HDReference, Extro, Length) VALUES (42, 'S42', 0, 215), (43, NULL, 190, 215), "
             "(44, NULL, NULL, NULL)");
         Db().SVDatabase->Execute("INSERT INTO Links (ItemNumber, HDReference, Extro, Length) VALUES (8, 'L8', NULL, 30)");
-    }
-    void TearDown() override
-    {
-        State().PrimaryPlayoutSystem.reset();
-        State().PrimaryAudioFlags = 0;
-        SetUsePlayoutTiming(true);
-        ui::SetAnswerer(nullptr);
-        vbrt::Err().Clear();
-        OpenStationTest::TearDown();
     }
     static QString Local(int32_t day) { return LocalRecordPath(GetLogFilePath(day, kLogKind)); }
     static LogEntry E(int hour, int32_t kind, double number = 0, float length = 0, int32_t reference = 0)
@@ -79,7 +68,6 @@ protected:
         Db().SVDatabase->Execute("INSERT INTO ScheduleHistory (Week, Scheduled) VALUES (?, ?)",
                                  {GeneralFunctions::GetWeekNumber(kDay), row});
     }
-    dbtest::ScriptedAnswerer answerer;
 };
 
 struct Case {

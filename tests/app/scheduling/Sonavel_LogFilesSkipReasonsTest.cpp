@@ -121,7 +121,6 @@ TEST(DescribeSkipReasons, ANameThatCannotBeReadIsEmpty)
 {
     Characteristics names;
     names.Fail = true;
-    vbrt::Err().Clear();
     EXPECT_EQ(DescribeSkipReasons(0x40000 | 0x1, 3, names),
               QStringLiteral(" The Maximum number of \"\" Characteristic in a row had been reached") + kBreak +
                   QStringLiteral(" The Deck was empty"));

@@ -14,10 +14,7 @@ int32_t Day(int year, int month, int day)
     return vbrt::DateToOleDay(QDate(year, month, day));
 }
 
-class OpenDatabaseFile : public ::testing::Test {
-protected:
-    void TearDown() override { SetOpenDatabaseFileSource(nullptr); }
-};
+class OpenDatabaseFile : public ::testing::Test {};
 
 TEST(GetLogFilePath, NamesTheDayFileInTheDatabasesLogFolder)
 {

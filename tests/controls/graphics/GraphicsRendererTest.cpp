@@ -45,14 +45,7 @@ bool allPicturesRecoloured(const cGraphicsRenderer& r)
         && isRecolouringOf(h.picRenderTabs[1], h.picOriginalTabs[1], s);
 }
 
-class RendererTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        while (GraphicFunctions::CurrentGlobalRenderer())
-            GraphicFunctions::ReleaseGlobalRenderer();
-    }
-};
+class RendererTest : public ::testing::Test {};
 
 } // namespace
 

@@ -19,15 +19,8 @@ class LocalisationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetLocalisation();
         SetLibraryFolder(testsupport::TestFolder());
         SetSystemLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    }
-    void TearDown() override
-    {
-        ResetLocalisation();
-        SetLibraryFolder(QString());
-        SetSystemLocale(std::nullopt);
     }
 
     static void write(const QString& relative, const QByteArray& bytes)

@@ -5,6 +5,7 @@
 
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
@@ -61,44 +62,9 @@ inline void UnblockMachinePart()
             QFile::encodeName(testsupport::TestPath(QStringLiteral("registry/machine.ini"))));
 }
 
-// Plays back the scripted answers in order: message boxes answer vbOK when nothing is scripted,
-// input boxes answer Cancel.
-class ScriptedAnswerer : public ui::Answerer {
-public:
-    ScriptedAnswerer() { ui::SetAnswerer(this); }
-    ~ScriptedAnswerer() override { ui::SetAnswerer(nullptr); }
-
-    std::deque<int> boxAnswers;
-    std::deque<std::optional<QString>> inputAnswers;
-    QStringList prompts;
-    QList<int> buttons;
-
-    int msgBox(const QString& prompt, int style, const QString&) override
-    {
-        prompts << prompt;
-        buttons << style;
-        if (boxAnswers.empty())
-            return ui::vbOK;
-        const int answer = boxAnswers.front();
-        boxAnswers.pop_front();
-        return answer;
-    }
-    bool inputBox(const QString& prompt, const QString&, QString& text) override
-    {
-        prompts << prompt;
-        buttons << -1;
-        if (inputAnswers.empty())
-            return false;
-        const std::optional<QString> answer = inputAnswers.front();
-        inputAnswers.pop_front();
-        if (!answer)
-            return false;
-        text = *answer;
-        return true;
-    }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
+// Plays back the scripted answers in order while it lives: message boxes answer vbOK when nothing
+// is scripted, input boxes answer Cancel.
+using testsupport::ScriptedAnswerer;
 
 // A double click as the window system delivers it: press, release, double click, release.
 inline void RealDoubleClick(QWidget* widget, QPoint at)

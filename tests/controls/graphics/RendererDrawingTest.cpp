@@ -292,7 +292,6 @@ TEST(FontTest, TheFontDescription)
     const LOGFONT cut = GraphicFunctions::MakeLogFont(longName);
     EXPECT_EQ(cut.lfFaceName[31], 'N'); // cut at 32 bytes, without a closing zero
     EXPECT_EQ(GraphicFunctions::FontFromLogFont(cut).family().size(), 32);
-    LocalisationFN::ResetLocalisation();
 }
 
 TEST(FontTest, SelectFontIntoDC)

@@ -89,7 +89,6 @@ TEST(cProfiles, DescriptionIsTrimmedOrTheBareName)
 
 TEST(ProfileLayout, LocationKinds)
 {
-    paths::ClearDriveFolders();
     struct Case {
         const char* location;
         const char* kind;
@@ -131,7 +130,6 @@ TEST(ProfileLayout, FolderFormReadsEachProfilesSettingsIni)
     EXPECT_EQ(ProfileLayout::DataLocation("c:\\Profiles", "One", ConnectOrder::SQLServerFirst), "d:\\db");
     EXPECT_EQ(ProfileLayout::DataLocation("c:\\Profiles", "Two", ConnectOrder::DatabaseFirst), "\\\\nas\\data");
     EXPECT_EQ(ProfileLayout::DataLocation("c:\\Profiles", "Three", ConnectOrder::DatabaseFirst), "");
-    paths::ClearDriveFolders();
 }
 
 TEST(ProfileLayout, RegistryFormTriesTheValuesInTheDialogsOrders)

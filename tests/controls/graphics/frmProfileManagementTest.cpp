@@ -133,16 +133,16 @@ TEST(frmProfileManagement, AddingTakesTheNameWithoutBlanksAndTheTypedDescription
     AddProfile("Profile1", "Standard Profile");
     SetMultiple(1);
     ScriptedAnswerer answers;
-    answers.inputAnswers = {QString("Zone Mix")};
-    answers.boxAnswers = {ui::vbYes};
+    answers.inputs = {QString("Zone Mix")};
+    answers.answers = {ui::vbYes};
     Dialog d;
     d->show();
     d->cmdAddProfile->click();
-    ASSERT_EQ(answers.prompts.size(), 2);
-    EXPECT_EQ(answers.prompts[0], "What is the name for the new Profile?");
-    EXPECT_EQ(answers.prompts[1], "This will create a new Profile called 'ZoneMix' with the Description "
+    ASSERT_EQ(answers.Prompts().size(), 2);
+    EXPECT_EQ(answers.Prompts()[0], "What is the name for the new Profile?");
+    EXPECT_EQ(answers.Prompts()[1], "This will create a new Profile called 'ZoneMix' with the Description "
                                   "'Zone Mix'\n\nDo you want this Profile created?");
-    EXPECT_EQ(answers.buttons[1], ui::vbYesNo);
+    EXPECT_EQ(answers.Asked()[1].buttons, ui::vbYesNo);
     EXPECT_EQ(Description("ZoneMix"), "Zone Mix");
     EXPECT_EQ(d.rows(), QStringList({"Standard Profile|Profile1", "Zone Mix|ZoneMix"}));
     // The new item is selected and its description is being edited.
@@ -154,12 +154,12 @@ TEST(frmProfileManagement, AddingTakesTheNameWithoutBlanksAndTheTypedDescription
 TEST(frmProfileManagement, AddingIsRefusedWithTheirMessagesAndWritesNothing)
 {
     struct Case {
-        std::optional<QString> typed;
+        testsupport::Reply typed;
         int answer;
         QString lastPrompt;
     };
     const Case cases[] = {
-        {std::nullopt, ui::vbYes, "What is the name for the new Profile?"},
+        {testsupport::Reply::Cancel(), ui::vbYes, "What is the name for the new Profile?"},
         {QString("   "), ui::vbYes, "You can only use letters and numbers in the name for a Profile"},
         {QString("#!?"), ui::vbYes, "You can only use letters and numbers in the name for a Profile"},
         {QString("Late Night"), ui::vbNo, "Do you want this Profile created?"},
@@ -177,12 +177,12 @@ TEST(frmProfileManagement, AddingIsRefusedWithTheirMessagesAndWritesNothing)
             return file.readAll();
         }();
         ScriptedAnswerer answers;
-        answers.inputAnswers = {c.typed};
-        answers.boxAnswers = {c.answer};
+        answers.inputs = {c.typed};
+        answers.answers = {c.answer};
         Dialog d;
         d->cmdAddProfile_Click();
-        ASSERT_FALSE(answers.prompts.isEmpty());
-        EXPECT_TRUE(answers.prompts.last().endsWith(c.lastPrompt)) << answers.prompts.last().toStdString();
+        ASSERT_FALSE(answers.Prompts().isEmpty());
+        EXPECT_TRUE(answers.Prompts().last().endsWith(c.lastPrompt)) << answers.Prompts().last().toStdString();
         QFile file(Machine().file());
         file.open(QIODevice::ReadOnly);
         EXPECT_EQ(file.readAll(), before) << c.lastPrompt.toStdString();
@@ -225,7 +225,7 @@ TEST(frmProfileManagement, DeletingRemovesTheThreeFixedKeys)
     Machine().setString(kPlayout + "\\Profile1", "DatabasePath", "c:\\main");
     SetMultiple(1);
     ScriptedAnswerer answers;
-    answers.boxAnswers = {ui::vbNo, ui::vbYes};
+    answers.answers = {ui::vbNo, ui::vbYes};
     // The data-location key names another key: the fixed keys go all the same.
     Dialog d("c:\\elsewhere");
     d->show();
@@ -233,10 +233,10 @@ TEST(frmProfileManagement, DeletingRemovesTheThreeFixedKeys)
     d->cmdDeleteProfile->click(); // answered No
     EXPECT_TRUE(Machine().keyExists(kProfiles + "\\Sport"));
     d->cmdDeleteProfile->click(); // answered Yes
-    ASSERT_EQ(answers.prompts.size(), 2);
-    EXPECT_EQ(answers.prompts[1],
+    ASSERT_EQ(answers.Prompts().size(), 2);
+    EXPECT_EQ(answers.Prompts()[1],
               "Are you sure you want to delete the 'Sport' Profile?\n\nNote: This will be deleted immediately");
-    EXPECT_EQ(answers.buttons[1], ui::vbYesNo | ui::vbDefaultButton2);
+    EXPECT_EQ(answers.Asked()[1].buttons, ui::vbYesNo | ui::vbDefaultButton2);
     EXPECT_FALSE(Machine().keyExists(kProfiles + "\\Sport"));
     EXPECT_FALSE(Machine().keyExists(kPlayout + "\\Sport"));
     EXPECT_FALSE(Machine().keyExists(kWall + "\\Sport"));
@@ -246,8 +246,8 @@ TEST(frmProfileManagement, DeletingRemovesTheThreeFixedKeys)
     // The last profile is never deleted.
     d.pressOn("Profile1");
     d->cmdDeleteProfile->click();
-    EXPECT_EQ(answers.prompts.last(), "You cannot delete the last Profile");
-    EXPECT_EQ(answers.buttons.last(), ui::vbInformation);
+    EXPECT_EQ(answers.Prompts().last(), "You cannot delete the last Profile");
+    EXPECT_EQ(answers.Asked().last().buttons, ui::vbInformation);
     EXPECT_TRUE(Machine().keyExists(kProfiles + "\\Profile1"));
 }
 
@@ -259,7 +259,7 @@ TEST(frmProfileManagement, OkStoresTheSwitchAfterTheQuestionAndCancelLeavesIt)
     {
         // No keeps the dialog open with its state; Yes stores and closes.
         ScriptedAnswerer answers;
-        answers.boxAnswers = {ui::vbNo, ui::vbYes};
+        answers.answers = {ui::vbNo, ui::vbYes};
         Dialog d;
         d->optAllowMultipleProfiles->click();
         bool stillOpen = false;
@@ -270,14 +270,14 @@ TEST(frmProfileManagement, OkStoresTheSwitchAfterTheQuestionAndCancelLeavesIt)
         });
         EXPECT_EQ(d->exec(), QDialog::Accepted);
         EXPECT_TRUE(stillOpen);
-        EXPECT_EQ(answers.prompts, QStringList({question, question}));
+        EXPECT_EQ(answers.Prompts(), QStringList({question, question}));
         EXPECT_EQ(Machine().value(kProfiles, "EnableMultipleProfiles")->number, 1u);
     }
     {
         // Cancel: the switch is not written, an add made meanwhile stays.
         ScriptedAnswerer answers;
-        answers.inputAnswers = {QString("Extra")};
-        answers.boxAnswers = {ui::vbYes};
+        answers.inputs = {QString("Extra")};
+        answers.answers = {ui::vbYes};
         Dialog d;
         d->optSingleProfiles->click();
         QTimer::singleShot(0, [&] {
@@ -303,25 +303,25 @@ TEST(frmProfileManagement, FailedWritesAreShown)
 
     // A description edit that cannot be written is shown and does not stay in the list.
     EXPECT_FALSE(d->AfterLabelEdit("Other"));
-    ASSERT_EQ(answers.prompts.size(), 1);
-    EXPECT_TRUE(answers.prompts[0].startsWith("The description could not be saved."));
-    EXPECT_TRUE(answers.prompts[0].contains("Permission denied"));
-    EXPECT_EQ(answers.buttons[0], ui::vbExclamation);
+    ASSERT_EQ(answers.Prompts().size(), 1);
+    EXPECT_TRUE(answers.Prompts()[0].startsWith("The description could not be saved."));
+    EXPECT_TRUE(answers.Prompts()[0].contains("Permission denied"));
+    EXPECT_EQ(answers.Asked()[0].buttons, ui::vbExclamation);
 
     // The standard profile, a new profile and the switch: each failure is shown.
-    answers.prompts.clear();
-    answers.inputAnswers = {QString("New")};
-    answers.boxAnswers = {ui::vbOK, ui::vbYes, ui::vbOK};
+    answers.Forget();
+    answers.inputs = {QString("New")};
+    answers.answers = {ui::vbOK, ui::vbYes, ui::vbOK};
     Dialog blocked;
-    ASSERT_FALSE(answers.prompts.isEmpty());
-    EXPECT_TRUE(answers.prompts[0].startsWith("The standard profile could not be created."));
+    ASSERT_FALSE(answers.Prompts().isEmpty());
+    EXPECT_TRUE(answers.Prompts()[0].startsWith("The standard profile could not be created."));
     EXPECT_EQ(blocked.rows(), QStringList({"Profile1 Profile|Profile1"}));
     blocked->cmdAddProfile_Click();
-    EXPECT_TRUE(answers.prompts.last().startsWith("The new Profile could not be created."));
+    EXPECT_TRUE(answers.Prompts().last().startsWith("The new Profile could not be created."));
 
     // OK after Yes with a failed write: shown, and the dialog stays open.
-    answers.prompts.clear();
-    answers.boxAnswers = {ui::vbYes, ui::vbOK};
+    answers.Forget();
+    answers.answers = {ui::vbYes, ui::vbOK};
     bool stillOpen = false;
     QTimer::singleShot(0, [&] {
         blocked->cmdOk->click();
@@ -330,8 +330,8 @@ TEST(frmProfileManagement, FailedWritesAreShown)
     });
     blocked->exec();
     EXPECT_TRUE(stillOpen);
-    ASSERT_EQ(answers.prompts.size(), 2);
-    EXPECT_TRUE(answers.prompts[1].startsWith("The choice could not be saved."));
+    ASSERT_EQ(answers.Prompts().size(), 2);
+    EXPECT_TRUE(answers.Prompts()[1].startsWith("The choice could not be saved."));
     UnblockMachinePart();
 }
 

@@ -246,7 +246,6 @@ TEST(frmProfiles, TheMousePointerComesBack)
     cProfiles profiles;
     EXPECT_EQ(profiles.GetProfileName(), "A");
     EXPECT_EQ(ui::MousePointer(), ui::vbHourglass);
-    ui::SetMousePointer(ui::vbDefault);
 }
 
 TEST(frmProfilesDeathTest, AnUnattendedRunThatNeedsTheChooserEnds)

@@ -3,6 +3,7 @@
 #include "platform/directory/DirectoryDialogs.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
@@ -20,20 +21,6 @@
 using namespace VTDirectory;
 
 namespace {
-
-// Answers message boxes with OK and records them.
-class RecordingAnswerer : public ui::Answerer {
-public:
-    QStringList boxes;
-    int msgBox(const QString& prompt, int, const QString&) override
-    {
-        boxes << prompt;
-        return ui::vbOK;
-    }
-    bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
 
 // Answers the login dialogs that show from now on, one entry ("login:password" or "<cancel>")
 // each, then Cancel. A later call replaces the answers.
@@ -72,7 +59,6 @@ class DirectoryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::SetAnswerer(&answerer);
         bool failed = true;
         directory.OpenDefault(true, failed);
         ASSERT_FALSE(failed) << directory.LastError().toStdString();
@@ -80,8 +66,6 @@ protected:
     void TearDown() override
     {
         directory.CloseDirectoryDatabase();
-        ui::SetAnswerer(nullptr);
-        ui::SetUnattended(false);
         ++g_generation;
     }
 
@@ -100,7 +84,7 @@ protected:
         return user;
     }
 
-    RecordingAnswerer answerer;
+    testsupport::ScriptedAnswerer answerer;
     clsVTDirectoryLocal directory;
 };
 
@@ -176,12 +160,12 @@ TEST_F(DirectoryTest, PasswordLoginThroughTheDialog)
         {{"<cancel>"}, 1, 0},
     };
     for (const Case& c : cases) {
-        answerer.boxes.clear();
+        answerer.Forget();
         directory.Logout();
         AnswerLogins(c.answers);
         EXPECT_EQ(directory.Login(appSonavel, "Sonavel", false), c.result) << c.answers.join(',').toStdString();
         EXPECT_EQ(directory.IsLoggedIn(), c.result == 0);
-        EXPECT_EQ(answerer.boxes.count("The login name or password is not correct"), c.wrongMessages);
+        EXPECT_EQ(answerer.BoxTexts().count("The login name or password is not correct"), c.wrongMessages);
     }
 }
 
@@ -430,7 +414,7 @@ TEST_F(DirectoryTest, ContactDialogAndControlSaveThroughTheDirectory)
     QSignalSpy states(dialog.ctlContact, &uContact::EditStateChanged);
     // An empty name is refused, and the card stays open.
     dialog.cmdSave->click();
-    EXPECT_EQ(answerer.boxes.value(0), "You must enter a name for this contact");
+    EXPECT_EQ(answerer.BoxTexts().value(0), "You must enter a name for this contact");
     EXPECT_EQ(dialog.result(), 0);
     QTest::keyClicks(dialog.ctlContact->txtFullName, "Bob");
     EXPECT_TRUE(dialog.ctlContact->Changed());

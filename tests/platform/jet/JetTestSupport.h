@@ -4,6 +4,7 @@
 #include "platform/jet/Database.h"
 #include "platform/vbrt/Err.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestHelpers.h"
 
 #include <QFile>
 #include <QProcess>
@@ -13,15 +14,7 @@
 namespace jettest {
 
 // The engine error number that the call raised, 0 when it raised none.
-inline int ErrorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const vbrt::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::ErrorOf;
 
 inline QString ErrorTextOf(const std::function<void()>& call)
 {

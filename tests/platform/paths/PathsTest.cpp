@@ -2,6 +2,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/vbrt/Err.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,6 @@ class DriveMap : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        paths::ClearDriveFolders();
         qunsetenv("SONAVEL_DRIVE_MAP");
         c = TestPath("drive-c");
         d = TestPath("drive-d");
@@ -26,11 +26,7 @@ protected:
         QDir().mkpath(d);
         QDir().mkpath(share);
     }
-    void TearDown() override
-    {
-        paths::ClearDriveFolders();
-        qunsetenv("SONAVEL_DRIVE_MAP");
-    }
+    void TearDown() override { qunsetenv("SONAVEL_DRIVE_MAP"); }
     static void touch(const QString& path)
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -40,15 +36,14 @@ protected:
     QString c, d, share;
 };
 
+// The error the path's mapping raises (0 for none), which is also the pending error.
 int32_t errorOf(const QString& path)
 {
-    try {
-        paths::ToLocal(path);
-    } catch (const vbrt::VbError& e) {
-        EXPECT_EQ(vbrt::Err().Number, e.number());
-        return e.number();
+    const int32_t number = testsupport::ErrorOf([&] { paths::ToLocal(path); });
+    if (number != 0) {
+        EXPECT_EQ(vbrt::Err().Number, number);
     }
-    return 0;
+    return number;
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 #include "platform/vbrt/Err.h"
 #include "tests/platform/rtf/PrintText.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestHelpers.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+using testsupport::ErrorOf;
 
 namespace {
 
@@ -27,16 +30,6 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 QString SamplePath(const char* name)
 {
     return QStringLiteral(SONAVEL_RTF_SAMPLES "/") + QLatin1StringView(name);
-}
-
-int ErrorNumberOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const vbrt::VbError& error) {
-        return error.number();
-    }
-    return 0;
 }
 
 TEST(RichTextBox, GivenRichTextComesBackUnchanged)
@@ -134,7 +127,7 @@ TEST(RichTextBox, FormattingIsAnEdit)
     EXPECT_EQ(box.SelFontName(), QStringLiteral("Liberation Mono"));
     EXPECT_EQ(box.SelFontSize(), 14.0);
     EXPECT_EQ(box.SelColor(), QColor(0, 128, 0));
-    EXPECT_EQ(ErrorNumberOf([&] { box.SetSelFontSize(0); }), vbrt::errInvalidPropertyValue);
+    EXPECT_EQ(ErrorOf([&] { box.SetSelFontSize(0); }), vbrt::errInvalidPropertyValue);
 
     // The formatting survives the way through rich text.
     rtf::RichTextBox copy;
@@ -193,8 +186,8 @@ TEST(RichTextBox, SelectionCountsLineEndsAsTwoCharacters)
     box.SetSelStart(1000);
     EXPECT_EQ(box.SelStart(), 10);
     EXPECT_EQ(box.SelLength(), 0);
-    EXPECT_EQ(ErrorNumberOf([&] { box.SetSelStart(-1); }), vbrt::errInvalidPropertyValue);
-    EXPECT_EQ(ErrorNumberOf([&] { box.SetSelLength(-1); }), vbrt::errInvalidPropertyValue);
+    EXPECT_EQ(ErrorOf([&] { box.SetSelStart(-1); }), vbrt::errInvalidPropertyValue);
+    EXPECT_EQ(ErrorOf([&] { box.SetSelLength(-1); }), vbrt::errInvalidPropertyValue);
 }
 
 TEST(RichTextBox, SelectionAsRichText)
@@ -221,12 +214,12 @@ TEST(RichTextBox, Files)
     // A file that is not rich text fails as rich text, leaving the box as it was, and loads as plain text.
     const QString plainPath = testsupport::TestPath(QStringLiteral("notes.txt"));
     WriteBytes(plainPath, QByteArray("caf\xe9 notes\r\nline 2"));
-    EXPECT_EQ(ErrorNumberOf([&] { box.LoadFile(plainPath, rtf::rtfRTF); }), vbrt::errInvalidFileFormat);
+    EXPECT_EQ(ErrorOf([&] { box.LoadFile(plainPath, rtf::rtfRTF); }), vbrt::errInvalidFileFormat);
     EXPECT_EQ(box.Text(), QStringLiteral("kept"));
     box.LoadFile(plainPath, rtf::rtfText);
     EXPECT_EQ(box.Text(), QString::fromUtf16(u"caf\u00E9 notes\r\nline 2"));
 
-    EXPECT_EQ(ErrorNumberOf([&] { box.LoadFile(testsupport::TestPath("missing.rtf")); }), vbrt::errFileNotFound);
+    EXPECT_EQ(ErrorOf([&] { box.LoadFile(testsupport::TestPath("missing.rtf")); }), vbrt::errFileNotFound);
     EXPECT_EQ(box.Text(), QString::fromUtf16(u"caf\u00E9 notes\r\nline 2"));
 
     // A rich text file cut short loads what it holds.
@@ -251,7 +244,7 @@ TEST(RichTextBox, Files)
     box.SaveFile(rtfPath, rtf::rtfRTF);
     EXPECT_EQ(rtf::RtfToPlainText(ReadBytes(rtfPath)).text, QStringLiteral("short"));
 
-    EXPECT_EQ(ErrorNumberOf([&] { box.SaveFile(testsupport::TestPath("no/such/folder/x.rtf")); }),
+    EXPECT_EQ(ErrorOf([&] { box.SaveFile(testsupport::TestPath("no/such/folder/x.rtf")); }),
               vbrt::errPathNotFound);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Err.h"
+#include "tests/support/ScriptedAnswerer.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -10,68 +11,20 @@
 #include <gtest/gtest.h>
 
 using namespace ui;
+using testsupport::ScriptedAnswerer;
 
 namespace {
 
-class ScriptedAnswerer : public Answerer {
-public:
-    int msgAnswer = vbOK;
-    bool accept = true;
-    QString text;
-    QStringList prompts;
-
-    int msgBox(const QString& prompt, int, const QString&) override
-    {
-        prompts.append(prompt);
-        return msgAnswer;
-    }
-    bool inputBox(const QString& prompt, const QString&, QString& value) override
-    {
-        prompts.append(prompt);
-        if (accept)
-            value = text;
-        return accept;
-    }
-    bool browseForFolder(const QString& title, QString& folder) override
-    {
-        prompts.append(title);
-        if (accept)
-            folder = text;
-        return accept;
-    }
-    bool fileDialog(bool, FileDialogRequest& request) override
-    {
-        prompts.append(request.title);
-        if (accept)
-            request.fileName = text;
-        return accept;
-    }
-};
-
-class Seam : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        TakeShownDialogs();
-        SetUnattended(false);
-        SetAnswerer(nullptr);
-    }
-    void TearDown() override
-    {
-        SetUnattended(false);
-        SetAnswerer(nullptr);
-    }
-};
+class Seam : public ::testing::Test {};
 
 } // namespace
 
 TEST_F(Seam, AnAnswererAnswersBoxesAndTheyAreRecorded)
 {
     ScriptedAnswerer answerer;
-    answerer.msgAnswer = vbNo;
-    SetAnswerer(&answerer);
+    answerer.defaultAnswer = vbNo;
     EXPECT_EQ(MsgBox("Delete it?", vbYesNo | vbQuestion), vbNo);
-    answerer.text = "Station One";
+    answerer.defaultInput = "Station One";
     EXPECT_EQ(InputBox("Name?", "Title", "default"), "Station One");
 
     const QList<ShownDialog> shown = TakeShownDialogs();
@@ -130,9 +83,7 @@ TEST_F(Seam, UnattendedRunEndsWhenAChooserWouldBeNeeded)
 
 TEST_F(Seam, CancelledFileDialogRaisesOnlyWhenAsked)
 {
-    ScriptedAnswerer answerer;
-    answerer.accept = false;
-    SetAnswerer(&answerer);
+    ScriptedAnswerer answerer; // Cancel unless told otherwise
 
     FileDialogRequest quiet;
     quiet.fileName = "old.txt";
@@ -149,8 +100,7 @@ TEST_F(Seam, CancelledFileDialogRaisesOnlyWhenAsked)
     EXPECT_EQ(vbrt::Err().Number, 32755);
     vbrt::Err().Clear();
 
-    answerer.accept = true;
-    answerer.text = "/tmp/chosen.csv";
+    answerer.defaultFile = "/tmp/chosen.csv";
     FileDialogRequest chosen;
     EXPECT_TRUE(ShowSave(chosen));
     EXPECT_EQ(chosen.fileName, "/tmp/chosen.csv");
@@ -177,6 +127,23 @@ TEST_F(Seam, MousePointerIsRememberedAndRestored)
     SetMousePointer(vbDefault);
     EXPECT_EQ(MousePointer(), vbDefault);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Seam, ResetPutsEverythingBackToTheStart)
+{
+    ScriptedAnswerer answerer;
+    SetUnattended(true);
+    SetAppTitle("Other Title");
+    SetMousePointer(vbHourglass);
+    MsgBox("Recorded");
+
+    ResetDialogs();
+    EXPECT_EQ(CurrentAnswerer(), nullptr);
+    EXPECT_FALSE(Unattended());
+    EXPECT_EQ(AppTitle(), "Sonavel");
+    EXPECT_EQ(MousePointer(), vbDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(TakeShownDialogs().isEmpty());
 }
 
 TEST(Twips, FifteenTwipsPerPixelAt96Dpi)

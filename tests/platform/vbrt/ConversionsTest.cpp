@@ -1,5 +1,6 @@
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
+#include "tests/support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,21 +9,7 @@
 #include <limits>
 
 using namespace vbrt;
-
-namespace {
-
-// The error number a call raises, 0 when it returns.
-int32_t errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-} // namespace
+using testsupport::ErrorOf;
 
 TEST(Val, ReadsTheNumberAtTheStartOfATextTheRuntimesWay)
 {
@@ -74,9 +61,9 @@ TEST(Val, ReadsTheNumberAtTheStartOfATextTheRuntimesWay)
 
 TEST(Val, NumbersBeyondTheRangeOverflow)
 {
-    EXPECT_EQ(errorOf([] { Val("1e999"); }), errOverflow);
-    EXPECT_EQ(errorOf([] { Val("&H123456789"); }), errOverflow);
-    EXPECT_EQ(errorOf([] { Val("1e-999"); }), 0);
+    EXPECT_EQ(ErrorOf([] { Val("1e999"); }), errOverflow);
+    EXPECT_EQ(ErrorOf([] { Val("&H123456789"); }), errOverflow);
+    EXPECT_EQ(ErrorOf([] { Val("1e-999"); }), 0);
     EXPECT_EQ(Val(QString(5000, u'9').prepend(u'.')), 1.0);
 }
 
@@ -94,11 +81,11 @@ TEST(CDbl, ReadsWholeTextsInTheLocaleAndRefusesTheRest)
         EXPECT_TRUE(IsNumeric(c.text)) << c.text;
     }
     for (const char* text : {"", "abc", "12abc", "&H", "&HZ", "1..2", " "}) {
-        EXPECT_EQ(errorOf([text] { CDbl(text); }), errTypeMismatch) << text;
+        EXPECT_EQ(ErrorOf([text] { CDbl(text); }), errTypeMismatch) << text;
         EXPECT_FALSE(IsNumeric(text)) << text;
     }
     EXPECT_EQ(CDbl("1,5", QLocale(QLocale::German, QLocale::Germany)), 1.5);
-    EXPECT_EQ(errorOf([] { CDbl("1e999"); }), errOverflow);
+    EXPECT_EQ(ErrorOf([] { CDbl("1e999"); }), errOverflow);
     EXPECT_TRUE(IsNumeric("1e999"));
 }
 
@@ -118,11 +105,11 @@ TEST(CIntCLng, RoundHalvesToEvenAndOverflowOutsideTheirRange)
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (double v : {32767.5, -32768.6, 1e10, nan})
-        EXPECT_EQ(errorOf([v] { CInt(v); }), errOverflow) << v;
+        EXPECT_EQ(ErrorOf([v] { CInt(v); }), errOverflow) << v;
     for (double v : {2147483647.5, -2147483649.0, nan, std::numeric_limits<double>::infinity()})
-        EXPECT_EQ(errorOf([v] { CLng(v); }), errOverflow) << v;
+        EXPECT_EQ(ErrorOf([v] { CLng(v); }), errOverflow) << v;
     EXPECT_EQ(CInt(QString("12.5")), 12);
-    EXPECT_EQ(errorOf([] { CLng(QString("x")); }), errTypeMismatch);
+    EXPECT_EQ(ErrorOf([] { CLng(QString("x")); }), errTypeMismatch);
 }
 
 TEST(Conversions, WholePartsAndCheckedArithmetic)
@@ -136,14 +123,14 @@ TEST(Conversions, WholePartsAndCheckedArithmetic)
     EXPECT_EQ(IntDiv(2.5, 1), 2); // operands are rounded first
     EXPECT_EQ(Mod(7.5, 3), 2);
     EXPECT_EQ(AddInt16(32766, 1), 32767);
-    EXPECT_EQ(errorOf([] { AddInt16(32767, 1); }), errOverflow);
-    EXPECT_EQ(errorOf([] { SubInt16(-32768, 1); }), errOverflow);
-    EXPECT_EQ(errorOf([] { MulInt16(200, 200); }), errOverflow);
-    EXPECT_EQ(errorOf([] { MulInt32(65536, 65536); }), errOverflow);
-    EXPECT_EQ(errorOf([] { AddInt32(INT32_MAX, 1); }), errOverflow);
-    EXPECT_EQ(errorOf([] { IntDiv(INT32_MIN, -1); }), errOverflow);
-    EXPECT_EQ(errorOf([] { IntDiv(1, 0.4); }), errDivisionByZero);
-    EXPECT_EQ(errorOf([] { Mod(1, 0); }), errDivisionByZero);
+    EXPECT_EQ(ErrorOf([] { AddInt16(32767, 1); }), errOverflow);
+    EXPECT_EQ(ErrorOf([] { SubInt16(-32768, 1); }), errOverflow);
+    EXPECT_EQ(ErrorOf([] { MulInt16(200, 200); }), errOverflow);
+    EXPECT_EQ(ErrorOf([] { MulInt32(65536, 65536); }), errOverflow);
+    EXPECT_EQ(ErrorOf([] { AddInt32(INT32_MAX, 1); }), errOverflow);
+    EXPECT_EQ(ErrorOf([] { IntDiv(INT32_MIN, -1); }), errOverflow);
+    EXPECT_EQ(ErrorOf([] { IntDiv(1, 0.4); }), errDivisionByZero);
+    EXPECT_EQ(ErrorOf([] { Mod(1, 0); }), errDivisionByZero);
     EXPECT_EQ(Mod(INT32_MIN, -1), 0);
 }
 

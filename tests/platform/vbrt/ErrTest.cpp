@@ -6,7 +6,6 @@ using namespace vbrt;
 
 TEST(Err, RaiseMakesTheErrorPendingAndThrowsIt)
 {
-    Err().Clear();
     try {
         Raise(errFileNotFound);
         FAIL() << "Raise returned";

@@ -1,6 +1,7 @@
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/FileNumbers.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,19 +11,10 @@
 #include <unistd.h>
 
 using namespace vbrt;
+using testsupport::ErrorOf;
 using testsupport::TestPath;
 
 namespace {
-
-int32_t errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -37,10 +29,7 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class FileNumbers : public ::testing::Test {
-protected:
-    void TearDown() override { CloseAll(); }
-};
+class FileNumbers : public ::testing::Test {};
 
 } // namespace
 
@@ -55,9 +44,9 @@ TEST_F(FileNumbers, FreeFileGivesTheFirstFreeNumberOfItsRange)
     EXPECT_EQ(FreeFile(), 1);
     for (int n = 1; n <= 255; ++n)
         Open(TestPath("a.txt"), OpenMode::Input, n);
-    EXPECT_EQ(errorOf([] { FreeFile(); }), errTooManyFiles);
+    EXPECT_EQ(ErrorOf([] { FreeFile(); }), errTooManyFiles);
     EXPECT_EQ(FreeFile(1), 256);
-    EXPECT_EQ(errorOf([] { FreeFile(2); }), errInvalidProcedureCall);
+    EXPECT_EQ(ErrorOf([] { FreeFile(2); }), errInvalidProcedureCall);
 }
 
 TEST_F(FileNumbers, PrintedLinesAreWindows1252WithCrLfAndReadBack)
@@ -83,7 +72,7 @@ TEST_F(FileNumbers, PrintedLinesAreWindows1252WithCrLfAndReadBack)
     EXPECT_EQ(LineInput(2), QString::fromUtf8("caf\u00e9 \u20ac"));
     EXPECT_EQ(LineInput(2), "no end+more");
     EXPECT_TRUE(Eof(2));
-    EXPECT_EQ(errorOf([] { LineInput(2); }), errInputPastEndOfFile);
+    EXPECT_EQ(ErrorOf([] { LineInput(2); }), errInputPastEndOfFile);
 
     Close(2);
     Open(path, OpenMode::Output, 3); // Output empties the file
@@ -155,7 +144,7 @@ TEST_F(FileNumbers, BinaryBlocksAtBytePositions)
     EXPECT_EQ(readFile(path), QByteArray("hellabc"));
 
     Open(path, OpenMode::Binary, 1, OpenAccess::Read);
-    EXPECT_EQ(errorOf([] { Put(1, 1, "x"); }), errBadFileMode);
+    EXPECT_EQ(ErrorOf([] { Put(1, 1, "x"); }), errBadFileMode);
 }
 
 TEST_F(FileNumbers, RandomRecords)
@@ -170,14 +159,14 @@ TEST_F(FileNumbers, RandomRecords)
     EXPECT_EQ(Get(1, 3), QByteArray("ABCD"));
     EXPECT_EQ(Get(1, 1, 2), QByteArray("wx"));
     EXPECT_EQ(Seek(1), 2);
-    EXPECT_EQ(errorOf([] { Put(1, 1, "12345"); }), errBadRecordLength);
-    EXPECT_EQ(errorOf([] { Get(1, 1, 5); }), errBadRecordLength);
+    EXPECT_EQ(ErrorOf([] { Put(1, 1, "12345"); }), errBadRecordLength);
+    EXPECT_EQ(ErrorOf([] { Get(1, 1, 5); }), errBadRecordLength);
     EXPECT_EQ(Get(1, 4), QByteArray(4, '\0'));
     EXPECT_TRUE(Eof(1));
     Close(1);
     Open(path, OpenMode::Random, 1); // 128-byte records
     EXPECT_EQ(Get(1, 1).size(), 128);
-    EXPECT_EQ(errorOf([] { Open(TestPath("r2"), OpenMode::Random, 2, OpenAccess::Default, -1); }),
+    EXPECT_EQ(ErrorOf([] { Open(TestPath("r2"), OpenMode::Random, 2, OpenAccess::Default, -1); }),
               errBadRecordLength);
 }
 
@@ -209,7 +198,7 @@ TEST_F(FileNumbers, ErrorsAsTheRuntimeRaisesThem)
          [existing] { Open(existing, OpenMode::Output, 1, OpenAccess::Read); }, errBadFileMode},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(errorOf(c.call), c.expected) << c.what;
+        EXPECT_EQ(ErrorOf(c.call), c.expected) << c.what;
         CloseAll();
     }
     EXPECT_EQ(readFile(existing), QByteArray("line\r\n")); // nothing above emptied it
@@ -220,26 +209,26 @@ TEST_F(FileNumbers, ModesAndOpenFilesAreChecked)
     const QString path = TestPath("f.txt");
     writeFile(path, "line\r\n");
     Open(path, OpenMode::Input, 1);
-    EXPECT_EQ(errorOf([path] { Open(path, OpenMode::Input, 1); }), errFileAlreadyOpen);
+    EXPECT_EQ(ErrorOf([path] { Open(path, OpenMode::Input, 1); }), errFileAlreadyOpen);
     Open(path, OpenMode::Input, 2); // reading twice is allowed
-    EXPECT_EQ(errorOf([path] { Open(path, OpenMode::Output, 3); }), errFileAlreadyOpen);
+    EXPECT_EQ(ErrorOf([path] { Open(path, OpenMode::Output, 3); }), errFileAlreadyOpen);
     EXPECT_EQ(readFile(path), QByteArray("line\r\n")); // and the refused Output did not empty it
-    EXPECT_EQ(errorOf([] { Get(1, 1, 1); }), errBadFileMode);
-    EXPECT_EQ(errorOf([] { Print(1, "x"); }), errBadFileMode);
-    EXPECT_EQ(errorOf([] { Seek(1, 0); }), errBadRecordNumber);
+    EXPECT_EQ(ErrorOf([] { Get(1, 1, 1); }), errBadFileMode);
+    EXPECT_EQ(ErrorOf([] { Print(1, "x"); }), errBadFileMode);
+    EXPECT_EQ(ErrorOf([] { Seek(1, 0); }), errBadRecordNumber);
     CloseAll();
 
     Open(path, OpenMode::Append, 1);
-    EXPECT_EQ(errorOf([path] { Open(path, OpenMode::Binary, 2); }), errFileAlreadyOpen);
-    EXPECT_EQ(errorOf([] { LineInput(1); }), errBadFileMode);
-    EXPECT_EQ(errorOf([] { Get(1, 1, 1); }), errBadFileMode);
+    EXPECT_EQ(ErrorOf([path] { Open(path, OpenMode::Binary, 2); }), errFileAlreadyOpen);
+    EXPECT_EQ(ErrorOf([] { LineInput(1); }), errBadFileMode);
+    EXPECT_EQ(ErrorOf([] { Get(1, 1, 1); }), errBadFileMode);
     CloseAll();
 
     Open(TestPath("b.bin"), OpenMode::Binary, 1);
-    EXPECT_EQ(errorOf([] { LineInput(1); }), errBadFileMode);
-    EXPECT_EQ(errorOf([] { Print(1, "x"); }), errBadFileMode);
-    EXPECT_EQ(errorOf([] { Get(1, 1, -1); }), errInvalidProcedureCall);
-    EXPECT_EQ(errorOf([] { Get(1, 1, qsizetype(1) << 40); }), errOutOfMemory);
+    EXPECT_EQ(ErrorOf([] { LineInput(1); }), errBadFileMode);
+    EXPECT_EQ(ErrorOf([] { Print(1, "x"); }), errBadFileMode);
+    EXPECT_EQ(ErrorOf([] { Get(1, 1, -1); }), errInvalidProcedureCall);
+    EXPECT_EQ(ErrorOf([] { Get(1, 1, qsizetype(1) << 40); }), errOutOfMemory);
     Close(1);
     Close(1);   // closing a closed number is passed over
     Close(999); // and so is a number out of range
@@ -253,9 +242,9 @@ TEST_F(FileNumbers, AReadOnlyFileIsOpenedForReadingOnly)
     const QString path = TestPath("ro.bin");
     writeFile(path, "data");
     QFile::setPermissions(path, QFile::ReadOwner);
-    EXPECT_EQ(errorOf([path] { Open(path, OpenMode::Output, 1); }), errPathFileAccess);
-    EXPECT_EQ(errorOf([path] { Open(path, OpenMode::Binary, 1, OpenAccess::ReadWrite); }), errPathFileAccess);
+    EXPECT_EQ(ErrorOf([path] { Open(path, OpenMode::Output, 1); }), errPathFileAccess);
+    EXPECT_EQ(ErrorOf([path] { Open(path, OpenMode::Binary, 1, OpenAccess::ReadWrite); }), errPathFileAccess);
     Open(path, OpenMode::Binary, 1);
     EXPECT_EQ(Get(1, 1, 4), QByteArray("data"));
-    EXPECT_EQ(errorOf([] { Put(1, 1, "x"); }), errBadFileMode);
+    EXPECT_EQ(ErrorOf([] { Put(1, 1, "x"); }), errBadFileMode);
 }

@@ -1,6 +1,7 @@
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/OleDate.h"
+#include "tests/support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +9,9 @@
 #include <limits>
 
 using namespace vbrt;
+using testsupport::ErrorOf;
 
 namespace {
-
-int32_t errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // Tuesday 13 January 2004, 14:05:09 (day 37999).
 const double kAfternoon = ToOleDate(QDate(2004, 1, 13), QTime(14, 5, 9));
@@ -114,7 +106,7 @@ TEST(FormatDate, OtherLocalesAndOutOfRangeDates)
     EXPECT_EQ(FormatDate(kAfternoon, "dddd d mmmm", de), "Dienstag 13 Januar");
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (double bad : {3e6, -1e6, nan, std::numeric_limits<double>::infinity()})
-        EXPECT_EQ(errorOf([bad] { FormatDate(bad, "yymmdd"); }), errOverflow) << bad;
+        EXPECT_EQ(ErrorOf([bad] { FormatDate(bad, "yymmdd"); }), errOverflow) << bad;
 }
 
 TEST(FormatNumber, Pictures)
@@ -195,8 +187,8 @@ TEST(FormatNumber, LocaleSeparatorsAndErrors)
     EXPECT_EQ(Format(1234.5, "#,##0.0", de), "1.234,5");
     EXPECT_EQ(Format(1.5, "Fixed", QLocale::c()), "1.50");
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(errorOf([nan] { Format(nan, "0"); }), errOverflow);
-    EXPECT_EQ(errorOf([] { Format(std::numeric_limits<double>::infinity(), "0.00"); }), errOverflow);
+    EXPECT_EQ(ErrorOf([nan] { Format(nan, "0"); }), errOverflow);
+    EXPECT_EQ(ErrorOf([] { Format(std::numeric_limits<double>::infinity(), "0.00"); }), errOverflow);
 }
 
 TEST(Format, ANumberWithADatePictureIsADate)

@@ -1,5 +1,6 @@
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/OleDate.h"
+#include "tests/support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,23 +9,11 @@
 #include <limits>
 
 using namespace vbrt;
+using testsupport::ErrorOf;
 
 namespace {
 
-int32_t errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-class OleDateClock : public ::testing::Test {
-protected:
-    void TearDown() override { SetClock({}); }
-};
+class OleDateClock : public ::testing::Test {};
 
 } // namespace
 
@@ -56,9 +45,9 @@ TEST(OleDate, DatesBothWaysIncludingDaysBefore1900)
     }
     EXPECT_EQ(DateToOleDay(QDate(2004, 3, 1)), 38047);
     EXPECT_EQ(OleDayToDate(-1), QDate(1899, 12, 29));
-    EXPECT_EQ(errorOf([] { DateToOleDay(QDate()); }), errInvalidProcedureCall);
+    EXPECT_EQ(ErrorOf([] { DateToOleDay(QDate()); }), errInvalidProcedureCall);
     for (double bad : {3e6, -700000.0, std::numeric_limits<double>::quiet_NaN()})
-        EXPECT_EQ(errorOf([bad] { FromOleDate(bad); }), errOverflow) << bad;
+        EXPECT_EQ(ErrorOf([bad] { FromOleDate(bad); }), errOverflow) << bad;
 }
 
 TEST(OleDate, PartsRoundToTheNearestSecond)
@@ -98,10 +87,10 @@ TEST(OleDate, DateSerialCarriesMonthsAndDaysAndReadsTwoDigitYears)
     for (const Case& c : cases)
         EXPECT_EQ(OleDayToDate(static_cast<int32_t>(DateSerial(c.year, c.month, c.day))), c.expected)
             << c.year << "-" << c.month << "-" << c.day;
-    EXPECT_EQ(errorOf([] { DateSerial(10000, 1, 1); }), errInvalidProcedureCall);
-    EXPECT_EQ(errorOf([] { DateSerial(9999, 12, 32); }), errInvalidProcedureCall);
-    EXPECT_EQ(errorOf([] { DateSerial(INT32_MAX, INT32_MAX, INT32_MAX); }), errInvalidProcedureCall);
-    EXPECT_EQ(errorOf([] { DateSerial(INT32_MIN, INT32_MIN, INT32_MIN); }), errInvalidProcedureCall);
+    EXPECT_EQ(ErrorOf([] { DateSerial(10000, 1, 1); }), errInvalidProcedureCall);
+    EXPECT_EQ(ErrorOf([] { DateSerial(9999, 12, 32); }), errInvalidProcedureCall);
+    EXPECT_EQ(ErrorOf([] { DateSerial(INT32_MAX, INT32_MAX, INT32_MAX); }), errInvalidProcedureCall);
+    EXPECT_EQ(ErrorOf([] { DateSerial(INT32_MIN, INT32_MIN, INT32_MIN); }), errInvalidProcedureCall);
 }
 
 TEST(OleDate, TimeSerialCarriesAndGoesBackBefore1900)
@@ -123,7 +112,7 @@ TEST(OleDate, WeekdaysFromAnyFirstDay)
     EXPECT_EQ(Weekday(38053, vbMonday), 7);
     EXPECT_EQ(Weekday(38053, vbSaturday), 2);
     EXPECT_EQ(Weekday(38047, vbUseSystemDayOfWeek), 1); // the United Kingdom starts on Monday
-    EXPECT_EQ(errorOf([] { Weekday(2, 8); }), errInvalidProcedureCall);
+    EXPECT_EQ(ErrorOf([] { Weekday(2, 8); }), errInvalidProcedureCall);
 }
 
 TEST_F(OleDateClock, TheClockCanBeReplaced)

@@ -8,6 +8,7 @@
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDate>
@@ -16,20 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace gentest {
-
-// Answers every box OK and every input box Cancel, and counts the boxes.
-class QuietAnswerer : public ui::Answerer {
-public:
-    QStringList boxes;
-    int msgBox(const QString& prompt, int, const QString&) override
-    {
-        boxes << prompt;
-        return ui::vbOK;
-    }
-    bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
 
 // 1 March 2021, a Monday.
 inline int32_t FirstDay()
@@ -55,20 +42,6 @@ inline stationgen::StationOptions SmallStation(const QString& name = QStringLite
 
 class GeneratorTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ResetProgramState();
-        ui::SetAnswerer(&answerer);
-        vbrt::Err().Clear();
-    }
-    void TearDown() override
-    {
-        SetProgramDatabase(nullptr);
-        ResetProgramState();
-        ui::SetAnswerer(nullptr);
-        ui::TakeShownDialogs();
-        vbrt::Err().Clear();
-    }
     // Generates the station and closes it again.
     stationgen::StationSummary Generate(const stationgen::StationOptions& o)
     {
@@ -81,7 +54,8 @@ protected:
         SetProgramDatabase(nullptr);
         return made;
     }
-    QuietAnswerer answerer;
+    // Every box OK, every input box Cancel, and the boxes kept.
+    testsupport::ScriptedAnswerer answerer;
 };
 
 // Every row of a query as text, one line per row (the values joined by "|").

@@ -79,7 +79,7 @@ TEST_F(GeneratorTest, SmallStationHoldsEveryPart)
     EXPECT_EQ(made.HistoryRows, Count(db, "SELECT (SELECT COUNT(*) FROM SongHistory) + (SELECT COUNT(*) FROM "
                                           "SongTitleHistory) + (SELECT COUNT(*) FROM ArtistHistory) + (SELECT "
                                           "COUNT(*) FROM ArtistGroupHistory) + (SELECT COUNT(*) FROM LinkHistory)"));
-    EXPECT_TRUE(answerer.boxes.isEmpty()) << answerer.boxes.join("; ").toStdString();
+    EXPECT_TRUE(answerer.BoxTexts().isEmpty()) << answerer.BoxTexts().join("; ").toStdString();
 }
 
 TEST_F(GeneratorTest, TheSeedDecidesEveryRow)

@@ -1,0 +1,229 @@
+#include "tests/support/ScriptedAnswerer.h"
+
+#include <algorithm>
+
+namespace testsupport {
+
+namespace {
+
+// The answerers alive now, so that one going away gives the seam back only to one that lives.
+QList<ScriptedAnswerer*>& live()
+{
+    static QList<ScriptedAnswerer*> answerers;
+    return answerers;
+}
+
+// Takes the next queued reply, or the default when none is queued.
+Reply next(QList<Reply>& queue, const Reply& fallback)
+{
+    return queue.isEmpty() ? fallback : queue.takeFirst();
+}
+
+// Applies a reply to what the dialog shows; false for Cancel.
+bool apply(const Reply& reply, QString& shown)
+{
+    if (reply.IsCancel())
+        return false;
+    if (!reply.KeepsShown())
+        shown = reply.Text();
+    return true;
+}
+
+} // namespace
+
+ScriptedAnswerer::ScriptedAnswerer() : m_previous(ui::CurrentAnswerer())
+{
+    live().append(this);
+    ui::SetAnswerer(this);
+}
+
+ScriptedAnswerer::~ScriptedAnswerer()
+{
+    live().removeAll(this);
+    if (ui::CurrentAnswerer() == this) {
+        const bool previousLives = std::any_of(live().begin(), live().end(),
+                                               [this](ScriptedAnswerer* a) { return a == m_previous; });
+        ui::SetAnswerer(previousLives ? m_previous : nullptr);
+    }
+}
+
+void ScriptedAnswerer::AnswerBoxesContaining(const QString& text, int answer)
+{
+    m_kept.append({text, answer});
+}
+
+void ScriptedAnswerer::comingUp(AskedDialog& dialog)
+{
+    dialog.pointer = ui::MousePointer();
+    if (onAsked)
+        onAsked(dialog);
+}
+
+int ScriptedAnswerer::msgBox(const QString& prompt, int buttons, const QString& title)
+{
+    AskedDialog shown;
+    shown.kind = QStringLiteral("MsgBox");
+    shown.title = title;
+    shown.prompt = prompt;
+    shown.buttons = buttons;
+    comingUp(shown);
+
+    int answer = defaultAnswer;
+    const auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&](const std::pair<QString, int>& k) {
+        return prompt.contains(k.first) || title.contains(k.first);
+    });
+    if (kept != m_kept.end())
+        answer = kept->second;
+    else if (!answers.isEmpty())
+        answer = answers.takeFirst();
+    else if (boxRule)
+        answer = boxRule(shown);
+    shown.answer = answer;
+    m_asked.append(shown);
+    return answer;
+}
+
+bool ScriptedAnswerer::inputBox(const QString& prompt, const QString& title, QString& text)
+{
+    AskedDialog shown;
+    shown.kind = QStringLiteral("InputBox");
+    shown.title = title;
+    shown.prompt = prompt;
+    shown.given = text;
+    comingUp(shown);
+
+    const bool accepted = apply(next(inputs, defaultInput), text);
+    shown.accepted = accepted;
+    shown.text = accepted ? text : QString();
+    m_asked.append(shown);
+    return accepted;
+}
+
+bool ScriptedAnswerer::browseForFolder(const QString& title, QString& folder)
+{
+    AskedDialog shown;
+    shown.kind = QStringLiteral("BrowseForFolder");
+    shown.title = title;
+    shown.given = folder;
+    comingUp(shown);
+
+    const bool accepted = apply(next(folders, defaultFolder), folder);
+    shown.accepted = accepted;
+    shown.text = accepted ? folder : QString();
+    m_asked.append(shown);
+    return accepted;
+}
+
+bool ScriptedAnswerer::fileDialog(bool save, ui::FileDialogRequest& request)
+{
+    AskedDialog shown;
+    shown.kind = save ? QStringLiteral("FileSave") : QStringLiteral("FileOpen");
+    shown.title = request.title;
+    shown.given = request.fileName;
+    shown.request = request;
+    comingUp(shown);
+
+    bool accepted;
+    if (!files.isEmpty())
+        accepted = apply(files.takeFirst(), request.fileName);
+    else if (fileRule)
+        accepted = fileRule(save, request);
+    else
+        accepted = apply(defaultFile, request.fileName);
+    shown.accepted = accepted;
+    shown.text = accepted ? request.fileName : QString();
+    m_asked.append(shown);
+    return accepted;
+}
+
+QList<AskedDialog> ScriptedAnswerer::Asked(const QString& kind) const
+{
+    QList<AskedDialog> of;
+    for (const AskedDialog& d : m_asked) {
+        if (d.kind == kind)
+            of.append(d);
+    }
+    return of;
+}
+
+QStringList ScriptedAnswerer::BoxTexts() const
+{
+    QStringList texts;
+    for (const AskedDialog& d : m_asked) {
+        if (d.kind == QLatin1String("MsgBox"))
+            texts.append(d.prompt);
+    }
+    return texts;
+}
+
+QStringList ScriptedAnswerer::Prompts() const
+{
+    QStringList texts;
+    for (const AskedDialog& d : m_asked) {
+        if (d.kind == QLatin1String("MsgBox") || d.kind == QLatin1String("InputBox"))
+            texts.append(d.prompt);
+    }
+    return texts;
+}
+
+QStringList ScriptedAnswerer::InputPrompts() const
+{
+    QStringList texts;
+    for (const AskedDialog& d : m_asked) {
+        if (d.kind == QLatin1String("InputBox"))
+            texts.append(d.prompt);
+    }
+    return texts;
+}
+
+QStringList ScriptedAnswerer::Titles(const QString& kind) const
+{
+    QStringList texts;
+    for (const AskedDialog& d : m_asked) {
+        if (d.kind == kind)
+            texts.append(d.title);
+    }
+    return texts;
+}
+
+QStringList ScriptedAnswerer::Given(const QString& kind) const
+{
+    QStringList texts;
+    for (const AskedDialog& d : m_asked) {
+        if (d.kind == kind)
+            texts.append(d.given);
+    }
+    return texts;
+}
+
+QList<ui::FileDialogRequest> ScriptedAnswerer::FileRequests() const
+{
+    QList<ui::FileDialogRequest> requests;
+    for (const AskedDialog& d : m_asked) {
+        if (d.kind == QLatin1String("FileOpen") || d.kind == QLatin1String("FileSave"))
+            requests.append(d.request);
+    }
+    return requests;
+}
+
+QList<int> ScriptedAnswerer::BoxPointers() const
+{
+    QList<int> pointers;
+    for (const AskedDialog& d : m_asked) {
+        if (d.kind == QLatin1String("MsgBox"))
+            pointers.append(d.pointer);
+    }
+    return pointers;
+}
+
+QStringList TakeBoxTexts()
+{
+    QStringList texts;
+    for (const ui::ShownDialog& d : ui::TakeShownDialogs()) {
+        if (d.kind == QLatin1String("MsgBox"))
+            texts.append(d.text);
+    }
+    return texts;
+}
+
+} // namespace testsupport
