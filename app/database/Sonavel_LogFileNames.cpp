@@ -1,6 +1,7 @@
 #include "app/database/Sonavel_LogFileNames.h"
 
 #include "app/common/GeneralFunctionsFiles.h"
+#include "platform/vbrt/HolderResets.h"
 #include "platform/vbrt/OleDate.h"
 
 #include <QDate>
@@ -104,5 +105,14 @@ QString OpenDatabaseFile()
     const auto& source = databaseFileSource();
     return source ? source() : QString();
 }
+
+namespace {
+
+// After the open database, whose setting points the source at it.
+const vbrt::HolderReset resetOpenDatabaseFileSource(QStringLiteral("Sonavel_LogFiles::OpenDatabaseFileSource"),
+                                                    [] { SetOpenDatabaseFileSource(nullptr); },
+                                                    vbrt::ResetStage::Services);
+
+} // namespace
 
 } // namespace Sonavel_LogFiles

@@ -12,7 +12,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/FileNumbers.h"
-#include "platform/vbrt/HolderResets.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -140,14 +139,5 @@ void FillLogEntryFromCard(LogEntry& entry, jet::Recordset* card)
     if (entry.Kind == kEntrySong)
         entry.Year = int16_t(orZero("Year").toInt());
 }
-
-namespace {
-
-// After the open database, whose setting points the source at it.
-const vbrt::HolderReset resetOpenDatabaseFileSource(QStringLiteral("Sonavel_LogFiles::OpenDatabaseFileSource"),
-                                                    [] { SetOpenDatabaseFileSource(nullptr); },
-                                                    vbrt::ResetStage::Services);
-
-} // namespace
 
 } // namespace Sonavel_LogFiles
