@@ -39,7 +39,7 @@ void warn(ui::BusyPointer& busy, const QString& text)
 // a copy of a record whose text fills its field can still be stored.
 QString copyOf(const jet::Recordset& row, const QString& field, const QVariant& original)
 {
-    const QString text = QStringLiteral("Copy of ") + original.toString();
+    QString text = QStringLiteral("Copy of ") + original.toString();
     const jet::Field& definition = row.Fields().at(row.FieldIndex(field));
     if (definition.Type != jet::dbText)
         return text;

@@ -517,7 +517,7 @@ bool clsVTDirectoryLocal::GetUsers(QVector<ContactPtr>& users) const
 
 ContactPtr clsVTDirectoryLocal::CheckPassword(const QString& login, const QString& password) const
 {
-    const ContactPtr contact = FindContactByLoginName(login);
+    ContactPtr contact = FindContactByLoginName(login);
     if (!contact)
         return nullptr;
     jet::Statement statement = m_db->Prepare(QStringLiteral("SELECT PasswordHash FROM Contacts WHERE Reference = ?"));
