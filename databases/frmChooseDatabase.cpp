@@ -394,7 +394,7 @@ void frmChooseDatabase::RefreshDatabaseList()
         t.fileName->raise();
     }
     m_panelCount = count;
-    for (int i = m_tiles.size(); i > count; --i)
+    for (int i = static_cast<int>(m_tiles.size()); i > count; --i)
         if (m_tiles[i - 1].panel)
             destroyTile(i);
     while (m_tiles.size() > std::max(1, count))

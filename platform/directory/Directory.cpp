@@ -100,7 +100,7 @@ int ActionList::FillComboBox(QComboBox* combo) const
         return 0;
     for (const Action& action : m_actions)
         combo->addItem(action.Text, action.Code);
-    return m_actions.size();
+    return static_cast<int>(m_actions.size());
 }
 
 // ---- settings and contacts ----------------------------------------------------------------
