@@ -41,6 +41,7 @@ constexpr int kListTop = 120;
 
 int px(int twips) { return ui::TwipsToPixelsX(twips); }
 int py(int twips) { return ui::TwipsToPixelsY(twips); }
+// NOLINTNEXTLINE(bugprone-incorrect-roundings): the layout's own rounding of widths, a half up
 int tx(int pixels) { return static_cast<int>(ui::PixelsToTwipsX(pixels) + 0.5); }
 
 void place(QWidget* w, int left, int top, int width, int height)
