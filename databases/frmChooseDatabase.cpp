@@ -41,6 +41,7 @@ constexpr int kListTop = 120;
 
 int px(int twips) { return ui::TwipsToPixelsX(twips); }
 int py(int twips) { return ui::TwipsToPixelsY(twips); }
+// NOLINTNEXTLINE(bugprone-incorrect-roundings): the layout's own rounding of widths, a half up
 int tx(int pixels) { return static_cast<int>(ui::PixelsToTwipsX(pixels) + 0.5); }
 
 void place(QWidget* w, int left, int top, int width, int height)
@@ -394,7 +395,7 @@ void frmChooseDatabase::RefreshDatabaseList()
         t.fileName->raise();
     }
     m_panelCount = count;
-    for (int i = m_tiles.size(); i > count; --i)
+    for (int i = static_cast<int>(m_tiles.size()); i > count; --i)
         if (m_tiles[i - 1].panel)
             destroyTile(i);
     while (m_tiles.size() > std::max(1, count))

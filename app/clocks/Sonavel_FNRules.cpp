@@ -158,8 +158,8 @@ constexpr RuleCode kSongKindOrder[] = {12, 13, 14, 15, 16, 21, 22, 23, 24, 25, 2
 
 void BuildSongList(std::vector<RuleCode>& codes)
 {
-    for (RuleCode code : {1000, 1011, 1012, 1081, 1089, 1101, 1061, 2000, 2100, 2200, 2300, 2400,
-                          2001, 2012, 2013, 2014, 2111, 2211, 2311, 2411})
+    for (RuleCode code : std::initializer_list<RuleCode>{1000, 1011, 1012, 1081, 1089, 1101, 1061, 2000, 2100, 2200,
+                                                         2300, 2400, 2001, 2012, 2013, 2014, 2111, 2211, 2311, 2411})
         AppendRuleCode(codes, code);
     for (RuleCode kind : kSongKindOrder)
         for (int subject = 1; subject <= 4; ++subject)
@@ -168,8 +168,9 @@ void BuildSongList(std::vector<RuleCode>& codes)
 
 void BuildLinkList(std::vector<RuleCode>& codes)
 {
-    for (RuleCode code : {1000, 1035, 1041, 1042, 1086, 1089, 2000, 2900, 2001, 2911, 2912, 2012,
-                          2013, 2014, 2913, 2914, 2915, 2921, 2922, 2923, 2924, 2925})
+    for (RuleCode code : std::initializer_list<RuleCode>{1000, 1035, 1041, 1042, 1086, 1089, 2000, 2900, 2001, 2911,
+                                                         2912, 2012, 2013, 2014, 2913, 2914, 2915, 2921, 2922, 2923,
+                                                         2924, 2925})
         AppendRuleCode(codes, code);
 }
 

@@ -598,14 +598,14 @@ QString GetShortPath(const QString& path)
 
 QString GetWindowsFolder()
 {
-    const QString folder = paths::WindowsFolder();
+    QString folder = paths::WindowsFolder();
     paths::MakeFolders(folder);
     return folder;
 }
 
 QString GetSpecialFolderPath(int32_t folder)
 {
-    const QString dataHome = paths::XdgFolder("XDG_DATA_HOME", ".local/share");
+    QString dataHome = paths::XdgFolder("XDG_DATA_HOME", ".local/share");
     switch (folder) {
     case CSIDL_DESKTOP:
     case CSIDL_DESKTOPDIRECTORY:
@@ -710,7 +710,7 @@ QString GetTempFileName(const QString& folder, const QString& extension)
         const quint32 number = (start + i - 1) % 0xFFFF + 1;
         const QString name = prefix + QStringLiteral("%1").arg(number, 4, 16, QLatin1Char('0')).toUpper()
                              + QLatin1Char('.') + extension;
-        const QString candidate = joinLocal(local, name);
+        QString candidate = joinLocal(local, name);
         // Made and removed at once: proves the folder takes the file and that the name is free.
         const int fd = paths::CreateExclusive(candidate, 0600);
         if (fd == -EEXIST)

@@ -312,7 +312,7 @@ QString GetLoggedOnUserName(QString& fullName, bool askFullName)
     // A buffer of 256 characters with its closing NUL: at most 255 of the name.
     const QString login = QString::fromLocal8Bit(entry.pw_name ? entry.pw_name : "");
     const qsizetype count = std::min<qsizetype>(login.size(), 255) + 1;
-    const QString name = login.left(std::max<qsizetype>(count - 1, 0));
+    QString name = login.left(std::max<qsizetype>(count - 1, 0));
 
     if (askFullName && entry.pw_gecos) {
         const QString full = QString::fromLocal8Bit(entry.pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();

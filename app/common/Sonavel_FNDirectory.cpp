@@ -70,7 +70,7 @@ void AttachLoginRequest(VTDirectory::clsVTDirectoryLocal* directory, QObject* re
     if (!directory)
         return;
     QObject::connect(directory, &VTDirectory::clsVTDirectoryLocal::ContactLoginRequest, receiver,
-                     [](VTDirectory::ContactPtr contact, bool* cancel) {
+                     [](const VTDirectory::ContactPtr& contact, bool* cancel) {
                          if (cancel)
                              ContactLoginRequest(contact, *cancel);
                      });

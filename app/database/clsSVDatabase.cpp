@@ -591,7 +591,7 @@ void clsSVDatabase::UpdateAverageLengths(bool links, bool& saveAttempted)
     } catch (const vbrt::VbError& e) {
         // A failure before the first save (a missing table, a cursor that cannot be opened)
         // reaches the caller, once the deck is back on its index.
-        const vbrt::VbError failure = e;
+        const vbrt::VbError& failure = e;
         if (categories)
             vbrt::IgnoringErrors([&] { categories->Close(); });
         if (itemsClone)

@@ -315,24 +315,24 @@ public:
     // Deletes every row of the clock whose reference is ClockRef trimmed, in one transaction.
     // True when done (also when the clock had no rows); False after a failure, which is reported
     // and leaves every row in place. A failure to open the rows reaches the caller.
-    bool DeleteClock(QString ClockRef);
+    bool DeleteClock(const QString& ClockRef);
     // Deletes the grid whose reference is AssignRef (untrimmed). True when done (also when there
     // is no such grid); False after a reported failure.
-    bool DeleteClockAssignment(QString AssignRef);
+    bool DeleteClockAssignment(const QString& AssignRef);
     // Copies every row of clock SourceRef to DestRef in one transaction, the head row's title
     // prefixed "Copy of ". False, with a box and nothing written, when either reference is empty
     // (no box then), DestRef's head row exists or SourceRef has no rows; True when stored. A
     // failure while storing rolls back and reaches the caller.
-    bool CopyClock(QString SourceRef, QString DestRef);
+    bool CopyClock(const QString& SourceRef, const QString& DestRef);
     // Copies the grid SourceRef (description "Copy of " + its own, the eight weeks, no date
     // range) to DestRef. True when the new grid was stored; False for an empty reference, a
     // missing source, a taken DestRef (each said in a box) or a reported failure to store.
-    bool CopyClockAssignments(QString SourceRef, QString DestRef);
+    bool CopyClockAssignments(const QString& SourceRef, const QString& DestRef);
     // Copy a rule set and every column of its row (the images unchanged) to DestRef, with the
     // description "Copy of " + its own. False for an empty reference, a taken DestRef or a
     // missing source (boxes); True when stored. A failure while storing reaches the caller.
-    bool CopyShowRules(QString SourceRef, QString DestRef);
-    bool CopyStationRules(QString SourceRef, QString DestRef);
+    bool CopyShowRules(const QString& SourceRef, const QString& DestRef);
+    bool CopyStationRules(const QString& SourceRef, const QString& DestRef);
 
 private:
     bool copyRuleSet(bool station, const QString& SourceRef, const QString& DestRef);

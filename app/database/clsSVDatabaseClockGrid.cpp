@@ -83,7 +83,7 @@ QString clsSVDatabase::GetActiveClockAssignmentGrid(int32_t CurrentDate, QString
     const int64_t offset = int64_t(GeneralFunctions::GetWeekNumber(CurrentDate)) - baseWeek;
     WeekNo = static_cast<int16_t>(vbrt::FloorMod(offset, weeks) + 1);
 
-    const QString text = grid->Value(weekField(WeekNo)).toString();
+    QString text = grid->Value(weekField(WeekNo)).toString();
     grid->Close();
     return text;
 }

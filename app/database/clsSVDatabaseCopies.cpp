@@ -39,7 +39,7 @@ void warn(ui::BusyPointer& busy, const QString& text)
 // a copy of a record whose text fills its field can still be stored.
 QString copyOf(const jet::Recordset& row, const QString& field, const QVariant& original)
 {
-    const QString text = QStringLiteral("Copy of ") + original.toString();
+    QString text = QStringLiteral("Copy of ") + original.toString();
     const jet::Field& definition = row.Fields().at(row.FieldIndex(field));
     if (definition.Type != jet::dbText)
         return text;
@@ -71,7 +71,7 @@ jet::Recordset& shared(const jet::RecordsetPtr& cursor)
 
 } // namespace
 
-bool clsSVDatabase::DeleteClock(QString ClockRef)
+bool clsSVDatabase::DeleteClock(const QString& ClockRef)
 {
     if (!SVDatabase)
         vbrt::Raise(vbrt::errObjectNotSet);
@@ -108,7 +108,7 @@ bool clsSVDatabase::DeleteClock(QString ClockRef)
     return true;
 }
 
-bool clsSVDatabase::DeleteClockAssignment(QString AssignRef)
+bool clsSVDatabase::DeleteClockAssignment(const QString& AssignRef)
 {
     if (!SVDatabase)
         vbrt::Raise(vbrt::errObjectNotSet);
@@ -144,7 +144,7 @@ bool clsSVDatabase::DeleteClockAssignment(QString AssignRef)
     return true;
 }
 
-bool clsSVDatabase::CopyClock(QString SourceRef, QString DestRef)
+bool clsSVDatabase::CopyClock(const QString& SourceRef, const QString& DestRef)
 {
     if (SourceRef.isEmpty() || DestRef.isEmpty())
         return false;
@@ -197,7 +197,7 @@ bool clsSVDatabase::CopyClock(QString SourceRef, QString DestRef)
     return true;
 }
 
-bool clsSVDatabase::CopyClockAssignments(QString SourceRef, QString DestRef)
+bool clsSVDatabase::CopyClockAssignments(const QString& SourceRef, const QString& DestRef)
 {
     if (SourceRef.isEmpty() || DestRef.isEmpty())
         return false;
@@ -250,12 +250,12 @@ bool clsSVDatabase::CopyClockAssignments(QString SourceRef, QString DestRef)
     return stored;
 }
 
-bool clsSVDatabase::CopyShowRules(QString SourceRef, QString DestRef)
+bool clsSVDatabase::CopyShowRules(const QString& SourceRef, const QString& DestRef)
 {
     return copyRuleSet(false, SourceRef, DestRef);
 }
 
-bool clsSVDatabase::CopyStationRules(QString SourceRef, QString DestRef)
+bool clsSVDatabase::CopyStationRules(const QString& SourceRef, const QString& DestRef)
 {
     return copyRuleSet(true, SourceRef, DestRef);
 }

@@ -354,7 +354,7 @@ bool clsSVDatabase::squashDeck(const DeckNames& names, int16_t category)
                 writer->SetValue(kPosition, position);
                 writer->Update();
             } catch (const vbrt::VbError& e) {
-                const vbrt::VbError failure = e;
+                const vbrt::VbError& failure = e;
                 cancelEdit(*writer);
                 closeQuietly(writer);
                 vbrt::IgnoringErrors([&] { db.Rollback(); });
@@ -367,7 +367,7 @@ bool clsSVDatabase::squashDeck(const DeckNames& names, int16_t category)
         }
         db.CommitTrans();
     } catch (const vbrt::VbError& e) {
-        const vbrt::VbError failure = e;
+        const vbrt::VbError& failure = e;
         closeQuietly(writer);
         vbrt::IgnoringErrors([&] { db.Rollback(); });
         vbrt::Err().Set(failure);
@@ -391,7 +391,7 @@ void clsSVDatabase::squashDecks(const DeckNames& names, bool silent, const DeckP
                 squashDeck(names, c);
             db.CommitTrans();
         } catch (const vbrt::VbError& e) {
-            const vbrt::VbError failure = e;
+            const vbrt::VbError& failure = e;
             vbrt::IgnoringErrors([&] { db.Rollback(); });
             vbrt::Err().Set(failure);
             throw failure;
@@ -490,7 +490,7 @@ bool clsSVDatabase::shuffleDeck(const DeckNames& names, int16_t category, int16_
                 last = kShuffleStep * i;
                 deck.Update();
             } catch (const vbrt::VbError& e) {
-                const vbrt::VbError failure = e;
+                const vbrt::VbError& failure = e;
                 cancelEdit(deck);
                 closeQuietly(byPosition);
                 vbrt::IgnoringErrors([&] { db.Rollback(); });
@@ -503,7 +503,7 @@ bool clsSVDatabase::shuffleDeck(const DeckNames& names, int16_t category, int16_
         }
         db.CommitTrans();
     } catch (const vbrt::VbError& e) {
-        const vbrt::VbError failure = e;
+        const vbrt::VbError& failure = e;
         closeQuietly(byPosition);
         vbrt::IgnoringErrors([&] { db.Rollback(); });
         vbrt::Err().Set(failure);
@@ -611,7 +611,7 @@ int32_t clsSVDatabase::AddDeckEntry(jet::Recordset& deck, int32_t Category, int3
         deck.Update();
         return static_cast<int32_t>(position);
     } catch (const vbrt::VbError& e) {
-        const vbrt::VbError failure = e;
+        const vbrt::VbError& failure = e;
         cancelEdit(deck);
         vbrt::IgnoringErrors([&] { deck.SetIndex(kMain); });
         vbrt::Err().Set(failure);
@@ -771,7 +771,7 @@ void clsSVDatabase::moveInDeck(const DeckNames& names, int16_t category, int32_t
         if (position > last)
             updateLastPosition(names, category, position);
     } catch (const vbrt::VbError& e) {
-        const vbrt::VbError failure = e;
+        const vbrt::VbError& failure = e;
         cancelEdit(*deck);
         closeQuietly(deck);
         vbrt::Err().Set(failure);

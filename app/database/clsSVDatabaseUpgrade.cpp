@@ -300,7 +300,7 @@ QString clsSVDatabase::UpgradeSonavelv2Database(const QString& strDatabase)
     if (GetDatabaseInformation(strDatabase, v2, true) != 0)
         return QString();
 
-    const QString newDatabase = GeneralFunctions::RemoveExtensionText(strDatabase) + QStringLiteral("v3.MDB");
+    QString newDatabase = GeneralFunctions::RemoveExtensionText(strDatabase) + QStringLiteral("v3.MDB");
     if (GeneralFunctions::GetFileSize(newDatabase) >= 0) {
         ui::MsgBox(QStringLiteral("The v3 database ") + GeneralFunctions::GetFileNameFromPath(newDatabase) +
                        QStringLiteral(" already exists, so the version 2 database has already been upgraded"),

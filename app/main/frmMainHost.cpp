@@ -72,6 +72,7 @@ QStringList InstallMainWindowCommands(frmMain& main, iMainWindowHost& host)
 {
     QStringList installed;
     auto& commands = MainWindow::Services().Commands;
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): moved into the table when the name is new
     auto add = [&commands, &installed](const char* name, std::function<void()> command) {
         if (commands.try_emplace(QString::fromLatin1(name), std::move(command)).second)
             installed << QString::fromLatin1(name);

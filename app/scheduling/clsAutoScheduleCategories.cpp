@@ -64,7 +64,7 @@ void clsAutoSchedule::PickCategoryForSlot(LogEntry& entry, bool link, const QStr
         chosen = last;
     } else if (!bag.isEmpty()) {
         const int64_t length = bag.size();
-        const int16_t lastMax = last > 0 && last <= 32 ? RuleSetRecords::Entry(CurrentShowRules, array, last).Max : 0;
+        const int16_t lastMax = last > 0 && last <= 32 ? RuleSetRecords::Entry(CurrentShowRules, array, last).Max : int16_t(0);
         RandomGenerator& random = cDatabase->Random();
         for (int64_t tries = 0; chosen == 0 && tries <= 3 * length;) {
             ++tries;

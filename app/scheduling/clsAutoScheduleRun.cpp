@@ -426,7 +426,7 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
         db.DeckWindowsRefresher(true, 0, 0, 0);
     }
     if (progress) {
-        for (const int16_t p : {60, 75, 90, 100, 100})
+        for (const int16_t p : std::initializer_list<int16_t>{60, 75, 90, 100, 100})
             progress->SetCurrentProcessProgressPercent(p);
         progress->SetOverallProcessProgressPercent(100);
     }

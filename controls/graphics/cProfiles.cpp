@@ -85,7 +85,7 @@ QString DataLocation(const QString& dataLocationRegKey, const QString& name, Con
         const std::pair<const char*, const char*> tries[] = {
             {"Database", "Connect"}, {"Database", "Location"}, {"FileLocations", "Data"}};
         for (const auto& [section, key] : tries) {
-            const QString value = helper.GetIniString(QLatin1String(section), QLatin1String(key), QString(), file);
+            QString value = helper.GetIniString(QLatin1String(section), QLatin1String(key), QString(), file);
             if (!value.isEmpty())
                 return value;
         }
@@ -104,7 +104,7 @@ QString DataLocation(const QString& dataLocationRegKey, const QString& name, Con
         {fileLocations, QStringLiteral("Data")},
     };
     for (const auto& [path, valueName] : tries) {
-        const QString value = trimmedRegString(path, valueName);
+        QString value = trimmedRegString(path, valueName);
         if (!value.isEmpty())
             return value;
     }

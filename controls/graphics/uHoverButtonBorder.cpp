@@ -124,9 +124,7 @@ void uHoverButton::UpdateBorderWidth()
 int32_t uHoverButton::GetEdgeFlags(hcState s) const
 {
     int32_t flags = 0;
-    if (m_borderPopup && m_leftDuringEvent)
-        flags = edgeFlat;
-    else if (m_borderPopup && s == hcNormal)
+    if (m_borderPopup && (m_leftDuringEvent || s == hcNormal))
         flags = edgeFlat;
     else if (s == hcNormal || s == hcHover)
         flags = edgeRaised;

@@ -98,9 +98,8 @@ QCursor cursorOf(int16_t pointer, const QVariant& icon)
     case 3:
         return Qt::IBeamCursor;
     case 4:
-    case 15:
-        return Qt::SizeAllCursor;
     case 5:
+    case 15:
         return Qt::SizeAllCursor;
     case 6:
         return Qt::SizeBDiagCursor;

@@ -100,7 +100,7 @@ int ActionList::FillComboBox(QComboBox* combo) const
         return 0;
     for (const Action& action : m_actions)
         combo->addItem(action.Text, action.Code);
-    return m_actions.size();
+    return static_cast<int>(m_actions.size());
 }
 
 // ---- settings and contacts ----------------------------------------------------------------
@@ -517,7 +517,7 @@ bool clsVTDirectoryLocal::GetUsers(QVector<ContactPtr>& users) const
 
 ContactPtr clsVTDirectoryLocal::CheckPassword(const QString& login, const QString& password) const
 {
-    const ContactPtr contact = FindContactByLoginName(login);
+    ContactPtr contact = FindContactByLoginName(login);
     if (!contact)
         return nullptr;
     jet::Statement statement = m_db->Prepare(QStringLiteral("SELECT PasswordHash FROM Contacts WHERE Reference = ?"));

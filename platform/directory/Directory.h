@@ -143,7 +143,7 @@ struct Category {
 class Categories {
 public:
     explicit Categories(QVector<Category> items) : m_items(std::move(items)) {}
-    int Count() const { return m_items.size(); }
+    int Count() const { return static_cast<int>(m_items.size()); }
     // The category of that number, or nothing.
     std::optional<Category> Item(int number) const;
     const QVector<Category>& Items() const { return m_items; }

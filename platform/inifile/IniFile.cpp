@@ -106,7 +106,7 @@ int32_t parseProfileInteger(const QString& text)
 // A name for writing: cut at NUL, blanks around it removed; empty when refused.
 QString writableKey(const QString& key)
 {
-    const QString name = trimmedBlanks(cutAtNul(key));
+    QString name = trimmedBlanks(cutAtNul(key));
     if (name.isEmpty() || name.contains(QLatin1Char('=')) || name.contains(QLatin1Char('\r'))
         || name.contains(QLatin1Char('\n')) || name.front() == QLatin1Char('[')
         || name.front() == QLatin1Char(';'))
@@ -116,7 +116,7 @@ QString writableKey(const QString& key)
 
 QString writableSection(const QString& section)
 {
-    const QString name = trimmedBlanks(cutAtNul(section));
+    QString name = trimmedBlanks(cutAtNul(section));
     if (name.isEmpty() || name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')))
         return QString();
     return name;

@@ -210,7 +210,7 @@ QString NextBackupName(const QString& path)
     const QFileInfo info(path);
     const QString stem = info.dir().filePath(info.completeBaseName());
     for (int n = 1;; ++n) {
-        const QString candidate = stem + QStringLiteral("-%1.BAK").arg(n, 4, 10, QLatin1Char('0'));
+        QString candidate = stem + QStringLiteral("-%1.BAK").arg(n, 4, 10, QLatin1Char('0'));
         if (!QFileInfo::exists(candidate))
             return candidate;
     }
@@ -223,7 +223,7 @@ QString makeTempBeside(const QString& path, const QString& extension)
 {
     const QFileInfo info(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = info.dir().filePath(QStringLiteral("~sv%1.%2").arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0')).arg(extension));
+        QString candidate = info.dir().filePath(QStringLiteral("~sv%1.%2").arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0')).arg(extension));
         const int fd = ::open(QFile::encodeName(candidate).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
         if (fd >= 0) {
             ::close(fd);

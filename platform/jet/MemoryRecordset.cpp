@@ -42,7 +42,8 @@ void MemoryRecordset::MoveFirst()
 {
     check();
     m_noMatch = false;
-    m_pos = m_order.isEmpty() ? 0 : 0;
+    // On an empty set the first row is also the end.
+    m_pos = 0;
 }
 
 void MemoryRecordset::MoveLast()

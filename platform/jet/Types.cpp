@@ -66,13 +66,13 @@ Index MakeIndex(const QString& name, const QStringList& fields, bool primary, bo
 int EffectiveSize(const Field& field)
 {
     switch (field.Type) {
-    case dbBoolean: return 1;
+    case dbBoolean:
     case dbByte: return 1;
     case dbInteger: return 2;
     case dbLong: return 4;
     case dbCurrency: return 8;
     case dbSingle: return 4;
-    case dbDouble: return 8;
+    case dbDouble:
     case dbDate: return 8;
     case dbText: return field.Size > 0 ? field.Size : kDefaultTextSize;
     case dbBinary: return field.Size > 0 ? field.Size : 255;

@@ -54,7 +54,7 @@ private:
 
 QString HomeFolder()
 {
-    const QString home = absoluteVariable("HOME");
+    QString home = absoluteVariable("HOME");
     if (!home.isEmpty())
         return home;
     std::vector<char> buffer(16384);
@@ -67,7 +67,7 @@ QString HomeFolder()
 
 QString XdgFolder(const char* variable, const char* homeFallback)
 {
-    const QString value = absoluteVariable(variable);
+    QString value = absoluteVariable(variable);
     if (!value.isEmpty())
         return value;
     return HomeFolder() + QLatin1Char('/') + QLatin1String(homeFallback);
@@ -75,7 +75,7 @@ QString XdgFolder(const char* variable, const char* homeFallback)
 
 QString DebugFolder()
 {
-    const QString set = absoluteVariable("SONAVEL_DEBUG_DIR");
+    QString set = absoluteVariable("SONAVEL_DEBUG_DIR");
     if (!set.isEmpty())
         return set;
     return XdgFolder("XDG_STATE_HOME", ".local/state") + QLatin1String("/sonavel/DebugFiles");
@@ -83,7 +83,7 @@ QString DebugFolder()
 
 QString TempFolder()
 {
-    const QString set = absoluteVariable("SONAVEL_TEMP_DIR");
+    QString set = absoluteVariable("SONAVEL_TEMP_DIR");
     if (!set.isEmpty()) {
         const int err = MakeFolders(set, 0700);
         if (err != 0)
@@ -95,7 +95,7 @@ QString TempFolder()
     if (base.isEmpty())
         base = QStringLiteral("/tmp");
     const QByteArray name = "sonavel-" + QByteArray::number(static_cast<qulonglong>(::geteuid()));
-    const QString folder = (base == QLatin1String("/") ? base : base + QLatin1Char('/')) + QFile::decodeName(name);
+    QString folder = (base == QLatin1String("/") ? base : base + QLatin1Char('/')) + QFile::decodeName(name);
     const Descriptor parent(::open(QFile::encodeName(base).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (parent.get() < 0)
         RaiseErrno(errno, base, true);
@@ -143,7 +143,7 @@ QString WindowsFolder()
 
 QString DataFolder()
 {
-    const QString set = absoluteVariable("SONAVEL_DATA_DIR");
+    QString set = absoluteVariable("SONAVEL_DATA_DIR");
     if (!set.isEmpty())
         return set;
     return XdgFolder("XDG_DATA_HOME", ".local/share") + QLatin1String("/sonavel");

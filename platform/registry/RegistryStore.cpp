@@ -366,7 +366,7 @@ QString PartFile(Part part)
         const QString file = qEnvironmentVariable("SONAVEL_MACHINE_REGISTRY");
         return file.isEmpty() ? QStringLiteral("/var/lib/sonavel/registry/machine.ini") : file;
     }
-    const QString file = qEnvironmentVariable("SONAVEL_USER_REGISTRY");
+    QString file = qEnvironmentVariable("SONAVEL_USER_REGISTRY");
     if (!file.isEmpty())
         return file;
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");

@@ -63,6 +63,7 @@ QString CodePageDecoder::Decode(const QByteArray& bytes, int codePage)
     auto found = m_converters.find(codePage);
     if (found == m_converters.end()) {
         iconv_t opened = iconv_open("UTF-8", IconvName(codePage).c_str());
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): (iconv_t)-1 is how iconv_open says it failed
         void* converter = opened == reinterpret_cast<iconv_t>(-1) ? nullptr : static_cast<void*>(opened);
         found = m_converters.emplace(codePage, converter).first;
     }

@@ -66,11 +66,8 @@ std::optional<QVariant> normalised(const QVariant& value)
     case QMetaType::Float:
         return QVariant(value.toDouble());
     case QMetaType::QString:
-        return value;
     case QMetaType::QByteArray:
-        return value;
     case QMetaType::QFont:
-        return value;
     case QMetaType::QImage:
         return value;
     case QMetaType::QPixmap:

@@ -449,7 +449,7 @@ QString LineInput(int fileNumber)
         if (!readMore())
             break;
     }
-    const QString line = FromAnsi(file.buffer.constData() + start, scan - start);
+    QString line = FromAnsi(file.buffer.constData() + start, scan - start);
     qsizetype next = scan;
     if (next < file.buffer.size()) {
         if (file.buffer[next] == '\r') {

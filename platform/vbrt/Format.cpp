@@ -230,7 +230,7 @@ QString generalDate(const DateParts& parts, const QLocale& locale)
     const bool noDate = DateToOleDay(parts.date) == 0;
     if (noDate)
         return longTime(parts, locale);
-    const QString date = locale.toString(parts.date, QLocale::ShortFormat);
+    QString date = locale.toString(parts.date, QLocale::ShortFormat);
     if (noTime)
         return date;
     return date + QLatin1Char(' ') + longTime(parts, locale);

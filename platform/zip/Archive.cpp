@@ -204,7 +204,7 @@ ZipResult ReadListing(const QString& path, std::shared_ptr<const ArchiveListing>
             return ZipResult{};
     }
     zip_t* za = nullptr;
-    const ZipResult opened = OpenForReading(path, false, za);
+    ZipResult opened = OpenForReading(path, false, za);
     if (!opened.ok())
         return opened;
     listing = buildListing(za);

@@ -89,9 +89,9 @@ TEST(clsHardDiskItem, FullDescriptionCases)
     for (const Case& c : cases) {
         clsHardDiskItem item;
         item.ItemTitle = c.title;
-        for (int16_t i = 0; i < c.artists.size(); ++i)
+        for (int i = 0; i < c.artists.size(); ++i)
             item.SetArtistName(static_cast<int16_t>(i + 1), c.artists[i]);
-        for (int16_t i = 0; i < c.descriptions.size(); ++i)
+        for (int i = 0; i < c.descriptions.size(); ++i)
             item.SetDescription(static_cast<int16_t>(i + 1), c.descriptions[i]);
         EXPECT_EQ(item.FullDescription(), c.expected) << c.name;
     }

@@ -134,7 +134,7 @@ TEST(ClockEntryImage, TheEmptyEntryIsZerosWithThirtyTwoSpaces)
 TEST(ClockEntryImage, IndexedFieldsRefuseIndexesOutsideTheirRange)
 {
     ClockEntry e;
-    for (auto call : std::initializer_list<std::function<void()>>{
+    for (const auto& call : std::initializer_list<std::function<void()>>{
              [&] { HardwareEndTestNumber(e, 0); }, [&] { SetHardwareEndTestState(e, 3, 1); },
              [&] { CharacteristicMask(e, 6); }, [&] { SetStyleMask(e, 0, 1); }}) {
         try {

@@ -39,7 +39,7 @@ bool processEventsUntil(Done done)
 
 QString writeScript(const QString& relativePath, const QString& body)
 {
-    const QString path = testsupport::TestPath(relativePath);
+    QString path = testsupport::TestPath(relativePath);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));

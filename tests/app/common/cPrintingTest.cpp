@@ -52,7 +52,7 @@ protected:
     // Sets the widths in twips the printing uses, whatever the list view shows.
     void setWidths(std::vector<int32_t> widths)
     {
-        QObject::connect(&printing, &cPrinting::CheckColWidth, [widths](QTreeView*, int16_t column, int32_t& width) {
+        QObject::connect(&printing, &cPrinting::CheckColWidth, [widths = std::move(widths)](QTreeView*, int16_t column, int32_t& width) {
             if (column >= 1 && size_t(column) <= widths.size())
                 width = widths[size_t(column) - 1];
         });

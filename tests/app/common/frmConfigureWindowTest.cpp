@@ -40,7 +40,7 @@ QStringList numberedTitles(int columns)
 // Shows the window modally, runs `answer` on it, and returns VisibleString.
 QString choose(frmConfigureWindow& chooser, std::function<void(frmConfigureWindow&)> answer)
 {
-    QTimer::singleShot(0, &chooser, [&chooser, answer] { answer(chooser); });
+    QTimer::singleShot(0, &chooser, [&chooser, answer = std::move(answer)] { answer(chooser); });
     chooser.exec();
     return chooser.VisibleString;
 }

@@ -19,7 +19,7 @@ const QString kGiven = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 S
 int editOn(frmEditText& editor, const QString& tag, std::function<void(frmEditText&)> answer)
 {
     editor.Tag = tag;
-    QTimer::singleShot(0, &editor, [&editor, answer] { answer(editor); });
+    QTimer::singleShot(0, &editor, [&editor, answer = std::move(answer)] { answer(editor); });
     return editor.exec();
 }
 

@@ -21,7 +21,7 @@ int openOn(QLineEdit& field, const QString& caption, std::function<void(frmTextE
     entry.SourceTextBox = &field;
     entry.setWindowTitle(caption);
     entry.txtOriginalText->setText(field.text());
-    QTimer::singleShot(0, &entry, [&entry, edit] { edit(entry); });
+    QTimer::singleShot(0, &entry, [&entry, edit = std::move(edit)] { edit(entry); });
     return entry.exec();
 }
 

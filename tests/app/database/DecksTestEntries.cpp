@@ -59,7 +59,7 @@ TEST(DeckPlacement, TheEndTakesFiveOfTheDrawsShare)
         ASSERT_TRUE(p >= 5 && p <= 105 && (p <= 100 || p == 105)) << p;
     }
     EXPECT_EQ(seen.size(), 97u);
-    EXPECT_NEAR(atEnd, draws * 5 / 101, 150);
+    EXPECT_NEAR(atEnd, draws * 5 / 101, 150); // NOLINT(bugprone-integer-division): a whole number of draws
 }
 
 TEST(DeckRandom, ASeedRepeatsItsDrawsAndReseedingLeavesASeededGeneratorAlone)

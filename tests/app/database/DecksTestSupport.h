@@ -111,7 +111,7 @@ protected:
     QVariant Scalar(const QString& sql, const QVariantList& values = {})
     {
         jet::RecordsetPtr rows = db.SVDatabase->OpenSnapshot(sql, values);
-        const QVariant v = rows->IsEOF() ? QVariant() : rows->Value(0);
+        QVariant v = rows->IsEOF() ? QVariant() : rows->Value(0);
         rows->Close();
         return v;
     }

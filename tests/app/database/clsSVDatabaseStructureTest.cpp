@@ -198,10 +198,10 @@ TEST_F(Validation, OutsideReaderSeesTheSameTablesColumnsAndIndexes)
 
     // Columns in order, as the sqlite3 tool reads them.
     int rc = -1;
-    const QString columns = QString::fromUtf8(dbtest::RunTool("sqlite3", {"-readonly", "-separator", "|", path,
-                                            "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
-                                            "WHERE m.type = 'table' AND m.name NOT LIKE 'MSys%' ORDER BY m.name, p.cid"},
-                                &rc));
+    const QString columnsSql = "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                               "WHERE m.type = 'table' AND m.name NOT LIKE 'MSys%' ORDER BY m.name, p.cid";
+    const QString columns =
+        QString::fromUtf8(dbtest::RunTool("sqlite3", {"-readonly", "-separator", "|", path, columnsSql}, &rc));
     ASSERT_EQ(rc, 0);
     QMap<QString, QStringList> seenColumns;
     for (const QString& line : columns.split('\n', Qt::SkipEmptyParts))
@@ -214,11 +214,12 @@ TEST_F(Validation, OutsideReaderSeesTheSameTablesColumnsAndIndexes)
     EXPECT_EQ(seenColumns, wantedColumns);
 
     // Indexes: which columns, in order, and whether they are unique.
-    const QString indexes = QString::fromUtf8(dbtest::RunTool("sqlite3", {"-readonly", "-separator", "|", path,
-                                            "SELECT m.name, l.name, l.\"unique\", group_concat(i.name, ',') FROM sqlite_master m, "
-                                            "pragma_index_list(m.name) l, pragma_index_info(l.name) i "
-                                            "WHERE m.type = 'table' AND m.name NOT LIKE 'MSys%' GROUP BY m.name, l.name ORDER BY m.name, l.name"},
-                                &rc));
+    const QString indexesSql =
+        "SELECT m.name, l.name, l.\"unique\", group_concat(i.name, ',') FROM sqlite_master m, "
+        "pragma_index_list(m.name) l, pragma_index_info(l.name) i "
+        "WHERE m.type = 'table' AND m.name NOT LIKE 'MSys%' GROUP BY m.name, l.name ORDER BY m.name, l.name";
+    const QString indexes =
+        QString::fromUtf8(dbtest::RunTool("sqlite3", {"-readonly", "-separator", "|", path, indexesSql}, &rc));
     ASSERT_EQ(rc, 0);
     QMap<QString, QStringList> seenIndexes;
     for (const QString& line : indexes.split('\n', Qt::SkipEmptyParts))

@@ -46,7 +46,7 @@ QString stationTitle(const QString& path)
 {
     jet::DatabasePtr db = jet::OpenDatabase(path);
     jet::RecordsetPtr rs = db->OpenSnapshot("SELECT Description FROM Description");
-    const QString title = rs->IsEOF() ? QString() : rs->Value(0).toString();
+    QString title = rs->IsEOF() ? QString() : rs->Value(0).toString();
     rs->Close();
     db->Close();
     return title;

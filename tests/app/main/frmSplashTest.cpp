@@ -58,7 +58,7 @@ TEST_F(SplashTest, SetIconInfoIgnoresIndexesOutsideTheIconsButNotUnknownPictures
     frmSplash* splash = frmSplash::Load();
     splash->SetNumberIcons(2);
     splash->SetIconInfo(1, "local", "Local");
-    for (int16_t index : {0, 3, -1}) {
+    for (int16_t index : std::initializer_list<int16_t>{0, 3, -1}) {
         splash->SetIconInfo(index, "localon", "Wrong");
         EXPECT_EQ(splash->LastIconChangedIndex(), 1) << index;
     }

@@ -91,7 +91,7 @@ TEST_F(TextLogAdapterTest, IdentityDefaultsAndFixedAnswers)
         EXPECT_EQ(copy->PlayLogSettings(), "");
 
         // What these systems cannot do.
-        for (int16_t kind : {0, 2, 3, 7, 12, 13, 98, 100}) {
+        for (int16_t kind : std::initializer_list<int16_t>{0, 2, 3, 7, 12, 13, 98, 100}) {
             EXPECT_EQ(a->ClockEntryShortCaption(kind), "");
             EXPECT_EQ(a->ClockEntryLongCaption(kind), "");
         }

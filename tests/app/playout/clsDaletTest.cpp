@@ -33,7 +33,7 @@ protected:
     // The written lines of 4 March 2024, each checked against the column layout.
     QStringList DayLines()
     {
-        const QStringList lines = ReadLines(OutPath("0403.ASC"));
+        QStringList lines = ReadLines(OutPath("0403.ASC"));
         for (const QString& l : lines)
             Columns(l, kDaletLine);
         return lines;

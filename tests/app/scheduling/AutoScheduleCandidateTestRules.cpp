@@ -29,6 +29,7 @@ protected:
     static std::vector<int> Recorded(const TestedItem& item, int list)
     {
         std::vector<int> codes;
+        codes.reserve(size_t(item.BrokenCount[size_t(list)]));
         for (int n = 0; n < item.BrokenCount[size_t(list)]; ++n)
             codes.push_back(item.Record.Broken[size_t(list)][size_t(n)].BrokenCode);
         return codes;
@@ -450,6 +451,7 @@ TEST_F(CandidateTest, CharacteristicRulesOfCharacteristicsInUse)
         TestedItem item = Candidate(c.item);
         EXPECT_EQ(Test(slot, item, 0), c.codes.empty()) << c.item;
         std::vector<std::pair<int, int>> recorded;
+        recorded.reserve(size_t(item.BrokenCount[0]));
         for (int n = 0; n < item.BrokenCount[0]; ++n)
             recorded.emplace_back(item.Record.Broken[0][size_t(n)].BrokenCode, item.Record.Broken[0][size_t(n)].BrokenDetail2);
         EXPECT_EQ(recorded, c.codes) << c.item;

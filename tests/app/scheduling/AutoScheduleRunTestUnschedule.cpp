@@ -21,7 +21,7 @@ protected:
     {
         jet::RecordsetPtr rs = Engine().OpenSnapshot("SELECT Scheduled FROM ScheduleHistory WHERE Week = ?",
                                                      {GeneralFunctions::GetWeekNumber(day)});
-        const QString s = rs->IsEOF() ? QString() : rs->Value(0).toString();
+        QString s = rs->IsEOF() ? QString() : rs->Value(0).toString();
         rs->Close();
         return s;
     }

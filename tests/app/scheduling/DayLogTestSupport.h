@@ -22,7 +22,7 @@ class DayLogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString db = testsupport::TestPath(QStringLiteral("station.mdb"));
+        QString db = testsupport::TestPath(QStringLiteral("station.mdb"));
         Sonavel_LogFiles::SetOpenDatabaseFileSource([db] { return db; });
         QDir().mkpath(testsupport::TestPath(QStringLiteral("station/LOGS")));
     }

@@ -87,6 +87,7 @@ TEST_F(TestedItemsFileTest, ReadsTheRangeAsFarAsTheFileGoes)
         std::vector<TILRecord> records;
         EXPECT_EQ(Sonavel_LogFiles::ReadTestedItems(kDay, c.first, c.last, records), 0);
         std::vector<int32_t> items;
+        items.reserve(records.size());
         for (const TILRecord& r : records)
             items.push_back(r.ItemNumber);
         EXPECT_EQ(items, c.items) << c.first << ".." << c.last;

@@ -59,6 +59,7 @@ protected:
     static std::vector<int> listed(const frmPassOrder& window)
     {
         std::vector<int> categories;
+        categories.reserve(size_t(window.listSongCategoryPassOrder->count()));
         for (int row = 0; row < window.listSongCategoryPassOrder->count(); ++row)
             categories.push_back(window.listSongCategoryPassOrder->item(row)->data(Qt::UserRole).toInt());
         return categories;

@@ -174,8 +174,10 @@ TEST(HoverButtonPaint, TheFormShowsThroughBackgroundAndBorderButNotPictureOrCapt
 
     f.button->SetAlphaTransparency(128);
     const QRgb mixed = Rgb(f.button->Face(), 90, 2);
+    // NOLINTBEGIN(bugprone-integer-division): colour channels are whole numbers
     EXPECT_NEAR(qGreen(mixed), 200 * 127 / 255, 2);
     EXPECT_NEAR(qBlue(mixed), 200 * 128 / 255, 2);
+    // NOLINTEND(bugprone-integer-division)
     EXPECT_EQ(CountColour(f.button->Face(), qRgb(255, 0, 0)), 64);
 
     f.button->SetAlphaTransparency(255);

@@ -20,6 +20,7 @@ TEST(Rnd, SeedsRepeatAndNumbersStayBelowOne)
 {
     SetRndSeed(12345);
     std::vector<float> first;
+    first.reserve(1000);
     for (int i = 0; i < 1000; ++i)
         first.push_back(Rnd());
     SetRndSeed(12345);

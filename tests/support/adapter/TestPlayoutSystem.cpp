@@ -398,7 +398,7 @@ QStringList TestPlayoutSystem::GetTimeDescriptions() { return m_Class->TimeDescr
 
 PlayoutAdapterClass TestPlayoutAdapterClass(std::shared_ptr<TestPlayoutSystemClass> adapterClass)
 {
-    return [adapterClass] {
+    return [adapterClass = std::move(adapterClass)] {
         std::shared_ptr<iPlayoutSystem> prototype = std::make_shared<TestPlayoutSystem>(adapterClass);
         return PlayoutSystemType{prototype->ShortName(), prototype};
     };
