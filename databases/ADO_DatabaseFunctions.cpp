@@ -118,7 +118,7 @@ int16_t AddIndexDefinition(TableDefinition& d, const QString& name, const QStrin
     return d.IndexCount;
 }
 
-int32_t CreateTableFromDefinition(jet::Database* database, const TableDefinition& d, bool isAccess)
+int32_t CreateTableFromDefinition(jet::Database* database, const TableDefinition& d, bool /*isAccess*/)
 {
     if (!database || !database->IsOpen())
         return -1;
@@ -169,7 +169,7 @@ int32_t CreateTableFromDefinition(jet::Database* database, const TableDefinition
         if (found)
             continue;
         jet::Index index;
-        index.Name = isAccess ? def.Name : def.Name;
+        index.Name = def.Name;
         for (const QString& f : def.FieldNames) {
             jet::IndexField field;
             field.Name = f;
@@ -282,7 +282,7 @@ int32_t ValidateDatabase(const QString& DBName, int32_t DBType, bool SilentMode,
     if (!DBConnect.isEmpty())
         return -1;
     const QString path = NormalisePath(DBName);
-    const QString local = LocalPath(path);
+    QString local = LocalPath(path);
     if (local.isEmpty()) {
         vtDb1::ReportError(QStringLiteral("creating the new database"), jet::errInvalidPath, false);
         return jet::errInvalidPath;

@@ -192,7 +192,7 @@ private:
     void BuildMenus();
     void BuildPopupMenus();
     void BuildSideMenu();
-    QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> handler = {},
+    QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, const std::function<void()>& handler = {},
                      const QString& window = QString(), const QKeySequence& shortcut = QKeySequence());
     QMenu* AddMenu(QMenu* parent, const QString& name, const QString& caption);
     void SetItemEnabled(const QString& name, bool enabled);

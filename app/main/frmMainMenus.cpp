@@ -20,7 +20,7 @@
 
 using MainWindow::MakeWindow;
 
-QAction* frmMain::AddItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> handler,
+QAction* frmMain::AddItem(QMenu* menu, const QString& name, const QString& caption, const std::function<void()>& handler,
                           const QString& window, const QKeySequence& shortcut)
 {
     QAction* action = caption == QStringLiteral("-") ? menu->addSeparator() : menu->addAction(caption);

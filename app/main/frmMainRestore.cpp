@@ -57,7 +57,7 @@ double readNumber(const QString& text)
 // when there is none.
 QString existingEntry(const QString& folder, const QString& name)
 {
-    const QString exact = folder + QLatin1Char('/') + name;
+    QString exact = folder + QLatin1Char('/') + name;
     if (paths::EntryExists(exact))
         return exact;
     const QStringList entries =

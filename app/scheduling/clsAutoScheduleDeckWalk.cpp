@@ -381,7 +381,7 @@ void clsAutoSchedule::MoveRefusedRows(const DeckWalk& walk)
         int16_t percentage = -1;
         switch (move.Action) {
         case ofRandomThrow:
-            percentage = int16_t(std::floor(double(random.Next()) * kRandomThrowSpan)) + kRandomThrowLeast;
+            percentage = int16_t(int16_t(std::floor(double(random.Next()) * kRandomThrowSpan)) + kRandomThrowLeast);
             break;
         case ofNormalThrow:
             if (move.Item > 0) {

@@ -10,7 +10,8 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 namespace jet::detail {
 
@@ -27,7 +28,7 @@ bool sameStored(const QVariant& a, const QVariant& b)
     case QMetaType::LongLong: return a.toLongLong() == b.toLongLong();
     case QMetaType::Double: {
         const double x = a.toDouble(), y = b.toDouble();
-        return std::memcmp(&x, &y, sizeof x) == 0;
+        return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); // -0.0 and NaNs as stored
     }
     case QMetaType::QString: return a.toString() == b.toString();
     case QMetaType::QByteArray: return a.toByteArray() == b.toByteArray();

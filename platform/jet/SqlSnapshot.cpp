@@ -14,7 +14,7 @@
 
 namespace jet::detail {
 
-RecordsetPtr MakeSqlSnapshot(std::shared_ptr<Connection> connection, const QString& sql, const QVariantList& values)
+RecordsetPtr MakeSqlSnapshot(const std::shared_ptr<Connection>& connection, const QString& sql, const QVariantList& values)
 {
     sqlite3_stmt* s = connection->acquire(sql);
     auto table = std::make_shared<MemoryTable>();

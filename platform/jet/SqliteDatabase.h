@@ -65,6 +65,6 @@ void EnsureCatalogue(Connection& connection);
 RecordsetPtr MakeTableCursor(std::shared_ptr<Connection> connection, std::shared_ptr<TableInfo> table);
 RecordsetPtr MakeDynaset(std::shared_ptr<Connection> connection, std::shared_ptr<TableInfo> table, const QString& clause,
                          const QVariantList& values);
-RecordsetPtr MakeSqlSnapshot(std::shared_ptr<Connection> connection, const QString& sql, const QVariantList& values);
+RecordsetPtr MakeSqlSnapshot(const std::shared_ptr<Connection>& connection, const QString& sql, const QVariantList& values);
 
 } // namespace jet::detail

@@ -97,7 +97,7 @@ protected:
                 window->cmdCancel->click();
         });
         timer.start();
-        const QString result = library.ShowDialog(type, folder, connect, allowEdits, nullptr, callback, defaultName);
+        QString result = library.ShowDialog(type, folder, connect, allowEdits, nullptr, callback, defaultName);
         timer.stop();
         lastShown = shown;
         return result;

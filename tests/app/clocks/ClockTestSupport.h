@@ -61,7 +61,7 @@ protected:
     QVariant Scalar(const QString& sql, const QVariantList& values = {})
     {
         jet::RecordsetPtr rs = db->SVDatabase->OpenSnapshot(sql, values);
-        const QVariant v = rs->IsEOF() ? QVariant() : rs->Value(0);
+        QVariant v = rs->IsEOF() ? QVariant() : rs->Value(0);
         rs->Close();
         return v;
     }

@@ -312,7 +312,7 @@ TEST(DayTime, TextsMonthsAndDates)
 
     EXPECT_EQ(GetMonthName(1), "January");
     EXPECT_EQ(GetMonthName(12), "December");
-    for (int16_t bad : {0, 13, -1, 32767})
+    for (const int16_t bad : std::initializer_list<int16_t>{0, 13, -1, 32767})
         EXPECT_EQ(GetMonthName(bad), "") << bad;
 
     struct Case {

@@ -33,7 +33,7 @@ frmGoodInputBox* shownBox()
 }
 
 // Runs `answer` on the box once it is shown (from inside the function's wait).
-void whenShown(std::function<void(frmGoodInputBox&)> answer)
+void whenShown(const std::function<void(frmGoodInputBox&)>& answer)
 {
     QTimer::singleShot(0, [answer] {
         frmGoodInputBox* box = shownBox();

@@ -31,7 +31,8 @@ protected:
     void SetUp() override { paths::SetDriveFolder("C", TestPath("c")); }
     // Answers the next modal dialog (the print dialog) with OK; `before` runs before the answer
     // and `after` once the dialog has taken it.
-    static void acceptNextDialog(std::function<void(QDialog&)> before = nullptr, std::function<void()> after = nullptr)
+    static void acceptNextDialog(const std::function<void(QDialog&)>& before = nullptr,
+                                 const std::function<void()>& after = nullptr)
     {
         QTimer::singleShot(0, [before, after] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -74,8 +75,10 @@ TEST_F(PrintPreview, TheWindowAsItOpens)
 
     // Centred across the screen, with a third of the free height above it.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_NEAR(form.x(), (screen.width() - 621) / 2, 1); // 9315 twips at 15 twips a pixel
-    EXPECT_NEAR(form.y(), (screen.height() - 367) / 3, 1); // 5505 twips
+    const int left = (screen.width() - 621) / 2; // 9315 twips at 15 twips a pixel
+    const int top = (screen.height() - 367) / 3;  // 5505 twips
+    EXPECT_NEAR(form.x(), left, 1);
+    EXPECT_NEAR(form.y(), top, 1);
 
     frmPrintPreview::SetPrinterCount([] { return 0; });
     frmPrintPreview noPrinter;

@@ -33,7 +33,7 @@ void toPdf(QPrinter& printer, const QString& name)
 }
 
 // Runs `whileOpen` inside the modal dialog and returns the call's result.
-bool displayAndDo(frmPrintingOptions& form, int16_t& start, int16_t& end, std::function<void()> whileOpen)
+bool displayAndDo(frmPrintingOptions& form, int16_t& start, int16_t& end, const std::function<void()>& whileOpen)
 {
     QTimer::singleShot(0, &form, [&form, whileOpen] {
         EXPECT_TRUE(form.isVisible());

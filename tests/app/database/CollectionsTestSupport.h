@@ -139,7 +139,7 @@ protected:
     // The texts of the boxes shown since the last call.
     QStringList TakeBoxes()
     {
-        const QStringList t = answerer.BoxTexts();
+        QStringList t = answerer.BoxTexts();
         answerer.Forget();
         return t;
     }

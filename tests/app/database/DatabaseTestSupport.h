@@ -99,7 +99,7 @@ inline qint64 RowCount(jet::Database& db, const QString& table)
 // A new, empty scheduler database in the test's folder.
 inline QString NewDatabase(const QString& name = QStringLiteral("station.mdb"))
 {
-    const QString path = testsupport::TestPath(name);
+    QString path = testsupport::TestPath(name);
     jet::CreateDatabase(path)->Close();
     return path;
 }

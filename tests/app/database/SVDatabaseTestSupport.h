@@ -35,7 +35,7 @@ public:
 // A complete station database of the given version (0: none stored) and title.
 inline QString MakeStation(float version, const QString& title = "Test FM", const QString& name = "station.mdb")
 {
-    const QString path = testsupport::TestPath(name);
+    QString path = testsupport::TestPath(name);
     QString t = title;
     EXPECT_EQ(DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, t), 0);
     clsSVDatabase structure;

@@ -22,7 +22,7 @@ namespace maintest {
 
 inline QString DataFolder()
 {
-    const QString folder = testsupport::TestPath("stations");
+    QString folder = testsupport::TestPath("stations");
     QDir().mkpath(folder);
     return folder;
 }
@@ -30,7 +30,7 @@ inline QString DataFolder()
 // A version-3 station database in the data folder.
 inline QString MakeStation(const QString& name, const QString& title = "Test FM")
 {
-    const QString path = DataFolder() + "/" + name;
+    QString path = DataFolder() + "/" + name;
     QString t = title;
     EXPECT_EQ(DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, t), 0);
     clsSVDatabase structure;

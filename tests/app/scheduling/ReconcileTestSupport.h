@@ -200,7 +200,7 @@ protected:
     void AddRow(const QString& row)
     {
         const QStringList parts = row.split(' ');
-        const QString table = parts[0];
+        const QString& table = parts[0];
         const QStringList itemAt = parts[1].split('@');
         int offset = 0;
         QString time = itemAt[1];
@@ -270,7 +270,7 @@ protected:
     QString Setting(const QString& key)
     {
         jet::RecordsetPtr rs = Db().SVDatabase->OpenSnapshot("SELECT Value FROM Settings WHERE Item = ?", {key});
-        const QString value = rs->IsEOF() ? QString() : rs->Value(0).toString();
+        QString value = rs->IsEOF() ? QString() : rs->Value(0).toString();
         rs->Close();
         return value;
     }

@@ -31,7 +31,7 @@ protected:
     }
     static QString WorkFile(const std::vector<LogEntry>& work)
     {
-        const QString path = testsupport::TestPath("work.tmp");
+        QString path = testsupport::TestPath("work.tmp");
         WriteFile(path, work);
         return path;
     }

@@ -61,7 +61,7 @@ protected:
         return hours;
     }
     // Status digits of kDay's hours (others '5').
-    void Digits(std::map<int, char> digits)
+    void Digits(const std::map<int, char>& digits)
     {
         QString row(168, QLatin1Char('5'));
         for (auto [h, d] : digits)

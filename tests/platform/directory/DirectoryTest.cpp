@@ -192,7 +192,7 @@ TEST_F(DirectoryTest, ContactThatCannotBeFoundIsRefused)
 
 TEST_F(DirectoryTest, CancelFlagOfTheLoginRequestRefusesTheLogin)
 {
-    QObject::connect(&directory, &clsVTDirectoryLocal::ContactLoginRequest, [](ContactPtr, bool* cancel) { *cancel = true; });
+    QObject::connect(&directory, &clsVTDirectoryLocal::ContactLoginRequest, [](const ContactPtr&, bool* cancel) { *cancel = true; });
     QSignalSpy logins(&directory, &clsVTDirectoryLocal::ContactLogin);
     EXPECT_EQ(directory.Login(appSonavel, "Sonavel", true), 1);
     EXPECT_FALSE(directory.IsLoggedIn());
