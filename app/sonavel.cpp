@@ -23,8 +23,9 @@ QString CommandLineText(const QStringList& arguments)
         const QString& argument = arguments[i];
         const qsizetype equals = argument.indexOf(QLatin1Char('='));
         if (argument.contains(QLatin1Char(' ')) && !argument.contains(QLatin1Char('"')))
-            parts << (equals >= 0 ? argument.left(equals + 1) + QLatin1Char('"') + argument.mid(equals + 1) + QLatin1Char('"')
-                                  : QLatin1Char('"') + argument + QLatin1Char('"'));
+            parts << (equals >= 0
+                          ? argument.left(equals + 1) + QLatin1Char('"') + argument.mid(equals + 1) + QLatin1Char('"')
+                          : QLatin1Char('"') + argument + QLatin1Char('"'));
         else
             parts << argument;
     }

@@ -8,8 +8,7 @@
 
 #include <memory>
 
-template <class Adapter>
-PlayoutAdapterClass MakePlayoutAdapterClass()
+template <class Adapter> PlayoutAdapterClass MakePlayoutAdapterClass()
 {
     return [] {
         std::shared_ptr<iPlayoutSystem> prototype = std::make_shared<Adapter>();

@@ -24,23 +24,18 @@ enum enHDItemType : int32_t {
 };
 
 // How the audio ends.
-enum enHDEND : int32_t {
-    cheNonSpecific = 0,
-    cheEnd = 1,
-    cheFades = 2,
-    cheSustain = 4
-};
+enum enHDEND : int32_t { cheNonSpecific = 0, cheEnd = 1, cheFades = 2, cheSustain = 4 };
 
 class clsHardDiskItem {
 public:
-    QString Reference;             // the item's reference in its playout system
+    QString Reference;                                    // the item's reference in its playout system
     enHDItemType ItemType = static_cast<enHDItemType>(0); // the kind the item was read as
-    bool FullInfo = false;         // the slower parts were loaded, or are to be saved
+    bool FullInfo = false;                                // the slower parts were loaded, or are to be saved
     QString ItemTitle;
     QString OtherInformation;
-    int16_t Year = 0;              // 0 when not known
-    QString Notes;                 // presenter notes, plain text
-    QString NotesRTF;              // the same as rich text
+    int16_t Year = 0; // 0 when not known
+    QString Notes;    // presenter notes, plain text
+    QString NotesRTF; // the same as rich text
     QString WebNotes;
     QString DABNotes;
     QString DABNotesRTF;
@@ -58,23 +53,23 @@ public:
     QString CopyrightCode;
     float CopyrightTotalDuration = 0;
     float CopyrightMusicDuration = 0;
-    int32_t CreatedDate = 0;       // day number
-    float CreatedTime = 0;         // time of day
+    int32_t CreatedDate = 0; // day number
+    float CreatedTime = 0;   // time of day
     int32_t AirStartDate = 0;
     float AirStartTime = 0;
     int32_t AirEndDate = 0;
     float AirEndTime = 0;
-    QString AudioFileName;         // full path of the audio file
+    QString AudioFileName; // full path of the audio file
     int16_t PictureCount = 0;
     float AudioStart = 0;
     float AudioEnd = 0;
-    float TotalLength = 0;         // below 0 when the reference holds no audio
+    float TotalLength = 0; // below 0 when the reference holds no audio
     float IntroStart = 0;
     float IntroEnd = 0;
     float Extro = 0;
     float HookStart = 0;
     float HookEnd = 0;
-    float LoopStart = -1;          // -1 when there is no loop
+    float LoopStart = -1; // -1 when there is no loop
     float LoopEnd = -1;
     int32_t LoopNumberLoops = 0;
     bool LoopPlayToEnd = false;
@@ -84,7 +79,7 @@ public:
     int16_t ExtroHW = 0;
     int16_t HookStartHW = 0;
     int16_t HookEndHW = 0;
-    int32_t BackColour = 0;        // 0x00BBGGRR colour numbers
+    int32_t BackColour = 0; // 0x00BBGGRR colour numbers
     int32_t TextColour = 0;
 
     // Artist 1 to 3.
@@ -115,11 +110,11 @@ public:
     // FullDescription are not compared.
     bool IsSame(const clsHardDiskItem& cHDItem, bool TestLastPlays) const;
 
-    int32_t FileType = 0;          // the system's code for the audio file's format
+    int32_t FileType = 0; // the system's code for the audio file's format
     uint8_t ContentTypeNumber = 0;
     uint8_t CategoryNumber = 0;
     QString CommandName;
-    int32_t LastModifiedDate = 0;  // day number, kept as the system gives it
+    int32_t LastModifiedDate = 0; // day number, kept as the system gives it
     float LastModifiedTime = 0;
 
 private:

@@ -2,4 +2,6 @@
 
 iAudioCallback::~iAudioCallback() = default;
 
-void iAudioCallback::HardDiskItemUpdated(const QString&) {}
+void iAudioCallback::HardDiskItemUpdated(const QString&)
+{
+}

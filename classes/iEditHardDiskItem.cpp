@@ -2,5 +2,11 @@
 
 iEditHardDiskItem::~iEditHardDiskItem() = default;
 
-bool iEditHardDiskItem::EditInformation(enEditInfo) { return false; }
-bool iEditHardDiskItem::PlayAudio(enPlayAudio) { return false; }
+bool iEditHardDiskItem::EditInformation(enEditInfo)
+{
+    return false;
+}
+bool iEditHardDiskItem::PlayAudio(enPlayAudio)
+{
+    return false;
+}

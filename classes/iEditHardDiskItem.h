@@ -26,11 +26,7 @@ enum enEditInfo : int32_t {
 };
 
 // What to play.
-enum enPlayAudio : int32_t {
-    epaPlayAll = 1,
-    epaPlayHook = 289,
-    epaPlayLoop = 305
-};
+enum enPlayAudio : int32_t { epaPlayAll = 1, epaPlayHook = 289, epaPlayLoop = 305 };
 
 class iEditHardDiskItem {
 public:

@@ -140,16 +140,15 @@ public:
     // Audio items (primary system only).
     // A new item filled from the reference, or no object when it is invalid or cannot be read; an
     // unused reference gives an item whose TotalLength is below 0.
-    virtual std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& HDRef,
-                                                             enHDItemType ItemType, bool FullInfo);
+    virtual std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& HDRef, enHDItemType ItemType,
+                                                             bool FullInfo);
     // 0 when saved, else an error number (-1: invalid reference or the item cannot be read first).
     // The adapter may update the item it is given.
     virtual int32_t SaveHardDiskItem(const QString& HDRef, std::shared_ptr<clsHardDiskItem>& cHDItem,
                                      enHDItemType ItemType, bool FullInfo, bool bOverrideSecurity,
                                      bool& bWriteCartChunk);
     virtual bool IsHardDiskReferenceValid(const QString& HDRef);
-    virtual bool IsHardDiskReferenceInRange(const QString& HDRef, const QString& RangeStart,
-                                            const QString& RangeEnd);
+    virtual bool IsHardDiskReferenceInRange(const QString& HDRef, const QString& RangeStart, const QString& RangeEnd);
     // The walks: each returns the empty text when there is no such reference.
     virtual QString GetFirstHardDiskReference(const QString& StartHDRef);
     virtual QString GetLastHardDiskReference(const QString& EndHDRef);
@@ -157,22 +156,18 @@ public:
     virtual QString GetFirstUsedHardDiskReference(const QString& StartHDRef);
     virtual QString GetPreviousHardDiskReference(const QString& StartHDRef);
     virtual QString GetNextHardDiskReference(const QString& StartHDRef);
-    virtual bool CopyHardDiskItem(const QString& SourceHDRef, const QString& DestHDRef,
-                                  bool bWriteHistory);
-    virtual bool MoveHardDiskItem(const QString& SourceHDRef, const QString& DestHDRef,
-                                  bool bWriteHistory);
+    virtual bool CopyHardDiskItem(const QString& SourceHDRef, const QString& DestHDRef, bool bWriteHistory);
+    virtual bool MoveHardDiskItem(const QString& SourceHDRef, const QString& DestHDRef, bool bWriteHistory);
     virtual bool DeleteHardDiskItem(const QString& HDRef, bool bWriteHistory);
     // Opens (or brings to the front) the item editor on the reference; CallbackForm, when given, is
     // told of saves and cancels and must outlive the editor. No object when none can be opened.
-    virtual std::shared_ptr<iEditHardDiskItem> EditHardDiskItem(const QString& HDRef,
-                                                                iAudioCallback* CallbackForm,
+    virtual std::shared_ptr<iEditHardDiskItem> EditHardDiskItem(const QString& HDRef, iAudioCallback* CallbackForm,
                                                                 bool bWriteHistory);
     // Packs the item's files and ExtraFiles into the zip file DestFileName with dzip (created and
     // handed back when none is given); on failure strError holds the reason.
     virtual bool CreateHardDiskItemTransportFile(const QString& HDRef, const QString& DestFileName,
-                                                 std::shared_ptr<zipctl::ZipControl>& dzip,
-                                                 const QString& ExtraFiles, bool SilentMode,
-                                                 QString& strError, bool bWriteHistory);
+                                                 std::shared_ptr<zipctl::ZipControl>& dzip, const QString& ExtraFiles,
+                                                 bool SilentMode, QString& strError, bool bWriteHistory);
     virtual bool UpdateHardDiskItemCartChunk(const QString& HDRef);
 
     // Play-log sources.

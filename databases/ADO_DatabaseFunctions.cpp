@@ -30,19 +30,36 @@ int32_t pendingNumber()
 int jetType(int32_t adoType)
 {
     switch (adoType) {
-    case 2: return jet::dbInteger;
-    case 3: return jet::dbLong;
-    case 4: return jet::dbSingle;
-    case 5: return jet::dbDouble;
-    case 6: return jet::dbCurrency;
-    case 7: case 133: case 135: return jet::dbDate;
-    case 11: return jet::dbBoolean;
-    case 17: return jet::dbByte;
-    case 72: return jet::dbGUID;
-    case 128: case 204: return jet::dbBinary;
-    case 201: case 203: return jet::dbMemo;
-    case 205: return jet::dbLongBinary;
-    default: return jet::dbText;
+    case 2:
+        return jet::dbInteger;
+    case 3:
+        return jet::dbLong;
+    case 4:
+        return jet::dbSingle;
+    case 5:
+        return jet::dbDouble;
+    case 6:
+        return jet::dbCurrency;
+    case 7:
+    case 133:
+    case 135:
+        return jet::dbDate;
+    case 11:
+        return jet::dbBoolean;
+    case 17:
+        return jet::dbByte;
+    case 72:
+        return jet::dbGUID;
+    case 128:
+    case 204:
+        return jet::dbBinary;
+    case 201:
+    case 203:
+        return jet::dbMemo;
+    case 205:
+        return jet::dbLongBinary;
+    default:
+        return jet::dbText;
     }
 }
 
@@ -50,9 +67,12 @@ int jetType(int32_t adoType)
 int32_t adoType(int type)
 {
     switch (type) {
-    case jet::dbSingle: return 4;
-    case jet::dbLong: return 3;
-    default: return 202;
+    case jet::dbSingle:
+        return 4;
+    case jet::dbLong:
+        return 3;
+    default:
+        return 202;
     }
 }
 
@@ -184,8 +204,8 @@ int32_t CreateTableFromDefinition(jet::Database* database, const TableDefinition
                 database->AppendIndex(d.Name, index);
             } catch (const vbrt::VbError&) {
                 const int32_t n = pendingNumber();
-                vtDb1::ReportError(QStringLiteral("adding the index ") + def.Name + QStringLiteral(" to the ") + d.Name
-                                       + QStringLiteral(" table"),
+                vtDb1::ReportError(QStringLiteral("adding the index ") + def.Name + QStringLiteral(" to the ") +
+                                       d.Name + QStringLiteral(" table"),
                                    n, false);
                 return n;
             }
@@ -197,7 +217,8 @@ int32_t CreateTableFromDefinition(jet::Database* database, const TableDefinition
             database->CreateTable(table);
         } catch (const vbrt::VbError&) {
             const int32_t n = pendingNumber();
-            vtDb1::ReportError(QStringLiteral("adding the table ") + d.Name + QStringLiteral(" to the Database"), n, false);
+            vtDb1::ReportError(QStringLiteral("adding the table ") + d.Name + QStringLiteral(" to the Database"), n,
+                               false);
             return n;
         }
     }
@@ -368,9 +389,9 @@ bool IsPlainDatabaseName(const QString& name)
     if (name.trimmed().isEmpty() || name.contains(QLatin1String("..")))
         return false;
     for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('*') || c == QLatin1Char('?')
-            || c == QLatin1Char(':') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('|')
-            || c == QLatin1Char('"') || c.unicode() < 32)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('*') || c == QLatin1Char('?') ||
+            c == QLatin1Char(':') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('|') ||
+            c == QLatin1Char('"') || c.unicode() < 32)
             return false;
     }
     return true;

@@ -16,8 +16,8 @@ QString ConnectWithoutPassword(const QString& connect)
     QStringList kept;
     for (const QString& item : items) {
         const QString key = item.section(QLatin1Char('='), 0, 0).trimmed().toLower();
-        if (key == QLatin1String("password") || key == QLatin1String("pwd")
-            || key == QLatin1String("jet oledb:database password"))
+        if (key == QLatin1String("password") || key == QLatin1String("pwd") ||
+            key == QLatin1String("jet oledb:database password"))
             kept << item.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
         else
             kept << item;

@@ -17,11 +17,23 @@ public:
     bool LoadFromFolder(const QString& strFolder) { return LoadFromFolder2(strFolder, QString()); }
     bool LoadFromFolder2(const QString& DBLocation, const QString& DBConnect);
 
-    bool CreateDatabase(int32_t, const QString&, const QString&, const QString&, const QString&, bool&) override { return false; }
-    bool CopyDatabase(int32_t, const QString&, const QString&, const QString&, const QString&, bool&) override { return false; }
+    bool CreateDatabase(int32_t, const QString&, const QString&, const QString&, const QString&, bool&) override
+    {
+        return false;
+    }
+    bool CopyDatabase(int32_t, const QString&, const QString&, const QString&, const QString&, bool&) override
+    {
+        return false;
+    }
     bool DeleteDatabase(int32_t, const QString&, const QString&, const QString&, bool&) override { return false; }
-    bool RenameDatabase(int32_t, const QString&, const QString&, const QString&, const QString&, bool&) override { return false; }
-    bool ReTitleDatabase(int32_t, const QString&, const QString&, const QString&, const QString&, bool&) override { return false; }
+    bool RenameDatabase(int32_t, const QString&, const QString&, const QString&, const QString&, bool&) override
+    {
+        return false;
+    }
+    bool ReTitleDatabase(int32_t, const QString&, const QString&, const QString&, const QString&, bool&) override
+    {
+        return false;
+    }
     int16_t GetAllDatabaseNames(const QString& DBLocation, const QString& DBConnect, DatabaseNameArray& aryDatabases,
                                 bool& Handled) override;
     cDBInfoPtr GetDatabaseInformation(const QString& DBLocation, const QString& DBConnect, const QString& DBName,

@@ -2,8 +2,7 @@
 
 #include "databases/frmChooseDatabase.h"
 
-cDatabases::cDatabases()
-    : m_utilities(std::make_shared<iDBCallback>())
+cDatabases::cDatabases() : m_utilities(std::make_shared<iDBCallback>())
 {
 }
 

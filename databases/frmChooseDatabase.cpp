@@ -39,10 +39,19 @@ constexpr int kButtonHeight = 375;
 constexpr int kListLeft = 60;
 constexpr int kListTop = 120;
 
-int px(int twips) { return ui::TwipsToPixelsX(twips); }
-int py(int twips) { return ui::TwipsToPixelsY(twips); }
+int px(int twips)
+{
+    return ui::TwipsToPixelsX(twips);
+}
+int py(int twips)
+{
+    return ui::TwipsToPixelsY(twips);
+}
 // NOLINTNEXTLINE(bugprone-incorrect-roundings): the layout's own rounding of widths, a half up
-int tx(int pixels) { return static_cast<int>(ui::PixelsToTwipsX(pixels) + 0.5); }
+int tx(int pixels)
+{
+    return static_cast<int>(ui::PixelsToTwipsX(pixels) + 0.5);
+}
 
 void place(QWidget* w, int left, int top, int width, int height)
 {
@@ -108,8 +117,7 @@ template <class R, class F> R frmChooseDatabase::dispatch(F request)
     return result;
 }
 
-frmChooseDatabase::frmChooseDatabase(QWidget* parent)
-    : QDialog(parent)
+frmChooseDatabase::frmChooseDatabase(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmChooseDatabase"));
     setWindowTitle(QStringLiteral("Choose Database:"));
@@ -162,12 +170,14 @@ frmChooseDatabase::frmChooseDatabase(QWidget* parent)
 
     mnuPopupEdit = new QMenu(this);
     mnuPopupEdit->setObjectName(QStringLiteral("mnuPopupEdit"));
-    const char* names[8] = {"mnuNewDatabase", "mnuCopyDatabase", "mnuRenameSep", "mnuChangeTitle",
+    const char* names[8] = {"mnuNewDatabase",       "mnuCopyDatabase",   "mnuRenameSep", "mnuChangeTitle",
                             "mnuChangeFilenameSep", "mnuChangeFilename", "mnuDeleteSep", "mnuDeleteDatabase"};
-    const char* captions[8] = {"&New Database", "&Copy Database", nullptr, "Change Database &Title",
-                               nullptr, "Change Database &Filename", nullptr, "&Delete Database"};
+    const char* captions[8] = {
+        "&New Database", "&Copy Database",  nullptr, "Change Database &Title", nullptr, "Change Database &Filename",
+        nullptr,         "&Delete Database"};
     for (int i = 0; i < 8; ++i) {
-        m_actions[i] = captions[i] ? mnuPopupEdit->addAction(QString::fromLatin1(captions[i])) : mnuPopupEdit->addSeparator();
+        m_actions[i] =
+            captions[i] ? mnuPopupEdit->addAction(QString::fromLatin1(captions[i])) : mnuPopupEdit->addSeparator();
         m_actions[i]->setObjectName(QString::fromLatin1(names[i]));
     }
     connect(m_actions[0], &QAction::triggered, this, [this] { AskForNewDatabase(true); });
@@ -306,15 +316,22 @@ void frmChooseDatabase::SelectTile(int index)
 QString frmChooseDatabase::GetDatabaseIconKey(int32_t DBType)
 {
     switch (DBType) {
-    case edbtSonavel: return QStringLiteral("sonavel2");
+    case edbtSonavel:
+        return QStringLiteral("sonavel2");
     case edbtSonavelv3:
-    case edbtSonavelv35: return QStringLiteral("sonavel3");
+    case edbtSonavelv35:
+        return QStringLiteral("sonavel3");
     case edbtBV2Mazzle:
-    case edbtBV26Mazzle: return QStringLiteral("mazzle2");
-    case edbtTarvikv3: return QStringLiteral("tarvik3");
-    case 2: return QStringLiteral("kind2");
-    case 12: return QStringLiteral("kind12");
-    default: return QString();
+    case edbtBV26Mazzle:
+        return QStringLiteral("mazzle2");
+    case edbtTarvikv3:
+        return QStringLiteral("tarvik3");
+    case 2:
+        return QStringLiteral("kind2");
+    case 12:
+        return QStringLiteral("kind12");
+    default:
+        return QString();
     }
 }
 
@@ -413,7 +430,8 @@ void frmChooseDatabase::arrange(int widestLeft, int lastTop)
     const int listWidth = tile1Left + widestLeft + kPanelWidth + 60;
     const int listHeight = kPanelHeight + lastTop + 120;
     place(picDatabases, kListLeft, kListTop, listWidth, listHeight);
-    pnlStatus->move((picDatabases->width() - pnlStatus->width()) / 2, (picDatabases->height() - pnlStatus->height()) / 2);
+    pnlStatus->move((picDatabases->width() - pnlStatus->width()) / 2,
+                    (picDatabases->height() - pnlStatus->height()) / 2);
     const int innerWidth = kListLeft + listWidth + 90;
     const int buttonsTop = kListTop + listHeight + 120;
     m_buttonsTop = buttonsTop;
@@ -531,11 +549,11 @@ QString frmChooseDatabase::AskForNewDatabase(bool create)
 {
     QString name;
     if (modGoodInputBox::GoodInputBox(QStringLiteral("What is the name for the new Database?"),
-                                      QStringLiteral("New Database"), QString(), 0, name, this, QString(), true)
-        || name.isEmpty())
+                                      QStringLiteral("New Database"), QString(), 0, name, this, QString(), true) ||
+        name.isEmpty())
         return QString();
-    if (name.trimmed().isEmpty() || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('\''))
-        || name.contains(QLatin1Char('.')) || !vtDb1::RefusedNameMessage(name).isEmpty()) {
+    if (name.trimmed().isEmpty() || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('\'')) ||
+        name.contains(QLatin1Char('.')) || !vtDb1::RefusedNameMessage(name).isEmpty()) {
         const QString reserved = vtDb1::RefusedNameMessage(name);
         if (reserved.startsWith(QStringLiteral("The name")) && !name.contains(QLatin1Char('.')))
             ui::MsgBox(reserved, ui::vbExclamation);
@@ -552,8 +570,7 @@ QString frmChooseDatabase::AskForNewDatabase(bool create)
         return QString();
     }
     if (ui::MsgBox(QStringLiteral("Are you sure you want to create a new database called: \n") + name,
-                   ui::vbQuestion | ui::vbYesNo)
-        != ui::vbYes)
+                   ui::vbQuestion | ui::vbYesNo) != ui::vbYes)
         return QString();
     if (!create)
         return name;
@@ -594,7 +611,8 @@ void frmChooseDatabase::mnuCopyDatabase_Click()
                 return c.CopyDatabase(m_dbType, m_location, m_connect, source, copy, h);
             })) {
             dispatch<bool>([&](_iDBCallback& c, bool& h) {
-                return c.ReTitleDatabase(m_dbType, m_location, m_connect, copy, QStringLiteral("Copy of ") + sourceTitle, h);
+                return c.ReTitleDatabase(m_dbType, m_location, m_connect, copy,
+                                         QStringLiteral("Copy of ") + sourceTitle, h);
             });
             if (m_callback)
                 m_callback->DatabaseCopied(m_dbType, m_location, m_connect, source, copy);
@@ -616,8 +634,8 @@ void frmChooseDatabase::mnuChangeTitle_Click()
     QString title;
     if (modGoodInputBox::GoodInputBox(QStringLiteral("What is the new Title for this database?"),
                                       QStringLiteral("Change database Title"), panel->Caption(), 0, title, this,
-                                      QString(), true)
-        || title.isEmpty())
+                                      QString(), true) ||
+        title.isEmpty())
         return;
     if (dispatch<bool>([&](_iDBCallback& c, bool& h) {
             return c.ReTitleDatabase(m_dbType, m_location, m_connect, name, title, h);
@@ -635,8 +653,9 @@ void frmChooseDatabase::mnuChangeFilename_Click()
     const QString oldName = m_tiles[m_selectedIndex - 1].fileName->Caption();
     QString newName;
     if (modGoodInputBox::GoodInputBox(QStringLiteral("What is the new name for this database?"),
-                                      QStringLiteral("Change database name"), oldName, 0, newName, this, QString(), true)
-        || newName.isEmpty())
+                                      QStringLiteral("Change database name"), oldName, 0, newName, this, QString(),
+                                      true) ||
+        newName.isEmpty())
         return;
     // The new name must stay a plain file name in the folder, and not the backups' name.
     const QString refused = vtDb1::RefusedNameMessage(newName);
@@ -659,12 +678,10 @@ void frmChooseDatabase::mnuDeleteDatabase_Click()
     const QString title = m_tiles[m_selectedIndex - 1].panel->Caption();
     const QString name = m_tiles[m_selectedIndex - 1].fileName->Caption();
     if (ui::MsgBox(QStringLiteral("Are you sure that you want to delete '") + title + QStringLiteral("'?"),
-                   ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2)
-        != ui::vbYes)
+                   ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2) != ui::vbYes)
         return;
     if (ui::MsgBox(QStringLiteral("Are you really sure that you want to delete '") + title + QStringLiteral("'?"),
-                   ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2)
-        != ui::vbYes)
+                   ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2) != ui::vbYes)
         return;
     const bool deleted = dispatch<bool>(
         [&](_iDBCallback& c, bool& h) { return c.DeleteDatabase(m_dbType, m_location, m_connect, name, h); });

@@ -17,7 +17,8 @@ namespace vtDb1 {
 QString RefusedNameMessage(const QString& name)
 {
     if (!IsPlainDatabaseName(name))
-        return QStringLiteral("You must specify a valid name for the database and you cannot use \\ or ' or . characters");
+        return QStringLiteral(
+            "You must specify a valid name for the database and you cannot use \\ or ' or . characters");
     if (IsReservedDatabaseName(name))
         return QStringLiteral("The name 'Backup' is reserved and cannot be used!");
     return QString();
@@ -68,7 +69,8 @@ bool iDBCallback::CopyDatabase(int32_t, const QString& DBLocation, const QString
 {
     Handled = true;
     if (!DBConnect.isEmpty()) {
-        ui::MsgBox(QStringLiteral("You must ask your administrator to copy the Database on the SQL Server"), ui::vbExclamation);
+        ui::MsgBox(QStringLiteral("You must ask your administrator to copy the Database on the SQL Server"),
+                   ui::vbExclamation);
         return false;
     }
     if (!IsPlainDatabaseName(SourceName) || refuse(DestinationName))
@@ -112,8 +114,8 @@ bool iDBCallback::DeleteDatabase(int32_t, const QString& DBLocation, const QStri
     const QString file = LocalPath(dbPath(DBLocation, name, QStringLiteral(".MDB")));
     const QString lock = LocalPath(dbPath(DBLocation, name, QStringLiteral(".LDB")));
     if (exists(file) && DatabaseInUse(file)) {
-        vtDb1::ReportError(QStringLiteral("deleting : ") + dbPath(DBLocation, name, QStringLiteral(".MDB")), jet::errFileInUse,
-                           false);
+        vtDb1::ReportError(QStringLiteral("deleting : ") + dbPath(DBLocation, name, QStringLiteral(".MDB")),
+                           jet::errFileInUse, false);
         return false;
     }
     if (exists(lock) && !QFile::remove(lock)) {
@@ -147,8 +149,8 @@ bool iDBCallback::RenameDatabase(int32_t, const QString& DBLocation, const QStri
     if (folder.isEmpty() || from.isEmpty())
         return false;
     const QString existing = LocalPath(dbPath(DBLocation, NewName, QStringLiteral(".MDB")));
-    if (exists(existing) && QFileInfo(existing).size() > 0
-        && QFileInfo(existing).canonicalFilePath() != QFileInfo(from).canonicalFilePath()) {
+    if (exists(existing) && QFileInfo(existing).size() > 0 &&
+        QFileInfo(existing).canonicalFilePath() != QFileInfo(from).canonicalFilePath()) {
         ui::MsgBox(QStringLiteral("A database with that name already exists"), ui::vbInformation);
         return false;
     }
@@ -202,8 +204,8 @@ int16_t iDBCallback::GetAllDatabaseNames(const QString& DBLocation, const QStrin
         return 0;
     const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& file : files) {
-        if (file.size() > 4 && file.right(4).compare(QLatin1String(".mdb"), Qt::CaseInsensitive) == 0
-            && aryDatabases.UBound() < 32767)
+        if (file.size() > 4 && file.right(4).compare(QLatin1String(".mdb"), Qt::CaseInsensitive) == 0 &&
+            aryDatabases.UBound() < 32767)
             aryDatabases.items << file.left(file.size() - 4);
     }
     return static_cast<int16_t>(aryDatabases.UBound());
@@ -217,8 +219,7 @@ cDBInfoPtr iDBCallback::GetDatabaseInformation(const QString& DBLocation, const 
         return nullptr;
     DatabaseInformation info;
     if (ADO_DatabaseFunctions::GetDatabaseInformation(NormalisePath(dbPath(DBLocation, DBName, QString())), info,
-                                                      !SilentMode, QString())
-        != 0)
+                                                      !SilentMode, QString()) != 0)
         return nullptr;
     auto result = std::make_shared<cDBInfo>();
     result->DBLocation = DBLocation;
@@ -240,8 +241,8 @@ int32_t iDBCallback::GetNumberDatabases(int32_t DBType, const QString& DBLocatio
                                         QString* FirstFound, int16_t* MaxNumberToFind)
 {
     QString first;
-    const int32_t count = ADO_DatabaseFunctions::GetNumberDatabases(DBLocation, DBType, first,
-                                                                    MaxNumberToFind ? *MaxNumberToFind : int16_t(0), DBConnect);
+    const int32_t count = ADO_DatabaseFunctions::GetNumberDatabases(
+        DBLocation, DBType, first, MaxNumberToFind ? *MaxNumberToFind : int16_t(0), DBConnect);
     if (FirstFound)
         *FirstFound = first;
     return count;
@@ -255,9 +256,10 @@ int16_t iDBCallback::ValidateDatabase(int32_t DBType, const QString& DBLocation,
     if (!IsPlainDatabaseName(DBName))
         return -1;
     QString title = DBTitle;
-    const int32_t result = ADO_DatabaseFunctions::ValidateDatabase(dbPath(DBLocation, DBName), DBType, SilentMode, title,
-                                                                   QString());
-    return result == 0 ? int16_t(0) : (result >= -32768 && result <= 32767 ? static_cast<int16_t>(result) : int16_t(-1));
+    const int32_t result =
+        ADO_DatabaseFunctions::ValidateDatabase(dbPath(DBLocation, DBName), DBType, SilentMode, title, QString());
+    return result == 0 ? int16_t(0)
+                       : (result >= -32768 && result <= 32767 ? static_cast<int16_t>(result) : int16_t(-1));
 }
 
 bool iDBCallback::CompactRepairDatabase(const QString& DBLocation, const QString& DBConnect, const QString& DBName,

@@ -52,8 +52,9 @@ void ResetTraceFolder()
 
 QString LibraryTraceFile()
 {
-    return QDir(traceFolder()).filePath(QStringLiteral("vtDb1.") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
-                                        + QStringLiteral(".log"));
+    return QDir(traceFolder())
+        .filePath(QStringLiteral("vtDb1.") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                  QStringLiteral(".log"));
 }
 
 QString ShowProblemMessage(const QString& stepText, const QString& detail, bool quiet)
@@ -126,11 +127,11 @@ void WriteDebugLog(const QString& message, int32_t level, int32_t indentAction)
     if (debugLevel >= 10) {
         int64_t rss = 0, swap = 0;
         GetProcessMemoryUsage(rss, swap);
-        line += QLatin1Char(' ') + QString::number(rss).rightJustified(10) + QLatin1Char(' ')
-                + QString::number(swap).rightJustified(10);
+        line += QLatin1Char(' ') + QString::number(rss).rightJustified(10) + QLatin1Char(' ') +
+                QString::number(swap).rightJustified(10);
     }
-    line += QString(static_cast<qsizetype>(g_indent) * 4, QLatin1Char(' ')) + QLatin1Char(' ') + message
-            + QStringLiteral("\r\n");
+    line += QString(static_cast<qsizetype>(g_indent) * 4, QLatin1Char(' ')) + QLatin1Char(' ') + message +
+            QStringLiteral("\r\n");
     const int fd = paths::OpenForAppend(LibraryTraceFile());
     if (fd >= 0) {
         const QByteArray bytes = line.toUtf8();
@@ -151,7 +152,8 @@ QString GetTempFile(const QString& folder, const QString& extension)
     }
     QString result;
     for (int attempt = 0; attempt < 1000 && result.isEmpty(); ++attempt) {
-        const QString stem = QStringLiteral("VTD%1").arg(QRandomGenerator::global()->generate() & 0xffff, 4, 16, QLatin1Char('0'));
+        const QString stem =
+            QStringLiteral("VTD%1").arg(QRandomGenerator::global()->generate() & 0xffff, 4, 16, QLatin1Char('0'));
         const QString made = QDir(dir).filePath(stem + QStringLiteral(".tmp"));
         const int fd = paths::CreateExclusive(made);
         if (fd < 0)

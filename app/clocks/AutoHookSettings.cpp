@@ -78,7 +78,7 @@ AutoHookSettings AutoHookSettings::Read(const QString& text, int32_t startingHou
 QString AutoHookSettings::ToText() const
 {
     return QStringList{QString::number(MaximumItems), QString::number(Selection), vbrt::Trim(PreCart),
-                       vbrt::Trim(SeparatorCart), vbrt::Trim(PostCart), vbrt::Trim(AlternateCart),
+                       vbrt::Trim(SeparatorCart),     vbrt::Trim(PostCart),       vbrt::Trim(AlternateCart),
                        QString::number(Hours)}
         .join(u',');
 }

@@ -12,12 +12,15 @@ namespace ClockAssignmentGrid {
 constexpr int kSlotWidth = 8;
 constexpr int kDays = 7;
 constexpr int kHours = 24;
-constexpr int kSlots = kDays * kHours;            // 168
-constexpr int kWeekLength = kSlots * kSlotWidth;  // 1344
+constexpr int kSlots = kDays * kHours;           // 168
+constexpr int kWeekLength = kSlots * kSlotWidth; // 1344
 constexpr int kMaxWeeks = 8;
 
 // The slot of hour (0..23) of day (1 = Monday .. 7 = Sunday): (day - 1) x 24 + hour.
-constexpr int SlotOf(int day, int hour) { return (day - 1) * kHours + hour; }
+constexpr int SlotOf(int day, int hour)
+{
+    return (day - 1) * kHours + hour;
+}
 
 // The clock of a slot (0..167) of a week text: the text padded with blanks to 1344 characters
 // (what lies beyond is ignored), the slot's 8 characters trimmed of blanks; empty for no clock

@@ -35,8 +35,7 @@ double dayValue(const QDate& day)
 
 } // namespace
 
-ClockAssignmentsModel::ClockAssignmentsModel(clsSVDatabase* database)
-    : m_database(database)
+ClockAssignmentsModel::ClockAssignmentsModel(clsSVDatabase* database) : m_database(database)
 {
     m_startDate = vbrt::CurrentDateTime().date();
     m_endDate = m_startDate.addMonths(1);
@@ -148,7 +147,8 @@ bool ClockAssignmentsModel::LoadDetails(const QString& reference)
             }
             rows->Close();
         } catch (const vbrt::VbError& e) {
-            GeneralFunctions::ReportError(QStringLiteral("loading the Clock Assignment Grid ") + reference, e.number(), false);
+            GeneralFunctions::ReportError(QStringLiteral("loading the Clock Assignment Grid ") + reference, e.number(),
+                                          false);
             vbrt::Err().Clear();
             return false;
         }
@@ -224,7 +224,8 @@ bool ClockAssignmentsModel::SaveDetails()
         }
     } catch (const vbrt::VbError& e) {
         // The transaction has rolled back: the stored row is as it was.
-        GeneralFunctions::ReportError(QStringLiteral("saving the Clock Assignment Grid ") + m_reference, e.number(), false);
+        GeneralFunctions::ReportError(QStringLiteral("saving the Clock Assignment Grid ") + m_reference, e.number(),
+                                      false);
         vbrt::Err().Clear();
         m_lastStop = SaveStop::DatabaseFailure;
         return false;

@@ -10,8 +10,8 @@
 #include "app/clocks/ClockAssignmentGrid.h"
 
 #include <QDate>
-#include <QVariant>
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <cstdint>

@@ -23,10 +23,22 @@ uint16_t unitAt(const ClockEntry& entry, int unit)
 
 } // namespace
 
-int32_t EntryType(const ClockEntry& entry) { return entry.Int32At(offEntryType); }
-void SetEntryType(ClockEntry& entry, int32_t value) { entry.SetInt32At(offEntryType, value); }
-int32_t Flags(const ClockEntry& entry) { return entry.Int32At(offFlags); }
-void SetFlags(ClockEntry& entry, int32_t value) { entry.SetInt32At(offFlags, value); }
+int32_t EntryType(const ClockEntry& entry)
+{
+    return entry.Int32At(offEntryType);
+}
+void SetEntryType(ClockEntry& entry, int32_t value)
+{
+    entry.SetInt32At(offEntryType, value);
+}
+int32_t Flags(const ClockEntry& entry)
+{
+    return entry.Int32At(offFlags);
+}
+void SetFlags(ClockEntry& entry, int32_t value)
+{
+    entry.SetInt32At(offFlags, value);
+}
 
 QString Text(const ClockEntry& entry)
 {
@@ -46,18 +58,54 @@ void SetText(ClockEntry& entry, const QString& value)
         entry.SetInt16At(offText + 2 * i, static_cast<int16_t>(text.at(i).unicode()));
 }
 
-double Number(const ClockEntry& entry) { return entry.DoubleAt(offNumber); }
-void SetNumber(ClockEntry& entry, double value) { entry.SetDoubleAt(offNumber, value); }
-int16_t EFlag(const ClockEntry& entry) { return entry.Int16At(offEFlag); }
-void SetEFlag(ClockEntry& entry, int16_t value) { entry.SetInt16At(offEFlag, value); }
-int16_t Category(const ClockEntry& entry) { return entry.Int16At(offCategory); }
-void SetCategory(ClockEntry& entry, int16_t value) { entry.SetInt16At(offCategory, value); }
-int16_t ItemType(const ClockEntry& entry) { return entry.Int16At(offItemType); }
-void SetItemType(ClockEntry& entry, int16_t value) { entry.SetInt16At(offItemType, value); }
-float Duration(const ClockEntry& entry) { return entry.SingleAt(offDuration); }
-void SetDuration(ClockEntry& entry, float value) { entry.SetSingleAt(offDuration, value); }
-int32_t OptionNumber(const ClockEntry& entry) { return entry.Int32At(offOptionNumber); }
-void SetOptionNumber(ClockEntry& entry, int32_t value) { entry.SetInt32At(offOptionNumber, value); }
+double Number(const ClockEntry& entry)
+{
+    return entry.DoubleAt(offNumber);
+}
+void SetNumber(ClockEntry& entry, double value)
+{
+    entry.SetDoubleAt(offNumber, value);
+}
+int16_t EFlag(const ClockEntry& entry)
+{
+    return entry.Int16At(offEFlag);
+}
+void SetEFlag(ClockEntry& entry, int16_t value)
+{
+    entry.SetInt16At(offEFlag, value);
+}
+int16_t Category(const ClockEntry& entry)
+{
+    return entry.Int16At(offCategory);
+}
+void SetCategory(ClockEntry& entry, int16_t value)
+{
+    entry.SetInt16At(offCategory, value);
+}
+int16_t ItemType(const ClockEntry& entry)
+{
+    return entry.Int16At(offItemType);
+}
+void SetItemType(ClockEntry& entry, int16_t value)
+{
+    entry.SetInt16At(offItemType, value);
+}
+float Duration(const ClockEntry& entry)
+{
+    return entry.SingleAt(offDuration);
+}
+void SetDuration(ClockEntry& entry, float value)
+{
+    entry.SetSingleAt(offDuration, value);
+}
+int32_t OptionNumber(const ClockEntry& entry)
+{
+    return entry.Int32At(offOptionNumber);
+}
+void SetOptionNumber(ClockEntry& entry, int32_t value)
+{
+    entry.SetInt32At(offOptionNumber, value);
+}
 
 int16_t HardwareEndTestNumber(const ClockEntry& entry, int index)
 {
@@ -91,10 +139,22 @@ void SetStyleMask(ClockEntry& entry, int word, int32_t value)
 {
     entry.SetInt32At(offStyleMask + 4 * checkedIndex(word, 4), value);
 }
-int32_t GenderMask(const ClockEntry& entry) { return entry.Int32At(offGenderMask); }
-void SetGenderMask(ClockEntry& entry, int32_t value) { entry.SetInt32At(offGenderMask, value); }
-int16_t Year(const ClockEntry& entry) { return entry.Int16At(offYear); }
-void SetYear(ClockEntry& entry, int16_t value) { entry.SetInt16At(offYear, value); }
+int32_t GenderMask(const ClockEntry& entry)
+{
+    return entry.Int32At(offGenderMask);
+}
+void SetGenderMask(ClockEntry& entry, int32_t value)
+{
+    entry.SetInt32At(offGenderMask, value);
+}
+int16_t Year(const ClockEntry& entry)
+{
+    return entry.Int16At(offYear);
+}
+void SetYear(ClockEntry& entry, int16_t value)
+{
+    entry.SetInt16At(offYear, value);
+}
 
 ClockEntry EmptyEntry()
 {
@@ -184,7 +244,13 @@ int PlayoutListPosition(int32_t type)
     return GeneralFunctions::ClampLong((type & typeModeMask) - 1, 0, static_cast<int32_t>(PlayoutModes().size()) - 1);
 }
 
-bool RunToTime(int32_t type) { return (type & typeRunToTime) != 0; }
-bool AsksYear(int32_t type) { return (type & typeAsksYear) != 0; }
+bool RunToTime(int32_t type)
+{
+    return (type & typeRunToTime) != 0;
+}
+bool AsksYear(int32_t type)
+{
+    return (type & typeAsksYear) != 0;
+}
 
 } // namespace ClockHeader

@@ -55,8 +55,7 @@ void reportFailure(const QString& context, const vbrt::VbError& error)
 
 } // namespace
 
-ClockModel::ClockModel(clsSVDatabase* database)
-    : m_database(database)
+ClockModel::ClockModel(clsSVDatabase* database) : m_database(database)
 {
     m_entries.fill(ClockEntries::EmptyEntry());
 }
@@ -83,7 +82,8 @@ void ClockModel::SetTitle(const QString& title)
 
 void ClockModel::SetPlayoutMode(int listPosition)
 {
-    m_playoutMode = GeneralFunctions::ClampLong(listPosition, 0, static_cast<int32_t>(ClockHeader::PlayoutModes().size()) - 1);
+    m_playoutMode =
+        GeneralFunctions::ClampLong(listPosition, 0, static_cast<int32_t>(ClockHeader::PlayoutModes().size()) - 1);
     Beenedited(true);
 }
 
@@ -181,8 +181,8 @@ bool ClockModel::checkAutoFillBlocks(bool& asksYear) const
             open = true;
         } else if (kind == etAutoFillEnd) {
             if (!open) {
-                ui::MsgBox(QStringLiteral("You cannot have a ") + end + QStringLiteral(" without a preceding ") + start +
-                               QStringLiteral("!"),
+                ui::MsgBox(QStringLiteral("You cannot have a ") + end + QStringLiteral(" without a preceding ") +
+                               start + QStringLiteral("!"),
                            ui::vbExclamation);
                 return false;
             }

@@ -26,8 +26,8 @@ public:
     // Null or empty image. Rows numbered outside 0..99 are left out.
     struct StoredClock {
         bool HasHeader = false;
-        QString Title;     // Notes of the header row
-        int32_t Type = 0;  // the header's Type bits (Null reads as 0)
+        QString Title;                                    // Notes of the header row
+        int32_t Type = 0;                                 // the header's Type bits (Null reads as 0)
         std::array<ClockEntry, kPositions + 1> Entries{}; // [0] unused
     };
     // Reads the clock stored under the trimmed reference (compared without regard to case) through
@@ -36,11 +36,11 @@ public:
 
     // Why the last SaveClock wrote nothing.
     enum class SaveStop {
-        None,             // it wrote the clock
-        NoReference,      // the trimmed reference is empty (the reference box takes the focus)
+        None,              // it wrote the clock
+        NoReference,       // the trimmed reference is empty (the reference box takes the focus)
         RunToTimeDeclined, // the Run To Time question was answered No
-        AutoFillBlocks,   // an auto-fill end without a start, or a start left open
-        DatabaseFailure,  // reading or writing the table failed (reported; nothing kept)
+        AutoFillBlocks,    // an auto-fill end without a start, or a start left open
+        DatabaseFailure,   // reading or writing the table failed (reported; nothing kept)
     };
 
     // Works on the given open database, or on the program's open database when none is given.

@@ -328,12 +328,14 @@ void ReadCategoryRulesColumns(const jet::Recordset& stationRules, CategoryRulesB
         ReadCategoryRulesColumn(stationRules, column, blocks[static_cast<size_t>(column - 1)]);
 }
 
-void WriteStationRulesColumns(jet::Recordset& stationRules, const StationRulesSet& set, const CategoryRulesBlocks& blocks)
+void WriteStationRulesColumns(jet::Recordset& stationRules, const StationRulesSet& set,
+                              const CategoryRulesBlocks& blocks)
 {
     stationRules.SetValue(kFlags, 0);
     clsSVDatabase::WriteStationRulesSet(stationRules, set);
     for (int column = 1; column <= CategoryRulesColumnCount; ++column)
-        clsSVDatabase::WriteCategoryRules(stationRules, static_cast<int16_t>(column), blocks[static_cast<size_t>(column - 1)]);
+        clsSVDatabase::WriteCategoryRules(stationRules, static_cast<int16_t>(column),
+                                          blocks[static_cast<size_t>(column - 1)]);
 }
 
 } // namespace RuleSetRecords

@@ -16,8 +16,8 @@
 // rule entry) are never touched: a set read and stored again carries them unchanged, and a new
 // set holds zero there.
 
-#include "app/database/clsSVDatabaseRecords.h"
 #include "app/clocks/Sonavel_FNRules.h"
+#include "app/database/clsSVDatabaseRecords.h"
 
 #include <QString>
 
@@ -128,7 +128,7 @@ void SetSearchDepth(StationRulesSet& set, int n, int16_t depth);
 
 inline constexpr int CategoryRulesColumnCount = 64;
 // Columns 1 to 32 hold song category n, 33 to 64 link category n - 32.
-QString CategoryRulesColumn(int column); // "CategoryRules" + n; empty outside 1 to 64
+QString CategoryRulesColumn(int column);              // "CategoryRules" + n; empty outside 1 to 64
 int CategoryRulesColumnOf(bool isLink, int category); // -1 outside 1 to 32
 bool ColumnIsLink(int column);
 int ColumnCategory(int column); // the category number of a column; 0 outside
@@ -178,6 +178,7 @@ void ReadCategoryRulesColumns(const jet::Recordset& stationRules, CategoryRulesB
 
 // Writes the set into EntryInformation and all 64 category blocks (named or not) into their
 // columns of the row being added or edited, and 0 into Flags.
-void WriteStationRulesColumns(jet::Recordset& stationRules, const StationRulesSet& set, const CategoryRulesBlocks& blocks);
+void WriteStationRulesColumns(jet::Recordset& stationRules, const StationRulesSet& set,
+                              const CategoryRulesBlocks& blocks);
 
 } // namespace RuleSetRecords

@@ -6,20 +6,44 @@
 
 namespace RuleRecords {
 
-RuleCode Code(const RuleProperties& rule) { return rule.Int16At(CodeOffset); }
-int32_t OnFail(const RuleProperties& rule) { return rule.Int32At(OnFailOffset); }
-float Hours(const RuleProperties& rule) { return rule.SingleAt(HoursOffset); }
-float Days(const RuleProperties& rule) { return rule.SingleAt(DaysOffset); }
+RuleCode Code(const RuleProperties& rule)
+{
+    return rule.Int16At(CodeOffset);
+}
+int32_t OnFail(const RuleProperties& rule)
+{
+    return rule.Int32At(OnFailOffset);
+}
+float Hours(const RuleProperties& rule)
+{
+    return rule.SingleAt(HoursOffset);
+}
+float Days(const RuleProperties& rule)
+{
+    return rule.SingleAt(DaysOffset);
+}
 int32_t HourMask(const RuleProperties& rule, int index)
 {
     if (index < 0 || index >= HourMaskCount)
         return 0;
     return rule.Int32At(HourMaskOffset + index * 4);
 }
-void SetCode(RuleProperties& rule, RuleCode code) { rule.SetInt16At(CodeOffset, code); }
-void SetOnFail(RuleProperties& rule, int32_t onFail) { rule.SetInt32At(OnFailOffset, onFail); }
-void SetHours(RuleProperties& rule, float hours) { rule.SetSingleAt(HoursOffset, hours); }
-void SetDays(RuleProperties& rule, float days) { rule.SetSingleAt(DaysOffset, days); }
+void SetCode(RuleProperties& rule, RuleCode code)
+{
+    rule.SetInt16At(CodeOffset, code);
+}
+void SetOnFail(RuleProperties& rule, int32_t onFail)
+{
+    rule.SetInt32At(OnFailOffset, onFail);
+}
+void SetHours(RuleProperties& rule, float hours)
+{
+    rule.SetSingleAt(HoursOffset, hours);
+}
+void SetDays(RuleProperties& rule, float days)
+{
+    rule.SetSingleAt(DaysOffset, days);
+}
 void SetHourMask(RuleProperties& rule, int index, int32_t mask)
 {
     if (index < 0 || index >= HourMaskCount)
@@ -66,30 +90,43 @@ struct CatalogueEntry {
 // The general, timing and header codes, each with its own name, description and flags.
 constexpr CatalogueEntry kCatalogue[] = {
     {1000, u"General Rules", u"", 0},
-    {1001, u"Song Category Transition (Station Rule)", u"Use the Rules that say which Song Categories can follow each other", 0},
-    {1002, u"Song Category Min/Max in a row (Show Rule)", u"Use the Rules that say how many Songs of each Category can or must be played in a row", 0},
+    {1001, u"Song Category Transition (Station Rule)",
+     u"Use the Rules that say which Song Categories can follow each other", 0},
+    {1002, u"Song Category Min/Max in a row (Show Rule)",
+     u"Use the Rules that say how many Songs of each Category can or must be played in a row", 0},
     {1008, u"Force Song Category (Clock)", u"Ensures that the Song is from the right Category", 0},
     {1011, u"Song Type Transition (Station Rule)", u"Use the Rules that say which Song Types can follow each other", 0},
-    {1012, u"Song Type Min/Max in a row (Show Rule)", u"Use the Rules that say how many Songs of a given Type can or must be played in a row", 0},
+    {1012, u"Song Type Min/Max in a row (Show Rule)",
+     u"Use the Rules that say how many Songs of a given Type can or must be played in a row", 0},
     {1018, u"Force Song Type (Clock)", u"Ensures that the Song is the right Type", 0},
-    {1032, u"Link Category Min/Max in a row (Show Rule)", u"Use the Rule that say how many Links of a given Category can or must be played in a row", 0},
-    {1035, u"Link Category Before Song Type (Link Card)", u"Use the Link setting that says which Type the next Song must be allow a given Link to be scheduled", 0},
+    {1032, u"Link Category Min/Max in a row (Show Rule)",
+     u"Use the Rule that say how many Links of a given Category can or must be played in a row", 0},
+    {1035, u"Link Category Before Song Type (Link Card)",
+     u"Use the Link setting that says which Type the next Song must be allow a given Link to be scheduled", 0},
     {1038, u"Force Link Category (Clock)", u"Ensures that the Link is from the right Category", 0},
     {1041, u"Link Type Transition (Station Rule)", u"Use the Rules that say which Link Types can follow each other", 0},
-    {1042, u"Link Type Min/Max in a row (Show Rule)", u"Use the Rules that say how many Links of a given Type can or must be played in a row", 0},
+    {1042, u"Link Type Min/Max in a row (Show Rule)",
+     u"Use the Rules that say how many Links of a given Type can or must be played in a row", 0},
     {1048, u"Force Link Type (Clock)", u"Ensures that the Link is the right Type", 0},
-    {1061, u"Use Song Styles (Show Rule)", u"Use the Rules that say that a Song must have at least one Style to be scheduled.", 0},
+    {1061, u"Use Song Styles (Show Rule)",
+     u"Use the Rules that say that a Song must have at least one Style to be scheduled.", 0},
     {1068, u"Force Style (Clock)", u"Ensures that the Item has at least one of the required Styles", 0},
     {1071, u"Gender Transition (Station Rule)", u"Use the Rules that say which Genders can follow each other", 0},
-    {1072, u"Gender Min/Max in a row (Show Rule)", u"Use the Rules that say how many items of each Gender can or must be played in a row", 0},
+    {1072, u"Gender Min/Max in a row (Show Rule)",
+     u"Use the Rules that say how many items of each Gender can or must be played in a row", 0},
     {1078, u"Force Gender (Clock)", u"Ensures that the Item is performed by the right Gender", 0},
-    {1081, u"Song Characteristics Transition (Station Rule)", u"Use the Rule that says which Characteristics a Song must have to follow the previous Song", 0},
-    {1086, u"Link Characteristics Transition (Station Rule)", u"Use the Rule that says which Characteristics a Link must have to follow the previous item", 0},
+    {1081, u"Song Characteristics Transition (Station Rule)",
+     u"Use the Rule that says which Characteristics a Song must have to follow the previous Song", 0},
+    {1086, u"Link Characteristics Transition (Station Rule)",
+     u"Use the Rule that says which Characteristics a Link must have to follow the previous item", 0},
     {1088, u"Characteristic Selection", u"Ensures that the Item starts with the right characteristic", 0},
-    {1089, u"Song/Link Characteristics Min/Max in a row (Show Rule)", u"Use the Rule that says how many Songs or Links in a row can or must have exactly the same Characteristic", 0},
-    {1101, u"Force Song from Specified Year (Clock)", u"Use the Rule that says that the song being scheduled into a clock entry must come from the specified year", 0},
+    {1089, u"Song/Link Characteristics Min/Max in a row (Show Rule)",
+     u"Use the Rule that says how many Songs or Links in a row can or must have exactly the same Characteristic", 0},
+    {1101, u"Force Song from Specified Year (Clock)",
+     u"Use the Rule that says that the song being scheduled into a clock entry must come from the specified year", 0},
     {2000, u"Timing Rules", u"", 0},
-    {2001, u"Hour Restrictions (Song/Link Card)", u"Use the Hour Restrictions grids that are set on each Song and Link", 0},
+    {2001, u"Hour Restrictions (Song/Link Card)", u"Use the Hour Restrictions grids that are set on each Song and Link",
+     0},
     {2002, u"Start Date Restrictions (Song/Link Card)", u"Use the Start Date set set on each Song and Link", 0},
     {2003, u"End Date Restrictions (Song/Link Card)", u"Use the End Date set set on each Song and Link", 0},
     {2012, u"Drivetime Protection - All days", u"", 4},
@@ -128,12 +165,18 @@ constexpr ItemKind kItemKinds[] = {
 QString SubjectWord(int code)
 {
     switch ((code / 100) % 10) {
-    case 1: return QStringLiteral("Song");
-    case 2: return QStringLiteral("Song Title");
-    case 3: return QStringLiteral("Artist");
-    case 4: return QStringLiteral("Artist Group");
-    case 9: return QStringLiteral("Link");
-    default: return {};
+    case 1:
+        return QStringLiteral("Song");
+    case 2:
+        return QStringLiteral("Song Title");
+    case 3:
+        return QStringLiteral("Artist");
+    case 4:
+        return QStringLiteral("Artist Group");
+    case 9:
+        return QStringLiteral("Link");
+    default:
+        return {};
     }
 }
 
@@ -168,9 +211,9 @@ void BuildSongList(std::vector<RuleCode>& codes)
 
 void BuildLinkList(std::vector<RuleCode>& codes)
 {
-    for (RuleCode code : std::initializer_list<RuleCode>{1000, 1035, 1041, 1042, 1086, 1089, 2000, 2900, 2001, 2911,
-                                                         2912, 2012, 2013, 2014, 2913, 2914, 2915, 2921, 2922, 2923,
-                                                         2924, 2925})
+    for (RuleCode code :
+         std::initializer_list<RuleCode>{1000, 1035, 1041, 1042, 1086, 1089, 2000, 2900, 2001, 2911, 2912,
+                                         2012, 2013, 2014, 2913, 2914, 2915, 2921, 2922, 2923, 2924, 2925})
         AppendRuleCode(codes, code);
 }
 
@@ -241,11 +284,11 @@ int16_t ReturnZeroRule(jet::Recordset*, int32_t, double)
 
 namespace {
 
-constexpr int32_t kDrivetimeHours = 0x70380;      // 7, 8, 9, 16, 17, 18
-constexpr int32_t kTodayHours = 0x73380;          // 7, 8, 9, 12, 13, 16, 17, 18
-constexpr int32_t kNeighbourHours = 0xE6700;      // 8, 9, 10, 13, 14, 17, 18, 19
-constexpr int32_t kWeekendHours = 0x71F00;        // 8 to 12, 16 to 18
-constexpr int32_t kWeekendWideHours = 0xF1F80;    // 7 to 12, 16 to 19
+constexpr int32_t kDrivetimeHours = 0x70380;   // 7, 8, 9, 16, 17, 18
+constexpr int32_t kTodayHours = 0x73380;       // 7, 8, 9, 12, 13, 16, 17, 18
+constexpr int32_t kNeighbourHours = 0xE6700;   // 8, 9, 10, 13, 14, 17, 18, 19
+constexpr int32_t kWeekendHours = 0x71F00;     // 8 to 12, 16 to 18
+constexpr int32_t kWeekendWideHours = 0xF1F80; // 7 to 12, 16 to 19
 
 } // namespace
 

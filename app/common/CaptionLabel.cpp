@@ -15,8 +15,7 @@ double CaptionNumber(const QString& caption)
     }
 }
 
-CaptionLabel::CaptionLabel(QWidget* parent)
-    : QLabel(parent)
+CaptionLabel::CaptionLabel(QWidget* parent) : QLabel(parent)
 {
 }
 

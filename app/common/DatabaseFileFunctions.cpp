@@ -275,7 +275,8 @@ ReadOutcome ReadDatabaseInformation(const QString& fullName, const QString& loca
                     if (const std::optional<double> when = rules.ToDate(v))
                         info.LastAccessed = *when;
                 });
-                readOptional("LastAccessedSoftware", [&](const QVariant& v) { info.LastAccessedSoftware = v.toString(); });
+                readOptional("LastAccessedSoftware",
+                             [&](const QVariant& v) { info.LastAccessedSoftware = v.toString(); });
                 readOptional("LastBackup", [&](const QVariant& v) { info.LastBackup = v.toString(); });
             }
         }
@@ -396,9 +397,10 @@ bool CompactRepairDatabase(const QString& name, const QString& step, bool quiet,
     }
 
     if (!quiet)
-        ui::MsgBox(QStringLiteral("Your Database has been successfully Compacted/Repaired and the old version saved in a "
-                                  "new file with a '.BAK' extension"),
-                   ui::vbInformation);
+        ui::MsgBox(
+            QStringLiteral("Your Database has been successfully Compacted/Repaired and the old version saved in a "
+                           "new file with a '.BAK' extension"),
+            ui::vbInformation);
     return true;
 }
 

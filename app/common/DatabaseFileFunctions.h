@@ -70,8 +70,8 @@ struct ValidateRules {
     std::function<int32_t()> RemoveEmptyFile;
     // A Jet file is refused with 3027 (reported as the opening step) before it is opened.
     bool RefuseJetFile = false;
-    QString OpeningTrace;      // traced before the database is opened
-    QString OpeningStep;       // the report's step when the database cannot be opened
+    QString OpeningTrace; // traced before the database is opened
+    QString OpeningStep;  // the report's step when the database cannot be opened
     // Gives the open database its Description table with every field and the index; 0, or the
     // value the validation then returns (the module has reported the failure).
     std::function<int32_t(jet::Database&)> ShapeTable;
@@ -109,10 +109,10 @@ struct DatabaseDescription {
 
 struct ReadRules {
     Reporter Tell;
-    QString MissingFileTrace;   // traced when there is no file (empty: nothing)
+    QString MissingFileTrace;       // traced when there is no file (empty: nothing)
     bool ClearPendingError = false; // the pending error is cleared before the file is opened
-    QString OpeningTrace;       // traced before the database is opened (empty: nothing)
-    QString OpenFailedTrace;    // traced, followed by the error's description, when an open fails (empty: nothing)
+    QString OpeningTrace;           // traced before the database is opened (empty: nothing)
+    QString OpenFailedTrace;        // traced, followed by the error's description, when an open fails (empty: nothing)
     // Whether a file that failed to open with the number is handed to Repair.
     std::function<bool(int32_t number)> MayRepair;
     // Repairs the file (compaction); false gives -1.
@@ -121,7 +121,7 @@ struct ReadRules {
     // number, reported as OpeningStep when errors are reported; else -1.
     bool OpenFailureIsResult = false;
     QString OpeningStep;
-    QString ShownName;          // the name the table's step and the no-row message show
+    QString ShownName; // the name the table's step and the no-row message show
     // A database without the Description table reads as one of no kind with no title (0).
     bool MissingTableReadsAsEmpty = false;
     // A failure to read the row's title and kind is reported as the table's step, as a failure to
@@ -136,7 +136,7 @@ struct ReadRules {
     std::function<int32_t(const QVariant&)> ToType;
     std::function<float(const QVariant&)> ToVersion;
     std::function<std::optional<double>(const QVariant&)> ToDate;
-    QString FinishedTrace;      // traced when the reading has run to its end (empty: nothing)
+    QString FinishedTrace; // traced when the reading has run to its end (empty: nothing)
 };
 
 struct ReadOutcome {

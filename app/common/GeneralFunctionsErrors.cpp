@@ -36,7 +36,6 @@ QDateTime now()
     return clock ? clock() : QDateTime::currentDateTime();
 }
 
-
 void appendLine(const QString& file, const QByteArray& line)
 {
     const int fd = paths::OpenForAppend(file);
@@ -67,8 +66,8 @@ QString ReportError(const QString& context, int32_t errorNumber, bool quiet)
         QString description = vbrt::Trim(vbrt::StandardErrorText(errorNumber));
         if (description.isEmpty() && pending.Number == errorNumber)
             description = pending.Description;
-        result += QStringLiteral(" and the error's description was reported as : \n\n\"") + description
-                  + QStringLiteral("\" (") + QString::number(pending.Number) + QLatin1Char(')');
+        result += QStringLiteral(" and the error's description was reported as : \n\n\"") + description +
+                  QStringLiteral("\" (") + QString::number(pending.Number) + QLatin1Char(')');
     }
 
     if (!quiet)
@@ -114,9 +113,9 @@ void DebugWrite(const QString& message, int32_t level, int32_t indentChange)
         return;
     }
 
-    const QString line = when.time().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ')
-                         + QString(static_cast<qsizetype>(g_indent) * 4, QLatin1Char(' ')) + message
-                         + QStringLiteral("\r\n");
+    const QString line = when.time().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') +
+                         QString(static_cast<qsizetype>(g_indent) * 4, QLatin1Char(' ')) + message +
+                         QStringLiteral("\r\n");
     appendLine(DebugTraceFile(when), line.toUtf8());
 
     if (indentChange == 1 && g_indent < std::numeric_limits<int32_t>::max())
@@ -138,8 +137,8 @@ QString ExecutableName()
 
 QString DebugTraceFile(const QDateTime& when)
 {
-    return paths::DebugFolder() + QLatin1Char('/') + ExecutableName() + QLatin1Char('.')
-           + when.date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
+    return paths::DebugFolder() + QLatin1Char('/') + ExecutableName() + QLatin1Char('.') +
+           when.date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
 }
 
 void SetDebugClock(std::function<QDateTime()> clock)

@@ -58,8 +58,7 @@ void reportErrno(const QString& context, int err)
 
 // ---- ReplacementFile ----
 
-ReplacementFile::ReplacementFile(const QString& localTarget)
-    : m_target(replacedFile(localTarget))
+ReplacementFile::ReplacementFile(const QString& localTarget) : m_target(replacedFile(localTarget))
 {
 }
 
@@ -173,8 +172,7 @@ int WriteWholeFile(const QString& localTarget, const QByteArray& bytes, bool* fa
 
 // ---- List view export ----
 
-bool ExportListViewToCSV(const QTreeView* listView, const QString& path, const QString& separator,
-                         bool selectedOnly)
+bool ExportListViewToCSV(const QTreeView* listView, const QString& path, const QString& separator, bool selectedOnly)
 {
     if (!listView || path.isEmpty())
         return false;

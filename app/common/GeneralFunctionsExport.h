@@ -24,8 +24,7 @@ namespace GeneralFunctions {
 // file " + path + " to export to", or "writing the file " + path + " to export to" once the new
 // file was begun), any old file is left as it was, and the result is false. The busy pointer
 // shows while the file is written.
-bool ExportListViewToCSV(const QTreeView* listView, const QString& path, const QString& separator,
-                         bool selectedOnly);
+bool ExportListViewToCSV(const QTreeView* listView, const QString& path, const QString& separator, bool selectedOnly);
 // The same routine under the name the administration windows call.
 bool ExportListViewToCSVFile(const QTreeView* listView, const QString& path, const QString& separator,
                              bool selectedOnly);

@@ -6,8 +6,8 @@
 #include "platform/paths/SafeFiles.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Ansi.h"
-#include "platform/vbrt/FileNumbers.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/FileNumbers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,14 +16,14 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <climits>
-#include <optional>
-#include <string>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -105,9 +105,9 @@ bool wildcardMatch(QStringView pattern, QStringView name)
         if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size()
-                   && (pattern[p] == QLatin1Char('?')
-                       || QStringView(pattern.mid(p, 1)).compare(name.mid(n, 1), Qt::CaseInsensitive) == 0)) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == QLatin1Char('?') ||
+                    QStringView(pattern.mid(p, 1)).compare(name.mid(n, 1), Qt::CaseInsensitive) == 0)) {
             ++p;
             ++n;
         } else if (starP >= 0) {
@@ -246,10 +246,10 @@ public:
         QString temp;
         int out = -1;
         for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
-            temp = joinLocal(localParent(step.to), QStringLiteral(".%1.~%2")
-                                                       .arg(localName(step.to))
-                                                       .arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                            QLatin1Char('0')));
+            temp = joinLocal(localParent(step.to),
+                             QStringLiteral(".%1.~%2")
+                                 .arg(localName(step.to))
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
             out = paths::CreateExclusive(temp, 0600);
             if (out < 0 && out != -EEXIST)
                 break;
@@ -407,9 +407,9 @@ int32_t driveTypeOf(const QString& folder)
             bestType = fields[2];
         }
     }
-    static const QList<QByteArray> remote = {"nfs",  "nfs4", "cifs", "smb3", "smbfs", "sshfs", "fuse.sshfs",
-                                             "9p",   "afs",  "ceph", "glusterfs", "fuse.glusterfs", "davfs",
-                                             "fuse.rclone"};
+    static const QList<QByteArray> remote = {"nfs",       "nfs4",           "cifs",  "smb3",       "smbfs",
+                                             "sshfs",     "fuse.sshfs",     "9p",    "afs",        "ceph",
+                                             "glusterfs", "fuse.glusterfs", "davfs", "fuse.rclone"};
     if (remote.contains(bestType))
         return DRIVE_REMOTE;
     if (bestType == "iso9660" || bestType == "udf")
@@ -526,8 +526,8 @@ bool DirectoryExists(const QString& path)
             }
         }
     }
-    DebugLogIndent(QStringLiteral("End DirectoryExists (") + (found ? QStringLiteral("True") : QStringLiteral("False"))
-                       + QLatin1Char(')'),
+    DebugLogIndent(QStringLiteral("End DirectoryExists (") +
+                       (found ? QStringLiteral("True") : QStringLiteral("False")) + QLatin1Char(')'),
                    5, 2);
     return found;
 }
@@ -708,8 +708,8 @@ QString GetTempFileName(const QString& folder, const QString& extension)
     const quint32 start = QRandomGenerator::global()->bounded(1u, 0x10000u);
     for (quint32 i = 0; i < 0xFFFF; ++i) {
         const quint32 number = (start + i - 1) % 0xFFFF + 1;
-        const QString name = prefix + QStringLiteral("%1").arg(number, 4, 16, QLatin1Char('0')).toUpper()
-                             + QLatin1Char('.') + extension;
+        const QString name =
+            prefix + QStringLiteral("%1").arg(number, 4, 16, QLatin1Char('0')).toUpper() + QLatin1Char('.') + extension;
         QString candidate = joinLocal(local, name);
         // Made and removed at once: proves the folder takes the file and that the name is free.
         const int fd = paths::CreateExclusive(candidate, 0600);
@@ -788,8 +788,8 @@ int32_t ShellCopyFiles(const QString& source, const QString& destination, const 
     struct stat destStat;
     const bool destIsFolder = statOf(dest, destStat) && S_ISDIR(destStat.st_mode);
     // One item to a name that is not a folder: the item takes that name.
-    const bool toName = items.size() == 1 && !hasWildcard(GetFileNameFromPath(source)) && !destIsFolder
-                        && !destIsFolderText;
+    const bool toName =
+        items.size() == 1 && !hasWildcard(GetFileNameFromPath(source)) && !destIsFolder && !destIsFolderText;
 
     std::vector<Step> steps;
     for (const QString& item : items) {
@@ -917,8 +917,7 @@ int32_t ShellCopyFiles(const QString& source, const QString& destination, const 
     return 0;
 }
 
-int32_t ShellDeleteFiles(const QString& files, const QString& progressTitle, int32_t /*ownerWindow*/,
-                         bool toRecycleBin)
+int32_t ShellDeleteFiles(const QString& files, const QString& progressTitle, int32_t /*ownerWindow*/, bool toRecycleBin)
 {
     QStringList items;
     const int32_t found = expandSource(files, items);
@@ -1003,8 +1002,8 @@ int32_t BrowseFolderCallback(BrowseDialog& dialog, int32_t message, const QStrin
         return 0;
     case BFFM_VALIDATEFAILED: {
         const QString name = parameter.left(260);
-        const int answer = ui::MsgBox(QStringLiteral("The folder '") + name + QStringLiteral("' cannot be found")
-                                          + QStringLiteral("\n\nDo you want it to be created for you?"),
+        const int answer = ui::MsgBox(QStringLiteral("The folder '") + name + QStringLiteral("' cannot be found") +
+                                          QStringLiteral("\n\nDo you want it to be created for you?"),
                                       ui::vbYesNo | ui::vbQuestion);
         if (answer != ui::vbYes)
             return 1;

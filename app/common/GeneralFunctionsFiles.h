@@ -85,8 +85,8 @@ struct BrowseDialog {
     QString selected; // the folder selected in the chooser
     QString status;   // the status text shown under the title
 };
-using BrowseCallback = std::function<int32_t(BrowseDialog& dialog, int32_t message, const QString& parameter,
-                                             intptr_t data)>;
+using BrowseCallback =
+    std::function<int32_t(BrowseDialog& dialog, int32_t message, const QString& parameter, intptr_t data)>;
 
 // The start folder of the folder chooser that is (or was last) open.
 extern QString BrowseStartFolder;
@@ -154,8 +154,7 @@ int32_t ShellCopyFiles(const QString& source, const QString& destination, const 
                        int32_t ownerWindow, bool move, bool withConfirmations);
 // Deletes one file, folder or name pattern (folders with all they hold), to the desktop's trash
 // when asked. 0 on success, else a ShellResult.
-int32_t ShellDeleteFiles(const QString& files, const QString& progressTitle, int32_t ownerWindow,
-                         bool toRecycleBin);
+int32_t ShellDeleteFiles(const QString& files, const QString& progressTitle, int32_t ownerWindow, bool toRecycleBin);
 
 // The folder chooser. Returns the chosen folder in the program's form (a folder in a mapped
 // drive as "X:\...", a drive's own folder as "X:"), or empty for Cancel.

@@ -38,11 +38,12 @@ const QHash<int32_t, QString>& programStrings()
             {103, "&Next >"},
             {104, "&Finish"},
             {1000, "Introduction"},
-            {1001, "The Import Audio Wizard will help you import audio stored as .WAV files onto your Wendral. " CRLF CRLF
-                   " It can also attempt to decipher cart descriptions and numbers from the filenames, and also read "
-                   "Cart Chunk and Broadcast Wave Format (BWF) information from the files." CRLF CRLF
-                   " Finally, it can search the Wendral looking for matches with those being imported to allow you to "
-                   "avoid importing carts you already have."},
+            {1001,
+             "The Import Audio Wizard will help you import audio stored as .WAV files onto your Wendral. " CRLF CRLF
+             " It can also attempt to decipher cart descriptions and numbers from the filenames, and also read "
+             "Cart Chunk and Broadcast Wave Format (BWF) information from the files." CRLF CRLF
+             " Finally, it can search the Wendral looking for matches with those being imported to allow you to "
+             "avoid importing carts you already have."},
             {1002, "&Skip this screen in the future."},
             {2000, "Choose Files"},
             {2001, "Add the files you want to Import:"},
@@ -57,14 +58,17 @@ const QHash<int32_t, QString>& programStrings()
             {2009, "If you want the number to be read from the filename, but a file does not have a number in the "
                    "filename, it will not be imported."},
             {2010, "Scan the Wendral for these carts already:"},
-            {2011, "The wizard will search through the current Wendral comparing the the carts with the files to be "
-                   "imported looking for matching descriptions. Double click on a file to remove it from the list to be "
-                   "imported."},
-            {2012, "If you decide that you don't want to import some of the files you can double click on them anywhere "
-                   "they appear in this wizard and they will be removed from the list."},
+            {2011,
+             "The wizard will search through the current Wendral comparing the the carts with the files to be "
+             "imported looking for matching descriptions. Double click on a file to remove it from the list to be "
+             "imported."},
+            {2012,
+             "If you decide that you don't want to import some of the files you can double click on them anywhere "
+             "they appear in this wizard and they will be removed from the list."},
             {3000, "Finished!"},
-            {3001, "The Import Audio Wizard has finished collecting information and is ready to import the WAV files as "
-                   "shown below:"},
+            {3001,
+             "The Import Audio Wizard has finished collecting information and is ready to import the WAV files as "
+             "shown below:"},
             {3002, "To start importing the files, press Finish."},
             {3003, "Save current settings as default"},
             {10000, "Your audio has been imported."},
@@ -99,8 +103,7 @@ int16_t identifierOf(const QString& text)
 }
 
 // Runs one step; a failure skips that step only and leaves the pending error as it was.
-template <typename Step>
-void tryStep(Step step)
+template <typename Step> void tryStep(Step step)
 {
     const vbrt::ErrObject before = vbrt::Err();
     try {

@@ -176,8 +176,8 @@ bool CheckInternetExplorerVersion(const QString& found, bool showMessage)
         return true;
     if (showMessage)
         ui::MsgBox(QStringLiteral("You must have Qt 6.4 or higher installed to use this product\n\n"
-                                  "You can download it from ")
-                       + kQtDownloadAddress,
+                                  "You can download it from ") +
+                       kQtDownloadAddress,
                    ui::vbCritical);
     return false;
 }
@@ -195,8 +195,8 @@ QString InstanceChannelName()
     const QString dataFolder = qEnvironmentVariable("SONAVEL_DATA_DIR");
     if (!dataFolder.isEmpty()) {
         const QByteArray folder = QFile::encodeName(QDir::cleanPath(QDir(dataFolder).absolutePath()));
-        name += QLatin1Char('-')
-            + QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16));
+        name += QLatin1Char('-') +
+                QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16));
     }
     QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.isEmpty() || !QFileInfo(runtime).isDir())
@@ -232,9 +232,9 @@ void CloseInstanceChannel()
 
 // ---- starting programs ------------------------------------------------------------------------
 
-int32_t RunProgramAndWait(const QString& program, const QStringList& arguments, int32_t creationFlags,
-                          int16_t waitMode, int32_t showMode, bool inheritHandles,
-                          ProcessInformation& processInformation, int32_t waitStep)
+int32_t RunProgramAndWait(const QString& program, const QStringList& arguments, int32_t creationFlags, int16_t waitMode,
+                          int32_t showMode, bool inheritHandles, ProcessInformation& processInformation,
+                          int32_t waitStep)
 {
     (void)creationFlags; // no meaning for a Linux process
     (void)showMode;      // the started program places its own windows
@@ -303,8 +303,8 @@ QString GetLoggedOnUserName(QString& fullName, bool askFullName)
     struct passwd entry {};
     struct passwd* found = nullptr;
     int rc = 0;
-    while ((rc = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE
-           && buffer.size() < (1u << 20))
+    while ((rc = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (1u << 20))
         buffer.resize(buffer.size() * 2);
     if (rc != 0 || !found)
         return QString();
@@ -324,10 +324,13 @@ QString GetLoggedOnUserName(QString& fullName, bool askFullName)
 
 namespace {
 
-const vbrt::HolderReset resetInstanceChannel(QStringLiteral("GeneralFunctions::InstanceChannel"), [] {
-    CloseInstanceChannel();
-    SetActivationHandler(nullptr);
-}, vbrt::ResetStage::Objects);
+const vbrt::HolderReset resetInstanceChannel(
+    QStringLiteral("GeneralFunctions::InstanceChannel"),
+    [] {
+        CloseInstanceChannel();
+        SetActivationHandler(nullptr);
+    },
+    vbrt::ResetStage::Objects);
 
 } // namespace
 

@@ -57,7 +57,7 @@ struct ProcessInformation {
     int64_t ProcessHandle = 0; // closed before RunProgramAndWait returns: always 0
     int64_t ThreadHandle = 0;  // likewise
     int64_t ProcessId = 0;
-    int64_t ThreadId = 0;      // the main thread's id, which on Linux is the process id
+    int64_t ThreadId = 0; // the main thread's id, which on Linux is the process id
 };
 
 // Wait modes of RunProgramAndWait.
@@ -74,9 +74,9 @@ constexpr int16_t waitUntilEnded = 9999;
 // The busy pointer shows meanwhile. `creationFlags` and `showMode` have no meaning here; with
 // `inheritHandles` the program writes to this program's standard output and error, else to
 // nothing. Returns non-zero when the program was started.
-int32_t RunProgramAndWait(const QString& program, const QStringList& arguments, int32_t creationFlags,
-                          int16_t waitMode, int32_t showMode, bool inheritHandles,
-                          ProcessInformation& processInformation, int32_t waitStep);
+int32_t RunProgramAndWait(const QString& program, const QStringList& arguments, int32_t creationFlags, int16_t waitMode,
+                          int32_t showMode, bool inheritHandles, ProcessInformation& processInformation,
+                          int32_t waitStep);
 
 // The computer's network name; empty when the system gives none.
 QString GetComputerName();

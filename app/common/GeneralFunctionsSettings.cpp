@@ -13,7 +13,6 @@ namespace {
 constexpr QChar kBlank = u' ';
 constexpr QChar kQuote = u'"';
 
-
 // A 1-based position as the 32-bit number callers hold.
 int32_t toPosition(qsizetype position)
 {
@@ -31,8 +30,7 @@ bool startsAt(const QString& text, qsizetype at, const QString& part)
 // key's equals sign and closed by the next double quote. A key's equals sign is the first equals
 // sign after a separator (any equals sign when the separator is empty, since a key may then start
 // anywhere); a double quote anywhere else is an ordinary character.
-qsizetype findPair(const QString& text, const QString& pair, const QString& equalsSign,
-                   const QString& separator)
+qsizetype findPair(const QString& text, const QString& pair, const QString& equalsSign, const QString& separator)
 {
     const qsizetype length = text.size();
     bool pairHasEquals = false; // an equals sign was already met since the last separator
@@ -62,8 +60,8 @@ qsizetype findPair(const QString& text, const QString& pair, const QString& equa
     return -1;
 }
 
-QString namedValue(const QString& source, const QString& key, const QString& equalsSign,
-                   const QString& separator, QString (*decode)(const QString&))
+QString namedValue(const QString& source, const QString& key, const QString& equalsSign, const QString& separator,
+                   QString (*decode)(const QString&))
 {
     QString text = source;
     QString fullKey = key;
@@ -99,8 +97,8 @@ QString namedValue(const QString& source, const QString& key, const QString& equ
 
 } // namespace
 
-QString GetToken(const QString& source, int32_t& start, const QString& delimiter,
-                 int32_t& delimiterPosition, bool trimResult, bool skipLeadingBlanks)
+QString GetToken(const QString& source, int32_t& start, const QString& delimiter, int32_t& delimiterPosition,
+                 bool trimResult, bool skipLeadingBlanks)
 {
     if (start <= 0)
         start = 1;
@@ -132,20 +130,20 @@ QString GetToken(const QString& source, int32_t& start, const QString& delimiter
     return trimResult ? vbrt::Trim(token) : token.toString();
 }
 
-QString GetNamedValue(const QString& source, const QString& key, const QString& equalsSign,
-                      bool unescape, const QString& separator)
+QString GetNamedValue(const QString& source, const QString& key, const QString& equalsSign, bool unescape,
+                      const QString& separator)
 {
     return namedValue(source, key, equalsSign, separator, unescape ? &UnescapeText : nullptr);
 }
 
-QString GetNamedValueFull(const QString& source, const QString& key, const QString& equalsSign,
-                          bool unescape, const QString& separator)
+QString GetNamedValueFull(const QString& source, const QString& key, const QString& equalsSign, bool unescape,
+                          const QString& separator)
 {
     return namedValue(source, key, equalsSign, separator, unescape ? &UnescapeTextFull : nullptr);
 }
 
-QString AddNamedValue(const QString& source, const QString& key, const QString& value,
-                      const QString& equalsSign, bool escape, const QString& separator)
+QString AddNamedValue(const QString& source, const QString& key, const QString& value, const QString& equalsSign,
+                      bool escape, const QString& separator)
 {
     const QString pair = key + equalsSign + kQuote + (escape ? EscapeText(value) : value) + kQuote;
     return source.isEmpty() ? pair : source + separator + pair;

@@ -18,28 +18,26 @@ namespace GeneralFunctions {
 // `delimiterPosition` receives the delimiter's position, 0 when it was not found, and the token
 // start itself for an empty delimiter (whose token is empty). With `trimResult` blanks are removed
 // from both ends of the token.
-QString GetToken(const QString& source, int32_t& start, const QString& delimiter,
-                 int32_t& delimiterPosition, bool trimResult, bool skipLeadingBlanks);
+QString GetToken(const QString& source, int32_t& start, const QString& delimiter, int32_t& delimiterPosition,
+                 bool trimResult, bool skipLeadingBlanks);
 
 // The value of `key` in a settings string, or empty. Keys are matched ignoring letter case; the
 // first occurrence wins. A value that begins with a double quote directly after the equals sign
 // runs to the next double quote (to the end when there is none); any other value runs to the next
 // separator. Values never begin or end with a blank. Text inside a quoted value is never taken
 // for a key. With `unescape` the plain escape codes are decoded (UnescapeText).
-QString GetNamedValue(const QString& source, const QString& key, const QString& equalsSign,
-                      bool unescape, const QString& separator);
+QString GetNamedValue(const QString& source, const QString& key, const QString& equalsSign, bool unescape,
+                      const QString& separator);
 
 // As GetNamedValue, decoding the full set of escape codes (UnescapeTextFull) with `unescape`.
-QString GetNamedValueFull(const QString& source, const QString& key,
-                          const QString& equalsSign, bool unescape,
+QString GetNamedValueFull(const QString& source, const QString& key, const QString& equalsSign, bool unescape,
                           const QString& separator);
 
 // `source` extended by key + equals sign + the value in double quotes (encoded with EscapeText
 // when `escape` is set), after a separator unless `source` is empty. An existing pair of the same
 // key is kept, so the first value stays the one every reader sees.
-QString AddNamedValue(const QString& source, const QString& key, const QString& value,
-                      const QString& equalsSign, bool escape,
-                      const QString& separator);
+QString AddNamedValue(const QString& source, const QString& key, const QString& value, const QString& equalsSign,
+                      bool escape, const QString& separator);
 
 // Carriage return, line feed, double quote and tab as "{0D}", "{0A}", "{22}" and "{09}".
 // Braces already in the text are left as they are.

@@ -59,7 +59,6 @@ bool isTrimmedWhitespace(QChar c)
     return u == u' ' || u == u'\n' || u == u'\r' || u == u'\t' || u == 0;
 }
 
-
 [[noreturn]] void raiseInvalidArgument()
 {
     vbrt::Raise(vbrt::errInvalidProcedureCall);
@@ -242,8 +241,7 @@ QString FitTextToWidth(const QWidget& surface, const QString& text, int32_t widt
     return fitText(text, width, QFontMetricsF(surface.font(), &surface));
 }
 
-QString FitTextToPrinterWidth(const QPrinter& printer, const QFont& font, const QString& text,
-                              int32_t width)
+QString FitTextToPrinterWidth(const QPrinter& printer, const QFont& font, const QString& text, int32_t width)
 {
     return fitText(text, width, QFontMetricsF(font, &printer));
 }

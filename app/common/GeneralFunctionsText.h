@@ -23,11 +23,11 @@ namespace GeneralFunctions {
 // Character classes of IsValidCharacters, FilterCharacters and FilterKeyAscii. Any other class
 // number allows every character.
 enum CharacterClass : int32_t {
-    ccDigits = 1,                  // "0" to "9"
-    ccDigitsAndLetters = 2,        // digits, "A" to "Z", "a" to "z"
-    ccLetters = 3,                 // "A" to "Z", "a" to "z"
-    ccDigitsLettersAndSpace = 4,   // class 2 and the space
-    ccDigitsAndSpace = 5,          // digits and the space
+    ccDigits = 1,                // "0" to "9"
+    ccDigitsAndLetters = 2,      // digits, "A" to "Z", "a" to "z"
+    ccLetters = 3,               // "A" to "Z", "a" to "z"
+    ccDigitsLettersAndSpace = 4, // class 2 and the space
+    ccDigitsAndSpace = 5,        // digits and the space
 };
 
 // The error number ToBase raises for a base outside 2 to 36 (80040400 hexadecimal).
@@ -73,8 +73,7 @@ QString FitTextToWidth(const QWidget& surface, const QString& text, int32_t widt
 
 // FitTextToWidth on the printer: `font` measured at the printer's resolution, `width` in printer
 // device units.
-QString FitTextToPrinterWidth(const QPrinter& printer, const QFont& font, const QString& text,
-                              int32_t width);
+QString FitTextToPrinterWidth(const QPrinter& printer, const QFont& font, const QString& text, int32_t width);
 
 // Makes the row of `grid` under the viewport position `y` (pixels) the current row; with
 // `selectWholeRow` it also selects that row across all columns, the current column becoming 0.
@@ -145,8 +144,7 @@ bool IsNullOrFalse(const QVariant& value);
 int16_t FindComboItemData(const QComboBox& combo, int32_t value);
 
 // Returns its argument unchanged (a number or a pointer).
-template <typename T>
-constexpr T PassAddress(T value)
+template <typename T> constexpr T PassAddress(T value)
 {
     return value;
 }

@@ -12,8 +12,8 @@
 #include <QtEndian>
 #include <bit>
 #include <chrono>
-#include <memory>
 #include <cmath>
+#include <memory>
 #include <thread>
 
 namespace GeneralFunctions {
@@ -21,7 +21,6 @@ namespace GeneralFunctions {
 namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
-
 
 int32_t checkedDay(int64_t day)
 {
@@ -383,8 +382,8 @@ DateTimePair ParseRelativeDayTime(const QString& text)
             const double s = std::floor(double(pair.seconds) / 3600) * 3600 + vbrt::Val(part.mid(7)) * 3600;
             pair = DayTimeAddSeconds(static_cast<float>(s), {pair.day, 0.0f});
         } else if (hasShape(part, QLatin1String("9999-99-99"))) {
-            pair.day = static_cast<int32_t>(
-                vbrt::DateSerial(number(part, 0, 4), number(part, 5, 2), number(part, 8, 2)));
+            pair.day =
+                static_cast<int32_t>(vbrt::DateSerial(number(part, 0, 4), number(part, 5, 2), number(part, 8, 2)));
         } else if (hasShape(part, QLatin1String("99:99:99")) || hasShape(part, QLatin1String("99:99"))) {
             const QString time = part.size() == 5 ? part + QLatin1String(":00") : part;
             const int64_t total = int64_t(number(time, 0, 2)) * 3600 + number(time, 3, 2) * 60 + number(time, 6, 2);

@@ -105,8 +105,7 @@ public:
 
     // The open windows of one kind in the order they opened. The list is a copy, so a caller may
     // close windows while it walks it (check Contains before using a later one).
-    template <typename Window>
-    std::vector<Window*> OfType() const
+    template <typename Window> std::vector<Window*> OfType() const
     {
         std::vector<Window*> found;
         for (iOpenWindow* window : m_Windows)

@@ -22,8 +22,7 @@ bool writesPdfFile(const QPrinter& printer)
 
 } // namespace
 
-PrintJob::PrintJob(QPrinter& printer)
-    : m_printer(printer)
+PrintJob::PrintJob(QPrinter& printer) : m_printer(printer)
 {
 }
 

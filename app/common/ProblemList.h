@@ -19,10 +19,10 @@ enum class ProblemItemKind {
 };
 
 struct Problem {
-    QString Text;                             // the message, as a box would have shown it
+    QString Text; // the message, as a box would have shown it
     ProblemItemKind ItemKind = ProblemItemKind::None;
-    int32_t ItemNumber = 0;                   // the song, link or collection number; 0 for none
-    int BoxStyle = 48;                        // the icon the text goes with (ui::MsgBoxStyle)
+    int32_t ItemNumber = 0; // the song, link or collection number; 0 for none
+    int BoxStyle = 48;      // the icon the text goes with (ui::MsgBoxStyle)
 };
 
 class ProblemList {

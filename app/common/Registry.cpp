@@ -157,8 +157,7 @@ bool SaveRegString(int32_t root, const QString& key, const QString& valueName, c
     return store.deleteValue(key, valueName);
 }
 
-bool SaveRegLong(int32_t root, const QString& key, const QString& valueName, int32_t value,
-                 int32_t defaultValue)
+bool SaveRegLong(int32_t root, const QString& key, const QString& valueName, int32_t value, int32_t defaultValue)
 {
     const std::optional<registry::Part> part = PartOfRoot(root);
     if (!part)
@@ -203,18 +202,18 @@ void RestoreWindowPosition(const QString& key, QWidget* window)
     switch (state) {
     case stateMaximised:
         // The stored bounds become the ones the window returns to when restored down.
-        window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized
-                                                         | Qt::WindowFullScreen));
+        window->setWindowState(window->windowState() &
+                               ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
         moveWindow(window, r);
         window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
         break;
     case stateMinimised:
-        window->setWindowState((window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen))
-                               | Qt::WindowMinimized);
+        window->setWindowState((window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen)) |
+                               Qt::WindowMinimized);
         break;
     case stateNormal:
-        window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized
-                                                         | Qt::WindowFullScreen));
+        window->setWindowState(window->windowState() &
+                               ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
         moveWindow(window, r);
         break;
     default:

@@ -47,8 +47,7 @@ int32_t GetRegLong(int32_t root, const QString& key, const QString& valueName, i
 bool SaveRegString(int32_t root, const QString& key, const QString& valueName, const QString& data,
                    const QString& defaultValue);
 // The same for 32-bit number values.
-bool SaveRegLong(int32_t root, const QString& key, const QString& valueName, int32_t value,
-                 int32_t defaultValue);
+bool SaveRegLong(int32_t root, const QString& key, const QString& valueName, int32_t value, int32_t defaultValue);
 // Deletes a value; true also when the key or the value does not exist.
 bool DeleteRegValue(int32_t root, const QString& key, const QString& valueName);
 // True when the key exists and can be written.

@@ -30,13 +30,13 @@ bool CheckDatabaseEngineVersion(const QString& found, bool showMessage, QString&
         if (!found.isEmpty()) {
             ui::MsgBox(QStringLiteral("You need to download and install the latest version of the SQLite "
                                       "database engine (3.40 or later).\n\n"
-                                      "You can obtain it by visiting:\n\n   ")
-                           + kDistributionPackageAddress + QStringLiteral("\nor\n   ") + kEngineDownloadAddress,
+                                      "You can obtain it by visiting:\n\n   ") +
+                           kDistributionPackageAddress + QStringLiteral("\nor\n   ") + kEngineDownloadAddress,
                        ui::vbCritical);
         } else {
             ui::MsgBox(QStringLiteral("You must have the SQLite database engine installed to use this "
-                                      "product.\n\nYou can download it from ")
-                           + kEngineDownloadAddress,
+                                      "product.\n\nYou can download it from ") +
+                           kEngineDownloadAddress,
                        ui::vbCritical);
         }
     }

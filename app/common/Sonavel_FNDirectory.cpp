@@ -76,12 +76,11 @@ void AttachLoginRequest(VTDirectory::clsVTDirectoryLocal* directory, QObject* re
                      });
 }
 
-
 namespace {
 
 // Before the program-wide state: clearing the directory also clears the state's activity history.
-const vbrt::HolderReset resetDirectory(QStringLiteral("Sonavel_FN::Directory"), [] { SetDirectory(nullptr); },
-                                       vbrt::ResetStage::Services);
+const vbrt::HolderReset resetDirectory(
+    QStringLiteral("Sonavel_FN::Directory"), [] { SetDirectory(nullptr); }, vbrt::ResetStage::Services);
 
 } // namespace
 

@@ -14,8 +14,8 @@ bool RecordingActivityHistory::AddEntry(const ActivityHistoryEntry& entry)
 
 namespace Sonavel_FN {
 
-bool AddDirectoryHistory(int32_t ApplicationCode, int32_t ActionCode, const QString& ActionText,
-                         const QString& Notes, int32_t Result)
+bool AddDirectoryHistory(int32_t ApplicationCode, int32_t ActionCode, const QString& ActionText, const QString& Notes,
+                         int32_t Result)
 {
     // Held for the call, so a history that is replaced meanwhile stays alive until it returns.
     const std::shared_ptr<ActivityHistory> history = State().DirectoryHistory;

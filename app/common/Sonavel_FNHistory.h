@@ -14,7 +14,7 @@ struct ActivityHistoryEntry {
     int32_t ActionCode = 0;
     QString ActionText;
     QString Notes;
-    int32_t Result = 0;          // 1 the action succeeded, 0 it failed
+    int32_t Result = 0; // 1 the action succeeded, 0 it failed
 };
 
 // Where activity entries go.
@@ -39,7 +39,7 @@ namespace Sonavel_FN {
 
 // Adds one entry to the installed activity history. False, and nothing recorded, when no history
 // is installed or it refused the entry.
-bool AddDirectoryHistory(int32_t ApplicationCode, int32_t ActionCode, const QString& ActionText,
-                         const QString& Notes, int32_t Result);
+bool AddDirectoryHistory(int32_t ApplicationCode, int32_t ActionCode, const QString& ActionText, const QString& Notes,
+                         int32_t Result);
 
 } // namespace Sonavel_FN

@@ -1,7 +1,7 @@
 #include "app/common/Sonavel_FNOpeners.h"
 
-#include "app/common/ProgramState.h"
 #include "app/common/MainServices.h"
+#include "app/common/ProgramState.h"
 #include "app/common/WindowInterfaces.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
@@ -193,17 +193,21 @@ void KeepFormInsideMDI(QWidget* mdiParent, QWidget* child)
     if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget()))
         frame = sub;
     QWidget* client = frame->parentWidget() ? frame->parentWidget() : mdiParent;
-    const QRect twips(int(std::lround(ui::PixelsToTwipsX(frame->x()))), int(std::lround(ui::PixelsToTwipsY(frame->y()))),
-                      int(std::lround(ui::PixelsToTwipsX(frame->width()))),
-                      int(std::lround(ui::PixelsToTwipsY(frame->height()))));
+    const QRect twips(
+        int(std::lround(ui::PixelsToTwipsX(frame->x()))), int(std::lround(ui::PixelsToTwipsY(frame->y()))),
+        int(std::lround(ui::PixelsToTwipsX(frame->width()))), int(std::lround(ui::PixelsToTwipsY(frame->height()))));
     const QRect moved = KeepInside(twips, int(std::lround(ui::PixelsToTwipsX(client->width()))),
                                    int(std::lround(ui::PixelsToTwipsY(client->height()))));
     if (moved.topLeft() != twips.topLeft())
         frame->move(ui::TwipsToPixelsX(moved.x()), ui::TwipsToPixelsY(moved.y()));
 }
 
-void EmptyHandler(const QVariant&) {}
-void EmptyHandler2(const QVariant&, const QVariant&) {}
+void EmptyHandler(const QVariant&)
+{
+}
+void EmptyHandler2(const QVariant&, const QVariant&)
+{
+}
 
 QVariant CopyVariant(const QVariant& value, const QVariant&, const QVariant&, const QVariant&)
 {

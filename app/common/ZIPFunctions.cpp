@@ -115,25 +115,46 @@ void ZipErrorText(int32_t ErrorCode, QString& MessageText, bool Quiet)
     switch (ErrorCode) {
     case 2:
     case 3:
-    case 8: message = QStringLiteral("The ZIP file is corrupt.  Try fixing it."); break;
-    case 4: message = QStringLiteral("Out of Memory.  Try closing some applications and try again."); break;
+    case 8:
+        message = QStringLiteral("The ZIP file is corrupt.  Try fixing it.");
+        break;
+    case 4:
+        message = QStringLiteral("Out of Memory.  Try closing some applications and try again.");
+        break;
     case 5:
     case 16:
-    case 20: message = QStringLiteral("Interal Logic Error.  Please contact your supplier immediately"); break;
-    case 7: message = QStringLiteral("Invalid comment format.  Comments must be less than 64K in length."); break;
-    case 10: message = QStringLiteral("Error accessing Temp file."); break;
-    case 11: message = QStringLiteral("The ZIP file could not be read."); break;
-    case 12: message = QStringLiteral("There were no valid files to ZIP!"); break;
-    case 13: message = QStringLiteral("The specified ZIP file does not exist."); break;
+    case 20:
+        message = QStringLiteral("Interal Logic Error.  Please contact your supplier immediately");
+        break;
+    case 7:
+        message = QStringLiteral("Invalid comment format.  Comments must be less than 64K in length.");
+        break;
+    case 10:
+        message = QStringLiteral("Error accessing Temp file.");
+        break;
+    case 11:
+        message = QStringLiteral("The ZIP file could not be read.");
+        break;
+    case 12:
+        message = QStringLiteral("There were no valid files to ZIP!");
+        break;
+    case 13:
+        message = QStringLiteral("The specified ZIP file does not exist.");
+        break;
     case 14:
     case 15:
-    case 18: message = QStringLiteral("Could not write to ZIP file.  It is either locked or the disk is full"); break;
+    case 18:
+        message = QStringLiteral("Could not write to ZIP file.  It is either locked or the disk is full");
+        break;
     case 19:
         message = QStringLiteral("The output media is invalid.  Try formating if it is a floppy disk or run "
                                  "scandisk if it is a hard disk.");
         break;
-    case 21: message = QStringLiteral("A Multi-volume ZIP was used a non-multi-volume zip."); break;
-    default: break;
+    case 21:
+        message = QStringLiteral("A Multi-volume ZIP was used a non-multi-volume zip.");
+        break;
+    default:
+        break;
     }
     if (!message.isEmpty())
         MessageText = message + QStringLiteral("\r\nThe Error code was: ") + QString::number(ErrorCode);

@@ -25,8 +25,7 @@ constexpr int kPenWidth = 10;
 
 } // namespace
 
-cPrinting::cPrinting(QObject* owner)
-    : QObject(owner)
+cPrinting::cPrinting(QObject* owner) : QObject(owner)
 {
 }
 
@@ -153,7 +152,8 @@ void cPrinting::layOut(QTreeView* listView, const QString& title, bool selectedO
         if (!printIt)
             continue;
 
-        Q_EMIT PrintProgress(listView, static_cast<int16_t>(vbrt::RoundHalfEven(double(printed) / rows * 100)), printed);
+        Q_EMIT PrintProgress(listView, static_cast<int16_t>(vbrt::RoundHalfEven(double(printed) / rows * 100)),
+                             printed);
         m_currentY += ColumnSpacing;
         for (int column = 1; column <= m_columns; ++column) {
             if (m_colWidth[column] <= 0)
@@ -190,10 +190,11 @@ void cPrinting::printHeaderRow()
         if (m_colWidth[column] <= 0)
             continue;
         m_colLeft[column] = m_currentX;
-        const QString text = model ? model->headerData(column - 1, Qt::Horizontal, Qt::DisplayRole).toString()
-                                   : QString();
+        const QString text =
+            model ? model->headerData(column - 1, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
         print(GeneralFunctions::FitTextToPrinterWidth(
-                  *m_device, m_font, text, static_cast<int32_t>(vbrt::RoundHalfEven(m_scale * m_colWidth[column]) / m_tppx)),
+                  *m_device, m_font, text,
+                  static_cast<int32_t>(vbrt::RoundHalfEven(m_scale * m_colWidth[column]) / m_tppx)),
               false);
         m_currentX = m_colLeft[column] + m_scale * (m_colWidth[column] + ColumnSpacing);
     }
@@ -269,7 +270,8 @@ void cPrinting::sendDocument()
         for (const Mark& mark : m_pages[page]) {
             if (mark.line) {
                 painter.setPen(pen);
-                painter.drawLine(QPointF(mark.x / m_tppx, mark.y / m_tppy), QPointF(mark.x2 / m_tppx, mark.y2 / m_tppy));
+                painter.drawLine(QPointF(mark.x / m_tppx, mark.y / m_tppy),
+                                 QPointF(mark.x2 / m_tppx, mark.y2 / m_tppy));
             } else {
                 painter.setFont(mark.font);
                 painter.setPen(Qt::black);

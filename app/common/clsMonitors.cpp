@@ -277,8 +277,8 @@ void clsMonitors::Refresh()
             const int64_t probeY = y + kProbeStepY / 2;
             if (!fitsInt32(probeX) || !fitsInt32(probeY))
                 continue;
-            const int32_t handle = GetMonitorFromXYPoint(static_cast<int32_t>(probeX),
-                                                         static_cast<int32_t>(probeY), monitorDefaultToNull);
+            const int32_t handle =
+                GetMonitorFromXYPoint(static_cast<int32_t>(probeX), static_cast<int32_t>(probeY), monitorDefaultToNull);
             if (handle == 0 || handle == kNoLookup)
                 continue;
             const bool listed = std::any_of(m_monitors.begin(), m_monitors.end(),

@@ -38,8 +38,7 @@ QColor systemColour(uint32_t index)
 
 } // namespace
 
-frmChooseOption::Panel::Panel(QWidget* parent)
-    : QFrame(parent)
+frmChooseOption::Panel::Panel(QWidget* parent) : QFrame(parent)
 {
     setAutoFillBackground(true);
     setMouseTracking(true);
@@ -58,8 +57,8 @@ void frmChooseOption::Panel::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     style()->drawItemText(&painter, contentsRect().adjusted(4, 0, -2, 0),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine,
-                          palette(), isEnabled(), m_caption, foregroundRole());
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, palette(),
+                          isEnabled(), m_caption, foregroundRole());
 }
 
 frmChooseOption::frmChooseOption(QWidget* owner)
@@ -192,8 +191,8 @@ void frmChooseOption::placeLine(int index, int32_t top)
     Panel* option = pnlMenuOption[static_cast<size_t>(index)];
     option->setGeometry(offset + pictureWidth, y, std::max(1, width() - 2 * offset - pictureWidth), height);
     const int imageSize = ui::TwipsToPixelsX(kImageSize);
-    imgMenuPicture[static_cast<size_t>(index)]->setGeometry((pictureWidth - imageSize) / 2,
-                                                            (height - imageSize) / 2, imageSize, imageSize);
+    imgMenuPicture[static_cast<size_t>(index)]->setGeometry((pictureWidth - imageSize) / 2, (height - imageSize) / 2,
+                                                            imageSize, imageSize);
 }
 
 void frmChooseOption::setLineColours(int index, bool highlighted)
@@ -290,7 +289,8 @@ int16_t frmChooseOption::Display(const std::array<QString, kOptions>& captions,
     }
 
     const QString tag = Tag.trimmed();
-    const int16_t result = tag.isEmpty() ? int16_t{-1} : static_cast<int16_t>(std::clamp(vbrt::Val(tag), -1.0, double(kLines - 1)));
+    const int16_t result =
+        tag.isEmpty() ? int16_t{-1} : static_cast<int16_t>(std::clamp(vbrt::Val(tag), -1.0, double(kLines - 1)));
     Form_Load(); // unload: back to the loaded state
     return result;
 }

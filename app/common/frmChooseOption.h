@@ -52,8 +52,7 @@ public:
     // Shows the menu with the given captions (blanks at both ends removed; an empty caption hides
     // its line) and pictures (null for none) and waits for the choice. In unattended mode nothing
     // is shown and the result is -1.
-    int16_t Display(const std::array<QString, kOptions>& captions,
-                    const std::array<QPixmap, kOptions>& pictures = {});
+    int16_t Display(const std::array<QString, kOptions>& captions, const std::array<QPixmap, kOptions>& pictures = {});
 
     // Lays out the lines for the current captions and computes the full height.
     void Update();

@@ -37,7 +37,8 @@ frmEditText::frmEditText(QWidget* owner)
 
     CancelB = new QPushButton(QStringLiteral("Cancel"), this);
     CancelB->setObjectName(QStringLiteral("CancelB"));
-    CancelB->setGeometry(twipsRect(kBoxLeft + kBoxWidth - 2 * kButtonWidth - 60, kButtonTop, kButtonWidth, kButtonHeight));
+    CancelB->setGeometry(
+        twipsRect(kBoxLeft + kBoxWidth - 2 * kButtonWidth - 60, kButtonTop, kButtonWidth, kButtonHeight));
     CancelB->setAutoDefault(false);
     connect(CancelB, &QPushButton::clicked, this, [this] { reject(); });
 

@@ -24,16 +24,16 @@ public:
     // Loads the window: on top of the other windows, in text mode, marked as cancelled.
     explicit frmGoodInputBox(QWidget* owner = nullptr);
 
-    QLabel* lblCaption = nullptr;       // the prompt, wrapped
-    QLineEdit* Text1 = nullptr;         // text mode
-    QComboBox* comboCombo = nullptr;    // suggestion mode: editable
-    QComboBox* comboList = nullptr;     // single-choice list mode
-    QListWidget* listMulti = nullptr;   // multi-select list mode: a check box per entry
+    QLabel* lblCaption = nullptr;     // the prompt, wrapped
+    QLineEdit* Text1 = nullptr;       // text mode
+    QComboBox* comboCombo = nullptr;  // suggestion mode: editable
+    QComboBox* comboList = nullptr;   // single-choice list mode
+    QListWidget* listMulti = nullptr; // multi-select list mode: a check box per entry
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
-    CaptionLabel* CancelL = nullptr;    // hidden: "1" cancelled (as loaded), "0" accepted
-    CaptionLabel* TLength = nullptr;    // hidden: Text1's length limit as decimal text, 0 = none
-    QComboBox* comboSortedList = nullptr; // hidden, sorted; no mode uses it
+    CaptionLabel* CancelL = nullptr;        // hidden: "1" cancelled (as loaded), "0" accepted
+    CaptionLabel* TLength = nullptr;        // hidden: Text1's length limit as decimal text, 0 = none
+    QComboBox* comboSortedList = nullptr;   // hidden, sorted; no mode uses it
     QListWidget* listMultiNonSel = nullptr; // hidden, without selection; a double click acts as OK
 
     // The mode: exactly one is true while the window is shown.

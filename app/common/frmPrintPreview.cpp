@@ -95,8 +95,8 @@ frmPrintPreview::frmPrintPreview(QWidget* owner)
     const int clientHeight = kOuterHeight - 2 * kFrame - kCaption;
     setFixedSize(ui::TwipsToPixelsX(clientWidth), ui::TwipsToPixelsY(clientHeight));
 
-    imgIcons.insert(QStringLiteral("print"), QIcon::fromTheme(QStringLiteral("document-print"),
-                                                              style()->standardIcon(QStyle::SP_FileIcon)));
+    imgIcons.insert(QStringLiteral("print"),
+                    QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)));
     imgIcons.insert(QStringLiteral("tick"), style()->standardIcon(QStyle::SP_DialogApplyButton));
     imgIcons.insert(QStringLiteral("disk"), style()->standardIcon(QStyle::SP_DialogSaveButton));
     imgIcons.insert(QStringLiteral("refresh"), style()->standardIcon(QStyle::SP_BrowserReload));
@@ -113,9 +113,10 @@ frmPrintPreview::frmPrintPreview(QWidget* owner)
         const char* description;
         void (frmPrintPreview::*command)();
     };
-    for (const ButtonDef& def : {ButtonDef{"save", "disk", "Save this information", &frmPrintPreview::SaveContents},
-                                 ButtonDef{"refresh", "refresh", "Refresh this Information", &frmPrintPreview::Reload},
-                                 ButtonDef{"print", "print", "Print this information", &frmPrintPreview::PrintContents}}) {
+    for (const ButtonDef& def :
+         {ButtonDef{"save", "disk", "Save this information", &frmPrintPreview::SaveContents},
+          ButtonDef{"refresh", "refresh", "Refresh this Information", &frmPrintPreview::Reload},
+          ButtonDef{"print", "print", "Print this information", &frmPrintPreview::PrintContents}}) {
         toolButtons->addSeparator();
         QAction* action = toolButtons->addAction(imgIcons.value(QLatin1String(def.picture)), QString());
         action->setObjectName(QLatin1String(def.key));
@@ -402,8 +403,8 @@ void frmPrintPreview::closeEvent(QCloseEvent* event)
 
 namespace {
 
-const vbrt::HolderReset resetPrinterCount(QStringLiteral("frmPrintPreview::PrinterCount"),
-                                          [] { frmPrintPreview::SetPrinterCount(nullptr); },
-                                          vbrt::ResetStage::Services);
+const vbrt::HolderReset resetPrinterCount(
+    QStringLiteral("frmPrintPreview::PrinterCount"), [] { frmPrintPreview::SetPrinterCount(nullptr); },
+    vbrt::ResetStage::Services);
 
 } // namespace

@@ -61,8 +61,8 @@ bool showPrinterSetup(QPrinter& printer, QWidget* owner)
 } // namespace
 
 frmPrintingOptions::frmPrintingOptions(QPrinter& printer, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-    , m_printer(printer)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_printer(printer)
 {
     setWindowTitle(QStringLiteral("Printing Options"));
     // The controls end with the buttons at 3795 twips; the client area holds them with the margin
@@ -89,8 +89,8 @@ frmPrintingOptions::frmPrintingOptions(QPrinter& printer, QWidget* owner)
     imgPrinter->setObjectName(QStringLiteral("imgPrinter"));
     imgPrinter->setGeometry(twipsRect(60, 60, 240, 240));
     imgPrinter->setScaledContents(true);
-    imgPrinter->setPixmap(QIcon::fromTheme(QStringLiteral("printer"), style()->standardIcon(QStyle::SP_ComputerIcon))
-                              .pixmap(16, 16));
+    imgPrinter->setPixmap(
+        QIcon::fromTheme(QStringLiteral("printer"), style()->standardIcon(QStyle::SP_ComputerIcon)).pixmap(16, 16));
 
     lblPrinter = new QLabel(QStringLiteral("(No Printer Installed)"), pnlPrinter);
     lblPrinter->setObjectName(QStringLiteral("lblPrinter"));
@@ -234,9 +234,9 @@ void frmPrintingOptions::cmdSelectPrinter_Click()
 void frmPrintingOptions::rangeChoiceClick()
 {
     const bool range = optSVPrintHourRange->isChecked();
-    for (QWidget* control : std::initializer_list<QWidget*>{fraSVHourRange, lblSVStartHourDesc, lblSVEndHourDesc,
-                                                            txtSVStartHour, txtSVEndHour, txtSVStartMinutes,
-                                                            txtSVEndMinutes})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{fraSVHourRange, lblSVStartHourDesc, lblSVEndHourDesc, txtSVStartHour,
+                                         txtSVEndHour, txtSVStartMinutes, txtSVEndMinutes})
         control->setEnabled(range);
     const QColor background = systemColour(range ? ui::scWindowBackground : ui::scButtonFace);
     setBackground(txtSVStartHour, QPalette::Base, background);

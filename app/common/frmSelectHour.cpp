@@ -73,8 +73,7 @@ void setColours(QWidget* widget, QPalette::ColorRole backgroundRole, const QColo
 
 } // namespace
 
-frmSelectHour::Picture::Picture(QWidget* parent)
-    : QWidget(parent)
+frmSelectHour::Picture::Picture(QWidget* parent) : QWidget(parent)
 {
 }
 
@@ -267,8 +266,7 @@ std::optional<frmSelectHour::DayHour> frmSelectHour::ReadResult(const QString& t
 }
 
 std::optional<frmSelectHour::DayHour> frmSelectHour::SelectDayAndHour(int32_t dayNumber, int16_t hour,
-                                                                    const QString& minutes,
-                                                                    const QColor& background)
+                                                                      const QString& minutes, const QColor& background)
 {
     if (background.isValid()) {
         QPalette palette = this->palette();
@@ -286,8 +284,8 @@ std::optional<frmSelectHour::DayHour> frmSelectHour::SelectDayAndHour(int32_t da
 
 void frmSelectHour::DisableTime()
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{TimeFrame, lblAM, lblPM, lbl24Hour, lblTime,
-                                                            txtMinutes, TimeT})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{TimeFrame, lblAM, lblPM, lbl24Hour, lblTime, txtMinutes, TimeT})
         control->setEnabled(false);
     QPalette palette = TimeT->palette();
     palette.setColor(QPalette::Base, systemColour(ui::scButtonFace));
@@ -343,9 +341,8 @@ void frmSelectHour::Form_Activate()
         const QDate date = vbrt::OleDayToDate(dayNumber);
         m_day = static_cast<int16_t>(date.day());
         m_month = static_cast<int16_t>(date.month());
-        m_year = static_cast<int16_t>(date.year() >= kFirstYear && date.year() <= kLastYear
-                                          ? date.year()
-                                          : vbrt::Year(vbrt::Date()));
+        m_year = static_cast<int16_t>(date.year() >= kFirstYear && date.year() <= kLastYear ? date.year()
+                                                                                            : vbrt::Year(vbrt::Date()));
 
         YearScroll->setValue(-m_year);
         lblYear->setText(QString::number(m_year));
@@ -406,8 +403,9 @@ void frmSelectHour::setDayCell(int index, bool bordered, bool focusColours)
     const bool sunday = index % 7 == 0;
     QPalette palette = cell->palette();
     palette.setColor(QPalette::Window, focusColours ? kNavy : QColor(Qt::white));
-    palette.setColor(QPalette::ButtonText, sunday ? QColor(Qt::red) : focusColours ? QColor(Qt::white)
-                                                                                  : QColor(Qt::black));
+    palette.setColor(QPalette::ButtonText, sunday         ? QColor(Qt::red)
+                                           : focusColours ? QColor(Qt::white)
+                                                          : QColor(Qt::black));
     palette.setColor(QPalette::WindowText, Qt::black);
     cell->setPalette(palette);
 }
@@ -502,8 +500,7 @@ bool frmSelectHour::TimeT_KeyPress(const QString& text, int key)
 {
     // Keys that carry no character, and the ones the dialog and the focus chain take before the
     // box would see them (Enter, Tab), go on.
-    if (text.isEmpty() || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
-        key == Qt::Key_Backtab)
+    if (text.isEmpty() || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab)
         return false;
     const char16_t code = text.front().unicode();
     if (code == 8 || code == 27)

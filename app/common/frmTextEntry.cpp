@@ -82,8 +82,7 @@ bool frmTextEntry::eventFilter(QObject* watched, QEvent* event)
     // The window sees key presses before the editor.
     if (watched == txtText && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            (key->modifiers() & Qt::ControlModifier)) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ControlModifier)) {
             done(Accepted);
             return true;
         }

@@ -60,8 +60,8 @@ bool seamAnswers()
 
 // The common sequence: a fresh window, its icon, colour and texts, the mode's set-up, the wait, the
 // result, and the owner brought back.
-bool ask(const QString& prompt, const QString& title, QWidget* owner, bool modal, uint32_t colour,
-         const QIcon& icon, QString& result, const std::function<void(frmGoodInputBox&)>& setUp)
+bool ask(const QString& prompt, const QString& title, QWidget* owner, bool modal, uint32_t colour, const QIcon& icon,
+         QString& result, const std::function<void(frmGoodInputBox&)>& setUp)
 {
     const QPointer<QWidget> ownerWindow = owner;
     QPointer<frmGoodInputBox> box = new frmGoodInputBox(owner);

@@ -31,24 +31,23 @@ constexpr uint32_t kButtonFace = ui::kSystemColourFlag | ui::scButtonFace;
 // Text mode. The default text is shown whole even when it is longer than maxLength; typing cannot
 // make the text longer than maxLength (0 = no limit). A password character masks the input with
 // its first character.
-bool GoodInputBox(const QString& prompt, const QString& title, const QString& defaultText,
-                  int32_t maxLength, QString& result, QWidget* owner = nullptr,
-                  const QString& passwordChar = QString(), bool modal = false,
-                  uint32_t colour = kButtonFace, const QIcon& icon = QIcon());
+bool GoodInputBox(const QString& prompt, const QString& title, const QString& defaultText, int32_t maxLength,
+                  QString& result, QWidget* owner = nullptr, const QString& passwordChar = QString(),
+                  bool modal = false, uint32_t colour = kButtonFace, const QIcon& icon = QIcon());
 
 // Suggestion mode: an editable drop-down holding the choices (a QStringList in the variant; any
 // other value offers none) in their order, starting with the default text; the result is the text
 // typed or picked.
-bool GoodInputBoxCombo(const QString& prompt, const QString& defaultText, QString& result,
-                       const QString& title, QWidget* owner, bool modal, const QVariant& choices,
-                       uint32_t colour = kButtonFace, const QIcon& icon = QIcon());
+bool GoodInputBoxCombo(const QString& prompt, const QString& defaultText, QString& result, const QString& title,
+                       QWidget* owner, bool modal, const QVariant& choices, uint32_t colour = kButtonFace,
+                       const QIcon& icon = QIcon());
 
 // List mode. Single choice: a drop-down list of the choices with the entry equal to the default
 // (case ignored) chosen; the result is the chosen entry's text, empty when none is chosen.
 // Multi-select: a check-box list; the default and the result are the ticked entries' 1-based
 // positions in ascending order joined by "," ("1,3,4"; empty when none is ticked).
-bool GoodInputBoxList(const QString& prompt, const QString& defaultText, QString& result,
-                      const QString& title, QWidget* owner, bool modal, const QVariant& choices,
-                      bool multiSelect, uint32_t colour = kButtonFace, const QIcon& icon = QIcon());
+bool GoodInputBoxList(const QString& prompt, const QString& defaultText, QString& result, const QString& title,
+                      QWidget* owner, bool modal, const QVariant& choices, bool multiSelect,
+                      uint32_t colour = kButtonFace, const QIcon& icon = QIcon());
 
 } // namespace modGoodInputBox

@@ -60,8 +60,7 @@ QPointer<progress>& sharedWindow()
 
 } // namespace
 
-FloodBar::FloodBar(QWidget* parent)
-    : QWidget(parent)
+FloodBar::FloodBar(QWidget* parent) : QWidget(parent)
 {
 }
 

@@ -33,7 +33,7 @@ public:
     explicit FloodBar(QWidget* parent = nullptr);
 
     int16_t FloodPercent() const { return m_percent; }
-    void SetFloodPercent(int16_t percent); // kept within 0 to 100
+    void SetFloodPercent(int16_t percent);           // kept within 0 to 100
     uint32_t FloodColor() const { return m_colour; } // 0x00BBGGRR
     void SetFloodColor(uint32_t colour);
 
@@ -59,9 +59,9 @@ public:
     CaptionLabel* lblCaption = nullptr; // the message line; repaints at once when set
     FloodBar* FloodPanel = nullptr;     // the bar
     QPushButton* cmdCancel = nullptr;
-    CaptionLabel* Min = nullptr;        // hidden: lower end of the range, as decimal text
-    CaptionLabel* Max = nullptr;        // hidden: upper end of the range, as decimal text
-    CaptionLabel* Display = nullptr;    // hidden: the current position; setting it updates the bar
+    CaptionLabel* Min = nullptr;     // hidden: lower end of the range, as decimal text
+    CaptionLabel* Max = nullptr;     // hidden: upper end of the range, as decimal text
+    CaptionLabel* Display = nullptr; // hidden: the current position; setting it updates the bar
 
     // Whether cancelling is offered, read and written as a Boolean:
     //     p.CancelOption = true;  if (!p.CancelOption) ...

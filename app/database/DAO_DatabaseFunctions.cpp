@@ -32,8 +32,8 @@ using GeneralFunctions::ReportError;
 
 constexpr int32_t kTraceLevel = 5;
 
-using DatabaseFileFunctions::kDescriptionFields;
 using DatabaseFileFunctions::DescriptionField;
+using DatabaseFileFunctions::kDescriptionFields;
 
 const QString& kMain = DatabaseFileFunctions::kDescriptionIndex;
 
@@ -156,9 +156,9 @@ std::optional<double> readDateText(const QString& input)
     longTime = longTime.trimmed();
     const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
     const QString shortTime = locale.timeFormat(QLocale::ShortFormat);
-    const QStringList dateTimeForms = {shortDate + u' ' + longTime, shortDate + u' ' + shortTime,
+    const QStringList dateTimeForms = {shortDate + u' ' + longTime,           shortDate + u' ' + shortTime,
                                        QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
-                                       QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("dd/MM/yyyy HH:mm:ss"),
+                                       QStringLiteral("yyyy-MM-dd HH:mm"),    QStringLiteral("dd/MM/yyyy HH:mm:ss"),
                                        QStringLiteral("dd/MM/yyyy HH:mm")};
     for (const QString& form : dateTimeForms) {
         const QDateTime value = locale.toDateTime(text, form);

@@ -78,10 +78,11 @@ bool sameValue(const QVariant& value, const QVariant& defaultValue)
         return valueNull && defaultNull;
     if (value.typeId() == QMetaType::QString && defaultValue.typeId() == QMetaType::QString)
         return value.toString() == defaultValue.toString();
-    if (isWholeNumber(value) && isWholeNumber(defaultValue) && value.typeId() != QMetaType::ULongLong
-        && defaultValue.typeId() != QMetaType::ULongLong) {
+    if (isWholeNumber(value) && isWholeNumber(defaultValue) && value.typeId() != QMetaType::ULongLong &&
+        defaultValue.typeId() != QMetaType::ULongLong) {
         const qint64 a = value.typeId() == QMetaType::Bool ? (value.toBool() ? -1 : 0) : value.toLongLong();
-        const qint64 b = defaultValue.typeId() == QMetaType::Bool ? (defaultValue.toBool() ? -1 : 0) : defaultValue.toLongLong();
+        const qint64 b =
+            defaultValue.typeId() == QMetaType::Bool ? (defaultValue.toBool() ? -1 : 0) : defaultValue.toLongLong();
         return a == b;
     }
     double a = 0, b = 0;

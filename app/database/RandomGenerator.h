@@ -50,10 +50,7 @@ public:
     }
 
     // A uniform number of single precision, 0 or more and below 1.
-    virtual float Next()
-    {
-        return static_cast<float>(nextBits() >> 40) * (1.0f / 16777216.0f);
-    }
+    virtual float Next() { return static_cast<float>(nextBits() >> 40) * (1.0f / 16777216.0f); }
 
     // A uniform whole number from low to high, both included (low when high < low).
     int64_t Between(int64_t low, int64_t high)

@@ -28,8 +28,8 @@ QString twoDigits(int value)
 
 const QStringList& DayLogFileKinds()
 {
-    static const QStringList kinds{kLogKind,   kPlayLogKind,      kTemporaryKind, kEditKind,
-                                   kOldKind,   kTestedItemsKind,  kImportKind};
+    static const QStringList kinds{kLogKind, kPlayLogKind,     kTemporaryKind, kEditKind,
+                                   kOldKind, kTestedItemsKind, kImportKind};
     return kinds;
 }
 
@@ -109,9 +109,9 @@ QString OpenDatabaseFile()
 namespace {
 
 // After the open database, whose setting points the source at it.
-const vbrt::HolderReset resetOpenDatabaseFileSource(QStringLiteral("Sonavel_LogFiles::OpenDatabaseFileSource"),
-                                                    [] { SetOpenDatabaseFileSource(nullptr); },
-                                                    vbrt::ResetStage::Services);
+const vbrt::HolderReset resetOpenDatabaseFileSource(
+    QStringLiteral("Sonavel_LogFiles::OpenDatabaseFileSource"), [] { SetOpenDatabaseFileSource(nullptr); },
+    vbrt::ResetStage::Services);
 
 } // namespace
 

@@ -20,9 +20,19 @@ int32_t report(const QString& context, int32_t number)
 bool knownType(int type)
 {
     switch (type) {
-    case jet::dbBoolean: case jet::dbByte: case jet::dbInteger: case jet::dbLong: case jet::dbCurrency:
-    case jet::dbSingle: case jet::dbDouble: case jet::dbDate: case jet::dbBinary: case jet::dbText:
-    case jet::dbLongBinary: case jet::dbMemo: case jet::dbGUID:
+    case jet::dbBoolean:
+    case jet::dbByte:
+    case jet::dbInteger:
+    case jet::dbLong:
+    case jet::dbCurrency:
+    case jet::dbSingle:
+    case jet::dbDouble:
+    case jet::dbDate:
+    case jet::dbBinary:
+    case jet::dbText:
+    case jet::dbLongBinary:
+    case jet::dbMemo:
+    case jet::dbGUID:
         return true;
     default:
         return false;
@@ -188,7 +198,9 @@ int32_t ValidateTableFromDefinition(jet::Database& database, const TableDefiniti
             database.AppendIndex(table, index);
         } catch (const vbrt::VbError& e) {
             const QString shown = options.SettingsTableRules ? QStringLiteral("'") + name + QStringLiteral("'") : name;
-            report(QStringLiteral("adding the index ") + shown + QStringLiteral(" to the ") + table + QStringLiteral(" table"), e.number());
+            report(QStringLiteral("adding the index ") + shown + QStringLiteral(" to the ") + table +
+                       QStringLiteral(" table"),
+                   e.number());
         }
     }
 

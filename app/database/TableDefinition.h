@@ -22,15 +22,15 @@ struct TableDefinition {
 
     QString TableName;
     std::array<QString, kMaxFields> FieldNames;
-    std::array<int16_t, kMaxFields> FieldTypes{};       // the engine's type codes (jet::DataType)
-    std::array<int32_t, kMaxFields> FieldSizes{};       // 0: the engine's default size
-    std::array<int32_t, kMaxFields> FieldAttributes{};  // 0, or jet::dbAutoIncrField
+    std::array<int16_t, kMaxFields> FieldTypes{};      // the engine's type codes (jet::DataType)
+    std::array<int32_t, kMaxFields> FieldSizes{};      // 0: the engine's default size
+    std::array<int32_t, kMaxFields> FieldAttributes{}; // 0, or jet::dbAutoIncrField
     int16_t NumberOfFields = 0;
     std::array<QString, kMaxIndexes> IndexNames;
     std::array<int16_t, kMaxIndexes> IndexFieldCounts{};
     std::array<std::array<QString, kMaxIndexFields>, kMaxIndexes> IndexFields;
     int16_t NumberOfIndexes = 0;
-    bool PrimaryIndexUnique = true;   // the unique flag of index 1, set after its primary flag
+    bool PrimaryIndexUnique = true; // the unique flag of index 1, set after its primary flag
 
     explicit TableDefinition(const QString& tableName = QString()) : TableName(tableName) {}
 

@@ -5,16 +5,16 @@
 #include "app/database/clsSVDatabase.h"
 
 #include "app/common/GeneralFunctionsErrors.h"
-#include "app/common/ProgramState.h"
-#include "app/database/Sonavel_FNWindows.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsText.h"
-#include "app/database/Sonavel_LogFileNames.h"
 #include "app/common/GeneralFunctionsTime.h"
+#include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
 #include "app/common/modGoodInputBox.h"
 #include "app/common/progress.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
+#include "app/database/Sonavel_FNWindows.h"
+#include "app/database/Sonavel_LogFileNames.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/jet/JetErrors.h"
 #include "platform/paths/Paths.h"
@@ -80,8 +80,7 @@ void makeFolderWhenMissing(const QString& folder)
 int32_t defaultLookupColour(int i)
 {
     static const int32_t palette[15] = {
-        0,
-        0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+        0,        0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
         0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF,
     };
     return palette[14 - (i % 14)];
@@ -131,12 +130,14 @@ bool iSVDatabaseFixups::MoveOldLogFiles(clsSVDatabase&)
 
 void iSVDatabaseFixups::RebuildLinkDecks(clsSVDatabase&, bool&)
 {
-    GeneralFunctions::DebugLog(QStringLiteral("RebuildLinkDecks is not available: the link decks were not rebuilt"), -1);
+    GeneralFunctions::DebugLog(QStringLiteral("RebuildLinkDecks is not available: the link decks were not rebuilt"),
+                               -1);
 }
 
 void iSVDatabaseFixups::RebuildSongDecks(clsSVDatabase&, bool&)
 {
-    GeneralFunctions::DebugLog(QStringLiteral("RebuildSongDecks is not available: the song decks were not rebuilt"), -1);
+    GeneralFunctions::DebugLog(QStringLiteral("RebuildSongDecks is not available: the song decks were not rebuilt"),
+                               -1);
 }
 
 void clsSVDatabase::SetFixupServices(std::shared_ptr<iSVDatabaseFixups> services)
@@ -224,13 +225,15 @@ int16_t clsSVDatabase::OpenSVDatabase(const QString& fName, bool LoadInformation
     const float version = m_information.Version;
 
     if (version >= kNewerVersion) {
-        ui::MsgBox(QStringLiteral("Sonavel cannot open this Database because it contains data from a newer version of Sonavel"),
+        ui::MsgBox(QStringLiteral(
+                       "Sonavel cannot open this Database because it contains data from a newer version of Sonavel"),
                    ui::vbExclamation | ui::vbOKOnly, ui::AppTitle());
         return -1;
     }
 
-    const int32_t alwaysValidate = Registry::GetRegLong(Registry::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Veltrane"),
-                                                        QStringLiteral("AlwaysValidateDatabases"), 0);
+    const int32_t alwaysValidate =
+        Registry::GetRegLong(Registry::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Veltrane"),
+                             QStringLiteral("AlwaysValidateDatabases"), 0);
     if (alwaysValidate != 0 || version < kCurrentVersion) {
         const int16_t validated = ValidateSVDatabase(fName);
         if (validated != 0)
@@ -278,10 +281,12 @@ int16_t clsSVDatabase::OpenSVDatabase(const QString& fName, bool LoadInformation
         const char* table;
     };
     const CursorOfTable cursors[] = {
-        {&tbSongs, "Songs"},         {&tbSongTitles, "SongTitles"},   {&tbSongDeck, "SongDeck"},
-        {&tbSongCollections, "SongCollections"}, {&tbArtists, "Artists"}, {&tbLinks, "Links"},
-        {&tbLinkDeck, "LinkDeck"},   {&tbLinkCollections, "LinkCollections"}, {&tbShowRules, "ShowRules"},
-        {&tbStationRules, "StationRules"}, {&tbHardware, "Hardware"}, {&tbClocks, "Clocks"},
+        {&tbSongs, "Songs"},         {&tbSongTitles, "SongTitles"},
+        {&tbSongDeck, "SongDeck"},   {&tbSongCollections, "SongCollections"},
+        {&tbArtists, "Artists"},     {&tbLinks, "Links"},
+        {&tbLinkDeck, "LinkDeck"},   {&tbLinkCollections, "LinkCollections"},
+        {&tbShowRules, "ShowRules"}, {&tbStationRules, "StationRules"},
+        {&tbHardware, "Hardware"},   {&tbClocks, "Clocks"},
     };
     for (const CursorOfTable& c : cursors) {
         closeCursor(*c.cursor);
@@ -439,8 +444,12 @@ void clsSVDatabase::ReadCatsTypesStyles()
         int kind; // LookupKind, or -1 for the styles
     };
     const Source sources[] = {
-        {"SongCategories", SongCategories}, {"SongTypes", SongTypes}, {"LinkCategories", LinkCategories},
-        {"LinkTypes", LinkTypes},           {"Gender", Genders},      {"Styles", -1},
+        {"SongCategories", SongCategories},
+        {"SongTypes", SongTypes},
+        {"LinkCategories", LinkCategories},
+        {"LinkTypes", LinkTypes},
+        {"Gender", Genders},
+        {"Styles", -1},
         {"Media", Media},
     };
     for (const Source& source : sources) {
@@ -496,12 +505,30 @@ LookupInfo clsSVDatabase::lookup(LookupKind kind, int16_t n) const
     return LookupInfo{entry.Description, entry.BackColour, category ? entry.AverageLength : 0.0f};
 }
 
-LookupInfo clsSVDatabase::SongCategory(int16_t n) const { return lookup(SongCategories, n); }
-LookupInfo clsSVDatabase::SongType(int16_t n) const { return lookup(SongTypes, n); }
-LookupInfo clsSVDatabase::LinkCategory(int16_t n) const { return lookup(LinkCategories, n); }
-LookupInfo clsSVDatabase::LinkType(int16_t n) const { return lookup(LinkTypes, n); }
-LookupInfo clsSVDatabase::MediaInfo(int16_t n) const { return lookup(Media, n); }
-LookupInfo clsSVDatabase::GenderInfo(int16_t n) const { return lookup(Genders, n); }
+LookupInfo clsSVDatabase::SongCategory(int16_t n) const
+{
+    return lookup(SongCategories, n);
+}
+LookupInfo clsSVDatabase::SongType(int16_t n) const
+{
+    return lookup(SongTypes, n);
+}
+LookupInfo clsSVDatabase::LinkCategory(int16_t n) const
+{
+    return lookup(LinkCategories, n);
+}
+LookupInfo clsSVDatabase::LinkType(int16_t n) const
+{
+    return lookup(LinkTypes, n);
+}
+LookupInfo clsSVDatabase::MediaInfo(int16_t n) const
+{
+    return lookup(Media, n);
+}
+LookupInfo clsSVDatabase::GenderInfo(int16_t n) const
+{
+    return lookup(Genders, n);
+}
 
 QString clsSVDatabase::StyleName(int16_t n) const
 {
@@ -701,9 +728,11 @@ std::shared_ptr<iPlayoutSystem> clsSVDatabase::PlayoutSystem(int32_t Reference)
             {"LogSettings", &iPlayoutSystem::LogSettings, &iPlayoutSystem::SetLogSettings},
             {"LogAdvancedSettings", &iPlayoutSystem::LogAdvancedSettings, &iPlayoutSystem::SetLogAdvancedSettings},
             {"PlayLogSettings", &iPlayoutSystem::PlayLogSettings, &iPlayoutSystem::SetPlayLogSettings},
-            {"PlayLogAdvancedSettings", &iPlayoutSystem::PlayLogAdvancedSettings, &iPlayoutSystem::SetPlayLogAdvancedSettings},
+            {"PlayLogAdvancedSettings", &iPlayoutSystem::PlayLogAdvancedSettings,
+             &iPlayoutSystem::SetPlayLogAdvancedSettings},
             {"AudioSettings", &iPlayoutSystem::AudioSettings, &iPlayoutSystem::SetAudioSettings},
-            {"AudioAdvancedSettings", &iPlayoutSystem::AudioAdvancedSettings, &iPlayoutSystem::SetAudioAdvancedSettings},
+            {"AudioAdvancedSettings", &iPlayoutSystem::AudioAdvancedSettings,
+             &iPlayoutSystem::SetAudioAdvancedSettings},
         };
         for (const Text& t : texts) {
             vbrt::IgnoringErrors([&] {
@@ -841,11 +870,11 @@ bool clsSVDatabase::ValidateGuids()
 namespace {
 
 // The open database is released first, while the state and services it reads are in place.
-const vbrt::HolderReset resetProgramDatabase(QStringLiteral("ProgramDatabase"), [] { SetProgramDatabase(nullptr); },
-                                             vbrt::ResetStage::Objects);
-const vbrt::HolderReset resetFixupServices(QStringLiteral("clsSVDatabase::FixupServices"),
-                                           [] { clsSVDatabase::SetFixupServices(nullptr); },
-                                           vbrt::ResetStage::Services);
+const vbrt::HolderReset resetProgramDatabase(
+    QStringLiteral("ProgramDatabase"), [] { SetProgramDatabase(nullptr); }, vbrt::ResetStage::Objects);
+const vbrt::HolderReset resetFixupServices(
+    QStringLiteral("clsSVDatabase::FixupServices"), [] { clsSVDatabase::SetFixupServices(nullptr); },
+    vbrt::ResetStage::Services);
 const vbrt::HolderReset resetCharacteristicNames(QStringLiteral("CharacteristicNames"),
                                                  [] { CharacteristicNames() = CharacteristicNameTable(); });
 

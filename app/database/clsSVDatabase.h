@@ -36,8 +36,8 @@ class iPlayoutSystem;
 // What the lookups of categories, types, genders and media return.
 struct LookupInfo {
     QString Description;
-    int32_t BackColour = 0;   // 0x00BBGGRR
-    float AverageLength = 0;  // seconds; categories only
+    int32_t BackColour = 0;  // 0x00BBGGRR
+    float AverageLength = 0; // seconds; categories only
 };
 
 // Routines of the day logs and the decks that the open's fix-ups of older databases call. The
@@ -111,7 +111,7 @@ public:
     int32_t ArtistSeparationTime = 0; // minutes
     int32_t SongSeparationTime = 0;
     int32_t LinkSeparationTime = 0;
-    float EstimatedSongDuration = 0;  // seconds
+    float EstimatedSongDuration = 0; // seconds
     float EstimatedLinkDuration = 0;
     float EstimatedAdvertDuration = 0;
     QString WebDatabaseSearchURL;
@@ -433,8 +433,8 @@ private:
     static const DeckNames& songNames();
     static const DeckNames& linkNames();
     struct PendingDeckReport {
-        bool isError = true;      // an error report; otherwise an information message
-        QString text;             // the report's context, or the message
+        bool isError = true; // an error report; otherwise an information message
+        QString text;        // the report's context, or the message
         int32_t number = 0;
         QString description;
         int32_t itemNumber = 0;
@@ -470,8 +470,8 @@ public:
     // or of 1 January 2000 (the default grid); returns that week's stored text untrimmed (empty
     // for Null). With no grid in force: the empty text, and the three outputs keep what the caller
     // put in. Reads through cursors of its own; engine failures reach the caller.
-    QString GetActiveClockAssignmentGrid(int32_t CurrentDate, QString& ClockAssignmentRef,
-                                         QString& ClockAssignmentDesc, int16_t& WeekNo);
+    QString GetActiveClockAssignmentGrid(int32_t CurrentDate, QString& ClockAssignmentRef, QString& ClockAssignmentDesc,
+                                         int16_t& WeekNo);
 
     // ---- Collections, rebuild and moves (clsSVDatabaseCollections.cpp) ---
     // A collection row holds up to 50 members in the slots ItemNumber1..ItemNumber50 (a value

@@ -57,10 +57,9 @@ QString clsSVDatabase::GetActiveClockAssignmentGrid(int32_t CurrentDate, QString
             baseWeek = GeneralFunctions::GetWeekNumber(dayOf(start));
     } else {
         grid->Close();
-        const QString name =
-            DAO_DatabaseFunctions::GetDatabaseSetting(tbSVSettings, QStringLiteral("Schedule.DefaultAssignmentGrid"),
-                                                      QStringLiteral("main"))
-                .toString();
+        const QString name = DAO_DatabaseFunctions::GetDatabaseSetting(
+                                 tbSVSettings, QStringLiteral("Schedule.DefaultAssignmentGrid"), QStringLiteral("main"))
+                                 .toString();
         grid = SVDatabase->OpenTable(QStringLiteral("ClockAssignments"));
         grid->SetIndex(QStringLiteral("Main"));
         grid->Seek(QStringLiteral("="), {name});

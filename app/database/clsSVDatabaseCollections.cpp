@@ -6,8 +6,8 @@
 #include "app/database/clsSVDatabase.h"
 
 #include "app/common/GeneralFunctionsErrors.h"
-#include "app/common/ProgramState.h"
 #include "app/common/ProblemList.h"
+#include "app/common/ProgramState.h"
 #include "classes/clsHardDiskItem.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/jet/Database.h"
@@ -22,22 +22,22 @@
 // The tables, cursors and texts of one kind of item.
 struct clsSVDatabase::ItemTables {
     bool song;
-    QString items;        // "Songs"
-    QString deck;         // "SongDeck"
-    QString collections;  // "SongCollections"
+    QString items;       // "Songs"
+    QString deck;        // "SongDeck"
+    QString collections; // "SongCollections"
     jet::RecordsetPtr clsSVDatabase::*itemCursor;
     jet::RecordsetPtr clsSVDatabase::*deckCursor;
     jet::RecordsetPtr clsSVDatabase::*collectionCursor;
     ProblemItemKind itemKind;
     ProblemItemKind collectionKind;
-    QString word;                    // "Song" in the collection messages
-    QString addingContext;           // "adding the song to the collection"
-    QString removingContext;         // "removing the song from it's old collection"
-    QString itemEntryContext;        // "updating song "
-    QString collectionEntryContext;  // "updating song collection "
-    QString deletedItemContext;      // "removing the deleted song "
-    QString entrySuffix;             // "'s entry in the song deck"
-    QString rebuilt;                 // "The Song Decks have been rebuilt"
+    QString word;                   // "Song" in the collection messages
+    QString addingContext;          // "adding the song to the collection"
+    QString removingContext;        // "removing the song from it's old collection"
+    QString itemEntryContext;       // "updating song "
+    QString collectionEntryContext; // "updating song collection "
+    QString deletedItemContext;     // "removing the deleted song "
+    QString entrySuffix;            // "'s entry in the song deck"
+    QString rebuilt;                // "The Song Decks have been rebuilt"
 };
 
 namespace {
@@ -159,7 +159,8 @@ void changePlayoutCategories(const std::vector<PlayoutCategoryChange>& changes, 
             item->ContentTypeNumber = 1;
             item->CategoryNumber = static_cast<uint8_t>(category);
             bool writeCartChunk = false;
-            const int32_t code = playout->SaveHardDiskItem(change.reference, item, hitSong, false, false, writeCartChunk);
+            const int32_t code =
+                playout->SaveHardDiskItem(change.reference, item, hitSong, false, false, writeCartChunk);
             if (code != 0)
                 refused << QStringLiteral("Song %1 - %2 (%3)").arg(change.itemNumber).arg(change.reference).arg(code);
         } catch (const vbrt::VbError& e) {
@@ -269,12 +270,14 @@ std::vector<int32_t> clsSVDatabase::LinkCollectionsOf(int32_t ItemNumber)
     return collectionsOf(linkTables(), ItemNumber);
 }
 
-bool clsSVDatabase::AddSongToCollection(int32_t ItemNumber, int32_t CollectionNumber, bool UpdateCard, ProblemList* problems)
+bool clsSVDatabase::AddSongToCollection(int32_t ItemNumber, int32_t CollectionNumber, bool UpdateCard,
+                                        ProblemList* problems)
 {
     return addToCollection(songTables(), ItemNumber, CollectionNumber, UpdateCard, problems);
 }
 
-bool clsSVDatabase::AddLinkToCollection(int32_t ItemNumber, int32_t CollectionNumber, bool UpdateCard, ProblemList* problems)
+bool clsSVDatabase::AddLinkToCollection(int32_t ItemNumber, int32_t CollectionNumber, bool UpdateCard,
+                                        ProblemList* problems)
 {
     return addToCollection(linkTables(), ItemNumber, CollectionNumber, UpdateCard, problems);
 }
@@ -289,12 +292,14 @@ int16_t clsSVDatabase::RemoveLinkFromCollections(int32_t ItemNumber, ProblemList
     return removeFromCollections(linkTables(), ItemNumber, problems);
 }
 
-bool clsSVDatabase::AddCollectionToSongDeck(int32_t CollectionNumber, int32_t Category, bool AddToEnd, ProblemList* problems)
+bool clsSVDatabase::AddCollectionToSongDeck(int32_t CollectionNumber, int32_t Category, bool AddToEnd,
+                                            ProblemList* problems)
 {
     return addCollectionToDeck(songTables(), CollectionNumber, Category, AddToEnd, problems);
 }
 
-bool clsSVDatabase::AddCollectionToLinkDeck(int32_t CollectionNumber, int32_t Category, bool AddToEnd, ProblemList* problems)
+bool clsSVDatabase::AddCollectionToLinkDeck(int32_t CollectionNumber, int32_t Category, bool AddToEnd,
+                                            ProblemList* problems)
 {
     return addCollectionToDeck(linkTables(), CollectionNumber, Category, AddToEnd, problems);
 }
@@ -409,7 +414,8 @@ bool clsSVDatabase::addToCollection(const ItemTables& t, int32_t itemNumber, int
         item = mainClone(this->*t.itemCursor);
         if (!seekMain(*item, itemNumber))
             return false;
-        if (wholeOf(item->Value(QStringLiteral("Category"))) != wholeOf(collections.Value(QStringLiteral("Category")))) {
+        if (wholeOf(item->Value(QStringLiteral("Category"))) !=
+            wholeOf(collections.Value(QStringLiteral("Category")))) {
             messages.show(t.word + u' ' + QString::number(itemNumber) +
                               QStringLiteral(" is not in the right Category, so it cannot be included in Collection ") +
                               QString::number(collectionNumber),
@@ -530,10 +536,12 @@ void clsSVDatabase::rebuildDecks(const ItemTables& t, bool silentMode, ProblemLi
         std::vector<ItemRow> items;
         QSet<int32_t> itemNumbers;
         {
-            jet::RecordsetPtr rows = SVDatabase->OpenSnapshot(QStringLiteral("SELECT ItemNumber, Category, CollectionNumber FROM ") +
-                                                              t.items + QStringLiteral(" WHERE ItemNumber IS NOT NULL ORDER BY ItemNumber"));
+            jet::RecordsetPtr rows =
+                SVDatabase->OpenSnapshot(QStringLiteral("SELECT ItemNumber, Category, CollectionNumber FROM ") +
+                                         t.items + QStringLiteral(" WHERE ItemNumber IS NOT NULL ORDER BY ItemNumber"));
             while (!rows->IsEOF()) {
-                const ItemRow row{static_cast<int32_t>(wholeOf(rows->Value(0))), static_cast<int32_t>(wholeOf(rows->Value(1))),
+                const ItemRow row{static_cast<int32_t>(wholeOf(rows->Value(0))),
+                                  static_cast<int32_t>(wholeOf(rows->Value(1))),
                                   static_cast<int32_t>(wholeOf(rows->Value(2)))};
                 items.push_back(row);
                 itemNumbers.insert(row.number);
@@ -548,11 +556,12 @@ void clsSVDatabase::rebuildDecks(const ItemTables& t, bool silentMode, ProblemLi
         std::vector<CollectionRow> collections;
         QSet<int32_t> collectionNumbers;
         {
-            jet::RecordsetPtr rows = SVDatabase->OpenSnapshot(QStringLiteral("SELECT CollectionNumber, Category FROM ") +
-                                                              t.collections +
-                                                              QStringLiteral(" WHERE CollectionNumber IS NOT NULL ORDER BY CollectionNumber"));
+            jet::RecordsetPtr rows = SVDatabase->OpenSnapshot(
+                QStringLiteral("SELECT CollectionNumber, Category FROM ") + t.collections +
+                QStringLiteral(" WHERE CollectionNumber IS NOT NULL ORDER BY CollectionNumber"));
             while (!rows->IsEOF()) {
-                const CollectionRow row{static_cast<int32_t>(wholeOf(rows->Value(0))), static_cast<int32_t>(wholeOf(rows->Value(1)))};
+                const CollectionRow row{static_cast<int32_t>(wholeOf(rows->Value(0))),
+                                        static_cast<int32_t>(wholeOf(rows->Value(1)))};
                 collections.push_back(row);
                 collectionNumbers.insert(row.number);
                 rows->MoveNext();
@@ -564,10 +573,11 @@ void clsSVDatabase::rebuildDecks(const ItemTables& t, bool silentMode, ProblemLi
         // what each pass asks of it.
         QHash<int32_t, int32_t> entryCategory;
         {
-            jet::RecordsetPtr rows = SVDatabase->OpenSnapshot(QStringLiteral("SELECT ItemNumber, Category FROM ") + t.deck +
-                                                              QStringLiteral(" WHERE ItemNumber IS NOT NULL"));
+            jet::RecordsetPtr rows = SVDatabase->OpenSnapshot(QStringLiteral("SELECT ItemNumber, Category FROM ") +
+                                                              t.deck + QStringLiteral(" WHERE ItemNumber IS NOT NULL"));
             while (!rows->IsEOF()) {
-                entryCategory.insert(static_cast<int32_t>(wholeOf(rows->Value(0))), static_cast<int32_t>(wholeOf(rows->Value(1))));
+                entryCategory.insert(static_cast<int32_t>(wholeOf(rows->Value(0))),
+                                     static_cast<int32_t>(wholeOf(rows->Value(1))));
                 rows->MoveNext();
             }
             rows->Close();
@@ -577,7 +587,8 @@ void clsSVDatabase::rebuildDecks(const ItemTables& t, bool silentMode, ProblemLi
         std::unique_ptr<jet::Recordset> deck = mainClone(this->*t.deckCursor);
 
         // Sets the category of an entry; a failure is reported and the pass goes on.
-        auto moveEntry = [&](int32_t key, int32_t category, const QString& context, ProblemItemKind kind, int32_t number) {
+        auto moveEntry = [&](int32_t key, int32_t category, const QString& context, ProblemItemKind kind,
+                             int32_t number) {
             try {
                 if (!seekMain(*deck, key))
                     return;
@@ -602,8 +613,9 @@ void clsSVDatabase::rebuildDecks(const ItemTables& t, bool silentMode, ProblemLi
                     else
                         AddLinkToDeck(item.number, item.category, false);
                 } else if (*entry != item.category) {
-                    moveEntry(item.number, item.category, t.itemEntryContext + QString::number(item.number) + t.entrySuffix,
-                              t.itemKind, item.number);
+                    moveEntry(item.number, item.category,
+                              t.itemEntryContext + QString::number(item.number) + t.entrySuffix, t.itemKind,
+                              item.number);
                 }
             } else {
                 addToCollection(t, item.number, item.collection, false, found);
@@ -617,15 +629,16 @@ void clsSVDatabase::rebuildDecks(const ItemTables& t, bool silentMode, ProblemLi
                 addCollectionToDeck(t, collection.number, collection.category, false, found);
             else if (*entry != collection.category)
                 moveEntry(-collection.number, collection.category,
-                          t.collectionEntryContext + QString::number(collection.number) + t.entrySuffix, t.collectionKind,
-                          collection.number);
+                          t.collectionEntryContext + QString::number(collection.number) + t.entrySuffix,
+                          t.collectionKind, collection.number);
         }
 
         // Pass 3: entries of deleted items and collections, and junk rows, go.
         std::vector<int32_t> entries;
         {
-            jet::RecordsetPtr rows = SVDatabase->OpenSnapshot(QStringLiteral("SELECT ItemNumber FROM ") + t.deck +
-                                                              QStringLiteral(" WHERE ItemNumber IS NOT NULL ORDER BY ItemNumber"));
+            jet::RecordsetPtr rows =
+                SVDatabase->OpenSnapshot(QStringLiteral("SELECT ItemNumber FROM ") + t.deck +
+                                         QStringLiteral(" WHERE ItemNumber IS NOT NULL ORDER BY ItemNumber"));
             while (!rows->IsEOF()) {
                 entries.push_back(static_cast<int32_t>(wholeOf(rows->Value(0))));
                 rows->MoveNext();
@@ -696,7 +709,8 @@ int16_t clsSVDatabase::moveItemToCategory(const ItemTables& t, int32_t itemNumbe
                 item->Edit();
                 item->SetValue(QStringLiteral("Category"), category);
                 item->Update();
-                result = t.song ? AddSongToDeck(itemNumber, category, false) : AddLinkToDeck(itemNumber, category, false);
+                result =
+                    t.song ? AddSongToDeck(itemNumber, category, false) : AddLinkToDeck(itemNumber, category, false);
             }
             if (result == 0)
                 transaction.Commit();

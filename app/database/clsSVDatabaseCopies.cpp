@@ -180,8 +180,8 @@ bool clsSVDatabase::CopyClock(const QString& SourceRef, const QString& DestRef)
             }
             const QVariant entryNumber = source->Value(QStringLiteral("EntryNumber"));
             if (entryNumber.isValid() && entryNumber.toInt() == 0)
-                clocks.SetValue(QStringLiteral("Notes"), copyOf(clocks, QStringLiteral("Notes"),
-                                                                source->Value(QStringLiteral("Notes"))));
+                clocks.SetValue(QStringLiteral("Notes"),
+                                copyOf(clocks, QStringLiteral("Notes"), source->Value(QStringLiteral("Notes"))));
             clocks.Update();
         }
         transaction.Commit();
@@ -192,7 +192,8 @@ bool clsSVDatabase::CopyClock(const QString& SourceRef, const QString& DestRef)
     }
     source->Close();
     UpdateClocksLastUpdated();
-    Sonavel_FN::AddDirectoryHistory(kApplicationCode, 51, QStringLiteral("Clock Added"), copiedNote(SourceRef, DestRef), 1);
+    Sonavel_FN::AddDirectoryHistory(kApplicationCode, 51, QStringLiteral("Clock Added"), copiedNote(SourceRef, DestRef),
+                                    1);
     busy.Restore();
     return true;
 }

@@ -253,14 +253,21 @@ void clsSVDatabase::ShowPendingDeckReports(const DeckProblemSink& Problems)
 int32_t clsSVDatabase::countDeck(const DeckNames& names, int16_t category)
 {
     jet::RecordsetPtr rows = deckDatabase().OpenSnapshot(
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Category = ?").arg(QString::fromLatin1(names.deckTable)), {category});
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Category = ?").arg(QString::fromLatin1(names.deckTable)),
+        {category});
     const int32_t count = rows->IsEOF() ? 0 : rows->Value(0).toInt();
     rows->Close();
     return count;
 }
 
-int32_t clsSVDatabase::GetNumberOfSongsInDeck(int16_t Category) { return countDeck(songNames(), Category); }
-int32_t clsSVDatabase::GetNumberOfLinksInDeck(int16_t Category) { return countDeck(linkNames(), Category); }
+int32_t clsSVDatabase::GetNumberOfSongsInDeck(int16_t Category)
+{
+    return countDeck(songNames(), Category);
+}
+int32_t clsSVDatabase::GetNumberOfLinksInDeck(int16_t Category)
+{
+    return countDeck(linkNames(), Category);
+}
 
 void clsSVDatabase::updateLastPosition(const DeckNames& names, int16_t category, int32_t lastNumber)
 {
@@ -325,8 +332,14 @@ int32_t clsSVDatabase::getLastPosition(const DeckNames& names, int16_t category)
     return vbrt::CLng(vbrt::Val(tbSVSettings->Value(QStringLiteral("Value")).toString()));
 }
 
-int32_t clsSVDatabase::GetLastSongPosition(int16_t Category) { return getLastPosition(songNames(), Category); }
-int32_t clsSVDatabase::GetLastLinkPosition(int16_t Category) { return getLastPosition(linkNames(), Category); }
+int32_t clsSVDatabase::GetLastSongPosition(int16_t Category)
+{
+    return getLastPosition(songNames(), Category);
+}
+int32_t clsSVDatabase::GetLastLinkPosition(int16_t Category)
+{
+    return getLastPosition(linkNames(), Category);
+}
 
 // Renumbers one deck within a savepoint of its own: a failed write rolls the deck back to what it
 // was (so that it keeps its order and no two entries share a position) and is reported. True when
@@ -447,7 +460,8 @@ bool clsSVDatabase::shuffleDeck(const DeckNames& names, int16_t category, int16_
     const int64_t start = static_cast<int64_t>(vbrt::RoundHalfEven(static_cast<double>(product) / 100.0 + 1.0));
     for (int64_t i = std::max<int64_t>(start, 1); i <= n; ++i) {
         const float u = random.Next();
-        int64_t j = static_cast<int64_t>(std::floor(static_cast<double>(u) * static_cast<double>(n - i + 1) + static_cast<double>(i)));
+        int64_t j = static_cast<int64_t>(
+            std::floor(static_cast<double>(u) * static_cast<double>(n - i + 1) + static_cast<double>(i)));
         j = std::clamp<int64_t>(j, i, n);
         std::swap(order[static_cast<int>(i - 1)], order[static_cast<int>(j - 1)]);
     }
@@ -690,19 +704,27 @@ int16_t clsSVDatabase::removeFromDeck(const DeckNames& names, int32_t itemNumber
             deck->Delete();
         }
     } catch (const vbrt::VbError& e) {
-        deckReport(QString::fromLatin1(names.removeEntry) + QString::number(itemNumber) + QStringLiteral(" from it's deck"),
+        deckReport(QString::fromLatin1(names.removeEntry) + QString::number(itemNumber) +
+                       QStringLiteral(" from it's deck"),
                    e.number(), e.description(), itemNumber);
         return static_cast<int16_t>(e.number());
     }
     return 0;
 }
 
-int16_t clsSVDatabase::RemoveSongFromDeck(int32_t ItemNumber) { return removeFromDeck(songNames(), ItemNumber); }
-int16_t clsSVDatabase::RemoveLinkFromDeck(int32_t ItemNumber) { return removeFromDeck(linkNames(), ItemNumber); }
+int16_t clsSVDatabase::RemoveSongFromDeck(int32_t ItemNumber)
+{
+    return removeFromDeck(songNames(), ItemNumber);
+}
+int16_t clsSVDatabase::RemoveLinkFromDeck(int32_t ItemNumber)
+{
+    return removeFromDeck(linkNames(), ItemNumber);
+}
 
 // ---- Moving an entry within its deck ----------------------------------------------------------
 
-void clsSVDatabase::moveInDeck(const DeckNames& names, int16_t category, int32_t itemNumber, int16_t percentage, bool redraw)
+void clsSVDatabase::moveInDeck(const DeckNames& names, int16_t category, int32_t itemNumber, int16_t percentage,
+                               bool redraw)
 {
     jet::RecordsetPtr& shared = names.links ? tbLinkDeck : tbSongDeck;
     if (!shared)
@@ -724,9 +746,9 @@ void clsSVDatabase::moveInDeck(const DeckNames& names, int16_t category, int32_t
 
         int64_t target = 0;
         if (percentage > 0)
-            target = static_cast<int64_t>(vbrt::RoundHalfEven(static_cast<double>(percentage) / 100.0 *
-                                                                   static_cast<double>(last - first + 5) +
-                                                               static_cast<double>(first)));
+            target = static_cast<int64_t>(
+                vbrt::RoundHalfEven(static_cast<double>(percentage) / 100.0 * static_cast<double>(last - first + 5) +
+                                    static_cast<double>(first)));
         if (target == 0)
             target = empty ? 5 : std::max<int64_t>(first - 5, 1);
         // A stored last position below the deck's top cannot send the entry above position 1.
@@ -877,10 +899,9 @@ int32_t clsSVDatabase::UpdateAverageTimesTested(jet::Recordset* deck, int32_t It
         const int64_t average = readCounter(*deck, kAverage).value_or(0);
         const int64_t count = std::max<int64_t>(readCounter(*deck, kAverageCount).value_or(0), 0);
         const int64_t tested = readCounter(*deck, kCurTimesTested).value_or(0);
-        const double sum = static_cast<double>(count) * static_cast<double>(average) + static_cast<double>(tested) + 1.0;
-        vbrt::IgnoringErrors([&] {
-            deck->SetValue(kAverage, vbrt::CLng(sum / static_cast<double>(count + 1)));
-        });
+        const double sum =
+            static_cast<double>(count) * static_cast<double>(average) + static_cast<double>(tested) + 1.0;
+        vbrt::IgnoringErrors([&] { deck->SetValue(kAverage, vbrt::CLng(sum / static_cast<double>(count + 1))); });
         const int64_t newCount = count + 1 > kAverageCountLimit ? kAverageCountAfterLimit : count + 1;
         writeCounter(*deck, kAverageCount, newCount);
         writeCounter(*deck, kCurTimesTested, 0);

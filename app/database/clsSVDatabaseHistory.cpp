@@ -64,7 +64,8 @@ int32_t pending(const vbrt::VbError& e)
 QStringList dayFilesOf(const QDir& folder, const QString& dayName)
 {
     QStringList files;
-    const QStringList entries = folder.entryList({dayName + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList entries =
+        folder.entryList({dayName + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& entry : entries) {
         if (entry.size() > dayName.size() + 1 && entry.startsWith(dayName + QLatin1Char('.')) &&
             Sonavel_LogFiles::IsDayLogFileKind(entry.mid(dayName.size() + 1)))
@@ -122,8 +123,7 @@ bool clsSVDatabase::RemoveOldSchedulingInfo(int32_t RemoveUptoDate)
     // The day files of every day on or before D. A name whose day cannot be read is left alone.
     window.Display->setText(QStringLiteral("7"));
     window.lblCaption->setText(QStringLiteral("Removing old information...(Log Files)"));
-    const std::optional<QString> localFolder =
-        paths::TryResolve(Sonavel_LogFiles::LogFolderOf(databaseFile));
+    const std::optional<QString> localFolder = paths::TryResolve(Sonavel_LogFiles::LogFolderOf(databaseFile));
     if (localFolder && QFileInfo(*localFolder).isDir()) {
         const QDir folder(*localFolder);
         const QStringList logs = folder.entryList({QStringLiteral("*.") + Sonavel_LogFiles::kLogKind},
@@ -158,8 +158,8 @@ bool clsSVDatabase::RemoveOldSchedulingInfo(int32_t RemoveUptoDate)
             own->SetIndex(QStringLiteral("Main"));
             settings = own.get();
         }
-        saved = DAO_DatabaseFunctions::SaveDatabaseSetting(settings, QStringLiteral("AutoRemoveLogsLastRun"), today(), 0,
-                                                           false);
+        saved = DAO_DatabaseFunctions::SaveDatabaseSetting(settings, QStringLiteral("AutoRemoveLogsLastRun"), today(),
+                                                           0, false);
     } catch (const vbrt::VbError& e) {
         saved = pending(e);
         window.hide();

@@ -3,9 +3,9 @@
 #include "app/database/clsSVDatabase.h"
 
 #include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/ProblemList.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNHistory.h"
-#include "app/common/ProblemList.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -137,7 +137,8 @@ bool clsSVDatabase::deleteItem(bool song, int32_t itemNumber, bool promptDeleteA
     {
         jet::Transaction transaction(*SVDatabase);
         try {
-            int16_t code = song ? RemoveSongFromCollections(itemNumber, &reports) : RemoveLinkFromCollections(itemNumber, &reports);
+            int16_t code = song ? RemoveSongFromCollections(itemNumber, &reports)
+                                : RemoveLinkFromCollections(itemNumber, &reports);
             if (code == 0)
                 code = song ? RemoveSongFromDeck(itemNumber) : RemoveLinkFromDeck(itemNumber);
             if (code != 0) {
@@ -157,8 +158,8 @@ bool clsSVDatabase::deleteItem(bool song, int32_t itemNumber, bool promptDeleteA
         } catch (const vbrt::VbError& e) {
             failureNumber = e.number() != 0 ? e.number() : -1;
             failure = e.description();
-            reports.Add(GeneralFunctions::ReportError(QStringLiteral("deleting ") + word + u' ' + QString::number(itemNumber),
-                                                      e.number(), true),
+            reports.Add(GeneralFunctions::ReportError(
+                            QStringLiteral("deleting ") + word + u' ' + QString::number(itemNumber), e.number(), true),
                         song ? ProblemItemKind::Song : ProblemItemKind::Link, itemNumber);
             vbrt::Err().Clear();
         }
@@ -187,7 +188,8 @@ bool clsSVDatabase::deleteItem(bool song, int32_t itemNumber, bool promptDeleteA
     QString notes = QString::number(itemNumber);
     if (failureNumber != 0)
         notes += QStringLiteral(" - ") + (failure.isEmpty() ? QStringLiteral("error %1").arg(failureNumber) : failure);
-    Sonavel_FN::AddDirectoryHistory(64, song ? 33 : 43, song ? QStringLiteral("Song Deleted") : QStringLiteral("Link Deleted"),
-                                    notes, failureNumber == 0 ? 1 : 0);
+    Sonavel_FN::AddDirectoryHistory(64, song ? 33 : 43,
+                                    song ? QStringLiteral("Song Deleted") : QStringLiteral("Link Deleted"), notes,
+                                    failureNumber == 0 ? 1 : 0);
     return failureNumber == 0;
 }

@@ -28,21 +28,42 @@ QString categoryRulesField(int16_t category)
 
 } // namespace
 
-QVariant clsSVDatabase::ClockEntryToBytes(const ClockEntry& record) { return RecordImages::ToBytes(record); }
-ClockEntry clsSVDatabase::BytesToClockEntry(const QVariant& value) { return RecordImages::FromBytes<ClockEntry>(imageBytes(value)); }
-QVariant clsSVDatabase::ShowRuleToBytes(const ShowRulesSet& record) { return RecordImages::ToBytes(record); }
-ShowRulesSet clsSVDatabase::BytesToShowRule(const QVariant& value) { return RecordImages::FromBytes<ShowRulesSet>(imageBytes(value)); }
-QVariant clsSVDatabase::StationRuleToBytes(const StationRulesSet& record) { return RecordImages::ToBytes(record); }
+QVariant clsSVDatabase::ClockEntryToBytes(const ClockEntry& record)
+{
+    return RecordImages::ToBytes(record);
+}
+ClockEntry clsSVDatabase::BytesToClockEntry(const QVariant& value)
+{
+    return RecordImages::FromBytes<ClockEntry>(imageBytes(value));
+}
+QVariant clsSVDatabase::ShowRuleToBytes(const ShowRulesSet& record)
+{
+    return RecordImages::ToBytes(record);
+}
+ShowRulesSet clsSVDatabase::BytesToShowRule(const QVariant& value)
+{
+    return RecordImages::FromBytes<ShowRulesSet>(imageBytes(value));
+}
+QVariant clsSVDatabase::StationRuleToBytes(const StationRulesSet& record)
+{
+    return RecordImages::ToBytes(record);
+}
 StationRulesSet clsSVDatabase::BytesToStationRule(const QVariant& value)
 {
     return RecordImages::FromBytes<StationRulesSet>(imageBytes(value));
 }
-QVariant clsSVDatabase::CategoryRulesToBytes(const CategoryRules& record) { return RecordImages::ToBytes(record); }
+QVariant clsSVDatabase::CategoryRulesToBytes(const CategoryRules& record)
+{
+    return RecordImages::ToBytes(record);
+}
 CategoryRules clsSVDatabase::BytesToCategoryRules(const QVariant& value)
 {
     return RecordImages::FromBytes<CategoryRules>(imageBytes(value));
 }
-QVariant clsSVDatabase::RulePropertiesToBytes(const RuleProperties& record) { return RecordImages::ToBytes(record); }
+QVariant clsSVDatabase::RulePropertiesToBytes(const RuleProperties& record)
+{
+    return RecordImages::ToBytes(record);
+}
 RuleProperties clsSVDatabase::BytesToRuleProperties(const QVariant& value)
 {
     return RecordImages::FromBytes<RuleProperties>(imageBytes(value));

@@ -16,8 +16,7 @@
 #include <cstdint>
 #include <cstring>
 
-template <int N>
-class RecordImage {
+template <int N> class RecordImage {
 public:
     static constexpr int Size = N;
 
@@ -37,15 +36,13 @@ public:
     bool operator==(const RecordImage& other) const { return Bytes == other.Bytes; }
 
 protected:
-    template <typename T>
-    T get(int offset) const
+    template <typename T> T get(int offset) const
     {
         if (offset < 0 || offset > N - static_cast<int>(sizeof(T)))
             return T{};
         return qFromLittleEndian<T>(Bytes.data() + offset);
     }
-    template <typename T>
-    void set(int offset, T value)
+    template <typename T> void set(int offset, T value)
     {
         if (offset < 0 || offset > N - static_cast<int>(sizeof(T)))
             return;
@@ -76,8 +73,7 @@ struct RuleProperties : RecordImage<52> {};
 namespace RecordImages {
 
 // The stored image of a record: its N bytes and the zero pad byte.
-template <typename Record>
-QByteArray ToBytes(const Record& record)
+template <typename Record> QByteArray ToBytes(const Record& record)
 {
     QByteArray bytes(Record::Size + 1, '\0');
     std::memcpy(bytes.data(), record.Bytes.data(), Record::Size);
@@ -86,8 +82,7 @@ QByteArray ToBytes(const Record& record)
 
 // The record of a stored image of k bytes: min(N, k - 1) bytes copied over a zeroed record;
 // an empty image gives the zeroed record.
-template <typename Record>
-Record FromBytes(const QByteArray& bytes)
+template <typename Record> Record FromBytes(const QByteArray& bytes)
 {
     Record record;
     const qsizetype k = bytes.size();

@@ -39,8 +39,7 @@ double leadingNumber(const QVariant& stored)
 
 // Rounded half to even, kept within the type's range so that a stored value too large for the
 // member still counts as on (a flag) or as the largest time, never ends the open.
-template <typename T>
-T roundedWithin(double value)
+template <typename T> T roundedWithin(double value)
 {
     const double rounded = vbrt::RoundHalfEven(value);
     if (rounded <= static_cast<double>(std::numeric_limits<T>::min()))
@@ -90,7 +89,8 @@ void clsSVDatabase::LoadEstimatedDurations()
 void clsSVDatabase::LoadFirstSettings()
 {
     auto flag = [&](const char* key, int defaultValue) {
-        return roundedWithin<int16_t>(leadingNumber(GetDatabaseSetting(tbSVSettings, QString::fromLatin1(key), defaultValue)));
+        return roundedWithin<int16_t>(
+            leadingNumber(GetDatabaseSetting(tbSVSettings, QString::fromLatin1(key), defaultValue)));
     };
     DBOnlyAllowHardDiskItems = flag("OnlyAllowHardDiskItems", 0);
     LinksUseFollowSongType = flag("LinksUseFollowSongType", 1);

@@ -14,7 +14,8 @@ const QString kStampForm = QStringLiteral("dd/MM/yyyy HH:mm:ss");
 void stamp(clsSVDatabase& database, const char* key)
 {
     DAO_DatabaseFunctions::SaveDatabaseSetting(database.tbSVSettings, QString::fromLatin1(key),
-                                               clsSVDatabase::StampText(QDateTime::currentDateTime()), QString(), false);
+                                               clsSVDatabase::StampText(QDateTime::currentDateTime()), QString(),
+                                               false);
 }
 
 } // namespace

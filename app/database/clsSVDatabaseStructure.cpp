@@ -97,7 +97,8 @@ TableDefinition itemHistoryTable(const QString& name)
 int32_t validateRulesTable(Database& db, const TableDefinition& t, const QString& information)
 {
     TableValidationOptions options;
-    options.NewTableStep = ReportPendingErrorStep(QStringLiteral("adding a field to the ") + information + QStringLiteral(" information"));
+    options.NewTableStep =
+        ReportPendingErrorStep(QStringLiteral("adding a field to the ") + information + QStringLiteral(" information"));
     return ValidateTableFromDefinition(db, t, options);
 }
 

@@ -59,7 +59,9 @@ const QVector<TableCopy>& tableCopies()
         {"Importing  Media..(Step 5 of ", "Media", "Media", {}, {}},
         {"Importing  Genders..(Step 6 of ", "Gender", "Gender", {}, {}},
         {"Importing  Albums..(Step 7 of ", "Albums", "Albums", {}, {}},
-        {"Importing  Songs..(Step 8 of ", "Songs", "Songs",
+        {"Importing  Songs..(Step 8 of ",
+         "Songs",
+         "Songs",
          {"ItemNumber", "TrackNumber", "SongNumber", "SongTitleNumber", "SongType", "SongNotes", "SVParam"},
          {"MediaItemNumber", "MediaTrackNumber", "ItemNumber", "TitleNumber", "Type", "Notes", "Characteristic"}},
         {"Importing  Song Categories..(Step 9 of ", "SongCategories", "SongCategories", {}, {}},
@@ -69,11 +71,16 @@ const QVector<TableCopy>& tableCopies()
         {"Importing  Song History..(Step 13 of ", "SongHistory", "SongHistory", {}, {}},
         {"Importing  Artists..(Step 14 of ", "Artists", "Artists", {}, {}},
         {"Importing  Artist History..(Step 15 of ", "ArtistHistory", "ArtistHistory", {}, {}},
-        {"Importing  Song Titles..(Step 16 of ", "SongTitles", "SongTitles", {"SongTitleNumber", "SongTitle"},
+        {"Importing  Song Titles..(Step 16 of ",
+         "SongTitles",
+         "SongTitles",
+         {"SongTitleNumber", "SongTitle"},
          {"TitleNumber", "ItemTitle"}},
         {"Importing  Song Title History..(Step 17 of ", "SongTitleHistory", "SongTitleHistory", {}, {}},
         // The links keep their notes in LinkNotes.
-        {"Importing  Links..(Step 18 of ", "Jingles", "Links",
+        {"Importing  Links..(Step 18 of ",
+         "Jingles",
+         "Links",
          {"ItemNumber", "TrackNumber", "JingleNumber", "JingleTitle", "JingleType", "JingleNotes", "SVParam"},
          {"MediaItemNumber", "MediaTrackNumber", "ItemNumber", "ItemTitle", "Type", "LinkNotes", "Characteristic"}},
         {"Importing  Link Categories..(Step 19 of ", "JingleCategories", "LinkCategories", {}, {}},
@@ -82,7 +89,10 @@ const QVector<TableCopy>& tableCopies()
         {"Importing Clocks..(Step 22 of ", "RunningOrders", "Clocks", {}, {}},
         {"Importing  Show Rules..(Step 23 of ", "ShowFormats", "ShowRules", {}, {}},
         {"Importing  Station Rules Sets..(Step 24 of ", "StationRules", "StationRules", {}, {}},
-        {"Importing  Clock Assignments..(Step 25 of ", "RunningOrderAssignments", "ClockAssignments", {"Assignments"},
+        {"Importing  Clock Assignments..(Step 25 of ",
+         "RunningOrderAssignments",
+         "ClockAssignments",
+         {"Assignments"},
          {"Assignments1"}},
         {"Importing Schedule History..(Step 26 of ", "ScheduleHistory", "ScheduleHistory", {}, {}},
     };
@@ -93,12 +103,9 @@ const QVector<TableCopy>& tableCopies()
 const QVector<QPair<const char*, const char*>>& settingRenames()
 {
     static const QVector<QPair<const char*, const char*>> renames{
-        {"SongPassOrder", "Schedule.SongPassOrder"},
-        {"ScheduleMask", "Schedule.DefaultHourMask"},
-        {"AfterASCheckUnderrun", "Schedule.CheckWarnings"},
-        {"AfterASDisplayLog", "Schedule.DisplayLog"},
-        {"AfterASAskPlayoutPush", "Schedule.SendPlayout"},
-        {"DefaultStationRules", "Schedule.DefaultStationRules"},
+        {"SongPassOrder", "Schedule.SongPassOrder"},        {"ScheduleMask", "Schedule.DefaultHourMask"},
+        {"AfterASCheckUnderrun", "Schedule.CheckWarnings"}, {"AfterASDisplayLog", "Schedule.DisplayLog"},
+        {"AfterASAskPlayoutPush", "Schedule.SendPlayout"},  {"DefaultStationRules", "Schedule.DefaultStationRules"},
         {"DefaultShowFormat", "Schedule.DefaultShowRules"},
     };
     return renames;
@@ -106,9 +113,9 @@ const QVector<QPair<const char*, const char*>>& settingRenames()
 
 // Step 29's version-2 settings that the new database does not keep, in order.
 const char* const kDeletedSettings[] = {
-    "JinglesLastUpdated",  "LinksLastUpdated",   "SongsLastUpdated",        "SchedulesLastUpdated",
-    "MazzleDatabase",      "Mazzle25Database",   "Mazzle26Database",        "AutoPurgeMazzle",
-    "NumberDaysCanRemainInLog", "PlayoutSystems", "AllowAllSongsToBeFaded", "AllowAnySongToBeDropped",
+    "JinglesLastUpdated",       "LinksLastUpdated", "SongsLastUpdated",       "SchedulesLastUpdated",
+    "MazzleDatabase",           "Mazzle25Database", "Mazzle26Database",       "AutoPurgeMazzle",
+    "NumberDaysCanRemainInLog", "PlayoutSystems",   "AllowAllSongsToBeFaded", "AllowAnySongToBeDropped",
     "AskForMazzleDatabase",
 };
 
@@ -124,8 +131,7 @@ int32_t pending(const vbrt::VbError& e)
 }
 
 // Runs a guarded edit: a failure leaves the row as it was and clears the error.
-template <typename F>
-void ignoringErrors(jet::Recordset& cursor, F&& edit)
+template <typename F> void ignoringErrors(jet::Recordset& cursor, F&& edit)
 {
     try {
         edit();
@@ -204,17 +210,15 @@ void updateSettings(jet::Database& db)
         const QString stationDatabase = settings->Value(QStringLiteral("Value")).toString();
         if (!stationDatabase.isEmpty()) {
             const auto setting = [&](const char* name, const char* fallback) {
-                return GetDatabaseSetting(settings, QString::fromLatin1(name), QString::fromLatin1(fallback)).toString();
+                return GetDatabaseSetting(settings, QString::fromLatin1(name), QString::fromLatin1(fallback))
+                    .toString();
             };
-            const QString logSettings = settingsPair(QStringLiteral("Database"), stationDatabase) +
-                                        settingsPair(QStringLiteral("AllowAnySongToBeDropped"),
-                                                     setting("AllowAnySongToBeDropped", "1")) +
-                                        settingsPair(QStringLiteral("AllowAnySongToBeFaded"),
-                                                     setting("AllowAllSongsToBeFaded", "1")) +
-                                        settingsPair(QStringLiteral("AutoPurgePlayoutLogs"),
-                                                     setting("AutoPurgeMazzle", "1")) +
-                                        settingsPair(QStringLiteral("PurgePlayoutLogsDays"),
-                                                     setting("NumberDaysCanRemainInLog", "5"));
+            const QString logSettings =
+                settingsPair(QStringLiteral("Database"), stationDatabase) +
+                settingsPair(QStringLiteral("AllowAnySongToBeDropped"), setting("AllowAnySongToBeDropped", "1")) +
+                settingsPair(QStringLiteral("AllowAnySongToBeFaded"), setting("AllowAllSongsToBeFaded", "1")) +
+                settingsPair(QStringLiteral("AutoPurgePlayoutLogs"), setting("AutoPurgeMazzle", "1")) +
+                settingsPair(QStringLiteral("PurgePlayoutLogsDays"), setting("NumberDaysCanRemainInLog", "5"));
             jet::RecordsetPtr systems = db.OpenTable(QStringLiteral("PlayoutSystems"));
             systems->SetIndex(QStringLiteral("Main"));
             systems->AddNew();
@@ -368,8 +372,9 @@ QString clsSVDatabase::UpgradeSonavelv2Database(const QString& strDatabase)
             if (!source->TableExists(sourceTable)) {
                 DebugLog(QStringLiteral("No ") + sourceTable + QStringLiteral(" table to import"), kTraceLevel);
             } else {
-                const int32_t copied = CopyTableContents(*source, *target, sourceTable, QString::fromLatin1(copy.target),
-                                                         copy.find, copy.replace, window->Display);
+                const int32_t copied =
+                    CopyTableContents(*source, *target, sourceTable, QString::fromLatin1(copy.target), copy.find,
+                                      copy.replace, window->Display);
                 if (copied != 0)
                     return fail(QStringLiteral("importing the ") + sourceTable + QStringLiteral(" table"), copied);
             }

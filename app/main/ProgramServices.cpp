@@ -1,7 +1,7 @@
 #include "app/main/ProgramServices.h"
 
-#include "app/common/ProgramState.h"
 #include "app/common/MainServices.h"
+#include "app/common/ProgramState.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/scheduling/SVDatabaseFixups.h"
@@ -72,6 +72,8 @@ void InstallProgramServices()
     MainWindow::MainServices& services = MainWindow::Services();
     static ScheduleWindowService schedule;
     services.ScheduleWindow = [] { return static_cast<MainWindow::iScheduleWindow*>(&schedule); };
-    services.WindowMakers[QStringLiteral("frmItemHistory")] = [] { return static_cast<QWidget*>(frmItemHistory::MakeNew()); };
+    services.WindowMakers[QStringLiteral("frmItemHistory")] = [] {
+        return static_cast<QWidget*>(frmItemHistory::MakeNew());
+    };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
 }

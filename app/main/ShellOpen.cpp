@@ -68,10 +68,13 @@ void SetSoundPlayer(std::function<void(const QString&)> player)
 
 namespace {
 
-const vbrt::HolderReset resetShellOpen(QStringLiteral("ShellOpen"), [] {
-    SetOpener(nullptr);
-    SetSoundPlayer(nullptr);
-}, vbrt::ResetStage::Services);
+const vbrt::HolderReset resetShellOpen(
+    QStringLiteral("ShellOpen"),
+    [] {
+        SetOpener(nullptr);
+        SetSoundPlayer(nullptr);
+    },
+    vbrt::ResetStage::Services);
 
 } // namespace
 

@@ -3,12 +3,12 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsSettings.h"
+#include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/database/clsSVDatabase.h"
-#include "app/common/MainServices.h"
 #include "app/main/Sonavel_FNCategories.h"
 #include "controls/graphics/cProfiles.h"
 #include "databases/ADO_DatabaseFunctions.h"
@@ -45,8 +45,8 @@ QString ReadPlayoutDataFolder(const QString& profile, const QString& iniFile)
     QString value;
     inifile::GetPrivateProfileString(QStringLiteral("FileLocations"), QStringLiteral("Data"), QString(), value, 256,
                                      iniFile);
-    const QString key = QStringLiteral("SOFTWARE\\Veltrane") + QStringLiteral("\\Belvora v3\\Profiles\\") + profile
-                        + QStringLiteral("\\FileLocations");
+    const QString key = QStringLiteral("SOFTWARE\\Veltrane") + QStringLiteral("\\Belvora v3\\Profiles\\") + profile +
+                        QStringLiteral("\\FileLocations");
     if (const std::optional<Registry::RegKey> open = Registry::OpenRegKey(HKEY_LOCAL_MACHINE, key)) {
         QString stored;
         if (Registry::QueryRegValue(*open, QStringLiteral("Data"), stored) == Registry::ERROR_SUCCESS)
@@ -139,10 +139,9 @@ bool MoveDatabaseFolder(const QString& SourceFolder, const QString& TargetFolder
     bool allCopied = true;
     if (sourceLocal) {
         QDir source(*sourceLocal);
-        const QStringList files = source.entryList(QStringList{QStringLiteral("*.MDB")},
-                                                   QDir::Files | QDir::CaseSensitive, QDir::NoSort)
-                                  + source.entryList(QStringList{QStringLiteral("*.mdb"), QStringLiteral("*.Mdb")},
-                                                     QDir::Files, QDir::NoSort);
+        const QStringList files =
+            source.entryList(QStringList{QStringLiteral("*.MDB")}, QDir::Files | QDir::CaseSensitive, QDir::NoSort) +
+            source.entryList(QStringList{QStringLiteral("*.mdb"), QStringLiteral("*.Mdb")}, QDir::Files, QDir::NoSort);
         QStringList seen;
         for (const QString& file : files) {
             if (!file.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive) || seen.contains(file))
@@ -152,9 +151,10 @@ bool MoveDatabaseFolder(const QString& SourceFolder, const QString& TargetFolder
             const QString target = Joined(TargetFolder, file);
             bool copyFile = true;
             if (GetFileSize(target) >= 0) {
-                const int answer = ui::MsgBox(QStringLiteral("The file '") + file + QStringLiteral("' already exists in '")
-                                                  + TargetFolder + QStringLiteral("'.\n\nDo you want to replace it?"),
-                                              ui::vbYesNoCancel | ui::vbQuestion);
+                const int answer =
+                    ui::MsgBox(QStringLiteral("The file '") + file + QStringLiteral("' already exists in '") +
+                                   TargetFolder + QStringLiteral("'.\n\nDo you want to replace it?"),
+                               ui::vbYesNoCancel | ui::vbQuestion);
                 if (answer == ui::vbCancel)
                     return false;
                 copyFile = answer == ui::vbYes;
@@ -177,8 +177,7 @@ bool MoveDatabaseFolder(const QString& SourceFolder, const QString& TargetFolder
             if (FolderExists(content) && !FolderExists(Joined(TargetFolder, title))) {
                 if (ShellCopyFiles(content, Joined(TargetFolder, title),
                                    QStringLiteral("Copying Database Content..(") + title + QStringLiteral(")"), 0,
-                                   false, true)
-                    != 0)
+                                   false, true) != 0)
                     allCopied = false;
             }
         }
@@ -187,7 +186,8 @@ bool MoveDatabaseFolder(const QString& SourceFolder, const QString& TargetFolder
         return false;
     if (StoreFlag) {
         State().DataFolder = TargetFolder;
-        Registry::SaveRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePath"), TargetFolder, QString());
+        Registry::SaveRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePath"), TargetFolder,
+                                QString());
         StoreSubPlayoutMarker();
     }
     return true;
@@ -200,9 +200,12 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
 
     // 1, 2, 3
     state.CommandLine = state.CommandLine.trimmed().toUpper();
-    state.UsePlayoutTiming = Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("UsePlayoutTiming"), 1) != 0;
-    state.DisplayGridLines = Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DisplayGridLines"), 1) != 0;
-    state.DataFolder = Registry::GetRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePath"), QString());
+    state.UsePlayoutTiming =
+        Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("UsePlayoutTiming"), 1) != 0;
+    state.DisplayGridLines =
+        Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DisplayGridLines"), 1) != 0;
+    state.DataFolder =
+        Registry::GetRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePath"), QString());
     if (Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePathSubPlayout"), 0) != 0)
         state.DataFolder.clear();
 
@@ -215,8 +218,8 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
         cProfiles profiles;
         profiles.SetProfileName(Registry::GetRegString(HKEY_CURRENT_USER, kProgramKey, QStringLiteral("LastProfile"),
                                                        QStringLiteral("Profile1")));
-        const QString chosen = profiles.GetProfileName(QStringLiteral("Software\\Veltrane\\Belvora v3")
-                                                       + QStringLiteral("\\Profiles"));
+        const QString chosen =
+            profiles.GetProfileName(QStringLiteral("Software\\Veltrane\\Belvora v3") + QStringLiteral("\\Profiles"));
         if (chosen.isEmpty())
             return false;
         state.ActiveProfile = chosen;
@@ -224,8 +227,9 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
     }
 
     // 5, 6, 7, 8
-    state.ProfileIniFile = state.ActiveProfile == QStringLiteral("Profile1") ? QStringLiteral("Belvora.ini")
-                                                                                : state.ActiveProfile + QStringLiteral(".ini");
+    state.ProfileIniFile = state.ActiveProfile == QStringLiteral("Profile1")
+                               ? QStringLiteral("Belvora.ini")
+                               : state.ActiveProfile + QStringLiteral(".ini");
     state.PlayoutDataFolder = ReadPlayoutDataFolder(state.ActiveProfile, state.ProfileIniFile);
     if (!state.PlayoutDataFolder.isEmpty())
         BelvoraSetUp = true;
@@ -238,8 +242,8 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
         const QString home = DefaultDataFolder();
         CreateFolderPath(home, true);
         state.DataFolder = home;
-        if (!BelvoraSetUp
-            && Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("PromptedForBelvoraSetup"), 0) == 0) {
+        if (!BelvoraSetUp &&
+            Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("PromptedForBelvoraSetup"), 0) == 0) {
             const int answer = ui::MsgBox(
                 QStringLiteral("Do you have a Veltrane Belvora System you wish to setup Sonavel to work with?"),
                 ui::vbQuestion | ui::vbYesNoCancel);
@@ -264,24 +268,26 @@ bool LoadStartupSettings(bool& BelvoraSetUp)
                     MoveDatabaseFolder(home, sub, true);
             }
         } else {
-            const QString chosen = BrowseForFolder(0, QStringLiteral("Select the folder to store your Sonavel Information in..."),
-                                                   home, 80);
+            const QString chosen = BrowseForFolder(
+                0, QStringLiteral("Select the folder to store your Sonavel Information in..."), home, 80);
             if (chosen.isEmpty())
                 return false;
             state.DataFolder = chosen;
         }
-        Registry::SaveRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePath"), state.DataFolder, QString());
+        Registry::SaveRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("DatabasePath"), state.DataFolder,
+                                QString());
     }
 
     // 10. A data folder that has gone.
     if (!DirectoryExists(state.DataFolder)) {
-        const int answer = ui::MsgBox(QStringLiteral("The directory that Sonavel stores it's information in cannot be found")
-                                          + QStringLiteral("\nDo you want to correct this now?"),
-                                      ui::vbQuestion | ui::vbYesNo);
+        const int answer =
+            ui::MsgBox(QStringLiteral("The directory that Sonavel stores it's information in cannot be found") +
+                           QStringLiteral("\nDo you want to correct this now?"),
+                       ui::vbQuestion | ui::vbYesNo);
         if (answer != ui::vbYes)
             return false;
-        const QString chosen = BrowseForFolder(0, QStringLiteral("Select the new path that Sonavel should use.."),
-                                               state.DataFolder, 80);
+        const QString chosen =
+            BrowseForFolder(0, QStringLiteral("Select the new path that Sonavel should use.."), state.DataFolder, 80);
         if (chosen.isEmpty())
             return false;
         if (!DirectoryExists(chosen)) {

@@ -76,9 +76,9 @@ bool GetKeyValue(int32_t root, const QString& keyName, const QString& valueName,
 }
 
 frmAbout::frmAbout(QWidget* owner, const QString& programFolder)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                         | Qt::WindowCloseButtonHint)
-    , m_programFolder(programFolder.isEmpty() ? paths::ProgramFolder() : programFolder)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint),
+      m_programFolder(programFolder.isEmpty() ? paths::ProgramFolder() : programFolder)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Sonavel v3"));
@@ -180,8 +180,9 @@ void frmAbout::StartSysInfo()
         if (GetKeyValue(Registry::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
                         QStringLiteral("PATH"), path)) {
             started = startProgram(path);
-        } else if (GetKeyValue(Registry::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
-                               QStringLiteral("MSINFO"), path)) {
+        } else if (GetKeyValue(Registry::HKEY_LOCAL_MACHINE,
+                               QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"), QStringLiteral("MSINFO"),
+                               path)) {
             const QString program = path + QStringLiteral("\\MSINFO32.EXE");
             if (GeneralFunctions::FileCanBeOpened(program))
                 started = startProgram(program);
@@ -194,8 +195,8 @@ void frmAbout::StartSysInfo()
 void frmAbout::lblSupportEmail_Click()
 {
     ui::BusyPointer hourglass(true);
-    const QString address = QStringLiteral("mailto:") + lblSupportEmail->text() + QStringLiteral("?subject=")
-        + ProgramVersion().ProductName + QLatin1Char(' ') + lblVersion->text();
+    const QString address = QStringLiteral("mailto:") + lblSupportEmail->text() + QStringLiteral("?subject=") +
+                            ProgramVersion().ProductName + QLatin1Char(' ') + lblVersion->text();
     ShellOpen::OpenUrl(QUrl(address, QUrl::TolerantMode));
 }
 

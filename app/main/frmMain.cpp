@@ -1,7 +1,7 @@
 #include "app/main/frmMain.h"
 
-#include "app/common/ProgramState.h"
 #include "app/common/MainServices.h"
+#include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNOpeners.h"
 #include "app/main/SideMenuPanel.h"
 #include "app/main/frmMainDBCallback.h"
@@ -18,9 +18,9 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QToolButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace MainWindow {
@@ -233,9 +233,15 @@ void frmMain::UnsubclassMDIClient()
     m_mdi->setBackground(palette().brush(QPalette::Dark));
 }
 
-void frmMain::WindowOpened(const QString&, QWidget*) {}
-void frmMain::UpdateWindowCaption(const QString&, QWidget*) {}
-void frmMain::WindowClosed(QWidget*) {}
+void frmMain::WindowOpened(const QString&, QWidget*)
+{
+}
+void frmMain::UpdateWindowCaption(const QString&, QWidget*)
+{
+}
+void frmMain::WindowClosed(QWidget*)
+{
+}
 
 void frmMain::PlayerStatusNotice(int32_t Code, int16_t, int32_t)
 {

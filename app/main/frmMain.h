@@ -44,15 +44,15 @@ namespace MainWindow {
 // How a run of the program ended (its exit code).
 enum StartupResult : int {
     exitOK = 0,
-    exitDialogNeeded = 3,        // an unattended run would have needed a dialog (the ui seam)
-    exitComputerRefused = 10,    // operating system, shell library, database engine or screen
-    exitAlreadyRunning = 11,     // another copy was brought to the front
-    exitSettingsStopped = 12,    // the start-up settings stopped (profile, data folder, directory)
+    exitDialogNeeded = 3,     // an unattended run would have needed a dialog (the ui seam)
+    exitComputerRefused = 10, // operating system, shell library, database engine or screen
+    exitAlreadyRunning = 11,  // another copy was brought to the front
+    exitSettingsStopped = 12, // the start-up settings stopped (profile, data folder, directory)
     exitLoginFailed = 13,
-    exitNoDatabase = 14,         // a scheduling start without an open database
+    exitNoDatabase = 14, // a scheduling start without an open database
     exitNoScheduleRight = 15,
     exitScheduleNotAvailable = 16,
-    exitSchedulingFailed = 17,   // the scheduling or a playout system's send failed
+    exitSchedulingFailed = 17, // the scheduling or a playout system's send failed
 };
 
 // The text printed for an exit code.
@@ -192,8 +192,9 @@ private:
     void BuildMenus();
     void BuildPopupMenus();
     void BuildSideMenu();
-    QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, const std::function<void()>& handler = {},
-                     const QString& window = QString(), const QKeySequence& shortcut = QKeySequence());
+    QAction* AddItem(QMenu* menu, const QString& name, const QString& caption,
+                     const std::function<void()>& handler = {}, const QString& window = QString(),
+                     const QKeySequence& shortcut = QKeySequence());
     QMenu* AddMenu(QMenu* parent, const QString& name, const QString& caption);
     void SetItemEnabled(const QString& name, bool enabled);
     void SetItemVisible(const QString& name, bool visible);

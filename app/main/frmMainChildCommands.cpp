@@ -1,7 +1,7 @@
 #include "app/main/frmMain.h"
 
-#include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/ChildWindowCommands.h"
+#include "app/common/GeneralFunctionsErrors.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Rnd.h"
 
@@ -102,17 +102,22 @@ void frmMain::BuildPopupMenus()
     QMenu* clock = hidden(AddMenu(nullptr, QStringLiteral("mnuClock"), QStringLiteral("Clock")));
     AddItem(clock, QStringLiteral("mnuROEdit"), QStringLiteral("&Edit Entry"), call(&ChildWindowCommands::EditEntry));
     AddItem(clock, QStringLiteral("mnuRoSep"), QStringLiteral("-"));
-    AddItem(clock, QStringLiteral("mnuROInsertLine"), QStringLiteral("&Insert Line"), call(&ChildWindowCommands::InsertLine));
-    AddItem(clock, QStringLiteral("mnuRORemove"), QStringLiteral("&Remove Entry"), call(&ChildWindowCommands::RemoveEntry));
-    AddItem(clock, QStringLiteral("mnuROClear"), QStringLiteral("C&lear Entry"), call(&ChildWindowCommands::ClearEntry));
-    for (const auto& [name, caption] : {std::pair{"mnuRoSep2", "-"}, std::pair{"mnuROCut", "C&ut"}, std::pair{"mnuROCopy", "&Copy"},
-                                        std::pair{"mnuROPaste", "&Paste"}, std::pair{"mnuROInsert", "&Insert"}})
+    AddItem(clock, QStringLiteral("mnuROInsertLine"), QStringLiteral("&Insert Line"),
+            call(&ChildWindowCommands::InsertLine));
+    AddItem(clock, QStringLiteral("mnuRORemove"), QStringLiteral("&Remove Entry"),
+            call(&ChildWindowCommands::RemoveEntry));
+    AddItem(clock, QStringLiteral("mnuROClear"), QStringLiteral("C&lear Entry"),
+            call(&ChildWindowCommands::ClearEntry));
+    for (const auto& [name, caption] :
+         {std::pair{"mnuRoSep2", "-"}, std::pair{"mnuROCut", "C&ut"}, std::pair{"mnuROCopy", "&Copy"},
+          std::pair{"mnuROPaste", "&Paste"}, std::pair{"mnuROInsert", "&Insert"}})
         AddItem(clock, QString::fromLatin1(name), QString::fromLatin1(caption))->setVisible(false);
 
     QMenu* deck = hidden(AddMenu(nullptr, QStringLiteral("mnuDeckView"), QStringLiteral("Deck")));
     AddItem(deck, QStringLiteral("mnuDeckViewEdit"), QStringLiteral("Edit"), call(&ChildWindowCommands::EditItem));
     AddItem(deck, QStringLiteral("mnuDeckViewEditSep"), QStringLiteral("-"));
-    AddItem(deck, QStringLiteral("mnuDeckViewItemHistory"), QStringLiteral("Item History"), call(&ChildWindowCommands::ShowItemHistory));
+    AddItem(deck, QStringLiteral("mnuDeckViewItemHistory"), QStringLiteral("Item History"),
+            call(&ChildWindowCommands::ShowItemHistory));
     AddItem(deck, QStringLiteral("mnuDeckSongHistSep"), QStringLiteral("-"));
     AddItem(deck, QStringLiteral("mnuDeckViewTop"), QStringLiteral("Move this Item to the top"), move(0, false));
     AddItem(deck, QStringLiteral("mnuDeckViewTopSep"), QStringLiteral("-"));
@@ -121,38 +126,55 @@ void frmMain::BuildPopupMenus()
     AddItem(deck, QStringLiteral("mnuDeckViewLowerM"), QStringLiteral("Move to Lower Middle"), move(50, true));
     AddItem(deck, QStringLiteral("mnuDeckViewBottomQ"), QStringLiteral("Move to Bottom Quarter"), move(75, true));
     AddItem(deck, QStringLiteral("mnuDeckViewBottomSep"), QStringLiteral("-"));
-    AddItem(deck, QStringLiteral("mnuDeckViewBottom"), QStringLiteral("Move this Item to the bottom"), move(100, false));
+    AddItem(deck, QStringLiteral("mnuDeckViewBottom"), QStringLiteral("Move this Item to the bottom"),
+            move(100, false));
 
     QMenu* edit = hidden(AddMenu(nullptr, QStringLiteral("mnuPopupEdit"), QStringLiteral("Edit")));
-    AddItem(edit, QStringLiteral("mnuPopupEditEdit"), QStringLiteral("&Edit Item"), call(&ChildWindowCommands::EditItem));
-    AddItem(edit, QStringLiteral("mnuPopupEditCopy"), QStringLiteral("&Copy Item"), call(&ChildWindowCommands::CopyItem));
+    AddItem(edit, QStringLiteral("mnuPopupEditEdit"), QStringLiteral("&Edit Item"),
+            call(&ChildWindowCommands::EditItem));
+    AddItem(edit, QStringLiteral("mnuPopupEditCopy"), QStringLiteral("&Copy Item"),
+            call(&ChildWindowCommands::CopyItem));
     AddItem(edit, QStringLiteral("mnuPopupEditSetDefaultSep"), QStringLiteral("-"));
-    AddItem(edit, QStringLiteral("mnuPopupEditSetDefault"), QStringLiteral("Set as Default"), call(&ChildWindowCommands::SetItemAsDefault));
+    AddItem(edit, QStringLiteral("mnuPopupEditSetDefault"), QStringLiteral("Set as Default"),
+            call(&ChildWindowCommands::SetItemAsDefault));
     AddItem(edit, QStringLiteral("mnuPopupEditDeleteSep"), QStringLiteral("-"));
-    AddItem(edit, QStringLiteral("mnuPopupEditDelete"), QStringLiteral("&Delete Item"), call(&ChildWindowCommands::Deleteitem));
+    AddItem(edit, QStringLiteral("mnuPopupEditDelete"), QStringLiteral("&Delete Item"),
+            call(&ChildWindowCommands::Deleteitem));
 
     QMenu* viewer = hidden(AddMenu(nullptr, QStringLiteral("mnuPopupScheduleViewer"), QStringLiteral("Schedule")));
-    AddItem(viewer, QStringLiteral("mnuPopupSVEditItem"), QStringLiteral("&View Item's Details"), call(&ChildWindowCommands::EditItem));
-    AddItem(viewer, QStringLiteral("mnuPopupSVPlayItemAudio"), QStringLiteral("&Play Item's audio"), call(&ChildWindowCommands::PlayItemAudio));
+    AddItem(viewer, QStringLiteral("mnuPopupSVEditItem"), QStringLiteral("&View Item's Details"),
+            call(&ChildWindowCommands::EditItem));
+    AddItem(viewer, QStringLiteral("mnuPopupSVPlayItemAudio"), QStringLiteral("&Play Item's audio"),
+            call(&ChildWindowCommands::PlayItemAudio));
     AddItem(viewer, QStringLiteral("mnuPopupSVSwapSep"), QStringLiteral("-"));
-    AddItem(viewer, QStringLiteral("mnuPopupSVSwap"), QStringLiteral("&Swap Items"), call(&ChildWindowCommands::SwapItems));
+    AddItem(viewer, QStringLiteral("mnuPopupSVSwap"), QStringLiteral("&Swap Items"),
+            call(&ChildWindowCommands::SwapItems));
     AddItem(viewer, QStringLiteral("mnuPopupSVSimilarMnuSep"), QStringLiteral("-"));
     QMenu* similar = AddMenu(viewer, QStringLiteral("mnuPopupSVSimilarMnu"), QStringLiteral("Highlight Similar Items"));
-    const std::pair<int16_t, const char*> modes[] = {{0, "&Same Item"}, {1, "-"}, {5, "Same &Type"}, {6, "-"},
-                                                     {10, "Same T&itle"}, {11, "Same &Artist"}, {19, "-"},
-                                                     {51, "Same &Item Category"}, {52, "Same It&em Type"}};
+    const std::pair<int16_t, const char*> modes[] = {{0, "&Same Item"},
+                                                     {1, "-"},
+                                                     {5, "Same &Type"},
+                                                     {6, "-"},
+                                                     {10, "Same T&itle"},
+                                                     {11, "Same &Artist"},
+                                                     {19, "-"},
+                                                     {51, "Same &Item Category"},
+                                                     {52, "Same It&em Type"}};
     for (const auto& [index, caption] : modes) {
         const int16_t mode = index;
-        AddItem(similar, QStringLiteral("mnuPopupSVSimilar(%1)").arg(index), QString::fromLatin1(caption), [this, mode] {
-            int16_t value = mode;
-            ChildCommand([&value](ChildWindowCommands& c) { return c.HighlightSimilarItems(value); });
-        });
+        AddItem(similar, QStringLiteral("mnuPopupSVSimilar(%1)").arg(index), QString::fromLatin1(caption),
+                [this, mode] {
+                    int16_t value = mode;
+                    ChildCommand([&value](ChildWindowCommands& c) { return c.HighlightSimilarItems(value); });
+                });
     }
     AddItem(viewer, QStringLiteral("mnuPopupSVHistorySep"), QStringLiteral("-"));
-    AddItem(viewer, QStringLiteral("mnuPopupSVItemHistory"), QStringLiteral("View &Item History"), call(&ChildWindowCommands::ViewItemHistory));
+    AddItem(viewer, QStringLiteral("mnuPopupSVItemHistory"), QStringLiteral("View &Item History"),
+            call(&ChildWindowCommands::ViewItemHistory));
     AddItem(viewer, QStringLiteral("mnuPopupSVArtistHistory"), QStringLiteral("View &Artist History"),
             call(&ChildWindowCommands::ViewArtistHistory));
     AddItem(viewer, QStringLiteral("mnuPopupSVDeleteItemSep"), QStringLiteral("-"))->setVisible(false);
-    AddItem(viewer, QStringLiteral("mnuPopupSVDeleteItem"), QStringLiteral("&Delete Item"), call(&ChildWindowCommands::Deleteitem))
+    AddItem(viewer, QStringLiteral("mnuPopupSVDeleteItem"), QStringLiteral("&Delete Item"),
+            call(&ChildWindowCommands::Deleteitem))
         ->setVisible(false);
 }

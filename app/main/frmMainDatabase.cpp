@@ -4,13 +4,13 @@
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsSettings.h"
 #include "app/common/GeneralFunctionsTime.h"
+#include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
-#include "app/common/MainServices.h"
 #include "app/main/Sonavel_FNStartup.h"
 #include "classes/iPlayoutSystem.h"
 #include "databases/ADO_DatabaseFunctions.h"
@@ -32,9 +32,22 @@ using Registry::HKEY_LOCAL_MACHINE;
 namespace {
 
 const char* const kDatabaseItems[] = {
-    "mnuFileNew", "mnuFileClose", "mnuImportFromReports", "mnuImportFromExcel", "mnuFilePageSetup", "mnuFilePrint",
-    "mnuSong", "mnuLinks", "mnuPlayoutSystem", "mnuReports", "mnuTools", "mnuDBSettings", "mnuPassOrder",
-    "mnuViewOtherHardware", "mnuWindow", "mnuCreateSupportFile",
+    "mnuFileNew",
+    "mnuFileClose",
+    "mnuImportFromReports",
+    "mnuImportFromExcel",
+    "mnuFilePageSetup",
+    "mnuFilePrint",
+    "mnuSong",
+    "mnuLinks",
+    "mnuPlayoutSystem",
+    "mnuReports",
+    "mnuTools",
+    "mnuDBSettings",
+    "mnuPassOrder",
+    "mnuViewOtherHardware",
+    "mnuWindow",
+    "mnuCreateSupportFile",
 };
 
 QString Joined(const QString& folder, const QString& name)
@@ -137,9 +150,12 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
         QString firstV2;
         if (DAO_DatabaseFunctions::GetNumberDatabases(state.DataFolder, edbtSonavel, firstV2, 1) >= 1) {
             const int answer = ui::MsgBox(
-                QStringLiteral("This version of Sonavel needs to create a new version of your database(s) before it can continue.")
-                    + QStringLiteral("\n\n") + QStringLiteral("The contents of your current database will be automatically imported and upgraded")
-                    + QStringLiteral("\n\n") + QStringLiteral("Do you want to continue?"),
+                QStringLiteral("This version of Sonavel needs to create a new version of your database(s) before it "
+                               "can continue.") +
+                    QStringLiteral("\n\n") +
+                    QStringLiteral(
+                        "The contents of your current database will be automatically imported and upgraded") +
+                    QStringLiteral("\n\n") + QStringLiteral("Do you want to continue?"),
                 ui::vbQuestion | ui::vbYesNo);
             if (answer != ui::vbYes)
                 return;
@@ -161,8 +177,8 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
         return;
     }
     if (useChooser) {
-        const QString name = library.ShowDialog(edbtSonavelv3, state.DataFolder, QString(), CanAdminister(), this,
-                                                m_dbCallback);
+        const QString name =
+            library.ShowDialog(edbtSonavelv3, state.DataFolder, QString(), CanAdminister(), this, m_dbCallback);
         if (name.isEmpty())
             return;
         candidate = Joined(state.DataFolder, name + QStringLiteral(".mdb"));
@@ -196,10 +212,12 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
     DAO_DatabaseFunctions::DatabaseInformation info;
     DAO_DatabaseFunctions::GetDatabaseInformation(candidate, info, true, QString());
     if (info.DBType != edbtSonavelv3) {
-        ui::MsgBox(QStringLiteral("The database '") + info.FileName
-                       + QStringLiteral("' cannot be opened by this version of Sonavel") + QStringLiteral("\n\n")
-                       + QStringLiteral("Use the 'Upgrade Sonavel v2 Database' option on the File menu to (oddly) upgrade this database."),
-                   ui::vbInformation);
+        ui::MsgBox(
+            QStringLiteral("The database '") + info.FileName +
+                QStringLiteral("' cannot be opened by this version of Sonavel") + QStringLiteral("\n\n") +
+                QStringLiteral(
+                    "Use the 'Upgrade Sonavel v2 Database' option on the File menu to (oddly) upgrade this database."),
+            ui::vbInformation);
         finish(ownsSplash);
         return;
     }
@@ -220,32 +238,39 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
 
         // The offer of the maker's playout system, once per database.
         const jet::RecordsetPtr& settings = database->tbSVSettings;
-        if (database->PlayoutSystems().empty()
-            && DAO_DatabaseFunctions::GetDatabaseSetting(settings, QStringLiteral("PromptForPlayoutSystem"), 0).toInt() == 0) {
-            const std::shared_ptr<iPlayoutSystem> prototype = state.PlayoutSystemTypes.Item(QStringLiteral("Belvorav3"));
+        if (database->PlayoutSystems().empty() &&
+            DAO_DatabaseFunctions::GetDatabaseSetting(settings, QStringLiteral("PromptForPlayoutSystem"), 0).toInt() ==
+                0) {
+            const std::shared_ptr<iPlayoutSystem> prototype =
+                state.PlayoutSystemTypes.Item(QStringLiteral("Belvorav3"));
             if (prototype && !prototype->ShortName().isEmpty()) {
                 std::shared_ptr<iPlayoutSystem> adapter;
                 auto makeAdapter = [&](const QString& file) {
                     adapter = prototype->EmptyCopy();
                     if (adapter)
-                        adapter->SetLogSettings(adapter->LogSettings() + QStringLiteral(" Database=\"") + file
-                                                + QStringLiteral("\" "));
+                        adapter->SetLogSettings(adapter->LogSettings() + QStringLiteral(" Database=\"") + file +
+                                                QStringLiteral("\" "));
                 };
                 const QString stations = Joined(state.PlayoutDataFolder, QStringLiteral("SCHEDULE"));
                 QString station;
                 if (DAO_DatabaseFunctions::GetNumberDatabases(stations, edbtBV26Mazzle, station, 2) == 1) {
                     makeAdapter(station);
-                } else if (ui::MsgBox(QStringLiteral("Your Sonavel Database is not 'connected' to a Playout System (i.e. Belvora).")
-                                          + QStringLiteral("\n\n")
-                                          + QStringLiteral("Until it is, you will not be able to 'Send' from Sonavel or use Cart Information in Song and Link Cards")
-                                          + QStringLiteral("\n\n") + QStringLiteral("Do you want to do this now?"),
-                                      ui::vbQuestion | ui::vbYesNo)
-                           == ui::vbYes) {
+                } else if (ui::MsgBox(
+                               QStringLiteral(
+                                   "Your Sonavel Database is not 'connected' to a Playout System (i.e. Belvora).") +
+                                   QStringLiteral("\n\n") +
+                                   QStringLiteral("Until it is, you will not be able to 'Send' from Sonavel or use "
+                                                  "Cart Information in Song and Link Cards") +
+                                   QStringLiteral("\n\n") + QStringLiteral("Do you want to do this now?"),
+                               ui::vbQuestion | ui::vbYesNo) == ui::vbYes) {
                     const QString name = library.ShowDialog(edbtBV26Mazzle, stations, QString(), CanAdminister(), this);
                     if (!name.isEmpty()) {
                         makeAdapter(name + QStringLiteral(".mdb"));
-                        ui::MsgBox(QStringLiteral("Your Station Database has now been set. If you want to change it, go to the Playout Settings tab in 'Database Settings' which you can open from the Settings menu."),
-                                   ui::vbInformation);
+                        ui::MsgBox(
+                            QStringLiteral(
+                                "Your Station Database has now been set. If you want to change it, go to the Playout "
+                                "Settings tab in 'Database Settings' which you can open from the Settings menu."),
+                            ui::vbInformation);
                     }
                 }
                 if (adapter)
@@ -258,7 +283,8 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
     }
 
     // 15-17
-    Registry::SaveRegString(HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, QStringLiteral("LastV3Database"), remembered, QString());
+    Registry::SaveRegString(HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, QStringLiteral("LastV3Database"), remembered,
+                            QString());
     SleepSeconds(0.1);
     m_alreadyOpened = true;
     finish(ownsSplash);
@@ -276,8 +302,8 @@ void frmMain::mnuUpgradeSV2Database_Click()
     clsSVDatabase* database = ProgramDatabase();
     if (database && !database->Filename.isEmpty()) {
         const int answer = ui::MsgBox(
-            QStringLiteral("Before you can Upgrade an Sonavel v2 database, your current database must be closed.")
-                + QStringLiteral("\n\n") + QStringLiteral("Do you want the current database to be automatically closed?"),
+            QStringLiteral("Before you can Upgrade an Sonavel v2 database, your current database must be closed.") +
+                QStringLiteral("\n\n") + QStringLiteral("Do you want the current database to be automatically closed?"),
             ui::vbQuestion | ui::vbYesNo);
         if (answer != ui::vbYes || !CloseDBWindows())
             return;
@@ -291,5 +317,6 @@ void frmMain::mnuUpgradeSV2Database_Click()
         return;
     if (!ProgramDatabase())
         SetProgramDatabase(std::make_unique<clsSVDatabase>());
-    ChooseSVDatabase(ProgramDatabase()->UpgradeSonavelv2Database(Joined(state.DataFolder, name + QStringLiteral(".mdb"))));
+    ChooseSVDatabase(
+        ProgramDatabase()->UpgradeSonavelv2Database(Joined(state.DataFolder, name + QStringLiteral(".mdb"))));
 }

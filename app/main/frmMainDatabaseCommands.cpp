@@ -72,10 +72,11 @@ void shuffleCommand(bool links)
         ui::AppTitle(), QStringLiteral("0"), &cancelled);
     if (cancelled || answer.isEmpty())
         return;
-    const QString question = links ? QStringLiteral("Are you definitely sure that you want to shuffle the Link Decks?\n\n"
-                                                    "This will destroy some or all of the Links previous ordering")
-                                   : QStringLiteral("Are you definitely sure that you want to shuffle the Song Decks?\n\n"
-                                                    "This will destroy some or all of the songs previous ordering");
+    const QString question = links
+                                 ? QStringLiteral("Are you definitely sure that you want to shuffle the Link Decks?\n\n"
+                                                  "This will destroy some or all of the Links previous ordering")
+                                 : QStringLiteral("Are you definitely sure that you want to shuffle the Song Decks?\n\n"
+                                                  "This will destroy some or all of the songs previous ordering");
     if (!ask(question))
         return;
     const int16_t percentage = ShufflePercentage(answer);
@@ -109,14 +110,16 @@ void mnuCompactDatabase_Click(iMainWindowHost& host)
     clsSVDatabase* db = openDatabase();
     if (!db)
         return;
-    if (!ask(QStringLiteral("Are you sure you want to compact this database?\n\nIn most cases this speeds up Sonavel and "
-                            "increases the amount of disk space free on your computer.\n\n(All of your windows will "
-                            "be closed before this is done)")))
+    if (!ask(QStringLiteral(
+            "Are you sure you want to compact this database?\n\nIn most cases this speeds up Sonavel and "
+            "increases the amount of disk space free on your computer.\n\n(All of your windows will "
+            "be closed before this is done)")))
         return;
     QString path = db->Filename;
     if (!host.CloseDBWindows())
         return;
-    if (GeneralFunctions::GetTempFileName(GeneralFunctions::GetParentFolder(path, false), QStringLiteral("MDB")).isEmpty()) {
+    if (GeneralFunctions::GetTempFileName(GeneralFunctions::GetParentFolder(path, false), QStringLiteral("MDB"))
+            .isEmpty()) {
         ui::MsgBox(QStringLiteral("Sonavel could not create a Temporary file, so compacting has been abandoned!"),
                    ui::vbExclamation, ui::AppTitle());
         return;
@@ -141,8 +144,8 @@ void mnuCompactDatabase_Click(iMainWindowHost& host)
         return;
     }
     if (!backup.isEmpty() && QFileInfo::exists(backup) && !QFile::remove(backup)) {
-        GeneralFunctions::ReportError(QStringLiteral("deleting the old uncompacted database \"") + paths::ToWindows(backup)
-                                          + QLatin1Char('"'),
+        GeneralFunctions::ReportError(QStringLiteral("deleting the old uncompacted database \"") +
+                                          paths::ToWindows(backup) + QLatin1Char('"'),
                                       vbrt::errPathFileAccess, false);
         return;
     }
@@ -188,7 +191,8 @@ void mnuRebuildSongDeck_Click()
 
 void mnuSquashSongDecks_Click()
 {
-    squashCommand(false, QStringLiteral("This squashes the Song Decks without changing the order so they take up less space"));
+    squashCommand(false,
+                  QStringLiteral("This squashes the Song Decks without changing the order so they take up less space"));
 }
 
 void mnuRebuildLinkDecks_Click()
@@ -199,7 +203,8 @@ void mnuRebuildLinkDecks_Click()
 
 void mnuSquashLinkDecks_Click()
 {
-    squashCommand(true, QStringLiteral("This squashes the Link Decks without changing the order so they take up less space"));
+    squashCommand(true,
+                  QStringLiteral("This squashes the Link Decks without changing the order so they take up less space"));
 }
 
 void mnuShuffleSongDecks_Click()

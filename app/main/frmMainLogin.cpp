@@ -1,10 +1,10 @@
 #include "app/main/frmMain.h"
 
+#include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNDirectory.h"
-#include "app/database/clsSVDatabase.h"
-#include "app/common/MainServices.h"
 #include "app/common/WindowInterfaces.h"
+#include "app/database/clsSVDatabase.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
@@ -72,7 +72,8 @@ QWidget* frmMain::OpenContactWindow(const VTDirectory::ContactPtr& contact)
         }
     }
     if (contactWindows >= 10) {
-        ui::MsgBox(QStringLiteral("You cannot have more than 10 Contact windows open simultaneously"), ui::vbExclamation);
+        ui::MsgBox(QStringLiteral("You cannot have more than 10 Contact windows open simultaneously"),
+                   ui::vbExclamation);
         return nullptr;
     }
     int loaded = 0;

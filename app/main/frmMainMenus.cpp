@@ -1,11 +1,11 @@
 #include "app/main/frmMain.h"
 
+#include "app/common/MainServices.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/Sonavel_FNHistory.h"
-#include "app/database/clsSVDatabase.h"
-#include "app/common/MainServices.h"
 #include "app/common/Sonavel_FNOpeners.h"
 #include "app/common/WindowInterfaces.h"
+#include "app/database/clsSVDatabase.h"
 #include "app/main/frmMainHelp.h"
 #include "platform/ui/Dialogs.h"
 
@@ -20,8 +20,8 @@
 
 using MainWindow::MakeWindow;
 
-QAction* frmMain::AddItem(QMenu* menu, const QString& name, const QString& caption, const std::function<void()>& handler,
-                          const QString& window, const QKeySequence& shortcut)
+QAction* frmMain::AddItem(QMenu* menu, const QString& name, const QString& caption,
+                          const std::function<void()>& handler, const QString& window, const QKeySequence& shortcut)
 {
     QAction* action = caption == QStringLiteral("-") ? menu->addSeparator() : menu->addAction(caption);
     action->setObjectName(name);
@@ -114,7 +114,8 @@ void frmMain::AudioBrowserCommand(int32_t checkMode)
         if (auto* browser = dynamic_cast<iAudioBrowser*>(widget); browser && widget != PickerAudioBrowser.data())
             ++open;
     if (open >= 5) {
-        ui::MsgBox(QStringLiteral("You cannot have more than 5 Audio Browser windows open simultaneously"), ui::vbExclamation);
+        ui::MsgBox(QStringLiteral("You cannot have more than 5 Audio Browser windows open simultaneously"),
+                   ui::vbExclamation);
         return;
     }
     ui::SetMousePointer(ui::vbHourglass);
@@ -169,13 +170,13 @@ struct MenuRow {
     bool IsMenu = false;
     const char* Parent = nullptr;
     const char* Name = nullptr;
-    const char* Caption = nullptr;      // "-": a separator
-    QString (*CaptionOf)() = nullptr;   // a caption made when the menus are built
+    const char* Caption = nullptr;    // "-": a separator
+    QString (*CaptionOf)() = nullptr; // a caption made when the menus are built
     MenuAction Action = MenuAction::Nothing;
-    const char* Argument = nullptr;     // a window, a lookup table or a browser branch
+    const char* Argument = nullptr; // a window, a lookup table or a browser branch
     int Number = 0;
     void (*Call)(frmMain&) = nullptr;
-    const char* Needs = nullptr;        // the window without which the item stays disabled
+    const char* Needs = nullptr; // the window without which the item stays disabled
     QKeyCombination Shortcut = QKeyCombination::fromCombined(0);
     bool Hidden = false;
     bool Disabled = false;
@@ -210,14 +211,29 @@ void frmMain::BuildMenus()
         // File
         {.IsMenu = true, .Name = "mnuFile", .Caption = "&File"},
         {.IsMenu = true, .Parent = "mnuFile", .Name = "mnuFileNew", .Caption = "&New"},
-        {.Parent = "mnuFileNew", .Name = "mnuNewSong", .Caption = "&Song", .Action = Call,
-         .Call = [](frmMain&) { OpenNewSongCard(); }, .Needs = "frmSong"},
-        {.Parent = "mnuFileNew", .Name = "mnuNewLink", .Caption = "&Link", .Action = Call,
-         .Call = [](frmMain&) { OpenNewLinkCard(); }, .Needs = "frmLink"},
-        {.Parent = "mnuFileNew", .Name = "mnuNewClock", .Caption = "&Clock", .Action = Call,
-         .Call = [](frmMain&) { OpenNewClock(); }, .Needs = "frmClock"},
+        {.Parent = "mnuFileNew",
+         .Name = "mnuNewSong",
+         .Caption = "&Song",
+         .Action = Call,
+         .Call = [](frmMain&) { OpenNewSongCard(); },
+         .Needs = "frmSong"},
+        {.Parent = "mnuFileNew",
+         .Name = "mnuNewLink",
+         .Caption = "&Link",
+         .Action = Call,
+         .Call = [](frmMain&) { OpenNewLinkCard(); },
+         .Needs = "frmLink"},
+        {.Parent = "mnuFileNew",
+         .Name = "mnuNewClock",
+         .Caption = "&Clock",
+         .Action = Call,
+         .Call = [](frmMain&) { OpenNewClock(); },
+         .Needs = "frmClock"},
         {.Parent = "mnuFileNew", .Name = "mnuNewSep", .Caption = "-"},
-        {.Parent = "mnuFileNew", .Name = "mnuNewCurrent", .Caption = "&New Item", .Action = Call,
+        {.Parent = "mnuFileNew",
+         .Name = "mnuNewCurrent",
+         .Caption = "&New Item",
+         .Action = Call,
          .Call =
              [](frmMain& main) {
                  if (main.MenuTabIndex == 1)
@@ -228,22 +244,45 @@ void frmMain::BuildMenus()
                      OpenNewClock();
              },
          .Shortcut = Qt::CTRL | Qt::Key_N},
-        {.Parent = "mnuFile", .Name = "mnuFileClose", .Caption = "&Close", .Action = Call,
-         .Call = [](frmMain& main) { main.mnuFileClose_Click(); }, .Shortcut = Qt::CTRL | Qt::Key_F4},
+        {.Parent = "mnuFile",
+         .Name = "mnuFileClose",
+         .Caption = "&Close",
+         .Action = Call,
+         .Call = [](frmMain& main) { main.mnuFileClose_Click(); },
+         .Shortcut = Qt::CTRL | Qt::Key_F4},
         {.Parent = "mnuFile", .Name = "mnuFileBar2", .Caption = "-"},
         {.IsMenu = true, .Parent = "mnuFile", .Name = "mnuFileImport", .Caption = "&Import/Upgrade/Restore"},
-        {.Parent = "mnuFileImport", .Name = "mnuUpgradeSV2Database", .Caption = "Upgrade &Sonavel v2 Database", .Action = Call,
-         .Call = [](frmMain& main) { main.mnuUpgradeSV2Database_Click(); }, .Hidden = true},
-        {.Parent = "mnuFileImport", .Name = "mnuImportFromAnotherSchedulerSep", .Caption = "-", .Hidden = true},
-        {.Parent = "mnuFileImport", .Name = "mnuImportFromAnotherScheduler", .Caption = "&Import from another Scheduler",
-         .Action = Modal, .Argument = "frmImportDatabase", .Needs = "frmImportDatabase"},
-        {.Parent = "mnuFileImport", .Name = "mnuImportFromReports", .Caption = "Import from other scheduler's exported &reports",
+        {.Parent = "mnuFileImport",
+         .Name = "mnuUpgradeSV2Database",
+         .Caption = "Upgrade &Sonavel v2 Database",
+         .Action = Call,
+         .Call = [](frmMain& main) { main.mnuUpgradeSV2Database_Click(); },
          .Hidden = true},
-        {.Parent = "mnuFileImport", .Name = "mnuImportFromExcel", .Caption = "Import from E&xcel Spreadsheet", .Hidden = true},
+        {.Parent = "mnuFileImport", .Name = "mnuImportFromAnotherSchedulerSep", .Caption = "-", .Hidden = true},
+        {.Parent = "mnuFileImport",
+         .Name = "mnuImportFromAnotherScheduler",
+         .Caption = "&Import from another Scheduler",
+         .Action = Modal,
+         .Argument = "frmImportDatabase",
+         .Needs = "frmImportDatabase"},
+        {.Parent = "mnuFileImport",
+         .Name = "mnuImportFromReports",
+         .Caption = "Import from other scheduler's exported &reports",
+         .Hidden = true},
+        {.Parent = "mnuFileImport",
+         .Name = "mnuImportFromExcel",
+         .Caption = "Import from E&xcel Spreadsheet",
+         .Hidden = true},
         {.Parent = "mnuFileImport", .Name = "mnuRestoreBackupSep", .Caption = "-"},
-        {.Parent = "mnuFileImport", .Name = "mnuRestoreBackup", .Caption = "Restore a Database from a backup ", .Action = Command},
+        {.Parent = "mnuFileImport",
+         .Name = "mnuRestoreBackup",
+         .Caption = "Restore a Database from a backup ",
+         .Action = Command},
         {.Parent = "mnuFile", .Name = "mnuFileBar3", .Caption = "-"},
-        {.Parent = "mnuFile", .Name = "mnuFilePageSetup", .Caption = "Print Set&up...", .Action = Call,
+        {.Parent = "mnuFile",
+         .Name = "mnuFilePageSetup",
+         .Caption = "Print Set&up...",
+         .Action = Call,
          .Call =
              [](frmMain& main) {
                  if (ui::Unattended())
@@ -252,100 +291,228 @@ void frmMain::BuildMenus()
                  QPrintDialog dialog(&printer, &main);
                  dialog.exec();
              }},
-        {.Parent = "mnuFile", .Name = "mnuFilePrint", .Caption = "&Print...", .Action = Call,
-         .Call = [](frmMain& main) { main.mnuFilePrint_Click(); }, .Shortcut = Qt::CTRL | Qt::Key_P},
+        {.Parent = "mnuFile",
+         .Name = "mnuFilePrint",
+         .Caption = "&Print...",
+         .Action = Call,
+         .Call = [](frmMain& main) { main.mnuFilePrint_Click(); },
+         .Shortcut = Qt::CTRL | Qt::Key_P},
         {.Parent = "mnuFile", .Name = "mnuFileBar4", .Caption = "-", .Hidden = true},
         {.Parent = "mnuFile", .Name = "mnuFileSend", .Caption = "Sen&d...", .Hidden = true},
         {.Parent = "mnuFile", .Name = "mnuFileDBChangeSep", .Caption = "-"},
-        {.Parent = "mnuFile", .Name = "mnuChangeDB", .Caption = "Change &Working Database", .Action = Call,
+        {.Parent = "mnuFile",
+         .Name = "mnuChangeDB",
+         .Caption = "Change &Working Database",
+         .Action = Call,
          .Call = [](frmMain& main) { main.mnuChangeDB_Click(); }},
         {.Parent = "mnuFile", .Name = "mnuLoginSep", .Caption = "-"},
-        {.Parent = "mnuFile", .Name = "mnuLogin", .Caption = "&Login as a different User", .Action = Call,
+        {.Parent = "mnuFile",
+         .Name = "mnuLogin",
+         .Caption = "&Login as a different User",
+         .Action = Call,
          .Call = [](frmMain& main) { main.mnuLogin_Click(); }},
         {.Parent = "mnuFile", .Name = "mnuFileBar6", .Caption = "-"},
-        {.Parent = "mnuFile", .Name = "mnuFileExit", .Caption = "E&xit", .Action = Call,
+        {.Parent = "mnuFile",
+         .Name = "mnuFileExit",
+         .Caption = "E&xit",
+         .Action = Call,
          .Call = [](frmMain& main) { main.close(); }},
 
         // Songs
         {.IsMenu = true, .Name = "mnuSong", .Caption = "&Songs"},
-        {.Parent = "mnuSong", .Name = "mnuViewSongCategories", .Caption = "&Categories", .Action = Lookup,
-         .Argument = "SongCategories", .Needs = "frmViewDataCategories"},
-        {.Parent = "mnuSong", .Name = "mnuViewSongTypes", .Caption = "&Types", .Action = Lookup, .Argument = "SongTypes",
+        {.Parent = "mnuSong",
+         .Name = "mnuViewSongCategories",
+         .Caption = "&Categories",
+         .Action = Lookup,
+         .Argument = "SongCategories",
          .Needs = "frmViewDataCategories"},
-        {.Parent = "mnuSong", .Name = "mnuViewSongMedia", .Caption = "&Media", .Action = Lookup, .Argument = "Media",
+        {.Parent = "mnuSong",
+         .Name = "mnuViewSongTypes",
+         .Caption = "&Types",
+         .Action = Lookup,
+         .Argument = "SongTypes",
          .Needs = "frmViewDataCategories"},
-        {.Parent = "mnuSong", .Name = "mnuViewSongGenders", .Caption = "&Genders", .Action = Lookup, .Argument = "Gender",
+        {.Parent = "mnuSong",
+         .Name = "mnuViewSongMedia",
+         .Caption = "&Media",
+         .Action = Lookup,
+         .Argument = "Media",
          .Needs = "frmViewDataCategories"},
-        {.Parent = "mnuSong", .Name = "mnuViewSongStyles", .Caption = "&Styles", .Action = Lookup, .Argument = "Styles",
+        {.Parent = "mnuSong",
+         .Name = "mnuViewSongGenders",
+         .Caption = "&Genders",
+         .Action = Lookup,
+         .Argument = "Gender",
+         .Needs = "frmViewDataCategories"},
+        {.Parent = "mnuSong",
+         .Name = "mnuViewSongStyles",
+         .Caption = "&Styles",
+         .Action = Lookup,
+         .Argument = "Styles",
          .Needs = "frmViewDataCategories"},
         {.Parent = "mnuSong", .Name = "mnuSongTitlesSep", .Caption = "-"},
-        {.Parent = "mnuSong", .Name = "mnuArtists", .Caption = "&Artist Names", .Action = Browse, .Argument = "ArtistNames",
+        {.Parent = "mnuSong",
+         .Name = "mnuArtists",
+         .Caption = "&Artist Names",
+         .Action = Browse,
+         .Argument = "ArtistNames",
          .Needs = "frmSVInformationBrowser"},
-        {.Parent = "mnuSong", .Name = "mnuSongTitles", .Caption = "So&ng Titles", .Action = Browse, .Argument = "SongTitles",
+        {.Parent = "mnuSong",
+         .Name = "mnuSongTitles",
+         .Caption = "So&ng Titles",
+         .Action = Browse,
+         .Argument = "SongTitles",
          .Needs = "frmSVInformationBrowser"},
         {.Parent = "mnuSong", .Name = "mnuSongCollectionsSep", .Caption = "-"},
-        {.Parent = "mnuSong", .Name = "mnuSongCollections", .Caption = "C&ollections", .Action = Collections, .Number = 0,
+        {.Parent = "mnuSong",
+         .Name = "mnuSongCollections",
+         .Caption = "C&ollections",
+         .Action = Collections,
+         .Number = 0,
          .Needs = "frmCollections"},
-        {.Parent = "mnuSong", .Name = "mnuArtistGroups", .Caption = "A&rtist Groups", .Action = Collections, .Number = 2,
+        {.Parent = "mnuSong",
+         .Name = "mnuArtistGroups",
+         .Caption = "A&rtist Groups",
+         .Action = Collections,
+         .Number = 2,
          .Needs = "frmCollections"},
         {.Parent = "mnuSong", .Name = "mnuSongDeckSep", .Caption = "-"},
-        {.Parent = "mnuSong", .Name = "mnuSongDeck", .Caption = "View Song &Decks", .Action = Deck, .Number = 0,
+        {.Parent = "mnuSong",
+         .Name = "mnuSongDeck",
+         .Caption = "View Song &Decks",
+         .Action = Deck,
+         .Number = 0,
          .Needs = "frmDeckViewer"},
-        {.Parent = "mnuSong", .Name = "mnuSongReorganiser", .Caption = "Song &Re-organiser", .Action = Reorganise, .Number = 0,
+        {.Parent = "mnuSong",
+         .Name = "mnuSongReorganiser",
+         .Caption = "Song &Re-organiser",
+         .Action = Reorganise,
+         .Number = 0,
          .Needs = "frmReorganiser"},
         {.Parent = "mnuSong", .Name = "mnuSongDeckShuffleSep", .Caption = "-"},
         {.IsMenu = true, .Parent = "mnuSong", .Name = "mnuSongsAdvanced", .Caption = "Ad&vanced"},
-        {.Parent = "mnuSongsAdvanced", .Name = "mnuShuffleSongDecks", .Caption = "&Shuffle Song Decks", .Action = Command},
-        {.Parent = "mnuSongsAdvanced", .Name = "mnuRebuildSongDeck", .Caption = "&Rebuild Song Decks", .Action = Command},
-        {.Parent = "mnuSongsAdvanced", .Name = "mnuSquashSongDecks", .Caption = "S&quash Song Decks", .Action = Command},
+        {.Parent = "mnuSongsAdvanced",
+         .Name = "mnuShuffleSongDecks",
+         .Caption = "&Shuffle Song Decks",
+         .Action = Command},
+        {.Parent = "mnuSongsAdvanced",
+         .Name = "mnuRebuildSongDeck",
+         .Caption = "&Rebuild Song Decks",
+         .Action = Command},
+        {.Parent = "mnuSongsAdvanced",
+         .Name = "mnuSquashSongDecks",
+         .Caption = "S&quash Song Decks",
+         .Action = Command},
 
         // Links
         {.IsMenu = true, .Name = "mnuLinks", .Caption = "&Links"},
-        {.Parent = "mnuLinks", .Name = "mnuViewLinkCategories", .Caption = "&Categories", .Action = Lookup,
-         .Argument = "LinkCategories", .Needs = "frmViewDataCategories"},
-        {.Parent = "mnuLinks", .Name = "mnuViewLinkTypes", .Caption = "&Types", .Action = Lookup, .Argument = "LinkTypes",
+        {.Parent = "mnuLinks",
+         .Name = "mnuViewLinkCategories",
+         .Caption = "&Categories",
+         .Action = Lookup,
+         .Argument = "LinkCategories",
          .Needs = "frmViewDataCategories"},
-        {.Parent = "mnuLinks", .Name = "mnuViewLinkGenders", .Caption = "&Genders", .Action = Lookup, .Argument = "Gender",
+        {.Parent = "mnuLinks",
+         .Name = "mnuViewLinkTypes",
+         .Caption = "&Types",
+         .Action = Lookup,
+         .Argument = "LinkTypes",
+         .Needs = "frmViewDataCategories"},
+        {.Parent = "mnuLinks",
+         .Name = "mnuViewLinkGenders",
+         .Caption = "&Genders",
+         .Action = Lookup,
+         .Argument = "Gender",
          .Needs = "frmViewDataCategories"},
         {.Parent = "mnuLinks", .Name = "mnuLinkCollectionsSep", .Caption = "-"},
-        {.Parent = "mnuLinks", .Name = "mnuLinkCollections", .Caption = "C&ollections", .Action = Collections, .Number = 1,
+        {.Parent = "mnuLinks",
+         .Name = "mnuLinkCollections",
+         .Caption = "C&ollections",
+         .Action = Collections,
+         .Number = 1,
          .Needs = "frmCollections"},
         {.Parent = "mnuLinks", .Name = "mnuLinkDeckSep", .Caption = "-"},
-        {.Parent = "mnuLinks", .Name = "mnuLinkDeck", .Caption = "View Link &Decks", .Action = Deck, .Number = 1,
+        {.Parent = "mnuLinks",
+         .Name = "mnuLinkDeck",
+         .Caption = "View Link &Decks",
+         .Action = Deck,
+         .Number = 1,
          .Needs = "frmDeckViewer"},
-        {.Parent = "mnuLinks", .Name = "mnuLinkReorganiser", .Caption = "Link &Re-organiser", .Action = Reorganise, .Number = 1,
+        {.Parent = "mnuLinks",
+         .Name = "mnuLinkReorganiser",
+         .Caption = "Link &Re-organiser",
+         .Action = Reorganise,
+         .Number = 1,
          .Needs = "frmReorganiser"},
         {.Parent = "mnuLinks", .Name = "mnuLinkShuffleDeckSep", .Caption = "-"},
         {.IsMenu = true, .Parent = "mnuLinks", .Name = "mnuLinksAdvanced", .Caption = "Ad&vanced"},
-        {.Parent = "mnuLinksAdvanced", .Name = "mnuShuffleLinkDecks", .Caption = "S&huffle Link Decks", .Action = Command},
-        {.Parent = "mnuLinksAdvanced", .Name = "mnuRebuildLinkDecks", .Caption = "R&ebuild Link Decks", .Action = Command},
-        {.Parent = "mnuLinksAdvanced", .Name = "mnuSquashLinkDecks", .Caption = "Sq&uash Link Decks", .Action = Command},
+        {.Parent = "mnuLinksAdvanced",
+         .Name = "mnuShuffleLinkDecks",
+         .Caption = "S&huffle Link Decks",
+         .Action = Command},
+        {.Parent = "mnuLinksAdvanced",
+         .Name = "mnuRebuildLinkDecks",
+         .Caption = "R&ebuild Link Decks",
+         .Action = Command},
+        {.Parent = "mnuLinksAdvanced",
+         .Name = "mnuSquashLinkDecks",
+         .Caption = "Sq&uash Link Decks",
+         .Action = Command},
 
         // Playout
         {.IsMenu = true, .Name = "mnuPlayoutSystem", .Caption = "&Playout", .Hidden = true},
-        {.Parent = "mnuPlayoutSystem", .Name = "mnuHDBrowser", .Caption = "Display &Audio (Browser)", .Action = Call,
-         .Call = [](frmMain& main) { main.AudioBrowserCommand(0); }, .Needs = "frmAudioBrowser",
+        {.Parent = "mnuPlayoutSystem",
+         .Name = "mnuHDBrowser",
+         .Caption = "Display &Audio (Browser)",
+         .Action = Call,
+         .Call = [](frmMain& main) { main.AudioBrowserCommand(0); },
+         .Needs = "frmAudioBrowser",
          .Shortcut = Qt::CTRL | Qt::Key_F1},
-        {.Parent = "mnuPlayoutSystem", .Name = "mnuPad", .Caption = "Cart &Pad", .Action = Open, .Argument = "frmPad",
-         .Needs = "frmPad", .Shortcut = Qt::CTRL | Qt::SHIFT | Qt::Key_F1},
+        {.Parent = "mnuPlayoutSystem",
+         .Name = "mnuPad",
+         .Caption = "Cart &Pad",
+         .Action = Open,
+         .Argument = "frmPad",
+         .Needs = "frmPad",
+         .Shortcut = Qt::CTRL | Qt::SHIFT | Qt::Key_F1},
         {.Parent = "mnuPlayoutSystem", .Name = "mnuPlayoutReportSep", .Caption = "-"},
-        {.Parent = "mnuPlayoutSystem", .Name = "mnuGeneralHDReport", .Caption = "&Run a General Cart Report", .Hidden = true},
-        {.Parent = "mnuPlayoutSystem", .Name = "mnuPlayoutCartsNotInDB",
-         .Caption = "Show a Report of ALL Carts that are not in the Database", .Action = Call,
-         .Call = [](frmMain& main) { main.AudioBrowserCommand(1); }, .Needs = "frmAudioBrowser"},
-        {.Parent = "mnuPlayoutSystem", .Name = "mnuPlayoutMissingMusic",
-         .Caption = "Show a Report of &Music Carts that are not in the Database", .Action = Call,
-         .Call = [](frmMain& main) { main.AudioBrowserCommand(3); }, .Needs = "frmAudioBrowser"},
+        {.Parent = "mnuPlayoutSystem",
+         .Name = "mnuGeneralHDReport",
+         .Caption = "&Run a General Cart Report",
+         .Hidden = true},
+        {.Parent = "mnuPlayoutSystem",
+         .Name = "mnuPlayoutCartsNotInDB",
+         .Caption = "Show a Report of ALL Carts that are not in the Database",
+         .Action = Call,
+         .Call = [](frmMain& main) { main.AudioBrowserCommand(1); },
+         .Needs = "frmAudioBrowser"},
+        {.Parent = "mnuPlayoutSystem",
+         .Name = "mnuPlayoutMissingMusic",
+         .Caption = "Show a Report of &Music Carts that are not in the Database",
+         .Action = Call,
+         .Call = [](frmMain& main) { main.AudioBrowserCommand(3); },
+         .Needs = "frmAudioBrowser"},
         {.Parent = "mnuPlayoutSystem", .Name = "mnuPlayLogsReportSep", .Caption = "-"},
-        {.Parent = "mnuPlayoutSystem", .Name = "mnuPlayLogsReport", .Caption = "R&un a Cart Logs Report", .Action = Single,
-         .Argument = "frmSearchCartLogs", .Needs = "frmSearchCartLogs"},
+        {.Parent = "mnuPlayoutSystem",
+         .Name = "mnuPlayLogsReport",
+         .Caption = "R&un a Cart Logs Report",
+         .Action = Single,
+         .Argument = "frmSearchCartLogs",
+         .Needs = "frmSearchCartLogs"},
         {.Parent = "mnuPlayoutSystem", .Name = "mnuWDCategoryUpdateSep", .Caption = "-"},
-        {.Parent = "mnuPlayoutSystem", .Name = "mnuWDExportSongCatsToWD", .Caption = "Export Sonavel Category Names to the Wendral",
+        {.Parent = "mnuPlayoutSystem",
+         .Name = "mnuWDExportSongCatsToWD",
+         .Caption = "Export Sonavel Category Names to the Wendral",
          .Action = Command},
-        {.Parent = "mnuPlayoutSystem", .Name = "mnuWDImportSongCatsFromWD", .Caption = "Import Wendral Category Names into Sonavel",
+        {.Parent = "mnuPlayoutSystem",
+         .Name = "mnuWDImportSongCatsFromWD",
+         .Caption = "Import Wendral Category Names into Sonavel",
          .Action = Command},
         {.Parent = "mnuPlayoutSystem", .Name = "mnuHDUpdateSep", .Caption = "-"},
-        {.Parent = "mnuPlayoutSystem", .Name = "mnuHDUpdateUtility", .Caption = "Belvora &Wendral Update Utility", .Action = Call,
+        {.Parent = "mnuPlayoutSystem",
+         .Name = "mnuHDUpdateUtility",
+         .Caption = "Belvora &Wendral Update Utility",
+         .Action = Call,
          .Call =
              [](frmMain& main) {
                  QWidget* window = MakeWindow(QStringLiteral("frmWendralUpdate"));
@@ -360,19 +527,31 @@ void frmMain::BuildMenus()
                  });
                  window->show();
              },
-         .Needs = "frmWendralUpdate", .Shortcut = Qt::CTRL | Qt::Key_U},
+         .Needs = "frmWendralUpdate",
+         .Shortcut = Qt::CTRL | Qt::Key_U},
 
         // Reports and statistics
         {.IsMenu = true, .Name = "mnuReportsStats", .Caption = "&Reports && Statistics"},
-        {.Parent = "mnuReportsStats", .Name = "mnuReports", .Caption = "Reports (Includes Copyright Report)", .Action = Single,
-         .Argument = "frmReports", .Needs = "frmReports"},
+        {.Parent = "mnuReportsStats",
+         .Name = "mnuReports",
+         .Caption = "Reports (Includes Copyright Report)",
+         .Action = Single,
+         .Argument = "frmReports",
+         .Needs = "frmReports"},
         {.Parent = "mnuReportsStats", .Name = "mnuSongLinkReportsSep", .Caption = "-"},
-        {.Parent = "mnuReportsStats", .Name = "mnuCategoryStatistics", .Caption = "View Song/Link Ca&tegory Statistics",
-         .Action = Single, .Argument = "frmCategoryStatistics", .Needs = "frmCategoryStatistics"},
+        {.Parent = "mnuReportsStats",
+         .Name = "mnuCategoryStatistics",
+         .Caption = "View Song/Link Ca&tegory Statistics",
+         .Action = Single,
+         .Argument = "frmCategoryStatistics",
+         .Needs = "frmCategoryStatistics"},
 
         // Contacts and users
         {.IsMenu = true, .Name = "mnuUsers", .Caption = "Contacts/&Users", .Disabled = true},
-        {.Parent = "mnuUsers", .Name = "mnuUsersNew", .Caption = "Add &New Contact/User", .Action = Call,
+        {.Parent = "mnuUsers",
+         .Name = "mnuUsersNew",
+         .Caption = "Add &New Contact/User",
+         .Action = Call,
          .Call =
              [](frmMain& main) {
                  if (VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory())
@@ -380,33 +559,68 @@ void frmMain::BuildMenus()
              },
          .Needs = "frmContact"},
         {.Parent = "mnuUsers", .Name = "mnuDisplayAllUsersSep", .Caption = "-"},
-        {.Parent = "mnuUsers", .Name = "mnuUsersDisplayAll", .Caption = "Display &All Contacts/Users", .Action = Single,
-         .Argument = "frmContacts", .Needs = "frmContacts"},
+        {.Parent = "mnuUsers",
+         .Name = "mnuUsersDisplayAll",
+         .Caption = "Display &All Contacts/Users",
+         .Action = Single,
+         .Argument = "frmContacts",
+         .Needs = "frmContacts"},
         {.Parent = "mnuUsers", .Name = "mnuUserHistorySep", .Caption = "-"},
-        {.Parent = "mnuUsers", .Name = "mnuUsersHistory", .Caption = "Display Directory History &Log", .Action = Single,
-         .Argument = "frmDirectoryHistory", .Needs = "frmDirectoryHistory"},
+        {.Parent = "mnuUsers",
+         .Name = "mnuUsersHistory",
+         .Caption = "Display Directory History &Log",
+         .Action = Single,
+         .Argument = "frmDirectoryHistory",
+         .Needs = "frmDirectoryHistory"},
 
         // Tools
         {.IsMenu = true, .Name = "mnuTools", .Caption = "&Tools"},
-        {.Parent = "mnuTools", .Name = "mnuBackupRestore", .Caption = "Backup/Restore ", .Action = Command, .Disabled = true},
+        {.Parent = "mnuTools",
+         .Name = "mnuBackupRestore",
+         .Caption = "Backup/Restore ",
+         .Action = Command,
+         .Disabled = true},
         {.Parent = "mnuTools", .Name = "mnuContactsSep", .Caption = "-"},
         {.Parent = "mnuTools", .Name = "mnuContacts", .Caption = "&Display Contacts", .Hidden = true},
         {.Parent = "mnuTools", .Name = "mnuUpdateCatLengthsSep", .Caption = "-", .Hidden = true},
-        {.Parent = "mnuTools", .Name = "mnuUpdateCatLengths", .Caption = "&Update Average Category Lengths", .Action = Command},
+        {.Parent = "mnuTools",
+         .Name = "mnuUpdateCatLengths",
+         .Caption = "&Update Average Category Lengths",
+         .Action = Command},
         {.Parent = "mnuTools", .Name = "mnuCompactSep", .Caption = "-"},
-        {.Parent = "mnuTools", .Name = "mnuCompactDatabase", .Caption = "Compact/Repair the current &Database", .Action = Command},
-        {.Parent = "mnuTools", .Name = "mnuExpireHistories", .Caption = "&Remove Old Histories and Log Files", .Action = Call,
+        {.Parent = "mnuTools",
+         .Name = "mnuCompactDatabase",
+         .Caption = "Compact/Repair the current &Database",
+         .Action = Command},
+        {.Parent = "mnuTools",
+         .Name = "mnuExpireHistories",
+         .Caption = "&Remove Old Histories and Log Files",
+         .Action = Call,
          .Call = [](frmMain& main) { main.mnuExpireHistories_Click(); }},
         {.Parent = "mnuTools", .Name = "mnuCopyDBInfoSep", .Caption = "-"},
-        {.Parent = "mnuTools", .Name = "mnuCopyDBInfo", .Caption = "Cop&y Information to another Database", .Action = Single,
-         .Argument = "frmCopyDBInfo", .Needs = "frmCopyDBInfo"},
+        {.Parent = "mnuTools",
+         .Name = "mnuCopyDBInfo",
+         .Caption = "Cop&y Information to another Database",
+         .Action = Single,
+         .Argument = "frmCopyDBInfo",
+         .Needs = "frmCopyDBInfo"},
         {.Parent = "mnuTools", .Name = "mnuValidateSep", .Caption = "-"},
-        {.Parent = "mnuTools", .Name = "mnuValidate", .Caption = "Check the database structure is &Valid", .Action = Command},
+        {.Parent = "mnuTools",
+         .Name = "mnuValidate",
+         .Caption = "Check the database structure is &Valid",
+         .Action = Command},
         {.Parent = "mnuTools", .Name = "mnuSuggestASongSep", .Caption = "-"},
-        {.Parent = "mnuTools", .Name = "mnuSuggestASong", .Caption = "&Suggest a Song", .Action = Single, .Argument = "frmOnTheFly",
+        {.Parent = "mnuTools",
+         .Name = "mnuSuggestASong",
+         .Caption = "&Suggest a Song",
+         .Action = Single,
+         .Argument = "frmOnTheFly",
          .Needs = "frmOnTheFly"},
         {.Parent = "mnuTools", .Name = "mnuUsersChangePassSep", .Caption = "-"},
-        {.Parent = "mnuTools", .Name = "mnuUsersChangePassword", .Caption = "Change &Password", .Action = Call,
+        {.Parent = "mnuTools",
+         .Name = "mnuUsersChangePassword",
+         .Caption = "Change &Password",
+         .Action = Call,
          .Call =
              [](frmMain& main) {
                  VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
@@ -416,23 +630,42 @@ void frmMain::BuildMenus()
 
         // Settings
         {.IsMenu = true, .Name = "mnuSettings", .Caption = "Settin&gs", .Disabled = true},
-        {.Parent = "mnuSettings", .Name = "mnuDBSettings", .Caption = "&Database Settings", .Action = Call,
-         .Call = [](frmMain& main) { main.DatabaseSettingsCommand(); }, .Needs = "frmDatabaseSettings"},
+        {.Parent = "mnuSettings",
+         .Name = "mnuDBSettings",
+         .Caption = "&Database Settings",
+         .Action = Call,
+         .Call = [](frmMain& main) { main.DatabaseSettingsCommand(); },
+         .Needs = "frmDatabaseSettings"},
         {.Parent = "mnuSettings", .Name = "mnuPassOrderSep", .Caption = "-", .Hidden = true},
-        {.Parent = "mnuSettings", .Name = "mnuPassOrder", .Caption = "&Scheduling Category Pass Order", .Action = Modal,
-         .Argument = "frmPassOrder", .Needs = "frmPassOrder"},
+        {.Parent = "mnuSettings",
+         .Name = "mnuPassOrder",
+         .Caption = "&Scheduling Category Pass Order",
+         .Action = Modal,
+         .Argument = "frmPassOrder",
+         .Needs = "frmPassOrder"},
         {.Parent = "mnuSettings", .Name = "mnuDBSettingsSep", .Caption = "-", .Hidden = true},
-        {.Parent = "mnuSettings", .Name = "mnuViewOtherHardware", .Caption = "&Hardware Line Names", .Action = Lookup,
-         .Argument = "Hardware", .Needs = "frmViewDataCategories"},
+        {.Parent = "mnuSettings",
+         .Name = "mnuViewOtherHardware",
+         .Caption = "&Hardware Line Names",
+         .Action = Lookup,
+         .Argument = "Hardware",
+         .Needs = "frmViewDataCategories"},
         {.Parent = "mnuSettings", .Name = "mnuBelvoraSettingsSep", .Caption = "-", .Hidden = true},
-        {.Parent = "mnuSettings", .Name = "mnuAudioSettings", .Caption = "&Audio Settings", .Action = Call,
+        {.Parent = "mnuSettings",
+         .Name = "mnuAudioSettings",
+         .Caption = "&Audio Settings",
+         .Action = Call,
          .Call =
              [](frmMain& main) {
                  showModal(main, QStringLiteral("frmAudioSetup"));
                  settingsChanged(QStringLiteral("Audio Settings"));
              },
-         .Needs = "frmAudioSetup", .Hidden = true},
-        {.Parent = "mnuSettings", .Name = "mnuBelvoraFileLocations", .Caption = "&Belvora File Locations", .Action = Call,
+         .Needs = "frmAudioSetup",
+         .Hidden = true},
+        {.Parent = "mnuSettings",
+         .Name = "mnuBelvoraFileLocations",
+         .Caption = "&Belvora File Locations",
+         .Action = Call,
          .Call =
              [](frmMain& main) {
                  MainWindow::MainServices& services = MainWindow::Services();
@@ -447,14 +680,20 @@ void frmMain::BuildMenus()
              },
          .Hidden = true},
         {.Parent = "mnuSettings", .Name = "mnuDirectorySettingsSep", .Caption = "-"},
-        {.Parent = "mnuSettings", .Name = "mnuDirectorySettings", .Caption = "Veltrane D&irectory Settings", .Action = Call,
+        {.Parent = "mnuSettings",
+         .Name = "mnuDirectorySettings",
+         .Caption = "Veltrane D&irectory Settings",
+         .Action = Call,
          .Call =
              [](frmMain& main) {
                  if (VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory())
                      directory->ShowSettings(&main);
              }},
         {.Parent = "mnuSettings", .Name = "mnuSVProgramSettingsSep", .Caption = "-"},
-        {.Parent = "mnuSettings", .Name = "mnuSonavelSettings", .Caption = "&Sonavel Program Settings", .Action = Call,
+        {.Parent = "mnuSettings",
+         .Name = "mnuSonavelSettings",
+         .Caption = "&Sonavel Program Settings",
+         .Action = Call,
          .Call =
              [](frmMain& main) {
                  main.SVSetChOpenDatabase.clear();
@@ -468,13 +707,25 @@ void frmMain::BuildMenus()
 
         // Window (the open windows are listed after its items)
         {.IsMenu = true, .Name = "mnuWindow", .Caption = "&Window"},
-        {.Parent = "mnuWindow", .Name = "mnuWindowCascade", .Caption = "&Cascade", .Action = Call,
+        {.Parent = "mnuWindow",
+         .Name = "mnuWindowCascade",
+         .Caption = "&Cascade",
+         .Action = Call,
          .Call = [](frmMain& main) { main.m_mdi->cascadeSubWindows(); }},
-        {.Parent = "mnuWindow", .Name = "mnuWindowTileHorizontal", .Caption = "Tile &Horizontal", .Action = Call,
+        {.Parent = "mnuWindow",
+         .Name = "mnuWindowTileHorizontal",
+         .Caption = "Tile &Horizontal",
+         .Action = Call,
          .Call = [](frmMain& main) { main.m_mdi->tileSubWindows(); }},
-        {.Parent = "mnuWindow", .Name = "mnuWindowTileVertical", .Caption = "Tile &Vertical", .Action = Call,
+        {.Parent = "mnuWindow",
+         .Name = "mnuWindowTileVertical",
+         .Caption = "Tile &Vertical",
+         .Action = Call,
          .Call = [](frmMain& main) { main.m_mdi->tileSubWindows(); }},
-        {.Parent = "mnuWindow", .Name = "mnuWindowArrangeIcons", .Caption = "&Arrange Icons", .Action = Call,
+        {.Parent = "mnuWindow",
+         .Name = "mnuWindowArrangeIcons",
+         .Caption = "&Arrange Icons",
+         .Action = Call,
          .Call =
              [](frmMain& main) {
                  int x = 0;
@@ -494,18 +745,28 @@ void frmMain::BuildMenus()
         {.Parent = "mnuHelp", .Name = "mnuHelpBar2", .Caption = "-"},
         {.Parent = "mnuHelp", .Name = "mnuHelpTip", .Caption = "T&ip of the Day", .Action = Command},
         {.Parent = "mnuHelp", .Name = "mnuHelpTipSep", .Caption = "-"},
-        {.Parent = "mnuHelp", .Name = "mnuCreateSupportFile", .Caption = "Create &Veltrane Support File", .Action = Single,
-         .Argument = "frmSupportFile", .Needs = "frmSupportFile"},
+        {.Parent = "mnuHelp",
+         .Name = "mnuCreateSupportFile",
+         .Caption = "Create &Veltrane Support File",
+         .Action = Single,
+         .Argument = "frmSupportFile",
+         .Needs = "frmSupportFile"},
         {.Parent = "mnuHelp", .Name = "mnuCreateSupportFileSep", .Caption = "-"},
         {.Parent = "mnuHelp", .Name = "mnuUpdateInfo", .Caption = "&Update Information", .Action = Command},
         {.Parent = "mnuHelp", .Name = "mnuHelpBar1", .Caption = "-"},
         {.IsMenu = true, .Parent = "mnuHelp", .Name = "mnuVeltrane", .Caption = "Veltrane On the Web"},
         {.Parent = "mnuVeltrane", .Name = "mnuForum", .Caption = "Veltrane &Forum", .Action = Command},
-        {.Parent = "mnuVeltrane", .Name = "mnuVeltraneSupportWebsite", .Caption = "Online Technical &Support ", .Action = Command},
+        {.Parent = "mnuVeltrane",
+         .Name = "mnuVeltraneSupportWebsite",
+         .Caption = "Online Technical &Support ",
+         .Action = Command},
         {.Parent = "mnuVeltrane", .Name = "mnuVeltraneWebsiteSep", .Caption = "-"},
         {.Parent = "mnuVeltrane", .Name = "mnuVeltraneWebsite", .Caption = "Veltrane &Home Page", .Action = Command},
         {.Parent = "mnuVeltrane", .Name = "mnuForumSep", .Caption = "-"},
-        {.Parent = "mnuVeltrane", .Name = "mnuSVHomepage", .CaptionOf = frmMainHelp::SVHomepageCaption, .Action = Command},
+        {.Parent = "mnuVeltrane",
+         .Name = "mnuSVHomepage",
+         .CaptionOf = frmMainHelp::SVHomepageCaption,
+         .Action = Command},
         {.Parent = "mnuHelp", .Name = "mnuHelpAboutSep", .Caption = "-"},
         {.Parent = "mnuHelp", .Name = "mnuHelpAbout", .Caption = "&About Sonavel...", .Action = Command},
     };
@@ -526,10 +787,17 @@ void frmMain::BuildMenus()
         std::function<void()> handler;
         QString needs = QString::fromLatin1(row.Needs);
         switch (row.Action) {
-        case Nothing: break;
-        case Open: handler = [this, argument] { OpenWindowByName(argument); }; break;
-        case Single: handler = [this, argument] { OpenSingleWindow(argument); }; break;
-        case Modal: handler = [this, argument] { showModal(*this, argument); }; break;
+        case Nothing:
+            break;
+        case Open:
+            handler = [this, argument] { OpenWindowByName(argument); };
+            break;
+        case Single:
+            handler = [this, argument] { OpenSingleWindow(argument); };
+            break;
+        case Modal:
+            handler = [this, argument] { showModal(*this, argument); };
+            break;
         case Command:
             handler = [name] { MainWindow::RunCommand(name); };
             needs = QStringLiteral("cmd:") + name;
@@ -537,14 +805,16 @@ void frmMain::BuildMenus()
         case Lookup:
             handler = [this, argument] {
                 OpenSingleWindow(QStringLiteral("frmViewDataCategories"));
-                if (auto* editor = dynamic_cast<iLookupTableEditor*>(m_singleWindows[QStringLiteral("frmViewDataCategories")].data()))
+                if (auto* editor = dynamic_cast<iLookupTableEditor*>(
+                        m_singleWindows[QStringLiteral("frmViewDataCategories")].data()))
                     editor->SetTableName(argument);
             };
             break;
         case Browse:
             handler = [this, argument] {
                 OpenSingleWindow(QStringLiteral("frmSVInformationBrowser"));
-                if (auto* b = dynamic_cast<iInformationBrowser*>(m_singleWindows[QStringLiteral("frmSVInformationBrowser")].data()))
+                if (auto* b = dynamic_cast<iInformationBrowser*>(
+                        m_singleWindows[QStringLiteral("frmSVInformationBrowser")].data()))
                     b->ShowBranch(argument);
             };
             break;
@@ -576,7 +846,9 @@ void frmMain::BuildMenus()
                 }
             };
             break;
-        case Call: handler = [this, call = row.Call] { call(*this); }; break;
+        case Call:
+            handler = [this, call = row.Call] { call(*this); };
+            break;
         }
         QAction* action = AddItem(parent, name, caption, handler, needs, QKeySequence(row.Shortcut));
         if (row.Hidden)

@@ -1,13 +1,13 @@
 #include "app/main/frmMain.h"
 
 #include "app/common/GeneralFunctionsTime.h"
+#include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
+#include "app/common/WindowInterfaces.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
-#include "app/common/MainServices.h"
 #include "app/main/Sonavel_FNStartup.h"
-#include "app/common/WindowInterfaces.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Events.h"
@@ -31,7 +31,8 @@ namespace {
 std::optional<double> RemovalDays(const jet::RecordsetPtr& settings)
 {
     bool ok = false;
-    const double days = GetDatabaseSetting(settings, QStringLiteral("AutoRemoveLogsDays"), 90).toString().trimmed().toDouble(&ok);
+    const double days =
+        GetDatabaseSetting(settings, QStringLiteral("AutoRemoveLogsDays"), 90).toString().trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(days) || days < 1)
         return std::nullopt;
     return days;
@@ -48,11 +49,12 @@ int32_t RemovalDay(int32_t today, double days)
 QString RemovalQuestion(int32_t removalDay)
 {
     const QDate day = vbrt::FromOleDate(double(removalDay)).date();
-    return QStringLiteral("Do you want scheduling histories and log files up to and including ")
-           + QLocale().toString(day, QLocale::LongFormat) + QStringLiteral(" removed?") + QStringLiteral("\n\n")
-           + QStringLiteral("(This is a safe process that keeps your Sonavel database small and fast)")
-           + QStringLiteral("\n\n")
-           + QStringLiteral("Note: You can have this done automatically by turning this prompt off in the Settings window.");
+    return QStringLiteral("Do you want scheduling histories and log files up to and including ") +
+           QLocale().toString(day, QLocale::LongFormat) + QStringLiteral(" removed?") + QStringLiteral("\n\n") +
+           QStringLiteral("(This is a safe process that keeps your Sonavel database small and fast)") +
+           QStringLiteral("\n\n") +
+           QStringLiteral(
+               "Note: You can have this done automatically by turning this prompt off in the Settings window.");
 }
 
 int32_t TodayNumber()
@@ -129,7 +131,8 @@ void frmMain::SetupPrimaryPlayoutSystem(bool& SetupPrimary)
             // 11
             const QString word = state.EntryTypeNames[2].LongCaption;
             if (QMenu* playout = Menu(QStringLiteral("mnuPlayoutSystem")))
-                playout->setTitle(QStringLiteral("&") + word + (word == QStringLiteral("Audio") ? QString() : QStringLiteral("s")));
+                playout->setTitle(QStringLiteral("&") + word +
+                                  (word == QStringLiteral("Audio") ? QString() : QStringLiteral("s")));
             state.HardDiskItemWord = word;
         }
     }
@@ -142,7 +145,8 @@ void frmMain::SetupPlayoutMenu(const QString& adapterClass)
     const bool maker = v3 || adapterClass.compare(QStringLiteral("Belvorav2"), Qt::CaseInsensitive) == 0;
     for (const char* item : {"mnuWDCategoryUpdateSep", "mnuWDExportSongCatsToWD", "mnuWDImportSongCatsFromWD"})
         SetItemVisible(QString::fromLatin1(item), v3);
-    for (const char* item : {"mnuPad", "mnuHDUpdateSep", "mnuHDUpdateUtility", "mnuPlayLogsReport", "mnuPlayoutReportSep"})
+    for (const char* item :
+         {"mnuPad", "mnuHDUpdateSep", "mnuHDUpdateUtility", "mnuPlayLogsReport", "mnuPlayoutReportSep"})
         SetItemVisible(QString::fromLatin1(item), maker);
 }
 
@@ -175,8 +179,7 @@ void frmMain::AutoRemoveLogs()
     const int32_t removalDay = RemovalDay(today, *days);
     // 16, 17
     int answer = ui::vbYes;
-    if (GetDatabaseSetting(settings, QStringLiteral("AutoRemoveLogsPrompt"), 1).toInt() != 0
-        && !State().ScheduledStart)
+    if (GetDatabaseSetting(settings, QStringLiteral("AutoRemoveLogsPrompt"), 1).toInt() != 0 && !State().ScheduledStart)
         answer = ui::MsgBox(RemovalQuestion(removalDay), ui::vbYesNoCancel | ui::vbQuestion, ui::AppTitle());
     vbrt::DoEvents();
     if (answer == ui::vbYes)

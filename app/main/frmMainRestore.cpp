@@ -237,8 +237,7 @@ std::optional<RestoreFolder> checkRestore(iMainWindowHost& host)
     if (db && !db->Filename.isEmpty()) {
         if (ui::MsgBox(QStringLiteral("Before you can restore a backup, your current database must be closed.\n\n"
                                       "Are you sure you want to continue?"),
-                       kQuestion, ui::AppTitle())
-            != ui::vbYes)
+                       kQuestion, ui::AppTitle()) != ui::vbYes)
             return std::nullopt;
         if (!host.CloseDBWindows())
             return std::nullopt;
@@ -250,7 +249,7 @@ std::optional<RestoreFolder> checkRestore(iMainWindowHost& host)
     const QString dataFolder = State().DataFolder.isEmpty() ? paths::DataFolder() : State().DataFolder;
     // Paths handed on keep the data folder's own form.
     const QChar sep = dataFolder.contains(QLatin1Char('\\')) || paths::HasDriveLetter(dataFolder) ? QLatin1Char('\\')
-                                                                                                : QLatin1Char('/');
+                                                                                                  : QLatin1Char('/');
     const std::optional<QString> dataLocal = paths::TryResolve(dataFolder);
     if (!dataLocal || !QFileInfo(*dataLocal).isDir()) {
         GeneralFunctions::ReportError(QStringLiteral("finding the data folder \"") + dataFolder + QLatin1Char('"'),
@@ -270,8 +269,8 @@ std::optional<ChosenBackup> chooseBackup(QWidget* owner, const RestoreFolder& da
     // 2. and 3. The backup folder.
     QString startFolder = dataFolder + sep + QStringLiteral("Backups");
     if (const QString backups = existingEntry(data.Local, QStringLiteral("Backups")); !backups.isEmpty()) {
-        const QStringList entries = QDir(backups).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList entries =
+            QDir(backups).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         if (!entries.isEmpty())
             startFolder += sep + entries.first();
     }
@@ -306,8 +305,8 @@ std::optional<ChosenBackup> chooseBackup(QWidget* owner, const RestoreFolder& da
     QString chosen;
     const bool cancelled = modGoodInputBox::GoodInputBoxList(
         QStringLiteral("Select that Backup that you want to restore"), entries.last(), chosen,
-        QStringLiteral("Restore from Sonavel Backup"), owner, true, QVariant(entries), false, modGoodInputBox::kButtonFace,
-        owner ? owner->windowIcon() : QIcon());
+        QStringLiteral("Restore from Sonavel Backup"), owner, true, QVariant(entries), false,
+        modGoodInputBox::kButtonFace, owner ? owner->windowIcon() : QIcon());
     if (cancelled || chosen.isEmpty())
         return std::nullopt;
     ChosenBackup backup;
@@ -316,10 +315,9 @@ std::optional<ChosenBackup> chooseBackup(QWidget* owner, const RestoreFolder& da
     const QString zipName = ChoiceZipName(chosen);
     if (!zips.contains(zipName))
         return std::nullopt;
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to Restore the database stored in the Backup: '") + shown
-                       + QStringLiteral("'?"),
-                   kQuestion, ui::AppTitle())
-        != ui::vbYes)
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to Restore the database stored in the Backup: '") + shown +
+                       QStringLiteral("'?"),
+                   kQuestion, ui::AppTitle()) != ui::vbYes)
         return std::nullopt;
 
     // 8. The database the backup holds.
@@ -330,16 +328,16 @@ std::optional<ChosenBackup> chooseBackup(QWidget* owner, const RestoreFolder& da
     }
     const QString& entryName = backup.EntryName;
     if (entryName.isEmpty()) {
-        ui::MsgBox(QStringLiteral("No valid Sonavel Database could be found in the Backup: '") + shown
-                       + QLatin1Char('\''),
+        ui::MsgBox(QStringLiteral("No valid Sonavel Database could be found in the Backup: '") + shown +
+                       QLatin1Char('\''),
                    ui::vbInformation, ui::AppTitle());
         return std::nullopt;
     }
     backup.Name = entryName.left(entryName.size() - 4);
     const QString& name = backup.Name;
     if (!ADO_DatabaseFunctions::IsPlainDatabaseName(name) || ADO_DatabaseFunctions::IsReservedDatabaseName(name)) {
-        ui::MsgBox(QStringLiteral("The database in the Backup: '") + shown + QStringLiteral("' is named '") + name
-                       + QStringLiteral("', which cannot be used as the name of a database, so it cannot be restored."),
+        ui::MsgBox(QStringLiteral("The database in the Backup: '") + shown + QStringLiteral("' is named '") + name +
+                       QStringLiteral("', which cannot be used as the name of a database, so it cannot be restored."),
                    ui::vbExclamation, ui::AppTitle());
         return std::nullopt;
     }
@@ -357,12 +355,13 @@ std::optional<ChosenBackup> chooseBackup(QWidget* owner, const RestoreFolder& da
             leftovers << QFileInfo(companion).fileName();
     }
     if (!leftovers.isEmpty()) {
-        ui::MsgBox(QStringLiteral("The Backup cannot be restored because files left by an earlier restore are in the way "
-                                  "in the data folder: '")
-                       + leftovers.join(QStringLiteral("', '"))
-                       + QStringLiteral("'.\n\nThey may hold the only copy of a database: move or rename them, then "
-                                        "restore the Backup again."),
-                   ui::vbExclamation, ui::AppTitle());
+        ui::MsgBox(
+            QStringLiteral("The Backup cannot be restored because files left by an earlier restore are in the way "
+                           "in the data folder: '") +
+                leftovers.join(QStringLiteral("', '")) +
+                QStringLiteral("'.\n\nThey may hold the only copy of a database: move or rename them, then "
+                               "restore the Backup again."),
+            ui::vbExclamation, ui::AppTitle());
         return std::nullopt;
     }
     return backup;
@@ -421,8 +420,8 @@ std::optional<MovedIn> moveBackupIn(iMainWindowHost& host, const RestoreFolder& 
         if (const int rc = paths::RenameNoReplace(contentFolder, asideFolder)) {
             const int32_t failure = pendingErrno(rc, contentFolder);
             hourglass.Restore();
-            GeneralFunctions::ReportError(QStringLiteral("renaming the current database's folder out of the way"), failure,
-                                          false);
+            GeneralFunctions::ReportError(QStringLiteral("renaming the current database's folder out of the way"),
+                                          failure, false);
             if (moved.FileAside)
                 ADO_DatabaseFunctions::MoveDatabaseFileSet(asideFile, databaseFile);
             hideProgressStrip(host, hourglass);
@@ -437,8 +436,9 @@ std::optional<MovedIn> moveBackupIn(iMainWindowHost& host, const RestoreFolder& 
         UnzipProgress progress(host);
         QObject::connect(&uZip, &zipctl::UnzipControl::UnZipMajorStatus,
                          [&](const QString& text, int, bool& cancel) { progress.MajorStatus(text, cancel); });
-        QObject::connect(&uZip, &zipctl::UnzipControl::UnZipMinorStatus,
-                         [&](const QString& text, int percent, bool& cancel) { progress.MinorStatus(text, percent, cancel); });
+        QObject::connect(
+            &uZip, &zipctl::UnzipControl::UnZipMinorStatus,
+            [&](const QString& text, int percent, bool& cancel) { progress.MinorStatus(text, percent, cancel); });
         ZIPFunctions::ResetUnzipControl(uZip);
         // The content folder is new, so nothing in it is replaced; the stored folders are kept.
         uZip.QuietFlag = false;
@@ -481,30 +481,31 @@ void cleanUpRestore(iMainWindowHost& host, const RestoreFolder& data, const Chos
         deleteEntry(moved.ContentTarget, QStringLiteral("Deleting partially Restored database..."));
         if (moved.FileAside && ADO_DatabaseFunctions::MoveDatabaseFileSet(asideFile, moved.DatabaseFile) != 0) {
             vbrt::Err().Clear();
-            GeneralFunctions::ReportError(QStringLiteral("restoring the original database file '") + name
-                                              + QStringLiteral(".old'. You should contact Veltrane immediately (do NOT "
-                                                               "close this window)"),
+            GeneralFunctions::ReportError(QStringLiteral("restoring the original database file '") + name +
+                                              QStringLiteral(".old'. You should contact Veltrane immediately (do NOT "
+                                                             "close this window)"),
                                           0, false);
         }
         if (!moved.ContentFolder.isEmpty() && paths::RenameNoReplace(asideFolder, moved.ContentFolder) != 0) {
             vbrt::Err().Clear();
-            GeneralFunctions::ReportError(QStringLiteral("restoring the original database folder '") + name
-                                              + QStringLiteral(".dir'. You should contact Veltrane immediately (do NOT "
-                                                               "close this window)"),
+            GeneralFunctions::ReportError(QStringLiteral("restoring the original database folder '") + name +
+                                              QStringLiteral(".dir'. You should contact Veltrane immediately (do NOT "
+                                                             "close this window)"),
                                           0, false);
         }
-        ui::MsgBox(QStringLiteral("The Database 'Restore' was not completed, and the any current database information has "
-                                  "been recovered."),
-                   ui::vbInformation, ui::AppTitle());
+        ui::MsgBox(
+            QStringLiteral("The Database 'Restore' was not completed, and the any current database information has "
+                           "been recovered."),
+            ui::vbInformation, ui::AppTitle());
     }
 
     // 16. and 17.
     hideProgressStrip(host, hourglass);
     if (moved.Restored && !backup.LeftOut.isEmpty())
-        ui::MsgBox(QStringLiteral("Only the database '") + backup.EntryName
-                       + QStringLiteral("' was restored. These other database files of the Backup were left out (they "
-                                        "stay in the database's folder):\n\n")
-                       + backup.LeftOut.join(QLatin1Char('\n')),
+        ui::MsgBox(QStringLiteral("Only the database '") + backup.EntryName +
+                       QStringLiteral("' was restored. These other database files of the Backup were left out (they "
+                                      "stay in the database's folder):\n\n") +
+                       backup.LeftOut.join(QLatin1Char('\n')),
                    ui::vbInformation, ui::AppTitle());
     if (!host.ProgressStopRequested() && paths::EntryExists(moved.DatabaseTarget)) {
         QString path = data.Folder + data.Separator + QFileInfo(moved.DatabaseTarget).fileName();

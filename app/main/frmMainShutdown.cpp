@@ -1,11 +1,11 @@
 #include "app/main/frmMain.h"
 
 #include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/database/clsSVDatabase.h"
-#include "app/common/MainServices.h"
 #include "app/main/Sonavel_FNStartup.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/ui/Dialogs.h"

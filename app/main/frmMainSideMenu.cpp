@@ -1,14 +1,14 @@
 #include "app/main/frmMain.h"
 
 #include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/MainServices.h"
 #include "app/common/OpenWindows.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNDirectory.h"
-#include "app/database/clsSVDatabase.h"
-#include "app/common/MainServices.h"
-#include "app/main/SideMenuPanel.h"
 #include "app/common/Sonavel_FNOpeners.h"
 #include "app/common/WindowInterfaces.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/main/SideMenuPanel.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/ui/Dialogs.h"
 
@@ -55,14 +55,22 @@ const ButtonDefinition kButtons[] = {
 const char* RefusalText(int32_t id)
 {
     switch (id) {
-    case 129: return "You do not have the correct Access Rights to Schedule";
-    case 130: return "You do not have the correct Access Rights to Un-Schedule";
-    case 131: return "You do not have the correct Access Rights to View the Schedule";
-    case 132: return "You do not have the correct Access Rights to View the Schedule History";
-    case 145: return "You do not have the correct Access Rights to Send to the Playout Systems";
-    case 146: return "You do not have the correct Access Rights to Remove from the Playout Systems";
-    case 147: return "You do not have the correct Access Rights to update the information stored in the Playout Systems";
-    default: return nullptr;
+    case 129:
+        return "You do not have the correct Access Rights to Schedule";
+    case 130:
+        return "You do not have the correct Access Rights to Un-Schedule";
+    case 131:
+        return "You do not have the correct Access Rights to View the Schedule";
+    case 132:
+        return "You do not have the correct Access Rights to View the Schedule History";
+    case 145:
+        return "You do not have the correct Access Rights to Send to the Playout Systems";
+    case 146:
+        return "You do not have the correct Access Rights to Remove from the Playout Systems";
+    case 147:
+        return "You do not have the correct Access Rights to update the information stored in the Playout Systems";
+    default:
+        return nullptr;
     }
 }
 
@@ -240,20 +248,20 @@ void frmMain::UpdatePlayoutSystems()
         if (system && (int32_t(system->LogFlags()) & int32_t(0xFFFF8000u)) == int32_t(0xFFFF8000u))
             capable.push_back(system);
     if (capable.empty()) {
-        ui::MsgBox(QStringLiteral("There are no Playout Systems configured that can store Sonavel information"), ui::vbExclamation);
+        ui::MsgBox(QStringLiteral("There are no Playout Systems configured that can store Sonavel information"),
+                   ui::vbExclamation);
         return;
     }
     if (ui::MsgBox(QStringLiteral("Are you sure you want to update the information stored in the Playout Systems?"),
-                   ui::vbQuestion | ui::vbYesNo)
-        == ui::vbNo)
+                   ui::vbQuestion | ui::vbYesNo) == ui::vbNo)
         return;
     for (const std::shared_ptr<iPlayoutSystem>& system : capable) {
         if (system->BeginUpdate()) {
             system->UpdateSVInformation(true);
             system->FinishUpdate();
         } else {
-            GeneralFunctions::ReportError(QStringLiteral("opening a connection to the ") + system->HumanName()
-                                              + QStringLiteral(" Playout System"),
+            GeneralFunctions::ReportError(QStringLiteral("opening a connection to the ") + system->HumanName() +
+                                              QStringLiteral(" Playout System"),
                                           0, false);
         }
     }
@@ -292,39 +300,85 @@ void frmMain::SideMenuClick(int index)
         ui::SetMousePointer(ui::vbDefault);
     };
     switch (id) {
-    case 1: OpenNewSongCard(); break;
-    case 2: SearchForSongs(); break;
-    case 10: Click(QStringLiteral("mnuSongDeck")); break;
+    case 1:
+        OpenNewSongCard();
+        break;
+    case 2:
+        SearchForSongs();
+        break;
+    case 10:
+        Click(QStringLiteral("mnuSongDeck"));
+        break;
     case 11:
-        OpenHistoryWindow(0, QStringLiteral("SongHistory"),
-                          QStringLiteral("There is no Song History available - this may be because no songs have been entered,"));
+        OpenHistoryWindow(
+            0, QStringLiteral("SongHistory"),
+            QStringLiteral("There is no Song History available - this may be because no songs have been entered,"));
         break;
     case 12:
-        OpenHistoryWindow(2, QStringLiteral("ArtistHistory"),
-                          QStringLiteral("There is no Artist History available - this may be because no Artists have been entered,"));
+        OpenHistoryWindow(
+            2, QStringLiteral("ArtistHistory"),
+            QStringLiteral("There is no Artist History available - this may be because no Artists have been entered,"));
         break;
-    case 17: OpenNewLinkCard(); break;
-    case 18: SearchForLinks(); break;
-    case 26: Click(QStringLiteral("mnuLinkDeck")); break;
+    case 17:
+        OpenNewLinkCard();
+        break;
+    case 18:
+        SearchForLinks();
+        break;
+    case 26:
+        Click(QStringLiteral("mnuLinkDeck"));
+        break;
     case 27:
-        OpenHistoryWindow(4, QStringLiteral("LinkHistory"),
-                          QStringLiteral("There is no Link History available - this may be because no Links have been entered,"));
+        OpenHistoryWindow(
+            4, QStringLiteral("LinkHistory"),
+            QStringLiteral("There is no Link History available - this may be because no Links have been entered,"));
         break;
-    case 33: OpenNewClock(); break;
-    case 34: OpenWindowByName(QStringLiteral("frmListClocks")); break;
-    case 35: OpenClockAssignments(); break;
-    case 36: OpenSingleWindow(QStringLiteral("frmListClockAssignments")); break;
-    case 49: rules(QStringLiteral("frmShowRules")); break;
-    case 50: OpenWindowByName(QStringLiteral("frmListShowRules")); break;
-    case 51: rules(QStringLiteral("frmStationRules")); break;
-    case 52: OpenWindowByName(QStringLiteral("frmListStationRules")); break;
-    case 129: schedule(&MainWindow::iScheduleWindow::DisplaySchedule); break;
-    case 130: schedule(&MainWindow::iScheduleWindow::DisplayUnSchedule); break;
-    case 131: OpenWindowByName(QStringLiteral("frmScheduleViewer")); break;
-    case 132: OpenSingleWindow(QStringLiteral("frmScheduleHistory")); break;
-    case 145: schedule(&MainWindow::iScheduleWindow::DisplayPlayout); break;
-    case 146: schedule(&MainWindow::iScheduleWindow::DisplayRemovePlayout); break;
-    case 147: UpdatePlayoutSystems(); break;
-    default: break;
+    case 33:
+        OpenNewClock();
+        break;
+    case 34:
+        OpenWindowByName(QStringLiteral("frmListClocks"));
+        break;
+    case 35:
+        OpenClockAssignments();
+        break;
+    case 36:
+        OpenSingleWindow(QStringLiteral("frmListClockAssignments"));
+        break;
+    case 49:
+        rules(QStringLiteral("frmShowRules"));
+        break;
+    case 50:
+        OpenWindowByName(QStringLiteral("frmListShowRules"));
+        break;
+    case 51:
+        rules(QStringLiteral("frmStationRules"));
+        break;
+    case 52:
+        OpenWindowByName(QStringLiteral("frmListStationRules"));
+        break;
+    case 129:
+        schedule(&MainWindow::iScheduleWindow::DisplaySchedule);
+        break;
+    case 130:
+        schedule(&MainWindow::iScheduleWindow::DisplayUnSchedule);
+        break;
+    case 131:
+        OpenWindowByName(QStringLiteral("frmScheduleViewer"));
+        break;
+    case 132:
+        OpenSingleWindow(QStringLiteral("frmScheduleHistory"));
+        break;
+    case 145:
+        schedule(&MainWindow::iScheduleWindow::DisplayPlayout);
+        break;
+    case 146:
+        schedule(&MainWindow::iScheduleWindow::DisplayRemovePlayout);
+        break;
+    case 147:
+        UpdatePlayoutSystems();
+        break;
+    default:
+        break;
     }
 }

@@ -5,13 +5,13 @@
 #include "app/common/GeneralFunctionsProcess.h"
 #include "app/common/GeneralFunctionsSettings.h"
 #include "app/common/GeneralFunctionsTime.h"
+#include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/clsSVDatabase.h"
-#include "app/common/MainServices.h"
 #include "app/main/Sonavel_FNStartup.h"
 #include "app/main/frmMainHelp.h"
 #include "databases/ADO_DatabaseFunctions.h"
@@ -90,8 +90,8 @@ bool frmMain::Load()
     if (!ScreenSize && QGuiApplication::primaryScreen())
         screen = QGuiApplication::primaryScreen()->size();
     if (screen.isValid() && screen.height() < 600) {
-        ui::MsgBox(QStringLiteral("You must have your display set to at least 800x600 to use Sonavel")
-                       + QStringLiteral("\n\n") + QStringLiteral("You can change this in 'Display' in the Control Panel"),
+        ui::MsgBox(QStringLiteral("You must have your display set to at least 800x600 to use Sonavel") +
+                       QStringLiteral("\n\n") + QStringLiteral("You can change this in 'Display' in the Control Panel"),
                    ui::vbCritical);
         return EndStartup(exitComputerRefused);
     }
@@ -162,7 +162,8 @@ bool frmMain::Load()
                 ready = true;
             } else if (services.ShowFileLocations) {
                 services.ShowFileLocations(this, true);
-                ready = connectParts() == 0 && !state.PlayoutDataFolder.isEmpty() && FolderExists(state.PlayoutDataFolder);
+                ready =
+                    connectParts() == 0 && !state.PlayoutDataFolder.isEmpty() && FolderExists(state.PlayoutDataFolder);
             }
         }
         if (ready) {
@@ -203,14 +204,16 @@ bool frmMain::Load()
                                        QStringLiteral(" "));
     if (!user.isEmpty() && directory)
         named = directory->FindContactByLoginName(user);
-    const bool autoLogin = Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("Startup.AutoLogin"), 1) != 0;
+    const bool autoLogin =
+        Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("Startup.AutoLogin"), 1) != 0;
     if (!Sonavel_FN::LoginUser(autoLogin, named))
         return EndStartup(exitLoginFailed);
 
     // 17, 18. The database named on the command line, else the last one.
     QString candidate;
     if (line.contains(QStringLiteral("/DATABASE"))) {
-        QString name = GetNamedValue(line, QStringLiteral("/DATABASE"), QStringLiteral("="), false, QStringLiteral(" "));
+        QString name =
+            GetNamedValue(line, QStringLiteral("/DATABASE"), QStringLiteral("="), false, QStringLiteral(" "));
         // Only a database of the data folder, by its bare name.
         if (ADO_DatabaseFunctions::IsPlainDatabaseName(name)) {
             if (GetFileExtension(name).toLower() != QStringLiteral("mdb"))
@@ -223,9 +226,10 @@ bool frmMain::Load()
         }
     }
     SplashAction(QStringLiteral("Choosing Database"));
-    if (candidate.isEmpty()
-        && Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("OpenPreviousDatabase"), 1) != 0) {
-        const QString last = Registry::GetRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("LastV3Database"), QString());
+    if (candidate.isEmpty() &&
+        Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("OpenPreviousDatabase"), 1) != 0) {
+        const QString last =
+            Registry::GetRegString(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("LastV3Database"), QString());
         if (!last.isEmpty()) {
             candidate = Joined(state.DataFolder, last);
             if (GetFileSize(candidate) <= 0)

@@ -119,8 +119,7 @@ void frmSplash::Unload()
     }
 }
 
-frmSplash::frmSplash(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -222,7 +221,7 @@ void frmSplash::loadTexts()
         const QString kernel = QSysInfo::kernelVersion();
         if (!kernel.trimmed().isEmpty())
             lblPlatformSP->setText(QSysInfo::kernelType() == QLatin1String("linux") ? QStringLiteral("Linux ") + kernel
-                                                                                     : kernel);
+                                                                                    : kernel);
     }
 
     placeSized(lblCompany, 420, 0, false);
@@ -280,7 +279,8 @@ void frmSplash::placeSized(QLabel* label, double leftTwips, double topTwips, boo
 void frmSplash::place(QWidget* widget, const QRectF& twips)
 {
     widget->setGeometry(ui::TwipsToPixelsX(twips.left()), ui::TwipsToPixelsY(twips.top()),
-                        std::max(0, ui::TwipsToPixelsX(twips.width())), std::max(0, ui::TwipsToPixelsY(twips.height())));
+                        std::max(0, ui::TwipsToPixelsX(twips.width())),
+                        std::max(0, ui::TwipsToPixelsY(twips.height())));
 }
 
 void frmSplash::ensureElement(int index)

@@ -68,9 +68,9 @@ frmTip::frmTip(QWidget* parent, const QString& programFolder)
 QString frmTip::MissingFileText()
 {
     const QString name = QLatin1String(kTipFileName);
-    return QStringLiteral("That the ") + name + QStringLiteral(" file was not found? ") + QStringLiteral("\r\n\r\n")
-        + QStringLiteral("Create a text file named ") + name + QStringLiteral(" using NotePad with 1 tip per line. ")
-        + QStringLiteral("Then place it in the same directory as the application. ");
+    return QStringLiteral("That the ") + name + QStringLiteral(" file was not found? ") + QStringLiteral("\r\n\r\n") +
+           QStringLiteral("Create a text file named ") + name + QStringLiteral(" using NotePad with 1 tip per line. ") +
+           QStringLiteral("Then place it in the same directory as the application. ");
 }
 
 bool frmTip::LoadTips(const QString& sFile)

@@ -122,7 +122,9 @@ QString TextLogAdapter::AudioConfigurationPathExplanation() const
     return QString();
 }
 
-void TextLogAdapter::AudioDisplayAdvancedSettings() {}
+void TextLogAdapter::AudioDisplayAdvancedSettings()
+{
+}
 
 bool TextLogAdapter::UpdateSVInformation(bool)
 {

@@ -117,30 +117,24 @@ public:
 
     std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& HDRef, enHDItemType ItemType,
                                                      bool FullInfo) override;
-    int32_t SaveHardDiskItem(const QString& HDRef, std::shared_ptr<clsHardDiskItem>& cHDItem,
-                             enHDItemType ItemType, bool FullInfo, bool bOverrideSecurity,
-                             bool& bWriteCartChunk) override;
+    int32_t SaveHardDiskItem(const QString& HDRef, std::shared_ptr<clsHardDiskItem>& cHDItem, enHDItemType ItemType,
+                             bool FullInfo, bool bOverrideSecurity, bool& bWriteCartChunk) override;
     bool IsHardDiskReferenceValid(const QString& HDRef) override;
-    bool IsHardDiskReferenceInRange(const QString& HDRef, const QString& RangeStart,
-                                    const QString& RangeEnd) override;
+    bool IsHardDiskReferenceInRange(const QString& HDRef, const QString& RangeStart, const QString& RangeEnd) override;
     QString GetFirstHardDiskReference(const QString& StartHDRef) override;
     QString GetLastHardDiskReference(const QString& EndHDRef) override;
     QString GetFirstEmptyHardDiskReference(const QString& StartHDRef) override;
     QString GetFirstUsedHardDiskReference(const QString& StartHDRef) override;
     QString GetPreviousHardDiskReference(const QString& StartHDRef) override;
     QString GetNextHardDiskReference(const QString& StartHDRef) override;
-    bool CopyHardDiskItem(const QString& SourceHDRef, const QString& DestHDRef,
-                          bool bWriteHistory) override;
-    bool MoveHardDiskItem(const QString& SourceHDRef, const QString& DestHDRef,
-                          bool bWriteHistory) override;
+    bool CopyHardDiskItem(const QString& SourceHDRef, const QString& DestHDRef, bool bWriteHistory) override;
+    bool MoveHardDiskItem(const QString& SourceHDRef, const QString& DestHDRef, bool bWriteHistory) override;
     bool DeleteHardDiskItem(const QString& HDRef, bool bWriteHistory) override;
-    std::shared_ptr<iEditHardDiskItem> EditHardDiskItem(const QString& HDRef,
-                                                        iAudioCallback* CallbackForm,
+    std::shared_ptr<iEditHardDiskItem> EditHardDiskItem(const QString& HDRef, iAudioCallback* CallbackForm,
                                                         bool bWriteHistory) override;
     bool CreateHardDiskItemTransportFile(const QString& HDRef, const QString& DestFileName,
-                                         std::shared_ptr<zipctl::ZipControl>& dzip,
-                                         const QString& ExtraFiles, bool SilentMode,
-                                         QString& strError, bool bWriteHistory) override;
+                                         std::shared_ptr<zipctl::ZipControl>& dzip, const QString& ExtraFiles,
+                                         bool SilentMode, QString& strError, bool bWriteHistory) override;
     // Shows "You cannot update the Cart Chunk Information for " + CartChunkSystemWord() +
     // " audio using Sonavel" in an information box; False.
     bool UpdateHardDiskItemCartChunk(const QString& HDRef) override;

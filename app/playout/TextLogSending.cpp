@@ -45,7 +45,9 @@ void TextLogSend::WriteLine(const QString& line)
 
 TextLogWriter::~TextLogWriter() = default;
 
-void TextLogWriter::ResetHourValues() {}
+void TextLogWriter::ResetHourValues()
+{
+}
 
 void TextLogStep(const std::function<void()>& step)
 {
@@ -175,8 +177,8 @@ private:
 
 } // namespace
 
-bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProgress* progress,
-                  double dStart, double dEnd, QString& ScheduleMask)
+bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProgress* progress, double dStart,
+                  double dEnd, QString& ScheduleMask)
 {
     using namespace GeneralFunctions;
     const DateTimePair start = DateToDayTime(dStart);
@@ -186,7 +188,8 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
 
     // Expiry of older playout logs (the adapter's own removal).
     if (vbrt::Val(PlayoutSetting(settings, PlayoutSettingsKeys::AutoPurgePlayoutLogs)) != 0) {
-        const double days = vbrt::RoundHalfEven(vbrt::Val(PlayoutSetting(settings, PlayoutSettingsKeys::PurgePlayoutLogsDays)));
+        const double days =
+            vbrt::RoundHalfEven(vbrt::Val(PlayoutSetting(settings, PlayoutSettingsKeys::PurgePlayoutLogsDays)));
         if (days > 0 && days < 1e6) {
             QString everyHour(168, QLatin1Char('Y'));
             const int32_t today = int32_t(std::floor(vbrt::Date()));
@@ -279,8 +282,8 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
                 break;
             const int16_t position = GetHourOfWeek(day, int16_t(hour));
             const bool inRange = hour >= firstHour && hour <= lastHour;
-            const bool selected = inRange && position >= 0 && position < ScheduleMask.size() &&
-                                  !isBlank(ScheduleMask.at(position));
+            const bool selected =
+                inRange && position >= 0 && position < ScheduleMask.size() && !isBlank(ScheduleMask.at(position));
             if (!selected && !sentBefore(day, int16_t(hour)))
                 continue;
             const std::ptrdiff_t found = seekHour(entries, int16_t(hour), atEnd);

@@ -104,5 +104,5 @@ void TextLogStep(const std::function<void()>& step);
 QString TextLogFileName(const QString& logSettings, int32_t day, QString* badSetting = nullptr);
 
 // The flow described above. `progress` is the window BeginUpdate opened (none: no progress shown).
-bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProgress* progress,
-                  double dStart, double dEnd, QString& ScheduleMask);
+bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProgress* progress, double dStart,
+                  double dEnd, QString& ScheduleMask);

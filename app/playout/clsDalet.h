@@ -25,9 +25,9 @@ public:
     clsDalet();
 
     std::shared_ptr<iPlayoutSystem> EmptyCopy() const override;
-    QString HumanName() const override;          // "Dalet 5.x"
-    QString ShortName() const override;          // "Dalet5"
-    enVTAudioFlags AudioFlags() const override;  // none
+    QString HumanName() const override;         // "Dalet 5.x"
+    QString ShortName() const override;         // "Dalet5"
+    enVTAudioFlags AudioFlags() const override; // none
     // 2 "Hard Disk", 12 "Split H/Disk"; every other index empty.
     QString ClockEntryLongCaption(int16_t index) const override;
 

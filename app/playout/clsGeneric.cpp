@@ -29,10 +29,11 @@ QString columnEMark(const LogEntry& e)
 
 // The 80-column line of a cart, link, song or split cart group. `reference` holds the first nine
 // columns' reference, or nothing when it could not be formed (the columns stay blank).
-QString itemLine(const std::optional<QString>& reference, const QString& title, const QString& second,
-                 QChar mark, const LogEntry& e)
+QString itemLine(const std::optional<QString>& reference, const QString& title, const QString& second, QChar mark,
+                 const LogEntry& e)
 {
-    const QString first = reference ? pad(WithoutLineBreaks(*reference), 6) + QStringLiteral("#  ") : QString(9, QLatin1Char(' '));
+    const QString first =
+        reference ? pad(WithoutLineBreaks(*reference), 6) + QStringLiteral("#  ") : QString(9, QLatin1Char(' '));
     return first + pad(WithoutLineBreaks(title), 33) + QLatin1Char(' ') + pad(WithoutLineBreaks(second), 20) +
            QString(10, QLatin1Char(' ')) + mark + QString(5, QLatin1Char(' ')) + columnEMark(e);
 }
@@ -160,8 +161,10 @@ void clsGeneric::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
     }
     case 4: // Advert Break
         if (e.Number > 0) {
-            entry.Line = pad(kCommand + QStringLiteral("BREAK XX:") + breakMinute(e.Number) + QStringLiteral(" Advert Break"), 79) +
-                         columnEMark(e);
+            entry.Line =
+                pad(kCommand + QStringLiteral("BREAK XX:") + breakMinute(e.Number) + QStringLiteral(" Advert Break"),
+                    79) +
+                columnEMark(e);
             entry.YieldsLine = true;
         }
         return;
@@ -171,7 +174,8 @@ void clsGeneric::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
         return;
     case 5: { // Hardware
         static const char* const codes[] = {"$HC", "$HS", "$HF", "$HP"};
-        const QString code = e.ActionIndex >= 0 && e.ActionIndex <= 3 ? QString::fromLatin1(codes[e.ActionIndex]) : QString();
+        const QString code =
+            e.ActionIndex >= 0 && e.ActionIndex <= 3 ? QString::fromLatin1(codes[e.ActionIndex]) : QString();
         entry.Line = kCommand + code + vbrt::Format(e.Number, QStringLiteral("000"), QLocale::c()) +
                      QStringLiteral(" Hardware Command");
         entry.YieldsLine = true;

@@ -24,8 +24,8 @@ public:
     clsGeneric();
 
     std::shared_ptr<iPlayoutSystem> EmptyCopy() const override;
-    QString HumanName() const override;   // "Generic Log Output"
-    QString ShortName() const override;   // "Generic"
+    QString HumanName() const override;         // "Generic Log Output"
+    QString ShortName() const override;         // "Generic"
     enVTAudioFlags AudioFlags() const override; // afNumericReference
 
 protected:

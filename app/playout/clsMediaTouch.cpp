@@ -62,7 +62,6 @@ QString stationTitle()
     return database ? database->DatabaseInformation().Description : QString();
 }
 
-
 QString endingLetter(const QVariant& endingType)
 {
     bool ok = false;
@@ -207,7 +206,8 @@ void clsMediaTouch::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
             return;
         e.Length = advertLength();
         entry.Line = lineStart(QLatin1Char('M'), start, e.Length) + QLatin1Char(' ') + QStringLiteral("H   0 0 COM") +
-                     QLatin1Char(' ') + pad(TextLogLookups::FixedField(e.SecondText), 32) + blanks(4) + QStringLiteral("ZM") + blanks(8);
+                     QLatin1Char(' ') + pad(TextLogLookups::FixedField(e.SecondText), 32) + blanks(4) +
+                     QStringLiteral("ZM") + blanks(8);
         entry.YieldsLine = true;
         return;
     case 12: // Split Hard Disk

@@ -29,9 +29,9 @@ public:
     clsMediaTouch();
 
     std::shared_ptr<iPlayoutSystem> EmptyCopy() const override;
-    QString HumanName() const override;          // "MediaTouch"
-    QString ShortName() const override;          // "MediaTouch"
-    enVTAudioFlags AudioFlags() const override;  // afNumericReference
+    QString HumanName() const override;         // "MediaTouch"
+    QString ShortName() const override;         // "MediaTouch"
+    enVTAudioFlags AudioFlags() const override; // afNumericReference
 
 protected:
     QString CartChunkSystemWord() const override;

@@ -11,8 +11,8 @@ public:
     clsRadioMation();
 
     std::shared_ptr<iPlayoutSystem> EmptyCopy() const override;
-    QString HumanName() const override;   // "Radiomation"
-    QString ShortName() const override;   // "Radiomation"
+    QString HumanName() const override;         // "Radiomation"
+    QString ShortName() const override;         // "Radiomation"
     enVTAudioFlags AudioFlags() const override; // afNumericReference
 
 protected:

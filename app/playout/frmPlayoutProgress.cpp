@@ -44,10 +44,7 @@ QPointer<frmPlayoutProgress>& sharedWindow()
 // first (the main window closing), before it destroys the window with its other children.
 class PlayoutProgressFrame : public QMdiSubWindow {
 public:
-    explicit PlayoutProgressFrame(frmPlayoutProgress* window)
-        : m_window(window)
-    {
-    }
+    explicit PlayoutProgressFrame(frmPlayoutProgress* window) : m_window(window) {}
     ~PlayoutProgressFrame() override
     {
         if (m_window)
@@ -59,8 +56,7 @@ private:
     frmPlayoutProgress* m_window;
 };
 
-PercentBar::PercentBar(QWidget* parent)
-    : QProgressBar(parent)
+PercentBar::PercentBar(QWidget* parent) : QProgressBar(parent)
 {
     setRange(0, 100);
     setValue(0);
@@ -74,8 +70,8 @@ void PercentBar::SetValue(float percent)
 }
 
 frmPlayoutProgress::frmPlayoutProgress(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmPlayoutProgress"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -164,8 +160,8 @@ void frmPlayoutProgress::Show()
             // minimise or maximise button.
             auto* frame = new PlayoutProgressFrame(this);
             frame->setWidget(this);
-            frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                  | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+            frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
             area->addSubWindow(frame);
             m_subWindow = frame;
             frame->setWindowTitle(windowTitle());

@@ -74,7 +74,7 @@ public:
     QLabel* lblCurrentTaskDesc = nullptr;
     CaptionLabel* lblCurrentTask = nullptr; // lets pending events run each time it is set
     PercentBar* progOverallProcess = nullptr;
-    rtf::RichTextBox* rtfText = nullptr;         // never shown: turns rich text into plain text
+    rtf::RichTextBox* rtfText = nullptr; // never shown: turns rich text into plain text
 
 protected:
     bool event(QEvent* event) override;

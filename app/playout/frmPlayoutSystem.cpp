@@ -86,8 +86,8 @@ bool isFileNameDateFormat(const QString& picture)
         return true;
     try {
         const double today = vbrt::Date();
-        return IsFileNameText(vbrt::FormatDate(today, trimmed, QLocale()))
-            && IsFileNameText(vbrt::FormatDate(today, trimmed, QLocale::c()));
+        return IsFileNameText(vbrt::FormatDate(today, trimmed, QLocale())) &&
+               IsFileNameText(vbrt::FormatDate(today, trimmed, QLocale::c()));
     } catch (const vbrt::VbError&) {
         vbrt::Err().Clear();
         return false;
@@ -111,7 +111,8 @@ void showAlternative(QWidget* shown, QWidget* hidden)
 
 void notAvailable(const QString& service)
 {
-    GeneralFunctions::DebugLog(QStringLiteral("frmPlayoutSystem: ") + service + QStringLiteral(" is not available"), -1);
+    GeneralFunctions::DebugLog(QStringLiteral("frmPlayoutSystem: ") + service + QStringLiteral(" is not available"),
+                               -1);
 }
 
 // The logged-in user may administer the program (and so create station databases).
@@ -192,7 +193,8 @@ frmPlayoutSystem::frmPlayoutSystem(QWidget* owner)
         const QString n = QString::number(i);
         txtFilenamePath[i] = new QLineEdit(frame);
         txtFilenamePath[i]->setObjectName(QStringLiteral("txtFilenamePath_") + n);
-        cmdBrowseFilenamePath[i] = button(frame, QStringLiteral("cmdBrowseFilenamePath_") + n, QStringLiteral("Browse"));
+        cmdBrowseFilenamePath[i] =
+            button(frame, QStringLiteral("cmdBrowseFilenamePath_") + n, QStringLiteral("Browse"));
         txtFilenamePrefix[i] = new QLineEdit(frame);
         txtFilenamePrefix[i]->setObjectName(QStringLiteral("txtFilenamePrefix_") + n);
         comboFilenameFormat[i] = new QComboBox(frame);
@@ -220,7 +222,8 @@ frmPlayoutSystem::frmPlayoutSystem(QWidget* owner)
         connect(comboFilenameFormat[i], &QComboBox::currentTextChanged, this, [this, i] { UpdateSampleFilename(i); });
         connect(comboFilenameFormat[i], &QComboBox::editTextChanged, this, [this, i] { UpdateSampleFilename(i); });
         connect(cmdBrowseFilenamePath[i], &QPushButton::clicked, this, [this, i] {
-            BrowseInto(txtFilenamePath[i], QStringLiteral("Choose the Path or Folder that the files should be saved to:"));
+            BrowseInto(txtFilenamePath[i],
+                       QStringLiteral("Choose the Path or Folder that the files should be saved to:"));
         });
         return frame;
     };
@@ -228,11 +231,12 @@ frmPlayoutSystem::frmPlayoutSystem(QWidget* owner)
     // Scheduled Logs.
     {
         auto* page = new QVBoxLayout(pageLogs);
-        fraOutputFilenames = filenameFrame(0, pageLogs, QStringLiteral("fraOutputFilenames"), QStringLiteral("Output Path:"));
+        fraOutputFilenames =
+            filenameFrame(0, pageLogs, QStringLiteral("fraOutputFilenames"), QStringLiteral("Output Path:"));
         page->addWidget(fraOutputFilenames);
 
-        fraOutputNoFilenames = new QGroupBox(
-            QStringLiteral("Belvora v3.X Station Database / Mazzle v2.6 Database:"), pageLogs);
+        fraOutputNoFilenames =
+            new QGroupBox(QStringLiteral("Belvora v3.X Station Database / Mazzle v2.6 Database:"), pageLogs);
         fraOutputNoFilenames->setObjectName(QStringLiteral("fraOutputNoFilenames"));
         auto* grid = new QGridLayout(fraOutputNoFilenames);
         lblMazzle26Database = label(fraOutputNoFilenames, QStringLiteral("lblMazzle26Database"), QString());
@@ -241,11 +245,13 @@ frmPlayoutSystem::frmPlayoutSystem(QWidget* owner)
         cmdSelectMazzle26 = button(fraOutputNoFilenames, QStringLiteral("cmdSelectMazzle26"), QStringLiteral("Select"));
         cmdSelectMazzle26->installEventFilter(this);
         cmdClearMazzle26 = button(fraOutputNoFilenames, QStringLiteral("cmdClearMazzle26"), QStringLiteral("Clear"));
-        chkAllowAnySongToBeDropped = new QCheckBox(
-            QStringLiteral("Allow any song to be dropped (subject to Rules) when 'Running To Time'"), fraOutputNoFilenames);
+        chkAllowAnySongToBeDropped =
+            new QCheckBox(QStringLiteral("Allow any song to be dropped (subject to Rules) when 'Running To Time'"),
+                          fraOutputNoFilenames);
         chkAllowAnySongToBeDropped->setObjectName(QStringLiteral("chkAllowAnySongToBeDropped"));
-        chkAllowAnySongToBeFaded = new QCheckBox(
-            QStringLiteral("Allow any song to be faded (subject to Rules) when 'Running To Time'"), fraOutputNoFilenames);
+        chkAllowAnySongToBeFaded =
+            new QCheckBox(QStringLiteral("Allow any song to be faded (subject to Rules) when 'Running To Time'"),
+                          fraOutputNoFilenames);
         chkAllowAnySongToBeFaded->setObjectName(QStringLiteral("chkAllowAnySongToBeFaded"));
         grid->addWidget(label(fraOutputNoFilenames, QString(), QStringLiteral("Database Name:")), 0, 0);
         grid->addWidget(lblMazzle26Database, 0, 1);
@@ -277,8 +283,8 @@ frmPlayoutSystem::frmPlayoutSystem(QWidget* owner)
         purge->addWidget(txtPurgePlayoutLogsDays);
         page->addWidget(fraPurgePlayoutLogs);
 
-        cmdLogAdvancedSettings = button(pageLogs, QStringLiteral("cmdLogAdvancedSettings"),
-                                        QStringLiteral("Display Advanced Settings"));
+        cmdLogAdvancedSettings =
+            button(pageLogs, QStringLiteral("cmdLogAdvancedSettings"), QStringLiteral("Display Advanced Settings"));
         page->addWidget(cmdLogAdvancedSettings, 0, Qt::AlignRight);
         connect(cmdLogAdvancedSettings, &QPushButton::clicked, this, [this] {
             if (m_PlayoutSystem)
@@ -294,8 +300,8 @@ frmPlayoutSystem::frmPlayoutSystem(QWidget* owner)
                               QStringLiteral("This Playout system does not provide suitable Play Log files."));
         picNoPlayLogs->setAlignment(Qt::AlignCenter);
         page->addWidget(picNoPlayLogs);
-        fraPlayLogFilenames = filenameFrame(1, pagePlayLogs, QStringLiteral("fraPlayLogFilenames"),
-                                            QStringLiteral("Play Log Path:"));
+        fraPlayLogFilenames =
+            filenameFrame(1, pagePlayLogs, QStringLiteral("fraPlayLogFilenames"), QStringLiteral("Play Log Path:"));
         page->addWidget(fraPlayLogFilenames);
         fraPlayLogNoFilenames = new QGroupBox(QStringLiteral("Location:"), pagePlayLogs);
         fraPlayLogNoFilenames->setObjectName(QStringLiteral("fraPlayLogNoFilenames"));
@@ -327,7 +333,8 @@ frmPlayoutSystem::frmPlayoutSystem(QWidget* owner)
         auto* grid = new QGridLayout(fraAudioConfiguration);
         txtAudioPath = new QLineEdit(fraAudioConfiguration);
         txtAudioPath->setObjectName(QStringLiteral("txtAudioPath"));
-        cmdBrowseAudioPath = button(fraAudioConfiguration, QStringLiteral("cmdBrowseAudioPath"), QStringLiteral("Browse"));
+        cmdBrowseAudioPath =
+            button(fraAudioConfiguration, QStringLiteral("cmdBrowseAudioPath"), QStringLiteral("Browse"));
         lblAudioPathExplanation = label(fraAudioConfiguration, QStringLiteral("lblAudioPathExplanation"), QString());
         lblAudioPathExplanation->setWordWrap(true);
         grid->addWidget(label(fraAudioConfiguration, QString(), QStringLiteral("Configuration Path:")), 0, 0);
@@ -342,11 +349,12 @@ frmPlayoutSystem::frmPlayoutSystem(QWidget* owner)
         fraAudioNoConfiguration = new QGroupBox(QStringLiteral("Configuration Information:"), pageAudio);
         fraAudioNoConfiguration->setObjectName(QStringLiteral("fraAudioNoConfiguration"));
         (new QVBoxLayout(fraAudioNoConfiguration))
-            ->addWidget(label(fraAudioNoConfiguration, QString(),
-                              QStringLiteral("The Configuration Information for this Playout System is found automatically.")));
+            ->addWidget(
+                label(fraAudioNoConfiguration, QString(),
+                      QStringLiteral("The Configuration Information for this Playout System is found automatically.")));
         page->addWidget(fraAudioNoConfiguration);
-        cmdAudioAdvancedSettings = button(pageAudio, QStringLiteral("cmdAudioAdvancedSettings"),
-                                          QStringLiteral("Display Advanced Settings"));
+        cmdAudioAdvancedSettings =
+            button(pageAudio, QStringLiteral("cmdAudioAdvancedSettings"), QStringLiteral("Display Advanced Settings"));
         page->addWidget(cmdAudioAdvancedSettings, 0, Qt::AlignRight);
         connect(cmdAudioAdvancedSettings, &QPushButton::clicked, this, [this] {
             if (m_PlayoutSystem)
@@ -430,7 +438,8 @@ void frmPlayoutSystem::FillPages()
     const QString humanName = system.HumanName();
 
     m_TypesTag = QStringLiteral("1");
-    comboPlayoutSystemTypes->setCurrentIndex(comboPlayoutSystemTypes->findText(humanName, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    comboPlayoutSystemTypes->setCurrentIndex(
+        comboPlayoutSystemTypes->findText(humanName, Qt::MatchExactly | Qt::MatchCaseSensitive));
     m_TypesTag = QStringLiteral("0");
 
     const int32_t logFlags = system.LogFlags();
@@ -443,7 +452,8 @@ void frmPlayoutSystem::FillPages()
         showAlternative(fraOutputFilenames, fraOutputNoFilenames);
         txtFilenamePath[0]->setText(valueOf(logSettings, QStringLiteral("Path")));
         txtFilenamePrefix[0]->setText(valueOf(logSettings, QStringLiteral("Prefix")));
-        txtFilenameSuffix[0]->setText(noLogSettings ? QStringLiteral(".LOG") : valueOf(logSettings, QStringLiteral("Suffix")));
+        txtFilenameSuffix[0]->setText(noLogSettings ? QStringLiteral(".LOG")
+                                                    : valueOf(logSettings, QStringLiteral("Suffix")));
         comboFilenameFormat[0]->setCurrentText(noLogSettings ? QStringLiteral("yymmdd")
                                                              : valueOf(logSettings, QStringLiteral("Format")));
         UpdateSampleFilename(0);
@@ -453,13 +463,12 @@ void frmPlayoutSystem::FillPages()
         if (noLogSettings)
             SetDatabaseChoice(QString(), QString());
         else
-            SetDatabaseChoice(QStringLiteral(" ") + system.Description(), valueOf(logSettings, QStringLiteral("Database")));
+            SetDatabaseChoice(QStringLiteral(" ") + system.Description(),
+                              valueOf(logSettings, QStringLiteral("Database")));
     }
 
     if (!noLogSettings) {
-        const auto ticked = [&](const QString& key) {
-            return vbrt::Fix(numberOf(valueOf(logSettings, key))) != 0;
-        };
+        const auto ticked = [&](const QString& key) { return vbrt::Fix(numberOf(valueOf(logSettings, key))) != 0; };
         chkAllowAnySongToBeDropped->setChecked(ticked(QStringLiteral("AllowAnySongToBeDropped")));
         chkAllowAnySongToBeFaded->setChecked(ticked(QStringLiteral("AllowAnySongToBeFaded")));
         chkAutoPurgePlayoutLogs->setChecked(ticked(QStringLiteral("AutoPurgePlayoutLogs")));
@@ -487,8 +496,8 @@ void frmPlayoutSystem::FillPages()
             txtFilenamePrefix[1]->setText(valueOf(playLogSettings, QStringLiteral("Prefix")));
             txtFilenameSuffix[1]->setText(noPlayLogSettings ? QStringLiteral(".REC")
                                                             : valueOf(playLogSettings, QStringLiteral("Suffix")));
-            comboFilenameFormat[1]->setCurrentText(noPlayLogSettings ? QStringLiteral("yymmdd")
-                                                                     : valueOf(playLogSettings, QStringLiteral("Format")));
+            comboFilenameFormat[1]->setCurrentText(
+                noPlayLogSettings ? QStringLiteral("yymmdd") : valueOf(playLogSettings, QStringLiteral("Format")));
             UpdateSampleFilename(1);
             const bool locked = (playLogFlags & plfInhibitExtensionChange) != 0;
             txtFilenameSuffix[1]->setReadOnly(locked);
@@ -560,11 +569,12 @@ void frmPlayoutSystem::ResetPages()
     chkAllowAnySongToBeFaded->setEnabled(false);
     chkAutoPurgePlayoutLogs->setEnabled(false);
 
-    for (QWidget* hidden : {static_cast<QWidget*>(fraOutputFilenames), static_cast<QWidget*>(fraOutputNoFilenames),
-                            static_cast<QWidget*>(cmdLogAdvancedSettings), static_cast<QWidget*>(fraPlayLogFilenames),
-                            static_cast<QWidget*>(fraPlayLogNoFilenames), static_cast<QWidget*>(fraPlayLogOptions),
-                            static_cast<QWidget*>(fraAudioConfiguration), static_cast<QWidget*>(fraAudioNoConfiguration),
-                            static_cast<QWidget*>(cmdAudioAdvancedSettings)})
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(fraOutputFilenames), static_cast<QWidget*>(fraOutputNoFilenames),
+          static_cast<QWidget*>(cmdLogAdvancedSettings), static_cast<QWidget*>(fraPlayLogFilenames),
+          static_cast<QWidget*>(fraPlayLogNoFilenames), static_cast<QWidget*>(fraPlayLogOptions),
+          static_cast<QWidget*>(fraAudioConfiguration), static_cast<QWidget*>(fraAudioNoConfiguration),
+          static_cast<QWidget*>(cmdAudioAdvancedSettings)})
         hidden->hide();
     picNoPlayLogs->show();
     picNoAudio->show();
@@ -599,8 +609,8 @@ void frmPlayoutSystem::UpdateSampleFilename(int index)
             vbrt::Err().Clear();
         }
     }
-    lblSampleFilename[index]->setText(QStringLiteral(" ") + vbrt::Trim(txtFilenamePrefix[index]->text()) + datePart
-                                      + vbrt::Trim(txtFilenameSuffix[index]->text()));
+    lblSampleFilename[index]->setText(QStringLiteral(" ") + vbrt::Trim(txtFilenamePrefix[index]->text()) + datePart +
+                                      vbrt::Trim(txtFilenameSuffix[index]->text()));
 }
 
 void frmPlayoutSystem::chkAutoPurgePlayoutLogs_Click()
@@ -677,10 +687,11 @@ void frmPlayoutSystem::cmdSelectMazzle26_MouseDown(bool rightButton)
 QString frmPlayoutSystem::FileNamePartProblem(QWidget*& box) const
 {
     const auto problem = [](const QString& part, int index) {
-        return QStringLiteral("The ") + part + QStringLiteral(" on the ")
-            + (index == 0 ? QStringLiteral("Scheduled Logs") : QStringLiteral("Play Logs"))
-            + QStringLiteral(" page may only hold characters that can be used in a file name: remove any \\ / : * ? \" < > |"
-                             " and control characters.");
+        return QStringLiteral("The ") + part + QStringLiteral(" on the ") +
+               (index == 0 ? QStringLiteral("Scheduled Logs") : QStringLiteral("Play Logs")) +
+               QStringLiteral(
+                   " page may only hold characters that can be used in a file name: remove any \\ / : * ? \" < > |"
+                   " and control characters.");
     };
     const bool inUse[2] = {(m_PlayoutSystem->LogFlags() & lfUsesFilenames) != 0,
                            (m_PlayoutSystem->PlayLogFlags() & plfUsesFilenames) != 0};
@@ -706,10 +717,10 @@ QString frmPlayoutSystem::FileNamePartProblem(QWidget*& box) const
 QString frmPlayoutSystem::FileNameSettings(int index) const
 {
     using GeneralFunctions::EscapeText;
-    return pair(QStringLiteral("Path"), EscapeText(txtFilenamePath[index]->text()))
-        + pair(QStringLiteral("Prefix"), EscapeText(txtFilenamePrefix[index]->text()))
-        + pair(QStringLiteral("Format"), EscapeText(comboFilenameFormat[index]->currentText()))
-        + pair(QStringLiteral("Suffix"), EscapeText(txtFilenameSuffix[index]->text()));
+    return pair(QStringLiteral("Path"), EscapeText(txtFilenamePath[index]->text())) +
+           pair(QStringLiteral("Prefix"), EscapeText(txtFilenamePrefix[index]->text())) +
+           pair(QStringLiteral("Format"), EscapeText(comboFilenameFormat[index]->currentText())) +
+           pair(QStringLiteral("Suffix"), EscapeText(txtFilenameSuffix[index]->text()));
 }
 
 void frmPlayoutSystem::accept()
@@ -723,10 +734,11 @@ void frmPlayoutSystem::accept()
     const int32_t logFlags = system.LogFlags();
     const int32_t playLogFlags = system.PlayLogFlags();
 
-    QString logSettings = pair(QStringLiteral("AllowAnySongToBeDropped"), chkAllowAnySongToBeDropped->isChecked() ? "1" : "0")
-        + pair(QStringLiteral("AllowAnySongToBeFaded"), chkAllowAnySongToBeFaded->isChecked() ? "1" : "0")
-        + pair(QStringLiteral("AutoPurgePlayoutLogs"), chkAutoPurgePlayoutLogs->isChecked() ? "1" : "0")
-        + pair(QStringLiteral("PurgePlayoutLogsDays"), numberText(txtPurgePlayoutLogsDays->text()));
+    QString logSettings =
+        pair(QStringLiteral("AllowAnySongToBeDropped"), chkAllowAnySongToBeDropped->isChecked() ? "1" : "0") +
+        pair(QStringLiteral("AllowAnySongToBeFaded"), chkAllowAnySongToBeFaded->isChecked() ? "1" : "0") +
+        pair(QStringLiteral("AutoPurgePlayoutLogs"), chkAutoPurgePlayoutLogs->isChecked() ? "1" : "0") +
+        pair(QStringLiteral("PurgePlayoutLogsDays"), numberText(txtPurgePlayoutLogsDays->text()));
 
     if (logFlags & lfUsesFilenames) {
         if (isBlank(txtFilenamePath[0]->text())) {
@@ -737,7 +749,8 @@ void frmPlayoutSystem::accept()
         }
     } else if (m_DatabaseTag.isEmpty()) {
         tabPages->setCurrentIndex(0);
-        ui::MsgBox(QStringLiteral("You must select a ") + comboPlayoutSystemTypes->currentText() + QStringLiteral(" database"),
+        ui::MsgBox(QStringLiteral("You must select a ") + comboPlayoutSystemTypes->currentText() +
+                       QStringLiteral(" database"),
                    ui::vbExclamation);
         return;
     }
@@ -760,11 +773,13 @@ void frmPlayoutSystem::accept()
     if (playLogFlags & plfUsesFilenames)
         playLogSettings = FileNameSettings(1);
     if ((playLogFlags & plfOptions) && comboPlayLogsOptions->currentIndex() >= 0)
-        playLogSettings += pair(QStringLiteral("OptionIndex"), QString::number(comboPlayLogsOptions->currentData().toInt()));
+        playLogSettings +=
+            pair(QStringLiteral("OptionIndex"), QString::number(comboPlayLogsOptions->currentData().toInt()));
     system.SetPlayLogSettings(playLogSettings);
 
     if (system.AudioFlags() & afReadableAudio)
-        system.SetAudioSettings(pair(QStringLiteral("AudioConfigPath"), GeneralFunctions::EscapeText(txtAudioPath->text())));
+        system.SetAudioSettings(
+            pair(QStringLiteral("AudioConfigPath"), GeneralFunctions::EscapeText(txtAudioPath->text())));
 
     PlayoutDialogLinks().bPlayoutChanged = true;
     QDialog::accept();
@@ -804,8 +819,8 @@ bool frmPlayoutSystem::eventFilter(QObject* watched, QEvent* event)
     if (watched == txtPurgePlayoutLogsDays && event->type() == QEvent::KeyPress) {
         // Only digits, Backspace and Escape are taken as typed characters.
         const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (!text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127
-            && !(text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9')))
+        if (!text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127 &&
+            !(text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9')))
             return true;
         return false;
     }
@@ -821,8 +836,8 @@ bool frmPlayoutSystem::eventFilter(QObject* watched, QEvent* event)
 
 namespace {
 
-const vbrt::HolderReset resetPlayoutDialogLinks(QStringLiteral("PlayoutDialogLinks"),
-                                                [] { PlayoutDialogLinks() = PlayoutSystemDialogLinks(); },
-                                                vbrt::ResetStage::Services);
+const vbrt::HolderReset resetPlayoutDialogLinks(
+    QStringLiteral("PlayoutDialogLinks"), [] { PlayoutDialogLinks() = PlayoutSystemDialogLinks(); },
+    vbrt::ResetStage::Services);
 
 } // namespace

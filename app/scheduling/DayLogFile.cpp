@@ -82,7 +82,9 @@ struct DayLogRewrite::Day {
     bool Done = false; // put in place (or removed) by the commit
 };
 
-DayLogRewrite::DayLogRewrite(QString kind) : m_kind(std::move(kind)) {}
+DayLogRewrite::DayLogRewrite(QString kind) : m_kind(std::move(kind))
+{
+}
 
 DayLogRewrite::~DayLogRewrite()
 {
@@ -247,7 +249,8 @@ bool DayLogRewrite::Commit()
             continue;
         }
         QString beside;
-        const int error = replaceDayFile(local, staged->Entries, vbrt::FileDescriptor(staged->Handle.FileNumber()), beside);
+        const int error =
+            replaceDayFile(local, staged->Entries, vbrt::FileDescriptor(staged->Handle.FileNumber()), beside);
         if (error == 0) {
             m_replaced.push_back(d);
         } else {

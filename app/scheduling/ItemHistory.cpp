@@ -175,14 +175,14 @@ QString AverageIntervalText(double firstScheduled, double lastScheduled, int32_t
     const int64_t days = int64_t(last.day) - first.day;
     const int64_t hours = days * 24 + (last.hour - first.hour);
     const int64_t intervals = int64_t(plays) - 1;
-    return RoundedQuotientText(hours, intervals) + QStringLiteral(" hours (") + RoundedQuotientText(days, intervals)
-           + QStringLiteral(" days) ");
+    return RoundedQuotientText(hours, intervals) + QStringLiteral(" hours (") + RoundedQuotientText(days, intervals) +
+           QStringLiteral(" days) ");
 }
 
 QString ScheduledText(double scheduled)
 {
-    return vbrt::FormatDate(scheduled, QStringLiteral("ddddd")) + QLatin1Char(' ')
-           + vbrt::FormatDate(scheduled, QStringLiteral("hh:nn"));
+    return vbrt::FormatDate(scheduled, QStringLiteral("ddddd")) + QLatin1Char(' ') +
+           vbrt::FormatDate(scheduled, QStringLiteral("hh:nn"));
 }
 
 void Aggregate::Build(const std::vector<Play>& plays, int32_t today)
@@ -310,8 +310,8 @@ QString Aggregate::AverageText() const
 {
     if (!HasTimes())
         return NoAverageText();
-    return QStringLiteral("Average Interval : ") + AverageIntervalText(m_first, m_last, m_timedPlays)
-           + (m_timedPlays < 2 ? QStringLiteral(" ") : QString());
+    return QStringLiteral("Average Interval : ") + AverageIntervalText(m_first, m_last, m_timedPlays) +
+           (m_timedPlays < 2 ? QStringLiteral(" ") : QString());
 }
 
 std::vector<Aggregate::SummaryRow> Aggregate::Summary(const std::function<QString(int16_t)>& description) const

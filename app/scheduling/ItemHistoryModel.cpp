@@ -2,8 +2,7 @@
 
 #include "platform/vbrt/Format.h"
 
-ItemHistoryLogModel::ItemHistoryLogModel(QObject* parent)
-    : QAbstractTableModel(parent)
+ItemHistoryLogModel::ItemHistoryLogModel(QObject* parent) : QAbstractTableModel(parent)
 {
 }
 

@@ -5,22 +5,19 @@
 
 #include <cstring>
 
-template <int N>
-void FixedText<N>::Set(const QString& text)
+template <int N> void FixedText<N>::Set(const QString& text)
 {
     const QByteArray ansi = vbrt::ToAnsi(text.left(N));
     bytes.fill(' ');
     std::memcpy(bytes.data(), ansi.constData(), size_t(std::min<qsizetype>(ansi.size(), N)));
 }
 
-template <int N>
-QString FixedText<N>::Raw() const
+template <int N> QString FixedText<N>::Raw() const
 {
     return vbrt::FromAnsi(bytes.data(), N);
 }
 
-template <int N>
-QString FixedText<N>::Trimmed() const
+template <int N> QString FixedText<N>::Trimmed() const
 {
     int n = N;
     while (n > 0 && (bytes[size_t(n - 1)] == ' ' || bytes[size_t(n - 1)] == '\0'))
@@ -37,11 +34,12 @@ namespace {
 class Writer {
 public:
     explicit Writer(char* out) : m_out(out) { std::memset(out, 0, LogEntry::kSize); }
-    template <typename T>
-    void put(int offset, T value) { RecordBytes::Put(m_out, offset, value); }
-    template <int N>
-    void text(int offset, const FixedText<N>& t) { std::memcpy(m_out + offset, t.bytes.data(), N); }
-    void pair(int offset, const GeneralFunctions::DateTimePair& p) { GeneralFunctions::EncodeDateTimePair(p, m_out + offset); }
+    template <typename T> void put(int offset, T value) { RecordBytes::Put(m_out, offset, value); }
+    template <int N> void text(int offset, const FixedText<N>& t) { std::memcpy(m_out + offset, t.bytes.data(), N); }
+    void pair(int offset, const GeneralFunctions::DateTimePair& p)
+    {
+        GeneralFunctions::EncodeDateTimePair(p, m_out + offset);
+    }
 
 private:
     char* m_out;
@@ -50,11 +48,12 @@ private:
 class Reader {
 public:
     explicit Reader(const char* in) : m_in(in) {}
-    template <typename T>
-    T get(int offset) const { return RecordBytes::Get<T>(m_in, offset); }
-    template <int N>
-    void text(int offset, FixedText<N>& t) const { std::memcpy(t.bytes.data(), m_in + offset, N); }
-    GeneralFunctions::DateTimePair pair(int offset) const { return GeneralFunctions::DecodeDateTimePair(m_in + offset); }
+    template <typename T> T get(int offset) const { return RecordBytes::Get<T>(m_in, offset); }
+    template <int N> void text(int offset, FixedText<N>& t) const { std::memcpy(t.bytes.data(), m_in + offset, N); }
+    GeneralFunctions::DateTimePair pair(int offset) const
+    {
+        return GeneralFunctions::DecodeDateTimePair(m_in + offset);
+    }
 
 private:
     const char* m_in;

@@ -25,8 +25,7 @@
 
 // A fixed text of N bytes. A text that is set is left-aligned and filled with blanks (a longer
 // one is cut); a text never set stays N zero bytes.
-template <int N>
-struct FixedText {
+template <int N> struct FixedText {
     std::array<char, N> bytes{};
 
     void Set(const QString& text);

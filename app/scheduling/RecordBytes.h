@@ -12,8 +12,7 @@ template <typename T>
 using Bits = std::make_unsigned_t<
     std::conditional_t<sizeof(T) == 2, int16_t, std::conditional_t<sizeof(T) == 4, int32_t, int64_t>>>;
 
-template <typename T>
-void Put(char* out, int offset, T value)
+template <typename T> void Put(char* out, int offset, T value)
 {
     static_assert(sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
     Bits<T> bits;
@@ -22,8 +21,7 @@ void Put(char* out, int offset, T value)
         out[offset + int(i)] = char((bits >> (8 * i)) & 0xFF);
 }
 
-template <typename T>
-T Get(const char* in, int offset)
+template <typename T> T Get(const char* in, int offset)
 {
     static_assert(sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
     Bits<T> bits = 0;

@@ -43,7 +43,8 @@ bool SVDatabaseFixups::MoveOldLogFiles(clsSVDatabase& database)
 {
     const QString file = fileOf(database);
     if (&database != ProgramDatabase() || file.isEmpty()) {
-        GeneralFunctions::DebugLog(QStringLiteral("The old day logs are moved only for the program's open database"), -1);
+        GeneralFunctions::DebugLog(QStringLiteral("The old day logs are moved only for the program's open database"),
+                                   -1);
         return false;
     }
     const DatabaseFileOverride beside(file);

@@ -55,8 +55,8 @@ private:
 
 void reportNoConnection(const iPlayoutSystem& system)
 {
-    GeneralFunctions::ReportError(QStringLiteral("opening a connection to the ") + system.HumanName()
-                                      + QStringLiteral(" Playout System"),
+    GeneralFunctions::ReportError(QStringLiteral("opening a connection to the ") + system.HumanName() +
+                                      QStringLiteral(" Playout System"),
                                   0, false);
 }
 
@@ -89,16 +89,16 @@ bool ScheduleSending::AnyCanRemove() const
 
 QString ScheduleSending::RangeText(const DateTimePair& start, const DateTimePair& end)
 {
-    return GeneralFunctions::DayTimeToLongText(start, 14) + QStringLiteral(" to ")
-        + GeneralFunctions::DayTimeToLongText(end, 14);
+    return GeneralFunctions::DayTimeToLongText(start, 14) + QStringLiteral(" to ") +
+           GeneralFunctions::DayTimeToLongText(end, 14);
 }
 
 bool ScheduleSending::sendSongLinkInfo() const
 {
     if (!m_database || !m_database->tbSVSettings)
         return false;
-    const QVariant value =
-        DAO_DatabaseFunctions::GetDatabaseSetting(m_database->tbSVSettings, QStringLiteral("Schedule.SendSongLinkInfo"), 0);
+    const QVariant value = DAO_DatabaseFunctions::GetDatabaseSetting(m_database->tbSVSettings,
+                                                                     QStringLiteral("Schedule.SendSongLinkInfo"), 0);
     const QString text = value.toString().trimmed();
     if (text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
         return true;

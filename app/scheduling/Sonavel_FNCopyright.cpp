@@ -1,8 +1,8 @@
 #include "app/scheduling/Sonavel_FNCopyright.h"
 
+#include "app/database/CartCopyright.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/database/clsSVDatabaseItems.h"
-#include "app/database/CartCopyright.h"
 #include "platform/jet/Recordset.h"
 #include "platform/vbrt/Err.h"
 

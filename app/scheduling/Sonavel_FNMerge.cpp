@@ -57,7 +57,8 @@ std::vector<LogEntry> mergeDay(const std::vector<LogEntry>& old, const LogEntry*
 void warnLocked(const QString& extension, const QString& path)
 {
     ui::MsgBox(QStringLiteral("The original ") + extension + QStringLiteral(" file (") +
-                   GeneralFunctions::GetFileNameFromPath(path) + QStringLiteral(") could not be 'locked' to be modified.") +
+                   GeneralFunctions::GetFileNameFromPath(path) +
+                   QStringLiteral(") could not be 'locked' to be modified.") +
                    QStringLiteral("\n\nThis may be because you or another user are currently viewing it in a\n"
                                   "Schedule Viewer or it is being used during scheduling or unscheduling."),
                ui::vbExclamation);

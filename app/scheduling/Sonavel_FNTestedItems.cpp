@@ -27,8 +27,7 @@ std::shared_ptr<iRuleTextLookups>& InstalledLookups()
 
 // Runs one statement of a text; a statement that fails is skipped and the texts keep what they
 // held.
-template <typename Statement>
-void Try(Statement&& statement)
+template <typename Statement> void Try(Statement&& statement)
 {
     try {
         std::forward<Statement>(statement)();
@@ -37,7 +36,10 @@ void Try(Statement&& statement)
     }
 }
 
-bool InRange(int code, int first, int last) { return code >= first && code <= last; }
+bool InRange(int code, int first, int last)
+{
+    return code >= first && code <= last;
+}
 
 // The item rule codes 2s11 to 2s16 and 2s21 to 2s26 of one subject hundred (2100, 2200, ...).
 bool IsItemCodeOf(int code, int subjectBase)
@@ -82,8 +84,8 @@ iRuleTextLookups& RuleTextLookups()
 
 namespace {
 
-const vbrt::HolderReset resetRuleTextLookups(QStringLiteral("RuleTextLookups"), [] { SetRuleTextLookups(nullptr); },
-                                             vbrt::ResetStage::Services);
+const vbrt::HolderReset resetRuleTextLookups(
+    QStringLiteral("RuleTextLookups"), [] { SetRuleTextLookups(nullptr); }, vbrt::ResetStage::Services);
 
 } // namespace
 
@@ -94,8 +96,8 @@ QString FormatPlayTime(double scheduled)
     return vbrt::FormatDate(scheduled, QStringLiteral("ddd ddddd hh:nn"));
 }
 
-QString DescribeTestedItem(RuleCode code, int32_t detail1, int32_t detail2, bool isLink,
-                           QString& firstText, QString& secondText, iRuleTextLookups& lookups)
+QString DescribeTestedItem(RuleCode code, int32_t detail1, int32_t detail2, bool isLink, QString& firstText,
+                           QString& secondText, iRuleTextLookups& lookups)
 {
     firstText.clear();
     secondText.clear();
@@ -124,11 +126,21 @@ QString DescribeTestedItem(RuleCode code, int32_t detail1, int32_t detail2, bool
         QString name;
         Try([&] { name = characteristic(detail1); });
         switch (detail2) {
-        case 1: firstText = QStringLiteral("Item Start ") + name; break;
-        case 2: firstText = QStringLiteral("Item End ") + name; break;
-        case 3: firstText = QStringLiteral("Not reached Min ") + name + QStringLiteral(" in a row"); break;
-        case 4: firstText = QStringLiteral("Would exceed max ") + name + QStringLiteral(" in a row"); break;
-        default: firstText = name; break;
+        case 1:
+            firstText = QStringLiteral("Item Start ") + name;
+            break;
+        case 2:
+            firstText = QStringLiteral("Item End ") + name;
+            break;
+        case 3:
+            firstText = QStringLiteral("Not reached Min ") + name + QStringLiteral(" in a row");
+            break;
+        case 4:
+            firstText = QStringLiteral("Would exceed max ") + name + QStringLiteral(" in a row");
+            break;
+        default:
+            firstText = name;
+            break;
         }
     } else if (c == 1101) {
         firstText = QStringLiteral("Year ") + QString::number(detail1);
@@ -145,16 +157,16 @@ QString DescribeTestedItem(RuleCode code, int32_t detail1, int32_t detail2, bool
     } else if (IsItemCodeOf(c, 2300)) {
         Try([&] {
             const std::optional<QString> name = lookups.ArtistName(detail1);
-            firstText = name ? *name
-                             : QStringLiteral("<Missing Artist (") + QString::number(detail1) + QStringLiteral(")>");
+            firstText =
+                name ? *name : QStringLiteral("<Missing Artist (") + QString::number(detail1) + QStringLiteral(")>");
         });
         playTime(PlayHistoryTable::ArtistHistory);
     } else if (IsItemCodeOf(c, 2400)) {
         Try([&] {
             const std::optional<QString> name = lookups.ArtistGroupName(detail1);
-            firstText = name ? *name
-                             : QStringLiteral("<Missing Artist Group (") + QString::number(detail1) +
-                                   QStringLiteral(")>");
+            firstText =
+                name ? *name
+                     : QStringLiteral("<Missing Artist Group (") + QString::number(detail1) + QStringLiteral(")>");
         });
         playTime(PlayHistoryTable::ArtistGroupHistory);
     } else if (IsItemCodeOf(c, 2900)) {
@@ -163,28 +175,26 @@ QString DescribeTestedItem(RuleCode code, int32_t detail1, int32_t detail2, bool
     return firstText;
 }
 
-QString DescribeTestedItem(RuleCode code, int32_t detail1, int32_t detail2, bool isLink,
-                           QString& firstText, QString& secondText)
+QString DescribeTestedItem(RuleCode code, int32_t detail1, int32_t detail2, bool isLink, QString& firstText,
+                           QString& secondText)
 {
     return DescribeTestedItem(code, detail1, detail2, isLink, firstText, secondText, RuleTextLookups());
 }
 
-QString DescribeTestedItem(const TestedItemBrokenEntries& entries, bool isLink, int16_t list,
-                           int16_t position, QString& firstText, QString& secondText,
-                           iRuleTextLookups& lookups)
+QString DescribeTestedItem(const TestedItemBrokenEntries& entries, bool isLink, int16_t list, int16_t position,
+                           QString& firstText, QString& secondText, iRuleTextLookups& lookups)
 {
     firstText.clear();
     secondText.clear();
     if (list < 0 || list > 1 || position < 1 || position > 32)
         vbrt::Raise(9);
-    const TestedItemBrokenEntry& entry =
-        entries[static_cast<size_t>(list)][static_cast<size_t>(position - 1)];
-    return DescribeTestedItem(entry.BrokenCode, entry.BrokenDetail1, entry.BrokenDetail2, isLink,
-                              firstText, secondText, lookups);
+    const TestedItemBrokenEntry& entry = entries[static_cast<size_t>(list)][static_cast<size_t>(position - 1)];
+    return DescribeTestedItem(entry.BrokenCode, entry.BrokenDetail1, entry.BrokenDetail2, isLink, firstText, secondText,
+                              lookups);
 }
 
-QString DescribeTestedItem(const TestedItemBrokenEntries& entries, bool isLink, int16_t list,
-                           int16_t position, QString& firstText, QString& secondText)
+QString DescribeTestedItem(const TestedItemBrokenEntries& entries, bool isLink, int16_t list, int16_t position,
+                           QString& firstText, QString& secondText)
 {
     return DescribeTestedItem(entries, isLink, list, position, firstText, secondText, RuleTextLookups());
 }

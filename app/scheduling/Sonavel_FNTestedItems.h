@@ -61,18 +61,17 @@ QString FormatPlayTime(double scheduled);
 // are set to empty first; an entry whose details are both 0 has none. Returns the first text.
 // A drivetime entry (2012 to 2014) of a link candidate reads its play in LinkHistory, where the
 // scheduler found it; of a song candidate in SongHistory.
-QString DescribeTestedItem(RuleCode code, int32_t detail1, int32_t detail2, bool isLink,
-                           QString& firstText, QString& secondText, iRuleTextLookups& lookups);
-QString DescribeTestedItem(RuleCode code, int32_t detail1, int32_t detail2, bool isLink,
-                           QString& firstText, QString& secondText);
+QString DescribeTestedItem(RuleCode code, int32_t detail1, int32_t detail2, bool isLink, QString& firstText,
+                           QString& secondText, iRuleTextLookups& lookups);
+QString DescribeTestedItem(RuleCode code, int32_t detail1, int32_t detail2, bool isLink, QString& firstText,
+                           QString& secondText);
 
 // The same for the entry at a list's position of a candidate's broken entries; a list other than
 // 0 or 1 or a position outside 1 to 32 raises error 9 before anything is read.
-QString DescribeTestedItem(const TestedItemBrokenEntries& entries, bool isLink, int16_t list,
-                           int16_t position, QString& firstText, QString& secondText,
-                           iRuleTextLookups& lookups);
-QString DescribeTestedItem(const TestedItemBrokenEntries& entries, bool isLink, int16_t list,
-                           int16_t position, QString& firstText, QString& secondText);
+QString DescribeTestedItem(const TestedItemBrokenEntries& entries, bool isLink, int16_t list, int16_t position,
+                           QString& firstText, QString& secondText, iRuleTextLookups& lookups);
+QString DescribeTestedItem(const TestedItemBrokenEntries& entries, bool isLink, int16_t list, int16_t position,
+                           QString& firstText, QString& secondText);
 
 // The same for a record of a day's tested-item list (a link candidate when its kind is 3).
 QString DescribeTestedItem(const TILRecord& record, int16_t list, int16_t position, QString& firstText,

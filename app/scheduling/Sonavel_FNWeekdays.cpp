@@ -9,7 +9,10 @@ namespace {
 constexpr int32_t kSaturday = 6;
 constexpr int32_t kSunday = 7;
 
-bool IsWeekend(int32_t weekday) { return weekday >= kSaturday; }
+bool IsWeekend(int32_t weekday)
+{
+    return weekday >= kSaturday;
+}
 
 // day + offset, or -1 when it leaves the 32-bit day numbers.
 int32_t Offset(int32_t day, int64_t offset)

@@ -16,8 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
 #include "platform/vbrt/OleDate.h"
+#include <algorithm>
 
 #include <QDate>
 
@@ -51,14 +51,16 @@ bool MoveOldLogFiles()
         GeneralFunctions::CreateFolderPath(newFolder, true);
     const QString newLocal = LocalRecordPathOf(newFolder);
     if (newLocal.isEmpty() || !QFileInfo(newLocal).isDir()) {
-        ui::MsgBox(QStringLiteral("The existing log files could not moved to their new location as it does not exist:") +
-                       QStringLiteral("\n\n") + newFolder,
-                   ui::vbExclamation);
+        ui::MsgBox(
+            QStringLiteral("The existing log files could not moved to their new location as it does not exist:") +
+                QStringLiteral("\n\n") + newFolder,
+            ui::vbExclamation);
         return false;
     }
     QString code;
     if (clsSVDatabase* database = ProgramDatabase())
-        code = DAO_DatabaseFunctions::GetDatabaseSetting(database->tbSVSettings, QStringLiteral("StationIDCode"), QString())
+        code = DAO_DatabaseFunctions::GetDatabaseSetting(database->tbSVSettings, QStringLiteral("StationIDCode"),
+                                                         QString())
                    .toString();
 
     // The old layout's scheduled logs of this station: the code, six digits, ".LOG".
@@ -72,7 +74,8 @@ bool MoveOldLogFiles()
         if (!std::all_of(dayPart.begin(), dayPart.end(), [](QChar c) { return c.isDigit(); }))
             continue;
         const QString target = name.mid(code.size());
-        const int error = paths::RenameNoReplace(oldLocal + QLatin1Char('/') + name, newLocal + QLatin1Char('/') + target);
+        const int error =
+            paths::RenameNoReplace(oldLocal + QLatin1Char('/') + name, newLocal + QLatin1Char('/') + target);
         if (error != 0)
             GeneralFunctions::ReportError(QStringLiteral("moving the old log file ") + name + QStringLiteral(" to ") +
                                               QLatin1Char('\n') + newFolder,
@@ -80,7 +83,8 @@ bool MoveOldLogFiles()
     }
     if (oldDir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty()) {
         if (!QDir().rmdir(oldLocal))
-            GeneralFunctions::ReportError(QStringLiteral("removing the old Logs folder '") + oldFolder + QLatin1Char('\''),
+            GeneralFunctions::ReportError(QStringLiteral("removing the old Logs folder '") + oldFolder +
+                                              QLatin1Char('\''),
                                           vbrt::errPathFileAccess, false);
     }
     return true;
@@ -122,8 +126,8 @@ void FillLogEntryFromCard(LogEntry& entry, jet::Recordset* card)
         return v.isValid() && !v.isNull() ? v : QVariant(0);
     };
     entry.Number = orZero("ItemNumber").toDouble();
-    for (const auto& [field, target] : {std::pair{"Category", &entry.Category}, std::pair{"Type", &entry.Type},
-                                        std::pair{"Gender", &entry.Gender}}) {
+    for (const auto& [field, target] :
+         {std::pair{"Category", &entry.Category}, std::pair{"Type", &entry.Type}, std::pair{"Gender", &entry.Gender}}) {
         const QVariant v = number(field);
         if (v.isValid() && !v.isNull())
             *target = int16_t(v.toInt());

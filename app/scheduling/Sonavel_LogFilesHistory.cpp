@@ -68,8 +68,8 @@ bool UpdateHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTim
     }
 }
 
-bool SetHistoryTimeByReference(jet::Recordset* history, int32_t reference, const GeneralFunctions::DateTimePair& scheduled,
-                               int32_t reconcileReference)
+bool SetHistoryTimeByReference(jet::Recordset* history, int32_t reference,
+                               const GeneralFunctions::DateTimePair& scheduled, int32_t reconcileReference)
 {
     if (!history || reference == 0)
         return false;
@@ -136,9 +136,9 @@ bool RemoveUnplayedHistory(jet::Recordset* history, int32_t reference, int32_t r
     return false;
 }
 
-bool SaveHistoryByReference(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
-                            int32_t reference, int32_t category, int32_t extraInfo, int32_t reconcileReference,
-                            bool& added)
+bool SaveHistoryByReference(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled,
+                            int32_t itemNumber, int32_t reference, int32_t category, int32_t extraInfo,
+                            int32_t reconcileReference, bool& added)
 {
     added = false;
     if (!history || itemNumber == 0 || reference == 0)

@@ -24,8 +24,8 @@ bool UpdateHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTim
 
 // Moves every row of the reference to the time (and stamps the reconcile reference when it is 0
 // or more). True when no step failed (no row counts as success); failures are not reported.
-bool SetHistoryTimeByReference(jet::Recordset* history, int32_t reference, const GeneralFunctions::DateTimePair& scheduled,
-                               int32_t reconcileReference);
+bool SetHistoryTimeByReference(jet::Recordset* history, int32_t reference,
+                               const GeneralFunctions::DateTimePair& scheduled, int32_t reconcileReference);
 
 // Deletes every row of the reference; True. Failures reach the caller.
 bool DeleteHistoryByReference(jet::Recordset* history, int32_t reference);
@@ -36,8 +36,8 @@ bool DeleteHistoryByReference(jet::Recordset* history, int32_t reference);
 bool RemoveUnplayedHistory(jet::Recordset* history, int32_t reference, int32_t reconcileReference);
 
 // Moves the reference's rows when there are any, else adds a row (added = True).
-bool SaveHistoryByReference(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
-                            int32_t reference, int32_t category, int32_t extraInfo, int32_t reconcileReference,
-                            bool& added);
+bool SaveHistoryByReference(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled,
+                            int32_t itemNumber, int32_t reference, int32_t category, int32_t extraInfo,
+                            int32_t reconcileReference, bool& added);
 
 } // namespace Sonavel_LogFiles

@@ -233,8 +233,9 @@ bool RemovePlayLogs(const GeneralFunctions::DateTimePair& Start, const GeneralFu
 
 namespace {
 
-const vbrt::HolderReset resetPlayoutProgressMaker(QStringLiteral("Sonavel_LogFiles::PlayoutProgressMaker"),
-                                                  [] { SetPlayoutProgressMaker(nullptr); }, vbrt::ResetStage::Services);
+const vbrt::HolderReset resetPlayoutProgressMaker(
+    QStringLiteral("Sonavel_LogFiles::PlayoutProgressMaker"), [] { SetPlayoutProgressMaker(nullptr); },
+    vbrt::ResetStage::Services);
 
 } // namespace
 

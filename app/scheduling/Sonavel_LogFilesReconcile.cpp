@@ -277,8 +277,8 @@ public:
         bool added = false;
         bool ok = true;
         if (m_state == State::Unknown) {
-            ok = SaveHistoryByReference(m_table, m_entry.StartTime, item, m_entry.EntryReference, m_entry.Category, extra,
-                                        m_reconcile, added);
+            ok = SaveHistoryByReference(m_table, m_entry.StartTime, item, m_entry.EntryReference, m_entry.Category,
+                                        extra, m_reconcile, added);
             m_state = added ? State::Adding : State::Moved;
         } else if (m_state == State::Adding) {
             added = true;
@@ -329,7 +329,8 @@ public:
         std::vector<bool> takesPart(24, false);
         bool any = false;
         for (int h = d.first; h <= d.last; ++h) {
-            takesPart[size_t(h)] = HourSelected(m_mask, d.day, h) && Sonavel_FN::GetScheduleHistoryMark(d.day, int16_t(h)) < 8;
+            takesPart[size_t(h)] =
+                HourSelected(m_mask, d.day, h) && Sonavel_FN::GetScheduleHistoryMark(d.day, int16_t(h)) < 8;
             any = any || takesPart[size_t(h)];
         }
         if (!any)
@@ -367,7 +368,8 @@ public:
             transaction.Commit();
         } catch (const vbrt::VbError& failure) {
             vbrt::Err().Set(failure);
-            throw Failure{QStringLiteral("reconciling the histories of ") + LongDateOfDay(d.day), failure.number(), false};
+            throw Failure{QStringLiteral("reconciling the histories of ") + LongDateOfDay(d.day), failure.number(),
+                          false};
         }
     }
 
@@ -602,13 +604,13 @@ private:
             e.Number > double(std::numeric_limits<int32_t>::max()))
             return;
         const bool song = e.Kind == kEntrySong;
-        const GeneralFunctions::DateTimePair at = usableTime(e.StartTime) ? e.StartTime
-                                                                          : GeneralFunctions::MakeDayTime(day, float(hour) * 3600.0f);
+        const GeneralFunctions::DateTimePair at =
+            usableTime(e.StartTime) ? e.StartTime : GeneralFunctions::MakeDayTime(day, float(hour) * 3600.0f);
         const int32_t number = int32_t(e.Number);
         if (e.EntryReference != 0) {
             if (song) {
-                for (jet::Recordset* table : {m_history.songs.get(), m_history.titles.get(), m_history.artists.get(),
-                                              m_history.groups.get()})
+                for (jet::Recordset* table :
+                     {m_history.songs.get(), m_history.titles.get(), m_history.artists.get(), m_history.groups.get()})
                     DeleteHistoryByReference(table, e.EntryReference);
             } else {
                 DeleteHistoryByReference(m_history.links.get(), e.EntryReference);

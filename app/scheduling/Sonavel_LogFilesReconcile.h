@@ -23,8 +23,8 @@
 namespace Sonavel_LogFiles {
 
 // The flags of LogEntry::ReconcileFlags.
-inline constexpr int32_t kReconcileNotPlayed = 1;          // a scheduled entry that was not played
-inline constexpr int32_t kReconcileUnscheduledPlay = 256;  // a play without a scheduled history row
+inline constexpr int32_t kReconcileNotPlayed = 1;         // a scheduled entry that was not played
+inline constexpr int32_t kReconcileUnscheduledPlay = 256; // a play without a scheduled history row
 
 // Reconciles the selected hours whose status digit is below 8. True when every day went through;
 // False when no database is open (nothing done), and False after a failure (reported once: a

@@ -107,8 +107,8 @@ struct Walker {
         if (!updateHistories || e.EntryReference == 0)
             return;
         if (e.Kind == kEntrySong) {
-            for (jet::Recordset* table : {history.songs.get(), history.titles.get(), history.artists.get(),
-                                          history.groups.get()}) {
+            for (jet::Recordset* table :
+                 {history.songs.get(), history.titles.get(), history.artists.get(), history.groups.get()}) {
                 if (table)
                     SetHistoryTimeByReference(table, e.EntryReference, e.StartTime, -1);
             }

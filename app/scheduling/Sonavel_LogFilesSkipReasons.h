@@ -17,7 +17,7 @@ inline constexpr int32_t StartDateAhead = 0x8;
 inline constexpr int32_t EndDatePassed = 0x10;
 inline constexpr int32_t NoCategory = 0x20;
 inline constexpr int32_t SearchDepthZero = 0x40;
-inline constexpr int32_t ItemNotInDatabase = 0x80;    // detail: the item number
+inline constexpr int32_t ItemNotInDatabase = 0x80; // detail: the item number
 inline constexpr int32_t SameItemTooRecent = 0x100;
 inline constexpr int32_t WrongYear = 0x200;
 inline constexpr int32_t ArtistTooRecent = 0x400;
@@ -26,10 +26,10 @@ inline constexpr int32_t UnsuitableTypeOrGender = 0x1000;
 inline constexpr int32_t LinkFollowSongType = 0x2000;
 inline constexpr int32_t SongTypeFollow = 0x4000;
 inline constexpr int32_t LinkTypeFollow = 0x8000;
-inline constexpr int32_t CharacteristicNotAllowed = 0x10000;   // detail: the characteristic
-inline constexpr int32_t SurroundingCharacteristic = 0x20000;  // detail: the characteristic
-inline constexpr int32_t CharacteristicMaxReached = 0x40000;   // detail: the characteristic
-inline constexpr int32_t CharacteristicMinNotMet = 0x80000;    // detail: the characteristic
+inline constexpr int32_t CharacteristicNotAllowed = 0x10000;  // detail: the characteristic
+inline constexpr int32_t SurroundingCharacteristic = 0x20000; // detail: the characteristic
+inline constexpr int32_t CharacteristicMaxReached = 0x40000;  // detail: the characteristic
+inline constexpr int32_t CharacteristicMinNotMet = 0x80000;   // detail: the characteristic
 inline constexpr int32_t NoRequiredStyle = 0x100000;
 } // namespace SkipReasons
 

@@ -41,7 +41,8 @@ struct DayRange {
     int first;
     int last;
 };
-std::vector<DayRange> WalkedDays(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end);
+std::vector<DayRange> WalkedDays(const GeneralFunctions::DateTimePair& start,
+                                 const GeneralFunctions::DateTimePair& end);
 
 // The day in the locale's long date form.
 QString LongDateOfDay(int32_t day);

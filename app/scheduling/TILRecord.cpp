@@ -17,7 +17,10 @@ constexpr int kCodes = 32;
 constexpr int kFirstDetails = 160;
 constexpr int kSecondDetails = 416;
 
-int Slot(int list, int position) { return (position - 1) * 2 + list; }
+int Slot(int list, int position)
+{
+    return (position - 1) * 2 + list;
+}
 
 } // namespace
 
@@ -68,7 +71,8 @@ bool operator==(const TILRecord& a, const TILRecord& b)
         for (size_t i = 0; i < 32; ++i) {
             const TestedItemBrokenEntry& x = a.Broken[list][i];
             const TestedItemBrokenEntry& y = b.Broken[list][i];
-            if (x.BrokenCode != y.BrokenCode || x.BrokenDetail1 != y.BrokenDetail1 || x.BrokenDetail2 != y.BrokenDetail2)
+            if (x.BrokenCode != y.BrokenCode || x.BrokenDetail1 != y.BrokenDetail1 ||
+                x.BrokenDetail2 != y.BrokenDetail2)
                 return false;
         }
     return true;

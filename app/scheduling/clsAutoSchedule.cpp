@@ -58,8 +58,7 @@ void TestedItem::ClearForCandidate()
     Type = 0;
 }
 
-clsAutoSchedule::clsAutoSchedule()
-    : cProgress(&m_silentProgress), DefaultCategoryRules(65), CurrentCategoryRules(65)
+clsAutoSchedule::clsAutoSchedule() : cProgress(&m_silentProgress), DefaultCategoryRules(65), CurrentCategoryRules(65)
 {
 }
 

@@ -22,12 +22,12 @@
 // The object is large (two copies of 64 category rule blocks); create it on the heap.
 
 #include "app/clocks/RuleSetRecords.h"
+#include "app/clocks/Sonavel_FNRules.h"
 #include "app/common/GeneralFunctionsTime.h"
+#include "app/common/ProblemList.h"
 #include "app/database/clsSVDatabaseRecords.h"
 #include "app/scheduling/LogEntry.h"
-#include "app/common/ProblemList.h"
 #include "app/scheduling/RecordFile.h"
-#include "app/clocks/Sonavel_FNRules.h"
 #include "app/scheduling/Sonavel_LogFilesSkipReasons.h"
 #include "app/scheduling/TILRecord.h"
 #include "classes/iScheduleCallback.h"
@@ -52,8 +52,8 @@ class DayLogRewrite;
 // Why a candidate was refused and, copied into the slot's log entry, why a slot stayed empty.
 // Bits may be combined.
 enum SkipReasonFlags : int32_t {
-    srDeckEmpty = 0x1,                  // reserved
-    srWrongCategoryDeck = 0x2,          // reserved
+    srDeckEmpty = 0x1,         // reserved
+    srWrongCategoryDeck = 0x2, // reserved
     srHourRestriction = 0x4,
     srBeforeStartDate = 0x8,
     srAfterEndDate = 0x10,
@@ -155,8 +155,8 @@ public:
     bool ScheduleLogs(const GeneralFunctions::DateTimePair& RangeStart, const GeneralFunctions::DateTimePair& RangeEnd,
                       const QString& ScheduleMask, const QString& Styles);
     // Takes back what the runs wrote for the range and mask.
-    void UnScheduleLogs(const GeneralFunctions::DateTimePair& RangeStart, const GeneralFunctions::DateTimePair& RangeEnd,
-                        const QString& ScheduleMask);
+    void UnScheduleLogs(const GeneralFunctions::DateTimePair& RangeStart,
+                        const GeneralFunctions::DateTimePair& RangeEnd, const QString& ScheduleMask);
 
 private:
     friend struct AutoScheduleTestAccess;
@@ -278,7 +278,7 @@ private:
         std::array<std::optional<QString>, 7> HourRestrictions; // Monday first; nothing when Null
         std::optional<double> StartDate;                        // date values
         std::optional<double> EndDate;
-        QString FollowSongTypes; // links
+        QString FollowSongTypes;        // links
         int32_t SeparationOverride = 0; // songs, minutes
     };
     // What the history rules read of an Artists row.
@@ -295,8 +295,8 @@ private:
     // The recording rule of a refusal by the entry at a list's position: recorded at level 0 or
     // when the position is the level; Passed becomes False. True when the test must end (a
     // level above 0).
-    bool RefuseCandidate(TestedItem& item, int16_t level, int16_t list, int16_t position, RuleCode code,
-                         int32_t onFail, int32_t flags, int32_t detail1, int32_t detail2);
+    bool RefuseCandidate(TestedItem& item, int16_t level, int16_t list, int16_t position, RuleCode code, int32_t onFail,
+                         int32_t flags, int32_t detail1, int32_t detail2);
     // The check of one rule or guide entry; true when the test must end.
     bool ApplyRuleEntry(const LogEntry& slot, const LogEntry& next, TestedItem& item, const CandidateCard& card,
                         int16_t level, int16_t list, int16_t position, const RuleProperties& entry);
@@ -309,8 +309,8 @@ private:
 
     // 0 when the item has no play fewer than minutes minutes (counted as minute boundaries)
     // before or after the time; otherwise the play's Reference, -1 when that is Null or 0.
-    int32_t FindPlayWithinMinutes(jet::Recordset* cursor, const GeneralFunctions::DateTimePair& time,
-                                  int32_t item, int32_t minutes);
+    int32_t FindPlayWithinMinutes(jet::Recordset* cursor, const GeneralFunctions::DateTimePair& time, int32_t item,
+                                  int32_t minutes);
     // The item's last play at or before the slot's StartTime and its first at or after it; True
     // when either was found.
     bool GetAdjacentPlays(const LogEntry& slot, int32_t item, jet::Recordset* cursor,

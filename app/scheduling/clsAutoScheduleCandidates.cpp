@@ -73,21 +73,21 @@ std::optional<double> dateColumn(const jet::Statement& row, int column)
     return date;
 }
 
-const QString kSongCardSql = QStringLiteral(
-    "SELECT TitleNumber, ArtistNumber1, ArtistNumber2, ArtistNumber3, Category, Type, Gender, Styles, "
-    "Characteristic1, Characteristic2, Characteristic3, Characteristic4, Characteristic5, Year, "
-    "HourRestrictions1, HourRestrictions2, HourRestrictions3, HourRestrictions4, HourRestrictions5, "
-    "HourRestrictions6, HourRestrictions7, StartDate, EndDate, SeparationOverride "
-    "FROM Songs WHERE ItemNumber = ?1 LIMIT 1");
-const QString kLinkCardSql = QStringLiteral(
-    "SELECT 0, 0, 0, 0, Category, Type, Gender, Styles, "
-    "Characteristic1, Characteristic2, Characteristic3, Characteristic4, Characteristic5, 0, "
-    "HourRestrictions1, HourRestrictions2, HourRestrictions3, HourRestrictions4, HourRestrictions5, "
-    "HourRestrictions6, HourRestrictions7, StartDate, EndDate, FollowSongTypes "
-    "FROM Links WHERE ItemNumber = ?1 LIMIT 1");
-const QString kArtistSql = QStringLiteral(
-    "SELECT SeparationOverride, ArtistGroupNumber1, ArtistGroupNumber2, ArtistGroupNumber3, "
-    "ArtistGroupNumber4, ArtistGroupNumber5 FROM Artists WHERE ArtistNumber = ?1 LIMIT 1");
+const QString kSongCardSql =
+    QStringLiteral("SELECT TitleNumber, ArtistNumber1, ArtistNumber2, ArtistNumber3, Category, Type, Gender, Styles, "
+                   "Characteristic1, Characteristic2, Characteristic3, Characteristic4, Characteristic5, Year, "
+                   "HourRestrictions1, HourRestrictions2, HourRestrictions3, HourRestrictions4, HourRestrictions5, "
+                   "HourRestrictions6, HourRestrictions7, StartDate, EndDate, SeparationOverride "
+                   "FROM Songs WHERE ItemNumber = ?1 LIMIT 1");
+const QString kLinkCardSql =
+    QStringLiteral("SELECT 0, 0, 0, 0, Category, Type, Gender, Styles, "
+                   "Characteristic1, Characteristic2, Characteristic3, Characteristic4, Characteristic5, 0, "
+                   "HourRestrictions1, HourRestrictions2, HourRestrictions3, HourRestrictions4, HourRestrictions5, "
+                   "HourRestrictions6, HourRestrictions7, StartDate, EndDate, FollowSongTypes "
+                   "FROM Links WHERE ItemNumber = ?1 LIMIT 1");
+const QString kArtistSql =
+    QStringLiteral("SELECT SeparationOverride, ArtistGroupNumber1, ArtistGroupNumber2, ArtistGroupNumber3, "
+                   "ArtistGroupNumber4, ArtistGroupNumber5 FROM Artists WHERE ArtistNumber = ?1 LIMIT 1");
 
 } // namespace
 

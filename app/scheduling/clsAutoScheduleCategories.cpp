@@ -64,11 +64,13 @@ void clsAutoSchedule::PickCategoryForSlot(LogEntry& entry, bool link, const QStr
         chosen = last;
     } else if (!bag.isEmpty()) {
         const int64_t length = bag.size();
-        const int16_t lastMax = last > 0 && last <= 32 ? RuleSetRecords::Entry(CurrentShowRules, array, last).Max : int16_t(0);
+        const int16_t lastMax =
+            last > 0 && last <= 32 ? RuleSetRecords::Entry(CurrentShowRules, array, last).Max : int16_t(0);
         RandomGenerator& random = cDatabase->Random();
         for (int64_t tries = 0; chosen == 0 && tries <= 3 * length;) {
             ++tries;
-            const int64_t pos = std::min<int64_t>(int64_t(std::floor(double(random.Next()) * double(length))), length - 1);
+            const int64_t pos =
+                std::min<int64_t>(int64_t(std::floor(double(random.Next()) * double(length))), length - 1);
             const int32_t d = bag.at(pos).unicode();
             bool accept;
             if (single || last == 0)
@@ -76,8 +78,9 @@ void clsAutoSchedule::PickCategoryForSlot(LogEntry& entry, bool link, const QStr
             else if (link)
                 accept = d != last || run < lastMax;
             else
-                accept = !RuleSetRecords::FollowBarred(CurrentStationRules, RuleSetRecords::SongCategoryFollow, last, d) &&
-                         (d != last || run < lastMax);
+                accept =
+                    !RuleSetRecords::FollowBarred(CurrentStationRules, RuleSetRecords::SongCategoryFollow, last, d) &&
+                    (d != last || run < lastMax);
             if (accept)
                 chosen = d;
         }

@@ -74,11 +74,11 @@ int32_t nextReference(int32_t& counter)
 
 int16_t clsAutoSchedule::AskYear(int32_t day, int hour)
 {
-    const QString prompt =
-        QStringLiteral("One or more songs in the ") + GeneralFunctions::SecondsToTimeText(hour * 3600.0, 4) +
-        QStringLiteral(" hour on the ") + vbrt::FormatDate(double(day), QStringLiteral("dddddd")) +
-        QStringLiteral(" are set to 'Ask Year' - what Year do you want to use?") + QChar(10) + QChar(10) +
-        QStringLiteral("(Cancel leaves these songs unscheduled)");
+    const QString prompt = QStringLiteral("One or more songs in the ") +
+                           GeneralFunctions::SecondsToTimeText(hour * 3600.0, 4) + QStringLiteral(" hour on the ") +
+                           vbrt::FormatDate(double(day), QStringLiteral("dddddd")) +
+                           QStringLiteral(" are set to 'Ask Year' - what Year do you want to use?") + QChar(10) +
+                           QChar(10) + QStringLiteral("(Cancel leaves these songs unscheduled)");
     QString answer;
     if (modGoodInputBox::GoodInputBox(prompt, QStringLiteral("Select Year"), QString(), 4, answer))
         return ClockEntries::yearAsk;
@@ -88,9 +88,8 @@ int16_t clsAutoSchedule::AskYear(int32_t day, int hour)
     return vbrt::CInt(value);
 }
 
-std::vector<clsAutoSchedule::CopiedHour> clsAutoSchedule::HoursToCopy(const DateTimePair& RangeStart,
-                                                                      const DateTimePair& RangeEnd,
-                                                                      const QString& ScheduleMask)
+std::vector<clsAutoSchedule::CopiedHour>
+clsAutoSchedule::HoursToCopy(const DateTimePair& RangeStart, const DateTimePair& RangeEnd, const QString& ScheduleMask)
 {
     std::vector<CopiedHour> hours;
     if (!cDatabase || !cDatabase->SVDatabase || !tbScheduleHistory)
@@ -297,8 +296,9 @@ bool clsAutoSchedule::CopyScheduleTemplate(const DateTimePair& RangeStart, const
                         e.Length = isSong ? db.EstimatedSongDuration : db.EstimatedLinkDuration;
                     const int32_t item = e.Number > 0 && e.Number < 2147483647.0 ? int32_t(std::lround(e.Number)) : 0;
                     if (e.Number != 0 && item <= 0)
-                        m_problems.Add(damagedEntry(clockRef, position, QStringLiteral("item number")).replace(
-                                           QStringLiteral("it was taken as 0."), QStringLiteral("no item was scheduled.")),
+                        m_problems.Add(damagedEntry(clockRef, position, QStringLiteral("item number"))
+                                           .replace(QStringLiteral("it was taken as 0."),
+                                                    QStringLiteral("no item was scheduled.")),
                                        isSong ? ProblemItemKind::Song : ProblemItemKind::Link);
                     if (item > 0) {
                         jet::Recordset& cards = isSong ? *db.tbSongs : *db.tbLinks;
@@ -320,8 +320,7 @@ bool clsAutoSchedule::CopyScheduleTemplate(const DateTimePair& RangeStart, const
                                 Sonavel_LogFiles::UpdateHistoryEntry(tbSongTitleHistory.get(), e.StartTime, title,
                                                                      e.EntryReference, e.Category, item, -1);
                                 for (int a = 1; a <= 3; ++a) {
-                                    const int32_t artist =
-                                        cards.Value(QStringLiteral("ArtistNumber%1").arg(a)).toInt();
+                                    const int32_t artist = cards.Value(QStringLiteral("ArtistNumber%1").arg(a)).toInt();
                                     if (artist <= 0)
                                         continue;
                                     Sonavel_LogFiles::UpdateHistoryEntry(tbArtistHistory.get(), e.StartTime, artist,

@@ -261,7 +261,8 @@ void clsAutoSchedule::WalkDeck(DeckWalk& walk, LogEntry& slot, const LogEntry& n
     const size_t block = size_t(walk.Link ? walk.Category + kLinkBlockOffset : walk.Category);
     int16_t startLevel = 0;
     for (int16_t position = RuleRecords::PositionCount; position >= 1; --position)
-        if (RuleRecords::Code(RuleRecords::Entry(CurrentCategoryRules[block], RuleRecords::GuidesList, position)) != 0) {
+        if (RuleRecords::Code(RuleRecords::Entry(CurrentCategoryRules[block], RuleRecords::GuidesList, position)) !=
+            0) {
             startLevel = position;
             break;
         }
@@ -314,7 +315,8 @@ clsAutoSchedule::DeckRowOutcome clsAutoSchedule::TestDeckRow(DeckWalk& walk, Log
 }
 
 clsAutoSchedule::DeckRowOutcome clsAutoSchedule::TestCollectionRow(DeckWalk& walk, LogEntry& slot, const LogEntry& next,
-                                                                   int16_t level, int32_t collectionNumber, int64_t from)
+                                                                   int16_t level, int32_t collectionNumber,
+                                                                   int64_t from)
 {
     jet::Recordset& collections = walk.Collections;
     TestedItem& item = walk.Item;
@@ -348,7 +350,8 @@ clsAutoSchedule::DeckRowOutcome clsAutoSchedule::TestCollectionRow(DeckWalk& wal
             tryMember(memberSlot);
     } else {
         for (int attempt = 1; attempt <= kCollectionSlots && passedSlot == 0; ++attempt) {
-            const int16_t memberSlot = clsSVDatabase::GetNextIndexInCollection(collections, lastScheduled + attempt - 1);
+            const int16_t memberSlot =
+                clsSVDatabase::GetNextIndexInCollection(collections, lastScheduled + attempt - 1);
             if (memberSlot < 1) {
                 noMember();
                 break;

@@ -24,7 +24,7 @@ using GeneralFunctions::DateTimePair;
 namespace {
 
 const std::array<QString, 5> kHistoryTables = {
-    QStringLiteral("SongHistory"), QStringLiteral("SongTitleHistory"), QStringLiteral("ArtistHistory"),
+    QStringLiteral("SongHistory"),        QStringLiteral("SongTitleHistory"), QStringLiteral("ArtistHistory"),
     QStringLiteral("ArtistGroupHistory"), QStringLiteral("LinkHistory"),
 };
 
@@ -59,8 +59,8 @@ int32_t minutesOfHours(float hours)
     const double minutes = vbrt::RoundHalfEven(double(hours) * 60.0);
     if (!std::isfinite(minutes))
         return 0;
-    return int32_t(std::clamp(minutes, double(std::numeric_limits<int32_t>::min()),
-                              double(std::numeric_limits<int32_t>::max())));
+    return int32_t(
+        std::clamp(minutes, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
 }
 
 bool hourBit(int32_t mask, int hour)
@@ -150,7 +150,7 @@ bool samePair(const DateTimePair& a, const DateTimePair& b)
 // ---- Look-ups ---------------------------------------------------------------------------------
 
 std::optional<clsAutoSchedule::Play> clsAutoSchedule::SeekPlay(jet::Recordset* cursor, int32_t item, double when,
-                                                                PlaySeek direction)
+                                                               PlaySeek direction)
 {
     const bool before = direction == PlaySeek::AtOrBefore;
     // The table behind the cursor: one of the history members, or a history cursor of the
@@ -273,8 +273,8 @@ bool clsAutoSchedule::IsHistoryRule(RuleCode code)
 
 // ---- The rules --------------------------------------------------------------------------------
 
-bool clsAutoSchedule::ApplyHistoryRule(const LogEntry& slot, TestedItem& item, const CandidateCard& card,
-                                       int16_t level, int16_t list, int16_t position, const RuleProperties& entry)
+bool clsAutoSchedule::ApplyHistoryRule(const LogEntry& slot, TestedItem& item, const CandidateCard& card, int16_t level,
+                                       int16_t list, int16_t position, const RuleProperties& entry)
 {
     const RuleCode code = RuleRecords::Code(entry);
     const int32_t onFail = RuleRecords::OnFail(entry);
@@ -328,12 +328,25 @@ bool clsAutoSchedule::ApplyHistoryRule(const LogEntry& slot, TestedItem& item, c
     jet::Recordset* cursor = nullptr;
     int32_t flags = srItemTooRecent;
     switch (subject) {
-    case 1: cursor = tbSongHistory.get(); break;
-    case 2: cursor = tbSongTitleHistory.get(); break;
-    case 3: cursor = tbArtistHistory.get(); flags = srArtistTooRecent; break;
-    case 4: cursor = tbArtistGroupHistory.get(); flags = srArtistGroupTooRecent; break;
-    case 9: cursor = tbLinkHistory.get(); break;
-    default: return false;
+    case 1:
+        cursor = tbSongHistory.get();
+        break;
+    case 2:
+        cursor = tbSongTitleHistory.get();
+        break;
+    case 3:
+        cursor = tbArtistHistory.get();
+        flags = srArtistTooRecent;
+        break;
+    case 4:
+        cursor = tbArtistGroupHistory.get();
+        flags = srArtistGroupTooRecent;
+        break;
+    case 9:
+        cursor = tbLinkHistory.get();
+        break;
+    default:
+        return false;
     }
 
     // The keys of the subject, each with its separation override (0: none) and the first

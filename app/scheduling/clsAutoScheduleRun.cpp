@@ -114,8 +114,7 @@ void clsAutoSchedule::ListSlotsWithoutItems()
             if (open[size_t(kind)][size_t(c)] > 0 && inDeck[size_t(c)] == 0)
                 m_problems.Add((links ? QStringLiteral("Link category ") : QStringLiteral("Song category ")) +
                                QString::number(c) + QStringLiteral(" has no ") + items + QStringLiteral("; its ") +
-                               QString::number(open[size_t(kind)][size_t(c)]) +
-                               QStringLiteral(" slots stay empty."));
+                               QString::number(open[size_t(kind)][size_t(c)]) + QStringLiteral(" slots stay empty."));
     }
 }
 
@@ -123,7 +122,8 @@ bool clsAutoSchedule::LoadRunDefaults()
 {
     clsSVDatabase& db = *cDatabase;
     {
-        const QString grid = settingRow(db, QStringLiteral("Schedule.DefaultAssignmentGrid")).value_or(QStringLiteral("main"));
+        const QString grid =
+            settingRow(db, QStringLiteral("Schedule.DefaultAssignmentGrid")).value_or(QStringLiteral("main"));
         if (grid.isEmpty()) {
             ui::MsgBox(QStringLiteral("You must select a Default Clock Assignment Grid!"), ui::vbExclamation);
             return false;
@@ -141,21 +141,24 @@ bool clsAutoSchedule::LoadRunDefaults()
     {
         const std::optional<QString> reference = settingRow(db, QStringLiteral("Schedule.DefaultShowRules"));
         if (!reference) {
-            ui::MsgBox(QStringLiteral("Before scheduling, you must assign a Default Show Rules Set"), ui::vbInformation);
+            ui::MsgBox(QStringLiteral("Before scheduling, you must assign a Default Show Rules Set"),
+                       ui::vbInformation);
             return false;
         }
         DefaultShowRulesReference = *reference;
         jet::Recordset& sets = *db.tbShowRules;
         sets.Seek(QStringLiteral("="), {*reference});
         if (sets.NoMatch()) {
-            ui::MsgBox(QStringLiteral("The Default Show Rules Set cannot be found, you must set a new one before scheduling"),
-                       ui::vbInformation);
+            ui::MsgBox(
+                QStringLiteral("The Default Show Rules Set cannot be found, you must set a new one before scheduling"),
+                ui::vbInformation);
             return false;
         }
         if (sets.IsNull(QStringLiteral("EntryInformation"))) {
-            ui::MsgBox(QStringLiteral("There is a problem with the Default Show Rules Set, you must contact Veltrane Ltd. "
-                                      "and quote 'Null Value in Show Rules Set'"),
-                       ui::vbInformation);
+            ui::MsgBox(
+                QStringLiteral("There is a problem with the Default Show Rules Set, you must contact Veltrane Ltd. "
+                               "and quote 'Null Value in Show Rules Set'"),
+                ui::vbInformation);
             return false;
         }
         ReadDefaultShowRules(sets);
@@ -163,22 +166,24 @@ bool clsAutoSchedule::LoadRunDefaults()
     {
         const std::optional<QString> reference = settingRow(db, QStringLiteral("Schedule.DefaultStationRules"));
         if (!reference) {
-            ui::MsgBox(QStringLiteral("Before scheduling, you must choose a set of Default Station Rules"), ui::vbInformation);
+            ui::MsgBox(QStringLiteral("Before scheduling, you must choose a set of Default Station Rules"),
+                       ui::vbInformation);
             return false;
         }
         DefaultStationRulesReference = *reference;
         jet::Recordset& sets = *db.tbStationRules;
         sets.Seek(QStringLiteral("="), {*reference});
         if (sets.NoMatch()) {
-            ui::MsgBox(
-                QStringLiteral("The Default Station Rules Set cannot be found, you must set a new one before scheduling"),
-                ui::vbInformation);
+            ui::MsgBox(QStringLiteral(
+                           "The Default Station Rules Set cannot be found, you must set a new one before scheduling"),
+                       ui::vbInformation);
             return false;
         }
         if (sets.IsNull(QStringLiteral("EntryInformation"))) {
-            ui::MsgBox(QStringLiteral("There is a problem with the Default Station Rules, you must contact Veltrane Ltd. "
-                                      "and quote 'Null Value in Rules'"),
-                       ui::vbInformation);
+            ui::MsgBox(
+                QStringLiteral("There is a problem with the Default Station Rules, you must contact Veltrane Ltd. "
+                               "and quote 'Null Value in Rules'"),
+                ui::vbInformation);
             return false;
         }
         ReadDefaultStationRules(sets);
@@ -243,10 +248,10 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
             continue;
         if (progress) {
             const QString description = db.SongCategory(category).Description;
-            progress->SetCurrentProcessName(
-                !description.isEmpty()
-                    ? QStringLiteral("Choosing ") + description + QStringLiteral(" Songs..")
-                    : QStringLiteral("Choosing Songs for Category ") + QString::number(category) + QStringLiteral(".."));
+            progress->SetCurrentProcessName(!description.isEmpty()
+                                                ? QStringLiteral("Choosing ") + description + QStringLiteral(" Songs..")
+                                                : QStringLiteral("Choosing Songs for Category ") +
+                                                      QString::number(category) + QStringLiteral(".."));
             progress->SetCurrentProcessProgressPercent(0);
         }
         ++passes;
@@ -292,7 +297,8 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
     }
     TestedItemFileDay = 0;
     if (!Sonavel_FN::MergeIntoStagedDays(m_work, days))
-        vbrt::Raise(vbrt::errInvalidProcedureCall, QStringLiteral("The work log could not be merged into the day logs"));
+        vbrt::Raise(vbrt::errInvalidProcedureCall,
+                    QStringLiteral("The work log could not be merged into the day logs"));
     if (progress) {
         progress->SetCurrentProcessProgressPercent(15);
         progress->SetCurrentTaskName(QStringLiteral("Deleting Temporary Files.."));
@@ -359,10 +365,12 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
                                         result ? 1 : 0);
     };
 
-    const bool backwards = RangeEnd.day < RangeStart.day ||
-                           (RangeEnd.day == RangeStart.day && int(RangeEnd.seconds / 3600) < int(RangeStart.seconds / 3600));
+    const bool backwards =
+        RangeEnd.day < RangeStart.day ||
+        (RangeEnd.day == RangeStart.day && int(RangeEnd.seconds / 3600) < int(RangeStart.seconds / 3600));
     if (backwards) {
-        ui::MsgBox(QStringLiteral("The range to schedule ends before it begins; nothing was scheduled."), ui::vbExclamation);
+        ui::MsgBox(QStringLiteral("The range to schedule ends before it begins; nothing was scheduled."),
+                   ui::vbExclamation);
         finish();
         return false;
     }
@@ -416,11 +424,10 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
         for (size_t i = 0; i < days.Failures().size(); ++i)
             m_problems.Add(QStringLiteral("The day log ") +
                            Sonavel_LogFiles::GetLogFilePath(days.Failures()[i], days.Kind()) +
-                           QStringLiteral(" could not be replaced (error ") +
-                           QString::number(days.FailureErrors()[i]) + QStringLiteral(")."));
-    db.ShowPendingDeckReports([this](const QString& text, int32_t itemNumber) {
-        m_problems.Add(text, ProblemItemKind::None, itemNumber);
-    });
+                           QStringLiteral(" could not be replaced (error ") + QString::number(days.FailureErrors()[i]) +
+                           QStringLiteral(")."));
+    db.ShowPendingDeckReports(
+        [this](const QString& text, int32_t itemNumber) { m_problems.Add(text, ProblemItemKind::None, itemNumber); });
     if (db.DeckWindowsRefresher) {
         db.DeckWindowsRefresher(false, 0, 0, 0);
         db.DeckWindowsRefresher(true, 0, 0, 0);
@@ -434,7 +441,8 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
     finish();
     // One box with every problem of the run (printed by an unattended run).
     if (!m_problems.IsEmpty())
-        ui::MsgBox(QStringLiteral("Scheduling finished with these problems:") + QChar(10) + QChar(10) + m_problems.Text(),
+        ui::MsgBox(QStringLiteral("Scheduling finished with these problems:") + QChar(10) + QChar(10) +
+                       m_problems.Text(),
                    ui::vbExclamation);
     return true;
 }

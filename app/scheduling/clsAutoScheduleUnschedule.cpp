@@ -70,14 +70,16 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
         if (progress) {
             progress->SetCurrentProcessProgressPercent(0);
             progress->SetCurrentTaskName(QStringLiteral("Starting/opening a Day.."));
-            progress->SetOverallProcessProgressPercent(Percent((double(day) - double(RangeStart.day)) / dayCount * 100));
+            progress->SetOverallProcessProgressPercent(
+                Percent((double(day) - double(RangeStart.day)) / dayCount * 100));
         }
         const QString path = Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kLogKind);
         const int32_t week = GeneralFunctions::GetWeekNumber(day);
         weeks.Seek(QStringLiteral("="), {week});
-        QString status = weeks.NoMatch() ? QString(kWeekHours, QLatin1Char(' '))
-                                         : GeneralFunctions::PadRight(weeks.Value(QStringLiteral("Scheduled")).toString(),
-                                                                      kWeekHours, QStringLiteral(" "));
+        QString status = weeks.NoMatch()
+                             ? QString(kWeekHours, QLatin1Char(' '))
+                             : GeneralFunctions::PadRight(weeks.Value(QStringLiteral("Scheduled")).toString(),
+                                                          kWeekHours, QStringLiteral(" "));
         const int b = day == RangeStart.day ? FirstHour(RangeStart) : 0;
         const int a = day == RangeEnd.day ? FirstHour(RangeEnd) : 23;
         const QString dateText = QStringLiteral("Date : ") + vbrt::FormatDate(double(day), QStringLiteral("Long Date"));

@@ -34,7 +34,7 @@
 namespace {
 
 const std::array<const char*, 7> kTypeTexts = {
-    "Song History", "Song Title History", "Artist History", "Artist Group History",
+    "Song History", "Song Title History",    "Artist History",        "Artist Group History",
     "Link History", "Song Category History", "Link Category History",
 };
 
@@ -68,8 +68,7 @@ int32_t wholeNumberOf(const QString& text)
 }
 
 // Runs one step whose failure is passed over.
-template <typename Step>
-void passOver(Step&& step)
+template <typename Step> void passOver(Step&& step)
 {
     try {
         step();
@@ -85,8 +84,7 @@ QColor systemColour(uint32_t index)
 // Turns redrawing of the widgets off while it lives, the last given first on again.
 class NoRedraw {
 public:
-    explicit NoRedraw(std::initializer_list<QWidget*> widgets)
-        : m_widgets(widgets)
+    explicit NoRedraw(std::initializer_list<QWidget*> widgets) : m_widgets(widgets)
     {
         for (QWidget* widget : m_widgets)
             widget->setUpdatesEnabled(false);
@@ -118,8 +116,7 @@ int32_t dayOf(const QCalendarWidget* calendar)
 
 } // namespace
 
-frmItemHistory::frmItemHistory(QWidget* parent)
-    : QWidget(parent)
+frmItemHistory::frmItemHistory(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("History"));
 
@@ -168,8 +165,12 @@ frmItemHistory::frmItemHistory(QWidget* parent)
     grdSummary->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdSummary->verticalHeader()->hide();
     const std::array<std::pair<const char*, int>, 6> summaryColumns = {{
-        {"Category", 1200}, {"Category No", 0}, {"# Plays", 700},
-        {"First Scheduled", 1600}, {"Last Scheduled", 1600}, {"Average Interval", 1600},
+        {"Category", 1200},
+        {"Category No", 0},
+        {"# Plays", 700},
+        {"First Scheduled", 1600},
+        {"Last Scheduled", 1600},
+        {"Average Interval", 1600},
     }};
     for (int c = 0; c < 6; ++c) {
         auto* header = new QTableWidgetItem(QString::fromLatin1(summaryColumns[size_t(c)].first));
@@ -220,7 +221,8 @@ frmItemHistory::frmItemHistory(QWidget* parent)
     Form_Load();
 
     connect(comboHistoryType, &QComboBox::currentIndexChanged, this, [this](int) { comboHistoryType_Click(); });
-    connect(comboItemNumber, &QComboBox::editTextChanged, this, [this](const QString& text) { comboItemNumber_Change(text); });
+    connect(comboItemNumber, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { comboItemNumber_Change(text); });
     connect(cmdView, &QPushButton::clicked, this, [this] { cmdView_Click(); });
 
     // The first type is chosen as the window loads.
@@ -378,7 +380,8 @@ void frmItemHistory::comboHistoryType_Click()
         if (m_inDisplay)
             m_handlerError = std::current_exception();
         else
-            GeneralFunctions::ReportError(QStringLiteral("reading the range of the history"), vbrt::Err().Number, false);
+            GeneralFunctions::ReportError(QStringLiteral("reading the range of the history"), vbrt::Err().Number,
+                                          false);
     }
     clearItemBoxes();
 }
@@ -418,7 +421,8 @@ QString frmItemHistory::itemName(int32_t type, int32_t number) const
     if (ItemHistory::IsCategoryType(type)) {
         if (number < 1 || number > 32)
             return QStringLiteral("All Categories");
-        return (type == ihtLinkCategory ? database->LinkCategory(int16_t(number)) : database->SongCategory(int16_t(number)))
+        return (type == ihtLinkCategory ? database->LinkCategory(int16_t(number))
+                                        : database->SongCategory(int16_t(number)))
             .Description;
     }
     static const std::array<const char*, 5> queries = {
@@ -457,7 +461,8 @@ int32_t frmItemHistory::itemNumberOfName(int32_t type, const QString& name) cons
     };
     if (type < 0 || type >= static_cast<int32_t>(queries.size()))
         return 0;
-    jet::RecordsetPtr rows = database->SVDatabase->OpenSnapshot(QString::fromLatin1(queries[size_t(type)]), {name.trimmed()});
+    jet::RecordsetPtr rows =
+        database->SVDatabase->OpenSnapshot(QString::fromLatin1(queries[size_t(type)]), {name.trimmed()});
     return rows->IsEOF() ? 0 : rows->Value(0).toInt();
 }
 
@@ -534,8 +539,8 @@ void frmItemHistory::DisplayHistory(int32_t type, int32_t itemNumber)
             }
         }
     }
-    if ((itemNumber <= 0 && !AllowAllItems) || !SelectedHistoryType(chosen) || chosen != type
-        || ItemHistory::HistoryTable(type).isEmpty()) {
+    if ((itemNumber <= 0 && !AllowAllItems) || !SelectedHistoryType(chosen) || chosen != type ||
+        ItemHistory::HistoryTable(type).isEmpty()) {
         // Nothing chosen.
         setStatusTexts(ItemHistory::Aggregate::NoTimeRangeText(), ItemHistory::Aggregate::NoPlayCountText(),
                        ItemHistory::Aggregate::NoAverageText());
@@ -589,8 +594,12 @@ void frmItemHistory::DisplayHistory(int32_t type, int32_t itemNumber)
         grdSummary->setRowCount(static_cast<int>(rows.size()));
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
             const auto& row = rows[size_t(r)];
-            const std::array<QString, 6> texts = {row.Name, QString::number(row.Category), QString::number(row.Plays),
-                                                  row.FirstScheduled, row.LastScheduled, row.AverageInterval};
+            const std::array<QString, 6> texts = {row.Name,
+                                                  QString::number(row.Category),
+                                                  QString::number(row.Plays),
+                                                  row.FirstScheduled,
+                                                  row.LastScheduled,
+                                                  row.AverageInterval};
             for (int c = 0; c < 6; ++c)
                 grdSummary->setItem(r, c, new QTableWidgetItem(texts[size_t(c)]));
         }

@@ -25,8 +25,8 @@ QString digitOf(int32_t category)
 } // namespace
 
 frmPassOrder::frmPassOrder(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Category Scheduling Pass Order"));
     setModal(true);
@@ -71,9 +71,8 @@ frmPassOrder::frmPassOrder(QWidget* owner)
     resize(380, 420);
     setFixedSize(size());
 
-    connect(listSongCategoryPassOrder, &QListWidget::currentRowChanged, this, [this](int) {
-        listSongCategoryPassOrder_Click();
-    });
+    connect(listSongCategoryPassOrder, &QListWidget::currentRowChanged, this,
+            [this](int) { listSongCategoryPassOrder_Click(); });
     connect(cmdMoveUpPassOrder, &QPushButton::clicked, this, [this] { cmdMoveUpPassOrder_Click(); });
     connect(cmdMoveDownPassOrder, &QPushButton::clicked, this, [this] { cmdMoveDownPassOrder_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
@@ -198,6 +197,7 @@ void frmPassOrder::cmdOK_Click()
         DAO_DatabaseFunctions::SaveDatabaseSetting(database->tbSVSettings, SettingName(), PassOrderText(), QString(),
                                                    false);
     Sonavel_FN::AddDirectoryHistory(Sonavel_FN::kDirectoryApplication, Sonavel_FN::dhaSettingsChanged,
-                                    QStringLiteral("Sonavel Settings Changed"), QStringLiteral("Category Pass Order"), 1);
+                                    QStringLiteral("Sonavel Settings Changed"), QStringLiteral("Category Pass Order"),
+                                    1);
     accept();
 }

@@ -74,9 +74,10 @@ bool readDateText(const QString& text, int32_t& day)
     const QString t = text.simplified();
     if (t.isEmpty())
         return false;
-    static const char* const formats[] = {"dd MMMM yyyy", "d MMMM yyyy", "d MMM yyyy", "dd MMM yyyy", "dd/MM/yyyy",
-                                          "d/M/yyyy", "dd/MM/yy", "d/M/yy", "yyyy-MM-dd", "dddd dd MMMM yyyy",
-                                          "dddd d MMMM yyyy", "dddd, d MMMM yyyy", "MMMM d, yyyy", "MMMM d yyyy"};
+    static const char* const formats[] = {"dd MMMM yyyy", "d MMMM yyyy",       "d MMM yyyy",       "dd MMM yyyy",
+                                          "dd/MM/yyyy",   "d/M/yyyy",          "dd/MM/yy",         "d/M/yy",
+                                          "yyyy-MM-dd",   "dddd dd MMMM yyyy", "dddd d MMMM yyyy", "dddd, d MMMM yyyy",
+                                          "MMMM d, yyyy", "MMMM d yyyy"};
     const QLocale locales[] = {QLocale(), QLocale::c()};
     for (const QLocale& locale : locales) {
         QDate date;
@@ -203,9 +204,9 @@ frmSchedule::frmSchedule(QWidget* parent) : QWidget(parent)
     clsSVDatabase* database = ProgramDatabase();
     jet::Recordset* settings = database ? database->tbSVSettings.get() : nullptr;
     chkDisplaySchedule->setChecked(
-        numericValue(DAO_DatabaseFunctions::GetDatabaseSetting(settings, QStringLiteral("Schedule.DisplayLog"), 0)
-                         .toString())
-        != 0);
+        numericValue(
+            DAO_DatabaseFunctions::GetDatabaseSetting(settings, QStringLiteral("Schedule.DisplayLog"), 0).toString()) !=
+        0);
     double send = numericValue(
         DAO_DatabaseFunctions::GetDatabaseSetting(settings, QStringLiteral("Schedule.SendPlayout"), 2).toString());
     const int sendIndex = (send >= 0 && send <= 2) ? int(send) : 2;
@@ -277,8 +278,8 @@ void frmSchedule::buildLayout()
     range->setObjectName(QStringLiteral("fraRange"));
     auto* rangeGrid = new QGridLayout(range);
     auto makeLine = [&](int row, const char* check, const char* caption, QCheckBox*& box, QLineEdit*& date,
-                        const char* dateName, QLabel*& day, const char* dayName, QLineEdit*& hour,
-                        const char* hourName, const char* minutes) {
+                        const char* dateName, QLabel*& day, const char* dayName, QLineEdit*& hour, const char* hourName,
+                        const char* minutes) {
         box = new QCheckBox(QString::fromLatin1(caption), range);
         box->setObjectName(QString::fromLatin1(check));
         date = new QLineEdit(range);
@@ -299,8 +300,8 @@ void frmSchedule::buildLayout()
         rangeGrid->addWidget(new QLabel(QStringLiteral(":"), range), row, 4);
         rangeGrid->addWidget(fixed, row, 5);
     };
-    makeLine(0, "chkStartDate", "From:", chkStartDate, txtASStartDate, "txtASStartDate", lblASStartDay,
-             "lblASStartDay", txtStartHour, "txtStartHour", "00");
+    makeLine(0, "chkStartDate", "From:", chkStartDate, txtASStartDate, "txtASStartDate", lblASStartDay, "lblASStartDay",
+             txtStartHour, "txtStartHour", "00");
     makeLine(1, "chkEndDate", "To:", chkEndDate, txtASEndDate, "txtASEndDate", lblASEndDay, "lblASEndDay", txtEndHour,
              "txtEndHour", "59");
     main->addWidget(range, 1, 1);
@@ -656,9 +657,9 @@ void frmSchedule::DisplayLastScheduled()
             int32_t lastDay = 0;
             int lastHour = 0;
             rowHour(*cursor, false, lastDay, lastHour);
-            text = vbrt::FormatDate(firstDay, QStringLiteral("Long Date")) + QLatin1Char(' ') + twoDigits(firstHour)
-                + QStringLiteral(":00  to  ") + vbrt::FormatDate(lastDay, QStringLiteral("Long Date"))
-                + QLatin1Char(' ') + twoDigits(lastHour) + QStringLiteral(":59");
+            text = vbrt::FormatDate(firstDay, QStringLiteral("Long Date")) + QLatin1Char(' ') + twoDigits(firstHour) +
+                   QStringLiteral(":00  to  ") + vbrt::FormatDate(lastDay, QStringLiteral("Long Date")) +
+                   QLatin1Char(' ') + twoDigits(lastHour) + QStringLiteral(":59");
             if (bSuggestNextHour)
                 SuggestedStart = GeneralFunctions::DayTimeAddSeconds(3600, {lastDay, float(lastHour * 3600)});
             else
@@ -752,8 +753,8 @@ void frmSchedule::UpdateButton()
 {
     const double startHour = numericValue(txtStartHour->text());
     const double endHour = numericValue(txtEndHour->text());
-    const bool ok = isDateText(txtASStartDate->text()) && isDateText(txtASEndDate->text()) && startHour >= 0
-        && startHour <= 23 && endHour >= 0 && endHour <= 23;
+    const bool ok = isDateText(txtASStartDate->text()) && isDateText(txtASEndDate->text()) && startHour >= 0 &&
+                    startHour <= 23 && endHour >= 0 && endHour <= 23;
     for (QPushButton* b : {cmdSchedule, cmdUnSchedule, cmdSendToPlayout, cmdRemoveFromPlayout})
         b->setEnabled(ok);
 }
@@ -912,9 +913,9 @@ void frmSchedule::SaveDefaultMask()
         return;
     }
     ui::SetMousePointer(ui::vbHourglass);
-    const int32_t failed = DAO_DatabaseFunctions::SaveDatabaseSetting(
-        database->tbSVSettings, QStringLiteral("Schedule.DefaultHourMask"), ReadGridMask(false),
-        QString(kHoursOfWeek, QLatin1Char('Y')), false);
+    const int32_t failed =
+        DAO_DatabaseFunctions::SaveDatabaseSetting(database->tbSVSettings, QStringLiteral("Schedule.DefaultHourMask"),
+                                                   ReadGridMask(false), QString(kHoursOfWeek, QLatin1Char('Y')), false);
     ui::SetMousePointer(ui::vbDefault);
     if (failed == 0)
         ui::MsgBox(QStringLiteral("The current week mask has been set as the default"), ui::vbInformation);
@@ -1037,8 +1038,8 @@ bool frmSchedule::eventFilter(QObject* watched, QEvent* event)
             auto* box = static_cast<QCheckBox*>(watched);
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             const bool own = (box == chkStartDate) == m_calendarForStart;
-            if (own && box->isChecked() && monthPicker->isVisible()
-                && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+            if (own && box->isChecked() && monthPicker->isVisible() &&
+                (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
                 box->setChecked(false);
         }
         return false;
@@ -1088,7 +1089,7 @@ void frmSchedule::closeEvent(QCloseEvent* event)
 
 namespace {
 
-const vbrt::HolderReset resetScheduleLinks(QStringLiteral("ScheduleLinks"), [] { ScheduleLinks() = ScheduleWindowLinks(); },
-                                           vbrt::ResetStage::Services);
+const vbrt::HolderReset resetScheduleLinks(
+    QStringLiteral("ScheduleLinks"), [] { ScheduleLinks() = ScheduleWindowLinks(); }, vbrt::ResetStage::Services);
 
 } // namespace

@@ -4,9 +4,9 @@
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
+#include "app/database/Sonavel_FNWindows.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/scheduling/ScheduleSending.h"
-#include "app/database/Sonavel_FNWindows.h"
 #include "app/scheduling/clsAutoSchedule.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Conversions.h"
@@ -41,8 +41,7 @@ double settingValue(const QString& key, const QVariant& defaultValue)
 
 // Runs one step of a command; an error it raises is reported and the command goes on to its
 // last step. True when the step ran to its end.
-template <typename Step>
-bool guarded(const frmSchedule&, const QString& what, Step&& step)
+template <typename Step> bool guarded(const frmSchedule&, const QString& what, Step&& step)
 {
     try {
         step();
@@ -64,7 +63,8 @@ bool frmSchedule::checkRight(const QString& refusal) const
     if (directory && directory->IsLoggedIn()) {
         const VTDirectory::ContactPtr current = directory->CurrentUser();
         // The rights are read again from the directory at every check.
-        const VTDirectory::ContactPtr stored = current ? directory->FindContactByReference(current->Reference) : nullptr;
+        const VTDirectory::ContactPtr stored =
+            current ? directory->FindContactByReference(current->Reference) : nullptr;
         allowed = stored && stored->ProgramRights.CanSchedule;
     }
     if (!allowed)
@@ -105,19 +105,20 @@ void frmSchedule::runWarningsReport(const DateTimePair& start, const DateTimePai
         return;
     const float minimumLength = float(settingValue(QStringLiteral("Report.UnderrunTime"), 3900));
     const bool fullBreaks = settingValue(QStringLiteral("Report.UnderrunFullBreaks"), 1) != 0;
-    iScheduleWarningsReport* report = ScheduleLinks().MakeWarningsReport ? ScheduleLinks().MakeWarningsReport() : nullptr;
+    iScheduleWarningsReport* report =
+        ScheduleLinks().MakeWarningsReport ? ScheduleLinks().MakeWarningsReport() : nullptr;
     if (!report) {
         GeneralFunctions::DebugLog(QStringLiteral("frmSchedule: the schedule warnings report is not available"), -1);
         return;
     }
     report->SetRange(start, end);
     report->SetCaption(QStringLiteral("Report Results - Schedule Warnings"));
-    report->SetDescription(QStringLiteral("For ") + vbrt::FormatDate(start.day, QStringLiteral("dddddd"))
-                           + QLatin1Char(' ') + GeneralFunctions::SecondsToTimeText(start.seconds, 4)
-                           + QStringLiteral(" to ") + vbrt::FormatDate(end.day, QStringLiteral("dddddd"))
-                           + QLatin1Char(' ') + GeneralFunctions::SecondsToTimeText(end.seconds, 14)
-                           + (fullBreaks ? QStringLiteral(" - assuming ad breaks full")
-                                         : QStringLiteral(" - assuming ad breaks empty")));
+    report->SetDescription(
+        QStringLiteral("For ") + vbrt::FormatDate(start.day, QStringLiteral("dddddd")) + QLatin1Char(' ') +
+        GeneralFunctions::SecondsToTimeText(start.seconds, 4) + QStringLiteral(" to ") +
+        vbrt::FormatDate(end.day, QStringLiteral("dddddd")) + QLatin1Char(' ') +
+        GeneralFunctions::SecondsToTimeText(end.seconds, 14) +
+        (fullBreaks ? QStringLiteral(" - assuming ad breaks full") : QStringLiteral(" - assuming ad breaks empty")));
     bool found = false;
     try {
         found = report->RunScheduleWarningReport(minimumLength, fullBreaks);
@@ -167,8 +168,7 @@ void frmSchedule::cmdSchedule_Click()
         bool send = comboPlayoutSend->currentIndex() == 2;
         if (comboPlayoutSend->currentIndex() == 1)
             send = ui::MsgBox(QStringLiteral("Do you want to send these logs to the Playout Systems?"),
-                              ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1)
-                == ui::vbYes;
+                              ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1) == ui::vbYes;
         if (send)
             succeeded = ScheduleSending(configuredSystems(), ProgramDatabase()).SendToPlayout(start, end, mask);
         LastScheduleSucceeded = succeeded;
@@ -188,8 +188,7 @@ void frmSchedule::cmdUnSchedule_Click()
     if (!canStart(QStringLiteral("You do not have the correct Access Rights to Un-Schedule"), start, end))
         return;
     if (ui::MsgBox(QStringLiteral("Are you sure you want to Un-Schedule this date/time range?"),
-                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2)
-        != ui::vbYes)
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
         return;
     Sonavel_FN::CloseScheduleViewers();
     beginAction(cmdUnSchedule);
@@ -206,8 +205,7 @@ void frmSchedule::cmdUnSchedule_Click()
         bool remove = comboPlayoutRemove->currentIndex() == 2;
         if (comboPlayoutRemove->currentIndex() == 1)
             remove = ui::MsgBox(QStringLiteral("Do you want to remove this date/time range from the Playout Systems?"),
-                                ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1)
-                == ui::vbYes;
+                                ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1) == ui::vbYes;
         if (remove)
             ScheduleSending(configuredSystems(), ProgramDatabase()).RemoveAfterUnschedule(start, end, mask);
     });
@@ -222,7 +220,8 @@ void frmSchedule::cmdSendToPlayout_Click()
 {
     DateTimePair start;
     DateTimePair end;
-    if (!canStart(QStringLiteral("You do not have the correct Access Rights to Send to the Playout Systems"), start, end))
+    if (!canStart(QStringLiteral("You do not have the correct Access Rights to Send to the Playout Systems"), start,
+                  end))
         return;
     beginAction(cmdSendToPlayout);
     guarded(*this, QStringLiteral("sending the logs to the Playout Systems"), [&] {
@@ -239,7 +238,8 @@ void frmSchedule::cmdRemoveFromPlayout_Click()
 {
     DateTimePair start;
     DateTimePair end;
-    if (!canStart(QStringLiteral("You do not have the correct Access Rights to Remove from the Playout Systems"), start, end))
+    if (!canStart(QStringLiteral("You do not have the correct Access Rights to Remove from the Playout Systems"), start,
+                  end))
         return;
     PlayoutSystemList systems;
     if (!guarded(*this, QStringLiteral("reading the Playout Systems"), [&] { systems = configuredSystems(); }))
@@ -251,8 +251,7 @@ void frmSchedule::cmdRemoveFromPlayout_Click()
         return;
     }
     if (ui::MsgBox(QStringLiteral("Are you sure you want to remove logs from the Playout Systems?"),
-                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2)
-        != ui::vbYes)
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
         return;
     beginAction(cmdRemoveFromPlayout);
     guarded(*this, QStringLiteral("removing the logs from the Playout Systems"),

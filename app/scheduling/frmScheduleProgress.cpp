@@ -84,8 +84,8 @@ void frmSchedule::SetNumberUnscheduledLinks(int32_t value)
 void frmSchedule::SetCurrentlySchedulingTime(double value)
 {
     if (std::isfinite(value) && value >= vbrt::kOleDateMin && value <= vbrt::kOleDateMax)
-        lblCurrentProcess->setText(sCurrentProcessName + QStringLiteral(" (")
-                                   + vbrt::FormatDate(value, QStringLiteral("dddddd hh:nn")) + QStringLiteral(")"));
+        lblCurrentProcess->setText(sCurrentProcessName + QStringLiteral(" (") +
+                                   vbrt::FormatDate(value, QStringLiteral("dddddd hh:nn")) + QStringLiteral(")"));
     else
         lblCurrentProcess->setText(sCurrentProcessName);
     letEventsRun();

@@ -26,11 +26,12 @@ QString g_path;
 
 jet::TableDef deckTable(const QString& name)
 {
-    return jet::TableDef{name,
-                         {jet::MakeField("Category", jet::dbLong), jet::MakeField("Position", jet::dbLong), jet::MakeField("ItemNumber", jet::dbLong),
-                          jet::MakeField("CurTimesTested", jet::dbLong), jet::MakeField("AvgTimesTestedBeforeSchedule", jet::dbLong),
-                          jet::MakeField("NumTimesInAverage", jet::dbLong)},
-                         {jet::MakeIndex("Main", {"ItemNumber"}, true), jet::MakeIndex("Position", {"Category", "Position"})}};
+    return jet::TableDef{
+        name,
+        {jet::MakeField("Category", jet::dbLong), jet::MakeField("Position", jet::dbLong),
+         jet::MakeField("ItemNumber", jet::dbLong), jet::MakeField("CurTimesTested", jet::dbLong),
+         jet::MakeField("AvgTimesTestedBeforeSchedule", jet::dbLong), jet::MakeField("NumTimesInAverage", jet::dbLong)},
+        {jet::MakeIndex("Main", {"ItemNumber"}, true), jet::MakeIndex("Position", {"Category", "Position"})}};
 }
 
 // The deck table with kRows rows, made once.
@@ -54,7 +55,8 @@ void prepare()
 sqlite3* openDirect()
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr); // as the layer opens it
+    sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                    nullptr); // as the layer opens it
     jet::RegisterTextFunctions(db);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     return db;
@@ -83,7 +85,9 @@ void DirectSeek(benchmark::State& state)
     prepare();
     sqlite3* db = openDirect();
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rowid, * FROM SongDeck WHERE Category = ?1 AND Position = ?2 ORDER BY Category, Position, rowid", -1, &s, nullptr);
+    sqlite3_prepare_v2(
+        db, "SELECT rowid, * FROM SongDeck WHERE Category = ?1 AND Position = ?2 ORDER BY Category, Position, rowid",
+        -1, &s, nullptr);
     std::mt19937 random(1);
     qint64 sum = 0;
     for (auto _ : state) {
@@ -174,7 +178,9 @@ void DirectAddNew(benchmark::State& state)
         const QString table = QStringLiteral("Direct%1").arg(++round);
         layer->CreateTable(deckTable(table));
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3, ?4, ?5, ?6)").arg(table).toUtf8().constData(), -1, &s, nullptr);
+        sqlite3_prepare_v2(
+            db, QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3, ?4, ?5, ?6)").arg(table).toUtf8().constData(), -1,
+            &s, nullptr);
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (int i = 0; i < kRows; ++i) {

@@ -60,7 +60,8 @@ double peakMegabytes()
 qint64 historyRows(jet::Database& db)
 {
     qint64 rows = 0;
-    for (const char* table : {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory", "LinkHistory"}) {
+    for (const char* table :
+         {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory", "LinkHistory"}) {
         jet::Statement s = db.Prepare(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(table));
         if (s.Step())
             rows += s.ColumnInt64(0);
@@ -101,8 +102,8 @@ bool schedule(const char* name, int32_t firstDay, int32_t days, uint64_t seed)
     scheduler.cDatabase = &db;
     scheduler.LoadSettings();
     const bool done = scheduler.ScheduleLogs(GeneralFunctions::MakeDayTime(firstDay, 0),
-                                             GeneralFunctions::MakeDayTime(lastDay, 23 * 3600), QString(168, QChar('Y')),
-                                             QString(64, QChar(' ')));
+                                             GeneralFunctions::MakeDayTime(lastDay, 23 * 3600),
+                                             QString(168, QChar('Y')), QString(64, QChar(' ')));
     const double seconds = clock.nsecsElapsed() / 1e9;
 
     const RunFigures f = readRun(firstDay, lastDay);
@@ -194,9 +195,9 @@ QStringList digests(const QString& work)
     QStringList lines;
     {
         jet::DatabasePtr db = jet::OpenDatabase(work + QStringLiteral("/bench.mdb"));
-        for (const char* table : {"SongDeck", "LinkDeck", "SongHistory", "SongTitleHistory", "ArtistHistory",
-                                  "ArtistGroupHistory", "LinkHistory", "ScheduleHistory", "SongCollections",
-                                  "LinkCollections", "Settings"}) {
+        for (const char* table :
+             {"SongDeck", "LinkDeck", "SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory",
+              "LinkHistory", "ScheduleHistory", "SongCollections", "LinkCollections", "Settings"}) {
             jet::Statement s = db->Prepare(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(table));
             QStringList rows;
             while (s.Step()) {
@@ -208,7 +209,8 @@ QStringList digests(const QString& work)
             rows.sort();
             lines << QString::fromLatin1(table) + QLatin1Char(' ') +
                          QString::fromLatin1(
-                             QCryptographicHash::hash(rows.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256).toHex());
+                             QCryptographicHash::hash(rows.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256)
+                                 .toHex());
         }
         db->Close();
     }
@@ -244,8 +246,10 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOptions({{"songs", "Songs (20000).", "n"}, {"links", "Links (2000).", "n"},
-                       {"history-days", "Days of past history (365).", "n"}, {"seed", "Seed (1).", "n"},
+    parser.addOptions({{"songs", "Songs (20000).", "n"},
+                       {"links", "Links (2000).", "n"},
+                       {"history-days", "Days of past history (365).", "n"},
+                       {"seed", "Seed (1).", "n"},
                        {"keep", "Keep the station in this folder and reuse it.", "folder"},
                        {"only", "Schedule only the week or only the month.", "run"},
                        {"digest", "Write the SHA-256 of every day file the runs wrote to this file.", "file"}});
@@ -269,8 +273,8 @@ int main(int argc, char** argv)
     try {
         prepareStation(o, folder);
         openCopy(folder, work);
-        std::printf("%-6s %-4s %10s %8s %12s %10s %14s %9s %9s\n", "run", "", "filled", "empty", "candidates",
-                    "rows", "tested bytes", "seconds", "peak MB");
+        std::printf("%-6s %-4s %10s %8s %12s %10s %14s %9s %9s\n", "run", "", "filled", "empty", "candidates", "rows",
+                    "tested bytes", "seconds", "peak MB");
         bool ok = true;
         if (only.isEmpty() || only == "week")
             ok = schedule("week", o.FirstDay, 7, o.Seed) && ok;

@@ -57,8 +57,8 @@ int32_t RecolourColour(int32_t colour, const tyColourScheme& scheme)
     const cGeneralHelper& helper = GeneralHelper();
     int16_t red = 0, green = 0, blue = 0;
     helper.GetRGB(colour, red, green, blue);
-    return recolourPart(red, scheme.RedFactor) | (recolourPart(green, scheme.GreenFactor) << 8)
-        | (recolourPart(blue, scheme.BlueFactor) << 16);
+    return recolourPart(red, scheme.RedFactor) | (recolourPart(green, scheme.GreenFactor) << 8) |
+           (recolourPart(blue, scheme.BlueFactor) << 16);
 }
 
 void RecolourPicture(const QImage* sourceDC, QImage* destDC, int32_t width, int32_t height,
@@ -187,8 +187,9 @@ void SelectFontIntoDC(QPainter* hDC, const QFont& font, QFont& hFont, QFont& hOl
 namespace {
 
 // The shared renderer, however many users it was left with.
-const vbrt::HolderReset resetGlobalRenderer(QStringLiteral("GraphicFunctions::GlobalRenderer"),
-                                            [] { sharedDefault() = SharedDefault(); }, vbrt::ResetStage::Objects);
+const vbrt::HolderReset resetGlobalRenderer(
+    QStringLiteral("GraphicFunctions::GlobalRenderer"), [] { sharedDefault() = SharedDefault(); },
+    vbrt::ResetStage::Objects);
 
 } // namespace
 

@@ -43,29 +43,74 @@ int32_t callingCode(QLocale::Territory territory)
         int32_t code;
     };
     static const Code codes[] = {
-        {QLocale::UnitedStates, 1},    {QLocale::Canada, 1},         {QLocale::Russia, 7},
-        {QLocale::Kazakhstan, 7},      {QLocale::Egypt, 20},         {QLocale::SouthAfrica, 27},
-        {QLocale::Greece, 30},         {QLocale::Netherlands, 31},   {QLocale::Belgium, 32},
-        {QLocale::France, 33},         {QLocale::Spain, 34},         {QLocale::Hungary, 36},
-        {QLocale::Italy, 39},          {QLocale::Romania, 40},       {QLocale::Switzerland, 41},
-        {QLocale::Austria, 43},        {QLocale::UnitedKingdom, 44}, {QLocale::Denmark, 45},
-        {QLocale::Sweden, 46},         {QLocale::Norway, 47},        {QLocale::Poland, 48},
-        {QLocale::Germany, 49},        {QLocale::Peru, 51},          {QLocale::Mexico, 52},
-        {QLocale::Argentina, 54},      {QLocale::Brazil, 55},        {QLocale::Chile, 56},
-        {QLocale::Colombia, 57},       {QLocale::Malaysia, 60},      {QLocale::Australia, 61},
-        {QLocale::Indonesia, 62},      {QLocale::Philippines, 63},   {QLocale::NewZealand, 64},
-        {QLocale::Singapore, 65},      {QLocale::Thailand, 66},      {QLocale::Japan, 81},
-        {QLocale::SouthKorea, 82},     {QLocale::Vietnam, 84},       {QLocale::China, 86},
-        {QLocale::India, 91},          {QLocale::Pakistan, 92},      {QLocale::Iran, 98},
-        {QLocale::Nigeria, 234},       {QLocale::Kenya, 254},        {QLocale::Portugal, 351},
-        {QLocale::Luxembourg, 352},    {QLocale::Ireland, 353},      {QLocale::Iceland, 354},
-        {QLocale::Malta, 356},         {QLocale::Cyprus, 357},       {QLocale::Finland, 358},
-        {QLocale::Bulgaria, 359},      {QLocale::Lithuania, 370},    {QLocale::Latvia, 371},
-        {QLocale::Estonia, 372},       {QLocale::Ukraine, 380},      {QLocale::Serbia, 381},
-        {QLocale::Croatia, 385},       {QLocale::Slovenia, 386},     {QLocale::Slovakia, 421},
-        {QLocale::HongKong, 852},      {QLocale::Taiwan, 886},       {QLocale::Turkey, 90},
-        {QLocale::SaudiArabia, 966},   {QLocale::UnitedArabEmirates, 971}, {QLocale::Israel, 972},
-        {QLocale::CzechRepublic, 420}, {QLocale::Belarus, 375},
+        {QLocale::UnitedStates, 1},
+        {QLocale::Canada, 1},
+        {QLocale::Russia, 7},
+        {QLocale::Kazakhstan, 7},
+        {QLocale::Egypt, 20},
+        {QLocale::SouthAfrica, 27},
+        {QLocale::Greece, 30},
+        {QLocale::Netherlands, 31},
+        {QLocale::Belgium, 32},
+        {QLocale::France, 33},
+        {QLocale::Spain, 34},
+        {QLocale::Hungary, 36},
+        {QLocale::Italy, 39},
+        {QLocale::Romania, 40},
+        {QLocale::Switzerland, 41},
+        {QLocale::Austria, 43},
+        {QLocale::UnitedKingdom, 44},
+        {QLocale::Denmark, 45},
+        {QLocale::Sweden, 46},
+        {QLocale::Norway, 47},
+        {QLocale::Poland, 48},
+        {QLocale::Germany, 49},
+        {QLocale::Peru, 51},
+        {QLocale::Mexico, 52},
+        {QLocale::Argentina, 54},
+        {QLocale::Brazil, 55},
+        {QLocale::Chile, 56},
+        {QLocale::Colombia, 57},
+        {QLocale::Malaysia, 60},
+        {QLocale::Australia, 61},
+        {QLocale::Indonesia, 62},
+        {QLocale::Philippines, 63},
+        {QLocale::NewZealand, 64},
+        {QLocale::Singapore, 65},
+        {QLocale::Thailand, 66},
+        {QLocale::Japan, 81},
+        {QLocale::SouthKorea, 82},
+        {QLocale::Vietnam, 84},
+        {QLocale::China, 86},
+        {QLocale::India, 91},
+        {QLocale::Pakistan, 92},
+        {QLocale::Iran, 98},
+        {QLocale::Nigeria, 234},
+        {QLocale::Kenya, 254},
+        {QLocale::Portugal, 351},
+        {QLocale::Luxembourg, 352},
+        {QLocale::Ireland, 353},
+        {QLocale::Iceland, 354},
+        {QLocale::Malta, 356},
+        {QLocale::Cyprus, 357},
+        {QLocale::Finland, 358},
+        {QLocale::Bulgaria, 359},
+        {QLocale::Lithuania, 370},
+        {QLocale::Latvia, 371},
+        {QLocale::Estonia, 372},
+        {QLocale::Ukraine, 380},
+        {QLocale::Serbia, 381},
+        {QLocale::Croatia, 385},
+        {QLocale::Slovenia, 386},
+        {QLocale::Slovakia, 421},
+        {QLocale::HongKong, 852},
+        {QLocale::Taiwan, 886},
+        {QLocale::Turkey, 90},
+        {QLocale::SaudiArabia, 966},
+        {QLocale::UnitedArabEmirates, 971},
+        {QLocale::Israel, 972},
+        {QLocale::CzechRepublic, 420},
+        {QLocale::Belarus, 375},
     };
     for (const Code& c : codes) {
         if (c.territory == territory)
@@ -81,8 +126,8 @@ int32_t ansiCodePage(const QLocale& locale)
     case QLocale::Japanese:
         return 932;
     case QLocale::Chinese:
-        if (locale.script() == QLocale::TraditionalChineseScript || locale.territory() == QLocale::Taiwan
-            || locale.territory() == QLocale::HongKong || locale.territory() == QLocale::Macao)
+        if (locale.script() == QLocale::TraditionalChineseScript || locale.territory() == QLocale::Taiwan ||
+            locale.territory() == QLocale::HongKong || locale.territory() == QLocale::Macao)
             return 950;
         return 936;
     case QLocale::Korean:
@@ -162,8 +207,7 @@ QStringList langFiles(const QString& folder)
     if (!dir.exists())
         return {};
     const QStringList names = dir.entryList(QStringList{QStringLiteral("lang-*.txt")},
-                                            QDir::Files | QDir::Hidden | QDir::System,
-                                            QDir::Name | QDir::IgnoreCase);
+                                            QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     QStringList paths;
     for (const QString& name : names)
         paths.append(dir.filePath(name));
@@ -273,8 +317,8 @@ int16_t CodePageToCharset(const QString& CodePage)
         const char* codePage;
         int16_t charset;
     } table[] = {
-        {"932", 128},  {"936", 134},  {"949", 129},  {"950", 136},  {"1250", 238}, {"1251", 204},
-        {"1252", 0},   {"1253", 161}, {"1254", 162}, {"1255", 177}, {"1256", 178}, {"1257", 186},
+        {"932", 128}, {"936", 134},  {"949", 129},  {"950", 136},  {"1250", 238}, {"1251", 204},
+        {"1252", 0},  {"1253", 161}, {"1254", 162}, {"1255", 177}, {"1256", 178}, {"1257", 186},
     };
     for (const auto& entry : table) {
         if (CodePage == QLatin1String(entry.codePage))
@@ -352,7 +396,8 @@ void LoadLanguageFiles()
         const int n = std::min<int>(static_cast<int>(header.size()) - 1, kMaxLanguages - count);
         if (n < 1)
             continue;
-        const int16_t fileId = singleFile ? int16_t(1) : languageId(helper.NumberFromFileName(fileHelper.FileName(path)));
+        const int16_t fileId =
+            singleFile ? int16_t(1) : languageId(helper.NumberFromFileName(fileHelper.FileName(path)));
         for (int k = 1; k <= n; ++k) {
             tyLanguage language;
             language.FilePath = path;

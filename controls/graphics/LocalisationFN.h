@@ -31,9 +31,9 @@ constexpr int kMaxLanguages = 64;
 constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 
 struct tyLanguage {
-    QString Name;       // the column heading of the language in its file
-    int16_t Id = 1;     // at least 1
-    QString FilePath;   // the file it was read from
+    QString Name;         // the column heading of the language in its file
+    int16_t Id = 1;       // at least 1
+    QString FilePath;     // the file it was read from
     QList<QString> Texts; // text by text id, 0..the largest id read
 };
 

@@ -66,8 +66,8 @@ int32_t cGeneralHelper::LimitToRange(int32_t value, int32_t lower, int32_t upper
     return value;
 }
 
-QString cGeneralHelper::Token(const QString& text, int32_t start, const QString& delimiter,
-                              int32_t& delimiterPosition, bool ignoreCase, bool restWhenMissing) const
+QString cGeneralHelper::Token(const QString& text, int32_t start, const QString& delimiter, int32_t& delimiterPosition,
+                              bool ignoreCase, bool restWhenMissing) const
 {
     const qsizetype from = start < 1 ? 0 : static_cast<qsizetype>(start) - 1;
     delimiterPosition = 0;

@@ -139,7 +139,8 @@ void cGraphicsRenderer::UsePresetFactors(enGraCtlPresetCols ColourPreset)
     Preset chosen{m_scheme.RedFactor, m_scheme.GreenFactor, m_scheme.BlueFactor, m_textColour, m_innerTextColour};
     if (preset == gcpSilver) {
         const cGeneralHelper& helper = GeneralHelper();
-        chosen = {static_cast<float>(helper.GetRed(kSilver) / 170.0), static_cast<float>(helper.GetGreen(kSilver) / 170.0),
+        chosen = {static_cast<float>(helper.GetRed(kSilver) / 170.0),
+                  static_cast<float>(helper.GetGreen(kSilver) / 170.0),
                   static_cast<float>(helper.GetBlue(kSilver) / 170.0), 0x4F4F4F, 0xFFFFFF};
     } else if (preset != gcpCustom) {
         chosen = kPresets[preset - 1];

@@ -131,8 +131,8 @@ private:
     void setFactor(float& stored, float& value);
     void render();
     void raiseFactorsChanged();
-    void drawBox(QPainter* hDC, const VTCommonControlsv3::RECT& rct, int32_t fillColour, int corner,
-                 int tileX, int tileY, int topStripWidth) const;
+    void drawBox(QPainter* hDC, const VTCommonControlsv3::RECT& rct, int32_t fillColour, int corner, int tileX,
+                 int tileY, int topStripWidth) const;
 
     std::shared_ptr<frmGraphicsHolder> m_holder;
     const QImage* m_panelPicture = nullptr;

@@ -2,9 +2,9 @@
 
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/Registry.h"
+#include "controls/graphics/cRegistryHelper.h"
 #include "controls/graphics/frmProfileManagement.h"
 #include "controls/graphics/frmProfiles.h"
-#include "controls/graphics/cRegistryHelper.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Events.h"
@@ -227,8 +227,8 @@ bool cProfiles::MultipleProfilesEnabled() const
 void cProfiles::SetMultipleProfilesEnabled(bool bNewValue)
 {
     // A write the user may not make raises error 70 to the caller.
-    RegistryHelper().SaveRegLong(Registry::HKEY_LOCAL_MACHINE, kProfilesKey, kEnableMultipleProfiles,
-                                 bNewValue ? 1 : 0, 0);
+    RegistryHelper().SaveRegLong(Registry::HKEY_LOCAL_MACHINE, kProfilesKey, kEnableMultipleProfiles, bNewValue ? 1 : 0,
+                                 0);
 }
 
 QString cProfiles::GetProfileDescription(const QString& ProfileName) const

@@ -21,10 +21,10 @@ QString rootName(int32_t root)
 
 [[noreturn]] void refuse(int32_t root, const QString& keyPath)
 {
-    vbrt::Raise(vbrt::errPermissionDenied,
-                QStringLiteral("Permission denied: the registry key %1\\%2 cannot be written")
-                    .arg(rootName(root), keyPath),
-                QStringLiteral("cRegistryHelper"));
+    vbrt::Raise(
+        vbrt::errPermissionDenied,
+        QStringLiteral("Permission denied: the registry key %1\\%2 cannot be written").arg(rootName(root), keyPath),
+        QStringLiteral("cRegistryHelper"));
 }
 
 registry::RegistryStore storeFor(int32_t root, const QString& keyPath)
@@ -53,20 +53,19 @@ void cRegistryHelper::SaveRegLong(int32_t root, const QString& keyPath, const QS
                                   int32_t defaultValue) const
 {
     registry::RegistryStore store = storeFor(root, keyPath);
-    const bool saved = store.createKey(keyPath)
-        && (value != defaultValue ? store.setNumber(keyPath, valueName, static_cast<uint32_t>(value))
-                                  : store.deleteValue(keyPath, valueName));
+    const bool saved = store.createKey(keyPath) &&
+                       (value != defaultValue ? store.setNumber(keyPath, valueName, static_cast<uint32_t>(value))
+                                              : store.deleteValue(keyPath, valueName));
     if (!saved)
         refuse(root, keyPath);
 }
 
-void cRegistryHelper::SaveRegString(int32_t root, const QString& keyPath, const QString& valueName,
-                                    const QString& text, const QString& defaultValue) const
+void cRegistryHelper::SaveRegString(int32_t root, const QString& keyPath, const QString& valueName, const QString& text,
+                                    const QString& defaultValue) const
 {
     registry::RegistryStore store = storeFor(root, keyPath);
-    const bool saved = store.createKey(keyPath)
-        && (text != defaultValue ? store.setString(keyPath, valueName, text)
-                                 : store.deleteValue(keyPath, valueName));
+    const bool saved = store.createKey(keyPath) && (text != defaultValue ? store.setString(keyPath, valueName, text)
+                                                                         : store.deleteValue(keyPath, valueName));
     if (!saved)
         refuse(root, keyPath);
 }

@@ -264,16 +264,15 @@ void frmProfileManagement::selectItem(QTreeWidgetItem* item)
 void frmProfileManagement::lvwProfiles_MouseDown(const QPoint& controlPoint)
 {
     const QPoint inViewport = lvwProfiles->viewport()->mapFrom(lvwProfiles, controlPoint);
-    QTreeWidgetItem* item = lvwProfiles->viewport()->rect().contains(inViewport) ? lvwProfiles->itemAt(inViewport)
-                                                                                  : nullptr;
+    QTreeWidgetItem* item =
+        lvwProfiles->viewport()->rect().contains(inViewport) ? lvwProfiles->itemAt(inViewport) : nullptr;
     selectItem(item);
 }
 
 void frmProfileManagement::lvwProfiles_MouseMove(const QPoint& viewportPoint)
 {
     const QTreeWidgetItem* item = lvwProfiles->itemAt(viewportPoint);
-    lvwProfiles->setToolTip(item ? QStringLiteral("Profile Name : ") + item->data(0, kKeyRole).toString()
-                                 : QString());
+    lvwProfiles->setToolTip(item ? QStringLiteral("Profile Name : ") + item->data(0, kKeyRole).toString() : QString());
 }
 
 void frmProfileManagement::startEdit(QTreeWidgetItem* item)
@@ -311,8 +310,8 @@ void frmProfileManagement::cmdAddProfile_Click()
 {
     QString typed;
     if (modGoodInputBox::GoodInputBox(QStringLiteral("What is the name for the new Profile?"),
-                                      QStringLiteral("Create New Profile"), QString(), 20, typed, this, QString(),
-                                      true, modGoodInputBox::kButtonFace, windowIcon()))
+                                      QStringLiteral("Create New Profile"), QString(), 20, typed, this, QString(), true,
+                                      modGoodInputBox::kButtonFace, windowIcon()))
         return;
     QString withoutBlanks = typed;
     withoutBlanks.remove(QLatin1Char(' '));
@@ -355,7 +354,8 @@ void frmProfileManagement::cmdDeleteProfile_Click()
     }
     const QTreeWidgetItem* item = selected.first();
     if (ui::MsgBox(QStringLiteral("Are you sure you want to delete the '") + item->text(0) +
-                       QStringLiteral("' Profile?") + kLineFeeds + QStringLiteral("Note: This will be deleted immediately"),
+                       QStringLiteral("' Profile?") + kLineFeeds +
+                       QStringLiteral("Note: This will be deleted immediately"),
                    ui::vbYesNo | ui::vbDefaultButton2) == ui::vbNo)
         return;
     const QString name = item->data(0, kKeyRole).toString();

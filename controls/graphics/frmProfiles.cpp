@@ -63,7 +63,8 @@ frmProfiles::frmProfiles(QWidget* owner) : QDialog(owner)
     white.setColor(QPalette::Window, Qt::white);
     picProfiles->setPalette(white);
     picProfiles->setFocusPolicy(Qt::StrongFocus);
-    picProfiles->setGeometry(twipsRect(kGridLeft, kGridTop, kPanelWidth + 2 * kPanelLeft, kPanelHeight + 2 * kPanelTop));
+    picProfiles->setGeometry(
+        twipsRect(kGridLeft, kGridTop, kPanelWidth + 2 * kPanelLeft, kPanelHeight + 2 * kPanelTop));
 
     cmdOk = new QPushButton(QStringLiteral("OK"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));

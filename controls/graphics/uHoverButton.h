@@ -133,9 +133,7 @@ public:
 
     // Edge flags of the border for one state, and the push-button face states of the style.
     enum EdgeFlags : int32_t { edgeRaised = 1, edgeSunken = 2, edgeFlat = 4, edgeDisabled = 8 };
-    enum ThemeState : int32_t {
-        tsNormal = 1, tsHot = 2, tsPressed = 3, tsDisabled = 4, tsDefaulted = 5
-    };
+    enum ThemeState : int32_t { tsNormal = 1, tsHot = 2, tsPressed = 3, tsDisabled = 4, tsDefaulted = 5 };
 
     // The platform version record read once when a control is made (see SetPlatformVersion).
     struct OSVersionInfo {
@@ -307,10 +305,8 @@ Q_SIGNALS:
     void MouseDown(short& Button, short& Shift, float& X, float& Y);
     void MouseUp(short& Button, short& Shift, float& X, float& Y);
     void GetPictureOrg(int& X, int& Y);
-    void OLEDragDrop(const QMimeData* Data, int& Effect, short& Button, short& Shift, float& X,
-                     float& Y);
-    void OLEDragOver(const QMimeData* Data, int& Effect, short& Button, short& Shift, float& X,
-                     float& Y, short& State);
+    void OLEDragDrop(const QMimeData* Data, int& Effect, short& Button, short& Shift, float& X, float& Y);
+    void OLEDragOver(const QMimeData* Data, int& Effect, short& Button, short& Shift, float& X, float& Y, short& State);
     void KeyDown(short& KeyCode, short& Shift);
     void KeyPress(short& KeyAscii);
     void KeyUp(short& KeyCode, short& Shift);
@@ -361,8 +357,7 @@ private:
     void PaintFace();
     void DrawPicture(QPainter& painter, const QPoint& origin) const;
     void DrawCaptionText(QPainter& painter, const QPoint& origin, const QSize& block) const;
-    void DrawTextLines(QPainter& painter, const QString& text, int32_t x, int32_t y,
-                       int32_t blockWidth) const;
+    void DrawTextLines(QPainter& painter, const QString& text, int32_t x, int32_t y, int32_t blockWidth) const;
     void DrawBorder(QPainter& painter, const QRect& face);
     void DrawFlatBorder(QPainter& painter, const QRect& r, uint32_t fillColour, uint32_t lineColour);
     void DrawThemeFace(QPainter& painter, const QRect& face, int32_t stateId) const;

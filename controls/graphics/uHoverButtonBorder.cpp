@@ -237,8 +237,8 @@ void uHoverButton::DrawThemeFace(QPainter& painter, const QRect& face, int32_t s
     QStyleOptionButton option;
     option.initFrom(this);
     option.rect = face;
-    option.state &= ~(QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_On |
-                      QStyle::State_HasFocus | QStyle::State_Enabled | QStyle::State_Raised);
+    option.state &= ~(QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_On | QStyle::State_HasFocus |
+                      QStyle::State_Enabled | QStyle::State_Raised);
     option.features = QStyleOptionButton::None;
     switch (stateId) {
     case tsHot:

@@ -81,8 +81,8 @@ uHoverButton::Layout uHoverButton::LayoutContents(QPaintDevice* surface)
     const int64_t inset = static_cast<int64_t>(m_borderWidth) + m_margin;
     int64_t tw = w - 2 * inset;
     if (hasPicture && m_orientation == hcoHorizontal)
-        tw = static_cast<int64_t>(vbrt::RoundHalfEven(static_cast<double>(tw) -
-                                                      (picture.PixelWidthExact() + m_textSpacing)));
+        tw = static_cast<int64_t>(
+            vbrt::RoundHalfEven(static_cast<double>(tw) - (picture.PixelWidthExact() + m_textSpacing)));
 
     int64_t pw = 0;
     int64_t ph = 0;
@@ -92,21 +92,35 @@ uHoverButton::Layout uHoverButton::LayoutContents(QPaintDevice* surface)
         pw = picture.PixelWidth();
         ph = picture.PixelHeight();
         switch (m_alignPictureV) {
-        case hcaTop: py = inset; break;
-        case hcaBottom: py = h - ph - inset; break;
-        case hcaMiddle: py = Halved(h - ph); break;
-        default: break;
+        case hcaTop:
+            py = inset;
+            break;
+        case hcaBottom:
+            py = h - ph - inset;
+            break;
+        case hcaMiddle:
+            py = Halved(h - ph);
+            break;
+        default:
+            break;
         }
         switch (m_alignPictureH) {
-        case hcaLeft: px = inset; break;
-        case hcaRight: px = w - pw - inset; break;
-        case hcaCentre: px = Halved(w - pw); break;
-        default: break;
+        case hcaLeft:
+            px = inset;
+            break;
+        case hcaRight:
+            px = w - pw - inset;
+            break;
+        case hcaCentre:
+            px = Halved(w - pw);
+            break;
+        default:
+            break;
         }
     }
 
-    const int32_t limit = static_cast<int32_t>(std::clamp<int64_t>(tw, std::numeric_limits<int32_t>::min(),
-                                                                   std::numeric_limits<int32_t>::max()));
+    const int32_t limit = static_cast<int32_t>(
+        std::clamp<int64_t>(tw, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     m_wrappedCaption = WrapCaption(m_caption, limit, surface, QStringLiteral(" -"));
     const QSize block = MeasureTextBlock(surface, m_wrappedCaption);
     const int64_t bw = block.width();
@@ -115,16 +129,30 @@ uHoverButton::Layout uHoverButton::LayoutContents(QPaintDevice* surface)
     int64_t cx = 0;
     int64_t cy = 0;
     switch (m_alignTextV) {
-    case hcaTop: cy = inset; break;
-    case hcaBottom: cy = h - bh - inset; break;
-    case hcaMiddle: cy = HalfRounded(h - bh); break;
-    default: break;
+    case hcaTop:
+        cy = inset;
+        break;
+    case hcaBottom:
+        cy = h - bh - inset;
+        break;
+    case hcaMiddle:
+        cy = HalfRounded(h - bh);
+        break;
+    default:
+        break;
     }
     switch (m_alignTextH) {
-    case hcaLeft: cx = inset; break;
-    case hcaRight: cx = w - bw - inset; break;
-    case hcaCentre: cx = HalfRounded(w - bw); break;
-    default: break;
+    case hcaLeft:
+        cx = inset;
+        break;
+    case hcaRight:
+        cx = w - bw - inset;
+        break;
+    case hcaCentre:
+        cx = HalfRounded(w - bw);
+        break;
+    default:
+        break;
     }
 
     // Picture and caption are joined when their alignments agree on the orientation's axis.
@@ -132,23 +160,33 @@ uHoverButton::Layout uHoverButton::LayoutContents(QPaintDevice* surface)
         const int64_t spacing = m_textSpacing;
         if (m_orientation == hcoHorizontal && m_alignTextH == m_alignPictureH) {
             switch (m_alignTextH) {
-            case hcaLeft: cx = cx + pw + spacing; break;
-            case hcaRight: px = px - bw - spacing; break;
+            case hcaLeft:
+                cx = cx + pw + spacing;
+                break;
+            case hcaRight:
+                px = px - bw - spacing;
+                break;
             case hcaCentre:
                 px = HalfRounded(w - (pw + spacing + bw));
                 cx = px + pw + spacing;
                 break;
-            default: break;
+            default:
+                break;
             }
         } else if (m_orientation == hcoVertical && m_alignTextV == m_alignPictureV) {
             switch (m_alignTextV) {
-            case hcaTop: cy = cy + ph + spacing; break;
-            case hcaBottom: py = py - bh - spacing; break;
+            case hcaTop:
+                cy = cy + ph + spacing;
+                break;
+            case hcaBottom:
+                py = py - bh - spacing;
+                break;
             case hcaMiddle:
                 py = HalfRounded(h - (ph + spacing + bh));
                 cy = py + ph + spacing;
                 break;
-            default: break;
+            default:
+                break;
             }
         }
     }

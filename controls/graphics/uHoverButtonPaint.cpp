@@ -244,8 +244,7 @@ void uHoverButton::DrawCaptionText(QPainter& painter, const QPoint& origin, cons
 
 // The CR LF lines of a text downwards from (x, y). Each line is measured as it stands (an access
 // key's "&" included) and drawn with the access key underlined and its "&" left out.
-void uHoverButton::DrawTextLines(QPainter& painter, const QString& text, int32_t x, int32_t y,
-                                 int32_t blockWidth) const
+void uHoverButton::DrawTextLines(QPainter& painter, const QString& text, int32_t x, int32_t y, int32_t blockWidth) const
 {
     if (text.isEmpty())
         return;
@@ -266,10 +265,9 @@ void uHoverButton::DrawTextLines(QPainter& painter, const QString& text, int32_t
                 lineY += lh;
                 continue;
             }
-            painter.drawText(QRect(ToInt(lineX), ToInt(lineY), 1, 1),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine |
-                                 Qt::TextDontClip,
-                             line);
+            painter.drawText(
+                QRect(ToInt(lineX), ToInt(lineY), 1, 1),
+                Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine | Qt::TextDontClip, line);
         }
         lineY += lh;
     }

@@ -50,8 +50,7 @@ constexpr quint8 kFormat = 1;
 
 } // namespace
 
-HoverPicture::HoverPicture(PictureType type, const QImage& pixels, int32_t widthHiMetric,
-                           int32_t heightHiMetric)
+HoverPicture::HoverPicture(PictureType type, const QImage& pixels, int32_t widthHiMetric, int32_t heightHiMetric)
     : m_type(type), m_pixels(pixels), m_width(widthHiMetric), m_height(heightHiMetric)
 {
     if (m_type == picNone) {
@@ -117,8 +116,8 @@ QByteArray HoverPicture::ToBytes() const
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
     out.writeRawData(kMagic.constData(), static_cast<int>(kMagic.size()));
-    out << kFormat << static_cast<qint16>(m_type) << static_cast<qint32>(m_width)
-        << static_cast<qint32>(m_height) << png;
+    out << kFormat << static_cast<qint16>(m_type) << static_cast<qint32>(m_width) << static_cast<qint32>(m_height)
+        << png;
     return bytes;
 }
 

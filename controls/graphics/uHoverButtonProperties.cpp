@@ -27,8 +27,7 @@ uHoverButton::OSVersionInfo& PlatformVersionRecord()
 
 // Values read from a bag take the read default when the kept value is not of a usable kind or
 // does not fit, so a damaged bag never gives a value the control could not hold.
-int64_t ReadWhole(const ui::PropertyBag& bag, const char* key, int64_t defaultValue, int64_t lower,
-                  int64_t upper)
+int64_t ReadWhole(const ui::PropertyBag& bag, const char* key, int64_t defaultValue, int64_t lower, int64_t upper)
 {
     const QVariant value = bag.ReadProperty(QString::fromLatin1(key), QVariant::fromValue<qlonglong>(defaultValue));
     switch (value.typeId()) {
@@ -58,15 +57,15 @@ int64_t ReadWhole(const ui::PropertyBag& bag, const char* key, int64_t defaultVa
 
 int32_t ReadLong(const ui::PropertyBag& bag, const char* key, int32_t defaultValue)
 {
-    return static_cast<int32_t>(ReadWhole(bag, key, defaultValue, std::numeric_limits<int32_t>::min(),
-                                          std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        ReadWhole(bag, key, defaultValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // Colours are kept unsigned; a colour kept as a signed 32-bit number reads as the same bits.
 uint32_t ReadColour(const ui::PropertyBag& bag, const char* key, uint32_t defaultValue)
 {
-    const int64_t n = ReadWhole(bag, key, defaultValue, std::numeric_limits<int32_t>::min(),
-                                std::numeric_limits<uint32_t>::max());
+    const int64_t n =
+        ReadWhole(bag, key, defaultValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max());
     return static_cast<uint32_t>(n);
 }
 
@@ -90,8 +89,7 @@ QString ReadText(const ui::PropertyBag& bag, const char* key, const QString& def
 HoverPicture ReadPicture(const ui::PropertyBag& bag, const char* key)
 {
     const QVariant value = bag.ReadProperty(QString::fromLatin1(key), QByteArray());
-    return value.typeId() == QMetaType::QByteArray ? HoverPicture::FromBytes(value.toByteArray())
-                                                  : HoverPicture();
+    return value.typeId() == QMetaType::QByteArray ? HoverPicture::FromBytes(value.toByteArray()) : HoverPicture();
 }
 
 void WriteBool(ui::PropertyBag& bag, const char* key, bool value, bool defaultValue)

@@ -255,8 +255,8 @@ void uPanel3::SetGraphicsRenderer(const std::shared_ptr<cGraphicsRenderer>& rend
     if (renderer != clsRenderer) {
         disconnect(m_rendererConnection);
         clsRenderer = renderer;
-        m_rendererConnection = connect(clsRenderer.get(), &cGraphicsRenderer::FactorsChanged, this,
-                                       &uPanel3::clsRenderer_FactorsChanged);
+        m_rendererConnection =
+            connect(clsRenderer.get(), &cGraphicsRenderer::FactorsChanged, this, &uPanel3::clsRenderer_FactorsChanged);
     }
     applyLinks();
     CheckDefaultColours();
@@ -609,8 +609,8 @@ void uPanel3::mousePressEvent(QMouseEvent* event)
         requestRedraw();
     }
     const QPointF at = event->position();
-    Q_EMIT MouseDown(ui::MouseButtonCode(event->button()), ui::ShiftKeyCode(event->modifiers()), static_cast<float>(at.x()),
-                     static_cast<float>(at.y()));
+    Q_EMIT MouseDown(ui::MouseButtonCode(event->button()), ui::ShiftKeyCode(event->modifiers()),
+                     static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 
 void uPanel3::mouseReleaseEvent(QMouseEvent* event)
@@ -621,8 +621,8 @@ void uPanel3::mouseReleaseEvent(QMouseEvent* event)
         requestRedraw();
     }
     const QPointF at = event->position();
-    Q_EMIT MouseUp(ui::MouseButtonCode(event->button()), ui::ShiftKeyCode(event->modifiers()), static_cast<float>(at.x()),
-                   static_cast<float>(at.y()));
+    Q_EMIT MouseUp(ui::MouseButtonCode(event->button()), ui::ShiftKeyCode(event->modifiers()),
+                   static_cast<float>(at.x()), static_cast<float>(at.y()));
     // The window reports a click for a press and release over it; the release that ends a double
     // click reports none.
     const bool afterDoubleClick = m_skipClickAfterDoubleClick;
@@ -634,8 +634,8 @@ void uPanel3::mouseReleaseEvent(QMouseEvent* event)
 void uPanel3::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF at = event->position();
-    Q_EMIT MouseMove(ui::MouseButtonCode(event->buttons()), ui::ShiftKeyCode(event->modifiers()), static_cast<float>(at.x()),
-                     static_cast<float>(at.y()));
+    Q_EMIT MouseMove(ui::MouseButtonCode(event->buttons()), ui::ShiftKeyCode(event->modifiers()),
+                     static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 
 void uPanel3::mouseDoubleClickEvent(QMouseEvent* /*event*/)
@@ -664,8 +664,8 @@ void uPanel3::dragOver(QDropEvent* event, int16_t state)
 {
     int32_t effect = dropEffect(event->proposedAction());
     const QPointF at = event->position();
-    Q_EMIT OLEDragOver(event->mimeData(), effect, ui::MouseButtonCode(event->buttons()), ui::ShiftKeyCode(event->modifiers()),
-                       dropX(at.x()), dropY(at.y()), state);
+    Q_EMIT OLEDragOver(event->mimeData(), effect, ui::MouseButtonCode(event->buttons()),
+                       ui::ShiftKeyCode(event->modifiers()), dropX(at.x()), dropY(at.y()), state);
     if (effect == 0) {
         event->ignore();
     } else {
@@ -696,8 +696,8 @@ void uPanel3::dropEvent(QDropEvent* event)
 {
     int32_t effect = dropEffect(event->proposedAction());
     const QPointF at = event->position();
-    Q_EMIT OLEDragDrop(event->mimeData(), effect, ui::MouseButtonCode(event->buttons()), ui::ShiftKeyCode(event->modifiers()),
-                       dropX(at.x()), dropY(at.y()));
+    Q_EMIT OLEDragDrop(event->mimeData(), effect, ui::MouseButtonCode(event->buttons()),
+                       ui::ShiftKeyCode(event->modifiers()), dropX(at.x()), dropY(at.y()));
     if (effect == 0) {
         event->ignore();
     } else {

@@ -196,8 +196,7 @@ private:
     void requestRedraw();
     void changeNotice(const QString& name);
     // Stores a drawn property, redraws and gives the change notice.
-    template <typename T, typename V>
-    void setAndRedraw(T& member, const V& value, const char* name)
+    template <typename T, typename V> void setAndRedraw(T& member, const V& value, const char* name)
     {
         member = value;
         requestRedraw();

@@ -9,7 +9,8 @@ void StringToByteArray(std::span<uint8_t> Bytes, const QString& Text)
 {
     const QByteArray ansi = vbrt::ToAnsi(Text);
     for (size_t i = 0; i < Bytes.size(); ++i)
-        Bytes[i] = static_cast<qsizetype>(i) < ansi.size() ? static_cast<uint8_t>(ansi.at(static_cast<qsizetype>(i))) : 0;
+        Bytes[i] =
+            static_cast<qsizetype>(i) < ansi.size() ? static_cast<uint8_t>(ansi.at(static_cast<qsizetype>(i))) : 0;
 }
 
 QString GetParameterValue(QString Text, QString Key, const QString& Suffix, const bool& ApplyConversion,

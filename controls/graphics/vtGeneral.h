@@ -16,8 +16,7 @@ namespace vtGeneral {
 void StringToByteArray(std::span<uint8_t> Bytes, const QString& Text);
 
 // True when the list has no elements (a table that was never filled or has been cleared).
-template <typename T>
-bool IsArrayEmpty(const QList<T>& array)
+template <typename T> bool IsArrayEmpty(const QList<T>& array)
 {
     return array.isEmpty();
 }

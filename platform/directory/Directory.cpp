@@ -210,8 +210,7 @@ int32_t clsHistory::addEntry(int32_t application, int32_t actionCode, const QStr
                                    "CurrentUserLogin, ComputerName, WindowsLogin, SystemEvent, Time) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     {application, actionCode, action, notes, success, user ? user->LoginName : QString(),
-                     ComputerName(), RunningAccount(), systemEvent ? 1 : 0,
-                     timeText(QDateTime::currentDateTime())});
+                     ComputerName(), RunningAccount(), systemEvent ? 1 : 0, timeText(QDateTime::currentDateTime())});
         jet::Statement last = db->Prepare(QStringLiteral("SELECT last_insert_rowid()"));
         return last.Step() ? static_cast<int32_t>(last.ColumnInt64(0)) : 0;
     } catch (const vbrt::VbError&) {
@@ -293,7 +292,9 @@ std::optional<ActionList> clsHistory::GetActions(int32_t application) const
 
 // ---- the directory ------------------------------------------------------------------------
 
-clsVTDirectoryLocal::clsVTDirectoryLocal(QObject* parent) : QObject(parent), m_history(this) {}
+clsVTDirectoryLocal::clsVTDirectoryLocal(QObject* parent) : QObject(parent), m_history(this)
+{
+}
 
 clsVTDirectoryLocal::~clsVTDirectoryLocal()
 {
@@ -423,8 +424,8 @@ ContactPtr clsVTDirectoryLocal::readContact(int32_t reference) const
 {
     if (!IsOpen() || reference == 0)
         return nullptr;
-    jet::Statement statement =
-        m_db->Prepare(QStringLiteral("SELECT %1 FROM Contacts WHERE Reference = ?").arg(QLatin1String(kContactColumns)));
+    jet::Statement statement = m_db->Prepare(
+        QStringLiteral("SELECT %1 FROM Contacts WHERE Reference = ?").arg(QLatin1String(kContactColumns)));
     statement.Bind(1, reference);
     if (!statement.Step())
         return nullptr;
@@ -432,10 +433,10 @@ ContactPtr clsVTDirectoryLocal::readContact(int32_t reference) const
     contact->m_directory = const_cast<clsVTDirectoryLocal*>(this);
     int c = 0;
     contact->Reference = static_cast<int32_t>(statement.ColumnInt64(c++));
-    for (QString* text : {&contact->FullName, &contact->JobTitle, &contact->Company, &contact->Address,
-                          &contact->Phone1, &contact->Phone2, &contact->Fax, &contact->Mobile, &contact->EMail1,
-                          &contact->EMail2, &contact->EMail3, &contact->WebSite1, &contact->WebSite2,
-                          &contact->LoginName})
+    for (QString* text :
+         {&contact->FullName, &contact->JobTitle, &contact->Company, &contact->Address, &contact->Phone1,
+          &contact->Phone2, &contact->Fax, &contact->Mobile, &contact->EMail1, &contact->EMail2, &contact->EMail3,
+          &contact->WebSite1, &contact->WebSite2, &contact->LoginName})
         *text = statement.ColumnText(c++);
     contact->Category = static_cast<int16_t>(statement.ColumnInt64(c++));
     contact->Owner = static_cast<int32_t>(statement.ColumnInt64(c++));
@@ -505,8 +506,8 @@ bool clsVTDirectoryLocal::GetUsers(QVector<ContactPtr>& users) const
     users.clear();
     if (!IsOpen())
         return false;
-    jet::Statement statement = m_db->Prepare(
-        QStringLiteral("SELECT Reference FROM Contacts WHERE LoginName IS NOT NULL AND LoginName <> '' ORDER BY Reference"));
+    jet::Statement statement = m_db->Prepare(QStringLiteral(
+        "SELECT Reference FROM Contacts WHERE LoginName IS NOT NULL AND LoginName <> '' ORDER BY Reference"));
     QVector<int32_t> references;
     while (statement.Step())
         references.append(static_cast<int32_t>(statement.ColumnInt64(0)));
@@ -538,11 +539,10 @@ bool clsVTDirectoryLocal::mayWrite(const Contact& stored, const Contact& changed
     const bool userRecord = changed.IsUser() || (!isNew && stored.IsUser());
     if (userRecord) {
         const bool own = !isNew && stored.Reference == me->Reference;
-        const bool accountChanged = isNew || !same(stored.LoginName, changed.LoginName) ||
-                                    stored.LinkedAccount != changed.LinkedAccount ||
-                                    !(stored.Rights == changed.Rights) ||
-                                    !(stored.DirectoryRights == changed.DirectoryRights) ||
-                                    !(stored.ProgramRights == changed.ProgramRights) || stored.Owner != changed.Owner;
+        const bool accountChanged =
+            isNew || !same(stored.LoginName, changed.LoginName) || stored.LinkedAccount != changed.LinkedAccount ||
+            !(stored.Rights == changed.Rights) || !(stored.DirectoryRights == changed.DirectoryRights) ||
+            !(stored.ProgramRights == changed.ProgramRights) || stored.Owner != changed.Owner;
         if (rights.CanSaveUsers)
             return true;
         // A user keeps their own details and password; their login and rights need CanSaveUsers.
@@ -595,11 +595,25 @@ bool clsVTDirectoryLocal::SaveContact(int32_t reference, const ContactPtr& conta
     }
     try {
         jet::Transaction transaction(*m_db);
-        const QVariantList values = {changed.FullName, changed.JobTitle, changed.Company, changed.Address,
-                                     changed.Phone1, changed.Phone2, changed.Fax, changed.Mobile, changed.EMail1,
-                                     changed.EMail2, changed.EMail3, changed.WebSite1, changed.WebSite2,
-                                     changed.LoginName, changed.Category, changed.Owner, changed.LinkedAccount,
-                                     changed.Rights.CanSaveContacts ? 1 : 0, changed.Rights.CanSaveUsers ? 1 : 0,
+        const QVariantList values = {changed.FullName,
+                                     changed.JobTitle,
+                                     changed.Company,
+                                     changed.Address,
+                                     changed.Phone1,
+                                     changed.Phone2,
+                                     changed.Fax,
+                                     changed.Mobile,
+                                     changed.EMail1,
+                                     changed.EMail2,
+                                     changed.EMail3,
+                                     changed.WebSite1,
+                                     changed.WebSite2,
+                                     changed.LoginName,
+                                     changed.Category,
+                                     changed.Owner,
+                                     changed.LinkedAccount,
+                                     changed.Rights.CanSaveContacts ? 1 : 0,
+                                     changed.Rights.CanSaveUsers ? 1 : 0,
                                      changed.Rights.CanSavePersonalContacts ? 1 : 0,
                                      changed.Rights.CanViewHistory ? 1 : 0,
                                      changed.DirectoryRights.CanEditContacts ? 1 : 0};
@@ -608,10 +622,11 @@ bool clsVTDirectoryLocal::SaveContact(int32_t reference, const ContactPtr& conta
             "WebSite2, LoginName, Category, Owner, LinkedAccount, CanSaveContacts, CanSaveUsers, "
             "CanSavePersonalContacts, CanViewHistory, CanEditContacts");
         if (isNew) {
-            m_db->Execute(QStringLiteral("INSERT INTO Contacts (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                         "?, ?, ?, ?, ?, ?, ?)")
-                              .arg(columns),
-                          values);
+            m_db->Execute(
+                QStringLiteral("INSERT INTO Contacts (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                               "?, ?, ?, ?, ?, ?, ?)")
+                    .arg(columns),
+                values);
             jet::Statement last = m_db->Prepare(QStringLiteral("SELECT last_insert_rowid()"));
             reference = last.Step() ? static_cast<int32_t>(last.ColumnInt64(0)) : 0;
         } else {
@@ -626,13 +641,14 @@ bool clsVTDirectoryLocal::SaveContact(int32_t reference, const ContactPtr& conta
                           withKey);
         }
         if (!hash.isEmpty())
-            m_db->Execute(QStringLiteral("UPDATE Contacts SET PasswordHash = ? WHERE Reference = ?"), {hash, reference});
+            m_db->Execute(QStringLiteral("UPDATE Contacts SET PasswordHash = ? WHERE Reference = ?"),
+                          {hash, reference});
         m_db->Execute(QStringLiteral("INSERT OR REPLACE INTO ProgramRights VALUES (?, ?, ?, ?, ?)"),
                       {reference, m_application, changed.ProgramRights.CanUse ? 1 : 0,
                        changed.ProgramRights.CanAdminister ? 1 : 0, changed.ProgramRights.CanSchedule ? 1 : 0});
         // Nobody may take away the last right to administer users.
-        jet::Statement admins = m_db->Prepare(
-            QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE CanSaveUsers <> 0 AND LoginName <> ''"));
+        jet::Statement admins =
+            m_db->Prepare(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE CanSaveUsers <> 0 AND LoginName <> ''"));
         if (!admins.Step() || admins.ColumnInt64(0) == 0) {
             transaction.Rollback();
             return refuse(QStringLiteral("The directory must keep at least one user who may save users"));
@@ -805,9 +821,9 @@ void clsVTDirectoryLocal::Logout()
 
 void clsVTDirectoryLocal::ShowSettings(QWidget* owner)
 {
-    const QString text = QStringLiteral("Directory database: %1\nLogged in: %2")
-                             .arg(QDir::toNativeSeparators(DatabasePath()),
-                                  m_current ? m_current->FullName : QStringLiteral("nobody"));
+    const QString text =
+        QStringLiteral("Directory database: %1\nLogged in: %2")
+            .arg(QDir::toNativeSeparators(DatabasePath()), m_current ? m_current->FullName : QStringLiteral("nobody"));
     Q_UNUSED(owner);
     ui::MsgBox(text, ui::vbInformation, QStringLiteral("Directory Settings"));
 }

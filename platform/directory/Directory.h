@@ -102,9 +102,9 @@ public:
     int32_t Reference = 0; // 0: not saved yet
     QString FullName, JobTitle, Company, Address, Phone1, Phone2, Fax, Mobile;
     QString EMail1, EMail2, EMail3, WebSite1, WebSite2;
-    QString LoginName;     // empty: not a user
-    int16_t Category = 0;  // 0: none
-    int32_t Owner = 0;     // the owning user's reference; 0: shared
+    QString LoginName;    // empty: not a user
+    int16_t Category = 0; // 0: none
+    int32_t Owner = 0;    // the owning user's reference; 0: shared
     // The operating-system account this user is linked to (logs in without a password); empty: none.
     QString LinkedAccount;
 
@@ -114,7 +114,11 @@ public:
     struct ProgramRights ProgramRights;
 
     // A new password, hashed when the contact is saved (cleared then). Never stored in the clear.
-    void SetPassword(const QString& password) { m_newPassword = password; m_passwordChanged = true; }
+    void SetPassword(const QString& password)
+    {
+        m_newPassword = password;
+        m_passwordChanged = true;
+    }
     bool HasPassword() const { return m_hasPassword; }
 
     UserSettings GetUserSettings() const { return UserSettings(m_directory, Reference); }

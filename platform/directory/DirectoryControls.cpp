@@ -50,8 +50,8 @@ uContact::uContact(QWidget* parent) : QWidget(parent)
 
 QVector<QLineEdit*> uContact::lineEdits() const
 {
-    return {txtFullName, txtJobTitle, txtCompany, txtPhone1, txtPhone2, txtFax, txtMobile,
-            txtEMail1, txtEMail2, txtEMail3, txtWebSite1, txtWebSite2, txtLoginName};
+    return {txtFullName, txtJobTitle, txtCompany, txtPhone1,   txtPhone2,   txtFax,      txtMobile,
+            txtEMail1,   txtEMail2,   txtEMail3,  txtWebSite1, txtWebSite2, txtLoginName};
 }
 
 void uContact::SetContact(ContactPtr contact)
@@ -60,8 +60,8 @@ void uContact::SetContact(ContactPtr contact)
     m_loading = true;
     const VTDirectory::Contact empty;
     const VTDirectory::Contact& c = m_contact ? *m_contact : empty;
-    const QString* values[] = {&c.FullName, &c.JobTitle, &c.Company, &c.Phone1, &c.Phone2, &c.Fax, &c.Mobile,
-                               &c.EMail1, &c.EMail2, &c.EMail3, &c.WebSite1, &c.WebSite2, &c.LoginName};
+    const QString* values[] = {&c.FullName, &c.JobTitle, &c.Company, &c.Phone1,   &c.Phone2,   &c.Fax,      &c.Mobile,
+                               &c.EMail1,   &c.EMail2,   &c.EMail3,  &c.WebSite1, &c.WebSite2, &c.LoginName};
     const QVector<QLineEdit*> edits = lineEdits();
     for (int i = 0; i < edits.size(); ++i)
         edits[i]->setText(*values[i]);
@@ -109,8 +109,8 @@ void uContact::ApplyChanges()
     if (!m_contact)
         return;
     VTDirectory::Contact& c = *m_contact;
-    QString* values[] = {&c.FullName, &c.JobTitle, &c.Company, &c.Phone1, &c.Phone2, &c.Fax, &c.Mobile,
-                         &c.EMail1, &c.EMail2, &c.EMail3, &c.WebSite1, &c.WebSite2, &c.LoginName};
+    QString* values[] = {&c.FullName, &c.JobTitle, &c.Company, &c.Phone1,   &c.Phone2,   &c.Fax,      &c.Mobile,
+                         &c.EMail1,   &c.EMail2,   &c.EMail3,  &c.WebSite1, &c.WebSite2, &c.LoginName};
     const QVector<QLineEdit*> edits = lineEdits();
     for (int i = 0; i < edits.size(); ++i)
         *values[i] = edits[i]->text().trimmed();

@@ -79,8 +79,8 @@ int32_t parseProfileInteger(const QString& text)
         ++i;
     }
     uint32_t base = 10;
-    if (i + 1 < n && text.at(i) == QLatin1Char('0')
-        && (text.at(i + 1) == QLatin1Char('x') || text.at(i + 1) == QLatin1Char('X'))) {
+    if (i + 1 < n && text.at(i) == QLatin1Char('0') &&
+        (text.at(i + 1) == QLatin1Char('x') || text.at(i + 1) == QLatin1Char('X'))) {
         base = 16;
         i += 2;
     }
@@ -107,9 +107,8 @@ int32_t parseProfileInteger(const QString& text)
 QString writableKey(const QString& key)
 {
     QString name = trimmedBlanks(cutAtNul(key));
-    if (name.isEmpty() || name.contains(QLatin1Char('=')) || name.contains(QLatin1Char('\r'))
-        || name.contains(QLatin1Char('\n')) || name.front() == QLatin1Char('[')
-        || name.front() == QLatin1Char(';'))
+    if (name.isEmpty() || name.contains(QLatin1Char('=')) || name.contains(QLatin1Char('\r')) ||
+        name.contains(QLatin1Char('\n')) || name.front() == QLatin1Char('[') || name.front() == QLatin1Char(';'))
         return QString();
     return name;
 }
@@ -144,8 +143,7 @@ FileNameResolver& resolver()
 
 // ---- IniFile --------------------------------------------------------------------------------
 
-IniFile::IniFile(const QString& path)
-    : m_path(path)
+IniFile::IniFile(const QString& path) : m_path(path)
 {
     reload();
 }
@@ -323,8 +321,7 @@ QStringList IniFile::keyNames(const QString& section) const
     if (const Section* s = findSection(section)) {
         for (int i = s->header + 1; i < s->end; ++i) {
             const Line& line = m_lines.at(i);
-            if (line.kind == Kind::Entry && !line.name.isEmpty()
-                && !names.contains(line.name, Qt::CaseInsensitive))
+            if (line.kind == Kind::Entry && !line.name.isEmpty() && !names.contains(line.name, Qt::CaseInsensitive))
                 names.append(line.name);
         }
     }
@@ -558,14 +555,12 @@ int32_t GetPrivateProfileSectionNames(QString& returned, int32_t size, const QSt
     return LimitListToBuffer(IniFile(ResolveFileName(fileName)).sectionNames(), size, returned);
 }
 
-int32_t GetPrivateProfileSection(const QString& section, QString& returned, int32_t size,
-                                 const QString& fileName)
+int32_t GetPrivateProfileSection(const QString& section, QString& returned, int32_t size, const QString& fileName)
 {
     return LimitListToBuffer(IniFile(ResolveFileName(fileName)).sectionLines(section), size, returned);
 }
 
-int32_t GetPrivateProfileInt(const QString& section, const QString& key, int32_t defaultValue,
-                             const QString& fileName)
+int32_t GetPrivateProfileInt(const QString& section, const QString& key, int32_t defaultValue, const QString& fileName)
 {
     return IniFile(ResolveFileName(fileName)).integer(section, key, defaultValue);
 }
@@ -601,8 +596,8 @@ bool WritePrivateProfileSection(const QString& section, const IniText& data, con
 
 namespace {
 
-const vbrt::HolderReset resetFileNameResolver(QStringLiteral("inifile::FileNameResolver"),
-                                              [] { SetFileNameResolver(nullptr); }, vbrt::ResetStage::Platform);
+const vbrt::HolderReset resetFileNameResolver(
+    QStringLiteral("inifile::FileNameResolver"), [] { SetFileNameResolver(nullptr); }, vbrt::ResetStage::Platform);
 
 } // namespace
 

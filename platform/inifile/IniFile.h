@@ -42,8 +42,7 @@ public:
     std::optional<QString> rawValue(const QString& section, const QString& key) const;
     // The value as the profile-string read gives it: one pair of matching surrounding quotes
     // (' or ") removed; `defaultValue` without its trailing blanks when the key is missing.
-    QString string(const QString& section, const QString& key,
-                   const QString& defaultValue = QString()) const;
+    QString string(const QString& section, const QString& key, const QString& defaultValue = QString()) const;
     // The value as a number: optional sign, decimal digits or "0x" and hex digits, read up to the
     // first other character (wrapping at 32 bits); 0 when it holds no number; `defaultValue` when
     // the key is missing or its value empty.
@@ -76,9 +75,9 @@ public:
 private:
     enum class Kind { Blank, Comment, Section, Entry };
     struct Line {
-        qsizetype begin = 0;      // first byte of the line
-        qsizetype end = 0;        // end of its text (before CR LF / LF)
-        qsizetype next = 0;       // first byte of the next line
+        qsizetype begin = 0; // first byte of the line
+        qsizetype end = 0;   // end of its text (before CR LF / LF)
+        qsizetype next = 0;  // first byte of the next line
         Kind kind = Kind::Blank;
         QString name;             // section or key name
         bool hasValue = false;    // an entry with "="
@@ -87,8 +86,8 @@ private:
     };
     struct Section {
         QString name;
-        int header = 0;   // index of the header line
-        int end = 0;      // index one past its last line (the next header or the end)
+        int header = 0; // index of the header line
+        int end = 0;    // index one past its last line (the next header or the end)
     };
 
     void parse();
@@ -129,11 +128,9 @@ int32_t GetPrivateProfileString(const IniText& section, const IniText& key, cons
 // The section names, each followed by a NUL, with the same limits.
 int32_t GetPrivateProfileSectionNames(QString& returned, int32_t size, const QString& fileName);
 // The section's lines ("key=value", quotes kept), each followed by a NUL, with the same limits.
-int32_t GetPrivateProfileSection(const QString& section, QString& returned, int32_t size,
-                                 const QString& fileName);
+int32_t GetPrivateProfileSection(const QString& section, QString& returned, int32_t size, const QString& fileName);
 // The key's value as a number (see IniFile::integer).
-int32_t GetPrivateProfileInt(const QString& section, const QString& key, int32_t defaultValue,
-                             const QString& fileName);
+int32_t GetPrivateProfileInt(const QString& section, const QString& key, int32_t defaultValue, const QString& fileName);
 // Writes a key; a left-out value deletes the key; a left-out key deletes the section. False when
 // the section is left out, the file cannot be written, or a name is refused.
 bool WritePrivateProfileString(const IniText& section, const IniText& key, const IniText& value,

@@ -82,13 +82,27 @@ std::shared_ptr<MemoryTable> readTable(const QString& path, const QString& name)
         f.Name = vbrt::FromAnsi(nul >= 0 ? rawName.left(nul) : rawName).trimmed();
         f.OrdinalPosition = static_cast<int>(columns.size());
         switch (c.type) {
-        case 'C': f.Type = dbText; f.Size = c.length; break;
+        case 'C':
+            f.Type = dbText;
+            f.Size = c.length;
+            break;
         case 'N':
-        case 'F': f.Type = (c.decimals == 0 && c.length < 10) ? dbLong : dbDouble; break;
-        case 'L': f.Type = dbBoolean; break;
-        case 'D': f.Type = dbDate; break;
-        case 'M': f.Type = dbMemo; break;
-        default: f.Type = dbText; f.Size = c.length; break;
+        case 'F':
+            f.Type = (c.decimals == 0 && c.length < 10) ? dbLong : dbDouble;
+            break;
+        case 'L':
+            f.Type = dbBoolean;
+            break;
+        case 'D':
+            f.Type = dbDate;
+            break;
+        case 'M':
+            f.Type = dbMemo;
+            break;
+        default:
+            f.Type = dbText;
+            f.Size = c.length;
+            break;
         }
         table->fields.push_back(f);
         columns.push_back(c);
@@ -226,7 +240,8 @@ private:
         if (auto it = m_tables.find(key); it != m_tables.end())
             return it.value();
         for (const QFileInfo& info : QDir(m_folder).entryInfoList(QDir::Files, QDir::Name)) {
-            if (info.suffix().compare(QLatin1String("dbf"), Qt::CaseInsensitive) == 0 && SameName(info.completeBaseName(), name)) {
+            if (info.suffix().compare(QLatin1String("dbf"), Qt::CaseInsensitive) == 0 &&
+                SameName(info.completeBaseName(), name)) {
                 auto table = readTable(info.filePath(), info.completeBaseName());
                 m_tables.insert(key, table);
                 return table;

@@ -23,7 +23,7 @@ namespace jet {
 namespace detail {
 DatabasePtr OpenJetFile(const QString& path, FileFormat format);
 DatabasePtr OpenDBaseFolder(const QString& path);
-}
+} // namespace detail
 
 bool Database::TableExists(const QString& name) const
 {
@@ -52,20 +52,56 @@ Index Database::GetIndex(const QString& table, const QString& index) const
     return *i;
 }
 
-void Database::CreateTable(const TableDef&) { RaiseJet(errReadOnly); }
-void Database::AppendField(const QString&, const Field&) { RaiseJet(errReadOnly); }
-void Database::AppendIndex(const QString&, const Index&) { RaiseJet(errReadOnly); }
-void Database::RenameField(const QString&, const QString&, const QString&) { RaiseJet(errReadOnly); }
-void Database::RenameTable(const QString&, const QString&) { RaiseJet(errReadOnly); }
-void Database::DeleteTable(const QString&) { RaiseJet(errReadOnly); }
-void Database::DeleteField(const QString&, const QString&) { RaiseJet(errReadOnly); }
-void Database::DeleteIndex(const QString&, const QString&) { RaiseJet(errReadOnly); }
-qint64 Database::Execute(const QString&, const QVariantList&) { RaiseJet(errReadOnly); }
-Statement Database::Prepare(const QString&) { RaiseJet(errNotSupportedForObject); }
-int Database::TransactionLevel() const { return m_level; }
+void Database::CreateTable(const TableDef&)
+{
+    RaiseJet(errReadOnly);
+}
+void Database::AppendField(const QString&, const Field&)
+{
+    RaiseJet(errReadOnly);
+}
+void Database::AppendIndex(const QString&, const Index&)
+{
+    RaiseJet(errReadOnly);
+}
+void Database::RenameField(const QString&, const QString&, const QString&)
+{
+    RaiseJet(errReadOnly);
+}
+void Database::RenameTable(const QString&, const QString&)
+{
+    RaiseJet(errReadOnly);
+}
+void Database::DeleteTable(const QString&)
+{
+    RaiseJet(errReadOnly);
+}
+void Database::DeleteField(const QString&, const QString&)
+{
+    RaiseJet(errReadOnly);
+}
+void Database::DeleteIndex(const QString&, const QString&)
+{
+    RaiseJet(errReadOnly);
+}
+qint64 Database::Execute(const QString&, const QVariantList&)
+{
+    RaiseJet(errReadOnly);
+}
+Statement Database::Prepare(const QString&)
+{
+    RaiseJet(errNotSupportedForObject);
+}
+int Database::TransactionLevel() const
+{
+    return m_level;
+}
 
 // A read-only database still takes part in transactions (nothing to commit).
-void Database::BeginTrans() { ++m_level; }
+void Database::BeginTrans()
+{
+    ++m_level;
+}
 void Database::CommitTrans()
 {
     if (m_level == 0)
@@ -223,7 +259,10 @@ QString makeTempBeside(const QString& path, const QString& extension)
 {
     const QFileInfo info(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString candidate = info.dir().filePath(QStringLiteral("~sv%1.%2").arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0')).arg(extension));
+        QString candidate =
+            info.dir().filePath(QStringLiteral("~sv%1.%2")
+                                    .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0'))
+                                    .arg(extension));
         const int fd = ::open(QFile::encodeName(candidate).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
         if (fd >= 0) {
             ::close(fd);
@@ -348,16 +387,17 @@ bool DatabaseInUse(const QString& path)
         sqlite3_busy_timeout(db, 0);
         QByteArray mode;
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
             mode = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toLower();
         else
             inUse = true;
         sqlite3_finalize(s);
         if (!inUse) {
             s = nullptr;
-            inUse = !(sqlite3_prepare_v2(db, "PRAGMA journal_mode=DELETE", -1, &s, nullptr) == SQLITE_OK
-                      && sqlite3_step(s) == SQLITE_ROW
-                      && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toLower() == "delete");
+            inUse = !(sqlite3_prepare_v2(db, "PRAGMA journal_mode=DELETE", -1, &s, nullptr) == SQLITE_OK &&
+                      sqlite3_step(s) == SQLITE_ROW &&
+                      QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toLower() == "delete");
             sqlite3_finalize(s);
             if (!inUse && mode == "wal")
                 sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);

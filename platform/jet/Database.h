@@ -37,8 +37,8 @@ public:
     Database& operator=(const Database&) = delete;
 
     virtual DatabaseKind Kind() const = 0;
-    virtual QString Name() const = 0;       // the path it was opened with
-    virtual QString Version() const = 0;    // the engine's version text of the file
+    virtual QString Name() const = 0;    // the path it was opened with
+    virtual QString Version() const = 0; // the engine's version text of the file
     virtual bool ReadOnly() const = 0;
     virtual bool IsOpen() const = 0;
     // Closes the database and every cursor on it; open cursors then raise 3420.

@@ -26,7 +26,8 @@ public:
     {
         check();
         m_keyset.clear();
-        sqlite3_stmt* s = m_rows.c().acquire(QStringLiteral("SELECT rowid FROM %1 %2").arg(m_rows.t().quotedName, m_clause));
+        sqlite3_stmt* s =
+            m_rows.c().acquire(QStringLiteral("SELECT rowid FROM %1 %2").arg(m_rows.t().quotedName, m_clause));
         if (sqlite3_bind_parameter_count(s) != m_values.size()) {
             const int expected = sqlite3_bind_parameter_count(s);
             m_rows.c().giveBack(s);
@@ -42,7 +43,8 @@ public:
         const int extended = sqlite3_extended_errcode(m_rows.c().db);
         m_rows.c().giveBack(s);
         if (rc != SQLITE_DONE)
-            RaiseSqlite(m_rows.c().db, extended, QStringLiteral("dynaset on %1: %2").arg(m_rows.t().def.Name, m_clause));
+            RaiseSqlite(m_rows.c().db, extended,
+                        QStringLiteral("dynaset on %1: %2").arg(m_rows.t().def.Name, m_clause));
         MoveFirst();
     }
 
@@ -146,8 +148,8 @@ private:
 
 } // namespace
 
-RecordsetPtr MakeDynaset(std::shared_ptr<Connection> connection, std::shared_ptr<TableInfo> table, const QString& clause,
-                         const QVariantList& values)
+RecordsetPtr MakeDynaset(std::shared_ptr<Connection> connection, std::shared_ptr<TableInfo> table,
+                         const QString& clause, const QVariantList& values)
 {
     return std::make_unique<Dynaset>(std::move(connection), std::move(table), clause, values);
 }

@@ -16,25 +16,33 @@ const std::unordered_map<int, const char*>& texts()
         {3000, "Reserved error (|); there is no message for this error."},
         {3001, "Invalid argument."},
         {3010, "Table '|' already exists."},
-        {3011, "The database engine couldn't find the object '|'. Make sure the object exists and that you spell its name and the path name correctly."},
-        {3015, "'|' isn't an index in this table.  Look in the Indexes collection of the TableDef object to determine the valid index names."},
+        {3011, "The database engine couldn't find the object '|'. Make sure the object exists and that you spell its "
+               "name and the path name correctly."},
+        {3015, "'|' isn't an index in this table.  Look in the Indexes collection of the TableDef object to determine "
+               "the valid index names."},
         {3019, "Operation invalid without a current index."},
         {3020, "Update or CancelUpdate without AddNew or Edit."},
         {3021, "No current record."},
-        {3022, "The changes you requested to the table were not successful because they would create duplicate values in the index, primary key, or relationship.  Change the data in the field or fields that contain duplicate data, remove the index, or redefine the index to permit duplicate entries and try again."},
+        {3022, "The changes you requested to the table were not successful because they would create duplicate values "
+               "in the index, primary key, or relationship.  Change the data in the field or fields that contain "
+               "duplicate data, remove the index, or redefine the index to permit duplicate entries and try again."},
         {3024, "Couldn't find file '|'."},
         {3026, "Not enough space on disk."},
         {3027, "Can't update.  Database or object is read-only."},
         {3034, "You tried to commit or rollback a transaction without first beginning a transaction."},
         {3043, "Disk or network error."},
-        {3044, "'|' isn't a valid path.  Make sure that the path name is spelled correctly and that you are connected to the server on which the file resides."},
+        {3044, "'|' isn't a valid path.  Make sure that the path name is spelled correctly and that you are connected "
+               "to the server on which the file resides."},
         {3045, "Couldn't use '|'; file already in use."},
-        {3049, "Can't open database '|'.  It may not be a database that your application recognizes, or the file may be corrupt."},
+        {3049, "Can't open database '|'.  It may not be a database that your application recognizes, or the file may "
+               "be corrupt."},
         {3058, "Index or primary key can't contain a Null value."},
         {3061, "Too few parameters. Expected |."},
-        {3078, "The database engine can't find the input table or query '|'.  Make sure it exists and that its name is spelled correctly."},
+        {3078, "The database engine can't find the input table or query '|'.  Make sure it exists and that its name is "
+               "spelled correctly."},
         {3159, "Not a valid bookmark."},
-        {3163, "The field is too small to accept the amount of data you attempted to add.  Try inserting or pasting less data."},
+        {3163, "The field is too small to accept the amount of data you attempted to add.  Try inserting or pasting "
+               "less data."},
         {3167, "Record is deleted."},
         {3170, "Couldn't find installable ISAM."},
         {3191, "Can't define field more than once."},
@@ -47,7 +55,8 @@ const std::unordered_map<int, const char*>& texts()
         {3265, "Item not found in this collection."},
         {3283, "Primary key already exists."},
         {3284, "Index already exists."},
-        {3314, "The field '|' can't contain a Null value because the Required property for this field is set to True.  Enter a value in this field."},
+        {3314, "The field '|' can't contain a Null value because the Required property for this field is set to True.  "
+               "Enter a value in this field."},
         {3315, "Field '|' can't be a zero-length string."},
         {3343, "Unrecognized database format '|'."},
         {3349, "Numeric field overflow."},

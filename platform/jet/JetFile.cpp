@@ -20,21 +20,36 @@ namespace {
 int fieldType(int mdbType)
 {
     switch (mdbType) {
-    case MDB_BOOL: return dbBoolean;
-    case MDB_BYTE: return dbByte;
-    case MDB_INT: return dbInteger;
-    case MDB_LONGINT: return dbLong;
-    case MDB_MONEY: return dbCurrency;
-    case MDB_FLOAT: return dbSingle;
-    case MDB_DOUBLE: return dbDouble;
-    case MDB_DATETIME: return dbDate;
-    case MDB_BINARY: return dbBinary;
-    case MDB_TEXT: return dbText;
-    case MDB_OLE: return dbLongBinary;
-    case MDB_MEMO: return dbMemo;
-    case MDB_REPID: return dbGUID;
-    case MDB_NUMERIC: return dbDouble;
-    default: return dbMemo;
+    case MDB_BOOL:
+        return dbBoolean;
+    case MDB_BYTE:
+        return dbByte;
+    case MDB_INT:
+        return dbInteger;
+    case MDB_LONGINT:
+        return dbLong;
+    case MDB_MONEY:
+        return dbCurrency;
+    case MDB_FLOAT:
+        return dbSingle;
+    case MDB_DOUBLE:
+        return dbDouble;
+    case MDB_DATETIME:
+        return dbDate;
+    case MDB_BINARY:
+        return dbBinary;
+    case MDB_TEXT:
+        return dbText;
+    case MDB_OLE:
+        return dbLongBinary;
+    case MDB_MEMO:
+        return dbMemo;
+    case MDB_REPID:
+        return dbGUID;
+    case MDB_NUMERIC:
+        return dbDouble;
+    default:
+        return dbMemo;
     }
 }
 
@@ -43,7 +58,8 @@ QVariant parseValue(const Field& field, const char* text, int length)
     const QString s = QString::fromUtf8(text, length);
     switch (field.Type) {
     case dbBoolean:
-        return QVariant(s != QLatin1String("0") && s.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0 && !s.isEmpty());
+        return QVariant(s != QLatin1String("0") && s.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0 &&
+                        !s.isEmpty());
     case dbByte:
     case dbInteger:
     case dbLong:
@@ -80,7 +96,10 @@ public:
 
     DatabaseKind Kind() const override { return DatabaseKind::Jet; }
     QString Name() const override { return m_path; }
-    QString Version() const override { return m_format == FileFormat::Jet3 ? QStringLiteral("3.0") : QStringLiteral("4.0"); }
+    QString Version() const override
+    {
+        return m_format == FileFormat::Jet3 ? QStringLiteral("3.0") : QStringLiteral("4.0");
+    }
     bool ReadOnly() const override { return true; }
     bool IsOpen() const override { return m_mdb != nullptr; }
 

@@ -9,7 +9,8 @@
 
 namespace jet::detail {
 
-MemoryRecordset::MemoryRecordset(std::shared_ptr<const MemoryTable> table, RecordsetType type, std::shared_ptr<const bool> alive)
+MemoryRecordset::MemoryRecordset(std::shared_ptr<const MemoryTable> table, RecordsetType type,
+                                 std::shared_ptr<const bool> alive)
     : m_table(std::move(table)), m_type(type), m_alive(std::move(alive))
 {
     m_order.resize(m_table->rows.size());

@@ -55,7 +55,7 @@ private:
     bool m_closed = false;
     QVector<int> m_order; // row numbers in the current index's order
     int m_index = -1;
-    int m_pos = 0;        // -1 = BOF, size = EOF
+    int m_pos = 0; // -1 = BOF, size = EOF
 };
 
 } // namespace jet::detail

@@ -25,7 +25,7 @@ public:
     Recordset& operator=(const Recordset&) = delete;
 
     virtual RecordsetType Type() const = 0;
-    virtual QString Name() const = 0;        // the table name, or the query text
+    virtual QString Name() const = 0; // the table name, or the query text
     virtual bool Updatable() const = 0;
     virtual void Close() = 0;
 
@@ -45,7 +45,10 @@ public:
     bool IsNull(const QString& field) const { return !Value(field).isValid(); }
     // Part of a long binary or memo value: up to length bytes from offset (empty past its end).
     virtual QByteArray Chunk(int field, qint64 offset, qint64 length) const;
-    QByteArray Chunk(const QString& field, qint64 offset, qint64 length) const { return Chunk(FieldIndex(field), offset, length); }
+    QByteArray Chunk(const QString& field, qint64 offset, qint64 length) const
+    {
+        return Chunk(FieldIndex(field), offset, length);
+    }
     // The stored size in bytes of a long binary or memo value (0 when Null).
     virtual qint64 FieldSize(int field) const;
 

@@ -12,15 +12,19 @@ namespace jet::detail {
 QVariant rawColumn(sqlite3_stmt* s, int column)
 {
     switch (sqlite3_column_type(s, column)) {
-    case SQLITE_INTEGER: return QVariant(static_cast<qint64>(sqlite3_column_int64(s, column)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, column));
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qint64>(sqlite3_column_int64(s, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(s, column));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)), sqlite3_column_bytes(s, column)));
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)),
+                                          sqlite3_column_bytes(s, column)));
     case SQLITE_BLOB: {
         const void* blob = sqlite3_column_blob(s, column);
         return QVariant(QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(s, column)));
     }
-    default: return QVariant();
+    default:
+        return QVariant();
     }
 }
 
@@ -40,7 +44,8 @@ Row readRow(sqlite3_stmt* s, int fieldCount)
 
 bool RowAccess::fetchByRowid(qint64 rowid, Row& row) const
 {
-    sqlite3_stmt* s = m_c->acquire(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(m_t->selectList, m_t->quotedName));
+    sqlite3_stmt* s =
+        m_c->acquire(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(m_t->selectList, m_t->quotedName));
     sqlite3_bind_int64(s, 1, rowid);
     const int rc = sqlite3_step(s);
     const bool found = rc == SQLITE_ROW;
@@ -86,7 +91,8 @@ qint64 RowAccess::insert(const QVector<QVariant>& raw, const QVector<bool>& chan
         }
         const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_t->quotedName)
                                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                    .arg(m_t->quotedName, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                                                    .arg(m_t->quotedName, columns.join(QStringLiteral(", ")),
+                                                         marks.join(QStringLiteral(", ")));
         cached = m_t->insertSql.insert(mask, sql.toUtf8());
     }
     const QByteArray& sql = cached.value();
@@ -160,7 +166,8 @@ void RowAccess::remove(qint64 rowid)
 {
     if (m_c->readOnly)
         RaiseJet(errReadOnly);
-    const qint64 changes = m_c->run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(m_t->quotedName), {rowid}, false);
+    const qint64 changes =
+        m_c->run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(m_t->quotedName), {rowid}, false);
     written();
     if (changes == 0)
         RaiseJet(errRecordDeleted);

@@ -25,14 +25,18 @@ bool sameStored(const QVariant& a, const QVariant& b)
     if (a.typeId() != b.typeId())
         return false;
     switch (a.typeId()) {
-    case QMetaType::LongLong: return a.toLongLong() == b.toLongLong();
+    case QMetaType::LongLong:
+        return a.toLongLong() == b.toLongLong();
     case QMetaType::Double: {
         const double x = a.toDouble(), y = b.toDouble();
         return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); // -0.0 and NaNs as stored
     }
-    case QMetaType::QString: return a.toString() == b.toString();
-    case QMetaType::QByteArray: return a.toByteArray() == b.toByteArray();
-    default: return false;
+    case QMetaType::QString:
+        return a.toString() == b.toString();
+    case QMetaType::QByteArray:
+        return a.toByteArray() == b.toByteArray();
+    default:
+        return false;
     }
 }
 
@@ -107,8 +111,9 @@ QByteArray SqlCursorBase::Chunk(int field, qint64 offset, qint64 length) const
         return Recordset::Chunk(field, offset, length);
     const RowView row = current();
     // Read only the part asked for, straight from the stored value.
-    sqlite3_stmt* s = m_rows.c().acquire(QStringLiteral("SELECT substr(CAST(%1 AS BLOB), ?1, ?2) FROM %2 WHERE rowid = ?3")
-                                             .arg(QuoteIdentifier(m_rows.t().def.Fields[field].Name), m_rows.t().quotedName));
+    sqlite3_stmt* s =
+        m_rows.c().acquire(QStringLiteral("SELECT substr(CAST(%1 AS BLOB), ?1, ?2) FROM %2 WHERE rowid = ?3")
+                               .arg(QuoteIdentifier(m_rows.t().def.Fields[field].Name), m_rows.t().quotedName));
     sqlite3_bind_int64(s, 1, offset + 1);
     sqlite3_bind_int64(s, 2, length);
     sqlite3_bind_int64(s, 3, row.rowid);

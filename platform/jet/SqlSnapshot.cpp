@@ -14,7 +14,8 @@
 
 namespace jet::detail {
 
-RecordsetPtr MakeSqlSnapshot(const std::shared_ptr<Connection>& connection, const QString& sql, const QVariantList& values)
+RecordsetPtr MakeSqlSnapshot(const std::shared_ptr<Connection>& connection, const QString& sql,
+                             const QVariantList& values)
 {
     sqlite3_stmt* s = connection->acquire(sql);
     auto table = std::make_shared<MemoryTable>();
@@ -56,14 +57,23 @@ RecordsetPtr MakeSqlSnapshot(const std::shared_ptr<Connection>& connection, cons
             if (f.Type < 0 && raw.isValid()) {
                 // A computed column: its type is that of its first value.
                 switch (raw.typeId()) {
-                case QMetaType::LongLong: f.Type = dbLong; break;
-                case QMetaType::Double: f.Type = dbDouble; break;
-                case QMetaType::QByteArray: f.Type = dbLongBinary; break;
-                default: f.Type = dbMemo; break;
+                case QMetaType::LongLong:
+                    f.Type = dbLong;
+                    break;
+                case QMetaType::Double:
+                    f.Type = dbDouble;
+                    break;
+                case QMetaType::QByteArray:
+                    f.Type = dbLongBinary;
+                    break;
+                default:
+                    f.Type = dbMemo;
+                    break;
                 }
             }
-            if (f.Type == dbLong && raw.typeId() == QMetaType::LongLong
-                && (raw.toLongLong() > std::numeric_limits<int>::max() || raw.toLongLong() < std::numeric_limits<int>::min()))
+            if (f.Type == dbLong && raw.typeId() == QMetaType::LongLong &&
+                (raw.toLongLong() > std::numeric_limits<int>::max() ||
+                 raw.toLongLong() < std::numeric_limits<int>::min()))
                 row[i] = raw;
             else
                 row[i] = f.Type < 0 ? raw : FromStored(f, raw);

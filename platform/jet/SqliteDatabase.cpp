@@ -13,37 +13,62 @@ namespace jet::detail {
 namespace {
 
 const char* const kCatalogue[] = {
-    "CREATE TABLE IF NOT EXISTS MSysJetTables(Key TEXT NOT NULL PRIMARY KEY, Name TEXT NOT NULL, NextCounter INTEGER NOT NULL DEFAULT 1)",
-    "CREATE TABLE IF NOT EXISTS MSysJetFields(TableKey TEXT NOT NULL, Ordinal INTEGER NOT NULL, Name TEXT NOT NULL, Type INTEGER NOT NULL, "
+    "CREATE TABLE IF NOT EXISTS MSysJetTables(Key TEXT NOT NULL PRIMARY KEY, Name TEXT NOT NULL, NextCounter INTEGER "
+    "NOT NULL DEFAULT 1)",
+    "CREATE TABLE IF NOT EXISTS MSysJetFields(TableKey TEXT NOT NULL, Ordinal INTEGER NOT NULL, Name TEXT NOT NULL, "
+    "Type INTEGER NOT NULL, "
     "Size INTEGER NOT NULL, Attributes INTEGER NOT NULL, Required INTEGER NOT NULL, AllowZeroLength INTEGER NOT NULL, "
     "PRIMARY KEY(TableKey, Ordinal))",
-    "CREATE TABLE IF NOT EXISTS MSysJetIndexes(TableKey TEXT NOT NULL, Ordinal INTEGER NOT NULL, Name TEXT NOT NULL, SqlName TEXT NOT NULL, "
-    "Fields TEXT NOT NULL, IsPrimary INTEGER NOT NULL, IsUnique INTEGER NOT NULL, IgnoreNulls INTEGER NOT NULL, IsRequired INTEGER NOT NULL, "
+    "CREATE TABLE IF NOT EXISTS MSysJetIndexes(TableKey TEXT NOT NULL, Ordinal INTEGER NOT NULL, Name TEXT NOT NULL, "
+    "SqlName TEXT NOT NULL, "
+    "Fields TEXT NOT NULL, IsPrimary INTEGER NOT NULL, IsUnique INTEGER NOT NULL, IgnoreNulls INTEGER NOT NULL, "
+    "IsRequired INTEGER NOT NULL, "
     "PRIMARY KEY(TableKey, Ordinal))",
 };
 
 QString declaredType(const Field& field)
 {
     switch (field.Type) {
-    case dbBoolean: return QStringLiteral("BOOLEAN");
-    case dbByte: return QStringLiteral("TINYINT");
-    case dbInteger: return QStringLiteral("SMALLINT");
-    case dbLong: return QStringLiteral("INTEGER");
-    case dbCurrency: return QStringLiteral("REAL");
-    case dbSingle: return QStringLiteral("FLOAT");
-    case dbDouble: return QStringLiteral("DOUBLE");
-    case dbDate: return QStringLiteral("REAL");
+    case dbBoolean:
+        return QStringLiteral("BOOLEAN");
+    case dbByte:
+        return QStringLiteral("TINYINT");
+    case dbInteger:
+        return QStringLiteral("SMALLINT");
+    case dbLong:
+        return QStringLiteral("INTEGER");
+    case dbCurrency:
+        return QStringLiteral("REAL");
+    case dbSingle:
+        return QStringLiteral("FLOAT");
+    case dbDouble:
+        return QStringLiteral("DOUBLE");
+    case dbDate:
+        return QStringLiteral("REAL");
     case dbBinary:
-    case dbLongBinary: return QStringLiteral("BLOB");
-    default: return QStringLiteral("TEXT COLLATE ") + QString::fromLatin1(kCollationName);
+    case dbLongBinary:
+        return QStringLiteral("BLOB");
+    default:
+        return QStringLiteral("TEXT COLLATE ") + QString::fromLatin1(kCollationName);
     }
 }
 
 bool validType(int type)
 {
     switch (type) {
-    case dbBoolean: case dbByte: case dbInteger: case dbLong: case dbCurrency: case dbSingle: case dbDouble:
-    case dbDate: case dbBinary: case dbText: case dbLongBinary: case dbMemo: case dbGUID:
+    case dbBoolean:
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+    case dbCurrency:
+    case dbSingle:
+    case dbDouble:
+    case dbDate:
+    case dbBinary:
+    case dbText:
+    case dbLongBinary:
+    case dbMemo:
+    case dbGUID:
         return true;
     default:
         return false;
@@ -61,7 +86,8 @@ Field fieldFromDeclared(const QString& name, const QString& declared)
         f.Type = dbBoolean;
     else if (t.contains(QLatin1String("INT")))
         f.Type = dbLong;
-    else if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("NUM")))
+    else if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+             t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("NUM")))
         f.Type = dbDouble;
     else if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME")))
         f.Type = dbDate;
@@ -74,7 +100,8 @@ Field fieldFromDeclared(const QString& name, const QString& declared)
 
 bool isCatalogueName(const QString& name)
 {
-    return name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive) || name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+    return name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive) ||
+           name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
 }
 
 QString encodeIndexFields(const QVector<IndexField>& fields)
@@ -191,7 +218,8 @@ sqlite3_stmt* Connection::prepareNew(const QByteArray& utf8)
 {
     const QString sql = QString::fromUtf8(utf8);
     sqlite3_stmt* statement = nullptr;
-    const int rc = sqlite3_prepare_v3(db, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    const int rc = sqlite3_prepare_v3(db, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &statement, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(statement);
         if ((rc & 0xff) == SQLITE_ERROR) {
@@ -291,7 +319,8 @@ void Connection::refreshSchemaVersion()
             invalidateSchema();
         schemaVersion = version;
         hasCatalogue = false;
-        sqlite3_stmt* check = acquire(QStringLiteral("SELECT count(*) = 3 FROM sqlite_master WHERE type='table' AND name IN ('MSysJetTables', 'MSysJetFields', 'MSysJetIndexes')"));
+        sqlite3_stmt* check = acquire(QStringLiteral("SELECT count(*) = 3 FROM sqlite_master WHERE type='table' AND "
+                                                     "name IN ('MSysJetTables', 'MSysJetFields', 'MSysJetIndexes')"));
         hasCatalogue = sqlite3_step(check) == SQLITE_ROW && sqlite3_column_int(check, 0) == 1;
         giveBack(check);
     }
@@ -321,8 +350,8 @@ std::shared_ptr<TableInfo> Connection::findTable(const QString& name)
         giveBack(s);
     }
     if (found) {
-        sqlite3_stmt* s = acquire(QStringLiteral(
-            "SELECT Name, Type, Size, Attributes, Required, AllowZeroLength FROM MSysJetFields WHERE TableKey = ?1 ORDER BY Ordinal"));
+        sqlite3_stmt* s = acquire(QStringLiteral("SELECT Name, Type, Size, Attributes, Required, AllowZeroLength FROM "
+                                                 "MSysJetFields WHERE TableKey = ?1 ORDER BY Ordinal"));
         BindValue(s, 1, key);
         while (sqlite3_step(s) == SQLITE_ROW) {
             Field f;
@@ -335,14 +364,16 @@ std::shared_ptr<TableInfo> Connection::findTable(const QString& name)
             info->def.Fields.push_back(f);
         }
         giveBack(s);
-        s = acquire(QStringLiteral("SELECT Name, SqlName, Fields, IsPrimary, IsUnique, IgnoreNulls, IsRequired FROM MSysJetIndexes "
-                                   "WHERE TableKey = ?1 ORDER BY Ordinal"));
+        s = acquire(QStringLiteral(
+            "SELECT Name, SqlName, Fields, IsPrimary, IsUnique, IgnoreNulls, IsRequired FROM MSysJetIndexes "
+            "WHERE TableKey = ?1 ORDER BY Ordinal"));
         BindValue(s, 1, key);
         while (sqlite3_step(s) == SQLITE_ROW) {
             Index index;
             index.Name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
             info->indexSqlNames.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))));
-            index.Fields = decodeIndexFields(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2))));
+            index.Fields =
+                decodeIndexFields(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2))));
             index.Primary = sqlite3_column_int(s, 3) != 0;
             index.Unique = sqlite3_column_int(s, 4) != 0;
             index.IgnoreNulls = sqlite3_column_int(s, 5) != 0;
@@ -353,7 +384,8 @@ std::shared_ptr<TableInfo> Connection::findTable(const QString& name)
     } else {
         // A table made outside the layer: its fields from SQLite's own description.
         QString sqlName;
-        sqlite3_stmt* s = acquire(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ?1 COLLATE NOCASE"));
+        sqlite3_stmt* s =
+            acquire(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ?1 COLLATE NOCASE"));
         BindValue(s, 1, name);
         if (sqlite3_step(s) == SQLITE_ROW)
             sqlName = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
@@ -365,15 +397,17 @@ std::shared_ptr<TableInfo> Connection::findTable(const QString& name)
         s = acquire(QStringLiteral("SELECT name, type FROM pragma_table_info(?1) ORDER BY cid"));
         BindValue(s, 1, sqlName);
         while (sqlite3_step(s) == SQLITE_ROW)
-            info->def.Fields.push_back(fieldFromDeclared(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))),
-                                                         QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)))));
+            info->def.Fields.push_back(
+                fieldFromDeclared(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))),
+                                  QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)))));
         giveBack(s);
         s = acquire(QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?1) ORDER BY seq"));
         BindValue(s, 1, sqlName);
         QVector<std::pair<QString, std::pair<bool, bool>>> list;
         while (sqlite3_step(s) == SQLITE_ROW)
             list.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))),
-                            {sqlite3_column_int(s, 1) != 0, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2))) == QLatin1String("pk")}});
+                            {sqlite3_column_int(s, 1) != 0, QString::fromUtf8(reinterpret_cast<const char*>(
+                                                                sqlite3_column_text(s, 2))) == QLatin1String("pk")}});
         giveBack(s);
         for (const auto& [indexName, flags] : list) {
             Index index;
@@ -428,7 +462,9 @@ qint64 Connection::reserveCounter(TableInfo& table)
                     next = std::max(next, static_cast<qint64>(sqlite3_column_int64(s, 0)));
                 giveBack(s);
             }
-            sqlite3_stmt* s = acquire(QStringLiteral("SELECT max(%1) FROM %2").arg(QuoteIdentifier(table.def.Fields[table.autoField].Name), table.quotedName));
+            sqlite3_stmt* s =
+                acquire(QStringLiteral("SELECT max(%1) FROM %2")
+                            .arg(QuoteIdentifier(table.def.Fields[table.autoField].Name), table.quotedName));
             if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
                 next = std::max(next, static_cast<qint64>(sqlite3_column_int64(s, 0)) + 1);
             giveBack(s);
@@ -436,7 +472,8 @@ qint64 Connection::reserveCounter(TableInfo& table)
         counters[key] = next + 1;
         if (own) {
             if (hasCatalogue && table.catalogued)
-                run(QStringLiteral("UPDATE MSysJetTables SET NextCounter = max(NextCounter, ?1) WHERE Key = ?2"), {next + 1, key}, false);
+                run(QStringLiteral("UPDATE MSysJetTables SET NextCounter = max(NextCounter, ?1) WHERE Key = ?2"),
+                    {next + 1, key}, false);
             exec(QStringLiteral("COMMIT"));
         } else {
             dirtyCounters.insert(key);
@@ -466,7 +503,8 @@ void Connection::flushCounters()
         return;
     }
     for (const QString& key : std::as_const(dirtyCounters))
-        run(QStringLiteral("UPDATE MSysJetTables SET NextCounter = max(NextCounter, ?1) WHERE Key = ?2"), {counters.value(key, 1), key}, false);
+        run(QStringLiteral("UPDATE MSysJetTables SET NextCounter = max(NextCounter, ?1) WHERE Key = ?2"),
+            {counters.value(key, 1), key}, false);
     dirtyCounters.clear();
 }
 
@@ -570,12 +608,15 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, bool create, con
         connection->readOnly = true;
     }
     if (!connection->readOnly) {
-        rc = sqlite3_exec(db, options.Exclusive ? "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=WAL",
+        rc = sqlite3_exec(db,
+                          options.Exclusive ? "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL"
+                                            : "PRAGMA journal_mode=WAL",
                           nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             const int extended = sqlite3_extended_errcode(db);
             connection->close();
-            RaiseJet(JetErrorForSqlite(extended) == errReservedError ? errCantOpenFile : JetErrorForSqlite(extended), path);
+            RaiseJet(JetErrorForSqlite(extended) == errReservedError ? errCantOpenFile : JetErrorForSqlite(extended),
+                     path);
         }
     }
     return connection;
@@ -583,7 +624,8 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, bool create, con
 
 // ---- SqliteDatabase --------------------------------------------------------------------------
 
-SqliteDatabase::SqliteDatabase(std::shared_ptr<Connection> connection) : m_connection(std::move(connection)), m_path(m_connection->path)
+SqliteDatabase::SqliteDatabase(std::shared_ptr<Connection> connection)
+    : m_connection(std::move(connection)), m_path(m_connection->path)
 {
 }
 
@@ -635,7 +677,8 @@ QStringList SqliteDatabase::TableNames() const
         }
         m_connection->giveBack(s);
     }
-    sqlite3_stmt* s = m_connection->acquire(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid"));
+    sqlite3_stmt* s =
+        m_connection->acquire(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid"));
     while (sqlite3_step(s) == SQLITE_ROW) {
         const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
         if (!isCatalogueName(name) && !seen.contains(NameKey(name)))
@@ -671,16 +714,21 @@ void SqliteDatabase::CreateTable(const TableDef& definition)
     }
     Transaction tx(*this);
     ensureCatalogue();
-    m_connection->exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteIdentifier(definition.Name), columns.join(QStringLiteral(", "))));
+    m_connection->exec(QStringLiteral("CREATE TABLE %1 (%2)")
+                           .arg(QuoteIdentifier(definition.Name), columns.join(QStringLiteral(", "))));
     const QString key = NameKey(definition.Name);
-    m_connection->run(QStringLiteral("INSERT INTO MSysJetTables(Key, Name, NextCounter) VALUES (?1, ?2, 1)"), {key, definition.Name});
+    m_connection->run(QStringLiteral("INSERT INTO MSysJetTables(Key, Name, NextCounter) VALUES (?1, ?2, 1)"),
+                      {key, definition.Name});
     auto info = std::make_shared<TableInfo>();
     info->def.Name = definition.Name;
     for (int i = 0; i < definition.Fields.size(); ++i) {
         const Field& f = definition.Fields[i];
-        m_connection->run(QStringLiteral("INSERT INTO MSysJetFields(TableKey, Ordinal, Name, Type, Size, Attributes, Required, AllowZeroLength) "
-                                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
-                          {key, i, f.Name, f.Type, f.Type == dbText ? EffectiveSize(f) : f.Size, f.Attributes, f.Required ? 1 : 0, f.AllowZeroLength ? 1 : 0});
+        m_connection->run(
+            QStringLiteral(
+                "INSERT INTO MSysJetFields(TableKey, Ordinal, Name, Type, Size, Attributes, Required, AllowZeroLength) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
+            {key, i, f.Name, f.Type, f.Type == dbText ? EffectiveSize(f) : f.Size, f.Attributes, f.Required ? 1 : 0,
+             f.AllowZeroLength ? 1 : 0});
     }
     m_connection->invalidateSchema();
     for (const Index& index : definition.Indexes)
@@ -692,17 +740,24 @@ void SqliteDatabase::CreateTable(const TableDef& definition)
 void SqliteDatabase::appendFieldUnchecked(TableInfo& table, const Field& field, int ordinal)
 {
     const QString key = NameKey(table.def.Name);
-    m_connection->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table.quotedName, QuoteIdentifier(field.Name), declaredType(field)));
-    m_connection->run(QStringLiteral("INSERT INTO MSysJetFields(TableKey, Ordinal, Name, Type, Size, Attributes, Required, AllowZeroLength) "
-                                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
-                      {key, ordinal, field.Name, field.Type, field.Type == dbText ? EffectiveSize(field) : field.Size, field.Attributes,
-                       field.Required ? 1 : 0, field.AllowZeroLength ? 1 : 0});
+    m_connection->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                           .arg(table.quotedName, QuoteIdentifier(field.Name), declaredType(field)));
+    m_connection->run(
+        QStringLiteral(
+            "INSERT INTO MSysJetFields(TableKey, Ordinal, Name, Type, Size, Attributes, Required, AllowZeroLength) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
+        {key, ordinal, field.Name, field.Type, field.Type == dbText ? EffectiveSize(field) : field.Size,
+         field.Attributes, field.Required ? 1 : 0, field.AllowZeroLength ? 1 : 0});
     if (field.isAutoIncrement()) {
         // Rows already in the table get numbers, as the engine numbers them.
-        m_connection->exec(QStringLiteral("UPDATE %1 SET %2 = rowid").arg(table.quotedName, QuoteIdentifier(field.Name)));
-        m_connection->run(QStringLiteral("UPDATE MSysJetTables SET NextCounter = max(NextCounter, (SELECT coalesce(max(rowid), 0) + 1 FROM %1)) "
-                                         "WHERE Key = ?1").arg(table.quotedName),
-                          {key});
+        m_connection->exec(
+            QStringLiteral("UPDATE %1 SET %2 = rowid").arg(table.quotedName, QuoteIdentifier(field.Name)));
+        m_connection->run(
+            QStringLiteral(
+                "UPDATE MSysJetTables SET NextCounter = max(NextCounter, (SELECT coalesce(max(rowid), 0) + 1 FROM %1)) "
+                "WHERE Key = ?1")
+                .arg(table.quotedName),
+            {key});
     }
 }
 
@@ -729,7 +784,8 @@ void SqliteDatabase::appendIndexUnchecked(TableInfo& table, const Index& index, 
     // SQLite's index names are one namespace per database: the table's name is part of it.
     QString sqlName = table.def.Name + QLatin1Char('.') + index.Name;
     for (int n = 2;; ++n) {
-        sqlite3_stmt* s = m_connection->acquire(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?1 COLLATE NOCASE"));
+        sqlite3_stmt* s =
+            m_connection->acquire(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?1 COLLATE NOCASE"));
         BindValue(s, 1, sqlName);
         const bool taken = sqlite3_step(s) == SQLITE_ROW;
         m_connection->giveBack(s);
@@ -739,17 +795,20 @@ void SqliteDatabase::appendIndexUnchecked(TableInfo& table, const Index& index, 
     }
     QStringList columns;
     for (const IndexField& f : index.Fields)
-        columns << QuoteIdentifier(table.def.findField(f.Name)->Name) + (f.Descending ? QStringLiteral(" DESC") : QString());
+        columns << QuoteIdentifier(table.def.findField(f.Name)->Name) +
+                       (f.Descending ? QStringLiteral(" DESC") : QString());
     const bool unique = index.Unique || index.Primary;
     m_connection->exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                           .arg(unique ? QStringLiteral("UNIQUE ") : QString(), QuoteIdentifier(sqlName), table.quotedName, columns.join(QStringLiteral(", "))));
+                           .arg(unique ? QStringLiteral("UNIQUE ") : QString(), QuoteIdentifier(sqlName),
+                                table.quotedName, columns.join(QStringLiteral(", "))));
     QVector<IndexField> fields = index.Fields;
     for (IndexField& f : fields)
         f.Name = table.def.findField(f.Name)->Name;
-    m_connection->run(QStringLiteral("INSERT INTO MSysJetIndexes(TableKey, Ordinal, Name, SqlName, Fields, IsPrimary, IsUnique, IgnoreNulls, IsRequired) "
+    m_connection->run(QStringLiteral("INSERT INTO MSysJetIndexes(TableKey, Ordinal, Name, SqlName, Fields, IsPrimary, "
+                                     "IsUnique, IgnoreNulls, IsRequired) "
                                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
-                      {key, ordinal, index.Name, sqlName, encodeIndexFields(fields), index.Primary ? 1 : 0, unique ? 1 : 0,
-                       index.IgnoreNulls ? 1 : 0, (index.Required || index.Primary) ? 1 : 0});
+                      {key, ordinal, index.Name, sqlName, encodeIndexFields(fields), index.Primary ? 1 : 0,
+                       unique ? 1 : 0, index.IgnoreNulls ? 1 : 0, (index.Required || index.Primary) ? 1 : 0});
 }
 
 void SqliteDatabase::AppendIndex(const QString& tableName, const Index& index)
@@ -776,7 +835,8 @@ void SqliteDatabase::AppendIndex(const QString& tableName, const Index& index)
         QStringList tests;
         for (const IndexField& f : index.Fields)
             tests << QuoteIdentifier(table->def.findField(f.Name)->Name) + QStringLiteral(" IS NULL");
-        sqlite3_stmt* s = m_connection->acquire(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(table->quotedName, tests.join(QStringLiteral(" OR "))));
+        sqlite3_stmt* s = m_connection->acquire(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                                                    .arg(table->quotedName, tests.join(QStringLiteral(" OR "))));
         const bool hasNull = sqlite3_step(s) == SQLITE_ROW;
         m_connection->giveBack(s);
         if (hasNull)
@@ -804,8 +864,10 @@ void SqliteDatabase::RenameField(const QString& tableName, const QString& from, 
     const QString oldName = field->Name;
     const QString key = NameKey(table->def.Name);
     Transaction tx(*this);
-    m_connection->exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(table->quotedName, QuoteIdentifier(oldName), QuoteIdentifier(to)));
-    m_connection->run(QStringLiteral("UPDATE MSysJetFields SET Name = ?1 WHERE TableKey = ?2 AND Ordinal = ?3"), {to, key, field->OrdinalPosition});
+    m_connection->exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                           .arg(table->quotedName, QuoteIdentifier(oldName), QuoteIdentifier(to)));
+    m_connection->run(QStringLiteral("UPDATE MSysJetFields SET Name = ?1 WHERE TableKey = ?2 AND Ordinal = ?3"),
+                      {to, key, field->OrdinalPosition});
     for (int i = 0; i < table->def.Indexes.size(); ++i) {
         QVector<IndexField> fields = table->def.Indexes[i].Fields;
         bool changed = false;
@@ -835,7 +897,8 @@ void SqliteDatabase::RenameTable(const QString& from, const QString& to)
     const QString oldKey = NameKey(table->def.Name), newKey = NameKey(to);
     Transaction tx(*this);
     m_connection->exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table->quotedName, QuoteIdentifier(to)));
-    m_connection->run(QStringLiteral("UPDATE MSysJetTables SET Key = ?1, Name = ?2 WHERE Key = ?3"), {newKey, to, oldKey});
+    m_connection->run(QStringLiteral("UPDATE MSysJetTables SET Key = ?1, Name = ?2 WHERE Key = ?3"),
+                      {newKey, to, oldKey});
     m_connection->run(QStringLiteral("UPDATE MSysJetFields SET TableKey = ?1 WHERE TableKey = ?2"), {newKey, oldKey});
     m_connection->run(QStringLiteral("UPDATE MSysJetIndexes SET TableKey = ?1 WHERE TableKey = ?2"), {newKey, oldKey});
     tx.Commit();
@@ -873,10 +936,15 @@ void SqliteDatabase::DeleteField(const QString& tableName, const QString& fieldN
         RaiseJet(errInvalidOperation);
     const QString key = NameKey(table->def.Name);
     Transaction tx(*this);
-    m_connection->exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table->quotedName, QuoteIdentifier(field->Name)));
-    m_connection->run(QStringLiteral("DELETE FROM MSysJetFields WHERE TableKey = ?1 AND Ordinal = ?2"), {key, field->OrdinalPosition});
-    m_connection->run(QStringLiteral("UPDATE MSysJetFields SET Ordinal = -(Ordinal - 1) WHERE TableKey = ?1 AND Ordinal > ?2"), {key, field->OrdinalPosition});
-    m_connection->run(QStringLiteral("UPDATE MSysJetFields SET Ordinal = -Ordinal WHERE TableKey = ?1 AND Ordinal < 0"), {key});
+    m_connection->exec(
+        QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table->quotedName, QuoteIdentifier(field->Name)));
+    m_connection->run(QStringLiteral("DELETE FROM MSysJetFields WHERE TableKey = ?1 AND Ordinal = ?2"),
+                      {key, field->OrdinalPosition});
+    m_connection->run(
+        QStringLiteral("UPDATE MSysJetFields SET Ordinal = -(Ordinal - 1) WHERE TableKey = ?1 AND Ordinal > ?2"),
+        {key, field->OrdinalPosition});
+    m_connection->run(QStringLiteral("UPDATE MSysJetFields SET Ordinal = -Ordinal WHERE TableKey = ?1 AND Ordinal < 0"),
+                      {key});
     tx.Commit();
     m_connection->invalidateSchema();
 }
@@ -896,7 +964,8 @@ void SqliteDatabase::DeleteIndex(const QString& tableName, const QString& indexN
     const QString key = NameKey(table->def.Name);
     Transaction tx(*this);
     m_connection->exec(QStringLiteral("DROP INDEX %1").arg(QuoteIdentifier(table->indexSqlNames[position])));
-    m_connection->run(QStringLiteral("DELETE FROM MSysJetIndexes WHERE TableKey = ?1 AND Name = ?2"), {key, table->def.Indexes[position].Name});
+    m_connection->run(QStringLiteral("DELETE FROM MSysJetIndexes WHERE TableKey = ?1 AND Name = ?2"),
+                      {key, table->def.Indexes[position].Name});
     tx.Commit();
     m_connection->invalidateSchema();
 }
@@ -936,7 +1005,8 @@ qint64 SqliteDatabase::Execute(const QString& sql, const QVariantList& values)
     if (writes) {
         m_connection->counters.clear();
         const QString head = sql.trimmed().left(8).toUpper();
-        if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("DROP")) || head.startsWith(QLatin1String("ALTER")))
+        if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("DROP")) ||
+            head.startsWith(QLatin1String("ALTER")))
             m_connection->invalidateSchema();
     }
     return changes;

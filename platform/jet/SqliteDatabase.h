@@ -63,8 +63,9 @@ void EnsureCatalogue(Connection& connection);
 
 // Snapshot and dynaset makers (SqlSnapshot.cpp, Dynaset.cpp, TableCursor.cpp).
 RecordsetPtr MakeTableCursor(std::shared_ptr<Connection> connection, std::shared_ptr<TableInfo> table);
-RecordsetPtr MakeDynaset(std::shared_ptr<Connection> connection, std::shared_ptr<TableInfo> table, const QString& clause,
-                         const QVariantList& values);
-RecordsetPtr MakeSqlSnapshot(const std::shared_ptr<Connection>& connection, const QString& sql, const QVariantList& values);
+RecordsetPtr MakeDynaset(std::shared_ptr<Connection> connection, std::shared_ptr<TableInfo> table,
+                         const QString& clause, const QVariantList& values);
+RecordsetPtr MakeSqlSnapshot(const std::shared_ptr<Connection>& connection, const QString& sql,
+                             const QVariantList& values);
 
 } // namespace jet::detail

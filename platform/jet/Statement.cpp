@@ -35,7 +35,8 @@ int BindValue(sqlite3_stmt* statement, int position, const QVariant& value)
         return sqlite3_bind_double(statement, position, value.toDouble());
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
-        return sqlite3_bind_blob64(statement, position, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
+        return sqlite3_bind_blob64(statement, position, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
+                                   SQLITE_TRANSIENT);
     }
     case QMetaType::QDateTime:
         return sqlite3_bind_double(statement, position, ToOleDate(value.toDateTime()));
@@ -45,7 +46,8 @@ int BindValue(sqlite3_stmt* statement, int position, const QVariant& value)
         return sqlite3_bind_double(statement, position, value.toTime().msecsSinceStartOfDay() / 86400000.0);
     default: {
         const QByteArray text = value.toString().toUtf8();
-        return sqlite3_bind_text64(statement, position, text.constData(), static_cast<sqlite3_uint64>(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        return sqlite3_bind_text64(statement, position, text.constData(), static_cast<sqlite3_uint64>(text.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     }
 }
@@ -218,11 +220,16 @@ QByteArray Statement::ColumnBlob(int column) const
 QVariant Statement::Column(int column) const
 {
     switch (sqlite3_column_type(m_statement, column)) {
-    case SQLITE_INTEGER: return QVariant(ColumnInt64(column));
-    case SQLITE_FLOAT: return QVariant(ColumnDouble(column));
-    case SQLITE_TEXT: return QVariant(ColumnText(column));
-    case SQLITE_BLOB: return QVariant(ColumnBlob(column));
-    default: return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(ColumnInt64(column));
+    case SQLITE_FLOAT:
+        return QVariant(ColumnDouble(column));
+    case SQLITE_TEXT:
+        return QVariant(ColumnText(column));
+    case SQLITE_BLOB:
+        return QVariant(ColumnBlob(column));
+    default:
+        return QVariant();
     }
 }
 

@@ -464,18 +464,22 @@ private:
                 if (isNull)
                     conditions << (nullFirstInWalk ? QString() : QStringLiteral("%1 IS NULL").arg(column(i)));
                 else if (nullFirstInWalk)
-                    conditions << QStringLiteral("%1 %2 ?").arg(column(i), greater ? QStringLiteral(">=") : QStringLiteral("<="));
+                    conditions << QStringLiteral("%1 %2 ?").arg(column(i),
+                                                                greater ? QStringLiteral(">=") : QStringLiteral("<="));
                 else
-                    conditions << QStringLiteral("%1 %2 ?").arg(column(i), greater ? QStringLiteral(">=") : QStringLiteral("<="))
+                    conditions << QStringLiteral("%1 %2 ?").arg(column(i),
+                                                                greater ? QStringLiteral(">=") : QStringLiteral("<="))
                                << QStringLiteral("%1 IS NULL").arg(column(i));
             } else {
                 if (isNull) {
                     if (nullFirstInWalk)
                         conditions << QStringLiteral("%1 IS NOT NULL").arg(column(i));
                 } else if (nullFirstInWalk) {
-                    conditions << QStringLiteral("%1 %2 ?").arg(column(i), greater ? QStringLiteral(">") : QStringLiteral("<"));
+                    conditions << QStringLiteral("%1 %2 ?").arg(column(i),
+                                                                greater ? QStringLiteral(">") : QStringLiteral("<"));
                 } else {
-                    conditions << QStringLiteral("%1 %2 ?").arg(column(i), greater ? QStringLiteral(">") : QStringLiteral("<"))
+                    conditions << QStringLiteral("%1 %2 ?").arg(column(i),
+                                                                greater ? QStringLiteral(">") : QStringLiteral("<"))
                                << QStringLiteral("%1 IS NULL").arg(column(i));
                 }
             }

@@ -78,8 +78,8 @@ inline char32_t baseLetter(char32_t cp)
     return fold(cp);
 }
 
-int comparePass(const unsigned char* pa, const unsigned char* ea, const unsigned char* pb, const unsigned char* eb, bool base,
-                bool* nonAscii)
+int comparePass(const unsigned char* pa, const unsigned char* ea, const unsigned char* pb, const unsigned char* eb,
+                bool base, bool* nonAscii)
 {
     while (pa < ea && pb < eb) {
         if (*pa < 0x80 && *pb < 0x80) {
@@ -147,7 +147,8 @@ bool likeFrom(const QString& pattern, int pi, const QString& text, int ti, QChar
         if (!escape.isNull() && pc == escape) {
             if (pi + 1 >= pattern.size())
                 return false;
-            if (ti >= text.size() || QChar::toCaseFolded(pattern[pi + 1].unicode()) != QChar::toCaseFolded(text[ti].unicode()))
+            if (ti >= text.size() ||
+                QChar::toCaseFolded(pattern[pi + 1].unicode()) != QChar::toCaseFolded(text[ti].unicode()))
                 return false;
             pi += 2;
             ++ti;

@@ -67,17 +67,27 @@ int EffectiveSize(const Field& field)
 {
     switch (field.Type) {
     case dbBoolean:
-    case dbByte: return 1;
-    case dbInteger: return 2;
-    case dbLong: return 4;
-    case dbCurrency: return 8;
-    case dbSingle: return 4;
+    case dbByte:
+        return 1;
+    case dbInteger:
+        return 2;
+    case dbLong:
+        return 4;
+    case dbCurrency:
+        return 8;
+    case dbSingle:
+        return 4;
     case dbDouble:
-    case dbDate: return 8;
-    case dbText: return field.Size > 0 ? field.Size : kDefaultTextSize;
-    case dbBinary: return field.Size > 0 ? field.Size : 255;
-    case dbGUID: return 16;
-    default: return 0; // memo and long binary have no fixed size
+    case dbDate:
+        return 8;
+    case dbText:
+        return field.Size > 0 ? field.Size : kDefaultTextSize;
+    case dbBinary:
+        return field.Size > 0 ? field.Size : 255;
+    case dbGUID:
+        return 16;
+    default:
+        return 0; // memo and long binary have no fixed size
     }
 }
 
@@ -118,7 +128,8 @@ QDateTime FromOleDate(double days)
         ms -= 86400000;
         whole += days < 0 ? -1 : 1;
     }
-    return QDateTime(kOleEpoch.addDays(static_cast<qint64>(whole)), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    return QDateTime(kOleEpoch.addDays(static_cast<qint64>(whole)),
+                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }
 
 } // namespace jet

@@ -42,8 +42,8 @@ constexpr int kDefaultTextSize = 255;
 struct Field {
     QString Name;
     int Type = dbText;
-    int Size = 0;        // characters for text; 0 = the type's default
-    int Attributes = 0;  // FieldAttribute bits
+    int Size = 0;       // characters for text; 0 = the type's default
+    int Attributes = 0; // FieldAttribute bits
     bool Required = false;
     bool AllowZeroLength = false;
     int OrdinalPosition = 0; // filled by the catalogue

@@ -59,9 +59,11 @@ qint64 toInteger(const QVariant& value, qint64 low, qint64 high)
     qint64 n = 0;
     if (value.typeId() == QMetaType::Bool) {
         n = value.toBool() ? -1 : 0;
-    } else if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int || value.typeId() == QMetaType::Short
-               || value.typeId() == QMetaType::Long || value.typeId() == QMetaType::Char || value.typeId() == QMetaType::SChar
-               || value.typeId() == QMetaType::UChar || value.typeId() == QMetaType::UShort || value.typeId() == QMetaType::UInt) {
+    } else if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int ||
+               value.typeId() == QMetaType::Short || value.typeId() == QMetaType::Long ||
+               value.typeId() == QMetaType::Char || value.typeId() == QMetaType::SChar ||
+               value.typeId() == QMetaType::UChar || value.typeId() == QMetaType::UShort ||
+               value.typeId() == QMetaType::UInt) {
         n = value.toLongLong();
     } else if (value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::ULong) {
         const quint64 u = value.toULongLong();
@@ -82,7 +84,8 @@ qint64 toInteger(const QVariant& value, qint64 low, qint64 high)
 QDateTime parseDate(const QString& text)
 {
     const QString t = text.trimmed();
-    for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd", "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy", "HH:mm:ss"}) {
+    for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd", "dd/MM/yyyy HH:mm:ss",
+                               "dd/MM/yyyy", "HH:mm:ss"}) {
         QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(format));
         if (dt.isValid())
             return dt;
@@ -120,11 +123,13 @@ QVariant ToStored(const Field& field, const QVariant& value, bool checkSize)
     case dbBoolean: {
         if (value.typeId() == QMetaType::QString) {
             const QString t = value.toString().trimmed();
-            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0
-                || t.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0)
+            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+                t.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ||
+                t.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0)
                 return QVariant(qint64(-1));
-            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0
-                || t.compare(QLatin1String("off"), Qt::CaseInsensitive) == 0)
+            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
+                t.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0 ||
+                t.compare(QLatin1String("off"), Qt::CaseInsensitive) == 0)
                 return QVariant(qint64(0));
         }
         return QVariant(qint64(toDouble(value) != 0.0 ? -1 : 0));

@@ -105,8 +105,8 @@ QString TempFolder()
     if (own.get() < 0) {
         const int err = errno;
         struct stat entry;
-        if (err == ELOOP
-            || (::fstatat(parent.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(entry.st_mode)))
+        if (err == ELOOP ||
+            (::fstatat(parent.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(entry.st_mode)))
             refuseTempFolder(folder, "is a link");
         if (err == ENOTDIR)
             refuseTempFolder(folder, "is not a folder");

@@ -46,8 +46,8 @@ QString rootKey(const QString& root)
         while (r.endsWith(QLatin1Char('/')))
             r.chop(1);
         const QStringList parts = r.mid(2).split(QLatin1Char('/'));
-        if (parts.size() == 2 && !parts[0].isEmpty() && !parts[1].isEmpty() && parts[0] != QLatin1String("?")
-            && parts[0] != QLatin1String("."))
+        if (parts.size() == 2 && !parts[0].isEmpty() && !parts[1].isEmpty() && parts[0] != QLatin1String("?") &&
+            parts[0] != QLatin1String("."))
             return QLatin1String("//") + parts[0].toUpper() + QLatin1Char('/') + parts[1].toUpper();
     }
     return QString();
@@ -362,8 +362,8 @@ QString ToWindows(const QString& localPath)
     QString bestFolder;
     for (const QString& letter : MappedDriveLetters()) {
         const QString folder = lookUp(letter);
-        const bool inside = folder == QLatin1String("/") || clean == folder
-                            || clean.startsWith(folder + QLatin1Char('/'));
+        const bool inside =
+            folder == QLatin1String("/") || clean == folder || clean.startsWith(folder + QLatin1Char('/'));
         if (inside && folder.size() > bestFolder.size()) {
             bestLetter = letter;
             bestFolder = folder;

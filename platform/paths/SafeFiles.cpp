@@ -125,8 +125,7 @@ int OpenForAppend(const QString& localPath)
 {
     if (localPath.isEmpty())
         return -ENOENT;
-    const int fd = ::open(encoded(localPath).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
+    const int fd = ::open(encoded(localPath).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     return fd >= 0 ? fd : -errno;
 }
 

@@ -78,8 +78,8 @@ QString decodeName(const QString& stored)
     QString out;
     out.reserve(stored.size());
     for (qsizetype i = 0; i < stored.size(); ++i) {
-        if (stored.at(i) == QLatin1Char('%') && i + 2 < stored.size()
-            && hexDigit(stored.at(i + 1)) >= 0 && hexDigit(stored.at(i + 2)) >= 0) {
+        if (stored.at(i) == QLatin1Char('%') && i + 2 < stored.size() && hexDigit(stored.at(i + 1)) >= 0 &&
+            hexDigit(stored.at(i + 2)) >= 0) {
             out += QChar(char16_t(hexDigit(stored.at(i + 1)) * 16 + hexDigit(stored.at(i + 2))));
             i += 2;
         } else {
@@ -223,9 +223,8 @@ bool isHex(QStringView text)
 
 Value decodeValue(const QVariant& stored)
 {
-    const QString text = stored.userType() == QMetaType::QStringList
-        ? stored.toStringList().join(QLatin1Char(','))
-        : stored.toString();
+    const QString text =
+        stored.userType() == QMetaType::QStringList ? stored.toStringList().join(QLatin1Char(',')) : stored.toString();
     if (text.startsWith(kStringPrefix))
         return Value::fromString(text.mid(kStringPrefix.size()));
     if (text.startsWith(kNumberPrefix)) {
@@ -262,18 +261,15 @@ bool fileWritable(const QString& file)
 // One change of the store: checks that the file can be written, lets `change` edit the settings,
 // writes them, and on failure puts the store back as it was and writes the trace line. Callers
 // have found beforehand that the change is needed.
-template <typename Change>
-bool applyChange(const QString& file, const QString& what, Change change)
+template <typename Change> bool applyChange(const QString& file, const QString& what, Change change)
 {
     if (!fileWritable(file)) {
-        traceFailure(QStringLiteral("Registry: could not %1 in %2: the file cannot be written")
-                         .arg(what, file));
+        traceFailure(QStringLiteral("Registry: could not %1 in %2: the file cannot be written").arg(what, file));
         return false;
     }
     QSettings qs(file, QSettings::IniFormat);
     if (!qs.isWritable()) {
-        traceFailure(QStringLiteral("Registry: could not %1 in %2: the file cannot be written")
-                         .arg(what, file));
+        traceFailure(QStringLiteral("Registry: could not %1 in %2: the file cannot be written").arg(what, file));
         return false;
     }
     QMap<QString, QVariant> before;
@@ -285,8 +281,8 @@ bool applyChange(const QString& file, const QString& what, Change change)
     qs.sync();
     if (qs.status() == QSettings::NoError)
         return true;
-    const QString reason = qs.status() == QSettings::AccessError ? QStringLiteral("access error")
-                                                                 : QStringLiteral("format error");
+    const QString reason =
+        qs.status() == QSettings::AccessError ? QStringLiteral("access error") : QStringLiteral("format error");
     // Put the shared view of the file back as it was, so that reads do not see what was not
     // written.
     qs.clear();
@@ -386,13 +382,11 @@ void SetFailureTrace(FailureTrace trace)
 
 // ---- RegistryStore ----------------------------------------------------------------------------
 
-RegistryStore::RegistryStore(Part part)
-    : m_file(PartFile(part))
+RegistryStore::RegistryStore(Part part) : m_file(PartFile(part))
 {
 }
 
-RegistryStore::RegistryStore(const QString& file)
-    : m_file(file)
+RegistryStore::RegistryStore(const QString& file) : m_file(file)
 {
 }
 
@@ -553,8 +547,8 @@ bool RegistryStore::deleteKey(const QString& key)
 
 namespace {
 
-const vbrt::HolderReset resetFailureTrace(QStringLiteral("registry::FailureTrace"), [] { SetFailureTrace(nullptr); },
-                                          vbrt::ResetStage::Platform);
+const vbrt::HolderReset resetFailureTrace(
+    QStringLiteral("registry::FailureTrace"), [] { SetFailureTrace(nullptr); }, vbrt::ResetStage::Platform);
 
 } // namespace
 

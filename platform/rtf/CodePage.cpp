@@ -11,23 +11,40 @@ namespace rtf {
 int CodePageOfCharset(int charset)
 {
     switch (charset) {
-    case 77: return 10000;   // Macintosh
-    case 128: return 932;    // Shift JIS
-    case 129: return 949;    // Hangul
-    case 130: return 1361;   // Johab
-    case 134: return 936;    // GB 2312
-    case 136: return 950;    // Big5
-    case 161: return 1253;   // Greek
-    case 162: return 1254;   // Turkish
-    case 163: return 1258;   // Vietnamese
-    case 177: return 1255;   // Hebrew
-    case 178: return 1256;   // Arabic
-    case 186: return 1257;   // Baltic
-    case 204: return 1251;   // Cyrillic
-    case 222: return 874;    // Thai
-    case 238: return 1250;   // Eastern European
-    case 255: return 437;    // OEM
-    default: return 0;       // ANSI (0), default (1), symbol (2) and the rest
+    case 77:
+        return 10000; // Macintosh
+    case 128:
+        return 932; // Shift JIS
+    case 129:
+        return 949; // Hangul
+    case 130:
+        return 1361; // Johab
+    case 134:
+        return 936; // GB 2312
+    case 136:
+        return 950; // Big5
+    case 161:
+        return 1253; // Greek
+    case 162:
+        return 1254; // Turkish
+    case 163:
+        return 1258; // Vietnamese
+    case 177:
+        return 1255; // Hebrew
+    case 178:
+        return 1256; // Arabic
+    case 186:
+        return 1257; // Baltic
+    case 204:
+        return 1251; // Cyrillic
+    case 222:
+        return 874; // Thai
+    case 238:
+        return 1250; // Eastern European
+    case 255:
+        return 437; // OEM
+    default:
+        return 0; // ANSI (0), default (1), symbol (2) and the rest
     }
 }
 
@@ -36,12 +53,18 @@ namespace {
 std::string IconvName(int codePage)
 {
     switch (codePage) {
-    case 10000: return "MACINTOSH";
-    case 65001: return "UTF-8";
-    case 20127: return "ASCII";
-    case 28591: return "ISO-8859-1";
-    case 1361: return "JOHAB";
-    default: return "CP" + std::to_string(codePage);
+    case 10000:
+        return "MACINTOSH";
+    case 65001:
+        return "UTF-8";
+    case 20127:
+        return "ASCII";
+    case 28591:
+        return "ISO-8859-1";
+    case 1361:
+        return "JOHAB";
+    default:
+        return "CP" + std::to_string(codePage);
     }
 }
 

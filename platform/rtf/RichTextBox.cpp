@@ -185,8 +185,7 @@ void RichTextBox::SetSelRTF(const QString& rtf)
     setTextCursor(cursor);
 }
 
-template <typename T, typename Get>
-std::optional<T> RichTextBox::Uniform(Get get) const
+template <typename T, typename Get> std::optional<T> RichTextBox::Uniform(Get get) const
 {
     const QTextCursor cursor = textCursor();
     if (!cursor.hasSelection())
@@ -194,7 +193,8 @@ std::optional<T> RichTextBox::Uniform(Get get) const
     const int from = cursor.selectionStart();
     const int to = cursor.selectionEnd();
     std::optional<T> value;
-    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid() || fragment.position() + fragment.length() <= from || fragment.position() >= to)
@@ -308,7 +308,8 @@ std::optional<QColor> RichTextBox::SelColor() const
     const QColor fallback = palette().color(QPalette::Text);
     return Uniform<QColor>([&fallback](const QTextCharFormat& f) {
         return f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush
-            ? f.foreground().color() : fallback;
+                   ? f.foreground().color()
+                   : fallback;
     });
 }
 

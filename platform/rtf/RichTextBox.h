@@ -107,8 +107,7 @@ private:
     void SetSelection(int start, int length);
     int TextIndexOf(int position) const;
     int PositionOf(int textIndex) const;
-    template <typename T, typename Get>
-    std::optional<T> Uniform(Get get) const;
+    template <typename T, typename Get> std::optional<T> Uniform(Get get) const;
     void MergeFormat(const QTextCharFormat& format);
 
     Kept m_kept = Kept::None;

@@ -31,8 +31,8 @@ enum Alignment : uint8_t { alignLeft, alignCentre, alignRight, alignJustify };
 struct CharState {
     int font = -1; // font number; -1 for the document's default font
     int halfPoints = kDefaultHalfPoints;
-    int colour = 0;    // colour table index; 0 (or an index with no entry) is the automatic colour
-    int highlight = 0; // colour table index of the background; 0 for none
+    int colour = 0;      // colour table index; 0 (or an index with no entry) is the automatic colour
+    int highlight = 0;   // colour table index of the background; 0 for none
     int8_t vertical = 0; // 1 superscript, -1 subscript
     bool bold = false;
     bool italic = false;
@@ -43,11 +43,11 @@ struct CharState {
 };
 
 enum class Destination : uint8_t {
-    Text,        // visible text
-    Skip,        // no visible text
+    Text, // visible text
+    Skip, // no visible text
     FontTable,
     ColourTable,
-    Object,      // an embedded object: only its \result shows
+    Object, // an embedded object: only its \result shows
 };
 
 struct GroupState {
@@ -84,15 +84,64 @@ public:
 
 // The control words the reader acts on.
 enum class Keyword : uint8_t {
-    Unknown, SkipDestination, Bin, FontTable, ColourTable, Object, Result,
-    F, FCharset, Red, Green, Blue,
-    Ansi, AnsiCodePage, Mac, Pc, Pca, DefaultFont, UnicodeSkip, Unicode,
-    Paragraph, Line, Tab, Cell, Row, Plain, ParagraphDefaults,
-    AlignLeft, AlignCentre, AlignRight, AlignJustify,
-    Bold, Italic, Underline, UnderlineNone, Strike, Super, Sub, NoSuperSub, Up, Down,
-    FontSize, Colour, Highlight,
-    EmDash, EnDash, EmSpace, EnSpace, QmSpace, Bullet, LeftQuote, RightQuote, LeftDoubleQuote,
-    RightDoubleQuote, Zwj, Zwnj, LtrMark, RtlMark,
+    Unknown,
+    SkipDestination,
+    Bin,
+    FontTable,
+    ColourTable,
+    Object,
+    Result,
+    F,
+    FCharset,
+    Red,
+    Green,
+    Blue,
+    Ansi,
+    AnsiCodePage,
+    Mac,
+    Pc,
+    Pca,
+    DefaultFont,
+    UnicodeSkip,
+    Unicode,
+    Paragraph,
+    Line,
+    Tab,
+    Cell,
+    Row,
+    Plain,
+    ParagraphDefaults,
+    AlignLeft,
+    AlignCentre,
+    AlignRight,
+    AlignJustify,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strike,
+    Super,
+    Sub,
+    NoSuperSub,
+    Up,
+    Down,
+    FontSize,
+    Colour,
+    Highlight,
+    EmDash,
+    EnDash,
+    EmSpace,
+    EnSpace,
+    QmSpace,
+    Bullet,
+    LeftQuote,
+    RightQuote,
+    LeftDoubleQuote,
+    RightDoubleQuote,
+    Zwj,
+    Zwnj,
+    LtrMark,
+    RtlMark,
 };
 
 Keyword KeywordOf(QStringView word)
@@ -102,37 +151,224 @@ Keyword KeywordOf(QStringView word)
         Keyword keyword;
     };
     static const Entry kEntries[] = {
-        {u"bin", Keyword::Bin}, {u"fonttbl", Keyword::FontTable}, {u"colortbl", Keyword::ColourTable},
-        {u"object", Keyword::Object}, {u"result", Keyword::Result}, {u"f", Keyword::F},
-        {u"fcharset", Keyword::FCharset}, {u"red", Keyword::Red}, {u"green", Keyword::Green},
-        {u"blue", Keyword::Blue}, {u"ansi", Keyword::Ansi}, {u"ansicpg", Keyword::AnsiCodePage},
-        {u"mac", Keyword::Mac}, {u"pc", Keyword::Pc}, {u"pca", Keyword::Pca}, {u"deff", Keyword::DefaultFont},
-        {u"uc", Keyword::UnicodeSkip}, {u"u", Keyword::Unicode}, {u"par", Keyword::Paragraph},
-        {u"page", Keyword::Paragraph}, {u"sect", Keyword::Paragraph}, {u"line", Keyword::Line},
-        {u"tab", Keyword::Tab}, {u"cell", Keyword::Cell}, {u"nestcell", Keyword::Cell}, {u"row", Keyword::Row},
-        {u"nestrow", Keyword::Row}, {u"plain", Keyword::Plain}, {u"pard", Keyword::ParagraphDefaults},
-        {u"ql", Keyword::AlignLeft}, {u"qc", Keyword::AlignCentre}, {u"qr", Keyword::AlignRight},
-        {u"qj", Keyword::AlignJustify}, {u"qd", Keyword::AlignJustify}, {u"b", Keyword::Bold},
-        {u"i", Keyword::Italic}, {u"ul", Keyword::Underline}, {u"uld", Keyword::Underline},
-        {u"uldb", Keyword::Underline}, {u"ulw", Keyword::Underline}, {u"ulwave", Keyword::Underline},
-        {u"uldash", Keyword::Underline}, {u"uldashd", Keyword::Underline}, {u"uldashdd", Keyword::Underline},
-        {u"ulth", Keyword::Underline}, {u"ulthd", Keyword::Underline}, {u"ulthdash", Keyword::Underline},
-        {u"ulthdashd", Keyword::Underline}, {u"ulthdashdd", Keyword::Underline}, {u"ulldash", Keyword::Underline},
-        {u"ulthldash", Keyword::Underline}, {u"ulhwave", Keyword::Underline}, {u"ululdbwave", Keyword::Underline},
-        {u"ulnone", Keyword::UnderlineNone}, {u"strike", Keyword::Strike}, {u"striked", Keyword::Strike},
-        {u"super", Keyword::Super}, {u"sub", Keyword::Sub}, {u"nosupersub", Keyword::NoSuperSub},
-        {u"up", Keyword::Up}, {u"dn", Keyword::Down}, {u"fs", Keyword::FontSize}, {u"cf", Keyword::Colour},
-        {u"highlight", Keyword::Highlight}, {u"cb", Keyword::Highlight}, {u"chcbpat", Keyword::Highlight},
-        {u"emdash", Keyword::EmDash}, {u"endash", Keyword::EnDash}, {u"emspace", Keyword::EmSpace},
-        {u"enspace", Keyword::EnSpace}, {u"qmspace", Keyword::QmSpace}, {u"bullet", Keyword::Bullet},
-        {u"lquote", Keyword::LeftQuote}, {u"rquote", Keyword::RightQuote},
-        {u"ldblquote", Keyword::LeftDoubleQuote}, {u"rdblquote", Keyword::RightDoubleQuote},
-        {u"zwj", Keyword::Zwj}, {u"zwnj", Keyword::Zwnj}, {u"ltrmark", Keyword::LtrMark},
+        {u"bin", Keyword::Bin},
+        {u"fonttbl", Keyword::FontTable},
+        {u"colortbl", Keyword::ColourTable},
+        {u"object", Keyword::Object},
+        {u"result", Keyword::Result},
+        {u"f", Keyword::F},
+        {u"fcharset", Keyword::FCharset},
+        {u"red", Keyword::Red},
+        {u"green", Keyword::Green},
+        {u"blue", Keyword::Blue},
+        {u"ansi", Keyword::Ansi},
+        {u"ansicpg", Keyword::AnsiCodePage},
+        {u"mac", Keyword::Mac},
+        {u"pc", Keyword::Pc},
+        {u"pca", Keyword::Pca},
+        {u"deff", Keyword::DefaultFont},
+        {u"uc", Keyword::UnicodeSkip},
+        {u"u", Keyword::Unicode},
+        {u"par", Keyword::Paragraph},
+        {u"page", Keyword::Paragraph},
+        {u"sect", Keyword::Paragraph},
+        {u"line", Keyword::Line},
+        {u"tab", Keyword::Tab},
+        {u"cell", Keyword::Cell},
+        {u"nestcell", Keyword::Cell},
+        {u"row", Keyword::Row},
+        {u"nestrow", Keyword::Row},
+        {u"plain", Keyword::Plain},
+        {u"pard", Keyword::ParagraphDefaults},
+        {u"ql", Keyword::AlignLeft},
+        {u"qc", Keyword::AlignCentre},
+        {u"qr", Keyword::AlignRight},
+        {u"qj", Keyword::AlignJustify},
+        {u"qd", Keyword::AlignJustify},
+        {u"b", Keyword::Bold},
+        {u"i", Keyword::Italic},
+        {u"ul", Keyword::Underline},
+        {u"uld", Keyword::Underline},
+        {u"uldb", Keyword::Underline},
+        {u"ulw", Keyword::Underline},
+        {u"ulwave", Keyword::Underline},
+        {u"uldash", Keyword::Underline},
+        {u"uldashd", Keyword::Underline},
+        {u"uldashdd", Keyword::Underline},
+        {u"ulth", Keyword::Underline},
+        {u"ulthd", Keyword::Underline},
+        {u"ulthdash", Keyword::Underline},
+        {u"ulthdashd", Keyword::Underline},
+        {u"ulthdashdd", Keyword::Underline},
+        {u"ulldash", Keyword::Underline},
+        {u"ulthldash", Keyword::Underline},
+        {u"ulhwave", Keyword::Underline},
+        {u"ululdbwave", Keyword::Underline},
+        {u"ulnone", Keyword::UnderlineNone},
+        {u"strike", Keyword::Strike},
+        {u"striked", Keyword::Strike},
+        {u"super", Keyword::Super},
+        {u"sub", Keyword::Sub},
+        {u"nosupersub", Keyword::NoSuperSub},
+        {u"up", Keyword::Up},
+        {u"dn", Keyword::Down},
+        {u"fs", Keyword::FontSize},
+        {u"cf", Keyword::Colour},
+        {u"highlight", Keyword::Highlight},
+        {u"cb", Keyword::Highlight},
+        {u"chcbpat", Keyword::Highlight},
+        {u"emdash", Keyword::EmDash},
+        {u"endash", Keyword::EnDash},
+        {u"emspace", Keyword::EmSpace},
+        {u"enspace", Keyword::EnSpace},
+        {u"qmspace", Keyword::QmSpace},
+        {u"bullet", Keyword::Bullet},
+        {u"lquote", Keyword::LeftQuote},
+        {u"rquote", Keyword::RightQuote},
+        {u"ldblquote", Keyword::LeftDoubleQuote},
+        {u"rdblquote", Keyword::RightDoubleQuote},
+        {u"zwj", Keyword::Zwj},
+        {u"zwnj", Keyword::Zwnj},
+        {u"ltrmark", Keyword::LtrMark},
         {u"rtlmark", Keyword::RtlMark},
     };
     // Destinations that hold no visible text.
     static const std::u16string_view kSkipped[] = {
-        u"annotation", u"atnauthor", u"atndate", u"atnicn", u"atnid", u"atnparent", u"atnref", u"atntime", u"atrfend", u"atrfstart", u"author", u"bkmkend", u"bkmkstart", u"buptim", u"category", u"colorschememapping", u"comment", u"company", u"creatim", u"datafield", u"datastore", u"defchp", u"defpap", u"do", u"doccomm", u"docvar", u"falt", u"fchars", u"ffdeftext", u"ffentrymcr", u"ffexitmcr", u"ffformat", u"ffhelptext", u"ffl", u"ffname", u"ffstattext", u"file", u"filetbl", u"fldinst", u"fontemb", u"fontfile", u"footer", u"footerf", u"footerl", u"footerr", u"footnote", u"formfield", u"generator", u"gridtbl", u"header", u"headerf", u"headerl", u"headerr", u"hlinkbase", u"info", u"keycode", u"keywords", u"latentstyles", u"lchars", u"levelnumbers", u"leveltext", u"list", u"listlevel", u"listname", u"listoverride", u"listoverridetable", u"listpicture", u"liststylename", u"listtable", u"listtext", u"manager", u"mmathPr", u"nextfile", u"nonesttables", u"nonshppict", u"objalias", u"objclass", u"objdata", u"objname", u"objsect", u"objtime", u"oldcprops", u"oldpprops", u"oldsprops", u"oldtprops", u"operator", u"panose", u"pgdsctbl", u"pict", u"pn", u"pnseclvl", u"pntext", u"pntxta", u"pntxtb", u"printim", u"private", u"propname", u"protend", u"protstart", u"protusertbl", u"pxe", u"revtbl", u"revtim", u"rsidtbl", u"rxe", u"shp", u"shpinst", u"shppict", u"shprslt", u"shptxt", u"sn", u"sp", u"staticval", u"stylesheet", u"subject", u"sv", u"tc", u"template", u"themedata", u"title", u"txe", u"ud", u"userprops", u"wgrffmtfilter", u"windowcaption", u"writereservation", u"writereservhash", u"xe", u"xform", u"xmlattrname", u"xmlattrvalue", u"xmlclose", u"xmlname", u"xmlnstbl", u"xmlopen",
+        u"annotation",
+        u"atnauthor",
+        u"atndate",
+        u"atnicn",
+        u"atnid",
+        u"atnparent",
+        u"atnref",
+        u"atntime",
+        u"atrfend",
+        u"atrfstart",
+        u"author",
+        u"bkmkend",
+        u"bkmkstart",
+        u"buptim",
+        u"category",
+        u"colorschememapping",
+        u"comment",
+        u"company",
+        u"creatim",
+        u"datafield",
+        u"datastore",
+        u"defchp",
+        u"defpap",
+        u"do",
+        u"doccomm",
+        u"docvar",
+        u"falt",
+        u"fchars",
+        u"ffdeftext",
+        u"ffentrymcr",
+        u"ffexitmcr",
+        u"ffformat",
+        u"ffhelptext",
+        u"ffl",
+        u"ffname",
+        u"ffstattext",
+        u"file",
+        u"filetbl",
+        u"fldinst",
+        u"fontemb",
+        u"fontfile",
+        u"footer",
+        u"footerf",
+        u"footerl",
+        u"footerr",
+        u"footnote",
+        u"formfield",
+        u"generator",
+        u"gridtbl",
+        u"header",
+        u"headerf",
+        u"headerl",
+        u"headerr",
+        u"hlinkbase",
+        u"info",
+        u"keycode",
+        u"keywords",
+        u"latentstyles",
+        u"lchars",
+        u"levelnumbers",
+        u"leveltext",
+        u"list",
+        u"listlevel",
+        u"listname",
+        u"listoverride",
+        u"listoverridetable",
+        u"listpicture",
+        u"liststylename",
+        u"listtable",
+        u"listtext",
+        u"manager",
+        u"mmathPr",
+        u"nextfile",
+        u"nonesttables",
+        u"nonshppict",
+        u"objalias",
+        u"objclass",
+        u"objdata",
+        u"objname",
+        u"objsect",
+        u"objtime",
+        u"oldcprops",
+        u"oldpprops",
+        u"oldsprops",
+        u"oldtprops",
+        u"operator",
+        u"panose",
+        u"pgdsctbl",
+        u"pict",
+        u"pn",
+        u"pnseclvl",
+        u"pntext",
+        u"pntxta",
+        u"pntxtb",
+        u"printim",
+        u"private",
+        u"propname",
+        u"protend",
+        u"protstart",
+        u"protusertbl",
+        u"pxe",
+        u"revtbl",
+        u"revtim",
+        u"rsidtbl",
+        u"rxe",
+        u"shp",
+        u"shpinst",
+        u"shppict",
+        u"shprslt",
+        u"shptxt",
+        u"sn",
+        u"sp",
+        u"staticval",
+        u"stylesheet",
+        u"subject",
+        u"sv",
+        u"tc",
+        u"template",
+        u"themedata",
+        u"title",
+        u"txe",
+        u"ud",
+        u"userprops",
+        u"wgrffmtfilter",
+        u"windowcaption",
+        u"writereservation",
+        u"writereservhash",
+        u"xe",
+        u"xform",
+        u"xmlattrname",
+        u"xmlattrvalue",
+        u"xmlclose",
+        u"xmlname",
+        u"xmlnstbl",
+        u"xmlopen",
     };
     static const std::unordered_map<std::u16string_view, Keyword> kTable = [] {
         std::unordered_map<std::u16string_view, Keyword> table;
@@ -318,8 +554,8 @@ ReadResult Reader::Run(qsizetype start)
             // A run of plain ASCII text.
             const qsizetype from = m_pos;
             ++m_pos;
-            while (m_pos < size && data[m_pos] >= 0x20 && data[m_pos] < 0x80 && data[m_pos] != u'{'
-                   && data[m_pos] != u'}' && data[m_pos] != u'\\')
+            while (m_pos < size && data[m_pos] >= 0x20 && data[m_pos] < 0x80 && data[m_pos] != u'{' &&
+                   data[m_pos] != u'}' && data[m_pos] != u'\\')
                 ++m_pos;
             m_state.starSeen = false;
             Emit(QStringView(data + from, m_pos - from));
@@ -336,8 +572,7 @@ ReadResult Reader::Run(qsizetype start)
     FlushBytes();
     if (!m_stopped && !m_ended) {
         const qsizetype open = qsizetype(m_stack.size());
-        Stop(ReadStatus::CutShort,
-             QStringLiteral("The rich text ends with %1 group(s) still open.").arg(open), size);
+        Stop(ReadStatus::CutShort, QStringLiteral("The rich text ends with %1 group(s) still open.").arg(open), size);
     }
     m_sink.Finish(m_paragraphPending ? m_pendingAlignment : m_state.alignment);
     return m_result;
@@ -466,16 +701,28 @@ void Reader::ControlWord(QStringView word, bool hasParameter, int parameter)
     const bool on = !hasParameter || parameter != 0;
     CharState& chars = s.chars;
     switch (keyword) {
-    case Keyword::Ansi: m_documentCodePage = kWindows1252; return;
+    case Keyword::Ansi:
+        m_documentCodePage = kWindows1252;
+        return;
     case Keyword::AnsiCodePage:
         if (parameter > 0)
             m_documentCodePage = parameter;
         return;
-    case Keyword::Mac: m_documentCodePage = 10000; return;
-    case Keyword::Pc: m_documentCodePage = 437; return;
-    case Keyword::Pca: m_documentCodePage = 850; return;
-    case Keyword::DefaultFont: m_tables.defaultFont = parameter; return;
-    case Keyword::UnicodeSkip: s.unicodeSkip = uint8_t(std::clamp(parameter, 0, kMaxUnicodeSkip)); return;
+    case Keyword::Mac:
+        m_documentCodePage = 10000;
+        return;
+    case Keyword::Pc:
+        m_documentCodePage = 437;
+        return;
+    case Keyword::Pca:
+        m_documentCodePage = 850;
+        return;
+    case Keyword::DefaultFont:
+        m_tables.defaultFont = parameter;
+        return;
+    case Keyword::UnicodeSkip:
+        s.unicodeSkip = uint8_t(std::clamp(parameter, 0, kMaxUnicodeSkip));
+        return;
     case Keyword::Unicode: {
         const char16_t unit = char16_t(parameter < 0 ? parameter + 65536 : parameter);
         if (unit >= 0x20 || unit == u'\t')
@@ -484,47 +731,114 @@ void Reader::ControlWord(QStringView word, bool hasParameter, int parameter)
         return;
     }
     case Keyword::Paragraph:
-    case Keyword::Row: Paragraph(); return;
-    case Keyword::Line: Emit(QChar(QChar::LineSeparator)); return;
+    case Keyword::Row:
+        Paragraph();
+        return;
+    case Keyword::Line:
+        Emit(QChar(QChar::LineSeparator));
+        return;
     case Keyword::Tab:
-    case Keyword::Cell: Emit(QChar(u'\t')); return;
-    case Keyword::Plain: chars = CharState(); return;
+    case Keyword::Cell:
+        Emit(QChar(u'\t'));
+        return;
+    case Keyword::Plain:
+        chars = CharState();
+        return;
     case Keyword::ParagraphDefaults:
-    case Keyword::AlignLeft: s.alignment = alignLeft; return;
-    case Keyword::AlignCentre: s.alignment = alignCentre; return;
-    case Keyword::AlignRight: s.alignment = alignRight; return;
-    case Keyword::AlignJustify: s.alignment = alignJustify; return;
-    case Keyword::Bold: chars.bold = on; return;
-    case Keyword::Italic: chars.italic = on; return;
-    case Keyword::Underline: chars.underline = on; return;
-    case Keyword::UnderlineNone: chars.underline = false; return;
-    case Keyword::Strike: chars.strike = on; return;
+    case Keyword::AlignLeft:
+        s.alignment = alignLeft;
+        return;
+    case Keyword::AlignCentre:
+        s.alignment = alignCentre;
+        return;
+    case Keyword::AlignRight:
+        s.alignment = alignRight;
+        return;
+    case Keyword::AlignJustify:
+        s.alignment = alignJustify;
+        return;
+    case Keyword::Bold:
+        chars.bold = on;
+        return;
+    case Keyword::Italic:
+        chars.italic = on;
+        return;
+    case Keyword::Underline:
+        chars.underline = on;
+        return;
+    case Keyword::UnderlineNone:
+        chars.underline = false;
+        return;
+    case Keyword::Strike:
+        chars.strike = on;
+        return;
     case Keyword::Super:
-    case Keyword::Up: chars.vertical = on ? 1 : 0; return;
+    case Keyword::Up:
+        chars.vertical = on ? 1 : 0;
+        return;
     case Keyword::Sub:
-    case Keyword::Down: chars.vertical = on ? -1 : 0; return;
-    case Keyword::NoSuperSub: chars.vertical = 0; return;
-    case Keyword::F: chars.font = parameter; return;
+    case Keyword::Down:
+        chars.vertical = on ? -1 : 0;
+        return;
+    case Keyword::NoSuperSub:
+        chars.vertical = 0;
+        return;
+    case Keyword::F:
+        chars.font = parameter;
+        return;
     case Keyword::FontSize:
         chars.halfPoints = parameter > 0 ? std::min(parameter, kMaxHalfPoints) : kDefaultHalfPoints;
         return;
-    case Keyword::Colour: chars.colour = parameter; return;
-    case Keyword::Highlight: chars.highlight = parameter; return;
-    case Keyword::EmDash: Emit(QChar(0x2014)); return;
-    case Keyword::EnDash: Emit(QChar(0x2013)); return;
-    case Keyword::EmSpace: Emit(QChar(0x2003)); return;
-    case Keyword::EnSpace: Emit(QChar(0x2002)); return;
-    case Keyword::QmSpace: Emit(QChar(0x2005)); return;
-    case Keyword::Bullet: Emit(QChar(0x2022)); return;
-    case Keyword::LeftQuote: Emit(QChar(0x2018)); return;
-    case Keyword::RightQuote: Emit(QChar(0x2019)); return;
-    case Keyword::LeftDoubleQuote: Emit(QChar(0x201C)); return;
-    case Keyword::RightDoubleQuote: Emit(QChar(0x201D)); return;
-    case Keyword::Zwj: Emit(QChar(0x200D)); return;
-    case Keyword::Zwnj: Emit(QChar(0x200C)); return;
-    case Keyword::LtrMark: Emit(QChar(0x200E)); return;
-    case Keyword::RtlMark: Emit(QChar(0x200F)); return;
-    default: return; // words that change nothing the reader keeps
+    case Keyword::Colour:
+        chars.colour = parameter;
+        return;
+    case Keyword::Highlight:
+        chars.highlight = parameter;
+        return;
+    case Keyword::EmDash:
+        Emit(QChar(0x2014));
+        return;
+    case Keyword::EnDash:
+        Emit(QChar(0x2013));
+        return;
+    case Keyword::EmSpace:
+        Emit(QChar(0x2003));
+        return;
+    case Keyword::EnSpace:
+        Emit(QChar(0x2002));
+        return;
+    case Keyword::QmSpace:
+        Emit(QChar(0x2005));
+        return;
+    case Keyword::Bullet:
+        Emit(QChar(0x2022));
+        return;
+    case Keyword::LeftQuote:
+        Emit(QChar(0x2018));
+        return;
+    case Keyword::RightQuote:
+        Emit(QChar(0x2019));
+        return;
+    case Keyword::LeftDoubleQuote:
+        Emit(QChar(0x201C));
+        return;
+    case Keyword::RightDoubleQuote:
+        Emit(QChar(0x201D));
+        return;
+    case Keyword::Zwj:
+        Emit(QChar(0x200D));
+        return;
+    case Keyword::Zwnj:
+        Emit(QChar(0x200C));
+        return;
+    case Keyword::LtrMark:
+        Emit(QChar(0x200E));
+        return;
+    case Keyword::RtlMark:
+        Emit(QChar(0x200F));
+        return;
+    default:
+        return; // words that change nothing the reader keeps
     }
 }
 
@@ -718,10 +1032,14 @@ public:
 Qt::Alignment QtAlignment(Alignment alignment)
 {
     switch (alignment) {
-    case alignCentre: return Qt::AlignHCenter;
-    case alignRight: return Qt::AlignRight;
-    case alignJustify: return Qt::AlignJustify;
-    case alignLeft: break;
+    case alignCentre:
+        return Qt::AlignHCenter;
+    case alignRight:
+        return Qt::AlignRight;
+    case alignJustify:
+        return Qt::AlignJustify;
+    case alignLeft:
+        break;
     }
     return Qt::AlignLeft;
 }
@@ -785,8 +1103,8 @@ private:
         QTextCharFormat format;
         const int font = chars.font >= 0 ? chars.font : m_tables.defaultFont;
         const auto found = m_tables.fonts.find(font);
-        const QString family = found != m_tables.fonts.end() && !found->second.name.isEmpty()
-            ? found->second.name : m_defaultFamily;
+        const QString family =
+            found != m_tables.fonts.end() && !found->second.name.isEmpty() ? found->second.name : m_defaultFamily;
         if (!family.isEmpty())
             format.setFontFamilies(QStringList{family});
         format.setFontPointSize(chars.halfPoints / 2.0);

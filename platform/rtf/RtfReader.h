@@ -23,10 +23,10 @@ class QTextDocument;
 namespace rtf {
 
 enum class ReadStatus {
-    Ok,        // read to the closing brace of the document
-    NotRtf,    // not rich text: taken as plain text
-    CutShort,  // the text ends before the document's closing brace: read as far as it goes
-    TooDeep,   // groups nested deeper than kMaxGroupDepth: read up to that group
+    Ok,       // read to the closing brace of the document
+    NotRtf,   // not rich text: taken as plain text
+    CutShort, // the text ends before the document's closing brace: read as far as it goes
+    TooDeep,  // groups nested deeper than kMaxGroupDepth: read up to that group
 };
 
 // The deepest nesting of groups the reader follows.

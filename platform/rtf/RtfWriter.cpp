@@ -113,7 +113,8 @@ QString Writer::Write()
             if (c.unicode() < 0x80) {
                 out.append(c);
             } else if (vbrt::IsAnsiCharacter(c)) {
-                out.append(QStringLiteral("\\'%1").arg(uint(uint8_t(vbrt::ToAnsi(QString(c)).at(0))), 2, 16, QChar(u'0')));
+                out.append(
+                    QStringLiteral("\\'%1").arg(uint(uint8_t(vbrt::ToAnsi(QString(c)).at(0))), 2, 16, QChar(u'0')));
             } else {
                 out.append(QStringLiteral("\\u%1?").arg(int16_t(c.unicode())));
             }
@@ -153,14 +154,21 @@ RunState Writer::StateOf(const QTextCharFormat& format)
         state.halfPoints = m_defaultHalfPoints;
     state.halfPoints = std::clamp(state.halfPoints, 2, 3276);
 
-    state.bold = format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() >= QFont::DemiBold : defaultFont.bold();
+    state.bold =
+        format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() >= QFont::DemiBold : defaultFont.bold();
     state.italic = format.hasProperty(QTextFormat::FontItalic) ? format.fontItalic() : defaultFont.italic();
     state.underline = format.fontUnderline();
     state.strike = format.hasProperty(QTextFormat::FontStrikeOut) ? format.fontStrikeOut() : defaultFont.strikeOut();
     switch (format.verticalAlignment()) {
-    case QTextCharFormat::AlignSuperScript: state.vertical = 1; break;
-    case QTextCharFormat::AlignSubScript: state.vertical = -1; break;
-    default: state.vertical = 0; break;
+    case QTextCharFormat::AlignSuperScript:
+        state.vertical = 1;
+        break;
+    case QTextCharFormat::AlignSubScript:
+        state.vertical = -1;
+        break;
+    default:
+        state.vertical = 0;
+        break;
     }
     if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
         state.colour = ColourIndex(format.foreground().color());

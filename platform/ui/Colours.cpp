@@ -9,9 +9,8 @@ namespace {
 
 QColor systemColour(uint32_t index)
 {
-    const QPalette palette = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                                 ? QGuiApplication::palette()
-                                 : QPalette();
+    const QPalette palette =
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::palette() : QPalette();
     switch (index) {
     case scScrollBars:
     case scButtonFace:

@@ -39,8 +39,7 @@ SeamState& seam()
 // Kept for tests; a long run without a test reading them keeps only the newest.
 constexpr qsizetype kShownLimit = 1000;
 
-void record(const QString& kind, const QString& title, const QString& text, int buttons,
-            const QString& answer)
+void record(const QString& kind, const QString& title, const QString& text, int buttons, const QString& answer)
 {
     auto& shown = seam().shown;
     if (shown.size() >= kShownLimit)
@@ -48,8 +47,7 @@ void record(const QString& kind, const QString& title, const QString& text, int 
     shown.append(ShownDialog{kind, title, text, buttons, answer});
 }
 
-void printUnattended(const QString& kind, const QString& title, const QString& text,
-                     const QString& answer)
+void printUnattended(const QString& kind, const QString& title, const QString& text, const QString& answer)
 {
     QString flat = text;
     flat.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
@@ -159,8 +157,7 @@ QMessageBox::Icon qtIcon(int style)
 int showMessageBox(const QString& prompt, int style, const QString& caption)
 {
     const QList<int> buttons = buttonsOf(style);
-    QMessageBox box(qtIcon(style), caption, prompt, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(qtIcon(style), caption, prompt, QMessageBox::NoButton, QApplication::activeWindow());
     for (int b : buttons)
         box.addButton(qtButton(b));
     const qsizetype defaultIndex = (style >> 8) & 3;
@@ -202,8 +199,7 @@ bool fileDialog(bool save, FileDialogRequest& request, QWidget* owner)
     if (Answerer* a = seam().answerer) {
         accepted = a->fileDialog(save, request);
     } else if (seam().unattended) {
-        EndUnattendedRun(save ? QStringLiteral("the file save dialog")
-                              : QStringLiteral("the file open dialog"));
+        EndUnattendedRun(save ? QStringLiteral("the file save dialog") : QStringLiteral("the file open dialog"));
     } else {
         QFileDialog dialog(owner, request.title, request.initialFolder);
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -217,11 +213,10 @@ bool fileDialog(bool save, FileDialogRequest& request, QWidget* owner)
             dialog.selectFile(request.fileName);
         if (save) {
             dialog.setFileMode(QFileDialog::AnyFile);
-            dialog.setOption(QFileDialog::DontConfirmOverwrite,
-                             (request.flags & cdlOFNOverwritePrompt) == 0);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite, (request.flags & cdlOFNOverwritePrompt) == 0);
         } else {
             dialog.setFileMode((request.flags & cdlOFNAllowMultiselect) ? QFileDialog::ExistingFiles
-                                                                         : QFileDialog::ExistingFile);
+                                                                        : QFileDialog::ExistingFile);
         }
         accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
         if (accepted) {
@@ -298,8 +293,7 @@ bool Unattended()
 
 void EndUnattendedRun(const QString& what)
 {
-    const QByteArray line =
-        QStringLiteral("The unattended run ended: %1 would have been needed.\n").arg(what).toUtf8();
+    const QByteArray line = QStringLiteral("The unattended run ended: %1 would have been needed.\n").arg(what).toUtf8();
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
     std::fflush(stderr);
     std::exit(exitDialogNeeded);
@@ -348,8 +342,8 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
         ok = false;
         printUnattended(QStringLiteral("InputBox"), caption, prompt, QStringLiteral("Cancel"));
     } else {
-        text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal,
-                                     defaultText, &ok);
+        text =
+            QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, defaultText, &ok);
     }
     if (!ok)
         text.clear();

@@ -4,10 +4,10 @@
 // of file operations. A test installs an Answerer to answer and record them; in unattended mode
 // nothing is shown, every box answers itself and is printed to standard error.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <QList>
 #include <functional>
 #include <memory>
 
@@ -75,18 +75,18 @@ enum FileDialogFlags : int32_t {
 // A request for the file open or save dialog, with the caller's answer written back into it.
 struct FileDialogRequest {
     QString title;
-    QString filter;          // "Description|*.ext;*.ext2|Description|*.*"
-    int filterIndex = 1;     // 1-based; the chosen filter comes back here
-    int32_t flags = 0;       // FileDialogFlags
-    QString initialFolder;   // Windows or native path; empty = current folder
-    QString fileName;        // initial name in, chosen name (native path) out
+    QString filter;        // "Description|*.ext;*.ext2|Description|*.*"
+    int filterIndex = 1;   // 1-based; the chosen filter comes back here
+    int32_t flags = 0;     // FileDialogFlags
+    QString initialFolder; // Windows or native path; empty = current folder
+    QString fileName;      // initial name in, chosen name (native path) out
     QString defaultExtension;
     bool cancelError = false; // Cancel raises error 32755 ("Cancel was selected.")
 };
 
 // What a box or dialog said, as a test reads it back.
 struct ShownDialog {
-    QString kind;   // "MsgBox", "InputBox", "BrowseForFolder", "FileOpen", "FileSave", ...
+    QString kind; // "MsgBox", "InputBox", "BrowseForFolder", "FileOpen", "FileSave", ...
     QString title;
     QString text;
     int buttons = 0;
@@ -133,8 +133,8 @@ int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title =
 
 // A modal input box. Returns the entered text, or an empty text for Cancel (cancelled is set
 // when given).
-QString InputBox(const QString& prompt, const QString& title = QString(),
-                 const QString& defaultText = QString(), bool* cancelled = nullptr);
+QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString(),
+                 bool* cancelled = nullptr);
 
 // The folder chooser. Returns the chosen folder, or an empty text for Cancel.
 QString BrowseForFolder(const QString& title, const QString& startFolder, QWidget* owner = nullptr);
@@ -153,8 +153,7 @@ void SetMousePointer(int shape);
 // restorePrevious is set.
 class BusyPointer {
 public:
-    explicit BusyPointer(bool restorePrevious = false)
-        : m_previous(restorePrevious ? MousePointer() : vbDefault)
+    explicit BusyPointer(bool restorePrevious = false) : m_previous(restorePrevious ? MousePointer() : vbDefault)
     {
         SetMousePointer(vbHourglass);
     }

@@ -371,8 +371,8 @@ bool PropertyBag::FromBytes(const QByteArray& bytes)
     const char* magic = nullptr;
     uint8_t format = 0;
     uint32_t count = 0;
-    if (!reader.take(4, magic) || std::memcmp(magic, kMagic, 4) != 0 || !reader.u8(format)
-        || format != kFormat || !reader.u32(count))
+    if (!reader.take(4, magic) || std::memcmp(magic, kMagic, 4) != 0 || !reader.u8(format) || format != kFormat ||
+        !reader.u32(count))
         return false;
     // Every entry takes at least its name's length and its type byte.
     if (count > static_cast<uint64_t>(reader.remaining()) / 5)
@@ -399,8 +399,8 @@ bool operator==(const PropertyBag& a, const PropertyBag& b)
     if (a.m_entries.size() != b.m_entries.size())
         return false;
     for (auto i = a.m_entries.begin(), j = b.m_entries.begin(); i != a.m_entries.end(); ++i, ++j) {
-        if (i->first != j->first || i->second.name != j->second.name
-            || i->second.value.typeId() != j->second.value.typeId() || i->second.value != j->second.value)
+        if (i->first != j->first || i->second.name != j->second.name ||
+            i->second.value.typeId() != j->second.value.typeId() || i->second.value != j->second.value)
             return false;
     }
     return true;

@@ -47,8 +47,7 @@ public:
     // Keeps the value under the name, or removes the name when the value equals `defaultValue`.
     // Float values are kept as Double, short and char numbers as Int, QPixmap and QBitmap as
     // pictures; a value of any other type (or an empty name) raises error 380 and changes nothing.
-    void WriteProperty(const QString& name, const QVariant& value,
-                       const QVariant& defaultValue = QVariant());
+    void WriteProperty(const QString& name, const QVariant& value, const QVariant& defaultValue = QVariant());
 
     bool Contains(const QString& name) const;
     // The names kept, in the bag's order (case-folded name order), as first spelled.

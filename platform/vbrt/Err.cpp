@@ -94,8 +94,7 @@ const std::unordered_map<int32_t, const char*>& standardTexts()
 } // namespace
 
 VbError::VbError(int32_t number, const QString& description, const QString& source)
-    : std::runtime_error(description.toStdString()), m_number(number), m_description(description),
-      m_source(source)
+    : std::runtime_error(description.toStdString()), m_number(number), m_description(description), m_source(source)
 {
 }
 
@@ -150,7 +149,8 @@ QString StandardErrorText(int32_t number)
 
 namespace {
 
-const HolderReset resetPendingError(QStringLiteral("vbrt::Err"), [] { Err().Clear(); }, ResetStage::Runtime);
+const HolderReset resetPendingError(
+    QStringLiteral("vbrt::Err"), [] { Err().Clear(); }, ResetStage::Runtime);
 
 } // namespace
 

@@ -66,8 +66,7 @@ public:
     void Clear();
     // Makes the error pending and throws it as VbError. An empty description takes the
     // number's standard text (or the generic application text when it has none).
-    [[noreturn]] void Raise(int32_t number, const QString& source = QString(),
-                            const QString& description = QString());
+    [[noreturn]] void Raise(int32_t number, const QString& source = QString(), const QString& description = QString());
     // Makes a caught error pending again (for handlers that catch and report later).
     void Set(const VbError& error);
     void Set(int32_t number, const QString& description, const QString& source = QString());
@@ -76,16 +75,14 @@ public:
 ErrObject& Err();
 
 // Raises through Err(): the pending error is set, then VbError is thrown.
-[[noreturn]] void Raise(int32_t number, const QString& description = QString(),
-                        const QString& source = QString());
+[[noreturn]] void Raise(int32_t number, const QString& description = QString(), const QString& source = QString());
 
 // The standard message text of an error number; empty when the number has none.
 QString StandardErrorText(int32_t number);
 
 // Runs a step whose raised errors are passed over (clean-up on a failure path); the pending
 // error is cleared afterwards.
-template <typename Step>
-void IgnoringErrors(Step&& step)
+template <typename Step> void IgnoringErrors(Step&& step)
 {
     try {
         step();

@@ -44,8 +44,8 @@ int FreeFile(int range = 0);
 
 // Opens a file under a number. Binary and Random files opened with the default access are
 // opened for reading and writing, or for reading only when writing is not allowed.
-void Open(const QString& path, OpenMode mode, int fileNumber,
-          OpenAccess access = OpenAccess::Default, int recordLength = 0, OpenLock lock = OpenLock::None);
+void Open(const QString& path, OpenMode mode, int fileNumber, OpenAccess access = OpenAccess::Default,
+          int recordLength = 0, OpenLock lock = OpenLock::None);
 
 // Closes one file (a number that is not open is passed over) or every file.
 void Close(int fileNumber);

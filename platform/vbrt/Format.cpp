@@ -17,10 +17,38 @@ namespace {
 // Date pictures
 
 enum class DateTok {
-    Literal, Day1, Day2, DayShort, DayLong, ShortDate, LongDate, WeekdayNumber, WeekOfYear,
-    Month1, Month2, MonthShort, MonthLong, Minute1, Minute2, Quarter, DayOfYear, Year2, Year4,
-    Hour1, Hour2, Second1, Second2, LongTime, GeneralDate, AmPmUpper, AmPmLower, APUpper, APLower,
-    AmPmLocale, TimeSeparator, DateSeparator,
+    Literal,
+    Day1,
+    Day2,
+    DayShort,
+    DayLong,
+    ShortDate,
+    LongDate,
+    WeekdayNumber,
+    WeekOfYear,
+    Month1,
+    Month2,
+    MonthShort,
+    MonthLong,
+    Minute1,
+    Minute2,
+    Quarter,
+    DayOfYear,
+    Year2,
+    Year4,
+    Hour1,
+    Hour2,
+    Second1,
+    Second2,
+    LongTime,
+    GeneralDate,
+    AmPmUpper,
+    AmPmLower,
+    APUpper,
+    APLower,
+    AmPmLocale,
+    TimeSeparator,
+    DateSeparator,
 };
 
 struct DateToken {
@@ -91,7 +119,7 @@ QList<DateToken> tokenizeDate(const QString& picture)
         const qsizetype run = runLength(picture, i);
         switch (lc) {
         case u'd': {
-            static const DateTok kinds[] = {DateTok::Day1, DateTok::Day2, DateTok::DayShort,
+            static const DateTok kinds[] = {DateTok::Day1,    DateTok::Day2,      DateTok::DayShort,
                                             DateTok::DayLong, DateTok::ShortDate, DateTok::LongDate};
             const qsizetype take = std::min<qsizetype>(run, 6);
             tokens.append({kinds[take - 1], QString()});
@@ -99,8 +127,7 @@ QList<DateToken> tokenizeDate(const QString& picture)
             continue;
         }
         case u'm': {
-            static const DateTok kinds[] = {DateTok::Month1, DateTok::Month2, DateTok::MonthShort,
-                                            DateTok::MonthLong};
+            static const DateTok kinds[] = {DateTok::Month1, DateTok::Month2, DateTok::MonthShort, DateTok::MonthLong};
             const qsizetype take = std::min<qsizetype>(run, 4);
             tokens.append({kinds[take - 1], QString()});
             i += take;
@@ -108,8 +135,7 @@ QList<DateToken> tokenizeDate(const QString& picture)
         }
         case u'y': {
             const qsizetype take = run >= 4 ? 4 : (run >= 2 ? 2 : 1);
-            tokens.append({take == 4 ? DateTok::Year4 : (take == 2 ? DateTok::Year2 : DateTok::DayOfYear),
-                           QString()});
+            tokens.append({take == 4 ? DateTok::Year4 : (take == 2 ? DateTok::Year2 : DateTok::DayOfYear), QString()});
             i += take;
             continue;
         }
@@ -250,42 +276,104 @@ QString formatDateTokens(double oleDate, const QList<DateToken>& tokens, const Q
     QString out;
     for (const DateToken& t : tokens) {
         switch (t.kind) {
-        case DateTok::Literal: out += t.text; break;
-        case DateTok::Day1: out += QString::number(date.day()); break;
-        case DateTok::Day2: out += twoDigits(date.day()); break;
-        case DateTok::DayShort: out += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat); break;
-        case DateTok::DayLong: out += locale.dayName(date.dayOfWeek(), QLocale::LongFormat); break;
-        case DateTok::ShortDate: out += locale.toString(date, QLocale::ShortFormat); break;
-        case DateTok::LongDate: out += locale.toString(date, QLocale::LongFormat); break;
-        case DateTok::WeekdayNumber: out += QString::number(date.dayOfWeek() % 7 + 1); break;
+        case DateTok::Literal:
+            out += t.text;
+            break;
+        case DateTok::Day1:
+            out += QString::number(date.day());
+            break;
+        case DateTok::Day2:
+            out += twoDigits(date.day());
+            break;
+        case DateTok::DayShort:
+            out += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+            break;
+        case DateTok::DayLong:
+            out += locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
+            break;
+        case DateTok::ShortDate:
+            out += locale.toString(date, QLocale::ShortFormat);
+            break;
+        case DateTok::LongDate:
+            out += locale.toString(date, QLocale::LongFormat);
+            break;
+        case DateTok::WeekdayNumber:
+            out += QString::number(date.dayOfWeek() % 7 + 1);
+            break;
         case DateTok::WeekOfYear: {
             const int jan1 = QDate(date.year(), 1, 1).dayOfWeek() % 7; // 0 for Sunday
             out += QString::number((date.dayOfYear() - 1 + jan1) / 7 + 1);
             break;
         }
-        case DateTok::Month1: out += QString::number(date.month()); break;
-        case DateTok::Month2: out += twoDigits(date.month()); break;
-        case DateTok::MonthShort: out += locale.monthName(date.month(), QLocale::ShortFormat); break;
-        case DateTok::MonthLong: out += locale.monthName(date.month(), QLocale::LongFormat); break;
-        case DateTok::Minute1: out += QString::number(parts.minute); break;
-        case DateTok::Minute2: out += twoDigits(parts.minute); break;
-        case DateTok::Quarter: out += QString::number((date.month() - 1) / 3 + 1); break;
-        case DateTok::DayOfYear: out += QString::number(date.dayOfYear()); break;
-        case DateTok::Year2: out += twoDigits(((date.year() % 100) + 100) % 100); break;
-        case DateTok::Year4: out += QString::number(date.year()); break;
-        case DateTok::Hour1: out += QString::number(hour); break;
-        case DateTok::Hour2: out += twoDigits(hour); break;
-        case DateTok::Second1: out += QString::number(parts.second); break;
-        case DateTok::Second2: out += twoDigits(parts.second); break;
-        case DateTok::LongTime: out += longTime(parts, locale); break;
-        case DateTok::GeneralDate: out += generalDate(parts, locale); break;
-        case DateTok::AmPmUpper: out += pm ? QStringLiteral("PM") : QStringLiteral("AM"); break;
-        case DateTok::AmPmLower: out += pm ? QStringLiteral("pm") : QStringLiteral("am"); break;
-        case DateTok::APUpper: out += pm ? QStringLiteral("P") : QStringLiteral("A"); break;
-        case DateTok::APLower: out += pm ? QStringLiteral("p") : QStringLiteral("a"); break;
-        case DateTok::AmPmLocale: out += pm ? locale.pmText() : locale.amText(); break;
-        case DateTok::TimeSeparator: out += QLatin1Char(':'); break;
-        case DateTok::DateSeparator: out += dateSeparator(locale); break;
+        case DateTok::Month1:
+            out += QString::number(date.month());
+            break;
+        case DateTok::Month2:
+            out += twoDigits(date.month());
+            break;
+        case DateTok::MonthShort:
+            out += locale.monthName(date.month(), QLocale::ShortFormat);
+            break;
+        case DateTok::MonthLong:
+            out += locale.monthName(date.month(), QLocale::LongFormat);
+            break;
+        case DateTok::Minute1:
+            out += QString::number(parts.minute);
+            break;
+        case DateTok::Minute2:
+            out += twoDigits(parts.minute);
+            break;
+        case DateTok::Quarter:
+            out += QString::number((date.month() - 1) / 3 + 1);
+            break;
+        case DateTok::DayOfYear:
+            out += QString::number(date.dayOfYear());
+            break;
+        case DateTok::Year2:
+            out += twoDigits(((date.year() % 100) + 100) % 100);
+            break;
+        case DateTok::Year4:
+            out += QString::number(date.year());
+            break;
+        case DateTok::Hour1:
+            out += QString::number(hour);
+            break;
+        case DateTok::Hour2:
+            out += twoDigits(hour);
+            break;
+        case DateTok::Second1:
+            out += QString::number(parts.second);
+            break;
+        case DateTok::Second2:
+            out += twoDigits(parts.second);
+            break;
+        case DateTok::LongTime:
+            out += longTime(parts, locale);
+            break;
+        case DateTok::GeneralDate:
+            out += generalDate(parts, locale);
+            break;
+        case DateTok::AmPmUpper:
+            out += pm ? QStringLiteral("PM") : QStringLiteral("AM");
+            break;
+        case DateTok::AmPmLower:
+            out += pm ? QStringLiteral("pm") : QStringLiteral("am");
+            break;
+        case DateTok::APUpper:
+            out += pm ? QStringLiteral("P") : QStringLiteral("A");
+            break;
+        case DateTok::APLower:
+            out += pm ? QStringLiteral("p") : QStringLiteral("a");
+            break;
+        case DateTok::AmPmLocale:
+            out += pm ? locale.pmText() : locale.amText();
+            break;
+        case DateTok::TimeSeparator:
+            out += QLatin1Char(':');
+            break;
+        case DateTok::DateSeparator:
+            out += dateSeparator(locale);
+            break;
         }
     }
     return out;
@@ -299,9 +387,8 @@ QString namedDatePicture(const QString& picture)
         const char* picture;
     };
     static const Named names[] = {
-        {"general date", "c"},    {"long date", "dddddd"},  {"medium date", "dd-mmm-yy"},
-        {"short date", "ddddd"},  {"long time", "ttttt"},   {"medium time", "hh:nn AMPM"},
-        {"short time", "hh:nn"},
+        {"general date", "c"},  {"long date", "dddddd"},       {"medium date", "dd-mmm-yy"}, {"short date", "ddddd"},
+        {"long time", "ttttt"}, {"medium time", "hh:nn AMPM"}, {"short time", "hh:nn"},
     };
     const QString lower = picture.trimmed().toLower();
     for (const Named& n : names) {
@@ -318,7 +405,7 @@ enum class NumTok { Digit0, DigitHash, Point, Comma, Percent, Exponent, Literal 
 
 struct NumToken {
     NumTok kind;
-    QString text;         // literal text, or "E"/"e" for the exponent
+    QString text;          // literal text, or "E"/"e" for the exponent
     bool plusSign = false; // exponent: E+ (always a sign) or E- (only a minus)
 };
 
@@ -580,8 +667,12 @@ QString formatSection(double value, const QString& section, const QLocale& local
         const bool inFraction = pointAt >= 0 && i > pointAt && i < fracEnd;
         const bool inExponent = exponentAt >= 0 && i > exponentAt;
         switch (t.kind) {
-        case NumTok::Literal: out += t.text; break;
-        case NumTok::Percent: out += QLatin1Char('%'); break;
+        case NumTok::Literal:
+            out += t.text;
+            break;
+        case NumTok::Percent:
+            out += QLatin1Char('%');
+            break;
         case NumTok::Comma:
             if (i < intEnd && (i < firstIntDigit || firstIntDigit < 0))
                 out += QLatin1Char(',');
@@ -678,8 +769,7 @@ bool isDatePicture(const QString& picture)
             return false;
     }
     for (const DateToken& t : tokenizeDate(picture)) {
-        if (t.kind != DateTok::Literal && t.kind != DateTok::TimeSeparator &&
-            t.kind != DateTok::DateSeparator)
+        if (t.kind != DateTok::Literal && t.kind != DateTok::TimeSeparator && t.kind != DateTok::DateSeparator)
             return true;
     }
     return false;
@@ -687,8 +777,8 @@ bool isDatePicture(const QString& picture)
 
 bool isNamedNumberFormat(const QString& picture)
 {
-    static const char* const names[] = {"general number", "currency", "fixed", "standard",
-                                        "percent", "scientific", "yes/no", "true/false", "on/off"};
+    static const char* const names[] = {"general number", "currency", "fixed",      "standard", "percent",
+                                        "scientific",     "yes/no",   "true/false", "on/off"};
     const QString lower = picture.trimmed().toLower();
     for (const char* n : names) {
         if (lower == QLatin1String(n))

@@ -30,8 +30,7 @@ namespace vbrt {
 // a date value, as the runtime does ("yymmdd" of 38000 gives 040113). An empty picture gives the
 // general number.
 QString Format(double value, const QString& picture, const QLocale& locale = QLocale());
-template <std::integral T>
-QString Format(T value, const QString& picture, const QLocale& locale = QLocale())
+template <std::integral T> QString Format(T value, const QString& picture, const QLocale& locale = QLocale())
 {
     return Format(static_cast<double>(value), picture, locale);
 }

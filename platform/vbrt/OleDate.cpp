@@ -211,7 +211,8 @@ double Timer()
 
 namespace {
 
-const HolderReset resetClock(QStringLiteral("vbrt::SetClock"), [] { SetClock({}); }, ResetStage::Runtime);
+const HolderReset resetClock(
+    QStringLiteral("vbrt::SetClock"), [] { SetClock({}); }, ResetStage::Runtime);
 
 } // namespace
 

@@ -21,8 +21,16 @@ constexpr double kOleDateMin = -657434.0;
 constexpr double kOleDateMax = 2958465.99999999;
 
 // Weekday numbers (the runtime's vbSunday .. vbSaturday); also the first-day-of-week argument.
-enum Weekdays : int { vbUseSystemDayOfWeek = 0, vbSunday = 1, vbMonday, vbTuesday, vbWednesday,
-                      vbThursday, vbFriday, vbSaturday };
+enum Weekdays : int {
+    vbUseSystemDayOfWeek = 0,
+    vbSunday = 1,
+    vbMonday,
+    vbTuesday,
+    vbWednesday,
+    vbThursday,
+    vbFriday,
+    vbSaturday
+};
 
 // The runtime's date value and the plain day count, both ways.
 double OleDateToDayCount(double oleDate);
@@ -75,9 +83,9 @@ int Second(double oleDate);
 int64_t DateDiffSeconds(double from, double to);
 
 // The clock.
-double Now();          // today and the time of day
-double Date();         // today at midnight
-double Timer();        // seconds since midnight, with their fraction
+double Now();   // today and the time of day
+double Date();  // today at midnight
+double Timer(); // seconds since midnight, with their fraction
 QDateTime CurrentDateTime();
 
 // Replaces the clock (for tests); an empty function restores the system clock.

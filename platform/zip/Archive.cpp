@@ -28,9 +28,9 @@ struct Identity {
 
     bool operator==(const Identity& o) const
     {
-        return path == o.path && device == o.device && inode == o.inode && size == o.size
-            && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
-            && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+        return path == o.path && device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
     }
 };
 
@@ -146,32 +146,58 @@ ZipResult FromLibzip(int zipError, int systemError, const QString& path)
     const QString name = QFileInfo(path).fileName();
     ZipResult r;
     switch (zipError) {
-    case ZIP_ER_OK: return r;
-    case ZIP_ER_NOENT: r.code = zeNoZipFile; r.text = QStringLiteral("The zip file '%1' does not exist.").arg(path); return r;
+    case ZIP_ER_OK:
+        return r;
+    case ZIP_ER_NOENT:
+        r.code = zeNoZipFile;
+        r.text = QStringLiteral("The zip file '%1' does not exist.").arg(path);
+        return r;
     case ZIP_ER_OPEN:
     case ZIP_ER_READ:
     case ZIP_ER_SEEK:
-    case ZIP_ER_TELL: r.code = zeCannotRead; break;
+    case ZIP_ER_TELL:
+        r.code = zeCannotRead;
+        break;
     case ZIP_ER_NOZIP:
     case ZIP_ER_INCONS:
-    case ZIP_ER_EOF: r.code = zeCorrupt; break;
+    case ZIP_ER_EOF:
+        r.code = zeCorrupt;
+        break;
     case ZIP_ER_CRC:
     case ZIP_ER_ZLIB:
-    case ZIP_ER_COMPRESSED_DATA: r.code = zeBadData; break;
-    case ZIP_ER_MEMORY: r.code = zeOutOfMemory; break;
-    case ZIP_ER_MULTIDISK: r.code = zeMultiVolume; break;
+    case ZIP_ER_COMPRESSED_DATA:
+        r.code = zeBadData;
+        break;
+    case ZIP_ER_MEMORY:
+        r.code = zeOutOfMemory;
+        break;
+    case ZIP_ER_MULTIDISK:
+        r.code = zeMultiVolume;
+        break;
     case ZIP_ER_COMPNOTSUPP:
     case ZIP_ER_ENCRNOTSUPP:
     case ZIP_ER_NOPASSWD:
-    case ZIP_ER_WRONGPASSWD: r.code = zeUnsupported; break;
-    case ZIP_ER_TMPOPEN: r.code = zeTempFile; break;
+    case ZIP_ER_WRONGPASSWD:
+        r.code = zeUnsupported;
+        break;
+    case ZIP_ER_TMPOPEN:
+        r.code = zeTempFile;
+        break;
     case ZIP_ER_WRITE:
     case ZIP_ER_CLOSE:
     case ZIP_ER_RDONLY:
-    case ZIP_ER_REMOVE: r.code = zeCannotWrite; break;
-    case ZIP_ER_RENAME: r.code = zeCannotReplace; break;
-    case ZIP_ER_CANCELLED: r.code = zeCancelled; break;
-    default: r.code = zeInternal; break;
+    case ZIP_ER_REMOVE:
+        r.code = zeCannotWrite;
+        break;
+    case ZIP_ER_RENAME:
+        r.code = zeCannotReplace;
+        break;
+    case ZIP_ER_CANCELLED:
+        r.code = zeCancelled;
+        break;
+    default:
+        r.code = zeInternal;
+        break;
     }
     r.text = QStringLiteral("%1: %2").arg(name, reason);
     return r;

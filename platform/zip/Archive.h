@@ -17,20 +17,20 @@ struct zip;
 namespace zipctl {
 
 struct ArchiveEntry {
-    QString name;             // as stored in the archive (decoded to Unicode)
-    uint64_t index = 0;       // libzip's index of the entry
+    QString name;       // as stored in the archive (decoded to Unicode)
+    uint64_t index = 0; // libzip's index of the entry
     uint64_t size = 0;
     uint64_t compressedSize = 0;
     uint32_t crc = 0;
     time_t modified = 0;
-    uint32_t unixMode = 0;    // the Unix mode bits, when the archive was made on Unix; else 0
+    uint32_t unixMode = 0; // the Unix mode bits, when the archive was made on Unix; else 0
     bool isFolder = false;
     bool isLink = false;
     bool encrypted = false;
 };
 
 struct ArchiveListing {
-    QList<ArchiveEntry> entries;  // in stored order
+    QList<ArchiveEntry> entries; // in stored order
     QString comment;
 };
 

@@ -76,8 +76,8 @@ bool MatchesMask(const QString& name, const QString& mask)
     const QString foldedMask = mask.toCaseFolded();
     if (wildMatch(foldedName, foldedMask))
         return true;
-    return foldedMask.endsWith(QLatin1String(".*")) && !foldedName.contains(u'.')
-        && wildMatch(foldedName, foldedMask.chopped(2));
+    return foldedMask.endsWith(QLatin1String(".*")) && !foldedName.contains(u'.') &&
+           wildMatch(foldedName, foldedMask.chopped(2));
 }
 
 bool MatchesMaskList(const QString& entryName, const QStringList& masks, bool recurse)

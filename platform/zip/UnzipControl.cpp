@@ -52,16 +52,13 @@ ZipResult writeEntry(zip_t* za, const ArchiveEntry& e, const QString& target, co
                      const Progress& progress)
 {
     const QFileInfo info(target);
-    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                        + QStringLiteral(".XXXXXX"));
+    QByteArray temp =
+        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
-        return ZipResult{zeCannotWriteFile,
-                         QStringLiteral("Could not write '%1': %2").arg(target, systemText(errno))};
+        return ZipResult{zeCannotWriteFile, QStringLiteral("Could not write '%1': %2").arg(target, systemText(errno))};
     ZipResult result;
-    auto failWith = [&](int16_t code, const QString& text) {
-        result = ZipResult{code, text};
-    };
+    auto failWith = [&](int16_t code, const QString& text) { result = ZipResult{code, text}; };
     zip_file_t* file = zip_fopen_index(za, e.index, 0);
     if (!file) {
         zip_error_t* error = zip_get_error(za);
@@ -119,8 +116,7 @@ ZipResult writeEntry(zip_t* za, const ArchiveEntry& e, const QString& target, co
 
 } // namespace
 
-UnzipControl::UnzipControl(QObject* parent)
-    : QObject(parent)
+UnzipControl::UnzipControl(QObject* parent) : QObject(parent)
 {
 }
 
@@ -138,12 +134,22 @@ void UnzipControl::SetAction(int code)
     m_errorCode = zeOK;
     m_errorText.clear();
     switch (code) {
-    case uaCount: list(false); break;
-    case uaList: list(true); break;
+    case uaCount:
+        list(false);
+        break;
+    case uaList:
+        list(true);
+        break;
     case uaNextEntry:
-    case uaNextMatch: next(); break;
-    case uaExtract: extract(); break;
-    default: fail(zeInternal, QStringLiteral("The unzip action code %1 is not known.").arg(code)); break;
+    case uaNextMatch:
+        next();
+        break;
+    case uaExtract:
+        extract();
+        break;
+    default:
+        fail(zeInternal, QStringLiteral("The unzip action code %1 is not known.").arg(code));
+        break;
     }
 }
 
@@ -238,10 +244,12 @@ void UnzipControl::extract()
         const QString reason = UnsafeEntryReason(e.name, e.isLink);
         if (!reason.isEmpty())
             return fail(zeUnsafeEntry, QStringLiteral("The entry '%1' of '%2' was refused because %3; "
-                                                      "nothing was extracted.").arg(e.name, ZIPFile, reason));
+                                                      "nothing was extracted.")
+                                           .arg(e.name, ZIPFile, reason));
         if (e.encrypted)
             return fail(zeUnsupported, QStringLiteral("The entry '%1' of '%2' is encrypted; nothing was "
-                                                      "extracted.").arg(e.name, ZIPFile));
+                                                      "extracted.")
+                                           .arg(e.name, ZIPFile));
     }
 
     QString destination = Destination.trimmed();
@@ -276,7 +284,8 @@ void UnzipControl::extract()
         if (::lstat(QFile::encodeName(target).constData(), &st) == 0) {
             if (S_ISDIR(st.st_mode))
                 return fail(zeCannotWriteFile, QStringLiteral("Could not write '%1': a folder of that name "
-                                                              "is in the way.").arg(target));
+                                                              "is in the way.")
+                                                   .arg(target));
             if (!OverwriteFlag) {
                 ++m_skipped;
                 continue;

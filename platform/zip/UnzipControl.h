@@ -25,32 +25,32 @@ class UnzipControl : public QObject {
     Q_OBJECT
 public:
     enum Action : int16_t {
-        uaCount = 1,      // read the archive's entries; EntryCount() is their number
-        uaNextEntry = 2,  // step to the next entry of the last listing; EntryName() names it
-        uaList = 3,       // read the entries that match Filespec; EntryCount() is their number
-        uaNextMatch = 4,  // the same as uaNextEntry
-        uaExtract = 8,    // extract the entries that match Filespec into Destination
+        uaCount = 1,     // read the archive's entries; EntryCount() is their number
+        uaNextEntry = 2, // step to the next entry of the last listing; EntryName() names it
+        uaList = 3,      // read the entries that match Filespec; EntryCount() is their number
+        uaNextMatch = 4, // the same as uaNextEntry
+        uaExtract = 8,   // extract the entries that match Filespec into Destination
     };
 
     explicit UnzipControl(QObject* parent = nullptr);
     ~UnzipControl() override;
 
     // Texts.
-    QString ZIPFile;      // the archive's path
-    QString Destination;  // the folder to extract into (created when missing); empty: current folder
-    QString Filespec;     // masks and names, blank-separated, names with blanks in double quotes;
-                          // empty: every entry
+    QString ZIPFile;     // the archive's path
+    QString Destination; // the folder to extract into (created when missing); empty: current folder
+    QString Filespec;    // masks and names, blank-separated, names with blanks in double quotes;
+                         // empty: every entry
 
     // Switches. After the program's reset, the first four are on and the rest off.
-    bool QuietFlag = false;        // never ask anything (the control never asks; kept for callers)
-    bool OverwriteFlag = false;    // replace files that exist; off: an existing file is kept, the entry skipped
-    bool RecurseFlag = false;      // masks without a folder match entries in every folder; off: only at the top
-    bool KeepFoldersFlag = false;  // recreate the stored folders under Destination; off: all files go
-                                   // straight into Destination
-    bool TestFlag = false;         // uaCount and uaExtract read and check every entry's data and write nothing
-    bool StrictFlag = false;       // with TestFlag: also check the directory against the entries' own headers
-    bool MajorStatusFlag = false;  // report UnZipMajorStatus
-    bool MinorStatusFlag = false;  // report UnZipMinorStatus
+    bool QuietFlag = false;       // never ask anything (the control never asks; kept for callers)
+    bool OverwriteFlag = false;   // replace files that exist; off: an existing file is kept, the entry skipped
+    bool RecurseFlag = false;     // masks without a folder match entries in every folder; off: only at the top
+    bool KeepFoldersFlag = false; // recreate the stored folders under Destination; off: all files go
+                                  // straight into Destination
+    bool TestFlag = false;        // uaCount and uaExtract read and check every entry's data and write nothing
+    bool StrictFlag = false;      // with TestFlag: also check the directory against the entries' own headers
+    bool MajorStatusFlag = false; // report UnZipMajorStatus
+    bool MinorStatusFlag = false; // report UnZipMinorStatus
 
     // Runs the action (see Action); any other code gives zeInternal.
     void SetAction(int code);
@@ -58,12 +58,12 @@ public:
 
     // Read back after an action.
     int16_t ErrorCode() const { return m_errorCode; }
-    QString ErrorText() const { return m_errorText; }  // empty on success
+    QString ErrorText() const { return m_errorText; } // empty on success
     int32_t EntryCount() const { return m_entryCount; }
-    QString EntryName() const { return m_entryName; }  // as stored in the archive; empty past the end
+    QString EntryName() const { return m_entryName; }     // as stored in the archive; empty past the end
     int32_t EntryNumber() const { return m_entryNumber; } // 1-based position of EntryName in the listing
     qint64 EntrySize() const { return m_entrySize; }
-    QString Comment() const { return m_comment; }      // the archive's comment, after uaCount or uaList
+    QString Comment() const { return m_comment; } // the archive's comment, after uaCount or uaList
     int32_t ExtractedCount() const { return m_extracted; }
     int32_t SkippedCount() const { return m_skipped; } // existing files kept (OverwriteFlag off)
 

@@ -63,8 +63,9 @@ zip_int64_t unreadable(FileSource* s, int zipError)
 {
     const int systemError = errno;
     if (s->job->sourceError.ok())
-        s->job->sourceError = ZipResult{zeCannotReadFile, QStringLiteral("Could not read '%1': %2")
-                                                              .arg(s->path, QString::fromLocal8Bit(std::strerror(systemError)))};
+        s->job->sourceError = ZipResult{
+            zeCannotReadFile,
+            QStringLiteral("Could not read '%1': %2").arg(s->path, QString::fromLocal8Bit(std::strerror(systemError)))};
     zip_error_set(&s->error, zipError, systemError);
     return -1;
 }
@@ -153,8 +154,7 @@ bool hasWildCard(const QString& name)
 
 } // namespace
 
-ZipControl::ZipControl(QObject* parent)
-    : QObject(parent)
+ZipControl::ZipControl(QObject* parent) : QObject(parent)
 {
 }
 
@@ -282,12 +282,14 @@ void ZipControl::add()
     for (const Pending& p : pending)
         files += p.folder ? 0 : 1;
     if (files == 0)
-        return fail(zeNothingToZip, QStringLiteral("None of the items names a file that exists: %1").arg(ItemList.trimmed()));
+        return fail(zeNothingToZip,
+                    QStringLiteral("None of the items names a file that exists: %1").arg(ItemList.trimmed()));
 
     const QByteArray comment = Comment.toUtf8();
     if (comment.size() > 65535)
-        return fail(zeCommentTooLong, QStringLiteral("The comment is %1 bytes long; a zip comment holds at most 65535.")
-                                          .arg(comment.size()));
+        return fail(
+            zeCommentTooLong,
+            QStringLiteral("The comment is %1 bytes long; a zip comment holds at most 65535.").arg(comment.size()));
     const QString folder = QFileInfo(zipPath).absolutePath();
     if (!QDir().mkpath(folder))
         return fail(zeCannotWrite, QStringLiteral("The folder '%1' could not be created.").arg(folder));
@@ -339,21 +341,25 @@ void ZipControl::add()
             }
             const auto i = static_cast<zip_uint64_t>(index);
             if (zip_set_file_compression(za, i, level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                         static_cast<zip_uint32_t>(level)) != 0
-                || zip_file_set_mtime(za, i, p.modified, 0) != 0)
+                                         static_cast<zip_uint32_t>(level)) != 0 ||
+                zip_file_set_mtime(za, i, p.modified, 0) != 0)
                 return abandon(archiveError());
         }
         if (index >= 0 && existing < 0) {
             const zip_uint32_t dosFolder = p.folder ? 0x10 : 0;
-            zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                             (static_cast<zip_uint32_t>(p.folder ? (S_IFDIR | 0755) : (S_IFREG | (p.mode & 0777))) << 16) | dosFolder);
+            zip_file_set_external_attributes(
+                za, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                (static_cast<zip_uint32_t>(p.folder ? (S_IFDIR | 0755) : (S_IFREG | (p.mode & 0777))) << 16) |
+                    dosFolder);
         }
     }
-    if (!comment.isEmpty() && zip_set_archive_comment(za, comment.constData(), static_cast<zip_uint16_t>(comment.size())) != 0)
+    if (!comment.isEmpty() &&
+        zip_set_archive_comment(za, comment.constData(), static_cast<zip_uint16_t>(comment.size())) != 0)
         return abandon(archiveError());
 
     if (job.progress.Major(StartStatusText(), 0))
-        return abandon(ZipResult{zeCancelled, QStringLiteral("Zipping was stopped; '%1' was not changed.").arg(zipPath)});
+        return abandon(
+            ZipResult{zeCancelled, QStringLiteral("Zipping was stopped; '%1' was not changed.").arg(zipPath)});
     if (zip_close(za) != 0) {
         ZipResult r = archiveError();
         if (job.cancelled)

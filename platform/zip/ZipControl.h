@@ -21,36 +21,36 @@ class ZipControl : public QObject {
     Q_OBJECT
 public:
     enum Action : int16_t {
-        zaAdd = 4,  // add the files of ItemList to ZIPFile (with TestFlag: test ZIPFile instead)
+        zaAdd = 4, // add the files of ItemList to ZIPFile (with TestFlag: test ZIPFile instead)
     };
 
     // Bits of OptionBits.
     enum OptionBit : int32_t {
-        zoRelativePaths = 1,     // store paths relative to each item's own folder: a file item is
-                                 // stored under its bare name, "folder\*.*" under names below folder
-        zoNoFolderEntries = 2,   // store no entries for folders, only files
+        zoRelativePaths = 1,   // store paths relative to each item's own folder: a file item is
+                               // stored under its bare name, "folder\*.*" under names below folder
+        zoNoFolderEntries = 2, // store no entries for folders, only files
     };
 
     explicit ZipControl(QObject* parent = nullptr);
 
     // Texts.
-    QString ZIPFile;   // the archive's path; created when missing
-    QString ItemList;  // file names and wild-card masks, each in double quotes, separated by blanks;
-                       // "\" and "/" both separate folders; a folder's contents are "folder\*.*"
-                       // (a bare folder name means the same)
-    QString Comment;   // the archive's comment; empty: the archive's comment stays as it is
+    QString ZIPFile;  // the archive's path; created when missing
+    QString ItemList; // file names and wild-card masks, each in double quotes, separated by blanks;
+                      // "\" and "/" both separate folders; a folder's contents are "folder\*.*"
+                      // (a bare folder name means the same)
+    QString Comment;  // the archive's comment; empty: the archive's comment stays as it is
 
     // Numbers. After the program's reset, CompressionFactor is 5 and the rest 0.
-    int CompressionFactor = 5;  // 0 stores, 1 (fastest) to 9 (smallest) deflates
-    int32_t OptionBits = 0;     // OptionBit values
+    int CompressionFactor = 5; // 0 stores, 1 (fastest) to 9 (smallest) deflates
+    int32_t OptionBits = 0;    // OptionBit values
 
     // Switches; all off after the program's reset.
-    bool RecurseFlag = false;           // masks also take the files of every subfolder
-    bool NoDirectoryNamesFlag = false;  // store every file under its bare name
-    bool QuietFlag = false;             // never ask anything (the control never asks; kept for callers)
-    bool TestFlag = false;              // zaAdd tests ZIPFile (read only) instead of adding
-    bool MajorStatusFlag = false;       // report ZipMajorStatus
-    bool MinorStatusFlag = false;       // report ZipMinorStatus
+    bool RecurseFlag = false;          // masks also take the files of every subfolder
+    bool NoDirectoryNamesFlag = false; // store every file under its bare name
+    bool QuietFlag = false;            // never ask anything (the control never asks; kept for callers)
+    bool TestFlag = false;             // zaAdd tests ZIPFile (read only) instead of adding
+    bool MajorStatusFlag = false;      // report ZipMajorStatus
+    bool MinorStatusFlag = false;      // report ZipMinorStatus
 
     // Runs the action (see Action); any other code gives zeInternal.
     void SetAction(int code);
@@ -58,8 +58,8 @@ public:
 
     // Read back after an action.
     int16_t ErrorCode() const { return m_errorCode; }
-    QString ErrorText() const { return m_errorText; }  // empty on success
-    int32_t FilesAdded() const { return m_added; }     // files added or replaced by the last zaAdd
+    QString ErrorText() const { return m_errorText; } // empty on success
+    int32_t FilesAdded() const { return m_added; }    // files added or replaced by the last zaAdd
 
     // How a file found through an item is stored (the rules of OptionBits, NoDirectoryNamesFlag):
     // the item's folder and the file's path below it give the stored name.

@@ -24,10 +24,7 @@ protected:
 class OtherAdapter : public iPlayoutSystem {
 public:
     QString ShortName() const override { return QStringLiteral("Other"); }
-    std::shared_ptr<iPlayoutSystem> EmptyCopy() const override
-    {
-        return std::make_shared<OtherAdapter>();
-    }
+    std::shared_ptr<iPlayoutSystem> EmptyCopy() const override { return std::make_shared<OtherAdapter>(); }
 };
 
 } // namespace
@@ -103,7 +100,11 @@ TEST_F(PlayoutSystemTypes, BadAdapterClassesRaise)
     const Case cases[] = {
         {"same key twice", {TestPlayoutAdapterClass(Class("A")), TestPlayoutAdapterClass(Class("a"))}, 457},
         {"empty key", {TestPlayoutAdapterClass(Class(""))}, 5},
-        {"no object", {[] { return PlayoutSystemType{"X", nullptr}; }}, 91},
+        {"no object",
+         {[] {
+             return PlayoutSystemType{"X", nullptr};
+         }},
+         91},
         {"no class", {PlayoutAdapterClass()}, 91},
     };
     for (const Case& c : cases) {

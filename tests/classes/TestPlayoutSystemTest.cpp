@@ -40,8 +40,7 @@ TEST(TestPlayoutSystem, WalksEndAtTheEmptyText)
 
     QStringList walked;
     for (QString ref = system.GetFirstHardDiskReference("");
-         !ref.isEmpty() && system.IsHardDiskReferenceInRange(ref, "1", "5");
-         ref = system.GetNextHardDiskReference(ref))
+         !ref.isEmpty() && system.IsHardDiskReferenceInRange(ref, "1", "5"); ref = system.GetNextHardDiskReference(ref))
         walked << ref;
     EXPECT_EQ(walked, QStringList({"1", "2", "3", "4", "5"}));
 }
@@ -89,8 +88,7 @@ TEST(TestPlayoutSystem, SendBlanksTheSelectedHoursNotHandled)
     QString expected(168, u'1');
     expected[11] = u' ';
     EXPECT_EQ(mask, expected);
-    EXPECT_EQ(adapterClass->Calls,
-              QStringList({"BeginUpdate", "LogSendToPlayout", "FinishUpdate"}));
+    EXPECT_EQ(adapterClass->Calls, QStringList({"BeginUpdate", "LogSendToPlayout", "FinishUpdate"}));
     EXPECT_EQ(adapterClass->OpenBrackets, 0);
 
     // Garbage times and a short mask are handled without harm.

@@ -71,15 +71,14 @@ TEST(clsHardDiskItem, FullDescriptionCases)
     struct Case {
         const char* name;
         QString title;
-        QStringList artists;     // 1 to 3
+        QStringList artists;      // 1 to 3
         QStringList descriptions; // 1 to 4
         QString expected;
     };
     const Case cases[] = {
         {"all empty", "", {}, {}, ""},
         {"title and artists", "Morning", {"Band", "", "  Two  "}, {}, "Morning Band Two"},
-        {"blank title takes the lines", "", {"Band"}, {"Station ID", "", "Jingle 3", ""},
-         "Station ID Jingle 3"},
+        {"blank title takes the lines", "", {"Band"}, {"Station ID", "", "Jingle 3", ""}, "Station ID Jingle 3"},
         {"title of blanks takes the lines", "   ", {}, {"A", "", "B", ""}, "A B"},
         {"blank first line takes the artists", "", {"Band", "Two"}, {" ", "Line 2"}, "Band Two"},
         {"a title wins over the lines", " Song ", {"Artist"}, {"Line 1"}, "Song Artist"},
@@ -193,10 +192,9 @@ TEST(clsHardDiskItem, IsSameComparesEveryStoredField)
 TEST(clsHardDiskItem, LastPlaysCountOnlyWhenAsked)
 {
     const clsHardDiskItem original = FilledItem();
-    for (const auto& apply : {std::function<void(clsHardDiskItem&)>(
-                                  [](clsHardDiskItem& i) { i.SetLastPlay(2, 45001.0); }),
-                              std::function<void(clsHardDiskItem&)>(
-                                  [](clsHardDiskItem& i) { i.SetLastPlayLocation(5, 1); })}) {
+    for (const auto& apply :
+         {std::function<void(clsHardDiskItem&)>([](clsHardDiskItem& i) { i.SetLastPlay(2, 45001.0); }),
+          std::function<void(clsHardDiskItem&)>([](clsHardDiskItem& i) { i.SetLastPlayLocation(5, 1); })}) {
         clsHardDiskItem changed = original;
         apply(changed);
         EXPECT_TRUE(changed.IsSame(original, false));

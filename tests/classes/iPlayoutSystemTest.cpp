@@ -1,6 +1,6 @@
+#include "classes/iPlayoutSystem.h"
 #include "classes/iAudioCallback.h"
 #include "classes/iEditHardDiskItem.h"
-#include "classes/iPlayoutSystem.h"
 #include "classes/iScheduleCallback.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
@@ -84,8 +84,8 @@ TEST(iPlayoutSystem, StoresSVInfoTestsTheUpperBits)
         bool stores;
     };
     const Case cases[] = {
-        {0xFFFFA191u, true}, {0x00010000u, true}, {0xFFFF8000u, true}, {0x00008000u, true},
-        {0x00007FFFu, false}, {0u, false},
+        {0xFFFFA191u, true}, {0x00010000u, true},  {0xFFFF8000u, true},
+        {0x00008000u, true}, {0x00007FFFu, false}, {0u, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StoresSVInfo(static_cast<int32_t>(c.word)), c.stores) << std::hex << c.word;

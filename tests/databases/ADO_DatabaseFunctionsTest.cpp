@@ -44,8 +44,9 @@ TEST_F(Description, AnEmptyTableGetsOneRowWithTheAskedTitle)
 {
     {
         auto db = jet::CreateDatabase(path);
-        db->CreateTable(table(QStringLiteral("Description"), {jet::MakeField(QStringLiteral("Description"), jet::dbText, 200),
-                                                                      jet::MakeField(QStringLiteral("Type"), jet::dbLong)}));
+        db->CreateTable(
+            table(QStringLiteral("Description"), {jet::MakeField(QStringLiteral("Description"), jet::dbText, 200),
+                                                  jet::MakeField(QStringLiteral("Type"), jet::dbLong)}));
         db->Close();
     }
     DatabaseInformation info;
@@ -70,9 +71,10 @@ TEST_F(Description, OlderTableWithoutLastBackupReads)
 {
     {
         auto db = jet::CreateDatabase(path);
-        db->CreateTable(table(QStringLiteral("Description"), {jet::MakeField(QStringLiteral("Description"), jet::dbText, 200),
-                                                                      jet::MakeField(QStringLiteral("Type"), jet::dbLong),
-                                                                      jet::MakeField(QStringLiteral("LastAccessed"), jet::dbText, 200)}));
+        db->CreateTable(
+            table(QStringLiteral("Description"), {jet::MakeField(QStringLiteral("Description"), jet::dbText, 200),
+                                                  jet::MakeField(QStringLiteral("Type"), jet::dbLong),
+                                                  jet::MakeField(QStringLiteral("LastAccessed"), jet::dbText, 200)}));
         db->Execute(QStringLiteral("INSERT INTO Description (Description, Type, LastAccessed) VALUES (?1, ?2, ?3)"),
                     {QStringLiteral("Old"), 11, QStringLiteral("2011-09-16 14:22:38")});
         db->Close();
@@ -106,7 +108,7 @@ TEST_F(Description, DefinitionsCompleteATableAndChangeNothingTwice)
     ASSERT_EQ(first.Fields.size(), 3);
     EXPECT_EQ(first.Fields[0].Type, jet::dbLong); // an existing column keeps its own definition
     EXPECT_EQ(first.Fields[1].Size, 50);
-    EXPECT_TRUE(first.Fields[2].Required);          // a Boolean is never nullable
+    EXPECT_TRUE(first.Fields[2].Required); // a Boolean is never nullable
     EXPECT_EQ(CreateTableFromDefinition(db.get(), d, true), 0);
     EXPECT_EQ(db->GetTableDef(QStringLiteral("T")).Fields.size(), 3);
     EXPECT_EQ(db->GetTableDef(QStringLiteral("T")).Indexes.size(), first.Indexes.size());

@@ -1,10 +1,10 @@
 // The database chooser and its edit commands, driven on the offscreen platform.
 
+#include "databases/frmChooseDatabase.h"
 #include "controls/graphics/uPanel3.h"
 #include "databases/cDBInfo.h"
 #include "databases/cDBInfos.h"
 #include "databases/cDatabases.h"
-#include "databases/frmChooseDatabase.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
@@ -26,15 +26,33 @@ namespace {
 // A caller's callback that handles nothing and records the notifications.
 class Recorder : public _iDBCallback {
 public:
-    bool CreateDatabase(int32_t, const QString&, const QString&, const QString&, const QString&, bool&) override { return false; }
-    bool CopyDatabase(int32_t, const QString&, const QString&, const QString&, const QString&, bool&) override { return false; }
+    bool CreateDatabase(int32_t, const QString&, const QString&, const QString&, const QString&, bool&) override
+    {
+        return false;
+    }
+    bool CopyDatabase(int32_t, const QString&, const QString&, const QString&, const QString&, bool&) override
+    {
+        return false;
+    }
     bool DeleteDatabase(int32_t, const QString&, const QString&, const QString&, bool&) override { return false; }
-    bool RenameDatabase(int32_t, const QString&, const QString&, const QString&, const QString&, bool&) override { return false; }
-    bool ReTitleDatabase(int32_t, const QString&, const QString&, const QString&, const QString&, bool&) override { return false; }
+    bool RenameDatabase(int32_t, const QString&, const QString&, const QString&, const QString&, bool&) override
+    {
+        return false;
+    }
+    bool ReTitleDatabase(int32_t, const QString&, const QString&, const QString&, const QString&, bool&) override
+    {
+        return false;
+    }
     int16_t GetAllDatabaseNames(const QString&, const QString&, DatabaseNameArray&, bool&) override { return 0; }
-    cDBInfoPtr GetDatabaseInformation(const QString&, const QString&, const QString&, bool, bool&) override { return nullptr; }
+    cDBInfoPtr GetDatabaseInformation(const QString&, const QString&, const QString&, bool, bool&) override
+    {
+        return nullptr;
+    }
     int32_t GetNumberDatabases(int32_t, const QString&, QString&, QString*, int16_t*) override { return 0; }
-    int16_t ValidateDatabase(int32_t, const QString&, const QString&, const QString&, const QString&, bool) override { return 0; }
+    int16_t ValidateDatabase(int32_t, const QString&, const QString&, const QString&, const QString&, bool) override
+    {
+        return 0;
+    }
     bool CompactRepairDatabase(const QString&, const QString&, const QString&, bool&) override { return false; }
 
     QStringList events;
@@ -77,8 +95,9 @@ protected:
         ASSERT_TRUE(library.Utilites()->CreateDatabase(type, folder, QString(), name, title, handled));
     }
     // Runs ShowDialog; `act` gets the shown window and must end it.
-    QString show(bool allowEdits, const std::function<void(frmChooseDatabase&)>& act, const iDBCallbackPtr& callback = nullptr,
-                 const QString& defaultName = QString(), int32_t type = edbtSonavelv3, const QString& connect = QString())
+    QString show(bool allowEdits, const std::function<void(frmChooseDatabase&)>& act,
+                 const iDBCallbackPtr& callback = nullptr, const QString& defaultName = QString(),
+                 int32_t type = edbtSonavelv3, const QString& connect = QString())
     {
         bool shown = false;
         QTimer timer;
@@ -105,7 +124,9 @@ protected:
     bool lastShown = false;
 };
 
-void none(frmChooseDatabase&) {}
+void none(frmChooseDatabase&)
+{
+}
 
 TEST_F(Chooser, NothingToChooseShowsNoWindow)
 {
@@ -117,7 +138,9 @@ TEST_F(Chooser, NothingToChooseShowsNoWindow)
     EXPECT_EQ(show(false, none), QStringLiteral("Only"));
     EXPECT_FALSE(lastShown);
     // Every kind: two databases, so the window is shown; OK takes the first tile.
-    EXPECT_EQ(show(false, [](frmChooseDatabase& w) { w.cmdOK->click(); }, nullptr, QString(), 0), QStringLiteral("Only"));
+    EXPECT_EQ(show(
+                  false, [](frmChooseDatabase& w) { w.cmdOK->click(); }, nullptr, QString(), 0),
+              QStringLiteral("Only"));
     EXPECT_TRUE(lastShown);
 }
 
@@ -125,12 +148,18 @@ TEST_F(Chooser, SelectionDefaultAndClosing)
 {
     make(QStringLiteral("Alpha"), QStringLiteral("A"));
     make(QStringLiteral("Beta"), QStringLiteral("B"));
-    EXPECT_EQ(show(false, [](frmChooseDatabase& w) { w.cmdOK->click(); }, nullptr, QStringLiteral("Beta")),
+    EXPECT_EQ(show(
+                  false, [](frmChooseDatabase& w) { w.cmdOK->click(); }, nullptr, QStringLiteral("Beta")),
               QStringLiteral("Beta"));
-    EXPECT_EQ(show(false, [](frmChooseDatabase& w) { w.cmdOK->click(); }, nullptr, QStringLiteral("beta")),
+    EXPECT_EQ(show(
+                  false, [](frmChooseDatabase& w) { w.cmdOK->click(); }, nullptr, QStringLiteral("beta")),
               QStringLiteral("Alpha"));
-    EXPECT_EQ(show(false, [](frmChooseDatabase& w) { w.cmdCancel->click(); }, nullptr, QStringLiteral("Beta")), QString());
-    EXPECT_EQ(show(false, [](frmChooseDatabase& w) { w.close(); }, nullptr, QStringLiteral("Beta")), QString());
+    EXPECT_EQ(show(
+                  false, [](frmChooseDatabase& w) { w.cmdCancel->click(); }, nullptr, QStringLiteral("Beta")),
+              QString());
+    EXPECT_EQ(show(
+                  false, [](frmChooseDatabase& w) { w.close(); }, nullptr, QStringLiteral("Beta")),
+              QString());
     EXPECT_EQ(show(false,
                    [](frmChooseDatabase& w) {
                        QTest::mouseClick(w.pnlDatabase(2), Qt::LeftButton);
@@ -174,7 +203,11 @@ TEST_F(Chooser, GridPlacementAndArrowKeys)
             EXPECT_EQ(w.TilePositionTwips(2), QPoint(3075, 60));
             EXPECT_EQ(w.TilePositionTwips(3), QPoint(6090, 60));
             EXPECT_EQ(w.TilePositionTwips(4), QPoint(60, 1515));
-            struct Case { int from; Qt::Key key; int to; };
+            struct Case {
+                int from;
+                Qt::Key key;
+                int to;
+            };
             for (const Case& c : {Case{5, Qt::Key_Left, 4}, Case{5, Qt::Key_Right, 6}, Case{5, Qt::Key_Down, 5},
                                   Case{5, Qt::Key_Up, 2}, Case{4, Qt::Key_Left, 4}, Case{6, Qt::Key_Right, 6},
                                   Case{7, Qt::Key_Right, 7}, Case{1, Qt::Key_Down, 4}}) {
@@ -214,7 +247,8 @@ TEST_F(Chooser, NewCopyRetitleRenameAndDelete)
             script.answers = {ui::vbYes};
             EXPECT_EQ(w.AskForNewDatabase(true), QStringLiteral("Fresh"));
             EXPECT_EQ(w.ChosenName(), QStringLiteral("Fresh"));
-            ASSERT_GT(w.SelectedIndex(), 0); EXPECT_EQ(w.pnlDatabase(w.SelectedIndex())->Caption(), QStringLiteral("Fresh"));
+            ASSERT_GT(w.SelectedIndex(), 0);
+            EXPECT_EQ(w.pnlDatabase(w.SelectedIndex())->Caption(), QStringLiteral("Fresh"));
 
             // Copy Main to Test: titled "Copy of Station A" and selected.
             w.SelectTile(2);
@@ -228,12 +262,14 @@ TEST_F(Chooser, NewCopyRetitleRenameAndDelete)
             script.answers = {ui::vbYes};
             w.mnuCopyDatabase_Click();
             EXPECT_EQ(w.ChosenName(), QStringLiteral("Test"));
-            ASSERT_GT(w.SelectedIndex(), 0); EXPECT_EQ(w.pnlDatabase(w.SelectedIndex())->Caption(), QStringLiteral("Copy of Station A"));
+            ASSERT_GT(w.SelectedIndex(), 0);
+            EXPECT_EQ(w.pnlDatabase(w.SelectedIndex())->Caption(), QStringLiteral("Copy of Station A"));
 
             // Re-title the copy.
             script.inputs = {QStringLiteral("Renamed title")};
             w.mnuChangeTitle_Click();
-            ASSERT_GT(w.SelectedIndex(), 0); EXPECT_EQ(w.pnlDatabase(w.SelectedIndex())->Caption(), QStringLiteral("Renamed title"));
+            ASSERT_GT(w.SelectedIndex(), 0);
+            EXPECT_EQ(w.pnlDatabase(w.SelectedIndex())->Caption(), QStringLiteral("Renamed title"));
 
             // Rename: hostile names never reach the folder; a name in use is refused by the request.
             for (const char* bad : {"../out", "x/y", "*", "backups"}) {

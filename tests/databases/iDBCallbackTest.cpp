@@ -1,9 +1,9 @@
 // The database library's operations on database files, its information objects and hostile names.
 
+#include "databases/iDBCallback.h"
 #include "databases/ADO_DatabaseFunctions.h"
 #include "databases/cDBInfo.h"
 #include "databases/cDBInfos.h"
-#include "databases/iDBCallback.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/ScriptedAnswerer.h"
@@ -65,7 +65,8 @@ TEST_F(Library, CreateListInformationCountAndRetitle)
     EXPECT_EQ(db.GetNumberDatabases(edbtSonavelv3, folder, connect, &first, &max), 1);
     EXPECT_EQ(first, QStringLiteral("Station.mdb"));
 
-    EXPECT_TRUE(db.ReTitleDatabase(0, folder, QString(), QStringLiteral("Station"), QString(250, QLatin1Char('x')), handled));
+    EXPECT_TRUE(
+        db.ReTitleDatabase(0, folder, QString(), QStringLiteral("Station"), QString(250, QLatin1Char('x')), handled));
     EXPECT_EQ(title(QStringLiteral("Station")), QString(200, QLatin1Char('x')));
     EXPECT_EQ(db.ValidateDatabase(edbtSonavelv3, folder, QString(), QStringLiteral("Station"), QString(), true), 0);
     EXPECT_EQ(title(QStringLiteral("Station")), QString(200, QLatin1Char('x')));
@@ -113,7 +114,8 @@ TEST_F(Library, InUseWhileAnotherConnectionHasItOpen)
         EXPECT_TRUE(ADO_DatabaseFunctions::DatabaseInUse(path));
         bool handled = false;
         EXPECT_FALSE(db.DeleteDatabase(0, folder, QString(), QStringLiteral("Station"), handled));
-        EXPECT_FALSE(db.RenameDatabase(0, folder, QString(), QStringLiteral("Station"), QStringLiteral("New"), handled));
+        EXPECT_FALSE(
+            db.RenameDatabase(0, folder, QString(), QStringLiteral("Station"), QStringLiteral("New"), handled));
         EXPECT_FALSE(ADO_DatabaseFunctions::CompactRepairDatabase(path, true));
         EXPECT_TRUE(QFileInfo::exists(path));
         EXPECT_EQ(open->TableNames().contains(QStringLiteral("Description")), true); // still usable
@@ -173,12 +175,21 @@ TEST_F(Library, JetFilesAreOnlyRead)
         FAIL() << "the Jet sample files are missing";
     const QString path = QDir(folder).filePath(QStringLiteral("Old.mdb"));
     ASSERT_TRUE(QFile::copy(source, path));
-    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray before = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     bool handled = false;
     EXPECT_FALSE(db.ReTitleDatabase(0, folder, QString(), QStringLiteral("Old"), QStringLiteral("T"), handled));
-    EXPECT_NE(db.ValidateDatabase(edbtSonavelv3, folder, QString(), QStringLiteral("Old"), QStringLiteral("T"), true), 0);
+    EXPECT_NE(db.ValidateDatabase(edbtSonavelv3, folder, QString(), QStringLiteral("Old"), QStringLiteral("T"), true),
+              0);
     EXPECT_FALSE(ADO_DatabaseFunctions::CompactRepairDatabase(path, true));
-    const QByteArray after = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray after = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     EXPECT_TRUE(before == after);
     EXPECT_TRUE(db.CopyDatabase(0, folder, QString(), QStringLiteral("Old"), QStringLiteral("OldCopy"), handled));
     EXPECT_TRUE(db.DeleteDatabase(0, folder, QString(), QStringLiteral("OldCopy"), handled));
@@ -188,12 +199,14 @@ TEST_F(Library, HostileAndReservedNamesAreRefused)
 {
     ASSERT_TRUE(create(QStringLiteral("Station"), QStringLiteral("Main")));
     bool handled = false;
-    for (const QString& name : {QStringLiteral("../escape"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
-                                QStringLiteral("*"), QStringLiteral(".."), QStringLiteral("Backup"),
-                                QStringLiteral("BACKUPS"), QStringLiteral("  ")}) {
+    for (const QString& name :
+         {QStringLiteral("../escape"), QStringLiteral("a/b"), QStringLiteral("a\\b"), QStringLiteral("*"),
+          QStringLiteral(".."), QStringLiteral("Backup"), QStringLiteral("BACKUPS"), QStringLiteral("  ")}) {
         EXPECT_FALSE(create(name, QStringLiteral("x"))) << name.toStdString();
-        EXPECT_FALSE(db.CopyDatabase(0, folder, QString(), QStringLiteral("Station"), name, handled)) << name.toStdString();
-        EXPECT_FALSE(db.RenameDatabase(0, folder, QString(), QStringLiteral("Station"), name, handled)) << name.toStdString();
+        EXPECT_FALSE(db.CopyDatabase(0, folder, QString(), QStringLiteral("Station"), name, handled))
+            << name.toStdString();
+        EXPECT_FALSE(db.RenameDatabase(0, folder, QString(), QStringLiteral("Station"), name, handled))
+            << name.toStdString();
         EXPECT_FALSE(db.DeleteDatabase(0, folder, QString(), name, handled)) << name.toStdString();
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Station.mdb")});
@@ -237,9 +250,15 @@ TEST(DBInfo, SerialisationRoundTripsWithoutPassword)
     EXPECT_EQ(b.Serialisation(), text);
     EXPECT_TRUE(b.ISSqlServer);
 
-    struct Case { const char* text; int32_t type; float version; bool server; };
-    for (const Case& c : {Case{"", 0, 0, false}, Case{"iSSqlserver=\"2\"", 0, 0, true},
-                          Case{"VLXVersion=\"-1\" VLXDBType=\"11.6\"", 12, 0, false}, Case{"VLXDBType=\"zz\"", 0, 0, false}}) {
+    struct Case {
+        const char* text;
+        int32_t type;
+        float version;
+        bool server;
+    };
+    for (const Case& c :
+         {Case{"", 0, 0, false}, Case{"iSSqlserver=\"2\"", 0, 0, true},
+          Case{"VLXVersion=\"-1\" VLXDBType=\"11.6\"", 12, 0, false}, Case{"VLXDBType=\"zz\"", 0, 0, false}}) {
         cDBInfo d;
         d.Description = QStringLiteral("old");
         d.SetSerialisation(QString::fromLatin1(c.text));

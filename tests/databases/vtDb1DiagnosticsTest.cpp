@@ -1,11 +1,11 @@
 // The library's trace, error report, temporary names and date text; the dispatch rule's edges.
 
+#include "databases/vtDb1Diagnostics.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
 #include "databases/cDBInfo.h"
 #include "databases/cDatabases.h"
 #include "databases/frmChooseDatabase.h"
-#include "databases/vtDb1Diagnostics.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
@@ -31,8 +31,9 @@ protected:
     }
     QStringList lines()
     {
-        QFile f(QDir(logs).filePath(QStringLiteral("vtDb1.") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
-                                    + QStringLiteral(".log")));
+        QFile f(QDir(logs).filePath(QStringLiteral("vtDb1.") +
+                                    QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                                    QStringLiteral(".log")));
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -55,7 +56,8 @@ TEST_F(Diagnostics, TraceLevelsIndentAndFolder)
     vtDb1::WriteDebugLog(QStringLiteral("reset"), 5, 3);
     const QStringList got = lines();
     ASSERT_EQ(got.size(), 8);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d level 1$")).match(got[0]).hasMatch()) << got[0].toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d level 1$")).match(got[0]).hasMatch())
+        << got[0].toStdString();
     EXPECT_TRUE(got[2].endsWith(QStringLiteral(" level -1")));
     EXPECT_FALSE(got.join(QLatin1Char('\n')).contains(QStringLiteral("level 6")));
     EXPECT_EQ(got[3].mid(8), QStringLiteral(" out"));
@@ -73,11 +75,14 @@ TEST_F(Diagnostics, TraceLevelsIndentAndFolder)
 TEST_F(Diagnostics, ReportErrorTexts)
 {
     State().DebugLevel = 5;
-    EXPECT_EQ(vtDb1::ReportError(QStringLiteral("  doing it "), 0, false), QStringLiteral("There was a problem doing it"));
+    EXPECT_EQ(vtDb1::ReportError(QStringLiteral("  doing it "), 0, false),
+              QStringLiteral("There was a problem doing it"));
     const QString withNumber = vtDb1::ReportError(QStringLiteral("opening"), 3024, true);
-    EXPECT_TRUE(withNumber.startsWith(QStringLiteral("There was a problem opening and the error's description was reported as : \n\n\"")));
+    EXPECT_TRUE(withNumber.startsWith(
+        QStringLiteral("There was a problem opening and the error's description was reported as : \n\n\"")));
     EXPECT_TRUE(withNumber.endsWith(QLatin1Char('"')));
-    EXPECT_EQ(boxes.BoxTexts(), QStringList{QStringLiteral("There was a problem doing it")}); // the quiet one is not shown
+    EXPECT_EQ(boxes.BoxTexts(),
+              QStringList{QStringLiteral("There was a problem doing it")}); // the quiet one is not shown
     EXPECT_TRUE(lines().last().endsWith(QLatin1Char('"')) || lines().size() >= 2);
 }
 
@@ -117,7 +122,8 @@ TEST_F(Diagnostics, CallerThatHandlesAnEmptyListHidesTheFolder)
     QDir().mkpath(folder);
     cDatabases library;
     bool handled = false;
-    ASSERT_TRUE(library.Utilites()->CreateDatabase(11, folder, QString(), QStringLiteral("One"), QStringLiteral("T"), handled));
+    ASSERT_TRUE(
+        library.Utilites()->CreateDatabase(11, folder, QString(), QStringLiteral("One"), QStringLiteral("T"), handled));
     auto caller = std::make_shared<EmptyList>();
     EXPECT_EQ(library.ShowDialog(11, folder, QString(), false, nullptr, caller), QString());
     EXPECT_EQ(caller->infoAsked, 0);

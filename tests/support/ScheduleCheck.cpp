@@ -17,8 +17,7 @@ namespace schedulecheck {
 
 namespace {
 
-template <typename T>
-T readAt(const char* bytes, int length, int offset)
+template <typename T> T readAt(const char* bytes, int length, int offset)
 {
     T value{};
     if (offset + static_cast<int>(sizeof(T)) <= length)
@@ -125,8 +124,8 @@ struct Play {
 };
 
 enum Subject { sSong = 0, sTitle, sArtist, sGroup, sLink, kSubjects };
-const char* const kHistoryTables[kSubjects] = {"SongHistory", "SongTitleHistory", "ArtistHistory",
-                                               "ArtistGroupHistory", "LinkHistory"};
+const char* const kHistoryTables[kSubjects] = {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory",
+                                               "LinkHistory"};
 
 struct HistoryRow {
     int32_t Item = 0;
@@ -181,8 +180,8 @@ public:
         QString columns;
         for (int i = 1; i <= 64; ++i)
             columns += (i > 1 ? QStringLiteral(", ") : QString()) + QStringLiteral("CategoryRules%1").arg(i);
-        jet::Statement s = query(QStringLiteral("SELECT ") + columns +
-                                 QStringLiteral(" FROM StationRules WHERE Reference = ?"));
+        jet::Statement s =
+            query(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM StationRules WHERE Reference = ?"));
         s.Bind(1, reference.trimmed());
         if (!s.Step())
             return;
@@ -202,9 +201,10 @@ public:
 
     void loadItems(bool songs)
     {
-        QString sql = songs ? QStringLiteral("SELECT ItemNumber, Category, Type, Year, SeparationOverride, StartDate, "
-                                             "EndDate, TitleNumber, ArtistNumber1, ArtistNumber2, ArtistNumber3")
-                            : QStringLiteral("SELECT ItemNumber, Category, Type, Year, 0, StartDate, EndDate, 0, 0, 0, 0");
+        QString sql =
+            songs ? QStringLiteral("SELECT ItemNumber, Category, Type, Year, SeparationOverride, StartDate, "
+                                   "EndDate, TitleNumber, ArtistNumber1, ArtistNumber2, ArtistNumber3")
+                  : QStringLiteral("SELECT ItemNumber, Category, Type, Year, 0, StartDate, EndDate, 0, 0, 0, 0");
         for (int w = 1; w <= 7; ++w)
             sql += QStringLiteral(", HourRestrictions%1").arg(w);
         sql += songs ? QStringLiteral(" FROM Songs") : QStringLiteral(" FROM Links");
@@ -237,8 +237,9 @@ public:
     void loadAverageLengths()
     {
         for (int kind = 0; kind < 2; ++kind) {
-            jet::Statement s = query(kind == 0 ? QStringLiteral("SELECT ItemNumber, AverageLength FROM SongCategories")
-                                               : QStringLiteral("SELECT ItemNumber, AverageLength FROM LinkCategories"));
+            jet::Statement s =
+                query(kind == 0 ? QStringLiteral("SELECT ItemNumber, AverageLength FROM SongCategories")
+                                : QStringLiteral("SELECT ItemNumber, AverageLength FROM LinkCategories"));
             while (s.Step()) {
                 const int64_t category = s.ColumnInt64(0);
                 const double length = s.ColumnDouble(1);
@@ -470,8 +471,8 @@ CheckReport CheckSchedule(const CheckOptions& o)
             if (start.HourDay != day || start.HourSeconds != static_cast<float>(hour * 3600))
                 fault(where + QStringLiteral(": the Hour Start has the wrong hour"));
             if (start.Text.trimmed().toUpper() != reference)
-                fault(where + QStringLiteral(": the Hour Start names clock ") + start.Text + QStringLiteral(", the grid ") +
-                      reference);
+                fault(where + QStringLiteral(": the Hour Start names clock ") + start.Text +
+                      QStringLiteral(", the grid ") + reference);
             const std::vector<ClockItem>& items = clock->second.Items;
             const size_t count = block->second.second - block->second.first - 1;
             if (count != items.size())
@@ -549,8 +550,8 @@ CheckReport CheckSchedule(const CheckOptions& o)
     };
     auto slotName = [](const DayRecord& r) {
         return yymmdd(r.HourDay) + QStringLiteral(" ") + QString::number(r.StartSeconds / 3600.0, 'f', 3) +
-               (r.Kind == 7 ? QStringLiteral(" song ") : QStringLiteral(" link ")) + QString::number(r.Number, 'g', 12) +
-               QStringLiteral(" ref ") + QString::number(r.EntryReference);
+               (r.Kind == 7 ? QStringLiteral(" song ") : QStringLiteral(" link ")) +
+               QString::number(r.Number, 'g', 12) + QStringLiteral(" ref ") + QString::number(r.EntryReference);
     };
 
     for (const Slot& slot : entries) {
@@ -646,11 +647,16 @@ CheckReport CheckSchedule(const CheckOptions& o)
 
         // What the clock entry asks for.
         if (slot.Clock->Category > 0 && item->Category != slot.Clock->Category)
-            fault(name + QStringLiteral(": category %1 where the clock asks for %2").arg(item->Category).arg(slot.Clock->Category));
+            fault(name + QStringLiteral(": category %1 where the clock asks for %2")
+                             .arg(item->Category)
+                             .arg(slot.Clock->Category));
         if (r.Category != item->Category)
-            fault(name + QStringLiteral(": the entry says category %1, the item is in %2").arg(r.Category).arg(item->Category));
+            fault(
+                name +
+                QStringLiteral(": the entry says category %1, the item is in %2").arg(r.Category).arg(item->Category));
         if (slot.Clock->ItemType > 0 && item->Type != slot.Clock->ItemType)
-            fault(name + QStringLiteral(": type %1 where the clock asks for %2").arg(item->Type).arg(slot.Clock->ItemType));
+            fault(name +
+                  QStringLiteral(": type %1 where the clock asks for %2").arg(item->Type).arg(slot.Clock->ItemType));
         if (song && slot.Clock->Year > 0 && item->Year != slot.Clock->Year)
             fault(name + QStringLiteral(": year %1 where the clock asks for %2").arg(item->Year).arg(slot.Clock->Year));
 
@@ -679,12 +685,23 @@ CheckReport CheckSchedule(const CheckOptions& o)
                 continue;
             int subject = -1;
             switch (subjectDigit) {
-            case 1: subject = sSong; break;
-            case 2: subject = sTitle; break;
-            case 3: subject = sArtist; break;
-            case 4: subject = sGroup; break;
-            case 9: subject = sLink; break;
-            default: break;
+            case 1:
+                subject = sSong;
+                break;
+            case 2:
+                subject = sTitle;
+                break;
+            case 3:
+                subject = sArtist;
+                break;
+            case 4:
+                subject = sGroup;
+                break;
+            case 9:
+                subject = sLink;
+                break;
+            default:
+                break;
             }
             if (subject < 0)
                 continue;

@@ -55,8 +55,8 @@ struct CheckOptions {
     QString DatabasePath;
     int32_t FirstDay = 0; // day numbers (days since 30 December 1899)
     int32_t LastDay = 0;
-    int FirstHour = 0;    // on the first day
-    int LastHour = 23;    // on the last day
+    int FirstHour = 0; // on the first day
+    int LastHour = 23; // on the last day
     // 168 characters, Monday 00:00 first; a blank leaves the hour out. Empty: every hour.
     QString Mask;
     // Minutes of slack allowed to the separations (for logs whose times moved after scheduling).

@@ -41,8 +41,8 @@ ScriptedAnswerer::~ScriptedAnswerer()
 {
     live().removeAll(this);
     if (ui::CurrentAnswerer() == this) {
-        const bool previousLives = std::any_of(live().begin(), live().end(),
-                                               [this](ScriptedAnswerer* a) { return a == m_previous; });
+        const bool previousLives =
+            std::any_of(live().begin(), live().end(), [this](ScriptedAnswerer* a) { return a == m_previous; });
         ui::SetAnswerer(previousLives ? m_previous : nullptr);
     }
 }

@@ -36,11 +36,11 @@ private:
 
 // One dialog as it was asked and answered.
 struct AskedDialog {
-    QString kind;                  // "MsgBox", "InputBox", "BrowseForFolder", "FileOpen", "FileSave"
-    QString title;                 // the caption (a file dialog's title)
-    QString prompt;                // the message box's text, the input box's prompt
-    int buttons = 0;               // the message box's style
-    QString given;                 // the input box's default text, the chooser's start folder, the file dialog's file name
+    QString kind;    // "MsgBox", "InputBox", "BrowseForFolder", "FileOpen", "FileSave"
+    QString title;   // the caption (a file dialog's title)
+    QString prompt;  // the message box's text, the input box's prompt
+    int buttons = 0; // the message box's style
+    QString given;   // the input box's default text, the chooser's start folder, the file dialog's file name
     ui::FileDialogRequest request; // a file dialog's request as it came
     int pointer = ui::vbDefault;   // the mouse pointer showing when it came up
     int answer = 0;                // the message box's answer

@@ -4,6 +4,7 @@
 #include "app/clocks/ClockEntryFields.h"
 #include "app/clocks/ClockModel.h"
 #include "app/clocks/RuleSetRecords.h"
+#include "app/clocks/Sonavel_FNRules.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
@@ -13,7 +14,6 @@
 #include "app/database/clsSVDatabase.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/scheduling/Sonavel_FNReferences.h"
-#include "app/clocks/Sonavel_FNRules.h"
 #include "app/scheduling/Sonavel_LogFilesHistory.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/jet/Database.h"
@@ -44,22 +44,18 @@ constexpr int32_t kStyles = 8;
 // Drive time: 06:00 to 09:59 and 16:00 to 18:59.
 constexpr int32_t kDriveTimeHours = 0xF << 6 | 0x7 << 16;
 
-const char* const kSongCategoryNames[] = {"Current", "Recurrent", "Gold", "Power Gold", "Eighties", "Nineties",
-                                          "Noughties", "New", "Album", "Specialist"};
-const char* const kLinkCategoryNames[] = {"Station ID", "Jingle", "Sweeper", "Liner", "Promo", "Bed", "Trail",
-                                          "Sponsor"};
+const char* const kSongCategoryNames[] = {"Current",  "Recurrent", "Gold", "Power Gold", "Eighties",
+                                          "Nineties", "Noughties", "New",  "Album",      "Specialist"};
+const char* const kLinkCategoryNames[] = {"Station ID", "Jingle", "Sweeper", "Liner",
+                                          "Promo",      "Bed",    "Trail",   "Sponsor"};
 
 class Draws {
 public:
     explicit Draws(uint64_t seed) : m_engine(seed) {}
     // A whole number from low to high, both included.
-    int32_t Between(int32_t low, int32_t high)
-    {
-        return std::uniform_int_distribution<int32_t>(low, high)(m_engine);
-    }
+    int32_t Between(int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(m_engine); }
     bool Chance(double share) { return std::uniform_real_distribution<double>(0.0, 1.0)(m_engine) < share; }
-    template <typename T>
-    void Shuffle(std::vector<T>& values)
+    template <typename T> void Shuffle(std::vector<T>& values)
     {
         // A Fisher-Yates shuffle of our own: std::shuffle's order differs between libraries.
         for (size_t i = values.size(); i > 1; --i)
@@ -109,11 +105,13 @@ void fillLookups(jet::Database& db, const StationOptions& o)
     for (const char* table : {"SongCategories", "LinkCategories", "SongTypes", "LinkTypes", "Gender", "Styles"})
         db.Execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
     for (int32_t c = 1; c <= o.SongCategories; ++c) {
-        const QString name = c <= 10 ? QString::fromLatin1(kSongCategoryNames[c - 1]) : QStringLiteral("Songs %1").arg(c);
+        const QString name =
+            c <= 10 ? QString::fromLatin1(kSongCategoryNames[c - 1]) : QStringLiteral("Songs %1").arg(c);
         addRow(db, "SongCategories", {c, name, kSongLength, 0xFFFFFF - c * 0x040404}, categoryFields);
     }
     for (int32_t c = 1; c <= o.LinkCategories; ++c) {
-        const QString name = c <= 8 ? QString::fromLatin1(kLinkCategoryNames[c - 1]) : QStringLiteral("Links %1").arg(c);
+        const QString name =
+            c <= 8 ? QString::fromLatin1(kLinkCategoryNames[c - 1]) : QStringLiteral("Links %1").arg(c);
         addRow(db, "LinkCategories", {c, name, kLinkLength, 0xFFFFFF - c * 0x040404}, categoryFields);
     }
     const char* const songTypes[] = {"Up-tempo", "Mid-tempo", "Ballad", "Novelty"};
@@ -161,7 +159,8 @@ std::vector<Song> makeSongs(clsSVDatabase& sv, const StationOptions& o, Draws& d
         const int32_t group = groupRows->Value("GroupNumber").toInt();
         groupRows->SetValue("GroupName", QStringLiteral("Group %1").arg(summary.ArtistGroups + 1));
         for (int k = 0; k < 3; ++k)
-            groupRows->SetValue(QStringLiteral("ArtistNumber%1").arg(k + 1), artists[a - static_cast<size_t>(k)].Number);
+            groupRows->SetValue(QStringLiteral("ArtistNumber%1").arg(k + 1),
+                                artists[a - static_cast<size_t>(k)].Number);
         groupRows->Update();
         ++summary.ArtistGroups;
         for (int k = 0; k < 3; ++k) {
@@ -204,7 +203,8 @@ std::vector<Song> makeSongs(clsSVDatabase& sv, const StationOptions& o, Draws& d
         song.Number = firstSong + i;
         song.Category = i % o.SongCategories + 1;
         // The first titles once each, then the cover versions of earlier titles.
-        song.Title = i < titleCount ? titles[static_cast<size_t>(i)] : titles[static_cast<size_t>(draws.Between(0, titleCount - 1))];
+        song.Title = i < titleCount ? titles[static_cast<size_t>(i)]
+                                    : titles[static_cast<size_t>(draws.Between(0, titleCount - 1))];
         song.Artists.push_back(artists[static_cast<size_t>(i % artistCount)].Number);
         if (draws.Chance(0.05)) {
             const int32_t second = artists[static_cast<size_t>(draws.Between(0, artistCount - 1))].Number;
@@ -395,8 +395,10 @@ bool saveClock(clsSVDatabase& sv, const StationOptions& o, const QString& refere
             if (linksPlaced == 0 && fixedLink > 0)
                 clock.SetEntry(position++, itemEntry(ClockEntries::etLink, fixedLinkCategory, fixedLink));
             else
-                clock.SetEntry(position++, itemEntry(ClockEntries::etLink, static_cast<int16_t>(
-                                                         linksPlaced % 2 == 0 ? 0 : linksPlaced % o.LinkCategories + 1)));
+                clock.SetEntry(
+                    position++,
+                    itemEntry(ClockEntries::etLink,
+                              static_cast<int16_t>(linksPlaced % 2 == 0 ? 0 : linksPlaced % o.LinkCategories + 1)));
             ++linksPlaced;
         }
     }
@@ -417,7 +419,8 @@ void writeGrid(clsSVDatabase& sv, bool fixedHour)
     grid.SetWeekCount(1);
     for (int day = 1; day <= 7; ++day)
         for (int hour = 0; hour < 24; ++hour)
-            grid.SetGridAssignments(1, day, hour, fixedHour && hour == 12 ? QStringLiteral("FIXED") : QStringLiteral("STD"));
+            grid.SetGridAssignments(1, day, hour,
+                                    fixedHour && hour == 12 ? QStringLiteral("FIXED") : QStringLiteral("STD"));
     if (!grid.SaveDetails())
         vbrt::Raise(3022, QStringLiteral("The assignment grid could not be stored"));
 }
@@ -476,8 +479,8 @@ int64_t writeHistory(clsSVDatabase& sv, const StationOptions& o, const std::vect
     if (reference == 0)
         vbrt::Raise(3022, QStringLiteral("The entry references could not be reserved"));
     int64_t rows = 0;
-    auto add = [&rows](jet::RecordsetPtr& table, const GeneralFunctions::DateTimePair& when, int32_t item,
-                       int32_t ref, int32_t category, int32_t extra) {
+    auto add = [&rows](jet::RecordsetPtr& table, const GeneralFunctions::DateTimePair& when, int32_t item, int32_t ref,
+                       int32_t category, int32_t extra) {
         if (!Sonavel_LogFiles::UpdateHistoryEntry(table.get(), when, item, ref, category, extra, -1))
             vbrt::Raise(3022, QStringLiteral("A history row could not be stored"));
         ++rows;
@@ -638,8 +641,8 @@ StationSummary GenerateStation(const StationOptions& options)
         vbrt::Raise(3022, QStringLiteral("The clock STD could not be stored"));
     summary.Clocks = 1;
     if (o.FixedItems) {
-        if (!saveClock(sv, o, "FIXED", "Hour with fixed items", summary.FixedSong, fixedSongCategory,
-                       summary.FixedLink, fixedLinkCategory))
+        if (!saveClock(sv, o, "FIXED", "Hour with fixed items", summary.FixedSong, fixedSongCategory, summary.FixedLink,
+                       fixedLinkCategory))
             vbrt::Raise(3022, QStringLiteral("The clock FIXED could not be stored"));
         summary.Clocks = 2;
     }

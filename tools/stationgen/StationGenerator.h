@@ -55,7 +55,7 @@ struct StationSummary {
     int32_t Clocks = 0;
     int32_t FixedSong = 0; // item numbers of the fixed items (0: none)
     int32_t FixedLink = 0;
-    int32_t FirstDay = 0;  // the day the station is meant to be scheduled from
+    int32_t FirstDay = 0; // the day the station is meant to be scheduled from
     int64_t HistoryRows = 0;
     int32_t PlayoutSystemReference = 0;
     // The separations written into list 0 of every song category (hours).

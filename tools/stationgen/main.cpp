@@ -31,8 +31,7 @@ bool readNumber(const QCommandLineParser& parser, const QString& name, qlonglong
     bool ok = false;
     const qlonglong read = parser.value(name).toLongLong(&ok);
     if (!ok || read < low) {
-        std::fprintf(stderr, "sonavel-stationgen: --%s needs a whole number of at least %lld\n",
-                     qPrintable(name), low);
+        std::fprintf(stderr, "sonavel-stationgen: --%s needs a whole number of at least %lld\n", qPrintable(name), low);
         return false;
     }
     value = read;
@@ -62,8 +61,8 @@ static void presetFirstStart(const QString& databasePath)
         {"AutoRemoveLogsDays", 3650},
     };
     for (const auto& [item, value] : settings)
-        if (const int32_t failure =
-                DAO_DatabaseFunctions::SaveDatabaseSetting(database->tbSVSettings, QString::fromLatin1(item), value, QVariant(), true))
+        if (const int32_t failure = DAO_DatabaseFunctions::SaveDatabaseSetting(
+                database->tbSVSettings, QString::fromLatin1(item), value, QVariant(), true))
             vbrt::Raise(failure);
 }
 
@@ -83,8 +82,10 @@ int main(int argc, char** argv)
     parser.addOptions({
         {QStringLiteral("songs"), QStringLiteral("Number of songs (default 400)."), QStringLiteral("n")},
         {QStringLiteral("links"), QStringLiteral("Number of links (default 80)."), QStringLiteral("n")},
-        {QStringLiteral("song-categories"), QStringLiteral("Song categories, 1 to 32 (default 10)."), QStringLiteral("n")},
-        {QStringLiteral("link-categories"), QStringLiteral("Link categories, 1 to 32 (default 8)."), QStringLiteral("n")},
+        {QStringLiteral("song-categories"), QStringLiteral("Song categories, 1 to 32 (default 10)."),
+         QStringLiteral("n")},
+        {QStringLiteral("link-categories"), QStringLiteral("Link categories, 1 to 32 (default 8)."),
+         QStringLiteral("n")},
         {QStringLiteral("seed"), QStringLiteral("Seed of every random choice (default 1)."), QStringLiteral("n")},
         {QStringLiteral("history-days"), QStringLiteral("Days of past history (default 0)."), QStringLiteral("n")},
         {QStringLiteral("first-day"), QStringLiteral("First day to schedule, yyyy-mm-dd (default today)."),
@@ -107,7 +108,8 @@ int main(int argc, char** argv)
     options.DatabasePath = QFileInfo(positional.front()).absoluteFilePath();
     qlonglong songs = options.Songs, links = options.Links, songCategories = options.SongCategories,
               linkCategories = options.LinkCategories, seed = 1, historyDays = 0;
-    if (!readNumber(parser, QStringLiteral("songs"), 0, songs) || !readNumber(parser, QStringLiteral("links"), 0, links) ||
+    if (!readNumber(parser, QStringLiteral("songs"), 0, songs) ||
+        !readNumber(parser, QStringLiteral("links"), 0, links) ||
         !readNumber(parser, QStringLiteral("song-categories"), 1, songCategories) ||
         !readNumber(parser, QStringLiteral("link-categories"), 1, linkCategories) ||
         !readNumber(parser, QStringLiteral("seed"), 0, seed) ||

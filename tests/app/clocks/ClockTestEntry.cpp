@@ -16,8 +16,7 @@ namespace {
 // A reader of the stored value written from the layout: little-endian at fixed offsets.
 struct StoredEntry {
     QByteArray bytes;
-    template <typename T>
-    T at(int offset) const
+    template <typename T> T at(int offset) const
     {
         T value{};
         std::memcpy(&value, bytes.constData() + offset, sizeof(T)); // the test machine is little-endian
@@ -220,7 +219,7 @@ TEST(AutoHook, SettingsTextsRead)
         {"   ", 1, 0, 0, "", "", "", "", 1},
         {"   ", 0, 0, 0, "", "", "", "", 0},
         {"5,2", 1, 5, 2, "", "", "", "", 1},
-        {",5,2,A", 1, 0, 0, "", "", "", "", 1},  // only the first field is read
+        {",5,2,A", 1, 0, 0, "", "", "", "", 1}, // only the first field is read
         {" 3 , 4097 , P ,S,  , Alt , 12  ", 1, 3, 4097, "P", "S", "", "Alt", 12},
         {"10,4097,AAAAA,BBBBB,CCCCC,DDDDD,", 1, 10, 4097, "AAAAA", "BBBBB", "CCCCC", "DDDDD", 1},
         {"2.5,3.5,a,b,c,d,x", 1, 2, 4, "a", "b", "c", "d", 0}, // half to even; no number gives 0

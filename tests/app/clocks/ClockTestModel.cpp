@@ -58,7 +58,8 @@ TEST_F(ClockModelTest, SavedClockHasAHeaderAndOneRowPerUsedPositionAndReadsBack)
     EXPECT_EQ(states.back(), false);
 
     EXPECT_EQ(rowsOf("Hour1"), QStringList({"0", "3", "40"}));
-    EXPECT_EQ(Scalar("SELECT Reference FROM Clocks WHERE EntryNumber = 0").toString(), QStringLiteral("Hour1")) << "trimmed";
+    EXPECT_EQ(Scalar("SELECT Reference FROM Clocks WHERE EntryNumber = 0").toString(), QStringLiteral("Hour1"))
+        << "trimmed";
     EXPECT_EQ(Scalar("SELECT Notes FROM Clocks WHERE EntryNumber = 0").toString(), QStringLiteral("Breakfast"));
     EXPECT_EQ(Scalar("SELECT Type FROM Clocks WHERE EntryNumber = 0").toInt(), 2 | 16);
     EXPECT_TRUE(Scalar("SELECT EntryInformation FROM Clocks WHERE EntryNumber = 0").isNull());
@@ -118,13 +119,13 @@ TEST_F(ClockModelTest, LoadTakesTheKindFromTheImageAndSkipsWhatIsNoEntry)
     SetGenderMask(song, 6);
     const QByteArray image = imageOf(song);
     insertRow("OLD", 0, 18, QVariant(), "  Old Title ");
-    insertRow("OLD", 1, 7, QVariant());               // Null: Empty whatever the Type says
-    insertRow("OLD", 2, 7, QByteArray());             // empty: Empty
-    insertRow("OLD", 3, 3, image);                    // the column disagrees: the image's kind
-    insertRow("OLD", 4, 7, image.left(90));           // an older, shorter image
-    insertRow("OLD", 100, 7, image);                  // outside 0..99: not loaded
+    insertRow("OLD", 1, 7, QVariant());     // Null: Empty whatever the Type says
+    insertRow("OLD", 2, 7, QByteArray());   // empty: Empty
+    insertRow("OLD", 3, 3, image);          // the column disagrees: the image's kind
+    insertRow("OLD", 4, 7, image.left(90)); // an older, shorter image
+    insertRow("OLD", 100, 7, image);        // outside 0..99: not loaded
     insertRow("OLD", -1, 7, image);
-    insertRow("OLDER", 5, 7, image);                  // another clock
+    insertRow("OLDER", 5, 7, image); // another clock
 
     ClockModel clock(db.get());
     clock.SetTitle("something");
@@ -200,9 +201,9 @@ TEST_F(ClockModelTest, ChecksStopTheSaveInTheirOrderAndWriteNothing)
     EXPECT_EQ(clock.LastSaveStop(), ClockModel::SaveStop::NoReference);
     EXPECT_EQ(Boxes(), QStringList({"You must enter a Reference name for this Clock"}));
 
-    const QString runToTime = QStringLiteral(
-        "Warning - You have chosen to run to time, but the playout mode is not set to Automation.\n"
-        "Do you want to continue?");
+    const QString runToTime =
+        QStringLiteral("Warning - You have chosen to run to time, but the playout mode is not set to Automation.\n"
+                       "Do you want to continue?");
     clock.SetReference("RT");
     clock.SetRunToTime(true);
     answerer.answers = {ui::vbNo};
@@ -217,7 +218,8 @@ TEST_F(ClockModelTest, ChecksStopTheSaveInTheirOrderAndWriteNothing)
     answerer.answers = {ui::vbYes};
     EXPECT_FALSE(clock.SaveClock());
     EXPECT_EQ(clock.LastSaveStop(), ClockModel::SaveStop::AutoFillBlocks);
-    EXPECT_EQ(Boxes(), QStringList({runToTime, "You cannot have a Auto Fill Start without a preceding Auto Fill End!"}));
+    EXPECT_EQ(Boxes(),
+              QStringList({runToTime, "You cannot have a Auto Fill Start without a preceding Auto Fill End!"}));
 
     // An end before any start stops at once with the end named first.
     clock.SetRunToTime(false);

@@ -215,7 +215,7 @@ TEST_F(GridModelTest, RangesThatShareADayWithAnotherGridAreRefused)
 {
     insertGrid("A", "March", {}, day(2024, 3, 1), day(2024, 3, 10));
     insertGrid("Open", "No end", {}, day(2024, 1, 1), QVariant()); // never conflicts
-    insertGrid("Main", "Default", {});                               // no range: never conflicts
+    insertGrid("Main", "Default", {});                             // no range: never conflicts
     struct Case {
         QDate start;
         QDate end;

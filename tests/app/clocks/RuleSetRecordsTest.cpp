@@ -2,9 +2,9 @@
 // from the layout tables, not from the accessors), new sets, and rows written and read back.
 
 #include "app/clocks/RuleSetRecords.h"
+#include "app/clocks/Sonavel_FNRules.h"
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/clsSVDatabase.h"
-#include "app/clocks/Sonavel_FNRules.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
@@ -110,8 +110,7 @@ protected:
 // ---- Golden bytes -----------------------------------------------------------------------------
 
 // Writes one field on a zero record and checks that exactly the expected bytes changed.
-template <typename Record>
-void expectOnly(const Record& record, int offset, std::initializer_list<uint8_t> bytes)
+template <typename Record> void expectOnly(const Record& record, int offset, std::initializer_list<uint8_t> bytes)
 {
     std::vector<uint8_t> expected(Record::Size, 0);
     std::copy(bytes.begin(), bytes.end(), expected.begin() + offset);
@@ -128,21 +127,48 @@ TEST(RuleSetGoldenBytes, ShowRulesSetFields)
         std::initializer_list<uint8_t> bytes;
     };
     const Case cases[] = {
-        {"song category 1 of a new set", [](ShowRulesSet& s) { SetEntry(s, SongCategoryLimits, 1, {1, 30, 10}); }, 0,
+        {"song category 1 of a new set",
+         [](ShowRulesSet& s) {
+             SetEntry(s, SongCategoryLimits, 1, {1, 30, 10});
+         },
+         0,
          {0x01, 0x00, 0x1E, 0x00, 0x0A, 0x00}},
-        {"song type 32", [](ShowRulesSet& s) { SetEntry(s, SongTypeLimits, 32, {1, 10, 0}); }, 378,
+        {"song type 32",
+         [](ShowRulesSet& s) {
+             SetEntry(s, SongTypeLimits, 32, {1, 10, 0});
+         },
+         378,
          {0x01, 0x00, 0x0A, 0x00, 0x00, 0x00}},
-        {"link category 2, weight -2", [](ShowRulesSet& s) { SetEntry(s, LinkCategoryLimits, 2, {3, 4, -2}); }, 390,
+        {"link category 2, weight -2",
+         [](ShowRulesSet& s) {
+             SetEntry(s, LinkCategoryLimits, 2, {3, 4, -2});
+         },
+         390,
          {0x03, 0x00, 0x04, 0x00, 0xFE, 0xFF}},
-        {"link type 1", [](ShowRulesSet& s) { SetEntry(s, LinkTypeLimits, 1, {2, 0, 0}); }, 576, {0x02, 0x00}},
-        {"medium 32 chosen", [](ShowRulesSet& s) { SetEntry(s, MediaFilter, 32, {0, 1, 0}); }, 954,
+        {"link type 1",
+         [](ShowRulesSet& s) {
+             SetEntry(s, LinkTypeLimits, 1, {2, 0, 0});
+         },
+         576,
+         {0x02, 0x00}},
+        {"medium 32 chosen",
+         [](ShowRulesSet& s) {
+             SetEntry(s, MediaFilter, 32, {0, 1, 0});
+         },
+         954,
          {0x00, 0x00, 0x01, 0x00}},
-        {"style 64 chosen", [](ShowRulesSet& s) { SetEntry(s, StyleFilter, 64, {0, 1, 0}); }, 1338,
+        {"style 64 chosen",
+         [](ShowRulesSet& s) {
+             SetEntry(s, StyleFilter, 64, {0, 1, 0});
+         },
+         1338,
          {0x00, 0x00, 0x01, 0x00}},
         {"CharMin(1, 1)", [](ShowRulesSet& s) { SetCharMin(s, 1, 1, 0x0102); }, 1344, {0x02, 0x01}},
         {"CharMin(2, 3)", [](ShowRulesSet& s) { SetCharMin(s, 2, 3, 7); }, 1366, {0x07, 0x00}},
         {"CharMax(1, 1)", [](ShowRulesSet& s) { SetCharMax(s, 1, 1, 10); }, 1404, {0x0A, 0x00}},
-        {"CharMax(5, 6), the record's last field", [](ShowRulesSet& s) { SetCharMax(s, 5, 6, -300); }, 1462,
+        {"CharMax(5, 6), the record's last field",
+         [](ShowRulesSet& s) { SetCharMax(s, 5, 6, -300); },
+         1462,
          {0xD4, 0xFE}},
     };
     for (const Case& c : cases) {
@@ -162,22 +188,38 @@ TEST(RuleSetGoldenBytes, StationRulesSetFields)
         std::initializer_list<uint8_t> bytes;
     };
     const Case cases[] = {
-        {"category 5 barred after 3", [](StationRulesSet& s) { SetFollowBarred(s, SongCategoryFollow, 3, 5, true); },
-         136, {0x31, 0x00}},
-        {"song type 1 allowed after 1", [](StationRulesSet& s) { SetFollowBarred(s, SongTypeFollow, 1, 1, false); },
-         2048, {0x30, 0x00}},
-        {"link type 32 barred after 32", [](StationRulesSet& s) { SetFollowBarred(s, LinkTypeFollow, 32, 32, true); },
-         7398, {0x31, 0x00}},
-        {"a follow character beyond Latin-1", [](StationRulesSet& s) { SetFollowCharacter(s, SongTypeFollow, 2, 3, u'\u20AC'); },
-         2048 + 64 + 4, {0xAC, 0x20}},
-        {"CharacteristicFollow(1, 1, 1)", [](StationRulesSet& s) { SetCharacteristicFollow(s, 1, 1, 1, true); }, 4096,
+        {"category 5 barred after 3",
+         [](StationRulesSet& s) { SetFollowBarred(s, SongCategoryFollow, 3, 5, true); },
+         136,
+         {0x31, 0x00}},
+        {"song type 1 allowed after 1",
+         [](StationRulesSet& s) { SetFollowBarred(s, SongTypeFollow, 1, 1, false); },
+         2048,
+         {0x30, 0x00}},
+        {"link type 32 barred after 32",
+         [](StationRulesSet& s) { SetFollowBarred(s, LinkTypeFollow, 32, 32, true); },
+         7398,
+         {0x31, 0x00}},
+        {"a follow character beyond Latin-1",
+         [](StationRulesSet& s) { SetFollowCharacter(s, SongTypeFollow, 2, 3, u'\u20AC'); },
+         2048 + 64 + 4,
+         {0xAC, 0x20}},
+        {"CharacteristicFollow(1, 1, 1)",
+         [](StationRulesSet& s) { SetCharacteristicFollow(s, 1, 1, 1, true); },
+         4096,
          {0xFF, 0xFF}},
-        {"CharacteristicFollow(2, 3, 4)", [](StationRulesSet& s) { SetCharacteristicFollow(s, 2, 3, 4, true); },
-         4096 + 2 * (1 + 10 + 90), {0xFF, 0xFF}},
+        {"CharacteristicFollow(2, 3, 4)",
+         [](StationRulesSet& s) { SetCharacteristicFollow(s, 2, 3, 4, true); },
+         4096 + 2 * (1 + 10 + 90),
+         {0xFF, 0xFF}},
         {"CharacteristicFollow(5, 6, 6), before the reserved area",
-         [](StationRulesSet& s) { SetCharacteristicFollow(s, 5, 6, 6, true); }, 4454, {0xFF, 0xFF}},
+         [](StationRulesSet& s) { SetCharacteristicFollow(s, 5, 6, 6, true); },
+         4454,
+         {0xFF, 0xFF}},
         {"SearchDepth(1)", [](StationRulesSet& s) { SetSearchDepth(s, 1, 50); }, 5224, {0x32, 0x00}},
-        {"SearchDepth(32): the first 40 songs", [](StationRulesSet& s) { SetSearchDepth(s, 32, -40); }, 5286,
+        {"SearchDepth(32): the first 40 songs",
+         [](StationRulesSet& s) { SetSearchDepth(s, 32, -40); },
+         5286,
          {0xD8, 0xFF}},
     };
     for (const Case& c : cases) {
@@ -234,7 +276,8 @@ TEST(RuleSetFields, OnlyAOneInAFollowTextBars)
         char16_t character;
         bool barred;
     };
-    for (const Case c : {Case{u'1', true}, Case{u'0', false}, Case{u' ', false}, Case{u'\0', false}, Case{u'x', false}}) {
+    for (const Case c :
+         {Case{u'1', true}, Case{u'0', false}, Case{u' ', false}, Case{u'\0', false}, Case{u'x', false}}) {
         for (FollowText text : {SongCategoryFollow, SongTypeFollow, LinkTypeFollow}) {
             SCOPED_TRACE(testing::Message() << "character " << int(c.character) << " text " << text);
             StationRulesSet set;
@@ -290,7 +333,8 @@ TEST(NewRuleSets, NamedCategoriesAndTypesGetTheStartingValues)
         for (int n = 1; n <= second::kArrayLength[array]; ++n) {
             SCOPED_TRACE(testing::Message() << "array " << array << " element " << n);
             int16_t min = 0, max = 0, weight = 0;
-            const bool category = (array == 0 && names.SongCategories[size_t(n)]) || (array == 2 && names.LinkCategories[size_t(n)]);
+            const bool category =
+                (array == 0 && names.SongCategories[size_t(n)]) || (array == 2 && names.LinkCategories[size_t(n)]);
             const bool type = (array == 1 && names.SongTypes[size_t(n)]) || (array == 3 && names.LinkTypes[size_t(n)]);
             if (category)
                 min = 1, max = 30, weight = 10;
@@ -396,7 +440,8 @@ TEST_F(Station, AnOlderShorterShowRulesImageFillsTheStartOfTheRecord)
         for (int n = 1; n <= second::kArrayLength[array]; ++n)
             SetEntry(set, static_cast<ShowRuleArray>(array), n, {int16_t(n), int16_t(n + 1), int16_t(n + 2)});
     const QByteArray image = clsSVDatabase::ShowRuleToBytes(set).toByteArray();
-    database.SVDatabase->Execute("INSERT INTO ShowRules (Reference, EntryInformation) VALUES ('OLD', ?)", {image.left(700)});
+    database.SVDatabase->Execute("INSERT INTO ShowRules (Reference, EntryInformation) VALUES ('OLD', ?)",
+                                 {image.left(700)});
     database.tbShowRules->Requery();
 
     ShowRulesSet read;
@@ -422,7 +467,8 @@ TEST_F(Station, AnOlderShorterShowRulesImageFillsTheStartOfTheRecord)
 TEST_F(Station, ANullOrEmptySetIsNoRecordAndLeavesTheSetAsItWas)
 {
     database.SVDatabase->Execute("INSERT INTO ShowRules (Reference, EntryInformation) VALUES ('NULL', NULL)");
-    database.SVDatabase->Execute("INSERT INTO ShowRules (Reference, EntryInformation) VALUES ('EMPTY', ?)", {QByteArray("")});
+    database.SVDatabase->Execute("INSERT INTO ShowRules (Reference, EntryInformation) VALUES ('EMPTY', ?)",
+                                 {QByteArray("")});
     database.SVDatabase->Execute("INSERT INTO StationRules (Reference) VALUES ('NULL')");
     database.tbShowRules->Requery();
     database.tbStationRules->Requery();
@@ -471,7 +517,8 @@ TEST_F(Station, AStationRulesRowWritesAllSixtyFiveImagesAndReadsEachColumnByItsR
     EXPECT_EQ(uint8_t(s[5288 + 63]), 0xA0 + 63);
     for (int column = 1; column <= 64; ++column) {
         SCOPED_TRACE(column);
-        const QByteArray c = stored("StationRules", QStringLiteral("CategoryRules%1").arg(column), "STATION").toByteArray();
+        const QByteArray c =
+            stored("StationRules", QStringLiteral("CategoryRules%1").arg(column), "STATION").toByteArray();
         ASSERT_EQ(c.size(), 3329);
         const int rule1 = second::ruleEntry(0, 1);
         EXPECT_EQ(second::i16(c, rule1), 2111);
@@ -488,9 +535,9 @@ TEST_F(Station, AStationRulesRowWritesAllSixtyFiveImagesAndReadsEachColumnByItsR
     StationRulesSet read;
     ASSERT_TRUE(ReadStationRulesEntry(seek(database.tbStationRules, "STATION"), read));
     EXPECT_TRUE(read == set);
-    database.SVDatabase->Execute(
-        "UPDATE StationRules SET CategoryRules7 = NULL, CategoryRules40 = NULL, CategoryRules9 = ? WHERE Reference = 'STATION'",
-        {QByteArray("")});
+    database.SVDatabase->Execute("UPDATE StationRules SET CategoryRules7 = NULL, CategoryRules40 = NULL, "
+                                 "CategoryRules9 = ? WHERE Reference = 'STATION'",
+                                 {QByteArray("")});
     database.tbStationRules->Requery();
     CategoryRulesBlocks readBlocks;
     for (auto& block : readBlocks)

@@ -28,76 +28,64 @@ struct NamedCode {
 // The general, timing and header codes with their names, descriptions and flags as the rule
 // catalogue documents them.
 const NamedCode kNamedCodes[] = {
-    {1000, "General Rules",
-     "", 0, 1, 1},
+    {1000, "General Rules", "", 0, 1, 1},
     {1001, "Song Category Transition (Station Rule)",
      "Use the Rules that say which Song Categories can follow each other", 0, 0, 0},
     {1002, "Song Category Min/Max in a row (Show Rule)",
      "Use the Rules that say how many Songs of each Category can or must be played in a row", 0, 0, 0},
-    {1008, "Force Song Category (Clock)",
-     "Ensures that the Song is from the right Category", 0, 0, 0},
-    {1011, "Song Type Transition (Station Rule)",
-     "Use the Rules that say which Song Types can follow each other", 0, 2, 0},
+    {1008, "Force Song Category (Clock)", "Ensures that the Song is from the right Category", 0, 0, 0},
+    {1011, "Song Type Transition (Station Rule)", "Use the Rules that say which Song Types can follow each other", 0, 2,
+     0},
     {1012, "Song Type Min/Max in a row (Show Rule)",
      "Use the Rules that say how many Songs of a given Type can or must be played in a row", 0, 3, 0},
-    {1018, "Force Song Type (Clock)",
-     "Ensures that the Song is the right Type", 0, 0, 0},
+    {1018, "Force Song Type (Clock)", "Ensures that the Song is the right Type", 0, 0, 0},
     {1032, "Link Category Min/Max in a row (Show Rule)",
      "Use the Rule that say how many Links of a given Category can or must be played in a row", 0, 0, 0},
-    {1035, "Link Category Before Song " "Type" " (Link Card)",
-     "Use the Link setting that says which " "Type" " the next Song must be allow a given Link to be scheduled", 0, 0, 2},
-    {1038, "Force Link Category (Clock)",
-     "Ensures that the Link is from the right Category", 0, 0, 0},
-    {1041, "Link Type Transition (Station Rule)",
-     "Use the Rules that say which Link Types can follow each other", 0, 0, 3},
+    {1035,
+     "Link Category Before Song "
+     "Type"
+     " (Link Card)",
+     "Use the Link setting that says which "
+     "Type"
+     " the next Song must be allow a given Link to be scheduled",
+     0, 0, 2},
+    {1038, "Force Link Category (Clock)", "Ensures that the Link is from the right Category", 0, 0, 0},
+    {1041, "Link Type Transition (Station Rule)", "Use the Rules that say which Link Types can follow each other", 0, 0,
+     3},
     {1042, "Link Type Min/Max in a row (Show Rule)",
      "Use the Rules that say how many Links of a given Type can or must be played in a row", 0, 0, 4},
-    {1048, "Force Link Type (Clock)",
-     "Ensures that the Link is the right Type", 0, 0, 0},
+    {1048, "Force Link Type (Clock)", "Ensures that the Link is the right Type", 0, 0, 0},
     {1061, "Use Song Styles (Show Rule)",
      "Use the Rules that say that a Song must have at least one Style to be scheduled.", 0, 7, 0},
-    {1068, "Force Style (Clock)",
-     "Ensures that the Item has at least one of the required Styles", 0, 0, 0},
-    {1071, "Gender Transition (Station Rule)",
-     "Use the Rules that say which Genders can follow each other", 0, 0, 0},
+    {1068, "Force Style (Clock)", "Ensures that the Item has at least one of the required Styles", 0, 0, 0},
+    {1071, "Gender Transition (Station Rule)", "Use the Rules that say which Genders can follow each other", 0, 0, 0},
     {1072, "Gender Min/Max in a row (Show Rule)",
      "Use the Rules that say how many items of each Gender can or must be played in a row", 0, 0, 0},
-    {1078, "Force Gender (Clock)",
-     "Ensures that the Item is performed by the right Gender", 0, 0, 0},
+    {1078, "Force Gender (Clock)", "Ensures that the Item is performed by the right Gender", 0, 0, 0},
     {1081, "Song Characteristics Transition (Station Rule)",
      "Use the Rule that says which Characteristics a Song must have to follow the previous Song", 0, 4, 0},
     {1086, "Link Characteristics Transition (Station Rule)",
      "Use the Rule that says which Characteristics a Link must have to follow the previous item", 0, 0, 5},
-    {1088, "Characteristic Selection",
-     "Ensures that the Item starts with the right characteristic", 0, 0, 0},
+    {1088, "Characteristic Selection", "Ensures that the Item starts with the right characteristic", 0, 0, 0},
     {1089, "Song/Link Characteristics Min/Max in a row (Show Rule)",
-     "Use the Rule that says how many Songs or Links in a row can or must have exactly the same Characteristic", 0, 5, 6},
+     "Use the Rule that says how many Songs or Links in a row can or must have exactly the same Characteristic", 0, 5,
+     6},
     {1101, "Force Song from Specified Year (Clock)",
-     "Use the Rule that says that the song being scheduled into a clock entry must come from the specified year", 0, 6, 0},
-    {2000, "Timing Rules",
-     "", 0, 8, 7},
-    {2001, "Hour Restrictions (Song/Link Card)",
-     "Use the Hour Restrictions grids that are set on each Song and Link", 0, 13, 9},
-    {2002, "Start Date Restrictions (Song/Link Card)",
-     "Use the Start Date set set on each Song and Link", 0, 0, 0},
-    {2003, "End Date Restrictions (Song/Link Card)",
-     "Use the End Date set set on each Song and Link", 0, 0, 0},
-    {2012, "Drivetime Protection - All days",
-     "", 4, 14, 12},
-    {2013, "Drivetime Protection - Weekdays only",
-     "", 4, 15, 13},
-    {2014, "Drivetime Protection - Weekend only",
-     "", 4, 16, 14},
-    {2100, "Song Rules",
-     "", 0, 9, 0},
-    {2200, "Song Title Rules",
-     "", 0, 10, 0},
-    {2300, "Artist Rules",
-     "", 0, 11, 0},
-    {2400, "Artist Group Rules",
-     "", 0, 12, 0},
-    {2900, "Link Rules",
-     "", 0, 0, 8},
+     "Use the Rule that says that the song being scheduled into a clock entry must come from the specified year", 0, 6,
+     0},
+    {2000, "Timing Rules", "", 0, 8, 7},
+    {2001, "Hour Restrictions (Song/Link Card)", "Use the Hour Restrictions grids that are set on each Song and Link",
+     0, 13, 9},
+    {2002, "Start Date Restrictions (Song/Link Card)", "Use the Start Date set set on each Song and Link", 0, 0, 0},
+    {2003, "End Date Restrictions (Song/Link Card)", "Use the End Date set set on each Song and Link", 0, 0, 0},
+    {2012, "Drivetime Protection - All days", "", 4, 14, 12},
+    {2013, "Drivetime Protection - Weekdays only", "", 4, 15, 13},
+    {2014, "Drivetime Protection - Weekend only", "", 4, 16, 14},
+    {2100, "Song Rules", "", 0, 9, 0},
+    {2200, "Song Title Rules", "", 0, 10, 0},
+    {2300, "Artist Rules", "", 0, 11, 0},
+    {2400, "Artist Group Rules", "", 0, 12, 0},
+    {2900, "Link Rules", "", 0, 0, 8},
 };
 
 TEST(GetRuleName, NamesDescribesAndFlagsEveryGeneralTimingAndHeaderCode)
@@ -121,12 +109,18 @@ struct ItemKindCase {
 };
 
 const ItemKindCase kItemKinds[] = {
-    {11, " Separation (Time Between Plays)", 6},    {12, " Yesterday/Tomorrow Similar Time", 6},
-    {13, " Last/Next Week day similar time", 6},    {14, " Last/Next Weekend day similar time", 6},
-    {15, " Earlier/Later Day Similar Time", 7},     {16, " Nearest Play Similar Time", 7},
-    {21, " Today Hour Protection", 7},              {22, " Yesterday/Tomorrow Hour Protection", 7},
-    {23, " Last/Next week day Hour Protection", 7}, {24, " Last/Next weekend day Hour Protection", 7},
-    {25, " Earlier/Later Hour Protection", 7},      {26, " Nearest Play Hour Protection", 7},
+    {11, " Separation (Time Between Plays)", 6},
+    {12, " Yesterday/Tomorrow Similar Time", 6},
+    {13, " Last/Next Week day similar time", 6},
+    {14, " Last/Next Weekend day similar time", 6},
+    {15, " Earlier/Later Day Similar Time", 7},
+    {16, " Nearest Play Similar Time", 7},
+    {21, " Today Hour Protection", 7},
+    {22, " Yesterday/Tomorrow Hour Protection", 7},
+    {23, " Last/Next week day Hour Protection", 7},
+    {24, " Last/Next weekend day Hour Protection", 7},
+    {25, " Earlier/Later Hour Protection", 7},
+    {26, " Nearest Play Hour Protection", 7},
 };
 
 const std::pair<int, const char*> kSubjects[] = {
@@ -159,8 +153,8 @@ TEST(GetRuleName, BuildsItemRuleNamesFromSubjectAndKind)
 
 TEST(GetRuleName, CodesOutsideTheCatalogueTakeTheNotFoundText)
 {
-    for (int code : {0, 1, 999, 1003, 1100, 1102, 2004, 2011, 2015, 2110, 2117, 2120, 2127, 2511, 2611,
-                     2711, 2811, 2917, 2918, 2919, 2920, 2010, 3000, 3111, 9999, -1, -2111, 32767, -32768}) {
+    for (int code : {0,    1,    999,  1003, 1100, 1102, 2004, 2011, 2015, 2110, 2117, 2120,  2127,  2511,  2611,
+                     2711, 2811, 2917, 2918, 2919, 2920, 2010, 3000, 3111, 9999, -1,   -2111, 32767, -32768}) {
         SCOPED_TRACE(code);
         QString description = QStringLiteral("stale");
         int32_t flags = 5;
@@ -172,12 +166,11 @@ TEST(GetRuleName, CodesOutsideTheCatalogueTakeTheNotFoundText)
     }
 }
 
-const std::vector<int> kSongList = {
-    1000, 1011, 1012, 1081, 1089, 1101, 1061, 2000, 2100, 2200, 2300, 2400, 2001, 2012, 2013, 2014,
-    2111, 2211, 2311, 2411,
-    2112, 2212, 2312, 2412, 2113, 2213, 2313, 2413, 2114, 2214, 2314, 2414, 2115, 2215, 2315, 2415,
-    2116, 2216, 2316, 2416, 2121, 2221, 2321, 2421, 2122, 2222, 2322, 2422, 2123, 2223, 2323, 2423,
-    2124, 2224, 2324, 2424, 2125, 2225, 2325, 2425, 2126, 2226, 2326, 2426};
+const std::vector<int> kSongList = {1000, 1011, 1012, 1081, 1089, 1101, 1061, 2000, 2100, 2200, 2300, 2400, 2001,
+                                    2012, 2013, 2014, 2111, 2211, 2311, 2411, 2112, 2212, 2312, 2412, 2113, 2213,
+                                    2313, 2413, 2114, 2214, 2314, 2414, 2115, 2215, 2315, 2415, 2116, 2216, 2316,
+                                    2416, 2121, 2221, 2321, 2421, 2122, 2222, 2322, 2422, 2123, 2223, 2323, 2423,
+                                    2124, 2224, 2324, 2424, 2125, 2225, 2325, 2425, 2126, 2226, 2326, 2426};
 
 const std::vector<int> kLinkList = {1000, 1035, 1041, 1042, 1086, 1089, 2000, 2900, 2001, 2911, 2912,
                                     2012, 2013, 2014, 2913, 2914, 2915, 2921, 2922, 2923, 2924, 2925};
@@ -297,7 +290,7 @@ std::vector<DefaultCase> DefaultCases()
     EXPECT_EQ(weekend, 0x71F00);
     EXPECT_EQ(weekendWide, 0xF1F80);
     std::vector<DefaultCase> cases = {
-        {1061, 3, 0, 0, 0, 0}, {2001, 1, 0, 0, 0, 0},     {2012, 0, 0, 0, drive, 0},
+        {1061, 3, 0, 0, 0, 0},     {2001, 1, 0, 0, 0, 0},     {2012, 0, 0, 0, drive, 0},
         {2013, 0, 0, 0, drive, 0}, {2014, 0, 0, 0, drive, 0},
     };
     for (int subject : {1, 2, 3, 4, 9}) {
@@ -346,11 +339,9 @@ TEST(GetDefaultRule, GivesEachCodeItsDefaults)
 TEST(GetDefaultRule, GoldenBytesOfAWeekendDayRule)
 {
     const RuleProperties rule = GetDefaultRule(2925);
-    const uint8_t expected[52] = {
-        0x6D, 0x0B, 0, 0,    0, 0, 0, 0,          0, 0, 0, 0,          0x00, 0x00, 0x00, 0x40,
-        0, 0, 0, 0,          0, 0, 0, 0,          0x00, 0x1F, 0x07, 0, 0x80, 0x1F, 0x0F, 0,
-        0, 0, 0, 0,          0, 0, 0, 0,          0, 0, 0, 0,          0, 0, 0, 0,
-        0, 0, 0, 0};
+    const uint8_t expected[52] = {0x6D, 0x0B, 0, 0, 0, 0, 0,    0,    0,    0, 0,    0,    0x00, 0x00, 0x00, 0x40, 0, 0,
+                                  0,    0,    0, 0, 0, 0, 0x00, 0x1F, 0x07, 0, 0x80, 0x1F, 0x0F, 0,    0,    0,    0, 0,
+                                  0,    0,    0, 0, 0, 0, 0,    0,    0,    0, 0,    0,    0,    0,    0,    0};
     EXPECT_TRUE(std::equal(rule.Bytes.begin(), rule.Bytes.end(), std::begin(expected)));
 }
 

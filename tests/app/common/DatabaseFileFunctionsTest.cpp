@@ -38,14 +38,12 @@ TEST(DatabaseFileFunctions, ACountTakesTheRulesFilesInTheRulesOrder)
         const char* first;
     };
     const Case cases[] = {
-        {false, false, 0, 2, "B.MDB"},
-        {false, true, 0, 2, "a.mdb"},
-        {true, false, 0, 3, ".z.mdb"},
-        {true, true, 0, 3, ".z.mdb"},
-        {false, true, 1, 1, "a.mdb"},
+        {false, false, 0, 2, "B.MDB"}, {false, true, 0, 2, "a.mdb"}, {true, false, 0, 3, ".z.mdb"},
+        {true, true, 0, 3, ".z.mdb"},  {false, true, 1, 1, "a.mdb"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "hidden " << c.hidden << ", case-blind " << c.caseBlind << ", max " << c.max);
+        SCOPED_TRACE(testing::Message() << "hidden " << c.hidden << ", case-blind " << c.caseBlind << ", max "
+                                        << c.max);
         QStringList asked;
         CountRules rules;
         rules.HiddenFiles = c.hidden;

@@ -36,8 +36,8 @@ TEST_F(ErrorReport, TheSentenceForEachKindOfError)
     const QString lead = "There was a problem opening the log and the error's description was reported as : \n\n";
     struct Case {
         const char* name;
-        int32_t pending;          // 0: no pending error
-        QString pendingText;      // empty: the standard text
+        int32_t pending;     // 0: no pending error
+        QString pendingText; // empty: the standard text
         int32_t reported;
         QString expected;
     };
@@ -169,7 +169,8 @@ TEST_F(DebugTrace, EachDayHasItsFileAndLinesAreAppended)
     GeneralFunctions::DebugLog("after midnight", -1);
     GeneralFunctions::DebugLog("Grüße", -1);
     EXPECT_EQ(traceOf(QDate(2024, 3, 9)), "23:59:59 before midnight\r\n");
-    EXPECT_EQ(traceOf(QDate(2024, 3, 10)), "00:00:01 after midnight\r\n00:00:01 Gr\xc3\xbc\xc3\x9f" "e\r\n");
+    EXPECT_EQ(traceOf(QDate(2024, 3, 10)), "00:00:01 after midnight\r\n00:00:01 Gr\xc3\xbc\xc3\x9f"
+                                           "e\r\n");
 }
 
 TEST_F(DebugTrace, AFolderThatCannotBeMadeIsReportedTwiceAndTheLineIsLost)

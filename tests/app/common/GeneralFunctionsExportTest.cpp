@@ -29,8 +29,8 @@ protected:
         list.setColumnCount(4);
         list.setHeaderLabels({"Title", " Artist ", "Say \"when\"", "Year"});
         add({"Blue Sky", "The \"Big\" Band", "", "1999"});
-        add({"  Padded  ", "Comma, Inc", "a;b"});     // fewer cells than columns
-        add({"Caf\u00e9 \u20ac", "Line\nbreak"});      // Windows-1252 letters, a line feed
+        add({"  Padded  ", "Comma, Inc", "a;b"}); // fewer cells than columns
+        add({"Caf\u00e9 \u20ac", "Line\nbreak"}); // Windows-1252 letters, a line feed
         add({"Only title"});
     }
     QTreeWidgetItem* add(const QStringList& texts)
@@ -131,9 +131,10 @@ TEST_F(ListExport, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
     QDir().mkpath(TestPath("a-folder.csv"));
     const QString lead = "There was a problem opening the file ";
     const QString tail = " to export to and the error's description was reported as : \n\n";
-    for (const Case& c : {Case{missing, lead + missing + tail + "\"Path not found\" (76)"},
-                          Case{TestPath("a-folder.csv"), lead + TestPath("a-folder.csv") + tail + "\"Path/File access error\" (75)"},
-                          Case{"Z:\\list.csv", lead + "Z:\\list.csv" + tail + "\"Device unavailable\" (68)"}}) {
+    for (const Case& c :
+         {Case{missing, lead + missing + tail + "\"Path not found\" (76)"},
+          Case{TestPath("a-folder.csv"), lead + TestPath("a-folder.csv") + tail + "\"Path/File access error\" (75)"},
+          Case{"Z:\\list.csv", lead + "Z:\\list.csv" + tail + "\"Device unavailable\" (68)"}}) {
         answerer.Forget();
         EXPECT_FALSE(GeneralFunctions::ExportListViewToCSV(&list, c.path, ",", false)) << c.path;
         ASSERT_EQ(answerer.BoxTexts().size(), 1) << c.path;

@@ -1,11 +1,11 @@
-#include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsFiles.h"
-#include "platform/vbrt/FileNumbers.h"
+#include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/ProgramState.h"
 #include "platform/paths/Folders.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/FileNumbers.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -183,8 +183,7 @@ TEST(PathSplitting, NamesFoldersAndExtensions)
         {"C:\\Music\\", "", "", "C:\\Music\\", "", "C:\\Music", "C:\\Music\\"},
         {"C:\\.profile", ".profile", "", "C:\\", "profile", "C:", "C:\\"},
         {"C:\\Music.old\\Song", "Song", "Song", "C:\\Music.old\\Song", "Song", "C:\\Music.old", "C:\\Music.old\\"},
-        {"\\\\server\\share\\a.b", "a.b", "a", "\\\\server\\share\\a", "b", "\\\\server\\share",
-         "\\\\server\\share\\"},
+        {"\\\\server\\share\\a.b", "a.b", "a", "\\\\server\\share\\a", "b", "\\\\server\\share", "\\\\server\\share\\"},
         {"", "", "", "", "", "", "\\"},
     };
     for (const Case& t : cases) {
@@ -326,7 +325,8 @@ TEST_F(Files, PlatformFolders)
     EXPECT_EQ(GetWindowsFolder(), TestPath("xdg/data/sonavel/Windows"));
     EXPECT_TRUE(QFileInfo(GetWindowsFolder()).isDir());
     EXPECT_EQ(GetSpecialFolderPath(CSIDL_PROGRAM_FILES), TestPath("xdg/data/sonavel/Program Files"));
-    EXPECT_EQ(GetSpecialFolderPath(CSIDL_PROGRAM_FILES_COMMON), TestPath("xdg/data/sonavel/Program Files/Common Files"));
+    EXPECT_EQ(GetSpecialFolderPath(CSIDL_PROGRAM_FILES_COMMON),
+              TestPath("xdg/data/sonavel/Program Files/Common Files"));
     EXPECT_FALSE(GetSpecialFolderPath(CSIDL_PERSONAL).isEmpty());
     EXPECT_EQ(GetSpecialFolderPath(12345), QString());
 
@@ -378,7 +378,8 @@ TEST_F(Shell, CopiesAFolderWithAllItHoldsAndLinksAsLinks)
 {
     QDir().mkpath(c + "/New");
     EXPECT_EQ(ShellCopyFiles("C:\\Data\\Station", "C:\\New", "Copying Database Content..(Station)", 0, false, true), 0);
-    EXPECT_EQ(tree(c + "/New"), QStringList({"Station", "Station/Audio", "Station/Audio/a.wav", "Station/outside-link"}));
+    EXPECT_EQ(tree(c + "/New"),
+              QStringList({"Station", "Station/Audio", "Station/Audio/a.wav", "Station/outside-link"}));
     EXPECT_TRUE(QFileInfo(c + "/New/Station/outside-link").isSymLink());
     // To a name that is not there yet: the copy takes that name.
     EXPECT_EQ(ShellCopyFiles("C:\\Data\\Station", "C:\\Copy", "", 0, false, false), 0);
@@ -431,9 +432,8 @@ TEST_F(Shell, MovesRenameOrMergeIntoWhatIsThere)
 
     write(c + "/Target/Station/Audio/b.wav", "b");
     EXPECT_EQ(ShellCopyFiles("C:\\Data\\Station", "C:\\Target", "", 0, true, false), 0);
-    EXPECT_EQ(tree(c + "/Target"),
-              QStringList({"Station", "Station/Audio", "Station/Audio/a.wav", "Station/Audio/b.wav",
-                           "Station/outside-link"}));
+    EXPECT_EQ(tree(c + "/Target"), QStringList({"Station", "Station/Audio", "Station/Audio/a.wav",
+                                                "Station/Audio/b.wav", "Station/outside-link"}));
     EXPECT_FALSE(QFileInfo::exists(c + "/Data/Station"));
     EXPECT_EQ(read(TestPath("outside/keep.txt")), "keep");
 }

@@ -107,15 +107,15 @@ TEST(GeneralFunctionsLocalise, CaptionsAndToolTipsComeFromTheirTags)
         QString localised;
     };
     const Case cases[] = {
-        {"1001", "x", kIntroduction},  // the whole text, line breaks included
-        {" 103 ", "x", "&Next >"},     // blanks around the number
-        {"101.6", "x", "< &Back"},     // rounded to a whole identifier
-        {101, "x", "Cancel"},          // a numeric tag
+        {"1001", "x", kIntroduction}, // the whole text, line breaks included
+        {" 103 ", "x", "&Next >"},    // blanks around the number
+        {"101.6", "x", "< &Back"},    // rounded to a whole identifier
+        {101, "x", "Cancel"},         // a numeric tag
         {QVariant(), "Design", "Design"},
         {"", "Design", "Design"},
         {"Intro", "Design", "Design"},
-        {"12345", "Design", "Design"},  // no such string
-        {"99999", "Design", "Design"},  // outside the 16-bit range
+        {"12345", "Design", "Design"}, // no such string
+        {"99999", "Design", "Design"}, // outside the 16-bit range
         {"1e3", "Design", "Introduction"},
     };
     std::vector<QLabel*> labels;

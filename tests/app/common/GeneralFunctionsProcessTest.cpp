@@ -26,8 +26,7 @@ protected:
 };
 
 // Lets events run until `done` holds or a generous limit passes.
-template <typename Done>
-bool processEventsUntil(Done done)
+template <typename Done> bool processEventsUntil(Done done)
 {
     QDeadlineTimer limit(20000);
     while (!done() && !limit.hasExpired()) {
@@ -146,11 +145,17 @@ TEST_F(Environment, ALeftOverChannelIsNotARunningCopy)
 TEST_F(Environment, ArgumentsReachTheProgramAsTheyAre)
 {
     const QString out = testsupport::TestPath("arguments.txt");
-    const QString script = writeScript("my tools/audio editor.sh",
-                                       "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out + "'");
+    const QString script =
+        writeScript("my tools/audio editor.sh", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out + "'");
     const QStringList arguments = {
         testsupport::TestPath("cart files/cart 0001.wav"),
-        "$(touch injected)", "; touch injected2", "`touch injected3`", "*", "a\"b'c", "| cat", "",
+        "$(touch injected)",
+        "; touch injected2",
+        "`touch injected3`",
+        "*",
+        "a\"b'c",
+        "| cat",
+        "",
     };
     for (const int16_t mode : {waitUntilEnded, waitWhileProcessingEvents}) {
         QFile::remove(out);
@@ -181,7 +186,8 @@ TEST_F(Environment, WaitModes)
 
     // 0 and other modes return while the program runs on.
     const QString done = testsupport::TestPath("done");
-    const QString slow = writeScript("slow.sh", "while [ ! -e '" + gate + "2' ]; do sleep 0.01; done; touch '" + done + "'");
+    const QString slow =
+        writeScript("slow.sh", "while [ ! -e '" + gate + "2' ]; do sleep 0.01; done; touch '" + done + "'");
     for (const int16_t mode : {waitNone, int16_t(5000)}) {
         QFile::remove(done);
         QFile::remove(gate + "2");

@@ -151,18 +151,8 @@ TEST(GetNamedValue, ReadsBackEveryValueWrittenWithEscapes)
 {
     // Values that try to look like pairs, quotes, separators and line breaks.
     const QStringList hostile = {
-        "plain",
-        "x Mode=\"evil\"",
-        "Mode=",
-        " Mode=1 Path=2",
-        "\"",
-        "\"\"\"",
-        "a=\"b\" c=\"d\"",
-        "line1\r\nline2\ttab",
-        "{braces} and =",
-        "Mode",
-        "",
-        "=\"",
+        "plain",           "x Mode=\"evil\"",     "Mode=",          " Mode=1 Path=2", "\"", "\"\"\"",
+        "a=\"b\" c=\"d\"", "line1\r\nline2\ttab", "{braces} and =", "Mode",           "",   "=\"",
     };
     QString settings;
     for (int i = 0; i < hostile.size(); ++i)
@@ -233,8 +223,8 @@ TEST(AddNamedValue, AppendsAQuotedPair)
 
 TEST(EscapeText, RoundTripsTextWithoutCodes)
 {
-    const QStringList texts = {"", "plain", "a\r\nb", "\"quoted\"", "\t", "\r\r\n\n\"\t\"",
-                               "{braces} stay", "|&,", QString(QChar(0)) + "x"};
+    const QStringList texts = {
+        "", "plain", "a\r\nb", "\"quoted\"", "\t", "\r\r\n\n\"\t\"", "{braces} stay", "|&,", QString(QChar(0)) + "x"};
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
         const QString escaped = EscapeText(text);
@@ -254,11 +244,11 @@ TEST(UnescapeText, CasesTable)
     };
     const Case cases[] = {
         {"say {22}hi{22}", "say \"hi\"", "say \"hi\""},
-        {"{0d}{0a}{7c}", "{0d}{0a}{7c}", "{0d}{0a}{7c}"},  // lower-case digits are no codes
+        {"{0d}{0a}{7c}", "{0d}{0a}{7c}", "{0d}{0a}{7c}"}, // lower-case digits are no codes
         {"{0D}{0A}{09}", "\r\n\t", "\r\n\t"},
         {"{7C}{26}{2C}", "{7C}{26}{2C}", "|&,"},
         {"{7B}{7D}", "{7B}{7D}", "{}"},
-        {"{7B}7C{7D}", "{7B}7C{7D}", "{7C}"},              // a decoded brace never forms a code
+        {"{7B}7C{7D}", "{7B}7C{7D}", "{7C}"}, // a decoded brace never forms a code
         {"{7B}22{7D}", "{7B}22{7D}", "{22}"},
         {"{{22}}", "{\"}", "{\"}"},
         {QString(QChar(1)) + QChar(4), QString(QChar(1)) + QChar(4), "}{"},

@@ -30,8 +30,7 @@ using namespace GeneralFunctions;
 namespace {
 
 // Expects `call` to raise the numbered error, pending in Err() afterwards.
-template <typename Call>
-void expectRaises(int32_t number, Call call)
+template <typename Call> void expectRaises(int32_t number, Call call)
 {
     vbrt::Err().Clear();
     try {
@@ -53,14 +52,11 @@ TEST(CharacterClasses, IsValidCharacters)
         bool valid;
     };
     const Case cases[] = {
-        {"", 1, true}, {"", 2, true}, {"", 3, true}, {"", 4, true}, {"", 5, true},
-        {"12 3", 1, false}, {"12 3", 5, true}, {"123", 1, true},
-        {"Ab9", 2, true}, {"Ab9", 3, false}, {"Ab", 3, true},
-        {"Ab 9", 2, false}, {"Ab 9", 4, true}, {"A b", 5, false},
-        {"a-b", 0, true}, {"a-b", 6, true}, {"a-b", -1, true},
-        {"caf\u00e9", 2, false}, {"\u00e9", 0, true},
-        {"@[`{", 2, false}, {"/:", 1, false},
-        {"x1", 1, false}, // the scan reports the first fault even when the last character is good
+        {"", 1, true},      {"", 2, true},      {"", 3, true},           {"", 4, true},       {"", 5, true},
+        {"12 3", 1, false}, {"12 3", 5, true},  {"123", 1, true},        {"Ab9", 2, true},    {"Ab9", 3, false},
+        {"Ab", 3, true},    {"Ab 9", 2, false}, {"Ab 9", 4, true},       {"A b", 5, false},   {"a-b", 0, true},
+        {"a-b", 6, true},   {"a-b", -1, true},  {"caf\u00e9", 2, false}, {"\u00e9", 0, true}, {"@[`{", 2, false},
+        {"/:", 1, false},   {"x1", 1, false}, // the scan reports the first fault even when the last character is good
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString() + " class " + std::to_string(c.characterClass));
@@ -87,7 +83,7 @@ TEST(CharacterClasses, FilterKeyAscii)
     };
     const Case cases[] = {
         {46, 1, 46}, {'a', 1, 0}, {'5', 1, '5'}, {' ', 5, ' '}, {' ', 2, 0}, {'Z', 3, 'Z'},
-        {'5', 3, 0}, {233, 2, 0}, {233, 0, 233}, {-5, 1, 0}, {-5, 0, -5}, {0, 1, 0},
+        {'5', 3, 0}, {233, 2, 0}, {233, 0, 233}, {-5, 1, 0},    {-5, 0, -5}, {0, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.key) + " class " + std::to_string(c.characterClass));
@@ -235,8 +231,13 @@ TEST(MinMax, LongsAndDoubles)
         int32_t value, lower, upper, result;
     };
     const Case cases[] = {
-        {5, 0, 10, 5}, {-5, 0, 10, 0}, {15, 0, 10, 10}, {5, 10, 1, 1}, {0, 10, 1, 1},
-        {std::numeric_limits<int32_t>::min(), 0, 10, 0}, {std::numeric_limits<int32_t>::max(), 0, 10, 10},
+        {5, 0, 10, 5},
+        {-5, 0, 10, 0},
+        {15, 0, 10, 10},
+        {5, 10, 1, 1},
+        {0, 10, 1, 1},
+        {std::numeric_limits<int32_t>::min(), 0, 10, 0},
+        {std::numeric_limits<int32_t>::max(), 0, 10, 10},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClampLong(c.value, c.lower, c.upper), c.result) << c.value << " " << c.lower << " " << c.upper;
@@ -264,8 +265,16 @@ TEST(NumberBases, ToBase)
     };
     const int32_t largest = std::numeric_limits<int32_t>::max();
     const Case cases[] = {
-        {0, 16, "0"}, {255, 16, "FF"}, {-5, 2, "-101"}, {31, 32, "V"}, {35, 36, "Z"}, {36, 36, "10"},
-        {1, 2, "1"}, {largest, 2, QString(31, u'1')}, {largest, 16, "7FFFFFFF"}, {-largest, 36, "-ZIK0ZJ"},
+        {0, 16, "0"},
+        {255, 16, "FF"},
+        {-5, 2, "-101"},
+        {31, 32, "V"},
+        {35, 36, "Z"},
+        {36, 36, "10"},
+        {1, 2, "1"},
+        {largest, 2, QString(31, u'1')},
+        {largest, 16, "7FFFFFFF"},
+        {-largest, 36, "-ZIK0ZJ"},
         {1000, 10, "1000"},
     };
     for (const Case& c : cases) {
@@ -301,10 +310,20 @@ TEST(NumberBases, FromBase)
         int32_t value;
     };
     const Case cases[] = {
-        {"ff", 16, 255}, {"FF", 16, 255}, {"", 16, 0}, {"1-0", 10, 100}, {"Z", 2, 35}, {"-5", 10, 5},
-        {"V", 32, 31}, {"7FFFFFFF", 16, std::numeric_limits<int32_t>::max()},
-        {"000000000000000000001", 10, 1}, {" 1", 10, 1}, {"\u00e9", 10, 0},
-        {"11", 1, 2}, {"11", 0, 1}, {"11", -2, -1},
+        {"ff", 16, 255},
+        {"FF", 16, 255},
+        {"", 16, 0},
+        {"1-0", 10, 100},
+        {"Z", 2, 35},
+        {"-5", 10, 5},
+        {"V", 32, 31},
+        {"7FFFFFFF", 16, std::numeric_limits<int32_t>::max()},
+        {"000000000000000000001", 10, 1},
+        {" 1", 10, 1},
+        {"\u00e9", 10, 0},
+        {"11", 1, 2},
+        {"11", 0, 1},
+        {"11", -2, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FromBase(c.text, c.base), c.value) << c.text.toStdString() << " base " << c.base;
@@ -322,8 +341,8 @@ TEST(NewGuidText, Forms)
     ASSERT_EQ(dashed.size(), 36);
     for (int position : {9, 14, 19, 24})
         EXPECT_EQ(dashed[position - 1], u'-') << position;
-    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
-                    .match(dashed).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$").match(dashed).hasMatch());
     const QString plain = NewGuidText(false);
     EXPECT_TRUE(QRegularExpression("^[0-9A-F]{32}$").match(plain).hasMatch()) << plain.toStdString();
     EXPECT_NE(NewGuidText(true), dashed);

@@ -38,8 +38,8 @@ protected:
 {
     if (actual.day == day && actual.seconds == seconds)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.day << ", " << actual.seconds << ") instead of ("
-                                         << day << ", " << seconds << ")";
+    return ::testing::AssertionFailure() << "(" << actual.day << ", " << actual.seconds << ") instead of (" << day
+                                         << ", " << seconds << ")";
 }
 
 } // namespace
@@ -226,7 +226,7 @@ TEST(DayTime, DatesBothWays)
     };
     const Case cases[] = {
         {{37999, 43200.4f}, 37999.5},
-        {{37999, 43200.5f}, 37999.5},  // a tie goes to the even second
+        {{37999, 43200.5f}, 37999.5}, // a tie goes to the even second
         {{37999, 43201.5f}, 37999 + 43202 / 86400.0},
         {{37999, 86400}, 38000},
         {{37999, 90000}, 38000 + 3600 / 86400.0},
@@ -263,8 +263,8 @@ TEST(DayTime, AddingAndSubtractingSecondsKeepsTheDayInRange)
     };
     for (const Case& c : cases) {
         const DateTimePair r = c.add ? DayTimeAddSeconds(c.amount, c.from) : DayTimeMinusSeconds(c.amount, c.from);
-        EXPECT_TRUE(samePair(r, c.day, c.seconds)) << (c.add ? "+" : "-") << c.amount << " to ("
-                                                   << c.from.day << ", " << c.from.seconds << ")";
+        EXPECT_TRUE(samePair(r, c.day, c.seconds))
+            << (c.add ? "+" : "-") << c.amount << " to (" << c.from.day << ", " << c.from.seconds << ")";
         EXPECT_GE(r.seconds, 0.0f);
         EXPECT_LT(r.seconds, 86400.0f);
     }
@@ -287,8 +287,8 @@ TEST_F(FixedClock, NowAndTheStartOfTheHour)
     const Case cases[] = {
         {QTime(22, 40, 0, 250), 81600.25f, 79200, kMonday},
         {QTime(22, 59, 59, 400), 82799.4f, 79200, kMonday},
-        {QTime(22, 59, 59, 600), 82799.6f, 82800, kMonday},  // the last half second gives the next hour
-        {QTime(23, 59, 59, 500), 86399.5f, 86400, kMonday},  // today with 86400 seconds
+        {QTime(22, 59, 59, 600), 82799.6f, 82800, kMonday}, // the last half second gives the next hour
+        {QTime(23, 59, 59, 500), 86399.5f, 86400, kMonday}, // today with 86400 seconds
         {QTime(0, 0, 0), 0, 0, kMonday},
     };
     for (const Case& c : cases) {
@@ -305,8 +305,7 @@ TEST(DayTime, TextsMonthsAndDates)
 {
     const QLocale uk;
     EXPECT_EQ(DayTimeToShortText({kMonday, 3725}, 2), "01/03/2004 01:02:05");
-    EXPECT_EQ(DayTimeToLongText({kMonday, 3725}, 4),
-              uk.toString(QDate(2004, 3, 1), QLocale::LongFormat) + " 01:02");
+    EXPECT_EQ(DayTimeToLongText({kMonday, 3725}, 4), uk.toString(QDate(2004, 3, 1), QLocale::LongFormat) + " 01:02");
     EXPECT_EQ(DayTimeToShortText({kMonday, -1}, 2), "01/03/2004 --:--:--");
     EXPECT_EQ(ErrorOf([] { DayTimeToShortText({INT32_MAX, 0}, 2); }), vbrt::errOverflow);
 
@@ -321,11 +320,20 @@ TEST(DayTime, TextsMonthsAndDates)
         QDate expected; // invalid: the date is impossible
     };
     const Case cases[] = {
-        {13, 1, 2004, QDate(2004, 1, 13)}, {29, 2, 2004, QDate(2004, 2, 29)}, {1, 3, 4, QDate(2004, 3, 1)},
-        {1, 3, 30, QDate(1930, 3, 1)},     {31, 12, 9999, QDate(9999, 12, 31)}, {1, 1, 100, QDate(100, 1, 1)},
-        {29, 2, 2003, QDate()},            {31, 2, 2004, QDate()},             {0, 1, 2004, QDate()},
-        {1, 13, 2004, QDate()},            {1, 0, 2004, QDate()},              {1, 1, 10000, QDate()},
-        {-1, 1, 2004, QDate()},            {1, 1, -5, QDate()},
+        {13, 1, 2004, QDate(2004, 1, 13)},
+        {29, 2, 2004, QDate(2004, 2, 29)},
+        {1, 3, 4, QDate(2004, 3, 1)},
+        {1, 3, 30, QDate(1930, 3, 1)},
+        {31, 12, 9999, QDate(9999, 12, 31)},
+        {1, 1, 100, QDate(100, 1, 1)},
+        {29, 2, 2003, QDate()},
+        {31, 2, 2004, QDate()},
+        {0, 1, 2004, QDate()},
+        {1, 13, 2004, QDate()},
+        {1, 0, 2004, QDate()},
+        {1, 1, 10000, QDate()},
+        {-1, 1, 2004, QDate()},
+        {1, 1, -5, QDate()},
     };
     for (const Case& c : cases) {
         if (c.expected.isValid())
@@ -356,9 +364,9 @@ TEST(WeekHours, HoursOfTheWeekRunFromMondayMidnight)
     EXPECT_EQ(GetHourOfWeek(kMonday, 23), 23);
     EXPECT_EQ(GetHourOfWeek(kMonday + 1, 0), 24);
     EXPECT_EQ(GetHourOfWeek(kMonday + 6, 23), 167); // Sunday 23:00
-    EXPECT_EQ(GetHourOfWeek(8, 23), 167);            // Sunday 7 January 1900
-    EXPECT_EQ(GetHourOfWeek(0, 5), 5 * 24 + 5);      // Saturday 30 December 1899
-    EXPECT_EQ(GetHourOfWeek(-1, 0), 4 * 24);         // Friday 29 December 1899
+    EXPECT_EQ(GetHourOfWeek(8, 23), 167);           // Sunday 7 January 1900
+    EXPECT_EQ(GetHourOfWeek(0, 5), 5 * 24 + 5);     // Saturday 30 December 1899
+    EXPECT_EQ(GetHourOfWeek(-1, 0), 4 * 24);        // Friday 29 December 1899
     for (int32_t day = 30000; day < 30014; ++day)
         EXPECT_EQ(GetHourOfWeek(day, 7), 24 * (vbrt::Weekday(day, vbrt::vbMonday) - 1) + 7) << day;
     EXPECT_EQ(ErrorOf([] { GetHourOfWeek(kMonday + 6, 32767); }), vbrt::errOverflow);
@@ -388,11 +396,11 @@ TEST_F(FixedClock, RelativeDayTimes)
         {"nowdayabc", kMonday, 81600},
         {"nowday+1.5", kMonday + 1, 81600}, // the sum rounded to a whole day, 38048.5 to the even 38048
         {"06:00T2004-03-05", kMonday + 4, 21600},
-        {"2004-13-01", kMonday + 306, 81600},  // months and days carry
+        {"2004-13-01", kMonday + 306, 81600}, // months and days carry
         {"2004-02-30", kMonday, 81600},
-        {"0004-03-01", kMonday, 81600},      // a two-digit year
+        {"0004-03-01", kMonday, 81600}, // a two-digit year
         {"nowday+1Tnowhour+1", kMonday + 1, 82800},
-        {"6:00", kMonday, 81600},            // not a recognised part
+        {"6:00", kMonday, 81600}, // not a recognised part
         {"2004-3-1", kMonday, 81600},
         {"junk", kMonday, 81600},
         {"T", kMonday, 81600},
@@ -482,10 +490,16 @@ TEST(DateTimePairRecord, EightBytesLittleEndianFieldByField)
         QByteArray bytes;
     };
     const Case cases[] = {
-        {{38000, 3725.5f}, QByteArray::fromHex("70940000" "00d86845")},
-        {{-2, 86399.5f}, QByteArray::fromHex("feffffff" "c0bfa847")},
+        {{38000, 3725.5f},
+         QByteArray::fromHex("70940000"
+                             "00d86845")},
+        {{-2, 86399.5f},
+         QByteArray::fromHex("feffffff"
+                             "c0bfa847")},
         {{0, 0.0f}, QByteArray(8, '\0')},
-        {{INT32_MIN, -0.0f}, QByteArray::fromHex("00000080" "00000080")},
+        {{INT32_MIN, -0.0f},
+         QByteArray::fromHex("00000080"
+                             "00000080")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(EncodeDateTimePair(c.pair).toHex(), c.bytes.toHex());

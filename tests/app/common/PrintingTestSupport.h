@@ -70,11 +70,10 @@ inline std::vector<QStringList> ReadCsvWithPython(const QString& path, const QSt
                                                   QString* error = nullptr)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    const QString script = QStringLiteral(
-        "import csv, json, sys\n"
-        "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
-        "    rows = list(csv.reader(f, delimiter=sys.argv[2], strict=True))\n"
-        "sys.stdout.write(json.dumps(rows))\n");
+    const QString script = QStringLiteral("import csv, json, sys\n"
+                                          "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
+                                          "    rows = list(csv.reader(f, delimiter=sys.argv[2], strict=True))\n"
+                                          "sys.stdout.write(json.dumps(rows))\n");
     const ToolResult r = RunTool(python, {"-c", script, path, delimiter});
     std::vector<QStringList> rows;
     if (r.exitCode != 0) {
@@ -173,16 +172,20 @@ inline std::vector<PdfPage> PdfWords(const QString& path)
     if (r.exitCode != 0)
         return pages;
     const QString html = QString::fromUtf8(r.output);
-    static const QRegularExpression tag(
-        QStringLiteral("<page width=\"([-0-9.]+)\" height=\"([-0-9.]+)\">|<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" "
-                       "xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    static const QRegularExpression tag(QStringLiteral(
+        "<page width=\"([-0-9.]+)\" height=\"([-0-9.]+)\">|<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" "
+        "xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
     for (auto it = tag.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (!m.captured(1).isEmpty()) {
             pages.push_back(PdfPage{m.captured(1).toDouble(), m.captured(2).toDouble(), {}});
         } else if (!pages.empty()) {
             QString text = m.captured(7);
-            text.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'");
+            text.replace("&amp;", "&")
+                .replace("&lt;", "<")
+                .replace("&gt;", ">")
+                .replace("&quot;", "\"")
+                .replace("&apos;", "'");
             pages.back().words.push_back(PdfWord{text, m.captured(3).toDouble(), m.captured(4).toDouble(),
                                                  m.captured(5).toDouble(), m.captured(6).toDouble()});
         }

@@ -17,7 +17,8 @@ TEST_F(ProblemListTest, KeepsEachTextWithItsItemInOrder)
 {
     ProblemList list;
     EXPECT_TRUE(list.IsEmpty());
-    list.Add("Song 12 is not in the right Category, so it cannot be included in Collection 3", ProblemItemKind::Song, 12);
+    list.Add("Song 12 is not in the right Category, so it cannot be included in Collection 3", ProblemItemKind::Song,
+             12);
     list.Add("There is no room left in this collection for another Song", ProblemItemKind::Song, 14, ui::vbInformation);
     list.Add("There was a problem removing the deleted collection 9's entry in the song deck",
              ProblemItemKind::SongCollection, 9);
@@ -48,7 +49,9 @@ TEST_F(ProblemListTest, TextPutsEachProblemOnItsOwnLines)
     list.Add("one");
     list.Add("There was a problem x and the error's description was reported as : \n\n\"Disk full\" (61)\n");
     list.Add("two\r\n");
-    EXPECT_EQ(list.Text(), "one\nThere was a problem x and the error's description was reported as : \n\n\"Disk full\" (61)\n\ntwo\n");
+    EXPECT_EQ(
+        list.Text(),
+        "one\nThere was a problem x and the error's description was reported as : \n\n\"Disk full\" (61)\n\ntwo\n");
 }
 
 TEST_F(ProblemListTest, ShowingAnEmptyListShowsNothing)

@@ -1,6 +1,6 @@
+#include "app/common/Registry.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/ProgramState.h"
-#include "app/common/Registry.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnvironment.h"
@@ -251,7 +251,7 @@ TEST_F(RegistryAccess, DatabaseEngineVersions)
         QString found;
         bool passes;
     } const cases[] = {
-        {"3.40.0", true}, {"3.40.1", true}, {"3.45", true},  {"4.0", true},
+        {"3.40.0", true},  {"3.40.1", true}, {"3.45", true},         {"4.0", true},
         {"3.39.4", false}, {"3.5.0", false}, {"2.80.1022.3", false}, {"rubbish", false},
     };
     for (const Case& c : cases) {

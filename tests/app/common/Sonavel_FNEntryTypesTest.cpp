@@ -1,5 +1,5 @@
-#include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
+#include "app/common/ProgramState.h"
 
 #include <gtest/gtest.h>
 

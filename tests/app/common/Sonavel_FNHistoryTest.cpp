@@ -1,5 +1,5 @@
-#include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNHistory.h"
+#include "app/common/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,7 @@ TEST_F(DirectoryHistory, TheRecordingHistoryKeepsEveryEntryInOrder)
 {
     auto history = std::make_shared<RecordingActivityHistory>();
     State().DirectoryHistory = history;
-    EXPECT_TRUE(Sonavel_FN::AddDirectoryHistory(64, 201, "Send to Playout",
-                                                "Monday to Tuesday - /logs", 1));
+    EXPECT_TRUE(Sonavel_FN::AddDirectoryHistory(64, 201, "Send to Playout", "Monday to Tuesday - /logs", 1));
     EXPECT_TRUE(Sonavel_FN::AddDirectoryHistory(2, 211, "Retrieve Play Logs", "", 0));
     ASSERT_EQ(history->Entries.size(), 2u);
     const ActivityHistoryEntry& first = history->Entries[0];

@@ -63,10 +63,11 @@ TEST_F(ZIPFunctionsTest, ABackupHasTheLayoutTheRestoreNeeds)
     // Restore: everything into the database's folder, stored folders and all.
     zipctl::UnzipControl duzip;
     ZIPFunctions::ResetUnzipControl(duzip);
-    duzip.QuietFlag = false;     // the restore turns two of the default switches off again
+    duzip.QuietFlag = false; // the restore turns two of the default switches off again
     duzip.OverwriteFlag = false;
     ASSERT_EQ(ZIPFunctions::UnzipFiles(backup, TestPath("restored/Station"), "*.*", duzip), 0);
-    EXPECT_EQ(FilesBelow(TestPath("restored/Station")), QStringList({"Content/Songs/one.txt", "LOGS/240101.LOG", "Station.mdb"}));
+    EXPECT_EQ(FilesBelow(TestPath("restored/Station")),
+              QStringList({"Content/Songs/one.txt", "LOGS/240101.LOG", "Station.mdb"}));
     EXPECT_EQ(ReadFile(TestPath("restored/Station/Station.mdb")), ReadFile(mdb));
 }
 
@@ -121,8 +122,8 @@ TEST_F(ZIPFunctionsTest, ResetsPutTheControlsBackToTheirKnownState)
     EXPECT_TRUE(dzip.ZIPFile.isEmpty() && dzip.ItemList.isEmpty() && dzip.Comment.isEmpty());
     EXPECT_EQ(dzip.CompressionFactor, 5);
     EXPECT_EQ(dzip.OptionBits, 0);
-    EXPECT_FALSE(dzip.RecurseFlag || dzip.NoDirectoryNamesFlag || dzip.QuietFlag || dzip.TestFlag
-                 || dzip.MajorStatusFlag || dzip.MinorStatusFlag);
+    EXPECT_FALSE(dzip.RecurseFlag || dzip.NoDirectoryNamesFlag || dzip.QuietFlag || dzip.TestFlag ||
+                 dzip.MajorStatusFlag || dzip.MinorStatusFlag);
 
     zipctl::UnzipControl duzip;
     duzip.ZIPFile = duzip.Destination = duzip.Filespec = "x";
@@ -143,8 +144,9 @@ TEST_F(ZIPFunctionsTest, ATransportFileIsFoundByItsMasksAndUnpacksFlat)
     ZIPFunctions::ResetZipControl(dzip);
     dzip.NoDirectoryNamesFlag = true;
     dzip.ZIPFile = TestPath("out/cart.zip");
-    dzip.ItemList = QString("\"%1\" \"%2\" \"%3\"").arg(TestPath("carts/BLV00042.TXT"), TestPath("tmp/BLV00042.LST"),
-                                                        TestPath("carts/BLV00042.WAV"));
+    dzip.ItemList =
+        QString("\"%1\" \"%2\" \"%3\"")
+            .arg(TestPath("carts/BLV00042.TXT"), TestPath("tmp/BLV00042.LST"), TestPath("carts/BLV00042.WAV"));
     dzip.SetAction(zipctl::ZipControl::zaAdd);
     ASSERT_EQ(dzip.ErrorCode(), 0);
     EXPECT_EQ(ZipinfoNames(TestPath("out/cart.zip")), QStringList({"BLV00042.TXT", "BLV00042.LST", "BLV00042.WAV"}));
@@ -189,7 +191,8 @@ TEST_F(ZIPFunctionsTest, ErrorTextsForTheCodesTheMessagesKnow)
         {14, "Could not write to ZIP file.  It is either locked or the disk is full"},
         {15, "Could not write to ZIP file.  It is either locked or the disk is full"},
         {18, "Could not write to ZIP file.  It is either locked or the disk is full"},
-        {19, "The output media is invalid.  Try formating if it is a floppy disk or run scandisk if it is a hard disk."},
+        {19,
+         "The output media is invalid.  Try formating if it is a floppy disk or run scandisk if it is a hard disk."},
         {21, "A Multi-volume ZIP was used a non-multi-volume zip."},
     };
     for (const Case& c : cases) {
@@ -234,7 +237,8 @@ TEST_F(ZIPFunctionsTest, StatusTextsParseAsTheBackupPageAndTheRestoreParseThem)
     };
     auto minor = [&](const QString&, int percent, bool&) {
         ASSERT_GT(itemCount, 0);
-        bar.append(static_cast<int>((itemNumber - 1) * 100.0 / itemCount) + static_cast<int>(percent / double(itemCount)));
+        bar.append(static_cast<int>((itemNumber - 1) * 100.0 / itemCount) +
+                   static_cast<int>(percent / double(itemCount)));
     };
     zipctl::ZipControl dzip;
     QObject::connect(&dzip, &zipctl::ZipControl::ZipMajorStatus, major);

@@ -52,10 +52,11 @@ protected:
     // Sets the widths in twips the printing uses, whatever the list view shows.
     void setWidths(std::vector<int32_t> widths)
     {
-        QObject::connect(&printing, &cPrinting::CheckColWidth, [widths = std::move(widths)](QTreeView*, int16_t column, int32_t& width) {
-            if (column >= 1 && size_t(column) <= widths.size())
-                width = widths[size_t(column) - 1];
-        });
+        QObject::connect(&printing, &cPrinting::CheckColWidth,
+                         [widths = std::move(widths)](QTreeView*, int16_t column, int32_t& width) {
+                             if (column >= 1 && size_t(column) <= widths.size())
+                                 width = widths[size_t(column) - 1];
+                         });
     }
 
     const QString pdf = TestPath("list.pdf");
@@ -168,10 +169,11 @@ TEST_F(ListPrinting, SelectedRowsOnlyUnlessTheOwnerSaysOtherwise)
     EXPECT_EQ(PdfWords(pdf)[0].lines(), QStringList({"Selection", "Title Artist Length", "Song3 Artist3 3:00"}));
 
     std::vector<int> asked;
-    QObject::connect(&printing, &cPrinting::CheckPrintRow, [&](QTreeView*, int16_t row, bool& printIt, int32_t printed) {
-        asked.push_back(row * 10 + printed);
-        printIt = row != 3; // the owner's answer is final
-    });
+    QObject::connect(&printing, &cPrinting::CheckPrintRow,
+                     [&](QTreeView*, int16_t row, bool& printIt, int32_t printed) {
+                         asked.push_back(row * 10 + printed);
+                         printIt = row != 3; // the owner's answer is final
+                     });
     ASSERT_TRUE(printing.PrintListView(&list, "Selection", true));
     EXPECT_EQ(asked, (std::vector<int>{10, 21, 32, 42}));
     EXPECT_EQ(PdfWords(pdf)[0].lines(), QStringList({"Selection", "Title Artist Length", "Song1 Artist1 3:00",

@@ -62,33 +62,33 @@ TEST(frmChooseOption, GivenOptionsStandWithoutGapsAndTheMenuUnrollsToItsFullHeig
 
     QPixmap picture(16, 16);
     picture.fill(Qt::blue);
-    const int16_t result = displayAndDo(
-        menu, captions,
-        [&] {
-            EXPECT_EQ(menu.HeightTwips(), expectedHeight);
-            EXPECT_EQ(menu.FullHeight(), expectedHeight);
-            EXPECT_EQ(menu.InnerHeightTwips(), expectedHeight - frame);
-            EXPECT_EQ(menu.pnlMenuOption[1]->Caption(), "&Load");
-            const int top = menu.frameWidth();
-            EXPECT_EQ(menu.pnlMenuOption[1]->y(), top);
-            EXPECT_EQ(menu.pnlMenuOption[3]->y(), top + pixelsY(375));
-            EXPECT_EQ(menu.pnlMenuPicture[3]->y(), top + pixelsY(375));
-            for (int i : {0, 2, 4, 5, 6, 7, 8, 9}) {
-                EXPECT_TRUE(menu.pnlMenuOption[static_cast<size_t>(i)]->isHidden()) << i;
-                EXPECT_TRUE(menu.pnlMenuPicture[static_cast<size_t>(i)]->isHidden()) << i;
-            }
-            EXPECT_EQ(menu.lineCloseDark->y(), top + pixelsY(750 + 30));
-            EXPECT_EQ(menu.lineCloseLight->y(), top + pixelsY(750 + 45));
-            EXPECT_EQ(menu.pnlMenuOption[10]->y(), top + pixelsY(810));
-            EXPECT_EQ(menu.pnlMenuOption[10]->Caption(), "Close Men&u");
-            EXPECT_EQ(menu.pnlMenuOption[1]->x(), menu.pnlMenuPicture[1]->width() + top);
-            EXPECT_EQ(menu.pnlMenuOption[1]->x() + menu.pnlMenuOption[1]->width(), menu.width() - top);
-            EXPECT_FALSE(menu.imgMenuPicture[1]->pixmap().isNull());
-            EXPECT_TRUE(menu.imgMenuPicture[3]->pixmap().isNull());
-            EXPECT_EQ(menu.imgMenuPicture[1]->width(), ui::TwipsToPixelsX(240));
-            QTest::keyClick(menu.picFocusHolder, Qt::Key_L);
-        },
-        {QPixmap(), picture});
+    const int16_t result =
+        displayAndDo(menu, captions,
+                     [&] {
+                         EXPECT_EQ(menu.HeightTwips(), expectedHeight);
+                         EXPECT_EQ(menu.FullHeight(), expectedHeight);
+                         EXPECT_EQ(menu.InnerHeightTwips(), expectedHeight - frame);
+                         EXPECT_EQ(menu.pnlMenuOption[1]->Caption(), "&Load");
+                         const int top = menu.frameWidth();
+                         EXPECT_EQ(menu.pnlMenuOption[1]->y(), top);
+                         EXPECT_EQ(menu.pnlMenuOption[3]->y(), top + pixelsY(375));
+                         EXPECT_EQ(menu.pnlMenuPicture[3]->y(), top + pixelsY(375));
+                         for (int i : {0, 2, 4, 5, 6, 7, 8, 9}) {
+                             EXPECT_TRUE(menu.pnlMenuOption[static_cast<size_t>(i)]->isHidden()) << i;
+                             EXPECT_TRUE(menu.pnlMenuPicture[static_cast<size_t>(i)]->isHidden()) << i;
+                         }
+                         EXPECT_EQ(menu.lineCloseDark->y(), top + pixelsY(750 + 30));
+                         EXPECT_EQ(menu.lineCloseLight->y(), top + pixelsY(750 + 45));
+                         EXPECT_EQ(menu.pnlMenuOption[10]->y(), top + pixelsY(810));
+                         EXPECT_EQ(menu.pnlMenuOption[10]->Caption(), "Close Men&u");
+                         EXPECT_EQ(menu.pnlMenuOption[1]->x(), menu.pnlMenuPicture[1]->width() + top);
+                         EXPECT_EQ(menu.pnlMenuOption[1]->x() + menu.pnlMenuOption[1]->width(), menu.width() - top);
+                         EXPECT_FALSE(menu.imgMenuPicture[1]->pixmap().isNull());
+                         EXPECT_TRUE(menu.imgMenuPicture[3]->pixmap().isNull());
+                         EXPECT_EQ(menu.imgMenuPicture[1]->width(), ui::TwipsToPixelsX(240));
+                         QTest::keyClick(menu.picFocusHolder, Qt::Key_L);
+                     },
+                     {QPixmap(), picture});
     EXPECT_EQ(result, 1);
     EXPECT_FALSE(menu.isVisible());
     EXPECT_EQ(menu.HeightTwips(), 10);

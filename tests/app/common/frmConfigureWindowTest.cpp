@@ -74,8 +74,8 @@ TEST(frmConfigureWindow, ListsTheTitledColumnsTickedFromTheText)
     EXPECT_EQ(chooser.VisibleString, "YXQ ");
 
     const QString result = choose(chooser, [](frmConfigureWindow& w) {
-        w.chkColumn[3]->setChecked(true);                      // Artist, column 5
-        w.chkColumn[1]->setCheckState(Qt::PartiallyChecked);   // a greyed box counts as ticked
+        w.chkColumn[3]->setChecked(true);                    // Artist, column 5
+        w.chkColumn[1]->setCheckState(Qt::PartiallyChecked); // a greyed box counts as ticked
         QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     });
     // 'X' becomes "Y"; the untitled column 3 keeps its 'Q'; the text grows to column 6.
@@ -119,8 +119,8 @@ TEST(frmConfigureWindow, ElevenBoxesStandInAColumnAndTheTwelfthStartsTheNext)
     EXPECT_EQ(chooser.chkColumn[12]->pos(), twips(1657, 585));
     // Beyond the frame's two columns a third one opens and the window widens to show it.
     EXPECT_EQ(chooser.chkColumn[22]->pos(), twips(2 * 1657, 300));
-    EXPECT_TRUE(chooser.fraSelectColumns->geometry().contains(chooser.chkColumn[24]->geometry().translated(
-        chooser.fraSelectColumns->pos())));
+    EXPECT_TRUE(chooser.fraSelectColumns->geometry().contains(
+        chooser.chkColumn[24]->geometry().translated(chooser.fraSelectColumns->pos())));
     EXPECT_GT(chooser.width(), designed.width() - 1);
     for (QCheckBox* box : chooser.chkColumn)
         EXPECT_TRUE(box->isVisibleTo(&chooser));
@@ -147,10 +147,11 @@ TEST(frmConfigureWindow, AListViewNumbersItsHeadersFromOne)
     EXPECT_FALSE(chooser.chkColumn[1]->isChecked());
     EXPECT_TRUE(chooser.chkColumn[2]->isChecked());
     EXPECT_TRUE(chooser.chkColumn[2]->isVisibleTo(&chooser));
-    EXPECT_EQ(choose(chooser, [](frmConfigureWindow& w) {
-                  w.chkColumn[1]->setChecked(true);
-                  QTest::mouseClick(w.cmdOK, Qt::LeftButton);
-              }),
+    EXPECT_EQ(choose(chooser,
+                     [](frmConfigureWindow& w) {
+                         w.chkColumn[1]->setChecked(true);
+                         QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+                     }),
               "Y YY");
 }
 

@@ -13,7 +13,8 @@
 
 namespace {
 
-const QString kGiven = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Station \\b ident\\b0\\par Second line\\par}";
+const QString kGiven =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Station \\b ident\\b0\\par Second line\\par}";
 
 // Shows the window modally on `tag`, runs `answer` on it, and returns exec's result.
 int editOn(frmEditText& editor, const QString& tag, std::function<void(frmEditText&)> answer)
@@ -82,5 +83,6 @@ TEST(frmEditText, AnUnattendedRunAnswersCancel)
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(editor.Tag, kGiven);
-    EXPECT_NE(printed.find("[EditText] Text Editor: Station ident Second line -> Cancel"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("[EditText] Text Editor: Station ident Second line -> Cancel"), std::string::npos)
+        << printed;
 }

@@ -249,8 +249,8 @@ TEST(frmGoodInputBox, MultiSelectTicksThePresetPositionsAndReturnsTheTickedOnes)
             QTest::mouseClick(box.cmdOK, Qt::LeftButton);
         });
         QString result = "stale";
-        EXPECT_FALSE(GoodInputBoxList("Select the styles", c.preset, result, "Edit Clock", nullptr, true,
-                                      fiveWeeks(), true));
+        EXPECT_FALSE(
+            GoodInputBoxList("Select the styles", c.preset, result, "Edit Clock", nullptr, true, fiveWeeks(), true));
         EXPECT_EQ(result, c.ticked);
     }
 
@@ -311,7 +311,8 @@ TEST(frmGoodInputBox, TheIconComesFromTheArgumentTheOwnerOrTheBoxItself)
     const Case cases[] = {
         {&owner, QIcon(), [&](const QIcon& i) { EXPECT_EQ(i.cacheKey(), ownerIcon.cacheKey()); }},
         {&owner, givenIcon, [&](const QIcon& i) { EXPECT_EQ(i.cacheKey(), givenIcon.cacheKey()); }},
-        {nullptr, QIcon(), [&](const QIcon& i) {
+        {nullptr, QIcon(),
+         [&](const QIcon& i) {
              EXPECT_FALSE(i.isNull());
              EXPECT_NE(i.cacheKey(), ownerIcon.cacheKey());
          }},

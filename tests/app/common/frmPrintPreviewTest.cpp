@@ -76,7 +76,7 @@ TEST_F(PrintPreview, TheWindowAsItOpens)
     // Centred across the screen, with a third of the free height above it.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const int left = (screen.width() - 621) / 2; // 9315 twips at 15 twips a pixel
-    const int top = (screen.height() - 367) / 3;  // 5505 twips
+    const int top = (screen.height() - 367) / 3; // 5505 twips
     EXPECT_NEAR(form.x(), left, 1);
     EXPECT_NEAR(form.y(), top, 1);
 
@@ -224,7 +224,7 @@ TEST_F(PrintPreview, SavingAsRichTextOrPlainTextByTheExtension)
     form.Button("save")->trigger();
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
     EXPECT_EQ(answerer.BoxTexts()[0], "There was a problem saving the file " + answer +
-                                     " and the error's description was reported as : \n\n\"Path not found\" (76)");
+                                          " and the error's description was reported as : \n\n\"Path not found\" (76)");
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.rtfFile->toPlainText().isEmpty());
     form.close();
@@ -292,8 +292,8 @@ TEST_F(PrintPreview, APrintThatFailsIsReportedOnceAndLosesNothing)
     acceptNextDialog(nullptr, [&] { QDir(folder).removeRecursively(); });
     form.Button("print")->trigger();
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_EQ(answerer.BoxTexts()[0],
-              "There was a problem while printing. and the error's description was reported as : \n\n\"Printer error\" (482)");
+    EXPECT_EQ(answerer.BoxTexts()[0], "There was a problem while printing. and the error's description was reported as "
+                                      ": \n\n\"Printer error\" (482)");
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.rtfFile->toPlainText(), "Some text");
     form.close();

@@ -68,7 +68,7 @@ TEST(frmPrintingOptions, TheEntireDayGivesHoursZeroToTwentyThreeWhateverTheBoxes
         EXPECT_EQ(form.txtSVStartMinutes->text(), "00");
         EXPECT_EQ(form.txtSVEndMinutes->text(), "59");
         for (QWidget* w : std::initializer_list<QWidget*>{form.fraSVHourRange, form.txtSVStartHour, form.txtSVEndHour,
-                                                         form.lblSVStartHourDesc, form.txtSVEndMinutes})
+                                                          form.lblSVStartHourDesc, form.txtSVEndMinutes})
             EXPECT_FALSE(w->isEnabled()) << w->objectName();
         EXPECT_EQ(form.txtSVStartHour->palette().color(QPalette::Base), systemColour(ui::scButtonFace));
         QTest::mouseClick(form.cmdOK, Qt::LeftButton);
@@ -170,8 +170,7 @@ TEST(frmPrintingOptions, CancelEscapeAndTheCloseBoxCancelAndLeaveTheHours)
     frmPrintingOptions form(printer);
     for (const auto& close : std::initializer_list<std::function<void()>>{
              [&] { QTest::mouseClick(form.cmdCancel, Qt::LeftButton); },
-             [&] { QTest::keyClick(form.txtSVStartHour, Qt::Key_Escape); },
-             [&] { form.close(); }}) {
+             [&] { QTest::keyClick(form.txtSVStartHour, Qt::Key_Escape); }, [&] { form.close(); }}) {
         int16_t start = 3;
         int16_t end = 4;
         EXPECT_FALSE(displayAndDo(form, start, end, [&] {

@@ -159,7 +159,7 @@ TEST(frmSelectHour, MonthLengthsFollowTheGregorianCalendarAndTheChosenDayIsKept)
         int day;
     };
     // The chosen day, once cut to a month's length, stays cut.
-    const Case cases[] = {{2024, 4, 30, 30}, {2024, 2, 29, 29}, {2023, 2, 28, 28}, {2000, 2, 29, 28},
+    const Case cases[] = {{2024, 4, 30, 30}, {2024, 2, 29, 29},  {2023, 2, 28, 28}, {2000, 2, 29, 28},
                           {2100, 2, 28, 28}, {2100, 12, 31, 28}, {1980, 11, 30, 28}};
     for (const Case& c : cases) {
         form.YearScroll->setValue(-c.year);
@@ -209,11 +209,13 @@ TEST(frmSelectHour, YearsOutsideTheSpinnerOpenOnTheCurrentYearAndANegativeHourOn
         EXPECT_EQ(form.lblYear->text(), QString::number(c.year));
         EXPECT_EQ(form.TimeT->text(), c.hour) << c.tag;
         form.accept();
-        EXPECT_EQ(form.Tag, QString::number(dayNumber(c.year, c.month, c.day)) + QString(c.hour).rightJustified(2, '0'));
+        EXPECT_EQ(form.Tag,
+                  QString::number(dayNumber(c.year, c.month, c.day)) + QString(c.hour).rightJustified(2, '0'));
     }
 
     // Texts that hold no day open on a day of the current year, never outside the calendar.
-    for (const QString& tag : {QString(), QString("abcdefg"), QString("1E300-9"), QString("-99999-1"), QString("&HFFFF12")}) {
+    for (const QString& tag :
+         {QString(), QString("abcdefg"), QString("1E300-9"), QString("-99999-1"), QString("&HFFFF12")}) {
         frmSelectHour form;
         form.Tag = tag;
         form.show();
@@ -238,9 +240,8 @@ TEST(frmSelectHour, ClicksOnTheClockFacePickTheHourOfTheirSector)
         QString hour;
     };
     const Case cases[] = {
-        {300, 0, "3"},   {700, 0, "15"},  {-300, 0, "9"}, {-700, 0, "21"}, {0, 300, "0"},  {0, 700, "12"},
-        {0, -300, "6"},  {0, -700, "18"}, {200, 200, "1"}, {-500, 500, "22"}, {150, -260, "5"},
-        {-400, -100, "8"},
+        {300, 0, "3"},  {700, 0, "15"},  {-300, 0, "9"},  {-700, 0, "21"},   {0, 300, "0"},    {0, 700, "12"},
+        {0, -300, "6"}, {0, -700, "18"}, {200, 200, "1"}, {-500, 500, "22"}, {150, -260, "5"}, {-400, -100, "8"},
     };
     for (const Case& c : cases) {
         form.TimeT->setText("99");
@@ -324,8 +325,8 @@ TEST(frmSelectHour, TheDayControlMovesAWeekUpAndDownAndADayLeftAndRight)
         Qt::Key key;
         int day;
     };
-    const Step steps[] = {{Qt::Key_Up, 5},    {Qt::Key_Up, 1},    {Qt::Key_Left, 1},  {Qt::Key_Right, 2},
-                          {Qt::Key_Down, 9},  {Qt::Key_Down, 16}, {Qt::Key_Down, 23}, {Qt::Key_Down, 30},
+    const Step steps[] = {{Qt::Key_Up, 5},    {Qt::Key_Up, 1},     {Qt::Key_Left, 1},  {Qt::Key_Right, 2},
+                          {Qt::Key_Down, 9},  {Qt::Key_Down, 16},  {Qt::Key_Down, 23}, {Qt::Key_Down, 30},
                           {Qt::Key_Down, 30}, {Qt::Key_Right, 30}, {Qt::Key_Left, 29}};
     for (const Step& s : steps) {
         QTest::keyClick(form.DayScroll, s.key);
@@ -377,8 +378,7 @@ TEST(frmSelectHour, CancelEscapeAndTheCloseBoxLeaveTheTagEmptyAndTheNextOpeningR
     int round = 0;
     for (const auto& close : std::initializer_list<std::function<void()>>{
              [&] { QTest::mouseClick(form.CancelB, Qt::LeftButton); },
-             [&] { QTest::keyClick(form.TimeT, Qt::Key_Escape); },
-             [&] { form.close(); }}) {
+             [&] { QTest::keyClick(form.TimeT, Qt::Key_Escape); }, [&] { form.close(); }}) {
         ++round;
         const int32_t day = dayNumber(2023, 5, round);
         form.Tag = tagOf(day, 10 + round);

@@ -1,5 +1,5 @@
-#include "app/common/ZIPFunctions.h"
 #include "app/common/frmZipStatus.h"
+#include "app/common/ZIPFunctions.h"
 #include "tests/platform/zip/ZipTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 

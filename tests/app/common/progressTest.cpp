@@ -64,15 +64,15 @@ TEST(progress, DisplayMovesTheBarWithinTheRangeAndColoursItFromRedToBlue)
         uint32_t colour; // 0x00BBGGRR
     };
     const Case cases[] = {
-        {"0", "8", "4", 50, 0x800080},       // half way: red 128, blue 128
-        {"0", "3", "1", 33, 0x5400AB},       // 33.3 rounds down; red 170.85 -> 171, blue 84.15 -> 84
-        {"0", "8", "8", 100, 0xFF0000},      // pure blue
-        {"10", "10", "7", 0, 0x0000FF},      // no range: 0 % whatever the position
-        {"10", "20", "5", 0, 0x0000FF},      // below the range
-        {"0", "10", "25", 100, 0xFF0000},    // above the range
-        {"0", "200", "1", 0, 0x0000FF},      // 0.5 % goes to the even neighbour, 0
-        {"0", "200", "3", 2, 0x0500FA},      // 1.5 % goes to 2: red 249.9 -> 250, blue 5.1 -> 5
-        {"", "abc", "7 items", 0, 0x0000FF}, // captions that are not numbers read as 0
+        {"0", "8", "4", 50, 0x800080},            // half way: red 128, blue 128
+        {"0", "3", "1", 33, 0x5400AB},            // 33.3 rounds down; red 170.85 -> 171, blue 84.15 -> 84
+        {"0", "8", "8", 100, 0xFF0000},           // pure blue
+        {"10", "10", "7", 0, 0x0000FF},           // no range: 0 % whatever the position
+        {"10", "20", "5", 0, 0x0000FF},           // below the range
+        {"0", "10", "25", 100, 0xFF0000},         // above the range
+        {"0", "200", "1", 0, 0x0000FF},           // 0.5 % goes to the even neighbour, 0
+        {"0", "200", "3", 2, 0x0500FA},           // 1.5 % goes to 2: red 249.9 -> 250, blue 5.1 -> 5
+        {"", "abc", "7 items", 0, 0x0000FF},      // captions that are not numbers read as 0
         {"0", "4 steps", "1 of 4", 25, 0x4000BF}, // numbers at the start of a caption count
         {"-5", "5", "0", 50, 0x800080},
     };

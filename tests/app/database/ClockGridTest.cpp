@@ -73,12 +73,9 @@ TEST_F(ActiveGridTest, TheDefaultGridRotatesFromTheWeekOfTheFirstOf2000)
     const Case cases[] = {
         {dayOf(2000, 1, 1), 1},   // Saturday 1 January 2000 (day 36526)
         {dayOf(1999, 12, 27), 1}, // the Monday that starts its week
-        {dayOf(2000, 1, 3), 2},
-        {dayOf(2000, 1, 10), 3},
-        {dayOf(2000, 1, 17), 1},
-        {dayOf(1999, 12, 26), 3}, // days before the base week go on backwards
-        {dayOf(1999, 12, 19), 2},
-        {0, 3},                   // day 0, far back
+        {dayOf(2000, 1, 3), 2},   {dayOf(2000, 1, 10), 3},
+        {dayOf(2000, 1, 17), 1},  {dayOf(1999, 12, 26), 3}, // days before the base week go on backwards
+        {dayOf(1999, 12, 19), 2}, {0, 3},                   // day 0, far back
     };
     ASSERT_EQ(dayOf(2000, 1, 1), 36526);
     for (const Case& c : cases) {
@@ -103,12 +100,8 @@ TEST_F(ActiveGridTest, AGridFoundByItsRangeWinsAndRotatesFromTheWeekOfItsStart)
         int16_t week;
     };
     const Case cases[] = {
-        {dayOf(2000, 1, 4), "Main", 1},
-        {dayOf(2000, 1, 5), "Winter", 1},
-        {dayOf(2000, 1, 9), "Winter", 1},
-        {dayOf(2000, 1, 10), "Winter", 2},
-        {dayOf(2000, 1, 17), "Winter", 1},
-        {dayOf(2000, 1, 24), "Winter", 2},
+        {dayOf(2000, 1, 4), "Main", 1},    {dayOf(2000, 1, 5), "Winter", 1},  {dayOf(2000, 1, 9), "Winter", 1},
+        {dayOf(2000, 1, 10), "Winter", 2}, {dayOf(2000, 1, 17), "Winter", 1}, {dayOf(2000, 1, 24), "Winter", 2},
         {dayOf(2000, 2, 29), "Winter", 1}, // the last day counts
         {dayOf(2000, 3, 1), "Main", 1},
     };

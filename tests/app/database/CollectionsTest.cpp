@@ -31,12 +31,9 @@ TEST_F(CollectionsTest, NextMemberWrapsAroundAndCountsOnlyOccupiedSlots)
         int16_t next;
     };
     const Case cases[] = {
-        {1, 0, 3},   {1, 3, 7},    {1, 7, 3},   {1, 50, 3},  {1, 51, 3},  {1, 5, 7},
-        {1, 53, 7},  {1, -1, 3},   {1, 32767, 3}, {1, 100000, 3},
-        {2, 12, 12}, {2, 0, 12},   {2, 13, 12},
-        {3, 0, 0},   {3, 12, 0},
-        {4, 0, 9},   {4, 9, 9},    {4, 4, 9},
-        {5, 49, 50}, {5, 50, 1},   {5, 1, 50},  {5, 0, 1},
+        {1, 0, 3},     {1, 3, 7},      {1, 7, 3},   {1, 50, 3}, {1, 51, 3},  {1, 5, 7}, {1, 53, 7}, {1, -1, 3},
+        {1, 32767, 3}, {1, 100000, 3}, {2, 12, 12}, {2, 0, 12}, {2, 13, 12}, {3, 0, 0}, {3, 12, 0}, {4, 0, 9},
+        {4, 9, 9},     {4, 4, 9},      {5, 49, 50}, {5, 50, 1}, {5, 1, 50},  {5, 0, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(clsSVDatabase::GetNextIndexInCollection(CollectionRow(c.collection), c.current), c.next)
@@ -99,7 +96,8 @@ TEST_F(CollectionsTest, AFailedSaveWhileRemovingIsReportedAndStops)
     ASSERT_EQ(problems.Count(), 1);
     EXPECT_EQ(problems.Problems()[0].ItemKind, ProblemItemKind::Song);
     EXPECT_EQ(problems.Problems()[0].ItemNumber, 31);
-    EXPECT_TRUE(problems.Problems()[0].Text.startsWith(dbtest::ReportLead("removing the song from it's old collection")));
+    EXPECT_TRUE(
+        problems.Problems()[0].Text.startsWith(dbtest::ReportLead("removing the song from it's old collection")));
 }
 
 TEST_F(CollectionsTest, AddingASongMovesItIntoTheCollectionAndOutOfItsDeck)
@@ -137,12 +135,14 @@ TEST_F(CollectionsTest, AddingASongMovesItIntoTheCollectionAndOutOfItsDeck)
 
     // Another category: the message, after the song has left its former collection.
     EXPECT_TRUE(db.AddSongToCollection(12, 2, false) == false);
-    EXPECT_EQ(TakeBoxes(), (QStringList{"Song 12 is not in the right Category, so it cannot be included in Collection 2"}));
+    EXPECT_EQ(TakeBoxes(),
+              (QStringList{"Song 12 is not in the right Category, so it cannot be included in Collection 2"}));
     Run("UPDATE SongCollections SET Category = 2 WHERE CollectionNumber = 2");
     EXPECT_TRUE(db.AddSongToCollection(12, 2, false));
     EXPECT_FALSE(db.AddSongToCollection(12, 1, false));
     EXPECT_EQ(Slots("SongCollections", 2), QStringList()) << "it left collection 2 before the category was checked";
-    EXPECT_EQ(TakeBoxes(), (QStringList{"Song 12 is not in the right Category, so it cannot be included in Collection 1"}));
+    EXPECT_EQ(TakeBoxes(),
+              (QStringList{"Song 12 is not in the right Category, so it cannot be included in Collection 1"}));
 
     // Missing collection, missing song, numbers below 1: false without a message.
     EXPECT_FALSE(db.AddSongToCollection(10, 77, false));
@@ -190,7 +190,8 @@ TEST_F(CollectionsTest, LinksUseTheLinkTablesAndWords)
     EXPECT_EQ(DeckOf("SongDeck", 2), (Deck{{5, 5}})) << "the song of the same number keeps its entry";
     EXPECT_EQ(Value("SELECT CollectionNumber FROM Links WHERE ItemNumber = 5").toInt(), 1);
     EXPECT_FALSE(db.AddLinkToCollection(6, 1, false));
-    EXPECT_EQ(TakeBoxes(), (QStringList{"Link 6 is not in the right Category, so it cannot be included in Collection 1"}));
+    EXPECT_EQ(TakeBoxes(),
+              (QStringList{"Link 6 is not in the right Category, so it cannot be included in Collection 1"}));
 }
 
 TEST_F(CollectionsTest, TheCollectionsEntryIsPlacedOnceInItsDeck)

@@ -6,8 +6,8 @@
 
 #include "SVDatabaseTestSupport.h"
 
-#include "app/common/ProgramState.h"
 #include "app/common/ProblemList.h"
+#include "app/common/ProgramState.h"
 
 #include <QStringList>
 
@@ -60,18 +60,21 @@ protected:
     // SQL on the open database.
     void Run(const QString& sql, const QVariantList& values = {}) { db.SVDatabase->Execute(sql, values); }
 
-    void AddSong(int32_t number, int32_t category, const QVariant& collection = QVariant(), const QString& reference = QString())
+    void AddSong(int32_t number, int32_t category, const QVariant& collection = QVariant(),
+                 const QString& reference = QString())
     {
         Exec("INSERT INTO Songs (ItemNumber, Category, CollectionNumber, HDReference) VALUES (?, ?, ?, ?)",
              {number, category, collection, reference.isNull() ? QVariant() : QVariant(reference)});
     }
-    void AddLink(int32_t number, int32_t category, const QVariant& collection = QVariant(), const QString& reference = QString())
+    void AddLink(int32_t number, int32_t category, const QVariant& collection = QVariant(),
+                 const QString& reference = QString())
     {
         Exec("INSERT INTO Links (ItemNumber, Category, CollectionNumber, HDReference) VALUES (?, ?, ?, ?)",
              {number, category, collection, reference.isNull() ? QVariant() : QVariant(reference)});
     }
     // A collection with members in the given filled.
-    void AddCollection(const QString& table, int32_t number, int32_t category, const std::vector<std::pair<int, QVariant>>& filled = {})
+    void AddCollection(const QString& table, int32_t number, int32_t category,
+                       const std::vector<std::pair<int, QVariant>>& filled = {})
     {
         QString fields = "CollectionNumber, CollectionName, Category, Flags";
         QString marks = "?, ?, ?, 0";
@@ -97,8 +100,8 @@ protected:
     Deck DeckOf(const QString& table, int32_t category)
     {
         Deck deck;
-        jet::RecordsetPtr rs = db.SVDatabase->OpenSnapshot("SELECT ItemNumber, Position FROM " + table +
-                                                           " WHERE Category = ? ORDER BY Position", {category});
+        jet::RecordsetPtr rs = db.SVDatabase->OpenSnapshot(
+            "SELECT ItemNumber, Position FROM " + table + " WHERE Category = ? ORDER BY Position", {category});
         while (!rs->IsEOF()) {
             deck.push_back({rs->Value(0).toInt(), rs->Value(1).toInt()});
             rs->MoveNext();
@@ -109,8 +112,8 @@ protected:
     QStringList AllEntries(const QString& table)
     {
         QStringList rows;
-        jet::RecordsetPtr rs = db.SVDatabase->OpenSnapshot("SELECT ItemNumber, Category, Position FROM " + table +
-                                                           " ORDER BY ItemNumber");
+        jet::RecordsetPtr rs =
+            db.SVDatabase->OpenSnapshot("SELECT ItemNumber, Category, Position FROM " + table + " ORDER BY ItemNumber");
         while (!rs->IsEOF()) {
             rows << QString("%1:%2@%3").arg(rs->Value(0).toString(), rs->Value(1).toString(), rs->Value(2).toString());
             rs->MoveNext();
@@ -121,7 +124,8 @@ protected:
     QStringList Slots(const QString& table, int32_t number)
     {
         QStringList filled;
-        jet::RecordsetPtr rs = db.SVDatabase->OpenSnapshot("SELECT * FROM " + table + " WHERE CollectionNumber = ?", {number});
+        jet::RecordsetPtr rs =
+            db.SVDatabase->OpenSnapshot("SELECT * FROM " + table + " WHERE CollectionNumber = ?", {number});
         if (rs->IsEOF())
             return {"missing"};
         for (int j = 1; j <= 50; ++j) {

@@ -65,7 +65,8 @@ protected:
     {
         QStringList rows;
         jet::RecordsetPtr rs = db->OpenSnapshot(
-            "SELECT EntryNumber, Type, Notes, EntryInformation FROM Clocks WHERE Reference = ? ORDER BY EntryNumber", {reference});
+            "SELECT EntryNumber, Type, Notes, EntryInformation FROM Clocks WHERE Reference = ? ORDER BY EntryNumber",
+            {reference});
         for (; !rs->IsEOF(); rs->MoveNext())
             rows << QStringLiteral("%1|%2|%3|%4")
                         .arg(rs->Value(0).toInt())
@@ -83,10 +84,7 @@ protected:
         jet::RecordsetPtr rs = db->OpenSnapshot(sql, values);
         return rs->IsEOF() ? QVariant() : rs->Value(0);
     }
-    bool stamped()
-    {
-        return count("SELECT COUNT(*) FROM Settings WHERE Item = 'Clocks.LastUpdated'") == 1;
-    }
+    bool stamped() { return count("SELECT COUNT(*) FROM Settings WHERE Item = 'Clocks.LastUpdated'") == 1; }
     void unstamp() { db->Execute("DELETE FROM Settings WHERE Item = 'Clocks.LastUpdated'"); }
     void expectActivities(const std::vector<Activity>& expected)
     {
@@ -104,8 +102,9 @@ protected:
     // A trigger that makes the engine refuse a statement on a table.
     void refuse(const QString& event, const QString& table, const QString& when)
     {
-        db->Execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON %2 WHEN %3 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                        .arg(event, table, when));
+        db->Execute(
+            QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON %2 WHEN %3 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                .arg(event, table, when));
     }
 
     std::shared_ptr<RecordingActivityHistory> history;
@@ -139,7 +138,8 @@ TEST_F(Copies, DeleteClockRemovesTheRowsOfTheTrimmedReferenceOnly)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Clocks"), 5);
     EXPECT_EQ(Boxes(), QStringList());
     EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
-    expectActivities({{53, "Clock Deleted", "  A ", 1}, {53, "Clock Deleted", "Q\"T", 1}, {53, "Clock Deleted", "NONE", 1}});
+    expectActivities(
+        {{53, "Clock Deleted", "  A ", 1}, {53, "Clock Deleted", "Q\"T", 1}, {53, "Clock Deleted", "NONE", 1}});
 }
 
 TEST_F(Copies, AFailedClockDeletionKeepsEveryRowAndIsReported)
@@ -340,21 +340,26 @@ TEST_F(Copies, RuleSetCopiesCarryEveryColumnByteForByte)
         auto copy = [&](const QString& from, const QString& to) {
             return k.station ? database.CopyStationRules(from, to) : database.CopyShowRules(from, to);
         };
-        const QString columns = k.station ? QStringLiteral(", CategoryRules1, CategoryRules33, CategoryRules64") : QString();
+        const QString columns =
+            k.station ? QStringLiteral(", CategoryRules1, CategoryRules33, CategoryRules64") : QString();
         QVariantList values{QByteArray(image(1, k.station ? 7401 : 1465))};
         if (k.station)
             values << QByteArray(image(2, 3329)) << QByteArray(image(3, 3329)) << QByteArray(image(4, 100));
-        db->Execute(QStringLiteral("INSERT INTO %1 (Reference, Description, Flags, EntryInformation%2) VALUES ('SET', 'Weekdays', 1, ?%3)")
-                        .arg(table, columns, QString(", ?").repeated(k.station ? 3 : 0)),
-                    values);
+        db->Execute(
+            QStringLiteral(
+                "INSERT INTO %1 (Reference, Description, Flags, EntryInformation%2) VALUES ('SET', 'Weekdays', 1, ?%3)")
+                .arg(table, columns, QString(", ?").repeated(k.station ? 3 : 0)),
+            values);
         db->Execute(QStringLiteral("INSERT INTO %1 (Reference) VALUES ('BARE')").arg(table));
         db->Execute(QStringLiteral("INSERT INTO %1 (Reference) VALUES ('TAKEN')").arg(table));
         database.tbShowRules->Requery();
         database.tbStationRules->Requery();
 
         EXPECT_TRUE(copy("SET", "SETCOPY"));
-        jet::RecordsetPtr from = db->OpenSnapshot(QStringLiteral("SELECT * FROM %1 WHERE Reference = 'SET'").arg(table));
-        jet::RecordsetPtr to = db->OpenSnapshot(QStringLiteral("SELECT * FROM %1 WHERE Reference = 'SETCOPY'").arg(table));
+        jet::RecordsetPtr from =
+            db->OpenSnapshot(QStringLiteral("SELECT * FROM %1 WHERE Reference = 'SET'").arg(table));
+        jet::RecordsetPtr to =
+            db->OpenSnapshot(QStringLiteral("SELECT * FROM %1 WHERE Reference = 'SETCOPY'").arg(table));
         ASSERT_FALSE(to->IsEOF());
         for (const jet::Field& field : from->Fields()) {
             if (field.Name == "Reference")
@@ -368,13 +373,14 @@ TEST_F(Copies, RuleSetCopiesCarryEveryColumnByteForByte)
             EXPECT_TRUE(to->IsNull("CategoryRules2"));
         }
         EXPECT_TRUE(copy("BARE", "BARECOPY"));
-        EXPECT_EQ(value(QStringLiteral("SELECT Description FROM %1 WHERE Reference = 'BARECOPY'").arg(table)).toString(),
-                  "Copy of ");
+        EXPECT_EQ(
+            value(QStringLiteral("SELECT Description FROM %1 WHERE Reference = 'BARECOPY'").arg(table)).toString(),
+            "Copy of ");
         EXPECT_TRUE(stamped());
         EXPECT_EQ(Boxes(), QStringList());
         EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
-        expectActivities({{k.action, k.text, "SETCOPY (copied from SET)", 1},
-                          {k.action, k.text, "BARECOPY (copied from BARE)", 1}});
+        expectActivities(
+            {{k.action, k.text, "SETCOPY (copied from SET)", 1}, {k.action, k.text, "BARECOPY (copied from BARE)", 1}});
 
         // Refusals.
         unstamp();
@@ -385,7 +391,8 @@ TEST_F(Copies, RuleSetCopiesCarryEveryColumnByteForByte)
         const QString kind = QString::fromLatin1(k.kind);
         EXPECT_EQ(Boxes(), (QStringList{"The Destination " + kind + " Rule Set already exists!",
                                         "The Source " + kind + " Rule Set could not be found!"}));
-        EXPECT_EQ(answerer.BoxPointers().mid(answerer.BoxPointers().size() - 2), (QList<int>{ui::vbDefault, ui::vbDefault}));
+        EXPECT_EQ(answerer.BoxPointers().mid(answerer.BoxPointers().size() - 2),
+                  (QList<int>{ui::vbDefault, ui::vbDefault}));
         EXPECT_FALSE(stamped());
         expectActivities({});
 

@@ -44,7 +44,6 @@ protected:
     }
 };
 
-
 // Our copied value against what mdb-export shows for the Jet file.
 void expectSameAsExport(const jet::Field& field, const QVariant& ours, const QVariant& theirs, const std::string& where)
 {
@@ -64,7 +63,8 @@ void expectSameAsExport(const jet::Field& field, const QVariant& ours, const QVa
     case jet::dbSingle:
     case jet::dbDouble:
     case jet::dbCurrency:
-        EXPECT_NEAR(ours.toDouble(), theirs.toString().toDouble(), 1e-4 * std::max(1.0, std::fabs(ours.toDouble()))) << where;
+        EXPECT_NEAR(ours.toDouble(), theirs.toString().toDouble(), 1e-4 * std::max(1.0, std::fabs(ours.toDouble())))
+            << where;
         break;
     case jet::dbDate:
         EXPECT_EQ(ours.toDateTime().toString("yyyy-MM-dd HH:mm:ss"), theirs.toString()) << where;
@@ -93,7 +93,8 @@ jet::DatabasePtr newDatabase(const QString& name)
     return jet::CreateDatabase(TestPath(name));
 }
 
-void makeTable(jet::Database& db, const QString& name, const QVector<jet::Field>& fields, const QStringList& mainKey = {})
+void makeTable(jet::Database& db, const QString& name, const QVector<jet::Field>& fields,
+               const QStringList& mainKey = {})
 {
     jet::TableDef def;
     def.Name = name;
@@ -151,8 +152,8 @@ TEST_F(TableCopy, TheJet4SamplesTablesArriveAsMdbExportShowsThem)
         EXPECT_LE(label.painted.size(), 100);
         EXPECT_EQ(label.painted.last(), "100");
 
-        const auto exported = testsupport::ParseMdbExportCsv(QString::fromUtf8(
-            dbtest::RunTool("mdb-export", {"-T", "%Y-%m-%d %H:%M:%S", "-b", "hex", jetFile, table})));
+        const auto exported = testsupport::ParseMdbExportCsv(
+            QString::fromUtf8(dbtest::RunTool("mdb-export", {"-T", "%Y-%m-%d %H:%M:%S", "-b", "hex", jetFile, table})));
         ASSERT_GT(exported.size(), 1);
         auto rs = target->OpenTable(table);
         ASSERT_EQ(rs->RecordCount(), exported.size() - 1);
@@ -167,21 +168,25 @@ TEST_F(TableCopy, TheJet4SamplesTablesArriveAsMdbExportShowsThem)
     }
     target->Close();
     // Outside SQLite readers see the copy too.
-    EXPECT_EQ(dbtest::RunTool("sqlite3", {TestPath("Copy.mdb"), "SELECT count(*), sum(Discontinued = -1) FROM Products"}).trimmed(),
-              "77|8");
+    EXPECT_EQ(
+        dbtest::RunTool("sqlite3", {TestPath("Copy.mdb"), "SELECT count(*), sum(Discontinued = -1) FROM Products"})
+            .trimmed(),
+        "77|8");
     EXPECT_TRUE(ui::TakeShownDialogs().isEmpty());
 }
 
 TEST_F(TableCopy, FieldsAreMatchedByNameAfterTheFirstMatchingRename)
 {
     auto db = newDatabase("Rename.mdb");
-    makeTable(*db, "Old", {jet::MakeField("SongNumber", jet::dbLong), jet::MakeField("ItemNumber", jet::dbLong),
-                           jet::MakeField("Dropped", jet::dbText, 10), jet::MakeField("OLDTITLE", jet::dbText, 20),
-                           jet::MakeField("Gone", jet::dbLong)});
-    makeTable(*db, "New", {jet::MakeField("Number", jet::dbLong, 0, jet::dbAutoIncrField),
-                           jet::MakeField("MediaItemNumber", jet::dbLong), jet::MakeField("ItemNumber", jet::dbLong),
-                           jet::MakeField("NewTitle", jet::dbText, 20), jet::MakeField("Gone", jet::dbLong),
-                           jet::MakeField("Kept", jet::dbText, 10)});
+    makeTable(*db, "Old",
+              {jet::MakeField("SongNumber", jet::dbLong), jet::MakeField("ItemNumber", jet::dbLong),
+               jet::MakeField("Dropped", jet::dbText, 10), jet::MakeField("OLDTITLE", jet::dbText, 20),
+               jet::MakeField("Gone", jet::dbLong)});
+    makeTable(*db, "New",
+              {jet::MakeField("Number", jet::dbLong, 0, jet::dbAutoIncrField),
+               jet::MakeField("MediaItemNumber", jet::dbLong), jet::MakeField("ItemNumber", jet::dbLong),
+               jet::MakeField("NewTitle", jet::dbText, 20), jet::MakeField("Gone", jet::dbLong),
+               jet::MakeField("Kept", jet::dbText, 10)});
     addRows(*db, "Old", {{1, 100, "x", "First", 9}, {2, 200, "y", "Second", 9}});
     addRows(*db, "New", {{QVariant(), 0, 0, "Existing"}});
 
@@ -196,12 +201,12 @@ TEST_F(TableCopy, FieldsAreMatchedByNameAfterTheFirstMatchingRename)
     EXPECT_EQ(rows[0][3].toString(), "Existing"); // rows already there stay
     for (int i = 1; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(rows[i][0].toInt(), i + 1);             // the auto-number goes on
-        EXPECT_EQ(rows[i][1].toInt(), i * 100);           // MediaItemNumber from ItemNumber
-        EXPECT_EQ(rows[i][2].toInt(), i);                 // ItemNumber from SongNumber
+        EXPECT_EQ(rows[i][0].toInt(), i + 1);   // the auto-number goes on
+        EXPECT_EQ(rows[i][1].toInt(), i * 100); // MediaItemNumber from ItemNumber
+        EXPECT_EQ(rows[i][2].toInt(), i);       // ItemNumber from SongNumber
         EXPECT_EQ(rows[i][3].toString(), i == 1 ? "First" : "Second");
-        EXPECT_FALSE(rows[i][4].isValid());               // Gone was renamed to nothing
-        EXPECT_FALSE(rows[i][5].isValid());               // no source for Kept
+        EXPECT_FALSE(rows[i][4].isValid()); // Gone was renamed to nothing
+        EXPECT_FALSE(rows[i][5].isValid()); // no source for Kept
     }
 
     // Without both lists the names are taken as they are.
@@ -217,7 +222,8 @@ TEST_F(TableCopy, AFailureLeavesTheTargetAsItWas)
     auto source = newDatabase("Source.mdb");
     auto target = newDatabase("Target.mdb");
     makeTable(*source, "Items", {jet::MakeField("ItemNumber", jet::dbLong), jet::MakeField("Name", jet::dbText, 20)});
-    makeTable(*target, "Items", {jet::MakeField("ItemNumber", jet::dbLong), jet::MakeField("Name", jet::dbText, 5)}, {"ItemNumber"});
+    makeTable(*target, "Items", {jet::MakeField("ItemNumber", jet::dbLong), jet::MakeField("Name", jet::dbText, 5)},
+              {"ItemNumber"});
     QList<QVariantList> rows;
     for (int i = 1; i <= 10; ++i)
         rows << QVariantList{i, "n"};
@@ -307,8 +313,10 @@ TEST_F(TableCopy, TheProgressShowsEachWholePercentOnce)
 TEST_F(TableCopy, ATableCopiedIntoItselfGetsEachRowOnceMore)
 {
     auto db = newDatabase("Self.mdb");
-    makeTable(*db, "Songs", {jet::MakeField("ItemNumber", jet::dbLong, 0, jet::dbAutoIncrField), jet::MakeField("Title", jet::dbText, 20)},
-              {"ItemNumber"});
+    makeTable(
+        *db, "Songs",
+        {jet::MakeField("ItemNumber", jet::dbLong, 0, jet::dbAutoIncrField), jet::MakeField("Title", jet::dbText, 20)},
+        {"ItemNumber"});
     QList<QVariantList> rows;
     for (int i = 0; i < 300; ++i)
         rows << QVariantList{QVariant(), QString("Song %1").arg(i)};
@@ -354,8 +362,8 @@ TEST_F(DatabaseCount, DatabasesOfAKindAreCountedAndTheOthersLeftAlone)
         int16_t max;
         int32_t count;
         const char* first;
-    } cases[] = {{11, 2, 2, "A.MDB"}, {11, 0, 3, "A.MDB"}, {11, 5, 3, "A.MDB"}, {1, 1, 1, "old.mdb"},
-                 {14, 2, 1, "belvora.mdb"}, {21, 2, 0, ""}};
+    } cases[] = {{11, 2, 2, "A.MDB"},  {11, 0, 3, "A.MDB"},       {11, 5, 3, "A.MDB"},
+                 {1, 1, 1, "old.mdb"}, {14, 2, 1, "belvora.mdb"}, {21, 2, 0, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("type %1 max %2").arg(c.type).arg(c.max).toStdString());
         QString first = "left over";

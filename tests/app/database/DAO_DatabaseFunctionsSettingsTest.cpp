@@ -212,7 +212,8 @@ TEST_F(Settings, FailedWriteIsReportedAndLeavesTheCursorUsable)
     EXPECT_EQ(SaveDatabaseSetting(cursor, "Blob", QByteArray("\x01\x02", 2), "", false), jet::errConversion);
     const QStringList boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(IsReport(boxes[0], "setting the value for a setting : Blob", jet::errConversion)) << boxes[0].toStdString();
+    EXPECT_TRUE(IsReport(boxes[0], "setting the value for a setting : Blob", jet::errConversion))
+        << boxes[0].toStdString();
     EXPECT_EQ(cursor->GetEditMode(), jet::EditMode::None);
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(SaveDatabaseSetting(cursor, "Blob", "fine", "", false), 0);
@@ -268,5 +269,6 @@ TEST_F(Settings, RepeatedKeysRefuseTheIndexWithItsQuotedName)
     EXPECT_EQ(DAO_DatabaseFunctions::ValidateSettingsTable(*db), 0);
     const QStringList boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(IsReport(boxes[0], "adding the index 'Main' to the Settings table", jet::errDuplicateValue)) << boxes[0].toStdString();
+    EXPECT_TRUE(IsReport(boxes[0], "adding the index 'Main' to the Settings table", jet::errDuplicateValue))
+        << boxes[0].toStdString();
 }

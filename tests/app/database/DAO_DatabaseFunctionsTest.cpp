@@ -2,8 +2,8 @@
 
 #include "DatabaseTestSupport.h"
 
-#include "app/common/ProgramState.h"
 #include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/ProgramState.h"
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "platform/jet/JetErrors.h"
 #include "platform/paths/Paths.h"
@@ -92,9 +92,12 @@ TEST_F(DatabaseFiles, ANewDatabaseGetsExactlyTheDescriptionTableAndItsRow)
         const char* name;
         int type;
         int size;
-    } expected[] = {{"Description", jet::dbText, 200}, {"Version", jet::dbSingle, 4},
-                    {"Type", jet::dbLong, 4},          {"LastAccessed", jet::dbText, 200},
-                    {"LastAccessedSoftware", jet::dbText, 200}, {"LastBackup", jet::dbText, 200}};
+    } expected[] = {{"Description", jet::dbText, 200},
+                    {"Version", jet::dbSingle, 4},
+                    {"Type", jet::dbLong, 4},
+                    {"LastAccessed", jet::dbText, 200},
+                    {"LastAccessedSoftware", jet::dbText, 200},
+                    {"LastBackup", jet::dbText, 200}};
     ASSERT_EQ(def.Fields.size(), 6);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(expected[i].name);
@@ -233,7 +236,8 @@ TEST_F(DatabaseFiles, AnOlderDescriptionTableIsCompletedWithoutChangingWhatItHas
     QStringList names;
     for (const jet::Field& f : def.Fields)
         names << f.Name;
-    EXPECT_EQ(names, (QStringList{"Description", "Version", "Type", "LastAccessed", "LastAccessedSoftware", "LastBackup"}));
+    EXPECT_EQ(names,
+              (QStringList{"Description", "Version", "Type", "LastAccessed", "LastAccessedSoftware", "LastBackup"}));
     EXPECT_EQ(def.findField("Version")->Type, jet::dbText);
     EXPECT_NE(def.findIndex("Main"), nullptr);
     auto rs = db->OpenTable("Description");
@@ -267,7 +271,9 @@ TEST_F(DatabaseFiles, FilesThatAreNoSchedulerDatabaseAreReportedAndNeverWritten)
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(foreign).constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE Other(a INTEGER); INSERT INTO Other VALUES (1);", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db, "CREATE TABLE Other(a INTEGER); INSERT INTO Other VALUES (1);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(db);
     }
 
@@ -380,10 +386,12 @@ TEST_F(DatabaseFiles, EveryFieldOfTheRowIsRead)
 
     // The last close as the program writes it in other regional settings, and in the ISO form.
     const QLocale saved;
-    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
         SCOPED_TRACE(locale.name().toStdString());
         QLocale::setDefault(locale);
-        for (const double when : {closed, vbrt::DateSerial(1995, 7, 1) + vbrt::TimeSerial(8, 0, 1), vbrt::DateSerial(2029, 12, 31)}) {
+        for (const double when :
+             {closed, vbrt::DateSerial(1995, 7, 1) + vbrt::TimeSerial(8, 0, 1), vbrt::DateSerial(2029, 12, 31)}) {
             const QString written = vbrt::FormatDate(when, QString());
             {
                 auto db = jet::OpenDatabase(name);
@@ -443,8 +451,9 @@ TEST_F(DatabaseFiles, ADescriptionTableWithoutARowGivesEmptyInformation)
     EXPECT_TRUE(shown().isEmpty());
 
     EXPECT_EQ(GetDatabaseInformation(name, info, true), 0);
-    EXPECT_EQ(shown(), QStringList{"MsgBox|" + ui::AppTitle() + "|There was no Description information in the database.\n\n" +
-                                   name + "\n\nPlease contact Veltrane Ltd."});
+    EXPECT_EQ(shown(),
+              QStringList{"MsgBox|" + ui::AppTitle() + "|There was no Description information in the database.\n\n" +
+                          name + "\n\nPlease contact Veltrane Ltd."});
 }
 
 TEST_F(DatabaseFiles, ADatabaseWithoutTheDescriptionTableIsReportedWhenAsked)
@@ -493,8 +502,8 @@ void makeStation(const QString& name, int rows)
     auto db = jet::OpenDatabase(name);
     jet::TableDef def;
     def.Name = "Songs";
-    def.Fields = {jet::MakeField("ItemNumber", jet::dbLong, 0, jet::dbAutoIncrField), jet::MakeField("Title", jet::dbText, 100),
-                  jet::MakeField("Notes", jet::dbMemo)};
+    def.Fields = {jet::MakeField("ItemNumber", jet::dbLong, 0, jet::dbAutoIncrField),
+                  jet::MakeField("Title", jet::dbText, 100), jet::MakeField("Notes", jet::dbMemo)};
     def.Indexes = {jet::MakeIndex("Main", {"ItemNumber"}, true, true), jet::MakeIndex("Title", {"Title"})};
     db->CreateTable(def);
     {
@@ -555,17 +564,20 @@ TEST_F(DatabaseFiles, CompactionKeepsEveryRowAndTheOldFileUnderTheFirstFreeNumbe
     EXPECT_FALSE(CompactRepairDatabase(name, nullptr, QString(), false));
     QStringList boxes = shown();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0], "MsgBox|Compact/Repair Database|Warning : The database must be closed on all computers before you "
-                        "can Compact/Repair it!\nYou should ensure that you have a backup of the database before "
-                        "proceeding\n\nAre you sure you want to continue compacting/repairing:\n\n\t" + name);
+    EXPECT_EQ(boxes[0],
+              "MsgBox|Compact/Repair Database|Warning : The database must be closed on all computers before you "
+              "can Compact/Repair it!\nYou should ensure that you have a backup of the database before "
+              "proceeding\n\nAre you sure you want to continue compacting/repairing:\n\n\t" +
+                  name);
     EXPECT_FALSE(QFileInfo::exists(TestPath("data/Station-0003.BAK")));
 
     answerer.answers = {ui::vbYes, ui::vbOK};
     EXPECT_TRUE(CompactRepairDatabase(name, nullptr, QString(), false));
     boxes = shown();
     ASSERT_EQ(boxes.size(), 2);
-    EXPECT_EQ(boxes[1], "MsgBox|" + ui::AppTitle() + "|Your Database has been successfully Compacted/Repaired and the old "
-                        "version saved in a new file with a '.BAK' extension");
+    EXPECT_EQ(boxes[1], "MsgBox|" + ui::AppTitle() +
+                            "|Your Database has been successfully Compacted/Repaired and the old "
+                            "version saved in a new file with a '.BAK' extension");
     EXPECT_TRUE(QFileInfo::exists(TestPath("data/Station-0003.BAK")));
     EXPECT_EQ(songTitles(name), rows);
 }

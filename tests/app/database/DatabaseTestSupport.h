@@ -39,7 +39,6 @@ protected:
     testsupport::ScriptedAnswerer answerer;
 };
 
-
 // The error report's sentence for a context, up to the description.
 inline QString ReportLead(const QString& context)
 {

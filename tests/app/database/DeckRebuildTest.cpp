@@ -18,13 +18,13 @@ protected:
     // mends.
     void MakeUntidyStation()
     {
-        AddSong(1, 4);                     // no entry, no collection: gets one in the empty deck 4
-        AddSong(2, 2);                     // its Category was changed in Songs: its entry is in deck 1
+        AddSong(1, 4); // no entry, no collection: gets one in the empty deck 4
+        AddSong(2, 2); // its Category was changed in Songs: its entry is in deck 1
         AddSong(3, 2);
         AddSong(4, 2);
-        AddSong(5, 1, 1);                  // names collection 1 and still has its own entry
-        AddSong(6, 2, 1);                  // names collection 1 of another category
-        AddSong(7, 1, 9);                  // names a collection that does not exist
+        AddSong(5, 1, 1); // names collection 1 and still has its own entry
+        AddSong(6, 2, 1); // names collection 1 of another category
+        AddSong(7, 1, 9); // names a collection that does not exist
         AddCollection("SongCollections", 1, 1);
         AddCollection("SongCollections", 2, 3); // no entry and no member: still gets one
         AddCollection("SongCollections", 3, 1); // its entry is in deck 2
@@ -33,18 +33,21 @@ protected:
         AddEntry("SongDeck", 2, 15, 4);
         AddEntry("SongDeck", 1, 20, 5);
         AddEntry("SongDeck", 2, 30, -3);
-        AddEntry("SongDeck", 1, 1, 0);     // junk
-        AddEntry("SongDeck", 1, 3, 99);    // a deleted song
-        AddEntry("SongDeck", 2, 2, -8);    // a deleted collection
+        AddEntry("SongDeck", 1, 1, 0);  // junk
+        AddEntry("SongDeck", 1, 3, 99); // a deleted song
+        AddEntry("SongDeck", 2, 2, -8); // a deleted collection
     }
     QString LastPosition(int category)
     {
-        return Value("SELECT Value FROM Settings WHERE Item = ?", {QString("Song.Category%1.LastPosition").arg(category)}).toString();
+        return Value("SELECT Value FROM Settings WHERE Item = ?",
+                     {QString("Song.Category%1.LastPosition").arg(category)})
+            .toString();
     }
     QStringList Settings()
     {
         QStringList rows;
-        jet::RecordsetPtr rs = db.SVDatabase->OpenSnapshot("SELECT Item, Value FROM Settings WHERE Item LIKE '%LastPosition' ORDER BY Item");
+        jet::RecordsetPtr rs = db.SVDatabase->OpenSnapshot(
+            "SELECT Item, Value FROM Settings WHERE Item LIKE '%LastPosition' ORDER BY Item");
         while (!rs->IsEOF()) {
             rows << rs->Value(0).toString() + "=" + rs->Value(1).toString();
             rs->MoveNext();
@@ -66,7 +69,9 @@ TEST_F(DeckRebuildTest, MakesTheDecksAgreeWithTheSongsAndCollections)
         const char* why;
     };
     const Case cases[] = {
-        {1, {{-1, 5}, {-3, 10}}, "the junk row, the deleted song and song 5 went; collection 1 drawn into 1..8, below 3's 30"},
+        {1,
+         {{-1, 5}, {-3, 10}},
+         "the junk row, the deleted song and song 5 went; collection 1 drawn into 1..8, below 3's 30"},
         {2, {{3, 5}, {2, 10}, {4, 15}}, "song 2 kept its position 12 among 10 and 15; the deleted collection went"},
         {3, {{-2, 5}}, "an empty collection's entry"},
         {4, {{1, 5}}, "a new entry in an empty deck"},
@@ -127,9 +132,10 @@ TEST_F(DeckRebuildTest, FailedWritesAreReportedAfterTheCommitAndTheRebuildGoesOn
     FailOn("refuseMove", "BEFORE UPDATE ON SongDeck WHEN OLD.ItemNumber IN (2, -3) AND NEW.Category <> OLD.Category");
     FailOn("refuseJunk", "BEFORE DELETE ON SongDeck WHEN OLD.ItemNumber IN (0, -8)");
     db.RebuildSongDecks(true);
-    EXPECT_EQ(TakeBoxes(), (QStringList{"There was a problem updating song 2's entry in the song deck", wrongCategory,
-                                        "There was a problem updating song collection 3's entry in the song deck",
-                                        "There was a problem removing the deleted collection 8's entry in the song deck"}))
+    EXPECT_EQ(TakeBoxes(),
+              (QStringList{"There was a problem updating song 2's entry in the song deck", wrongCategory,
+                           "There was a problem updating song collection 3's entry in the song deck",
+                           "There was a problem removing the deleted collection 8's entry in the song deck"}))
         << "a junk row that cannot go is passed over without a report";
     EXPECT_TRUE(NoBoxInATransaction());
     EXPECT_EQ(DeckOf("SongDeck", 4), (Deck{{1, 5}}));
@@ -202,7 +208,8 @@ TEST_F(FixupServicesTest, AnOpenedOlderDatabaseRebuildsItsDecksAndMovesItsOldLog
 
     auto database = std::make_unique<clsSVDatabase>();
     const iSVDatabaseFixups& installed = clsSVDatabase::FixupServices();
-    EXPECT_EQ(typeid(installed), typeid(SVDatabaseDeckFixups)) << "the deck rebuilds, installed by the first database object";
+    EXPECT_EQ(typeid(installed), typeid(SVDatabaseDeckFixups))
+        << "the deck rebuilds, installed by the first database object";
     // The program's own services (installed at its start) also move the old day logs.
     clsSVDatabase::SetFixupServices(std::make_shared<SVDatabaseFixups>());
     clsSVDatabase* opened = database.get();

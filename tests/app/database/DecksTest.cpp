@@ -76,7 +76,8 @@ TEST_F(DecksTest, SquashRenumbersEveryDeckInItsOrderAndSetsTheLastPositions)
     AddDeck(false, 1, {{11, 3}, {12, 7}, {13, 200}});
     AddDeck(false, 2, {{21, 50}, {-4, 10}, {0, 30}, {22, -2}});
     AddDeck(false, 33, {{331, 3}, {332, 9}});
-    Sql("UPDATE SongDeck SET CurTimesTested = 4, AvgTimesTestedBeforeSchedule = 2, NumTimesInAverage = 7 WHERE ItemNumber = 12");
+    Sql("UPDATE SongDeck SET CurTimesTested = 4, AvgTimesTestedBeforeSchedule = 2, NumTimesInAverage = 7 WHERE "
+        "ItemNumber = 12");
     PutSetting(LastKey(false, 7), "80");
     PutSetting(LastKey(false, 33), "9");
 
@@ -90,7 +91,8 @@ TEST_F(DecksTest, SquashRenumbersEveryDeckInItsOrderAndSetsTheLastPositions)
     EXPECT_EQ(db.GetLastSongPosition(2), 20);
     EXPECT_FALSE(Setting(LastKey(false, 7)).isValid()) << "an empty deck loses its setting";
     EXPECT_EQ(Setting(LastKey(false, 33)), QVariant("9"));
-    EXPECT_EQ(Scalar("SELECT CurTimesTested || ',' || AvgTimesTestedBeforeSchedule || ',' || NumTimesInAverage || ',' || Category "
+    EXPECT_EQ(Scalar("SELECT CurTimesTested || ',' || AvgTimesTestedBeforeSchedule || ',' || NumTimesInAverage || ',' "
+                     "|| Category "
                      "FROM SongDeck WHERE ItemNumber = 12"),
               QVariant("4,2,7,1"));
     EXPECT_TRUE(Boxes().isEmpty()) << "silent";
@@ -123,7 +125,8 @@ TEST_F(DecksTest, AFailedWriteLeavesThatDeckAsItWasAndIsReportedAfterTheCommit)
     EXPECT_EQ(Deck(false, 1), (QVector<Entry>{{11, 5}, {12, 10}})) << "the other decks are squashed";
     const QStringList boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2) << boxes.join(" | ").toStdString();
-    EXPECT_TRUE(boxes[0].startsWith(dbtest::ReportLead("re-setting song 23's position in the song deck"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(dbtest::ReportLead("re-setting song 23's position in the song deck")))
+        << boxes[0].toStdString();
     EXPECT_EQ(boxes[1], "The Song Decks have been squashed");
     EXPECT_FALSE(Setting(LastKey(false, 2)).isValid()) << "the setting of the deck that stayed is not changed";
     EXPECT_EQ(db.SVDatabase->TransactionLevel(), 0);

@@ -11,14 +11,16 @@ protected:
     // The three counters of an item's song deck row as "current,average,count" (N for Null).
     QString Counters(int32_t item)
     {
-        return Scalar("SELECT IFNULL(CurTimesTested, 'N') || ',' || IFNULL(AvgTimesTestedBeforeSchedule, 'N') || ',' || "
-                      "IFNULL(NumTimesInAverage, 'N') FROM SongDeck WHERE ItemNumber = ?",
-                      {item})
+        return Scalar(
+                   "SELECT IFNULL(CurTimesTested, 'N') || ',' || IFNULL(AvgTimesTestedBeforeSchedule, 'N') || ',' || "
+                   "IFNULL(NumTimesInAverage, 'N') FROM SongDeck WHERE ItemNumber = ?",
+                   {item})
             .toString();
     }
     void SetCounters(int32_t item, const QVariant& current, const QVariant& average, const QVariant& count)
     {
-        Sql("UPDATE SongDeck SET CurTimesTested = ?, AvgTimesTestedBeforeSchedule = ?, NumTimesInAverage = ? WHERE ItemNumber = ?",
+        Sql("UPDATE SongDeck SET CurTimesTested = ?, AvgTimesTestedBeforeSchedule = ?, NumTimesInAverage = ? WHERE "
+            "ItemNumber = ?",
             {current, average, count, item});
     }
 };
@@ -72,7 +74,8 @@ TEST_F(DeckCountersTest, ResetClearsAllThree)
     AddRow(true, 1, 5, 10);
     Sql("UPDATE LinkDeck SET CurTimesTested = 4, AvgTimesTestedBeforeSchedule = 3, NumTimesInAverage = 9");
     db.ResetTimesTested(db.tbLinkDeck.get(), 10);
-    EXPECT_EQ(Scalar("SELECT CurTimesTested || AvgTimesTestedBeforeSchedule || NumTimesInAverage FROM LinkDeck"), QVariant("000"));
+    EXPECT_EQ(Scalar("SELECT CurTimesTested || AvgTimesTestedBeforeSchedule || NumTimesInAverage FROM LinkDeck"),
+              QVariant("000"));
 }
 
 TEST_F(DeckCountersTest, NoRowOrNoCursorChangesNothing)

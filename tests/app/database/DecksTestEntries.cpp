@@ -26,14 +26,14 @@ TEST(DeckPlacement, DrawsAreUniformOverTheDeckAndPastTheBottomGoToTheEnd)
         int32_t expected;
     };
     const Case cases[] = {
-        {5, 35, 0.0f, 5},                      // the lowest draw is the top entry's position
-        {5, 35, drawFor(5, 35, 20), 20},       // inside the deck
-        {5, 35, drawFor(5, 35, 35), 35},       // the bottom entry's position itself
-        {5, 35, drawFor(5, 35, 36), 40},       // l + 1 .. l + 4 are pulled to l + 5
+        {5, 35, 0.0f, 5},                // the lowest draw is the top entry's position
+        {5, 35, drawFor(5, 35, 20), 20}, // inside the deck
+        {5, 35, drawFor(5, 35, 35), 35}, // the bottom entry's position itself
+        {5, 35, drawFor(5, 35, 36), 40}, // l + 1 .. l + 4 are pulled to l + 5
         {5, 35, drawFor(5, 35, 39), 40},
-        {5, 35, 0.99999994f, 40},              // the largest draw
-        {1, 0, 0.0f, 5},                       // entries all below 1: the draw starts at 1, and past l
-        {10, 10, 0.0f, 10},                    // one entry
+        {5, 35, 0.99999994f, 40}, // the largest draw
+        {1, 0, 0.0f, 5},          // entries all below 1: the draw starts at 1, and past l
+        {10, 10, 0.0f, 10},       // one entry
         {10, 10, 0.5f, 15},
         {2147483600, 2147483640, 0.0f, 2147483600},
     };
@@ -107,9 +107,9 @@ TEST_F(DeckEntriesTest, NewEntriesArePlacedByTheRule)
 {
     struct Case {
         const char* what;
-        QVector<Entry> deck;  // category 3
+        QVector<Entry> deck; // category 3
         bool addToEnd;
-        float u;              // the draw, when not at the end
+        float u; // the draw, when not at the end
         int32_t expected;
     };
     const Case cases[] = {
@@ -126,7 +126,7 @@ TEST_F(DeckEntriesTest, NewEntriesArePlacedByTheRule)
     for (const Case& c : cases) {
         Sql("DELETE FROM SongDeck");
         AddDeck(false, 3, c.deck);
-        AddDeck(false, 4, {{90, 1}, {91, 2}, {92, 3}});   // a later category does not count
+        AddDeck(false, 4, {{90, 1}, {91, 2}, {92, 3}}); // a later category does not count
         auto script = Script({c.u});
         ++item;
         EXPECT_EQ(db.AddSongToDeck(item, 3, c.addToEnd), 0) << c.what;
@@ -210,7 +210,8 @@ TEST_F(DeckEntriesTest, FailedWritesAreReportedAndReturnTheirNumber)
     EXPECT_NE(moved, 0);
     QStringList boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(dbtest::IsReport(boxes[0], "removing the song from it's old category", moved)) << boxes[0].toStdString();
+    EXPECT_TRUE(dbtest::IsReport(boxes[0], "removing the song from it's old category", moved))
+        << boxes[0].toStdString();
     EXPECT_EQ(EntryOf(false, 7), std::make_pair(2, 15)) << "the old entry stays";
 
     const int16_t removed = db.RemoveSongFromDeck(7);
@@ -233,7 +234,8 @@ TEST_F(DeckEntriesTest, InsideATransactionTheMessagesWaitForItsOwner)
     EXPECT_TRUE(Boxes().isEmpty());
     db.SVDatabase->Rollback();
     QStringList problems;
-    db.ShowPendingDeckReports([&](const QString& text, int32_t item) { problems << QString("%1: %2").arg(item).arg(text); });
+    db.ShowPendingDeckReports(
+        [&](const QString& text, int32_t item) { problems << QString("%1: %2").arg(item).arg(text); });
     EXPECT_EQ(problems, QStringList{"41: The song could not be found, so it could not be added to the deck"});
     EXPECT_TRUE(Boxes().isEmpty());
 }

@@ -31,7 +31,7 @@ TEST_F(DeckMoveTest, TargetsOnASquashedDeck)
         const char* what;
         int16_t percentage;
         int32_t expected;
-        int32_t last;  // the stored last position afterwards
+        int32_t last; // the stored last position afterwards
     };
     const Case cases[] = {
         {"100 % goes below the bottom", 100, 105, 105},
@@ -56,14 +56,19 @@ TEST_F(DeckMoveTest, HeldTargetsGiveWayDownTheDeck)
 {
     struct Case {
         const char* what;
-        QVector<Entry> deck;   // category 2
-        const char* last;      // stored last position
-        bool laterCategory;    // a row of category 3 follows in the table
+        QVector<Entry> deck; // category 2
+        const char* last;    // stored last position
+        bool laterCategory;  // a row of category 3 follows in the table
         int16_t percentage;
         int32_t expected;
     };
     const Case cases[] = {
-        {"a run of consecutive positions", {{1, 5}, {2, 50}, {3, 55}, {4, 56}, {5, 57}, {6, 60}, {7, 100}}, "100", true, 50, 58},
+        {"a run of consecutive positions",
+         {{1, 5}, {2, 50}, {3, 55}, {4, 56}, {5, 57}, {6, 60}, {7, 100}},
+         "100",
+         true,
+         50,
+         58},
         {"the bottom entry of the deck", {{1, 5}, {2, 100}}, "100", true, 95, 105},
         {"the last entry of the whole table", {{1, 5}, {2, 100}}, "100", false, 95, 105},
         {"a last position lagging behind the bottom", {{1, 5}, {2, 50}, {3, 100}}, "90", true, 105, 105},
@@ -78,7 +83,7 @@ TEST_F(DeckMoveTest, HeldTargetsGiveWayDownTheDeck)
         if (c.laterCategory)
             AddRow(false, 3, 1, 900);
         PutSetting(LastKey(false, 2), QString::fromLatin1(c.last));
-        AddRow(false, 2, 0, 77);   // below 1: outside the walk and the targets
+        AddRow(false, 2, 0, 77); // below 1: outside the walk and the targets
         db.MoveItemInSongDeck(2, 77, c.percentage, false);
         EXPECT_EQ(EntryOf(false, 77), std::make_pair(2, c.expected)) << c.what;
     }

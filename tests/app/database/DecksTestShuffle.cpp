@@ -37,17 +37,14 @@ TEST_F(DeckShuffleTest, TheTopShareKeepsItsOrderAndTheRestIsShuffled)
     struct Case {
         int32_t n;
         int16_t percentage;
-        int draws;  // n - start + 1: one draw for every place from start to n
+        int draws; // n - start + 1: one draw for every place from start to n
     };
     const Case cases[] = {
-        {10, 25, 7},    // 2.5 + 1 = 3.5 rounds to 4
-        {10, 15, 9},    // 1.5 + 1 = 2.5 rounds to 2
-        {10, 0, 10},
-        {10, -5, 10},   // below 0: 0
-        {10, 100, 0},   // start n + 1: only renumbered
-        {10, 150, 0},
-        {1, 0, 1},
-        {3, 50, 2},     // 1.5 + 1 = 2.5 rounds to 2
+        {10, 25, 7},                            // 2.5 + 1 = 3.5 rounds to 4
+        {10, 15, 9},                            // 1.5 + 1 = 2.5 rounds to 2
+        {10, 0, 10},  {10, -5, 10},             // below 0: 0
+        {10, 100, 0},                           // start n + 1: only renumbered
+        {10, 150, 0}, {1, 0, 1},    {3, 50, 2}, // 1.5 + 1 = 2.5 rounds to 2
     };
     for (const Case& c : cases) {
         Sql("DELETE FROM SongDeck");
@@ -89,7 +86,8 @@ TEST_F(DeckShuffleTest, AllDecksOneDeckOrNone)
     EXPECT_EQ(Setting(LastKey(false, 9)), QVariant("55"));
 
     db.ShuffleSongDecks(100, 40, false);
-    EXPECT_EQ(Boxes(), QStringList{"The Song Category Decks have been shuffled"}) << "nothing shuffled, still the message";
+    EXPECT_EQ(Boxes(), QStringList{"The Song Category Decks have been shuffled"})
+        << "nothing shuffled, still the message";
     EXPECT_EQ(Deck(false, 1), (QVector<Entry>{{10, 5}, {11, 10}, {12, 15}}));
 
     db.ShuffleSongDecks(100, -1, true);
@@ -110,17 +108,19 @@ TEST_F(DeckShuffleTest, EntriesOfSongsThatChangedCategoryGoToTheirNewDeck)
 {
     AddDeck(false, 3, {{1, 5}, {2, 10}, {-6, 15}});
     AddItem(false, 1, 3);
-    AddItem(false, 2, 2);   // now in category 2
+    AddItem(false, 2, 2); // now in category 2
     AddDeck(false, 2, {{50, 10}, {51, 20}, {52, 21}});
-    Sql("UPDATE SongDeck SET CurTimesTested = 3, AvgTimesTestedBeforeSchedule = 2, NumTimesInAverage = 9 WHERE ItemNumber = 2");
+    Sql("UPDATE SongDeck SET CurTimesTested = 3, AvgTimesTestedBeforeSchedule = 2, NumTimesInAverage = 9 WHERE "
+        "ItemNumber = 2");
 
     db.ShuffleSongDecks(100, 3, true);
     EXPECT_EQ(Deck(false, 3), (QVector<Entry>{{1, 10}, {-6, 30}})) << "a collection keeps its category";
     EXPECT_EQ(Deck(false, 2), (QVector<Entry>{{50, 10}, {51, 20}, {52, 21}, {2, 22}}))
         << "it takes the next free number in its new deck, not one that an entry there holds";
-    EXPECT_EQ(Scalar("SELECT CurTimesTested || ',' || AvgTimesTestedBeforeSchedule || ',' || NumTimesInAverage FROM SongDeck "
-                     "WHERE ItemNumber = 2"),
-              QVariant("3,2,9"));
+    EXPECT_EQ(
+        Scalar("SELECT CurTimesTested || ',' || AvgTimesTestedBeforeSchedule || ',' || NumTimesInAverage FROM SongDeck "
+               "WHERE ItemNumber = 2"),
+        QVariant("3,2,9"));
     EXPECT_EQ(db.GetLastSongPosition(3), 30);
 }
 
@@ -134,7 +134,8 @@ TEST_F(DeckShuffleTest, AFailedWriteLeavesTheDeckAsItWasAndIsReported)
     EXPECT_TRUE(NumberedByTens(Deck(false, 6)));
     const QStringList boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2);
-    EXPECT_TRUE(boxes[0].startsWith(dbtest::ReportLead("updating song 3's position in the song deck"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(dbtest::ReportLead("updating song 3's position in the song deck")))
+        << boxes[0].toStdString();
     EXPECT_EQ(boxes[1], "The Song Category Decks have been shuffled");
     EXPECT_EQ(db.SVDatabase->TransactionLevel(), 0);
 }

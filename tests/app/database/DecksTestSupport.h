@@ -90,7 +90,8 @@ protected:
     {
         QVector<Entry> entries;
         jet::RecordsetPtr rows = db.SVDatabase->OpenSnapshot(
-            QStringLiteral("SELECT ItemNumber, Position FROM %1 WHERE Category = ? ORDER BY Position, ItemNumber").arg(DeckTable(links)),
+            QStringLiteral("SELECT ItemNumber, Position FROM %1 WHERE Category = ? ORDER BY Position, ItemNumber")
+                .arg(DeckTable(links)),
             {category});
         while (!rows->IsEOF()) {
             entries.push_back(Entry{rows->Value(0).toInt(), rows->Value(1).toInt()});
@@ -102,10 +103,12 @@ protected:
     // The category and position of an item's entry; nothing when it has none.
     std::optional<std::pair<int32_t, int32_t>> EntryOf(bool links, int32_t item)
     {
-        const QVariant category = Scalar(QStringLiteral("SELECT Category FROM %1 WHERE ItemNumber = ?").arg(DeckTable(links)), {item});
+        const QVariant category =
+            Scalar(QStringLiteral("SELECT Category FROM %1 WHERE ItemNumber = ?").arg(DeckTable(links)), {item});
         if (!category.isValid())
             return std::nullopt;
-        const QVariant position = Scalar(QStringLiteral("SELECT Position FROM %1 WHERE ItemNumber = ?").arg(DeckTable(links)), {item});
+        const QVariant position =
+            Scalar(QStringLiteral("SELECT Position FROM %1 WHERE ItemNumber = ?").arg(DeckTable(links)), {item});
         return std::make_pair(category.toInt(), position.toInt());
     }
     QVariant Scalar(const QString& sql, const QVariantList& values = {})

@@ -29,17 +29,13 @@ TEST_F(FindHDItemInDatabaseTest, FindsSongsBeforeLinksByTheTrimmedReference)
         bool callerValue;
     };
     const Case cases[] = {
-        {"1001", 5, true, false},
-        {"  1001 ", 5, true, false}, // blanks around it are not sought
-        {"2002", 7, true, false},    // a song and a link share it: the song
-        {"3003", 4, false, true},
-        {"A 1", 6, false, true},     // inner blanks are part of the reference
-        {" A 1  ", 6, false, true},
-        {"4004", 0, true, true},     // no match keeps the caller's value
-        {"4004", 0, false, false},
-        {"", 0, true, true},
-        {"   ", 0, false, false},    // blank: no row with an empty reference is found
-        {"100", 0, true, true},      // whole references only
+        {"1001", 5, true, false},   {"  1001 ", 5, true, false}, // blanks around it are not sought
+        {"2002", 7, true, false},                                // a song and a link share it: the song
+        {"3003", 4, false, true},   {"A 1", 6, false, true},     // inner blanks are part of the reference
+        {" A 1  ", 6, false, true}, {"4004", 0, true, true},     // no match keeps the caller's value
+        {"4004", 0, false, false},  {"", 0, true, true},
+        {"   ", 0, false, false}, // blank: no row with an empty reference is found
+        {"100", 0, true, true},   // whole references only
     };
     for (const Case& c : cases) {
         bool isSong = c.callerValue;

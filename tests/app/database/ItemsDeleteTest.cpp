@@ -30,7 +30,8 @@ protected:
         AddEntry("SongDeck", 1, 5, 5);
         AddEntry("SongDeck", 1, 10, 6);
         for (const char* table : {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory"}) {
-            Exec(QString("INSERT INTO %1 (ItemNumber, Scheduled) VALUES (5, 38000.5), (5, 38001.5), (6, 38000.5)").arg(table));
+            Exec(QString("INSERT INTO %1 (ItemNumber, Scheduled) VALUES (5, 38000.5), (5, 38001.5), (6, 38000.5)")
+                     .arg(table));
         }
         Open();
         db.PromptDeleteAudioAfterDBEdit = -1;
@@ -41,7 +42,11 @@ protected:
     {
         QStringList rows;
         for (const ActivityHistoryEntry& e : history->Entries)
-            rows << QString("%1 %2 %3|%4|%5").arg(e.ApplicationCode).arg(e.ActionCode).arg(e.ActionText, e.Notes).arg(e.Result);
+            rows << QString("%1 %2 %3|%4|%5")
+                        .arg(e.ApplicationCode)
+                        .arg(e.ActionCode)
+                        .arg(e.ActionText, e.Notes)
+                        .arg(e.Result);
         return rows;
     }
     QStringList PlayoutCalls() { return playout->AdapterClass()->Calls; }
@@ -80,7 +85,8 @@ TEST_F(ItemsDeleteTest, DeletingASongTakesEverythingThatNamesIt)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM SongHistory WHERE ItemNumber = 6"), 1);
     for (const char* kept : {"SongTitleHistory", "ArtistHistory", "ArtistGroupHistory"})
         EXPECT_EQ(Count(QString("SELECT COUNT(*) FROM %1 WHERE ItemNumber = 5").arg(kept)), 2) << kept;
-    const auto stamp = clsSVDatabase::ReadStampText(Value("SELECT Value FROM Settings WHERE Item = 'Songs.LastUpdated'").toString());
+    const auto stamp =
+        clsSVDatabase::ReadStampText(Value("SELECT Value FROM Settings WHERE Item = 'Songs.LastUpdated'").toString());
     ASSERT_TRUE(stamp.has_value());
     EXPECT_LE(std::abs(stamp->secsTo(QDateTime::currentDateTime())), 60);
     EXPECT_EQ(db.tbSongs->Value("ItemNumber").toInt(), 6) << "the cursor is on the row after";

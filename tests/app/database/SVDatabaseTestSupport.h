@@ -22,8 +22,14 @@ public:
         calls << "MoveOldLogFiles";
         return true;
     }
-    void RebuildLinkDecks(clsSVDatabase&, bool& silent) override { calls << QString("RebuildLinkDecks %1").arg(silent); }
-    void RebuildSongDecks(clsSVDatabase&, bool& silent) override { calls << QString("RebuildSongDecks %1").arg(silent); }
+    void RebuildLinkDecks(clsSVDatabase&, bool& silent) override
+    {
+        calls << QString("RebuildLinkDecks %1").arg(silent);
+    }
+    void RebuildSongDecks(clsSVDatabase&, bool& silent) override
+    {
+        calls << QString("RebuildSongDecks %1").arg(silent);
+    }
 };
 
 // The GUID pass, reachable from the tests.

@@ -56,7 +56,8 @@ TEST_F(TableDefinitionTest, NewTableStepSeesTheFirstFieldsError)
     EXPECT_EQ(ValidateTableFromDefinition(*db, bad, options), jet::errNoFieldDefined);
     const QStringList boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2);
-    EXPECT_TRUE(IsReport(boxes[0], "adding a field to the Show Rules information", jet::errInvalidArgument)) << boxes[0].toStdString();
+    EXPECT_TRUE(IsReport(boxes[0], "adding a field to the Show Rules information", jet::errInvalidArgument))
+        << boxes[0].toStdString();
     EXPECT_TRUE(IsReport(boxes[1], "creating the Bad Table", jet::errNoFieldDefined)) << boxes[1].toStdString();
     EXPECT_FALSE(db->TableExists("Bad"));
     db->Close();
@@ -74,7 +75,8 @@ TEST_F(TableDefinitionTest, IndexOnAMissingFieldIsReportedAndTheNextOneMade)
     EXPECT_EQ(ValidateTableFromDefinition(*db, t), 0);
     const QStringList boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(IsReport(boxes[0], "adding the index Wrong to the Things table", jet::errItemNotFound)) << boxes[0].toStdString();
+    EXPECT_TRUE(IsReport(boxes[0], "adding the index Wrong to the Things table", jet::errItemNotFound))
+        << boxes[0].toStdString();
     const jet::TableDef def = db->GetTableDef("Things");
     ASSERT_EQ(def.Indexes.size(), 2);
     EXPECT_EQ(def.Indexes[1].Name, "B");

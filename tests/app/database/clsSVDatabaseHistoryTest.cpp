@@ -117,17 +117,17 @@ TEST_F(HistoryExpiry, RemovesEveryHistoryAndDayFileUpToTheDay)
     const int32_t week = GeneralFunctions::GetWeekNumber(D);
     addWeek(week - 2, "1");
     addWeek(week - 1, "1");
-    addWeek(week, "1");     // holds the hours after D too
+    addWeek(week, "1"); // holds the hours after D too
     addWeek(week + 1, "1");
 
     const QStringList dayFiles{"240612.LOG", "240612.PLY", "240612.TMP", "240612.EDT",
                                "240612.OLD", "240612.TIL", "240612.IFL"};
     const QStringList kept{
-        "240613.LOG",     "240613.PLY",  "240613.TMP", // the next day
-        "300101.LOG",     "300101.PLY",                // 2030, not 1930
-        "240601.PLY",                                  // a day without a scheduled log
-        "notes.LOG",      "2406121.LOG", "99999.LOG",  // no readable day
-        "240612.txt",     "240612.LOG.bak", "240612x.PLY", "240612", // not day files of D
+        "240613.LOG", "240613.PLY",     "240613.TMP",            // the next day
+        "300101.LOG", "300101.PLY",                              // 2030, not 1930
+        "240601.PLY",                                            // a day without a scheduled log
+        "notes.LOG",  "2406121.LOG",    "99999.LOG",             // no readable day
+        "240612.txt", "240612.LOG.bak", "240612x.PLY", "240612", // not day files of D
     };
     touch(dayFiles);
     touch(kept);
@@ -188,7 +188,8 @@ TEST_F(HistoryExpiry, AFailedStepIsReportedAndStopsTheRest)
     EXPECT_FALSE(database.RemoveOldSchedulingInfo(D));
     const QStringList boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].startsWith(dbtest::ReportLead("Removing old Artist Group histories"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(dbtest::ReportLead("Removing old Artist Group histories")))
+        << boxes[0].toStdString();
     EXPECT_EQ(RowCount(*db, "ArtistHistory"), 0) << "the step before stays done";
     EXPECT_EQ(RowCount(*db, "SongHistory"), 1);
     EXPECT_EQ(FolderEntries(logs), QStringList{"240612.LOG"});
@@ -216,9 +217,9 @@ TEST_F(HistoryExpiry, TheHourStatusIsTheDigitOfTheHourOfTheWeek)
 {
     const int32_t monday = Day(2024, 6, 10);
     QString hours(168, QLatin1Char(' '));
-    hours[0] = QLatin1Char('1');        // Monday 00:00
+    hours[0] = QLatin1Char('1');           // Monday 00:00
     hours[2 * 24 + 13] = QLatin1Char('8'); // Wednesday 13:00
-    hours[167] = QLatin1Char('5');      // Sunday 23:00
+    hours[167] = QLatin1Char('5');         // Sunday 23:00
     hours[100] = QLatin1Char('x');
     addWeek(GeneralFunctions::GetWeekNumber(monday), hours);
     addWeek(GeneralFunctions::GetWeekNumber(monday + 7), "7"); // shorter than a week
@@ -229,11 +230,11 @@ TEST_F(HistoryExpiry, TheHourStatusIsTheDigitOfTheHourOfTheWeek)
         int32_t status;
     };
     const Case cases[] = {
-        {monday, 0, 1},          {monday + 2, 13, 8}, {monday + 6, 23, 5}, {monday + 6, 22, 0},
-        {monday + 4, 4, 0},      // 100 = Friday 04:00: not a digit
-        {monday + 7, 0, 7},      {monday + 7, 1, 0}, // padded with blanks
-        {monday + 14, 0, 0},     // no row for the week
-        {0, 0, 0},               {monday, -1, 0},     {monday, 24, 0},
+        {monday, 0, 1},      {monday + 2, 13, 8}, {monday + 6, 23, 5},
+        {monday + 6, 22, 0}, {monday + 4, 4, 0}, // 100 = Friday 04:00: not a digit
+        {monday + 7, 0, 7},  {monday + 7, 1, 0}, // padded with blanks
+        {monday + 14, 0, 0},                     // no row for the week
+        {0, 0, 0},           {monday, -1, 0},     {monday, 24, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.day << " " << c.hour);

@@ -81,7 +81,8 @@ TEST_F(LookupsTest, AverageLengthsComeFromTheDecks)
     const QString path = MakeStation(3.21f);
     // Category 1: songs of 200 (extro 180 counts) and 100 seconds, and one with neither value.
     Exec(path, "INSERT INTO Songs (ItemNumber, Length, Extro) VALUES (1, 200, 180), (2, 100, 0), (3, NULL, NULL)");
-    Exec(path, "INSERT INTO SongDeck (Category, Position, ItemNumber) VALUES (1, 5, 1), (1, 10, 2), (1, 15, 3), (2, 5, 99)");
+    Exec(path,
+         "INSERT INTO SongDeck (Category, Position, ItemNumber) VALUES (1, 5, 1), (1, 10, 2), (1, 15, 3), (2, 5, 99)");
     Exec(path, "INSERT INTO SongCategories (ItemNumber, Description, AverageLength) VALUES (3, 'Empty deck', 5)");
     Exec(path, "INSERT INTO Links (ItemNumber, Length) VALUES (1, 30)");
     Exec(path, "INSERT INTO LinkDeck (Category, Position, ItemNumber) VALUES (4, 5, 1)");

@@ -80,8 +80,9 @@ TEST_F(PlayoutSystemsTest, ReferenceOfADeletedRowMakesANewRow)
 
 TEST_F(PlayoutSystemsTest, NullSettingsKeepTheAdaptersDefaultAndUnknownAdaptersAreLeftOut)
 {
-    db.SVDatabase->Execute("INSERT INTO PlayoutSystems (ItemNumber, PlayoutSystem, LogSettings, AudioSettings) VALUES "
-                           "(1, 'Test', NULL, 'a'), (2, 'Vanished', 'x', 'y'), (3, 'TEST', 'third', NULL), (4, NULL, 'z', 'z')");
+    db.SVDatabase->Execute(
+        "INSERT INTO PlayoutSystems (ItemNumber, PlayoutSystem, LogSettings, AudioSettings) VALUES "
+        "(1, 'Test', NULL, 'a'), (2, 'Vanished', 'x', 'y'), (3, 'TEST', 'third', NULL), (4, NULL, 'z', 'z')");
     EXPECT_EQ(db.PlayoutSystem(2), nullptr);
     EXPECT_EQ(db.PlayoutSystem(4), nullptr);
     const std::vector<std::shared_ptr<iPlayoutSystem>> systems = db.PlayoutSystems();
@@ -95,7 +96,8 @@ TEST_F(PlayoutSystemsTest, NullSettingsKeepTheAdaptersDefaultAndUnknownAdaptersA
 
 TEST_F(PlayoutSystemsTest, FailedSaveIsReportedAndGivesNoReference)
 {
-    db.SVDatabase->Execute("CREATE TRIGGER refuse BEFORE INSERT ON PlayoutSystems BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    db.SVDatabase->Execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON PlayoutSystems BEGIN SELECT RAISE(ABORT, 'refused'); END");
     std::shared_ptr<iPlayoutSystem> system = prototype->EmptyCopy();
     EXPECT_FALSE(db.AddPlayoutSystem(system));
     EXPECT_EQ(system->Reference(), 0);

@@ -9,8 +9,7 @@ using dbtest::ErrorOf;
 
 namespace {
 
-template <typename Record>
-Record patterned(uint32_t seed)
+template <typename Record> Record patterned(uint32_t seed)
 {
     Record r;
     std::mt19937 random(seed);
@@ -108,15 +107,17 @@ TEST_F(RecordReadersTest, OldDatabasesLoseTheirShowRulesMediaButNoOtherByte)
     ShowRulesSet full = patterned<ShowRulesSet>(11);
     const QByteArray fullImage = clsSVDatabase::ShowRuleToBytes(full).toByteArray();
     const QByteArray shortImage = fullImage.left(800); // an older, shorter image
-    Exec(path, "INSERT INTO ShowRules (Reference, Description, EntryInformation) VALUES ('A', 'Full', ?), "
-               "('B', 'Short', ?), ('C', 'Empty', NULL)",
+    Exec(path,
+         "INSERT INTO ShowRules (Reference, Description, EntryInformation) VALUES ('A', 'Full', ?), "
+         "('B', 'Short', ?), ('C', 'Empty', NULL)",
          {fullImage, shortImage});
     clsSVDatabase db;
     ASSERT_EQ(db.OpenSVDatabase(path, false), 0);
     db.CloseSVDatabase();
 
     auto stored = [&](const char* reference) {
-        return clsSVDatabase::BytesToShowRule(Scalar(path, "SELECT EntryInformation FROM ShowRules WHERE Reference = ?", {reference}));
+        return clsSVDatabase::BytesToShowRule(
+            Scalar(path, "SELECT EntryInformation FROM ShowRules WHERE Reference = ?", {reference}));
     };
     const ShowRulesSet fixed = stored("A");
     for (int i = 0; i < ShowRulesSet::Size; ++i) {

@@ -17,8 +17,8 @@ TEST_F(SettingsTest, StoredTextsConvertByTheirKind)
         const char* stored;
     };
     const Case cases[] = {
-        {"UseSmartEdit", "1.6"},               // rounds to 2
-        {"OnlyAllowHardDiskItems", "abc"},     // not a number: 0
+        {"UseSmartEdit", "1.6"},           // rounds to 2
+        {"OnlyAllowHardDiskItems", "abc"}, // not a number: 0
         {"LinksUseFollowSongType", "0"},
         {"Items.ClearAfterNew", "  3 blind"},  // the leading number
         {"DeckViewers.DisplayTypes", "99999"}, // too large for the flag: still on
@@ -88,7 +88,8 @@ TEST_F(SettingsTest, StampEmptiedByHandIsWrittenAgainAtTheNextOpen)
     ASSERT_EQ(db.OpenSVDatabase(path, false), 0);
     EXPECT_EQ(DAO_DatabaseFunctions::GetDatabaseSetting(db.tbSVSettings, "Songs.LastUpdated", QString()).toString(),
               "01/02/2020 10:11:12");
-    const QString links = DAO_DatabaseFunctions::GetDatabaseSetting(db.tbSVSettings, "Links.LastUpdated", QString()).toString();
+    const QString links =
+        DAO_DatabaseFunctions::GetDatabaseSetting(db.tbSVSettings, "Links.LastUpdated", QString()).toString();
     const std::optional<QDateTime> when = clsSVDatabase::ReadStampText(links);
     ASSERT_TRUE(when.has_value()) << links.toStdString();
     EXPECT_LE(std::llabs(when->secsTo(QDateTime::currentDateTime())), 5);

@@ -21,15 +21,24 @@ namespace {
 QString typeName(int type)
 {
     switch (type) {
-    case jet::dbBoolean: return "Boolean";
-    case jet::dbInteger: return "Integer";
-    case jet::dbLong: return "Long";
-    case jet::dbSingle: return "Single";
-    case jet::dbDate: return "Date";
-    case jet::dbText: return "Text";
-    case jet::dbLongBinary: return "LongBinary";
-    case jet::dbMemo: return "Memo";
-    default: return QString("Type%1").arg(type);
+    case jet::dbBoolean:
+        return "Boolean";
+    case jet::dbInteger:
+        return "Integer";
+    case jet::dbLong:
+        return "Long";
+    case jet::dbSingle:
+        return "Single";
+    case jet::dbDate:
+        return "Date";
+    case jet::dbText:
+        return "Text";
+    case jet::dbLongBinary:
+        return "LongBinary";
+    case jet::dbMemo:
+        return "Memo";
+    default:
+        return QString("Type%1").arg(type);
     }
 }
 
@@ -119,7 +128,8 @@ Structure actualStructure(const QString& path)
 }
 
 // A table made through the engine, as an older version of the program left it.
-void makeTable(jet::Database& db, const QString& name, const QVector<jet::Field>& fields, const QVector<jet::Index>& indexes = {})
+void makeTable(jet::Database& db, const QString& name, const QVector<jet::Field>& fields,
+               const QVector<jet::Index>& indexes = {})
 {
     jet::TableDef def;
     def.Name = name;
@@ -165,9 +175,11 @@ TEST_F(Validation, ExpectedTableMatchesTheTableSizesGiven)
             n += line.startsWith("index ") ? 0 : 1;
         return n;
     };
-    const QList<QPair<QString, int>> counts = {{"Songs", 59}, {"Links", 58}, {"Artists", 8}, {"SongTitles", 2}, {"ArtistGroups", 52},
-                                               {"Albums", 3}, {"SongCollections", 55}, {"LinkCollections", 55}, {"Clocks", 5},
-                                               {"ShowRules", 4}, {"StationRules", 68}, {"ClockAssignments", 12}, {"PlayoutSystems", 9}};
+    const QList<QPair<QString, int>> counts = {
+        {"Songs", 59},        {"Links", 58},    {"Artists", 8},          {"SongTitles", 2},
+        {"ArtistGroups", 52}, {"Albums", 3},    {"SongCollections", 55}, {"LinkCollections", 55},
+        {"Clocks", 5},        {"ShowRules", 4}, {"StationRules", 68},    {"ClockAssignments", 12},
+        {"PlayoutSystems", 9}};
     for (const auto& [table, count] : counts)
         EXPECT_EQ(fieldCount(table), count) << table.toStdString();
 }
@@ -181,7 +193,8 @@ TEST_F(Validation, NewDatabaseGetsExactlyTheListedTablesFieldsAndIndexes)
     const Structure actual = actualStructure(path);
     EXPECT_EQ(actual.keys(), expected.keys());
     for (auto it = expected.begin(); it != expected.end(); ++it)
-        EXPECT_EQ(actual.value(it.key()).join('\n').toStdString(), it.value().join('\n').toStdString()) << it.key().toStdString();
+        EXPECT_EQ(actual.value(it.key()).join('\n').toStdString(), it.value().join('\n').toStdString())
+            << it.key().toStdString();
     // The tables hold no rows, and a closed database is one file.
     auto db = jet::OpenDatabase(path);
     for (const QString& table : db->TableNames())
@@ -230,7 +243,8 @@ TEST_F(Validation, OutsideReaderSeesTheSameTablesColumnsAndIndexes)
         for (const QString& line : it.value()) {
             const auto m = index.match(line);
             if (m.hasMatch())
-                wantedIndexes[it.key()] << QString(m.captured(2).contains("unique") ? "1" : "0") + ':' + m.captured(1).remove(' ');
+                wantedIndexes[it.key()] << QString(m.captured(2).contains("unique") ? "1" : "0") + ':' +
+                                               m.captured(1).remove(' ');
         }
     for (QStringList& list : seenIndexes)
         list.sort();
@@ -257,21 +271,26 @@ TEST_F(Validation, OlderDatabaseIsCompletedAndKeepsItsRows)
         using jet::MakeField;
         makeTable(*db, "Settings", {MakeField("Item", jet::dbText, 250)});
         addRow(*db, "Settings", {{"Item", "Schedule.SongPassOrder"}});
-        makeTable(*db, "Songs", {MakeField("ItemNumber", jet::dbLong), MakeField("GUID", jet::dbText), MakeField("Category", jet::dbInteger)},
+        makeTable(*db, "Songs",
+                  {MakeField("ItemNumber", jet::dbLong), MakeField("GUID", jet::dbText),
+                   MakeField("Category", jet::dbInteger)},
                   {jet::MakeIndex("Main", {"ItemNumber"}, true, true)});
         addRow(*db, "Songs", {{"ItemNumber", 7}, {"GUID", "{A}"}, {"Category", 3}});
         addRow(*db, "Songs", {{"ItemNumber", 8}, {"GUID", "{B}"}, {"Category", 4}});
         makeTable(*db, "Artists",
-                  {MakeField("ArtistNumber", jet::dbLong, 0, jet::dbAutoIncrField), MakeField("ArtistName", jet::dbText),
-                   MakeField("SeparationOverride", jet::dbLong), MakeField("ArtistGroupNumber1", jet::dbLong),
-                   MakeField("ArtistGroupNumber2", jet::dbLong), MakeField("ArtistGroupNumber3", jet::dbLong)});
+                  {MakeField("ArtistNumber", jet::dbLong, 0, jet::dbAutoIncrField),
+                   MakeField("ArtistName", jet::dbText), MakeField("SeparationOverride", jet::dbLong),
+                   MakeField("ArtistGroupNumber1", jet::dbLong), MakeField("ArtistGroupNumber2", jet::dbLong),
+                   MakeField("ArtistGroupNumber3", jet::dbLong)});
         addRow(*db, "Artists", {{"ArtistName", "Nina"}, {"ArtistGroupNumber3", 12}});
         makeTable(*db, "StationRules",
-                  {MakeField("Reference", jet::dbText, 12), MakeField("Description", jet::dbText), MakeField("Flags", jet::dbLong),
-                   MakeField("EntryInformation", jet::dbLongBinary)});
+                  {MakeField("Reference", jet::dbText, 12), MakeField("Description", jet::dbText),
+                   MakeField("Flags", jet::dbLong), MakeField("EntryInformation", jet::dbLongBinary)});
         addRow(*db, "StationRules", {{"Reference", "DEFAULT"}, {"EntryInformation", QByteArray("\x01\x00\x02", 3)}});
         // A field of another type than defined stays as it is.
-        makeTable(*db, "SongDeck", {MakeField("Category", jet::dbLong), MakeField("Position", jet::dbText, 10), MakeField("ItemNumber", jet::dbLong)});
+        makeTable(*db, "SongDeck",
+                  {MakeField("Category", jet::dbLong), MakeField("Position", jet::dbText, 10),
+                   MakeField("ItemNumber", jet::dbLong)});
         addRow(*db, "SongDeck", {{"Category", 2}, {"Position", "x"}, {"ItemNumber", 5}});
         // A table with fields and an index the definitions do not name keeps them.
         makeTable(*db, "Hardware", {MakeField("ItemNumber", jet::dbLong), MakeField("Extra", jet::dbText, 5)},
@@ -341,12 +360,13 @@ TEST_F(Validation, OldGridFieldTakesTheNameOfWeekOne)
         QStringList oldFields;    // after Reference and Description, all memo
         QStringList expectFields; // the table's fields afterwards; the old grid is in the third
     };
-    const QStringList tail = {"Assignments2", "Assignments3", "Assignments4", "Assignments5", "Assignments6", "Assignments7", "Assignments8",
-                              "StartDate", "EndDate"};
+    const QStringList tail = {"Assignments2", "Assignments3", "Assignments4", "Assignments5", "Assignments6",
+                              "Assignments7", "Assignments8", "StartDate",    "EndDate"};
     const QList<Case> cases = {
         {"the old field", {"Assignments"}, QStringList({"Reference", "Description", "Assignments1"}) + tail},
         {"in another case", {"ASSIGNMENTS"}, QStringList({"Reference", "Description", "Assignments1"}) + tail},
-        {"both the old and the new field", {"Assignments", "Assignments1"},
+        {"both the old and the new field",
+         {"Assignments", "Assignments1"},
          QStringList({"Reference", "Description", "Assignments", "Assignments1"}) + tail},
         {"already renamed", {"Assignments1"}, QStringList({"Reference", "Description", "Assignments1"}) + tail},
     };
@@ -354,7 +374,8 @@ TEST_F(Validation, OldGridFieldTakesTheNameOfWeekOne)
         const QString path = NewDatabase(QString("grid-%1.mdb").arg(&c - cases.data()));
         {
             auto db = jet::OpenDatabase(path);
-            QVector<jet::Field> fields = {jet::MakeField("Reference", jet::dbText, 10), jet::MakeField("Description", jet::dbText)};
+            QVector<jet::Field> fields = {jet::MakeField("Reference", jet::dbText, 10),
+                                          jet::MakeField("Description", jet::dbText)};
             for (const QString& f : c.oldFields)
                 fields << jet::MakeField(f, jet::dbMemo);
             makeTable(*db, "ClockAssignments", fields, {jet::MakeIndex("Main", {"Reference"}, true, true)});
@@ -391,8 +412,8 @@ TEST_F(Validation, GridTableThatRefusesChangesStopsTheRun)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(IsReport(boxes[0], "adding the Assignments1 field", jet::errReadOnly)) << boxes[0].toStdString();
     auto db = jet::OpenDatabase(path);
-    EXPECT_TRUE(db->TableExists("Clocks"));      // step 22 ran
-    EXPECT_FALSE(db->TableExists("Media"));      // step 24 did not
+    EXPECT_TRUE(db->TableExists("Clocks")); // step 22 ran
+    EXPECT_FALSE(db->TableExists("Media")); // step 24 did not
     EXPECT_EQ(fieldNames(*db, "ClockAssignments"), QStringList({"Reference", "Description", "Assignments"}));
     db->Close();
 }
@@ -434,7 +455,8 @@ TEST_F(Validation, RefusedIndexIsShownAndTheRunGoesOn)
         makeTable(*db, "SongDeck", deck);
         addRow(*db, "SongDeck", {{"Category", 1}, {"Position", 1}, {"ItemNumber", 9}});
         addRow(*db, "SongDeck", {{"Category", 2}, {"Position", 1}, {"ItemNumber", 9}});
-        QVector<jet::Field> history = {jet::MakeField("ItemNumber", jet::dbLong), jet::MakeField("Scheduled", jet::dbDate)};
+        QVector<jet::Field> history = {jet::MakeField("ItemNumber", jet::dbLong),
+                                       jet::MakeField("Scheduled", jet::dbDate)};
         makeTable(*db, "ArtistHistory", history);
         const QDateTime when(QDate(2024, 3, 4), QTime(10, 0));
         addRow(*db, "ArtistHistory", {{"ItemNumber", 4}, {"Scheduled", when}});
@@ -444,8 +466,10 @@ TEST_F(Validation, RefusedIndexIsShownAndTheRunGoesOn)
     EXPECT_EQ(svdb.ValidateSVDatabase(path), 0);
     const QStringList boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2);
-    EXPECT_TRUE(IsReport(boxes[0], "adding the index Main to the SongDeck table", jet::errDuplicateValue)) << boxes[0].toStdString();
-    EXPECT_TRUE(IsReport(boxes[1], "adding the index Main to the ArtistHistory table", jet::errDuplicateValue)) << boxes[1].toStdString();
+    EXPECT_TRUE(IsReport(boxes[0], "adding the index Main to the SongDeck table", jet::errDuplicateValue))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(IsReport(boxes[1], "adding the index Main to the ArtistHistory table", jet::errDuplicateValue))
+        << boxes[1].toStdString();
     auto db = jet::OpenDatabase(path);
     // The other indexes were still made, and so was every later table.
     EXPECT_NO_THROW(db->GetIndex("SongDeck", "Position"));
@@ -521,12 +545,13 @@ TEST_F(Validation, FilesThatAreNotSchedulerDatabasesAreNeverWritten)
         QString context;
     };
     QList<Case> cases = {
-        {"text", write("notes.mdb", "These are not the tables you are looking for.\r\n"), jet::errUnrecognizedFormat, "opening the database"},
+        {"text", write("notes.mdb", "These are not the tables you are looking for.\r\n"), jet::errUnrecognizedFormat,
+         "opening the database"},
         {"empty file", write("empty.mdb", QByteArray()), jet::errUnrecognizedFormat, "opening the database"},
         {"missing", TestPath("missing.mdb"), jet::errFileNotFound, "opening the database"},
         {"folder", TestPath("folder.mdb"), jet::errInvalidPath, "opening the database"},
-        {"damaged", write("damaged.mdb", QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x5a')), jet::errUnrecognizedFormat,
-         "opening the database"},
+        {"damaged", write("damaged.mdb", QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x5a')),
+         jet::errUnrecognizedFormat, "opening the database"},
         {"another program's", foreign, jet::errReadOnly, "creating the Settings Table"},
     };
     // A real Jet file is only ever read.

@@ -21,7 +21,8 @@ const QString kInfoBox = QStringLiteral(
     "songs, or have a lot of scheduling histories.\n\nDuring this time, Sonavel may appear to have completely "
     "stopped, but this is completely normal");
 
-void makeTable(jet::Database& db, const QString& name, const QVector<jet::Field>& fields, const QStringList& mainKey = {})
+void makeTable(jet::Database& db, const QString& name, const QVector<jet::Field>& fields,
+               const QStringList& mainKey = {})
 {
     jet::TableDef def;
     def.Name = name;
@@ -75,7 +76,8 @@ struct V2Station {
 
 // A version-2 station in the engine's own format: the Description row of kind 1 and the tables
 // with their version-2 names; `settings` go into its Settings table.
-V2Station makeV2Station(const QList<QPair<QString, QString>>& settings, const QString& name = QStringLiteral("gold.mdb"))
+V2Station makeV2Station(const QList<QPair<QString, QString>>& settings,
+                        const QString& name = QStringLiteral("gold.mdb"))
 {
     V2Station station;
     station.path = TestPath(name);
@@ -103,8 +105,16 @@ V2Station makeV2Station(const QList<QPair<QString, QString>>& settings, const QS
                MakeField("Obsolete", jet::dbText, 20)},
               {"SongNumber"});
     addRows(*db, "Songs",
-            {{{"SongNumber", 1}, {"ItemNumber", 501}, {"TrackNumber", 3}, {"SongTitleNumber", 7}, {"SongType", 2},
-              {"SongNotes", "Big hit"}, {"SVParam1", 4}, {"SVParam5", 9}, {"SeparationOverride", 5}, {"Category", 1},
+            {{{"SongNumber", 1},
+              {"ItemNumber", 501},
+              {"TrackNumber", 3},
+              {"SongTitleNumber", 7},
+              {"SongType", 2},
+              {"SongNotes", "Big hit"},
+              {"SVParam1", 4},
+              {"SVParam5", 9},
+              {"SeparationOverride", 5},
+              {"Category", 1},
               {"Obsolete", "dropped"}},
              {{"SongNumber", 2}, {"ItemNumber", 502}, {"Category", 2}}});
     makeTable(*db, "Jingles",
@@ -113,8 +123,12 @@ V2Station makeV2Station(const QList<QPair<QString, QString>>& settings, const QS
                MakeField("JingleNotes", jet::dbMemo), MakeField("SVParam2", jet::dbInteger)},
               {"JingleNumber"});
     addRows(*db, "Jingles",
-            {{{"JingleNumber", 11}, {"ItemNumber", 900}, {"JingleTitle", "Station ID"}, {"JingleType", 3},
-              {"JingleNotes", "Use at the top of the hour"}, {"SVParam2", 6}}});
+            {{{"JingleNumber", 11},
+              {"ItemNumber", 900},
+              {"JingleTitle", "Station ID"},
+              {"JingleType", 3},
+              {"JingleNotes", "Use at the top of the hour"},
+              {"SVParam2", 6}}});
     makeTable(*db, "Artists",
               {MakeField("ArtistNumber", jet::dbLong), MakeField("ArtistName", jet::dbText, 50),
                MakeField("SeparationOverride", jet::dbLong)},

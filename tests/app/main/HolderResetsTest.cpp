@@ -71,7 +71,8 @@ TEST(HolderResets, EveryProgramWideHolderIsRegisteredAndPutBackToItsStart)
          [] { return !ui::Unattended() && ui::AppTitle() == "Sonavel"; }},
         {"paths::DriveFolders", [] { paths::SetDriveFolder("Q", testsupport::TestFolder()); },
          [] { return paths::DriveFolder("Q").isEmpty(); }},
-        {"inifile::FileNameResolver", [] { inifile::SetFileNameResolver([](const QString&) { return QString("/x"); }); },
+        {"inifile::FileNameResolver",
+         [] { inifile::SetFileNameResolver([](const QString&) { return QString("/x"); }); },
          [] { return inifile::ResolveFileName("a\\b.ini") == "a/b.ini"; }},
         {"registry::FailureTrace", [] { registry::SetFailureTrace([](const QString&) {}); }, nullptr},
         {"ProgramState", [] { State().DebugLevel = 5; }, [] { return State().DebugLevel == 0; }},
@@ -94,8 +95,7 @@ TEST(HolderResets, EveryProgramWideHolderIsRegisteredAndPutBackToItsStart)
          [] { return CharacteristicNames()[1][0].isEmpty(); }},
         {"ScheduleLinks", [] { ScheduleLinks().ChooseHotlist = [](int32_t, bool) { return QString(); }; },
          [] { return !ScheduleLinks().ChooseHotlist; }},
-        {"RuleTextLookups", [&] { SetRuleTextLookups(lookups); },
-         [&] { return &RuleTextLookups() != lookups.get(); }},
+        {"RuleTextLookups", [&] { SetRuleTextLookups(lookups); }, [&] { return &RuleTextLookups() != lookups.get(); }},
         {"Sonavel_LogFiles::PlayoutProgressMaker",
          [] {
              Sonavel_LogFiles::SetPlayoutProgressMaker([] {
@@ -124,7 +124,10 @@ TEST(HolderResets, EveryProgramWideHolderIsRegisteredAndPutBackToItsStart)
              LocalisationFN::State().CurrentLanguageIndex = 3;
              LocalisationFN::SetLibraryFolder("/elsewhere");
          },
-         [] { return LocalisationFN::State().CurrentLanguageIndex == 0 && LocalisationFN::LibraryFolder() != "/elsewhere"; }},
+         [] {
+             return LocalisationFN::State().CurrentLanguageIndex == 0 &&
+                    LocalisationFN::LibraryFolder() != "/elsewhere";
+         }},
         {"GraphicFunctions::GlobalRenderer", [] { GraphicFunctions::GetGlobalRenderer(); },
          [] { return GraphicFunctions::GlobalRendererUsers() == 0 && !GraphicFunctions::CurrentGlobalRenderer(); }},
         {"vtDb1::TraceFolder", [] { vtDb1::LibraryTraceFile(); }, nullptr},

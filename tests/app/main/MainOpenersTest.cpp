@@ -3,8 +3,8 @@
 
 #include "app/common/Sonavel_FNOpeners.h"
 
-#include "app/common/ProgramState.h"
 #include "app/common/MainServices.h"
+#include "app/common/ProgramState.h"
 #include "app/common/WindowInterfaces.h"
 
 #include <QMdiArea>
@@ -24,11 +24,11 @@ TEST(KeepFormInsideMDI, MovesOnlyAcrossTheRightAndBottomEdges)
         QRect child;
         QPoint expected;
     } cases[] = {
-        {QRect(100, 100, 1000, 1000), QPoint(100, 100)},      // inside: stays
-        {QRect(4000, 100, 1000, 1000), QPoint(3775, 100)},    // right edge exactly on the client's
-        {QRect(100, 100, 6000, 1000), QPoint(0, 100)},        // wider than the client: left 0
-        {QRect(4500, 3500, 1000, 1000), QPoint(3775, 2775)},  // both edges
-        {QRect(-500, -500, 1000, 1000), QPoint(-500, -500)},  // beyond left and top only: stays
+        {QRect(100, 100, 1000, 1000), QPoint(100, 100)},     // inside: stays
+        {QRect(4000, 100, 1000, 1000), QPoint(3775, 100)},   // right edge exactly on the client's
+        {QRect(100, 100, 6000, 1000), QPoint(0, 100)},       // wider than the client: left 0
+        {QRect(4500, 3500, 1000, 1000), QPoint(3775, 2775)}, // both edges
+        {QRect(-500, -500, 1000, 1000), QPoint(-500, -500)}, // beyond left and top only: stays
     };
     for (const Case& c : cases)
         EXPECT_EQ(KeepInside(c.child, 5000, 4000).topLeft(), c.expected) << c.child.x() << "," << c.child.y();
@@ -55,7 +55,10 @@ class CollectionsStandIn : public QWidget, public iCollectionsTabs {
 public:
     explicit CollectionsStandIn(Told& told) : m_told(told) {}
     void SetDisplayTab(int32_t tab) override { m_told.calls << QStringLiteral("tab %1").arg(tab); }
-    void SelectEntry(int32_t tab, int32_t number) override { m_told.calls << QStringLiteral("select %1 %2").arg(tab).arg(number); }
+    void SelectEntry(int32_t tab, int32_t number) override
+    {
+        m_told.calls << QStringLiteral("select %1 %2").arg(tab).arg(number);
+    }
 
 private:
     Told& m_told;
@@ -105,7 +108,9 @@ protected:
         makers["frmClockAssignments"] = [keep] { return keep("frmClockAssignments", new QWidget); };
         makers["frmSearchForSong"] = [this] { return static_cast<QWidget*>(new SearchStandIn(told, searchSql)); };
         makers["frmSearchForLink"] = [this] { return static_cast<QWidget*>(new SearchStandIn(told, searchSql)); };
-        makers["frmSongLinkSearchResults"] = [keep, this] { return keep("frmSongLinkSearchResults", new ResultsStandIn(told)); };
+        makers["frmSongLinkSearchResults"] = [keep, this] {
+            return keep("frmSongLinkSearchResults", new ResultsStandIn(told));
+        };
     }
     // The area goes with the fixture: the state must not point at it meanwhile.
     void TearDown() override { State().MainMdiArea = nullptr; }
@@ -130,14 +135,29 @@ TEST_F(OpenersTest, EachOpenerMakesItsWindowTellsItTheKeyAndShowsItInTheArea)
         {"link card", [&] { Sonavel_FN::OpenLinkCard(link); }, "frmLink", {"details 7"}, ""},
         {"new song card", [] { Sonavel_FN::OpenNewSongCard(); }, "frmSong", {"details 0"}, "Untitled Song"},
         {"new link card", [] { Sonavel_FN::OpenNewLinkCard(); }, "frmLink", {"details 0"}, "Untitled Link"},
-        {"song collection", [&] { Sonavel_FN::OpenSongCollection(collection); }, "frmCollections", {"tab 0", "select 0 3"}, ""},
-        {"link collection", [&] { Sonavel_FN::OpenLinkCollection(collection); }, "frmCollections", {"tab 1", "select 1 3"}, ""},
+        {"song collection",
+         [&] { Sonavel_FN::OpenSongCollection(collection); },
+         "frmCollections",
+         {"tab 0", "select 0 3"},
+         ""},
+        {"link collection",
+         [&] { Sonavel_FN::OpenLinkCollection(collection); },
+         "frmCollections",
+         {"tab 1", "select 1 3"},
+         ""},
         {"artist group", [] { Sonavel_FN::OpenArtistGroup(9); }, "frmCollections", {"tab 2", "select 2 9"}, ""},
         {"new clock", [] { Sonavel_FN::OpenNewClock(); }, "frmClock", {}, "Untitled Clock"},
         {"assignments", [] { Sonavel_FN::OpenClockAssignments(); }, "frmClockAssignments", {}, ""},
-        {"song search", [] { Sonavel_FN::SearchForSongs(); }, "frmSongLinkSearchResults", {"search", "results Category = 3 / Title"}, ""},
-        {"link search", [] { Sonavel_FN::SearchForLinks(); }, "frmSongLinkSearchResults",
-         {"search", "links 1", "results Category = 3 / Title"}, ""},
+        {"song search",
+         [] { Sonavel_FN::SearchForSongs(); },
+         "frmSongLinkSearchResults",
+         {"search", "results Category = 3 / Title"},
+         ""},
+        {"link search",
+         [] { Sonavel_FN::SearchForLinks(); },
+         "frmSongLinkSearchResults",
+         {"search", "links 1", "results Category = 3 / Title"},
+         ""},
         // No key, no window.
         {"song 0", [&] { Sonavel_FN::OpenSongCard(none); }, "", {}, ""},
         {"link collection 0", [&] { Sonavel_FN::OpenLinkCollection(none); }, "", {}, ""},

@@ -36,7 +36,8 @@ protected:
             opened.append(url);
             return true;
         });
-        ShellOpen::SetSoundPlayer([this](const QString& path) { sounds.append(path.isEmpty() ? QStringLiteral("<stop>") : path); });
+        ShellOpen::SetSoundPlayer(
+            [this](const QString& path) { sounds.append(path.isEmpty() ? QStringLiteral("<stop>") : path); });
     }
 
     testsupport::ScriptedAnswerer answerer;

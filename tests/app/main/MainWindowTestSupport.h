@@ -2,11 +2,11 @@
 // A station in the test's own folder, an answerer that records the boxes, and the settings of a
 // start that asks nothing, for the main window's tests.
 
+#include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/clsSVDatabase.h"
-#include "app/common/MainServices.h"
 #include "app/main/Sonavel_FNStartup.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/ScriptedAnswerer.h"

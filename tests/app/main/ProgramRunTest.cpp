@@ -76,8 +76,8 @@ protected:
         QDir().mkpath(data);
         QDir().mkpath(playout);
         const Finished made = RunProgram(QStringLiteral(SONAVEL_STATIONGEN_PROGRAM),
-                                  {"--songs", "60", "--links", "12", "--history-days", "1", "--playout-path", playout,
-                                   "--demo", data + "/demo.mdb"});
+                                         {"--songs", "60", "--links", "12", "--history-days", "1", "--playout-path",
+                                          playout, "--demo", data + "/demo.mdb"});
         ASSERT_EQ(made.exitCode, 0) << made.errors.toStdString();
     }
 };
@@ -95,8 +95,8 @@ TEST_F(ProgramRunTest, SchedulesAndSendsTheNextDayUnattendedOrSaysWhyNot)
         {"the demo station", false, MainWindow::exitOK, ""},
         {"no database in the data folder", true, MainWindow::exitNoDatabase, "no working database could be opened"},
     };
-    const QStringList arguments = {"/NOPREVCHECK", "/SCHEDULE", "/QUIT", "/DATABASE=demo", "/start=nowday+1T00:00",
-                                   "/end=nowday+1T02:00"};
+    const QStringList arguments = {"/NOPREVCHECK",          "/SCHEDULE",          "/QUIT", "/DATABASE=demo",
+                                   "/start=nowday+1T00:00", "/end=nowday+1T02:00"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.removeDatabase) {

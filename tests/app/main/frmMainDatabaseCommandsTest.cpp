@@ -37,7 +37,8 @@ TEST_F(DatabaseCommandsTest, CompactSwapsInTheCompactedFileAndReopensIt)
     answerer.answers = {ui::vbYes};
     mnuCompactDatabase_Click(host);
     ASSERT_GE(answerer.Boxes().size(), 2);
-    EXPECT_TRUE(answerer.Boxes()[0].prompt.startsWith("Are you sure you want to compact this database?\n\nIn most cases"));
+    EXPECT_TRUE(
+        answerer.Boxes()[0].prompt.startsWith("Are you sure you want to compact this database?\n\nIn most cases"));
     EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
     EXPECT_EQ(answerer.Boxes().last().prompt, "Your database has been successfully compacted");
     EXPECT_EQ(host.closeCalls, 1);
@@ -92,8 +93,9 @@ TEST_F(DatabaseCommandsTest, CheckCompletesTheStructureAndReopens)
     answerer.answers = {ui::vbYes};
     mnuValidate_Click(host);
     ASSERT_EQ(answerer.Boxes().size(), 2);
-    EXPECT_EQ(answerer.Boxes()[0].prompt, "Are you sure you want to check the structure of the Database is valid?\n(All of "
-                                        "your windows will be closed before this is done)");
+    EXPECT_EQ(answerer.Boxes()[0].prompt,
+              "Are you sure you want to check the structure of the Database is valid?\n(All of "
+              "your windows will be closed before this is done)");
     EXPECT_EQ(answerer.Boxes()[1].prompt, "The database has been successfully Validated, and will be re-opened.");
     EXPECT_EQ(host.hideCalls, 1);
     EXPECT_EQ(host.chosen, QStringList{path});
@@ -122,9 +124,11 @@ TEST_F(DatabaseCommandsTest, DeckCommandsAskFirstAndRefreshTheirKindOfDeckWindow
     };
     const Case cases[] = {
         {mnuRebuildSongDeck_Click, "This rebuilds the Song Decks without changing the order", false},
-        {mnuSquashSongDecks_Click, "This squashes the Song Decks without changing the order so they take up less space", false},
+        {mnuSquashSongDecks_Click, "This squashes the Song Decks without changing the order so they take up less space",
+         false},
         {mnuRebuildLinkDecks_Click, "This rebuilds the Link Decks without changing the order", true},
-        {mnuSquashLinkDecks_Click, "This squashes the Link Decks without changing the order so they take up less space", true},
+        {mnuSquashLinkDecks_Click, "This squashes the Link Decks without changing the order so they take up less space",
+         true},
     };
     for (const Case& c : cases) {
         answerer.Forget();
@@ -160,16 +164,18 @@ TEST_F(DatabaseCommandsTest, ShuffleAsksForTheStartThenForConfirmation)
     answerer.answers = {ui::vbNo};
     mnuShuffleLinkDecks_Click();
     ASSERT_EQ(answerer.Boxes().size(), 1);
-    EXPECT_EQ(answerer.Boxes()[0].prompt, "Are you definitely sure that you want to shuffle the Link Decks?\n\nThis will "
-                                        "destroy some or all of the Links previous ordering");
+    EXPECT_EQ(answerer.Boxes()[0].prompt,
+              "Are you definitely sure that you want to shuffle the Link Decks?\n\nThis will "
+              "destroy some or all of the Links previous ordering");
     EXPECT_TRUE(refreshes.isEmpty());
 
     answerer.Forget();
     answerer.inputs = {QStringLiteral("0")};
     answerer.answers = {ui::vbYes};
     mnuShuffleSongDecks_Click();
-    EXPECT_EQ(answerer.Boxes()[0].prompt, "Are you definitely sure that you want to shuffle the Song Decks?\n\nThis will "
-                                        "destroy some or all of the songs previous ordering");
+    EXPECT_EQ(answerer.Boxes()[0].prompt,
+              "Are you definitely sure that you want to shuffle the Song Decks?\n\nThis will "
+              "destroy some or all of the songs previous ordering");
     EXPECT_EQ(refreshes, QList<bool>{false});
 }
 

@@ -120,8 +120,8 @@ TEST_F(HelpTest, StartupShowsNewerNotesOnceAndNeverWhenScheduling)
         if (c.shown)
             storeShown(*c.shown);
         if (c.storedText)
-            Registry::SaveRegString(Registry::HKEY_CURRENT_USER, kProgramKey, "UpdateInformationFileDate",
-                                    c.storedText, QString());
+            Registry::SaveRegString(Registry::HKEY_CURRENT_USER, kProgramKey, "UpdateInformationFileDate", c.storedText,
+                                    QString());
         const QString before = stored();
         EXPECT_EQ(CheckUpdateInformation(c.commandLine, nullptr, folder), c.expectShown) << c.what;
         if (c.expectShown)

@@ -1,10 +1,10 @@
 #include "MainWindowTestSupport.h"
 
-#include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/ChildWindowCommands.h"
+#include "app/common/Sonavel_FNDirectory.h"
+#include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/main/frmMain.h"
 #include "app/main/frmMainDBCallback.h"
-#include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "platform/vbrt/Err.h"
 
 #include <QAction>
@@ -33,12 +33,9 @@ TEST(FolderIsInside, ComparesWholeFolderNames)
         QString folder, parent;
         bool inside;
     } cases[] = {
-        {"C:\\Playout\\Data", "C:\\Play", false},
-        {"C:\\Play\\SONAVEL", "c:\\play", true},
-        {"C:\\Play", "C:\\Play\\", true},
-        {"/srv/play/SONAVEL", "/srv/play", true},
-        {"/srv/player", "/srv/play", false},
-        {"/srv/play", "", false},
+        {"C:\\Playout\\Data", "C:\\Play", false}, {"C:\\Play\\SONAVEL", "c:\\play", true},
+        {"C:\\Play", "C:\\Play\\", true},         {"/srv/play/SONAVEL", "/srv/play", true},
+        {"/srv/player", "/srv/play", false},      {"/srv/play", "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Sonavel_FN::FolderIsInside(c.folder, c.parent), c.inside) << c.folder.toStdString();
@@ -57,7 +54,8 @@ TEST_F(StartupSettingsTest, FirstStartAsksOnceThenBrowsesFromTheDefaultFolder)
     EXPECT_EQ(answerer.BoxTexts().size(), 1);
     EXPECT_EQ(answerer.Asked("BrowseForFolder").size(), 1);
     EXPECT_EQ(State().DataFolder, DataFolder());
-    EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "DatabasePath", ""), DataFolder());
+    EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "DatabasePath", ""),
+              DataFolder());
 
     // The next start asks nothing.
     Sonavel_FN::ResetStartupState();
@@ -299,8 +297,9 @@ TEST_F(MainWindowTest, HistoryButtonsSayWhenThereIsNoHistory)
     main->DisplayMenuTab(1);
     main->SideMenuClick(4);
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_EQ(answerer.BoxTexts()[0], "There is no Song History available - this may be because no songs have been entered,\n"
-                                 "or there are no schedule logs available.");
+    EXPECT_EQ(answerer.BoxTexts()[0],
+              "There is no Song History available - this may be because no songs have been entered,\n"
+              "or there are no schedule logs available.");
 }
 
 TEST_F(MainWindowTest, NoPrimaryPlayoutSystemHidesThePlayoutMenu)
@@ -368,7 +367,8 @@ TEST_F(StartupSettingsTest, MoveDatabaseFolderThatCannotCopyKeepsTheDataFolder)
     answerer.answers = {ui::vbYes};      // replace it, should the copy ask
     EXPECT_FALSE(Sonavel_FN::MoveDatabaseFolder(DataFolder(), target, true));
     EXPECT_EQ(State().DataFolder, DataFolder());
-    EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "DatabasePath", ""), DataFolder());
+    EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "DatabasePath", ""),
+              DataFolder());
 }
 
 // The child windows live in the area the main window gives the program-wide state; one that
@@ -418,8 +418,8 @@ TEST_F(MainWindowTest, RemovalAgesBelowOneDayOrNotANumberRemoveNothing)
     struct Case {
         QString days;
         bool asks;
-    } cases[] = {{"0", false}, {"0.4", false}, {"-7", false}, {"abc", false}, {"", false}, {"nan", false},
-                 {"1e300", true}};
+    } cases[] = {{"0", false}, {"0.4", false}, {"-7", false},  {"abc", false},
+                 {"", false},  {"nan", false}, {"1e300", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.days.toStdString());
         DAO_DatabaseFunctions::SaveDatabaseSetting(database->tbSVSettings, "AutoRemoveLogsLastRun", 0, 0, true);

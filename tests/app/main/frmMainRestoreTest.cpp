@@ -110,8 +110,10 @@ protected:
 TEST_F(RestoreTest, RestoringAWhileBIsOpenReplacesAAndOpensIt)
 {
     makeOldFiles();
-    maintest::WriteFile(backups + "/A-20240305.ini", "[Details]\r\nDescription=Before the move\r\nCreated=05/03/2024 10:00\r\n");
-    writeBackup({{"A.mdb", restoredBytes}, {"LOGS/", {}}, {"LOGS/240305.LOG", "day log"}, {"Other.MDB", "not restored"}});
+    maintest::WriteFile(backups + "/A-20240305.ini",
+                        "[Details]\r\nDescription=Before the move\r\nCreated=05/03/2024 10:00\r\n");
+    writeBackup(
+        {{"A.mdb", restoredBytes}, {"LOGS/", {}}, {"LOGS/240305.LOG", "day log"}, {"Other.MDB", "not restored"}});
     answerEverythingYes();
 
     mnuRestoreBackup_Click(host);
@@ -120,8 +122,9 @@ TEST_F(RestoreTest, RestoringAWhileBIsOpenReplacesAAndOpensIt)
     ASSERT_GE(prompts.size(), 2);
     EXPECT_EQ(prompts[0], "Before you can restore a backup, your current database must be closed.\n\nAre you sure you "
                           "want to continue?");
-    EXPECT_EQ(prompts[1], "Are you sure you want to Restore the database stored in the Backup: '05/03/2024 10:00 Before "
-                          "the move'?");
+    EXPECT_EQ(prompts[1],
+              "Are you sure you want to Restore the database stored in the Backup: '05/03/2024 10:00 Before "
+              "the move'?");
     EXPECT_EQ(answerer.Titles("BrowseForFolder"), QStringList{"Select the location that the backups are stored in"});
     EXPECT_EQ(host.closeCalls, 1);
     EXPECT_EQ(host.hideCalls, 1);
@@ -153,7 +156,8 @@ TEST_F(RestoreTest, ABackupOfADatabaseWithNoFilesYetIsExtractedAndOpened)
     mnuRestoreBackup_Click(host);
     // No database was open: the first question is the confirmation, about a backup without notes.
     ASSERT_FALSE(answerer.Boxes().isEmpty());
-    EXPECT_EQ(answerer.Boxes()[0].prompt, "Are you sure you want to Restore the database stored in the Backup: '<Unknown>'?");
+    EXPECT_EQ(answerer.Boxes()[0].prompt,
+              "Are you sure you want to Restore the database stored in the Backup: '<Unknown>'?");
     EXPECT_EQ(host.closeCalls, 0);
     EXPECT_EQ(host.chosen, QStringList{data + "/A.mdb"});
     ProgramDatabase()->CloseSVDatabase();
@@ -173,7 +177,7 @@ TEST_F(RestoreTest, PressingStopPutsTheOldFilesBackAndOpensNothing)
     mnuRestoreBackup_Click(host);
     expectOldFilesBack();
     EXPECT_TRUE(answerer.BoxTexts().contains("The Database 'Restore' was not completed, and the any current database "
-                                            "information has been recovered."));
+                                             "information has been recovered."));
     EXPECT_TRUE(host.chosen.isEmpty());
     EXPECT_FALSE(host.stopRequested);
     EXPECT_EQ(host.stripShown.last(), false);
@@ -188,7 +192,7 @@ TEST_F(RestoreTest, AnEntryThatWouldLeaveTheFolderRollsTheRestoreBack)
     expectOldFilesBack();
     EXPECT_FALSE(QFileInfo::exists(data + "/escaped.txt"));
     EXPECT_TRUE(answerer.BoxTexts().contains("The Database 'Restore' was not completed, and the any current database "
-                                            "information has been recovered."));
+                                             "information has been recovered."));
     // A failed (not stopped) restore opens the database that was put back.
     EXPECT_EQ(host.chosen, QStringList{data + "/A.mdb"});
 }
@@ -218,7 +222,10 @@ TEST_F(RestoreTest, RefusalsChangeNoFile)
          "You need the right to administer Sonavel"},
         {"folder without zip files", [this] { maintest::WriteFile(backups + "/notes.txt", "x"); },
          "There are no backup files in that directory.\n\nIf they are in a sub-directory"},
-        {"reserved database name", [this] { writeBackup({{"Backups.mdb", restoredBytes}}); },
+        {"reserved database name",
+         [this] {
+             writeBackup({{"Backups.mdb", restoredBytes}});
+         },
          "The database in the Backup: '<Unknown>' is named 'Backups'"},
         {"leftover of an earlier restore",
          [this] {
@@ -236,8 +243,8 @@ TEST_F(RestoreTest, RefusalsChangeNoFile)
         answerEverythingYes();
         mnuRestoreBackup_Click(host);
         ASSERT_FALSE(answerer.Boxes().isEmpty()) << c.what;
-        EXPECT_TRUE(answerer.Boxes().last().prompt.startsWith(c.message)) << c.what << ": "
-                                                                          << answerer.Boxes().last().prompt.toStdString();
+        EXPECT_TRUE(answerer.Boxes().last().prompt.startsWith(c.message))
+            << c.what << ": " << answerer.Boxes().last().prompt.toStdString();
         EXPECT_EQ(readAll(data + "/A.mdb"), before) << c.what;
         EXPECT_EQ(readAll(data + "/A/old.txt"), "old content") << c.what;
         EXPECT_FALSE(QFileInfo::exists(data + "/A.dir")) << c.what;
@@ -260,8 +267,9 @@ TEST_F(RestoreTest, ADatabaseHeldOpenElsewhereIsNotSetAside)
     answerEverythingYes();
     mnuRestoreBackup_Click(host);
     other->Close();
-    EXPECT_TRUE(answerer.BoxTexts().last().startsWith("There was a problem renaming the current database file out of the "
-                                                     "way"))
+    EXPECT_TRUE(
+        answerer.BoxTexts().last().startsWith("There was a problem renaming the current database file out of the "
+                                              "way"))
         << answerer.BoxTexts().last().toStdString();
     expectOldFilesBack();
     EXPECT_TRUE(host.chosen.isEmpty());
@@ -380,7 +388,7 @@ TEST_F(RestoreTest, AnAbsoluteEntryOrALinkRollsTheRestoreBack)
         EXPECT_FALSE(QFileInfo::exists(testsupport::TestPath("outside.txt")));
         EXPECT_FALSE(QFileInfo(data + "/A/A/passwd").isSymLink());
         EXPECT_TRUE(answerer.BoxTexts().contains("The Database 'Restore' was not completed, and the any current "
-                                                "database information has been recovered."));
+                                                 "database information has been recovered."));
         vbrt::Err().Clear();
     }
 }

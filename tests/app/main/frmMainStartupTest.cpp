@@ -2,8 +2,8 @@
 
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/main/frmMain.h"
-#include "platform/vbrt/Format.h"
 #include "platform/jet/Database.h"
+#include "platform/vbrt/Format.h"
 #include "platform/vbrt/OleDate.h"
 
 #include <QAction>
@@ -66,7 +66,8 @@ TEST_F(StartupTest, QuitWithoutScheduleStartsCompletelyAndClosesAgain)
     EXPECT_TRUE(main.Unloaded());
     EXPECT_TRUE(schedule.calls.isEmpty());
     // The one database of the data folder was opened and remembered, then closed at shut-down.
-    EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", ""), "only.mdb");
+    EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", ""),
+              "only.mdb");
     EXPECT_EQ(ProgramDatabase(), nullptr);
     EXPECT_EQ(Sonavel_FN::Directory(), nullptr);
 }
@@ -83,13 +84,21 @@ TEST_F(StartupTest, SchedulingSwitchesRunOnePassAndSayHowItEnded)
         int exitCode;
     } cases[] = {
         {"/NOPREVCHECK /SCHEDULE /QUIT", true, true, {"Show", "DisplaySchedule", "Schedule"}, 0},
-        {"/NOPREVCHECK /SCHEDULE /QUIT /start=2004-05-01T06:00 /end=2004-05-02T23:00", true, true,
+        {"/NOPREVCHECK /SCHEDULE /QUIT /start=2004-05-01T06:00 /end=2004-05-02T23:00",
+         true,
+         true,
          {"Show", "DisplaySchedule", "Start " + DateText(QDate(2004, 5, 1)) + " 06",
           "End " + DateText(QDate(2004, 5, 2)) + " 23", "Schedule"},
          0},
-        {"/NOPREVCHECK /SCHEDULE /QUIT /start=nowday+1T00:00", true, true,
-         {"Show", "DisplaySchedule", "Start " + DateText(today.addDays(1)) + " 00", "Schedule"}, 0},
-        {"/NOPREVCHECK /SCHEDULE /QUIT", false, true, {"Show", "DisplaySchedule", "Schedule"},
+        {"/NOPREVCHECK /SCHEDULE /QUIT /start=nowday+1T00:00",
+         true,
+         true,
+         {"Show", "DisplaySchedule", "Start " + DateText(today.addDays(1)) + " 00", "Schedule"},
+         0},
+        {"/NOPREVCHECK /SCHEDULE /QUIT",
+         false,
+         true,
+         {"Show", "DisplaySchedule", "Schedule"},
          MainWindow::exitSchedulingFailed},
         {"/NOPREVCHECK /SCHEDULE /QUIT", true, false, {}, MainWindow::exitScheduleNotAvailable},
     };
@@ -140,7 +149,8 @@ TEST_F(StartupTest, DatabaseSwitchTakesOnlyABareNameOfTheDataFolder)
         SCOPED_TRACE(c.value.toStdString());
         ResetProgramState();
         Sonavel_FN::ResetStartupState();
-        Registry::SaveRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", "other.mdb", "");
+        Registry::SaveRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", "other.mdb",
+                                "");
         frmMain main;
         Sonavel_FN::Startup().CommandLineAsTyped = "/NOPREVCHECK /DATABASE=" + c.value + " /QUIT";
         EXPECT_FALSE(main.Load());
@@ -166,8 +176,9 @@ TEST_F(StartupTest, ScreenLowerThan600PixelsIsRefused)
         main.ScreenSize = [&c] { return c.size; };
         Start(main, "/NOPREVCHECK /QUIT");
         EXPECT_EQ(main.ExitCode, c.refused ? MainWindow::exitComputerRefused : 0);
-        EXPECT_EQ(answerer.BoxTexts().contains(QStringLiteral("You must have your display set to at least 800x600 to use Sonavel\n\n"
-                                                         "You can change this in 'Display' in the Control Panel")),
+        EXPECT_EQ(answerer.BoxTexts().contains(
+                      QStringLiteral("You must have your display set to at least 800x600 to use Sonavel\n\n"
+                                     "You can change this in 'Display' in the Control Panel")),
                   c.refused);
         EXPECT_FALSE(main.bFullyLoaded && c.refused);
     }
@@ -339,7 +350,9 @@ TEST_F(StartupTest, CartPlayersStartOnlyWithTheAudioWallReadyAndPlayersWanted)
         Registry::SaveRegString(Registry::HKEY_LOCAL_MACHINE, profileKey, "Data", playoutData, "");
         MainWindow::MainServices& services = MainWindow::Services();
         int connects = 0, audioStarts = 0, registered = 0;
-        services.LoadWendralSettings = [&services](const QString&, const QString&) { services.NumberOfCartPlayers = 2; };
+        services.LoadWendralSettings = [&services](const QString&, const QString&) {
+            services.NumberOfCartPlayers = 2;
+        };
         services.ConnectWendralParts = [&connects](int32_t, bool) {
             ++connects;
             return 0;
@@ -383,14 +396,15 @@ TEST_F(StartupTest, ADatabaseOfAnotherVersionIsRefusedAndTheLastOneStaysRemember
     frmMain main;
     ASSERT_TRUE(Start(main, "/NOPREVCHECK /DATABASE=later"));
     EXPECT_TRUE(answerer.BoxTexts().contains("The database 'later.mdb' cannot be opened by this version of Sonavel\n\n"
-                                        "Use the 'Upgrade Sonavel v2 Database' option on the File menu to (oddly) "
-                                        "upgrade this database."))
+                                             "Use the 'Upgrade Sonavel v2 Database' option on the File menu to (oddly) "
+                                             "upgrade this database."))
         << answerer.BoxTexts().join("|").toStdString();
     EXPECT_EQ(ProgramDatabase()->SVDatabase, nullptr);
     EXPECT_FALSE(main.Item("mnuSong")->isEnabled());
     EXPECT_EQ(main.windowTitle().left(21), "Veltrane Ltd. Sonavel");
     EXPECT_FALSE(main.windowTitle().contains(" - "));
     EXPECT_FALSE(main.AlreadyOpened());
-    EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", ""), "a.mdb");
+    EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", ""),
+              "a.mdb");
     main.close();
 }

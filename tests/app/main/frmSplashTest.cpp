@@ -134,16 +134,17 @@ TEST(SplashPlatformCaption, WindowsFamiliesByVersion)
         int32_t platform, major, minor;
         const char* text;
     };
-    for (const Case& c : {Case{1, 4, 0, "Windows 95"}, Case{1, 4, 10, "Windows 98"}, Case{1, 4, 90, "Platform"},
-                          Case{2, 3, 51, "Windows NT v3.51"}, Case{2, 4, 0, "Windows NT v4"},
-                          Case{2, 5, 0, "Windows 2000"}, Case{2, 5, 2, "Windows XP/2003"},
-                          Case{2, 6, 0, "Windows Vista/2008"}, Case{2, 6, 2, "Windows 7/2008 R2"},
-                          Case{2, 10, 0, "Platform"}, Case{3, 6, 1, "Platform"}}) {
+    for (const Case& c :
+         {Case{1, 4, 0, "Windows 95"}, Case{1, 4, 10, "Windows 98"}, Case{1, 4, 90, "Platform"},
+          Case{2, 3, 51, "Windows NT v3.51"}, Case{2, 4, 0, "Windows NT v4"}, Case{2, 5, 0, "Windows 2000"},
+          Case{2, 5, 2, "Windows XP/2003"}, Case{2, 6, 0, "Windows Vista/2008"}, Case{2, 6, 2, "Windows 7/2008 R2"},
+          Case{2, 10, 0, "Platform"}, Case{3, 6, 1, "Platform"}}) {
         OsVersionRecord record;
         record.PlatformId = c.platform;
         record.MajorVersion = c.major;
         record.MinorVersion = c.minor;
-        EXPECT_EQ(frmSplash::PlatformCaption(record, "Platform"), c.text) << c.platform << " " << c.major << "." << c.minor;
+        EXPECT_EQ(frmSplash::PlatformCaption(record, "Platform"), c.text)
+            << c.platform << " " << c.major << "." << c.minor;
     }
 }
 

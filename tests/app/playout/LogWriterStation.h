@@ -31,8 +31,8 @@ namespace logwriter {
 
 inline constexpr int32_t kDay = 45355; // Monday 4 March 2024
 
-inline LogEntry Entry(int hour, int32_t kind, double number = 0, const QString& reference = QString(),
-                      float extro = 0, int16_t category = 0)
+inline LogEntry Entry(int hour, int32_t kind, double number = 0, const QString& reference = QString(), float extro = 0,
+                      int16_t category = 0)
 {
     LogEntry e;
     e.Hour = {kDay, float(hour) * 3600.0f};
@@ -124,8 +124,10 @@ protected:
     {
         svtest::StationTest::SetUp();
         const QString path = svtest::MakeStation(3.21f, QStringLiteral("Station One"));
-        svtest::Exec(path, "INSERT INTO SongCategories (ItemNumber, Description, AverageLength) VALUES (3, 'Gold', 215)");
-        svtest::Exec(path, "INSERT INTO LinkCategories (ItemNumber, Description, AverageLength) VALUES (1, 'Jingles', 20)");
+        svtest::Exec(path,
+                     "INSERT INTO SongCategories (ItemNumber, Description, AverageLength) VALUES (3, 'Gold', 215)");
+        svtest::Exec(path,
+                     "INSERT INTO LinkCategories (ItemNumber, Description, AverageLength) VALUES (1, 'Jingles', 20)");
         svtest::Exec(path, "INSERT INTO LinkCategories (ItemNumber, Description, AverageLength) VALUES (2, 'IDs', 12)");
         auto database = std::make_unique<clsSVDatabase>();
         ASSERT_EQ(database->OpenSVDatabase(path, true), 0);
@@ -180,7 +182,8 @@ protected:
     // The settings of a system writing into the test's output folder.
     QString Settings(const QString& format, const QString& suffix, const QString& prefix = QString()) const
     {
-        return QStringLiteral("Path=\"%1\" Prefix=\"%2\" Format=\"%3\" Suffix=\"%4\" ").arg(outFolder, prefix, format, suffix);
+        return QStringLiteral("Path=\"%1\" Prefix=\"%2\" Format=\"%3\" Suffix=\"%4\" ")
+            .arg(outFolder, prefix, format, suffix);
     }
     // Sends the range through the update bracket; the send's result.
     static bool Send(iPlayoutSystem& system, double start, double end, QString mask)

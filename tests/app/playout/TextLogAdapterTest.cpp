@@ -1,9 +1,9 @@
+#include "app/playout/TextLogAdapter.h"
 #include "app/common/GeneralFunctionsSettings.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/playout/PlayoutAdapterClasses.h"
-#include "app/playout/TextLogAdapter.h"
 #include "app/playout/clsGeneric.h"
 #include "app/playout/clsRadioMation.h"
 #include "app/playout/frmPlayoutProgress.h"
@@ -32,8 +32,8 @@ struct AdapterCase {
 std::vector<AdapterCase> adapterCases()
 {
     return {
-        {"generic", [] { return std::make_shared<clsGeneric>(); }, "Generic Log Output", "Generic", 32, ".LOG", "YYMMDD",
-         "Generic"},
+        {"generic", [] { return std::make_shared<clsGeneric>(); }, "Generic Log Output", "Generic", 32, ".LOG",
+         "YYMMDD", "Generic"},
         {"radiomation", [] { return std::make_shared<clsRadioMation>(); }, "Radiomation", "Radiomation", 32, ".SEL",
          "YYMMDD", "Radiomation"},
     };
@@ -121,8 +121,8 @@ TEST_F(TextLogAdapterTest, IdentityDefaultsAndFixedAnswers)
         EXPECT_EQ(a->PlayLogOptionsCount(), 0);
         EXPECT_EQ(a->PlayLogOptionItem(1), "");
         EXPECT_EQ(a->AudioConfigurationPathExplanation(), "");
-        for (const QStringList& names : {a->GetChainReferences(), a->GetRotateReferences(), a->GetCommandReferences(),
-                                         a->GetTimeDescriptions()})
+        for (const QStringList& names :
+             {a->GetChainReferences(), a->GetRotateReferences(), a->GetCommandReferences(), a->GetTimeDescriptions()})
             EXPECT_EQ(names, QStringList{QString()});
         EXPECT_TRUE(Boxes().isEmpty());
 
@@ -168,7 +168,8 @@ TEST_F(TextLogAdapterTest, UpdateBracketOpensAndClosesItsOwnProgressWindow)
     EXPECT_EQ(a.ProgressWindow(), nullptr);
     const QStringList boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].contains("While Attempting to Create Directories on Destination Drive.")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains("While Attempting to Create Directories on Destination Drive."))
+        << boxes[0].toStdString();
 }
 
 TEST_F(TextLogAdapterTest, FileNameSettingsMayHoldOnlyFileNameCharacters)

@@ -108,7 +108,10 @@ protected:
         StationTest::TearDown();
     }
     bool Send(double from, double to, QString& mask) { return adapter.LogSendToPlayout(from, to, mask); }
-    QStringList Day(int32_t day) { return ReadLines(OutPath(Sonavel_LogFiles::DayLogFileName(day, "TXT").prepend("T"))); }
+    QStringList Day(int32_t day)
+    {
+        return ReadLines(OutPath(Sonavel_LogFiles::DayLogFileName(day, "TXT").prepend("T")));
+    }
 
     TracingAdapter adapter;
 };
@@ -244,7 +247,8 @@ TEST_F(TextLogSendingTest, FileFailuresStopTheSendWithAReport)
     EXPECT_EQ(hoursOf(Day(kDay)), QStringList{"00"});
     QStringList boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(dbtest::IsReport(boxes[0], "opening the Log file : " + Sonavel_LogFiles::GetLogFilePath(kDay + 1, "LOG"), 70))
+    EXPECT_TRUE(
+        dbtest::IsReport(boxes[0], "opening the Log file : " + Sonavel_LogFiles::GetLogFilePath(kDay + 1, "LOG"), 70))
         << boxes[0].toStdString();
 
     // The output folder is a file: the new file cannot be begun.
@@ -253,7 +257,8 @@ TEST_F(TextLogSendingTest, FileFailuresStopTheSendWithAReport)
     EXPECT_FALSE(Send(At(kDay, 0), At(kDay, 23, 59, 59), mask));
     boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].startsWith("There was a problem opening the new output Log file : " + outFolder + "\\T040113.TXT"))
+    EXPECT_TRUE(
+        boxes[0].startsWith("There was a problem opening the new output Log file : " + outFolder + "\\T040113.TXT"))
         << boxes[0].toStdString();
     EXPECT_EQ(mask.mid(GeneralFunctions::GetHourOfWeek(kDay, 0), 24), QString(24, ' '));
 }

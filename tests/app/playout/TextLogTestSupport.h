@@ -94,7 +94,8 @@ protected:
 
     static QString LogPath(int32_t day)
     {
-        return QString(Sonavel_LogFiles::GetLogFilePath(day, QStringLiteral("LOG"))).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return QString(Sonavel_LogFiles::GetLogFilePath(day, QStringLiteral("LOG")))
+            .replace(QLatin1Char('\\'), QLatin1Char('/'));
     }
 
     static void WriteDayLog(int32_t day, const std::vector<LogEntry>& entries)
@@ -109,7 +110,8 @@ protected:
     QString Settings(const QString& prefix = QString(), const QString& format = QStringLiteral("yymmdd"),
                      const QString& suffix = QStringLiteral(".LOG")) const
     {
-        return QStringLiteral("Path=\"%1\" Prefix=\"%2\" Format=\"%3\" Suffix=\"%4\"").arg(outFolder, prefix, format, suffix);
+        return QStringLiteral("Path=\"%1\" Prefix=\"%2\" Format=\"%3\" Suffix=\"%4\"")
+            .arg(outFolder, prefix, format, suffix);
     }
 
     QString OutPath(const QString& name) const { return outFolder + QLatin1Char('/') + name; }

@@ -91,10 +91,17 @@ TEST(DaletAdapter, StartTimesWithinTheHour)
         const char* text;
     };
     const Case cases[] = {
-        {0, "07:00:00"},      {58.5f, "07:00:58"}, {59.5f, "07:01:00"}, {215, "07:03:35"},
-        {3720, "07:62:00"},   {5999, "07:99:59"},
+        {0, "07:00:00"},
+        {58.5f, "07:00:58"},
+        {59.5f, "07:01:00"},
+        {215, "07:03:35"},
+        {3720, "07:62:00"},
+        {5999, "07:99:59"},
         // Rounded up to the limit the minutes would need three digits: shown as beyond it.
-        {5999.5f, "07:--:--"}, {6000, "07:--:--"}, {-1, "07:--:--"}, {-0.25f, "07:--:--"},
+        {5999.5f, "07:--:--"},
+        {6000, "07:--:--"},
+        {-1, "07:--:--"},
+        {-0.25f, "07:--:--"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(clsDalet::HourTimeText(7 * 3600.0f + c.offset, 7), c.text) << c.offset;
@@ -131,48 +138,48 @@ TEST_F(DaletTest, ReferencesTitlesAndLengthsOfEachKind)
     AddLink(90, "Jingle", "Line1\r\nLine2", QVariant(), "");
     AddLink(91, QVariant(), QVariant(), "91", "LOC91");
     WriteDayLog(kDay, {
-        HourStart(10),
-        Entry(10, 2, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", 10),
-        Entry(10, kEntryLink, 90, "E90", 5),
-        Entry(10, kEntryLink, 91, "E91", 5),
-        Entry(10, kEntrySong, 1600, "E1600", 100),
-        Entry(10, kEntrySong, 1601, "E1601", 100),
-        Entry(10, kEntrySong, 1602, "E1602", 100),
-        Entry(10, kEntrySong, 1603, "E1603", 100, 40), // a category above 32 gives no length
-        Advert(10, 0, "Not timed"),                    // no line; its own 45 seconds
-        Entry(10, kEntrySong, 1700, "GONE", 100, 3),   // deleted: no line, 215 seconds
-        Entry(10, kEntryLink, 92, "GONE", 100, 2),     // deleted: no line, 12 seconds
-        Entry(10, 11, 0, "GO", 0),
-        Entry(10, 12, 0, "", 5),                       // link category 1: 20 seconds
-        Entry(10, 14, 0, "", 5),                       // the estimated advert length: 90 seconds
-        Entry(10, 1, 0, "", 50),                       // absolute time: nothing
-        Entry(10, 5, 0, "", 0),
-        Entry(10, 11, 0, "END", 0),
-    });
+                          HourStart(10),
+                          Entry(10, 2, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", 10),
+                          Entry(10, kEntryLink, 90, "E90", 5),
+                          Entry(10, kEntryLink, 91, "E91", 5),
+                          Entry(10, kEntrySong, 1600, "E1600", 100),
+                          Entry(10, kEntrySong, 1601, "E1601", 100),
+                          Entry(10, kEntrySong, 1602, "E1602", 100),
+                          Entry(10, kEntrySong, 1603, "E1603", 100, 40), // a category above 32 gives no length
+                          Advert(10, 0, "Not timed"),                    // no line; its own 45 seconds
+                          Entry(10, kEntrySong, 1700, "GONE", 100, 3),   // deleted: no line, 215 seconds
+                          Entry(10, kEntryLink, 92, "GONE", 100, 2),     // deleted: no line, 12 seconds
+                          Entry(10, 11, 0, "GO", 0),
+                          Entry(10, 12, 0, "", 5), // link category 1: 20 seconds
+                          Entry(10, 14, 0, "", 5), // the estimated advert length: 90 seconds
+                          Entry(10, 1, 0, "", 50), // absolute time: nothing
+                          Entry(10, 5, 0, "", 0),
+                          Entry(10, 11, 0, "END", 0),
+                      });
     EXPECT_TRUE(Send(dalet, At(kDay, 10), At(kDay, 10), Mask({10})));
     EXPECT_EQ(DayLines(), QStringList({
-        line("LABCDEF", "LABCDEFGHIJKLMNOPQRSTUVWXYZ01234", "10:00:00"),
-        line("", "Jingle Line1Line2", "10:00:10"),
-        line("LOC91", "91 ", "10:00:15"),
-        line("E1600", "1600 Ann", "10:00:20"),
-        line("S01601", "Title ", "10:02:00"),
-        line("S01602", "TwoLines XY", "10:03:40"),
-        line("OL1603", "Located Artist", "10:05:20"),
-        line("XGO", "GO", "10:09:52"),
-        line("XEND", "END", "10:11:42"),
-    }));
+                              line("LABCDEF", "LABCDEFGHIJKLMNOPQRSTUVWXYZ01234", "10:00:00"),
+                              line("", "Jingle Line1Line2", "10:00:10"),
+                              line("LOC91", "91 ", "10:00:15"),
+                              line("E1600", "1600 Ann", "10:00:20"),
+                              line("S01601", "Title ", "10:02:00"),
+                              line("S01602", "TwoLines XY", "10:03:40"),
+                              line("OL1603", "Located Artist", "10:05:20"),
+                              line("XGO", "GO", "10:09:52"),
+                              line("XEND", "END", "10:11:42"),
+                          }));
 }
 
 TEST_F(DaletTest, AnOverrunningHourShowsMinutesPastSixtyAndTheNextHourStartsAfresh)
 {
     WriteDayLog(kDay, {
-        HourStart(11),
-        Entry(11, 2, 0, "A", 3720),
-        Entry(11, 2, 0, "B", 2280),
-        Entry(11, 2, 0, "C", 10),
-        HourStart(12),
-        Entry(12, 2, 0, "D", 10),
-    });
+                          HourStart(11),
+                          Entry(11, 2, 0, "A", 3720),
+                          Entry(11, 2, 0, "B", 2280),
+                          Entry(11, 2, 0, "C", 10),
+                          HourStart(12),
+                          Entry(12, 2, 0, "D", 10),
+                      });
     EXPECT_TRUE(Send(dalet, At(kDay, 11), At(kDay, 12), Mask({11, 12})));
     EXPECT_EQ(DayLines(), QStringList({line("LA", "LA", "11:00:00"), line("LB", "LB", "11:62:00"),
                                        line("LC", "LC", "11:--:--"), line("LD", "LD", "12:00:00")}));

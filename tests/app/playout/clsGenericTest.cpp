@@ -73,28 +73,28 @@ TEST_F(clsGenericTest, EachKindOfEntryGivesItsLine)
     const int h = 7;
     WriteDayLog(kDay, {
                           HourStart(kDay, h, "CLK1", 2),
-                          Entry(kDay, h, 1, 900),                            // absolute time 07:15:00
-                          with(Entry(kDay, h, 7, 1523, "S1523"), 0),         // song that fades
-                          with(Entry(kDay, h, 3, 17, "J00017"), 1),          // link
-                          Entry(kDay, h, 3, 18, ""),                         // link without a reference
-                          Entry(kDay, h, 2, 0, "C1234"),                     // cart
-                          with(Entry(kDay, h, 2, 0, "ABCDEFGHIJ"), 1),       // cart with a long reference
-                          Entry(kDay, h, 13, 0, "3"),                        // split cart group 3
-                          Entry(kDay, h, 13, 0, "x"),                        // not a group number
-                          Entry(kDay, h, 4, 0, "BRK0"),                      // untimed break: nothing
-                          Entry(kDay, h, 4, 1230, "BRK1"),                   // 20.5 minutes rounds up
+                          Entry(kDay, h, 1, 900),                      // absolute time 07:15:00
+                          with(Entry(kDay, h, 7, 1523, "S1523"), 0),   // song that fades
+                          with(Entry(kDay, h, 3, 17, "J00017"), 1),    // link
+                          Entry(kDay, h, 3, 18, ""),                   // link without a reference
+                          Entry(kDay, h, 2, 0, "C1234"),               // cart
+                          with(Entry(kDay, h, 2, 0, "ABCDEFGHIJ"), 1), // cart with a long reference
+                          Entry(kDay, h, 13, 0, "3"),                  // split cart group 3
+                          Entry(kDay, h, 13, 0, "x"),                  // not a group number
+                          Entry(kDay, h, 4, 0, "BRK0"),                // untimed break: nothing
+                          Entry(kDay, h, 4, 1230, "BRK1"),             // 20.5 minutes rounds up
                           with(Entry(kDay, h, 4, 1229, "BRK2"), 1),
-                          Entry(kDay, h, 14, 0),                             // split break at 0
-                          with(Entry(kDay, h, 5, 12), 0, 1),                 // hardware line 12 activated
-                          with(Entry(kDay, h, 5, 3), 0, 7),                  // no action code
-                          Entry(kDay, h, 11, 0, "FADE"),                     // command
-                          Entry(kDay, h, 21, 0, "x=1"),                      // auto-hook
-                          Entry(kDay, h, 7, 9999, "S9999"),                  // deleted song: nothing
-                          Entry(kDay, h, 7, 1524, "S1524"),                  // no audio reference, title, artist
-                          Entry(kDay, h, 7, 1525, "00417"),                  // title over two lines
-                          Entry(kDay, h, 9, 0, "SHOW"),                      // show rules: nothing
-                          Entry(kDay, h, 12, 0, "SPLIT"),                    // split hard disk: nothing
-                          Entry(kDay, h, 97),                                // hour end: nothing
+                          Entry(kDay, h, 14, 0),             // split break at 0
+                          with(Entry(kDay, h, 5, 12), 0, 1), // hardware line 12 activated
+                          with(Entry(kDay, h, 5, 3), 0, 7),  // no action code
+                          Entry(kDay, h, 11, 0, "FADE"),     // command
+                          Entry(kDay, h, 21, 0, "x=1"),      // auto-hook
+                          Entry(kDay, h, 7, 9999, "S9999"),  // deleted song: nothing
+                          Entry(kDay, h, 7, 1524, "S1524"),  // no audio reference, title, artist
+                          Entry(kDay, h, 7, 1525, "00417"),  // title over two lines
+                          Entry(kDay, h, 9, 0, "SHOW"),      // show rules: nothing
+                          Entry(kDay, h, 12, 0, "SPLIT"),    // split hard disk: nothing
+                          Entry(kDay, h, 97),                // hour end: nothing
                       });
     QString mask = AllHours();
     ASSERT_TRUE(adapter.LogSendToPlayout(At(kDay, h), At(kDay, h, 59, 59), mask));
@@ -155,14 +155,14 @@ TEST_F(clsGenericTest, HourHeadersAndAutomationLines)
     QString mask = AllHours();
     ASSERT_TRUE(adapter.LogSendToPlayout(At(kDay, 0), At(kDay, 23, 59, 59), mask));
     EXPECT_EQ(ReadLines(OutPath("G040113.LOG")), (QStringList{
-                                                      "+13/01/2004 06:00 TwoLines",
-                                                      B + "$QR Automation - Run To Time",
-                                                      "+13/01/2004 07:00 Breakfast Clock",
-                                                      B + "$QR Automation - Run To Time",
-                                                      "+13/01/2004 08:00 ",
-                                                      B + "$QA Automation",
-                                                      "+13/01/2004 09:00 NOCLK",
-                                                  }));
+                                                     "+13/01/2004 06:00 TwoLines",
+                                                     B + "$QR Automation - Run To Time",
+                                                     "+13/01/2004 07:00 Breakfast Clock",
+                                                     B + "$QR Automation - Run To Time",
+                                                     "+13/01/2004 08:00 ",
+                                                     B + "$QA Automation",
+                                                     "+13/01/2004 09:00 NOCLK",
+                                                 }));
 }
 
 // A partial send of a day rewrites the day's file with the hours sent before kept.

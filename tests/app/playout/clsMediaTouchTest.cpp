@@ -10,25 +10,49 @@ namespace {
 
 // The line layouts as MediaTouch reads them.
 const std::vector<Column> kSongLine = {
-    {1, 1, nullptr, "M"},        {2, 8, "start"},          {10, 1, nullptr, " "},  {11, 5, "length"},
-    {16, 9, nullptr, "         "}, {25, 1, nullptr, "/"},   {26, 3, "locations"},   {29, 17, "title"},
-    {46, 1, nullptr, "/"},       {47, 16, "artist"},       {63, 2, nullptr, "  "}, {65, 2, nullptr, "ZM"},
-    {67, 5, "cart"},             {72, 3, nullptr, "   "},  {75, 2, "intro"},       {77, 1, "ending"},
+    {1, 1, nullptr, "M"},
+    {2, 8, "start"},
+    {10, 1, nullptr, " "},
+    {11, 5, "length"},
+    {16, 9, nullptr, "         "},
+    {25, 1, nullptr, "/"},
+    {26, 3, "locations"},
+    {29, 17, "title"},
+    {46, 1, nullptr, "/"},
+    {47, 16, "artist"},
+    {63, 2, nullptr, "  "},
+    {65, 2, nullptr, "ZM"},
+    {67, 5, "cart"},
+    {72, 3, nullptr, "   "},
+    {75, 2, "intro"},
+    {77, 1, "ending"},
 };
 const std::vector<Column> kCartLine = {
-    {1, 1, nullptr, "M"}, {2, 8, "start"}, {10, 1, nullptr, " "}, {11, 5, "length"},
-    {16, 13, nullptr, "             "}, {29, 17, "title"}, {46, 1, nullptr, "/"},
-    {47, 18, nullptr, "                  "}, {65, 2, nullptr, "ZM"}, {67, 5, "cart"},
-    {72, 3, nullptr, "   "}, {75, 2, nullptr, "00"}, {77, 1, nullptr, " "},
+    {1, 1, nullptr, "M"},
+    {2, 8, "start"},
+    {10, 1, nullptr, " "},
+    {11, 5, "length"},
+    {16, 13, nullptr, "             "},
+    {29, 17, "title"},
+    {46, 1, nullptr, "/"},
+    {47, 18, nullptr, "                  "},
+    {65, 2, nullptr, "ZM"},
+    {67, 5, "cart"},
+    {72, 3, nullptr, "   "},
+    {75, 2, nullptr, "00"},
+    {77, 1, nullptr, " "},
 };
 const std::vector<Column> kLinkLine = {
-    {1, 1, nullptr, "L"}, {2, 8, "start"}, {10, 1, nullptr, " "}, {11, 5, "length"},
-    {16, 13, nullptr, "             "}, {29, 34, "text"},
+    {1, 1, nullptr, "L"}, {2, 8, "start"}, {10, 1, nullptr, " "}, {11, 5, "length"}, {16, 13, nullptr, "             "},
+    {29, 34, "text"},
 };
 const std::vector<Column> kAdvertLine = {
-    {1, 1, nullptr, "M"}, {2, 8, "start"}, {10, 1, nullptr, " "}, {11, 5, "length"}, {16, 1, nullptr, " "},
-    {17, 11, nullptr, "H   0 0 COM"}, {28, 1, nullptr, " "}, {29, 32, "second"}, {61, 4, nullptr, "    "},
-    {65, 2, nullptr, "ZM"}, {67, 8, nullptr, "        "},
+    {1, 1, nullptr, "M"},         {2, 8, "start"},
+    {10, 1, nullptr, " "},        {11, 5, "length"},
+    {16, 1, nullptr, " "},        {17, 11, nullptr, "H   0 0 COM"},
+    {28, 1, nullptr, " "},        {29, 32, "second"},
+    {61, 4, nullptr, "    "},     {65, 2, nullptr, "ZM"},
+    {67, 8, nullptr, "        "},
 };
 
 // A line as the worked example prints it, a middle dot standing for one blank.
@@ -115,12 +139,12 @@ TEST_F(MediaTouchTest, SongFieldsAreCutAlignedAndEnded)
     Sql("INSERT INTO Songs (ItemNumber, TitleNumber, ArtistNumber1, HDReference) VALUES (1612, 9998, 9999, '7')");
     AddSong(1613, "A\r\nB", "C\nD", "13", QVariant(), 2.5, 1);
     WriteDayLog(kDay, {
-        HourStart(10),
-        Entry(10, kEntrySong, 1610, "E1610", 10),
-        Entry(10, kEntrySong, 1611, "E99", 10),
-        Entry(10, kEntrySong, 1612, "E1612", 10),
-        Entry(10, kEntrySong, 1613, "E1613", 10),
-    });
+                          HourStart(10),
+                          Entry(10, kEntrySong, 1610, "E1610", 10),
+                          Entry(10, kEntrySong, 1611, "E99", 10),
+                          Entry(10, kEntrySong, 1612, "E1612", 10),
+                          Entry(10, kEntrySong, 1613, "E1613", 10),
+                      });
     EXPECT_TRUE(Send(mediaTouch, At(kDay, 10), At(kDay, 10), Mask({10})));
     const QStringList lines = DayLines();
     ASSERT_EQ(lines.size(), 6);
@@ -161,19 +185,19 @@ TEST_F(MediaTouchTest, CartsLinksAdvertsAndLengths)
     AddLink(97, QVariant(), "\r\n", "97");
     AddLink(98, "Other", "Line\r\nBreak", "98");
     WriteDayLog(kDay, {
-        HourStart(10),
-        Entry(10, 2, 0, "123", 3725),
-        Entry(10, kEntryLink, 95, "", 58.5f),
-        Entry(10, kEntryLink, 96, "", 59.5f),
-        Entry(10, kEntryLink, 97, "", 0, 40),
-        Entry(10, kEntryLink, 98, "", 0),
-        Advert(10, 0, "Untimed"),
-        Advert(10, 600, "Morning\r\nbreak"),
-        Entry(10, kEntrySong, 1700, "GONE", 0, 3),
-        Entry(10, 12, 0, "", 0),
-        Entry(10, 11, 0, "CMD", 7),
-        Entry(10, 2, 0, "X", 0),
-    });
+                          HourStart(10),
+                          Entry(10, 2, 0, "123", 3725),
+                          Entry(10, kEntryLink, 95, "", 58.5f),
+                          Entry(10, kEntryLink, 96, "", 59.5f),
+                          Entry(10, kEntryLink, 97, "", 0, 40),
+                          Entry(10, kEntryLink, 98, "", 0),
+                          Advert(10, 0, "Untimed"),
+                          Advert(10, 600, "Morning\r\nbreak"),
+                          Entry(10, kEntrySong, 1700, "GONE", 0, 3),
+                          Entry(10, 12, 0, "", 0),
+                          Entry(10, 11, 0, "CMD", 7),
+                          Entry(10, 2, 0, "X", 0),
+                      });
     EXPECT_TRUE(Send(mediaTouch, At(kDay, 10), At(kDay, 10), Mask({10})));
     const QStringList lines = DayLines();
     ASSERT_EQ(lines.size(), 9);

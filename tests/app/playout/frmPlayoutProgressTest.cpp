@@ -65,8 +65,12 @@ TEST_F(PlayoutProgressTest, TheBarTakesASinglePercentageWithinItsRange)
         int shown;
     };
     const Case cases[] = {
-        {0, 0, 0},         {12.5f, 12.5f, 13}, {99.4f, 99.4f, 99},
-        {100, 100, 100},   {-3, 0, 0},         {250, 100, 100},
+        {0, 0, 0},
+        {12.5f, 12.5f, 13},
+        {99.4f, 99.4f, 99},
+        {100, 100, 100},
+        {-3, 0, 0},
+        {250, 100, 100},
         {std::numeric_limits<float>::quiet_NaN(), 0, 0},
         {std::numeric_limits<float>::infinity(), 100, 100},
     };

@@ -1,11 +1,11 @@
 #include "app/playout/frmPlayoutSystem.h"
 
 #include "app/common/GeneralFunctionsSettings.h"
+#include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/playout/clsDalet.h"
 #include "app/playout/clsMediaTouch.h"
 #include "classes/PlayoutAdapterClass.h"
-#include "app/common/ProgramState.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
@@ -103,8 +103,8 @@ QStringList shownParts(const frmPlayoutSystem& d)
     QStringList shown;
     for (QWidget* w : std::initializer_list<QWidget*>{
              d.fraOutputFilenames, d.fraOutputNoFilenames, d.cmdLogAdvancedSettings, d.picNoPlayLogs,
-             d.fraPlayLogFilenames, d.fraPlayLogNoFilenames, d.fraPlayLogOptions, d.picNoAudio,
-             d.fraAudioConfiguration, d.fraAudioNoConfiguration, d.cmdAudioAdvancedSettings})
+             d.fraPlayLogFilenames, d.fraPlayLogNoFilenames, d.fraPlayLogOptions, d.picNoAudio, d.fraAudioConfiguration,
+             d.fraAudioNoConfiguration, d.cmdAudioAdvancedSettings})
         if (!w->isHidden())
             shown << w->objectName();
     return shown;
@@ -154,15 +154,17 @@ TEST_F(PlayoutSystemDialogTest, PagesTakeTheirShapeFromTheFlagWordsAlone)
     };
     const Case cases[] = {
         {lfUsesFilenames, 0, 0, {"fraOutputFilenames", "picNoPlayLogs", "picNoAudio"}},
-        {0, plfPlayLogs, afReadableAudio,
-         {"fraOutputNoFilenames", "fraPlayLogNoFilenames", "fraAudioNoConfiguration"}},
-        {lfUsesFilenames | lfAdvancedSettings, plfPlayLogs | plfUsesFilenames | plfOptions,
+        {0, plfPlayLogs, afReadableAudio, {"fraOutputNoFilenames", "fraPlayLogNoFilenames", "fraAudioNoConfiguration"}},
+        {lfUsesFilenames | lfAdvancedSettings,
+         plfPlayLogs | plfUsesFilenames | plfOptions,
          afReadableAudio | afUsesConfigurationPath | afAdvancedSettings,
          {"fraOutputFilenames", "cmdLogAdvancedSettings", "fraPlayLogFilenames", "fraPlayLogOptions",
           "fraAudioConfiguration", "cmdAudioAdvancedSettings"}},
         // The flag that says the target stores the scheduler's information is negative and so
         // carries the advanced-settings bit too.
-        {lfStoresSVInfo, plfOptions, afUsesConfigurationPath | afAdvancedSettings,
+        {lfStoresSVInfo,
+         plfOptions,
+         afUsesConfigurationPath | afAdvancedSettings,
          {"fraOutputNoFilenames", "cmdLogAdvancedSettings", "picNoPlayLogs", "picNoAudio"}},
     };
     for (const Case& c : cases) {
@@ -178,8 +180,8 @@ TEST_F(PlayoutSystemDialogTest, PagesTakeTheirShapeFromTheFlagWordsAlone)
     // The same dialog changes shape with the object it is given; none puts it back.
     frmPlayoutSystem dialog;
     dialog.SetPlayoutSystem(make(station));
-    EXPECT_EQ(shownParts(dialog),
-              QStringList({"fraOutputNoFilenames", "fraPlayLogNoFilenames", "fraPlayLogOptions", "fraAudioNoConfiguration"}));
+    EXPECT_EQ(shownParts(dialog), QStringList({"fraOutputNoFilenames", "fraPlayLogNoFilenames", "fraPlayLogOptions",
+                                               "fraAudioNoConfiguration"}));
     EXPECT_EQ(dialog.fraOutputNoFilenames->title(), "Test Station Output database:");
     EXPECT_TRUE(dialog.chkAllowAnySongToBeDropped->isEnabled());
     EXPECT_EQ(dialog.comboPlayoutSystemTypes->currentText(), "Test Station Output");
@@ -352,7 +354,8 @@ TEST_F(PlayoutSystemDialogTest, FileNamePartsThatCouldLeaveTheFolderAreRefusedNa
         EXPECT_FALSE(pressOK(dialog)) << (c.prefix + c.format + c.suffix).toStdString();
         const QStringList shown = boxes();
         ASSERT_EQ(shown.size(), 1);
-        EXPECT_TRUE(shown[0].startsWith("The " + c.box + " page may only hold characters that can be used in a file name"))
+        EXPECT_TRUE(
+            shown[0].startsWith("The " + c.box + " page may only hold characters that can be used in a file name"))
             << shown[0].toStdString();
         EXPECT_EQ(dialog.tabPages->currentIndex(), c.page);
         EXPECT_EQ(system->LogSettings(), "");
@@ -411,14 +414,24 @@ TEST_F(PlayoutSystemDialogTest, PlayLogOptionsAreListedWithTheirNumbersAndSelect
         QString stored;
     };
     const Case cases[] = {
-        {plfPlayLogs | plfOptions | plfAutomaticOnAir, "OptionIndex=\"2\" ", {"On Air", "Studio 1", "Studio 2"}, 2,
+        {plfPlayLogs | plfOptions | plfAutomaticOnAir,
+         "OptionIndex=\"2\" ",
+         {"On Air", "Studio 1", "Studio 2"},
+         2,
          "OptionIndex=\"2\" "},
-        {plfPlayLogs | plfOptions | plfAutomaticOnAir, "OptionIndex=\"0\" ", {"On Air", "Studio 1", "Studio 2"}, 0,
+        {plfPlayLogs | plfOptions | plfAutomaticOnAir,
+         "OptionIndex=\"0\" ",
+         {"On Air", "Studio 1", "Studio 2"},
+         0,
          "OptionIndex=\"0\" "},
         {plfPlayLogs | plfOptions, "", {"Studio 1", "Studio 2"}, 0, "OptionIndex=\"1\" "},
         // A stored option that matches no entry selects nothing, and OK then stores none.
         {plfPlayLogs | plfOptions, "OptionIndex=\"0\" ", {"Studio 1", "Studio 2"}, -1, ""},
-        {plfPlayLogs | plfOptions | plfAutomaticOnAir, "OptionIndex=\"9\" ", {"On Air", "Studio 1", "Studio 2"}, -1, ""},
+        {plfPlayLogs | plfOptions | plfAutomaticOnAir,
+         "OptionIndex=\"9\" ",
+         {"On Air", "Studio 1", "Studio 2"},
+         -1,
+         ""},
     };
     for (const Case& c : cases) {
         station->PlayLogFlags = c.flags;
@@ -448,8 +461,8 @@ TEST_F(PlayoutSystemDialogTest, ChoosingATypeStartsAFreshObjectOfThatType)
     ASSERT_NE(chosen, nullptr);
     EXPECT_NE(chosen, system);
     EXPECT_EQ(chosen->AdapterClass(), station);
-    EXPECT_EQ(shownParts(dialog),
-              QStringList({"fraOutputNoFilenames", "fraPlayLogNoFilenames", "fraPlayLogOptions", "fraAudioNoConfiguration"}));
+    EXPECT_EQ(shownParts(dialog), QStringList({"fraOutputNoFilenames", "fraPlayLogNoFilenames", "fraPlayLogOptions",
+                                               "fraAudioNoConfiguration"}));
     EXPECT_EQ(dialog.lblMazzle26Database->text(), " Default Station");
     EXPECT_EQ(dialog.DatabaseTag(), "Default.mdb");
     EXPECT_TRUE(dialog.cmdClearMazzle26->isEnabled());
@@ -753,11 +766,12 @@ TEST_F(PlayoutSystemDialogTest, ATextLogAdapterStartsFromItsDefaults)
         EXPECT_TRUE(pressOK(dialog));
         EXPECT_EQ(system->LogSettings(),
                   "AllowAnySongToBeDropped=\"0\" AllowAnySongToBeFaded=\"0\" AutoPurgePlayoutLogs=\"0\" "
-                  "PurgePlayoutLogsDays=\"5\" Path=\"D:\\Logs\" Prefix=\"\" Format=\"" + c.format + "\" Suffix=\"" +
-                      c.suffix + "\" ");
+                  "PurgePlayoutLogsDays=\"5\" Path=\"D:\\Logs\" Prefix=\"\" Format=\"" +
+                      c.format + "\" Suffix=\"" + c.suffix + "\" ");
         EXPECT_EQ(system->PlayLogSettings(), "");
         // What the dialog stores passes the send's own file-name check.
         EXPECT_EQ(FirstBadFileNameSetting(system->LogSettings()), "");
-        EXPECT_EQ(TextLogFileName(system->LogSettings(), 45355), "D:\\Logs\\" + (c.type == 0 ? QString("0403") : QString("240304")) + c.suffix);
+        EXPECT_EQ(TextLogFileName(system->LogSettings(), 45355),
+                  "D:\\Logs\\" + (c.type == 0 ? QString("0403") : QString("240304")) + c.suffix);
     }
 }

@@ -34,7 +34,8 @@ QStringList entries(const frmSelectTerminal& window)
 {
     QStringList list;
     for (int i = 0; i < window.comboTerminals->count(); ++i)
-        list << QString("%1=%2").arg(window.comboTerminals->itemData(i).toInt()).arg(window.comboTerminals->itemText(i));
+        list
+            << QString("%1=%2").arg(window.comboTerminals->itemData(i).toInt()).arg(window.comboTerminals->itemText(i));
     return list;
 }
 
@@ -67,10 +68,12 @@ TEST_F(SelectTerminalTest, ListsTheOptionsWithTheirNumbers)
         QStringList listed;
     };
     const Case cases[] = {
-        {plfPlayLogs, {"  Automatic  ", " Studio 1", "Studio 2 ", "  Studio 3  "},
+        {plfPlayLogs,
+         {"  Automatic  ", " Studio 1", "Studio 2 ", "  Studio 3  "},
          {"1=Studio 1", "2=Studio 2", "3=Studio 3"}},
         // Option 0 comes first, as the system gives it.
-        {plfPlayLogs | plfAutomaticOnAir, {"  Automatic  ", " Studio 1", "Studio 2 ", "  Studio 3  "},
+        {plfPlayLogs | plfAutomaticOnAir,
+         {"  Automatic  ", " Studio 1", "Studio 2 ", "  Studio 3  "},
          {"0=  Automatic  ", "1=Studio 1", "2=Studio 2", "3=Studio 3"}},
         {plfAutomaticOnAir, {"On Air"}, {"0=On Air"}},
         {0, {"On Air"}, {}},

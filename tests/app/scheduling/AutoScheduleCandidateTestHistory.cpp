@@ -197,11 +197,11 @@ TEST_F(HistoryRuleTest, ProtectedHoursOfTheSameDay)
         {At(2024, 3, 6, 7, 1), At(2024, 3, 6, 8, 30), false},
         {At(2024, 3, 6, 7, 59, 59), At(2024, 3, 6, 8, 30), false},
         {At(2024, 3, 6, 17, 10), At(2024, 3, 6, 8, 30), false},
-        {At(2024, 3, 6, 7, 0, 0), At(2024, 3, 6, 8, 30), true},  // 30 minutes from 07:30
-        {At(2024, 3, 6, 12, 0), At(2024, 3, 6, 8, 30), true},    // not a protected hour
-        {At(2024, 3, 5, 7, 30), At(2024, 3, 6, 8, 30), true},    // another day
-        {At(2024, 3, 6, 7, 30), At(2024, 3, 6, 10, 30), true},   // the slot is not protected
-        {At(2024, 3, 6, 8, 10), At(2024, 3, 6, 8, 30), true},    // its own hour is not looked at
+        {At(2024, 3, 6, 7, 0, 0), At(2024, 3, 6, 8, 30), true}, // 30 minutes from 07:30
+        {At(2024, 3, 6, 12, 0), At(2024, 3, 6, 8, 30), true},   // not a protected hour
+        {At(2024, 3, 5, 7, 30), At(2024, 3, 6, 8, 30), true},   // another day
+        {At(2024, 3, 6, 7, 30), At(2024, 3, 6, 10, 30), true},  // the slot is not protected
+        {At(2024, 3, 6, 8, 10), At(2024, 3, 6, 8, 30), true},   // its own hour is not looked at
     };
     for (const Case& c : cases) {
         Exec("DELETE FROM SongHistory");
@@ -229,7 +229,7 @@ TEST_F(HistoryRuleTest, NearestPlaysInProtectedHours)
     AddPlay("SongHistory", 1, At(2024, 2, 1, 7, 45), 12);
     EXPECT_FALSE(Passes(At(2024, 3, 6, 8, 0)));
     EXPECT_EQ(Broken().BrokenDetail2, 12);
-    EXPECT_TRUE(Passes(At(2024, 3, 6, 9, 0))); // the slot is not protected
+    EXPECT_TRUE(Passes(At(2024, 3, 6, 9, 0)));            // the slot is not protected
     AddPlay("SongHistory", 1, At(2024, 3, 1, 12, 0), 13); // a nearer play outside the hours
     EXPECT_TRUE(Passes(At(2024, 3, 6, 8, 0)));
 }
@@ -250,21 +250,35 @@ TEST_F(HistoryRuleTest, DriveTimesLookAtTheOtherBlock)
         int detail1; // 0: passes
     };
     const Case cases[] = {
-        {"morning after yesterday's afternoon", 2012, drive, "SongHistory", false, At(2024, 3, 5, 16, 1), At(2024, 3, 6, 7, 0), 1},
-        {"morning, 90 minutes from 17:30", 2012, drive, "SongHistory", false, At(2024, 3, 5, 16, 0), At(2024, 3, 6, 7, 0), 0},
-        {"morning before today's afternoon", 2012, drive, "SongHistory", false, At(2024, 3, 6, 18, 59), At(2024, 3, 6, 7, 0), 2},
-        {"afternoon after this morning", 2012, drive, "SongHistory", false, At(2024, 3, 6, 6, 1), At(2024, 3, 6, 17, 0), 1},
-        {"afternoon, 120 minutes from 08:00", 2012, drive, "SongHistory", false, At(2024, 3, 6, 6, 0), At(2024, 3, 6, 17, 0), 0},
-        {"afternoon before tomorrow's morning", 2012, drive, "SongHistory", false, At(2024, 3, 7, 9, 30), At(2024, 3, 6, 17, 0), 2},
+        {"morning after yesterday's afternoon", 2012, drive, "SongHistory", false, At(2024, 3, 5, 16, 1),
+         At(2024, 3, 6, 7, 0), 1},
+        {"morning, 90 minutes from 17:30", 2012, drive, "SongHistory", false, At(2024, 3, 5, 16, 0),
+         At(2024, 3, 6, 7, 0), 0},
+        {"morning before today's afternoon", 2012, drive, "SongHistory", false, At(2024, 3, 6, 18, 59),
+         At(2024, 3, 6, 7, 0), 2},
+        {"afternoon after this morning", 2012, drive, "SongHistory", false, At(2024, 3, 6, 6, 1), At(2024, 3, 6, 17, 0),
+         1},
+        {"afternoon, 120 minutes from 08:00", 2012, drive, "SongHistory", false, At(2024, 3, 6, 6, 0),
+         At(2024, 3, 6, 17, 0), 0},
+        {"afternoon before tomorrow's morning", 2012, drive, "SongHistory", false, At(2024, 3, 7, 9, 30),
+         At(2024, 3, 6, 17, 0), 2},
         {"midday is no drive time", 2012, drive, "SongHistory", false, At(2024, 3, 6, 7, 0), At(2024, 3, 6, 12, 0), 0},
-        {"one-hour afternoon block", 2012, Hours({6, 7, 8, 9, 16}), "SongHistory", false, At(2024, 3, 6, 16, 59), At(2024, 3, 6, 7, 0), 2},
-        {"one-hour afternoon block, 30 minutes", 2012, Hours({6, 7, 8, 9, 16}), "SongHistory", false, At(2024, 3, 6, 17, 0), At(2024, 3, 6, 7, 0), 0},
-        {"a single block has no other", 2012, Hours({6, 7, 8, 9}), "SongHistory", false, At(2024, 3, 6, 7, 0), At(2024, 3, 6, 7, 30), 0},
-        {"weekdays only on a Saturday", 2013, drive, "SongHistory", false, At(2024, 3, 9, 17, 30), At(2024, 3, 9, 7, 0), 0},
-        {"weekdays: Friday's afternoon before Monday", 2013, drive, "SongHistory", false, At(2024, 3, 8, 17, 30), At(2024, 3, 11, 7, 0), 1},
-        {"weekend: the Sunday before a Saturday morning", 2014, drive, "SongHistory", false, At(2024, 3, 3, 17, 30), At(2024, 3, 9, 7, 0), 1},
-        {"weekend: a Sunday afternoon after that Saturday", 2014, drive, "SongHistory", false, At(2024, 3, 9, 8, 0), At(2024, 3, 10, 17, 0), 0},
-        {"a link reads the link history", 2012, drive, "LinkHistory", true, At(2024, 3, 5, 17, 30), At(2024, 3, 6, 7, 0), 1},
+        {"one-hour afternoon block", 2012, Hours({6, 7, 8, 9, 16}), "SongHistory", false, At(2024, 3, 6, 16, 59),
+         At(2024, 3, 6, 7, 0), 2},
+        {"one-hour afternoon block, 30 minutes", 2012, Hours({6, 7, 8, 9, 16}), "SongHistory", false,
+         At(2024, 3, 6, 17, 0), At(2024, 3, 6, 7, 0), 0},
+        {"a single block has no other", 2012, Hours({6, 7, 8, 9}), "SongHistory", false, At(2024, 3, 6, 7, 0),
+         At(2024, 3, 6, 7, 30), 0},
+        {"weekdays only on a Saturday", 2013, drive, "SongHistory", false, At(2024, 3, 9, 17, 30), At(2024, 3, 9, 7, 0),
+         0},
+        {"weekdays: Friday's afternoon before Monday", 2013, drive, "SongHistory", false, At(2024, 3, 8, 17, 30),
+         At(2024, 3, 11, 7, 0), 1},
+        {"weekend: the Sunday before a Saturday morning", 2014, drive, "SongHistory", false, At(2024, 3, 3, 17, 30),
+         At(2024, 3, 9, 7, 0), 1},
+        {"weekend: a Sunday afternoon after that Saturday", 2014, drive, "SongHistory", false, At(2024, 3, 9, 8, 0),
+         At(2024, 3, 10, 17, 0), 0},
+        {"a link reads the link history", 2012, drive, "LinkHistory", true, At(2024, 3, 5, 17, 30),
+         At(2024, 3, 6, 7, 0), 1},
         {"a song does not", 2012, drive, "LinkHistory", false, At(2024, 3, 5, 17, 30), At(2024, 3, 6, 7, 0), 0},
     };
     for (const Case& c : cases) {

@@ -60,9 +60,9 @@ TEST_F(AutoScheduleLoadTest, LoadSettingsCountsEveryDeckAndOpensTheHistoryCursor
     EXPECT_EQ(Access::NoLinksInDeck(S()), (std::array<int32_t, 33>{}));
 
     const std::pair<jet::RecordsetPtr*, QString> cursors[] = {
-        {&Access::tbSongHistory(S()), "SongHistory"},           {&Access::tbSongTitleHistory(S()), "SongTitleHistory"},
-        {&Access::tbArtistHistory(S()), "ArtistHistory"},       {&Access::tbArtistGroupHistory(S()), "ArtistGroupHistory"},
-        {&Access::tbLinkHistory(S()), "LinkHistory"},           {&Access::tbScheduleHistory(S()), "ScheduleHistory"},
+        {&Access::tbSongHistory(S()), "SongHistory"},     {&Access::tbSongTitleHistory(S()), "SongTitleHistory"},
+        {&Access::tbArtistHistory(S()), "ArtistHistory"}, {&Access::tbArtistGroupHistory(S()), "ArtistGroupHistory"},
+        {&Access::tbLinkHistory(S()), "LinkHistory"},     {&Access::tbScheduleHistory(S()), "ScheduleHistory"},
     };
     for (const auto& [cursor, table] : cursors) {
         ASSERT_TRUE(*cursor) << table.toStdString();
@@ -113,9 +113,9 @@ TEST_F(AutoScheduleLoadTest, LoadStationRulesTakesTheDefaultListsForNullBlocksAn
     std::map<int, QVariant> blocks;
     for (int column = 1; column <= 64; ++column)
         blocks[column] = clsSVDatabase::CategoryRulesToBytes(stored);
-    blocks[7] = QVariant();     // Null: the song defaults
-    blocks[40] = QVariant();    // Null: the link defaults
-    blocks[12] = QByteArray();  // empty: keeps what the block held
+    blocks[7] = QVariant();    // Null: the song defaults
+    blocks[40] = QVariant();   // Null: the link defaults
+    blocks[12] = QByteArray(); // empty: keeps what the block held
     AddStationRules("rules", clsSVDatabase::StationRuleToBytes(set), blocks);
     AddStationRules("nullset", QVariant());
 
@@ -222,9 +222,9 @@ TEST(AutoScheduleCounters, SongAndLinkRunsAreKeptApart)
     EXPECT_EQ(Access::SongCategoryRun(s), 1);
 
     Access::ClearRunCounters(s);
-    for (const int32_t value : {Access::LastSongCategory(s), Access::LastSongType(s), Access::SongCategoryRun(s),
-                                Access::SongTypeRun(s), Access::LastLinkCategory(s), Access::LastLinkType(s),
-                                Access::LinkCategoryRun(s), Access::LinkTypeRun(s)})
+    for (const int32_t value :
+         {Access::LastSongCategory(s), Access::LastSongType(s), Access::SongCategoryRun(s), Access::SongTypeRun(s),
+          Access::LastLinkCategory(s), Access::LastLinkType(s), Access::LinkCategoryRun(s), Access::LinkTypeRun(s)})
         EXPECT_EQ(value, 0);
 }
 

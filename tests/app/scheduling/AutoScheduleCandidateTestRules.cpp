@@ -64,8 +64,15 @@ TEST_F(CandidateTest, AMissingCardIsRefusedAtEveryLevelWithThatReasonAlone)
 
 TEST_F(CandidateTest, TheCardFillsTheTestedItem)
 {
-    AddSong({.ItemNumber = 5, .Category = 1, .Type = 3, .Gender = 2, .Styles = "  Y", .Characteristic = {{12, {}, 0, 0, 66}},
-             .Year = 1984, .TitleNumber = 8, .ArtistNumber = {{4, {}, 6}}});
+    AddSong({.ItemNumber = 5,
+             .Category = 1,
+             .Type = 3,
+             .Gender = 2,
+             .Styles = "  Y",
+             .Characteristic = {{12, {}, 0, 0, 66}},
+             .Year = 1984,
+             .TitleNumber = 8,
+             .ArtistNumber = {{4, {}, 6}}});
     AddLink({.ItemNumber = 5, .Category = 2, .Type = 7});
     TestedItem song = Candidate(5);
     LogEntry slot = Slot(false, 1, wednesday);
@@ -92,10 +99,11 @@ TEST_F(CandidateTest, TheCardFillsTheTestedItem)
 
 TEST_F(CandidateTest, LevelZeroRecordsEveryBrokenRuleAndNoGuide)
 {
-    AddSong({.ItemNumber = 1, .Category = 1, .Type = 2, .Year = 1980, .HourRestrictions = {{"", "", "", "", "", "", ""}}});
-    SetEntry(1, 1, 3, Rule(1101));  // guide 3: year
-    SetEntry(1, 0, 5, Rule(2001));  // rule 5: hours
-    SetEntry(1, 0, 7, Rule(1012));  // rule 7: type 2 not allowed by the show rules
+    AddSong(
+        {.ItemNumber = 1, .Category = 1, .Type = 2, .Year = 1980, .HourRestrictions = {{"", "", "", "", "", "", ""}}});
+    SetEntry(1, 1, 3, Rule(1101)); // guide 3: year
+    SetEntry(1, 0, 5, Rule(2001)); // rule 5: hours
+    SetEntry(1, 0, 7, Rule(1012)); // rule 7: type 2 not allowed by the show rules
     LogEntry slot = Slot(false, 1, wednesday);
     slot.Year = 1990;
 
@@ -168,16 +176,35 @@ TEST_F(CandidateTest, FixedChecksOfTheSlotEndTheTestAndAreRecordedAtLevelZeroOnl
         {"no gender, mask 6", false, {}, gender(6), 1078, 0, srWrongTypeOrGender},
         {"gender 40, mask 6", false, {.Gender = 40}, gender(6), 1078, 0, srWrongTypeOrGender},
         {"start 3 of mask 5", false, {.Characteristic = {{32, {}, {}, {}, {}}}}, characteristic(5), 0, 0, 0},
-        {"start 2 of mask 5", false, {.Characteristic = {{23, {}, {}, {}, {}}}}, characteristic(5), 1088, 1,
+        {"start 2 of mask 5",
+         false,
+         {.Characteristic = {{23, {}, {}, {}, {}}}},
+         characteristic(5),
+         1088,
+         1,
          srCharacteristicNotAllowed},
-        {"style 17 asked and held", false, {.Styles = QString(16, ' ') + "Y"}, [](LogEntry& e) { e.StyleMask[1] = 1; },
-         0, 0, 0},
-        {"style 17 asked, 18 held", false, {.Styles = QString(17, ' ') + "Y"}, [](LogEntry& e) { e.StyleMask[1] = 1; },
-         1068, 0, srStyleMissing},
-        {"only the low 16 bits ask", false, {.Styles = QString(64, 'Y')},
-         [](LogEntry& e) { e.StyleMask[0] = 0x10000; }, 1068, 0, srStyleMissing},
-        {"a cancelled year question", false, {.Year = 1975}, [](LogEntry& e) { e.Year = -1; }, 1101, 1975,
-         srWrongYear},
+        {"style 17 asked and held",
+         false,
+         {.Styles = QString(16, ' ') + "Y"},
+         [](LogEntry& e) { e.StyleMask[1] = 1; },
+         0,
+         0,
+         0},
+        {"style 17 asked, 18 held",
+         false,
+         {.Styles = QString(17, ' ') + "Y"},
+         [](LogEntry& e) { e.StyleMask[1] = 1; },
+         1068,
+         0,
+         srStyleMissing},
+        {"only the low 16 bits ask",
+         false,
+         {.Styles = QString(64, 'Y')},
+         [](LogEntry& e) { e.StyleMask[0] = 0x10000; },
+         1068,
+         0,
+         srStyleMissing},
+        {"a cancelled year question", false, {.Year = 1975}, [](LogEntry& e) { e.Year = -1; }, 1101, 1975, srWrongYear},
     };
     int32_t number = 100;
     for (const Case& c : cases) {
@@ -273,13 +300,12 @@ TEST_F(CandidateTest, SongTypeRunsAndFollows)
         std::vector<int> codes;
     };
     const Case cases[] = {
-        {5, 5, 3, {1012}},       // a fourth type 5 in a row
-        {5, 5, 2, {}},           // a third
-        {6, 5, 1, {1012}},       // type 5's minimum of two is not reached
-        {6, 5, 2, {}},
-        {5, 6, 4, {1011}},       // type 5 may not follow type 6
-        {7, 0, 0, {1012}},       // type 7 is not allowed at all (Min 0)
-        {5, 0, 0, {}},           // no previous song
+        {5, 5, 3, {1012}},                    // a fourth type 5 in a row
+        {5, 5, 2, {}},                        // a third
+        {6, 5, 1, {1012}},                    // type 5's minimum of two is not reached
+        {6, 5, 2, {}},     {5, 6, 4, {1011}}, // type 5 may not follow type 6
+        {7, 0, 0, {1012}},                    // type 7 is not allowed at all (Min 0)
+        {5, 0, 0, {}},                        // no previous song
     };
     for (const Case& c : cases) {
         Access::LastSongType(S()) = c.lastType;
@@ -332,15 +358,10 @@ TEST_F(CandidateTest, ALinkMayPrecedeOnlyTheSongsItsFollowTextNames)
         int detail; // -1: passes
     };
     const Case cases[] = {
-        {1, true, kEntrySong, 3, 9, -1},
-        {1, true, kEntrySong, 2, 3, 2},
-        {1, false, kEntrySong, 2, 3, -1},
-        {1, false, kEntrySong, 3, 0, 0},
-        {1, true, kEntrySong, -3, 0, -1}, // compared by the absolute value
-        {1, true, kEntrySong, 40, 0, 40},
-        {1, true, kEntryLink, 2, 2, -1}, // no song follows: no check
-        {1, true, kEntryHourEnd, 2, 2, -1},
-        {2, true, kEntrySong, 2, 2, -1}, // a blank follow text: no check
+        {1, true, kEntrySong, 3, 9, -1},    {1, true, kEntrySong, 2, 3, 2},   {1, false, kEntrySong, 2, 3, -1},
+        {1, false, kEntrySong, 3, 0, 0},    {1, true, kEntrySong, -3, 0, -1}, // compared by the absolute value
+        {1, true, kEntrySong, 40, 0, 40},   {1, true, kEntryLink, 2, 2, -1},  // no song follows: no check
+        {1, true, kEntryHourEnd, 2, 2, -1}, {2, true, kEntrySong, 2, 2, -1},  // a blank follow text: no check
     };
     for (const Case& c : cases) {
         Db().LinksUseFollowSongType = c.byType ? -1 : 0;
@@ -407,10 +428,10 @@ TEST_F(CandidateTest, CharacteristicRulesOfCharacteristicsInUse)
             for (int e = 1; e <= 6; ++e)
                 RuleSetRecords::SetCharacteristicFollow(Station(), c, e, v, true);
         }
-    RuleSetRecords::SetCharMax(Show(), 1, 6, 0);  // tempo 6 is not allowed
-    RuleSetRecords::SetCharMin(Show(), 1, 4, 2);  // tempo 4 needs two in a row
+    RuleSetRecords::SetCharMax(Show(), 1, 6, 0);                        // tempo 6 is not allowed
+    RuleSetRecords::SetCharMin(Show(), 1, 4, 2);                        // tempo 4 needs two in a row
     RuleSetRecords::SetCharacteristicFollow(Station(), 2, 1, 5, false); // mood 5 may not follow mood 1
-    RuleSetRecords::SetCharMax(Show(), 3, 2, 0);  // characteristic 3 is not in use
+    RuleSetRecords::SetCharMax(Show(), 3, 2, 0);                        // characteristic 3 is not in use
     AddSong({.ItemNumber = 1, .Category = 1, .Characteristic = {{62, 51, 22, {}, {}}}});
     AddSong({.ItemNumber = 2, .Category = 1, .Characteristic = {{26, 11, {}, {}, {}}}});
     AddSong({.ItemNumber = 3, .Category = 1, .Characteristic = {{23, 11, {}, {}, {}}}});
@@ -453,7 +474,8 @@ TEST_F(CandidateTest, CharacteristicRulesOfCharacteristicsInUse)
         std::vector<std::pair<int, int>> recorded;
         recorded.reserve(size_t(item.BrokenCount[0]));
         for (int n = 0; n < item.BrokenCount[0]; ++n)
-            recorded.emplace_back(item.Record.Broken[0][size_t(n)].BrokenCode, item.Record.Broken[0][size_t(n)].BrokenDetail2);
+            recorded.emplace_back(item.Record.Broken[0][size_t(n)].BrokenCode,
+                                  item.Record.Broken[0][size_t(n)].BrokenDetail2);
         EXPECT_EQ(recorded, c.codes) << c.item;
         EXPECT_EQ(item.SkipReasons, c.flags) << c.item;
     }

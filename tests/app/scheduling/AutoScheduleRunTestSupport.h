@@ -5,12 +5,12 @@
 
 #include "tests/app/scheduling/AutoScheduleTestSupport.h"
 
-#include "app/clocks/ClockEntryFields.h"
 #include "app/clocks/ClockAssignmentGrid.h"
+#include "app/clocks/ClockEntryFields.h"
+#include "app/database/RandomGenerator.h"
 #include "app/scheduling/DayLogFile.h"
 #include "app/scheduling/Sonavel_FNHourMarks.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
-#include "app/database/RandomGenerator.h"
 #include "platform/ui/Dialogs.h"
 
 #include <gtest/gtest.h>
@@ -133,8 +133,7 @@ protected:
 
     static std::vector<LogEntry> DayLog(int32_t day)
     {
-        return Sonavel_LogFiles::ReadDayLog(Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kLogKind))
-            .Entries;
+        return Sonavel_LogFiles::ReadDayLog(Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kLogKind)).Entries;
     }
     static bool DayLogExists(int32_t day)
     {

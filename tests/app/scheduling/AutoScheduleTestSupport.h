@@ -20,8 +20,11 @@
 
 // The scheduler's private members and operations, for the tests.
 struct AutoScheduleTestAccess {
-#define AUTOSCHEDULE_MEMBER(name) \
-    static auto& name(clsAutoSchedule& s) { return s.name; }
+#define AUTOSCHEDULE_MEMBER(name)                                                                                      \
+    static auto& name(clsAutoSchedule& s)                                                                              \
+    {                                                                                                                  \
+        return s.name;                                                                                                 \
+    }
     AUTOSCHEDULE_MEMBER(NoSongDecks)
     AUTOSCHEDULE_MEMBER(NoLinkDecks)
     AUTOSCHEDULE_MEMBER(NoSongsInDeck)
@@ -54,12 +57,30 @@ struct AutoScheduleTestAccess {
     AUTOSCHEDULE_MEMBER(TestedItemLastRecord)
 #undef AUTOSCHEDULE_MEMBER
 
-    static void CountDecks(clsAutoSchedule& s) { s.CountDecks(); }
-    static void InstallDefaultRules(clsAutoSchedule& s) { s.InstallDefaultRules(); }
-    static void BuildShowRulesStyles(clsAutoSchedule& s) { s.BuildShowRulesStyles(); }
-    static void UpdateRunCounters(clsAutoSchedule& s, const LogEntry& entry) { s.UpdateRunCounters(entry); }
-    static void ClearRunCounters(clsAutoSchedule& s) { s.ClearRunCounters(); }
-    static void ClearCharacteristicRuns(clsAutoSchedule& s) { s.ClearCharacteristicRuns(); }
+    static void CountDecks(clsAutoSchedule& s)
+    {
+        s.CountDecks();
+    }
+    static void InstallDefaultRules(clsAutoSchedule& s)
+    {
+        s.InstallDefaultRules();
+    }
+    static void BuildShowRulesStyles(clsAutoSchedule& s)
+    {
+        s.BuildShowRulesStyles();
+    }
+    static void UpdateRunCounters(clsAutoSchedule& s, const LogEntry& entry)
+    {
+        s.UpdateRunCounters(entry);
+    }
+    static void ClearRunCounters(clsAutoSchedule& s)
+    {
+        s.ClearRunCounters();
+    }
+    static void ClearCharacteristicRuns(clsAutoSchedule& s)
+    {
+        s.ClearCharacteristicRuns();
+    }
     static void AddTestFailure(TestedItem& item, int16_t list, RuleCode code, int32_t onFail, int32_t flags,
                                int32_t detail1, int32_t detail2)
     {
@@ -85,8 +106,14 @@ struct AutoScheduleTestAccess {
     {
         return clsAutoSchedule::GetHourRun(mask, fromHour, first, last);
     }
-    static void BeginRunScope(clsAutoSchedule& s) { s.BeginRunScope(); }
-    static void EndRunScope(clsAutoSchedule& s) { s.EndRunScope(); }
+    static void BeginRunScope(clsAutoSchedule& s)
+    {
+        s.BeginRunScope();
+    }
+    static void EndRunScope(clsAutoSchedule& s)
+    {
+        s.EndRunScope();
+    }
 };
 
 namespace astest {
@@ -126,8 +153,7 @@ struct Card {
     std::optional<QString> FollowSongTypes{};    // links
 };
 
-template <typename T>
-QVariant NullOr(const std::optional<T>& value)
+template <typename T> QVariant NullOr(const std::optional<T>& value)
 {
     return value ? QVariant(*value) : QVariant();
 }
@@ -153,8 +179,8 @@ protected:
     static void AddCard(bool link, const Card& card)
     {
         QStringList fields{"ItemNumber", "Category", "Type", "Gender", "Styles", "StartDate", "EndDate"};
-        QVariantList values{card.ItemNumber,      NullOr(card.Category),  NullOr(card.Type), NullOr(card.Gender),
-                            NullOr(card.Styles),  NullOr(card.StartDate), NullOr(card.EndDate)};
+        QVariantList values{card.ItemNumber,     NullOr(card.Category),  NullOr(card.Type),   NullOr(card.Gender),
+                            NullOr(card.Styles), NullOr(card.StartDate), NullOr(card.EndDate)};
         for (int c = 0; c < 5; ++c) {
             fields << QString("Characteristic%1").arg(c + 1);
             values << NullOr(card.Characteristic[size_t(c)]);
@@ -167,7 +193,9 @@ protected:
             fields << "FollowSongTypes";
             values << NullOr(card.FollowSongTypes);
         } else {
-            fields << "Year" << "TitleNumber" << "SeparationOverride";
+            fields << "Year"
+                   << "TitleNumber"
+                   << "SeparationOverride";
             values << NullOr(card.Year) << NullOr(card.TitleNumber) << NullOr(card.SeparationOverride);
             for (int a = 0; a < 3; ++a) {
                 fields << QString("ArtistNumber%1").arg(a + 1);
@@ -177,7 +205,8 @@ protected:
         QStringList marks;
         for (int i = 0; i < fields.size(); ++i)
             marks << "?";
-        Exec(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(link ? "Links" : "Songs", fields.join(", "), marks.join(", ")),
+        Exec(QString("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(link ? "Links" : "Songs", fields.join(", "), marks.join(", ")),
              values);
     }
     static void AddSong(const Card& card) { AddCard(false, card); }
@@ -206,7 +235,8 @@ protected:
     static void AddDeckRows(bool link, int32_t category, int rows, int32_t firstItem = 1)
     {
         for (int i = 0; i < rows; ++i)
-            Exec(QString("INSERT INTO %1 (Category, Position, ItemNumber) VALUES (?, ?, ?)").arg(link ? "LinkDeck" : "SongDeck"),
+            Exec(QString("INSERT INTO %1 (Category, Position, ItemNumber) VALUES (?, ?, ?)")
+                     .arg(link ? "LinkDeck" : "SongDeck"),
                  {category, (i + 1) * 5, firstItem + i});
     }
 

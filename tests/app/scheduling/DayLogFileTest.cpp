@@ -65,7 +65,8 @@ TEST_F(DayLogReading, APartRecordAtTheEndIsLeftOutAndSaid)
 
 TEST(IndexHours, BlocksInFileOrderWhateverTheirTimes)
 {
-    std::vector<LogEntry> entries = Concat({{Entry(kDay, 0, kEntryStartOfDay)}, Hour(kDay, 8, 1), Hour(kDay, 6, 2), Hour(kDay, 7, 0)});
+    std::vector<LogEntry> entries =
+        Concat({{Entry(kDay, 0, kEntryStartOfDay)}, Hour(kDay, 8, 1), Hour(kDay, 6, 2), Hour(kDay, 7, 0)});
     entries.push_back(Entry(kDay, 7, kEntryHourStart));
     entries.back().Hour.seconds = std::nanf("");
     const std::vector<HourBlock> blocks = IndexHours(entries);

@@ -49,10 +49,12 @@ protected:
             out.logs.push_back(Bytes(DayLog(day)));
             out.tested.push_back(Bytes(DayLog(day, QStringLiteral("TIL"))));
         }
-        for (const char* table : {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory", "LinkHistory"})
-            out.history << Rows(QStringLiteral("SELECT '%1', ItemNumber, Scheduled, Reference, Category, ExtraInfo FROM %1 "
-                                               "ORDER BY ItemNumber, Scheduled, Reference")
-                                    .arg(QString::fromLatin1(table)));
+        for (const char* table :
+             {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory", "LinkHistory"})
+            out.history << Rows(
+                QStringLiteral("SELECT '%1', ItemNumber, Scheduled, Reference, Category, ExtraInfo FROM %1 "
+                               "ORDER BY ItemNumber, Scheduled, Reference")
+                    .arg(QString::fromLatin1(table)));
         out.decks << Rows("SELECT 'S', Category, Position, ItemNumber FROM SongDeck ORDER BY Category, Position")
                   << Rows("SELECT 'L', Category, Position, ItemNumber FROM LinkDeck ORDER BY Category, Position");
         scheduler.reset();

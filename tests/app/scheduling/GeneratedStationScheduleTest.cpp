@@ -18,7 +18,7 @@ struct RunCase {
     bool fixedItems;
     int firstHour; // on the first day
     int days;
-    int lastHour;  // on the last day
+    int lastHour; // on the last day
     int songs = 240;
     double restrictedShare = 0.1;
     double datedShare = 0.05;
@@ -69,16 +69,15 @@ TEST_P(GeneratedStationSchedule, TheCheckerFindsNoFault)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stations, GeneratedStationSchedule,
-    ::testing::Values(RunCase{"ThreeWholeDaysWithHistory", 11, 5, 2, true, 0, 3, 23},
-                      RunCase{"AnotherStationAndSeed", 23, 99, 3, true, 0, 2, 23},
-                      RunCase{"NoPastHistory", 4, 1, 0, true, 0, 2, 23},
-                      RunCase{"NoFixedItems", 8, 17, 1, false, 0, 2, 23},
-                      RunCase{"PartOfTheFirstAndLastDay", 11, 3, 2, true, 9, 3, 14},
-                      // Few songs, many of them restricted or dated: many slots stay empty.
-                      RunCase{"ATightStation", 31, 2, 2, true, 0, 2, 23, 70, 0.4, 0.3, 10}),
-    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stations, GeneratedStationSchedule,
+                         ::testing::Values(RunCase{"ThreeWholeDaysWithHistory", 11, 5, 2, true, 0, 3, 23},
+                                           RunCase{"AnotherStationAndSeed", 23, 99, 3, true, 0, 2, 23},
+                                           RunCase{"NoPastHistory", 4, 1, 0, true, 0, 2, 23},
+                                           RunCase{"NoFixedItems", 8, 17, 1, false, 0, 2, 23},
+                                           RunCase{"PartOfTheFirstAndLastDay", 11, 3, 2, true, 9, 3, 14},
+                                           // Few songs, many of them restricted or dated: many slots stay empty.
+                                           RunCase{"ATightStation", 31, 2, 2, true, 0, 2, 23, 70, 0.4, 0.3, 10}),
+                         [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 // A second run is measured against what the first one scheduled: the two ranges, checked as one,
 // keep every rule across their seam.

@@ -3,10 +3,10 @@
 // generator, scheduled through the scheduler object with a fixed seed and checked with the
 // independent checker, which shares no code with the scheduler.
 
-#include "tools/stationgen/StationGenerator.h"
 #include "tests/support/ScheduleCheck.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tools/stationgen/StationGenerator.h"
 
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProgramState.h"

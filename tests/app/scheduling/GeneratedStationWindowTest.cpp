@@ -81,7 +81,11 @@ protected:
     {
         QStringList entries;
         for (const ActivityHistoryEntry& e : history->Entries)
-            entries << QStringLiteral("%1 %2 %3 %4").arg(e.ApplicationCode).arg(e.ActionCode).arg(e.ActionText).arg(e.Result);
+            entries << QStringLiteral("%1 %2 %3 %4")
+                           .arg(e.ApplicationCode)
+                           .arg(e.ActionCode)
+                           .arg(e.ActionText)
+                           .arg(e.Result);
         history->Entries.clear();
         return entries;
     }
@@ -118,7 +122,8 @@ protected:
             if (hour < first || hour > last)
                 continue;
             if (r.Kind == 98) {
-                const QString title = Text("SELECT Notes FROM Clocks WHERE Reference = ? AND EntryNumber = 0", {r.Text});
+                const QString title =
+                    Text("SELECT Notes FROM Clocks WHERE Reference = ? AND EntryNumber = 0", {r.Text});
                 lines << QStringLiteral("+%1 %2:00 %3")
                              .arg(vbrt::FormatDate(day, "dd/mm/yyyy"))
                              .arg(hour, 2, 10, QLatin1Char('0'))
@@ -127,10 +132,9 @@ protected:
             } else if ((r.Kind == 7 || r.Kind == 3) && r.Number > 0) {
                 const bool song = r.Kind == 7;
                 const QVariantList key{qint64(r.Number)};
-                const QString reference =
-                    Text(song ? "SELECT HDReference FROM Songs WHERE ItemNumber = ?"
-                              : "SELECT HDReference FROM Links WHERE ItemNumber = ?",
-                         key);
+                const QString reference = Text(song ? "SELECT HDReference FROM Songs WHERE ItemNumber = ?"
+                                                    : "SELECT HDReference FROM Links WHERE ItemNumber = ?",
+                                               key);
                 const QString title =
                     song ? Text("SELECT t.ItemTitle FROM Songs s JOIN SongTitles t ON t.TitleNumber = s.TitleNumber "
                                 "WHERE s.ItemNumber = ?",
@@ -169,7 +173,8 @@ TEST_F(GeneratedStationWindow, ScheduleSendRemoveAndUnScheduleThroughTheWindow)
     o.HistoryDays = 1;
     Generate(o);
     // The generated playout system is the generic adapter; the remover comes beside it.
-    std::shared_ptr<iPlayoutSystem> removing = State().PlayoutSystemTypes.Item(QStringLiteral("TestRemover"))->EmptyCopy();
+    std::shared_ptr<iPlayoutSystem> removing =
+        State().PlayoutSystemTypes.Item(QStringLiteral("TestRemover"))->EmptyCopy();
     removing->SetLogSettings(QStringLiteral("Path=\"r\""));
     ASSERT_TRUE(ProgramDatabase()->AddPlayoutSystem(removing));
     ASSERT_EQ(ProgramDatabase()->PlayoutSystems().size(), 2u);

@@ -11,9 +11,9 @@
 #include "platform/vbrt/OleDate.h"
 
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QComboBox>
 #include <QLabel>
 #include <QTableView>
 #include <QTableWidget>
@@ -78,8 +78,8 @@ TEST(ItemHistoryAggregate, RoundedQuotientsKeepTwoDecimalsHalfToEven)
         int64_t numerator, denominator;
         const char* text;
     } cases[] = {
-        {72, 1, "72"}, {21, 2, "10.5"}, {20, 3, "6.67"}, {1, 8, "0.12"}, {3, 8, "0.38"},
-        {1, 200, "0"}, {3, 200, "0.02"}, {0, 5, "0"}, {1000000, 1, "1000000"}, {-21, 2, "-10.5"},
+        {72, 1, "72"}, {21, 2, "10.5"},  {20, 3, "6.67"}, {1, 8, "0.12"},          {3, 8, "0.38"},
+        {1, 200, "0"}, {3, 200, "0.02"}, {0, 5, "0"},     {1000000, 1, "1000000"}, {-21, 2, "-10.5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ItemHistory::RoundedQuotientText(c.numerator, c.denominator), QString::fromLatin1(c.text))
@@ -106,7 +106,7 @@ TEST(ItemHistoryAggregate, CalendarGridHasEightRowsPerWeekAndOneEmptyRow)
     EXPECT_EQ(two.RowOfDay(dayOf(2024, 3, 10)), 8);
     EXPECT_EQ(two.WeekOfHeaderRow(9), dayOf(2024, 3, 11));
     EXPECT_EQ(two.RowOfDay(dayOf(2024, 3, 11)), 10);
-    EXPECT_EQ(two.Cell(8, 1), 1);  // 00:00 in the first hour column
+    EXPECT_EQ(two.Cell(8, 1), 1);   // 00:00 in the first hour column
     EXPECT_EQ(two.Cell(10, 24), 1); // 23:00 in the last
     EXPECT_EQ(two.Cell(9, 1), 0);   // nothing counts on a week header row
 }
@@ -141,7 +141,7 @@ TEST(ItemHistoryAggregate, PlaysCountPerHourAndPerValidCategory)
 TEST(ItemHistoryAggregate, TargetRowIsTodayOrTheFirstLaterDayElseTheLastRow)
 {
     const std::vector<Play> plays = {play(at(2024, 3, 6, 10)), play(at(2024, 3, 13, 10))};
-    EXPECT_EQ(build(plays, dayOf(2024, 3, 1)).TargetRow(), 2);   // before the grid: its first day
+    EXPECT_EQ(build(plays, dayOf(2024, 3, 1)).TargetRow(), 2); // before the grid: its first day
     EXPECT_EQ(build(plays, dayOf(2024, 3, 12)).TargetRow(), build(plays).RowOfDay(dayOf(2024, 3, 12)));
     EXPECT_EQ(build(plays, dayOf(2024, 3, 12)).TargetRow(), 11);
     EXPECT_EQ(build(plays, dayOf(2024, 4, 1)).TargetRow(), 17); // after it: the empty last row
@@ -161,7 +161,8 @@ protected:
     void addPlay(const QString& table, int32_t item, const QVariant& scheduled, const QVariant& category = 1)
     {
         Db().SVDatabase->Execute(
-            QStringLiteral("INSERT INTO %1 (ItemNumber, Scheduled, Category, Reference) VALUES (?, ?, ?, 0)").arg(table),
+            QStringLiteral("INSERT INTO %1 (ItemNumber, Scheduled, Category, Reference) VALUES (?, ?, ?, 0)")
+                .arg(table),
             {item, scheduled, category});
     }
     void nameCategory(const QString& table, int32_t c, const QString& name)
@@ -179,19 +180,22 @@ TEST_F(HistoryTablesTest, PlaysOfTheRangeIncludeBothEndDaysWhole)
         addPlay(table, 5, at(2024, 3, 3, 23, 59), 2); // the day before the start
         addPlay(table, 5, at(2024, 3, 4, 0, 0), 2);
         addPlay(table, 5, at(2024, 3, 8, 23, 30), 2);
-        addPlay(table, 5, at(2024, 3, 9, 0, 0), 2);   // the day after the end
+        addPlay(table, 5, at(2024, 3, 9, 0, 0), 2); // the day after the end
         addPlay(table, 6, at(2024, 3, 5, 12), 9);
     }
     for (int32_t type = ihtSong; type <= ihtLink; ++type) {
-        const auto plays = ItemHistory::ReadPlays(*Db().SVDatabase, type, 5, false, dayOf(2024, 3, 4), dayOf(2024, 3, 8));
+        const auto plays =
+            ItemHistory::ReadPlays(*Db().SVDatabase, type, 5, false, dayOf(2024, 3, 4), dayOf(2024, 3, 8));
         ASSERT_EQ(plays.size(), 2u) << type;
         EXPECT_EQ(*plays[0].Scheduled, at(2024, 3, 4, 0, 0));
         EXPECT_EQ(*plays[1].Scheduled, at(2024, 3, 8, 23, 30));
         EXPECT_EQ(*plays[1].Category, 2);
     }
     for (int32_t type : {ihtSongCategory, ihtLinkCategory}) {
-        EXPECT_EQ(ItemHistory::ReadPlays(*Db().SVDatabase, type, 9, false, dayOf(2024, 3, 4), dayOf(2024, 3, 8)).size(), 1u);
-        EXPECT_EQ(ItemHistory::ReadPlays(*Db().SVDatabase, type, 0, true, dayOf(2024, 3, 4), dayOf(2024, 3, 8)).size(), 3u);
+        EXPECT_EQ(ItemHistory::ReadPlays(*Db().SVDatabase, type, 9, false, dayOf(2024, 3, 4), dayOf(2024, 3, 8)).size(),
+                  1u);
+        EXPECT_EQ(ItemHistory::ReadPlays(*Db().SVDatabase, type, 0, true, dayOf(2024, 3, 4), dayOf(2024, 3, 8)).size(),
+                  3u);
     }
     EXPECT_TRUE(ItemHistory::ReadPlays(*Db().SVDatabase, 7, 5, false, 0, 99999).empty());
 }

@@ -17,8 +17,14 @@ uint64_t leBits(const QByteArray& record, int offset, int width)
         bits = (bits << 8) | static_cast<unsigned char>(record.at(offset + i));
     return bits;
 }
-int32_t i32(const QByteArray& r, int o) { return int32_t(uint32_t(leBits(r, o, 4))); }
-int16_t i16(const QByteArray& r, int o) { return int16_t(uint16_t(leBits(r, o, 2))); }
+int32_t i32(const QByteArray& r, int o)
+{
+    return int32_t(uint32_t(leBits(r, o, 4)));
+}
+int16_t i16(const QByteArray& r, int o)
+{
+    return int16_t(uint16_t(leBits(r, o, 2)));
+}
 float f32(const QByteArray& r, int o)
 {
     const uint32_t bits = uint32_t(leBits(r, o, 4));
@@ -33,7 +39,10 @@ double f64(const QByteArray& r, int o)
     std::memcpy(&d, &bits, 8);
     return d;
 }
-QByteArray text(const QByteArray& r, int o, int width) { return r.mid(o, width); }
+QByteArray text(const QByteArray& r, int o, int width)
+{
+    return r.mid(o, width);
+}
 
 LogEntry FullEntry()
 {

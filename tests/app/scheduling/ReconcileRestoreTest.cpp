@@ -41,7 +41,11 @@ TEST_F(RestoreTest, RestoredHoursGetBackTheScheduledRowsAndTimes)
     ASSERT_EQ(played[4].ReconcileFlags, kUnscheduled);
 
     // 13 is at 7 (not reconciled): never touched, even with its row timed in the hour.
-    Digits({{{kDay, 10}, '8'}, {{kDay, 11}, '8'}, {{kDay, 12}, '8'}, {{kDay, 14}, '8'}, {{kDay, 15}, '8'},
+    Digits({{{kDay, 10}, '8'},
+            {{kDay, 11}, '8'},
+            {{kDay, 12}, '8'},
+            {{kDay, 14}, '8'},
+            {{kDay, 15}, '8'},
             {{kDay + 1, 10}, '8'}});
     const QString played13 = "SongHistory 44@13:20:00 #999 R- c5 x0";
     AddRow(played13);

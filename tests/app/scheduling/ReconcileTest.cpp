@@ -33,7 +33,7 @@ TEST_F(ReconcileTest, PlaysMoveOrAddRowsUnplayedRowsGoAndBothLogsAreFlagged)
 
     const std::vector<LogEntry> played = ReadFile(Local(kDay, kPlayLogKind));
     ASSERT_EQ(played.size(), ply.size());
-    const int32_t a = played[4].EntryReference; // song 43 at 10:30, unscheduled
+    const int32_t a = played[4].EntryReference;  // song 43 at 10:30, unscheduled
     const int32_t b = played[10].EntryReference; // song 42 at 11:04, unscheduled
     EXPECT_GT(a, 200);
     EXPECT_GT(b, 200);
@@ -47,7 +47,7 @@ TEST_F(ReconcileTest, PlaysMoveOrAddRowsUnplayedRowsGoAndBothLogsAreFlagged)
     wantPly[2].Kind = kEntrySong; // the cart is song 43
     wantPly[2].Number = 43;
     wantPly[2].Category = 4;
-    wantPly[2].Type = 0; // an empty type
+    wantPly[2].Type = 0;     // an empty type
     wantPly[3].Category = 2; // the link's card
     wantPly[3].Type = 6;
     wantPly[4].EntryReference = a;
@@ -62,7 +62,7 @@ TEST_F(ReconcileTest, PlaysMoveOrAddRowsUnplayedRowsGoAndBothLogsAreFlagged)
     EXPECT_EQ(played, wantPly);
 
     std::vector<LogEntry> wantLog = log;
-    wantLog[2].ReconcileFlags = 0; // played: the earlier flag goes
+    wantLog[2].ReconcileFlags = 0;          // played: the earlier flag goes
     wantLog[4].ReconcileFlags = kNotPlayed; // song 44 was not played
     EXPECT_EQ(ReadFile(Local(kDay, kLogKind)), wantLog);
 
@@ -98,8 +98,8 @@ TEST_F(ReconcileTest, PlaysMoveOrAddRowsUnplayedRowsGoAndBothLogsAreFlagged)
 TEST_F(ReconcileTest, TheRangeRunsFromTheStartsHourToTheEndsHourAcrossDays)
 {
     // Every hour holds one scheduled song that is not in the (missing) play logs.
-    const std::vector<std::pair<int32_t, int>> hours = {{kDay, 9},      {kDay, 10},      {kDay, 23},
-                                                        {kDay + 1, 0},  {kDay + 1, 12}, {kDay + 1, 13}};
+    const std::vector<std::pair<int32_t, int>> hours = {{kDay, 9},     {kDay, 10},     {kDay, 23},
+                                                        {kDay + 1, 0}, {kDay + 1, 12}, {kDay + 1, 13}};
     std::map<int32_t, std::vector<LogEntry>> days;
     int32_t reference = 300;
     for (const auto& [day, h] : hours) {
@@ -183,16 +183,9 @@ TEST_F(ReconcileTest, BadDayLogsAreReadAsFarAsTheyGo)
     LogEntry nanHour = HourStart(12);
     nanHour.Hour.seconds = std::numeric_limits<float>::quiet_NaN();
     // Hour 9 comes after hour 10, so the walk of 10 runs on through hour 9's block.
-    ply = {HourStart(10),
-           Item(kEntrySong, 43, At(10, 30), 0),
-           noTime,
-           Item(12345, 42, At(10, 25), 0),
-           nanHour,
-           Item(kEntrySong, 42, At(10, 50), 0),
-           HourStart(9),
-           Item(kEntrySong, 44, At(9, 10), 0),
-           HourStart(11),
-           Item(kEntrySong, 43, At(11, 5), 0)};
+    ply = {HourStart(10), Item(kEntrySong, 43, At(10, 30), 0), noTime,       Item(12345, 42, At(10, 25), 0),
+           nanHour,       Item(kEntrySong, 42, At(10, 50), 0), HourStart(9), Item(kEntrySong, 44, At(9, 10), 0),
+           HourStart(11), Item(kEntrySong, 43, At(11, 5), 0)};
     const QByteArray tail(100, 'x');
     WriteFile(Local(kDay, kPlayLogKind), ply, tail);
     log = {HourStart(10), Item(kEntrySong, 44, At(10, 0), 300)};
@@ -213,7 +206,7 @@ TEST_F(ReconcileTest, BadDayLogsAreReadAsFarAsTheyGo)
     EXPECT_EQ(after[3], ply[3]); // an unknown kind
     EXPECT_EQ(after[5].ReconcileFlags, kUnscheduled);
     EXPECT_EQ(after[7].ReconcileFlags, kUnscheduled); // walked twice, taken once
-    EXPECT_EQ(after[9], ply[9]); // hour 11 is not selected
+    EXPECT_EQ(after[9], ply[9]);                      // hour 11 is not selected
     EXPECT_EQ(ReadFile(Local(kDay, kLogKind))[1].ReconcileFlags, kNotPlayed);
     EXPECT_EQ(QFileInfo(Local(kDay, kLogKind)).size(), 2 * 256 + 17);
 

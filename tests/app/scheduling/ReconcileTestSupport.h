@@ -133,24 +133,28 @@ protected:
         Sonavel_LogFiles::SetPlayoutProgressMaker([this] { return std::make_unique<StandInProgress>(progress); });
         QDir().mkpath(QFileInfo(Local(kDay, Sonavel_LogFiles::kLogKind)).absolutePath());
         for (const SongCard& s : Songs()) {
-            Db().SVDatabase->Execute(
-                "INSERT INTO Songs (ItemNumber, HDReference, Category, Type, TitleNumber, ArtistNumber1, ArtistNumber2, "
-                "Length) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                {s.number, s.reference, s.category, s.type < 0 ? QVariant() : QVariant(s.type), s.title,
-                 s.artists.size() > 0 ? QVariant(s.artists[0]) : QVariant(),
-                 s.artists.size() > 1 ? QVariant(s.artists[1]) : QVariant(), s.length});
+            Db().SVDatabase->Execute("INSERT INTO Songs (ItemNumber, HDReference, Category, Type, TitleNumber, "
+                                     "ArtistNumber1, ArtistNumber2, "
+                                     "Length) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                                     {s.number, s.reference, s.category, s.type < 0 ? QVariant() : QVariant(s.type),
+                                      s.title, s.artists.size() > 0 ? QVariant(s.artists[0]) : QVariant(),
+                                      s.artists.size() > 1 ? QVariant(s.artists[1]) : QVariant(), s.length});
         }
         for (const auto& [artist, groups] : ArtistGroups()) {
-            Db().SVDatabase->Execute(
-                "INSERT INTO Artists (ArtistNumber, ArtistName, ArtistGroupNumber1, ArtistGroupNumber2) VALUES (?, ?, ?, ?)",
-                {artist, QString("Artist %1").arg(artist), groups.size() > 0 ? QVariant(groups[0]) : QVariant(),
-                 groups.size() > 1 ? QVariant(groups[1]) : QVariant()});
+            Db().SVDatabase->Execute("INSERT INTO Artists (ArtistNumber, ArtistName, ArtistGroupNumber1, "
+                                     "ArtistGroupNumber2) VALUES (?, ?, ?, ?)",
+                                     {artist, QString("Artist %1").arg(artist),
+                                      groups.size() > 0 ? QVariant(groups[0]) : QVariant(),
+                                      groups.size() > 1 ? QVariant(groups[1]) : QVariant()});
         }
         Db().SVDatabase->Execute(
             "INSERT INTO Links (ItemNumber, HDReference, Category, Type, Length) VALUES (8, 'L8', 2, 6, 30)");
     }
 
-    static QString Local(int32_t day, const QString& kind) { return LocalRecordPath(Sonavel_LogFiles::GetLogFilePath(day, kind)); }
+    static QString Local(int32_t day, const QString& kind)
+    {
+        return LocalRecordPath(Sonavel_LogFiles::GetLogFilePath(day, kind));
+    }
 
     static DateTimePair At(int hour, int minute, int second = 0, int32_t day = kDay)
     {
@@ -212,25 +216,27 @@ protected:
         }
         const QStringList hms = time.split(':');
         const DateTimePair at{kDay + offset, float(hms[0].toInt() * 3600 + hms[1].toInt() * 60 + hms[2].toInt())};
-        Db().SVDatabase->Execute("INSERT INTO " + table +
-                                     " (ItemNumber, Scheduled, Category, ExtraInfo, Reference) VALUES (?, ?, ?, ?, ?)",
-                                 {itemAt[0].toInt(), GeneralFunctions::DayTimeToDate(at), parts[next + 2].mid(1).toInt(),
-                                  parts[next + 3].mid(1).toInt(), parts[next].mid(1).toInt()});
+        Db().SVDatabase->Execute(
+            "INSERT INTO " + table + " (ItemNumber, Scheduled, Category, ExtraInfo, Reference) VALUES (?, ?, ?, ?, ?)",
+            {itemAt[0].toInt(), GeneralFunctions::DayTimeToDate(at), parts[next + 2].mid(1).toInt(),
+             parts[next + 3].mid(1).toInt(), parts[next].mid(1).toInt()});
     }
     // Every row of the five tables, sorted.
     QStringList Rows()
     {
         QStringList rows;
-        for (const char* table : {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory", "LinkHistory"}) {
+        for (const char* table :
+             {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory", "LinkHistory"}) {
             jet::RecordsetPtr rs = Db().SVDatabase->OpenSnapshot(
-                QString("SELECT ItemNumber, CAST(Scheduled AS REAL), Reference, ReconcileReference, Category, ExtraInfo "
-                        "FROM %1")
+                QString(
+                    "SELECT ItemNumber, CAST(Scheduled AS REAL), Reference, ReconcileReference, Category, ExtraInfo "
+                    "FROM %1")
                     .arg(table));
             for (; !rs->IsEOF(); rs->MoveNext()) {
                 const QVariant reconcile = rs->Value(3);
                 rows << RowText(table, rs->Value(0).toInt(), GeneralFunctions::DateToDayTime(rs->Value(1).toDouble()),
-                                rs->Value(2).toInt(), reconcile.isValid() ? reconcile.toInt() : -1, rs->Value(4).toInt(),
-                                rs->Value(5).toInt());
+                                rs->Value(2).toInt(), reconcile.isValid() ? reconcile.toInt() : -1,
+                                rs->Value(4).toInt(), rs->Value(5).toInt());
             }
             rs->Close();
         }

@@ -154,8 +154,7 @@ TEST_F(ScheduleSendingTest, MessagesWhenThereIsNoSystemOrNoneCanRemove)
     ScheduleSending sending = Sending();
     EXPECT_FALSE(sending.AnyCanRemove());
     sending.RemoveAfterUnschedule(From(kDay, 6), To(kDay, 7), DayMask(kDay, {6}));
-    EXPECT_EQ(Boxes(),
-              (QStringList{"There are no Playout System configured that can have logs removed from them."}));
+    EXPECT_EQ(Boxes(), (QStringList{"There are no Playout System configured that can have logs removed from them."}));
     sending.RemoveFromPlayout(From(kDay, 6), To(kDay, 7), DayMask(kDay, {6}));
     EXPECT_EQ(Boxes(), QStringList());
     EXPECT_TRUE(history->Entries.empty());

@@ -64,8 +64,8 @@ protected:
         const QString all(168, QLatin1Char('Y'));
         for (int from : {0, 1, 5, 7, 8})
             if (from != digit)
-                Sonavel_FN::MarkScheduleHistory({day, float(first * 3600)}, {day, float(last * 3600 + 3599)}, all,
-                                                from, digit);
+                Sonavel_FN::MarkScheduleHistory({day, float(first * 3600)}, {day, float(last * 3600 + 3599)}, all, from,
+                                                digit);
     }
     static QString Digits(int32_t day, int first, int last)
     {
@@ -99,8 +99,8 @@ protected:
     static QString RangeText(int32_t day, int first, int last)
     {
         const QString date = vbrt::FormatDate(day, QStringLiteral("dddddd"));
-        return date + QStringLiteral(" %1:00 to ").arg(first, 2, 10, QLatin1Char('0')) + date
-            + QStringLiteral(" %1:59").arg(last, 2, 10, QLatin1Char('0'));
+        return date + QStringLiteral(" %1:00 to ").arg(first, 2, 10, QLatin1Char('0')) + date +
+               QStringLiteral(" %1:59").arg(last, 2, 10, QLatin1Char('0'));
     }
     static void WriteDay(int32_t day, int first, int last)
     {

@@ -183,13 +183,13 @@ protected:
     }
     bool ButtonsEnabled() const
     {
-        return window->cmdSchedule->isEnabled() && window->cmdUnSchedule->isEnabled()
-            && window->cmdSendToPlayout->isEnabled() && window->cmdRemoveFromPlayout->isEnabled();
+        return window->cmdSchedule->isEnabled() && window->cmdUnSchedule->isEnabled() &&
+               window->cmdSendToPlayout->isEnabled() && window->cmdRemoveFromPlayout->isEnabled();
     }
     bool ButtonsDisabled() const
     {
-        return !window->cmdSchedule->isEnabled() && !window->cmdUnSchedule->isEnabled()
-            && !window->cmdSendToPlayout->isEnabled() && !window->cmdRemoveFromPlayout->isEnabled();
+        return !window->cmdSchedule->isEnabled() && !window->cmdUnSchedule->isEnabled() &&
+               !window->cmdSendToPlayout->isEnabled() && !window->cmdRemoveFromPlayout->isEnabled();
     }
     QPoint CellCentre(int row, int column) const
     {
@@ -243,8 +243,8 @@ TEST_F(ScheduleWindowTest, TheProposalFollowsTheLastScheduledHourAndTheTab)
     SetDigits(kFriday, 20, 23, 5);
     frmSchedule& w = Open();
     w.DisplaySchedule();
-    EXPECT_EQ(w.picLastScheduled->text(), vbrt::FormatDate(kDay, "Long Date") + " 06:00  to  "
-                                              + vbrt::FormatDate(kFriday, "Long Date") + " 23:59");
+    EXPECT_EQ(w.picLastScheduled->text(),
+              vbrt::FormatDate(kDay, "Long Date") + " 06:00  to  " + vbrt::FormatDate(kFriday, "Long Date") + " 23:59");
     // After Friday 23:00 comes Saturday.
     EXPECT_EQ(Fields(), (QStringList{"17 January 2004", "00", "17 January 2004", "23"}));
 
@@ -280,8 +280,8 @@ TEST_F(ScheduleWindowTest, AWeekRowWithoutScheduledHoursCountsFromItsMonday)
     Sql("INSERT INTO ScheduleHistory (Week, Scheduled) VALUES (?, ?)",
         {GeneralFunctions::GetWeekNumber(kDay), QString(168, QLatin1Char('0'))});
     frmSchedule& w = Open();
-    EXPECT_EQ(w.picLastScheduled->text(), vbrt::FormatDate(kDay - 1, "Long Date") + " 00:00  to  "
-                                              + vbrt::FormatDate(kDay - 1, "Long Date") + " 00:59");
+    EXPECT_EQ(w.picLastScheduled->text(), vbrt::FormatDate(kDay - 1, "Long Date") + " 00:00  to  " +
+                                              vbrt::FormatDate(kDay - 1, "Long Date") + " 00:59");
     EXPECT_EQ(Fields(), (QStringList{"12 January 2004", "01", "12 January 2004", "23"}));
 }
 
@@ -300,9 +300,19 @@ TEST_F(ScheduleWindowTest, RangeFieldsKeepTheRangeInOrder)
     const Case cases[] = {
         {"20 January 2004", "00", "14 jan 2004", "23", true, {"20 January 2004", "00", "20 January 2004", "23"}, true},
         {"20/01/2004", "10", "20 January 2004", "05", true, {"20 January 2004", "10", "20 January 2004", "10"}, true},
-        {"20 January 2004", "10", "20 January 2004", "05", false, {"20 January 2004", "05", "20 January 2004", "05"},
+        {"20 January 2004",
+         "10",
+         "20 January 2004",
+         "05",
+         false,
+         {"20 January 2004", "05", "20 January 2004", "05"},
          true},
-        {"20 January 2004", "00", "20 January 2004", "24", false, {"20 January 2004", "00", "20 January 2004", "24"},
+        {"20 January 2004",
+         "00",
+         "20 January 2004",
+         "24",
+         false,
+         {"20 January 2004", "00", "20 January 2004", "24"},
          false},
         {"not a date", "00", "20 January 2004", "23", true, {"not a date", "00", "20 January 2004", "23"}, false},
     };
@@ -437,9 +447,8 @@ TEST_F(ScheduleWindowTest, TheDefaultMaskAndSavedHourPatterns)
     letters[first] = 'G';
     letters[first + 1] = 'H';
     letters[first + 2] = 'I';
-    EXPECT_EQ(
-        DAO_DatabaseFunctions::GetDatabaseSetting(ProgramDatabase()->tbSVSettings, "HR.Breakfast", "").toString(),
-        letters);
+    EXPECT_EQ(DAO_DatabaseFunctions::GetDatabaseSetting(ProgramDatabase()->tbSVSettings, "HR.Breakfast", "").toString(),
+              letters);
     window->DisplayMask(QString(168, QLatin1Char('Y')));
     window->cmdLoadHourRestrictions->click();
     EXPECT_EQ(window->ReadGridMask(), mask);
@@ -464,8 +473,7 @@ TEST_F(ScheduleWindowTest, TheProgressDisplay)
     progress.SetCurrentProcessName("Category Pass");
     const double when = GeneralFunctions::DayTimeToDate({kDay, 7 * 3600.0f});
     progress.SetCurrentlySchedulingTime(when);
-    EXPECT_EQ(w.lblCurrentProcess->text(),
-              "Category Pass (" + vbrt::FormatDate(when, "dddddd") + " 07:00)");
+    EXPECT_EQ(w.lblCurrentProcess->text(), "Category Pass (" + vbrt::FormatDate(when, "dddddd") + " 07:00)");
     EXPECT_EQ(progress.CurrentlySchedulingTime(), 0);
     EXPECT_EQ(progress.CurrentProcessName(), "Category Pass");
     progress.SetCurrentlySchedulingTime(std::nan(""));
@@ -531,8 +539,8 @@ TEST_F(ScheduleWindowTest, ScheduleRunsThenOpensTheLogReportsAndSends)
                        QStringLiteral("viewer %1 6").arg(kDay),
                        QStringLiteral("report range %1 21600 %1 28799").arg(kDay),
                        "Report Results - Schedule Warnings",
-                       "For " + vbrt::FormatDate(kDay, "dddddd") + " 06:00" + to + vbrt::FormatDate(kDay, "dddddd")
-                           + " 07:59 - assuming ad breaks full",
+                       "For " + vbrt::FormatDate(kDay, "dddddd") + " 06:00" + to + vbrt::FormatDate(kDay, "dddddd") +
+                           " 07:59 - assuming ad breaks full",
                        "run report 3900 1",
                        "show report",
                        "history range 1",
@@ -566,7 +574,8 @@ TEST_F(ScheduleWindowTest, TheOptionsAfterARunDecideReportAndSend)
     // Empty breaks, a report that finds nothing, and the send asked and refused.
     runs.result = true;
     log.clear();
-    Sql("INSERT INTO Settings (Item, Value) VALUES ('Report.UnderrunFullBreaks', '0'), ('Report.UnderrunTime', '3600')");
+    Sql("INSERT INTO Settings (Item, Value) VALUES ('Report.UnderrunFullBreaks', '0'), ('Report.UnderrunTime', "
+        "'3600')");
     w.comboPlayoutSend->setCurrentIndex(1);
     answerer.answers = {ui::vbNo};
     SetRange(w, kDay, 7, kDay, 7);

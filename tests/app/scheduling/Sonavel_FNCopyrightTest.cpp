@@ -55,7 +55,7 @@ TEST_F(CopyrightTest, SongCardTextsWinWhereTheCardHoldsThem)
     EXPECT_EQ(details.Performer, "cart performer"); // empty on the card
     EXPECT_EQ(details.Composer, "J. Doe");
     EXPECT_EQ(details.Publisher, "cart publisher"); // Null on the card
-    EXPECT_EQ(details.RecordLabel, " ");           // a single blank counts
+    EXPECT_EQ(details.RecordLabel, " ");            // a single blank counts
     EXPECT_EQ(details.RecordNumber, "RN-1");
     EXPECT_EQ(details.ProductTitle, "cart product"); // songs never write it
     EXPECT_EQ(details.TotalDuration, 185.5f);

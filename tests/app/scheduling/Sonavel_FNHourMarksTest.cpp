@@ -85,8 +85,8 @@ TEST_F(HourMarksTest, ReadingAMark)
 {
     Put(week, "8x");
     EXPECT_EQ(GetScheduleHistoryMark(kMonday, 0), 8);
-    EXPECT_EQ(GetScheduleHistoryMark(kMonday, 1), 0);  // not a digit
-    EXPECT_EQ(GetScheduleHistoryMark(kMonday, 5), 0);  // past the end of the text
+    EXPECT_EQ(GetScheduleHistoryMark(kMonday, 1), 0);     // not a digit
+    EXPECT_EQ(GetScheduleHistoryMark(kMonday, 5), 0);     // past the end of the text
     EXPECT_EQ(GetScheduleHistoryMark(kMonday + 7, 0), 0); // no row
     EXPECT_EQ(GetScheduleHistoryMark(0, 0), 0);
     EXPECT_EQ(GetScheduleHistoryMark(kMonday, 24), 0);

@@ -53,35 +53,30 @@ TEST_F(MergeTest, TableOfCases)
     const int32_t d = kDay;
     struct Case {
         const char* name;
-        std::vector<LogEntry> day;   // the day file before (none when empty and !exists)
+        std::vector<LogEntry> day; // the day file before (none when empty and !exists)
         bool exists;
         std::vector<LogEntry> work;
         const char* expected;
     };
     const Case cases[] = {
-        {"an hour of the work log replaces the same hour only",
-         Concat({Hour(d, 6, 1), Hour(d, 7, 2), Hour(d, 8, 1)}), true,
-         Concat({{StartOfDay(d)}, Hour(d, 7, 1, 50)}),
-         "98@6:0 7@6:601 98@7:0 7@7:751 98@8:0 7@8:801"},
+        {"an hour of the work log replaces the same hour only", Concat({Hour(d, 6, 1), Hour(d, 7, 2), Hour(d, 8, 1)}),
+         true, Concat({{StartOfDay(d)}, Hour(d, 7, 1, 50)}), "98@6:0 7@6:601 98@7:0 7@7:751 98@8:0 7@8:801"},
         {"an hour the day lacks goes before the first later hour and nothing is dropped",
-         Concat({Hour(d, 6, 1), Hour(d, 7, 1)}), true,
-         Concat({{StartOfDay(d)}, Hour(d, 5, 1)}),
+         Concat({Hour(d, 6, 1), Hour(d, 7, 1)}), true, Concat({{StartOfDay(d)}, Hour(d, 5, 1)}),
          "98@5:0 7@5:501 98@6:0 7@6:601 98@7:0 7@7:701"},
         {"empty records before a merged hour go, after the last merged hour they stay",
          Concat({Hour(d, 6, 1), {Empty(d, 6)}, Hour(d, 7, 1), Hour(d, 8, 0), {Empty(d, 8)}}), true,
-         Concat({{StartOfDay(d)}, Hour(d, 7, 1, 50)}),
-         "98@6:0 7@6:601 98@7:0 7@7:751 98@8:0 0@8:0"},
+         Concat({{StartOfDay(d)}, Hour(d, 7, 1, 50)}), "98@6:0 7@6:601 98@7:0 7@7:751 98@8:0 0@8:0"},
         {"a day without a file gets the work log's hours, without its Start of Day",
-         {}, false,
+         {},
+         false,
          Concat({{StartOfDay(d)}, Hour(d, 9, 2)}),
          "98@9:0 7@9:901 7@9:902"},
-        {"Hour End and Empty entries of the work log never reach the day",
-         Hour(d, 6, 1), true,
+        {"Hour End and Empty entries of the work log never reach the day", Hour(d, 6, 1), true,
          Concat({{StartOfDay(d), Empty(d, 0)}, Hour(d, 7, 1), {Entry(d, 7, kEntryHourEnd), Empty(d, 7)}}),
          "98@6:0 7@6:601 98@7:0 7@7:701"},
         {"an hour of the day file with an entry out of order is replaced up to the next hour",
-         Concat({Hour(d, 6, 2), Hour(d, 7, 1)}), true,
-         Concat({{StartOfDay(d)}, Hour(d, 6, 0)}),
+         Concat({Hour(d, 6, 2), Hour(d, 7, 1)}), true, Concat({{StartOfDay(d)}, Hour(d, 6, 0)}),
          "98@6:0 98@7:0 7@7:701"},
     };
     for (const Case& c : cases) {
@@ -92,7 +87,8 @@ TEST_F(MergeTest, TableOfCases)
         EXPECT_TRUE(MergeIntoDailyLogs(WorkFile(c.work), "LOG", &replaced)) << c.name;
         EXPECT_EQ(Shape(ReadFile(LocalDayPath(d))), c.expected) << c.name;
         EXPECT_EQ(replaced, std::vector<int32_t>{d}) << c.name;
-        EXPECT_EQ(QDir(testsupport::TestPath("station/LOGS")).entryList(QDir::Files), QStringList{"040315.LOG"}) << c.name;
+        EXPECT_EQ(QDir(testsupport::TestPath("station/LOGS")).entryList(QDir::Files), QStringList{"040315.LOG"})
+            << c.name;
     }
     EXPECT_TRUE(Boxes().isEmpty());
 }

@@ -27,8 +27,8 @@ TEST_F(ReferencesTest, NextValuesFollowTheStoredOneAndWrapAfterTwoToTheThirty)
         int32_t next;
     };
     const Case cases[] = {
-        {nullptr, 1}, {"1", 2}, {"1073741823", 1073741824}, {"1073741824", 1}, {"3000000000", 1},
-        {"no number", 1}, {"", 1}, {"-5", -4}, {"41 and more", 42}, {"7.5", 9},
+        {nullptr, 1}, {"1", 2},   {"1073741823", 1073741824}, {"1073741824", 1}, {"3000000000", 1}, {"no number", 1},
+        {"", 1},      {"-5", -4}, {"41 and more", 42},        {"7.5", 9},
     };
     for (const char* key : {"Schedule.LastEntryReference", "Schedule.LastReconcileReference"}) {
         for (const Case& c : cases) {

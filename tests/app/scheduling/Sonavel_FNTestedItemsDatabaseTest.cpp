@@ -18,8 +18,7 @@ TEST_F(TestedItemsDatabaseTest, TextsReadTheOpenDatabase)
     Db().SVDatabase->Execute("INSERT INTO ArtistGroups (GroupNumber, GroupName) VALUES (4, 'Beat groups')");
     Db().SVDatabase->Execute("INSERT INTO ArtistHistory (ItemNumber, Scheduled, Reference) VALUES (12, ?, 500)",
                              {played});
-    Db().SVDatabase->Execute("INSERT INTO LinkHistory (ItemNumber, Scheduled, Reference) VALUES (3, ?, 600)",
-                             {played});
+    Db().SVDatabase->Execute("INSERT INTO LinkHistory (ItemNumber, Scheduled, Reference) VALUES (3, ?, 600)", {played});
     CharacteristicNames()[2][0] = "Tempo";
 
     struct Case {

@@ -23,16 +23,16 @@ struct WeekdayCase {
 
 // The results by the weekday of the day, as offsets.
 const WeekdayCase kCases[] = {
-    {"Monday", {-3, -3}, {1, 1}, {None, -1}, {None, 5}},
-    {"Tuesday", {-1, -1}, {1, 1}, {None, -2}, {None, 4}},
-    {"Wednesday", {-1, -1}, {1, 1}, {None, -3}, {None, 3}},
-    {"Thursday", {-1, -1}, {1, 1}, {None, -4}, {None, 2}},
-    {"Friday", {-1, -1}, {3, 3}, {None, -5}, {None, 1}},
-    {"Saturday", {None, -1}, {None, 2}, {-6, -6}, {1, 1}},
+    {"Monday", {-3, -3}, {1, 1}, {None, -1}, {None, 5}},    {"Tuesday", {-1, -1}, {1, 1}, {None, -2}, {None, 4}},
+    {"Wednesday", {-1, -1}, {1, 1}, {None, -3}, {None, 3}}, {"Thursday", {-1, -1}, {1, 1}, {None, -4}, {None, 2}},
+    {"Friday", {-1, -1}, {3, 3}, {None, -5}, {None, 1}},    {"Saturday", {None, -1}, {None, 2}, {-6, -6}, {1, 1}},
     {"Sunday", {None, -2}, {None, 1}, {-1, -1}, {6, 6}},
 };
 
-int32_t Expected(int32_t day, int32_t offset) { return offset == None ? -1 : day + offset; }
+int32_t Expected(int32_t day, int32_t offset)
+{
+    return offset == None ? -1 : day + offset;
+}
 
 void ExpectWeek(int32_t monday)
 {
@@ -56,15 +56,15 @@ TEST(WeekdayHelpers, FollowTheTableForEveryWeekday)
     const int32_t monday = vbrt::DateToOleDay(QDate(2026, 12, 14));
     ASSERT_EQ(QDate(2026, 12, 14).dayOfWeek(), 1);
     ExpectWeek(monday);
-    ExpectWeek(2);            // day 0 is a Saturday, so day 2 is a Monday
-    ExpectWeek(-5);           // days before 30 December 1899
+    ExpectWeek(2);  // day 0 is a Saturday, so day 2 is a Monday
+    ExpectWeek(-5); // days before 30 December 1899
     ExpectWeek(-7 * 100000 + 2);
     ExpectWeek(vbrt::DateToOleDay(QDate(9999, 12, 13)));
 }
 
 TEST(WeekdayHelpers, WeekdayOfDayCountsFromMonday)
 {
-    EXPECT_EQ(WeekdayOfDay(0), 6);  // 30 December 1899, a Saturday
+    EXPECT_EQ(WeekdayOfDay(0), 6); // 30 December 1899, a Saturday
     EXPECT_EQ(WeekdayOfDay(1), 7);
     EXPECT_EQ(WeekdayOfDay(-1), 5); // a Friday
     EXPECT_EQ(WeekdayOfDay(-6), 7);

@@ -16,8 +16,7 @@ using namespace Sonavel_FN;
 namespace {
 
 // Stand-in windows that register themselves as the real ones do and record what they were told.
-template <typename Interface>
-class StandIn : public Interface {
+template <typename Interface> class StandIn : public Interface {
 public:
     StandIn() { State().Windows.Add(this); }
     ~StandIn() override { State().Windows.Remove(this); }
@@ -233,10 +232,10 @@ TEST_F(WindowsTest, PreviousAndNextPlayWithTheNearerGap)
         {At(10, 0), 7, false, true, At(9, 0), At(11, 30), -60},
         {At(10, 15), 7, false, true, At(9, 0), At(11, 30), -75}, // a tie goes to the previous play
         {At(11, 0), 7, false, true, At(9, 0), At(11, 30), 30},
-        {At(9, 0), 7, false, true, At(9, 0), At(9, 0), 0},       // the play itself, both ways
-        {At(9, 0), 7, true, true, 0, At(11, 30), 150},           // excluded: only the next one
-        {At(12, 0), 7, false, true, At(11, 30), 0, -30},         // item 8's row is not item 7's next
-        {At(8, 59, 59), 7, false, true, 0, At(9, 0), 1},         // whole minutes: 08:59 to 09:00
+        {At(9, 0), 7, false, true, At(9, 0), At(9, 0), 0}, // the play itself, both ways
+        {At(9, 0), 7, true, true, 0, At(11, 30), 150},     // excluded: only the next one
+        {At(12, 0), 7, false, true, At(11, 30), 0, -30},   // item 8's row is not item 7's next
+        {At(8, 59, 59), 7, false, true, 0, At(9, 0), 1},   // whole minutes: 08:59 to 09:00
         {At(10, 0), 9, false, false, 0, 0, 0},
         {At(10, 0), 0, false, false, 0, 0, 0},
     };

@@ -57,7 +57,8 @@ protected:
         OpenStationTest::SetUp();
         State().DataFolder = testsupport::TestPath("data");
         QDir().mkpath(testsupport::TestPath("data/LOGS"));
-        ASSERT_EQ(DAO_DatabaseFunctions::SaveDatabaseSetting(Db().tbSVSettings, "StationIDCode", "AB", QString(), true), 0);
+        ASSERT_EQ(DAO_DatabaseFunctions::SaveDatabaseSetting(Db().tbSVSettings, "StationIDCode", "AB", QString(), true),
+                  0);
     }
     void TearDown() override
     {

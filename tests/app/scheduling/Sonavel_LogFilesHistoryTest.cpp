@@ -28,9 +28,10 @@ protected:
     QStringList Rows()
     {
         QStringList rows;
-        jet::RecordsetPtr rs = Db().SVDatabase->OpenSnapshot(
-            "SELECT ItemNumber, CAST(Scheduled AS REAL), Reference, ReconcileReference, Category, ExtraInfo FROM ArtistHistory "
-            "ORDER BY ItemNumber, Scheduled");
+        jet::RecordsetPtr rs =
+            Db().SVDatabase->OpenSnapshot("SELECT ItemNumber, CAST(Scheduled AS REAL), Reference, ReconcileReference, "
+                                          "Category, ExtraInfo FROM ArtistHistory "
+                                          "ORDER BY ItemNumber, Scheduled");
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const QVariant reconcile = rs->Value(3);
             const DateTimePair at = GeneralFunctions::DateToDayTime(rs->Value(1).toDouble());

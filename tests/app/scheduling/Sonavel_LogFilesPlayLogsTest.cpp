@@ -75,7 +75,8 @@ protected:
 TEST_F(PlayLogsTest, CopyTakesTheSelectedHoursIntoThePlayLog)
 {
     Digits({{11, '7'}});
-    WriteFile(Local(kDay, kLogKind), Concat({Hour(kDay, 9, 1), Hour(kDay, 10, 2), Hour(kDay, 11, 1), Hour(kDay, 12, 1)}));
+    WriteFile(Local(kDay, kLogKind),
+              Concat({Hour(kDay, 9, 1), Hour(kDay, 10, 2), Hour(kDay, 11, 1), Hour(kDay, 12, 1)}));
     WriteFile(Local(kDay, kPlayLogKind), Concat({Hour(kDay, 8, 1, 50), Hour(kDay, 10, 1, 50), Hour(kDay, 11, 1, 50)}));
     ProgressLog log;
     SetPlayoutProgressMaker([&] { return std::make_unique<StandInProgress>(log); });
@@ -85,7 +86,8 @@ TEST_F(PlayLogsTest, CopyTakesTheSelectedHoursIntoThePlayLog)
     EXPECT_EQ(Selected(mask), (QList<int>{10, 12}));
     const std::vector<LogEntry> ply = ReadFile(Local(kDay, kPlayLogKind));
     EXPECT_EQ(Shape(ply).toStdString(),
-              Shape(Concat({Hour(kDay, 8, 1, 50), Hour(kDay, 10, 2), Hour(kDay, 11, 1, 50), Hour(kDay, 12, 1)})).toStdString());
+              Shape(Concat({Hour(kDay, 8, 1, 50), Hour(kDay, 10, 2), Hour(kDay, 11, 1, 50), Hour(kDay, 12, 1)}))
+                  .toStdString());
     EXPECT_EQ(log.calls.first(), "caption Sonavel - Copying to Play Logs");
     EXPECT_TRUE(log.calls.contains("task Merging Play Logs.."));
     EXPECT_TRUE(log.calls.contains("task Finishing Copying Scheduled Logs.."));
@@ -118,9 +120,9 @@ TEST_F(PlayLogsTest, CopyMarksNothingForMissingLogsOrPlayLogsInUse)
     ASSERT_TRUE(CopyToPlayLogs({kDay + 1, 0}, {kDay + 2, 86399}, mask));
     EXPECT_EQ(Selected(mask, kDay + 1), (QList<int>{4}));
     EXPECT_EQ(Selected(mask, kDay + 2), (QList<int>{4}));
-    EXPECT_EQ(FileShape(kDay + 1, kPlayLogKind).toStdString(), Shape(Concat({Hour(kDay + 1, 3, 1), Hour(kDay + 1, 4, 1)})).toStdString());
-    EXPECT_EQ(FileShape(kDay + 2, kPlayLogKind).toStdString(),
-              Shape(Hour(kDay + 2, 4, 1)).toStdString());
+    EXPECT_EQ(FileShape(kDay + 1, kPlayLogKind).toStdString(),
+              Shape(Concat({Hour(kDay + 1, 3, 1), Hour(kDay + 1, 4, 1)})).toStdString());
+    EXPECT_EQ(FileShape(kDay + 2, kPlayLogKind).toStdString(), Shape(Hour(kDay + 2, 4, 1)).toStdString());
 }
 
 struct RemoveCase {
@@ -128,7 +130,7 @@ struct RemoveCase {
     int first, last;
     std::vector<int> selected;
     std::map<int, char> digits;
-    std::vector<std::vector<LogEntry>> file; // the play log's hour blocks
+    std::vector<std::vector<LogEntry>> file;  // the play log's hour blocks
     std::vector<std::vector<LogEntry>> after; // empty: no file afterwards
     QList<int> stillSelected;
 };
@@ -153,8 +155,9 @@ TEST_F(PlayLogsTest, RemovalCases)
             file.insert(file.end(), b.begin(), b.end());
         WriteFile(Local(kDay, kPlayLogKind), file);
         const bool whole = c.first == 0 && c.last == 23;
-        QString mask = whole ? Mask({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23})
-                             : Mask(c.selected);
+        QString mask =
+            whole ? Mask({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23})
+                  : Mask(c.selected);
         ASSERT_TRUE(RemovePlayLogs({kDay, c.first * 3600.0f}, {kDay, c.last * 3600.0f + 1}, mask));
         QList<int> expectSelected = c.stillSelected;
         if (whole) {

@@ -45,10 +45,11 @@ protected:
         answerer.defaultInput = ""; // input boxes OK on an empty text
         QDir().mkpath(QFileInfo(Local(kDay)).absolutePath());
         Db().EstimatedAdvertDuration = 120;
+        Db().SVDatabase->Execute("INSERT INTO Songs (ItemNumber, HDReference, Extro, Length) VALUES (42, 'S42', 0, "
+                                 "215), (43, NULL, 190, 215), "
+                                 "(44, NULL, NULL, NULL)");
         Db().SVDatabase->Execute(
-            "INSERT INTO Songs (ItemNumber, HDReference, Extro, Length) VALUES (42, 'S42', 0, 215), (43, NULL, 190, 215), "
-            "(44, NULL, NULL, NULL)");
-        Db().SVDatabase->Execute("INSERT INTO Links (ItemNumber, HDReference, Extro, Length) VALUES (8, 'L8', NULL, 30)");
+            "INSERT INTO Links (ItemNumber, HDReference, Extro, Length) VALUES (8, 'L8', NULL, 30)");
     }
     static QString Local(int32_t day) { return LocalRecordPath(GetLogFilePath(day, kLogKind)); }
     static LogEntry E(int hour, int32_t kind, double number = 0, float length = 0, int32_t reference = 0)
@@ -120,9 +121,9 @@ TEST_F(RetimeTest, LengthsByKindAndTheRunningClock)
         EXPECT_EQ(e.Hour.seconds, h);
         EXPECT_EQ(e.ReconcileFlags, 0);
     }
-    EXPECT_EQ(out[2].Text.Trimmed(), "S42");  // the card's reference replaces the text
-    EXPECT_EQ(out[3].Text.Trimmed(), "OLD");  // a card without one leaves it
-    EXPECT_EQ(out[5].Text.Trimmed(), "OLD");  // no card
+    EXPECT_EQ(out[2].Text.Trimmed(), "S42"); // the card's reference replaces the text
+    EXPECT_EQ(out[3].Text.Trimmed(), "OLD"); // a card without one leaves it
+    EXPECT_EQ(out[5].Text.Trimmed(), "OLD"); // no card
     EXPECT_EQ(out[7].Text.Trimmed(), "L8");
 }
 
@@ -130,8 +131,9 @@ TEST_F(RetimeTest, HoursStartAtTheirOwnStartAndMissingOrMarkedHoursAddNothing)
 {
     // Hour 23 overruns past midnight; hour 22 is reconciled; hour 21 is missing.
     LogEntry big = E(20, kUnknown, 0, 4000);
-    std::vector<LogEntry> entries{E(20, kEntryHourStart), big, E(20, kUnknown, 0, 10), E(22, kEntryHourStart),
-                                  E(22, kUnknown, 0, 5),   E(23, kEntryHourStart), big, E(23, kUnknown, 0, 1)};
+    std::vector<LogEntry> entries{
+        E(20, kEntryHourStart), big, E(20, kUnknown, 0, 10), E(22, kEntryHourStart), E(22, kUnknown, 0, 5),
+        E(23, kEntryHourStart), big, E(23, kUnknown, 0, 1)};
     WriteFile(Local(kDay), entries);
     Mark(22, '8');
     EXPECT_FLOAT_EQ(RetimeDailyLogs({kDay, 20 * 3600.0f}, {kDay, 23 * 3600.0f}, true, false, false), 8011);
@@ -147,7 +149,11 @@ TEST_F(RetimeTest, HoursStartAtTheirOwnStartAndMissingOrMarkedHoursAddNothing)
     EXPECT_FLOAT_EQ(RetimeDailyLogs({kDay, 21 * 3600.0f}, {kDay, 21 * 3600.0f}, true, false, true), 0);
 
     // End before start, and a day without a file: nothing opened, 0.
-    const QByteArray before = [&] { QFile f(Local(kDay)); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray before = [&] {
+        QFile f(Local(kDay));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     EXPECT_FLOAT_EQ(RetimeDailyLogs({kDay, 0}, {kDay - 1, 0}, true, true, true), 0);
     EXPECT_FLOAT_EQ(RetimeDailyLogs({kDay + 1, 0}, {kDay + 3, 86399}, true, true, true), 0);
     QFile f(Local(kDay));
@@ -175,8 +181,8 @@ TEST_F(RetimeTest, HistoryRowsFollowTheNewStartTimes)
     EXPECT_EQ(ReadFile(Local(kDay)), entries);
     auto scheduled = [&](const char* table, int item) {
         return GeneralFunctions::DateToDayTime(
-                   svtest::Scalar(path, QString("SELECT CAST(Scheduled AS REAL) FROM %1 WHERE ItemNumber = ?").arg(table),
-                                  {item})
+                   svtest::Scalar(
+                       path, QString("SELECT CAST(Scheduled AS REAL) FROM %1 WHERE ItemNumber = ?").arg(table), {item})
                        .toDouble())
             .seconds;
     };
@@ -213,7 +219,8 @@ TEST_F(RetimeTest, PlayoutTimingTakesTheExtroOfThePlayoutItem)
     EXPECT_FLOAT_EQ(RetimeDailyLogs({kDay, 9 * 3600.0f}, {kDay, 9 * 3600.0f}, true, false, false), 215 + 30 + 77 + 190);
     SetUsePlayoutTiming(true);
     State().PrimaryAudioFlags = 0; // a system that does not read audio
-    EXPECT_FLOAT_EQ(RetimeDailyLogs({kDay, 9 * 3600.0f}, {kDay, 9 * 3600.0f}, false, false, false), 215 + 30 + 77 + 190);
+    EXPECT_FLOAT_EQ(RetimeDailyLogs({kDay, 9 * 3600.0f}, {kDay, 9 * 3600.0f}, false, false, false),
+                    215 + 30 + 77 + 190);
 }
 
 TEST_F(RetimeTest, ADayInUseStopsTheWalkAndEarlierDaysKeepTheirTimes)
@@ -229,7 +236,8 @@ TEST_F(RetimeTest, ADayInUseStopsTheWalkAndEarlierDaysKeepTheirTimes)
     EXPECT_FLOAT_EQ(RetimeDailyLogs({kDay, 0}, {kDay + 1, 0}, true, false, true), 0);
     const QList<ui::ShownDialog> boxes = ui::TakeShownDialogs();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].text.contains("opening the Log file : " + GetLogFilePath(kDay + 1, kLogKind))) << boxes[0].text;
+    EXPECT_TRUE(boxes[0].text.contains("opening the Log file : " + GetLogFilePath(kDay + 1, kLogKind)))
+        << boxes[0].text;
     EXPECT_FLOAT_EQ(ReadFile(Local(kDay))[2].StartTime.seconds, 10);
     viewer.Close();
     EXPECT_EQ(ReadFile(Local(kDay + 1)), day2);

@@ -113,8 +113,8 @@ TEST(DescribeSkipReasons, CharacteristicOutsideOneToFiveHasNoNameAndNoMaximumLin
     EXPECT_EQ(DescribeSkipReasons(0x40000, 5, names),
               QStringLiteral(" The Maximum number of \"Energy\" Characteristic in a row had been reached"));
     EXPECT_EQ(DescribeSkipReasons(0x80000 | 0x20000, 1, names),
-              QStringLiteral(" The Minimum number of \"Tempo\" Characteristic in a row had not been reached") +
-                  kBreak + QStringLiteral(" The surrounding items' \"Tempo\" Characteristic did not allow this item"));
+              QStringLiteral(" The Minimum number of \"Tempo\" Characteristic in a row had not been reached") + kBreak +
+                  QStringLiteral(" The surrounding items' \"Tempo\" Characteristic did not allow this item"));
 }
 
 TEST(DescribeSkipReasons, ANameThatCannotBeReadIsEmpty)

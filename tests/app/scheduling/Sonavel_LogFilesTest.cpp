@@ -35,7 +35,8 @@ TEST_F(OpenDatabaseFile, GetLogFilePathFollowsTheOpenDatabase)
 {
     EXPECT_EQ(GetLogFilePath(Day(2024, 6, 1), QStringLiteral("LOG")), QString()); // nothing open
     SetOpenDatabaseFileSource([] { return QStringLiteral("/srv/radio/station.mdb"); });
-    EXPECT_EQ(GetLogFilePath(Day(2024, 6, 1), QStringLiteral("EDT")), QStringLiteral("/srv/radio/station\\LOGS\\240601.EDT"));
+    EXPECT_EQ(GetLogFilePath(Day(2024, 6, 1), QStringLiteral("EDT")),
+              QStringLiteral("/srv/radio/station\\LOGS\\240601.EDT"));
 }
 
 TEST(DayLogFileKinds, ListsEveryKindScheduledLogFirst)
@@ -56,7 +57,7 @@ TEST(DayOfLogFileName, ReadsTheTwoDigitYearAsTheYearNearestToToday)
     const Case cases[] = {
         {"991231.LOG", 2026, 1999, 12, 31},
         {"050312.LOG", 2026, 2005, 3, 12},
-        {"300101.LOG", 2026, 2030, 1, 1},  // not 1930
+        {"300101.LOG", 2026, 2030, 1, 1}, // not 1930
         {"450630.PLY", 2026, 2045, 6, 30},
         {"770101.LOG", 2026, 1977, 1, 1},
         {"010101.LOG", 2090, 2101, 1, 1},  // late in a century the next one is nearer
@@ -67,7 +68,7 @@ TEST(DayOfLogFileName, ReadsTheTwoDigitYearAsTheYearNearestToToday)
         {"240600.LOG", 2026, 0, 0, 0},
         {"2406a1.LOG", 2026, 0, 0, 0},
         {"24061.LOG", 2026, 0, 0, 0},
-        {"2406011.LOG", 2026, 0, 0, 0},    // seven digits
+        {"2406011.LOG", 2026, 0, 0, 0}, // seven digits
         {"notes.LOG", 2026, 0, 0, 0},
         {"", 2026, 0, 0, 0},
         {"-40601.LOG", 2026, 0, 0, 0},

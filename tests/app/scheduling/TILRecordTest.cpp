@@ -9,8 +9,7 @@ using namespace daylogtest;
 namespace {
 
 // A reader written from the record table alone: little-endian fields at their offsets.
-template <typename T>
-T At(const QByteArray& bytes, int offset)
+template <typename T> T At(const QByteArray& bytes, int offset)
 {
     unsigned char raw[sizeof(T)];
     for (size_t i = 0; i < sizeof(T); ++i)
@@ -50,11 +49,18 @@ TEST(TILRecordTest, FieldsLieAtTheirOffsetsWithTheListsInterleaved)
         bool wide;
     };
     const Field fields[] = {
-        {32, 2111, false}, {160, 0, true},    {416, 55, true},        // rules 1
-        {34, 1101, false}, {164, 1999, true}, {420, 0, true},         // guides 1
-        {36, 1086, false}, {168, 3, true},                            // rules 2
-        {32 + 63 * 2, 2421, false}, {160 + 63 * 4, 8, true}, {416 + 63 * 4, -2, true}, // guides 32
-        {38, 0, false},                                               // guides 2 is empty
+        {32, 2111, false},
+        {160, 0, true},
+        {416, 55, true}, // rules 1
+        {34, 1101, false},
+        {164, 1999, true},
+        {420, 0, true}, // guides 1
+        {36, 1086, false},
+        {168, 3, true}, // rules 2
+        {32 + 63 * 2, 2421, false},
+        {160 + 63 * 4, 8, true},
+        {416 + 63 * 4, -2, true}, // guides 32
+        {38, 0, false},           // guides 2 is empty
     };
     for (const Field& f : fields)
         EXPECT_EQ(f.wide ? At<int32_t>(bytes, f.offset) : At<int16_t>(bytes, f.offset), f.value) << f.offset;

@@ -42,14 +42,15 @@ protected:
             const auto found = names.find(c);
             const QString name = found == names.end() ? QStringLiteral("Cat %1").arg(c) : found->second;
             if (!name.isEmpty())
-                Db().SVDatabase->Execute("INSERT INTO SongCategories (ItemNumber, Description) VALUES (?, ?)", {c, name});
+                Db().SVDatabase->Execute("INSERT INTO SongCategories (ItemNumber, Description) VALUES (?, ?)",
+                                         {c, name});
         }
     }
     void storeOrder(const QString& order)
     {
-        ASSERT_EQ(DAO_DatabaseFunctions::SaveDatabaseSetting(Db().tbSVSettings, frmPassOrder::SettingName(), order, "",
-                                                             true),
-                  0);
+        ASSERT_EQ(
+            DAO_DatabaseFunctions::SaveDatabaseSetting(Db().tbSVSettings, frmPassOrder::SettingName(), order, "", true),
+            0);
     }
     QString storedOrder()
     {
@@ -89,10 +90,10 @@ TEST_F(PassOrderTest, StoredOrderGivesTheListAndOkWritesEveryDigit)
         {"5", firstThenRest({6}), "5012346789ABCDEFGHIJKLMNOPQRSTUV"},
         {"BA0123456789CDEFGHIJKLMNOPQRSTUV", firstThenRest({12, 11}), "BA0123456789CDEFGHIJKLMNOPQRSTUV"},
         {"ba", firstThenRest({12, 11}), "BA0123456789CDEFGHIJKLMNOPQRSTUV"}, // lower case reads as upper
-        {"   ", firstThenRest({}), "0123456789ABCDEFGHIJKLMNOPQRSTUV"},  // blanks: no digit
-        {"WXYZ", firstThenRest({}), "0123456789ABCDEFGHIJKLMNOPQRSTUV"}, // beyond V: no category
-        {"1*", firstThenRest({2, 1}), "1023456789ABCDEFGHIJKLMNOPQRSTUV"}, // '*' reads as category 1
-        {"33", firstThenRest({4, 4}), "33012456789ABCDEFGHIJKLMNOPQRSTUV"}, // a repeated digit stays twice
+        {"   ", firstThenRest({}), "0123456789ABCDEFGHIJKLMNOPQRSTUV"},      // blanks: no digit
+        {"WXYZ", firstThenRest({}), "0123456789ABCDEFGHIJKLMNOPQRSTUV"},     // beyond V: no category
+        {"1*", firstThenRest({2, 1}), "1023456789ABCDEFGHIJKLMNOPQRSTUV"},   // '*' reads as category 1
+        {"33", firstThenRest({4, 4}), "33012456789ABCDEFGHIJKLMNOPQRSTUV"},  // a repeated digit stays twice
         // Only the first 32 characters count.
         {"0123456789ABCDEFGHIJKLMNOPQRSTUVV", firstThenRest({}), "0123456789ABCDEFGHIJKLMNOPQRSTUV"},
     };

@@ -39,10 +39,10 @@ bool allPicturesRecoloured(const cGraphicsRenderer& r)
 {
     const frmGraphicsHolder& h = *r.GraphicsHolder();
     const tyColourScheme& s = r.ColourScheme();
-    return isRecolouringOf(h.picRenderPanels, h.picOriginalPanels, s)
-        && isRecolouringOf(h.picRenderWave, h.picOriginalWave, s)
-        && isRecolouringOf(h.picRenderTabs[0], h.picOriginalTabs[0], s)
-        && isRecolouringOf(h.picRenderTabs[1], h.picOriginalTabs[1], s);
+    return isRecolouringOf(h.picRenderPanels, h.picOriginalPanels, s) &&
+           isRecolouringOf(h.picRenderWave, h.picOriginalWave, s) &&
+           isRecolouringOf(h.picRenderTabs[0], h.picOriginalTabs[0], s) &&
+           isRecolouringOf(h.picRenderTabs[1], h.picOriginalTabs[1], s);
 }
 
 class RendererTest : public ::testing::Test {};
@@ -208,7 +208,7 @@ TEST_F(RendererTest, CustomFactorsAreClampedAndRaiseOnlyOnChange)
     r->setInnerTextColour(0x654321);
     EXPECT_EQ(spy.count(), 2);
     EXPECT_EQ(r->TextColour(), 0x123456);
-    EXPECT_EQ(r->ColourSet(), gcpGrey);                                   // not changed
+    EXPECT_EQ(r->ColourSet(), gcpGrey);                                      // not changed
     EXPECT_EQ(pixelColour(r->GraphicsHolder()->picRenderPanels, 15, 15), 0); // not re-rendered
 }
 
@@ -306,7 +306,7 @@ TEST_F(RendererTest, ProcessPictureRecoloursWhatBothPicturesHold)
     r->ProcessPicture(&source, &dest, 5, 5);
     EXPECT_EQ(pixelColour(dest, 0, 0), rgb(4, 100, 200));
     EXPECT_EQ(pixelColour(dest, 3, 1), rgb(4, 100, 200));
-    EXPECT_EQ(pixelColour(dest, 4, 0), 0);             // beyond the source: black
+    EXPECT_EQ(pixelColour(dest, 4, 0), 0);            // beyond the source: black
     EXPECT_EQ(pixelColour(dest, 5, 0), rgb(1, 2, 3)); // beyond the width asked for
 
     QImage untouched = dest;

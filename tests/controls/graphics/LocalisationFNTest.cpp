@@ -43,9 +43,9 @@ TEST(LocalisationFNTest, CodePagesAndNulls)
         const char* codePage;
         int16_t charset;
     } cases[] = {
-        {"932", 128}, {"936", 134}, {"949", 129}, {"950", 136}, {"1250", 238}, {"1251", 204}, {"1252", 0},
-        {"1253", 161}, {"1254", 162}, {"1255", 177}, {"1256", 178}, {"1257", 186}, {"437", 0}, {"", 0},
-        {" 1257", 0}, {"1257 ", 0},
+        {"932", 128}, {"936", 134},  {"949", 129},  {"950", 136},  {"1250", 238}, {"1251", 204},
+        {"1252", 0},  {"1253", 161}, {"1254", 162}, {"1255", 177}, {"1256", 178}, {"1257", 186},
+        {"437", 0},   {"", 0},       {" 1257", 0},  {"1257 ", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CodePageToCharset(c.codePage), c.charset) << c.codePage;
@@ -65,7 +65,8 @@ TEST(LocalisationFNTest, LocaleValues)
     EXPECT_EQ(ru.AnsiCodePage, "1251");
     EXPECT_FALSE(ru.NativeCountryName.isEmpty());
     EXPECT_EQ(ReadLocale(QLocale(QLocale::Japanese, QLocale::Japan)).AnsiCodePage, "932");
-    EXPECT_EQ(ReadLocale(QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan)).AnsiCodePage, "950");
+    EXPECT_EQ(ReadLocale(QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan)).AnsiCodePage,
+              "950");
     EXPECT_EQ(ReadLocale(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia)).AnsiCodePage, "1250");
     EXPECT_EQ(ReadLocale(QLocale::c()).CountryCode, "");
 }
@@ -148,7 +149,8 @@ TEST_F(LocalisationTest, TextLines)
 {
     // Ids 1, 2 and 7; an extra field; a lone LF kept in a text; a lone CR ending a line; lines
     // that are not text lines.
-    write("lang-44.txt", "Id\tEnglish\r\n1\tOne\textra\r\n2\tTwo\nlines\r7\tSeven\r\n\r\n0\tZero\r\n-3\tMinus\r\nx\tNone\r\n");
+    write("lang-44.txt",
+          "Id\tEnglish\r\n1\tOne\textra\r\n2\tTwo\nlines\r7\tSeven\r\n\r\n0\tZero\r\n-3\tMinus\r\nx\tNone\r\n");
     InitLocalisation(true);
     ASSERT_EQ(State().Languages.size(), 1);
     const tyLanguage& english = language(1);

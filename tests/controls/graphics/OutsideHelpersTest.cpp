@@ -52,9 +52,8 @@ TEST(GeneralHelperTest, Token)
         int32_t position;
     };
     const Case cases[] = {
-        {"a=b;c", 1, ";", "a=b", 4},  {"a=b;c", 5, ";", "c", 0},   {"a=b;c", 9, ";", "", 0},
-        {"xAbAc", 1, "a", "x", 2},    {"abc", 0, "c", "ab", 3},     {"abc", 2, "", "", 2},
-        {"", 1, ";", "", 0},
+        {"a=b;c", 1, ";", "a=b", 4}, {"a=b;c", 5, ";", "c", 0}, {"a=b;c", 9, ";", "", 0}, {"xAbAc", 1, "a", "x", 2},
+        {"abc", 0, "c", "ab", 3},    {"abc", 2, "", "", 2},     {"", 1, ";", "", 0},
     };
     for (const Case& c : cases) {
         int32_t position = -1;

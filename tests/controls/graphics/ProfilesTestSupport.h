@@ -10,11 +10,11 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QMouseEvent>
-#include <QWidget>
 #include <QList>
+#include <QMouseEvent>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <deque>
 #include <optional>
@@ -53,7 +53,8 @@ inline void BlockMachinePart()
     QFile blocker(testsupport::TestPath(QStringLiteral("blocker")));
     blocker.open(QIODevice::WriteOnly);
     blocker.close();
-    qputenv("SONAVEL_MACHINE_REGISTRY", QFile::encodeName(testsupport::TestPath(QStringLiteral("blocker/machine.ini"))));
+    qputenv("SONAVEL_MACHINE_REGISTRY",
+            QFile::encodeName(testsupport::TestPath(QStringLiteral("blocker/machine.ini"))));
 }
 
 inline void UnblockMachinePart()

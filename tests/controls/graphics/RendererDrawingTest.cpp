@@ -50,8 +50,7 @@ protected:
         renderer->setGraphicsHolder(holder);
     }
 
-    template <typename Draw>
-    void draw(Draw&& d)
+    template <typename Draw> void draw(Draw&& d)
     {
         QPainter p(&target);
         d(p);
@@ -166,8 +165,8 @@ TEST_F(DrawingTest, SmallInnerBoxFillsItsInsideUpToTheCurves)
     EXPECT_EQ(target.pixel(25, 20), qRgb(255, 0, 0));
     EXPECT_EQ(target.pixel(5 + 3, 5 + 3), qRgb(255, 0, 0));   // inside a corner curve
     EXPECT_EQ(target.pixel(44 - 3, 34 - 3), qRgb(255, 0, 0)); // and the opposite one
-    EXPECT_EQ(target.pixel(5, 5), 0xFFAAAAAAu);                // outside the curve
-    EXPECT_EQ(target.pixel(5, 20), 0xFF555555u);               // the outline
+    EXPECT_EQ(target.pixel(5, 5), 0xFFAAAAAAu);               // outside the curve
+    EXPECT_EQ(target.pixel(5, 20), 0xFF555555u);              // the outline
     int innerLeft = 0;
     for (int y = box.Top; y < box.Bottom; ++y)
         for (int x = box.Left; x < box.Right; ++x)

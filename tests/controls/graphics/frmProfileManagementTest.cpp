@@ -1,5 +1,5 @@
-#include "controls/graphics/cProfiles.h"
 #include "controls/graphics/frmProfileManagement.h"
+#include "controls/graphics/cProfiles.h"
 #include "tests/controls/graphics/ProfilesTestSupport.h"
 
 #include <QApplication>
@@ -24,8 +24,7 @@ const QString kWall = QStringLiteral("SOFTWARE\\Veltrane\\Wendral\\Profiles");
 
 struct Dialog {
     std::unique_ptr<frmProfileManagement> form;
-    explicit Dialog(const QString& dataKey = kProfiles)
-        : form(std::make_unique<frmProfileManagement>())
+    explicit Dialog(const QString& dataKey = kProfiles) : form(std::make_unique<frmProfileManagement>())
     {
         form->DataLocationRegKey = dataKey;
         form->UpdateDisplay();
@@ -141,7 +140,7 @@ TEST(frmProfileManagement, AddingTakesTheNameWithoutBlanksAndTheTypedDescription
     ASSERT_EQ(answers.Prompts().size(), 2);
     EXPECT_EQ(answers.Prompts()[0], "What is the name for the new Profile?");
     EXPECT_EQ(answers.Prompts()[1], "This will create a new Profile called 'ZoneMix' with the Description "
-                                  "'Zone Mix'\n\nDo you want this Profile created?");
+                                    "'Zone Mix'\n\nDo you want this Profile created?");
     EXPECT_EQ(answers.Asked()[1].buttons, ui::vbYesNo);
     EXPECT_EQ(Description("ZoneMix"), "Zone Mix");
     EXPECT_EQ(d.rows(), QStringList({"Standard Profile|Profile1", "Zone Mix|ZoneMix"}));

@@ -1,6 +1,6 @@
+#include "controls/graphics/frmProfiles.h"
 #include "controls/graphics/cGraphicsRenderer.h"
 #include "controls/graphics/cProfiles.h"
-#include "controls/graphics/frmProfiles.h"
 #include "controls/graphics/uPanel3.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Twips.h"
@@ -169,8 +169,8 @@ TEST(frmProfiles, ArrowKeysMoveWithinRowsOfFive)
         int to;
     };
     const Step steps[] = {
-        {7, Qt::Key_Right, 7}, {7, Qt::Key_Down, 7}, {7, Qt::Key_Up, 2},   {7, Qt::Key_Left, 6},
-        {5, Qt::Key_Right, 5}, {6, Qt::Key_Left, 6}, {2, Qt::Key_Down, 7}, {3, Qt::Key_Down, 3},
+        {7, Qt::Key_Right, 7}, {7, Qt::Key_Down, 7},  {7, Qt::Key_Up, 2},   {7, Qt::Key_Left, 6},
+        {5, Qt::Key_Right, 5}, {6, Qt::Key_Left, 6},  {2, Qt::Key_Down, 7}, {3, Qt::Key_Down, 3},
         {1, Qt::Key_Up, 1},    {4, Qt::Key_Right, 5}, {2, Qt::Key_Left, 1},
     };
     for (const Step& s : steps) {
@@ -196,7 +196,8 @@ TEST(frmProfiles, ConfirmingAndCancelling)
         {"B", [](frmProfiles& c) { c.cmdOk->click(); }},
         {"B", [](frmProfiles& c) { QTest::keyClick(c.picProfiles, Qt::Key_Return); }},
         {"C", [](frmProfiles& c) { RealDoubleClick(c.pnlProfile(3), QPoint(5, 5)); }},
-        {"A", [](frmProfiles& c) {
+        {"A",
+         [](frmProfiles& c) {
              QTest::mouseClick(c.pnlProfile(1), Qt::LeftButton, {}, QPoint(5, 5));
              c.cmdOk->click();
          }},

@@ -37,18 +37,15 @@ struct Recorder {
         QObject::connect(b, &uHoverButton::MouseMove, mouse("MouseMove"));
         QObject::connect(b, &uHoverButton::MouseDown, mouse("MouseDown"));
         QObject::connect(b, &uHoverButton::MouseUp, mouse("MouseUp"));
-        QObject::connect(b, &uHoverButton::Click, [this, b] {
-            events << QStringLiteral("Click look %1").arg(b->CurrentState());
-        });
-        QObject::connect(b, &uHoverButton::MouseLeave, [this, b] {
-            events << QStringLiteral("MouseLeave look %1").arg(b->CurrentState());
-        });
+        QObject::connect(b, &uHoverButton::Click,
+                         [this, b] { events << QStringLiteral("Click look %1").arg(b->CurrentState()); });
+        QObject::connect(b, &uHoverButton::MouseLeave,
+                         [this, b] { events << QStringLiteral("MouseLeave look %1").arg(b->CurrentState()); });
         QObject::connect(b, &uHoverButton::KeyDown, [this](short& key, short& shift) {
             events << QStringLiteral("KeyDown %1 %2").arg(key).arg(shift);
         });
-        QObject::connect(b, &uHoverButton::KeyPress, [this](short& key) {
-            events << QStringLiteral("KeyPress %1").arg(key);
-        });
+        QObject::connect(b, &uHoverButton::KeyPress,
+                         [this](short& key) { events << QStringLiteral("KeyPress %1").arg(key); });
         QObject::connect(b, &uHoverButton::KeyUp, [this](short& key, short& shift) {
             events << QStringLiteral("KeyUp %1 %2").arg(key).arg(shift);
         });
@@ -139,9 +136,8 @@ TEST(HoverButtonInput, AMouseUpHandlerDecidesTheClickThroughTheButtonItLeaves)
     Form f;
     int clicks = 0;
     QObject::connect(f.button, &uHoverButton::Click, [&] { ++clicks; });
-    QObject::connect(f.button, &uHoverButton::MouseUp, [](short& button, short&, float&, float&) {
-        button = button == 1 ? 2 : 1;
-    });
+    QObject::connect(f.button, &uHoverButton::MouseUp,
+                     [](short& button, short&, float&, float&) { button = button == 1 ? 2 : 1; });
     ClickAt(f.button, {5, 5}, Qt::LeftButton);
     EXPECT_EQ(clicks, 0);
     ClickAt(f.button, {5, 5}, Qt::RightButton);
@@ -212,10 +208,18 @@ TEST(HoverButtonInput, AHandlerThatDestroysTheControlEndsTheHandling)
         QPointer<uHoverButton> button = f.button;
         auto destroy = [&] { delete button.data(); };
         switch (which) {
-        case 0: QObject::connect(f.button, &uHoverButton::MouseMove, [&](short&, short&, float&, float&) { destroy(); }); break;
-        case 1: QObject::connect(f.button, &uHoverButton::MouseDown, [&](short&, short&, float&, float&) { destroy(); }); break;
-        case 2: QObject::connect(f.button, &uHoverButton::MouseUp, [&](short&, short&, float&, float&) { destroy(); }); break;
-        default: QObject::connect(f.button, &uHoverButton::GetPictureOrg, [&](int&, int&) { destroy(); }); break;
+        case 0:
+            QObject::connect(f.button, &uHoverButton::MouseMove, [&](short&, short&, float&, float&) { destroy(); });
+            break;
+        case 1:
+            QObject::connect(f.button, &uHoverButton::MouseDown, [&](short&, short&, float&, float&) { destroy(); });
+            break;
+        case 2:
+            QObject::connect(f.button, &uHoverButton::MouseUp, [&](short&, short&, float&, float&) { destroy(); });
+            break;
+        default:
+            QObject::connect(f.button, &uHoverButton::GetPictureOrg, [&](int&, int&) { destroy(); });
+            break;
         }
         QWidget* target = f.button;
         Move(target, {5, 5});
@@ -295,10 +299,21 @@ TEST(HoverButtonInput, KeysOnlyRaiseTheKeyEvents)
     QTest::keyClick(f.button, 'A', Qt::ShiftModifier);
     QTest::keyClick(f.button, Qt::Key_F2, Qt::ControlModifier);
     EXPECT_EQ(r.events, QStringList({
-                            "KeyDown 32 0", "KeyPress 32", "KeyUp 32 0",
-                            "KeyDown 13 0", "KeyPress 13", "KeyUp 13 0",
-                            "KeyDown 16 1", "KeyDown 65 1", "KeyPress 65", "KeyUp 65 1", "KeyUp 16 0",
-                            "KeyDown 17 2", "KeyDown 113 2", "KeyUp 113 2", "KeyUp 17 0",
+                            "KeyDown 32 0",
+                            "KeyPress 32",
+                            "KeyUp 32 0",
+                            "KeyDown 13 0",
+                            "KeyPress 13",
+                            "KeyUp 13 0",
+                            "KeyDown 16 1",
+                            "KeyDown 65 1",
+                            "KeyPress 65",
+                            "KeyUp 65 1",
+                            "KeyUp 16 0",
+                            "KeyDown 17 2",
+                            "KeyDown 113 2",
+                            "KeyUp 113 2",
+                            "KeyUp 17 0",
                         }));
     EXPECT_FALSE(f.button->Value());
     EXPECT_EQ(f.button->CurrentState(), uHoverButton::hcNormal);

@@ -9,8 +9,8 @@
 #include <QStyleOption>
 
 #include <cmath>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace hovertest;
 
@@ -28,10 +28,7 @@ protected:
         ASSERT_GT(lineHeight, 0);
     }
 
-    QString Wrap(const QString& text, int chars)
-    {
-        return f.button->WrapCaption(text, chars * kChar, &surface, " -");
-    }
+    QString Wrap(const QString& text, int chars) { return f.button->WrapCaption(text, chars * kChar, &surface, " -"); }
 
     Form f;
     QImage surface;
@@ -59,9 +56,8 @@ TEST(HoverButtonLayout, FindBreakCharNeverReportsTheLastPosition)
         int expected;
     };
     const Case cases[] = {
-        {1, "", 0},       {1, "a b", 2},      {1, "a-b c", 2},   {3, "a-b c", 4},
-        {1, "ab ", 0},    {3, "a b ", 0},     {9, "a b c", 0},   {1, "abc", 0},
-        {0, "a b", 2},    {2, "a b", 2},      {1, "x -y", 2},
+        {1, "", 0},      {1, "a b", 2}, {1, "a-b c", 2}, {3, "a-b c", 4}, {1, "ab ", 0},  {3, "a b ", 0},
+        {9, "a b c", 0}, {1, "abc", 0}, {0, "a b", 2},   {2, "a b", 2},   {1, "x -y", 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(uHoverButton::FindBreakChar(c.start, c.text, " -"), c.expected) << c.text << " from " << c.start;
@@ -75,11 +71,11 @@ TEST_F(HoverButtonFixedFontLayout, CaptionsBreakAfterSpacesAndHyphens)
         QString expected;
     };
     const Case cases[] = {
-        {"Hello World", 6, "Hello \r\nWorld"},          // the space ends the upper line
-        {"aa bb cc", 3, "aa \r\nbb \r\ncc"},             // one word a line
+        {"Hello World", 6, "Hello \r\nWorld"},               // the space ends the upper line
+        {"aa bb cc", 3, "aa \r\nbb \r\ncc"},                 // one word a line
         {"Supercalifragilistic", 3, "Supercalifragilistic"}, // one word too wide: no break
-        {"Longword ab", 4, "Longword \r\nab"},          // a too-wide first word keeps its own line
-        {"abc def ", 5, "abc \r\ndef "},                // a final space is never a break
+        {"Longword ab", 4, "Longword \r\nab"},               // a too-wide first word keeps its own line
+        {"abc def ", 5, "abc \r\ndef "},                     // a final space is never a break
         {"abc-", 2, "abc-"},
         {"well-known word", 6, "well-\r\nknown \r\nword"}, // the hyphen stays on the upper line
         {"fits on one", 11, "fits on one"},
@@ -117,23 +113,71 @@ TEST_F(HoverButtonFixedFontLayout, PictureAndCaptionArePlacedByTheirAlignments)
         QPoint picture, caption;
     };
     const Case cases[] = {
-        {"left joined", B::hcoHorizontal, B::hcaLeft, B::hcaLeft, B::hcaMiddle, B::hcaMiddle, 100,
-         {6, 12}, {6 + 16 + 3, rounded((40 - bh) / 2.0)}},
-        {"centre joined", B::hcoHorizontal, B::hcaCentre, B::hcaCentre, B::hcaMiddle, B::hcaMiddle, 100,
-         {rounded((100 - (16 + 3 + bw)) / 2.0), 12}, {rounded((100 - (16 + 3 + bw)) / 2.0) + 19, rounded((40 - bh) / 2.0)}},
-        {"right joined", B::hcoHorizontal, B::hcaRight, B::hcaRight, B::hcaMiddle, B::hcaMiddle, 100,
-         {100 - 16 - 6 - bw - 3, 12}, {100 - bw - 6, rounded((40 - bh) / 2.0)}},
-        {"apart", B::hcoHorizontal, B::hcaLeft, B::hcaRight, B::hcaTop, B::hcaBottom, 100,
-         {6, 6}, {100 - bw - 6, 40 - bh - 6}},
-        {"top joined", B::hcoVertical, B::hcaLeft, B::hcaLeft, B::hcaTop, B::hcaTop, 100,
-         {6, 6}, {6, 6 + 16 + 3}},
-        {"bottom joined", B::hcoVertical, B::hcaLeft, B::hcaLeft, B::hcaBottom, B::hcaBottom, 100,
-         {6, 40 - 16 - 6 - bh - 3}, {6, 40 - bh - 6}},
-        {"middle joined", B::hcoVertical, B::hcaLeft, B::hcaLeft, B::hcaMiddle, B::hcaMiddle, 100,
-         {6, rounded((40 - (16 + 3 + bh)) / 2.0)}, {6, rounded((40 - (16 + 3 + bh)) / 2.0) + 19}},
+        {"left joined",
+         B::hcoHorizontal,
+         B::hcaLeft,
+         B::hcaLeft,
+         B::hcaMiddle,
+         B::hcaMiddle,
+         100,
+         {6, 12},
+         {6 + 16 + 3, rounded((40 - bh) / 2.0)}},
+        {"centre joined",
+         B::hcoHorizontal,
+         B::hcaCentre,
+         B::hcaCentre,
+         B::hcaMiddle,
+         B::hcaMiddle,
+         100,
+         {rounded((100 - (16 + 3 + bw)) / 2.0), 12},
+         {rounded((100 - (16 + 3 + bw)) / 2.0) + 19, rounded((40 - bh) / 2.0)}},
+        {"right joined",
+         B::hcoHorizontal,
+         B::hcaRight,
+         B::hcaRight,
+         B::hcaMiddle,
+         B::hcaMiddle,
+         100,
+         {100 - 16 - 6 - bw - 3, 12},
+         {100 - bw - 6, rounded((40 - bh) / 2.0)}},
+        {"apart",
+         B::hcoHorizontal,
+         B::hcaLeft,
+         B::hcaRight,
+         B::hcaTop,
+         B::hcaBottom,
+         100,
+         {6, 6},
+         {100 - bw - 6, 40 - bh - 6}},
+        {"top joined", B::hcoVertical, B::hcaLeft, B::hcaLeft, B::hcaTop, B::hcaTop, 100, {6, 6}, {6, 6 + 16 + 3}},
+        {"bottom joined",
+         B::hcoVertical,
+         B::hcaLeft,
+         B::hcaLeft,
+         B::hcaBottom,
+         B::hcaBottom,
+         100,
+         {6, 40 - 16 - 6 - bh - 3},
+         {6, 40 - bh - 6}},
+        {"middle joined",
+         B::hcoVertical,
+         B::hcaLeft,
+         B::hcaLeft,
+         B::hcaMiddle,
+         B::hcaMiddle,
+         100,
+         {6, rounded((40 - (16 + 3 + bh)) / 2.0)},
+         {6, rounded((40 - (16 + 3 + bh)) / 2.0) + 19}},
         // (101 - 16) / 2: the picture drops the half; (101 - 14) / 2 = 43.5: the caption rounds to even.
-        {"odd width", B::hcoVertical, B::hcaCentre, B::hcaCentre, B::hcaTop, B::hcaBottom, 101,
-         {42, 6}, {44, 40 - bh - 6}},
+        {"odd width",
+         B::hcoVertical,
+         B::hcaCentre,
+         B::hcaCentre,
+         B::hcaTop,
+         B::hcaBottom,
+         101,
+         {42, 6},
+         {44, 40 - bh - 6}},
     };
     for (const Case& c : cases) {
         Form form;
@@ -178,10 +222,8 @@ TEST_F(HoverButtonFixedFontLayout, ThePressMovesTheContentsUnlessTheBorderIsFlat
         int offset;
     };
     const Case cases[] = {
-        {uHoverButton::hcsThinBorder, true, true, 1},
-        {uHoverButton::hcsThickBorder, true, true, 1},
-        {uHoverButton::hcsFlatBorder, true, true, 0},
-        {uHoverButton::hcsThinBorder, false, true, 0},
+        {uHoverButton::hcsThinBorder, true, true, 1},  {uHoverButton::hcsThickBorder, true, true, 1},
+        {uHoverButton::hcsFlatBorder, true, true, 0},  {uHoverButton::hcsThinBorder, false, true, 0},
         {uHoverButton::hcsThinBorder, true, false, 0},
     };
     for (const Case& c : cases) {
@@ -227,8 +269,7 @@ TEST_F(HoverButtonFixedFontLayout, TheStylesContentMarginsShrinkAndShiftTheFace)
     ASSERT_TRUE(f.button->ThemeInUse());
     const uHoverButton::Layout layout = f.button->LayoutContents(&surface);
     // The width loses the left margin (4), the height the right one (6); both move by half of each.
-    EXPECT_EQ(layout.captionOrigin,
-              QPoint(6 + 2, static_cast<int>(std::nearbyint((34 - lineHeight) / 2.0)) + 3));
+    EXPECT_EQ(layout.captionOrigin, QPoint(6 + 2, static_cast<int>(std::nearbyint((34 - lineHeight) / 2.0)) + 3));
     f.button->SetAlignTextH(uHoverButton::hcaRight);
     EXPECT_EQ(f.button->LayoutContents(&surface).captionOrigin.x(), 96 - 2 * kChar - 6 + 2);
 }

@@ -39,11 +39,16 @@ public:
     static QRgb ColourOf(int state)
     {
         switch (state) {
-        case uHoverButton::tsNormal: return qRgb(0, 0, 200);
-        case uHoverButton::tsHot: return qRgb(0, 200, 0);
-        case uHoverButton::tsPressed: return qRgb(200, 0, 0);
-        case uHoverButton::tsDisabled: return qRgb(90, 90, 90);
-        default: return qRgb(200, 200, 0);
+        case uHoverButton::tsNormal:
+            return qRgb(0, 0, 200);
+        case uHoverButton::tsHot:
+            return qRgb(0, 200, 0);
+        case uHoverButton::tsPressed:
+            return qRgb(200, 0, 0);
+        case uHoverButton::tsDisabled:
+            return qRgb(90, 90, 90);
+        default:
+            return qRgb(200, 200, 0);
         }
     }
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -119,10 +124,8 @@ TEST(HoverButtonPaint, TheBackgroundPatternStartsAtTheOriginAndMovesWithThePress
         QPoint expectedOrigin;
     };
     const Case cases[] = {
-        {uHoverButton::hcsThinBorder, false, {0, 0}, {0, 0}},
-        {uHoverButton::hcsThinBorder, true, {0, 0}, {1, 1}},
-        {uHoverButton::hcsThickBorder, true, {0, 0}, {1, 1}},
-        {uHoverButton::hcsFlatBorder, true, {0, 0}, {0, 0}},
+        {uHoverButton::hcsThinBorder, false, {0, 0}, {0, 0}}, {uHoverButton::hcsThinBorder, true, {0, 0}, {1, 1}},
+        {uHoverButton::hcsThickBorder, true, {0, 0}, {1, 1}}, {uHoverButton::hcsFlatBorder, true, {0, 0}, {0, 0}},
         {uHoverButton::hcsThinBorder, false, {1, 0}, {1, 0}},
     };
     for (const Case& c : cases) {
@@ -239,12 +242,9 @@ TEST(HoverButtonPaint, ThePictureOfTheStateIsDrawn)
         QRgb shown;
     };
     const Case cases[] = {
-        {uHoverButton::hcButton, false, 0, red},
-        {uHoverButton::hcButton, false, 1, green},
-        {uHoverButton::hcButton, false, 2, blue},
-        {uHoverButton::hcButton, true, 0, blue},
-        {uHoverButton::hcCheckbox, true, 0, blue},
-        {uHoverButton::hcCheckbox, true, 1, blue},
+        {uHoverButton::hcButton, false, 0, red},   {uHoverButton::hcButton, false, 1, green},
+        {uHoverButton::hcButton, false, 2, blue},  {uHoverButton::hcButton, true, 0, blue},
+        {uHoverButton::hcCheckbox, true, 0, blue}, {uHoverButton::hcCheckbox, true, 1, blue},
     };
     for (const Case& c : cases) {
         Form f;
@@ -322,8 +322,8 @@ TEST(HoverButtonPaint, TheCaptionTakesTheColourOfTheState)
         if (c.input == 2)
             Press(f.button, {5, 5});
         f.button->SetEnabled(c.enabled);
-        SCOPED_TRACE(testing::Message() << "highlight " << c.highlightText << " input " << c.input
-                                        << " enabled " << c.enabled);
+        SCOPED_TRACE(testing::Message() << "highlight " << c.highlightText << " input " << c.input << " enabled "
+                                        << c.enabled);
         EXPECT_GT(CountColour(f.button->Face(), c.expected), 10);
         for (uint32_t other : {fore, down, highlight}) {
             if (FromBgr(other) != c.expected) {
@@ -522,13 +522,10 @@ TEST(HoverButtonPaint, TheStyleDrawnFaceShowsTheThemeState)
         int state;
     };
     const Case cases[] = {
-        {true, 0, true, false, uHoverButton::tsNormal},
-        {true, 1, true, false, uHoverButton::tsHot},
-        {true, 2, true, false, uHoverButton::tsPressed},
-        {false, 0, true, false, uHoverButton::tsNormal},
+        {true, 0, true, false, uHoverButton::tsNormal},   {true, 1, true, false, uHoverButton::tsHot},
+        {true, 2, true, false, uHoverButton::tsPressed},  {false, 0, true, false, uHoverButton::tsNormal},
         {false, 1, true, false, uHoverButton::tsNormal}, // never hot without a popup border
-        {false, 2, true, false, uHoverButton::tsPressed},
-        {true, 1, false, false, uHoverButton::tsDisabled},
+        {false, 2, true, false, uHoverButton::tsPressed}, {true, 1, false, false, uHoverButton::tsDisabled},
         {true, 0, true, true, uHoverButton::tsPressed}, // a checked check box
     };
     for (const Case& c : cases) {
@@ -548,8 +545,8 @@ TEST(HoverButtonPaint, TheStyleDrawnFaceShowsTheThemeState)
         if (c.input == 2)
             Press(f.button, {50, 20});
         f.button->SetEnabled(c.enabled);
-        SCOPED_TRACE(testing::Message() << "popup " << c.popup << " input " << c.input << " enabled "
-                                        << c.enabled << " checked " << c.checked);
+        SCOPED_TRACE(testing::Message() << "popup " << c.popup << " input " << c.input << " enabled " << c.enabled
+                                        << " checked " << c.checked);
         EXPECT_EQ(ThemeStateShown(f.button), c.state);
         // Where the face is transparent the control's own background shows; no focus rectangle.
         EXPECT_EQ(Rgb(f.button->Face(), 0, 0), 0u);

@@ -241,11 +241,7 @@ TEST(HoverButtonProperties, TheCaptionGivesTheAccessKey)
         QString keys;
     };
     const Case cases[] = {
-        {"&Invert", "i"},
-        {"Fade &Out", "o"},
-        {"A&&B", "&"},
-        {"Quit&", ""},
-        {"Two &keys &here", "k"},
+        {"&Invert", "i"}, {"Fade &Out", "o"}, {"A&&B", "&"}, {"Quit&", ""}, {"Two &keys &here", "k"},
     };
     for (const Case& c : cases) {
         Form f;
@@ -285,7 +281,10 @@ TEST(HoverButtonProperties, SettersNotifyAndRepaintAsEachOneShould)
         {"MoveContentsOnDown", [](uHoverButton* b) { b->SetMoveContentsOnDown(false); }, {}, 0},
         {"XPThemed", [](uHoverButton* b) { b->SetXPThemed(true); }, {"XPThemed"}, 1},
         {"AlphaTransparency", [](uHoverButton* b) { b->SetAlphaTransparency(1); }, {"TransparentCtl"}, 1},
-        {"BorderFillTransparency", [](uHoverButton* b) { b->SetBorderFillTransparency(3); }, {"BorderFillTransparency"}, 1},
+        {"BorderFillTransparency",
+         [](uHoverButton* b) { b->SetBorderFillTransparency(3); },
+         {"BorderFillTransparency"},
+         1},
         {"DownTextColour", [](uHoverButton* b) { b->SetDownTextColour(3); }, {"DownTextColour"}, 0},
         {"Value", [](uHoverButton* b) { b->SetValue(true); }, {}, 1},
         {"Font", [](uHoverButton* b) { b->SetFont(QFont("DejaVu Serif")); }, {"Font"}, 1},
@@ -323,8 +322,8 @@ TEST(HoverButtonProperties, TheStyleDrawnFaceOpensOnlyOnAQualifyingPlatform)
         bool opens;
     };
     const Case cases[] = {
-        {2, 5, 1, true}, {2, 6, 1, true}, {2, 6, 2, true},
-        {2, 6, 0, false}, {2, 10, 0, false}, {1, 5, 1, false}, {2, 4, 1, false},
+        {2, 5, 1, true},   {2, 6, 1, true},  {2, 6, 2, true},  {2, 6, 0, false},
+        {2, 10, 0, false}, {1, 5, 1, false}, {2, 4, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.platform << " " << c.major << "." << c.minor);

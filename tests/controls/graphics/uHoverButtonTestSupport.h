@@ -91,7 +91,8 @@ inline QRgb Rgb(const QImage& image, int x, int y)
 inline QRgb FromBgr(uint32_t bgr)
 {
     return qRgb(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                static_cast<int>((bgr >> 16) & 0xFF)) & 0x00FFFFFFu;
+                static_cast<int>((bgr >> 16) & 0xFF)) &
+           0x00FFFFFFu;
 }
 
 inline int CountColour(const QImage& image, QRgb colour)

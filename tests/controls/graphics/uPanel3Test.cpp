@@ -1,6 +1,6 @@
+#include "controls/graphics/uPanel3.h"
 #include "controls/graphics/GraphicFunctions.h"
 #include "controls/graphics/cGraphicsRenderer.h"
-#include "controls/graphics/uPanel3.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/PropertyBag.h"
 #include "tests/controls/graphics/ProfilesTestSupport.h"
@@ -27,9 +27,11 @@ struct Recorder {
         QObject::connect(&panel, &uPanel3::DblClick, [this] { events << "DblClick"; });
         QObject::connect(&panel, &uPanel3::PressedDown, [this] { events << "PressedDown"; });
         QObject::connect(&panel, &uPanel3::ReleasedUp, [this] { events << "ReleasedUp"; });
-        QObject::connect(&panel, &uPanel3::MouseDown, [this](int16_t, int16_t, float, float) { events << "MouseDown"; });
+        QObject::connect(&panel, &uPanel3::MouseDown,
+                         [this](int16_t, int16_t, float, float) { events << "MouseDown"; });
         QObject::connect(&panel, &uPanel3::MouseUp, [this](int16_t, int16_t, float, float) { events << "MouseUp"; });
-        QObject::connect(&panel, &uPanel3::PropertyChanged, [this](const QString& name) { events << "notice " + name; });
+        QObject::connect(&panel, &uPanel3::PropertyChanged,
+                         [this](const QString& name) { events << "notice " + name; });
     }
     QStringList take()
     {
@@ -270,8 +272,8 @@ TEST(uPanel3, AnInnerColourEqualToTheMainColourLinksAsInner)
 TEST(uPanel3, CaptionLineBreaksBecomeCrLf)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"a\nb", "a\r\nb"},         {"a\r\nb", "a\r\nb"}, {"a\rb", "a\r\nb"},
-        {"a\n\rb", "a\r\n\r\nb"},   {"a\r\n\nb", "a\r\n\r\nb"}, {"plain", "plain"},
+        {"a\nb", "a\r\nb"},       {"a\r\nb", "a\r\nb"},       {"a\rb", "a\r\nb"},
+        {"a\n\rb", "a\r\n\r\nb"}, {"a\r\n\nb", "a\r\n\r\nb"}, {"plain", "plain"},
     };
     auto panel = newPanel();
     for (const auto& [given, stored] : cases) {
@@ -391,7 +393,8 @@ TEST(uPanel3, ADoubleClickOnlyRaisesDblClick)
     Recorder recorder(*panel);
     profiletest::RealDoubleClick(panel.get(), QPoint(5, 5));
     // The first click toggles; the double click changes nothing and its release clicks nothing.
-    EXPECT_EQ(recorder.takeEvents(), QStringList({"MouseDown", "MouseUp", "PressedDown", "Click", "DblClick", "MouseUp"}));
+    EXPECT_EQ(recorder.takeEvents(),
+              QStringList({"MouseDown", "MouseUp", "PressedDown", "Click", "DblClick", "MouseUp"}));
     EXPECT_EQ(panel->Value(), 1);
 }
 
@@ -429,14 +432,10 @@ TEST(uPanel3, PicturePlacement)
     };
     // x = round((101 - 10) / 2 + shift) = round(45.5) = 46 (halves to even); y likewise 26.
     const Case cases[] = {
-        {uPanel3::p3sPanel, 0, "", {46, 26}},
-        {uPanel3::p3sPanel, 1, "", {46, 26}},
-        {uPanel3::p3sButton, 0, "", {46, 26}},
-        {uPanel3::p3sOption, 1, "", {48, 28}},
-        {uPanel3::p3sPanel, 0, "Text", {46, 6}},
-        {uPanel3::p3sPanel, 1, "Text", {46, 6}},
-        {uPanel3::p3sOption, 1, "Text", {48, 8}},
-        {uPanel3::p3sCheckBox, 1, "Text", {48, 8}},
+        {uPanel3::p3sPanel, 0, "", {46, 26}},     {uPanel3::p3sPanel, 1, "", {46, 26}},
+        {uPanel3::p3sButton, 0, "", {46, 26}},    {uPanel3::p3sOption, 1, "", {48, 28}},
+        {uPanel3::p3sPanel, 0, "Text", {46, 6}},  {uPanel3::p3sPanel, 1, "Text", {46, 6}},
+        {uPanel3::p3sOption, 1, "Text", {48, 8}}, {uPanel3::p3sCheckBox, 1, "Text", {48, 8}},
     };
     for (const Case& c : cases) {
         panel->SetStyle(uPanel3::p3sPanel);

@@ -153,10 +153,10 @@ TEST_F(DirectoryTest, PasswordLoginThroughTheDialog)
     };
     const Case cases[] = {
         {{"alice:correct horse"}, 0, 0},
-        {{"ALICE:correct horse"}, 0, 0},                       // login names are case-blind
-        {{"alice:wrong", "alice:correct horse"}, 0, 1},        // a wrong password asks again
-        {{"nobody:correct horse"}, 1, 1},                      // unknown user, then cancel
-        {{"alice:"}, 1, 1},                                    // empty password
+        {{"ALICE:correct horse"}, 0, 0},                // login names are case-blind
+        {{"alice:wrong", "alice:correct horse"}, 0, 1}, // a wrong password asks again
+        {{"nobody:correct horse"}, 1, 1},               // unknown user, then cancel
+        {{"alice:"}, 1, 1},                             // empty password
         {{"<cancel>"}, 1, 0},
     };
     for (const Case& c : cases) {
@@ -192,7 +192,8 @@ TEST_F(DirectoryTest, ContactThatCannotBeFoundIsRefused)
 
 TEST_F(DirectoryTest, CancelFlagOfTheLoginRequestRefusesTheLogin)
 {
-    QObject::connect(&directory, &clsVTDirectoryLocal::ContactLoginRequest, [](const ContactPtr&, bool* cancel) { *cancel = true; });
+    QObject::connect(&directory, &clsVTDirectoryLocal::ContactLoginRequest,
+                     [](const ContactPtr&, bool* cancel) { *cancel = true; });
     QSignalSpy logins(&directory, &clsVTDirectoryLocal::ContactLogin);
     EXPECT_EQ(directory.Login(appSonavel, "Sonavel", true), 1);
     EXPECT_FALSE(directory.IsLoggedIn());
@@ -355,7 +356,8 @@ TEST_F(DirectoryTest, HistoryEntriesAreStoredSearchedAndListed)
                                            entries, 0));
     EXPECT_GE(entries.size(), 3);
     // A date alone as the end includes the whole day.
-    ASSERT_TRUE(directory.History().Search(DateTimePair(before), DateTimePair(QDate::currentDate(), QTime()), entries, 2));
+    ASSERT_TRUE(
+        directory.History().Search(DateTimePair(before), DateTimePair(QDate::currentDate(), QTime()), entries, 2));
     EXPECT_EQ(entries.size(), 1);
 
     const auto actions = directory.History().GetActions(64);

@@ -1,11 +1,11 @@
 #include "platform/inifile/IniFile.h"
 #include "tests/support/TestEnvironment.h"
 
-#include <QDir>
-#include <QFile>
 #include "platform/paths/Folders.h"
 #include "platform/paths/Paths.h"
 #include "tests/support/QtPrinters.h"
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -29,8 +29,8 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-QString readString(const IniText& section, const IniText& key, const IniText& def,
-                   const QString& path, int32_t size = 255)
+QString readString(const IniText& section, const IniText& key, const IniText& def, const QString& path,
+                   int32_t size = 255)
 {
     QString value;
     const int32_t n = GetPrivateProfileString(section, key, def, value, size, path);
@@ -59,29 +59,28 @@ ino_t inodeOf(const QString& path)
 
 TEST(IniFileRead, ValuesAsTheProfileReadGivesThem)
 {
-    const QByteArray text =
-        "; station settings\r\n"
-        "[Wendral]\r\n"
-        "NoCarts = 9000  \r\n"
-        "  PictureFileExtension=  bmp\r\n"
-        "Quoted=\"  padded  \"\r\n"
-        "Single='x'\r\n"
-        "Half=\"open\r\n"
-        "Inner=\"a\" \"b\"\r\n"
-        "Empty=\r\n"
-        "Bare key line\r\n"
-        ";Commented=1\r\n"
-        "Dup=first\r\n"
-        "dup=second\r\n"
-        "Ansi=caf\xE9 \x80 \xFF\r\n"
-        "Equals=a=b\r\n"
-        "[ Spaced Section ]\n"
-        "LfOnly=yes\n"
-        "[wendral]\r\n"
-        "OnlyInSecond=1\r\n"
-        "NoCarts=1\r\n"
-        "[Last]\r\n"
-        "NoNewline=end";
+    const QByteArray text = "; station settings\r\n"
+                            "[Wendral]\r\n"
+                            "NoCarts = 9000  \r\n"
+                            "  PictureFileExtension=  bmp\r\n"
+                            "Quoted=\"  padded  \"\r\n"
+                            "Single='x'\r\n"
+                            "Half=\"open\r\n"
+                            "Inner=\"a\" \"b\"\r\n"
+                            "Empty=\r\n"
+                            "Bare key line\r\n"
+                            ";Commented=1\r\n"
+                            "Dup=first\r\n"
+                            "dup=second\r\n"
+                            "Ansi=caf\xE9 \x80 \xFF\r\n"
+                            "Equals=a=b\r\n"
+                            "[ Spaced Section ]\n"
+                            "LfOnly=yes\n"
+                            "[wendral]\r\n"
+                            "OnlyInSecond=1\r\n"
+                            "NoCarts=1\r\n"
+                            "[Last]\r\n"
+                            "NoNewline=end";
     const QString path = writeFile("Wendrl.ini", text);
 
     struct Case {
@@ -90,20 +89,20 @@ TEST(IniFileRead, ValuesAsTheProfileReadGivesThem)
         QString expected;
     } const cases[] = {
         {"Wendral", "NoCarts", "9000"},
-        {"WENDRAL", "nocarts", "9000"},          // case-blind, the first section wins
+        {"WENDRAL", "nocarts", "9000"}, // case-blind, the first section wins
         {"Wendral", "PictureFileExtension", "bmp"},
-        {"Wendral", "Quoted", "  padded  "},     // quotes removed, blanks inside kept
+        {"Wendral", "Quoted", "  padded  "}, // quotes removed, blanks inside kept
         {"Wendral", "Single", "x"},
-        {"Wendral", "Half", "\"open"},           // unmatched quote kept
+        {"Wendral", "Half", "\"open"}, // unmatched quote kept
         {"Wendral", "Inner", "a\" \"b"},
-        {"Wendral", "Empty", ""},                // present but empty: not the default
-        {"Wendral", "Bare key line", "dflt"},    // no '=': reads as missing
+        {"Wendral", "Empty", ""},             // present but empty: not the default
+        {"Wendral", "Bare key line", "dflt"}, // no '=': reads as missing
         {"Wendral", "Commented", "dflt"},
         {"Wendral", ";Commented", "dflt"},
-        {"Wendral", "DUP", "first"},             // the first key wins
+        {"Wendral", "DUP", "first"}, // the first key wins
         {"Wendral", "Ansi", QString::fromUtf8("café € ÿ")},
         {"Wendral", "Equals", "a=b"},
-        {"Wendral", "OnlyInSecond", "dflt"},     // a later duplicate section is shadowed
+        {"Wendral", "OnlyInSecond", "dflt"}, // a later duplicate section is shadowed
         {"spaced section", "LfOnly", "yes"},
         {"Last", "NoNewline", "end"},
         {"Missing", "NoCarts", "dflt"},
@@ -146,15 +145,14 @@ TEST(IniFileRead, BufferSizeLimitsTheText)
 
 TEST(IniFileRead, WholeSectionAndNameListsWithTheirTruncation)
 {
-    const QString path = writeFile("s.ini",
-                                   "[CategoryInfo7]\r\n"
-                                   "Category(1)=Rock|Loud\r\n"
-                                   "; a comment\r\n"
-                                   "\r\n"
-                                   "  Category(2) =  \"Pop\"  \r\n"
-                                   "Bare\r\n"
-                                   "[Other]\r\n"
-                                   "x=1\r\n");
+    const QString path = writeFile("s.ini", "[CategoryInfo7]\r\n"
+                                            "Category(1)=Rock|Loud\r\n"
+                                            "; a comment\r\n"
+                                            "\r\n"
+                                            "  Category(2) =  \"Pop\"  \r\n"
+                                            "Bare\r\n"
+                                            "[Other]\r\n"
+                                            "x=1\r\n");
     QString text;
     const QString all = nulList({"Category(1)=Rock|Loud", "Category(2)=\"Pop\"", "Bare"});
     EXPECT_EQ(GetPrivateProfileSection("categoryinfo7", text, 30000, path), all.size());
@@ -182,25 +180,23 @@ TEST(IniFileRead, WholeSectionAndNameListsWithTheirTruncation)
 
 TEST(IniFileRead, IntegersAsTheProfileIntegerReadGivesThem)
 {
-    const QString path = writeFile("i.ini",
-                                   "[N]\r\n"
-                                   "plain=42\r\n"
-                                   "negative= -7\r\n"
-                                   "hex=0x1F\r\n"
-                                   "trailing=12abc\r\n"
-                                   "text=abc\r\n"
-                                   "empty=\r\n"
-                                   "quoted=\"5\"\r\n"
-                                   "wraps=4294967295\r\n"
-                                   "plus=+3\r\n"
-                                   "bare\r\n");
+    const QString path = writeFile("i.ini", "[N]\r\n"
+                                            "plain=42\r\n"
+                                            "negative= -7\r\n"
+                                            "hex=0x1F\r\n"
+                                            "trailing=12abc\r\n"
+                                            "text=abc\r\n"
+                                            "empty=\r\n"
+                                            "quoted=\"5\"\r\n"
+                                            "wraps=4294967295\r\n"
+                                            "plus=+3\r\n"
+                                            "bare\r\n");
     struct Case {
         const char* key;
         int32_t expected;
     } const cases[] = {
-        {"plain", 42}, {"negative", -7}, {"hex", 31},  {"trailing", 12}, {"text", 0},
-        {"empty", 99}, {"quoted", 5},    {"wraps", -1}, {"plus", 3},     {"bare", 99},
-        {"missing", 99},
+        {"plain", 42}, {"negative", -7}, {"hex", 31}, {"trailing", 12}, {"text", 0},     {"empty", 99},
+        {"quoted", 5}, {"wraps", -1},    {"plus", 3}, {"bare", 99},     {"missing", 99},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetPrivateProfileInt("n", c.key, 99, path), c.expected) << c.key;
@@ -208,16 +204,15 @@ TEST(IniFileRead, IntegersAsTheProfileIntegerReadGivesThem)
 
 TEST(IniFileWrite, ChangingOneKeyKeepsEveryOtherByte)
 {
-    const QByteArray before =
-        "; leading comment\n"
-        "\n"
-        "[Carts]\r\n"
-        "   First   =   one   \r\n"
-        "Second=two\n"
-        "\r\n"
-        "; about the next section\r\n"
-        "[Audio]\n"
-        "Volume=5";
+    const QByteArray before = "; leading comment\n"
+                              "\n"
+                              "[Carts]\r\n"
+                              "   First   =   one   \r\n"
+                              "Second=two\n"
+                              "\r\n"
+                              "; about the next section\r\n"
+                              "[Audio]\n"
+                              "Volume=5";
     const QString path = writeFile("keep.ini", before);
 
     ASSERT_TRUE(WritePrivateProfileString(QString("carts"), QString("FIRST"), QString("uno"), path));
@@ -303,11 +298,12 @@ TEST(IniFileWrite, MissingFileIsCreatedButNotItsFolder)
     EXPECT_FALSE(QDir(testsupport::TestPath("no")).exists());
     // A path that is a folder is never written over.
     QDir().mkpath(testsupport::TestPath("folder.ini"));
-    EXPECT_FALSE(WritePrivateProfileString(QString("S"), QString("k"), QString("v"), testsupport::TestPath("folder.ini")));
+    EXPECT_FALSE(
+        WritePrivateProfileString(QString("S"), QString("k"), QString("v"), testsupport::TestPath("folder.ini")));
     EXPECT_TRUE(QFileInfo(testsupport::TestPath("folder.ini")).isDir());
     // Deleting from a missing file creates nothing.
-    EXPECT_TRUE(WritePrivateProfileString(QString("S"), QString("k"), std::nullopt,
-                                          testsupport::TestPath("other.ini")));
+    EXPECT_TRUE(
+        WritePrivateProfileString(QString("S"), QString("k"), std::nullopt, testsupport::TestPath("other.ini")));
     EXPECT_FALSE(QFile::exists(testsupport::TestPath("other.ini")));
 }
 
@@ -316,7 +312,8 @@ TEST(IniFileWrite, Windows1252BothWays)
     const QString path = testsupport::TestPath("ansi.ini");
     const QString text = QString::fromUtf8("Zoë – 5 € ÿ");
     ASSERT_TRUE(WritePrivateProfileString(QString::fromUtf8("Séction"), QString::fromUtf8("Clé"), text, path));
-    EXPECT_EQ(readFile(path), "[S\xE9" "ction]\r\nCl\xE9=Zo\xEB \x96 5 \x80 \xFF\r\n");
+    EXPECT_EQ(readFile(path), "[S\xE9"
+                              "ction]\r\nCl\xE9=Zo\xEB \x96 5 \x80 \xFF\r\n");
     EXPECT_EQ(readString(QString::fromUtf8("SÉCTION"), QString::fromUtf8("clé"), "", path), text);
     // A character the code page lacks becomes '?'.
     ASSERT_TRUE(WritePrivateProfileString(QString("S"), QString("k"), QString::fromUtf8("日"), path));
@@ -330,8 +327,7 @@ TEST(IniFileWrite, HostileNamesAndValuesCannotChangeTheFilesShape)
         QString section;
         QString key;
     } const refused[] = {
-        {"S", ""}, {"S", "   "}, {"S", "a=b"}, {"S", "[T]"}, {"S", ";c"}, {"S", "a\r\nb"},
-        {"", "k"}, {"a\nb", "k"},
+        {"S", ""}, {"S", "   "}, {"S", "a=b"}, {"S", "[T]"}, {"S", ";c"}, {"S", "a\r\nb"}, {"", "k"}, {"a\nb", "k"},
     };
     for (const Refused& r : refused)
         EXPECT_FALSE(WritePrivateProfileString(r.section, r.key, QString("v"), path)) << qPrintable(r.key);
@@ -360,17 +356,15 @@ TEST(IniFileWrite, VeryLongLines)
 
 TEST(IniFileWrite, WholeSectionReplacement)
 {
-    const QString path = writeFile("cat.ini",
-                                   "[Wendral]\r\nNoCarts=10\r\n\r\n"
-                                   "[CategoryInfo7]\r\n; old\r\nCategory(1)=Old\r\nCategory(2)=Gone\r\n\r\n"
-                                   "[CDDB]\r\nAllowCDDB=0\r\n");
-    const QString data = nulList({"Category(1)=Rock|Loud", "Category(2)=Pop"}) + QChar(0)
-        + QString("Ignored=after the end");
+    const QString path = writeFile("cat.ini", "[Wendral]\r\nNoCarts=10\r\n\r\n"
+                                              "[CategoryInfo7]\r\n; old\r\nCategory(1)=Old\r\nCategory(2)=Gone\r\n\r\n"
+                                              "[CDDB]\r\nAllowCDDB=0\r\n");
+    const QString data =
+        nulList({"Category(1)=Rock|Loud", "Category(2)=Pop"}) + QChar(0) + QString("Ignored=after the end");
     ASSERT_TRUE(WritePrivateProfileSection("categoryinfo7", data, path));
-    EXPECT_EQ(readFile(path),
-              "[Wendral]\r\nNoCarts=10\r\n\r\n"
-              "[CategoryInfo7]\r\nCategory(1)=Rock|Loud\r\nCategory(2)=Pop\r\n\r\n"
-              "[CDDB]\r\nAllowCDDB=0\r\n");
+    EXPECT_EQ(readFile(path), "[Wendral]\r\nNoCarts=10\r\n\r\n"
+                              "[CategoryInfo7]\r\nCategory(1)=Rock|Loud\r\nCategory(2)=Pop\r\n\r\n"
+                              "[CDDB]\r\nAllowCDDB=0\r\n");
 
     ASSERT_TRUE(WritePrivateProfileSection("New", nulList({"a=1", "[Evil]", "b=2"}), path));
     EXPECT_TRUE(readFile(path).endsWith("AllowCDDB=0\r\n\r\n[New]\r\na=1\r\nb=2\r\n"));
@@ -388,7 +382,7 @@ TEST(IniFileResolver, FileNamesGoThroughTheResolver)
     QDir().mkpath(folder);
     SetFileNameResolver([&](const QString& name) {
         return name.contains(QLatin1Char('\\')) ? QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'))
-                                                 : folder + QLatin1Char('/') + name;
+                                                : folder + QLatin1Char('/') + name;
     });
     EXPECT_TRUE(WritePrivateProfileString(QString("FileLocations"), QString("Data"), QString("d"), "Belvora.ini"));
     EXPECT_TRUE(QFile::exists(folder + "/Belvora.ini"));

@@ -38,7 +38,8 @@ TEST_P(CursorModel, WalksSeeksAndMovesAgreeWithTheModel)
     auto db = CreateDatabase(testsupport::TestPath("model.mdb"));
     Index index = MakeIndex("AB", {"A", "B"});
     index.Fields[1].Descending = descending;
-    db->CreateTable(TableDef{"T", {MakeField("ID", dbLong), MakeField("A", dbLong), MakeField("B", dbText, 10)}, {index}});
+    db->CreateTable(
+        TableDef{"T", {MakeField("ID", dbLong), MakeField("A", dbLong), MakeField("B", dbText, 10)}, {index}});
     db->GetTableDef("T");
 
     std::mt19937 random(descending ? 7 : 3);
@@ -96,12 +97,17 @@ TEST_P(CursorModel, WalksSeeksAndMovesAgreeWithTheModel)
                     const QString o(op);
                     for (int i = 0; i < model.size(); ++i) {
                         const int c = prefixCompare(model[i], key);
-                        const bool ok = o == "=" ? c == 0 : o == ">=" ? c >= 0 : o == ">" ? c > 0 : o == "<=" ? c <= 0 : c < 0;
+                        const bool ok = o == "="    ? c == 0
+                                        : o == ">=" ? c >= 0
+                                        : o == ">"  ? c > 0
+                                        : o == "<=" ? c <= 0
+                                                    : c < 0;
                         if (ok && (o.startsWith('<') || want < 0))
                             want = i;
                     }
                     rs->Seek(op, key);
-                    const QString what = QStringLiteral("%1 %2 %3").arg(op, a.toString(), width == 2 ? b.toString() : "-");
+                    const QString what =
+                        QStringLiteral("%1 %2 %3").arg(op, a.toString(), width == 2 ? b.toString() : "-");
                     ASSERT_EQ(rs->NoMatch(), want < 0) << what.toStdString();
                     ++checked;
                     if (want < 0)

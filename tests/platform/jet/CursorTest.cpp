@@ -22,7 +22,8 @@ protected:
         db = CreateDatabase(path);
         // The shape of a deck: Main on ItemNumber, Position on (Category, Position).
         TableDef deck{"SongDeck",
-                      {MakeField("Category", dbLong), MakeField("Position", dbLong), MakeField("ItemNumber", dbLong), MakeField("Note", dbText, 50)},
+                      {MakeField("Category", dbLong), MakeField("Position", dbLong), MakeField("ItemNumber", dbLong),
+                       MakeField("Note", dbText, 50)},
                       {MakeIndex("Main", {"ItemNumber"}, true), MakeIndex("Position", {"Category", "Position"})}};
         db->CreateTable(deck);
     }
@@ -64,11 +65,11 @@ TEST_F(CursorTest, SeekOnACompositeKey)
         QVariantList key;
         const char* found;
     } cases[] = {
-        {"=", {2, 30}, "2/30"},  {"=", {2, 35}, "nomatch"}, {"=", {2}, "2/10"},     {">=", {2, 35}, "2/40"},
-        {">=", {2, 30}, "2/30"}, {">", {2, 30}, "2/40"},    {">", {2, 50}, "3/10"}, {">", {3, 50}, "nomatch"},
-        {"<=", {2, 35}, "2/30"}, {"<=", {2, 30}, "2/30"},   {"<", {2, 30}, "2/20"}, {"<", {2, 10}, "1/50"},
-        {"<", {1, 10}, "nomatch"}, {"<=", {2}, "2/50"},     {"<", {2}, "1/50"},     {">", {2}, "3/10"},
-        {">=", {0}, "1/10"},     {"<=", {9, 0}, "3/50"},
+        {"=", {2, 30}, "2/30"},    {"=", {2, 35}, "nomatch"}, {"=", {2}, "2/10"},     {">=", {2, 35}, "2/40"},
+        {">=", {2, 30}, "2/30"},   {">", {2, 30}, "2/40"},    {">", {2, 50}, "3/10"}, {">", {3, 50}, "nomatch"},
+        {"<=", {2, 35}, "2/30"},   {"<=", {2, 30}, "2/30"},   {"<", {2, 30}, "2/20"}, {"<", {2, 10}, "1/50"},
+        {"<", {1, 10}, "nomatch"}, {"<=", {2}, "2/50"},       {"<", {2}, "1/50"},     {">", {2}, "3/10"},
+        {">=", {0}, "1/10"},       {"<=", {9, 0}, "3/50"},
     };
     for (const Case& c : cases) {
         rs->Seek(c.op, c.key);
@@ -121,7 +122,8 @@ TEST_F(CursorTest, MovesSetBofAndEofAsTheEngineDoes)
 TEST_F(CursorTest, NullKeysComeFirstAndSeekFindsThem)
 {
     auto rs = db->OpenTable("SongDeck");
-    const QVariantList rows[] = {{1, 20, 1}, {QVariant(), 5, 2}, {1, QVariant(), 3}, {QVariant(), QVariant(), 4}, {1, 10, 5}};
+    const QVariantList rows[] = {
+        {1, 20, 1}, {QVariant(), 5, 2}, {1, QVariant(), 3}, {QVariant(), QVariant(), 4}, {1, 10, 5}};
     for (const QVariantList& r : rows) {
         rs->AddNew();
         rs->SetValue("Category", r[0]);

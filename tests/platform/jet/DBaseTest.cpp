@@ -79,7 +79,7 @@ TEST(DBaseFolder, TablesOfAFolderReadAsADatabase)
     const QString folder = testsupport::TestPath("audio");
     QDir().mkpath(folder);
     const QVector<DbfField> fields = {{"FILENAME", 'C', 12, 0}, {"LENGTH", 'N', 6, 0}, {"GAIN", 'N', 6, 2},
-                                      {"ACTIVE", 'L', 1, 0},   {"ADDED", 'D', 8, 0},  {"NOTES", 'M', 10, 0}};
+                                      {"ACTIVE", 'L', 1, 0},    {"ADDED", 'D', 8, 0},  {"NOTES", 'M', 10, 0}};
     // Records: the deletion flag, then each field at its width.
     const QVector<QByteArray> records = {
         QByteArray(" ") + "SONG1.WAV   " + "   180" + "  1.50" + "T" + "19990131" + "         1",

@@ -59,7 +59,11 @@ TEST_F(DatabaseTest, AnotherProgramsSqliteFileIsReadButNeverWritten)
 {
     const QString foreign = testsupport::TestPath("foreign.db");
     int exitCode = -1;
-    jettest::Run("sqlite3", {foreign, "CREATE TABLE Description(Description TEXT, Type INTEGER); INSERT INTO Description VALUES ('x', 11);"}, &exitCode);
+    jettest::Run(
+        "sqlite3",
+        {foreign,
+         "CREATE TABLE Description(Description TEXT, Type INTEGER); INSERT INTO Description VALUES ('x', 11);"},
+        &exitCode);
     ASSERT_EQ(exitCode, 0);
     QFile file(foreign);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -147,12 +151,20 @@ TEST_F(DatabaseTest, StructureChangesAnswerWithTheEngineErrors)
         {"missing index", [&] { db->GetIndex("People", "Age"); }, errItemNotFound},
         {"cursor on a missing table", [&] { db->OpenTable("Nobody"); }, errItemNotFound},
         {"table twice", [&] { db->CreateTable(jettest::PeopleTable()); }, errTableExists},
-        {"table without fields", [&] { db->CreateTable(TableDef{"Empty", {}, {}}); }, errNoFieldDefined},
+        {"table without fields",
+         [&] {
+             db->CreateTable(TableDef{"Empty", {}, {}});
+         },
+         errNoFieldDefined},
         {"field twice", [&] { db->AppendField("People", MakeField("name", dbText, 5)); }, errFieldDefinedTwice},
         {"index twice", [&] { db->AppendIndex("People", MakeIndex("NAME", {"Born"})); }, errIndexExists},
         {"second primary", [&] { db->AppendIndex("People", MakeIndex("Other", {"Born"}, true)); }, errPrimaryKeyExists},
         {"index on a missing field", [&] { db->AppendIndex("People", MakeIndex("Age", {"Age"})); }, errItemNotFound},
-        {"index without fields", [&] { db->AppendIndex("People", Index{"NoFields", {}, false, false, false, false}); }, errNoFieldDefined},
+        {"index without fields",
+         [&] {
+             db->AppendIndex("People", Index{"NoFields", {}, false, false, false, false});
+         },
+         errNoFieldDefined},
         {"field of an unknown type", [&] { db->AppendField("People", MakeField("Odd", 99)); }, errInvalidArgument},
     };
     for (const Case& c : cases)
@@ -247,7 +259,8 @@ TEST_F(DatabaseTest, ValuesAreStoredAsTheEngineTypesSayAndChecked)
     rs->SetValue("Code", "c");
     EXPECT_EQ(ErrorOf([&] { rs->Update(); }), errRequiredNull);
     EXPECT_EQ(jettest::ErrorTextOf([&] { rs->Update(); }),
-              "The field 'Must' can't contain a Null value because the Required property for this field is set to True.  Enter a value in this field.");
+              "The field 'Must' can't contain a Null value because the Required property for this field is set to "
+              "True.  Enter a value in this field.");
     rs->SetValue("Must", 1);
     rs->SetValue("Code", "");
     EXPECT_EQ(ErrorOf([&] { rs->Update(); }), errZeroLength);
@@ -290,7 +303,8 @@ TEST_F(DatabaseTest, TextComparesWithoutRegardToCase)
     QStringList order;
     for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
         order << rs->Value("Name").toString();
-    EXPECT_EQ(order, (QStringList{"Adam", "bob", QString::fromUtf8("Émile"), QString::fromUtf8("zoë")})); // accents sort beside their letters
+    EXPECT_EQ(order, (QStringList{"Adam", "bob", QString::fromUtf8("Émile"),
+                                  QString::fromUtf8("zoë")})); // accents sort beside their letters
     rs->Seek("=", {QString::fromUtf8("ZOË")});
     ASSERT_FALSE(rs->NoMatch());
     EXPECT_EQ(rs->Value("Name").toString(), QString::fromUtf8("zoë"));
@@ -315,8 +329,8 @@ TEST_F(DatabaseTest, TextComparesWithoutRegardToCase)
         const char* a;
         const char* b;
         int sign;
-    } orders[] = {{"abc", "ABC", 0},   {"Émile", "émile", 0}, {"Emile", "Émile", -1}, {"Émile", "Emily", -1},
-                  {"ab", "abc", -1},   {"B", "a", 1},         {"straße", "STRASSE", 1}, {"Ωmega", "ωMEGA", 0}};
+    } orders[] = {{"abc", "ABC", 0}, {"Émile", "émile", 0}, {"Emile", "Émile", -1},   {"Émile", "Emily", -1},
+                  {"ab", "abc", -1}, {"B", "a", 1},         {"straße", "STRASSE", 1}, {"Ωmega", "ωMEGA", 0}};
     for (const Order& o : orders) {
         const int c = CompareText(QString::fromUtf8(o.a), QString::fromUtf8(o.b));
         EXPECT_EQ((c > 0) - (c < 0), o.sign) << o.a << " " << o.b;
@@ -349,9 +363,11 @@ TEST_F(DatabaseTest, StatementsBindTypedValuesAndNameThemInFailures)
     EXPECT_TRUE(failure.contains("UPDATE People SET Small")) << failure.toStdString();
     EXPECT_TRUE(failure.contains(":small, :id")) << failure.toStdString();
     EXPECT_FALSE(failure.contains("Secret")) << failure.toStdString();
-    EXPECT_EQ(ErrorOf([&] { db->Execute("SELECT * FROM People WHERE ID = ? AND Name = ?", {1}); }), errTooFewParameters);
+    EXPECT_EQ(ErrorOf([&] { db->Execute("SELECT * FROM People WHERE ID = ? AND Name = ?", {1}); }),
+              errTooFewParameters);
     EXPECT_EQ(ErrorOf([&] { db->Execute("SELECT * FROM Nobody"); }), errInputTableNotFound);
-    EXPECT_EQ(jettest::ErrorTextOf([&] { db->OpenSnapshot("SELECT Absent FROM People"); }), "Too few parameters. Expected 1.");
+    EXPECT_EQ(jettest::ErrorTextOf([&] { db->OpenSnapshot("SELECT Absent FROM People"); }),
+              "Too few parameters. Expected 1.");
     auto rs = db->OpenSnapshot("SELECT Active, Born FROM People");
     EXPECT_EQ(rs->Value("Active"), QVariant(true));
     EXPECT_EQ(rs->Value("Born").toDateTime(), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));

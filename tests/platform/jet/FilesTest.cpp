@@ -35,10 +35,7 @@ protected:
         db->Execute("DELETE FROM People WHERE ID > 400");
     }
 
-    static qint64 count(const QString& file)
-    {
-        return OpenDatabase(file)->OpenTable("People")->RecordCount();
-    }
+    static qint64 count(const QString& file) { return OpenDatabase(file)->OpenTable("People")->RecordCount(); }
 };
 
 } // namespace
@@ -62,7 +59,8 @@ TEST_F(FilesTest, CompactKeepsEveryRowAndTheOldFileAsANumberedBackup)
     rs->CancelUpdate();
     // Only what is not in the folder leaves: no temporary file stays behind.
     const QStringList files = QDir(testsupport::TestFolder()).entryList(QDir::Files);
-    EXPECT_EQ(files, (QStringList{"station-0001.BAK", "station-0002.BAK", "station.mdb", "station.mdb-shm", "station.mdb-wal"}));
+    EXPECT_EQ(files, (QStringList{"station-0001.BAK", "station-0002.BAK", "station.mdb", "station.mdb-shm",
+                                  "station.mdb-wal"}));
 }
 
 TEST_F(FilesTest, CompactRefusesWhatItMustNotTouch)
@@ -104,7 +102,9 @@ TEST_F(FilesTest, TheSqliteToolReadsEveryTableButCannotWriteKeyedText)
 {
     {
         auto db = OpenDatabase(path);
-        db->CreateTable(TableDef{"Settings", {MakeField("Item", dbText, 250), MakeField("Value", dbMemo)}, {MakeIndex("Main", {"Item"}, false, true)}});
+        db->CreateTable(TableDef{"Settings",
+                                 {MakeField("Item", dbText, 250), MakeField("Value", dbMemo)},
+                                 {MakeIndex("Main", {"Item"}, false, true)}});
         auto rs = db->OpenTable("Settings");
         rs->AddNew();
         rs->SetValue("Item", "Schedule.SongPassOrder");
@@ -112,10 +112,13 @@ TEST_F(FilesTest, TheSqliteToolReadsEveryTableButCannotWriteKeyedText)
         rs->Update();
     } // closed: one file
     int exitCode = -1;
-    const QString people = jettest::Run("sqlite3", {"-readonly", path, "SELECT ID, Name, Active, Born FROM People WHERE ID IN (1, 2) ORDER BY ID"}, &exitCode);
+    const QString people = jettest::Run(
+        "sqlite3", {"-readonly", path, "SELECT ID, Name, Active, Born FROM People WHERE ID IN (1, 2) ORDER BY ID"},
+        &exitCode);
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(people, "1|Name 0|-1|32874.5208333333\n2|Name 1|0|32875.5208333333\n");
-    EXPECT_EQ(jettest::Run("sqlite3", {"-readonly", path, "SELECT Item, Value FROM Settings"}), QString::fromUtf8("Schedule.SongPassOrder|Ünïcode\n"));
+    EXPECT_EQ(jettest::Run("sqlite3", {"-readonly", path, "SELECT Item, Value FROM Settings"}),
+              QString::fromUtf8("Schedule.SongPassOrder|Ünïcode\n"));
     EXPECT_EQ(jettest::Run("sqlite3", {"-readonly", path, "SELECT count(*) FROM People"}), "400\n");
     // Keyed text columns are indexed with the layer's own collation, which the tool lacks.
     jettest::Run("sqlite3", {path, "INSERT INTO Settings(Item, Value) VALUES ('x', 'y')"}, &exitCode);

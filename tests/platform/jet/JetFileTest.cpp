@@ -18,7 +18,6 @@ namespace {
 const QString kJet3 = QStringLiteral(SONAVEL_JET_FIXTURES "/jet3-sample.mdb");
 const QString kJet4 = QStringLiteral(SONAVEL_JET_FIXTURES "/jet4-northwind.mdb");
 
-
 QString exported(const QString& file, const QString& table)
 {
     return jettest::Run("mdb-export", {"-T", "%Y-%m-%d %H:%M:%S", "-b", "hex", file, table});
@@ -41,7 +40,8 @@ void expectSame(const Field& field, const QVariant& ours, const QVariant& theirs
     case dbSingle:
     case dbDouble:
     case dbCurrency:
-        EXPECT_NEAR(ours.toDouble(), theirs.toString().toDouble(), 1e-4 * std::max(1.0, std::fabs(ours.toDouble()))) << where.toStdString();
+        EXPECT_NEAR(ours.toDouble(), theirs.toString().toDouble(), 1e-4 * std::max(1.0, std::fabs(ours.toDouble())))
+            << where.toStdString();
         break;
     case dbDate:
         EXPECT_EQ(ours.toDateTime().toString("yyyy-MM-dd HH:mm:ss"), theirs.toString()) << where.toStdString();
@@ -72,7 +72,8 @@ void compareWithExport(const QString& file)
         int r = 1;
         for (rs->MoveFirst(); !rs->IsEOF() && r < rows.size(); rs->MoveNext(), ++r)
             for (int f = 0; f < rs->FieldCount(); ++f)
-                expectSame(rs->Fields()[f], rs->Value(f), rows[r][f], QStringLiteral("%1 row %2 %3").arg(table).arg(r).arg(rs->Fields()[f].Name));
+                expectSame(rs->Fields()[f], rs->Value(f), rows[r][f],
+                           QStringLiteral("%1 row %2 %3").arg(table).arg(r).arg(rs->Fields()[f].Name));
         EXPECT_EQ(r, rows.size()) << table.toStdString();
     }
 }
@@ -157,7 +158,10 @@ TEST(JetFile, EveryWriteIsRefusedAndTheFileStaysAsItWas)
             {"Edit", [&] { rs->Edit(); }},
             {"Delete", [&] { rs->Delete(); }},
             {"Execute", [&] { db->Execute("DELETE FROM Products"); }},
-            {"CreateTable", [&] { db->CreateTable(TableDef{"X", {MakeField("A", dbLong)}, {}}); }},
+            {"CreateTable",
+             [&] {
+                 db->CreateTable(TableDef{"X", {MakeField("A", dbLong)}, {}});
+             }},
             {"AppendField", [&] { db->AppendField("Products", MakeField("A", dbLong)); }},
             {"AppendIndex", [&] { db->AppendIndex("Products", MakeIndex("A", {"ProductName"})); }},
             {"DeleteTable", [&] { db->DeleteTable("Products"); }},
@@ -205,5 +209,6 @@ TEST(JetFile, ProductsCopyIntoASchedulerDatabaseWithEveryValue)
     int r = 1;
     for (copied->MoveFirst(); !copied->IsEOF(); copied->MoveNext(), ++r)
         for (int f = 0; f < copied->FieldCount(); ++f)
-            expectSame(copied->Fields()[f], copied->Value(f), rows[r][f], QStringLiteral("row %1 field %2").arg(r).arg(f));
+            expectSame(copied->Fields()[f], copied->Value(f), rows[r][f],
+                       QStringLiteral("row %1 field %2").arg(r).arg(f));
 }

@@ -43,9 +43,14 @@ inline jet::TableDef PeopleTable()
 {
     jet::TableDef t;
     t.Name = QStringLiteral("People");
-    t.Fields = {jet::MakeField("ID", jet::dbLong, 0, jet::dbAutoIncrField), jet::MakeField("Name", jet::dbText, 20),
-                jet::MakeField("Born", jet::dbDate), jet::MakeField("Active", jet::dbBoolean), jet::MakeField("Score", jet::dbSingle),
-                jet::MakeField("Photo", jet::dbLongBinary), jet::MakeField("Notes", jet::dbMemo), jet::MakeField("Small", jet::dbInteger)};
+    t.Fields = {jet::MakeField("ID", jet::dbLong, 0, jet::dbAutoIncrField),
+                jet::MakeField("Name", jet::dbText, 20),
+                jet::MakeField("Born", jet::dbDate),
+                jet::MakeField("Active", jet::dbBoolean),
+                jet::MakeField("Score", jet::dbSingle),
+                jet::MakeField("Photo", jet::dbLongBinary),
+                jet::MakeField("Notes", jet::dbMemo),
+                jet::MakeField("Small", jet::dbInteger)};
     t.Fields[1].AllowZeroLength = true;
     t.Fields[6].AllowZeroLength = true;
     t.Indexes = {jet::MakeIndex("Main", {"ID"}, true), jet::MakeIndex("Name", {"Name"})};

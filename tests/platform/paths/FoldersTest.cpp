@@ -95,7 +95,8 @@ TEST_F(PrivateTemp, ALinkOrAFileInItsPlaceIsRefused)
 {
     QDir().mkpath(TestPath("elsewhere"));
     ASSERT_EQ(::chmod(QFile::encodeName(TestPath("elsewhere")).constData(), 0755), 0);
-    ASSERT_EQ(::symlink(QFile::encodeName(TestPath("elsewhere")).constData(), QFile::encodeName(expected).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(TestPath("elsewhere")).constData(), QFile::encodeName(expected).constData()),
+              0);
     EXPECT_EQ(tempFolderError(), vbrt::errPermissionDenied);
     EXPECT_TRUE(vbrt::Err().Description.contains("link")) << vbrt::Err().Description.toStdString();
     EXPECT_EQ(modeOf(TestPath("elsewhere")) & 0777, 0755u); // the link's target is left alone

@@ -1,5 +1,5 @@
-#include "platform/paths/Folders.h"
 #include "platform/paths/Paths.h"
+#include "platform/paths/Folders.h"
 #include "platform/vbrt/Err.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestHelpers.h"
@@ -51,7 +51,7 @@ int32_t errorOf(const QString& path)
 TEST_F(DriveMap, TheTableWinsOverTheVariableAndBadEntriesAreIgnored)
 {
     qputenv("SONAVEL_DRIVE_MAP",
-             QFile::encodeName("C=" + c + "/;d:=" + d + ";E=relative/folder;=" + c + ";junk;\\\\Srv\\Music=" + share));
+            QFile::encodeName("C=" + c + "/;d:=" + d + ";E=relative/folder;=" + c + ";junk;\\\\Srv\\Music=" + share));
     EXPECT_EQ(paths::DriveFolder("C"), c);
     EXPECT_EQ(paths::DriveFolder("d:\\"), d);
     EXPECT_EQ(paths::DriveFolder("E"), QString());

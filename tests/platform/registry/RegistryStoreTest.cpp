@@ -1,9 +1,9 @@
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/TestEnvironment.h"
 
+#include "tests/support/QtPrinters.h"
 #include <QDir>
 #include <QFile>
-#include "tests/support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 using namespace registry;
@@ -93,7 +93,7 @@ TEST_F(Store, KeysMatchWithoutCaseAndKeepTheirFirstSpelling)
 TEST_F(Store, HostileNamesRoundTrip)
 {
     RegistryStore store(Part::User);
-    const QStringList names = {"",        "a/b",  "50%",     "%25",  "%",     "%.",   " padded ",
+    const QStringList names = {"",        "a/b",   "50%",     "%25",      "%",         "%.",   " padded ",
                                "x=y;z#w", "[sec]", "General", "Ümläut €", "tab\there", "\"q\""};
     for (const QString& name : names)
         ASSERT_TRUE(store.setString(kKey + "\\Names", name, "v:" + name)) << name.toStdString();

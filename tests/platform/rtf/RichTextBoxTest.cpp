@@ -244,8 +244,7 @@ TEST(RichTextBox, Files)
     box.SaveFile(rtfPath, rtf::rtfRTF);
     EXPECT_EQ(rtf::RtfToPlainText(ReadBytes(rtfPath)).text, QStringLiteral("short"));
 
-    EXPECT_EQ(ErrorOf([&] { box.SaveFile(testsupport::TestPath("no/such/folder/x.rtf")); }),
-              vbrt::errPathNotFound);
+    EXPECT_EQ(ErrorOf([&] { box.SaveFile(testsupport::TestPath("no/such/folder/x.rtf")); }), vbrt::errPathNotFound);
 }
 
 TEST(RichTextBox, ChangeIsRaised)

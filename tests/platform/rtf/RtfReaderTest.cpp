@@ -1,5 +1,6 @@
 #include "platform/rtf/RtfReader.h"
 
+#include "tests/platform/rtf/PrintText.h"
 #include <QColor>
 #include <QFile>
 #include <QFont>
@@ -7,7 +8,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include "tests/platform/rtf/PrintText.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,10 @@ const PlainCase kPlainCases[] = {
      ReadStatus::Ok},
     {"list text is not text", "{\\rtf1 {\\pntext \\'b7\\tab}item}", u"item", ReadStatus::Ok},
     {"table cells", "{\\rtf1 \\trowd a\\cell b\\cell\\row c}", u"a\tb\t\r\nc", ReadStatus::Ok},
-    {"control characters are not text", "{\\rtf1 a\x01\x02" "b}", u"ab", ReadStatus::Ok},
+    {"control characters are not text",
+     "{\\rtf1 a\x01\x02"
+     "b}",
+     u"ab", ReadStatus::Ok},
     {"escaped control characters are not text", "{\\rtf1 a\\'00\\'0d\\u0 \\u10 b}", u"ab", ReadStatus::Ok},
     {"after the closing brace", "{\\rtf1 a}b{c", u"a", ReadStatus::Ok},
     {"leading blanks", "\r\n  {\\rtf1 a}", u"a", ReadStatus::Ok},
@@ -149,7 +152,8 @@ TEST(RtfReader, BytesAreReadInWindows1252)
 TEST(RtfReader, TextOutsideWindows1252PassesThrough)
 {
     // A rich text that was handed over as Unicode text rather than bytes keeps its characters.
-    EXPECT_EQ(rtf::RtfToPlainText(QString::fromUtf16(u"{\\rtf1 \u0416\u20AC}")).text, QString::fromUtf16(u"\u0416\u20AC"));
+    EXPECT_EQ(rtf::RtfToPlainText(QString::fromUtf16(u"{\\rtf1 \u0416\u20AC}")).text,
+              QString::fromUtf16(u"\u0416\u20AC"));
 }
 
 TEST(RtfReader, ReportsWhereItWasCut)
@@ -196,12 +200,12 @@ std::vector<TextRun> Runs(const QTextDocument& document)
 
 TEST(RtfReader, ReadsRunsAndParagraphs)
 {
-    const QString rtf = QStringLiteral(
-        "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
-        "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-        "\\pard\\qc\\fs32 Title\\par"
-        "\\pard\\fs20 plain {\\b bold} {\\i italic} {\\ul under}{\\ulnone  no} {\\strike gone} "
-        "{\\f0 roman} {\\cf1 red} {\\highlight2 marked} x{\\super 2}y{\\sub 3}\\plain  reset\\par}");
+    const QString rtf =
+        QStringLiteral("{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
+                       "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                       "\\pard\\qc\\fs32 Title\\par"
+                       "\\pard\\fs20 plain {\\b bold} {\\i italic} {\\ul under}{\\ulnone  no} {\\strike gone} "
+                       "{\\f0 roman} {\\cf1 red} {\\highlight2 marked} x{\\super 2}y{\\sub 3}\\plain  reset\\par}");
     QTextDocument document;
     ASSERT_TRUE(rtf::RtfToDocument(rtf, document).ok());
     ASSERT_EQ(document.blockCount(), 2);
@@ -227,7 +231,7 @@ TEST(RtfReader, ReadsRunsAndParagraphs)
     EXPECT_EQ(byText["2"].verticalAlignment(), QTextCharFormat::AlignSuperScript);
     EXPECT_EQ(byText["3"].verticalAlignment(), QTextCharFormat::AlignSubScript);
     EXPECT_EQ(byText["reset"].fontWeight(), QFont::Normal);
-    EXPECT_EQ(byText["reset"].fontPointSize(), 12.0); // \plain: the default size
+    EXPECT_EQ(byText["reset"].fontPointSize(), 12.0);                               // \plain: the default size
     EXPECT_EQ(byText["reset"].fontFamilies().toStringList(), QStringList{"Arial"}); // and the default font
 }
 

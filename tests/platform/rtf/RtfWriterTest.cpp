@@ -1,5 +1,5 @@
-#include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
+#include "platform/rtf/RtfReader.h"
 #include "tests/platform/rtf/PrintText.h"
 
 #include <QColor>
@@ -33,9 +33,9 @@ struct Look {
 
 void PrintTo(const Look& look, std::ostream* out)
 {
-    *out << look.family.toStdString() << ' ' << look.points << (look.bold ? " bold" : "") << (look.italic ? " italic" : "")
-         << (look.underline ? " underline" : "") << (look.strike ? " strike" : "") << " v" << look.vertical << " c"
-         << look.colour << " bg" << look.background << " a" << int(look.alignment);
+    *out << look.family.toStdString() << ' ' << look.points << (look.bold ? " bold" : "")
+         << (look.italic ? " italic" : "") << (look.underline ? " underline" : "") << (look.strike ? " strike" : "")
+         << " v" << look.vertical << " c" << look.colour << " bg" << look.background << " a" << int(look.alignment);
 }
 
 struct Character {
@@ -67,8 +67,8 @@ std::vector<Character> Characters(const QTextDocument& document)
             look.underline = f.fontUnderline();
             look.strike = f.fontStrikeOut();
             look.vertical = f.verticalAlignment() == QTextCharFormat::AlignSuperScript ? 1
-                : f.verticalAlignment() == QTextCharFormat::AlignSubScript          ? -1
-                                                                                     : 0;
+                            : f.verticalAlignment() == QTextCharFormat::AlignSubScript ? -1
+                                                                                       : 0;
             if (f.hasProperty(QTextFormat::ForegroundBrush))
                 look.colour = int(f.foreground().color().rgb() & 0xFFFFFF);
             if (f.hasProperty(QTextFormat::BackgroundBrush))
@@ -130,12 +130,14 @@ std::unique_ptr<QTextDocument> RichDocument()
     QTextBlockFormat right;
     right.setAlignment(Qt::AlignRight);
     cursor.insertBlock(right);
-    cursor.insertText(QString::fromUtf16(u"caf\u00E9 \u20AC \u201Cq\u201D \\ back\tslash \u00A0nbsp soft\u00ADhy non\u2011break"));
+    cursor.insertText(
+        QString::fromUtf16(u"caf\u00E9 \u20AC \u201Cq\u201D \\ back\tslash \u00A0nbsp soft\u00ADhy non\u2011break"));
     cursor.insertText(QString(QChar(QChar::LineSeparator)));
     QTextCharFormat red = format();
     red.setForeground(QColor(200, 0, 0));
     red.setFontPointSize(11.5);
-    cursor.insertText(QString::fromUtf16(u"\u0416\u0443\u0440\u043D\u0430\u043B \u03B1\u03B2 \u65E5\u672C \U0001F3B5"), red);
+    cursor.insertText(QString::fromUtf16(u"\u0416\u0443\u0440\u043D\u0430\u043B \u03B1\u03B2 \u65E5\u672C \U0001F3B5"),
+                      red);
 
     QTextBlockFormat justified;
     justified.setAlignment(Qt::AlignJustify);
@@ -170,9 +172,10 @@ TEST(RtfWriter, WritesSevenBitText)
     const QString rtf = rtf::DocumentToRtf(*RichDocument());
     for (const QChar c : rtf)
         ASSERT_LT(c.unicode(), 0x80) << rtf.toStdString();
-    EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 DejaVu Sans;}")));
+    EXPECT_TRUE(rtf.startsWith(
+        QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 DejaVu Sans;}")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("caf\\'e9 \\'80 \\'93q\\'94")));
-    EXPECT_TRUE(rtf.contains(QStringLiteral("\\u1046?"))); // outside the code page
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\u1046?")));            // outside the code page
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\u-10180?\\u-8267?"))); // a surrogate pair
     EXPECT_TRUE(rtf.endsWith(QStringLiteral("last, after an empty paragraph\\par\r\n}\r\n")));
 }

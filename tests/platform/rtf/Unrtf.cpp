@@ -13,26 +13,25 @@ namespace rtftest {
 namespace {
 
 // unrtf's tags file format: a tag name on a line, its text on the following lines, each after a tab.
-const char kTags[] =
-    "comment_begin\n\t<!--\ncomment_end\n\t-->\n"
-    "body_begin\n\t<<BODY>>\n"
-    "paragraph_begin\nparagraph_end\n\t\n\t\n"
-    "line_break\n\t\n\t\n"
-    "page_break\n\t\n\t\n"
-    "forced_space\n\t \n"
-    "table_begin\n\t\n\t\ntable_end\n\t\n\t\n"
-    "table_row_begin\ntable_row_end\n\t\n\t\n"
-    "table_cell_begin\n\t\t\ntable_cell_end\n"
-    "fontsize10_begin\n\t\nfontsize_begin\n\t\nfontsize_end\n\t\n"
-    "unisymbol_print\n\t&#%;\n"
-    "chars.right_quote\n\t&#8217;\n"
-    "chars.left_quote\n\t&#8216;\n"
-    "chars.right_dbl_quote\n\t&#8221;\n"
-    "chars.left_dbl_quote\n\t&#8220;\n"
-    "chars.endash\n\t&#8211;\n"
-    "chars.emdash\n\t&#8212;\n"
-    "chars.bullet\n\t&#8226;\n"
-    "chars.nonbreaking_space\n\t&#160;\n";
+const char kTags[] = "comment_begin\n\t<!--\ncomment_end\n\t-->\n"
+                     "body_begin\n\t<<BODY>>\n"
+                     "paragraph_begin\nparagraph_end\n\t\n\t\n"
+                     "line_break\n\t\n\t\n"
+                     "page_break\n\t\n\t\n"
+                     "forced_space\n\t \n"
+                     "table_begin\n\t\n\t\ntable_end\n\t\n\t\n"
+                     "table_row_begin\ntable_row_end\n\t\n\t\n"
+                     "table_cell_begin\n\t\t\ntable_cell_end\n"
+                     "fontsize10_begin\n\t\nfontsize_begin\n\t\nfontsize_end\n\t\n"
+                     "unisymbol_print\n\t&#%;\n"
+                     "chars.right_quote\n\t&#8217;\n"
+                     "chars.left_quote\n\t&#8216;\n"
+                     "chars.right_dbl_quote\n\t&#8221;\n"
+                     "chars.left_dbl_quote\n\t&#8220;\n"
+                     "chars.endash\n\t&#8211;\n"
+                     "chars.emdash\n\t&#8212;\n"
+                     "chars.bullet\n\t&#8226;\n"
+                     "chars.nonbreaking_space\n\t&#160;\n";
 
 } // namespace
 
@@ -59,7 +58,8 @@ std::optional<QString> UnrtfText(const QString& path)
     const qsizetype body = out.indexOf(QStringLiteral("<<BODY>>"));
     if (body >= 0)
         out = out.mid(body + 8);
-    static const QRegularExpression comment(QStringLiteral("<!--.*?-->"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression comment(QStringLiteral("<!--.*?-->"),
+                                            QRegularExpression::DotMatchesEverythingOption);
     out.remove(comment);
     static const QRegularExpression reference(QStringLiteral("&#(\\d+);"));
     QString decoded;

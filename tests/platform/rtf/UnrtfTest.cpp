@@ -1,15 +1,15 @@
 // Our plain text of rich-text files against the public unrtf converter's, and unrtf reading what we
 // write.
 
+#include "tests/platform/rtf/Unrtf.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
-#include "tests/platform/rtf/Unrtf.h"
 #include "tests/support/TestEnvironment.h"
 
+#include "tests/platform/rtf/PrintText.h"
 #include <QFile>
 #include <QTextCursor>
 #include <QTextDocument>
-#include "tests/platform/rtf/PrintText.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,8 @@ TEST(Unrtf, ReadsWhatWeWrite)
     cursor.insertText(QStringLiteral("Friday"), bold);
     // unrtf drops what follows a \uN? up to the next blank, so the characters written that way are
     // followed by one here.
-    cursor.insertText(QString::fromUtf16(u": caf\u00E9, \u20AC 5, \u041F\u0440\u0438\u0432\u0435\u0442 {braces} \\ "), red);
+    cursor.insertText(QString::fromUtf16(u": caf\u00E9, \u20AC 5, \u041F\u0440\u0438\u0432\u0435\u0442 {braces} \\ "),
+                      red);
     cursor.insertBlock();
     cursor.insertText(QString::fromUtf16(u"second\u2028line \u2014 \u201Cquoted\u201D"));
     cursor.insertBlock();

@@ -1,5 +1,5 @@
-#include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Colours.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Err.h"
 #include "tests/support/ScriptedAnswerer.h"
@@ -45,8 +45,8 @@ TEST_F(Seam, UnattendedBoxesAnswerCancelThenNoThenOkAndArePrinted)
         int answer;
     };
     const Case cases[] = {
-        {vbOKOnly | vbExclamation, vbOK}, {vbOKCancel, vbCancel}, {vbYesNo, vbNo},
-        {vbYesNoCancel, vbCancel},        {vbRetryCancel, vbCancel}, {vbAbortRetryIgnore, vbAbort},
+        {vbOKOnly | vbExclamation, vbOK},   {vbOKCancel, vbCancel},    {vbYesNo, vbNo},
+        {vbYesNoCancel, vbCancel},          {vbRetryCancel, vbCancel}, {vbAbortRetryIgnore, vbAbort},
         {vbYesNo | vbDefaultButton1, vbNo},
     };
     for (const Case& c : cases) {

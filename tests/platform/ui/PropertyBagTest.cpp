@@ -101,9 +101,17 @@ TEST(PropertyBagTest, GoldenBytesOfASmallBag)
     PropertyBag bag;
     bag.WriteProperty("B", true, false);
     bag.WriteProperty("a", 258, 0);
-    const QByteArray expected = QByteArray("SVPB\x01", 5) + QByteArray("\x02\0\0\0", 4)
-        + QByteArray("\x01\0\0\0" "a" "\x02" "\x02\x01\0\0", 10)
-        + QByteArray("\x01\0\0\0" "B" "\x01" "\x01", 7);
+    const QByteArray expected = QByteArray("SVPB\x01", 5) + QByteArray("\x02\0\0\0", 4) +
+                                QByteArray("\x01\0\0\0"
+                                           "a"
+                                           "\x02"
+                                           "\x02\x01\0\0",
+                                           10) +
+                                QByteArray("\x01\0\0\0"
+                                           "B"
+                                           "\x01"
+                                           "\x01",
+                                           7);
     EXPECT_EQ(bag.ToBytes(), expected);
 }
 
@@ -139,8 +147,13 @@ TEST(PropertyBagTest, DamagedBytesAreRefusedWhole)
     badKind[9 + 4 + 7] = char(77);
 
     const QList<QByteArray> damaged = {
-        QByteArray("junk"),          bytes.left(bytes.size() - 1), bytes + 'x',
-        QByteArray("SVPB\x02", 5) + bytes.mid(5), hugeCount, hugeLength, badKind,
+        QByteArray("junk"),
+        bytes.left(bytes.size() - 1),
+        bytes + 'x',
+        QByteArray("SVPB\x02", 5) + bytes.mid(5),
+        hugeCount,
+        hugeLength,
+        badKind,
     };
     for (const QByteArray& d : damaged) {
         bag.WriteProperty("Left", 1, 0);
@@ -152,7 +165,14 @@ TEST(PropertyBagTest, DamagedBytesAreRefusedWhole)
         EXPECT_FALSE(bag.FromBytes(bytes.left(n))) << n;
 
     PropertyBag duplicate;
-    QByteArray dup = QByteArray("SVPB\x01", 5) + QByteArray("\x02\0\0\0", 4)
-        + QByteArray("\x01\0\0\0" "a" "\0", 6) + QByteArray("\x01\0\0\0" "A" "\0", 6);
+    QByteArray dup = QByteArray("SVPB\x01", 5) + QByteArray("\x02\0\0\0", 4) +
+                     QByteArray("\x01\0\0\0"
+                                "a"
+                                "\0",
+                                6) +
+                     QByteArray("\x01\0\0\0"
+                                "A"
+                                "\0",
+                                6);
     EXPECT_FALSE(duplicate.FromBytes(dup));
 }

@@ -45,7 +45,9 @@ TEST(ScriptedAnswerer, BoxesTakeAKeptAnswerThenTheQueueThenTheRuleThenTheDefault
     for (const Case& c : cases)
         EXPECT_EQ(ui::MsgBox(c.text, c.buttons), c.answer) << c.text;
 
-    answerer.boxRule = [](const testsupport::AskedDialog& d) { return d.buttons == ui::vbOKOnly ? ui::vbOK : ui::vbIgnore; };
+    answerer.boxRule = [](const testsupport::AskedDialog& d) {
+        return d.buttons == ui::vbOKOnly ? ui::vbOK : ui::vbIgnore;
+    };
     EXPECT_EQ(ui::MsgBox("Fourth", ui::vbAbortRetryIgnore), ui::vbIgnore);
     answerer.answers = {ui::vbAbort};
     EXPECT_EQ(ui::MsgBox("Fifth", ui::vbAbortRetryIgnore), ui::vbAbort) << "the queue before the rule";

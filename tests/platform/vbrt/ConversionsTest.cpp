@@ -52,7 +52,9 @@ TEST(Val, ReadsTheNumberAtTheStartOfATextTheRuntimesWay)
         {"&18", 1},
         {"&", 0},
         {"&HZ", 0},
-        {"\xa0" "5", 0},
+        {"\xa0"
+         "5",
+         0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Val(QString::fromLatin1(c.text)), c.expected) << c.text;
@@ -95,8 +97,8 @@ TEST(CIntCLng, RoundHalvesToEvenAndOverflowOutsideTheirRange)
         double value;
         int32_t expected;
     };
-    const Case ints[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4999, 2}, {0.5, 0}, {1.5, 2},
-                         {32767.4, 32767}, {-32768.5, -32768}};
+    const Case ints[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2},       {-3.5, -4},        {2.4999, 2},
+                         {0.5, 0}, {1.5, 2}, {32767.4, 32767}, {-32768.5, -32768}};
     for (const Case& c : ints)
         EXPECT_EQ(CInt(c.value), c.expected) << c.value;
     const Case longs[] = {{2147483647.4, 2147483647}, {-2147483648.5, INT32_MIN}, {-0.5, 0}};

@@ -1,5 +1,5 @@
-#include "platform/vbrt/Err.h"
 #include "platform/vbrt/FileNumbers.h"
+#include "platform/vbrt/Err.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestHelpers.h"
 
@@ -166,8 +166,7 @@ TEST_F(FileNumbers, RandomRecords)
     Close(1);
     Open(path, OpenMode::Random, 1); // 128-byte records
     EXPECT_EQ(Get(1, 1).size(), 128);
-    EXPECT_EQ(ErrorOf([] { Open(TestPath("r2"), OpenMode::Random, 2, OpenAccess::Default, -1); }),
-              errBadRecordLength);
+    EXPECT_EQ(ErrorOf([] { Open(TestPath("r2"), OpenMode::Random, 2, OpenAccess::Default, -1); }), errBadRecordLength);
 }
 
 TEST_F(FileNumbers, ErrorsAsTheRuntimeRaisesThem)
@@ -192,10 +191,10 @@ TEST_F(FileNumbers, ErrorsAsTheRuntimeRaisesThem)
         {"number 512", [existing] { Open(existing, OpenMode::Input, 512); }, errBadFileNameOrNumber},
         {"a closed number", [] { LOF(7); }, errBadFileNameOrNumber},
         {"Eof of a closed number", [] { Eof(7); }, errBadFileNameOrNumber},
-        {"input opened for writing",
-         [existing] { Open(existing, OpenMode::Input, 1, OpenAccess::Write); }, errBadFileMode},
-        {"output opened for reading",
-         [existing] { Open(existing, OpenMode::Output, 1, OpenAccess::Read); }, errBadFileMode},
+        {"input opened for writing", [existing] { Open(existing, OpenMode::Input, 1, OpenAccess::Write); },
+         errBadFileMode},
+        {"output opened for reading", [existing] { Open(existing, OpenMode::Output, 1, OpenAccess::Read); },
+         errBadFileMode},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ErrorOf(c.call), c.expected) << c.what;

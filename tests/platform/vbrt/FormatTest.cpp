@@ -1,5 +1,5 @@
-#include "platform/vbrt/Err.h"
 #include "platform/vbrt/Format.h"
+#include "platform/vbrt/Err.h"
 #include "platform/vbrt/OleDate.h"
 #include "tests/support/TestHelpers.h"
 
@@ -206,8 +206,8 @@ TEST(Format, ANumberWithADatePictureIsADate)
 
 TEST(Format, GarbagePicturesNeverCrash)
 {
-    const char* pictures[] = {"\\", "\"", "\"unclosed", ";;;;", "E+", "0E+", ".E-", "%%%", ",,,",
-                              "#,", ",0", "0.0.0", "\\0\\", "AM/", "a/p/", "tttt", "ddddddddddddd"};
+    const char* pictures[] = {"\\", "\"", "\"unclosed", ";;;;",  "E+",  "0E+",  ".E-",  "%%%",          ",,,",
+                              "#,", ",0", "0.0.0",      "\\0\\", "AM/", "a/p/", "tttt", "ddddddddddddd"};
     for (const char* p : pictures) {
         Format(123.456, p);
         Format(-0.001, p);

@@ -22,7 +22,8 @@ std::map<QString, int>& runs()
 
 void registerCounting(const QString& name, ResetStage stage)
 {
-    RegisterHolderReset(name, [name] { ++runs()[name]; }, stage);
+    RegisterHolderReset(
+        name, [name] { ++runs()[name]; }, stage);
 }
 
 } // namespace
@@ -35,8 +36,8 @@ TEST(HolderResets, RunInStageOrderThenByName)
     };
     // Registered out of order; the expected order is the table's order once sorted.
     const Case cases[] = {
-        {"test.order.b", ResetStage::State},   {"test.order.z", ResetStage::Objects},
-        {"test.order.r", ResetStage::Runtime}, {"test.order.a", ResetStage::State},
+        {"test.order.b", ResetStage::State},    {"test.order.z", ResetStage::Objects},
+        {"test.order.r", ResetStage::Runtime},  {"test.order.a", ResetStage::State},
         {"test.order.s", ResetStage::Services}, {"test.order.p", ResetStage::Platform},
     };
     for (const Case& c : cases)
@@ -60,8 +61,10 @@ TEST(HolderResets, ANameGivenAgainReplacesTheEarlierReset)
 {
     int first = 0;
     int second = 0;
-    RegisterHolderReset("test.replaced", [&first] { ++first; }, ResetStage::Objects);
-    RegisterHolderReset("test.replaced", [&second] { ++second; }, ResetStage::Runtime);
+    RegisterHolderReset(
+        "test.replaced", [&first] { ++first; }, ResetStage::Objects);
+    RegisterHolderReset(
+        "test.replaced", [&second] { ++second; }, ResetStage::Runtime);
     ResetProgramHolders();
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);

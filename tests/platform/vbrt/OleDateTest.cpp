@@ -1,5 +1,5 @@
-#include "platform/vbrt/Err.h"
 #include "platform/vbrt/OleDate.h"
+#include "platform/vbrt/Err.h"
 #include "tests/support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -77,12 +77,10 @@ TEST(OleDate, DateSerialCarriesMonthsAndDaysAndReadsTwoDigitYears)
         QDate expected;
     };
     const Case cases[] = {
-        {2004, 3, 1, QDate(2004, 3, 1)},   {2004, 14, 1, QDate(2005, 2, 1)},
-        {2004, 3, 0, QDate(2004, 2, 29)},  {2004, 0, 1, QDate(2003, 12, 1)},
-        {2004, 1, 32, QDate(2004, 2, 1)},  {2004, -11, 1, QDate(2003, 1, 1)},
-        {2004, 1, -30, QDate(2003, 12, 1)}, {4, 1, 1, QDate(2004, 1, 1)},
-        {29, 1, 1, QDate(2029, 1, 1)},     {30, 1, 1, QDate(1930, 1, 1)},
-        {99, 12, 31, QDate(1999, 12, 31)}, {100, 1, 1, QDate(100, 1, 1)},
+        {2004, 3, 1, QDate(2004, 3, 1)},    {2004, 14, 1, QDate(2005, 2, 1)},  {2004, 3, 0, QDate(2004, 2, 29)},
+        {2004, 0, 1, QDate(2003, 12, 1)},   {2004, 1, 32, QDate(2004, 2, 1)},  {2004, -11, 1, QDate(2003, 1, 1)},
+        {2004, 1, -30, QDate(2003, 12, 1)}, {4, 1, 1, QDate(2004, 1, 1)},      {29, 1, 1, QDate(2029, 1, 1)},
+        {30, 1, 1, QDate(1930, 1, 1)},      {99, 12, 31, QDate(1999, 12, 31)}, {100, 1, 1, QDate(100, 1, 1)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(OleDayToDate(static_cast<int32_t>(DateSerial(c.year, c.month, c.day))), c.expected)

@@ -20,8 +20,8 @@ TEST(ZipNames, MasksMatchAsTheProgramMeansThem)
         bool matches;
     };
     const Case cases[] = {
-        {"README", "*.*", true},          // "*.*" also takes names without a dot
-        {"Station.mdb", "*.MDB", true},   // letters compare without regard to case
+        {"README", "*.*", true},        // "*.*" also takes names without a dot
+        {"Station.mdb", "*.MDB", true}, // letters compare without regard to case
         {"blv00042.wav", "BLV*.WAV", true},
         {"BLV00042.WAV.bak", "BLV*.WAV", false},
         {"XBLV00042.WAV", "BLV*.WAV", false},
@@ -54,7 +54,7 @@ TEST(ZipNames, EntriesThatWouldLeaveTheDestinationAreRefused)
     const Case cases[] = {
         {"../evil.txt", false, true},
         {"a/../../evil.txt", false, true},
-        {"a\\..\\..\\evil.txt", false, true},  // "\" separates too
+        {"a\\..\\..\\evil.txt", false, true}, // "\" separates too
         {"..\\evil.txt", false, true},
         {"/etc/passwd", false, true},
         {"\\Windows\\evil.dll", false, true},

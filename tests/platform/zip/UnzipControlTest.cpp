@@ -100,8 +100,7 @@ TEST_F(UnzipControlTest, ExtractionRecreatesTheStoredFolders)
     prepare(u, zipPath, TestPath("data/Station"));
     u.SetAction(UnzipControl::uaExtract);
     ASSERT_EQ(u.ErrorCode(), zeOK) << u.ErrorText().toStdString();
-    EXPECT_EQ(FilesBelow(TestPath("data/Station")),
-              QStringList({"Content/a b.txt", "LOGS/240101.log", "Station.mdb"}));
+    EXPECT_EQ(FilesBelow(TestPath("data/Station")), QStringList({"Content/a b.txt", "LOGS/240101.log", "Station.mdb"}));
     EXPECT_EQ(ReadFile(TestPath("data/Station/Station.mdb")), ReadFile(TestPath("src/Station.mdb")));
     EXPECT_EQ(u.ExtractedCount(), 3);
     const qint64 stored = QFileInfo(TestPath("data/Station/LOGS/240101.log")).lastModified().toSecsSinceEpoch();
@@ -144,8 +143,12 @@ TEST_F(UnzipControlTest, SwitchesDecideFoldersRecursionAndOverwriting)
 
 TEST_F(UnzipControlTest, EntriesThatWouldLeaveTheDestinationAreRefusedAndNothingIsWritten)
 {
-    const QByteArray names[] = {"../escaped.txt", "sub/../../escaped.txt", "sub\\..\\..\\escaped.txt",
-                                "/tmp/escaped-absolute.txt", "C:\\escaped.txt", "c:escaped.txt",
+    const QByteArray names[] = {"../escaped.txt",
+                                "sub/../../escaped.txt",
+                                "sub\\..\\..\\escaped.txt",
+                                "/tmp/escaped-absolute.txt",
+                                "C:\\escaped.txt",
+                                "c:escaped.txt",
                                 "\\escaped.txt"};
     int n = 0;
     for (const QByteArray& name : names) {

@@ -1,5 +1,5 @@
-#include "platform/zip/UnzipControl.h"
 #include "platform/zip/ZipControl.h"
+#include "platform/zip/UnzipControl.h"
 #include "tests/platform/zip/ZipTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -122,8 +122,8 @@ TEST_F(ZipControlTest, AddingAgainReplacesEntriesOfTheSameNameWhateverTheirCase)
 TEST_F(ZipControlTest, ItemListsThatNameNothingChangeNothing)
 {
     const QString zipPath = TestPath("nothing.zip");
-    for (const QString& items : {QString(), QString("\"%1\"").arg(TestPath("missing.txt")),
-                                 QString("\"%1/*.none\"").arg(TestPath("src"))}) {
+    for (const QString& items :
+         {QString(), QString("\"%1\"").arg(TestPath("missing.txt")), QString("\"%1/*.none\"").arg(TestPath("src"))}) {
         ZipControl z;
         z.ZIPFile = zipPath;
         z.ItemList = items;
@@ -177,8 +177,8 @@ TEST_F(ZipControlTest, StoppingFromAProgressEventLeavesTheOldArchiveAsItWas)
         bool onMajor;
         int afterEvents;
     };
-    for (const Stop& stop : {Stop{"at the start", true, 1}, Stop{"at the second file", true, 3},
-                             Stop{"inside a file", false, 2}}) {
+    for (const Stop& stop :
+         {Stop{"at the start", true, 1}, Stop{"at the second file", true, 3}, Stop{"inside a file", false, 2}}) {
         ZipControl z;
         prepareFolderZip(z, zipPath);
         z.MajorStatusFlag = true;

@@ -79,8 +79,8 @@ inline QStringList FilesBelow(const QString& folder)
     while (!pending.empty()) {
         const QString current = pending.back();
         pending.pop_back();
-        for (const QFileInfo& f : QDir(current).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                              | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo& f :
+             QDir(current).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
             if (f.isDir() && !f.isSymLink())
                 pending.push_back(f.filePath());
             else

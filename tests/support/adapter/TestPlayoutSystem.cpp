@@ -31,16 +31,28 @@ TestPlayoutSystem::TestPlayoutSystem(std::shared_ptr<TestPlayoutSystemClass> ada
     m_AudioAdvancedSettings = m_Class->DefaultAudioAdvancedSettings;
 }
 
-int32_t TestPlayoutSystem::Reference() const { return m_Reference; }
-void TestPlayoutSystem::SetReference(int32_t value) { m_Reference = value; }
+int32_t TestPlayoutSystem::Reference() const
+{
+    return m_Reference;
+}
+void TestPlayoutSystem::SetReference(int32_t value)
+{
+    m_Reference = value;
+}
 
 std::shared_ptr<iPlayoutSystem> TestPlayoutSystem::EmptyCopy() const
 {
     return std::make_shared<TestPlayoutSystem>(m_Class);
 }
 
-QString TestPlayoutSystem::HumanName() const { return m_Class->HumanName; }
-QString TestPlayoutSystem::ShortName() const { return m_Class->ShortName; }
+QString TestPlayoutSystem::HumanName() const
+{
+    return m_Class->HumanName;
+}
+QString TestPlayoutSystem::ShortName() const
+{
+    return m_Class->ShortName;
+}
 
 QString TestPlayoutSystem::ClockEntryShortCaption(int16_t index) const
 {
@@ -54,8 +66,8 @@ QString TestPlayoutSystem::ClockEntryLongCaption(int16_t index) const
 
 QString TestPlayoutSystem::Description() const
 {
-    return GeneralFunctions::GetNamedValue(m_LogSettings, QStringLiteral("Path"),
-                                           QStringLiteral("="), false, QStringLiteral(";"));
+    return GeneralFunctions::GetNamedValue(m_LogSettings, QStringLiteral("Path"), QStringLiteral("="), false,
+                                           QStringLiteral(";"));
 }
 
 bool TestPlayoutSystem::BeginUpdate()
@@ -79,10 +91,22 @@ bool TestPlayoutSystem::AudioInitialise()
     return true;
 }
 
-QString TestPlayoutSystem::AudioSettings() const { return m_AudioSettings; }
-void TestPlayoutSystem::SetAudioSettings(const QString& value) { m_AudioSettings = value; }
-QString TestPlayoutSystem::AudioAdvancedSettings() const { return m_AudioAdvancedSettings; }
-void TestPlayoutSystem::SetAudioAdvancedSettings(const QString& value) { m_AudioAdvancedSettings = value; }
+QString TestPlayoutSystem::AudioSettings() const
+{
+    return m_AudioSettings;
+}
+void TestPlayoutSystem::SetAudioSettings(const QString& value)
+{
+    m_AudioSettings = value;
+}
+QString TestPlayoutSystem::AudioAdvancedSettings() const
+{
+    return m_AudioAdvancedSettings;
+}
+void TestPlayoutSystem::SetAudioAdvancedSettings(const QString& value)
+{
+    m_AudioAdvancedSettings = value;
+}
 
 enVTAudioFlags TestPlayoutSystem::AudioFlags() const
 {
@@ -112,15 +136,14 @@ enVTLogFlags TestPlayoutSystem::LogFlags() const
     return static_cast<enVTLogFlags>(m_Class->LogFlags);
 }
 
-bool TestPlayoutSystem::HandleHours(const char* member, double dStart, double dEnd,
-                                    QString& ScheduleMask)
+bool TestPlayoutSystem::HandleHours(const char* member, double dStart, double dEnd, QString& ScheduleMask)
 {
     m_Class->Calls << QString::fromLatin1(member);
     // Dates outside the years 100 to 9999 are no dates.
     constexpr double kFirstDay = -657434;
     constexpr double kLastDay = 2958466;
-    if (!std::isfinite(dStart) || !std::isfinite(dEnd) || dStart < kFirstDay || dStart >= kLastDay
-        || dEnd < kFirstDay || dEnd >= kLastDay) {
+    if (!std::isfinite(dStart) || !std::isfinite(dEnd) || dStart < kFirstDay || dStart >= kLastDay ||
+        dEnd < kFirstDay || dEnd >= kLastDay) {
         m_Class->ReturnedMasks << ScheduleMask;
         return false;
     }
@@ -165,10 +188,22 @@ void TestPlayoutSystem::LogDisplayAdvancedSettings()
     m_Class->Calls << QStringLiteral("LogDisplayAdvancedSettings");
 }
 
-QString TestPlayoutSystem::LogSettings() const { return m_LogSettings; }
-void TestPlayoutSystem::SetLogSettings(const QString& value) { m_LogSettings = value; }
-QString TestPlayoutSystem::LogAdvancedSettings() const { return m_LogAdvancedSettings; }
-void TestPlayoutSystem::SetLogAdvancedSettings(const QString& value) { m_LogAdvancedSettings = value; }
+QString TestPlayoutSystem::LogSettings() const
+{
+    return m_LogSettings;
+}
+void TestPlayoutSystem::SetLogSettings(const QString& value)
+{
+    m_LogSettings = value;
+}
+QString TestPlayoutSystem::LogAdvancedSettings() const
+{
+    return m_LogAdvancedSettings;
+}
+void TestPlayoutSystem::SetLogAdvancedSettings(const QString& value)
+{
+    m_LogAdvancedSettings = value;
+}
 
 bool TestPlayoutSystem::GetPlayLogs(double dStart, double dEnd, QString& ScheduleMask)
 {
@@ -184,9 +219,18 @@ enVTPlayLogFlags TestPlayoutSystem::PlayLogFlags() const
     return static_cast<enVTPlayLogFlags>(m_Class->PlayLogFlags);
 }
 
-QString TestPlayoutSystem::PlayLogSettings() const { return m_PlayLogSettings; }
-void TestPlayoutSystem::SetPlayLogSettings(const QString& value) { m_PlayLogSettings = value; }
-QString TestPlayoutSystem::PlayLogAdvancedSettings() const { return m_PlayLogAdvancedSettings; }
+QString TestPlayoutSystem::PlayLogSettings() const
+{
+    return m_PlayLogSettings;
+}
+void TestPlayoutSystem::SetPlayLogSettings(const QString& value)
+{
+    m_PlayLogSettings = value;
+}
+QString TestPlayoutSystem::PlayLogAdvancedSettings() const
+{
+    return m_PlayLogAdvancedSettings;
+}
 void TestPlayoutSystem::SetPlayLogAdvancedSettings(const QString& value)
 {
     m_PlayLogAdvancedSettings = value;
@@ -206,8 +250,7 @@ bool TestPlayoutSystem::Used(int32_t number) const
     return m_Class->Items.count(number) != 0;
 }
 
-std::shared_ptr<clsHardDiskItem> TestPlayoutSystem::GetHardDiskItem(const QString& HDRef,
-                                                                    enHDItemType ItemType,
+std::shared_ptr<clsHardDiskItem> TestPlayoutSystem::GetHardDiskItem(const QString& HDRef, enHDItemType ItemType,
                                                                     bool FullInfo)
 {
     const int32_t number = Number(HDRef);
@@ -224,8 +267,7 @@ std::shared_ptr<clsHardDiskItem> TestPlayoutSystem::GetHardDiskItem(const QStrin
     return item;
 }
 
-int32_t TestPlayoutSystem::SaveHardDiskItem(const QString& HDRef,
-                                            std::shared_ptr<clsHardDiskItem>& cHDItem,
+int32_t TestPlayoutSystem::SaveHardDiskItem(const QString& HDRef, std::shared_ptr<clsHardDiskItem>& cHDItem,
                                             enHDItemType ItemType, bool FullInfo, bool, bool&)
 {
     m_Class->Calls << QStringLiteral("SaveHardDiskItem(%1)").arg(HDRef);
@@ -352,8 +394,7 @@ bool TestPlayoutSystem::DeleteHardDiskItem(const QString& HDRef, bool)
     return true;
 }
 
-std::shared_ptr<iEditHardDiskItem> TestPlayoutSystem::EditHardDiskItem(const QString& HDRef,
-                                                                      iAudioCallback*, bool)
+std::shared_ptr<iEditHardDiskItem> TestPlayoutSystem::EditHardDiskItem(const QString& HDRef, iAudioCallback*, bool)
 {
     // The test system has no item editor.
     m_Class->Calls << QStringLiteral("EditHardDiskItem(%1)").arg(HDRef);
@@ -361,9 +402,8 @@ std::shared_ptr<iEditHardDiskItem> TestPlayoutSystem::EditHardDiskItem(const QSt
 }
 
 bool TestPlayoutSystem::CreateHardDiskItemTransportFile(const QString& HDRef, const QString&,
-                                                        std::shared_ptr<zipctl::ZipControl>&,
-                                                        const QString&, bool, QString& strError,
-                                                        bool)
+                                                        std::shared_ptr<zipctl::ZipControl>&, const QString&, bool,
+                                                        QString& strError, bool)
 {
     m_Class->Calls << QStringLiteral("CreateHardDiskItemTransportFile(%1)").arg(HDRef);
     strError = QStringLiteral("The test playout system cannot pack items");
@@ -391,10 +431,22 @@ QString TestPlayoutSystem::PlayLogOptionItem(int16_t index) const
     return m_Class->PlayLogOptions.value(index);
 }
 
-QStringList TestPlayoutSystem::GetChainReferences() { return m_Class->ChainReferences; }
-QStringList TestPlayoutSystem::GetRotateReferences() { return m_Class->RotateReferences; }
-QStringList TestPlayoutSystem::GetCommandReferences() { return m_Class->CommandReferences; }
-QStringList TestPlayoutSystem::GetTimeDescriptions() { return m_Class->TimeDescriptions; }
+QStringList TestPlayoutSystem::GetChainReferences()
+{
+    return m_Class->ChainReferences;
+}
+QStringList TestPlayoutSystem::GetRotateReferences()
+{
+    return m_Class->RotateReferences;
+}
+QStringList TestPlayoutSystem::GetCommandReferences()
+{
+    return m_Class->CommandReferences;
+}
+QStringList TestPlayoutSystem::GetTimeDescriptions()
+{
+    return m_Class->TimeDescriptions;
+}
 
 PlayoutAdapterClass TestPlayoutAdapterClass(std::shared_ptr<TestPlayoutSystemClass> adapterClass)
 {

@@ -1,8 +1,8 @@
 // The independent check of day logs, on hand-made logs of a small generated station: a log that
 // keeps every rule passes, and each kind of fault is caught.
 
-#include "tests/tools/stationgen/GeneratorTestSupport.h"
 #include "tests/support/ScheduleCheck.h"
+#include "tests/tools/stationgen/GeneratorTestSupport.h"
 
 #include "app/clocks/ClockEntryFields.h"
 #include "app/scheduling/LogEntry.h"
@@ -57,20 +57,23 @@ public:
         std::vector<ClockRow> clock;
         {
             jet::DatabasePtr d = jet::OpenDatabase(db);
-            jet::Statement s = d->Prepare("SELECT EntryNumber, EntryInformation FROM Clocks WHERE Reference = 'STD' AND "
-                                          "EntryNumber > 0 ORDER BY EntryNumber");
+            jet::Statement s =
+                d->Prepare("SELECT EntryNumber, EntryInformation FROM Clocks WHERE Reference = 'STD' AND "
+                           "EntryNumber > 0 ORDER BY EntryNumber");
             while (s.Step()) {
                 const ClockEntry e = clsSVDatabase::BytesToClockEntry(QVariant(s.ColumnBlob(1)));
-                clock.push_back({static_cast<int16_t>(s.ColumnInt64(0)), ClockEntries::EntryType(e), ClockEntries::Category(e)});
+                clock.push_back(
+                    {static_cast<int16_t>(s.ColumnInt64(0)), ClockEntries::EntryType(e), ClockEntries::Category(e)});
             }
             d->Close();
         }
         // Songs that no restriction, date or group touches, on titles and artists of their own.
-        const QStringList songs = Rows(db, "SELECT s.ItemNumber, s.Category, s.TitleNumber, s.ArtistNumber1 FROM Songs s "
-                                           "JOIN Artists a ON a.ArtistNumber = s.ArtistNumber1 WHERE "
-                                           "s.HourRestrictions1 IS NULL AND s.StartDate IS NULL AND s.EndDate IS NULL AND "
-                                           "s.ArtistNumber2 IS NULL AND a.ArtistGroupNumber1 IS NULL AND "
-                                           "(a.SeparationOverride IS NULL OR a.SeparationOverride = 0) ORDER BY s.ItemNumber");
+        const QStringList songs =
+            Rows(db, "SELECT s.ItemNumber, s.Category, s.TitleNumber, s.ArtistNumber1 FROM Songs s "
+                     "JOIN Artists a ON a.ArtistNumber = s.ArtistNumber1 WHERE "
+                     "s.HourRestrictions1 IS NULL AND s.StartDate IS NULL AND s.EndDate IS NULL AND "
+                     "s.ArtistNumber2 IS NULL AND a.ArtistGroupNumber1 IS NULL AND "
+                     "(a.SeparationOverride IS NULL OR a.SeparationOverride = 0) ORDER BY s.ItemNumber");
         const QStringList links = Rows(db, "SELECT ItemNumber, Category FROM Links ORDER BY ItemNumber");
         std::set<QString> usedTitles, usedArtists, usedLinks;
         HandMadeLog made;
@@ -146,8 +149,9 @@ public:
         file.close();
         jet::DatabasePtr d = jet::OpenDatabase(options.DatabasePath);
         for (const HistoryRow& row : made.history)
-            d->Execute("INSERT INTO " + row.table + " (ItemNumber, Scheduled, Category, ExtraInfo, Reference) "
-                       "VALUES (?, ?, 0, 0, ?)",
+            d->Execute("INSERT INTO " + row.table +
+                           " (ItemNumber, Scheduled, Category, ExtraInfo, Reference) "
+                           "VALUES (?, ?, 0, 0, ?)",
                        {row.item, row.day + row.seconds / 86400.0, row.reference});
         d->Close();
         schedulecheck::CheckOptions o;
@@ -163,8 +167,12 @@ public:
     {
         LogEntry& e = made.entries[slot];
         std::erase_if(made.history, [&](const HistoryRow& r) { return r.reference == e.EntryReference; });
-        const QStringList f = Rows(options.DatabasePath, "SELECT Category, TitleNumber, ArtistNumber1, ArtistNumber2 FROM "
-                                                         "Songs WHERE ItemNumber = ?", {song}).front().split('|');
+        const QStringList f = Rows(options.DatabasePath,
+                                   "SELECT Category, TitleNumber, ArtistNumber1, ArtistNumber2 FROM "
+                                   "Songs WHERE ItemNumber = ?",
+                                   {song})
+                                  .front()
+                                  .split('|');
         e.Number = song;
         e.Category = static_cast<int16_t>(f[0].toInt());
         const double at = e.StartTime.seconds;
@@ -174,8 +182,10 @@ public:
             if (artist == "<null>")
                 continue;
             made.history.push_back({"ArtistHistory", artist.toInt(), day, at, e.EntryReference});
-            for (const QString& g : Rows(options.DatabasePath, "SELECT ArtistGroupNumber1 FROM Artists WHERE "
-                                                               "ArtistNumber = ? AND ArtistGroupNumber1 > 0", {artist.toInt()}))
+            for (const QString& g : Rows(options.DatabasePath,
+                                         "SELECT ArtistGroupNumber1 FROM Artists WHERE "
+                                         "ArtistNumber = ? AND ArtistGroupNumber1 > 0",
+                                         {artist.toInt()}))
                 made.history.push_back({"ArtistGroupHistory", g.toInt(), day, at, e.EntryReference});
         }
     }
@@ -184,17 +194,19 @@ public:
     int32_t SongSharing(const HandMadeLog& made, size_t slot, const QString& condition)
     {
         const int32_t own = static_cast<int32_t>(made.entries[slot].Number);
-        const QStringList found = Rows(options.DatabasePath,
-                                       "SELECT o.ItemNumber FROM Songs s JOIN Songs o ON " + condition +
-                                           " AND o.ItemNumber <> s.ItemNumber WHERE s.ItemNumber = ? ORDER BY o.ItemNumber",
-                                       {own});
+        const QStringList found =
+            Rows(options.DatabasePath,
+                 "SELECT o.ItemNumber FROM Songs s JOIN Songs o ON " + condition +
+                     " AND o.ItemNumber <> s.ItemNumber WHERE s.ItemNumber = ? ORDER BY o.ItemNumber",
+                 {own});
         return found.isEmpty() ? 0 : found.front().toInt();
     }
 
     // The station has no past history: each case starts from empty history tables.
     void ClearHistory()
     {
-        for (const char* table : {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory", "LinkHistory"})
+        for (const char* table :
+             {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory", "LinkHistory"})
             Exec(options.DatabasePath, QString("DELETE FROM ") + table);
     }
 
@@ -208,8 +220,8 @@ public:
     for (const QString& fault : report.Faults)
         if (fault.contains(text))
             return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no fault with \"" << text.toStdString() << "\" among: "
-                                         << report.Faults.join(" / ").toStdString();
+    return ::testing::AssertionFailure() << "no fault with \"" << text.toStdString()
+                                         << "\" among: " << report.Faults.join(" / ").toStdString();
 }
 
 } // namespace
@@ -265,14 +277,14 @@ TEST_F(ScheduleCheckTest, EachFaultIsCaught)
         QString fault;
     };
     const Case cases[] = {
-        {"an hour left out",
-         [](ScheduleCheckTest&, HandMadeLog& m) { m.entries.resize(m.entries.size() / 2); }, "hour 11: missing"},
-        {"the wrong clock",
-         [](ScheduleCheckTest&, HandMadeLog& m) { m.entries[0].Text.Set("FIXED"); }, "names clock FIXED"},
-        {"an entry of another kind",
-         [](ScheduleCheckTest&, HandMadeLog& m) { m.entries[m.linkSlots[0]].Kind = 4; }, "where the clock has kind 3"},
-        {"an entry missing",
-         [](ScheduleCheckTest&, HandMadeLog& m) { m.entries.erase(m.entries.begin() + 2); }, "entries where the clock has"},
+        {"an hour left out", [](ScheduleCheckTest&, HandMadeLog& m) { m.entries.resize(m.entries.size() / 2); },
+         "hour 11: missing"},
+        {"the wrong clock", [](ScheduleCheckTest&, HandMadeLog& m) { m.entries[0].Text.Set("FIXED"); },
+         "names clock FIXED"},
+        {"an entry of another kind", [](ScheduleCheckTest&, HandMadeLog& m) { m.entries[m.linkSlots[0]].Kind = 4; },
+         "where the clock has kind 3"},
+        {"an entry missing", [](ScheduleCheckTest&, HandMadeLog& m) { m.entries.erase(m.entries.begin() + 2); },
+         "entries where the clock has"},
         {"a reference used twice",
          [](ScheduleCheckTest&, HandMadeLog& m) { m.entries[3].EntryReference = m.entries[2].EntryReference; },
          "used twice"},
@@ -284,9 +296,9 @@ TEST_F(ScheduleCheckTest, EachFaultIsCaught)
         {"a cover of the same title",
          [](ScheduleCheckTest& t, HandMadeLog& m) {
              // The first song that shares its title with another, and that other beside it.
-             const QStringList pair = Rows(t.options.DatabasePath,
-                                           "SELECT MIN(ItemNumber), MAX(ItemNumber) FROM Songs GROUP BY TitleNumber "
-                                           "HAVING COUNT(*) > 1 ORDER BY 1");
+             const QStringList pair =
+                 Rows(t.options.DatabasePath, "SELECT MIN(ItemNumber), MAX(ItemNumber) FROM Songs GROUP BY TitleNumber "
+                                              "HAVING COUNT(*) > 1 ORDER BY 1");
              ASSERT_FALSE(pair.isEmpty());
              const QStringList f = pair.front().split('|');
              t.PutSong(m, m.songSlots[0], f[0].toInt());
@@ -300,10 +312,10 @@ TEST_F(ScheduleCheckTest, EachFaultIsCaught)
          "rule 2311"},
         {"two artists of one group",
          [](ScheduleCheckTest& t, HandMadeLog& m) {
-             const QStringList pair = Rows(t.options.DatabasePath,
-                                           "SELECT MIN(s.ItemNumber), MAX(s.ItemNumber) FROM Songs s JOIN Artists a ON "
-                                           "a.ArtistNumber = s.ArtistNumber1 WHERE a.ArtistGroupNumber1 > 0 GROUP BY "
-                                           "a.ArtistGroupNumber1 HAVING COUNT(DISTINCT s.ArtistNumber1) > 1 ORDER BY 1");
+             const QStringList pair = Rows(
+                 t.options.DatabasePath, "SELECT MIN(s.ItemNumber), MAX(s.ItemNumber) FROM Songs s JOIN Artists a ON "
+                                         "a.ArtistNumber = s.ArtistNumber1 WHERE a.ArtistGroupNumber1 > 0 GROUP BY "
+                                         "a.ArtistGroupNumber1 HAVING COUNT(DISTINCT s.ArtistNumber1) > 1 ORDER BY 1");
              ASSERT_FALSE(pair.isEmpty());
              const QStringList f = pair.front().split('|');
              t.PutSong(m, m.songSlots[0], f[0].toInt());
@@ -323,13 +335,14 @@ TEST_F(ScheduleCheckTest, EachFaultIsCaught)
         {"a played item without its history",
          [](ScheduleCheckTest&, HandMadeLog& m) {
              const int32_t ref = m.entries[m.songSlots[2]].EntryReference;
-             std::erase_if(m.history, [ref](const HistoryRow& r) { return r.reference == ref && r.table == "ArtistHistory"; });
+             std::erase_if(m.history,
+                           [ref](const HistoryRow& r) { return r.reference == ref && r.table == "ArtistHistory"; });
          },
          "no ArtistHistory row"},
-        {"a history row at another time",
-         [](ScheduleCheckTest&, HandMadeLog& m) { m.history.front().seconds += 60; }, "at its start time"},
-        {"an empty slot with history",
-         [](ScheduleCheckTest&, HandMadeLog& m) { m.entries[m.songSlots[3]].Number = 0; }, "for the empty slot"},
+        {"a history row at another time", [](ScheduleCheckTest&, HandMadeLog& m) { m.history.front().seconds += 60; },
+         "at its start time"},
+        {"an empty slot with history", [](ScheduleCheckTest&, HandMadeLog& m) { m.entries[m.songSlots[3]].Number = 0; },
+         "for the empty slot"},
         {"history of no entry",
          [](ScheduleCheckTest&, HandMadeLog& m) {
              HistoryRow stray = m.history.front();
@@ -345,8 +358,8 @@ TEST_F(ScheduleCheckTest, EachFaultIsCaught)
              for (size_t slot : m.songSlots)
                  if (m.entries[slot].Category > 0 && slot != m.songSlots[0]) {
                      const int16_t other = static_cast<int16_t>(m.entries[slot].Category % 3 + 1);
-                     const QStringList songs = Rows(t.options.DatabasePath, "SELECT MAX(ItemNumber) FROM Songs WHERE Category = ?",
-                                                    {other});
+                     const QStringList songs =
+                         Rows(t.options.DatabasePath, "SELECT MAX(ItemNumber) FROM Songs WHERE Category = ?", {other});
                      t.PutSong(m, slot, songs.front().toInt());
                      return;
                  }
@@ -372,22 +385,28 @@ TEST_F(ScheduleCheckTest, RestrictionsAndDatesOfTheItem)
     };
     const Case cases[] = {
         // Monday's field without the letter of hour 10 ("K").
-        {"UPDATE Songs SET HourRestrictions1 = 'ABCDEFGHIJLMNOPQRSTUVWX' WHERE ItemNumber = ?", {song}, "hour 10 is not allowed"},
+        {"UPDATE Songs SET HourRestrictions1 = 'ABCDEFGHIJLMNOPQRSTUVWX' WHERE ItemNumber = ?",
+         {song},
+         "hour 10 is not allowed"},
         {"UPDATE Songs SET HourRestrictions1 = '' WHERE ItemNumber = ?", {song}, "hour 10 is not allowed"},
         {"UPDATE Songs SET StartDate = ? WHERE ItemNumber = ?", {day + 0.5, song}, "before its start date"},
         {"UPDATE Songs SET EndDate = ? WHERE ItemNumber = ?", {day - 1, song}, "after its end date"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
-        Exec(options.DatabasePath, "UPDATE Songs SET HourRestrictions1 = NULL, StartDate = NULL, EndDate = NULL WHERE "
-                                   "ItemNumber = ?", {song});
+        Exec(options.DatabasePath,
+             "UPDATE Songs SET HourRestrictions1 = NULL, StartDate = NULL, EndDate = NULL WHERE "
+             "ItemNumber = ?",
+             {song});
         Exec(options.DatabasePath, c.sql, c.values);
         ClearHistory();
         EXPECT_TRUE(Caught(Check(log), c.fault));
     }
     // The whole day allowed, and the song's last day is the day itself: no fault.
-    Exec(options.DatabasePath, "UPDATE Songs SET HourRestrictions1 = 'ABCDEFGHIJKLMNOPQRSTUVWX', StartDate = ?, EndDate = ? "
-                               "WHERE ItemNumber = ?", {day, day, song});
+    Exec(options.DatabasePath,
+         "UPDATE Songs SET HourRestrictions1 = 'ABCDEFGHIJKLMNOPQRSTUVWX', StartDate = ?, EndDate = ? "
+         "WHERE ItemNumber = ?",
+         {day, day, song});
     ClearHistory();
     const schedulecheck::CheckReport report = Check(log);
     EXPECT_TRUE(report.Ok()) << report.Faults.join("\n").toStdString();

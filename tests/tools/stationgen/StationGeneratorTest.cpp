@@ -37,23 +37,27 @@ TEST_F(GeneratorTest, SmallStationHoldsEveryPart)
     // Some songs in groups, a cover version sharing a title.
     EXPECT_GT(made.ArtistGroups, 0);
     EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM Artists WHERE ArtistGroupNumber1 > 0"), made.ArtistGroups * 3);
-    EXPECT_GT(Count(db, "SELECT COUNT(*) FROM (SELECT TitleNumber FROM Songs GROUP BY TitleNumber HAVING COUNT(*) > 1)"), 0);
+    EXPECT_GT(
+        Count(db, "SELECT COUNT(*) FROM (SELECT TitleNumber FROM Songs GROUP BY TitleNumber HAVING COUNT(*) > 1)"), 0);
 
     // Rules, clocks, grid and settings.
     EXPECT_EQ(Rows(db, "SELECT Item, Value FROM Settings WHERE Item LIKE 'Schedule.Default%' ORDER BY Item"),
               QStringList({"Schedule.DefaultAssignmentGrid|main", "Schedule.DefaultShowRules|main",
                            "Schedule.DefaultStationRules|main"}));
-    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM ShowRules WHERE Reference = 'main' AND length(EntryInformation) = 1465"), 1);
-    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM StationRules WHERE Reference = 'main' AND length(EntryInformation) = 7401 "
-                        "AND length(CategoryRules1) = 3329 AND length(CategoryRules64) = 3329"),
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM ShowRules WHERE Reference = 'main' AND length(EntryInformation) = 1465"),
+              1);
+    EXPECT_EQ(Count(db,
+                    "SELECT COUNT(*) FROM StationRules WHERE Reference = 'main' AND length(EntryInformation) = 7401 "
+                    "AND length(CategoryRules1) = 3329 AND length(CategoryRules64) = 3329"),
               1);
     // STD: 4 songs and 2 links; FIXED adds an advert break to both and names a song and a link.
     EXPECT_EQ(Rows(db, "SELECT Reference, COUNT(*), SUM(Type = 7), SUM(Type = 3), SUM(Type = 4) FROM Clocks WHERE "
                        "EntryNumber > 0 GROUP BY Reference ORDER BY Reference"),
               QStringList({"FIXED|7|4|2|1", "STD|7|4|2|1"}));
     EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM Clocks WHERE EntryNumber = 0"), 2);
-    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM ClockAssignments WHERE Reference = 'main' AND length(Assignments1) = 1344 "
-                        "AND instr(Assignments1, 'FIXED') = 12 * 8 + 1"),
+    EXPECT_EQ(Count(db,
+                    "SELECT COUNT(*) FROM ClockAssignments WHERE Reference = 'main' AND length(Assignments1) = 1344 "
+                    "AND instr(Assignments1, 'FIXED') = 12 * 8 + 1"),
               1);
 
     // The configured playout system, with its output folder.
@@ -70,9 +74,9 @@ TEST_F(GeneratorTest, SmallStationHoldsEveryPart)
     EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM ArtistHistory a JOIN SongHistory s ON s.Reference = a.Reference AND "
                         "a.ExtraInfo = s.ItemNumber"),
               Count(db, "SELECT COUNT(*) FROM ArtistHistory"));
-    EXPECT_EQ(Count(db, "SELECT MIN(Scheduled) >= ? AND MAX(Scheduled) < ? FROM SongHistory",
-                    {FirstDay() - 2, FirstDay()}),
-              1);
+    EXPECT_EQ(
+        Count(db, "SELECT MIN(Scheduled) >= ? AND MAX(Scheduled) < ? FROM SongHistory", {FirstDay() - 2, FirstDay()}),
+        1);
     EXPECT_EQ(Count(db, "SELECT COUNT(DISTINCT Reference) FROM SongHistory"), 2 * 24 * 4);
     EXPECT_LE(Count(db, "SELECT MAX(Reference) FROM LinkHistory"),
               Count(db, "SELECT CAST(Value AS INTEGER) FROM Settings WHERE Item = 'Schedule.LastEntryReference'"));
