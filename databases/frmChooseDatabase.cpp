@@ -47,10 +47,10 @@ int py(int twips)
 {
     return ui::TwipsToPixelsY(twips);
 }
-// NOLINTNEXTLINE(bugprone-incorrect-roundings): the layout's own rounding of widths, a half up
+// The layout's own rounding of widths, a half up.
 int tx(int pixels)
 {
-    return static_cast<int>(ui::PixelsToTwipsX(pixels) + 0.5);
+    return static_cast<int>(ui::PixelsToTwipsX(pixels) + 0.5); // NOLINT(bugprone-incorrect-roundings)
 }
 
 void place(QWidget* w, int left, int top, int width, int height)
