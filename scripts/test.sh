@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Sets everything up on a Debian 12 machine, builds Sonavel with the sanitizers, and runs every test.
+# Sets everything up on a Debian 12 machine, checks the formatting and the layers, builds Sonavel with
+# the sanitizers, checks that every program-wide holder exists once, runs every test, and ends with
+# clang-tidy over every source. What CI runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh
+
+# The formatting first: it takes seconds.
+./scripts/check-format.sh
 
 # Includes and links only go down the layers.
 python3 scripts/check-layers.py
@@ -29,3 +34,6 @@ export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
+
+# clang-tidy over every source of ours, last.
+./scripts/clang-tidy.sh
