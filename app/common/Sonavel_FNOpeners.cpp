@@ -40,11 +40,6 @@ QMdiSubWindow* ShowChildWindow(QWidget* window)
 
 namespace {
 
-void ShowChild(QWidget* window)
-{
-    ShowChildWindow(window);
-}
-
 void OpenCollection(int32_t tab, int32_t number)
 {
     QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmCollections"));
@@ -52,7 +47,7 @@ void OpenCollection(int32_t tab, int32_t number)
         tabs->SetDisplayTab(tab);
         tabs->SelectEntry(tab, number);
     }
-    ShowChild(window);
+    ShowChildWindow(window);
 }
 
 QWidget* OpenCard(const QString& name, int32_t number, const QString& caption)
@@ -65,7 +60,7 @@ QWidget* OpenCard(const QString& name, int32_t number, const QString& caption)
         window->setWindowTitle(caption);
     if (auto* card = dynamic_cast<iItemCard*>(window))
         card->DisplayDetails(number);
-    ShowChild(window);
+    ShowChildWindow(window);
     return window;
 }
 
@@ -86,7 +81,7 @@ void Search(const QString& dialogName, bool links)
             if (links)
                 results->SetIsLink(true);
             try {
-                ShowChild(resultsWindow);
+                ShowChildWindow(resultsWindow);
                 resultsWindow->repaint();
             } catch (...) {
             }
@@ -153,13 +148,13 @@ void OpenNewClock()
     if (!window)
         return;
     window->setWindowTitle(QStringLiteral("Untitled Clock"));
-    ShowChild(window);
+    ShowChildWindow(window);
 }
 
 void OpenClockAssignments()
 {
     ui::BusyPointer wait;
-    ShowChild(MainWindow::MakeWindow(QStringLiteral("frmClockAssignments")));
+    ShowChildWindow(MainWindow::MakeWindow(QStringLiteral("frmClockAssignments")));
 }
 
 void SearchForSongs()
