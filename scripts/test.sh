@@ -21,7 +21,8 @@ cmake -S . -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
   -DSONAVEL_TESTS=ON \
   -DSONAVEL_SANITIZE=ON \
-  -DSONAVEL_WERROR=ON
+  -DSONAVEL_WERROR=ON \
+  -DSONAVEL_FAULTS=ON
 # moc looks again at every target's headers, so a Q_OBJECT header that arrived in an existing build
 # folder (a glob picks it up) gets its meta-object.
 find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
