@@ -34,6 +34,11 @@ OTHER_HOLDERS = [
     'Sonavel_LogFiles::SetPlayoutProgressMaker(std::function<std::unique_ptr<Sonavel_LogFiles::iPlayoutProgress, '
     'std::default_delete<Sonavel_LogFiles::iPlayoutProgress> > ()>)',
     'Sonavel_FN::RefreshDeckWindows(bool, short, short, short)',
+    'DayLogFaults::(anonymous namespace)::TheSeam()',
+]
+# Holders that only some builds have (the fault seam of -DSONAVEL_FAULTS=ON): checked where present.
+OPTIONAL_HOLDERS = [
+    'DayLogFaults::(anonymous namespace)::TheSeam()',
 ]
 
 
@@ -116,7 +121,7 @@ def main():
                 problems.append(f'{os.path.relpath(program, build)}: {holder} is defined {len(where)} times'
                                 + (f' ({", ".join(where)})' if where else ''))
     for holder in CORE_HOLDERS + OTHER_HOLDERS:
-        if holder not in seen_anywhere:
+        if holder not in seen_anywhere and holder not in OPTIONAL_HOLDERS:
             problems.append(f'{holder} is in no program of {build}: was it renamed? Update this list')
     for p in problems:
         print(p)

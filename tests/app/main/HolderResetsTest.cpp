@@ -13,6 +13,7 @@
 #include "app/main/frmSplash.h"
 #include "app/playout/frmPlayoutProgress.h"
 #include "app/playout/frmPlayoutSystem.h"
+#include "app/scheduling/DayLogFaults.h"
 #include "app/scheduling/Sonavel_FNTestedItems.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
 #include "app/scheduling/Sonavel_LogFilesPlayLogs.h"
@@ -96,6 +97,17 @@ TEST(HolderResets, EveryProgramWideHolderIsRegisteredAndPutBackToItsStart)
         {"ScheduleLinks", [] { ScheduleLinks().ChooseHotlist = [](int32_t, bool) { return QString(); }; },
          [] { return !ScheduleLinks().ChooseHotlist; }},
         {"RuleTextLookups", [&] { SetRuleTextLookups(lookups); }, [&] { return &RuleTextLookups() != lookups.get(); }},
+#if SONAVEL_FAULTS
+        // The second write would fail, had the reset not read the (now unset) variable again.
+        {"DayLogFaults",
+         [] {
+             qputenv("SONAVEL_FAULT", "write:2");
+             DayLogFaults::Reset();
+             DayLogFaults::Fail(DayLogFaults::Operation::Write);
+             qunsetenv("SONAVEL_FAULT");
+         },
+         [] { return DayLogFaults::Fail(DayLogFaults::Operation::Write) == 0; }},
+#endif
         {"Sonavel_LogFiles::PlayoutProgressMaker",
          [] {
              Sonavel_LogFiles::SetPlayoutProgressMaker([] {
