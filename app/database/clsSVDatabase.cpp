@@ -128,6 +128,12 @@ bool iSVDatabaseFixups::MoveOldLogFiles(clsSVDatabase&)
     return false;
 }
 
+void iSVDatabaseFixups::SettleRunJournals(clsSVDatabase&)
+{
+    GeneralFunctions::DebugLog(
+        QStringLiteral("SettleRunJournals is not available: the day-log journals were not settled"), -1);
+}
+
 void iSVDatabaseFixups::RebuildLinkDecks(clsSVDatabase&, bool&)
 {
     GeneralFunctions::DebugLog(QStringLiteral("RebuildLinkDecks is not available: the link decks were not rebuilt"),
@@ -296,6 +302,8 @@ int16_t clsSVDatabase::OpenSVDatabase(const QString& fName, bool LoadInformation
         tbSongs->MoveLast();
     if (!tbLinks->IsEOF())
         tbLinks->MoveLast();
+    // What a run that stopped half way left is settled before anything reads the day logs.
+    FixupServices().SettleRunJournals(*this);
 
     if (version < kCurrentVersion)
         RunVersionFixups(version);

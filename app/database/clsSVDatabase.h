@@ -49,6 +49,9 @@ public:
     // Moves the day logs of the older folder layout into the database's own LOGS folder.
     // Empty form: false.
     virtual bool MoveOldLogFiles(clsSVDatabase& database);
+    // Settles what a writer of the day logs that stopped half way left in the database's LOGS
+    // folder (its journals), reporting once what could not be put in place. Empty form: nothing.
+    virtual void SettleRunJournals(clsSVDatabase& database);
     // Make the decks agree with the items and collections, quietly when silent.
     virtual void RebuildLinkDecks(clsSVDatabase& database, bool& silent);
     virtual void RebuildSongDecks(clsSVDatabase& database, bool& silent);

@@ -1,13 +1,19 @@
 #include "app/scheduling/DayLogFile.h"
 
+#include "app/common/GeneralFunctionsErrors.h"
+
+#include "app/scheduling/DayLogFaults.h"
+#include "app/scheduling/DayLogJournal.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
 #include "platform/paths/SafeFiles.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/FileNumbers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -80,7 +86,29 @@ struct DayLogRewrite::Day {
     bool Remove = false;
     bool Unchanged = false;
     bool Done = false; // put in place (or removed) by the commit
+    QString Staged;    // the staged file's name once prepared
 };
+
+namespace {
+
+// Settles the journals of stopped writers that name the day file; false when one of them stays
+// (its change could not be put in place). `journalsInFolder` keeps whether the folder held any
+// journal at all, looked at once.
+bool settleJournalsNaming(const QString& localPath, std::optional<bool>& journalsInFolder)
+{
+    const QFileInfo info(localPath);
+    if (!journalsInFolder)
+        journalsInFolder =
+            !QDir(info.absolutePath()).entryList({QStringLiteral("*.JNL")}, QDir::Files | QDir::Hidden).isEmpty();
+    if (!*journalsInFolder)
+        return true;
+    const JournalSettling settled = SettleJournals(info.absolutePath(), CommittedRun(), {info.fileName()});
+    for (const QString& problem : settled.Problems)
+        GeneralFunctions::DebugLog(problem, -1);
+    return !settled.Unsettled.contains(info.fileName(), Qt::CaseInsensitive);
+}
+
+} // namespace
 
 DayLogRewrite::DayLogRewrite(QString kind) : m_kind(std::move(kind))
 {
@@ -114,6 +142,9 @@ int32_t DayLogRewrite::Stage(int32_t d)
     const QString path = GetLogFilePath(d, m_kind);
     if (d <= 0 || path.isEmpty())
         return vbrt::errBadFileName;
+    const QString local = LocalRecordPath(path);
+    if (!local.isEmpty() && !settleJournalsNaming(local, m_journalsInFolder))
+        return vbrt::errPermissionDenied;
     auto staged = std::make_unique<Day>();
     staged->Path = path;
     const int32_t error = staged->Handle.Open(path, LogEntry::kSize, RecordSharing::Exclusive);
@@ -181,14 +212,12 @@ std::vector<int32_t> DayLogRewrite::Days() const
 
 namespace {
 
-// Writes the entries into a new file beside the day file and renames it over the day file.
-// Returns 0, or an errno value; `beside` gets the new file's path when it was left in place.
-int replaceDayFile(const QString& localPath, const std::vector<LogEntry>& entries, int oldFd, QString& beside)
+// Writes the entries into a new file of the given name (created new, with the day file's mode),
+// flushed to the disk. Returns 0 or an errno value; a file that could not be written whole is
+// removed again.
+int writeDayFile(const QByteArray& name, const std::vector<LogEntry>& entries, int oldFd)
 {
-    const QFileInfo info(localPath);
-    QByteArray name = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
-                                        QLatin1Char('.') + info.suffix() + QStringLiteral(".XXXXXX.TMP"));
-    const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+    const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return errno;
     struct stat st {};
@@ -201,7 +230,7 @@ int replaceDayFile(const QString& localPath, const std::vector<LogEntry>& entrie
     qsizetype done = 0;
     int error = 0;
     while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        const ssize_t n = DayLogFaults::FaultyWrite(fd, data.constData() + done, size_t(data.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -210,15 +239,31 @@ int replaceDayFile(const QString& localPath, const std::vector<LogEntry>& entrie
         }
         done += n;
     }
-    if (error == 0 && ::fsync(fd) != 0)
+    if (error == 0 && DayLogFaults::FaultyFsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error != 0) {
+    if (error != 0)
         ::unlink(name.constData());
+    return error;
+}
+
+// Writes the entries into a new file beside the day file and renames it over the day file.
+// Returns 0, or an errno value; `beside` gets the new file's path when it was left in place.
+int replaceDayFile(const QString& localPath, const std::vector<LogEntry>& entries, int oldFd, QString& beside)
+{
+    const QFileInfo info(localPath);
+    QByteArray name = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
+                                        QLatin1Char('.') + info.suffix() + QStringLiteral(".XXXXXX.TMP"));
+    const int reserved = ::mkostemps(name.data(), 4, O_CLOEXEC);
+    if (reserved < 0)
+        return errno;
+    ::close(reserved);
+    ::unlink(name.constData());
+    int error = writeDayFile(name, entries, oldFd);
+    if (error != 0)
         return error;
-    }
-    if (::rename(name.constData(), QFile::encodeName(localPath).constData()) != 0) {
+    if (DayLogFaults::FaultyRename(name.constData(), QFile::encodeName(localPath).constData()) != 0) {
         error = errno;
         beside = QFile::decodeName(name);
         return error;
@@ -228,12 +273,68 @@ int replaceDayFile(const QString& localPath, const std::vector<LogEntry>& entrie
 
 } // namespace
 
+int32_t DayLogRewrite::Prepare(DayLogJournal& journal)
+{
+    std::vector<JournalChange> changes;
+    for (auto& [d, staged] : m_days) {
+        if (staged->Unchanged)
+            continue;
+        const QFileInfo info(staged->Handle.LocalPath());
+        if (staged->Remove || staged->Entries.empty()) {
+            changes.push_back({QString(), info.fileName()});
+            continue;
+        }
+        const QString name = journal.StagedNameOf(info.fileName());
+        const QByteArray local = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + name);
+        ::unlink(local.constData());
+        const int error = writeDayFile(local, staged->Entries, vbrt::FileDescriptor(staged->Handle.FileNumber()));
+        if (error != 0)
+            return paths::ErrorNumberOfErrno(error);
+        staged->Staged = name;
+        changes.push_back({name, info.fileName()});
+    }
+    std::vector<JournalChange>& named = journal.Contents().Changes;
+    named.insert(named.begin(), changes.begin(), changes.end());
+    const int error = journal.Write();
+    if (error != 0) {
+        named.erase(named.begin(), named.begin() + qsizetype(changes.size()));
+        return paths::ErrorNumberOfErrno(error);
+    }
+    m_journal = &journal;
+    return 0;
+}
+
 bool DayLogRewrite::Commit()
 {
     m_failures.clear();
     m_failureErrors.clear();
     m_leftBeside.clear();
     m_replaced.clear();
+    m_unplaced.clear();
+    if (m_journal) {
+        // Prepared: the staged files are renamed into place (and the journal's other changes done).
+        DayLogJournal& journal = *m_journal;
+        m_journal = nullptr;
+        m_unplaced = journal.ApplyChanges();
+        for (auto& [d, staged] : m_days) {
+            if (staged->Unchanged)
+                continue;
+            const QString name = QFileInfo(staged->Handle.LocalPath()).fileName();
+            const auto failed = std::find_if(m_unplaced.begin(), m_unplaced.end(),
+                                             [&](const auto& failure) { return failure.first.Target == name; });
+            staged->Done = failed == m_unplaced.end();
+            if (staged->Done) {
+                m_replaced.push_back(d);
+            } else {
+                m_failures.push_back(d);
+                m_failureErrors.push_back(paths::ErrorNumberOfErrno(failed->second));
+                m_leftBeside.push_back(QFileInfo(staged->Handle.LocalPath()).absolutePath() + QLatin1Char('/') +
+                                       staged->Staged);
+            }
+        }
+        Discard();
+        return m_unplaced.empty();
+    }
     for (auto& [d, staged] : m_days) {
         if (staged->Unchanged)
             continue;
@@ -267,7 +368,14 @@ bool DayLogRewrite::Commit()
 
 void DayLogRewrite::Discard()
 {
+    // Prepared and not committed: the staged files go again (the journal's writer settles the rest).
+    const bool prepared = m_journal != nullptr;
+    m_journal = nullptr;
     for (auto& [d, staged] : m_days) {
+        if (prepared && !staged->Staged.isEmpty())
+            ::unlink(QFile::encodeName(QFileInfo(staged->Handle.LocalPath()).absolutePath() + QLatin1Char('/') +
+                                       staged->Staged)
+                         .constData());
         // A day that had no file was created empty to hold its lock; it goes again.
         if (!staged->Done && !staged->Existed && staged->Handle.IsOpen() && staged->Handle.ByteLength() == 0)
             ::unlink(QFile::encodeName(staged->Handle.LocalPath()).constData());

@@ -12,7 +12,17 @@
 //   its lock. A day that could not be put in place keeps its old file; its new file, when one
 //   was written, stays beside it; the day is listed in Failures() and Commit() returns false.
 // - Discard() (and the destructor) drop every staged day, leaving each day file as it was.
+//
+// A writer that changes the database with the days (a run, an un-scheduling, an edit) takes the
+// two phases of a journal (DayLogJournal.h): Prepare() inside its transaction writes each changed
+// day beside its file under the journal's staged name and names them all in the journal; after
+// the database commit, Commit() renames them into place. Before the commit, Discard() removes the
+// staged files again.
+//
+// Stage() first settles any journal of a writer that stopped that names the day, so a day is
+// never read while another writer's change of it is half done.
 
+#include "app/scheduling/DayLogJournal.h"
 #include "app/scheduling/LogEntry.h"
 #include "app/scheduling/RecordFile.h"
 
@@ -20,6 +30,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Sonavel_LogFiles {
@@ -60,8 +71,8 @@ public:
     const QString& Kind() const { return m_kind; }
 
     // Takes the day's lock and reads the day (created empty when missing, as a new day). Returns
-    // 0, or the error number of the open: 70 while another open holds the file. A day already
-    // staged returns 0 at once.
+    // 0, or the error number of the open: 70 while another open holds the file (or a stopped
+    // writer's journal naming the day could not be settled). A day already staged returns 0 at once.
     int32_t Stage(int32_t day);
     bool IsStaged(int32_t day) const;
     // The staged day's path, locked handle, and content as read (Read) and to be written
@@ -80,7 +91,14 @@ public:
     // The staged days in ascending order.
     std::vector<int32_t> Days() const;
 
-    // Puts every staged day in place (see above); the set is empty afterwards.
+    // Writes every changed day beside its file under the journal's staged name, flushed, and
+    // rewrites the journal naming them (and the days to remove). Returns 0 or an error number; on a
+    // failure nothing is in place and the days stay staged.
+    int32_t Prepare(DayLogJournal& journal);
+    bool IsPrepared() const { return m_journal != nullptr; }
+
+    // Puts every staged day in place (see above; prepared days by their renames); the set is empty
+    // afterwards.
     bool Commit();
     void Discard();
 
@@ -89,6 +107,9 @@ public:
     // The error number of each failed day, in the order of Failures().
     const std::vector<int32_t>& FailureErrors() const { return m_failureErrors; }
     const std::vector<QString>& LeftBeside() const { return m_leftBeside; }
+    // The journal's changes that the last (prepared) commit could not put in place, with their
+    // errno values; they stay for the journal's next settling.
+    const std::vector<std::pair<JournalChange, int>>& Unplaced() const { return m_unplaced; }
     // The days the last commit replaced or removed.
     const std::vector<int32_t>& Replaced() const { return m_replaced; }
 
@@ -99,10 +120,13 @@ private:
 
     QString m_kind;
     std::map<int32_t, std::unique_ptr<Day>> m_days;
+    DayLogJournal* m_journal = nullptr;     // while prepared
+    std::optional<bool> m_journalsInFolder; // whether the folder held journals at the first stage
     std::vector<int32_t> m_failures;
     std::vector<int32_t> m_failureErrors;
     std::vector<QString> m_leftBeside;
     std::vector<int32_t> m_replaced;
+    std::vector<std::pair<JournalChange, int>> m_unplaced;
 };
 
 } // namespace Sonavel_LogFiles

@@ -1,7 +1,11 @@
 #include "app/scheduling/SVDatabaseFixups.h"
 
 #include "app/common/GeneralFunctionsErrors.h"
+#include "app/database/DAO_DatabaseFunctionsSettings.h"
+#include "app/scheduling/DayLogJournal.h"
+#include "app/scheduling/RecordFile.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
+#include "platform/ui/Dialogs.h"
 
 namespace {
 
@@ -49,4 +53,21 @@ bool SVDatabaseFixups::MoveOldLogFiles(clsSVDatabase& database)
     }
     const DatabaseFileOverride beside(file);
     return Sonavel_LogFiles::MoveOldLogFiles();
+}
+
+void SVDatabaseFixups::SettleRunJournals(clsSVDatabase& database)
+{
+    const QString file = fileOf(database);
+    if (file.isEmpty())
+        return;
+    const QString folder = LocalRecordPath(Sonavel_LogFiles::LogFolderOf(file));
+    const QString committed = DAO_DatabaseFunctions::GetDatabaseSetting(
+                                  database.tbSVSettings, Sonavel_LogFiles::kLastCommittedRunSetting, QString())
+                                  .toString();
+    const Sonavel_LogFiles::JournalSettling settled = Sonavel_LogFiles::SettleJournals(folder, committed);
+    if (!settled.Problems.isEmpty())
+        ui::MsgBox(QStringLiteral("Some day logs of a scheduling that stopped could not be put in place; they are "
+                                  "tried again the next time the station is opened:") +
+                       QChar(10) + QChar(10) + settled.Problems.join(QChar(10)),
+                   ui::vbExclamation);
 }

@@ -393,9 +393,6 @@ private:
     // (day, hour) -> the answer (-1 after Cancel). When an hour has none the copy asks itself.
     std::map<std::pair<int32_t, int>, int16_t> m_yearAnswers;
     ProblemList m_problems;
-    // The length in whole records of each day's tested-item file when the run first opened it
-    // (-1: the file did not exist), so a failed run cuts the files back.
-    std::map<int32_t, int64_t> m_testedItemStart;
     // Whether the Current rule copies still equal the Default ones since the last Hour Start of
     // the walk under way (a Show Rules entry clears it), so an Hour Start need not copy them.
     bool m_defaultRulesInForce = false;
@@ -427,10 +424,9 @@ private:
     void PickCategoryForSlot(LogEntry& entry, bool link, const QString& bag, bool single);
 
     // clsAutoSchedulePasses.cpp: the tested-item file of the day (opened when the database asks
-    // for it), closing, and the cut-back of a failed run.
+    // for it) and closing (a failed run's journal cuts the files back).
     void OpenTestedItemFile(int32_t day);
     void CloseTestedItemFile();
-    void CutBackTestedItemFiles();
 
     // clsAutoScheduleDeckWalk.cpp: the walk of either kind, and the refused candidate's record.
     bool FindItemForSlot(bool link, LogEntry& slot, const LogEntry& next);

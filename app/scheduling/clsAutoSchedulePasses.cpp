@@ -1,7 +1,7 @@
 // The category passes: one walk of the work log per song or link category, keeping the rules in
 // force, the estimated air time and the run counters up to date entry by entry, and handing
 // each open slot of the category to the deck walk. The tested-item file of each day is opened
-// here and cut back when the run fails.
+// here (the run's journal cuts it back when the run fails).
 
 #include "app/scheduling/clsAutoSchedule.h"
 
@@ -38,35 +38,12 @@ void clsAutoSchedule::OpenTestedItemFile(int32_t day)
     if (!cDatabase->SchedulingLogEveryItemTried)
         return;
     const QString path = Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kTestedItemsKind);
-    const bool existed = QFile::exists(LocalRecordPath(path));
     const int32_t error = TestedItemFile.Open(path, TILRecord::kSize, RecordSharing::None);
     if (error != 0)
         vbrt::Raise(error, QString(), path);
     TestedItemFileNumber = TestedItemFile.FileNumber();
     TestedItemFileDay = day;
     TestedItemLastRecord = int32_t(TestedItemFile.RecordCount());
-    m_testedItemStart.try_emplace(day, existed ? int64_t(TestedItemLastRecord) : int64_t(-1));
-}
-
-void clsAutoSchedule::CutBackTestedItemFiles()
-{
-    CloseTestedItemFile();
-    TestedItemFileDay = 0;
-    for (const auto& [day, records] : m_testedItemStart) {
-        const QString path = LocalRecordPath(Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kTestedItemsKind));
-        if (path.isEmpty())
-            continue;
-        vbrt::IgnoringErrors([&, records = records] {
-            if (records < 0) {
-                QFile::remove(path);
-                return;
-            }
-            RecordFile file;
-            if (file.Open(path, TILRecord::kSize, RecordSharing::None) == 0)
-                file.Truncate(records);
-        });
-    }
-    m_testedItemStart.clear();
 }
 
 void clsAutoSchedule::ScheduleCategoryPass(int16_t category, bool songs, bool links)

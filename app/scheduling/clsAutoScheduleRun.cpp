@@ -1,17 +1,21 @@
-// One scheduling run (ScheduleLogs). A run leaves nothing half done:
+// One scheduling run (ScheduleLogs). A run leaves nothing half done, even when the program is
+// killed at any point (DayLogCommit.h):
 //
-// 1. before anything is written it checks the default grid and rule sets, asks the Ask Year
-//    question of every hour it will copy, and takes the lock of every day log of the range
-//    (staged days); a refusal ends the run with nothing written;
+// 1. it settles what a run that stopped earlier left, checks the default grid and rule sets and
+//    asks the Ask Year question of every hour it will copy; then it writes its journal (naming
+//    the day files it will create and the tested-item files' lengths) and takes the lock of every
+//    day log of the range (staged days); a refusal ends the run with nothing written;
 // 2. in one database transaction it rebuilds and recounts the decks, copies the clocks into the
 //    work log, picks the slot categories, runs the category passes, merges the work log into
-//    the staged days, retimes them there and squashes the decks;
-// 3. it commits, and only then puts the staged days in place, refreshes the deck windows and
-//    shows the run's problems in one list.
+//    the staged days, retimes them there and squashes the decks; last it writes the new days
+//    beside their files and names them in the journal, whose id goes into the settings;
+// 3. it commits, and only then renames the staged days into place, refreshes the deck windows and
+//    shows the run's problems in one list. A day that could not be put in place makes the run
+//    fail (nothing is sent); the journal keeps it for the next open of the station.
 //
 // When anything fails before the commit the transaction rolls back, the staged days are dropped
-// and the tested-item files are cut back to their length before the run; the failure then
-// reaches the caller.
+// and the journal is settled backwards (the tested-item files cut back to their bytes before the
+// run); the failure then reaches the caller.
 
 #include "app/scheduling/clsAutoSchedule.h"
 #include "app/scheduling/clsAutoScheduleSteps.h"
@@ -20,6 +24,8 @@
 #include "app/common/Sonavel_FNHistory.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/scheduling/DayLogCommit.h"
+#include "app/scheduling/DayLogFaults.h"
 #include "app/scheduling/DayLogFile.h"
 #include "app/scheduling/Sonavel_FNMerge.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
@@ -341,7 +347,6 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
     m_problems.Clear();
     m_work.clear();
     m_yearAnswers.clear();
-    m_testedItemStart.clear();
     m_defaultRulesInForce = false;
 
     StyleOverrides = Styles;
@@ -351,6 +356,7 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
     }
 
     bool result = false;
+    bool committedUnplaced = false;
     const auto finish = [&] {
         ui::SetMousePointer(ui::vbDefault);
         clearProgress(cProgress);
@@ -359,10 +365,13 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
             cProgress->SetNumberUnscheduledSongs(0);
         }
         m_defaultRulesInForce = false;
-        Sonavel_FN::AddDirectoryHistory(64, 101, QStringLiteral("Schedule Logs"),
-                                        GeneralFunctions::DayTimeToLongText(RangeStart, 14) + QStringLiteral(" to ") +
-                                            GeneralFunctions::DayTimeToLongText(RangeEnd, 14),
-                                        result ? 1 : 0);
+        // A run whose days are not all in place gets its entry when they are (the journal's settling).
+        if (!committedUnplaced)
+            Sonavel_FN::AddDirectoryHistory(64, 101, QStringLiteral("Schedule Logs"),
+                                            GeneralFunctions::DayTimeToLongText(RangeStart, 14) +
+                                                QStringLiteral(" to ") +
+                                                GeneralFunctions::DayTimeToLongText(RangeEnd, 14),
+                                            result ? 1 : 0);
     };
 
     const bool backwards =
@@ -384,10 +393,20 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
     if (!tbScheduleHistory)
         LoadSettings();
 
+    // A writer that stopped half way is settled before anything of this run is read.
+    const QString folder = Sonavel_LogFiles::OpenLogFolder();
+    for (const QString& problem : Sonavel_LogFiles::SettleJournals(folder, Sonavel_LogFiles::CommittedRun()).Problems)
+        m_problems.Add(problem);
+
+    Sonavel_LogFiles::DayLogJournal journal;
     Sonavel_LogFiles::DayLogRewrite days(Sonavel_LogFiles::kLogKind);
     try {
-        // The questions first, then every day log of the range locked: nothing is written yet.
+        // The questions first, then the journal, then every day log of the range locked: nothing
+        // is written yet.
         AskYearQuestions(RangeStart, RangeEnd, ScheduleMask);
+        Sonavel_LogFiles::BeginDayLogJournal(journal, folder, Sonavel_LogFiles::JournalKind::Run,
+                                             Sonavel_LogFiles::kLogKind, RangeStart, RangeEnd, true);
+        DayLogFaults::Reached(DayLogFaults::Point::Journal);
         std::vector<LogEntry> dayStarts;
         for (int32_t day = RangeStart.day; day <= RangeEnd.day; ++day) {
             LogEntry start;
@@ -396,36 +415,38 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
             dayStarts.push_back(start);
         }
         if (!Sonavel_FN::MergeIntoStagedDays(dayStarts, days)) {
-            days.Discard();
+            Sonavel_LogFiles::AbandonDayLogCommit(journal, days);
             finish();
             return false;
         }
+        DayLogFaults::Reached(DayLogFaults::Point::Staged);
 
         {
             jet::Transaction transaction(*db.SVDatabase);
             RunInTransaction(RangeStart, RangeEnd, ScheduleMask, days);
+            Sonavel_LogFiles::PrepareDayLogCommit(journal, days, db.tbSVSettings.get());
             transaction.Commit();
         }
+        DayLogFaults::Reached(DayLogFaults::Point::Committed);
     } catch (...) {
         EndRunScope();
         m_work.clear();
-        days.Discard();
-        CutBackTestedItemFiles();
+        CloseTestedItemFile();
+        TestedItemFileDay = 0;
+        Sonavel_LogFiles::AbandonDayLogCommit(journal, days);
         vbrt::IgnoringErrors([&] { db.ShowPendingDeckReports(); });
         const vbrt::ErrObject pending = vbrt::Err();
         finish();
         vbrt::Err() = pending;
         throw;
     }
-    m_testedItemStart.clear();
 
     // Committed: the days go in place, then the windows and the list of what the run found.
-    if (!days.Commit())
-        for (size_t i = 0; i < days.Failures().size(); ++i)
-            m_problems.Add(QStringLiteral("The day log ") +
-                           Sonavel_LogFiles::GetLogFilePath(days.Failures()[i], days.Kind()) +
-                           QStringLiteral(" could not be replaced (error ") + QString::number(days.FailureErrors()[i]) +
-                           QStringLiteral(")."));
+    const QStringList unplaced = Sonavel_LogFiles::FinishDayLogCommit(journal, days);
+    const bool placed = unplaced.isEmpty();
+    committedUnplaced = !placed;
+    for (const QString& problem : unplaced)
+        m_problems.Add(problem);
     db.ShowPendingDeckReports(
         [this](const QString& text, int32_t itemNumber) { m_problems.Add(text, ProblemItemKind::None, itemNumber); });
     if (db.DeckWindowsRefresher) {
@@ -437,12 +458,12 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
             progress->SetCurrentProcessProgressPercent(p);
         progress->SetOverallProcessProgressPercent(100);
     }
-    result = true;
+    result = placed;
     finish();
     // One box with every problem of the run (printed by an unattended run).
     if (!m_problems.IsEmpty())
         ui::MsgBox(QStringLiteral("Scheduling finished with these problems:") + QChar(10) + QChar(10) +
                        m_problems.Text(),
                    ui::vbExclamation);
-    return true;
+    return placed;
 }

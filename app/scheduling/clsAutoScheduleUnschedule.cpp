@@ -1,8 +1,11 @@
 // Un-scheduling: takes back the hours of a range that the mask selects and that have not had play
-// logs brought in or been reconciled. Each day's new log is written beside the old one and renamed
-// over it first; only once it is in place are the removed hours' history rows deleted and their
-// status digits blanked, in one transaction. A day whose new log cannot be put in place keeps its
-// log, histories and digits, and the failure is reported.
+// logs brought in or been reconciled. It takes the two phases of every writer of the database and
+// the day logs together (DayLogCommit.h): the range's days are staged under a journal, the new logs
+// worked out, then in one transaction the removed hours' history rows are deleted and their status
+// digits blanked while the new logs are written beside the old ones; after the commit they are
+// renamed into place (with the import and tested-item files of an emptied day removed). Killed at
+// any point, the journal's settling leaves all of it or none. A day whose log cannot be staged
+// keeps its log, histories and digits, and the failure is reported.
 
 #include "app/scheduling/clsAutoSchedule.h"
 #include "app/scheduling/clsAutoScheduleSteps.h"
@@ -11,6 +14,8 @@
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/Sonavel_FNHistory.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/scheduling/DayLogCommit.h"
+#include "app/scheduling/DayLogFaults.h"
 #include "app/scheduling/DayLogFile.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
 #include "platform/jet/Database.h"
@@ -18,21 +23,12 @@
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Format.h"
 
-#include <QFile>
-
 #include <cmath>
 
 using GeneralFunctions::DateTimePair;
 using namespace AutoScheduleSteps;
 
 namespace {
-
-void removeDayFile(int32_t day, const QString& kind)
-{
-    const QString path = LocalRecordPath(Sonavel_LogFiles::GetLogFilePath(day, kind));
-    if (!path.isEmpty())
-        QFile::remove(path);
-}
 
 const char* const kHistoryTables[] = {"ArtistHistory", "ArtistGroupHistory", "SongHistory", "SongTitleHistory",
                                       "LinkHistory"};
@@ -65,126 +61,162 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
 
     const double dayCount = std::max(1.0, double(RangeEnd.day) - double(RangeStart.day) + 1);
     const auto selected = [&](int k) { return k < ScheduleMask.size() && !ScheduleMask.at(k).isSpace(); };
-
-    for (int32_t day = RangeStart.day; day <= RangeEnd.day; ++day) {
-        if (progress) {
-            progress->SetCurrentProcessProgressPercent(0);
-            progress->SetCurrentTaskName(QStringLiteral("Starting/opening a Day.."));
-            progress->SetOverallProcessProgressPercent(
-                Percent((double(day) - double(RangeStart.day)) / dayCount * 100));
-        }
-        const QString path = Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kLogKind);
-        const int32_t week = GeneralFunctions::GetWeekNumber(day);
+    const auto statusOf = [&](int32_t week) {
         weeks.Seek(QStringLiteral("="), {week});
-        QString status = weeks.NoMatch()
-                             ? QString(kWeekHours, QLatin1Char(' '))
-                             : GeneralFunctions::PadRight(weeks.Value(QStringLiteral("Scheduled")).toString(),
-                                                          kWeekHours, QStringLiteral(" "));
-        const int b = day == RangeStart.day ? FirstHour(RangeStart) : 0;
-        const int a = day == RangeEnd.day ? FirstHour(RangeEnd) : 23;
-        const QString dateText = QStringLiteral("Date : ") + vbrt::FormatDate(double(day), QStringLiteral("Long Date"));
-        if (progress)
-            progress->SetCurrentTaskName(dateText);
+        return weeks.NoMatch() ? QString(kWeekHours, QLatin1Char(' '))
+                               : GeneralFunctions::PadRight(weeks.Value(QStringLiteral("Scheduled")).toString(),
+                                                            kWeekHours, QStringLiteral(" "));
+    };
 
-        Sonavel_LogFiles::DayLogRewrite rewrite(Sonavel_LogFiles::kLogKind);
-        const int32_t error = rewrite.Stage(day);
-        if (error != 0) {
-            GeneralFunctions::ReportError(QStringLiteral("opening the original Log File ") + path, error, false);
-            continue;
-        }
-        const std::vector<LogEntry>& old = rewrite.Read(day).Entries;
-        const bool hasLog = rewrite.Existed(day) && !old.empty();
-        std::vector<int> removedHours;
+    // What each day gives up: the hours whose entries leave its log (and whose histories go), the
+    // hours of a day without a log whose digits are blanked.
+    struct DayPlan {
+        int32_t Day = 0;
+        std::vector<int> Removed;
+        std::vector<int> Blanked;
+    };
+    std::vector<DayPlan> plans;
+    std::vector<std::pair<QString, int32_t>> unopened;
 
-        if (hasLog) {
-            std::vector<LogEntry> kept;
-            kept.reserve(old.size());
-            size_t i = 0;
-            const auto isHourAbove = [&](size_t at, double seconds) {
-                return old[at].Kind == kEntryHourStart && old[at].Hour.seconds > seconds;
-            };
-            while (i < old.size() && !(old[i].Kind == kEntryHourStart && old[i].Hour.seconds >= b * 3600.0))
-                kept.push_back(old[i++]);
-            for (int h = b; h <= a; ++h) {
-                if (progress) {
-                    progress->SetCurrentProcessProgressPercent(Percent(double(h - b) / double(a - b + 1) * 100));
-                    progress->SetCurrentTaskName(dateText + QStringLiteral(", Time : ") +
-                                                 QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')) +
-                                                 QStringLiteral(":00"));
-                }
-                const int k = GeneralFunctions::GetHourOfWeek(day, int16_t(h));
-                const bool remove = selected(k) && StatusDigit(status.at(k)) <= 5;
-                while (i < old.size() && !isHourAbove(i, h * 3600.0)) {
-                    if (!remove)
-                        kept.push_back(old[i]);
-                    ++i;
-                }
-                if (remove)
-                    removedHours.push_back(h);
+    const QString folder = Sonavel_LogFiles::OpenLogFolder();
+    for (const QString& problem : Sonavel_LogFiles::SettleJournals(folder, Sonavel_LogFiles::CommittedRun()).Problems)
+        m_problems.Add(problem);
+    Sonavel_LogFiles::DayLogJournal journal;
+    Sonavel_LogFiles::DayLogRewrite rewrite(Sonavel_LogFiles::kLogKind);
+    bool placed = true;
+    try {
+        Sonavel_LogFiles::BeginDayLogJournal(journal, folder, Sonavel_LogFiles::JournalKind::Unschedule,
+                                             Sonavel_LogFiles::kLogKind, RangeStart, RangeEnd, false);
+        DayLogFaults::Reached(DayLogFaults::Point::Journal);
+        for (int32_t day = RangeStart.day; day <= RangeEnd.day; ++day) {
+            if (progress) {
+                progress->SetCurrentProcessProgressPercent(0);
+                progress->SetCurrentTaskName(QStringLiteral("Starting/opening a Day.."));
+                progress->SetOverallProcessProgressPercent(
+                    Percent((double(day) - double(RangeStart.day)) / dayCount * 100));
             }
-            while (i < old.size())
-                kept.push_back(old[i++]);
+            const QString path = Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kLogKind);
+            const QString status = statusOf(GeneralFunctions::GetWeekNumber(day));
+            const int b = day == RangeStart.day ? FirstHour(RangeStart) : 0;
+            const int a = day == RangeEnd.day ? FirstHour(RangeEnd) : 23;
+            const QString dateText =
+                QStringLiteral("Date : ") + vbrt::FormatDate(double(day), QStringLiteral("Long Date"));
+            if (progress)
+                progress->SetCurrentTaskName(dateText);
 
-            const bool emptied = kept.empty();
-            if (kept.size() == old.size())
-                rewrite.SetUnchanged(day, true);
-            else if (emptied)
-                rewrite.SetRemove(day, true);
-            else
-                rewrite.Entries(day) = std::move(kept);
-            if (!rewrite.Commit()) {
-                const int32_t failure = rewrite.FailureErrors().empty() ? 0 : rewrite.FailureErrors().front();
-                GeneralFunctions::ReportError(QStringLiteral("replacing the original Log File with the new file"),
-                                              failure, false);
-                m_problems.Add(QStringLiteral("The day log ") + path +
-                               QStringLiteral(" could not be replaced; that day was left as it was."));
+            const int32_t error = rewrite.Stage(day);
+            if (error != 0) {
+                unopened.emplace_back(QStringLiteral("opening the original Log File ") + path, error);
                 continue;
             }
-            if (emptied) {
-                removeDayFile(day, Sonavel_LogFiles::kImportKind);
-                removeDayFile(day, Sonavel_LogFiles::kTestedItemsKind);
-            }
-        } else {
-            rewrite.Discard();
-            for (int h = b; h <= a; ++h) {
-                const int k = GeneralFunctions::GetHourOfWeek(day, int16_t(h));
-                if (selected(k) && StatusDigit(status.at(k)) <= 5)
-                    status[k] = QLatin1Char(' ');
-            }
-            removeDayFile(day, Sonavel_LogFiles::kImportKind);
-            removeDayFile(day, Sonavel_LogFiles::kTestedItemsKind);
-        }
+            const std::vector<LogEntry>& old = rewrite.Read(day).Entries;
+            const bool hasLog = rewrite.Existed(day) && !old.empty();
+            DayPlan plan;
+            plan.Day = day;
 
-        // The day's log is in place: its removed hours' histories and digits go, together.
-        jet::Database& engine = *db.SVDatabase;
-        jet::Transaction transaction(engine);
-        for (const int h : removedHours) {
-            const double from = GeneralFunctions::DayTimeToDate({day, float(h * 3600)}) - 0.5 / 86400.0;
-            const double to = from + 3600.0 / 86400.0;
-            for (size_t t = 0; t < std::size(kHistoryTables); ++t) {
-                if (progress && (t == 0 || t >= 2))
-                    progress->SetCurrentProcessName(t == 0   ? QStringLiteral("Deleting Histories..")
-                                                    : t == 2 ? QStringLiteral("Deleting Song History..")
-                                                    : t == 3 ? QStringLiteral("Deleting Song Title History..")
-                                                             : QStringLiteral("Deleting Link History.."));
-                engine.Execute(QStringLiteral("DELETE FROM %1 WHERE Scheduled >= ? AND Scheduled < ?")
-                                   .arg(QLatin1String(kHistoryTables[t])),
-                               {from, to});
-            }
-            status[GeneralFunctions::GetHourOfWeek(day, int16_t(h))] = QLatin1Char(' ');
-        }
-        weeks.Seek(QStringLiteral("="), {week});
-        if (!weeks.NoMatch()) {
-            if (status.trimmed().isEmpty()) {
-                weeks.Delete();
+            if (hasLog) {
+                std::vector<LogEntry> kept;
+                kept.reserve(old.size());
+                size_t i = 0;
+                const auto isHourAbove = [&](size_t at, double seconds) {
+                    return old[at].Kind == kEntryHourStart && old[at].Hour.seconds > seconds;
+                };
+                while (i < old.size() && !(old[i].Kind == kEntryHourStart && old[i].Hour.seconds >= b * 3600.0))
+                    kept.push_back(old[i++]);
+                for (int h = b; h <= a; ++h) {
+                    if (progress) {
+                        progress->SetCurrentProcessProgressPercent(Percent(double(h - b) / double(a - b + 1) * 100));
+                        progress->SetCurrentTaskName(dateText + QStringLiteral(", Time : ") +
+                                                     QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')) +
+                                                     QStringLiteral(":00"));
+                    }
+                    const int k = GeneralFunctions::GetHourOfWeek(day, int16_t(h));
+                    const bool remove = selected(k) && StatusDigit(status.at(k)) <= 5;
+                    while (i < old.size() && !isHourAbove(i, h * 3600.0)) {
+                        if (!remove)
+                            kept.push_back(old[i]);
+                        ++i;
+                    }
+                    if (remove)
+                        plan.Removed.push_back(h);
+                }
+                while (i < old.size())
+                    kept.push_back(old[i++]);
+
+                const bool emptied = kept.empty();
+                if (kept.size() == old.size())
+                    rewrite.SetUnchanged(day, true);
+                else if (emptied)
+                    rewrite.SetRemove(day, true);
+                else
+                    rewrite.Entries(day) = std::move(kept);
+                if (!emptied) {
+                    plans.push_back(std::move(plan));
+                    continue;
+                }
             } else {
-                weeks.Edit();
-                weeks.SetValue(QStringLiteral("Scheduled"), status);
-                weeks.Update();
+                rewrite.SetUnchanged(day, true);
+                for (int h = b; h <= a; ++h) {
+                    const int k = GeneralFunctions::GetHourOfWeek(day, int16_t(h));
+                    if (selected(k) && StatusDigit(status.at(k)) <= 5)
+                        plan.Blanked.push_back(h);
+                }
             }
+            // An emptied day (or one without a log) loses its import and tested-item files too.
+            for (const QString& kind : {Sonavel_LogFiles::kImportKind, Sonavel_LogFiles::kTestedItemsKind})
+                journal.Contents().Changes.push_back({QString(), Sonavel_LogFiles::DayFileNameIn(folder, day, kind)});
+            plans.push_back(std::move(plan));
         }
-        transaction.Commit();
+        DayLogFaults::Reached(DayLogFaults::Point::Staged);
+
+        // The removed hours' histories and digits go with the new logs, together.
+        jet::Database& engine = *db.SVDatabase;
+        {
+            jet::Transaction transaction(engine);
+            for (const DayPlan& plan : plans) {
+                const int32_t week = GeneralFunctions::GetWeekNumber(plan.Day);
+                QString status = statusOf(week);
+                for (const int h : plan.Removed) {
+                    const double from = GeneralFunctions::DayTimeToDate({plan.Day, float(h * 3600)}) - 0.5 / 86400.0;
+                    const double to = from + 3600.0 / 86400.0;
+                    for (size_t t = 0; t < std::size(kHistoryTables); ++t) {
+                        if (progress && (t == 0 || t >= 2))
+                            progress->SetCurrentProcessName(t == 0   ? QStringLiteral("Deleting Histories..")
+                                                            : t == 2 ? QStringLiteral("Deleting Song History..")
+                                                            : t == 3 ? QStringLiteral("Deleting Song Title History..")
+                                                                     : QStringLiteral("Deleting Link History.."));
+                        engine.Execute(QStringLiteral("DELETE FROM %1 WHERE Scheduled >= ? AND Scheduled < ?")
+                                           .arg(QLatin1String(kHistoryTables[t])),
+                                       {from, to});
+                    }
+                    status[GeneralFunctions::GetHourOfWeek(plan.Day, int16_t(h))] = QLatin1Char(' ');
+                }
+                for (const int h : plan.Blanked)
+                    status[GeneralFunctions::GetHourOfWeek(plan.Day, int16_t(h))] = QLatin1Char(' ');
+                weeks.Seek(QStringLiteral("="), {week});
+                if (!weeks.NoMatch()) {
+                    if (status.trimmed().isEmpty()) {
+                        weeks.Delete();
+                    } else {
+                        weeks.Edit();
+                        weeks.SetValue(QStringLiteral("Scheduled"), status);
+                        weeks.Update();
+                    }
+                }
+            }
+            Sonavel_LogFiles::PrepareDayLogCommit(journal, rewrite, db.tbSVSettings.get());
+            transaction.Commit();
+        }
+        DayLogFaults::Reached(DayLogFaults::Point::Committed);
+    } catch (...) {
+        Sonavel_LogFiles::AbandonDayLogCommit(journal, rewrite);
+        ui::SetMousePointer(ui::vbDefault);
+        throw;
     }
+    const QStringList unplaced = Sonavel_LogFiles::FinishDayLogCommit(journal, rewrite);
+    placed = unplaced.isEmpty();
+    for (const QString& problem : unplaced)
+        m_problems.Add(problem);
 
     if (progress) {
         progress->SetOverallProcessName(QStringLiteral("Finishing Un-Scheduling.."));
@@ -198,8 +230,16 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
         progress->SetOverallProcessProgressPercent(0);
     }
     ui::SetMousePointer(ui::vbDefault);
-    Sonavel_FN::AddDirectoryHistory(64, 102, QStringLiteral("UnSchedule Logs"),
-                                    GeneralFunctions::DayTimeToLongText(RangeStart, 14) + QStringLiteral(" to ") +
-                                        GeneralFunctions::DayTimeToLongText(RangeEnd, 14),
-                                    1);
+    for (const auto& [context, error] : unopened)
+        GeneralFunctions::ReportError(context, error, false);
+    // An un-scheduling whose days are not all in place gets its entry when they are.
+    if (placed)
+        Sonavel_FN::AddDirectoryHistory(64, 102, QStringLiteral("UnSchedule Logs"),
+                                        GeneralFunctions::DayTimeToLongText(RangeStart, 14) + QStringLiteral(" to ") +
+                                            GeneralFunctions::DayTimeToLongText(RangeEnd, 14),
+                                        1);
+    if (!m_problems.IsEmpty())
+        ui::MsgBox(QStringLiteral("Un-scheduling finished with these problems:") + QChar(10) + QChar(10) +
+                       m_problems.Text(),
+                   ui::vbExclamation);
 }
