@@ -3,6 +3,7 @@
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsSettings.h"
 #include "app/playout/frmPlayoutProgress.h"
+#include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
 
 QString PlayoutSetting(const QString& settings, const QString& key)
@@ -34,6 +35,25 @@ QString FirstBadFileNameSetting(const QString& logSettings)
             return key;
     }
     return QString();
+}
+
+bool IsFullFolderPath(const QString& path)
+{
+    const auto separator = [](QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/'); };
+    if (paths::IsUncPath(path)) {
+        // The server and the share, each a real name, straight after the two separators.
+        QString rest = path.mid(2);
+        rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QStringList parts = rest.split(QLatin1Char('/'));
+        const auto name = [](const QString& part) {
+            return !part.isEmpty() && part != QLatin1String(".") && part != QLatin1String("..") &&
+                   part != QLatin1String("?");
+        };
+        return parts.size() >= 2 && name(parts[0]) && name(parts[1]);
+    }
+    if (paths::HasDriveLetter(path))
+        return path.size() >= 3 && separator(path[2]);
+    return path.startsWith(QLatin1Char('/'));
 }
 
 TextLogAdapter::TextLogAdapter() = default;
@@ -72,8 +92,9 @@ bool TextLogAdapter::BeginUpdate()
 {
     if (m_LogSettings.isEmpty())
         return false;
+    // Only a folder named in full is made; any other Path is refused by the send, which names it.
     const QString folder = PlayoutSetting(m_LogSettings, PlayoutSettingsKeys::Path);
-    if (!folder.isEmpty() && !GeneralFunctions::CreateFolderPath(folder, false))
+    if (IsFullFolderPath(folder) && !GeneralFunctions::CreateFolderPath(folder, false))
         return false;
     // Each bracket has a window of its own.
     FinishUpdate();

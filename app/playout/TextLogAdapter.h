@@ -62,6 +62,14 @@ bool IsFileNameText(const QString& text);
 // text (IsFileNameText); empty when all three are.
 QString FirstBadFileNameSetting(const QString& logSettings);
 
+// Whether a playout folder setting (the Path of the log or play-log files) names its folder in
+// full: a drive path with its root ("X:\..." or "X:/..."), a network path naming a server and a
+// share ("\\server\share\..."), or a local path beginning with "/". A relative path ("logs",
+// "../x", ".\x"), a drive-relative one ("C:logs"), a path from the current drive's root ("\x"),
+// a device path ("\\.\..." or "\\?\...") and an empty text are refused, so that a folder is
+// never taken against the working directory.
+bool IsFullFolderPath(const QString& path);
+
 class TextLogAdapter : public iPlayoutSystem, protected TextLogWriter {
 public:
     TextLogAdapter();
@@ -79,7 +87,9 @@ public:
 
     // False when LogSettings is empty, or when its Path names folders that cannot be made (the
     // folder maker has told the user). Otherwise opens a new progress window captioned
-    // "Sonavel to Playout - " + HumanName with the task "Loading..." and returns True.
+    // "Sonavel to Playout - " + HumanName with the task "Loading..." and returns True. Only a Path
+    // named in full (IsFullFolderPath) is made; any other is left alone here and refused by the
+    // send.
     bool BeginUpdate() override;
     // Unloads and lets go of the progress window, if there is one.
     void FinishUpdate() override;

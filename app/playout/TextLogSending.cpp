@@ -64,8 +64,9 @@ QString TextLogFileName(const QString& logSettings, int32_t day, QString* badSet
     const QString prefix = PlayoutSetting(logSettings, PlayoutSettingsKeys::Prefix);
     const QString picture = PlayoutSetting(logSettings, PlayoutSettingsKeys::Format);
     const QString suffix = PlayoutSetting(logSettings, PlayoutSettingsKeys::Suffix);
-    // Without a folder the name would stand at the root of the file system.
-    QString bad = vbrt::Trim(folder).isEmpty() ? PlayoutSettingsKeys::Path : FirstBadFileNameSetting(logSettings);
+    // Without a folder the name would stand at the root of the file system, and a folder not named
+    // in full would be taken against the working directory.
+    QString bad = IsFullFolderPath(folder) ? FirstBadFileNameSetting(logSettings) : PlayoutSettingsKeys::Path;
     QString dayText;
     if (bad.isEmpty()) {
         // A number formatted with an empty picture is its own digits; a picture of date letters
@@ -109,11 +110,14 @@ void reportErrno(const QString& context, int err)
     reportErrorNumber(context, paths::ErrorNumberOfErrno(err, err == ENOENT));
 }
 
-void reportBadSetting(const QString& name, const QString& key)
+void reportBadSetting(const QString& name, const QString& key, const QString& settings)
 {
-    const QString why = key == PlayoutSettingsKeys::Path
-                            ? QStringLiteral(" setting names no folder")
-                            : QStringLiteral(" setting may hold only characters allowed in a file name");
+    QString why = QStringLiteral(" setting may hold only characters allowed in a file name");
+    if (key == PlayoutSettingsKeys::Path)
+        why = vbrt::Trim(PlayoutSetting(settings, key)).isEmpty()
+                  ? QStringLiteral(" setting names no folder")
+                  : QStringLiteral(" setting must name its folder in full: a drive path (X:\\...), a network "
+                                   "path (\\\\server\\share\\...) or a local path beginning with /");
     GeneralFunctions::ReportError(QStringLiteral("building the output Log file name of ") + name +
                                       QStringLiteral(" : the ") + key + why,
                                   0, false);
@@ -216,7 +220,7 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
     QString badSetting;
     TextLogFileName(settings, start.day, &badSetting);
     if (!badSetting.isEmpty()) {
-        reportBadSetting(name, badSetting);
+        reportBadSetting(name, badSetting, settings);
         handBackMask();
         return false;
     }
@@ -254,7 +258,7 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
         const QString outputPath = TextLogFileName(settings, day, &badSetting);
         const QString openingContext = QStringLiteral("opening the new output Log file : ") + outputPath;
         if (outputPath.isEmpty()) {
-            reportBadSetting(name, badSetting);
+            reportBadSetting(name, badSetting, settings);
             handBackMask();
             return false;
         }

@@ -8,8 +8,9 @@
 // - the output file is named from the adapter's LogSettings: Path (with "\" added when it lacks
 //   one), Prefix, the day in the Format picture (in the C locale, whatever the regional settings;
 //   an empty picture gives the day number) and
-//   Suffix; Path must name a folder and Prefix, Format, Suffix and the formatted day must be
-//   file-name text, else the send stops with a report naming the setting and writes nothing;
+//   Suffix; Path must name its folder in full (IsFullFolderPath: never taken against the working
+//   directory) and Prefix, Format, Suffix and the formatted day must be file-name text, else the
+//   send stops with a report naming the setting and writes nothing;
 // - the hours written are the hours of the range (dStart's hour on the first day, dEnd's hour on
 //   the last) whose mask character is not blank, and every other hour of the day that the schedule
 //   history marks as sent before (5 sent, 7 play logs read, 8 reconciled), all in ascending
@@ -100,7 +101,7 @@ void TextLogStep(const std::function<void()>& step);
 
 // The output file name of a day (Windows form) from LogSettings; `badSetting` receives the key
 // whose value (or, for Format, the formatted day) is not file-name text, or "Path" when there is
-// no folder, and the result is then empty.
+// no folder or it is not named in full (IsFullFolderPath), and the result is then empty.
 QString TextLogFileName(const QString& logSettings, int32_t day, QString* badSetting = nullptr);
 
 // The flow described above. `progress` is the window BeginUpdate opened (none: no progress shown).

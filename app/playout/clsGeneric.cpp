@@ -7,6 +7,7 @@
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/Strings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -42,6 +43,16 @@ QString itemLine(const std::optional<QString>& reference, const QString& title, 
 QString breakMinute(double seconds)
 {
     return vbrt::Format(seconds / 60.0, QStringLiteral("00"), QLocale::c());
+}
+
+// The day of an hour's header: the locale's short date, unless that holds a blank (the C
+// locale's "13 Jan 2004"), as readers split the header on blanks; then dd/MM/yyyy.
+QString headerDate(int32_t day)
+{
+    const QString shortDate = vbrt::Format(day, QStringLiteral("ddddd"));
+    if (std::none_of(shortDate.begin(), shortDate.end(), [](QChar c) { return c.isSpace(); }))
+        return shortDate;
+    return vbrt::Format(day, QStringLiteral("dd\\/mm\\/yyyy"), QLocale::c());
 }
 
 // A group number read from the entry's reference; nothing when it is not a number.
@@ -104,7 +115,7 @@ void clsGeneric::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
             if (const auto notes = TextOf(FindClockHeader(entry.HDReference), QStringLiteral("Notes")))
                 title = *notes;
         });
-        send.WriteLine(QStringLiteral("+") + vbrt::Format(send.Day, QStringLiteral("ddddd")) + QLatin1Char(' ') +
+        send.WriteLine(QStringLiteral("+") + headerDate(send.Day) + QLatin1Char(' ') +
                        QStringLiteral("%1").arg(send.Hour, 2, 10, QLatin1Char('0')) + QStringLiteral(":00 ") +
                        WithoutLineBreaks(title));
         if (e.Options & 1) {

@@ -2,9 +2,10 @@
 // The generic playout adapter: one fixed-column text log per day ("Generic Log Output").
 //
 // Lines of the file (B stands for ":" followed by 13 blanks, so that a command starts in column 15):
-// - an hour's header: "+" + the day in the local short date form + " " + the hour in two digits +
-//   ":00 " + the clock's title; then B + "$QR Automation - Run To Time" when the clock runs to
-//   time, else B + "$QA Automation" when the hour's playout mode is AutoMation;
+// - an hour's header: "+" + the day in the local short date form (dd/MM/yyyy where that form
+//   holds a blank, as in the C locale, since readers split the header on blanks) + " " + the hour
+//   in two digits + ":00 " + the clock's title; then B + "$QR Automation - Run To Time" when the
+//   clock runs to time, else B + "$QA Automation" when the hour's playout mode is AutoMation;
 // - item lines of 80 characters for carts, links, songs and split cart groups: reference (6),
 //   "# ", a blank, title (33), a blank, second text (20), 10 blanks, the ending mark ("F" a song
 //   that fades, "E" other songs, links and carts, a blank for a split cart group), 5 blanks, and

@@ -686,18 +686,34 @@ void frmPlayoutSystem::cmdSelectMazzle26_MouseDown(bool rightButton)
 
 QString frmPlayoutSystem::FileNamePartProblem(QWidget*& box) const
 {
-    const auto problem = [](const QString& part, int index) {
-        return QStringLiteral("The ") + part + QStringLiteral(" on the ") +
-               (index == 0 ? QStringLiteral("Scheduled Logs") : QStringLiteral("Play Logs")) +
+    const auto page = [](int index) {
+        return index == 0 ? QStringLiteral("Scheduled Logs") : QStringLiteral("Play Logs");
+    };
+    const auto problem = [&page](const QString& part, int index) {
+        return QStringLiteral("The ") + part + QStringLiteral(" on the ") + page(index) +
                QStringLiteral(
                    " page may only hold characters that can be used in a file name: remove any \\ / : * ? \" < > |"
                    " and control characters.");
+    };
+    const auto pathProblem = [&page](int index) {
+        return QStringLiteral("The ") + (index == 0 ? QStringLiteral("Output Path") : QStringLiteral("Play Log Path")) +
+               QStringLiteral(" on the ") + page(index) +
+               QStringLiteral(" page must name its folder in full: a drive path (X:\\...), a network path"
+                              " (\\\\server\\share\\...) or a local path beginning with /.");
     };
     const bool inUse[2] = {(m_PlayoutSystem->LogFlags() & lfUsesFilenames) != 0,
                            (m_PlayoutSystem->PlayLogFlags() & plfUsesFilenames) != 0};
     for (int i = 0; i < 2; ++i) {
         if (!inUse[i])
             continue;
+        // The path as the settings give it back (blanks around it dropped). An empty play-log path
+        // stays allowed (the output path was asked for before); a folder that is given is never
+        // taken against the working directory.
+        const QString path = vbrt::Trim(txtFilenamePath[i]->text());
+        if (!(i == 1 && path.isEmpty()) && !IsFullFolderPath(path)) {
+            box = txtFilenamePath[i];
+            return pathProblem(i);
+        }
         if (!IsFileNameText(txtFilenamePrefix[i]->text())) {
             box = txtFilenamePrefix[i];
             return problem(QStringLiteral("Filename Prefix"), i);

@@ -14,8 +14,10 @@
 // type's prototype (State().PlayoutSystemTypes), so the pages show the new type's defaults.
 //
 // OK refuses, with a warning naming what is missing or wrong: a missing output path (systems
-// that write files), a missing station database (systems that write into one), and a file-name
-// part (Filename Prefix, Date Format, Suffix) holding a character that cannot stand in a file name,
+// that write files), a missing station database (systems that write into one), an output or
+// play-log path that does not name its folder in full (IsFullFolderPath: a drive, a network path
+// or a local path beginning with "/"; an empty play-log path is allowed), and a file-name part
+// (Filename Prefix, Date Format, Suffix) holding a character that cannot stand in a file name,
 // so that no setting can name a file outside the configured folder.
 
 #include <QDialog>
@@ -150,8 +152,9 @@ private:
     void chkAutoPurgePlayoutLogs_Click();
     void SetDatabaseChoice(const QString& text, const QString& tag);
     void BrowseInto(QLineEdit* box, const QString& title);
-    // The first file-name part whose text cannot stand in a file name, as its warning; empty when
-    // every part may be used. Only pages whose file names are in use are checked.
+    // The first file-name part whose text cannot be used, as its warning: a folder path not named
+    // in full, or a prefix, date format or suffix that cannot stand in a file name; empty when
+    // every part may be used. Only pages whose file names are in use are checked, page by page.
     QString FileNamePartProblem(QWidget*& box) const;
     // The Path, Prefix, Format and Suffix pairs of one page.
     QString FileNameSettings(int index) const;

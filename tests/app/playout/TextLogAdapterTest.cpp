@@ -206,6 +206,55 @@ TEST_F(TextLogAdapterTest, FileNameSettingsMayHoldOnlyFileNameCharacters)
     EXPECT_EQ(FirstBadFileNameSetting("Prefix=\"ok\" Suffix=\"a|b\" Format=\"x<\""), "Format");
 }
 
+TEST_F(TextLogAdapterTest, TheFolderMustBeNamedInFull)
+{
+    struct Case {
+        QString path;
+        bool full;
+    };
+    const Case cases[] = {
+        {"C:\\", true},
+        {"D:\\Logs", true},
+        {"d:/Logs/", true},
+        {"D:\\..\\Logs", true}, // ".." stops at the drive's folder
+        {"\\\\server\\share", true},
+        {"\\\\server\\share\\Logs", true},
+        {"//server/share/Logs", true},
+        {"/srv/logs", true},
+        {"/", true},
+        // Taken against the working directory or the current drive: refused.
+        {"", false},
+        {"   ", false},
+        {"logs", false},
+        {"C:logs", false},
+        {"C:", false},
+        {"../x", false},
+        {"..\\..\\esc-rel", false},
+        {".\\x", false},
+        {"\\logs", false},
+        {"{09}D:\\Logs", false}, // a tab before the drive
+        // Network paths that name no server and share, and device paths.
+        {"\\\\server", false},
+        {"\\\\server\\", false},
+        {"\\\\\\server\\share", false},
+        {"\\\\..\\share", false},
+        {"\\\\?\\C:\\Logs", false},
+        {"\\\\.\\COM1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(IsFullFolderPath(c.path), c.full);
+        QString bad = "unset";
+        const QString name =
+            TextLogFileName("Path=\"" + c.path + "\" Format=\"yymmdd\" Suffix=\".LOG\"", textlogtest::kDay, &bad);
+        EXPECT_EQ(bad, c.full ? "" : "Path");
+        EXPECT_EQ(name.isEmpty(), !c.full);
+        if (c.full) {
+            EXPECT_TRUE(name.startsWith(c.path)) << name.toStdString();
+        }
+    }
+}
+
 TEST_F(TextLogAdapterTest, TheTextAdaptersAreRegisteredInTheirFixedOrder)
 {
     InstallPlayoutAdapterClasses();

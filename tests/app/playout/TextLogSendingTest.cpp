@@ -1,11 +1,14 @@
 #include "app/playout/TextLogAdapter.h"
+#include "app/playout/clsGeneric.h"
 #include "app/playout/frmPlayoutProgress.h"
 #include "app/scheduling/Sonavel_FNHourMarks.h"
+#include "platform/paths/Paths.h"
 #include "platform/vbrt/FileNumbers.h"
 #include "platform/vbrt/OleDate.h"
 
 #include "tests/app/playout/TextLogTestSupport.h"
 
+#include <QDirIterator>
 #include <QLabel>
 
 namespace {
@@ -301,4 +304,114 @@ TEST_F(TextLogSendingTest, TheProgressBarMovesDayByDay)
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), 100.0f);
     EXPECT_NE(std::find(seen.begin(), seen.end(), 50.0f), seen.end());
+}
+
+namespace {
+
+// Sends of the generic adapter from a working folder three levels inside the test's folder, so
+// that a folder taken against it would still be made inside the test's folder. Drive C and D and
+// the share \\server\share are mapped into the test's folder.
+class FolderPathSendTest : public StationTest {
+protected:
+    void SetUp() override
+    {
+        StationTest::SetUp();
+        for (const char* folder : {"drives/c", "drives/d", "shares/share", "w1/w2/work"})
+            ASSERT_TRUE(QDir().mkpath(testsupport::TestPath(folder)));
+        ASSERT_TRUE(paths::SetDriveFolder("C", testsupport::TestPath("drives/c")));
+        ASSERT_TRUE(paths::SetDriveFolder("D", testsupport::TestPath("drives/d")));
+        ASSERT_TRUE(paths::SetDriveFolder("\\\\server\\share", testsupport::TestPath("shares/share")));
+        ASSERT_TRUE(QDir::setCurrent(testsupport::TestPath("w1/w2/work")));
+        WriteDayLog(kDay, {HourStart(kDay, 7, "CLK1"), Entry(kDay, 7, 2, 0, "C1234")});
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(testsupport::TestFolder());
+        StationTest::TearDown();
+    }
+
+    // Every folder and file inside the test's folder but the debug trace's, by relative path.
+    static QStringList tree()
+    {
+        const QDir root(testsupport::TestFolder());
+        QStringList entries;
+        QDirIterator it(root.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString entry = root.relativeFilePath(it.next());
+            if (entry != "debug" && !entry.startsWith("debug/"))
+                entries << entry;
+        }
+        entries.sort();
+        return entries;
+    }
+
+    // A whole send of the day (BeginUpdate, LogSendToPlayout, FinishUpdate) with this Path.
+    bool send(const QString& path)
+    {
+        clsGeneric generic;
+        generic.SetLogSettings("Path=\"" + path + "\" Prefix=\"G\" Format=\"yymmdd\" Suffix=\".LOG\" ");
+        if (!generic.BeginUpdate())
+            return false;
+        QString mask = AllHours();
+        const bool sent = generic.LogSendToPlayout(At(kDay, 0), At(kDay, 23, 59, 59), mask);
+        generic.FinishUpdate();
+        return sent;
+    }
+};
+
+} // namespace
+
+TEST_F(FolderPathSendTest, APathNotNamedInFullWritesAndMakesNothing)
+{
+    struct Case {
+        QString path;
+        QString why;
+    };
+    const Case cases[] = {
+        {"logs", "must name its folder in full"},
+        {"C:logs", "must name its folder in full"},
+        {"../x", "must name its folder in full"},
+        {".\\x", "must name its folder in full"},
+        {"../../esc-rel", "must name its folder in full"},
+        {"..\\..\\esc-rel\\deeper", "must name its folder in full"},
+        {"", "names no folder"},
+    };
+    const QStringList before = tree();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_FALSE(send(c.path));
+        const QStringList boxes = Boxes();
+        EXPECT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes.value(0).contains("the Path setting " + c.why)) << boxes.value(0).toStdString();
+        EXPECT_EQ(tree(), before);
+    }
+    EXPECT_EQ(QDir::currentPath(), testsupport::TestPath("w1/w2/work"));
+}
+
+TEST_F(FolderPathSendTest, APathNamedInFullWritesOnlyInItsFolder)
+{
+    struct Case {
+        QString path;
+        QString folder; // inside the test's folder
+        QStringList made;
+    };
+    const Case cases[] = {
+        {"D:\\Logs", "drives/d/Logs", {"drives/d/Logs"}},
+        {"d:/Radio/Logs/", "drives/d/Radio/Logs", {"drives/d/Radio", "drives/d/Radio/Logs"}},
+        {"C:\\..\\Logs", "drives/c/Logs", {"drives/c/Logs"}},
+        {"\\\\server\\share\\Logs", "shares/share/Logs", {"shares/share/Logs"}},
+        {testsupport::TestPath("local/logs"), "local/logs", {"local", "local/logs"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QStringList before = tree();
+        ASSERT_TRUE(send(c.path));
+        EXPECT_TRUE(Boxes().isEmpty());
+        EXPECT_EQ(ReadLines(testsupport::TestPath(c.folder + "/G040113.LOG")).value(0), "+13/01/2004 07:00 CLK1");
+        QStringList expected = before + c.made;
+        expected << c.folder + "/G040113.LOG";
+        expected.sort();
+        EXPECT_EQ(tree(), expected);
+    }
 }

@@ -1,5 +1,6 @@
 #include "app/playout/clsGeneric.h"
 #include "app/scheduling/Sonavel_FNHourMarks.h"
+#include "platform/vbrt/Format.h"
 
 #include "tests/app/playout/TextLogTestSupport.h"
 
@@ -179,4 +180,34 @@ TEST_F(clsGenericTest, APartialSendOfADayKeepsTheOtherSentHours)
     ASSERT_TRUE(adapter.LogSendToPlayout(At(kDay, 7), At(kDay, 7, 59, 59), mask));
     EXPECT_EQ(dbtest::ReadAll(OutPath("G040113.LOG")), whole);
     EXPECT_EQ(ReadLines(OutPath("G040113.LOG")).size(), 4);
+}
+
+// The header's day follows the regional settings unless their short date holds a blank, which
+// would split the day into several of the header's blank-separated fields.
+TEST_F(clsGenericTest, TheHeaderDayIsOneFieldWhateverTheRegionalSettings)
+{
+    WriteDayLog(kDay, {HourStart(kDay, 7, "CLK1")});
+    struct Case {
+        QLocale locale;
+        QString day;
+        bool blankInShortDate;
+    };
+    const Case cases[] = {
+        {QLocale::c(), "13/01/2004", true}, // its short date is "13 Jan 2004"
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "13/01/2004", false},
+        {QLocale(QLocale::German, QLocale::Germany), "13.01.04", false},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "1/13/04", false},
+    };
+    const QLocale saved;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(vbrt::Format(kDay, "ddddd").contains(' '), c.blankInShortDate);
+        QString mask = AllHours();
+        ASSERT_TRUE(adapter.LogSendToPlayout(At(kDay, 7), At(kDay, 7, 59, 59), mask));
+        const QStringList lines = ReadLines(OutPath("G040113.LOG"));
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines[0].split(' '), (QStringList{"+" + c.day, "07:00", "Breakfast", "Clock"}));
+    }
+    QLocale::setDefault(saved);
 }

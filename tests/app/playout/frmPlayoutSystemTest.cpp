@@ -374,6 +374,68 @@ TEST_F(PlayoutSystemDialogTest, FileNamePartsThatCouldLeaveTheFolderAreRefusedNa
     EXPECT_TRUE(boxes().isEmpty());
 }
 
+TEST_F(PlayoutSystemDialogTest, FolderPathsMustBeNamedInFull)
+{
+    files->PlayLogFlags = plfPlayLogs | plfUsesFilenames;
+    const QString full = " page must name its folder in full: a drive path (X:\\...), a network path "
+                         "(\\\\server\\share\\...) or a local path beginning with /.";
+    const QString output = "The Output Path on the Scheduled Logs" + full;
+    const QString played = "The Play Log Path on the Play Logs" + full;
+    struct Case {
+        QString logPath, playLogPath;
+        QString box; // empty: accepted
+    };
+    const Case cases[] = {
+        {"logs", "", output},
+        {"C:logs", "", output},
+        {"C:", "", output},
+        {"../x", "", output},
+        {".\\x", "", output},
+        {"..\\..\\esc-rel", "", output},
+        {"\\logs", "", output},
+        {"\tD:\\Logs", "", output},
+        {"\\\\server", "", output},
+        {"\\\\?\\D:\\Logs", "", output},
+        {"\\\\.\\COM1", "", output},
+        {"D:\\Logs", "played", played},
+        {"D:\\Logs", "E:played", played},
+        {"D:\\Logs", "../played", played},
+        // The Scheduled Logs page is checked first.
+        {"logs", "played", output},
+        {"D:\\Logs", "", ""},
+        {"d:/logs/", "E:\\Played", ""},
+        {"C:\\", "\\\\server\\share", ""},
+        {"\\\\server\\share\\Logs", "/srv/played", ""},
+        {"/srv/logs", "//server/share/Played", ""},
+        // Blanks around a path are dropped when the settings are read.
+        {" D:\\Logs ", "  ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.logPath + " | " + c.playLogPath).toStdString());
+        auto system = make(files);
+        frmPlayoutSystem dialog;
+        dialog.SetPlayoutSystem(system);
+        dialog.tabPages->setCurrentIndex(c.box == output ? 1 : 0);
+        dialog.txtFilenamePath[0]->setText(c.logPath);
+        dialog.txtFilenamePath[1]->setText(c.playLogPath);
+        if (!c.box.isEmpty()) {
+            EXPECT_FALSE(pressOK(dialog));
+            EXPECT_EQ(boxes(), QStringList{c.box});
+            EXPECT_EQ(dialog.tabPages->currentIndex(), c.box == output ? 0 : 1);
+            EXPECT_EQ(system->LogSettings(), "");
+            EXPECT_EQ(system->PlayLogSettings(), "");
+            EXPECT_FALSE(PlayoutDialogLinks().bPlayoutChanged);
+            continue;
+        }
+        EXPECT_TRUE(pressOK(dialog));
+        EXPECT_TRUE(boxes().isEmpty());
+        EXPECT_EQ(GeneralFunctions::GetNamedValue(system->LogSettings(), "Path", "=", true, " "), c.logPath.trimmed());
+        EXPECT_EQ(GeneralFunctions::GetNamedValue(system->PlayLogSettings(), "Path", "=", true, " "),
+                  c.playLogPath.trimmed());
+        PlayoutDialogLinks().bPlayoutChanged = false;
+    }
+}
+
 TEST_F(PlayoutSystemDialogTest, TheDaysBoxTakesDigitsOnlyAndTheRemovalBoxEnablesIt)
 {
     auto system = make(files, "Path=\"D:\\Logs\" ");
