@@ -71,9 +71,12 @@ int main(int argc, char* argv[])
             }
         }
         result = main.ExitCode;
-        if (result != 0)
-            std::fprintf(stderr, "sonavel: %s (exit code %d)\n",
-                         MainWindow::StartupResultText(result).toLocal8Bit().constData(), result);
+        if (result != 0) {
+            QString reason = MainWindow::StartupResultText(result);
+            if (!main.ExitDetail.isEmpty())
+                reason += QStringLiteral(": ") + main.ExitDetail;
+            std::fprintf(stderr, "sonavel: %s (exit code %d)\n", reason.toLocal8Bit().constData(), result);
+        }
     }
     return result;
 }

@@ -48,6 +48,8 @@ QString StartupResultText(int result)
         return QStringLiteral("the schedule window is not available");
     case exitSchedulingFailed:
         return QStringLiteral("scheduling or sending to a playout system failed");
+    case exitNamedDatabaseRefused:
+        return QStringLiteral("the database named on the command line was refused");
     default:
         return QStringLiteral("ended with code %1").arg(result);
     }

@@ -41,18 +41,19 @@ class frmMainHost;
 
 namespace MainWindow {
 
-// How a run of the program ended (its exit code).
+// How a run of the program ended (its exit code). The README's table of exit codes says the same.
 enum StartupResult : int {
-    exitOK = 0,
-    exitDialogNeeded = 3,     // an unattended run would have needed a dialog (the ui seam)
-    exitComputerRefused = 10, // operating system, shell library, database engine or screen
-    exitAlreadyRunning = 11,  // another copy was brought to the front
-    exitSettingsStopped = 12, // the start-up settings stopped (profile, data folder, directory)
-    exitLoginFailed = 13,
-    exitNoDatabase = 14, // a scheduling start without an open database
-    exitNoScheduleRight = 15,
-    exitScheduleNotAvailable = 16,
-    exitSchedulingFailed = 17, // the scheduling or a playout system's send failed
+    exitOK = 0,                    // the start-up (and the scheduling and sends asked for) succeeded
+    exitDialogNeeded = 3,          // an unattended run would have needed a dialog (the ui seam)
+    exitComputerRefused = 10,      // operating system, shell library, database engine or screen
+    exitAlreadyRunning = 11,       // another copy was brought to the front
+    exitSettingsStopped = 12,      // the start-up settings stopped (profile, data folder, directory)
+    exitLoginFailed = 13,          // no user could be logged in
+    exitNoDatabase = 14,           // a scheduling start without an open database
+    exitNoScheduleRight = 15,      // the user logged in may not schedule
+    exitScheduleNotAvailable = 16, // the Schedule window is not available
+    exitSchedulingFailed = 17,     // the scheduling (a day log not put in place) or a send failed
+    exitNamedDatabaseRefused = 18, // an unattended run named no station database of this version
 };
 
 // The text printed for an exit code.
@@ -80,6 +81,9 @@ public:
     // exit code is in ExitCode.
     bool Load();
     int ExitCode = MainWindow::exitOK;
+    // What the start-up knows of a non-zero ending beyond its code's text (the database it
+    // refused); empty when the code says it all.
+    QString ExitDetail;
     // The screen's size in pixels (the screen test of the start-up); tests replace it.
     std::function<QSize()> ScreenSize;
 
@@ -226,6 +230,9 @@ private:
     MdiLogoFilter* m_logoFilter = nullptr;
     QMetaObject::Connection m_loginLink;
     bool m_alreadyOpened = false;
+    // The station database an unattended run named, checked by the start-up (empty: none named).
+    // It is opened as named, never replaced by the data folder's only database.
+    QString m_namedStation;
     bool m_unloaded = false;
     bool m_loading = false;
 };

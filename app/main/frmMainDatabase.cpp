@@ -141,7 +141,8 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
             UnloadCurrentSplash();
     };
     if (count != 0) {
-        if (!first.isEmpty() && count == 1 && !m_alreadyOpened) {
+        // A station an unattended run named (checked by the start-up) is opened as named.
+        if (!first.isEmpty() && count == 1 && !m_alreadyOpened && m_namedStation.isEmpty()) {
             candidate = Joined(state.DataFolder, first);
             useChooser = false;
         }

@@ -15,6 +15,7 @@
 #include "app/main/Sonavel_FNStartup.h"
 #include "app/main/frmMainHelp.h"
 #include "databases/ADO_DatabaseFunctions.h"
+#include "platform/jet/Database.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
@@ -45,6 +46,92 @@ QString Joined(const QString& folder, const QString& name)
     return Sonavel_FN::JoinPath(folder, name);
 }
 
+// A name from the command line as a message shows it: in double quotes, each control, format or
+// line-separating character written as its code, so that what is printed cannot steer the terminal.
+QString Quoted(const QString& name)
+{
+    QString shown = QStringLiteral("\"");
+    for (const QChar c : name) {
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            shown += c.unicode() < 0x100 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                                         : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            break;
+        default:
+            shown += c;
+        }
+    }
+    return shown + QLatin1Char('"');
+}
+
+// The station database an unattended run names: the value of "/DATABASE" when the switch is
+// given, else the first word of the command line unless that is a switch.
+struct NamedStation {
+    bool Named = false; // a database is named
+    QString Name;       // as typed
+    QString File;       // its file in the data folder, spelt as on disk; empty when refused
+    QString Refusal;    // why it is refused, naming it
+};
+
+NamedStation FindNamedStation(const QString& typed, const QString& dataFolder)
+{
+    NamedStation station;
+    const QString line = typed.trimmed();
+    if (line.toUpper().contains(QStringLiteral("/DATABASE"))) {
+        station.Named = true;
+        station.Name =
+            GetNamedValue(line, QStringLiteral("/DATABASE"), QStringLiteral("="), false, QStringLiteral(" "));
+    } else if (!line.isEmpty() && !line.startsWith(QLatin1Char('/'))) {
+        int32_t start = 1;
+        int32_t position = 0;
+        station.Named = true;
+        station.Name = GetToken(line, start, QStringLiteral(" "), position, true, true);
+    }
+    if (!station.Named)
+        return station;
+
+    // Only a database of the data folder, by its bare name.
+    if (!ADO_DatabaseFunctions::IsPlainDatabaseName(station.Name)) {
+        station.Refusal = Quoted(station.Name) + QStringLiteral(" is not the plain name of a database");
+        return station;
+    }
+    QString name = station.Name;
+    if (GetFileExtension(name).toLower() != QStringLiteral("mdb"))
+        name += QStringLiteral(".mdb");
+    const std::optional<QString> local = paths::TryResolve(Joined(dataFolder, name));
+    if (!local || !QFileInfo(*local).isFile()) {
+        station.Refusal =
+            QStringLiteral("there is no database ") + Quoted(station.Name) + QStringLiteral(" in the data folder");
+        return station;
+    }
+
+    // A station database of this version: a file of the engine's own format that opens for reading
+    // (so the description's reader offers nothing a repair, and an old engine's file is not
+    // taken), whose description says so. It is only read here.
+    const QString file = Joined(dataFolder, QFileInfo(*local).fileName());
+    const auto opensForReading = [&local] {
+        try {
+            jet::OpenDatabase(*local, {.ReadOnly = true})->Close();
+            return true;
+        } catch (const vbrt::VbError&) {
+            return false;
+        }
+    };
+    DAO_DatabaseFunctions::DatabaseInformation info;
+    if (jet::DetectFormat(*local) != jet::FileFormat::SQLite || !opensForReading() ||
+        DAO_DatabaseFunctions::GetDatabaseInformation(file, info, false, QString()) != 0 ||
+        info.DBType != edbtSonavelv3) {
+        vbrt::Err().Clear();
+        station.Refusal = Quoted(station.Name) + QStringLiteral(" is not a station database of this version");
+        return station;
+    }
+    station.File = file;
+    return station;
+}
+
 } // namespace
 
 void frmMain::LightStep(const QString& key, const QString& caption)
@@ -69,6 +156,7 @@ bool frmMain::Load()
     Sonavel_FN::StartupState& startup = Sonavel_FN::Startup();
     m_loading = true;
     ExitCode = exitOK;
+    ExitDetail.clear();
 
     // 1. The command line in capitals. A scheduling run that quits again has no one to answer.
     state.CommandLine = startup.CommandLineAsTyped.toUpper();
@@ -127,6 +215,20 @@ bool frmMain::Load()
     bool belvora = false;
     if (!Sonavel_FN::LoadStartupSettings(belvora))
         return EndStartup(exitSettingsStopped);
+
+    // The station an unattended run names is checked as soon as the data folder is known: one that
+    // is not a station database of this version there ends the start-up before anyone logs in or
+    // any database is opened, so that no other station is scheduled in its place.
+    m_namedStation.clear();
+    if (ui::Unattended()) {
+        const NamedStation station = FindNamedStation(startup.CommandLineAsTyped, state.DataFolder);
+        if (station.Named && station.File.isEmpty()) {
+            Trace(QStringLiteral("The named database was refused: ") + station.Refusal);
+            ExitDetail = station.Refusal;
+            return EndStartup(exitNamedDatabaseRefused);
+        }
+        m_namedStation = station.File;
+    }
 
     // 12. The playout adapters.
     LightStep(QStringLiteral("playouton"), QStringLiteral("Playout Systems"));
@@ -210,8 +312,8 @@ bool frmMain::Load()
         return EndStartup(exitLoginFailed);
 
     // 17, 18. The database named on the command line, else the last one.
-    QString candidate;
-    if (line.contains(QStringLiteral("/DATABASE"))) {
+    QString candidate = m_namedStation;
+    if (candidate.isEmpty() && line.contains(QStringLiteral("/DATABASE"))) {
         QString name =
             GetNamedValue(line, QStringLiteral("/DATABASE"), QStringLiteral("="), false, QStringLiteral(" "));
         // Only a database of the data folder, by its bare name.

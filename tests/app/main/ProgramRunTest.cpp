@@ -1,7 +1,11 @@
 // The real program, run headless on a small generated station the way the run script runs the
 // demonstration: scheduled, sent and closed again, with its exit code telling how it ended.
 
+#include "app/common/Registry.h"
+#include "app/main/Sonavel_FNStartup.h"
 #include "app/main/frmMain.h"
+#include "platform/directory/Directory.h"
+#include "platform/jet/Database.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDate>
@@ -11,6 +15,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -45,13 +51,13 @@ Finished RunProgram(const QString& program, const QStringList& arguments)
     return finished;
 }
 
-// The day file names the scheduling of "nowday+1" writes (two, should the day change during the
-// run).
-QStringList TomorrowFileNames(const QDate& before, const QDate& after)
+// The day file names the scheduling of "nowday+<days>" writes (two, should the day change during
+// the run).
+QStringList DayFileNames(const QDate& before, const QDate& after, int days)
 {
     QStringList names;
     for (const QDate& today : {before, after})
-        names << today.addDays(1).toString(QStringLiteral("yyMMdd")) + QStringLiteral(".LOG");
+        names << today.addDays(days).toString(QStringLiteral("yyMMdd")) + QStringLiteral(".LOG");
     return names;
 }
 
@@ -63,6 +69,36 @@ qint64 SizeOfFirst(const QString& folder, const QStringList& names)
             return file.size();
     }
     return -1;
+}
+
+// The actions the directory's activity history holds, oldest first.
+QStringList HistoryActions()
+{
+    QStringList actions;
+    const QString path = VTDirectory::clsVTDirectoryLocal::DatabasePath();
+    if (!QFileInfo::exists(path))
+        return actions;
+    jet::DatabasePtr db = jet::OpenDatabase(path, {.ReadOnly = true});
+    for (jet::RecordsetPtr rows = db->OpenSnapshot("SELECT Action FROM History ORDER BY EntryNumber"); !rows->IsEOF();
+         rows->MoveNext())
+        actions << rows->Value(0).toString();
+    db->Close();
+    return actions;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// The registry's two files as they are.
+QByteArray RegistryFiles()
+{
+    QByteArray bytes;
+    for (const char* variable : {"SONAVEL_MACHINE_REGISTRY", "SONAVEL_USER_REGISTRY"})
+        bytes += ReadAll(qEnvironmentVariable(variable)) + '\0';
+    return bytes;
 }
 
 class ProgramRunTest : public ::testing::Test {
@@ -84,40 +120,153 @@ protected:
 
 } // namespace
 
+// An unattended run schedules and sends exactly the station it names. A name that is not a station
+// database of this version in the data folder ends it with its own code before anything is
+// written, instead of another station being scheduled in its place; with no name the station
+// comes as it always did. Each run that succeeds schedules a day of its own (a day scheduled once
+// is not scheduled again); the runs that must not schedule are given a day no run schedules.
 TEST_F(ProgramRunTest, SchedulesAndSendsTheNextDayUnattendedOrSaysWhyNot)
 {
+    enum class Prepare { Nothing, MoveStationAside, EmptyFile, TextFile, DamagedFile, LaterVersion };
     struct Case {
         const char* what;
-        bool removeDatabase;
+        const char* named; // the argument naming the station (none: null)
+        Prepare prepare;
+        int day; // the day scheduled, from today
         int exitCode;
         const char* reason; // printed for a non-zero ending
     } cases[] = {
-        {"the demo station", false, MainWindow::exitOK, ""},
-        {"no database in the data folder", true, MainWindow::exitNoDatabase, "no working database could be opened"},
+        {"the demo station", "/DATABASE=demo", Prepare::Nothing, 1, MainWindow::exitOK, ""},
+        {"the demo station as the first word", "demo", Prepare::Nothing, 2, MainWindow::exitOK, ""},
+        {"no name: the only station", nullptr, Prepare::Nothing, 3, MainWindow::exitOK, ""},
+        {"no name and no database in the data folder", nullptr, Prepare::MoveStationAside, 7,
+         MainWindow::exitNoDatabase, "no working database could be opened"},
+        {"misspelt", "/DATABASE=demoo", Prepare::Nothing, 7, MainWindow::exitNamedDatabaseRefused,
+         "there is no database \"demoo\" in the data folder"},
+        {"misspelt as the first word", "demoo", Prepare::Nothing, 7, MainWindow::exitNamedDatabaseRefused,
+         "there is no database \"demoo\" in the data folder"},
+        {"the named station's file is missing", "/DATABASE=demo", Prepare::MoveStationAside, 7,
+         MainWindow::exitNamedDatabaseRefused, "there is no database \"demo\" in the data folder"},
+        {"empty", "/DATABASE=", Prepare::Nothing, 7, MainWindow::exitNamedDatabaseRefused,
+         "\"\" is not the plain name of a database"},
+        {"a relative path", "/DATABASE=../demo", Prepare::Nothing, 7, MainWindow::exitNamedDatabaseRefused,
+         "\"../demo\" is not the plain name of a database"},
+        {"an absolute path", "/DATABASE=/tmp/demo", Prepare::Nothing, 7, MainWindow::exitNamedDatabaseRefused,
+         "\"/tmp/demo\" is not the plain name of a database"},
+        {"a drive path", "/DATABASE=C:\\x\\demo", Prepare::Nothing, 7, MainWindow::exitNamedDatabaseRefused,
+         "\"C:\\x\\demo\" is not the plain name of a database"},
+        {"a path as the first word", "..\\demo", Prepare::Nothing, 7, MainWindow::exitNamedDatabaseRefused,
+         "\"..\\demo\" is not the plain name of a database"},
+        {"a wildcard", "/DATABASE=d*", Prepare::Nothing, 7, MainWindow::exitNamedDatabaseRefused,
+         "\"d*\" is not the plain name of a database"},
+        {"a control character, printed as its code", "/DATABASE=de\x1b[2Jmo", Prepare::Nothing, 7,
+         MainWindow::exitNamedDatabaseRefused, "\"de\\x1b[2Jmo\" is not the plain name of a database"},
+        {"an empty file", "/DATABASE=junk", Prepare::EmptyFile, 7, MainWindow::exitNamedDatabaseRefused,
+         "\"junk\" is not a station database of this version"},
+        {"a text file", "/DATABASE=junk.mdb", Prepare::TextFile, 7, MainWindow::exitNamedDatabaseRefused,
+         "\"junk.mdb\" is not a station database of this version"},
+        {"a damaged file of the engine's format", "/DATABASE=junk", Prepare::DamagedFile, 7,
+         MainWindow::exitNamedDatabaseRefused, "\"junk\" is not a station database of this version"},
+        {"a station database of a later version", "/DATABASE=later", Prepare::LaterVersion, 7,
+         MainWindow::exitNamedDatabaseRefused, "\"later\" is not a station database of this version"},
     };
-    const QStringList arguments = {"/NOPREVCHECK",          "/SCHEDULE",          "/QUIT", "/DATABASE=demo",
-                                   "/start=nowday+1T00:00", "/end=nowday+1T02:00"};
+    const QString station = data + "/demo.mdb";
+    const QString aside = testsupport::TestPath("demo.mdb.aside");
+    const QString junk = data + "/junk.mdb";
+    const QString later = data + "/later.mdb";
+    // The files named junk.mdb: empty, a text, and the engine's header followed by no page it can read.
+    const std::map<Prepare, QByteArray> junkFiles = {
+        {Prepare::EmptyFile, QByteArray()},
+        {Prepare::TextFile, "Playlist for Saturday\r\nSong one\r\nSong two\r\n"},
+        {Prepare::DamagedFile, QByteArray("SQLite format 3", 16) + QByteArray(4080, '\xff')},
+    };
+    auto lastDatabase = [] {
+        return Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", "");
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.removeDatabase) {
-            ASSERT_TRUE(QFile::rename(data + "/demo.mdb", testsupport::TestPath("demo.mdb.aside")));
+        switch (c.prepare) {
+        case Prepare::Nothing:
+            break;
+        case Prepare::MoveStationAside:
+            ASSERT_TRUE(QFile::rename(station, aside));
+            break;
+        case Prepare::EmptyFile:
+        case Prepare::TextFile:
+        case Prepare::DamagedFile: {
+            QFile file(junk);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(junkFiles.at(c.prepare)), junkFiles.at(c.prepare).size());
+            break;
         }
+        case Prepare::LaterVersion: {
+            jet::CopyDatabase(station, later);
+            jet::DatabasePtr db = jet::OpenDatabase(later);
+            db->Execute("UPDATE Description SET Type = 21");
+            db->Close();
+            break;
+        }
+        }
+        // A station that has gone: any choice of a database replaces it.
+        Registry::SaveRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", "gone.mdb",
+                                "");
         QDir(data + "/demo/LOGS").removeRecursively();
         QDir(playout).removeRecursively();
         QDir().mkpath(playout);
 
+        // A name by "/DATABASE" comes last, so that an empty one ends the line.
+        const QString day = QString::number(c.day);
+        const QStringList switches = {"/NOPREVCHECK", "/SCHEDULE", "/QUIT", "/start=nowday+" + day + "T00:00",
+                                      "/end=nowday+" + day + "T02:00"};
+        QStringList arguments = switches;
+        if (c.named && c.named[0] == '/')
+            arguments.append(QString::fromLatin1(c.named));
+        else if (c.named)
+            arguments.prepend(QString::fromLatin1(c.named));
+        const QByteArray registryBefore = RegistryFiles();
+        const qsizetype historyBefore = HistoryActions().size();
         const QDate before = QDate::currentDate();
         const Finished run = RunProgram(QStringLiteral(SONAVEL_PROGRAM), arguments);
-        const QStringList tomorrow = TomorrowFileNames(before, QDate::currentDate());
+        const QStringList dayFiles = DayFileNames(before, QDate::currentDate(), c.day);
 
         EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
         if (c.exitCode == MainWindow::exitOK) {
             // The day log of the station and the playout system's own log of that day.
-            EXPECT_GT(SizeOfFirst(data + "/demo/LOGS", tomorrow), 0) << run.errors.toStdString();
-            EXPECT_GT(SizeOfFirst(playout, tomorrow), 0) << run.errors.toStdString();
+            EXPECT_GT(SizeOfFirst(data + "/demo/LOGS", dayFiles), 0) << run.errors.toStdString();
+            EXPECT_GT(SizeOfFirst(playout, dayFiles), 0) << run.errors.toStdString();
+            EXPECT_EQ(lastDatabase(), "demo.mdb");
         } else {
             EXPECT_TRUE(run.errors.contains(QString::fromLatin1(c.reason))) << run.errors.toStdString();
+            EXPECT_FALSE(run.errors.contains(QChar(0x1b))) << "the name reached the terminal as typed";
             EXPECT_TRUE(QDir(playout).isEmpty());
+            EXPECT_FALSE(QDir(data + "/demo/LOGS").exists());
+        }
+        if (c.exitCode == MainWindow::exitNamedDatabaseRefused) {
+            EXPECT_TRUE(run.errors.contains("sonavel: the database named on the command line was refused: "))
+                << run.errors.toStdString();
+            EXPECT_EQ(lastDatabase(), "gone.mdb");
+            EXPECT_EQ(RegistryFiles(), registryBefore);
+            // Only the program's own start and close: nobody logged in, nothing was scheduled.
+            EXPECT_EQ(HistoryActions().mid(historyBefore), QStringList({"Application Started", "Application Closed"}));
+        }
+
+        switch (c.prepare) {
+        case Prepare::MoveStationAside:
+            ASSERT_TRUE(QFile::rename(aside, station));
+            break;
+        case Prepare::EmptyFile:
+        case Prepare::TextFile:
+        case Prepare::DamagedFile:
+            // The file is left as it was: nothing offered it a repair.
+            EXPECT_EQ(ReadAll(junk), junkFiles.at(c.prepare));
+            EXPECT_EQ(QDir(data).entryList({"junk*"}, QDir::Files).size(), 1) << "a copy of it was written";
+            ASSERT_TRUE(QFile::remove(junk));
+            break;
+        case Prepare::LaterVersion:
+            ASSERT_TRUE(QFile::remove(later));
+            break;
+        case Prepare::Nothing:
+            break;
         }
     }
 }

@@ -250,7 +250,7 @@ TEST_F(StartupTest, DebugSwitchTracesEveryLevel)
 }
 
 // A database named as the first word of the command line: a bare name of the data folder only.
-// A run without a database to open (no one can choose one unattended) ends with its own code.
+// An unattended run that names anything else ends before a database is opened.
 TEST_F(StartupTest, FirstWordOfTheCommandLineNamesOnlyABareDatabaseOfTheDataFolder)
 {
     MakeStation("station.mdb", "Station");
@@ -263,9 +263,9 @@ TEST_F(StartupTest, FirstWordOfTheCommandLineNamesOnlyABareDatabaseOfTheDataFold
     } cases[] = {
         {"other.mdb", "other.mdb", MainWindow::exitOK},
         {"STATION.MDB", "station.mdb", MainWindow::exitOK},
-        {"../stations/other.mdb", "", MainWindow::exitNoDatabase},
-        {"..\\stations\\other.mdb", "", MainWindow::exitNoDatabase},
-        {"..", "", MainWindow::exitNoDatabase},
+        {"../stations/other.mdb", "", MainWindow::exitNamedDatabaseRefused},
+        {"..\\stations\\other.mdb", "", MainWindow::exitNamedDatabaseRefused},
+        {"..", "", MainWindow::exitNamedDatabaseRefused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstWord.toStdString());
@@ -280,6 +280,55 @@ TEST_F(StartupTest, FirstWordOfTheCommandLineNamesOnlyABareDatabaseOfTheDataFold
                       .toLower(),
                   c.opened);
         EXPECT_EQ(schedule.calls.contains("Schedule"), c.exitCode == MainWindow::exitOK);
+        ui::SetUnattended(false);
+    }
+}
+
+// An unattended run opens the station it names, as named: by the first word or by "/DATABASE",
+// neither replaced by the last database used or by the data folder's only database (the count
+// leaves out a hidden file). An attended start keeps its choice. A refused name says why.
+TEST_F(StartupTest, AnUnattendedRunOpensTheStationItNamesAsNamed)
+{
+    MakeStation("day.mdb", "Day");
+    MakeStation(".night.mdb", "Night"); // hidden: the only database of the data folder is day.mdb
+    struct Case {
+        QString line;
+        QString opened; // remembered as the last database
+        int exitCode;
+        QString detail;
+    } cases[] = {
+        {".night /NOPREVCHECK /SCHEDULE /QUIT", ".night.mdb", MainWindow::exitOK, ""},
+        {"/NOPREVCHECK /SCHEDULE /QUIT /DATABASE=.NIGHT", ".night.mdb", MainWindow::exitOK, ""},
+        {"/NOPREVCHECK /SCHEDULE /QUIT", "day.mdb", MainWindow::exitOK, ""},
+        {"/NOPREVCHECK /SCHEDULE /QUIT /DATABASE", "day.mdb", MainWindow::exitNamedDatabaseRefused,
+         "\"\" is not the plain name of a database"},
+        {"Nihgt /NOPREVCHECK /SCHEDULE /QUIT", "day.mdb", MainWindow::exitNamedDatabaseRefused,
+         "there is no database \"Nihgt\" in the data folder"},
+        {"/NOPREVCHECK /SCHEDULE /QUIT /DATABASE=\"day/../.night\"", "day.mdb", MainWindow::exitNamedDatabaseRefused,
+         "\"day/../.night\" is not the plain name of a database"},
+        // Attended: the data folder's only database, as before.
+        {".night /NOPREVCHECK /QUIT", "day.mdb", MainWindow::exitOK, ""},
+        {"/NOPREVCHECK /QUIT /DATABASE=nihgt", "day.mdb", MainWindow::exitOK, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        ResetProgramState();
+        Sonavel_FN::ResetStartupState();
+        Registry::SaveRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", "day.mdb", "");
+        schedule.calls.clear();
+        frmMain main;
+        EXPECT_FALSE(Start(main, c.line));
+        EXPECT_EQ(main.ExitCode, c.exitCode);
+        EXPECT_EQ(main.ExitDetail, c.detail);
+        EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", ""),
+                  c.opened);
+        EXPECT_EQ(schedule.calls.contains("Schedule"), ui::Unattended() && c.exitCode == MainWindow::exitOK);
+        if (c.exitCode == MainWindow::exitNamedDatabaseRefused) {
+            // Ended before the login and before any station database was opened.
+            EXPECT_FALSE(main.bFullyLoaded);
+            EXPECT_TRUE(main.Unloaded());
+            EXPECT_TRUE(schedule.calls.isEmpty());
+        }
         ui::SetUnattended(false);
     }
 }
