@@ -198,7 +198,11 @@ QStringList digests(const QString& work)
         for (const char* table :
              {"SongDeck", "LinkDeck", "SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory",
               "LinkHistory", "ScheduleHistory", "SongCollections", "LinkCollections", "Settings"}) {
-            jet::Statement s = db->Prepare(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(table));
+            // The id of the last committed run is new with every run: it is left out.
+            const QString only = qstrcmp(table, "Settings") == 0
+                                     ? QStringLiteral(" WHERE Item <> 'Schedule.LastCommittedRun'")
+                                     : QString();
+            jet::Statement s = db->Prepare(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(table) + only);
             QStringList rows;
             while (s.Step()) {
                 QStringList values;
