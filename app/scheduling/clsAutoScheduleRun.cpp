@@ -17,6 +17,7 @@
 #include "app/scheduling/clsAutoScheduleSteps.h"
 
 #include "app/common/GeneralFunctionsText.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNHistory.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
@@ -30,6 +31,8 @@
 #include "platform/vbrt/Err.h"
 
 #include <QCoreApplication>
+
+#include <optional>
 
 using GeneralFunctions::DateTimePair;
 using namespace AutoScheduleSteps;
@@ -384,6 +387,8 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
     if (!tbScheduleHistory)
         LoadSettings();
 
+    std::optional<SchedulingRunScope> runScope;
+    runScope.emplace();
     Sonavel_LogFiles::DayLogRewrite days(Sonavel_LogFiles::kLogKind);
     try {
         // The questions first, then every day log of the range locked: nothing is written yet.
@@ -407,6 +412,7 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
             transaction.Commit();
         }
     } catch (...) {
+        runScope.reset();
         EndRunScope();
         m_work.clear();
         days.Discard();
@@ -426,6 +432,7 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
                            Sonavel_LogFiles::GetLogFilePath(days.Failures()[i], days.Kind()) +
                            QStringLiteral(" could not be replaced (error ") + QString::number(days.FailureErrors()[i]) +
                            QStringLiteral(")."));
+    runScope.reset();
     db.ShowPendingDeckReports(
         [this](const QString& text, int32_t itemNumber) { m_problems.Add(text, ProblemItemKind::None, itemNumber); });
     if (db.DeckWindowsRefresher) {

@@ -9,6 +9,7 @@
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNHistory.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/scheduling/DayLogFile.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <optional>
 
 using GeneralFunctions::DateTimePair;
 using namespace AutoScheduleSteps;
@@ -66,6 +68,7 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
     const double dayCount = std::max(1.0, double(RangeEnd.day) - double(RangeStart.day) + 1);
     const auto selected = [&](int k) { return k < ScheduleMask.size() && !ScheduleMask.at(k).isSpace(); };
 
+    std::optional<SchedulingRunScope> runScope(std::in_place);
     for (int32_t day = RangeStart.day; day <= RangeEnd.day; ++day) {
         if (progress) {
             progress->SetCurrentProcessProgressPercent(0);
@@ -185,6 +188,7 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
         }
         transaction.Commit();
     }
+    runScope.reset();
 
     if (progress) {
         progress->SetOverallProcessName(QStringLiteral("Finishing Un-Scheduling.."));
