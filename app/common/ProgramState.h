@@ -73,6 +73,10 @@ struct ProgramState {
     bool DisplayGridLines = true;
     // True during a start with the scheduling switch, until its scheduling pass is done.
     bool ScheduledStart = false;
+    // The program's one run flag: True while a scheduling run holds its SchedulingRunScope. Every
+    // writer of the station database or the day logs checks it and refuses; no window keeps a
+    // flag of its own for this.
+    bool SchedulingRunActive = false;
 
     // The short and long names of the entry type codes 0 to 100 (empty at start; see
     // Sonavel_FN::InitEntryTypeNames). Readers check the code against 0..kLastEntryType first.

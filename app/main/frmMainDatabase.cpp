@@ -7,6 +7,7 @@
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
@@ -293,12 +294,16 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
 
 void frmMain::mnuChangeDB_Click()
 {
+    if (RefusedWhileSchedulingRuns())
+        return;
     if (CloseDBWindows())
         ChooseSVDatabase(QString());
 }
 
 void frmMain::mnuUpgradeSV2Database_Click()
 {
+    if (RefusedWhileSchedulingRuns())
+        return;
     ProgramState& state = State();
     clsSVDatabase* database = ProgramDatabase();
     if (database && !database->Filename.isEmpty()) {

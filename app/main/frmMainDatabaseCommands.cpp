@@ -2,6 +2,7 @@
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsFiles.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/main/iMainWindowHost.h"
 #include "platform/jet/Database.h"
@@ -40,6 +41,8 @@ void refreshDecks(clsSVDatabase& db, bool links)
 
 void deckCommand(bool links, const QString& sentence, void (clsSVDatabase::*operation)(bool, class ProblemList*))
 {
+    if (RefusedWhileSchedulingRuns())
+        return;
     clsSVDatabase* db = openDatabase();
     if (!db || !ask(sentence + QStringLiteral("\nDo you want to continue?")))
         return;
@@ -49,6 +52,8 @@ void deckCommand(bool links, const QString& sentence, void (clsSVDatabase::*oper
 
 void squashCommand(bool links, const QString& sentence)
 {
+    if (RefusedWhileSchedulingRuns())
+        return;
     clsSVDatabase* db = openDatabase();
     if (!db || !ask(sentence + QStringLiteral("\nDo you want to continue?")))
         return;
@@ -61,6 +66,8 @@ void squashCommand(bool links, const QString& sentence)
 
 void shuffleCommand(bool links)
 {
+    if (RefusedWhileSchedulingRuns())
+        return;
     clsSVDatabase* db = openDatabase();
     if (!db)
         return;
@@ -107,6 +114,8 @@ int16_t ShufflePercentage(const QString& answer)
 
 void mnuCompactDatabase_Click(iMainWindowHost& host)
 {
+    if (RefusedWhileSchedulingRuns())
+        return;
     clsSVDatabase* db = openDatabase();
     if (!db)
         return;
@@ -155,6 +164,8 @@ void mnuCompactDatabase_Click(iMainWindowHost& host)
 
 void mnuValidate_Click(iMainWindowHost& host)
 {
+    if (RefusedWhileSchedulingRuns())
+        return;
     clsSVDatabase* db = openDatabase();
     if (!db)
         return;
@@ -179,6 +190,8 @@ void mnuValidate_Click(iMainWindowHost& host)
 
 void mnuUpdateCatLengths_Click()
 {
+    if (RefusedWhileSchedulingRuns())
+        return;
     if (clsSVDatabase* db = openDatabase())
         db->UpdateAverageCategoryLengths(false);
 }

@@ -1,6 +1,7 @@
 #include "app/main/frmMain.h"
 
 #include "app/common/MainServices.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/Sonavel_FNHistory.h"
 #include "app/common/Sonavel_FNOpeners.h"
@@ -131,6 +132,8 @@ void frmMain::AudioBrowserCommand(int32_t checkMode)
 
 void frmMain::DatabaseSettingsCommand()
 {
+    if (RefusedWhileSchedulingRuns())
+        return;
     ui::SetMousePointer(ui::vbHourglass);
     bPlayoutChanged = false;
     if (QWidget* window = MakeWindow(QStringLiteral("frmDatabaseSettings"))) {

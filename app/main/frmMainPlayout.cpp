@@ -3,6 +3,7 @@
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/common/WindowInterfaces.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
@@ -190,6 +191,8 @@ void frmMain::AutoRemoveLogs()
 
 void frmMain::mnuExpireHistories_Click()
 {
+    if (RefusedWhileSchedulingRuns())
+        return;
     clsSVDatabase* database = ProgramDatabase();
     if (!database || !database->SVDatabase)
         return;

@@ -3,6 +3,7 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/ProgramState.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/ZIPFunctions.h"
 #include "app/common/modGoodInputBox.h"
@@ -518,6 +519,8 @@ void cleanUpRestore(iMainWindowHost& host, const RestoreFolder& data, const Chos
 
 void mnuRestoreBackup_Click(iMainWindowHost& host)
 {
+    if (RefusedWhileSchedulingRuns())
+        return;
     QWidget* owner = host.MainWindowWidget();
     const std::optional<RestoreFolder> data = checkRestore(host);
     if (!data)

@@ -4,6 +4,7 @@
 #include "app/common/MainServices.h"
 #include "app/common/OpenWindows.h"
 #include "app/common/ProgramState.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/Sonavel_FNOpeners.h"
 #include "app/common/WindowInterfaces.h"
@@ -240,6 +241,8 @@ void frmMain::OpenHistoryWindow(int32_t kind, const QString& table, const QStrin
 
 void frmMain::UpdatePlayoutSystems()
 {
+    if (RefusedWhileSchedulingRuns())
+        return;
     clsSVDatabase* database = ProgramDatabase();
     if (!database || !database->SVDatabase)
         return;

@@ -5,6 +5,7 @@
 #include "app/common/GeneralFunctionsSettings.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/ProgramState.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/playout/TextLogAdapter.h"
 #include "classes/iPlayoutSystem.h"
@@ -741,6 +742,8 @@ QString frmPlayoutSystem::FileNameSettings(int index) const
 
 void frmPlayoutSystem::accept()
 {
+    if (RefusedWhileSchedulingRuns())
+        return;
     if (!m_PlayoutSystem) {
         // Nothing to store: the dialog gives no object, as when cancelled.
         QDialog::done(QDialog::Rejected);

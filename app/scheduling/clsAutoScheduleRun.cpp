@@ -21,6 +21,7 @@
 #include "app/scheduling/clsAutoScheduleSteps.h"
 
 #include "app/common/GeneralFunctionsText.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNHistory.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
@@ -36,6 +37,8 @@
 #include "platform/vbrt/Err.h"
 
 #include <QCoreApplication>
+
+#include <optional>
 
 using GeneralFunctions::DateTimePair;
 using namespace AutoScheduleSteps;
@@ -398,12 +401,15 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
     for (const QString& problem : Sonavel_LogFiles::SettleJournals(folder, Sonavel_LogFiles::CommittedRun()).Problems)
         m_problems.Add(problem);
 
+    // From the journal to the last rename the program takes no input (and shows no box).
+    std::optional<SchedulingRunScope> runScope;
     Sonavel_LogFiles::DayLogJournal journal;
     Sonavel_LogFiles::DayLogRewrite days(Sonavel_LogFiles::kLogKind);
     try {
         // The questions first, then the journal, then every day log of the range locked: nothing
         // is written yet.
         AskYearQuestions(RangeStart, RangeEnd, ScheduleMask);
+        runScope.emplace();
         Sonavel_LogFiles::BeginDayLogJournal(journal, folder, Sonavel_LogFiles::JournalKind::Run,
                                              Sonavel_LogFiles::kLogKind, RangeStart, RangeEnd, true);
         DayLogFaults::Reached(DayLogFaults::Point::Journal);
@@ -416,6 +422,7 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
         }
         if (!Sonavel_FN::MergeIntoStagedDays(dayStarts, days)) {
             Sonavel_LogFiles::AbandonDayLogCommit(journal, days);
+            runScope.reset();
             finish();
             return false;
         }
@@ -429,6 +436,7 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
         }
         DayLogFaults::Reached(DayLogFaults::Point::Committed);
     } catch (...) {
+        runScope.reset();
         EndRunScope();
         m_work.clear();
         CloseTestedItemFile();
@@ -443,6 +451,7 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
 
     // Committed: the days go in place, then the windows and the list of what the run found.
     const QStringList unplaced = Sonavel_LogFiles::FinishDayLogCommit(journal, days);
+    runScope.reset();
     const bool placed = unplaced.isEmpty();
     committedUnplaced = !placed;
     for (const QString& problem : unplaced)

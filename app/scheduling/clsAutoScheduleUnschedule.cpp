@@ -12,6 +12,7 @@
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNHistory.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/scheduling/DayLogCommit.h"
@@ -24,6 +25,7 @@
 #include "platform/vbrt/Format.h"
 
 #include <cmath>
+#include <optional>
 
 using GeneralFunctions::DateTimePair;
 using namespace AutoScheduleSteps;
@@ -84,6 +86,8 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
     Sonavel_LogFiles::DayLogJournal journal;
     Sonavel_LogFiles::DayLogRewrite rewrite(Sonavel_LogFiles::kLogKind);
     bool placed = true;
+    // From the journal to the last rename the program takes no input (and shows no box).
+    std::optional<SchedulingRunScope> runScope(std::in_place);
     try {
         Sonavel_LogFiles::BeginDayLogJournal(journal, folder, Sonavel_LogFiles::JournalKind::Unschedule,
                                              Sonavel_LogFiles::kLogKind, RangeStart, RangeEnd, false);
@@ -209,11 +213,13 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
         }
         DayLogFaults::Reached(DayLogFaults::Point::Committed);
     } catch (...) {
+        runScope.reset();
         Sonavel_LogFiles::AbandonDayLogCommit(journal, rewrite);
         ui::SetMousePointer(ui::vbDefault);
         throw;
     }
     const QStringList unplaced = Sonavel_LogFiles::FinishDayLogCommit(journal, rewrite);
+    runScope.reset();
     placed = unplaced.isEmpty();
     for (const QString& problem : unplaced)
         m_problems.Add(problem);

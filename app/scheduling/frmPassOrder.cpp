@@ -1,6 +1,7 @@
 #include "app/scheduling/frmPassOrder.h"
 
 #include "app/common/GeneralFunctionsText.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
@@ -193,6 +194,8 @@ QString frmPassOrder::PassOrderText() const
 
 void frmPassOrder::cmdOK_Click()
 {
+    if (RefusedWhileSchedulingRuns())
+        return;
     if (clsSVDatabase* database = ProgramDatabase())
         DAO_DatabaseFunctions::SaveDatabaseSetting(database->tbSVSettings, SettingName(), PassOrderText(), QString(),
                                                    false);

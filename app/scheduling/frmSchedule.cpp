@@ -4,6 +4,7 @@
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/OpenWindows.h"
 #include "app/common/ProgramState.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/scheduling/clsAutoSchedule.h"
@@ -1068,7 +1069,7 @@ void frmSchedule::closeEvent(QCloseEvent* event)
 {
     if (bBusy) {
         ui::SetMousePointer(ui::vbDefault);
-        ui::MsgBox(QStringLiteral("You must wait until the current action has finished"), ui::vbExclamation);
+        ShowCurrentActionWait();
         ui::SetMousePointer(ui::vbHourglass);
         event->ignore();
         return;

@@ -2,6 +2,8 @@
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsTime.h"
+#include "app/common/ProgramState.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/Sonavel_FNWindows.h"
@@ -22,8 +24,6 @@
 using GeneralFunctions::DateTimePair;
 
 namespace {
-
-const QString kWaitText = QStringLiteral("You must wait until the current action has finished");
 
 PlayoutSystemList configuredSystems()
 {
@@ -136,8 +136,8 @@ bool frmSchedule::canStart(const QString& refusal, DateTimePair& start, DateTime
 {
     if (!checkRight(refusal))
         return false;
-    if (bBusy) {
-        ui::MsgBox(kWaitText, ui::vbExclamation);
+    if (bBusy || State().SchedulingRunActive) {
+        ShowCurrentActionWait();
         return false;
     }
     return ReadRange(start, end);

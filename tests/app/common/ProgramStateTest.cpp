@@ -6,9 +6,11 @@ TEST(ProgramState, ResetPutsEveryMemberBack)
 {
     State().DebugLevel = -1;
     State().CommandLine = "/DEBUG";
+    State().SchedulingRunActive = true;
     ResetProgramState();
     EXPECT_EQ(State().DebugLevel, 0);
     EXPECT_TRUE(State().CommandLine.isEmpty());
+    EXPECT_FALSE(State().SchedulingRunActive);
 }
 
 TEST(ProgramState, NoPrimarySystemAtStart)
