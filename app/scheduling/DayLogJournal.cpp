@@ -7,6 +7,7 @@
 #include "app/database/clsSVDatabase.h"
 #include "app/scheduling/DayLogFaults.h"
 #include "platform/paths/SafeFiles.h"
+#include "platform/vbrt/Format.h"
 #include "platform/vbrt/OleDate.h"
 
 #include <QDate>
@@ -126,7 +127,7 @@ QString dayTextOf(const QString& name)
     const std::optional<int32_t> day = DayOfLogFileName(name, vbrt::DateToOleDay(QDate::currentDate()));
     if (!day)
         return name;
-    return GeneralFunctions::DayTimeToLongText({*day, 0}, 1);
+    return vbrt::FormatDate(double(*day), QStringLiteral("Long Date"));
 }
 
 QString rangeText(const JournalContents& contents)
