@@ -148,7 +148,7 @@ QStringList Leftovers(const QString& databasePath)
     QStringList found;
     const QDir logs(LogsFolder(databasePath));
     for (const QString& name : logs.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-        for (const char* end : {".JNL", ".NEW", ".TMP"})
+        for (const char* end : {".JNL", ".JNW", ".NEW", ".TMP"})
             if (name.endsWith(QLatin1String(end), Qt::CaseInsensitive))
                 found << name;
     return found;

@@ -31,8 +31,9 @@ Snapshot Take(const QString& databasePath);
 // Empty when the two are the same; otherwise a few lines for each table and file that differs.
 QString Differences(const Snapshot& before, const Snapshot& after);
 
-// The files of the day-log folder a run leaves only while it is unfinished: journals (*.JNL),
-// staged days (*.NEW) and temporary files (*.TMP), by name.
+// The files of the day-log folder a run leaves only while it is unfinished: journals (*.JNL and
+// the new versions written beside them, *.JNW), staged days (*.NEW) and temporary files (*.TMP),
+// by name.
 QStringList Leftovers(const QString& databasePath);
 
 } // namespace stationsnapshot

@@ -131,7 +131,12 @@ public:
     Ending Finish(QProcess& process, const QString& tag, int timeoutMs, const QElapsedTimer& started) const
     {
         Ending ending;
-        ending.finished = process.waitForFinished(timeoutMs);
+        if (process.error() == QProcess::FailedToStart) {
+            ending.errors = QStringLiteral("did not start: ") + process.errorString();
+            return ending;
+        }
+        // A program that already ended (waited for elsewhere) is not waited for again.
+        ending.finished = process.state() == QProcess::NotRunning || process.waitForFinished(timeoutMs);
         if (!ending.finished) {
             process.kill();
             process.waitForFinished();
@@ -317,7 +322,6 @@ struct CrashCase {
     int exitCode = -1;                   // -1: the run is killed
     const char* recoveryFault = nullptr; // SONAVEL_FAULT of a first open that is killed, or none
     bool damagedTestedItems = false;
-    int activityResult = -2; // the one activity entry of the run: -2 as the outcome says, -1 any result
 };
 
 void PrintTo(const CrashCase& c, std::ostream* out)
@@ -381,11 +385,7 @@ TEST_P(RunCrash, NothingOrAllOfTheRunRemainsOnceTheStationIsOpenedAgain)
     // The run's one activity entry, written by the run or by the recovery that finished it.
     const std::vector<int> entries = ScheduleEntriesAfter(home, lastEntry);
     ASSERT_EQ(entries.size(), 1u) << "schedule-run entries in the activity history";
-    if (c.activityResult == -2) {
-        EXPECT_EQ(entries.front(), c.expected == Outcome::All ? 1 : 0);
-    } else if (c.activityResult >= 0) {
-        EXPECT_EQ(entries.front(), c.activityResult);
-    }
+    EXPECT_EQ(entries.front(), c.expected == Outcome::All ? 1 : 0) << "the entry's result";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -403,8 +403,8 @@ INSTANTIATE_TEST_SUITE_P(
         CrashCase{"RecoveryKilledWhileRollingBack", &kLoose, "kill-written", Outcome::Nothing, -1, "kill-recovery:1"},
         // A failing operation: the run ends in failure and sends nothing; a day that could not be
         // put in place after the commit is put in place by the next open.
-        CrashCase{"ARenameFailsAfterTheCommit", &kTight, "rename:1:EIO", Outcome::All, MainWindow::exitSchedulingFailed,
-                  nullptr, false, -1},
+        CrashCase{"ARenameFailsAfterTheCommit", &kTight, "rename:1:EIO", Outcome::All,
+                  MainWindow::exitSchedulingFailed},
         CrashCase{"AWriteFindsTheDiskFull", &kLoose, "write:2:ENOSPC", Outcome::Nothing,
                   MainWindow::exitSchedulingFailed},
         CrashCase{"ASyncFails", &kTight, "fsync:1:EIO", Outcome::Nothing, MainWindow::exitSchedulingFailed},

@@ -46,11 +46,11 @@ QString MaskOf(bool removed)
 bool OpenStation(const QString& path)
 {
     clsSVDatabase::SetFixupServices(std::make_shared<SVDatabaseFixups>());
-    auto database = std::make_unique<clsSVDatabase>();
-    if (database->OpenSVDatabase(path, true) != 0)
-        return false;
-    SetProgramDatabase(std::move(database));
-    return true;
+    SetProgramDatabase(std::make_unique<clsSVDatabase>());
+    if (ProgramDatabase()->OpenSVDatabase(path, true) == 0)
+        return true;
+    SetProgramDatabase(nullptr);
+    return false;
 }
 
 struct UnscheduleCase {
