@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <numeric>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -446,10 +447,12 @@ TEST_P(RandomKills, AKillAtAnyMomentOfTheRunLeavesNothingOrAll)
 
     // One station measured by a clean run, and one for each kill, made at once.
     std::vector<Home> homes;
+    homes.reserve(kKills + 1);
     for (int i = 0; i <= kKills; ++i)
         homes.emplace_back(testsupport::TestPath(QStringLiteral("home%1").arg(i)), kind);
     {
         std::vector<std::unique_ptr<QProcess>> made;
+        made.reserve(homes.size());
         QElapsedTimer started;
         started.start();
         for (const Home& home : homes)
@@ -459,6 +462,7 @@ TEST_P(RandomKills, AKillAtAnyMomentOfTheRunLeavesNothingOrAll)
             ASSERT_NO_FATAL_FAILURE(PrepareGenerated(
                 homes[i], homes[i].Finish(*made[i], QStringLiteral("generate"), kRunTimeoutMs, started)));
         std::vector<std::unique_ptr<QProcess>> opened;
+        opened.reserve(homes.size());
         for (const Home& home : homes)
             opened.push_back(home.Start(QStringLiteral(SONAVEL_PROGRAM), home.OpenArguments(), QString(),
                                         QStringLiteral("first-open")));
@@ -468,6 +472,7 @@ TEST_P(RandomKills, AKillAtAnyMomentOfTheRunLeavesNothingOrAll)
         }
     }
     std::vector<Snapshot> before;
+    before.reserve(homes.size());
     for (const Home& home : homes)
         before.push_back(stationsnapshot::Take(home.Database()));
 
@@ -482,9 +487,11 @@ TEST_P(RandomKills, AKillAtAnyMomentOfTheRunLeavesNothingOrAll)
     // The kills, the runs all going at once, each killed at its own moment of the clean run's time.
     std::uniform_int_distribution<qint64> moment(0, clean.milliseconds);
     std::vector<qint64> delays;
+    delays.reserve(kKills);
     for (int i = 0; i < kKills; ++i)
         delays.push_back(moment(random));
     std::vector<std::unique_ptr<QProcess>> runs;
+    runs.reserve(kKills);
     QElapsedTimer started;
     started.start();
     for (int i = 1; i <= kKills; ++i)
@@ -492,8 +499,7 @@ TEST_P(RandomKills, AKillAtAnyMomentOfTheRunLeavesNothingOrAll)
                                               homes[size_t(i)].ScheduleArguments(range), QString(),
                                               QStringLiteral("run")));
     std::vector<int> order(kKills);
-    for (int i = 0; i < kKills; ++i)
-        order[size_t(i)] = i;
+    std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int a, int b) { return delays[size_t(a)] < delays[size_t(b)]; });
     for (const int i : order) {
         QProcess& process = *runs[size_t(i)];
