@@ -153,8 +153,9 @@ QByteArray JournalContents::Text() const
     QByteArray text = kHeader + '\n';
     text += "ID " + Id.toLatin1() + '\n';
     text += "KIND " + kindWord(Kind) + '\n';
-    text += "RANGE " + QByteArray::number(RangeStart.day) + ' ' + QByteArray::number(double(RangeStart.seconds), 'g', 9) +
-            ' ' + QByteArray::number(RangeEnd.day) + ' ' + QByteArray::number(double(RangeEnd.seconds), 'g', 9) + '\n';
+    text += "RANGE " + QByteArray::number(RangeStart.day) + ' ' +
+            QByteArray::number(double(RangeStart.seconds), 'g', 9) + ' ' + QByteArray::number(RangeEnd.day) + ' ' +
+            QByteArray::number(double(RangeEnd.seconds), 'g', 9) + '\n';
     for (const QString& name : Created)
         text += "CREATED " + nameBytes(name) + '\n';
     for (const JournalTestedItemFile& file : TestedItems) {
