@@ -49,7 +49,7 @@ QString breakMinute(double seconds)
 // locale's "13 Jan 2004"), as readers split the header on blanks; then dd/MM/yyyy.
 QString headerDate(int32_t day)
 {
-    const QString shortDate = vbrt::Format(day, QStringLiteral("ddddd"));
+    QString shortDate = vbrt::Format(day, QStringLiteral("ddddd"));
     if (std::none_of(shortDate.begin(), shortDate.end(), [](QChar c) { return c.isSpace(); }))
         return shortDate;
     return vbrt::Format(day, QStringLiteral("dd\\/mm\\/yyyy"), QLocale::c());

@@ -63,7 +63,7 @@ protected:
         // What the run appended to the tested items before it stopped.
         Put("040315.TIL", QByteArray(672, 'a') + QByteArray(672 * 2, 'b'));
         Put("040316.TIL", QByteArray(672, 'c'));
-        const QString id = journal.Id();
+        QString id = journal.Id();
         journal.Release();
         return id;
     }
