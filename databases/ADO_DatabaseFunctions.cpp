@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cerrno>
 #include <cstdio>
@@ -247,8 +248,15 @@ int16_t GetDatabaseInformation(const QString& DBName, DatabaseInformation& Info,
     rules.ToVersion = [](const QVariant& version) { return version.toFloat(); };
     rules.ToDate = [](const QVariant& last) -> std::optional<double> {
         QDateTime when = last.toDateTime();
+        const QString text = last.toString().trimmed();
         if (!when.isValid())
-            when = QDateTime::fromString(last.toString().trimmed(), Qt::ISODate);
+            when = QDateTime::fromString(text, Qt::ISODate);
+        // The program stamps the time it opened a database as "dd/MM/yyyy HH:mm:ss".
+        for (const QString& form : {QStringLiteral("dd/MM/yyyy HH:mm:ss"), QStringLiteral("dd/MM/yyyy HH:mm")})
+            if (!when.isValid())
+                when = QLocale::c().toDateTime(text, form);
+        if (!when.isValid())
+            when = QLocale::c().toDate(text, QStringLiteral("dd/MM/yyyy")).startOfDay();
         if (!when.isValid())
             return std::nullopt;
         return vbrt::ToOleDate(when);

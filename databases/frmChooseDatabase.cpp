@@ -8,7 +8,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
-#include "platform/vbrt/OleDate.h"
+#include "platform/vbrt/Format.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,9 +19,10 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
+#include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -66,34 +67,84 @@ QFont arial(double points, bool bold)
     return f;
 }
 
-// The icons of the database kinds: a small coloured square with the kind's letter.
-QPixmap iconFor(const QString& key)
+// The picture of a database kind (its icon key) at the given size: a database drum in the
+// kind's colour, shaded from the left, on a transparent ground so that the tile shows around it.
+// No key gives no picture.
+QPixmap TilePicture(const QString& key, const QSize& size)
 {
-    static QHash<QString, QPixmap> icons;
-    if (key.isEmpty())
+    static QHash<QString, QPixmap> pictures;
+    if (key.isEmpty() || size.isEmpty())
         return QPixmap();
-    if (!icons.contains(key)) {
-        static const QHash<QString, QColor> colours{{QStringLiteral("sonavel2"), QColor(0x80, 0x80, 0xc0)},
-                                                    {QStringLiteral("sonavel3"), QColor(0x20, 0x40, 0xc0)},
-                                                    {QStringLiteral("mazzle2"), QColor(0x20, 0xa0, 0x40)},
-                                                    {QStringLiteral("belvora3"), QColor(0xc0, 0x60, 0x20)},
-                                                    {QStringLiteral("tarvik3"), QColor(0xa0, 0x20, 0xa0)},
-                                                    {QStringLiteral("kind2"), QColor(0x60, 0x60, 0x60)},
-                                                    {QStringLiteral("kind12"), QColor(0x40, 0x40, 0x40)}};
-        QPixmap p(16, 16);
-        p.fill(Qt::transparent);
-        QPainter painter(&p);
-        painter.fillRect(1, 1, 14, 14, colours.value(key, Qt::gray));
-        painter.setPen(Qt::white);
-        QFont f = painter.font();
-        f.setPixelSize(10);
-        f.setBold(true);
-        painter.setFont(f);
-        painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, key.left(1).toUpper());
-        painter.end();
-        icons.insert(key, p);
+    const QString cacheKey =
+        key + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
+    if (const auto found = pictures.constFind(cacheKey); found != pictures.constEnd())
+        return *found;
+    static const QHash<QString, QColor> colours{
+        {QStringLiteral("sonavel2"), QColor(0x6a, 0x7f, 0xb8)}, {QStringLiteral("sonavel3"), QColor(0x2a, 0x5d, 0xb0)},
+        {QStringLiteral("mazzle2"), QColor(0x2e, 0x8b, 0x4a)},  {QStringLiteral("belvora3"), QColor(0xc0, 0x64, 0x1e)},
+        {QStringLiteral("tarvik3"), QColor(0x8e, 0x3a, 0x9c)},  {QStringLiteral("kind2"), QColor(0x6e, 0x6e, 0x6e)},
+        {QStringLiteral("kind12"), QColor(0x4a, 0x4a, 0x4a)}};
+    const QColor base = colours.value(key, QColor(0x80, 0x80, 0x80));
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF area =
+        QRectF(QPointF(0, 0), QSizeF(size)).adjusted(size.width() * 0.12, 1.0, -size.width() * 0.12, -1.0);
+    const double lid = area.height() * 0.26; // the height of the drum's elliptic top
+    QLinearGradient body(area.left(), 0, area.right(), 0);
+    body.setColorAt(0.0, base.darker(135));
+    body.setColorAt(0.35, base.lighter(135));
+    body.setColorAt(1.0, base.darker(160));
+    const QPen outline(base.darker(220), 1.0);
+    // The body: a rectangle closed below by the lower half of an ellipse.
+    QPainterPath drum;
+    drum.moveTo(area.left(), area.top() + lid / 2);
+    drum.lineTo(area.left(), area.bottom() - lid / 2);
+    drum.arcTo(QRectF(area.left(), area.bottom() - lid, area.width(), lid), 180, 180);
+    drum.lineTo(area.right(), area.top() + lid / 2);
+    drum.closeSubpath();
+    p.setPen(outline);
+    p.setBrush(body);
+    p.drawPath(drum);
+    // Two bands around the body, each the lower half of an ellipse.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(base.darker(180), 1.0));
+    for (double at : {0.36, 0.64}) {
+        const double y = area.top() + lid / 2 + (area.height() - lid) * at;
+        p.drawArc(QRectF(area.left(), y - lid / 2, area.width(), lid), 180 * 16, 180 * 16);
     }
-    return icons.value(key);
+    // The top.
+    QLinearGradient top(area.left(), 0, area.right(), 0);
+    top.setColorAt(0.0, base.lighter(150));
+    top.setColorAt(1.0, base.lighter(115));
+    p.setPen(outline);
+    p.setBrush(top);
+    p.drawEllipse(QRectF(area.left(), area.top(), area.width(), lid));
+    p.end();
+    pictures.insert(cacheKey, picture);
+    return picture;
+}
+
+// The New button's picture: a plus sign.
+QPixmap PlusPicture(const QSize& size)
+{
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colour(0x2e, 0x8b, 0x4a);
+    const double w = size.width();
+    const double h = size.height();
+    const double bar = std::max(2.0, std::min(w, h) * 0.22);
+    QPainterPath plus;
+    plus.addRoundedRect(QRectF(w * 0.1, (h - bar) / 2, w * 0.8, bar), bar / 3, bar / 3);
+    plus.addRoundedRect(QRectF((w - bar) / 2, h * 0.1, bar, h * 0.8), bar / 3, bar / 3);
+    plus.setFillRule(Qt::WindingFill);
+    p.setPen(QPen(colour.darker(150), 1.0));
+    p.setBrush(colour);
+    p.drawPath(plus.simplified());
+    return picture;
 }
 
 void setBackground(QWidget* w, uint32_t colour)
@@ -141,6 +192,7 @@ frmChooseDatabase::frmChooseDatabase(QWidget* parent) : QDialog(parent)
 
     pnlStatus = new uPanel3(picDatabases);
     pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
+    pnlStatus->InitProperties();
     pnlStatus->SetFont(arial(12, true));
     place(pnlStatus, 0, 0, 3315, 795);
     lblFirstLine = new QLabel(pnlStatus);
@@ -156,8 +208,10 @@ frmChooseDatabase::frmChooseDatabase(QWidget* parent) : QDialog(parent)
     place(lblSecondLine, 60, 420, 3195, 315);
     pnlStatus->hide();
 
-    cmdNew = new QPushButton(QStringLiteral("+"), this);
+    cmdNew = new QPushButton(this);
     cmdNew->setObjectName(QStringLiteral("cmdNew"));
+    cmdNew->setIcon(PlusPicture(QSize(16, 16)));
+    cmdNew->setIconSize(QSize(16, 16));
     cmdNew->setToolTip(QStringLiteral("New Database"));
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -229,6 +283,8 @@ void frmChooseDatabase::createTile(int index)
     const QString n = QString::number(index);
     t.panel = new uPanel3(picDatabases);
     t.panel->setObjectName(QStringLiteral("pnlDatabase_") + n);
+    // Each panel starts as a new control does, with the renderer's colours and both bevels.
+    t.panel->InitProperties();
     t.panel->SetStyle(uPanel3::p3sOption);
     t.panel->SetFont(arial(9.75, true));
     place(t.panel, 60, 60, kPanelWidth, kPanelHeight);
@@ -242,6 +298,7 @@ void frmChooseDatabase::createTile(int index)
     t.fileName = new uPanel3(picDatabases);
     t.fileName->setObjectName(QStringLiteral("pnlDatabaseFileName_") + n);
     for (uPanel3* p : {t.lastUsed, t.fileName}) {
+        p->InitProperties();
         p->SetDisplayPressedBevel(false);
         p->SetDisplayUnPressedBevel(false);
         p->SetFont(arial(8.25, false));
@@ -385,16 +442,19 @@ void frmChooseDatabase::RefreshDatabaseList()
         t.panel->SetValue(name == m_chosenName ? 1 : 0);
         t.panel->setToolTip(QString());
 
-        place(t.icon, left + 60, top + 60, kIconSize, kIconSize);
-        t.icon->setPixmap(iconFor(key));
+        // The icon box takes its picture's size; without a picture it keeps its own.
+        const QPixmap picture = TilePicture(key, QSize(px(kIconSize), py(kIconSize)));
+        t.icon->setPixmap(picture);
+        if (picture.isNull())
+            place(t.icon, left + 60, top + 60, kIconSize, kIconSize);
+        else
+            t.icon->setGeometry(px(left + 60), py(top + 60), picture.width(), picture.height());
         t.icon->show();
         t.icon->raise();
 
         if (info->LastAccessed > 0) {
-            const QDateTime when = vbrt::FromOleDate(info->LastAccessed);
-            QString text = QLocale().toString(when.date(), QLocale::ShortFormat);
-            if (when.time() != QTime(0, 0))
-                text += QLatin1Char(' ') + QLocale().toString(when.time(), QLocale::LongFormat);
+            // The general date: the short date, and the long time when there is a time of day.
+            const QString text = vbrt::FormatDate(info->LastAccessed, QString());
             const int width = std::clamp(tx(metrics.horizontalAdvance(text)) + 120, 1, kPanelWidth - 120);
             place(t.lastUsed, left + kPanelWidth - 60 - width, top + 60, width, kLabelHeight);
             t.lastUsed->SetCaption(text);

@@ -4,8 +4,13 @@
 #include "databases/ADO_DatabaseFunctions.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/vbrt/OleDate.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
+
+#include <QDateTime>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace ADO_DatabaseFunctions;
@@ -85,6 +90,41 @@ TEST_F(Description, OlderTableWithoutLastBackupReads)
     EXPECT_TRUE(info.LastBackup.isEmpty());
     EXPECT_GT(info.LastAccessed, 40802.0);
     EXPECT_TRUE(answers.Prompts().isEmpty());
+}
+
+// The time a database was last opened, in each form it is found written; the program's own
+// stamp is "dd/MM/yyyy HH:mm:ss".
+TEST_F(Description, LastAccessedReadsInEveryWrittenForm)
+{
+    struct Case {
+        const char* stored;
+        QDateTime read; // invalid: no date
+    };
+    const Case cases[] = {
+        {"16/09/2011 14:22:38", QDateTime(QDate(2011, 9, 16), QTime(14, 22, 38))},
+        {"16/09/2011 14:22", QDateTime(QDate(2011, 9, 16), QTime(14, 22))},
+        {"16/09/2011", QDateTime(QDate(2011, 9, 16), QTime(0, 0))},
+        {"2011-09-16T14:22:38", QDateTime(QDate(2011, 9, 16), QTime(14, 22, 38))},
+        {"2011-09-16 14:22:38", QDateTime(QDate(2011, 9, 16), QTime(14, 22, 38))},
+        {"31/02/2011 10:00:00", QDateTime()},
+        {"last week", QDateTime()},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(path);
+        {
+            auto db = jet::CreateDatabase(path);
+            db->CreateTable(table(QStringLiteral("Description"),
+                                  {jet::MakeField(QStringLiteral("Description"), jet::dbText, 200),
+                                   jet::MakeField(QStringLiteral("Type"), jet::dbLong),
+                                   jet::MakeField(QStringLiteral("LastAccessed"), jet::dbText, 200)}));
+            db->Execute(QStringLiteral("INSERT INTO Description (Description, Type, LastAccessed) VALUES (?1, ?2, ?3)"),
+                        {QStringLiteral("Station"), 11, QString::fromLatin1(c.stored)});
+            db->Close();
+        }
+        DatabaseInformation info;
+        ASSERT_EQ(GetDatabaseInformation(path, info, false, QString()), 0) << c.stored;
+        EXPECT_EQ(info.LastAccessed, c.read.isValid() ? vbrt::ToOleDate(c.read) : 0.0) << c.stored;
+    }
 }
 
 TEST_F(Description, DefinitionsCompleteATableAndChangeNothingTwice)

@@ -5,6 +5,8 @@
 #include "databases/cDBInfo.h"
 #include "databases/cDBInfos.h"
 #include "databases/cDatabases.h"
+#include "platform/jet/Database.h"
+#include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -167,6 +170,63 @@ TEST_F(Chooser, SelectionDefaultAndClosing)
                    }),
               QStringLiteral("Beta"));
     EXPECT_EQ(show(false, [](frmChooseDatabase& w) { QTest::keyClick(&w, Qt::Key_Escape); }), QString());
+}
+
+// Two stations as real files: each tile shows its own picture, title, file name and (when it was
+// opened before) the date, and the tile the user clicks is drawn pressed, the other raised.
+TEST_F(Chooser, TwoStationsAreToldApartAndTheSelectionShows)
+{
+    make(QStringLiteral("MorningFM"), QStringLiteral("Morning FM Station"));
+    make(QStringLiteral("CityRock"), QStringLiteral("City Rock 101.5"));
+    {
+        // The program stamps the time it opened a station in this form.
+        auto db = jet::OpenDatabase(folder + QStringLiteral("/CityRock.mdb"));
+        db->Execute(QStringLiteral("UPDATE Description SET LastAccessed = ?"), {QStringLiteral("18/12/2024 14:05:07")});
+        db->Close();
+    }
+    // The colour a panel is filled with, away from its bevel and caption.
+    const auto fill = [](uPanel3* panel) {
+        return QColor(panel->grab().toImage().pixel(panel->width() / 2, panel->height() - 12));
+    };
+    show(false, [&](frmChooseDatabase& w) {
+        ASSERT_EQ(w.PanelCount(), 2);
+        const int city = w.pnlDatabaseFileName(1)->Caption() == QStringLiteral("CityRock") ? 1 : 2;
+        const int morning = 3 - city;
+        struct Tile {
+            int index;
+            const char* title;
+            const char* file;
+            const char* lastUsed; // empty: no date label
+        };
+        for (const Tile& t : {Tile{city, "City Rock 101.5", "CityRock", "18/12/2024 14:05:07"},
+                              Tile{morning, "Morning FM Station", "MorningFM", ""}}) {
+            EXPECT_EQ(w.pnlDatabase(t.index)->Caption(), QString::fromLatin1(t.title));
+            EXPECT_EQ(w.pnlDatabaseFileName(t.index)->Caption(), QString::fromLatin1(t.file));
+            EXPECT_TRUE(w.pnlDatabaseFileName(t.index)->isVisible());
+            EXPECT_EQ(w.pnlLastUsed(t.index)->isVisible(), *t.lastUsed != 0) << t.file;
+            EXPECT_EQ(w.pnlLastUsed(t.index)->Caption(), QString::fromLatin1(t.lastUsed));
+            EXPECT_FALSE(w.picDatabaseIcon(t.index)->pixmap().isNull()) << t.file;
+        }
+
+        // The first tile is selected at the start; a click selects the other.
+        EXPECT_EQ(w.SelectedIndex(), 1);
+        QTest::mouseClick(w.pnlDatabase(2), Qt::LeftButton);
+        EXPECT_EQ(w.SelectedIndex(), 2);
+        EXPECT_EQ(w.ChosenName(), w.pnlDatabaseFileName(2)->Caption());
+        for (uPanel3* p : {w.pnlDatabase(2), w.pnlDatabaseFileName(2), w.pnlLastUsed(2)})
+            EXPECT_EQ(p->Value(), 1) << p->objectName().toStdString();
+        for (uPanel3* p : {w.pnlDatabase(1), w.pnlDatabaseFileName(1), w.pnlLastUsed(1)})
+            EXPECT_EQ(p->Value(), 0) << p->objectName().toStdString();
+        const QColor pressed = ui::ColourFromNumber(w.pnlDatabase(2)->PressedInnerColour());
+        const QColor raised = ui::ColourFromNumber(w.pnlDatabase(1)->UnPressedInnerColour());
+        EXPECT_NE(pressed, raised);
+        EXPECT_EQ(fill(w.pnlDatabase(2)), pressed);
+        EXPECT_EQ(fill(w.pnlDatabase(1)), raised);
+        EXPECT_EQ(fill(w.pnlDatabaseFileName(2)), pressed);
+        EXPECT_EQ(fill(w.pnlDatabaseFileName(1)), raised);
+        w.cmdOK->click();
+    });
+    EXPECT_TRUE(lastShown);
 }
 
 TEST_F(Chooser, EmptyListWithEditsShowsTheWindow)
