@@ -60,6 +60,8 @@ bool Available(const QString& requirement)
         const auto found = g_services.Commands.find(requirement.mid(4));
         return found != g_services.Commands.end() && found->second;
     }
+    if (requirement == QStringLiteral("frmSchedule"))
+        return static_cast<bool>(g_services.ScheduleWindow);
     return WindowAvailable(requirement);
 }
 

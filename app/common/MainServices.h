@@ -98,7 +98,8 @@ MainServices& Services();
 // Empties every member (tests).
 void ResetServices();
 
-// Whether a requirement is met: "cmd:<item>" a command of Commands, otherwise a window name.
+// Whether a requirement is met: "cmd:<item>" a command of Commands, "frmSchedule" the Schedule
+// window (ScheduleWindow), otherwise a window name of WindowMakers.
 bool Available(const QString& requirement);
 // Runs a command of Commands; false (with a trace line) when it is not available.
 bool RunCommand(const QString& item);

@@ -140,6 +140,9 @@ public:
     void MenuTabMouseDown(int x, int y);
     void SideMenuClick(int index);
     void SideMenuHighlight(int index, bool on);
+    // Whether the side-menu button of that id can do anything: every window or command it needs is
+    // there (what its menu entry needs).
+    static bool SideMenuButtonAvailable(int32_t id);
     QWidget* picMenuTab() const;
     // The buttons, index 1 up (index 0 is not a button).
     const std::vector<QToolButton*>& sftMenu() const { return m_sftMenu; }
@@ -196,6 +199,8 @@ private:
     void BuildMenus();
     void BuildPopupMenus();
     void BuildSideMenu();
+    // Enables each side-menu button, and New Item, by what it needs.
+    void EnableSideMenuButtons();
     QAction* AddItem(QMenu* menu, const QString& name, const QString& caption,
                      const std::function<void()>& handler = {}, const QString& window = QString(),
                      const QKeySequence& shortcut = QKeySequence());

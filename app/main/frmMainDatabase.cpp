@@ -85,6 +85,7 @@ void frmMain::ShowDatabaseControls(const QString& Title)
     picMenuTab()->show();
     for (const char* item : kDatabaseItems)
         SetItemEnabled(QString::fromLatin1(item), true);
+    EnableSideMenuButtons();
 }
 
 void frmMain::HideDatabaseControls()

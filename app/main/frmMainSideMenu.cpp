@@ -13,9 +13,13 @@
 #include "classes/iPlayoutSystem.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QAction>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -74,6 +78,61 @@ const char* RefusalText(int32_t id)
         return nullptr;
     }
 }
+
+// What a button needs before it can do anything, by its id: the windows it opens (a window
+// name, or "cmd:" and a command; the Schedule window is "frmSchedule"), as the menu entries of
+// the same commands need them. None: the button's command is the main window's own.
+std::vector<QString> ButtonNeeds(int32_t id)
+{
+    switch (id) {
+    case 1:
+        return {QStringLiteral("frmSong")};
+    case 2:
+        return {QStringLiteral("frmSearchForSong"), QStringLiteral("frmSongLinkSearchResults")};
+    case 10:
+    case 26:
+        return {QStringLiteral("frmDeckViewer")};
+    case 11:
+    case 12:
+    case 27:
+        return {QStringLiteral("frmItemHistory")};
+    case 17:
+        return {QStringLiteral("frmLink")};
+    case 18:
+        return {QStringLiteral("frmSearchForLink"), QStringLiteral("frmSongLinkSearchResults")};
+    case 33:
+        return {QStringLiteral("frmClock")};
+    case 34:
+        return {QStringLiteral("frmListClocks")};
+    case 35:
+        return {QStringLiteral("frmClockAssignments")};
+    case 36:
+        return {QStringLiteral("frmListClockAssignments")};
+    case 49:
+        return {QStringLiteral("frmShowRules")};
+    case 50:
+        return {QStringLiteral("frmListShowRules")};
+    case 51:
+        return {QStringLiteral("frmStationRules")};
+    case 52:
+        return {QStringLiteral("frmListStationRules")};
+    case 129:
+    case 130:
+    case 145:
+    case 146:
+        return {QStringLiteral("frmSchedule")};
+    case 131:
+        return {QStringLiteral("frmScheduleViewer")};
+    case 132:
+        return {QStringLiteral("frmScheduleHistory")};
+    default:
+        return {};
+    }
+}
+
+// New Item (Ctrl+N) opens a card of the side menu's tab: its window by tab (1 to 3); on the
+// other tabs it has nothing to open.
+const char* const kNewItemWindows[] = {"frmSong", "frmLink", "frmClock"};
 
 const char* const kTabLabels[] = {"Songs", "Links", "Clocks", "Rules", "Schedule", "Playout"};
 
@@ -197,12 +256,36 @@ void frmMain::DisplayMenuTab(int16_t Tab)
         button->move(6, 5 + (i - 1) * button->height());
         button->setToolTip(record.ToolTip);
         button->setProperty("Tag", QString::number(record.Id));
-        button->setEnabled(true);
         button->setVisible(true);
     }
     for (int i = count + 1; i < static_cast<int>(m_sftMenu.size()); ++i)
         m_sftMenu[i]->setVisible(false);
+    EnableSideMenuButtons();
     m_menuTab->update();
+}
+
+bool frmMain::SideMenuButtonAvailable(int32_t id)
+{
+    const std::vector<QString> needs = ButtonNeeds(id);
+    return std::all_of(needs.begin(), needs.end(), [](const QString& need) { return MainWindow::Available(need); });
+}
+
+void frmMain::EnableSideMenuButtons()
+{
+    // A button whose window or command is not there yet is off, as its menu entry is.
+    const int count = std::min(static_cast<int>(m_sideButtons.size()), static_cast<int>(m_sftMenu.size()));
+    for (int i = 1; i < count; ++i)
+        if (m_sftMenu[i])
+            m_sftMenu[i]->setEnabled(SideMenuButtonAvailable(m_sideButtons[i].Id));
+    if (QAction* newItem = Item(QStringLiteral("mnuNewCurrent"))) {
+        if (MenuTabIndex >= 1 && MenuTabIndex <= 3) {
+            m_itemWindows[newItem] = QString::fromLatin1(kNewItemWindows[MenuTabIndex - 1]);
+            newItem->setEnabled(MainWindow::Available(m_itemWindows[newItem]));
+        } else {
+            m_itemWindows.erase(newItem);
+            newItem->setEnabled(false);
+        }
+    }
 }
 
 void frmMain::MenuTabMouseDown(int x, int y)

@@ -275,6 +275,99 @@ TEST_F(MainWindowTest, SideMenuTabsAndButtons)
     EXPECT_EQ(main->sftMenu()[2]->toolTip(), "Search for one or more Songs");
 }
 
+// A side-menu button whose window is not there is off, exactly as the menu entry of the same
+// command; once the window's maker is registered the button lights up.
+TEST_F(MainWindowTest, SideMenuButtonsAreOnlyOnWhenWhatTheyOpenIsThere)
+{
+    struct Case {
+        int16_t tab;
+        int32_t id;
+        std::vector<const char*> needs; // none: the main window's own command
+        const char* menuItem;           // the menu entry of the same command, if any
+    };
+    const Case cases[] = {
+        {1, 1, {"frmSong"}, "mnuNewSong"},
+        {1, 2, {"frmSearchForSong", "frmSongLinkSearchResults"}, nullptr},
+        {1, 10, {"frmDeckViewer"}, "mnuSongDeck"},
+        {1, 11, {"frmItemHistory"}, nullptr},
+        {1, 12, {"frmItemHistory"}, nullptr},
+        {2, 17, {"frmLink"}, "mnuNewLink"},
+        {2, 18, {"frmSearchForLink", "frmSongLinkSearchResults"}, nullptr},
+        {2, 26, {"frmDeckViewer"}, "mnuLinkDeck"},
+        {2, 27, {"frmItemHistory"}, nullptr},
+        {3, 33, {"frmClock"}, "mnuNewClock"},
+        {3, 34, {"frmListClocks"}, nullptr},
+        {3, 35, {"frmClockAssignments"}, nullptr},
+        {3, 36, {"frmListClockAssignments"}, nullptr},
+        {4, 49, {"frmShowRules"}, nullptr},
+        {4, 50, {"frmListShowRules"}, nullptr},
+        {4, 51, {"frmStationRules"}, nullptr},
+        {4, 52, {"frmListStationRules"}, nullptr},
+        {5, 129, {"frmSchedule"}, nullptr},
+        {5, 130, {"frmSchedule"}, nullptr},
+        {5, 131, {"frmScheduleViewer"}, nullptr},
+        {5, 132, {"frmScheduleHistory"}, nullptr},
+        {6, 145, {"frmSchedule"}, nullptr},
+        {6, 146, {"frmSchedule"}, nullptr},
+        {6, 147, {}, nullptr},
+    };
+    const auto button = [this](int16_t tab, int32_t id) -> QToolButton* {
+        main->DisplayMenuTab(tab);
+        const std::vector<SideMenuButton>& buttons = main->SideMenuButtons();
+        for (size_t i = 1; i < buttons.size(); ++i)
+            if (buttons[i].Id == id)
+                return main->sftMenu()[i];
+        return nullptr;
+    };
+    size_t seen = 0;
+    for (int16_t tab = 1; tab <= 6; ++tab) {
+        main->DisplayMenuTab(tab);
+        seen += main->SideMenuButtons().size() - 1;
+    }
+    EXPECT_EQ(seen, std::size(cases)) << "every button is in the table";
+
+    for (const Case& c : cases) {
+        QToolButton* b = button(c.tab, c.id);
+        ASSERT_TRUE(b) << c.id;
+        EXPECT_EQ(b->isEnabled(), c.needs.empty()) << c.id;
+        if (c.menuItem) {
+            EXPECT_EQ(b->isEnabled(), main->Item(c.menuItem)->isEnabled()) << c.id;
+        }
+    }
+    // Registering the last of the windows a button needs lights it up.
+    MainWindow::MainServices& services = MainWindow::Services();
+    for (const Case& c : cases) {
+        for (const char* needed : c.needs) {
+            const QString need = QString::fromLatin1(needed);
+            if (MainWindow::Available(need))
+                continue;
+            EXPECT_FALSE(button(c.tab, c.id)->isEnabled()) << c.id << " without " << needed;
+            if (need == "frmSchedule")
+                services.ScheduleWindow = [] { return static_cast<MainWindow::iScheduleWindow*>(nullptr); };
+            else
+                services.WindowMakers[need] = [] { return new QWidget; };
+        }
+        EXPECT_TRUE(button(c.tab, c.id)->isEnabled()) << c.id;
+    }
+}
+
+// New Item (Ctrl+N) opens the card of the side menu's tab: off while that card's window is not
+// there, and on the tabs without cards.
+TEST_F(MainWindowTest, NewItemNeedsTheCardOfTheTab)
+{
+    QAction* newItem = main->Item("mnuNewCurrent");
+    ASSERT_TRUE(newItem);
+    MainWindow::Services().WindowMakers["frmLink"] = [] { return new QWidget; };
+    struct Case {
+        int16_t tab;
+        bool enabled;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, true}, Case{3, false}, Case{4, false}, Case{6, false}}) {
+        main->DisplayMenuTab(c.tab);
+        EXPECT_EQ(newItem->isEnabled(), c.enabled) << c.tab;
+    }
+}
+
 TEST_F(MainWindowTest, ScheduleButtonsNeedTheSchedulingRightOnTheClick)
 {
     VTDirectory::ContactPtr user = Sonavel_FN::Directory()->CurrentUser();
