@@ -22,6 +22,7 @@ CORE_HOLDERS = [
     'ui::(anonymous namespace)::seam()',
     'Sonavel_FN::Directory()',
     'MainWindow::Services()',
+    'ProgramPrinter()',
     'vbrt::ResetProgramHolders()',
 ]
 OTHER_HOLDERS = [

@@ -2,6 +2,7 @@
 
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/PrintJob.h"
+#include "app/common/ProgramPrinter.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
@@ -38,11 +39,7 @@ void cPrinting::SetPrinter(QPrinter* printer)
 
 QPrinter& cPrinting::Printer()
 {
-    if (m_givenPrinter)
-        return *m_givenPrinter;
-    if (!m_ownPrinter)
-        m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *m_ownPrinter;
+    return m_givenPrinter ? *m_givenPrinter : ProgramPrinter();
 }
 
 int32_t cPrinting::PrintedWidthOfColumn(int column) const

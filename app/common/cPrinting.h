@@ -21,7 +21,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class QPrinter;
@@ -36,8 +35,8 @@ public:
     // The gap after every column and above every printed row, in twips.
     int32_t ColumnSpacing = 60;
 
-    // The printer printed on: the one given (not owned; the window's print dialog fills it),
-    // else the system's default printer.
+    // The printer printed on: the one given (not owned), else the program's printer
+    // (ProgramPrinter(): what Print Setup chose, else the default printer).
     void SetPrinter(QPrinter* printer);
     QPrinter& Printer();
 
@@ -84,7 +83,6 @@ private:
 
     QPrinter* m_givenPrinter = nullptr;
     QPrinter* m_device = nullptr; // the printer of the printing being laid out
-    std::unique_ptr<QPrinter> m_ownPrinter;
 
     // The state of one printing.
     QTreeView* m_listView = nullptr;

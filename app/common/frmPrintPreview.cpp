@@ -7,6 +7,7 @@
 #include "app/common/GeneralFunctionsExport.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/PrintJob.h"
+#include "app/common/ProgramPrinter.h"
 #include "platform/paths/Paths.h"
 #include "platform/paths/SafeFiles.h"
 #include "platform/ui/Dialogs.h"
@@ -176,11 +177,7 @@ void frmPrintPreview::SetPrinter(QPrinter* printer)
 
 QPrinter& frmPrintPreview::Printer()
 {
-    if (m_givenPrinter)
-        return *m_givenPrinter;
-    if (!m_ownPrinter)
-        m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *m_ownPrinter;
+    return m_givenPrinter ? *m_givenPrinter : ProgramPrinter();
 }
 
 void frmPrintPreview::DisplayText(const QString& text, const QString& caption, int32_t modal, bool floating)
@@ -286,6 +283,7 @@ void frmPrintPreview::PrintContents()
         dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, hasSelection);
         dialog.setPrintRange(hasSelection ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
+        ui::OfferDefaultPdfFile(dialog);
         if (dialog.exec() != QDialog::Accepted)
             return;
         selectionOnly = hasSelection && dialog.printRange() == QAbstractPrintDialog::Selection;

@@ -19,7 +19,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 class QAction;
 class QPrinter;
@@ -54,7 +53,8 @@ public:
     // The file shown (empty for a text).
     const QString& FilePath() const { return m_filePath; }
 
-    // The printer printed on: the one given (not owned), else the system's default printer.
+    // The printer printed on: the one given (not owned), else the program's printer
+    // (ProgramPrinter(): what Print Setup chose, else the default printer).
     void SetPrinter(QPrinter* printer);
     QPrinter& Printer();
 
@@ -79,7 +79,6 @@ private:
     QString m_filePath;
     QMap<QString, QAction*> m_buttons;
     QPrinter* m_givenPrinter = nullptr;
-    std::unique_ptr<QPrinter> m_ownPrinter;
     // The rich text of the file shown, kept while the text box holds it unedited.
     QByteArray m_loadedRtf;
 };

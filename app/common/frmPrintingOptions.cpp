@@ -1,6 +1,7 @@
 #include "app/common/frmPrintingOptions.h"
 
 #include "app/common/GeneralFunctionsText.h"
+#include "app/common/ProgramPrinter.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,18 +44,6 @@ void setBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colo
 int hourValue(const QString& text)
 {
     return vbrt::CInt(vbrt::Val(text.left(2)));
-}
-
-// The printer set-up form of the print dialog: the printer (the PDF printer among them) and its
-// paper, no page range. The chosen printer becomes the current printer; Cancel leaves it.
-bool showPrinterSetup(QPrinter& printer, QWidget* owner)
-{
-    if (ui::Unattended())
-        ui::EndUnattendedRun(QStringLiteral("the printer set-up dialog"));
-    QPrintDialog dialog(&printer, owner);
-    dialog.setWindowTitle(QStringLiteral("Print Setup"));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace
@@ -172,6 +160,10 @@ frmPrintingOptions::frmPrintingOptions(QPrinter& printer, QWidget* owner)
     ShowPrinterName();
 }
 
+frmPrintingOptions::frmPrintingOptions(QWidget* owner) : frmPrintingOptions(ProgramPrinter(), owner)
+{
+}
+
 frmPrintingOptions::~frmPrintingOptions() = default;
 
 QString frmPrintingOptions::PrinterDeviceName(const QPrinter& printer)
@@ -227,7 +219,7 @@ void frmPrintingOptions::ShowPrinterName()
 
 void frmPrintingOptions::cmdSelectPrinter_Click()
 {
-    showPrinterSetup(m_printer, this);
+    ui::PrinterSetup(m_printer, this);
     ShowPrinterName();
 }
 

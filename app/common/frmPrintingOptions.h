@@ -3,9 +3,10 @@
 // button that opens the printer set-up dialog) and asks whether to print the whole day or a range
 // of hours. DisplayScheduleViewerOptions shows it modally and hands the hours back.
 //
-// The window works on the caller's printer object (the program's current printer): a printer
-// with no destination (no printer name, and no file for the PDF printer) counts as no printer.
-// Cancel, Escape and the close box all cancel.
+// The window works on the caller's printer object, the program's printer unless given another;
+// its Select button is the printer set-up dialog of the dialog seam. A printer with no destination
+// (no printer name, and no file for the PDF printer) counts as no printer. Cancel, Escape and the
+// close box all cancel.
 
 #include <QDialog>
 
@@ -23,6 +24,8 @@ class frmPrintingOptions : public QDialog {
     Q_OBJECT
 public:
     explicit frmPrintingOptions(QPrinter& printer, QWidget* owner = nullptr);
+    // On the program's printer (ProgramPrinter()).
+    explicit frmPrintingOptions(QWidget* owner = nullptr);
     ~frmPrintingOptions() override;
 
     // Shows the dialog with "entire day" chosen and the given hours in the hour boxes. True when

@@ -1,6 +1,7 @@
 #include "app/main/frmMain.h"
 
 #include "app/common/MainServices.h"
+#include "app/common/ProgramPrinter.h"
 #include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/Sonavel_FNHistory.h"
@@ -16,8 +17,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrintDialog>
-#include <QPrinter>
 
 using MainWindow::MakeWindow;
 
@@ -286,14 +285,7 @@ void frmMain::BuildMenus()
          .Name = "mnuFilePageSetup",
          .Caption = "Print Set&up...",
          .Action = Call,
-         .Call =
-             [](frmMain& main) {
-                 if (ui::Unattended())
-                     return;
-                 QPrinter printer;
-                 QPrintDialog dialog(&printer, &main);
-                 dialog.exec();
-             }},
+         .Call = [](frmMain& main) { ProgramPrinterSetup(&main); }},
         {.Parent = "mnuFile",
          .Name = "mnuFilePrint",
          .Caption = "&Print...",

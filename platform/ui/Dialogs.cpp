@@ -5,11 +5,18 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
@@ -369,6 +376,91 @@ QString BrowseForFolder(const QString& title, const QString& startFolder, QWidge
         folder.clear();
     record(QStringLiteral("BrowseForFolder"), title, startFolder, 0, ok ? folder : QStringLiteral("Cancel"));
     return folder;
+}
+
+bool Answerer::printerSetup(PrinterSetupRequest&)
+{
+    return false;
+}
+
+QString DefaultPdfFile()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Without a documents folder of its own the user gets one under the home folder, as XDG has it.
+    if (folder.isEmpty() || QDir(folder) == QDir(QDir::homePath()))
+        folder = QDir(QDir::homePath()).filePath(QStringLiteral("Documents"));
+    QDir().mkpath(folder);
+    return QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("Sonavel.pdf")));
+}
+
+void OfferDefaultPdfFile(QPrintDialog& dialog)
+{
+    // The dialog's file box for the PDF printer; Qt fills it from the current or home folder.
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!file)
+        return;
+    if (dialog.printer() && dialog.printer()->outputFileName().isEmpty())
+        file->setText(DefaultPdfFile());
+    // Wide enough to show the whole name, up to half the screen's width.
+    const int screen = dialog.screen() ? dialog.screen()->availableGeometry().width() : 1024;
+    const int wanted = file->fontMetrics().horizontalAdvance(file->text()) + 4 * file->fontMetrics().averageCharWidth();
+    file->setMinimumWidth(std::min(wanted, screen / 2));
+}
+
+namespace {
+
+// The name the printer set-up shows for a printer: its name, or the file of the PDF printer.
+QString printerShown(const QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return printer.outputFileName();
+    return printer.printerName();
+}
+
+} // namespace
+
+bool PrinterSetup(QPrinter& printer, QWidget* owner, const QString& title)
+{
+    const QString before = printerShown(printer);
+    bool accepted = false;
+    if (Answerer* a = seam().answerer) {
+        PrinterSetupRequest request;
+        request.title = title;
+        if (printer.outputFormat() == QPrinter::PdfFormat)
+            request.outputFile = printer.outputFileName().isEmpty() ? DefaultPdfFile() : printer.outputFileName();
+        else
+            request.printerName = printer.printerName();
+        request.pageLayout = printer.pageLayout();
+        accepted = a->printerSetup(request);
+        if (accepted) {
+            if (request.printerName.isEmpty()) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(request.outputFile.isEmpty() ? DefaultPdfFile() : request.outputFile);
+            } else {
+                printer.setOutputFileName(QString());
+                printer.setOutputFormat(QPrinter::NativeFormat);
+                printer.setPrinterName(request.printerName);
+            }
+            printer.setPageLayout(request.pageLayout);
+        }
+    } else if (seam().unattended) {
+        // Cancel keeps the printer as it is, which an unattended run can live with.
+        printUnattended(QStringLiteral("PrinterSetup"), title, before, QStringLiteral("Cancel"));
+    } else {
+        QPrintDialog dialog(&printer, owner);
+        dialog.setWindowTitle(title);
+        // The printer (the PDF printer among them) and its paper; no page range, no copies to collate.
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+        // The dialog only chooses: its button says so.
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("OK"));
+        OfferDefaultPdfFile(dialog);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    record(QStringLiteral("PrinterSetup"), title, before, 0,
+           accepted ? printerShown(printer) : QStringLiteral("Cancel"));
+    return accepted;
 }
 
 bool ShowOpen(FileDialogRequest& request, QWidget* owner)

@@ -1,16 +1,20 @@
 #pragma once
 // The one seam through which the program asks the user anything: message boxes, input boxes,
-// the folder chooser, the file open and save dialogs, the mouse pointer and the progress display
-// of file operations. A test installs an Answerer to answer and record them; in unattended mode
-// nothing is shown, every box answers itself and is printed to standard error.
+// the folder chooser, the file open and save dialogs, the printer set-up dialog, the mouse pointer
+// and the progress display of file operations. A test installs an Answerer to answer and record
+// them; in unattended mode nothing is shown, every box answers itself and is printed to standard
+// error.
 
 #include <QList>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+class QPrintDialog;
+class QPrinter;
 class QWidget;
 
 namespace ui {
@@ -84,9 +88,18 @@ struct FileDialogRequest {
     bool cancelError = false; // Cancel raises error 32755 ("Cancel was selected.")
 };
 
+// A request for the printer set-up dialog: the printer it starts on, with the user's choice
+// written back into it.
+struct PrinterSetupRequest {
+    QString title;          // the dialog's caption
+    QString printerName;    // a named printer; empty for Qt's PDF printer
+    QString outputFile;     // the file the PDF printer writes (native path); empty for a named printer
+    QPageLayout pageLayout; // the paper, its orientation and margins
+};
+
 // What a box or dialog said, as a test reads it back.
 struct ShownDialog {
-    QString kind; // "MsgBox", "InputBox", "BrowseForFolder", "FileOpen", "FileSave", ...
+    QString kind; // "MsgBox", "InputBox", "BrowseForFolder", "FileOpen", "FileSave", "PrinterSetup", ...
     QString title;
     QString text;
     int buttons = 0;
@@ -105,6 +118,9 @@ public:
     virtual bool browseForFolder(const QString& title, QString& folder) = 0;
     // Returns false for Cancel; otherwise fills request.fileName and request.filterIndex.
     virtual bool fileDialog(bool save, FileDialogRequest& request) = 0;
+    // Returns false for Cancel; otherwise the chosen printer and page set-up go into request.
+    // Unless an answerer says otherwise, the dialog is cancelled.
+    virtual bool printerSetup(PrinterSetupRequest& request);
 };
 
 // The installed answerer (none by default: real dialogs are shown). Not owned.
@@ -143,6 +159,22 @@ QString BrowseForFolder(const QString& title, const QString& startFolder, QWidge
 // request.cancelError is set).
 bool ShowOpen(FileDialogRequest& request, QWidget* owner = nullptr);
 bool ShowSave(FileDialogRequest& request, QWidget* owner = nullptr);
+
+// The printer set-up dialog: chooses the printer (a named printer, or Qt's PDF printer and the
+// file it writes) and the page set-up into `printer`. It prints nothing: its button is OK, not
+// Print. Returns false for Cancel, the printer left as it was. A printer that writes no file yet is
+// offered DefaultPdfFile() for the PDF printer. Unattended it answers Cancel and is printed to
+// standard error as the boxes are.
+bool PrinterSetup(QPrinter& printer, QWidget* owner = nullptr, const QString& title = QStringLiteral("Print Setup"));
+
+// Offers DefaultPdfFile() in a print dialog for the PDF printer, when the dialog's printer writes
+// no file yet (Qt would offer one in the current or the home folder), in a file box wide enough to
+// show the whole name.
+void OfferDefaultPdfFile(QPrintDialog& dialog);
+
+// The file a PDF printer writes unless it is told another: "Sonavel.pdf" in the user's documents
+// folder (XDG), which is made when it is missing; never the home folder itself.
+QString DefaultPdfFile();
 
 // The screen's mouse pointer (MousePointerShape).
 int MousePointer();

@@ -136,6 +136,22 @@ bool ScriptedAnswerer::fileDialog(bool save, ui::FileDialogRequest& request)
     return accepted;
 }
 
+bool ScriptedAnswerer::printerSetup(ui::PrinterSetupRequest& request)
+{
+    AskedDialog shown;
+    shown.kind = QStringLiteral("PrinterSetup");
+    shown.title = request.title;
+    shown.given = request.printerName.isEmpty() ? request.outputFile : request.printerName;
+    comingUp(shown);
+
+    const bool accepted = printerSetupRule && printerSetupRule(request);
+    shown.accepted = accepted;
+    if (accepted)
+        shown.text = request.printerName.isEmpty() ? request.outputFile : request.printerName;
+    m_asked.append(shown);
+    return accepted;
+}
+
 QList<AskedDialog> ScriptedAnswerer::Asked(const QString& kind) const
 {
     QList<AskedDialog> of;

@@ -36,11 +36,12 @@ private:
 
 // One dialog as it was asked and answered.
 struct AskedDialog {
-    QString kind;    // "MsgBox", "InputBox", "BrowseForFolder", "FileOpen", "FileSave"
+    QString kind;    // "MsgBox", "InputBox", "BrowseForFolder", "FileOpen", "FileSave", "PrinterSetup"
     QString title;   // the caption (a file dialog's title)
     QString prompt;  // the message box's text, the input box's prompt
     int buttons = 0; // the message box's style
-    QString given;   // the input box's default text, the chooser's start folder, the file dialog's file name
+    QString given;   // the input box's default text, the chooser's start folder, the file dialog's file name,
+                     // the printer set-up's printer (its name, or the PDF printer's file)
     ui::FileDialogRequest request; // a file dialog's request as it came
     int pointer = ui::vbDefault;   // the mouse pointer showing when it came up
     int answer = 0;                // the message box's answer
@@ -81,6 +82,10 @@ public:
     std::function<bool(bool save, ui::FileDialogRequest& request)> fileRule;
     Reply defaultFile = Reply::Cancel();
 
+    // The printer set-up dialog: the rule changes the request (the printer, the PDF printer's file,
+    // the page layout) and says whether it was accepted; without one it is cancelled.
+    std::function<bool(ui::PrinterSetupRequest& request)> printerSetupRule;
+
     // Called as each dialog comes up, before it is answered (a test notes what it needs to see
     // at that moment).
     std::function<void(const AskedDialog&)> onAsked;
@@ -111,6 +116,7 @@ public:
     bool inputBox(const QString& prompt, const QString& title, QString& text) override;
     bool browseForFolder(const QString& title, QString& folder) override;
     bool fileDialog(bool save, ui::FileDialogRequest& request) override;
+    bool printerSetup(ui::PrinterSetupRequest& request) override;
 
 private:
     // Notes the pointer and tells onAsked, as the dialog comes up.

@@ -46,6 +46,11 @@ public:
         setPath("XDG_DATA_HOME", root + "/xdg/data");
         setPath("XDG_STATE_HOME", root + "/xdg/state");
         setPath("XDG_CACHE_HOME", root + "/xdg/cache");
+        // The documents folder is one of the user folders that XDG names in the configuration.
+        QFile userDirs(root + "/xdg/config/user-dirs.dirs");
+        if (userDirs.open(QIODevice::WriteOnly))
+            userDirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(root) + "/xdg/documents\"\n");
+        userDirs.close();
         setPath("SONAVEL_TEMP_DIR", root + "/tmp");
         QDir::setCurrent(root);
         vbrt::ResetProgramHolders();

@@ -5,6 +5,7 @@
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsProcess.h"
+#include "app/common/ProgramPrinter.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/frmPrintPreview.h"
 #include "app/common/progress.h"
@@ -31,6 +32,7 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QPointer>
+#include <QPrinter>
 #include <QUrl>
 
 #include <functional>
@@ -87,6 +89,8 @@ TEST(HolderResets, EveryProgramWideHolderIsRegisteredAndPutBackToItsStart)
          [] { return GeneralFunctions::DebugIndentCount() == 0; }},
         {"GeneralFunctions::InstanceChannel", [] { GeneralFunctions::SetActivationHandler([] {}); }, nullptr},
         {"frmPrintPreview::PrinterCount", [] { frmPrintPreview::SetPrinterCount([] { return 3; }); }, nullptr},
+        {"ProgramPrinter", [] { ProgramPrinter().setOutputFileName(testsupport::TestPath("chosen.pdf")); },
+         [] { return ProgramPrinter().outputFileName() != testsupport::TestPath("chosen.pdf"); }},
         {"progress::Shared", [] { sharedProgress = &progress::Shared(); }, [] { return sharedProgress.isNull(); }},
         {"ProgramDatabase", [] { SetProgramDatabase(std::make_unique<clsSVDatabase>()); },
          [] { return ProgramDatabase() == nullptr; }},

@@ -1,6 +1,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "app/common/ChildWindowCommands.h"
+#include "app/common/ProgramPrinter.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/main/frmMain.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinter>
 #include <QToolButton>
 
 #include <set>
@@ -366,6 +368,22 @@ TEST_F(MainWindowTest, NewItemNeedsTheCardOfTheTab)
         main->DisplayMenuTab(c.tab);
         EXPECT_EQ(newItem->isEnabled(), c.enabled) << c.tab;
     }
+}
+
+// File > Print Setup chooses the printer every window prints on.
+TEST_F(MainWindowTest, PrintSetupChoosesTheProgramsPrinter)
+{
+    const QString pdf = testsupport::TestPath("chosen.pdf");
+    answerer.printerSetupRule = [pdf](ui::PrinterSetupRequest& request) {
+        request.printerName.clear();
+        request.outputFile = pdf;
+        return true;
+    };
+    ASSERT_TRUE(main->Item("mnuFilePageSetup")->isEnabled());
+    main->Click("mnuFilePageSetup");
+    EXPECT_EQ(answerer.Titles("PrinterSetup"), QStringList{"Print Setup"});
+    EXPECT_EQ(ProgramPrinter().outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(ProgramPrinter().outputFileName(), pdf);
 }
 
 TEST_F(MainWindowTest, ScheduleButtonsNeedTheSchedulingRightOnTheClick)

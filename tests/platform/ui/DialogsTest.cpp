@@ -3,10 +3,19 @@
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Err.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -116,6 +125,116 @@ TEST_F(Seam, ARealMessageBoxReturnsTheButtonPressed)
         box->button(QMessageBox::No)->click();
     });
     EXPECT_EQ(MsgBox("Save the changes?", vbYesNoCancel | vbQuestion, "Question"), vbNo);
+}
+
+// The printer set-up takes the answerer's choice into the printer: Qt's PDF printer with its file,
+// or a named printer, and the page layout; Cancel leaves the printer as it was.
+TEST_F(Seam, PrinterSetupChoosesIntoThePrinterOrLeavesIt)
+{
+    ScriptedAnswerer answerer;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(testsupport::TestPath("old.pdf"));
+    const QPageLayout landscapeA5(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                  QPageLayout::Millimeter);
+    PrinterSetupRequest seen;
+    answerer.printerSetupRule = [&](PrinterSetupRequest& request) {
+        seen = request;
+        request.outputFile = testsupport::TestPath("chosen.pdf");
+        request.pageLayout = landscapeA5;
+        return true;
+    };
+    EXPECT_TRUE(PrinterSetup(printer));
+    EXPECT_EQ(seen.title, "Print Setup");
+    EXPECT_EQ(seen.outputFile, testsupport::TestPath("old.pdf"));
+    EXPECT_TRUE(seen.printerName.isEmpty());
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.outputFileName(), testsupport::TestPath("chosen.pdf"));
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A5);
+
+    // Cancel, whatever the dialog showed meanwhile.
+    answerer.printerSetupRule = [](PrinterSetupRequest& request) {
+        request.outputFile = "/elsewhere.pdf";
+        return false;
+    };
+    EXPECT_FALSE(PrinterSetup(printer));
+    EXPECT_EQ(printer.outputFileName(), testsupport::TestPath("chosen.pdf"));
+    answerer.printerSetupRule = nullptr; // no answer kept: Cancel
+    EXPECT_FALSE(PrinterSetup(printer, nullptr, "Printer"));
+
+    const QList<testsupport::AskedDialog> asked = answerer.Asked("PrinterSetup");
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_TRUE(asked[0].accepted);
+    EXPECT_EQ(asked[0].text, testsupport::TestPath("chosen.pdf"));
+    EXPECT_FALSE(asked[1].accepted);
+    EXPECT_EQ(asked[2].title, "Printer");
+    const QList<ShownDialog> shown = TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0].kind, "PrinterSetup");
+    EXPECT_EQ(shown[0].answer, testsupport::TestPath("chosen.pdf"));
+    EXPECT_EQ(shown[1].answer, "Cancel");
+}
+
+TEST_F(Seam, UnattendedPrinterSetupAnswersCancel)
+{
+    SetUnattended(true);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(testsupport::TestPath("kept.pdf"));
+    EXPECT_FALSE(PrinterSetup(printer));
+    EXPECT_EQ(printer.outputFileName(), testsupport::TestPath("kept.pdf"));
+    const QList<ShownDialog> shown = TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, "PrinterSetup");
+    EXPECT_EQ(shown[0].answer, "Cancel");
+}
+
+// The real dialog only chooses: its button says OK, and the PDF printer's file is offered in the
+// user's documents folder, never the current or home folder.
+TEST_F(Seam, TheRealPrinterSetupSaysOkAndOffersTheDocumentsFolder)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFileName(QString());
+    QString offered;
+    QStringList buttons;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->isVisibleTo(dialog))
+                buttons << b->text();
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(file, nullptr);
+        offered = file->text();
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_NE(printers, nullptr);
+        printers->setCurrentIndex(printers->count() - 1); // the PDF printer comes last
+        dialog->accept();
+    });
+    EXPECT_TRUE(PrinterSetup(printer));
+    EXPECT_EQ(title, "Print Setup");
+    EXPECT_TRUE(buttons.contains("OK")) << buttons.join(", ").toStdString();
+    EXPECT_FALSE(buttons.contains("&Print") || buttons.contains("Print")) << buttons.join(", ").toStdString();
+    EXPECT_EQ(offered, DefaultPdfFile());
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.outputFileName(), DefaultPdfFile());
+}
+
+// The PDF printer's default file: in the documents folder that XDG names (the test's own), which
+// is made when missing.
+TEST_F(Seam, TheDefaultPdfFileLiesInTheDocumentsFolder)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(documents, testsupport::TestPath("xdg/documents"));
+    const QFileInfo file(DefaultPdfFile());
+    EXPECT_EQ(file.absolutePath(), documents);
+    EXPECT_EQ(file.fileName(), "Sonavel.pdf");
+    EXPECT_TRUE(QFileInfo(documents).isDir());
+    EXPECT_NE(QDir(file.absolutePath()), QDir(QDir::homePath()));
 }
 
 TEST_F(Seam, MousePointerIsRememberedAndRestored)
