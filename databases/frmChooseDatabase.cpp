@@ -25,6 +25,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -32,6 +33,9 @@ namespace {
 
 constexpr int kPanelWidth = 2955;
 constexpr int kPanelHeight = 1395;
+// Tiles grow where their texts need it, up to twice their design size.
+constexpr int kMostPanelWidth = 2 * kPanelWidth;
+constexpr int kMostPanelHeight = 2 * kPanelHeight;
 constexpr int kIconSize = 435;
 constexpr int kLabelWidth = 1215;
 constexpr int kLabelHeight = 255;
@@ -405,9 +409,7 @@ void frmChooseDatabase::RefreshDatabaseList()
         if (t.panel)
             t.panel->SetValue(0);
 
-    int left = 60, top = 60, column = 0, widest = 0;
     int count = 0;
-    const QFontMetrics metrics(picDatabases->font());
     for (int n = 1; n <= names.UBound(); ++n) {
         const QString name = names.items[n];
         cDBInfoPtr info = dispatch<cDBInfoPtr>(
@@ -423,17 +425,6 @@ void frmChooseDatabase::RefreshDatabaseList()
             key = QStringLiteral("belvora3");
         createTile(i);
         Tile& t = m_tiles[i - 1];
-        ++column;
-        if (column == 2 || column == 3) {
-            left += kPanelWidth + 60;
-        } else if (column == 4) {
-            column = 1;
-            left = 60;
-            top += kPanelHeight + 60;
-        }
-        widest = std::max(widest, left);
-        t.twips = QPoint(left, top);
-        place(t.panel, left, top, kPanelWidth, kPanelHeight);
         t.panel->show();
         t.panel->raise();
         t.panel->Tag = name;
@@ -442,22 +433,13 @@ void frmChooseDatabase::RefreshDatabaseList()
         t.panel->SetValue(name == m_chosenName ? 1 : 0);
         t.panel->setToolTip(QString());
 
-        // The icon box takes its picture's size; without a picture it keeps its own.
-        const QPixmap picture = TilePicture(key, QSize(px(kIconSize), py(kIconSize)));
-        t.icon->setPixmap(picture);
-        if (picture.isNull())
-            place(t.icon, left + 60, top + 60, kIconSize, kIconSize);
-        else
-            t.icon->setGeometry(px(left + 60), py(top + 60), picture.width(), picture.height());
+        t.icon->setPixmap(TilePicture(key, QSize(px(kIconSize), py(kIconSize))));
         t.icon->show();
         t.icon->raise();
 
         if (info->LastAccessed > 0) {
             // The general date: the short date, and the long time when there is a time of day.
-            const QString text = vbrt::FormatDate(info->LastAccessed, QString());
-            const int width = std::clamp(tx(metrics.horizontalAdvance(text)) + 120, 1, kPanelWidth - 120);
-            place(t.lastUsed, left + kPanelWidth - 60 - width, top + 60, width, kLabelHeight);
-            t.lastUsed->SetCaption(text);
+            t.lastUsed->SetCaption(vbrt::FormatDate(info->LastAccessed, QString()));
             t.lastUsed->show();
         } else {
             t.lastUsed->SetCaption(QString());
@@ -465,12 +447,14 @@ void frmChooseDatabase::RefreshDatabaseList()
         }
         t.lastUsed->raise();
 
-        const int width = std::clamp(tx(metrics.horizontalAdvance(info->DBName)) + 120, 1, kPanelWidth - 120);
-        place(t.fileName, left + kPanelWidth - 60 - width, top + kPanelHeight - 60 - kLabelHeight, width, kLabelHeight);
         t.fileName->SetCaption(info->DBName);
         t.fileName->show();
         t.fileName->raise();
     }
+    sizeTiles(count);
+    int widest = 0;
+    int top = 60;
+    placeTiles(count, widest, top);
     m_panelCount = count;
     for (int i = static_cast<int>(m_tiles.size()); i > count; --i)
         if (m_tiles[i - 1].panel)
@@ -484,11 +468,81 @@ void frmChooseDatabase::RefreshDatabaseList()
     ui::SetMousePointer(pointer == ui::vbHourglass ? ui::vbDefault : pointer);
 }
 
+void frmChooseDatabase::sizeTiles(int count)
+{
+    // The texts measured as they are drawn: the labels in the list area's font, the titles in the
+    // tiles' own.
+    const QFontMetrics labels(picDatabases->font());
+    const QFontMetrics titles(arial(9.75, true));
+    int width = kPanelWidth;
+    for (int i = 1; i <= count; ++i) {
+        const Tile& t = m_tiles[i - 1];
+        // The file name's label is at most the tile's width less 120 wide; the date's stays clear
+        // of the icon; no word of the title is wider than the tile less its caption margin.
+        width = std::max(width, tx(labels.horizontalAdvance(t.fileName->Caption())) + 240);
+        if (!t.lastUsed->Caption().isEmpty())
+            width = std::max(width, tx(labels.horizontalAdvance(t.lastUsed->Caption())) + 120 + 60 + kIconSize + 120);
+        for (const QString& word : t.panel->Caption().split(QRegularExpression(QStringLiteral("\\s+"))))
+            width = std::max(width, tx(titles.horizontalAdvance(word)) + 120 + 60);
+    }
+    width = std::min(width, kMostPanelWidth);
+    int height = kPanelHeight;
+    for (int i = 1; i <= count; ++i) {
+        // The title, wrapped and centred, between the icon's row and the file name's label.
+        const QString wrapped = uPanel3::WrapCaption(m_tiles[i - 1].panel->Caption(), px(width), titles);
+        const int lines = static_cast<int>(wrapped.split(QStringLiteral("\r\n")).size());
+        const int block =
+            static_cast<int>(ui::PixelsToTwipsY(lines * titles.height()) + 0.5); // NOLINT(bugprone-incorrect-roundings)
+        height = std::max(height, block + 2 * (60 + kIconSize));
+    }
+    m_panelWidth = width;
+    m_panelHeight = std::min(height, kMostPanelHeight);
+}
+
+void frmChooseDatabase::placeTiles(int count, int& widest, int& top)
+{
+    const QFontMetrics metrics(picDatabases->font());
+    const int w = m_panelWidth;
+    const int h = m_panelHeight;
+    int left = 60;
+    int column = 0;
+    top = 60;
+    widest = 0;
+    for (int i = 1; i <= count; ++i) {
+        Tile& t = m_tiles[i - 1];
+        ++column;
+        if (column == 2 || column == 3) {
+            left += w + 60;
+        } else if (column == 4) {
+            column = 1;
+            left = 60;
+            top += h + 60;
+        }
+        widest = std::max(widest, left);
+        t.twips = QPoint(left, top);
+        place(t.panel, left, top, w, h);
+
+        // The icon box takes its picture's size; without a picture it keeps its own.
+        const QPixmap picture = t.icon->pixmap();
+        if (picture.isNull())
+            place(t.icon, left + 60, top + 60, kIconSize, kIconSize);
+        else
+            t.icon->setGeometry(px(left + 60), py(top + 60), picture.width(), picture.height());
+
+        if (!t.lastUsed->Caption().isEmpty()) {
+            const int width = std::clamp(tx(metrics.horizontalAdvance(t.lastUsed->Caption())) + 120, 1, w - 120);
+            place(t.lastUsed, left + w - 60 - width, top + 60, width, kLabelHeight);
+        }
+        const int width = std::clamp(tx(metrics.horizontalAdvance(t.fileName->Caption())) + 120, 1, w - 120);
+        place(t.fileName, left + w - 60 - width, top + h - 60 - kLabelHeight, width, kLabelHeight);
+    }
+}
+
 void frmChooseDatabase::arrange(int widestLeft, int lastTop)
 {
     const int tile1Left = m_tiles[0].twips.isNull() ? 60 : m_tiles[0].twips.x();
-    const int listWidth = tile1Left + widestLeft + kPanelWidth + 60;
-    const int listHeight = kPanelHeight + lastTop + 120;
+    const int listWidth = tile1Left + widestLeft + m_panelWidth + 60;
+    const int listHeight = m_panelHeight + lastTop + 120;
     place(picDatabases, kListLeft, kListTop, listWidth, listHeight);
     pnlStatus->move((picDatabases->width() - pnlStatus->width()) / 2,
                     (picDatabases->height() - pnlStatus->height()) / 2);

@@ -49,8 +49,9 @@ public:
     uPanel3* pnlDatabaseFileName(int index) const;
     uPanel3* pnlLastUsed(int index) const;
     QLabel* picDatabaseIcon(int index) const;
-    // A tile's position and the list area's size, in twips.
+    // A tile's position and the tiles' size, in twips.
     QPoint TilePositionTwips(int index) const;
+    QSize TileSizeTwips() const { return QSize(m_panelWidth, m_panelHeight); }
 
     QWidget* picDatabases = nullptr;
     uPanel3* pnlStatus = nullptr;
@@ -77,6 +78,10 @@ private:
     };
     void createTile(int index);
     void destroyTile(int index);
+    // The tiles' size: the design size, grown where a title, date or file name needs it.
+    void sizeTiles(int count);
+    // Places the tiles and their controls in the grid; the largest left and the last row's top.
+    void placeTiles(int count, int& widest, int& top);
     void arrange(int widestLeft, int lastTop);
     void setMenuVisibility();
     void okClicked();
@@ -96,6 +101,8 @@ private:
     QString m_chosenName;
     int m_panelCount = 0;
     int m_selectedIndex = 0;
-    int m_buttonsTop = 0; // twips
+    int m_buttonsTop = 0;    // twips
+    int m_panelWidth = 2955; // the tiles' size, twips
+    int m_panelHeight = 1395;
     QAction* m_actions[8] = {};
 };

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -281,6 +282,58 @@ TEST_F(Chooser, GridPlacementAndArrowKeys)
         },
         infos);
     EXPECT_TRUE(lastShown);
+}
+
+// A title, date or file name too long for the design's tile grows every tile (the grid keeps its
+// spacing), so no text is cut; short ones keep the design size.
+TEST_F(Chooser, LongTextsGrowTheTilesSoNothingIsCut)
+{
+    const auto infos = [](const QString& title, const QString& file) {
+        auto list = std::make_shared<cDBInfos>();
+        for (const QString& name : {QStringLiteral("Jazz"), file}) {
+            auto info = std::make_shared<cDBInfo>();
+            info->DBName = name;
+            info->Description = name == file ? title : name;
+            info->VLXDBType = edbtSonavelv3;
+            info->LastAccessed = 45644.5;
+            list->Add(info);
+        }
+        return list;
+    };
+    show(
+        false,
+        [](frmChooseDatabase& w) {
+            EXPECT_EQ(w.TileSizeTwips(), QSize(2955, 1395));
+            EXPECT_EQ(w.TilePositionTwips(2), QPoint(3075, 60));
+        },
+        infos(QStringLiteral("Breakfast"), QStringLiteral("Breakfast")));
+    show(
+        false,
+        [](frmChooseDatabase& w) {
+            const QSize size = w.TileSizeTwips();
+            EXPECT_GT(size.width(), 2955);
+            EXPECT_GT(size.height(), 1395);
+            EXPECT_EQ(w.TilePositionTwips(2), QPoint(60 + size.width() + 60, 60));
+            const QFontMetrics labels(w.picDatabases->font());
+            for (int i = 1; i <= 2; ++i) {
+                uPanel3* tile = w.pnlDatabase(i);
+                EXPECT_EQ(tile->size(), w.pnlDatabase(1)->size());
+                for (uPanel3* label : {w.pnlDatabaseFileName(i), w.pnlLastUsed(i)}) {
+                    EXPECT_GE(label->width(), labels.horizontalAdvance(label->Caption()))
+                        << label->Caption().toStdString();
+                    EXPECT_TRUE(tile->geometry().contains(label->geometry())) << label->Caption().toStdString();
+                }
+                // The wrapped title clears the icon's row above and the file name below.
+                const QFontMetrics title(tile->font());
+                const int lines =
+                    static_cast<int>(uPanel3::WrapCaption(tile->Caption(), tile->width(), title).split("\r\n").size());
+                const int block = lines * title.height();
+                EXPECT_LE(w.picDatabaseIcon(i)->geometry().bottom() - tile->y(), (tile->height() - block) / 2);
+                EXPECT_GE(w.pnlDatabaseFileName(i)->y() - tile->y(), (tile->height() + block) / 2);
+            }
+        },
+        infos(QStringLiteral("Weekend Overnight Automation Schedule for the Coast"),
+              QStringLiteral("WeekendOvernightAutomationBackup")));
 }
 
 TEST_F(Chooser, IconKeys)
