@@ -3,12 +3,12 @@
 #include "app/common/GeneralFunctionsText.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Conversions.h"
 
 #include <QDir>
 #include <QGroupBox>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +16,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 
 #include <cstdio>
 
@@ -89,8 +88,7 @@ frmPrintingOptions::frmPrintingOptions(QPrinter& printer, QWidget* owner)
     imgPrinter->setObjectName(QStringLiteral("imgPrinter"));
     imgPrinter->setGeometry(twipsRect(60, 60, 240, 240));
     imgPrinter->setScaledContents(true);
-    imgPrinter->setPixmap(
-        QIcon::fromTheme(QStringLiteral("printer"), style()->standardIcon(QStyle::SP_ComputerIcon)).pixmap(16, 16));
+    imgPrinter->setPixmap(ui::Picture(QStringLiteral("printer"), imgPrinter->size()));
 
     lblPrinter = new QLabel(QStringLiteral("(No Printer Installed)"), pnlPrinter);
     lblPrinter->setObjectName(QStringLiteral("lblPrinter"));
