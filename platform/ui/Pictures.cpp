@@ -112,7 +112,7 @@ QPixmap Kept(const QString& key, const QSize& pixels, qreal ratio)
 class PictureIconEngine : public QIconEngine {
 public:
     PictureIconEngine(QString key, QSize size, QColor backdrop)
-        : m_key(std::move(key)), m_size(size), m_backdrop(std::move(backdrop))
+        : m_key(std::move(key)), m_size(size), m_backdrop(backdrop)
     {
     }
     QIconEngine* clone() const override { return new PictureIconEngine(m_key, m_size, m_backdrop); }
