@@ -7,6 +7,7 @@
 #include "databases/iDBCallback.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Format.h"
 
@@ -16,13 +17,9 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QFrame>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -71,84 +68,13 @@ QFont arial(double points, bool bold)
     return f;
 }
 
-// The picture of a database kind (its icon key) at the given size: a database drum in the
-// kind's colour, shaded from the left, on a transparent ground so that the tile shows around it.
-// No key gives no picture.
+// The picture of a database kind (its icon key) at the given size, from the program's set. No key
+// gives no picture.
 QPixmap TilePicture(const QString& key, const QSize& size)
 {
-    static QHash<QString, QPixmap> pictures;
     if (key.isEmpty() || size.isEmpty())
         return QPixmap();
-    const QString cacheKey =
-        key + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
-    if (const auto found = pictures.constFind(cacheKey); found != pictures.constEnd())
-        return *found;
-    static const QHash<QString, QColor> colours{
-        {QStringLiteral("sonavel2"), QColor(0x6a, 0x7f, 0xb8)}, {QStringLiteral("sonavel3"), QColor(0x2a, 0x5d, 0xb0)},
-        {QStringLiteral("mazzle2"), QColor(0x2e, 0x8b, 0x4a)},  {QStringLiteral("belvora3"), QColor(0xc0, 0x64, 0x1e)},
-        {QStringLiteral("tarvik3"), QColor(0x8e, 0x3a, 0x9c)},  {QStringLiteral("kind2"), QColor(0x6e, 0x6e, 0x6e)},
-        {QStringLiteral("kind12"), QColor(0x4a, 0x4a, 0x4a)}};
-    const QColor base = colours.value(key, QColor(0x80, 0x80, 0x80));
-    QPixmap picture(size);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF area =
-        QRectF(QPointF(0, 0), QSizeF(size)).adjusted(size.width() * 0.12, 1.0, -size.width() * 0.12, -1.0);
-    const double lid = area.height() * 0.26; // the height of the drum's elliptic top
-    QLinearGradient body(area.left(), 0, area.right(), 0);
-    body.setColorAt(0.0, base.darker(135));
-    body.setColorAt(0.35, base.lighter(135));
-    body.setColorAt(1.0, base.darker(160));
-    const QPen outline(base.darker(220), 1.0);
-    // The body: a rectangle closed below by the lower half of an ellipse.
-    QPainterPath drum;
-    drum.moveTo(area.left(), area.top() + lid / 2);
-    drum.lineTo(area.left(), area.bottom() - lid / 2);
-    drum.arcTo(QRectF(area.left(), area.bottom() - lid, area.width(), lid), 180, 180);
-    drum.lineTo(area.right(), area.top() + lid / 2);
-    drum.closeSubpath();
-    p.setPen(outline);
-    p.setBrush(body);
-    p.drawPath(drum);
-    // Two bands around the body, each the lower half of an ellipse.
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(base.darker(180), 1.0));
-    for (double at : {0.36, 0.64}) {
-        const double y = area.top() + lid / 2 + (area.height() - lid) * at;
-        p.drawArc(QRectF(area.left(), y - lid / 2, area.width(), lid), 180 * 16, 180 * 16);
-    }
-    // The top.
-    QLinearGradient top(area.left(), 0, area.right(), 0);
-    top.setColorAt(0.0, base.lighter(150));
-    top.setColorAt(1.0, base.lighter(115));
-    p.setPen(outline);
-    p.setBrush(top);
-    p.drawEllipse(QRectF(area.left(), area.top(), area.width(), lid));
-    p.end();
-    pictures.insert(cacheKey, picture);
-    return picture;
-}
-
-// The New button's picture: a plus sign.
-QPixmap PlusPicture(const QSize& size)
-{
-    QPixmap picture(size);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour(0x2e, 0x8b, 0x4a);
-    const double w = size.width();
-    const double h = size.height();
-    const double bar = std::max(2.0, std::min(w, h) * 0.22);
-    QPainterPath plus;
-    plus.addRoundedRect(QRectF(w * 0.1, (h - bar) / 2, w * 0.8, bar), bar / 3, bar / 3);
-    plus.addRoundedRect(QRectF((w - bar) / 2, h * 0.1, bar, h * 0.8), bar / 3, bar / 3);
-    plus.setFillRule(Qt::WindingFill);
-    p.setPen(QPen(colour.darker(150), 1.0));
-    p.setBrush(colour);
-    p.drawPath(plus.simplified());
-    return picture;
+    return ui::Picture(key, size);
 }
 
 void setBackground(QWidget* w, uint32_t colour)
@@ -214,7 +140,7 @@ frmChooseDatabase::frmChooseDatabase(QWidget* parent) : QDialog(parent)
 
     cmdNew = new QPushButton(this);
     cmdNew->setObjectName(QStringLiteral("cmdNew"));
-    cmdNew->setIcon(PlusPicture(QSize(16, 16)));
+    cmdNew->setIcon(ui::PictureIcon(QStringLiteral("add"), QSize(16, 16)));
     cmdNew->setIconSize(QSize(16, 16));
     cmdNew->setToolTip(QStringLiteral("New Database"));
     cmdOK = new QPushButton(QStringLiteral("OK"), this);

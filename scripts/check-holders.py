@@ -20,6 +20,7 @@ CORE_HOLDERS = [
     'vbrt::Err()',
     'vbrt::SetClock(std::function<QDateTime ()>)',
     'ui::(anonymous namespace)::seam()',
+    'ui::(anonymous namespace)::pictureStore()',
     'Sonavel_FN::Directory()',
     'MainWindow::Services()',
     'ProgramPrinter()',

@@ -8,8 +8,9 @@ packages=(
   g++ cmake ninja-build ccache pkg-config git
   # clang 14, its formatter and its static checker (run-clang-tidy-14 comes with clang-tidy-14)
   clang-14 clang-format-14 clang-tidy-14
-  # Qt 6 (Core, Gui, Widgets, Network, PrintSupport, Xml, Test) and the offscreen platform's needs
-  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
+  # Qt 6 (Core, Gui, Widgets, Network, PrintSupport, Xml, Test), its SVG renderer (the pictures) and
+  # the offscreen platform's needs
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core
   # database engine, and the reader of Jet files
   libsqlite3-dev mdbtools-dev
   # zip archives; password hashing of the directory

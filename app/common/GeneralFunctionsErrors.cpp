@@ -5,6 +5,7 @@
 #include "platform/paths/Folders.h"
 #include "platform/paths/SafeFiles.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Pictures.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/HolderResets.h"
 #include "platform/vbrt/Strings.h"
@@ -166,3 +167,12 @@ const vbrt::HolderReset resetDebugTrace(QStringLiteral("GeneralFunctions::DebugT
 } // namespace
 
 } // namespace GeneralFunctions
+
+namespace {
+// A picture key without a picture is written to the debug trace.
+void tracePictures()
+{
+    ui::SetPictureReporter([](const QString& line) { GeneralFunctions::DebugLog(line, -1); });
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(tracePictures)

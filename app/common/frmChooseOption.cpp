@@ -3,6 +3,7 @@
 #include "app/common/GeneralFunctionsTime.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Conversions.h"
 
@@ -95,7 +96,7 @@ frmChooseOption::frmChooseOption(QWidget* owner)
         option->installEventFilter(this);
         pnlMenuOption[static_cast<size_t>(i)] = option;
     }
-    imgMenuPicture[kCloseLine]->setPixmap(style()->standardIcon(QStyle::SP_DialogCloseButton).pixmap(16, 16));
+    imgMenuPicture[kCloseLine]->setPixmap(ui::Picture(QStringLiteral("close"), QSize(16, 16)));
 
     lineCloseDark = new QWidget(this);
     lineCloseDark->setObjectName(QStringLiteral("lineCloseDark"));

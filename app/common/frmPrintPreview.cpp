@@ -11,6 +11,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/paths/SafeFiles.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/Err.h"
@@ -96,12 +97,8 @@ frmPrintPreview::frmPrintPreview(QWidget* owner)
     const int clientHeight = kOuterHeight - 2 * kFrame - kCaption;
     setFixedSize(ui::TwipsToPixelsX(clientWidth), ui::TwipsToPixelsY(clientHeight));
 
-    imgIcons.insert(QStringLiteral("print"),
-                    QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)));
-    imgIcons.insert(QStringLiteral("tick"), style()->standardIcon(QStyle::SP_DialogApplyButton));
-    imgIcons.insert(QStringLiteral("disk"), style()->standardIcon(QStyle::SP_DialogSaveButton));
-    imgIcons.insert(QStringLiteral("refresh"), style()->standardIcon(QStyle::SP_BrowserReload));
-    imgIcons.insert(QStringLiteral("lt"), style()->standardIcon(QStyle::SP_ArrowLeft));
+    for (const char* key : {"print", "tick", "disk", "refresh", "lt"})
+        imgIcons.insert(QLatin1String(key), ui::PictureIcon(QLatin1String(key), QSize(16, 16)));
 
     toolButtons = new QToolBar(this);
     toolButtons->setObjectName(QStringLiteral("toolButtons"));

@@ -4,19 +4,18 @@
 #include "app/common/ProgramPrinter.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Conversions.h"
 
 #include <QDir>
 #include <QGroupBox>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 
 #include <cstdio>
 
@@ -77,8 +76,7 @@ frmPrintingOptions::frmPrintingOptions(QPrinter& printer, QWidget* owner)
     imgPrinter->setObjectName(QStringLiteral("imgPrinter"));
     imgPrinter->setGeometry(twipsRect(60, 60, 240, 240));
     imgPrinter->setScaledContents(true);
-    imgPrinter->setPixmap(
-        QIcon::fromTheme(QStringLiteral("printer"), style()->standardIcon(QStyle::SP_ComputerIcon)).pixmap(16, 16));
+    imgPrinter->setPixmap(ui::Picture(QStringLiteral("printer"), imgPrinter->size()));
 
     lblPrinter = new QLabel(QStringLiteral("(No Printer Installed)"), pnlPrinter);
     lblPrinter->setObjectName(QStringLiteral("lblPrinter"));

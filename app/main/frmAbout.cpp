@@ -10,31 +10,16 @@
 #include "platform/paths/Paths.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Pictures.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-
-QPixmap logoPicture()
-{
-    QPixmap picture(96, 96);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0, 90, 200));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRectF(4, 4, 88, 88));
-    painter.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap));
-    for (int i = 0; i < 3; ++i)
-        painter.drawArc(QRectF(26 + i * 10, 26 + i * 10, 44 - i * 20, 44 - i * 20), 45 * 16, -270 * 16);
-    return picture;
-}
 
 bool startProgram(const QString& path)
 {
@@ -85,7 +70,7 @@ frmAbout::frmAbout(QWidget* owner, const QString& programFolder)
 
     picLogo = new ClickableLabel(this);
     picLogo->setObjectName(QStringLiteral("picLogo"));
-    picLogo->setPixmap(logoPicture());
+    picLogo->setPixmap(ui::Picture(QStringLiteral("logo"), QSize(96, 96)));
     lblVersion = new QLabel(this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblCopyright = new QLabel(this);

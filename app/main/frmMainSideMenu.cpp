@@ -12,6 +12,7 @@
 #include "app/main/SideMenuPanel.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Pictures.h"
 
 #include <QAction>
 #include <QMouseEvent>
@@ -161,18 +162,10 @@ QImage DrawTabPicture()
     return picture;
 }
 
+// The button's picture; the highlighted one stands on a lit backdrop.
 QIcon DrawButtonIcon(const QString& key, bool highlighted)
 {
-    QPixmap pixmap(48, 48);
-    pixmap.fill(highlighted ? QColor(230, 230, 160) : QColor(198, 198, 198));
-    QPainter p(&pixmap);
-    p.setPen(Qt::black);
-    QFont font = p.font();
-    font.setPixelSize(10);
-    p.setFont(font);
-    p.drawRect(0, 0, 47, 47);
-    p.drawText(pixmap.rect(), Qt::AlignCenter | Qt::TextWordWrap, key.left(8));
-    return QIcon(pixmap);
+    return ui::PictureIcon(key, QSize(48, 48), highlighted ? QColor(230, 230, 160) : QColor());
 }
 
 } // namespace
@@ -183,7 +176,8 @@ SideMenuPanel::SideMenuPanel(frmMain* owner, QWidget* parent) : QWidget(parent),
     picBottom = QImage(90, 90, QImage::Format_RGB32);
     picBottom.fill(QColor(198, 198, 198));
     picLogo = QImage(80, 80, QImage::Format_RGB32);
-    picLogo.fill(QColor(96, 96, 128));
+    picLogo.fill(QColor(198, 198, 198));
+    QPainter(&picLogo).drawImage(QPoint(0, 0), ui::PictureImage(QStringLiteral("logo"), picLogo.size()));
 }
 
 QImage SideMenuPanel::Surface() const

@@ -1,6 +1,7 @@
 #include "app/main/frmSplash.h"
 
 #include "app/main/ProgramVersionInfo.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Events.h"
@@ -39,29 +40,6 @@ QLabel* transparentLabel(QWidget* parent, const char* name, const QString& text,
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     return label;
-}
-
-// The step pictures: a rounded tile with the step's letter, grey while the step waits, coloured
-// once it has begun.
-QPixmap stepPicture(QChar letter, const QColor& colour, int size)
-{
-    QPixmap picture(size, size);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient fill(0, 0, 0, size);
-    fill.setColorAt(0, colour.lighter(150));
-    fill.setColorAt(1, colour.darker(130));
-    painter.setBrush(fill);
-    painter.setPen(QPen(colour.lighter(170), 1.5));
-    painter.drawRoundedRect(QRectF(1.5, 1.5, size - 3, size - 3), size / 5.0, size / 5.0);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(size * 11 / 20);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QString(letter));
-    return picture;
 }
 
 QPixmap backgroundPicture(const QSize& size)
@@ -135,7 +113,7 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     Image2 = new QLabel(Picture2);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setScaledContents(true);
-    Image2->setPixmap(stepPicture(u'S', QColor(0, 90, 200), ui::TwipsToPixelsX(300)));
+    Image2->setPixmap(ui::Picture(QStringLiteral("logo"), QSize(ui::TwipsToPixelsX(300), ui::TwipsToPixelsY(300))));
     Image2->setGeometry(ui::TwipsToPixelsX(60), ui::TwipsToPixelsY(60), ui::TwipsToPixelsX(300),
                         ui::TwipsToPixelsY(300));
 
@@ -162,17 +140,11 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     lblCopyright->setFont(arial(8.25, false, true));
     place(lblCopyright, QRectF(3000, 4440, 2685, 255));
 
-    const int iconPixels = ui::TwipsToPixelsX(kIconSizeTwips);
-    struct Step {
-        const char* key;
-        QChar letter;
-        QColor colour;
-    };
-    for (const Step& step : {Step{"local", u'L', QColor(0, 140, 70)}, Step{"playout", u'P', QColor(200, 110, 0)},
-                             Step{"security", u'S', QColor(170, 20, 40)}, Step{"validate", u'V', QColor(110, 40, 190)},
-                             Step{"opendatabase", u'D', QColor(0, 100, 200)}}) {
-        imgIconList[QLatin1String(step.key)] = stepPicture(step.letter, QColor(70, 70, 70), iconPixels);
-        imgIconList[QLatin1String(step.key) + QStringLiteral("on")] = stepPicture(step.letter, step.colour, iconPixels);
+    // The step pictures, waiting and lit.
+    const QSize iconPixels(ui::TwipsToPixelsX(kIconSizeTwips), ui::TwipsToPixelsY(kIconSizeTwips));
+    for (const char* step : {"local", "playout", "security", "validate", "opendatabase"}) {
+        for (const QString& key : {QString::fromLatin1(step), QString::fromLatin1(step) + QStringLiteral("on")})
+            imgIconList[key] = ui::Picture(key, iconPixels);
     }
 
     // Element 1 of each array exists from the start, hidden, as designed.

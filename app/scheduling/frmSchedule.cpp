@@ -13,6 +13,7 @@
 #include "platform/paths/Folders.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
@@ -139,6 +140,17 @@ void rowHour(const jet::Recordset& row, bool first, int32_t& day, int& hour)
     }
 }
 
+// The pictures of the navigation panels and of the command buttons.
+const QSize kNavigationPictureSize(32, 32);
+const QSize kCommandPictureSize(32, 32);
+
+// A navigation panel's picture, by key.
+void showNavigationPicture(QLabel* label, const QString& key)
+{
+    label->setProperty("picture", key);
+    label->setPixmap(ui::Picture(key, kNavigationPictureSize));
+}
+
 QPushButton* commandButton(QWidget* parent, const char* name, const QString& caption, const char* pictureKey)
 {
     auto* b = new QPushButton(caption, parent);
@@ -146,8 +158,16 @@ QPushButton* commandButton(QWidget* parent, const char* name, const QString& cap
     b->setAutoDefault(false);
     b->setMinimumHeight(ui::TwipsToPixelsY(900));
     // The plain and the pressed picture keys of the image list.
-    b->setProperty("picture", QString::fromLatin1(pictureKey));
-    b->setProperty("downPicture", QString::fromLatin1(pictureKey) + QStringLiteral("on"));
+    const QString plain = QString::fromLatin1(pictureKey);
+    const QString pressed = plain + QStringLiteral("on");
+    b->setProperty("picture", plain);
+    b->setProperty("downPicture", pressed);
+    b->setIconSize(kCommandPictureSize);
+    b->setIcon(ui::PictureIcon(plain, kCommandPictureSize));
+    QObject::connect(b, &QPushButton::pressed, b,
+                     [b, pressed] { b->setIcon(ui::PictureIcon(pressed, kCommandPictureSize)); });
+    QObject::connect(b, &QPushButton::released, b,
+                     [b, plain] { b->setIcon(ui::PictureIcon(plain, kCommandPictureSize)); });
     return b;
 }
 
@@ -239,6 +259,18 @@ void frmSchedule::buildLayout()
     picLastScheduled = namedLabel(this, "picLastScheduled", QString());
     picLastScheduled->setFrameShape(QFrame::StyledPanel);
     picLastScheduled->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    {
+        // The small clock picture; the text starts 90 twips to the right of it.
+        const QSize clockSize(16, 16);
+        auto* clock = new QLabel(picLastScheduled);
+        clock->setObjectName(QStringLiteral("imgLastScheduledClock"));
+        clock->setPixmap(ui::Picture(QStringLiteral("clock"), clockSize));
+        auto* clockRow = new QHBoxLayout(picLastScheduled);
+        clockRow->setContentsMargins(3, 0, 0, 0);
+        clockRow->addWidget(clock, 0, Qt::AlignVCenter);
+        clockRow->addStretch(1);
+        picLastScheduled->setIndent(3 + clockSize.width() + ui::TwipsToPixelsX(90));
+    }
     strip->addWidget(picLastScheduled, 1);
     main->addLayout(strip, 0, 0, 1, 3);
 
@@ -256,7 +288,8 @@ void frmSchedule::buildLayout()
         inner->setContentsMargins(2, 2, 2, 2);
         auto* picture = new QLabel(panel);
         picture->setObjectName(QString::fromLatin1(names[tab]) + QStringLiteral("Picture"));
-        picture->setProperty("picture", QString::fromLatin1(kPictureKeys[tab]));
+        picture->setAlignment(Qt::AlignCenter);
+        showNavigationPicture(picture, QString::fromLatin1(kPictureKeys[tab]));
         auto* caption = new QLabel(QString::fromLatin1(captions[tab]), panel);
         caption->setAlignment(Qt::AlignCenter);
         inner->addWidget(picture, 1);
@@ -361,7 +394,7 @@ void frmSchedule::buildLayout()
     }
     tbsOverall->setCurrentIndex(kTabSchedule);
     m_helpContext = 51000;
-    lblNavigationPicture[kTabSchedule]->setProperty("picture", QStringLiteral("scheduleon"));
+    showNavigationPicture(lblNavigationPicture[kTabSchedule], QStringLiteral("scheduleon"));
     main->addWidget(tbsOverall, 1, 2);
 
     // The hour restrictions, with the progress frame and the style overrides in the same place.
@@ -578,7 +611,7 @@ void frmSchedule::showTab(int tab, const QString& caption, const QString& pictur
     setWindowTitle(caption);
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
         frame->setWindowTitle(caption);
-    lblNavigationPicture[tab]->setProperty("picture", pictureKey);
+    showNavigationPicture(lblNavigationPicture[tab], pictureKey);
     bSuggestNextHour = suggestNextHour;
     SuggestedStart.day = 0;
     m_helpContext = helpContext;
@@ -609,7 +642,7 @@ void frmSchedule::tabChanged(int index)
 {
     for (int tab = 0; tab < 4; ++tab)
         if (tab != index)
-            lblNavigationPicture[tab]->setProperty("picture", QString::fromLatin1(kPictureKeys[tab]));
+            showNavigationPicture(lblNavigationPicture[tab], QString::fromLatin1(kPictureKeys[tab]));
     switch (index) {
     case kTabRemove:
         DisplayRemovePlayout();

@@ -7,6 +7,7 @@
 #include "controls/graphics/cRegistryHelper.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Events.h"
@@ -17,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
@@ -42,34 +42,11 @@ QRect twipsRect(int32_t left, int32_t top, int32_t width, int32_t height)
                  ui::TwipsToPixelsY(height));
 }
 
-QIcon buttonIcon(QChar which)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (which == QLatin1Char('+')) {
-        painter.setPen(QPen(QColor(0, 128, 0), 3));
-        painter.drawLine(8, 2, 8, 14);
-        painter.drawLine(2, 8, 14, 8);
-    } else if (which == QLatin1Char('x')) {
-        painter.setPen(QPen(QColor(192, 0, 0), 3));
-        painter.drawLine(3, 3, 13, 13);
-        painter.drawLine(13, 3, 3, 13);
-    } else {
-        painter.setPen(QPen(QColor(0, 0, 160), 2));
-        painter.drawLine(3, 13, 12, 4);
-        painter.drawLine(2, 14, 6, 14);
-    }
-    painter.end();
-    return QIcon(pixmap);
-}
-
-QToolButton* pictureButton(QWidget* parent, const char* name, QChar picture, const char* tip, int32_t top)
+QToolButton* pictureButton(QWidget* parent, const char* name, const char* picture, const char* tip, int32_t top)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setIcon(buttonIcon(picture));
+    button->setIcon(ui::PictureIcon(QLatin1String(picture), QSize(16, 16)));
     button->setToolTip(QLatin1String(tip));
     button->setGeometry(twipsRect(5880, top, 375, 375));
     button->setEnabled(false);
@@ -147,11 +124,11 @@ frmProfileManagement::frmProfileManagement(QWidget* owner) : QDialog(owner)
     lvwProfiles->viewport()->installEventFilter(this);
     lvwProfiles->installEventFilter(this);
 
-    cmdAddProfile = pictureButton(fraMultipleProfiles, "cmdAddProfile", QLatin1Char('+'), "Add a new Profile", 360);
-    cmdRename = pictureButton(fraMultipleProfiles, "cmdRename", QLatin1Char('e'),
+    cmdAddProfile = pictureButton(fraMultipleProfiles, "cmdAddProfile", "add", "Add a new Profile", 360);
+    cmdRename = pictureButton(fraMultipleProfiles, "cmdRename", "rename",
                               "Change the Description of the selected Profile", 840);
     cmdDeleteProfile =
-        pictureButton(fraMultipleProfiles, "cmdDeleteProfile", QLatin1Char('x'), "Delete the selected Profile", 1320);
+        pictureButton(fraMultipleProfiles, "cmdDeleteProfile", "delete", "Delete the selected Profile", 1320);
 
     cmdOk = new QPushButton(QStringLiteral("OK"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));

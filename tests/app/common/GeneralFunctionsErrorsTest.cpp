@@ -2,6 +2,7 @@
 #include "app/common/ProgramState.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Pictures.h"
 #include "platform/vbrt/Err.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
@@ -199,4 +200,13 @@ TEST_F(DebugTrace, TheWindowsNameOfTheTraceFileReachesTheSameFile)
     State().DebugLevel = -1;
     GeneralFunctions::DebugLog("x", -1);
     EXPECT_EQ(paths::Resolve("c:\\DebugFiles\\test_common.20240309.log"), GeneralFunctions::DebugTraceFile(clock));
+}
+
+TEST_F(DebugTrace, APictureKeyWithoutAPictureIsTracedOnce)
+{
+    State().DebugLevel = -1;
+    ui::Picture("nosuchpicture", QSize(16, 16));
+    ui::Picture("nosuchpicture", QSize(32, 32));
+    ui::Picture("logo", QSize(16, 16));
+    EXPECT_EQ(trace(), "12:34:56 Pictures: there is no picture \"nosuchpicture\"; a placeholder is shown\r\n");
 }

@@ -1,8 +1,10 @@
 #include "app/common/frmChooseOption.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/WindowShots.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -62,6 +64,7 @@ TEST(frmChooseOption, GivenOptionsStandWithoutGapsAndTheMenuUnrollsToItsFullHeig
 
     QPixmap picture(16, 16);
     picture.fill(Qt::blue);
+    const QImage closePicture = ui::Picture("close", QSize(16, 16)).toImage();
     const int16_t result =
         displayAndDo(menu, captions,
                      [&] {
@@ -86,6 +89,8 @@ TEST(frmChooseOption, GivenOptionsStandWithoutGapsAndTheMenuUnrollsToItsFullHeig
                          EXPECT_FALSE(menu.imgMenuPicture[1]->pixmap().isNull());
                          EXPECT_TRUE(menu.imgMenuPicture[3]->pixmap().isNull());
                          EXPECT_EQ(menu.imgMenuPicture[1]->width(), ui::TwipsToPixelsX(240));
+                         EXPECT_EQ(menu.imgMenuPicture[10]->pixmap().toImage(), closePicture);
+                         testsupport::SaveWindowShot(menu, "option-chooser");
                          QTest::keyClick(menu.picFocusHolder, Qt::Key_L);
                      },
                      {QPixmap(), picture});

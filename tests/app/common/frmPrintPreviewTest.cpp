@@ -1,11 +1,13 @@
 #include "app/common/frmPrintPreview.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Pictures.h"
 #include "platform/vbrt/Err.h"
 #include "tests/app/common/PrintingTestSupport.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WindowShots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,6 +71,10 @@ TEST_F(PrintPreview, TheWindowAsItOpens)
         EXPECT_EQ(form.Button(b.key)->toolTip(), b.description);
     }
     EXPECT_EQ(form.imgIcons.keys(), QStringList({"disk", "lt", "print", "refresh", "tick"}));
+    for (const QString& key : form.imgIcons.keys())
+        EXPECT_EQ(form.imgIcons.value(key).pixmap(QSize(16, 16)).toImage(), ui::Picture(key, QSize(16, 16)).toImage())
+            << key.toStdString();
+    testsupport::SaveWindowShot(form, "print-preview");
     EXPECT_TRUE(form.Button("print")->isEnabled()) << "Qt's PDF printer is always there";
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);

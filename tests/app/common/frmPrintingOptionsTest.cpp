@@ -1,9 +1,11 @@
 #include "app/common/frmPrintingOptions.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Pictures.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WindowShots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -58,6 +60,8 @@ TEST(frmPrintingOptions, TheEntireDayGivesHoursZeroToTwentyThreeWhateverTheBoxes
     EXPECT_EQ(form.windowTitle(), "Printing Options");
     EXPECT_EQ(form.lblPrinter->text(), QDir::toNativeSeparators(TestPath("log.pdf")));
     EXPECT_TRUE(form.cmdOK->isEnabled());
+    EXPECT_EQ(form.imgPrinter->pixmap().toImage(), ui::Picture("printer", form.imgPrinter->size()).toImage());
+    testsupport::SaveWindowShot(form, "printing-options");
 
     int16_t start = 7;
     int16_t end = 9;

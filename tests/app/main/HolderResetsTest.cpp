@@ -25,6 +25,7 @@
 #include "platform/inifile/IniFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/ui/Pictures.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/FileNumbers.h"
 #include "platform/vbrt/HolderResets.h"
@@ -72,6 +73,7 @@ TEST(HolderResets, EveryProgramWideHolderIsRegisteredAndPutBackToItsStart)
              ui::SetAppTitle("Other");
          },
          [] { return !ui::Unattended() && ui::AppTitle() == "Sonavel"; }},
+        {"ui::Pictures", [] { ui::Picture("logo", QSize(16, 16)); }, [] { return ui::CachedPictureCount() == 0; }},
         {"paths::DriveFolders", [] { paths::SetDriveFolder("Q", testsupport::TestFolder()); },
          [] { return paths::DriveFolder("Q").isEmpty(); }},
         {"inifile::FileNameResolver",

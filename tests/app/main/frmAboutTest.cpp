@@ -4,6 +4,8 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/Registry.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/ui/Pictures.h"
+#include "tests/support/WindowShots.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -39,6 +41,14 @@ TEST_F(AboutTest, ShowsTheVersionAsPlainNumbersAndTheSupportAddresses)
     EXPECT_EQ(QUrl::fromPercentEncoding(opened[0].toEncoded()),
               "mailto:support@veltrane.com?subject=Sonavel v3 Version 3.1.53");
     EXPECT_EQ(opened[1].toString(), "http://www.veltrane.com/support");
+}
+
+TEST_F(AboutTest, TheLogoIsTheProgramsPicture)
+{
+    frmAbout about(nullptr, testsupport::TestFolder());
+    EXPECT_EQ(about.picLogo->pixmap().toImage(), ui::Picture("logo", QSize(96, 96)).toImage());
+    about.adjustSize();
+    testsupport::SaveWindowShot(about, "about");
 }
 
 TEST_F(AboutTest, SystemInfoIsUnavailableWithoutTheRegistryValuesOrTheProgram)

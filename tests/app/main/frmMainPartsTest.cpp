@@ -4,15 +4,19 @@
 #include "app/common/ProgramPrinter.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
+#include "app/main/SideMenuPanel.h"
 #include "app/main/frmMain.h"
 #include "app/main/frmMainDBCallback.h"
+#include "platform/ui/Pictures.h"
 #include "platform/vbrt/Err.h"
+#include "tests/support/WindowShots.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPrinter>
 #include <QToolButton>
 
@@ -384,6 +388,100 @@ TEST_F(MainWindowTest, PrintSetupChoosesTheProgramsPrinter)
     EXPECT_EQ(answerer.Titles("PrinterSetup"), QStringList{"Print Setup"});
     EXPECT_EQ(ProgramPrinter().outputFormat(), QPrinter::PdfFormat);
     EXPECT_EQ(ProgramPrinter().outputFileName(), pdf);
+}
+
+namespace {
+
+// Whether `shot` is `bare` with the picture of `key` drawn over it and nothing else, about the
+// middle, at most `largest` pixels wide and high (a control may show it smaller than its icon size,
+// and not quite square).
+bool ShowsPicture(const QImage& shot, const QImage& bare, const QString& key, int largest)
+{
+    QRect changed;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) != bare.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    if (changed.isEmpty())
+        return false;
+    // The picture's own margins are clear: it may be larger than what it changed.
+    for (int height = changed.height(); height <= largest; ++height)
+        for (int width = changed.width(); width <= largest; ++width) {
+            const QPixmap picture = ui::Picture(key, QSize(width, height));
+            const QPoint middle((shot.width() - width) / 2, (shot.height() - height) / 2);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    // Drawn as a widget's drawing is, premultiplied.
+                    QImage expected = bare.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                    QPainter(&expected).drawPixmap(middle + QPoint(dx, dy), picture);
+                    if (expected.convertToFormat(QImage::Format_ARGB32) == shot)
+                        return true;
+                }
+        }
+    return false;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, SideMenuButtonsShowTheirPicturesNeverTheirKeys)
+{
+    // Every image of the list is a picture of the set, the highlighted one on its backdrop.
+    EXPECT_EQ(main->imgMenuIcons.size(), 48u);
+    const QSize size(48, 48);
+    for (const auto& [key, icon] : main->imgMenuIcons) {
+        const QString plain = key.startsWith("hi") && ui::HasPicture(key.mid(2)) ? key.mid(2) : key;
+        EXPECT_TRUE(ui::HasPicture(plain)) << key.toStdString();
+        const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage picture = ui::Picture(plain, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        if (plain == key)
+            EXPECT_EQ(image, picture) << key.toStdString();
+        else
+            EXPECT_NE(image, picture) << key.toStdString();
+    }
+
+    // Each button of each tab shows exactly its picture: its drawing is the bare button's with
+    // the picture over it, and nothing else (no key's text).
+    for (int16_t tab = 1; tab <= 6; ++tab) {
+        main->DisplayMenuTab(tab);
+        testsupport::SaveWindowShot(*main->picMenuTab(), QStringLiteral("side-menu-tab%1").arg(tab));
+        const int count = static_cast<int>(main->SideMenuButtons().size()) - 1;
+        for (int i = 1; i <= count; ++i) {
+            QToolButton* button = main->sftMenu()[i];
+            const QString key = main->SideMenuButtons()[i].Key;
+            SCOPED_TRACE(key.toStdString());
+            // Drawn as it is when its window is there (a button without its window is greyed).
+            const bool enabled = button->isEnabled();
+            button->setEnabled(true);
+            const QImage shot = testsupport::WidgetImage(*button);
+            const QIcon icon = button->icon();
+            button->setIcon(QIcon());
+            const QImage bare = testsupport::WidgetImage(*button);
+            button->setIcon(icon);
+            EXPECT_NE(shot, bare);
+            EXPECT_TRUE(ShowsPicture(shot, bare, key, size.width()));
+
+            main->SideMenuHighlight(i, true);
+            const QImage lit = testsupport::WidgetImage(*button);
+            EXPECT_FALSE(ShowsPicture(lit, bare, key, size.width()));
+            int backdrop = 0;
+            for (int y = 0; y < lit.height(); ++y)
+                for (int x = 0; x < lit.width(); ++x)
+                    backdrop += lit.pixel(x, y) == QColor(230, 230, 160).rgb() ? 1 : 0;
+            EXPECT_GT(backdrop, lit.width() * lit.height() / 10) << "the lit backdrop";
+            main->SideMenuHighlight(i, false);
+            EXPECT_EQ(testsupport::WidgetImage(*button), shot);
+            button->setEnabled(enabled);
+        }
+    }
+
+    // The side logo is the program's logo on the panel's grey.
+    auto* panel = static_cast<SideMenuPanel*>(main->picMenuTab());
+    QImage logo(80, 80, QImage::Format_RGB32);
+    logo.fill(QColor(198, 198, 198));
+    QPainter(&logo).drawImage(QPoint(0, 0), ui::PictureImage("logo", QSize(80, 80)));
+    EXPECT_EQ(panel->picLogo, logo);
+    main->resize(900, 700);
+    testsupport::SaveWindowShot(*main, "main-window");
 }
 
 TEST_F(MainWindowTest, ScheduleButtonsNeedTheSchedulingRightOnTheClick)

@@ -1,5 +1,9 @@
 #include "app/main/frmSplash.h"
 
+#include "platform/ui/Pictures.h"
+#include "platform/ui/Twips.h"
+#include "tests/support/WindowShots.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -75,6 +79,33 @@ TEST_F(SplashTest, SetIconInfoIgnoresIndexesOutsideTheIconsButNotUnknownPictures
         EXPECT_TRUE(splash->imgIconList.count(QString::fromLatin1(key) + "on")) << key;
     }
     EXPECT_EQ(splash->imgIconList.size(), 10u);
+}
+
+TEST_F(SplashTest, StepsShowTheirPicturesAtTheIconsSize)
+{
+    frmSplash* splash = frmSplash::Load();
+    const QSize iconSize(ui::TwipsToPixelsX(frmSplash::kIconSizeTwips), ui::TwipsToPixelsY(frmSplash::kIconSizeTwips));
+    for (const auto& [key, picture] : splash->imgIconList) {
+        EXPECT_TRUE(ui::HasPicture(key)) << key.toStdString();
+        EXPECT_EQ(picture.toImage(), ui::Picture(key, iconSize).toImage()) << key.toStdString();
+    }
+    EXPECT_EQ(splash->Image2->pixmap().toImage(), ui::Picture("logo", splash->Image2->size()).toImage());
+
+    // The start-up's five steps, the first three lit, as its user sees them.
+    splash->SetNumberIcons(5);
+    const char* const steps[5][2] = {{"local", "Local Settings"},
+                                     {"playout", "Playout Systems"},
+                                     {"security", "Load User Security"},
+                                     {"validate", "Validate Database"},
+                                     {"opendatabase", "Open Database"}};
+    for (int16_t i = 1; i <= 5; ++i)
+        splash->SetIconInfo(i, QString::fromLatin1(steps[i - 1][0]) + (i <= 3 ? "on" : ""), steps[i - 1][1]);
+    splash->lblCurrentAction->setText("Loading User Security");
+    for (int16_t i = 1; i <= 5; ++i)
+        EXPECT_EQ(splash->imgIcon[i]->pixmap().toImage(),
+                  ui::Picture(QString::fromLatin1(steps[i - 1][0]) + (i <= 3 ? "on" : ""), iconSize).toImage())
+            << i;
+    testsupport::SaveWindowShot(*splash, "splash");
 }
 
 TEST_F(SplashTest, UnloadResetsTheStepsSoTheNextLoadStartsFresh)

@@ -4,7 +4,10 @@
 #include "app/scheduling/clsAutoSchedule.h"
 #include "app/scheduling/frmSchedule.h"
 #include "platform/directory/Directory.h"
+#include "platform/ui/Pictures.h"
+#include "platform/ui/Twips.h"
 #include "platform/vbrt/OleDate.h"
+#include "tests/support/WindowShots.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -272,6 +275,51 @@ TEST_F(ScheduleWindowTest, TheProposalFollowsTheLastScheduledHourAndTheTab)
     w.DisplayPlayout();
     w.DisplaySchedule();
     EXPECT_EQ(Fields(), (QStringList{"16 January 2004", "22", "16 January 2004", "23"}));
+}
+
+TEST_F(ScheduleWindowTest, PanelsAndCommandButtonsShowTheirPictures)
+{
+    frmSchedule& w = Open();
+    const QSize size(32, 32);
+    const auto image = [](const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_ARGB32); };
+    const auto shows = [&](QLabel* label, const QString& key) {
+        return label->property("picture").toString() == key && image(label->pixmap()) == image(ui::Picture(key, size));
+    };
+    // The Schedule tab lit, the others plain; a tab's own panel lights when it is chosen.
+    EXPECT_TRUE(shows(w.lblNavigationPicture[3], "scheduleon"));
+    EXPECT_TRUE(shows(w.lblNavigationPicture[2], "unschedule"));
+    EXPECT_TRUE(shows(w.lblNavigationPicture[1], "send"));
+    EXPECT_TRUE(shows(w.lblNavigationPicture[0], "remove"));
+    w.DisplayPlayout();
+    EXPECT_TRUE(shows(w.lblNavigationPicture[1], "sendon"));
+    EXPECT_TRUE(shows(w.lblNavigationPicture[3], "schedule"));
+
+    // Each command button shows its picture, and the lit one while it is held down.
+    struct Case {
+        QPushButton* button;
+        const char* key;
+    };
+    for (const Case& c : {Case{w.cmdSchedule, "schedule"}, Case{w.cmdUnSchedule, "unschedule"},
+                          Case{w.cmdSendToPlayout, "send"}, Case{w.cmdRemoveFromPlayout, "remove"}}) {
+        SCOPED_TRACE(c.key);
+        const QString key = QString::fromLatin1(c.key);
+        EXPECT_EQ(c.button->iconSize(), size);
+        EXPECT_EQ(image(c.button->icon().pixmap(size)), image(ui::Picture(key, size)));
+        Q_EMIT c.button->pressed();
+        EXPECT_EQ(image(c.button->icon().pixmap(size)), image(ui::Picture(key + "on", size)));
+        Q_EMIT c.button->released();
+        EXPECT_EQ(image(c.button->icon().pixmap(size)), image(ui::Picture(key, size)));
+    }
+
+    // The strip's small clock, with the text beside it.
+    auto* clock = w.picLastScheduled->findChild<QLabel*>("imgLastScheduledClock");
+    ASSERT_TRUE(clock);
+    EXPECT_EQ(image(clock->pixmap()), image(ui::Picture("clock", QSize(16, 16))));
+    EXPECT_GE(w.picLastScheduled->indent(), 16 + ui::TwipsToPixelsX(90));
+
+    w.DisplaySchedule();
+    w.resize(w.sizeHint().expandedTo(QSize(900, 560)));
+    testsupport::SaveWindowShot(w, "schedule-window");
 }
 
 TEST_F(ScheduleWindowTest, AWeekRowWithoutScheduledHoursCountsFromItsMonday)

@@ -1,6 +1,8 @@
 #include "controls/graphics/frmProfileManagement.h"
 #include "controls/graphics/cProfiles.h"
+#include "platform/ui/Pictures.h"
 #include "tests/controls/graphics/ProfilesTestSupport.h"
+#include "tests/support/WindowShots.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -68,6 +70,15 @@ TEST(frmProfileManagement, LoadsTheSwitchAndListsDescriptionsWithTheirFallback)
     EXPECT_EQ(d->lvwProfiles->headerItem()->text(1), "Name");
     EXPECT_EQ(d.rows(), QStringList({"Morning Show|Profile1", "Weekend Profile|Weekend"}));
     EXPECT_EQ(d->cmdAddProfile->toolTip(), "Add a new Profile");
+    struct Button {
+        QToolButton* button;
+        const char* picture;
+    };
+    for (const Button& b :
+         {Button{d->cmdAddProfile, "add"}, Button{d->cmdRename, "rename"}, Button{d->cmdDeleteProfile, "delete"}})
+        EXPECT_EQ(b.button->icon().pixmap(QSize(16, 16)).toImage(), ui::Picture(b.picture, QSize(16, 16)).toImage())
+            << b.picture;
+    testsupport::SaveWindowShot(*d.form, "profile-management");
 
     SetMultiple(0);
     Dialog single;
