@@ -483,7 +483,7 @@ private:
                 if (model->data(index, Qt::DecorationRole).isValid())
                     room -= view->iconSize().isValid() ? view->iconSize().width() + 2 * margin
                                                        : base.decorationSize.width() + 2 * margin;
-                if (model->flags(index) & Qt::ItemIsUserCheckable)
+                if (model->data(index, Qt::CheckStateRole).isValid())
                     room -= view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view) + 2 * margin;
                 const int lines = int(text.count(QLatin1Char('\n'))) + 1;
                 const int height = fm.height() + (lines - 1) * fm.lineSpacing();
