@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPrinter>
@@ -506,7 +507,8 @@ std::vector<CatalogueWindow> fixedWindows()
         [](frmMain& main, const Look& look) { return caught([&main] { frmSelectTerminal::Choose(&main); }, look); });
     add("frmPlayoutProgress", [](frmMain&, const Look& look) {
         auto* window = new frmPlayoutProgress();
-        window->lblCurrentTask->setText(QStringLiteral("Sending Monday 11 March 2024 to Generic Text Log"));
+        window->lblCurrentTask->setText(QStringLiteral("Starting/opening Play Logs..") +
+                                        QLocale().toString(QDate(2024, 9, 25), QLocale::LongFormat));
         window->Show();
         bool ok = false;
         {
