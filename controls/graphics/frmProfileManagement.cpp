@@ -170,8 +170,8 @@ frmProfileManagement::frmProfileManagement(QWidget* owner) : QDialog(owner)
     if (grow > 0) {
         fraMultipleProfiles->resize(fraMultipleProfiles->width() + grow, fraMultipleProfiles->height());
         lvwProfiles->resize(lvwProfiles->width() + grow, lvwProfiles->height());
-        for (QWidget* button : std::initializer_list<QWidget*>{cmdAddProfile, cmdRename, cmdDeleteProfile, cmdOk,
-                                                               cmdCancel})
+        for (QWidget* button :
+             std::initializer_list<QWidget*>{cmdAddProfile, cmdRename, cmdDeleteProfile, cmdOk, cmdCancel})
             button->move(button->x() + grow, button->y());
         setFixedSize(width() + grow, height());
     }
