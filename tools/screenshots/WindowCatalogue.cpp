@@ -26,6 +26,7 @@
 #include "app/scheduling/frmSchedule.h"
 #include "classes/iPlayoutSystem.h"
 #include "controls/graphics/cProfiles.h"
+#include "controls/graphics/frmProfiles.h"
 #include "databases/cDatabases.h"
 #include "platform/directory/DirectoryDialogs.h"
 #include "platform/jet/Database.h"
@@ -291,18 +292,30 @@ std::vector<CatalogueWindow> fixedWindows()
         splash->UnloadSplash();
         return window != nullptr;
     });
-    add("frmSchedule", [](frmMain& main, const Look& look) {
-        MainWindow::iScheduleWindow* schedule =
+    // The Schedule window as it opens, and as a run shows its progress.
+    const auto schedule = [](frmMain& main, const Look& look, bool running) {
+        MainWindow::iScheduleWindow* service =
             MainWindow::Services().ScheduleWindow ? MainWindow::Services().ScheduleWindow() : nullptr;
-        if (!schedule)
+        if (!service)
             return false;
-        schedule->ShowAndBringToFront();
-        schedule->DisplaySchedule();
+        service->ShowAndBringToFront();
+        service->DisplaySchedule();
         auto* window = main.findChild<frmSchedule*>();
         if (!window)
             return false;
+        if (running) {
+            window->ShowProgressFrame(true);
+            window->SetOverallProcessName(QStringLiteral("Scheduling.."));
+            window->SetOverallProcessProgressPercent(35);
+            window->SetCurrentProcessName(QStringLiteral("Checking Decks.."));
+            window->SetCurrentTaskName(QStringLiteral("Checking Songs.."));
+            window->SetCurrentProcessProgressPercent(60);
+            window->SetNumberUnscheduledSongs(3);
+        }
         return shown(window, look, true);
-    });
+    };
+    add("frmSchedule", [schedule](frmMain& main, const Look& look) { return schedule(main, look, false); });
+    add("frmSchedule.Progress", [schedule](frmMain& main, const Look& look) { return schedule(main, look, true); });
 
     // The shared dialogs of the common helpers.
     add("frmGoodInputBox.Text", [](frmMain& main, const Look& look) {
@@ -532,6 +545,12 @@ std::vector<CatalogueWindow> fixedWindows()
                 library.ShowDialog(edbtSonavelv3, State().DataFolder, QString(), true, &main, main.DatabaseCallback());
             },
             look);
+    });
+    add("frmProfiles", [](frmMain& main, const Look& look) {
+        // The chooser the start-up shows when several profiles are allowed, over the profiles there are.
+        auto* chooser = new frmProfiles(&main);
+        chooser->BuildProfilePanels();
+        return shown(chooser, look, false);
     });
     add("frmProfileManagement", [](frmMain&, const Look& look) {
         return caught([] { cProfiles().ManageProfiles(QString(), nullptr); }, look);
