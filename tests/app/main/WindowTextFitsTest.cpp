@@ -45,16 +45,16 @@
 
 namespace {
 
-// Texts that are meant not to show whole, each with its reason. A window name matches the
-// catalogue name and its forms ("frmGoodInputBox" matches "frmGoodInputBox.List").
+// Texts that are meant not to show whole (a long path in a fixed box, say), each with its reason:
+// the window (its catalogue name, which also matches its forms: "frmGoodInputBox" matches
+// "frmGoodInputBox.List"; empty for every window) and the control's object name (or a parent's).
+// None at present: every text of every window shows whole.
 struct Exception {
     const char* window;
-    const char* control; // object name
+    const char* control;
     const char* reason;
 };
-const Exception kExceptions[] = {
-    {"", "qt_calendar_yearedit", "the calendar's year box is a spin box the calendar sizes itself"},
-};
+const std::vector<Exception> kExceptions = {};
 
 bool excepted(const QString& window, const QWidget* control)
 {
