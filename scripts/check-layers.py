@@ -35,6 +35,7 @@ def allowed_table():
     allowed['app/main'] = everything | {'app/main'}
     allowed['app/sonavel.cpp'] = everything | {'app/main', 'app/sonavel.cpp'}
     allowed['tools/stationgen'] = everything | {'tools/stationgen'}
+    allowed['tools/screenshots'] = everything | {'app/main', 'tools/screenshots'}
     allowed['tools/enginesettings'] = set(CORE) | {'controls/graphics', 'controls/player',
                                                    'controls/harddisk', 'tools/enginesettings'}
     return allowed
@@ -62,6 +63,7 @@ TARGETS = {
     'sonavel_admin': 'app/admin',
     'sonavel_main': 'app/main',
     'sonavel_stationgen': 'tools/stationgen',
+    'sonavel_windowcatalogue': 'tools/screenshots',
 }
 
 

@@ -21,21 +21,7 @@ find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "$build" --target sonavel sonavel-stationgen
 
 demo=${SONAVEL_DEMO_DIR:-$root/demo}
-mkdir -p "$demo/data" "$demo/debug" "$demo/tmp" "$demo/runtime" "$demo/playout"
-chmod 700 "$demo/runtime"
-export SONAVEL_MACHINE_REGISTRY=$demo/machine.registry
-export SONAVEL_USER_REGISTRY=$demo/user.registry
-export SONAVEL_DATA_DIR=$demo/data
-export SONAVEL_DEBUG_DIR=$demo/debug
-export SONAVEL_TEMP_DIR=$demo/tmp
-export XDG_RUNTIME_DIR=$demo/runtime
-export XDG_CONFIG_HOME=$demo/config XDG_DATA_HOME=$demo/share XDG_CACHE_HOME=$demo/cache
-
-if [ ! -f "$demo/data/demo.mdb" ]; then
-  echo "Making the demo station in $demo/data/demo.mdb ..."
-  "$build/tools/stationgen/sonavel-stationgen" --songs 3000 --links 300 --history-days 30 \
-    --playout-path "$demo/playout" --demo "$demo/data/demo.mdb"
-fi
+. scripts/demo-env.sh
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$build/app/sonavel" /NOPREVCHECK /DATABASE=demo

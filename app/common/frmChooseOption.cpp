@@ -212,6 +212,20 @@ void frmChooseOption::setLineColours(int index, bool highlighted)
 
 void frmChooseOption::Update()
 {
+    // The menu keeps the width it was given unless a caption needs more: then it widens to the
+    // widest caption (as the panel draws it, inside its frame, 4 pixels in from the left and 2
+    // from the right).
+    int needed = width();
+    const int pictureWidth = ui::TwipsToPixelsX(kLineHeight);
+    for (const Panel* option : pnlMenuOption) {
+        if (option->Caption().isEmpty())
+            continue;
+        const int text = option->fontMetrics().size(Qt::TextShowMnemonic, option->Caption()).width();
+        needed = std::max(needed, 2 * frameWidth() + pictureWidth + 2 * option->frameWidth() + 4 + text + 2);
+    }
+    if (needed > width())
+        resize(needed, height());
+
     int32_t top = 0;
     for (int i = 0; i < kCloseLine; ++i) {
         setLineColours(i, false);

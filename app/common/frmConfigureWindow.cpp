@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -73,7 +74,7 @@ frmConfigureWindow::frmConfigureWindow(QWidget* owner)
     cmdCancel->setAutoDefault(false);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 
-    setFixedSize(ui::TwipsToPixelsX(kInnerWidth), ui::TwipsToPixelsY(kInnerHeight));
+    fitBoxes(1);
 }
 
 void frmConfigureWindow::addBox(int k, int column, const QString& title)
@@ -97,13 +98,34 @@ void frmConfigureWindow::addBox(int k, int column, const QString& title)
 
 void frmConfigureWindow::fitBoxes(int count)
 {
-    // The frame holds two columns of boxes; more columns widen it and the window.
-    const int groups = (count + kBoxesPerColumn - 1) / kBoxesPerColumn;
-    const int extra = groups > 2 ? (groups - 2) * (kFrameWidth / 2) : 0;
-    fraSelectColumns->setGeometry(twipsRect(kFrameLeft, kFrameTop, kFrameWidth + extra, kFrameHeight));
-    cmdOK->move(ui::TwipsToPixelsX(kOKLeft + extra), cmdOK->y());
-    cmdCancel->move(ui::TwipsToPixelsX(kCancelLeft + extra), cmdCancel->y());
-    setFixedSize(ui::TwipsToPixelsX(kInnerWidth + extra), ui::TwipsToPixelsY(kInnerHeight));
+    // The boxes keep their designed width unless a title needs more: then every box takes the
+    // widest title's width and the columns move apart by as much. The frame holds two columns of
+    // boxes; more columns widen it and the window, and so does a frame title wider than the
+    // frame. The buttons keep their distance from the frame's right edge; the window ends a
+    // margin beyond the frame and below them.
+    int boxWidth = ui::TwipsToPixelsX(kBoxWidth);
+    for (int k = 0; k < count && k < chkColumn.size(); ++k)
+        boxWidth = std::max(boxWidth, chkColumn.at(k)->sizeHint().width());
+    const int grow = boxWidth - ui::TwipsToPixelsX(kBoxWidth);
+    for (int k = 0; k < count && k < chkColumn.size(); ++k) {
+        const int group = k / kBoxesPerColumn;
+        const int left = group == 0 ? kBoxLeft : group * (kFrameWidth / 2);
+        QCheckBox* box = chkColumn.at(k);
+        box->setGeometry(ui::TwipsToPixelsX(left) + group * grow, box->y(), boxWidth, box->height());
+    }
+    const int groups = std::max(2, (count + kBoxesPerColumn - 1) / kBoxesPerColumn);
+    const int extraTwips = (groups - 2) * (kFrameWidth / 2);
+    const int designedWidth = ui::TwipsToPixelsX(kFrameWidth + extraTwips);
+    const int frameWidth = std::max(designedWidth + groups * grow, fraSelectColumns->minimumSizeHint().width());
+    const int extra = frameWidth - designedWidth;
+    fraSelectColumns->setGeometry(ui::TwipsToPixelsX(kFrameLeft), ui::TwipsToPixelsY(kFrameTop), frameWidth,
+                                  ui::TwipsToPixelsY(kFrameHeight));
+    cmdOK->move(ui::TwipsToPixelsX(kOKLeft + extraTwips) + extra, cmdOK->y());
+    cmdCancel->move(ui::TwipsToPixelsX(kCancelLeft + extraTwips) + extra, cmdCancel->y());
+    const int margin = ui::TwipsToPixelsX(kFrameLeft);
+    setFixedSize(std::max(ui::TwipsToPixelsX(kInnerWidth + extraTwips) + extra,
+                          fraSelectColumns->geometry().right() + 1 + margin),
+                 std::max(ui::TwipsToPixelsY(kInnerHeight), cmdOK->geometry().bottom() + 1 + margin));
 }
 
 void frmConfigureWindow::UpdateDisplay(const QTableView& grid, const QString& visibleColumns)

@@ -19,6 +19,10 @@ namespace {
 constexpr int kInnerWidth = 3450 - 2 * 60;
 // The buttons' designed top and the gap kept below them, in twips.
 constexpr int kButtonTop = 1620;
+// The prompt's designed place and the designed top of the inputs below it, in twips.
+constexpr int kCaptionTop = 120;
+constexpr int kCaptionHeight = 1035;
+constexpr int kInputTop = 1200;
 constexpr int kButtonHeight = 375;
 constexpr int kGap = 120;
 // The longest text a line edit holds; the limit of a box with no limit.
@@ -42,7 +46,7 @@ frmGoodInputBox::frmGoodInputBox(QWidget* owner)
 
     lblCaption = new QLabel(this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    lblCaption->setGeometry(twipsRect(180, 120, 3075, 1035));
+    lblCaption->setGeometry(twipsRect(180, kCaptionTop, 3075, kCaptionHeight));
     lblCaption->setWordWrap(true);
     lblCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblCaption->setAutoFillBackground(false);
@@ -55,7 +59,7 @@ frmGoodInputBox::frmGoodInputBox(QWidget* owner)
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(twipsRect(180, 1200, 3075, 345));
+    Text1->setGeometry(twipsRect(180, kInputTop, 3075, 345));
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(9.75);
     Text1->setFont(font);
@@ -65,7 +69,7 @@ frmGoodInputBox::frmGoodInputBox(QWidget* owner)
 
     comboCombo = new QComboBox(this);
     comboCombo->setObjectName(QStringLiteral("comboCombo"));
-    comboCombo->setGeometry(twipsRect(180, 1200, 3075, 315));
+    comboCombo->setGeometry(twipsRect(180, kInputTop, 3075, 315));
     comboCombo->setEditable(true);
     comboCombo->setInsertPolicy(QComboBox::NoInsert);
     comboCombo->installEventFilter(this);
@@ -74,12 +78,12 @@ frmGoodInputBox::frmGoodInputBox(QWidget* owner)
 
     comboList = new QComboBox(this);
     comboList->setObjectName(QStringLiteral("comboList"));
-    comboList->setGeometry(twipsRect(180, 1200, 3075, 315));
+    comboList->setGeometry(twipsRect(180, kInputTop, 3075, 315));
     comboList->hide();
 
     listMulti = new QListWidget(this);
     listMulti->setObjectName(QStringLiteral("listMulti"));
-    listMulti->setGeometry(twipsRect(180, 1200, 3075, 2760));
+    listMulti->setGeometry(twipsRect(180, kInputTop, 3075, 2760));
     listMulti->setSelectionMode(QAbstractItemView::SingleSelection);
     listMulti->hide();
 
@@ -119,6 +123,17 @@ frmGoodInputBox::frmGoodInputBox(QWidget* owner)
     placeButtons(kButtonTop);
 }
 
+QString frmGoodInputBox::ShownPart(const QString& entry)
+{
+    const qsizetype hidden = entry.indexOf(QString(kHiddenAfterBlanks, QLatin1Char(' ')));
+    if (hidden < 0)
+        return entry;
+    QString shown = entry.left(hidden);
+    while (shown.endsWith(QLatin1Char(' ')))
+        shown.chop(1);
+    return shown;
+}
+
 void frmGoodInputBox::applyTextLimit()
 {
     // Typing stops at the limit; a longer text put in by the program is kept whole (a line edit
@@ -143,7 +158,7 @@ void frmGoodInputBox::cmdOK_Click()
     if (ReturnCombo) {
         answer = comboCombo->currentText();
     } else if (ReturnList) {
-        answer = comboList->currentIndex() >= 0 ? comboList->currentText() : QString();
+        answer = comboList->currentIndex() >= 0 ? comboList->currentData().toString() : QString();
     } else if (ReturnMultiList) {
         QStringList ticked;
         for (int i = 0; i < listMulti->count(); ++i) {
@@ -171,8 +186,22 @@ void frmGoodInputBox::reject()
     cmdCancel_Click();
 }
 
+void frmGoodInputBox::fitCaption()
+{
+    // The prompt keeps its designed height unless its lines need more; the inputs and the buttons
+    // below it move down by as much.
+    const int designed = ui::TwipsToPixelsY(kCaptionHeight);
+    const int height = std::max(designed, lblCaption->heightForWidth(lblCaption->width()));
+    lblCaption->resize(lblCaption->width(), height);
+    const int top = ui::TwipsToPixelsY(kInputTop) + height - designed;
+    for (QWidget* input : std::initializer_list<QWidget*>{Text1, comboCombo, comboList, listMulti})
+        input->move(input->x(), top);
+    placeButtons(kButtonTop + static_cast<int>(ui::PixelsToTwipsY(height - designed)));
+}
+
 void frmGoodInputBox::showEvent(QShowEvent* event)
 {
+    fitCaption();
     if (QWidget* owner = parentWidget()) {
         const QRect area = owner->window()->frameGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));

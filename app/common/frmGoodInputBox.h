@@ -45,6 +45,13 @@ public:
     // The answer, from OK to the calling function.
     QString Tag;
 
+    // The part of a list entry that the list shows: the text before its first run of at least
+    // kHiddenAfterBlanks blanks (a caller keeps data there that no list could show in the
+    // designed width, such as the restore's zip file names), trailing blanks removed; the whole
+    // entry when there is no such run.
+    static constexpr int kHiddenAfterBlanks = 100;
+    static QString ShownPart(const QString& entry);
+
     // The longest text typing can make (0 = no limit); a longer text put in by the program stays
     // whole.
     int TextLimit() const { return m_limit; }
@@ -63,6 +70,7 @@ private:
     void activate();
     void applyTextLimit();
     void placeButtons(int topTwips);
+    void fitCaption();
 
     int m_limit = 0;
 };

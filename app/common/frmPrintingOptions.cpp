@@ -5,6 +5,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Pictures.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Conversions.h"
 
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -136,6 +138,19 @@ frmPrintingOptions::frmPrintingOptions(QPrinter& printer, QWidget* owner)
     lblSVEndHourDesc->setGeometry(twipsRect(3120, 480, 840, 315));
     txtSVEndHour = hourBox("txtSVEndHour", 3960);
     txtSVEndMinutes = minutesBox("txtSVEndMinutes", 4320, "59");
+    // The hour labels stand a little before their boxes, their texts against the boxes: they widen
+    // to the left for their texts; the printer's label widens to the right, into the room before
+    // the printer's name.
+    const std::pair<QLabel*, QLineEdit*> hourLabels[] = {{lblSVStartHourDesc, txtSVStartHour},
+                                                         {lblSVEndHourDesc, txtSVEndHour}};
+    for (const auto& [label, box] : hourLabels) {
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QRect place = label->geometry();
+        place.setRight(box->x() - 1 - ui::TwipsToPixelsX(60));
+        label->setGeometry(place);
+        ui::GrowToText(label);
+    }
+    ui::GrowToText(lblPrinterDesc);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

@@ -4,6 +4,7 @@
 #include "app/common/GeneralFunctionsTime.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Format.h"
@@ -225,6 +226,13 @@ frmSelectHour::frmSelectHour(QWidget* owner)
     CancelB->setObjectName(QStringLiteral("CancelB"));
     CancelB->setGeometry(twipsRect(4500, 3420, 1095, 375));
     CancelB->setAutoDefault(false);
+
+    // The time line's labels widen to their texts; the frame and the window grow to hold them,
+    // keeping their designed margins.
+    ui::GrowToText(lblTime);
+    ui::GrowToText(lbl24Hour);
+    ui::GrowToHold(TimeFrame, ui::TwipsToPixelsX(120));
+    ui::GrowToHold(this, ui::TwipsToPixelsX(240));
 
     YearScroll->installEventFilter(this);
     DayScroll->installEventFilter(this);

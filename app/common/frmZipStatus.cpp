@@ -59,6 +59,12 @@ frmZipStatus::frmZipStatus(QWidget* owner)
     cmdCancel->setAutoDefault(false);
     connect(cmdCancel, &QPushButton::clicked, this, &frmZipStatus::cancelPressed);
 
+    // The lines are as high as their font needs, and the window holds the Cancel button with the
+    // margin the design keeps at its sides.
+    for (QLabel* label : {lblMinor, lblMajor})
+        label->resize(label->width(), std::max(label->height(), label->fontMetrics().height()));
+    setFixedSize(width(), std::max(height(), cmdCancel->geometry().bottom() + 1 + ui::TwipsToPixelsY(120)));
+
     CancelOption = false;
 }
 

@@ -171,9 +171,11 @@ bool GoodInputBoxList(const QString& prompt, const QString& defaultText, QString
         box.listMulti->setVisible(multiSelect);
         const QStringList entries = choiceTexts(choices);
         if (!multiSelect) {
-            box.comboList->addItems(entries);
+            // Each entry shows its visible part; the whole entry is what the choice gives back.
+            for (const QString& entry : entries)
+                box.comboList->addItem(frmGoodInputBox::ShownPart(entry), entry);
             // The entry equal to the default (case ignored) is chosen; otherwise none.
-            box.comboList->setCurrentIndex(box.comboList->findText(defaultText, Qt::MatchFixedString));
+            box.comboList->setCurrentIndex(box.comboList->findData(defaultText, Qt::UserRole, Qt::MatchFixedString));
         } else {
             for (const QString& entry : entries) {
                 auto* item = new QListWidgetItem(entry, box.listMulti);

@@ -43,7 +43,9 @@ bool GoodInputBoxCombo(const QString& prompt, const QString& defaultText, QStrin
                        const QIcon& icon = QIcon());
 
 // List mode. Single choice: a drop-down list of the choices with the entry equal to the default
-// (case ignored) chosen; the result is the chosen entry's text, empty when none is chosen.
+// (case ignored) chosen; the result is the chosen entry's whole text, empty when none is chosen.
+// An entry may carry a part that is never shown after a long run of blanks (see
+// frmGoodInputBox::ShownPart); the list is as wide as the shown parts need, within the screen.
 // Multi-select: a check-box list; the default and the result are the ticked entries' 1-based
 // positions in ascending order joined by "," ("1,3,4"; empty when none is ticked).
 bool GoodInputBoxList(const QString& prompt, const QString& defaultText, QString& result, const QString& title,

@@ -16,12 +16,24 @@
 #include <QScreen>
 #include <QSysInfo>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace {
 
 QPointer<frmSplash> g_loaded;
 
-// The right edge, in twips, that the right-aligned labels sized to their text keep.
+// The right edge, in twips, that the right-aligned labels sized to their text keep (on the
+// designed width; it moves with the window's right edge).
 constexpr double kRightEdgeTwips = 5700;
+// The company name's left edge, the tops of the operating-system lines beside it, the room kept
+// between the company name and them, and the margin kept at the window's left edge.
+constexpr double kCompanyLeftTwips = 420;
+constexpr double kPlatformTopTwips = 60;
+constexpr double kPlatformSPTopTwips = 360;
+constexpr double kGapTwips = 120;
+constexpr double kMarginTwips = 60;
 
 QFont arial(double points, bool bold, bool italic = false)
 {
@@ -68,6 +80,7 @@ QPixmap backgroundPicture(const QSize& size)
 void SplashActionLabel::setText(const QString& text)
 {
     QLabel::setText(text);
+    resizeToText();
     repaint();
     vbrt::DoEvents();
 }
@@ -101,10 +114,6 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
 {
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    const int width = ui::TwipsToPixelsX(kWidthTwips);
-    const int height = ui::TwipsToPixelsY(kHeightTwips);
-    setFixedSize(width, height);
-    m_background = backgroundPicture(QSize(width, height));
 
     Picture2 = new QLabel(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
@@ -132,13 +141,11 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     lblCurrentAction->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblCurrentAction->setAttribute(Qt::WA_TranslucentBackground);
     lblCurrentAction->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    place(lblCurrentAction, QRectF(2820, 700, 2895, 255));
 
     lblVersion = transparentLabel(this, "lblVersion", QString(), Qt::AlignRight);
     lblVersion->setFont(arial(15.75, true));
     lblCopyright = transparentLabel(this, "lblCopyright", QString(), Qt::AlignRight);
     lblCopyright->setFont(arial(8.25, false, true));
-    place(lblCopyright, QRectF(3000, 4440, 2685, 255));
 
     // The step pictures, waiting and lit.
     const QSize iconPixels(ui::TwipsToPixelsX(kIconSizeTwips), ui::TwipsToPixelsY(kIconSizeTwips));
@@ -159,6 +166,10 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     place(lblIconDescription[1], m_captionTwips[1]);
 
     loadTexts();
+    const int width = ui::TwipsToPixelsX(m_widthTwips);
+    const int height = ui::TwipsToPixelsY(kHeightTwips);
+    setFixedSize(width, height);
+    m_background = backgroundPicture(QSize(width, height));
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -196,10 +207,51 @@ void frmSplash::loadTexts()
                                                                                     : kernel);
     }
 
-    placeSized(lblCompany, 420, 0, false);
-    placeSized(lblPlatform, 4800, 60, true);
-    placeSized(lblPlatformSP, 4275, 360, true);
+    // The window keeps its designed width unless its texts need more: the right-aligned texts
+    // beside the company name must not run into it, and the boxes of the right-aligned texts grow
+    // to the left as far as the window's left margin. Everything right-aligned keeps its distance
+    // from the right edge.
+    const auto widthOf = [](QLabel* label) {
+        label->adjustSize();
+        return ui::PixelsToTwipsX(label->width());
+    };
+    const double companyRight = kCompanyLeftTwips + widthOf(lblCompany);
+    const double companyBottom = ui::PixelsToTwipsY(lblCompany->height());
+    const double rightMargin = kWidthTwips - kRightEdgeTwips;
+    double needed = kWidthTwips;
+    const std::pair<QLabel*, double> besideCompany[] = {{lblPlatform, kPlatformTopTwips},
+                                                        {lblPlatformSP, kPlatformSPTopTwips}};
+    for (const auto& [label, top] : besideCompany)
+        if (top < companyBottom)
+            needed = std::max(needed, companyRight + kGapTwips + widthOf(label) + rightMargin);
+    const std::pair<QLabel*, QRectF> boxes[] = {{lblCurrentAction, kCurrentActionTwips},
+                                                {lblCopyright, kCopyrightTwips}};
+    for (const auto& [label, box] : boxes)
+        needed = std::max(needed,
+                          kMarginTwips + ui::PixelsToTwipsX(label->sizeHint().width()) + (kWidthTwips - box.right()));
+    m_widthTwips = std::ceil(needed);
+
+    placeSized(lblCompany, kCompanyLeftTwips, 0, false);
+    placeSized(lblPlatform, 4800, kPlatformTopTwips, true);
+    placeSized(lblPlatformSP, 4275, kPlatformSPTopTwips, true);
     placeSized(lblVersion, 4440, 2460, true);
+    placeBox(lblCurrentAction, kCurrentActionTwips);
+    placeBox(lblCopyright, kCopyrightTwips);
+}
+
+void frmSplash::placeBox(QLabel* label, const QRectF& designed)
+{
+    // The designed box, moved with the right edge, and widened to the left when its text needs it.
+    const double right = designed.right() + m_widthTwips - kWidthTwips;
+    const double width = std::clamp(ui::PixelsToTwipsX(label->sizeHint().width()), designed.width(),
+                                    std::max(designed.width(), right - kMarginTwips));
+    place(label, QRectF(right - width, designed.top(), width, designed.height()));
+}
+
+void SplashActionLabel::resizeToText()
+{
+    if (auto* splash = qobject_cast<frmSplash*>(parentWidget()))
+        splash->placeBox(this, frmSplash::kCurrentActionTwips);
 }
 
 QString frmSplash::PlatformCaption(const GeneralFunctions::OsVersionRecord& version, const QString& initial)
@@ -244,7 +296,7 @@ void frmSplash::placeSized(QLabel* label, double leftTwips, double topTwips, boo
     const double height = ui::PixelsToTwipsY(label->height());
     double left = leftTwips;
     if (rightAligned)
-        left = std::max(0.0, kRightEdgeTwips - width);
+        left = std::max(0.0, kRightEdgeTwips + m_widthTwips - kWidthTwips - width);
     place(label, QRectF(left, topTwips, width, height));
 }
 
@@ -290,7 +342,7 @@ void frmSplash::SetNumberIcons(int16_t count)
         m_numberIcons = 0;
         return;
     }
-    const double slot = vbrt::RoundHalfEven((kWidthTwips - 120) / count);
+    const double slot = vbrt::RoundHalfEven((m_widthTwips - 120) / count);
     for (int i = 1; i <= count; ++i) {
         ensureElement(i);
         const double iconWidth = m_iconTwips[i].width();

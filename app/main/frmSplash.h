@@ -24,7 +24,11 @@ class SplashActionLabel : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
+    // Sets the text; a text wider than the designed box widens the box to the left.
     void setText(const QString& text);
+
+private:
+    void resizeToText();
 };
 
 class frmSplash : public QWidget {
@@ -35,6 +39,9 @@ public:
     static constexpr double kHeightTwips = 5910;
     static constexpr double kIconSizeTwips = 480;
     static constexpr double kCaptionHeightTwips = 435;
+    // The designed boxes of the current action and the copyright line.
+    static constexpr QRectF kCurrentActionTwips{2820, 700, 2895, 255};
+    static constexpr QRectF kCopyrightTwips{3000, 4440, 2685, 255};
 
     // The loaded splash window, made (hidden) when there is none.
     static frmSplash* Load();
@@ -81,6 +88,10 @@ public:
     bool Floating() const { return m_floating; }
     void SetFloating(bool floating);
 
+    // The window's width in twips: the designed width, or more when its texts need it (the
+    // right-aligned texts beside the company name, the current action or the copyright line).
+    double InnerWidthTwips() const { return m_widthTwips; }
+
     // Where icon or caption `index` (from 1) was placed, in twips.
     QRectF IconRectTwips(int index) const;
     QRectF CaptionRectTwips(int index) const;
@@ -98,7 +109,9 @@ protected:
 
 private:
     void loadTexts();
+    friend class SplashActionLabel;
     void placeSized(QLabel* label, double leftTwips, double topTwips, bool rightAligned);
+    void placeBox(QLabel* label, const QRectF& designed);
     void place(QWidget* widget, const QRectF& twips);
     void ensureElement(int index);
     void unloadHandler();
@@ -106,6 +119,7 @@ private:
     int16_t m_numberIcons = 0;
     int16_t m_lastIconChangedIndex = 0;
     bool m_floating = false;
+    double m_widthTwips = kWidthTwips;
     std::vector<QRectF> m_iconTwips;
     std::vector<QRectF> m_captionTwips;
     QPixmap m_background;

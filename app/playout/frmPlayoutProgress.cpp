@@ -95,7 +95,10 @@ frmPlayoutProgress::frmPlayoutProgress(QWidget* parent)
     lblCurrentTask->setAutoFillBackground(true);
     lblCurrentTask->setPalette(palette);
     lblCurrentTask->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblCurrentTask->SetChangeHandler([] { vbrt::DoEvents(); });
+    lblCurrentTask->SetChangeHandler([this] {
+        fitTask();
+        vbrt::DoEvents();
+    });
 
     progOverallProcess = new PercentBar(this);
     progOverallProcess->setObjectName(QStringLiteral("progOverallProcess"));
@@ -133,6 +136,25 @@ void frmPlayoutProgress::UnloadShared()
         window->Unload();
         delete window;
     }
+}
+
+void frmPlayoutProgress::fitTask()
+{
+    // The task box keeps its designed width unless a task needs more: then the box, the bar below
+    // it and the window widen by as much (never narrowing again while the window lives), and the
+    // window keeps its corner.
+    const int margin = lblCurrentTask->frameWidth() + lblCurrentTask->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    const int needed = lblCurrentTask->fontMetrics().horizontalAdvance(lblCurrentTask->text()) + 2 * margin;
+    const int grow = needed - lblCurrentTask->width();
+    if (grow <= 0)
+        return;
+    lblCurrentTask->resize(lblCurrentTask->width() + grow, lblCurrentTask->height());
+    progOverallProcess->resize(progOverallProcess->width() + grow, progOverallProcess->height());
+    setFixedSize(width() + grow, height());
+    if (m_subWindow)
+        m_subWindow->setFixedSize(m_subWindow->width() + grow, m_subWindow->height());
+    if (m_placed)
+        place();
 }
 
 QMdiSubWindow* frmPlayoutProgress::SubWindow() const

@@ -83,6 +83,7 @@ protected:
 private:
     friend class PlayoutProgressFrame;
     void place();
+    void fitTask();
 
     PlayoutProgressFrame* m_subWindow = nullptr; // cleared when the frame goes first
     bool m_placed = false;

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 
 // The client area, in twips.
@@ -56,7 +58,10 @@ frmSelectTerminal::frmSelectTerminal(QWidget* owner)
     comboTerminals = new QComboBox(this);
     comboTerminals->setObjectName(QStringLiteral("comboTerminals"));
     comboTerminals->setEditable(false);
-    comboTerminals->move(ui::TwipsToPixelsX(960), ui::TwipsToPixelsY(720));
+    // The list stands after its label, where the label leaves room for it.
+    const int listLeft =
+        std::max(ui::TwipsToPixelsX(960), lblTerminal->geometry().right() + 1 + ui::TwipsToPixelsX(60));
+    comboTerminals->move(listLeft, ui::TwipsToPixelsY(720));
     comboTerminals->resize(ui::TwipsToPixelsX(3495), comboTerminals->sizeHint().height());
     lblTerminal->setBuddy(comboTerminals);
 
@@ -71,6 +76,13 @@ frmSelectTerminal::frmSelectTerminal(QWidget* owner)
     cmdCancel->setGeometry(twipsRect(3300, 1200, 1035, 375));
     cmdCancel->setAutoDefault(false);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSelectTerminal::reject);
+
+    // A list moved to the right widens the window by as much; the buttons keep their place at
+    // its right edge.
+    const int shift = listLeft - ui::TwipsToPixelsX(960);
+    for (QPushButton* button : {cmdOK, cmdCancel})
+        button->move(button->x() + shift, button->y());
+    setFixedWidth(width() + shift);
 
     Form_Load();
 }

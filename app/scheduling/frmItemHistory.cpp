@@ -29,6 +29,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -101,6 +102,29 @@ private:
     std::vector<QWidget*> m_widgets;
 };
 
+// The summary's columns: header and designed width in twips (0: the hidden category number).
+const std::array<std::pair<const char*, int>, 6> kSummaryColumns = {{
+    {"Category", 1200},
+    {"Category No", 0},
+    {"# Plays", 700},
+    {"First Scheduled", 1600},
+    {"Last Scheduled", 1600},
+    {"Average Interval", 1600},
+}};
+// The designed widths of the calendar grid's date column and hour columns, in twips.
+constexpr int kLogDateColumnTwips = 1200;
+constexpr int kLogHourColumnTwips = 330;
+
+// A column keeps its designed width unless its header or the texts it shows need more.
+void fitColumn(QTableView* grid, int column, int designedTwips)
+{
+    if (grid->isColumnHidden(column))
+        return;
+    const int needed = std::max(grid->horizontalHeader()->sectionSizeHint(column),
+                                static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(column));
+    grid->setColumnWidth(column, std::max(ui::TwipsToPixelsX(designedTwips), needed));
+}
+
 jet::Database& openDatabase()
 {
     clsSVDatabase* database = ProgramDatabase();
@@ -156,29 +180,22 @@ frmItemHistory::frmItemHistory(QWidget* parent) : QWidget(parent)
     grdLog->verticalHeader()->hide();
     grdLog->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdLog->horizontalHeader()->setMinimumSectionSize(ui::TwipsToPixelsX(120));
-    grdLog->horizontalHeader()->setDefaultSectionSize(ui::TwipsToPixelsX(330));
-    grdLog->setColumnWidth(0, ui::TwipsToPixelsX(1200));
+    grdLog->horizontalHeader()->setDefaultSectionSize(ui::TwipsToPixelsX(kLogHourColumnTwips));
+    grdLog->setColumnWidth(0, ui::TwipsToPixelsX(kLogDateColumnTwips));
 
     grdSummary = new QTableWidget(0, 6, this);
     grdSummary->setObjectName(QStringLiteral("grdSummary"));
     grdSummary->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdSummary->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdSummary->verticalHeader()->hide();
-    const std::array<std::pair<const char*, int>, 6> summaryColumns = {{
-        {"Category", 1200},
-        {"Category No", 0},
-        {"# Plays", 700},
-        {"First Scheduled", 1600},
-        {"Last Scheduled", 1600},
-        {"Average Interval", 1600},
-    }};
     for (int c = 0; c < 6; ++c) {
-        auto* header = new QTableWidgetItem(QString::fromLatin1(summaryColumns[size_t(c)].first));
+        auto* header = new QTableWidgetItem(QString::fromLatin1(kSummaryColumns[size_t(c)].first));
         header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         grdSummary->setHorizontalHeaderItem(c, header);
-        grdSummary->setColumnWidth(c, ui::TwipsToPixelsX(summaryColumns[size_t(c)].second));
+        grdSummary->setColumnWidth(c, ui::TwipsToPixelsX(kSummaryColumns[size_t(c)].second));
     }
     grdSummary->setColumnHidden(1, true);
+    fitColumns();
     grdSummary->horizontalHeader()->setStretchLastSection(true);
 
     StatusBar1 = new QStatusBar(this);
@@ -604,7 +621,15 @@ void frmItemHistory::DisplayHistory(int32_t type, int32_t itemNumber)
                 grdSummary->setItem(r, c, new QTableWidgetItem(texts[size_t(c)]));
         }
     }
+    fitColumns();
     selectTargetRow(aggregate.TargetRow());
+}
+
+void frmItemHistory::fitColumns()
+{
+    fitColumn(grdLog, 0, kLogDateColumnTwips);
+    for (int c = 0; c < static_cast<int>(kSummaryColumns.size()); ++c)
+        fitColumn(grdSummary, c, kSummaryColumns[size_t(c)].second);
 }
 
 void frmItemHistory::cmdView_Click()

@@ -82,6 +82,8 @@ protected:
 
 private:
     void Form_Load();
+    // Widens the columns of both grids whose headers or texts need more than their designed width.
+    void fitColumns();
     void comboHistoryType_Click();
     void comboItemNumber_Change(const QString& text);
     void setStatusTexts(const QString& range, const QString& count, const QString& average);

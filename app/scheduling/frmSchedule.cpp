@@ -45,6 +45,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using GeneralFunctions::DateTimePair;
@@ -304,6 +305,14 @@ void frmSchedule::buildLayout()
         lblNavigationPicture[tab] = picture;
         navigation->addWidget(panel);
     }
+    // The panels keep their designed size unless a caption needs more: then all four take the
+    // width of the widest.
+    int panelWidth = ui::TwipsToPixelsX(975);
+    for (QFrame* panel : picNavigation)
+        for (const QLabel* caption : panel->findChildren<QLabel*>())
+            panelWidth = std::max(panelWidth, caption->sizeHint().width() + 4 + 2 * panel->frameWidth());
+    for (QFrame* panel : picNavigation)
+        panel->setFixedWidth(panelWidth);
     navigation->addStretch(1);
     main->addLayout(navigation, 1, 0, 2, 1);
 

@@ -70,6 +70,9 @@ public:
     // 64 characters: "Y" at the style number of every ticked style.
     QString StylesString() const;
     bool Busy() const { return bBusy; }
+    // Shows the progress frame in the hour restrictions' place (while a command runs), or the
+    // hour restrictions again.
+    void ShowProgressFrame(bool shown);
     // Whether the last Schedule command scheduled its range and, when it sent the logs, every
     // playout system took them.
     bool LastScheduleSucceeded = false;

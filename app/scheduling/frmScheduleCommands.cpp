@@ -153,8 +153,7 @@ void frmSchedule::cmdSchedule_Click()
     beginAction(cmdSchedule);
     const QString mask = ReadGridMask(false);
     const QString styles = StylesString();
-    fraProgress->show();
-    fraProgress->raise();
+    ShowProgressFrame(true);
     LastScheduleSucceeded = false;
     guarded(*this, QStringLiteral("scheduling the logs"), [&] {
         if (!runSchedule(start, end, mask, styles))
@@ -173,7 +172,7 @@ void frmSchedule::cmdSchedule_Click()
             succeeded = ScheduleSending(configuredSystems(), ProgramDatabase()).SendToPlayout(start, end, mask);
         LastScheduleSucceeded = succeeded;
     });
-    fraProgress->hide();
+    ShowProgressFrame(false);
     guarded(*this, QStringLiteral("refreshing the history windows"), [&] {
         Sonavel_FN::RefreshScheduleHistoryWindows();
         UpdateItemHistoryRanges();
@@ -193,10 +192,9 @@ void frmSchedule::cmdUnSchedule_Click()
     Sonavel_FN::CloseScheduleViewers();
     beginAction(cmdUnSchedule);
     const QString mask = ReadGridMask(false);
-    fraProgress->show();
-    fraProgress->raise();
+    ShowProgressFrame(true);
     const bool ran = guarded(*this, QStringLiteral("un-scheduling the logs"), [&] { runUnSchedule(start, end, mask); });
-    fraProgress->hide();
+    ShowProgressFrame(false);
     DisplayLastScheduled();
     // After a run that ended in an error the playout systems are left as they are.
     guarded(*this, QStringLiteral("removing the logs from the Playout Systems"), [&] {

@@ -5,6 +5,7 @@
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/OleDate.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -15,6 +16,15 @@
 void frmSchedule::letEventsRun()
 {
     vbrt::DoEvents();
+}
+
+// The progress frame stands in the hour restrictions' place while a command runs.
+void frmSchedule::ShowProgressFrame(bool shown)
+{
+    fraHourRestrictions->setVisible(!shown);
+    fraProgress->setVisible(shown);
+    if (shown)
+        fraProgress->raise();
 }
 
 QString frmSchedule::CurrentTaskName() const

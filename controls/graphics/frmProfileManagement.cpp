@@ -139,6 +139,20 @@ frmProfileManagement::frmProfileManagement(QWidget* owner) : QDialog(owner)
     cmdCancel->setGeometry(twipsRect(5280, 3600, 1215, 375));
     cmdCancel->setAutoDefault(false);
 
+    // The frame keeps its designed width unless the option on its top edge needs more: then the
+    // frame, its list and the window widen by as much, and the buttons at their right edges keep
+    // their places there.
+    const int grow = optAllowMultipleProfiles->geometry().right() + ui::TwipsToPixelsX(120) -
+                     fraMultipleProfiles->geometry().right();
+    if (grow > 0) {
+        fraMultipleProfiles->resize(fraMultipleProfiles->width() + grow, fraMultipleProfiles->height());
+        lvwProfiles->resize(lvwProfiles->width() + grow, lvwProfiles->height());
+        for (QWidget* button :
+             std::initializer_list<QWidget*>{cmdAddProfile, cmdRename, cmdDeleteProfile, cmdOk, cmdCancel})
+            button->move(button->x() + grow, button->y());
+        setFixedSize(width() + grow, height());
+    }
+
     for (const QString& kind : {kLocal, kNetwork, kLocalDrive, kNetworkDrive, kServer})
         imgList.insert(kind, KindIcon(kind));
 

@@ -220,8 +220,10 @@ void frmProfiles::BuildProfilePanels()
                         ui::TwipsToPixelsY(panelHeight + y + 120));
     const int32_t gridLeft = static_cast<int32_t>(ui::PixelsToTwipsX(picProfiles->x()));
     const int32_t gridTop = static_cast<int32_t>(ui::PixelsToTwipsY(picProfiles->y()));
-    m_innerWidth = 2 * gridLeft + widthTwips(picProfiles);
     const int32_t buttonWidth = widthTwips(cmdCancel);
+    // As wide as the grid, and never too narrow for the two buttons.
+    m_innerWidth =
+        std::max(2 * gridLeft + widthTwips(picProfiles), gridLeft + widthTwips(cmdOk) + 60 + buttonWidth + 150);
     const int32_t cancelLeft = m_innerWidth - 150 - buttonWidth;
     const int32_t buttonTop = gridTop + heightTwips(picProfiles) + 120;
     moveTwips(cmdCancel, cancelLeft, buttonTop);

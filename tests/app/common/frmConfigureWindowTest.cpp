@@ -175,3 +175,37 @@ TEST(frmConfigureWindow, AnUnattendedRunAnswersCancel)
     EXPECT_EQ(chooser.VisibleString, "");
     EXPECT_NE(printed.find("Configure Window"), std::string::npos) << printed;
 }
+
+// The frame's title, every box's title and both buttons show whole: boxes widen to the longest
+// title (their columns moving apart), the frame to its boxes and its title, and the window to the
+// frame and the buttons below it.
+TEST(frmConfigureWindow, EveryTitleAndBothButtonsShowWhole)
+{
+    struct Case {
+        QStringList titles;
+        bool widened;
+    };
+    QStringList many = numberedTitles(14);
+    many[13] = "Date and Time the Item was Last Scheduled";
+    const Case cases[] = {{numberedTitles(4), false}, {many, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.titles.last().toStdString());
+        Grid grid(c.titles);
+        frmConfigureWindow chooser;
+        chooser.UpdateDisplay(grid.view, "");
+        const QRect frame = chooser.fraSelectColumns->geometry();
+        EXPECT_GE(frame.width(), chooser.fraSelectColumns->minimumSizeHint().width());
+        EXPECT_TRUE(chooser.rect().contains(frame));
+        for (const QPushButton* button : {chooser.cmdOK, chooser.cmdCancel})
+            EXPECT_TRUE(chooser.rect().contains(button->geometry())) << button->text().toStdString();
+        for (const QCheckBox* box : chooser.chkColumn) {
+            EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+            EXPECT_TRUE(QRect(QPoint(), frame.size()).contains(box->geometry())) << box->text().toStdString();
+        }
+        EXPECT_EQ(chooser.chkColumn[0]->width() > ui::TwipsToPixelsX(1455), c.widened);
+        if (chooser.chkColumn.size() > 11) {
+            EXPECT_GE(chooser.chkColumn[11]->x(), chooser.chkColumn[0]->geometry().right())
+                << "the second column stands clear of the first";
+        }
+    }
+}

@@ -5,11 +5,14 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedAnswerer.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
@@ -230,6 +233,69 @@ TEST(frmGoodInputBox, ASingleChoiceStartsOnTheDefaultOrOnNothing)
     QString result;
     EXPECT_FALSE(GoodInputBoxList("Week?", "", result, "Copy", nullptr, true, fiveWeeks(), false));
     EXPECT_EQ(result, "Week 5");
+}
+
+// An entry may carry a part after a long run of blanks that the list never shows (the restore keeps
+// each backup's zip file name there): the list shows what comes before it, as wide as that needs
+// within the screen, and the choice gives back the whole entry.
+TEST(frmGoodInputBox, AListShowsTheEntriesWithoutTheirHiddenPartsAndGivesBackTheWholeEntry)
+{
+    const QString blanks(frmGoodInputBox::kHiddenAfterBlanks, QLatin1Char(' '));
+    const QStringList entries = {"10/03/2024 18:40:51 Weekly backup of the station database, its logs and its reports" +
+                                     blanks + "a.zip",
+                                 "<Unknown>" + blanks + blanks + "b.zip", "Two  blanks stay"};
+    EXPECT_EQ(frmGoodInputBox::ShownPart(entries[1]), "<Unknown>");
+    EXPECT_EQ(frmGoodInputBox::ShownPart(entries[2]), "Two  blanks stay");
+    whenShown([&entries](frmGoodInputBox& box) {
+        QComboBox& list = *box.comboList;
+        ASSERT_EQ(list.count(), 3);
+        EXPECT_EQ(list.currentIndex(), 1) << "the default, chosen by its whole entry";
+        EXPECT_EQ(list.currentText(), "<Unknown>");
+        EXPECT_EQ(list.itemText(0), frmGoodInputBox::ShownPart(entries[0]));
+        list.showPopup();
+        QApplication::processEvents();
+        const QWidget* popup = list.view()->window();
+        const int widest = list.view()->sizeHintForColumn(0);
+        EXPECT_GE(popup->width(), widest) << "the longest entry shows whole";
+        EXPECT_LE(popup->width(), list.screen()->availableGeometry().width());
+        EXPECT_LT(popup->width(), QFontMetrics(list.font()).horizontalAdvance(entries[1]));
+        list.hidePopup();
+        list.setCurrentIndex(0);
+        QTest::mouseClick(box.cmdOK, Qt::LeftButton);
+    });
+    QString result;
+    EXPECT_FALSE(GoodInputBoxList("Select that Backup that you want to restore", entries[1].toUpper(), result,
+                                  "Restore from Sonavel Backup", nullptr, true, entries, false));
+    EXPECT_EQ(result, entries[0]);
+}
+
+// A prompt longer than its designed height takes the room it needs: the input and the buttons
+// move down and the window grows by as much.
+TEST(frmGoodInputBox, ALongPromptPushesTheInputAndTheButtonsDown)
+{
+    struct Case {
+        const char* prompt;
+        bool grows;
+    };
+    const Case cases[] = {{"Short?", false},
+                          {"One\n\nTwo\n\nThree\n\nFour: a prompt of many lines, longer than the room the box was "
+                           "designed with for its prompt",
+                           true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prompt);
+        whenShown([c](frmGoodInputBox& box) {
+            const QLabel& prompt = *box.lblCaption;
+            EXPECT_GE(prompt.height(), prompt.heightForWidth(prompt.width()));
+            EXPECT_EQ(prompt.height() > ui::TwipsToPixelsY(1035), c.grows);
+            EXPECT_EQ(box.Text1->y(), prompt.height() + ui::TwipsToPixelsY(120) + ui::TwipsToPixelsY(1200 - 1155))
+                << "the input keeps its distance below the prompt";
+            EXPECT_GT(box.cmdOK->y(), box.Text1->geometry().bottom());
+            EXPECT_LE(box.cmdOK->geometry().bottom(), box.height());
+            QTest::mouseClick(box.cmdCancel, Qt::LeftButton);
+        });
+        QString result;
+        EXPECT_TRUE(GoodInputBox(c.prompt, "Title", "", 0, result, nullptr, QString(), true));
+    }
 }
 
 TEST(frmGoodInputBox, MultiSelectTicksThePresetPositionsAndReturnsTheTickedOnes)

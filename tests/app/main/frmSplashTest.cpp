@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using GeneralFunctions::OsVersionRecord;
@@ -18,7 +20,11 @@ TEST_F(SplashTest, FiveStepsShareTheWidthWithNarrowerCentredCaptions)
 {
     frmSplash* splash = frmSplash::Load();
     splash->SetNumberIcons(5);
-    const double slot = 1143; // (5835 - 120) / 5
+    // (5835 - 120) / 5 on the designed width; the window is wider where the system's name
+    // beside the company name needs it.
+    const double width = splash->InnerWidthTwips();
+    EXPECT_GE(width, 5835);
+    const double slot = std::round((width - 120) / 5);
     for (int i = 1; i <= 5; ++i) {
         const QRectF icon = splash->IconRectTwips(i);
         const QRectF caption = splash->CaptionRectTwips(i);
@@ -31,9 +37,10 @@ TEST_F(SplashTest, FiveStepsShareTheWidthWithNarrowerCentredCaptions)
         EXPECT_FALSE(splash->lblIconDescription[i]->isHidden()) << i;
     }
     EXPECT_EQ(splash->NumberIcons(), 5);
-    // Whole twips: the slot of three steps is rounded.
+    // Whole twips: the slot of three steps is rounded (1905 on the designed width).
     splash->SetNumberIcons(3);
-    EXPECT_DOUBLE_EQ(splash->IconRectTwips(2).left(), (1905 - 480) / 2.0 + 1905 + 60);
+    const double third = std::round((width - 120) / 3);
+    EXPECT_DOUBLE_EQ(splash->IconRectTwips(2).left(), (third - 480) / 2.0 + third + 60);
 }
 
 TEST_F(SplashTest, FewerIconsHideTheRestAndZeroClearsEveryCaption)
@@ -139,10 +146,33 @@ TEST_F(SplashTest, TextsOnLoad)
     EXPECT_FALSE(splash->lblCopyright->text().isEmpty());
     EXPECT_EQ(splash->lblCurrentAction->text(), "Loading");
     EXPECT_FALSE(splash->lblPlatform->text().isEmpty());
-    EXPECT_EQ(splash->width(), 389);
+    // 5835 x 5910 twips, wider only where the texts need it.
+    EXPECT_GE(splash->width(), 389);
+    EXPECT_EQ(splash->width(), ui::TwipsToPixelsX(splash->InnerWidthTwips()));
     EXPECT_EQ(splash->height(), 394);
     splash->lblCurrentAction->setText("Reading settings");
     EXPECT_EQ(splash->lblCurrentAction->text(), "Reading settings");
+}
+
+// The system's name and kernel, right-aligned beside the company name, never run into it; the
+// copyright line and the current action show whole, keeping their right edges.
+TEST_F(SplashTest, TextsBesideEachOtherNeverOverlapAndShowWhole)
+{
+    frmSplash* splash = frmSplash::Load();
+    splash->lblCurrentAction->setText("Setting Up the Playout Systems and the Audio Wall");
+    const QRect company = splash->lblCompany->geometry();
+    for (QLabel* label : {splash->lblPlatform, splash->lblPlatformSP}) {
+        EXPECT_FALSE(label->geometry().intersects(company)) << label->text().toStdString();
+        EXPECT_LE(label->geometry().right(), splash->width()) << label->text().toStdString();
+    }
+    for (QLabel* label : {static_cast<QLabel*>(splash->lblCurrentAction), splash->lblCopyright}) {
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        EXPECT_GE(label->x(), 0) << label->text().toStdString();
+    }
+    // The designed right edges (5715 and 5685 twips) move with the window's right edge.
+    const int shift = splash->width() - ui::TwipsToPixelsX(frmSplash::kWidthTwips);
+    EXPECT_NEAR(splash->lblCurrentAction->geometry().right() + 1, ui::TwipsToPixelsX(5715) + shift, 1);
+    EXPECT_NEAR(splash->lblCopyright->geometry().right() + 1, ui::TwipsToPixelsX(5685) + shift, 1);
 }
 
 TEST_F(SplashTest, FloatingKeepsThePosition)

@@ -570,9 +570,11 @@ TEST_F(ScheduleWindowTest, ScheduleRunsThenOpensTheLogReportsAndSends)
     SetRange(w, kDay, 6, kDay, 7);
     w.chkDisplaySchedule->setChecked(true);
     runs.during = [&] {
-        log << QStringLiteral("during: busy %1 progress %2 button %3")
+        // The progress frame stands in the hour restrictions' place.
+        log << QStringLiteral("during: busy %1 progress %2 hours %3 button %4")
                    .arg(w.Busy())
                    .arg(w.fraProgress->isVisible())
+                   .arg(w.fraHourRestrictions->isVisible())
                    .arg(w.cmdSchedule->isEnabled());
     };
     w.show();
@@ -582,7 +584,7 @@ TEST_F(ScheduleWindowTest, ScheduleRunsThenOpensTheLogReportsAndSends)
     EXPECT_EQ(log, (QStringList{
                        QStringLiteral("close viewer %1").arg(kDay - 1),
                        QStringLiteral("schedule %1 21600 %1 28799 styles none").arg(kDay),
-                       "during: busy 1 progress 1 button 0",
+                       "during: busy 1 progress 1 hours 0 button 0",
                        "show viewer",
                        QStringLiteral("viewer %1 6").arg(kDay),
                        QStringLiteral("report range %1 21600 %1 28799").arg(kDay),
@@ -600,6 +602,7 @@ TEST_F(ScheduleWindowTest, ScheduleRunsThenOpensTheLogReportsAndSends)
     EXPECT_EQ(textlogtest::ReadLines(OutPath("G040113.LOG")).size(), 4);
     EXPECT_FALSE(w.Busy());
     EXPECT_TRUE(w.fraProgress->isHidden());
+    EXPECT_FALSE(w.fraHourRestrictions->isHidden());
     EXPECT_TRUE(w.cmdSchedule->isEnabled());
     // The fields moved on to the next hour.
     EXPECT_EQ(Fields(), (QStringList{"13 January 2004", "08", "13 January 2004", "23"}));

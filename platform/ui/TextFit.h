@@ -1,0 +1,21 @@
+#pragma once
+// Windows laid out by hand, in twips, keep their designed sizes unless a text needs more room than
+// the system's fonts leave it: these helpers grow a control to its text and a container to what it
+// holds. Fonts are never made smaller and texts never cut.
+
+class QWidget;
+
+namespace ui {
+
+// Widens a control to the width its text needs (its size hint) when it has less: a control whose
+// text is aligned right grows to the left, a centred one on both sides, any other to the right.
+// A control lower than its text grows downwards. Returns the pixels it widened by (0 when it had
+// room).
+int GrowToText(QWidget* control);
+
+// Grows a container (a frame, or a window) so that it holds each of its visible children with at
+// least `margin` pixels to the right and below; a container of fixed size keeps a fixed size.
+// Returns true when it grew.
+bool GrowToHold(QWidget* container, int margin);
+
+} // namespace ui

@@ -1,0 +1,632 @@
+// Every text of every window shows whole. Each window of the window catalogue (the window makers'
+// registry and every other window the program opens) is opened over the main window, started on a
+// generated station, offscreen at 96 dpi with the system's fonts, and on each of its pages every
+// visible text is measured with its control's font against the room the style gives it: labels
+// (word-wrapped ones by their height), push, check, radio and tool buttons, tab captions, group box
+// titles, header sections, the current entry of a drop-down list, the cells an item view shows and
+// the entries of every drop-down list when it opens (which also stays within the screen). A text
+// may not reach outside the windows it sits in, and no two texts may overlap.
+
+#include "MainWindowTestSupport.h"
+
+#include "app/common/MainServices.h"
+#include "app/common/frmChooseOption.h"
+#include "app/main/ProgramServices.h"
+#include "app/main/frmMain.h"
+#include "app/main/frmSplash.h"
+#include "platform/vbrt/Err.h"
+#include "platform/vbrt/HolderResets.h"
+#include "tools/screenshots/WindowCatalogue.h"
+#include "tools/stationgen/StationGenerator.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Texts that are meant not to show whole (a long path in a fixed box, say), each with its reason:
+// the window (its catalogue name, which also matches its forms: "frmGoodInputBox" matches
+// "frmGoodInputBox.List"; empty for every window) and the control's object name (or a parent's).
+// None at present: every text of every window shows whole.
+struct Exception {
+    const char* window;
+    const char* control;
+    const char* reason;
+};
+const std::vector<Exception> kExceptions = {};
+
+bool excepted(const QString& window, const QWidget* control)
+{
+    for (const Exception& e : kExceptions) {
+        const QString name = QString::fromLatin1(e.window);
+        if (!name.isEmpty() && window != name && !window.startsWith(name + QLatin1Char('.')))
+            continue;
+        for (const QWidget* w = control; w; w = w->parentWidget())
+            if (w->objectName() == QLatin1String(e.control))
+                return true;
+    }
+    return false;
+}
+
+// The control as a report names it: its object name (or class) and the names of the parents
+// between it and the window that have one.
+QString nameOf(const QWidget* control)
+{
+    QStringList parts;
+    parts << (control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
+                                              : control->objectName());
+    for (const QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            parts.prepend(w->objectName());
+        if (w->isWindow() || w->inherits("QMdiSubWindow"))
+            break;
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+QString sizeText(const QSize& size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// What the checks found on one page of one window.
+class TextFitCheck {
+public:
+    TextFitCheck(QWidget* window, QString windowName) : m_window(window), m_name(std::move(windowName)) {}
+
+    QStringList Run()
+    {
+        const QList<QWidget*> all = m_window->findChildren<QWidget*>();
+        std::vector<QWidget*> controls{m_window};
+        controls.insert(controls.end(), all.begin(), all.end());
+        for (QWidget* w : controls) {
+            if (!w->isVisible() || excepted(m_name, w))
+                continue;
+            if (auto* chooserPanel = dynamic_cast<frmChooseOption::Panel*>(w))
+                checkChooserPanel(chooserPanel);
+            else if (auto* label = qobject_cast<QLabel*>(w))
+                checkLabel(label);
+            else if (auto* push = qobject_cast<QPushButton*>(w))
+                checkPushButton(push);
+            else if (auto* box = qobject_cast<QCheckBox*>(w))
+                checkIndicatorButton(box, QStyle::SE_CheckBoxContents);
+            else if (auto* radio = qobject_cast<QRadioButton*>(w))
+                checkIndicatorButton(radio, QStyle::SE_RadioButtonContents);
+            else if (auto* tool = qobject_cast<QToolButton*>(w))
+                checkToolButton(tool);
+            if (auto* tabs = qobject_cast<QTabBar*>(w))
+                checkTabBar(tabs);
+            if (auto* group = qobject_cast<QGroupBox*>(w))
+                checkGroupBox(group);
+            if (auto* header = qobject_cast<QHeaderView*>(w))
+                checkHeader(header);
+            if (auto* combo = qobject_cast<QComboBox*>(w))
+                checkCombo(combo);
+            // (A drop-down list's own view is checked with its list, opened.)
+            if (auto* view = qobject_cast<QAbstractItemView*>(w);
+                view && !qobject_cast<QHeaderView*>(w) && view->window()->windowType() != Qt::Popup)
+                checkCells(view, QString());
+        }
+        checkOverlaps();
+        return m_faults;
+    }
+
+private:
+    void fault(const QWidget* control, const QString& text, const QString& why)
+    {
+        m_faults << QStringLiteral("%1 \"%2\": %3").arg(nameOf(control), text.left(80), why);
+    }
+    // A text that needs `need` where the style gives it `room` (both in the control's pixels).
+    void measure(const QWidget* control, const QString& text, const QSize& need, const QRect& room,
+                 Qt::Alignment alignment = Qt::AlignCenter)
+    {
+        if (need.width() > room.width())
+            fault(control, text, QStringLiteral("needs %1 pixels wide, has %2").arg(need.width()).arg(room.width()));
+        if (need.height() > room.height())
+            fault(control, text, QStringLiteral("needs %1 pixels high, has %2").arg(need.height()).arg(room.height()));
+        checkInside(control, text, QStyle::alignedRect(Qt::LeftToRight, alignment, need, room));
+    }
+    // The drawn text must lie inside the control and every window part around it, except inside
+    // a scrolled area (which moves its content into view).
+    void checkInside(const QWidget* control, const QString& text, const QRect& drawn)
+    {
+        QRect r = drawn.intersected(QRect(drawn.topLeft(), drawn.size()));
+        const QWidget* w = control;
+        while (w && !w->isWindow()) {
+            const QWidget* parent = w->parentWidget();
+            if (qobject_cast<const QAbstractScrollArea*>(parent ? parent->parentWidget() : nullptr) &&
+                parent == static_cast<const QAbstractScrollArea*>(parent->parentWidget())->viewport())
+                return;
+            r.translate(w->pos());
+            if (!parent->rect().contains(r)) {
+                fault(control, text,
+                      QStringLiteral("reaches outside %1 (%2 at %3,%4 in %5)")
+                          .arg(nameOf(parent), sizeText(r.size()))
+                          .arg(r.x())
+                          .arg(r.y())
+                          .arg(sizeText(parent->size())));
+                return;
+            }
+            w = parent;
+        }
+    }
+
+    void checkLabel(QLabel* label)
+    {
+        const QString text = label->text();
+        if (text.trimmed().isEmpty() || !label->pixmap().isNull())
+            return;
+        QRect room = label->contentsRect();
+        const int margin = label->margin();
+        room.adjust(margin, margin, -margin, -margin);
+        const QFontMetrics fm = label->fontMetrics();
+        int indent = label->indent();
+        if (indent < 0)
+            indent = label->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        const Qt::Alignment align = label->alignment();
+        if (indent > 0) {
+            if (align & Qt::AlignLeft)
+                room.setLeft(room.left() + indent);
+            else if (align & Qt::AlignRight)
+                room.setRight(room.right() - indent);
+        }
+        const bool rich =
+            label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        QSize need;
+        if (rich) {
+            QTextDocument document;
+            document.setDefaultFont(label->font());
+            document.setDocumentMargin(0);
+            document.setHtml(text);
+            if (label->wordWrap())
+                document.setTextWidth(room.width());
+            need = QSize(int(std::ceil(document.idealWidth())), int(std::ceil(document.size().height())));
+        } else {
+            const int mnemonic = label->buddy() ? Qt::TextShowMnemonic : 0;
+            const int flags = mnemonic | (label->wordWrap() ? Qt::TextWordWrap : 0);
+            need = fm.boundingRect(QRect(0, 0, label->wordWrap() ? room.width() : 100000, 100000), flags, text).size();
+        }
+        measure(label, text, need, room, align);
+        m_texts.push_back({label, QStyle::alignedRect(Qt::LeftToRight, align, need, room), text});
+    }
+
+    static int mnemonicWidth(const QFontMetrics& fm, const QString& text)
+    {
+        return fm.size(Qt::TextShowMnemonic, text).width();
+    }
+
+    void checkPushButton(QPushButton* button)
+    {
+        const QString text = button->text();
+        if (text.isEmpty())
+            return;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.features = QStyleOptionButton::None;
+        if (button->isFlat())
+            option.features |= QStyleOptionButton::Flat;
+        if (button->menu())
+            option.features |= QStyleOptionButton::HasMenu;
+        if (button->autoDefault() || button->isDefault())
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        if (button->isDefault())
+            option.features |= QStyleOptionButton::DefaultButton;
+        option.text = text;
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QFontMetrics fm = button->fontMetrics();
+        QSize need(mnemonicWidth(fm, text), fm.height());
+        if (!option.icon.isNull()) {
+            need.rwidth() += option.iconSize.width() + 4;
+            need.setHeight(std::max(need.height(), option.iconSize.height()));
+        }
+        if (button->menu())
+            need.rwidth() += button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, button);
+        measure(button, text, need, room);
+        m_texts.push_back({button, button->rect(), text});
+    }
+
+    void checkIndicatorButton(QAbstractButton* button, QStyle::SubElement contents)
+    {
+        const QString text = button->text();
+        if (text.isEmpty())
+            return;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = text;
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        const QRect room = button->style()->subElementRect(contents, &option, button);
+        const QFontMetrics fm = button->fontMetrics();
+        QSize need(mnemonicWidth(fm, text), fm.height());
+        if (!option.icon.isNull())
+            need.rwidth() += option.iconSize.width() + 4;
+        measure(button, text, need, room, Qt::AlignLeft | Qt::AlignVCenter);
+        const QRect indicator = button->style()->subElementRect(
+            contents == QStyle::SE_CheckBoxContents ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator,
+            &option, button);
+        m_texts.push_back(
+            {button,
+             indicator.united(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignLeft | Qt::AlignVCenter, need, room)),
+             text});
+    }
+
+    void checkToolButton(QToolButton* button)
+    {
+        const QString text = button->text();
+        const Qt::ToolButtonStyle style = button->toolButtonStyle();
+        if (text.isEmpty() || style == Qt::ToolButtonIconOnly || (style == Qt::ToolButtonFollowStyle))
+            return;
+        QStyleOptionToolButton option;
+        option.initFrom(button);
+        option.text = text;
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        option.toolButtonStyle = style;
+        option.subControls = QStyle::SC_ToolButton;
+        if (button->popupMode() == QToolButton::MenuButtonPopup)
+            option.subControls |= QStyle::SC_ToolButtonMenu;
+        if (button->menu())
+            option.features |= QStyleOptionToolButton::HasMenu;
+        QRect room = button->style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButton, button);
+        const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+        room.adjust(frame, frame, -frame, -frame);
+        if (button->popupMode() == QToolButton::InstantPopup && button->menu())
+            room.setRight(room.right() - button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, button));
+        const QFontMetrics fm = button->fontMetrics();
+        QSize need(mnemonicWidth(fm, text), fm.height());
+        if (!option.icon.isNull() && style == Qt::ToolButtonTextBesideIcon) {
+            need.rwidth() += option.iconSize.width() + 4;
+            need.setHeight(std::max(need.height(), option.iconSize.height()));
+        } else if (!option.icon.isNull() && style == Qt::ToolButtonTextUnderIcon) {
+            need.setWidth(std::max(need.width(), option.iconSize.width()));
+            need.rheight() += option.iconSize.height() + 3;
+        }
+        measure(button, text, need, room);
+        m_texts.push_back({button, button->rect(), text});
+    }
+
+    void checkChooserPanel(frmChooseOption::Panel* panel)
+    {
+        const QString text = panel->Caption();
+        if (text.isEmpty())
+            return;
+        // The panel draws its caption inside its contents less 4 pixels left and 2 right.
+        const QRect room = panel->contentsRect().adjusted(4, 0, -2, 0);
+        const QFontMetrics fm = panel->fontMetrics();
+        measure(panel, text, QSize(mnemonicWidth(fm, text), fm.height()), room, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    void checkTabBar(QTabBar* bar)
+    {
+        const QFontMetrics fm = bar->fontMetrics();
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i))
+                continue;
+            const QString text = bar->tabText(i);
+            QStyleOptionTab option;
+            option.initFrom(bar);
+            option.rect = bar->tabRect(i);
+            option.text = text;
+            option.icon = bar->tabIcon(i);
+            option.iconSize = bar->iconSize();
+            option.shape = bar->shape();
+            option.documentMode = bar->documentMode();
+            if (!bar->rect().contains(option.rect)) {
+                fault(bar, text, QStringLiteral("tab does not fit in its tab bar"));
+                continue;
+            }
+            const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+            const QSize need(mnemonicWidth(fm, text), fm.height());
+            if (need.width() > room.width() || need.height() > room.height())
+                fault(bar, text,
+                      QStringLiteral("tab text needs %1, has %2").arg(sizeText(need), sizeText(room.size())));
+        }
+    }
+
+    void checkGroupBox(QGroupBox* group)
+    {
+        const QString text = group->title();
+        if (text.isEmpty())
+            return;
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = text;
+        option.lineWidth = 1;
+        option.midLineWidth = 0;
+        option.textAlignment = Qt::Alignment(group->alignment());
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (group->isCheckable())
+            option.subControls |= QStyle::SC_GroupBoxCheckBox;
+        option.features = group->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+        const QRect label =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        const QFontMetrics fm = group->fontMetrics();
+        const QSize need(mnemonicWidth(fm, text), fm.height());
+        if (!group->rect().contains(label) || label.width() < need.width())
+            fault(group, text,
+                  QStringLiteral("title needs %1 from x %2, the box is %3")
+                      .arg(sizeText(need))
+                      .arg(label.x())
+                      .arg(sizeText(group->size())));
+        m_texts.push_back({group, label, text});
+    }
+
+    void checkHeader(QHeaderView* header)
+    {
+        const QAbstractItemModel* model = header->model();
+        if (!model)
+            return;
+        for (int logical = 0; logical < header->count(); ++logical) {
+            if (header->isSectionHidden(logical) || header->sectionSize(logical) <= 0)
+                continue;
+            const QString text = model->headerData(logical, header->orientation(), Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            QStyleOptionHeader option;
+            option.initFrom(header);
+            option.section = logical;
+            option.text = text;
+            option.orientation = header->orientation();
+            option.textAlignment = header->defaultAlignment();
+            const int position = header->sectionViewportPosition(logical);
+            option.rect = header->orientation() == Qt::Horizontal
+                              ? QRect(position, 0, header->sectionSize(logical), header->height())
+                              : QRect(0, position, header->width(), header->sectionSize(logical));
+            if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
+                option.sortIndicator = header->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                                          : QStyleOptionHeader::SortUp;
+            QFont font = header->font();
+            if (const QVariant f = model->headerData(logical, header->orientation(), Qt::FontRole); f.isValid())
+                font = f.value<QFont>();
+            // A header that elides draws its text inside the label's room; one that does not draws
+            // it over the section, inside its lines.
+            const QRect room = header->textElideMode() != Qt::ElideNone
+                                   ? header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header)
+                                   : option.rect.adjusted(1, 1, -1, -1);
+            const QSize need = QFontMetrics(font).size(0, text);
+            if (need.width() > room.width() || need.height() > room.height())
+                fault(header, text,
+                      QStringLiteral("section %1 needs %2, has %3")
+                          .arg(logical)
+                          .arg(sizeText(need), sizeText(room.size())));
+        }
+    }
+
+    void checkCombo(QComboBox* combo)
+    {
+        if (!combo->isEditable() && !combo->currentText().isEmpty()) {
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = false;
+            option.frame = combo->hasFrame();
+            option.currentText = combo->currentText();
+            option.currentIcon = combo->itemIcon(combo->currentIndex());
+            option.iconSize = combo->iconSize();
+            QRect room =
+                combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            room.adjust(1, 0, -1, 0);
+            const QFontMetrics fm = combo->fontMetrics();
+            QSize need(fm.horizontalAdvance(option.currentText), fm.height());
+            if (!option.currentIcon.isNull())
+                need.rwidth() += option.iconSize.width() + 4;
+            measure(combo, option.currentText, need, room, Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        // The drop-down list, opened: its entries show whole, within the screen.
+        if (combo->count() == 0 || !combo->isEnabled())
+            return;
+        combo->showPopup();
+        windowcatalogue::Settle();
+        QWidget* popup = combo->view()->window();
+        const QRect screen = combo->screen() ? combo->screen()->availableGeometry() : QRect();
+        if (popup->isVisible()) {
+            if (screen.isValid() && popup->width() > screen.width())
+                fault(combo, combo->itemText(0),
+                      QStringLiteral("drop-down list is %1 pixels wide, the screen %2")
+                          .arg(popup->width())
+                          .arg(screen.width()));
+            checkCells(combo->view(), QStringLiteral(" (drop-down list)"));
+        }
+        combo->hidePopup();
+        windowcatalogue::Settle();
+    }
+
+    void checkCells(QAbstractItemView* view, const QString& where)
+    {
+        const QAbstractItemModel* model = view->model();
+        if (!model)
+            return;
+        const QRect visible = view->viewport()->rect();
+        QStyleOptionViewItem base;
+        base.initFrom(view);
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            for (int column = 0; column < model->columnCount(root); ++column) {
+                const QModelIndex index = model->index(row, column, root);
+                const QRect cell = view->visualRect(index);
+                if (!cell.isValid() || cell.width() <= 0 || !visible.intersects(cell))
+                    continue;
+                const QString text = model->data(index, Qt::DisplayRole).toString();
+                if (text.trimmed().isEmpty())
+                    continue;
+                QFont font = view->font();
+                if (const QVariant f = model->data(index, Qt::FontRole); f.isValid())
+                    font = f.value<QFont>();
+                const QFontMetrics fm(font);
+                int width = 0;
+                for (const QString& line : text.split(QLatin1Char('\n')))
+                    width = std::max(width, fm.horizontalAdvance(line));
+                int room = cell.width() - 2 * margin;
+                if (model->data(index, Qt::DecorationRole).isValid())
+                    room -= view->iconSize().isValid() ? view->iconSize().width() + 2 * margin
+                                                       : base.decorationSize.width() + 2 * margin;
+                if (model->data(index, Qt::CheckStateRole).isValid())
+                    room -= view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view) + 2 * margin;
+                const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+                const int height = fm.height() + (lines - 1) * fm.lineSpacing();
+                if (width > room)
+                    fault(view, text,
+                          QStringLiteral("cell %1,%2%3 needs %4 pixels wide, has %5")
+                              .arg(row)
+                              .arg(column)
+                              .arg(where)
+                              .arg(width)
+                              .arg(room));
+                else if (height > cell.height())
+                    fault(view, text,
+                          QStringLiteral("cell %1,%2%3 needs %4 pixels high, has %5")
+                              .arg(row)
+                              .arg(column)
+                              .arg(where)
+                              .arg(height)
+                              .arg(cell.height()));
+            }
+        }
+    }
+
+    // Whether a control paints its whole rectangle (so that it hides what lies below it).
+    static bool opaque(const QWidget* w)
+    {
+        return w->autoFillBackground() || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+               qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w) ||
+               qobject_cast<const QPushButton*>(w) || qobject_cast<const QProgressBar*>(w);
+    }
+
+    // No two texts of one parent overlap, and no text lies below a control of its parent that
+    // paints over it.
+    void checkOverlaps()
+    {
+        for (size_t i = 0; i < m_texts.size(); ++i) {
+            const Placed& a = m_texts[i];
+            const QWidget* parent = a.control->parentWidget();
+            if (a.control->isWindow() || !parent)
+                continue;
+            const QRect ra = a.drawn.translated(a.control->pos());
+            bool above = false; // the children after the text's control are drawn over it
+            for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (other == a.control) {
+                    above = true;
+                    continue;
+                }
+                if (other->isWindow() || !other->isVisible())
+                    continue;
+                const auto placed = std::find_if(m_texts.begin(), m_texts.end(),
+                                                 [other](const Placed& p) { return p.control == other; });
+                // Two texts are compared once, by their drawn texts.
+                if (placed != m_texts.end() && size_t(placed - m_texts.begin()) < i)
+                    continue;
+                if (placed == m_texts.end() && !(above && opaque(other)))
+                    continue;
+                const QRect rb = placed != m_texts.end() ? placed->drawn.translated(other->pos()) : other->geometry();
+                if (ra.intersects(rb))
+                    fault(a.control, a.text,
+                          QStringLiteral("overlaps %1 (%2,%3 %4 and %5,%6 %7)")
+                              .arg(nameOf(other))
+                              .arg(ra.x())
+                              .arg(ra.y())
+                              .arg(sizeText(ra.size()))
+                              .arg(rb.x())
+                              .arg(rb.y())
+                              .arg(sizeText(rb.size())));
+            }
+        }
+    }
+
+    struct Placed {
+        QWidget* control;
+        QRect drawn; // in the control's pixels
+        QString text;
+    };
+    QWidget* m_window;
+    QString m_name;
+    QStringList m_faults;
+    std::vector<Placed> m_texts;
+};
+
+// The catalogue's names as the program's services list them.
+std::vector<QString> catalogueNames()
+{
+    InstallProgramServices();
+    const QStringList names = windowcatalogue::WindowNames();
+    vbrt::ResetProgramHolders();
+    return {names.begin(), names.end()};
+}
+
+class WindowTextFits : public ::testing::TestWithParam<QString> {
+protected:
+    void SetUp() override
+    {
+        // A generated station, the only one in the data folder, so the start-up opens it.
+        MainWindow::Services().MakeSplash = MainWindow::MakeSplashWindow;
+        InstallProgramServices();
+        stationgen::StationOptions options;
+        options.DatabasePath = maintest::DataFolder() + QStringLiteral("/station.mdb");
+        options.PlayoutPath = testsupport::TestPath(QStringLiteral("playout"));
+        options.Songs = 300;
+        options.Links = 60;
+        options.HistoryDays = 14;
+        options.Seed = 7;
+        try {
+            stationgen::GenerateStation(options);
+        } catch (const vbrt::VbError& e) {
+            FAIL() << "the station could not be made: " << e.number();
+        }
+        SetProgramDatabase(nullptr);
+        maintest::PresetSettings();
+        Sonavel_FN::Startup().CommandLineAsTyped = QStringLiteral("/NOPREVCHECK");
+        main = std::make_unique<frmMain>();
+        ASSERT_TRUE(main->Load());
+        windowcatalogue::Settle();
+    }
+    void TearDown() override { main.reset(); }
+
+    std::unique_ptr<frmMain> main;
+};
+
+TEST_P(WindowTextFits, EveryTextShowsWhole)
+{
+    const QString name = GetParam();
+    QStringList faults;
+    QStringList pages;
+    const bool opened = windowcatalogue::OpenWindow(name, *main, [&](QWidget* window, const QString& page) {
+        pages << (page.isEmpty() ? QStringLiteral("(as opened)") : page);
+        for (const QString& f : TextFitCheck(window, name).Run())
+            faults << (page.isEmpty() ? f : page + QStringLiteral(": ") + f);
+    });
+    ASSERT_TRUE(opened) << name.toStdString() << " did not come up";
+    EXPECT_FALSE(pages.isEmpty());
+    EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ", " << faults.size() << " texts that do not fit:\n"
+                                  << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, WindowTextFits, ::testing::ValuesIn(catalogueNames()),
+                         [](const ::testing::TestParamInfo<QString>& info) {
+                             QString name = info.param;
+                             name.replace(QLatin1Char('.'), QLatin1Char('_'));
+                             return name.toStdString();
+                         });
+
+} // namespace

@@ -1,0 +1,596 @@
+#include "tools/screenshots/WindowCatalogue.h"
+
+#include "app/common/MainServices.h"
+#include "app/common/OpenWindows.h"
+#include "app/common/ProgramState.h"
+#include "app/common/Sonavel_FNDirectory.h"
+#include "app/common/Sonavel_FNOpeners.h"
+#include "app/common/frmChooseOption.h"
+#include "app/common/frmConfigureWindow.h"
+#include "app/common/frmEditText.h"
+#include "app/common/frmPrintPreview.h"
+#include "app/common/frmPrintingOptions.h"
+#include "app/common/frmSelectHour.h"
+#include "app/common/frmTextEntry.h"
+#include "app/common/frmZipStatus.h"
+#include "app/common/modGoodInputBox.h"
+#include "app/common/progress.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/main/frmMain.h"
+#include "app/main/frmMainHelp.h"
+#include "app/main/frmMainRestore.h"
+#include "app/main/frmSplash.h"
+#include "app/playout/frmPlayoutProgress.h"
+#include "app/playout/frmPlayoutSystem.h"
+#include "app/playout/frmSelectTerminal.h"
+#include "app/scheduling/frmSchedule.h"
+#include "classes/iPlayoutSystem.h"
+#include "controls/graphics/cProfiles.h"
+#include "controls/graphics/frmProfiles.h"
+#include "databases/cDatabases.h"
+#include "platform/directory/DirectoryDialogs.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Statement.h"
+#include "platform/vbrt/OleDate.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPrinter>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace windowcatalogue {
+
+void Settle()
+{
+    for (int pass = 0; pass < 4; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+QImage Picture(QWidget* window)
+{
+    QWidget* shown = window;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        shown = frame;
+    return shown->grab().toImage();
+}
+
+namespace {
+
+// Looks at the window as it opens and then at each tab of its visible tab widgets, each tab
+// widget brought back to its first tab afterwards.
+void lookAtPages(QWidget* window, const Look& look)
+{
+    Settle();
+    look(window, QString());
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible())
+            continue;
+        const int first = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == first || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            Settle();
+            look(window, tabs->tabText(i).remove(QLatin1Char('&')));
+        }
+        tabs->setCurrentIndex(first);
+        Settle();
+    }
+}
+
+// Closes a window as its Cancel or close box would.
+void closeWindow(QWidget* window)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        dialog->done(QDialog::Rejected);
+    else if (window->windowFlags() & Qt::Tool)
+        window->hide();
+    else
+        window->close();
+}
+
+// While it lives: takes the first window that comes up, looks at it once the event loop would
+// wait, and closes it; every later new window is closed unseen.
+class WindowCatcher : public QObject {
+public:
+    explicit WindowCatcher(Look look) : m_look(std::move(look))
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                m_known.append(window);
+        qApp->installEventFilter(this);
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                &WindowCatcher::idle);
+    }
+    ~WindowCatcher() override { qApp->removeEventFilter(this); }
+    WindowCatcher(const WindowCatcher&) = delete;
+    WindowCatcher& operator=(const WindowCatcher&) = delete;
+
+    bool Caught() const { return m_caught; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = widget->windowType();
+        if (!widget->isWindow() || type == Qt::Popup || type == Qt::ToolTip || m_known.contains(widget) ||
+            m_pending.contains(widget))
+            return false;
+        m_pending.append(widget);
+        return false;
+    }
+
+private:
+    void idle()
+    {
+        if (!m_pending.isEmpty() && !m_scheduled) {
+            m_scheduled = true;
+            QTimer::singleShot(0, this, [this] { handle(); });
+        }
+    }
+    void handle()
+    {
+        m_scheduled = false;
+        while (!m_pending.isEmpty()) {
+            QPointer<QWidget> window = m_pending.front();
+            if (!window || !window->isVisible()) {
+                m_pending.removeFirst();
+                continue;
+            }
+            // A window that still moves or grows (one that rolls open) is looked at once it has
+            // kept its place and size from one wait of the event loop to the next.
+            if (window->geometry() != m_lastGeometry) {
+                m_lastGeometry = window->geometry();
+                return;
+            }
+            m_pending.removeFirst();
+            m_lastGeometry = QRect();
+            m_known.append(window.data());
+            if (!m_caught) {
+                m_caught = true;
+                lookAtPages(window, m_look);
+            }
+            if (window)
+                closeWindow(window);
+        }
+    }
+
+    Look m_look;
+    QList<QPointer<QWidget>> m_known;
+    QList<QPointer<QWidget>> m_pending;
+    QRect m_lastGeometry;
+    bool m_caught = false;
+    bool m_scheduled = false;
+};
+
+// Runs a route that shows a window and waits for it; true when a window came up.
+bool caught(const std::function<void()>& route, const Look& look)
+{
+    WindowCatcher catcher(look);
+    route();
+    Settle();
+    return catcher.Caught();
+}
+
+// Shows a window the caller made (a child window inside the main window's area, anything else as
+// a window of its own), looks at it and closes it.
+bool shown(QWidget* window, const Look& look, bool child)
+{
+    if (!window)
+        return false;
+    QPointer<QWidget> guard = window;
+    if (child) {
+        Sonavel_FN::ShowChildWindow(window);
+    } else {
+        window->show();
+    }
+    lookAtPages(window, look);
+    if (guard) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(guard->parentWidget()))
+            frame->close();
+        else
+            closeWindow(guard);
+    }
+    Settle();
+    if (guard && !guard->isVisible() && !guard->testAttribute(Qt::WA_DeleteOnClose))
+        delete guard.data();
+    return true;
+}
+
+// A window of the makers' registry, shown as the menus show it: a dialog modally over the main
+// window, any other window as a child window. A history window shows the song played most.
+bool openMade(const QString& name, frmMain& main, const Look& look)
+{
+    QWidget* window = MainWindow::MakeWindow(name);
+    if (!window)
+        return false;
+    if (qobject_cast<QDialog*>(window)) {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setParent(&main, Qt::Dialog);
+        window->setWindowModality(Qt::ApplicationModal);
+        return shown(window, look, false);
+    }
+    if (auto* history = dynamic_cast<iItemHistoryWindow*>(window)) {
+        int32_t song = 0;
+        if (clsSVDatabase* database = ProgramDatabase(); database && database->SVDatabase) {
+            jet::Statement s = database->SVDatabase->Prepare(
+                QStringLiteral("SELECT ItemNumber FROM SongHistory GROUP BY ItemNumber ORDER BY COUNT(*) DESC, "
+                               "ItemNumber LIMIT 1"));
+            if (s.Step())
+                song = static_cast<int32_t>(s.ColumnInt64(0));
+        }
+        window->show();
+        history->UpdateHistoryRange(true);
+        history->DisplayHistory(0, song);
+    }
+    return shown(window, look, true);
+}
+
+std::shared_ptr<iPlayoutSystem> firstPlayoutSystem()
+{
+    clsSVDatabase* database = ProgramDatabase();
+    if (!database)
+        return nullptr;
+    const std::vector<std::shared_ptr<iPlayoutSystem>> systems = database->PlayoutSystems();
+    return systems.empty() ? nullptr : systems.front();
+}
+
+QStringList backupChoices()
+{
+    return {frmMainRestore::ChoiceEntry(QStringLiteral("03/03/2024 09:15:02"),
+                                        QStringLiteral("Before the spring clocks"),
+                                        QStringLiteral("Backup 2024-03-03.zip")),
+            frmMainRestore::ChoiceEntry(QStringLiteral("10/03/2024 18:40:51"),
+                                        QStringLiteral("Weekly backup of the station database and its logs"),
+                                        QStringLiteral("Backup 2024-03-10.zip")),
+            frmMainRestore::ChoiceEntry(QString(), QStringLiteral("<Unknown>"), QStringLiteral("old.zip"))};
+}
+
+// The windows opened in other ways than through the makers' registry.
+std::vector<CatalogueWindow> fixedWindows()
+{
+    using modGoodInputBox::kButtonFace;
+    std::vector<CatalogueWindow> list;
+    auto add = [&list](const char* name, std::function<bool(frmMain&, const Look&)> open) {
+        list.push_back({QString::fromLatin1(name), std::move(open)});
+    };
+
+    // The main window and the start-up's windows.
+    add("frmMain", [](frmMain& main, const Look& look) {
+        main.DisplayMenuTab(5);
+        lookAtPages(&main, look);
+        main.DisplayMenuTab(1);
+        return true;
+    });
+    add("frmSplash", [](frmMain&, const Look& look) {
+        std::unique_ptr<MainWindow::iSplashWindow> splash = MainWindow::MakeSplashWindow();
+        splash->SetNumberIcons(5);
+        splash->SetIconInfo(1, QStringLiteral("localon"), QStringLiteral("Local Settings"));
+        splash->SetIconInfo(2, QStringLiteral("playouton"), QStringLiteral("Playout Systems"));
+        splash->SetIconInfo(3, QStringLiteral("securityon"), QStringLiteral("Load User Security"));
+        splash->SetIconInfo(4, QStringLiteral("validate"), QStringLiteral("Validate Database"));
+        splash->SetIconInfo(5, QStringLiteral("opendatabase"), QStringLiteral("Open Database"));
+        splash->SetAction(QStringLiteral("Reading Users Settings"));
+        splash->ShowSplash();
+        frmSplash* window = frmSplash::Loaded();
+        if (window)
+            lookAtPages(window, look);
+        splash->UnloadSplash();
+        return window != nullptr;
+    });
+    // The Schedule window as it opens, and as a run shows its progress.
+    const auto schedule = [](frmMain& main, const Look& look, bool running) {
+        MainWindow::iScheduleWindow* service =
+            MainWindow::Services().ScheduleWindow ? MainWindow::Services().ScheduleWindow() : nullptr;
+        if (!service)
+            return false;
+        service->ShowAndBringToFront();
+        service->DisplaySchedule();
+        auto* window = main.findChild<frmSchedule*>();
+        if (!window)
+            return false;
+        if (running) {
+            window->ShowProgressFrame(true);
+            window->SetOverallProcessName(QStringLiteral("Scheduling.."));
+            window->SetOverallProcessProgressPercent(35);
+            window->SetCurrentProcessName(QStringLiteral("Checking Decks.."));
+            window->SetCurrentTaskName(QStringLiteral("Checking Songs.."));
+            window->SetCurrentProcessProgressPercent(60);
+            window->SetNumberUnscheduledSongs(3);
+        }
+        return shown(window, look, true);
+    };
+    add("frmSchedule", [schedule](frmMain& main, const Look& look) { return schedule(main, look, false); });
+    add("frmSchedule.Progress", [schedule](frmMain& main, const Look& look) { return schedule(main, look, true); });
+
+    // The shared dialogs of the common helpers.
+    add("frmGoodInputBox.Text", [](frmMain& main, const Look& look) {
+        return caught(
+            [&main] {
+                QString answer;
+                modGoodInputBox::GoodInputBox(
+                    QStringLiteral("What is the name of your Station?\n\n(Your database will be given this name as "
+                                   "well)"),
+                    QStringLiteral("Open Sonavel Database"), QStringLiteral("My Radio Station Name"), 50, answer, &main,
+                    QString(), true, kButtonFace);
+            },
+            look);
+    });
+    add("frmGoodInputBox.Combo", [](frmMain& main, const Look& look) {
+        return caught(
+            [&main] {
+                QString answer;
+                modGoodInputBox::GoodInputBoxCombo(
+                    QStringLiteral("Which Hotlist do you want to save this week mask as?"), QStringLiteral("Weekdays"),
+                    answer, QStringLiteral("Save Hour Restrictions"), &main, true,
+                    QVariant(QStringList{QStringLiteral("Weekdays"), QStringLiteral("Weekends"),
+                                         QStringLiteral("Overnight")}));
+            },
+            look);
+    });
+    add("frmGoodInputBox.List", [](frmMain& main, const Look& look) {
+        return caught(
+            [&main] {
+                const QStringList entries = backupChoices();
+                QString answer;
+                modGoodInputBox::GoodInputBoxList(QStringLiteral("Select that Backup that you want to restore"),
+                                                  entries.last(), answer, QStringLiteral("Restore from Sonavel Backup"),
+                                                  &main, true, QVariant(entries), false, kButtonFace,
+                                                  main.windowIcon());
+            },
+            look);
+    });
+    add("frmGoodInputBox.Ticks", [](frmMain& main, const Look& look) {
+        return caught(
+            [&main] {
+                QString answer;
+                modGoodInputBox::GoodInputBoxList(
+                    QStringLiteral("Tick the Playout Systems that the logs should be sent to"), QStringLiteral("1,3"),
+                    answer, QStringLiteral("Send to Playout"), &main, true,
+                    QVariant(QStringList{QStringLiteral("Generic Text Log"), QStringLiteral("Studio B Automation"),
+                                         QStringLiteral("Web Now-Playing Feed")}),
+                    true);
+            },
+            look);
+    });
+    add("frmEditText", [](frmMain& main, const Look& look) {
+        return caught(
+            [&main] {
+                frmEditText editor(&main);
+                editor.Tag = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Station "
+                                            "identification before the news.\\par Read the traffic at :15.}");
+                editor.exec();
+            },
+            look);
+    });
+    add("frmTextEntry", [](frmMain& main, const Look& look) {
+        return caught(
+            [&main] {
+                QLineEdit source;
+                source.setText(QStringLiteral("Notes for the breakfast show presenter."));
+                frmTextEntry entry(&main);
+                entry.SourceTextBox = &source;
+                entry.txtOriginalText->setText(source.text());
+                entry.setWindowTitle(QStringLiteral("Notes"));
+                entry.exec();
+            },
+            look);
+    });
+    add("frmConfigureWindow", [](frmMain& main, const Look& look) {
+        return caught(
+            [&main] {
+                QStandardItemModel model(0, 8);
+                const char* const titles[] = {"Time",   "Title", "Artist", "Category",
+                                              "Length", "Intro", "Ending", "Reference"};
+                for (int c = 0; c < 8; ++c)
+                    model.setHeaderData(c, Qt::Horizontal, QString::fromLatin1(titles[c]));
+                QTreeView list;
+                list.setModel(&model);
+                frmConfigureWindow columns(&main);
+                columns.UpdateDisplay(list, QStringLiteral("YYYY Y YY"));
+                columns.exec();
+            },
+            look);
+    });
+    add("frmSelectHour", [](frmMain& main, const Look& look) {
+        return caught(
+            [&main] {
+                frmSelectHour picker(&main);
+                picker.SelectDayAndHour(vbrt::DateToOleDay(QDate(2024, 3, 11)), 14, QStringLiteral("00"));
+            },
+            look);
+    });
+    add("frmChooseOption", [](frmMain& main, const Look& look) {
+        return caught(
+            [&main] {
+                frmChooseOption chooser(&main);
+                chooser.Display({QStringLiteral("&Edit the Song"), QStringLiteral("View the Song's &History"),
+                                 QStringLiteral("&Play the Song's audio"), QString(),
+                                 QStringLiteral("&Remove the Song from this Log"), QString(), QString()});
+            },
+            look);
+    });
+    add("frmPrintingOptions", [](frmMain& main, const Look& look) {
+        return caught(
+            [&main] {
+                QPrinter printer;
+                frmPrintingOptions options(printer, &main);
+                int16_t start = 6;
+                int16_t end = 9;
+                options.DisplayScheduleViewerOptions(start, end);
+            },
+            look);
+    });
+    add("frmPrintPreview", [](frmMain& main, const Look& look) {
+        return caught(
+            [&main] {
+                frmPrintPreview preview(&main);
+                preview.DisplayText(QStringLiteral("These problems were found while scheduling:\n\n"
+                                                   "Monday 11 March 2024 06:00 - no song could be found for the "
+                                                   "Power category slot at 06:12\n"
+                                                   "Monday 11 March 2024 07:00 - the link category 'Jingles' has no "
+                                                   "links that may be played"),
+                                    QString(), 1, false);
+            },
+            look);
+    });
+    add("progress", [](frmMain& main, const Look& look) {
+        auto* window = new progress(&main);
+        window->Min->setText(QStringLiteral("0"));
+        window->Max->setText(QStringLiteral("100"));
+        window->Display->setText(QStringLiteral("40"));
+        window->lblCaption->setText(QStringLiteral("Rebuilding the Song Decks..."));
+        window->setWindowTitle(QStringLiteral("Please Wait"));
+        window->Show();
+        return shown(window, look, false);
+    });
+    add("frmZipStatus", [](frmMain& main, const Look& look) {
+        auto* window = new frmZipStatus(&main);
+        window->setWindowTitle(QStringLiteral("Backing up the database"));
+        window->lblMinor->setText(QStringLiteral("Adding LOGS\\240311.LOG"));
+        window->MinorProgress(60);
+        window->lblMajor->setText(QStringLiteral("File 12 of 40"));
+        window->MajorProgress(30);
+        window->ShowWithoutWaiting();
+        return shown(window, look, false);
+    });
+
+    // The main window's own dialogs.
+    add("frmAbout", [](frmMain& main, const Look& look) {
+        return caught([&main] { frmMainHelp::mnuHelpAbout_Click(&main); }, look);
+    });
+    add("frmTip", [](frmMain&, const Look& look) { return caught([] { frmMainHelp::mnuHelpTip_Click(); }, look); });
+
+    // The directory's dialogs.
+    add("frmLogin", [](frmMain& main, const Look& look) {
+        return caught(
+            [&main] {
+                VTDirectory::frmLogin login(&main);
+                login.setProductName(QStringLiteral("Sonavel"));
+                login.setLoginName(QStringLiteral("breakfast"));
+                login.exec();
+            },
+            look);
+    });
+    add("frmChangePassword", [](frmMain& main, const Look& look) {
+        return caught(
+            [&main] {
+                VTDirectory::frmChangePassword change(&main);
+                change.setLoginName(QStringLiteral("breakfast"));
+                change.setAskOldPassword(true);
+                change.exec();
+            },
+            look);
+    });
+    add("frmContactDialog", [](frmMain& main, const Look& look) {
+        VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
+        const VTDirectory::ContactPtr user = directory ? directory->CurrentUser() : nullptr;
+        if (!user)
+            return false;
+        return caught(
+            [&] {
+                VTDirectory::frmContactDialog card(directory, user, &main);
+                card.exec();
+            },
+            look);
+    });
+
+    // The playout windows.
+    add("frmPlayoutSystem", [](frmMain& main, const Look& look) {
+        const std::shared_ptr<iPlayoutSystem> system = firstPlayoutSystem();
+        if (!system)
+            return false;
+        return caught([&] { frmPlayoutSystem::Edit(system, false, &main); }, look);
+    });
+    add("frmSelectTerminal",
+        [](frmMain& main, const Look& look) { return caught([&main] { frmSelectTerminal::Choose(&main); }, look); });
+    add("frmPlayoutProgress", [](frmMain&, const Look& look) {
+        auto* window = new frmPlayoutProgress();
+        window->lblCurrentTask->setText(QStringLiteral("Starting/opening Play Logs..") +
+                                        QLocale().toString(QDate(2024, 9, 25), QLocale::LongFormat));
+        window->Show();
+        bool ok = false;
+        {
+            QPointer<frmPlayoutProgress> guard = window;
+            lookAtPages(window, look);
+            ok = true;
+            if (guard) {
+                guard->Unload();
+                delete guard.data();
+            }
+        }
+        Settle();
+        return ok;
+    });
+
+    // The database chooser and the profile dialogs.
+    add("frmChooseDatabase", [](frmMain& main, const Look& look) {
+        return caught(
+            [&main] {
+                cDatabases library;
+                library.ShowDialog(edbtSonavelv3, State().DataFolder, QString(), true, &main, main.DatabaseCallback());
+            },
+            look);
+    });
+    add("frmProfiles", [](frmMain& main, const Look& look) {
+        // The chooser the start-up shows when several profiles are allowed, over the profiles there are.
+        auto* chooser = new frmProfiles(&main);
+        chooser->BuildProfilePanels();
+        return shown(chooser, look, false);
+    });
+    add("frmProfileManagement", [](frmMain&, const Look& look) {
+        return caught([] { cProfiles().ManageProfiles(QString(), nullptr); }, look);
+    });
+    return list;
+}
+
+} // namespace
+
+std::vector<CatalogueWindow> Windows()
+{
+    std::vector<CatalogueWindow> list;
+    for (const auto& [name, maker] : MainWindow::Services().WindowMakers) {
+        if (!maker)
+            continue;
+        list.push_back({name, [name = name](frmMain& main, const Look& look) { return openMade(name, main, look); }});
+    }
+    for (CatalogueWindow& window : fixedWindows()) {
+        const bool made = std::any_of(list.begin(), list.end(),
+                                      [&window](const CatalogueWindow& w) { return w.Name == window.Name; });
+        if (!made)
+            list.push_back(std::move(window));
+    }
+    return list;
+}
+
+QStringList WindowNames()
+{
+    QStringList names;
+    for (const CatalogueWindow& window : Windows())
+        names << window.Name;
+    return names;
+}
+
+bool OpenWindow(const QString& name, frmMain& main, const Look& look)
+{
+    for (const CatalogueWindow& window : Windows())
+        if (window.Name == name)
+            return window.Open(main, look);
+    return false;
+}
+
+} // namespace windowcatalogue

@@ -1,0 +1,56 @@
+#pragma once
+// The window catalogue: every window the program can make, opened the way the program opens it
+// and filled the way its callers fill it, over a main window that has started on a station. The
+// text-fits test and the screenshots program walk the same list.
+//
+// The list is the window makers of the services holder (MainWindow::Services().WindowMakers, so a
+// window added there later is in the catalogue at once), then the windows and dialogs that are
+// opened in other ways: the main window itself, the splash, the Schedule window, the shared dialogs
+// of the common helpers, the directory's dialogs, the playout windows, the database chooser and the
+// profile dialogs.
+//
+// A dialog that the program shows modally is opened by the program's own route (the call that
+// shows it and waits); the catalogue takes the first window that comes up, looks at it once the
+// event loop has nothing left to do, and closes it, as its Cancel would. Any later window the
+// route shows on the way out is closed unseen.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+class frmMain;
+
+namespace windowcatalogue {
+
+// A look at one page of an open window: the window (its own widget, not the frame around a child
+// window) and the page shown: empty as the window opens, else the caption of the tab brought up.
+using Look = std::function<void(QWidget* window, const QString& page)>;
+
+struct CatalogueWindow {
+    // The window's name, with the form it is shown in after a dot ("frmGoodInputBox.List").
+    QString Name;
+    // Opens the window over the main window, looks at each of its pages and closes it again.
+    // False when the window did not come up.
+    std::function<bool(frmMain& main, const Look& look)> Open;
+};
+
+// Every window of the catalogue, the window makers first (by name), then the fixed list.
+std::vector<CatalogueWindow> Windows();
+// Their names, in the same order.
+QStringList WindowNames();
+// Opens the named window (see CatalogueWindow::Open); false when there is no such window or it
+// did not come up.
+bool OpenWindow(const QString& name, frmMain& main, const Look& look);
+
+// The picture of an open window as the user sees it: a child window of the main window's area
+// with its frame and title bar, any other window as it is drawn.
+QImage Picture(QWidget* window);
+
+// Lets every posted event (layouts, polish, paints) run until nothing is left.
+void Settle();
+
+} // namespace windowcatalogue
