@@ -58,8 +58,8 @@ TEST_F(SelectTerminalTest, LoadsTheDesignAndNamesTheSystemsWord)
     EXPECT_EQ(window.cmdCancel->text(), "Cancel");
     // The designed size and places, the list (and with it the window's right part) moved right
     // only as far as its label's text needs.
-    const int shift = std::max(0, window.lblTerminal->geometry().right() + 1 + ui::TwipsToPixelsX(60) -
-                                      ui::TwipsToPixelsX(960));
+    const int shift =
+        std::max(0, window.lblTerminal->geometry().right() + 1 + ui::TwipsToPixelsX(60) - ui::TwipsToPixelsX(960));
     EXPECT_EQ(window.comboTerminals->x(), ui::TwipsToPixelsX(960) + shift);
     EXPECT_FALSE(window.comboTerminals->geometry().intersects(window.lblTerminal->geometry()));
     EXPECT_EQ(window.size(), QSize(ui::TwipsToPixelsX(4560) + shift, ui::TwipsToPixelsY(1695)));
