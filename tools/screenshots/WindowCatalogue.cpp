@@ -470,6 +470,9 @@ std::vector<CatalogueWindow> fixedWindows()
     });
 
     // The main window's own dialogs.
+    add("PrintSetup", [](frmMain& main, const Look& look) {
+        return caught([&main] { main.Click(QStringLiteral("mnuFilePageSetup")); }, look);
+    });
     add("frmAbout", [](frmMain& main, const Look& look) {
         return caught([&main] { frmMainHelp::mnuHelpAbout_Click(&main); }, look);
     });

@@ -6,8 +6,8 @@
 // The list is the window makers of the services holder (MainWindow::Services().WindowMakers, so a
 // window added there later is in the catalogue at once), then the windows and dialogs that are
 // opened in other ways: the main window itself, the splash, the Schedule window, the shared dialogs
-// of the common helpers, the directory's dialogs, the playout windows, the database chooser and the
-// profile dialogs.
+// of the common helpers, the directory's dialogs, the playout windows, the database chooser, the
+// profile dialogs and the printer set-up.
 //
 // A dialog that the program shows modally is opened by the program's own route (the call that
 // shows it and waits); the catalogue takes the first window that comes up, looks at it once the

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class SelectTerminalTest : public ::testing::Test {
@@ -54,9 +56,15 @@ TEST_F(SelectTerminalTest, LoadsTheDesignAndNamesTheSystemsWord)
     EXPECT_EQ(window.cmdOK->text(), "OK");
     EXPECT_TRUE(window.cmdOK->isDefault());
     EXPECT_EQ(window.cmdCancel->text(), "Cancel");
-    EXPECT_EQ(window.size(), QSize(ui::TwipsToPixelsX(4560), ui::TwipsToPixelsY(1695)));
+    // The designed size and places, the list (and with it the window's right part) moved right
+    // only as far as its label's text needs.
+    const int shift =
+        std::max(0, window.lblTerminal->geometry().right() + 1 + ui::TwipsToPixelsX(60) - ui::TwipsToPixelsX(960));
+    EXPECT_EQ(window.comboTerminals->x(), ui::TwipsToPixelsX(960) + shift);
+    EXPECT_FALSE(window.comboTerminals->geometry().intersects(window.lblTerminal->geometry()));
+    EXPECT_EQ(window.size(), QSize(ui::TwipsToPixelsX(4560) + shift, ui::TwipsToPixelsY(1695)));
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_EQ(window.cmdCancel->geometry(), QRect(ui::TwipsToPixelsX(3300), ui::TwipsToPixelsY(1200),
+    EXPECT_EQ(window.cmdCancel->geometry(), QRect(ui::TwipsToPixelsX(3300) + shift, ui::TwipsToPixelsY(1200),
                                                   ui::TwipsToPixelsX(1035), ui::TwipsToPixelsY(375)));
 }
 
