@@ -11,6 +11,7 @@
 #include "app/scheduling/frmScheduleLinks.h"
 #include "classes/iScheduleCallback.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
@@ -180,6 +181,7 @@ private:
                        const QString& mask);
     void runWarningsReport(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end);
     void letEventsRun();
+    QElapsedTimer m_eventsRan; // when letEventsRun last let the events run
 
     std::unique_ptr<clsAutoSchedule> cAutoSchedule;
     iScheduleRuns* m_runs = nullptr;

@@ -1,6 +1,7 @@
 #include "app/scheduling/frmSchedule.h"
 
 #include "app/common/GeneralFunctionsText.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Events.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/OleDate.h"
@@ -11,11 +12,19 @@
 
 #include <cmath>
 
-// Every change of the three captions lets the queued window messages run once, so the window
-// repaints and takes input during a run; the bars and the counters do not.
+// A change of the three captions lets the queued window messages run, so the window repaints and
+// answers during a run; the bars and the counters do not. They run at most every 50 ms (about
+// twenty repaints a second, a click still answered within 100 ms), as a run changes its captions
+// several times a slot; an unattended run, which nobody sees, paints nothing.
 void frmSchedule::letEventsRun()
 {
+    constexpr qint64 kEventsEveryMs = 50;
+    if (ui::Unattended())
+        return;
+    if (m_eventsRan.isValid() && !m_eventsRan.hasExpired(kEventsEveryMs))
+        return;
     vbrt::DoEvents();
+    m_eventsRan.start();
 }
 
 // The progress frame stands in the hour restrictions' place while a command runs.

@@ -4,6 +4,7 @@
 #include "app/scheduling/clsAutoSchedule.h"
 #include "app/scheduling/frmSchedule.h"
 #include "platform/directory/Directory.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/OleDate.h"
@@ -13,6 +14,8 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +26,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace schedtest;
 using GeneralFunctions::DateTimePair;
@@ -789,4 +794,41 @@ TEST_F(ScheduleWindowTest, TheMonthCalendarFillsItsDateBoxAndEscClosesOnlyIt)
     EXPECT_FALSE(w.monthPicker->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window.isNull());
+}
+
+namespace {
+
+// An event that says it arrived.
+class Arrivals : public QObject {
+public:
+    int count = 0;
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        ++count;
+        return true;
+    }
+};
+
+} // namespace
+
+// A caption change lets the waiting events run (so the window paints and answers), but an
+// unattended run, which nobody sees, runs none of them for its progress.
+TEST_F(ScheduleWindowTest, ProgressLetsEventsRunOnlyWhenSomeoneSeesIt)
+{
+    frmSchedule& w = Open();
+    for (const bool unattended : {true, false}) {
+        SCOPED_TRACE(unattended ? "unattended" : "attended");
+        Arrivals arrivals;
+        // Past the interval in which the events ran last.
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        ui::SetUnattended(unattended);
+        QCoreApplication::postEvent(&arrivals, new QEvent(QEvent::User));
+        w.SetCurrentTaskName(QStringLiteral("Choosing Songs.."));
+        ui::SetUnattended(false);
+        EXPECT_EQ(arrivals.count, unattended ? 0 : 1);
+        EXPECT_EQ(w.CurrentTaskName(), "Choosing Songs..");
+        QCoreApplication::sendPostedEvents(&arrivals);
+    }
 }
