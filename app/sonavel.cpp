@@ -6,6 +6,7 @@
 #include "app/main/frmMain.h"
 #include "app/main/frmSplash.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/QtMessages.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -32,21 +33,11 @@ QString CommandLineText(const QStringList& arguments)
     return parts.join(QLatin1Char(' '));
 }
 
-// Qt's own notices go to standard error as usual, except the offscreen platform's note that it
-// cannot pass window size hints on, which says nothing to the user of an unattended run.
-void WriteQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()"))
-        return;
-    const QByteArray text = qFormatLogMessage(type, context, message).toLocal8Bit();
-    std::fprintf(stderr, "%s\n", text.constData());
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    qInstallMessageHandler(WriteQtMessage);
+    ui::InstallQtMessageHandler();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sonavel"));
     QApplication::setOrganizationName(QStringLiteral("Veltrane"));

@@ -16,11 +16,7 @@ root=$PWD
 ./scripts/setup.sh
 
 build=${SONAVEL_RUN_BUILD:-build/release}
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-export CCACHE_DIR=${CCACHE_DIR:-$root/.ccache}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSONAVEL_TESTS=OFF > /dev/null
-find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
-cmake --build "$build" --target sonavel-screenshots sonavel-stationgen
+./scripts/build-release.sh sonavel-screenshots sonavel-stationgen
 
 # A fresh demonstration station in the build folder, so that every run pictures the same one; a
 # folder given in SONAVEL_DEMO_DIR is used as it is.

@@ -48,8 +48,9 @@ frmEditText::frmEditText(QWidget* owner)
     OKB->setDefault(true);
     connect(OKB, &QPushButton::clicked, this, [this] { OKB_Click(); });
 
-    // The outer width is 9390 twips; the window is as tall as the box and the buttons below it.
-    setFixedSize(ui::TwipsToPixelsX(9390 - 2 * 60), ui::TwipsToPixelsY(kButtonTop + kButtonHeight + 60));
+    // The window holds the box and the buttons below it with the box's margin all round.
+    setFixedSize(ui::TwipsToPixelsX(kBoxLeft + kBoxWidth + kBoxLeft),
+                 ui::TwipsToPixelsY(kButtonTop + kButtonHeight + kBoxTop));
 }
 
 void frmEditText::showEvent(QShowEvent* event)

@@ -14,6 +14,7 @@
 #include "app/main/frmMain.h"
 #include "app/main/frmSplash.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/QtMessages.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -32,21 +33,11 @@ QString filePart(const QString& name)
     return part;
 }
 
-// Qt's notices go to standard error, except the offscreen platform's notes on what it cannot do
-// with windows (pass size hints on, raise them, grab the keyboard), which say nothing here.
-void WriteQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    const QByteArray text = qFormatLogMessage(type, context, message).toLocal8Bit();
-    std::fprintf(stderr, "%s\n", text.constData());
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    qInstallMessageHandler(WriteQtMessage);
+    ui::InstallQtMessageHandler();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sonavel"));
     QApplication::setOrganizationName(QStringLiteral("Veltrane"));
