@@ -1,10 +1,11 @@
 // The scheduler's benchmark: generates a station (by default 20,000 songs in 10 categories and
 // 2,000 links in 8, 12 song and 8 link slots an hour, a year of past history, tested items on),
 // then schedules one week and the month after it and prints, for each run: slots filled and left
-// empty, candidates tested, history rows written, tested-item bytes, wall seconds and peak memory.
+// empty, candidates tested, history rows written, tested-item bytes, wall seconds, seconds a day
+// and peak memory. --days N schedules instead one run of N days (a year is --days 365).
 //
 //   bench_scheduler [--songs N] [--links N] [--history-days N] [--seed N] [--keep FOLDER]
-//                   [--only week|month] [--digest FILE]
+//                   [--only week|month | --days N] [--digest FILE]
 //
 // With --keep the generated station is kept in the folder (station.mdb, with the options it was
 // made with in station.txt) and a later run with the same options reuses it; every measurement
@@ -110,10 +111,12 @@ bool schedule(const char* name, int32_t firstDay, int32_t days, uint64_t seed)
     const qint64 rows = historyRows(*db.SVDatabase) - rowsBefore;
     // Each refused candidate has its tested-item record; each filled slot took one that passed.
     const qint64 tested = f.testedBytes / TILRecord::kSize + f.filled;
-    std::printf("%-6s %-4s %10lld %8lld %12lld %10lld %14lld %9.2f %9.1f   (unscheduled: %d songs, %d links)\n", name,
-                done ? "ok" : "FAIL", static_cast<long long>(f.filled), static_cast<long long>(f.empty),
+    std::printf("%-6s %-4s %10lld %8lld %12lld %10lld %14lld %9.2f %9.3f %9.1f   (unscheduled: %d songs, %d links)\n",
+                name, done ? "ok" : "FAIL", static_cast<long long>(f.filled), static_cast<long long>(f.empty),
                 static_cast<long long>(tested), static_cast<long long>(rows), static_cast<long long>(f.testedBytes),
-                seconds, peakMegabytes(), scheduler.NoUnscheduledSongs, scheduler.NoUnscheduledLinks);
+                seconds, seconds / days, peakMegabytes(), scheduler.NoUnscheduledSongs, scheduler.NoUnscheduledLinks);
+    if (!done)
+        std::printf("       %s\n", qPrintable(vbrt::Err().Description));
     std::fflush(stdout);
     return done;
 }
@@ -256,6 +259,7 @@ int main(int argc, char** argv)
                        {"seed", "Seed (1).", "n"},
                        {"keep", "Keep the station in this folder and reuse it.", "folder"},
                        {"only", "Schedule only the week or only the month.", "run"},
+                       {"days", "Schedule one run of this many days instead of the week and the month.", "n"},
                        {"digest", "Write the SHA-256 of every day file the runs wrote to this file.", "file"}});
     parser.process(app);
 
@@ -273,16 +277,23 @@ int main(int argc, char** argv)
     QDir().mkpath(folder);
     const QString work = root + QStringLiteral("/run");
     const QString only = parser.value("only");
+    const int days = parser.isSet("days") ? parser.value("days").toInt() : 0;
+    if (parser.isSet("days") && (days < 1 || days > 3660)) {
+        std::fprintf(stderr, "bench_scheduler: --days takes a number from 1 to 3660\n");
+        return 2;
+    }
 
     try {
         prepareStation(o, folder);
         openCopy(folder, work);
-        std::printf("%-6s %-4s %10s %8s %12s %10s %14s %9s %9s\n", "run", "", "filled", "empty", "candidates", "rows",
-                    "tested bytes", "seconds", "peak MB");
+        std::printf("%-6s %-4s %10s %8s %12s %10s %14s %9s %9s %9s\n", "run", "", "filled", "empty", "candidates",
+                    "rows", "tested bytes", "seconds", "s a day", "peak MB");
         bool ok = true;
-        if (only.isEmpty() || only == "week")
+        if (days > 0)
+            ok = schedule("days", o.FirstDay, days, o.Seed);
+        else if (only.isEmpty() || only == "week")
             ok = schedule("week", o.FirstDay, 7, o.Seed) && ok;
-        if (only.isEmpty() || only == "month")
+        if (days == 0 && (only.isEmpty() || only == "month"))
             ok = schedule("month", o.FirstDay + 7, 30, o.Seed) && ok;
         SetProgramDatabase(nullptr);
         if (parser.isSet("digest") && !writeText(parser.value("digest"), digests(work).join(QLatin1Char('\n'))))

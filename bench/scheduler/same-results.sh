@@ -1,5 +1,5 @@
 #!/bin/sh
-# Schedules two small generated stations with fixed seeds and compares every day log, tested-item
+# Schedules three generated stations with fixed seeds and compares every day log, tested-item
 # file and written table with the digests of a reference build:
 #
 #   bench/scheduler/same-results.sh BENCH_PROGRAM FOLDER [record]
@@ -13,7 +13,8 @@ mode=${3:-compare}
 mkdir -p "$folder"
 status=0
 for station in "small --songs 2000 --links 200 --history-days 30 --seed 1" \
-               "tight --songs 600 --links 60 --history-days 14 --seed 7"; do
+               "tight --songs 600 --links 60 --history-days 14 --seed 7" \
+               "wide --songs 5000 --links 400 --history-days 90 --seed 11"; do
     set -- $station
     name=$1
     shift
