@@ -8,12 +8,17 @@
 // reference below 0 leaves ReconcileReference as it is.
 
 #include "app/common/GeneralFunctionsTime.h"
+#include "platform/jet/Statement.h"
+
+#include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace jet {
+class Database;
 class Recordset;
-}
+} // namespace jet
 
 namespace Sonavel_LogFiles {
 
@@ -39,5 +44,19 @@ bool RemoveUnplayedHistory(jet::Recordset* history, int32_t reference, int32_t r
 bool SaveHistoryByReference(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled,
                             int32_t itemNumber, int32_t reference, int32_t category, int32_t extraInfo,
                             int32_t reconcileReference, bool& added);
+
+// SetHistoryTimeByReference for many references of one table, with statements prepared once:
+// the same rows, in the same order, each moved or failing on its own as the cursor moves them.
+// The reconcile reference is left as it is.
+class HistoryTimeSetter {
+public:
+    HistoryTimeSetter(jet::Database& db, const QString& table);
+    bool Set(int32_t reference, const GeneralFunctions::DateTimePair& scheduled);
+
+private:
+    jet::Statement m_rows;
+    jet::Statement m_move;
+    std::vector<qint64> m_rowids;
+};
 
 } // namespace Sonavel_LogFiles
