@@ -86,6 +86,17 @@ std::optional<PlayIndex::Play> PlayIndex::AtOrAfter(int32_t item, double when) c
     return Play{first->Scheduled, first->Reference};
 }
 
+bool PlayIndex::Has(int32_t item, double scheduled) const
+{
+    const auto found = m_items.find(item);
+    if (found == m_items.end())
+        return false;
+    const std::vector<Entry>& entries = found->second.Entries;
+    const auto at = std::lower_bound(entries.begin(), entries.end(), scheduled,
+                                     [](const Entry& e, double time) { return e.Scheduled < time; });
+    return at != entries.end() && at->Scheduled == scheduled;
+}
+
 void PlayIndex::Added(int32_t item, double scheduled, int32_t reference)
 {
     ItemPlays& plays = m_items[item];
@@ -95,11 +106,11 @@ void PlayIndex::Added(int32_t item, double scheduled, int32_t reference)
             plays.EarlierRead = false;
         return;
     }
+    if (Has(item, scheduled))
+        return;
     std::vector<Entry>& entries = plays.Entries;
     const auto at = std::lower_bound(entries.begin(), entries.end(), scheduled,
                                      [](const Entry& e, double time) { return e.Scheduled < time; });
-    if (at != entries.end() && at->Scheduled == scheduled)
-        return;
     // A new row's rowid is above every other; it has no equal time here, so it sorts by time.
     entries.insert(at, Entry{scheduled, std::numeric_limits<int64_t>::max(), reference});
     ++m_plays;

@@ -40,6 +40,8 @@ public:
     bool Covers(double when) const { return when >= m_first && when <= kLastDate; }
     std::optional<Play> AtOrBefore(int32_t item, double when);
     std::optional<Play> AtOrAfter(int32_t item, double when) const;
+    // True when the item has a play at that very time (a covered time).
+    bool Has(int32_t item, double scheduled) const;
     // A play the run has just written: added unless the item has a play at that very time (the
     // table's writer adds none then either).
     void Added(int32_t item, double scheduled, int32_t reference);

@@ -36,6 +36,19 @@ bool atReference(const jet::Recordset& history, int32_t reference)
     return value.isValid() && value.toInt() == reference;
 }
 
+// A row that could not be added: the edit dropped and the failure reported; False.
+bool addFailed(jet::Recordset& history, int32_t itemNumber, const vbrt::VbError& failure)
+{
+    try {
+        history.CancelUpdate();
+    } catch (const vbrt::VbError&) {
+    }
+    GeneralFunctions::ReportError(QStringLiteral("updating item ") + QString::number(itemNumber) +
+                                      QStringLiteral(" in the ") + history.Name(),
+                                  failure.number(), false);
+    return false;
+}
+
 } // namespace
 
 bool UpdateHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
@@ -43,12 +56,24 @@ bool UpdateHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTim
 {
     if (!history || itemNumber == 0 || scheduled.day == 0)
         return false;
-    const double when = GeneralFunctions::DayTimeToDate(scheduled);
     try {
         history->SetIndex(kMain);
-        history->Seek(QStringLiteral("="), {itemNumber, when});
+        history->Seek(QStringLiteral("="), {itemNumber, GeneralFunctions::DayTimeToDate(scheduled)});
         if (!history->NoMatch())
             return true;
+    } catch (const vbrt::VbError& failure) {
+        return addFailed(*history, itemNumber, failure);
+    }
+    return AddHistoryEntry(history, scheduled, itemNumber, reference, category, extraInfo, reconcileReference);
+}
+
+bool AddHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
+                     int32_t reference, int32_t category, int32_t extraInfo, int32_t reconcileReference)
+{
+    if (!history || itemNumber == 0 || scheduled.day == 0)
+        return false;
+    const double when = GeneralFunctions::DayTimeToDate(scheduled);
+    try {
         history->AddNew();
         history->SetValue(QStringLiteral("ItemNumber"), itemNumber);
         history->SetValue(QStringLiteral("Scheduled"), when);
@@ -60,14 +85,7 @@ bool UpdateHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTim
         history->Update();
         return true;
     } catch (const vbrt::VbError& failure) {
-        try {
-            history->CancelUpdate();
-        } catch (const vbrt::VbError&) {
-        }
-        GeneralFunctions::ReportError(QStringLiteral("updating item ") + QString::number(itemNumber) +
-                                          QStringLiteral(" in the ") + history->Name(),
-                                      failure.number(), false);
-        return false;
+        return addFailed(*history, itemNumber, failure);
     }
 }
 

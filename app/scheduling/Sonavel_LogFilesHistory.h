@@ -27,6 +27,11 @@ namespace Sonavel_LogFiles {
 bool UpdateHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
                         int32_t reference, int32_t category, int32_t extraInfo, int32_t reconcileReference);
 
+// UpdateHistoryEntry for a caller that knows the item has no row at that time: the row added
+// without looking.
+bool AddHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
+                     int32_t reference, int32_t category, int32_t extraInfo, int32_t reconcileReference);
+
 // Moves every row of the reference to the time (and stamps the reconcile reference when it is 0
 // or more). True when no step failed (no row counts as success); failures are not reported.
 bool SetHistoryTimeByReference(jet::Recordset* history, int32_t reference,

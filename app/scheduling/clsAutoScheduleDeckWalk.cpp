@@ -409,9 +409,17 @@ void clsAutoSchedule::WriteItemHistories(bool link, const LogEntry& slot, const 
     showTask(cProgress, link ? "Setting Link/Title/Artist History..." : "Setting Song/Title/Artist History...");
     const int32_t itemNumber = wholeItem(slot.Number);
     // Each play written, also into the run's play index of its table (as in kHistoryTables).
+    // Where the index covers the time it knows whether the item already has the row.
+    const double when = GeneralFunctions::DayTimeToDate(slot.StartTime);
     const auto write = [&](size_t table, jet::Recordset* history, int32_t number, int32_t extraInfo) {
-        if (Sonavel_LogFiles::UpdateHistoryEntry(history, slot.StartTime, number, slot.EntryReference, slot.Category,
-                                                 extraInfo, -1))
+        PlayIndex* plays = m_run ? m_run->Plays[table].get() : nullptr;
+        const bool known = plays && history && number != 0 && slot.StartTime.day != 0 && plays->Covers(when);
+        if (known && plays->Has(number, when))
+            return;
+        if (known ? Sonavel_LogFiles::AddHistoryEntry(history, slot.StartTime, number, slot.EntryReference,
+                                                      slot.Category, extraInfo, -1)
+                  : Sonavel_LogFiles::UpdateHistoryEntry(history, slot.StartTime, number, slot.EntryReference,
+                                                         slot.Category, extraInfo, -1))
             NotePlayWritten(table, number, slot.StartTime, slot.EntryReference);
     };
     if (link) {

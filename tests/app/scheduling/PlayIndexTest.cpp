@@ -128,6 +128,8 @@ TEST_F(PlayIndexTest, FollowsThePlaysTheRunWrites)
         add(w.item, w.scheduled, w.reference);
         index.Added(w.item, w.scheduled, w.reference);
     }
+    EXPECT_TRUE(index.Has(1, 45002.0));
+    EXPECT_FALSE(index.Has(1, 45002.5));
     index.Added(1, 45002.0, 99);
     expectSameAnswers(index, times);
 }
