@@ -29,7 +29,7 @@ const std::array<QString, 5> kHistoryTables = {
 };
 
 // Days before a run's first day from which its play indexes hold every play.
-constexpr int kPlayIndexDays = 62;
+constexpr int kPlayIndexDays = 28;
 
 QString playSql(const QString& table, bool before)
 {
