@@ -1,8 +1,11 @@
 #include "app/scheduling/Sonavel_LogFilesHistory.h"
 
 #include "app/common/GeneralFunctionsErrors.h"
+#include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 #include "platform/vbrt/Err.h"
+
+#include <cmath>
 
 namespace Sonavel_LogFiles {
 
@@ -33,6 +36,19 @@ bool atReference(const jet::Recordset& history, int32_t reference)
     return value.isValid() && value.toInt() == reference;
 }
 
+// A row that could not be added: the edit dropped and the failure reported; False.
+bool addFailed(jet::Recordset& history, int32_t itemNumber, const vbrt::VbError& failure)
+{
+    try {
+        history.CancelUpdate();
+    } catch (const vbrt::VbError&) {
+    }
+    GeneralFunctions::ReportError(QStringLiteral("updating item ") + QString::number(itemNumber) +
+                                      QStringLiteral(" in the ") + history.Name(),
+                                  failure.number(), false);
+    return false;
+}
+
 } // namespace
 
 bool UpdateHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
@@ -40,12 +56,24 @@ bool UpdateHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTim
 {
     if (!history || itemNumber == 0 || scheduled.day == 0)
         return false;
-    const double when = GeneralFunctions::DayTimeToDate(scheduled);
     try {
         history->SetIndex(kMain);
-        history->Seek(QStringLiteral("="), {itemNumber, when});
+        history->Seek(QStringLiteral("="), {itemNumber, GeneralFunctions::DayTimeToDate(scheduled)});
         if (!history->NoMatch())
             return true;
+    } catch (const vbrt::VbError& failure) {
+        return addFailed(*history, itemNumber, failure);
+    }
+    return AddHistoryEntry(history, scheduled, itemNumber, reference, category, extraInfo, reconcileReference);
+}
+
+bool AddHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
+                     int32_t reference, int32_t category, int32_t extraInfo, int32_t reconcileReference)
+{
+    if (!history || itemNumber == 0 || scheduled.day == 0)
+        return false;
+    const double when = GeneralFunctions::DayTimeToDate(scheduled);
+    try {
         history->AddNew();
         history->SetValue(QStringLiteral("ItemNumber"), itemNumber);
         history->SetValue(QStringLiteral("Scheduled"), when);
@@ -57,14 +85,7 @@ bool UpdateHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTim
         history->Update();
         return true;
     } catch (const vbrt::VbError& failure) {
-        try {
-            history->CancelUpdate();
-        } catch (const vbrt::VbError&) {
-        }
-        GeneralFunctions::ReportError(QStringLiteral("updating item ") + QString::number(itemNumber) +
-                                          QStringLiteral(" in the ") + history->Name(),
-                                      failure.number(), false);
-        return false;
+        return addFailed(*history, itemNumber, failure);
     }
 }
 
@@ -147,6 +168,74 @@ bool SaveHistoryByReference(jet::Recordset* history, const GeneralFunctions::Dat
         return SetHistoryTimeByReference(history, reference, scheduled, reconcileReference);
     added = true;
     return UpdateHistoryEntry(history, scheduled, itemNumber, reference, category, extraInfo, reconcileReference);
+}
+
+namespace {
+
+// A stored Reference as the table cursor reads the Long field: a whole number cut to 32 bits,
+// anything else rounded.
+bool readsAs(const QVariant& stored, int32_t reference)
+{
+    if (!stored.isValid())
+        return false;
+    if (stored.typeId() == QMetaType::LongLong)
+        return static_cast<int>(stored.toLongLong()) == reference;
+    return static_cast<int>(std::llround(stored.toDouble())) == reference;
+}
+
+QString quotedName(const QString& table)
+{
+    return QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+} // namespace
+
+HistoryTimeSetter::HistoryTimeSetter(jet::Database& db, const QString& table)
+{
+    // The rows of the Reference index from the reference on, in its order.
+    m_rows = db.Prepare(QStringLiteral("SELECT rowid, Reference, Reference = ?1 FROM ") + quotedName(table) +
+                        QStringLiteral(" WHERE Reference >= ?1 ORDER BY Reference, rowid"));
+    m_move = db.Prepare(QStringLiteral("UPDATE ") + quotedName(table) +
+                        QStringLiteral(" SET Scheduled = ?2 WHERE rowid = ?1"));
+}
+
+bool HistoryTimeSetter::Set(int32_t reference, const GeneralFunctions::DateTimePair& scheduled)
+{
+    if (reference == 0)
+        return false;
+    bool ok = true;
+    m_rowids.clear();
+    try {
+        // The cursor seeks the first row equal to the reference, then moves on while the rows
+        // read as the reference.
+        m_rows.Bind(1, qint64(reference));
+        bool first = true;
+        while (m_rows.Step()) {
+            if (first && m_rows.ColumnInt64(2) == 0)
+                break;
+            first = false;
+            if (!readsAs(m_rows.Column(1), reference))
+                break;
+            m_rowids.push_back(m_rows.ColumnInt64(0));
+        }
+    } catch (const vbrt::VbError&) {
+        ok = false;
+    }
+    m_rows.Reset();
+    const double when = GeneralFunctions::DayTimeToDate(scheduled);
+    for (const qint64 rowid : m_rowids) {
+        try {
+            m_move.Bind(1, rowid);
+            m_move.Bind(2, when);
+            m_move.Execute();
+        } catch (const vbrt::VbError&) {
+            ok = false;
+        }
+        m_move.Reset();
+    }
+    if (!ok)
+        vbrt::Err().Clear();
+    return ok;
 }
 
 } // namespace Sonavel_LogFiles

@@ -8,12 +8,17 @@
 // reference below 0 leaves ReconcileReference as it is.
 
 #include "app/common/GeneralFunctionsTime.h"
+#include "platform/jet/Statement.h"
+
+#include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace jet {
+class Database;
 class Recordset;
-}
+} // namespace jet
 
 namespace Sonavel_LogFiles {
 
@@ -21,6 +26,11 @@ namespace Sonavel_LogFiles {
 // False for no cursor, item 0 or day 0, or a row that could not be saved (reported).
 bool UpdateHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
                         int32_t reference, int32_t category, int32_t extraInfo, int32_t reconcileReference);
+
+// UpdateHistoryEntry for a caller that knows the item has no row at that time: the row added
+// without looking.
+bool AddHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
+                     int32_t reference, int32_t category, int32_t extraInfo, int32_t reconcileReference);
 
 // Moves every row of the reference to the time (and stamps the reconcile reference when it is 0
 // or more). True when no step failed (no row counts as success); failures are not reported.
@@ -39,5 +49,19 @@ bool RemoveUnplayedHistory(jet::Recordset* history, int32_t reference, int32_t r
 bool SaveHistoryByReference(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled,
                             int32_t itemNumber, int32_t reference, int32_t category, int32_t extraInfo,
                             int32_t reconcileReference, bool& added);
+
+// SetHistoryTimeByReference for many references of one table, with statements prepared once:
+// the same rows, in the same order, each moved or failing on its own as the cursor moves them.
+// The reconcile reference is left as it is.
+class HistoryTimeSetter {
+public:
+    HistoryTimeSetter(jet::Database& db, const QString& table);
+    bool Set(int32_t reference, const GeneralFunctions::DateTimePair& scheduled);
+
+private:
+    jet::Statement m_rows;
+    jet::Statement m_move;
+    std::vector<qint64> m_rowids;
+};
 
 } // namespace Sonavel_LogFiles

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace Sonavel_LogFiles {
 
@@ -37,29 +38,18 @@ enum : int32_t {
     kSplitAdvertBreak = 14,
 };
 
-struct HistoryCursors {
-    jet::RecordsetPtr songs, titles, artists, groups, links;
-    ~HistoryCursors()
-    {
-        for (jet::RecordsetPtr* c : {&songs, &titles, &artists, &groups, &links}) {
-            if (*c) {
-                try {
-                    (*c)->Close();
-                } catch (const vbrt::VbError&) {
-                }
-            }
-        }
-    }
+// The history tables whose rows follow the entries' new times; a table that cannot be read
+// is left out.
+struct HistoryTables {
+    std::unique_ptr<HistoryTimeSetter> songs, titles, artists, groups, links;
 };
 
-jet::RecordsetPtr openHistory(clsSVDatabase* db, const char* table)
+std::unique_ptr<HistoryTimeSetter> openHistory(clsSVDatabase* db, const char* table)
 {
     if (!db || !db->SVDatabase)
         return nullptr;
     try {
-        jet::RecordsetPtr cursor = db->SVDatabase->OpenTable(QString::fromLatin1(table));
-        cursor->SetIndex(QStringLiteral("Main"));
-        return cursor;
+        return std::make_unique<HistoryTimeSetter>(*db->SVDatabase, QString::fromLatin1(table));
     } catch (const vbrt::VbError&) {
         return nullptr;
     }
@@ -81,7 +71,7 @@ bool seekCard(jet::Recordset* cards, double number)
 struct Walker {
     bool updateHistories = false;
     clsSVDatabase* db = nullptr;
-    HistoryCursors history;
+    HistoryTables history;
 
     // The card rule of songs and links.
     void cardRule(LogEntry& e)
@@ -107,13 +97,13 @@ struct Walker {
         if (!updateHistories || e.EntryReference == 0)
             return;
         if (e.Kind == kEntrySong) {
-            for (jet::Recordset* table :
+            for (HistoryTimeSetter* table :
                  {history.songs.get(), history.titles.get(), history.artists.get(), history.groups.get()}) {
                 if (table)
-                    SetHistoryTimeByReference(table, e.EntryReference, e.StartTime, -1);
+                    table->Set(e.EntryReference, e.StartTime);
             }
         } else if (history.links) {
-            SetHistoryTimeByReference(history.links.get(), e.EntryReference, e.StartTime, -1);
+            history.links->Set(e.EntryReference, e.StartTime);
         }
     }
 

@@ -27,6 +27,7 @@
 #include "app/common/ProblemList.h"
 #include "app/database/clsSVDatabaseRecords.h"
 #include "app/scheduling/LogEntry.h"
+#include "app/scheduling/PlayIndex.h"
 #include "app/scheduling/RecordFile.h"
 #include "app/scheduling/Sonavel_LogFilesSkipReasons.h"
 #include "app/scheduling/TILRecord.h"
@@ -350,12 +351,22 @@ private:
         // LinkHistory): the last play at or before a time, the first at or after it.
         std::array<jet::Statement, 5> PlayBefore;
         std::array<jet::Statement, 5> PlayAfter;
+        // The same tables' plays in memory while the passes run (LoadPlayIndexes); the look-ups
+        // at times they cover read them instead of the statements.
+        std::array<std::unique_ptr<PlayIndex>, 5> Plays;
         // The deck walk's next row of a category at or after a position ([0] songs, [1] links).
         std::array<jet::Statement, 2> DeckFrom;
     };
     // The deck walk's read of the first row of the category at or after the position, in the
     // order of the deck's Position index: false when there is none.
     bool NextDeckRow(bool link, int32_t category, int64_t from, int64_t& position, int32_t& itemNumber);
+    // The play indexes of the run scope, from a number of days before the run's first day on;
+    // DropPlayIndexes ends them (the look-ups read the tables again).
+    void LoadPlayIndexes(const GeneralFunctions::DateTimePair& rangeStart);
+    void DropPlayIndexes();
+    // Tells the play index of the table (0..4, as PlayBefore) of a play the run has written.
+    void NotePlayWritten(size_t table, int32_t item, const GeneralFunctions::DateTimePair& scheduled,
+                         int32_t reference);
     std::unique_ptr<RunScope> m_run;
     // The card read last outside a run scope.
     CandidateCard m_card;

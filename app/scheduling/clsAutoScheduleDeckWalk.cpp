@@ -408,27 +408,36 @@ void clsAutoSchedule::WriteItemHistories(bool link, const LogEntry& slot, const 
 {
     showTask(cProgress, link ? "Setting Link/Title/Artist History..." : "Setting Song/Title/Artist History...");
     const int32_t itemNumber = wholeItem(slot.Number);
+    // Each play written, also into the run's play index of its table (as in kHistoryTables).
+    // Where the index covers the time it knows whether the item already has the row.
+    const double when = GeneralFunctions::DayTimeToDate(slot.StartTime);
+    const auto write = [&](size_t table, jet::Recordset* history, int32_t number, int32_t extraInfo) {
+        PlayIndex* plays = m_run ? m_run->Plays[table].get() : nullptr;
+        const bool known = plays && history && number != 0 && slot.StartTime.day != 0 && plays->Covers(when);
+        if (known && plays->Has(number, when))
+            return;
+        if (known ? Sonavel_LogFiles::AddHistoryEntry(history, slot.StartTime, number, slot.EntryReference,
+                                                      slot.Category, extraInfo, -1)
+                  : Sonavel_LogFiles::UpdateHistoryEntry(history, slot.StartTime, number, slot.EntryReference,
+                                                         slot.Category, extraInfo, -1))
+            NotePlayWritten(table, number, slot.StartTime, slot.EntryReference);
+    };
     if (link) {
-        Sonavel_LogFiles::UpdateHistoryEntry(tbLinkHistory.get(), slot.StartTime, itemNumber, slot.EntryReference,
-                                             slot.Category, 0, -1);
+        write(4, tbLinkHistory.get(), itemNumber, 0);
         return;
     }
-    Sonavel_LogFiles::UpdateHistoryEntry(tbSongHistory.get(), slot.StartTime, itemNumber, slot.EntryReference,
-                                         slot.Category, 0, -1);
+    write(0, tbSongHistory.get(), itemNumber, 0);
     if (item.TitleNumber != 0)
-        Sonavel_LogFiles::UpdateHistoryEntry(tbSongTitleHistory.get(), slot.StartTime, item.TitleNumber,
-                                             slot.EntryReference, slot.Category, itemNumber, -1);
+        write(1, tbSongTitleHistory.get(), item.TitleNumber, itemNumber);
     for (const int32_t artist : item.ArtistNumber) {
         if (artist == 0)
             continue;
-        Sonavel_LogFiles::UpdateHistoryEntry(tbArtistHistory.get(), slot.StartTime, artist, slot.EntryReference,
-                                             slot.Category, itemNumber, -1);
+        write(2, tbArtistHistory.get(), artist, itemNumber);
         const ArtistCard groups = ReadArtistCard(artist);
         if (!groups.Found)
             continue;
         for (const int32_t group : groups.ArtistGroupNumber)
             if (group > 0)
-                Sonavel_LogFiles::UpdateHistoryEntry(tbArtistGroupHistory.get(), slot.StartTime, group,
-                                                     slot.EntryReference, slot.Category, artist, -1);
+                write(3, tbArtistGroupHistory.get(), group, artist);
     }
 }

@@ -28,6 +28,9 @@ const std::array<QString, 5> kHistoryTables = {
     QStringLiteral("ArtistGroupHistory"), QStringLiteral("LinkHistory"),
 };
 
+// Days before a run's first day from which its play indexes hold every play.
+constexpr int kPlayIndexDays = 28;
+
 QString playSql(const QString& table, bool before)
 {
     // Rows whose Scheduled is not a date number in the runtime's range are never plays.
@@ -179,6 +182,15 @@ std::optional<clsAutoSchedule::Play> clsAutoSchedule::SeekPlay(jet::Recordset* c
         return play;
     }
 
+    if (m_run && m_run->Plays[size_t(table)] && m_run->Plays[size_t(table)]->Covers(when)) {
+        PlayIndex& plays = *m_run->Plays[size_t(table)];
+        const std::optional<PlayIndex::Play> found =
+            before ? plays.AtOrBefore(item, when) : plays.AtOrAfter(item, when);
+        if (!found)
+            return std::nullopt;
+        return Play{found->Scheduled, found->Reference};
+    }
+
     jet::Statement local;
     jet::Statement* seek = &local;
     if (m_run) {
@@ -207,6 +219,29 @@ std::optional<clsAutoSchedule::Play> clsAutoSchedule::SeekPlay(jet::Recordset* c
     }
     seek->Reset();
     return play;
+}
+
+void clsAutoSchedule::LoadPlayIndexes(const DateTimePair& rangeStart)
+{
+    if (!m_run || !cDatabase || !cDatabase->SVDatabase)
+        return;
+    // Far enough back for the separations a station sets; a look-up before it reads the table.
+    const double first = double(rangeStart.day) - double(kPlayIndexDays);
+    for (size_t t = 0; t < kHistoryTables.size(); ++t)
+        m_run->Plays[t] = std::make_unique<PlayIndex>(*cDatabase->SVDatabase, kHistoryTables[t], first);
+}
+
+void clsAutoSchedule::DropPlayIndexes()
+{
+    if (m_run)
+        for (std::unique_ptr<PlayIndex>& plays : m_run->Plays)
+            plays.reset();
+}
+
+void clsAutoSchedule::NotePlayWritten(size_t table, int32_t item, const DateTimePair& scheduled, int32_t reference)
+{
+    if (m_run && table < m_run->Plays.size() && m_run->Plays[table])
+        m_run->Plays[table]->Added(item, GeneralFunctions::DayTimeToDate(scheduled), reference);
 }
 
 int32_t clsAutoSchedule::FindPlayWithinMinutes(jet::Recordset* cursor, const DateTimePair& time, int32_t item,

@@ -247,6 +247,7 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
     }
 
     ListSlotsWithoutItems();
+    LoadPlayIndexes(RangeStart);
 
     const QString passText =
         DAO_DatabaseFunctions::GetDatabaseSetting(db.tbSVSettings, QStringLiteral("Schedule.SongPassOrder"), QString())
@@ -300,6 +301,7 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
         progress->SetCurrentProcessName(QStringLiteral("Tidying Up.."));
         progress->SetCurrentTaskName(QStringLiteral("Copying Log Files.."));
     }
+    DropPlayIndexes();
     if (TestedItemFileNumber > 0) {
         TestedItemFile.Flush();
         CloseTestedItemFile();

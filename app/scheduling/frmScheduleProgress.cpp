@@ -13,9 +13,9 @@
 #include <cmath>
 
 // A change of the three captions lets the queued window messages run, so the window repaints and
-// answers during a run; the bars and the counters do not. They run at most every 50 ms (about
-// twenty repaints a second, a click still answered within 100 ms), as a run changes its captions
-// several times a slot; an unattended run, which nobody sees, paints nothing.
+// answers during a run; the bars and the counters do not (nor do they repaint at once). They run at most every 50 ms
+// (about twenty repaints a second, a click still answered within 100 ms), as a run changes its captions several times a
+// slot; an unattended run, which nobody sees, paints nothing.
 void frmSchedule::letEventsRun()
 {
     constexpr qint64 kEventsEveryMs = 50;
@@ -26,6 +26,21 @@ void frmSchedule::letEventsRun()
     vbrt::DoEvents();
     m_eventsRan.start();
 }
+
+namespace {
+
+// A bar repaints at once when its value changes; set quietly, it is painted with the rest of the
+// window when the events run next.
+void setQuietly(QProgressBar* bar, int value)
+{
+    if (bar->value() == value)
+        return;
+    bar->setUpdatesEnabled(false);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(true);
+}
+
+} // namespace
 
 // The progress frame stands in the hour restrictions' place while a command runs.
 void frmSchedule::ShowProgressFrame(bool shown)
@@ -66,7 +81,7 @@ int16_t frmSchedule::CurrentProcessProgressPercent() const
 
 void frmSchedule::SetCurrentProcessProgressPercent(int16_t value)
 {
-    progCurrentProcess->setValue(GeneralFunctions::ClampLong(value, 0, 100));
+    setQuietly(progCurrentProcess, GeneralFunctions::ClampLong(value, 0, 100));
 }
 
 QString frmSchedule::OverallProcessName() const
@@ -87,7 +102,7 @@ int16_t frmSchedule::OverallProcessProgressPercent() const
 
 void frmSchedule::SetOverallProcessProgressPercent(int16_t value)
 {
-    progOverallProcess->setValue(GeneralFunctions::ClampLong(value, 0, 100));
+    setQuietly(progOverallProcess, GeneralFunctions::ClampLong(value, 0, 100));
 }
 
 void frmSchedule::SetNumberUnscheduledSongs(int32_t value)

@@ -811,6 +811,18 @@ public:
     }
 };
 
+// Counts the paint events of the widgets it watches.
+class Paints : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, e);
+    }
+};
+
 } // namespace
 
 // A caption change lets the waiting events run (so the window paints and answers), but an
@@ -830,5 +842,27 @@ TEST_F(ScheduleWindowTest, ProgressLetsEventsRunOnlyWhenSomeoneSeesIt)
         EXPECT_EQ(arrivals.count, unattended ? 0 : 1);
         EXPECT_EQ(w.CurrentTaskName(), "Choosing Songs..");
         QCoreApplication::sendPostedEvents(&arrivals);
+
+        // A report on the bars does not paint them at once: they are painted when the events run.
+        auto* current = w.findChild<QProgressBar*>(QStringLiteral("progCurrentProcess"));
+        auto* overall = w.findChild<QProgressBar*>(QStringLiteral("progOverallProcess"));
+        ASSERT_TRUE(current && overall);
+        w.show();
+        w.ShowProgressFrame(true);
+        QCoreApplication::processEvents();
+        Paints paints;
+        current->installEventFilter(&paints);
+        overall->installEventFilter(&paints);
+        const int percent = unattended ? 40 : 60;
+        ui::SetUnattended(unattended);
+        w.SetCurrentProcessProgressPercent(int16_t(percent));
+        w.SetOverallProcessProgressPercent(int16_t(percent + 1));
+        ui::SetUnattended(false);
+        EXPECT_EQ(paints.count, 0);
+        EXPECT_EQ(w.CurrentProcessProgressPercent(), percent);
+        EXPECT_EQ(w.OverallProcessProgressPercent(), percent + 1);
+        current->removeEventFilter(&paints);
+        overall->removeEventFilter(&paints);
+        w.ShowProgressFrame(false);
     }
 }

@@ -118,3 +118,42 @@ TEST_F(HistoryRowsTest, SavingByReferenceMovesOrAdds)
 }
 
 } // namespace
+
+namespace {
+
+// The statements that move a run's history rows must move exactly the rows the cursor moves,
+// and fail where it fails, for references stored as the program writes them and as they may be
+// found in an old or hand-edited table.
+TEST_F(HistoryRowsTest, TheTimeSetterMovesTheRowsTheCursorMoves)
+{
+    const double at = GeneralFunctions::DayTimeToDate(kAt);
+    const double later = GeneralFunctions::DayTimeToDate(kLater);
+    const auto fill = [&] {
+        Db().SVDatabase->Execute("DELETE FROM ArtistHistory");
+        const QVariantList rows[] = {
+            {11, at, 9},          {12, at, 9},
+            {13, at + 0.01, 9}, // one song's three artists
+            {20, at, 4},          {21, at, 5},
+            {22, at, 5.4}, // rounds to 5, next in the index
+            {23, at, 6},          {24, at, 7},
+            {25, at, 8},          {26, at, (qint64(1) << 32) + 7}, // reads as 7, but other rows lie between them
+            {30, later, 50},      {30, at, 51},                    // moving 51 to the later time meets the unique index
+            {31, at, QVariant()},
+        };
+        for (const QVariantList& row : rows)
+            Db().SVDatabase->Execute("INSERT INTO ArtistHistory (ItemNumber, Scheduled, Reference) VALUES (?, ?, ?)",
+                                     row);
+    };
+    for (const int32_t reference : {9, 4, 5, 6, 7, 8, 51, 50, 3, -1}) {
+        fill();
+        const bool cursorOk = SetHistoryTimeByReference(artists.get(), reference, kLater, -1);
+        const QStringList byCursor = Rows();
+        fill();
+        HistoryTimeSetter setter(*Db().SVDatabase, "ArtistHistory");
+        const bool setterOk = setter.Set(reference, kLater);
+        EXPECT_EQ(setterOk, cursorOk) << reference;
+        EXPECT_EQ(Rows(), byCursor) << reference;
+    }
+}
+
+} // namespace
