@@ -7,7 +7,6 @@
 #include "app/scheduling/Sonavel_LogFiles.h"
 #include "platform/paths/SafeFiles.h"
 #include "platform/vbrt/Err.h"
-#include "platform/vbrt/FileNumbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,6 +156,11 @@ int32_t DayLogRewrite::Stage(int32_t d)
         vbrt::Err().Clear();
         return failure.number();
     }
+    // The day is held, locked, until the set is committed or discarded, without one of the
+    // runtime's numbers: a set may hold any number of days.
+    const int32_t held = staged->Handle.ReleaseNumber();
+    if (held != 0)
+        return held;
     staged->Entries = staged->Read.Entries;
     m_days.emplace(d, std::move(staged));
     return 0;
@@ -287,7 +291,7 @@ int32_t DayLogRewrite::Prepare(DayLogJournal& journal)
         const QString name = journal.StagedNameOf(info.fileName());
         const QByteArray local = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + name);
         ::unlink(local.constData());
-        const int error = writeDayFile(local, staged->Entries, vbrt::FileDescriptor(staged->Handle.FileNumber()));
+        const int error = writeDayFile(local, staged->Entries, staged->Handle.Descriptor());
         if (error != 0)
             return paths::ErrorNumberOfErrno(error);
         staged->Staged = name;
@@ -350,8 +354,7 @@ bool DayLogRewrite::Commit()
             continue;
         }
         QString beside;
-        const int error =
-            replaceDayFile(local, staged->Entries, vbrt::FileDescriptor(staged->Handle.FileNumber()), beside);
+        const int error = replaceDayFile(local, staged->Entries, staged->Handle.Descriptor(), beside);
         if (error == 0) {
             m_replaced.push_back(d);
         } else {

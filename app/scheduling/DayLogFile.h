@@ -7,6 +7,8 @@
 //   open of the file, shared or exclusive, in this process or another, makes fail), reads it
 //   once and holds its lock and its new content (Entries) until the set is committed or
 //   discarded. Reads during the operation go through the staged handle, never a second open.
+//   A staged day holds its open and lock without a number of the runtime, so a set may stage
+//   any number of days (a run of a year or more).
 // - Commit() writes each changed day beside its file in LOGS (the day's "TMP" name, created
 //   new), syncs it and renames it over the day file; a day staged for removal is deleted under
 //   its lock. A day that could not be put in place keeps its old file; its new file, when one

@@ -7,6 +7,10 @@
 // Opens take a path in the program's form ("\" or "/" separators, drive letters through the
 // drive map) and one of three sharings: none, shared (readers and writers that let each other
 // in) or exclusive (fails while any other open, in this process or another, holds the file).
+//
+// A file held open for long (a staged day, locked until its writer commits) lets its number go
+// once it is open (ReleaseNumber): it keeps its descriptor and lock as its own, so a writer may
+// hold any number of days while the runtime's 256 numbers of range 1 stay free.
 
 #include <QByteArray>
 #include <QString>
@@ -29,9 +33,17 @@ public:
     // pending error is cleared.
     int32_t Open(const QString& path, int recordLength, RecordSharing sharing, bool readOnly = false);
     void Close();
-    bool IsOpen() const { return m_number != 0; }
-    // The runtime's file number (for the operations that take one).
+    bool IsOpen() const { return m_number != 0 || m_fd >= 0; }
+    // The runtime's file number (for the operations that take one); 0 once released.
     int FileNumber() const { return m_number; }
+    // Gives the runtime's number back and keeps the open under a descriptor of its own, with its
+    // lock (the descriptor shares the open's lock, so the lock is never let go). The process's
+    // limit of open descriptors is raised, as far as it may be, when the held ones come near it.
+    // Returns 0 or the runtime's error number (67 when no descriptor is left); the file stays open
+    // under its number on a failure.
+    int32_t ReleaseNumber();
+    // The open's descriptor (owned by the record file or its number); -1 when not open.
+    int Descriptor() const;
     // The local path that was opened.
     const QString& LocalPath() const { return m_localPath; }
     int RecordLength() const { return m_recordLength; }
@@ -55,8 +67,13 @@ public:
     void Flush();
 
 private:
+    // The open's descriptor; raises 52 when not open.
+    int fd() const;
+
     int m_number = 0;
+    int m_fd = -1; // the open's own descriptor once its number was released
     int m_recordLength = 0;
+    bool m_readOnly = false;
     QString m_localPath;
 };
 

@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace daylogtest;
 using namespace Sonavel_LogFiles;
@@ -47,6 +50,67 @@ TEST_F(RecordFileLocks, ReadsAndWritesRecordsInPlace)
     EXPECT_EQ(f.ByteLength(), 256);
     RecordFile missing;
     EXPECT_EQ(missing.Open(DayPath(kDay + 1), 256, RecordSharing::Shared, true), vbrt::errFileNotFound);
+}
+
+TEST_F(RecordFileLocks, AFileThatGaveItsNumberBackKeepsItsLockAndRecords)
+{
+    const QString path = DayPath(kDay);
+    RecordFile held;
+    ASSERT_EQ(held.Open(path, 256, RecordSharing::Exclusive), 0);
+    held.Write(1, Entry(kDay, 6, kEntryHourStart).Encode());
+    const int number = held.FileNumber();
+    ASSERT_EQ(held.ReleaseNumber(), 0);
+    EXPECT_EQ(held.FileNumber(), 0);
+    EXPECT_FALSE(vbrt::IsOpen(number));
+    EXPECT_TRUE(held.IsOpen());
+    EXPECT_GE(held.Descriptor(), 0);
+    EXPECT_EQ(held.ReleaseNumber(), 0); // given back already
+
+    // Still locked against every other open, in place of the number.
+    RecordFile other;
+    EXPECT_EQ(other.Open(path, 256, RecordSharing::Shared, true), vbrt::errPermissionDenied);
+    EXPECT_EQ(other.Open(path, 256, RecordSharing::Exclusive), vbrt::errPermissionDenied);
+
+    // Records read and written as under the number, and the open moves with the object.
+    held.Write(3, Entry(kDay, 6, kEntrySong, 7).Encode());
+    EXPECT_EQ(held.RecordCount(), 3);
+    EXPECT_TRUE(held.IsWhole());
+    EXPECT_EQ(LogEntry::Decode(held.Read(1)).Kind, kEntryHourStart);
+    EXPECT_EQ(LogEntry::Decode(held.Read(2)).Kind, 0); // the gap is zero bytes
+    EXPECT_EQ(LogEntry::Decode(held.Read(3)).Number, 7);
+    EXPECT_TRUE(held.Read(4).isEmpty());
+    RecordFile moved(std::move(held));
+    EXPECT_FALSE(held.IsOpen());
+    EXPECT_EQ(moved.ReadAllRecords().size(), 3 * 256);
+    moved.Truncate(2);
+    moved.Flush();
+    EXPECT_EQ(moved.ByteLength(), 2 * 256);
+    EXPECT_EQ(other.Open(path, 256, RecordSharing::Shared), vbrt::errPermissionDenied);
+
+    // Closed, the lock goes with it.
+    moved.Close();
+    EXPECT_FALSE(moved.IsOpen());
+    EXPECT_EQ(moved.ReleaseNumber(), vbrt::errBadFileNameOrNumber);
+    EXPECT_EQ(other.Open(path, 256, RecordSharing::Exclusive), 0);
+    EXPECT_EQ(other.ByteLength(), 2 * 256);
+}
+
+TEST_F(RecordFileLocks, AReadOnlyFileThatGaveItsNumberBackRefusesWrites)
+{
+    WriteFile(LocalDayPath(kDay), Hour(kDay, 6, 1));
+    RecordFile held;
+    ASSERT_EQ(held.Open(DayPath(kDay), 256, RecordSharing::Shared, true), 0);
+    ASSERT_EQ(held.ReleaseNumber(), 0);
+    EXPECT_EQ(LogEntry::Decode(held.Read(2)).Number, 601);
+    try {
+        held.Write(1, Entry(kDay, 7, kEntryHourStart).Encode());
+        ADD_FAILURE() << "a read-only file was written";
+    } catch (const vbrt::VbError& error) {
+        EXPECT_EQ(error.number(), vbrt::errBadFileMode);
+    }
+    vbrt::Err().Clear();
+    held.Close();
+    EXPECT_EQ(Shape(ReadFile(LocalDayPath(kDay))), "98@6:0 7@6:601");
 }
 
 class DayLogReading : public DayLogTest {};
@@ -149,6 +213,88 @@ TEST_F(DayLogRewriteTest, DiscardLeavesEveryDayAsItWas)
     } // discarded
     EXPECT_EQ(Shape(ReadFile(LocalDayPath(kDay))), "98@6:0 7@6:601 7@6:602");
     EXPECT_FALSE(QFileInfo::exists(LocalDayPath(kDay + 1)));
+}
+
+TEST_F(DayLogRewriteTest, StagesMoreDaysThanTheRuntimeHasNumbers)
+{
+    // More days than the 256 numbers of the runtime's second range, half of them with a file.
+    constexpr int32_t kDays = 300;
+    for (int32_t d = kDay; d < kDay + kDays; d += 2)
+        WriteFile(LocalDayPath(d), Hour(d, 6, 1));
+    const QString folder = testsupport::TestPath(QStringLiteral("station/LOGS"));
+    DayLogJournal journal;
+    ASSERT_EQ(journal.Begin(folder, JournalKind::Edit, {kDay, 0}, {kDay + kDays - 1, 86399}), 0);
+    DayLogRewrite set(QStringLiteral("LOG"));
+    for (int32_t d = kDay; d < kDay + kDays; ++d)
+        ASSERT_EQ(set.Stage(d), 0) << d;
+    EXPECT_EQ(set.Days().size(), size_t(kDays));
+    EXPECT_EQ(vbrt::FreeFile(1), 256); // every number still free
+    for (const int32_t d : {kDay, kDay + 1, kDay + kDays - 1}) {
+        RecordFile viewer;
+        EXPECT_EQ(viewer.Open(DayPath(d), 256, RecordSharing::Shared), vbrt::errPermissionDenied) << d;
+    }
+    for (int32_t d = kDay; d < kDay + kDays; ++d)
+        set.Entries(d) = Hour(d, 9, 1, d - kDay);
+    ASSERT_EQ(set.Prepare(journal), 0);
+    EXPECT_EQ(journal.Contents().Changes.size(), size_t(kDays));
+    ASSERT_TRUE(set.Commit());
+    journal.Remove();
+    EXPECT_EQ(set.Replaced().size(), size_t(kDays));
+    for (int32_t d = kDay; d < kDay + kDays; ++d) {
+        const std::vector<LogEntry> entries = ReadFile(LocalDayPath(d));
+        ASSERT_EQ(entries.size(), 2u) << d;
+        EXPECT_EQ(entries[1].Number, 901 + d - kDay) << d;
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), kDays); // nothing staged left
+    RecordFile viewer;
+    EXPECT_EQ(viewer.Open(DayPath(kDay + kDays - 1), 256, RecordSharing::Shared), 0);
+}
+
+// Sets the soft limit of open descriptors for as long as it lives, and puts the old one back.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(rlim_t soft)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_old);
+        struct rlimit lowered = m_old;
+        lowered.rlim_cur = soft;
+        m_set = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &m_old); }
+    DescriptorLimit(const DescriptorLimit&) = delete;
+    DescriptorLimit& operator=(const DescriptorLimit&) = delete;
+    bool Set() const { return m_set; }
+    static rlimit Now()
+    {
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        return limit;
+    }
+
+private:
+    struct rlimit m_old {};
+    bool m_set = false;
+};
+
+TEST_F(DayLogRewriteTest, ALongSetRaisesTheLimitOfOpenDescriptorsAsFarAsItMay)
+{
+    // A soft limit a little above the descriptors open now, as a desktop session's 1024 is for
+    // a run of several years; the hard limit is left as it is.
+    const int lowest = ::fcntl(0, F_DUPFD_CLOEXEC, 0);
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
+    constexpr int32_t kDays = 400;
+    const rlim_t soft = rlim_t(lowest) + 100;
+    if (DescriptorLimit::Now().rlim_max < soft + kDays + 256)
+        GTEST_SKIP() << "the hard limit of open descriptors is too low to stage the days";
+    const DescriptorLimit limit(soft);
+    ASSERT_TRUE(limit.Set());
+    DayLogRewrite set(QStringLiteral("LOG"));
+    for (int32_t d = kDay; d < kDay + kDays; ++d)
+        ASSERT_EQ(set.Stage(d), 0) << "day " << d - kDay << " of " << kDays;
+    EXPECT_EQ(DescriptorLimit::Now().rlim_cur, DescriptorLimit::Now().rlim_max);
+    set.Discard();
+    EXPECT_TRUE(QDir(testsupport::TestPath(QStringLiteral("station/LOGS"))).isEmpty());
 }
 
 TEST_F(DayLogRewriteTest, RemovesDaysAndReportsDaysItCouldNotReplace)
