@@ -5,6 +5,7 @@
 #include "app/clocks/ClockModel.h"
 #include "app/clocks/RuleSetRecords.h"
 #include "app/clocks/Sonavel_FNRules.h"
+#include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <unordered_set>
 #include <vector>
 
 namespace stationgen {
@@ -440,6 +442,80 @@ int32_t addPlayoutSystem(clsSVDatabase& sv, const QString& path)
     return system->Reference();
 }
 
+// The rows of one history table as the program's history routine (UpdateHistoryEntry) stores
+// them: a row for an item at an instant that the table holds already is left as it is. Into a
+// table that starts empty they go in one go, through one prepared statement, the row for an
+// instant held in memory; otherwise (or when asked) through the routine, a cursor seek and an
+// insert a row.
+class HistoryTable {
+public:
+    HistoryTable(jet::Database& db, const QString& table, bool rowByRow) : m_table(table)
+    {
+        jet::Statement rows = db.Prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(table));
+        const bool empty = rows.Step() && rows.ColumnInt64(0) == 0;
+        if (rowByRow || !empty) {
+            m_cursor = db.OpenTable(table);
+        } else {
+            // The fields the routine gives a value, in the table's order, as its cursor names them.
+            m_insert = db.Prepare(QStringLiteral("INSERT INTO %1 (ItemNumber, Scheduled, Category, ExtraInfo, "
+                                                 "Reference) VALUES (?1, ?2, ?3, ?4, ?5)")
+                                      .arg(table));
+        }
+    }
+    ~HistoryTable()
+    {
+        if (m_cursor)
+            vbrt::IgnoringErrors([&] { m_cursor->Close(); });
+    }
+    HistoryTable(const HistoryTable&) = delete;
+    HistoryTable& operator=(const HistoryTable&) = delete;
+
+    // False when the row could not be stored (reported as the routine reports it).
+    bool Add(const GeneralFunctions::DateTimePair& when, int32_t item, int32_t reference, int32_t category,
+             int32_t extra)
+    {
+        if (m_cursor)
+            return Sonavel_LogFiles::UpdateHistoryEntry(m_cursor.get(), when, item, reference, category, extra, -1);
+        if (item == 0 || when.day == 0)
+            return false;
+        const double at = GeneralFunctions::DayTimeToDate(when);
+        if (!m_held.insert(Key{item, at}).second)
+            return true;
+        try {
+            m_insert.Bind(1, item);
+            m_insert.Bind(2, at);
+            m_insert.Bind(3, category);
+            m_insert.Bind(4, extra);
+            m_insert.Bind(5, reference);
+            m_insert.Execute();
+        } catch (const vbrt::VbError& failure) {
+            m_held.erase(Key{item, at});
+            GeneralFunctions::ReportError(QStringLiteral("updating item ") + QString::number(item) +
+                                              QStringLiteral(" in the ") + m_table,
+                                          failure.number(), false);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    struct Key {
+        int32_t item;
+        double at;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            return std::hash<int64_t>()(k.item) ^ (std::hash<double>()(k.at) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    QString m_table;
+    jet::RecordsetPtr m_cursor;
+    jet::Statement m_insert;
+    std::unordered_set<Key, KeyHash> m_held;
+};
+
 // Past history: every hour of every day before the first day, the clock's song and link slots
 // filled from each category in turn, in an order shuffled afresh each time round the category.
 int64_t writeHistory(clsSVDatabase& sv, const StationOptions& o, const std::vector<Song>& songs,
@@ -467,11 +543,11 @@ int64_t writeHistory(clsSVDatabase& sv, const StationOptions& o, const std::vect
         artistOf[static_cast<size_t>(a.Number)] = &a;
 
     jet::Database& db = *sv.SVDatabase;
-    jet::RecordsetPtr songHistory = db.OpenTable("SongHistory");
-    jet::RecordsetPtr titleHistory = db.OpenTable("SongTitleHistory");
-    jet::RecordsetPtr artistHistory = db.OpenTable("ArtistHistory");
-    jet::RecordsetPtr groupHistory = db.OpenTable("ArtistGroupHistory");
-    jet::RecordsetPtr linkHistory = db.OpenTable("LinkHistory");
+    HistoryTable songHistory(db, "SongHistory", o.HistoryRowByRow);
+    HistoryTable titleHistory(db, "SongTitleHistory", o.HistoryRowByRow);
+    HistoryTable artistHistory(db, "ArtistHistory", o.HistoryRowByRow);
+    HistoryTable groupHistory(db, "ArtistGroupHistory", o.HistoryRowByRow);
+    HistoryTable linkHistory(db, "LinkHistory", o.HistoryRowByRow);
 
     const int32_t perHour = o.SongSlotsPerHour + o.LinkSlotsPerHour;
     const int64_t plays = static_cast<int64_t>(o.HistoryDays) * 24 * perHour;
@@ -479,9 +555,9 @@ int64_t writeHistory(clsSVDatabase& sv, const StationOptions& o, const std::vect
     if (reference == 0)
         vbrt::Raise(3022, QStringLiteral("The entry references could not be reserved"));
     int64_t rows = 0;
-    auto add = [&rows](jet::RecordsetPtr& table, const GeneralFunctions::DateTimePair& when, int32_t item, int32_t ref,
+    auto add = [&rows](HistoryTable& table, const GeneralFunctions::DateTimePair& when, int32_t item, int32_t ref,
                        int32_t category, int32_t extra) {
-        if (!Sonavel_LogFiles::UpdateHistoryEntry(table.get(), when, item, ref, category, extra, -1))
+        if (!table.Add(when, item, ref, category, extra))
             vbrt::Raise(3022, QStringLiteral("A history row could not be stored"));
         ++rows;
     };
@@ -533,8 +609,6 @@ int64_t writeHistory(clsSVDatabase& sv, const StationOptions& o, const std::vect
             }
         }
     }
-    for (jet::RecordsetPtr* table : {&songHistory, &titleHistory, &artistHistory, &groupHistory, &linkHistory})
-        (*table)->Close();
     return rows;
 }
 
