@@ -25,6 +25,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -200,6 +201,18 @@ std::vector<Song> makeSongs(clsSVDatabase& sv, const StationOptions& o, Draws& d
     // The numbering suggests the first number; the songs added after it take the numbers that it
     // would suggest next, one above the other (asking it each time reads the table again).
     const int32_t firstSong = sv.SuggestNewSongNumber();
+    // The fields of a song row, each looked up once.
+    const auto field = [&rows](const QString& name) { return rows.FieldIndex(name); };
+    const int itemField = field("ItemNumber"), guidField = field("GUID"), referenceField = field("HDReference"),
+              titleField = field("TitleNumber"), categoryField = field("Category"), typeField = field("Type"),
+              genderField = field("Gender"), stylesField = field("Styles"), yearField = field("Year"),
+              lengthField = field("Length"), introField = field("IntroEnd"), extroField = field("Extro"),
+              musicTitleField = field("MusicTitle"), performerField = field("Performer"),
+              startField = field("StartDate"), endField = field("EndDate");
+    const std::array<int, 2> artistFields = {field("ArtistNumber1"), field("ArtistNumber2")};
+    std::array<int, 8> hourFields{};
+    for (int32_t w = 1; w <= 7; ++w)
+        hourFields[static_cast<size_t>(w)] = field(QStringLiteral("HourRestrictions%1").arg(w));
     for (int32_t i = 0; i < o.Songs; ++i) {
         Song song;
         song.Number = firstSong + i;
@@ -214,36 +227,36 @@ std::vector<Song> makeSongs(clsSVDatabase& sv, const StationOptions& o, Draws& d
                 song.Artists.push_back(second);
         }
         rows.AddNew();
-        rows.SetValue("ItemNumber", song.Number);
-        rows.SetValue("GUID", draws.Guid());
-        rows.SetValue("HDReference", QString::number(song.Number));
-        rows.SetValue("TitleNumber", song.Title);
+        rows.SetValue(itemField, song.Number);
+        rows.SetValue(guidField, draws.Guid());
+        rows.SetValue(referenceField, QString::number(song.Number));
+        rows.SetValue(titleField, song.Title);
         for (size_t a = 0; a < song.Artists.size(); ++a)
-            rows.SetValue(QStringLiteral("ArtistNumber%1").arg(a + 1), song.Artists[a]);
-        rows.SetValue("Category", song.Category);
-        rows.SetValue("Type", draws.Between(1, kSongTypes));
-        rows.SetValue("Gender", draws.Between(1, kGenders));
+            rows.SetValue(artistFields.at(a), song.Artists[a]);
+        rows.SetValue(categoryField, song.Category);
+        rows.SetValue(typeField, draws.Between(1, kSongTypes));
+        rows.SetValue(genderField, draws.Between(1, kGenders));
         QString styles(64, QChar(' '));
         styles[draws.Between(0, kStyles - 1)] = QChar('Y');
-        rows.SetValue("Styles", styles);
-        rows.SetValue("Year", draws.Between(1960, 2024));
-        rows.SetValue("Length", kSongLength + 5);
-        rows.SetValue("IntroEnd", static_cast<float>(draws.Between(0, 20)));
-        rows.SetValue("Extro", kSongLength);
-        rows.SetValue("MusicTitle", QStringLiteral("Title of song %1").arg(song.Number));
-        rows.SetValue("Performer", QStringLiteral("Artist %1").arg(i % artistCount + 1));
+        rows.SetValue(stylesField, styles);
+        rows.SetValue(yearField, draws.Between(1960, 2024));
+        rows.SetValue(lengthField, kSongLength + 5);
+        rows.SetValue(introField, static_cast<float>(draws.Between(0, 20)));
+        rows.SetValue(extroField, kSongLength);
+        rows.SetValue(musicTitleField, QStringLiteral("Title of song %1").arg(song.Number));
+        rows.SetValue(performerField, QStringLiteral("Artist %1").arg(i % artistCount + 1));
         if (draws.Chance(o.RestrictedShare)) {
             // Not at night (06:00 to 23:59 only), and on one weekday not before noon.
             const QString days = QStringLiteral("GHIJKLMNOPQRSTUVWX");
             const int32_t weekday = draws.Between(1, 7);
             for (int32_t w = 1; w <= 7; ++w)
-                rows.SetValue(QStringLiteral("HourRestrictions%1").arg(w), w == weekday ? days.mid(6) : days);
+                rows.SetValue(hourFields[static_cast<size_t>(w)], w == weekday ? days.mid(6) : days);
         }
         if (draws.Chance(o.DatedShare)) {
             if (draws.Chance(0.5))
-                rows.SetValue("StartDate", static_cast<double>(firstDay + draws.Between(-10, 20)));
+                rows.SetValue(startField, static_cast<double>(firstDay + draws.Between(-10, 20)));
             else
-                rows.SetValue("EndDate", static_cast<double>(firstDay + draws.Between(-10, 20)));
+                rows.SetValue(endField, static_cast<double>(firstDay + draws.Between(-10, 20)));
         }
         rows.Update();
         songs.push_back(song);
