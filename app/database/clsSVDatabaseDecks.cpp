@@ -17,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -411,9 +412,19 @@ struct clsSVDatabase::SquashRow {
 // tell.
 std::optional<std::vector<clsSVDatabase::SquashRow>> clsSVDatabase::readSquashRows(jet::Database& db, const char* table)
 {
-    jet::Statement rows = db.Prepare(QStringLiteral("SELECT rowid, Category, Position, ItemNumber FROM %1 WHERE "
-                                                    "Category >= 1 ORDER BY Category, Position, rowid")
-                                         .arg(QString::fromLatin1(table)));
+    // The rows without an item number first (few or none, at the start of the Main index), so
+    // that the rows themselves are read from the Position index alone.
+    std::unordered_set<qint64> withoutItem;
+    {
+        jet::Statement rows =
+            db.Prepare(QStringLiteral("SELECT rowid FROM %1 WHERE ItemNumber IS NULL").arg(QString::fromLatin1(table)));
+        while (rows.Step())
+            withoutItem.insert(rows.ColumnInt64(0));
+    }
+    jet::Statement rows = db.Prepare(
+        QStringLiteral(
+            "SELECT rowid, Category, Position FROM %1 WHERE Category >= 1 ORDER BY Category, Position, rowid")
+            .arg(QString::fromLatin1(table)));
     std::vector<SquashRow> read;
     while (rows.Step()) {
         const QVariant category = rows.Column(1);
@@ -425,7 +436,7 @@ std::optional<std::vector<clsSVDatabase::SquashRow>> clsSVDatabase::readSquashRo
         const QVariant position = rows.Column(2);
         if (position.typeId() == QMetaType::LongLong)
             row.position = position.toLongLong();
-        row.itemNumberNull = rows.ColumnIsNull(3);
+        row.itemNumberNull = !withoutItem.empty() && withoutItem.count(row.rowid) != 0;
         read.push_back(row);
     }
     return read;
