@@ -93,7 +93,7 @@ std::vector<int32_t> wholeRows(jet::Database& db, const QString& table, const QS
         QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table + clause;
     const auto columns = static_cast<int>(fields.size());
     std::vector<int32_t> values;
-    bool direct = true;
+    bool direct = db.Kind() == jet::DatabaseKind::SQLite;
     try {
         const jet::TableDef definition = db.GetTableDef(table);
         for (const QString& name : fields) {

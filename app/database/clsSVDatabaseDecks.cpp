@@ -491,7 +491,7 @@ void clsSVDatabase::squashDecks(const DeckNames& names, bool silent, const DeckP
         db.BeginTrans();
         try {
             std::optional<std::vector<SquashRow>> rows;
-            if (DeckBulkPaths)
+            if (DeckBulkPaths && db.Kind() == jet::DatabaseKind::SQLite)
                 rows = readSquashRows(db, names.deckTable);
             const SquashRow* next = rows ? rows->data() : nullptr;
             const SquashRow* const end = rows ? rows->data() + rows->size() : nullptr;
@@ -771,7 +771,7 @@ void clsSVDatabase::forgetDeckPositions()
 
 std::optional<int64_t> clsSVDatabase::placeAmongHeld(const jet::Recordset& deck, int32_t category, bool addToEnd)
 {
-    if (!m_heldPositions || m_heldPositions->cursor != &deck)
+    if (!m_heldPositions || m_heldPositions->cursor != &deck || deckDatabase().Kind() != jet::DatabaseKind::SQLite)
         return std::nullopt;
     HeldDeckPositions& held = *m_heldPositions;
     if (!held.read) {
