@@ -111,7 +111,7 @@ protected:
                        const std::string& what = {})
     {
         const Outcome rows = RunOn(false, operation, extraSql);
-        const Outcome bulk = RunOn(true, operation, extraSql);
+        Outcome bulk = RunOn(true, operation, extraSql);
         EXPECT_EQ(bulk.rows, rows.rows) << what;
         EXPECT_EQ(bulk.boxes, rows.boxes) << what;
         return bulk;
