@@ -366,6 +366,12 @@ public:
     // sets another; empty: nothing.
     std::function<void(bool linkDecks, int16_t c1, int16_t c2, int16_t c3)> DeckWindowsRefresher;
 
+    // The squash reads the decks in one go and writes only the rows whose position changes, and
+    // the placements of a rebuild find free positions among the deck's positions held in memory;
+    // false takes the row-at-a-time paths instead, which give the same decks (the tests compare
+    // the two).
+    bool DeckBulkPaths = true;
+
     // The number of rows of the category's deck (items, collections and junk rows alike).
     int32_t GetNumberOfSongsInDeck(int16_t Category);
     int32_t GetNumberOfLinksInDeck(int16_t Category);
@@ -445,6 +451,9 @@ private:
 
     void squashDecks(const DeckNames& names, bool silent, const DeckProblemSink& problems);
     bool squashDeck(const DeckNames& names, int16_t category);
+    struct SquashRow;
+    static std::optional<std::vector<SquashRow>> readSquashRows(jet::Database& db, const char* table);
+    bool squashDeckInBulk(const DeckNames& names, int16_t category, const SquashRow* first, const SquashRow* end);
     void updateLastPosition(const DeckNames& names, int16_t category, int32_t lastNumber);
     int32_t getLastPosition(const DeckNames& names, int16_t category);
     int32_t countDeck(const DeckNames& names, int16_t category);
@@ -462,6 +471,20 @@ private:
 
     std::shared_ptr<class RandomGenerator> m_random;
     std::vector<PendingDeckReport> m_pendingDeckReports;
+
+    // While a rebuild places new entries through a deck cursor, the positions its deck holds, by
+    // category. Any other change to that deck by this class forgets them (read again at the next
+    // placement); the rebuild lets them go before anything else changes the deck.
+    struct HeldDeckPositions;
+    std::shared_ptr<HeldDeckPositions> m_heldPositions;
+    void holdDeckPositions(const jet::Recordset& deck, const QString& table);
+    void releaseDeckPositions();
+    void forgetDeckPositions();
+    // The position AddDeckEntry takes through a deck cursor whose positions are held; nothing when
+    // they are not held or do not tell it (a category or position that is not a whole number of
+    // 32 bits, which only the seeks read as the placement always has).
+    std::optional<int64_t> placeAmongHeld(const jet::Recordset& deck, int32_t category, bool addToEnd);
+    int64_t placeBySeeking(jet::Recordset& deck, int32_t category, bool addToEnd);
 
     // ---- The assignment grid in force on a day (clsSVDatabaseClockGrid.cpp) ------------------
 public:

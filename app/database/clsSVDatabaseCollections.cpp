@@ -82,6 +82,56 @@ std::array<int64_t, kSlots + 1> slotValues(const jet::Recordset& row, std::array
     return values;
 }
 
+// The rows of a query over fields of one table, each value as wholeOf reads it from the query's
+// snapshot, one row's values after the other. While every value is an integer or Null of a
+// whole-number field they are read straight from the engine; anything else is read through the
+// snapshot.
+std::vector<int32_t> wholeRows(jet::Database& db, const QString& table, const QStringList& fields,
+                               const QString& clause)
+{
+    const QString sql =
+        QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table + clause;
+    const auto columns = static_cast<int>(fields.size());
+    std::vector<int32_t> values;
+    bool direct = db.Kind() == jet::DatabaseKind::SQLite;
+    try {
+        const jet::TableDef definition = db.GetTableDef(table);
+        for (const QString& name : fields) {
+            const jet::Field* field = definition.findField(name);
+            direct = direct && field &&
+                     (field->Type == jet::dbByte || field->Type == jet::dbInteger || field->Type == jet::dbLong);
+        }
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+        direct = false;
+    }
+    if (direct) {
+        jet::Statement rows = db.Prepare(sql);
+        while (direct && rows.Step()) {
+            for (int i = 0; i < columns && direct; ++i) {
+                const QVariant value = rows.Column(i);
+                if (!value.isValid())
+                    values.push_back(0);
+                else if (value.typeId() == QMetaType::LongLong)
+                    values.push_back(static_cast<int32_t>(value.toLongLong()));
+                else
+                    direct = false;
+            }
+        }
+        if (direct)
+            return values;
+        values.clear();
+    }
+    jet::RecordsetPtr rows = db.OpenSnapshot(sql);
+    while (!rows->IsEOF()) {
+        for (int i = 0; i < columns; ++i)
+            values.push_back(static_cast<int32_t>(wholeOf(rows->Value(i))));
+        rows->MoveNext();
+    }
+    rows->Close();
+    return values;
+}
+
 // Where the messages of an operation go: a box now, or the caller's problem list.
 struct Messages {
     ProblemList* problems;
@@ -501,8 +551,10 @@ int16_t clsSVDatabase::removeCollectionFromDeck(const ItemTables& t, int32_t col
     const Messages messages{problems};
     jet::Recordset& deck = *(this->*t.deckCursor);
     try {
-        if (seekMain(deck, QVariant(-static_cast<qlonglong>(collectionNumber))))
+        if (seekMain(deck, QVariant(-static_cast<qlonglong>(collectionNumber)))) {
+            forgetDeckPositions();
             deck.Delete();
+        }
     } catch (const vbrt::VbError& e) {
         messages.report(QStringLiteral("removing Collection Number ") + QString::number(collectionNumber) +
                             QStringLiteral(" from it's deck"),
@@ -536,18 +588,15 @@ void clsSVDatabase::rebuildDecks(const ItemTables& t, bool silentMode, ProblemLi
         std::vector<ItemRow> items;
         QSet<int32_t> itemNumbers;
         {
-            jet::RecordsetPtr rows =
-                SVDatabase->OpenSnapshot(QStringLiteral("SELECT ItemNumber, Category, CollectionNumber FROM ") +
-                                         t.items + QStringLiteral(" WHERE ItemNumber IS NOT NULL ORDER BY ItemNumber"));
-            while (!rows->IsEOF()) {
-                const ItemRow row{static_cast<int32_t>(wholeOf(rows->Value(0))),
-                                  static_cast<int32_t>(wholeOf(rows->Value(1))),
-                                  static_cast<int32_t>(wholeOf(rows->Value(2)))};
-                items.push_back(row);
-                itemNumbers.insert(row.number);
-                rows->MoveNext();
+            const std::vector<int32_t> rows =
+                wholeRows(*SVDatabase, t.items, {"ItemNumber", "Category", "CollectionNumber"},
+                          QStringLiteral(" WHERE ItemNumber IS NOT NULL ORDER BY ItemNumber"));
+            items.reserve(rows.size() / 3);
+            itemNumbers.reserve(static_cast<qsizetype>(rows.size() / 3));
+            for (size_t i = 0; i + 2 < rows.size(); i += 3) {
+                items.push_back(ItemRow{rows[i], rows[i + 1], rows[i + 2]});
+                itemNumbers.insert(rows[i]);
             }
-            rows->Close();
         }
         struct CollectionRow {
             int32_t number;
@@ -556,35 +605,37 @@ void clsSVDatabase::rebuildDecks(const ItemTables& t, bool silentMode, ProblemLi
         std::vector<CollectionRow> collections;
         QSet<int32_t> collectionNumbers;
         {
-            jet::RecordsetPtr rows = SVDatabase->OpenSnapshot(
-                QStringLiteral("SELECT CollectionNumber, Category FROM ") + t.collections +
-                QStringLiteral(" WHERE CollectionNumber IS NOT NULL ORDER BY CollectionNumber"));
-            while (!rows->IsEOF()) {
-                const CollectionRow row{static_cast<int32_t>(wholeOf(rows->Value(0))),
-                                        static_cast<int32_t>(wholeOf(rows->Value(1)))};
-                collections.push_back(row);
-                collectionNumbers.insert(row.number);
-                rows->MoveNext();
+            const std::vector<int32_t> rows =
+                wholeRows(*SVDatabase, t.collections, {"CollectionNumber", "Category"},
+                          QStringLiteral(" WHERE CollectionNumber IS NOT NULL ORDER BY CollectionNumber"));
+            for (size_t i = 0; i + 1 < rows.size(); i += 2) {
+                collections.push_back(CollectionRow{rows[i], rows[i + 1]});
+                collectionNumbers.insert(rows[i]);
             }
-            rows->Close();
         }
         // The category of every entry, by its ItemNumber. Pass 1 changes only the entries of
         // items and pass 2 only those of collections, each its own, so the map stays true for
         // what each pass asks of it.
         QHash<int32_t, int32_t> entryCategory;
         {
-            jet::RecordsetPtr rows = SVDatabase->OpenSnapshot(QStringLiteral("SELECT ItemNumber, Category FROM ") +
-                                                              t.deck + QStringLiteral(" WHERE ItemNumber IS NOT NULL"));
-            while (!rows->IsEOF()) {
-                entryCategory.insert(static_cast<int32_t>(wholeOf(rows->Value(0))),
-                                     static_cast<int32_t>(wholeOf(rows->Value(1))));
-                rows->MoveNext();
-            }
-            rows->Close();
+            const std::vector<int32_t> rows = wholeRows(*SVDatabase, t.deck, {"ItemNumber", "Category"},
+                                                        QStringLiteral(" WHERE ItemNumber IS NOT NULL"));
+            entryCategory.reserve(static_cast<qsizetype>(rows.size() / 2));
+            for (size_t i = 0; i + 1 < rows.size(); i += 2)
+                entryCategory.insert(rows[i], rows[i + 1]);
         }
 
         jet::Transaction transaction(*SVDatabase);
         std::unique_ptr<jet::Recordset> deck = mainClone(this->*t.deckCursor);
+
+        // The new entries of passes 1 and 2 are placed through the kind's deck cursor among the
+        // deck's positions held in memory, until pass 3 deletes rows.
+        struct Holding {
+            clsSVDatabase& database;
+            ~Holding() { database.releaseDeckPositions(); }
+        } holding{*this};
+        if (this->*t.deckCursor)
+            holdDeckPositions(*(this->*t.deckCursor), t.deck);
 
         // Sets the category of an entry; a failure is reported and the pass goes on.
         auto moveEntry = [&](int32_t key, int32_t category, const QString& context, ProblemItemKind kind,
@@ -592,6 +643,7 @@ void clsSVDatabase::rebuildDecks(const ItemTables& t, bool silentMode, ProblemLi
             try {
                 if (!seekMain(*deck, key))
                     return;
+                forgetDeckPositions();
                 deck->Edit();
                 deck->SetValue(QStringLiteral("Category"), category);
                 deck->Update();
@@ -634,17 +686,9 @@ void clsSVDatabase::rebuildDecks(const ItemTables& t, bool silentMode, ProblemLi
         }
 
         // Pass 3: entries of deleted items and collections, and junk rows, go.
-        std::vector<int32_t> entries;
-        {
-            jet::RecordsetPtr rows =
-                SVDatabase->OpenSnapshot(QStringLiteral("SELECT ItemNumber FROM ") + t.deck +
-                                         QStringLiteral(" WHERE ItemNumber IS NOT NULL ORDER BY ItemNumber"));
-            while (!rows->IsEOF()) {
-                entries.push_back(static_cast<int32_t>(wholeOf(rows->Value(0))));
-                rows->MoveNext();
-            }
-            rows->Close();
-        }
+        releaseDeckPositions();
+        const std::vector<int32_t> entries = wholeRows(
+            *SVDatabase, t.deck, {"ItemNumber"}, QStringLiteral(" WHERE ItemNumber IS NOT NULL ORDER BY ItemNumber"));
         for (const int32_t number : entries) {
             QString context;
             ProblemItemKind kind = t.itemKind;

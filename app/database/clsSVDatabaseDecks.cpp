@@ -12,8 +12,12 @@
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -391,6 +395,92 @@ bool clsSVDatabase::squashDeck(const DeckNames& names, int16_t category)
     return true;
 }
 
+// One row of the decks as the squash reads them all at once.
+struct clsSVDatabase::SquashRow {
+    qint64 rowid = 0;
+    int32_t category = 0;
+    // The stored position when it is a whole number: renumbering the row to that same number
+    // writes nothing.
+    std::optional<qint64> position;
+    // A row without one cannot be stored again (the number is the deck's key).
+    bool itemNumberNull = false;
+};
+
+// The rows of the decks of the categories 1 and above, in the order of the Position index (by
+// category, then position, then as stored). Nothing when one of them holds a category that is
+// not a whole number of 32 bits: how the walks of the decks read such a row, only the cursors
+// tell.
+std::optional<std::vector<clsSVDatabase::SquashRow>> clsSVDatabase::readSquashRows(jet::Database& db, const char* table)
+{
+    // The rows without an item number first (few or none, at the start of the Main index), so
+    // that the rows themselves are read from the Position index alone.
+    std::unordered_set<qint64> withoutItem;
+    {
+        jet::Statement rows =
+            db.Prepare(QStringLiteral("SELECT rowid FROM %1 WHERE ItemNumber IS NULL").arg(QString::fromLatin1(table)));
+        while (rows.Step())
+            withoutItem.insert(rows.ColumnInt64(0));
+    }
+    jet::Statement rows = db.Prepare(
+        QStringLiteral(
+            "SELECT rowid, Category, Position FROM %1 WHERE Category >= 1 ORDER BY Category, Position, rowid")
+            .arg(QString::fromLatin1(table)));
+    std::vector<SquashRow> read;
+    while (rows.Step()) {
+        const QVariant category = rows.Column(1);
+        if (category.typeId() != QMetaType::LongLong || category.toLongLong() > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
+        SquashRow row;
+        row.rowid = rows.ColumnInt64(0);
+        row.category = static_cast<int32_t>(category.toLongLong());
+        const QVariant position = rows.Column(2);
+        if (position.typeId() == QMetaType::LongLong)
+            row.position = position.toLongLong();
+        row.itemNumberNull = !withoutItem.empty() && withoutItem.count(row.rowid) != 0;
+        read.push_back(row);
+    }
+    return read;
+}
+
+// Renumbers one deck from the rows read for it, as squashDeck does: the rows whose position
+// changes are written within a savepoint of their own. A deck that squashDeck would fail on (a
+// row without an item number, or a write the engine refuses) is left to squashDeck, which
+// reports the failure as it always has.
+bool clsSVDatabase::squashDeckInBulk(const DeckNames& names, int16_t category, const SquashRow* first,
+                                     const SquashRow* end)
+{
+    std::vector<std::pair<qint64, int32_t>> writes;
+    int32_t position = 0;
+    for (const SquashRow* row = first; row != end; ++row) {
+        if (row->itemNumberNull)
+            return squashDeck(names, category);
+        position += kSquashStep;
+        if (row->position != position)
+            writes.emplace_back(row->rowid, position);
+    }
+    if (!writes.empty()) {
+        jet::Database& db = deckDatabase();
+        db.BeginTrans();
+        try {
+            jet::Statement update = db.Prepare(QStringLiteral("UPDATE %1 SET Position = ?1 WHERE rowid = ?2")
+                                                   .arg(QString::fromLatin1(names.deckTable)));
+            for (const auto& [rowid, value] : writes) {
+                update.Bind(1, value);
+                update.Bind(2, rowid);
+                if (update.Execute() != 1)
+                    vbrt::Raise(vbrt::errInvalidProcedureCall);
+            }
+            db.CommitTrans();
+        } catch (const vbrt::VbError&) {
+            vbrt::IgnoringErrors([&] { db.Rollback(); });
+            vbrt::Err().Clear();
+            return squashDeck(names, category);
+        }
+    }
+    updateLastPosition(names, category, position);
+    return true;
+}
+
 void clsSVDatabase::squashDecks(const DeckNames& names, bool silent, const DeckProblemSink& problems)
 {
     jet::Database& db = deckDatabase();
@@ -400,8 +490,21 @@ void clsSVDatabase::squashDecks(const DeckNames& names, bool silent, const DeckP
     try {
         db.BeginTrans();
         try {
-            for (int16_t c = kFirstCategory; c <= kLastCategory; ++c)
-                squashDeck(names, c);
+            std::optional<std::vector<SquashRow>> rows;
+            if (DeckBulkPaths && db.Kind() == jet::DatabaseKind::SQLite)
+                rows = readSquashRows(db, names.deckTable);
+            const SquashRow* next = rows ? rows->data() : nullptr;
+            const SquashRow* const end = rows ? rows->data() + rows->size() : nullptr;
+            for (int16_t c = kFirstCategory; c <= kLastCategory; ++c) {
+                if (!rows) {
+                    squashDeck(names, c);
+                    continue;
+                }
+                const SquashRow* const first = next;
+                while (next != end && next->category == c)
+                    ++next;
+                squashDeckInBulk(names, c, first, next);
+            }
             db.CommitTrans();
         } catch (const vbrt::VbError& e) {
             const vbrt::VbError& failure = e;
@@ -587,42 +690,190 @@ int32_t clsSVDatabase::DrawDeckPosition(int32_t first, int32_t last, float u)
     return fitPosition(static_cast<int64_t>(last) + kSquashStep);
 }
 
+namespace {
+
+// Held positions of one category, as runs of consecutive numbers (first to last, both held).
+class PositionRuns {
+public:
+    bool IsEmpty() const { return m_runs.empty(); }
+    // The lowest held position of 1 or more.
+    std::optional<int64_t> LowestFromOne() const
+    {
+        auto above = m_runs.upper_bound(1);
+        if (above != m_runs.begin() && std::prev(above)->second >= 1)
+            return 1;
+        if (above != m_runs.end())
+            return above->first;
+        return std::nullopt;
+    }
+    int64_t Highest() const { return m_runs.rbegin()->second; }
+    // The first position from the given one on that is not held.
+    int64_t FreeFrom(int64_t position) const
+    {
+        auto above = m_runs.upper_bound(position);
+        if (above != m_runs.begin() && std::prev(above)->second >= position)
+            return std::prev(above)->second + 1;
+        return position;
+    }
+    void Add(int64_t position)
+    {
+        auto above = m_runs.upper_bound(position);
+        const bool joinsBelow = above != m_runs.begin() && std::prev(above)->second >= position - 1;
+        if (joinsBelow && std::prev(above)->second >= position)
+            return;
+        const bool joinsAbove = above != m_runs.end() && above->first == position + 1;
+        if (joinsBelow) {
+            auto below = std::prev(above);
+            below->second = joinsAbove ? above->second : position;
+            if (joinsAbove)
+                m_runs.erase(above);
+        } else if (joinsAbove) {
+            const int64_t last = above->second;
+            m_runs.emplace_hint(m_runs.erase(above), position, last);
+        } else {
+            m_runs.emplace_hint(above, position, position);
+        }
+    }
+
+private:
+    std::map<int64_t, int64_t> m_runs;
+};
+
+} // namespace
+
+struct clsSVDatabase::HeldDeckPositions {
+    const jet::Recordset* cursor = nullptr;
+    QString table;
+    bool read = false;  // false: to be read at the next placement
+    bool whole = false; // every row's category and position is a whole number of 32 bits
+    std::unordered_map<int32_t, PositionRuns> categories;
+};
+
+void clsSVDatabase::holdDeckPositions(const jet::Recordset& deck, const QString& table)
+{
+    m_heldPositions = std::make_shared<HeldDeckPositions>();
+    m_heldPositions->cursor = &deck;
+    m_heldPositions->table = table;
+}
+
+void clsSVDatabase::releaseDeckPositions()
+{
+    m_heldPositions.reset();
+}
+
+void clsSVDatabase::forgetDeckPositions()
+{
+    if (m_heldPositions) {
+        m_heldPositions->read = false;
+        m_heldPositions->categories.clear();
+    }
+}
+
+std::optional<int64_t> clsSVDatabase::placeAmongHeld(const jet::Recordset& deck, int32_t category, bool addToEnd)
+{
+    if (!m_heldPositions || m_heldPositions->cursor != &deck || deckDatabase().Kind() != jet::DatabaseKind::SQLite)
+        return std::nullopt;
+    HeldDeckPositions& held = *m_heldPositions;
+    if (!held.read) {
+        held.categories.clear();
+        held.whole = true;
+        std::unordered_map<int32_t, std::vector<int64_t>> positions;
+        jet::Statement rows = deckDatabase().Prepare(QStringLiteral("SELECT Category, Position FROM ") + held.table);
+        while (held.whole && rows.Step()) {
+            const QVariant c = rows.Column(0);
+            const QVariant p = rows.Column(1);
+            const auto fits = [](const QVariant& v) {
+                return v.typeId() == QMetaType::LongLong && v.toLongLong() >= std::numeric_limits<int32_t>::min() &&
+                       v.toLongLong() <= std::numeric_limits<int32_t>::max();
+            };
+            if (fits(c) && fits(p))
+                positions[static_cast<int32_t>(c.toLongLong())].push_back(p.toLongLong());
+            else
+                held.whole = false;
+        }
+        if (held.whole) {
+            for (auto& [c, list] : positions) {
+                std::sort(list.begin(), list.end());
+                PositionRuns& runs = held.categories[c];
+                for (const int64_t p : list)
+                    runs.Add(p);
+            }
+        }
+        held.read = true;
+    }
+    if (!held.whole)
+        return std::nullopt;
+
+    // What the seeks of placeBySeeking find, read from the held positions.
+    const auto found = held.categories.find(category);
+    int64_t position = kSquashStep;
+    if (found != held.categories.end() && !found->second.IsEmpty()) {
+        const PositionRuns& runs = found->second;
+        const std::optional<int64_t> top = runs.LowestFromOne();
+        const int32_t first = top ? fitPosition(*top) : 1;
+        const int32_t last = fitPosition(runs.Highest());
+        position = static_cast<int64_t>(last) + kSquashStep;
+        if (!addToEnd) {
+            RandomGenerator& random = Random();
+            random.Reseed();
+            position = DrawDeckPosition(first, last, random.Next());
+        }
+    }
+    if (position < 1)
+        position = 1;
+    if (found != held.categories.end())
+        position = found->second.FreeFrom(position);
+    fitPosition(position);
+    return position;
+}
+
+// The placement through the deck cursor's seeks: its top position of 1 or more, its bottom
+// position, and the probes of one position after the other from the drawn one.
+int64_t clsSVDatabase::placeBySeeking(jet::Recordset& deck, int32_t category, bool addToEnd)
+{
+    deck.SetIndex(kPositionIndex);
+    int32_t first = 1;
+    deck.Seek(QStringLiteral(">="), {category, 1});
+    if (!deck.NoMatch() && wholeValue(deck.Value(kCategory)) == category) {
+        const std::optional<int64_t> p = wholeValue(deck.Value(kPosition));
+        if (p)
+            first = fitPosition(*p);
+    }
+    int64_t position = kSquashStep;
+    deck.Seek(QStringLiteral("<="), {category});
+    if (!deck.NoMatch() && wholeValue(deck.Value(kCategory)) == category) {
+        const std::optional<int64_t> highest = wholeValue(deck.Value(kPosition));
+        if (highest) {
+            const int32_t last = fitPosition(*highest);
+            position = static_cast<int64_t>(last) + kSquashStep;
+            if (!addToEnd) {
+                RandomGenerator& random = Random();
+                random.Reseed();
+                position = DrawDeckPosition(first, last, random.Next());
+            }
+        }
+    }
+    // The walk of the scheduler starts at position 1.
+    if (position < 1)
+        position = 1;
+    while (positionHeld(deck, category, position))
+        ++position;
+    return position;
+}
+
 int32_t clsSVDatabase::AddDeckEntry(jet::Recordset& deck, int32_t Category, int32_t ItemValue, bool AddToEnd)
 {
     try {
-        deck.SetIndex(kPositionIndex);
-        int32_t first = 1;
-        deck.Seek(QStringLiteral(">="), {Category, 1});
-        if (!deck.NoMatch() && wholeValue(deck.Value(kCategory)) == Category) {
-            const std::optional<int64_t> p = wholeValue(deck.Value(kPosition));
-            if (p)
-                first = fitPosition(*p);
-        }
-        int64_t position = kSquashStep;
-        deck.Seek(QStringLiteral("<="), {Category});
-        if (!deck.NoMatch() && wholeValue(deck.Value(kCategory)) == Category) {
-            const std::optional<int64_t> highest = wholeValue(deck.Value(kPosition));
-            if (highest) {
-                const int32_t last = fitPosition(*highest);
-                position = static_cast<int64_t>(last) + kSquashStep;
-                if (!AddToEnd) {
-                    RandomGenerator& random = Random();
-                    random.Reseed();
-                    position = DrawDeckPosition(first, last, random.Next());
-                }
-            }
-        }
-        // The walk of the scheduler starts at position 1.
-        if (position < 1)
-            position = 1;
-        while (positionHeld(deck, Category, position))
-            ++position;
+        const std::optional<int64_t> held = DeckBulkPaths ? placeAmongHeld(deck, Category, AddToEnd) : std::nullopt;
+        const int64_t position = held ? *held : placeBySeeking(deck, Category, AddToEnd);
         deck.SetIndex(kMain);
         deck.AddNew();
         deck.SetValue(kPosition, fitPosition(position));
         deck.SetValue(kCategory, Category);
         deck.SetValue(kItemNumber, ItemValue);
         deck.Update();
+        if (m_heldPositions && m_heldPositions->cursor == &deck && m_heldPositions->read && m_heldPositions->whole)
+            m_heldPositions->categories[Category].Add(position);
         return static_cast<int32_t>(position);
     } catch (const vbrt::VbError& e) {
         const vbrt::VbError& failure = e;
@@ -663,6 +914,7 @@ int16_t clsSVDatabase::addToDeck(const DeckNames& names, int32_t itemNumber, int
             if (wholeValue(deck->Value(kCategory)) == category)
                 return 0;
             try {
+                forgetDeckPositions();
                 deck->Delete();
             } catch (const vbrt::VbError& e) {
                 deckReport(QString::fromLatin1(names.oldCategory), e.number(), e.description(), itemNumber);
@@ -701,6 +953,7 @@ int16_t clsSVDatabase::removeFromDeck(const DeckNames& names, int32_t itemNumber
             deck->Seek(QStringLiteral("="), {itemNumber});
             if (deck->NoMatch())
                 break;
+            forgetDeckPositions();
             deck->Delete();
         }
     } catch (const vbrt::VbError& e) {

@@ -5,6 +5,7 @@
 #include "app/clocks/ClockModel.h"
 #include "app/clocks/RuleSetRecords.h"
 #include "app/clocks/Sonavel_FNRules.h"
+#include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
@@ -24,9 +25,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <random>
+#include <unordered_set>
 #include <vector>
 
 namespace stationgen {
@@ -198,6 +201,18 @@ std::vector<Song> makeSongs(clsSVDatabase& sv, const StationOptions& o, Draws& d
     // The numbering suggests the first number; the songs added after it take the numbers that it
     // would suggest next, one above the other (asking it each time reads the table again).
     const int32_t firstSong = sv.SuggestNewSongNumber();
+    // The fields of a song row, each looked up once.
+    const auto field = [&rows](const QString& name) { return rows.FieldIndex(name); };
+    const int itemField = field("ItemNumber"), guidField = field("GUID"), referenceField = field("HDReference"),
+              titleField = field("TitleNumber"), categoryField = field("Category"), typeField = field("Type"),
+              genderField = field("Gender"), stylesField = field("Styles"), yearField = field("Year"),
+              lengthField = field("Length"), introField = field("IntroEnd"), extroField = field("Extro"),
+              musicTitleField = field("MusicTitle"), performerField = field("Performer"),
+              startField = field("StartDate"), endField = field("EndDate");
+    const std::array<int, 2> artistFields = {field("ArtistNumber1"), field("ArtistNumber2")};
+    std::array<int, 8> hourFields{};
+    for (int32_t w = 1; w <= 7; ++w)
+        hourFields[static_cast<size_t>(w)] = field(QStringLiteral("HourRestrictions%1").arg(w));
     for (int32_t i = 0; i < o.Songs; ++i) {
         Song song;
         song.Number = firstSong + i;
@@ -212,36 +227,36 @@ std::vector<Song> makeSongs(clsSVDatabase& sv, const StationOptions& o, Draws& d
                 song.Artists.push_back(second);
         }
         rows.AddNew();
-        rows.SetValue("ItemNumber", song.Number);
-        rows.SetValue("GUID", draws.Guid());
-        rows.SetValue("HDReference", QString::number(song.Number));
-        rows.SetValue("TitleNumber", song.Title);
+        rows.SetValue(itemField, song.Number);
+        rows.SetValue(guidField, draws.Guid());
+        rows.SetValue(referenceField, QString::number(song.Number));
+        rows.SetValue(titleField, song.Title);
         for (size_t a = 0; a < song.Artists.size(); ++a)
-            rows.SetValue(QStringLiteral("ArtistNumber%1").arg(a + 1), song.Artists[a]);
-        rows.SetValue("Category", song.Category);
-        rows.SetValue("Type", draws.Between(1, kSongTypes));
-        rows.SetValue("Gender", draws.Between(1, kGenders));
+            rows.SetValue(artistFields.at(a), song.Artists[a]);
+        rows.SetValue(categoryField, song.Category);
+        rows.SetValue(typeField, draws.Between(1, kSongTypes));
+        rows.SetValue(genderField, draws.Between(1, kGenders));
         QString styles(64, QChar(' '));
         styles[draws.Between(0, kStyles - 1)] = QChar('Y');
-        rows.SetValue("Styles", styles);
-        rows.SetValue("Year", draws.Between(1960, 2024));
-        rows.SetValue("Length", kSongLength + 5);
-        rows.SetValue("IntroEnd", static_cast<float>(draws.Between(0, 20)));
-        rows.SetValue("Extro", kSongLength);
-        rows.SetValue("MusicTitle", QStringLiteral("Title of song %1").arg(song.Number));
-        rows.SetValue("Performer", QStringLiteral("Artist %1").arg(i % artistCount + 1));
+        rows.SetValue(stylesField, styles);
+        rows.SetValue(yearField, draws.Between(1960, 2024));
+        rows.SetValue(lengthField, kSongLength + 5);
+        rows.SetValue(introField, static_cast<float>(draws.Between(0, 20)));
+        rows.SetValue(extroField, kSongLength);
+        rows.SetValue(musicTitleField, QStringLiteral("Title of song %1").arg(song.Number));
+        rows.SetValue(performerField, QStringLiteral("Artist %1").arg(i % artistCount + 1));
         if (draws.Chance(o.RestrictedShare)) {
             // Not at night (06:00 to 23:59 only), and on one weekday not before noon.
             const QString days = QStringLiteral("GHIJKLMNOPQRSTUVWX");
             const int32_t weekday = draws.Between(1, 7);
             for (int32_t w = 1; w <= 7; ++w)
-                rows.SetValue(QStringLiteral("HourRestrictions%1").arg(w), w == weekday ? days.mid(6) : days);
+                rows.SetValue(hourFields[static_cast<size_t>(w)], w == weekday ? days.mid(6) : days);
         }
         if (draws.Chance(o.DatedShare)) {
             if (draws.Chance(0.5))
-                rows.SetValue("StartDate", static_cast<double>(firstDay + draws.Between(-10, 20)));
+                rows.SetValue(startField, static_cast<double>(firstDay + draws.Between(-10, 20)));
             else
-                rows.SetValue("EndDate", static_cast<double>(firstDay + draws.Between(-10, 20)));
+                rows.SetValue(endField, static_cast<double>(firstDay + draws.Between(-10, 20)));
         }
         rows.Update();
         songs.push_back(song);
@@ -440,6 +455,80 @@ int32_t addPlayoutSystem(clsSVDatabase& sv, const QString& path)
     return system->Reference();
 }
 
+// The rows of one history table as the program's history routine (UpdateHistoryEntry) stores
+// them: a row for an item at an instant that the table holds already is left as it is. Into a
+// table that starts empty they go in one go, through one prepared statement, the row for an
+// instant held in memory; otherwise (or when asked) through the routine, a cursor seek and an
+// insert a row.
+class HistoryTable {
+public:
+    HistoryTable(jet::Database& db, const QString& table, bool rowByRow) : m_table(table)
+    {
+        jet::Statement rows = db.Prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(table));
+        const bool empty = rows.Step() && rows.ColumnInt64(0) == 0;
+        if (rowByRow || !empty) {
+            m_cursor = db.OpenTable(table);
+        } else {
+            // The fields the routine gives a value, in the table's order, as its cursor names them.
+            m_insert = db.Prepare(QStringLiteral("INSERT INTO %1 (ItemNumber, Scheduled, Category, ExtraInfo, "
+                                                 "Reference) VALUES (?1, ?2, ?3, ?4, ?5)")
+                                      .arg(table));
+        }
+    }
+    ~HistoryTable()
+    {
+        if (m_cursor)
+            vbrt::IgnoringErrors([&] { m_cursor->Close(); });
+    }
+    HistoryTable(const HistoryTable&) = delete;
+    HistoryTable& operator=(const HistoryTable&) = delete;
+
+    // False when the row could not be stored (reported as the routine reports it).
+    bool Add(const GeneralFunctions::DateTimePair& when, int32_t item, int32_t reference, int32_t category,
+             int32_t extra)
+    {
+        if (m_cursor)
+            return Sonavel_LogFiles::UpdateHistoryEntry(m_cursor.get(), when, item, reference, category, extra, -1);
+        if (item == 0 || when.day == 0)
+            return false;
+        const double at = GeneralFunctions::DayTimeToDate(when);
+        if (!m_held.insert(Key{item, at}).second)
+            return true;
+        try {
+            m_insert.Bind(1, item);
+            m_insert.Bind(2, at);
+            m_insert.Bind(3, category);
+            m_insert.Bind(4, extra);
+            m_insert.Bind(5, reference);
+            m_insert.Execute();
+        } catch (const vbrt::VbError& failure) {
+            m_held.erase(Key{item, at});
+            GeneralFunctions::ReportError(QStringLiteral("updating item ") + QString::number(item) +
+                                              QStringLiteral(" in the ") + m_table,
+                                          failure.number(), false);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    struct Key {
+        int32_t item;
+        double at;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            return std::hash<int64_t>()(k.item) ^ (std::hash<double>()(k.at) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    QString m_table;
+    jet::RecordsetPtr m_cursor;
+    jet::Statement m_insert;
+    std::unordered_set<Key, KeyHash> m_held;
+};
+
 // Past history: every hour of every day before the first day, the clock's song and link slots
 // filled from each category in turn, in an order shuffled afresh each time round the category.
 int64_t writeHistory(clsSVDatabase& sv, const StationOptions& o, const std::vector<Song>& songs,
@@ -467,11 +556,11 @@ int64_t writeHistory(clsSVDatabase& sv, const StationOptions& o, const std::vect
         artistOf[static_cast<size_t>(a.Number)] = &a;
 
     jet::Database& db = *sv.SVDatabase;
-    jet::RecordsetPtr songHistory = db.OpenTable("SongHistory");
-    jet::RecordsetPtr titleHistory = db.OpenTable("SongTitleHistory");
-    jet::RecordsetPtr artistHistory = db.OpenTable("ArtistHistory");
-    jet::RecordsetPtr groupHistory = db.OpenTable("ArtistGroupHistory");
-    jet::RecordsetPtr linkHistory = db.OpenTable("LinkHistory");
+    HistoryTable songHistory(db, "SongHistory", o.HistoryRowByRow);
+    HistoryTable titleHistory(db, "SongTitleHistory", o.HistoryRowByRow);
+    HistoryTable artistHistory(db, "ArtistHistory", o.HistoryRowByRow);
+    HistoryTable groupHistory(db, "ArtistGroupHistory", o.HistoryRowByRow);
+    HistoryTable linkHistory(db, "LinkHistory", o.HistoryRowByRow);
 
     const int32_t perHour = o.SongSlotsPerHour + o.LinkSlotsPerHour;
     const int64_t plays = static_cast<int64_t>(o.HistoryDays) * 24 * perHour;
@@ -479,9 +568,9 @@ int64_t writeHistory(clsSVDatabase& sv, const StationOptions& o, const std::vect
     if (reference == 0)
         vbrt::Raise(3022, QStringLiteral("The entry references could not be reserved"));
     int64_t rows = 0;
-    auto add = [&rows](jet::RecordsetPtr& table, const GeneralFunctions::DateTimePair& when, int32_t item, int32_t ref,
+    auto add = [&rows](HistoryTable& table, const GeneralFunctions::DateTimePair& when, int32_t item, int32_t ref,
                        int32_t category, int32_t extra) {
-        if (!Sonavel_LogFiles::UpdateHistoryEntry(table.get(), when, item, ref, category, extra, -1))
+        if (!table.Add(when, item, ref, category, extra))
             vbrt::Raise(3022, QStringLiteral("A history row could not be stored"));
         ++rows;
     };
@@ -533,8 +622,6 @@ int64_t writeHistory(clsSVDatabase& sv, const StationOptions& o, const std::vect
             }
         }
     }
-    for (jet::RecordsetPtr* table : {&songHistory, &titleHistory, &artistHistory, &groupHistory, &linkHistory})
-        (*table)->Close();
     return rows;
 }
 

@@ -107,6 +107,37 @@ TEST_F(GeneratorTest, TheSeedDecidesEveryRow)
     EXPECT_NE(Rows(a.DatabasePath, songs), Rows(c.DatabasePath, songs));
 }
 
+TEST_F(GeneratorTest, HistoryRowsAreThoseOfTheProgramsHistoryRoutine)
+{
+    // Many slots an hour and a song category more than the slots run through, so that the same
+    // songs come round again within the days.
+    stationgen::StationOptions inOneGo = SmallStation("one-go.mdb");
+    inOneGo.HistoryDays = 3;
+    inOneGo.SongSlotsPerHour = 20;
+    inOneGo.LinkSlotsPerHour = 9;
+    stationgen::StationOptions rowByRow = inOneGo;
+    rowByRow.DatabasePath = testsupport::TestPath("row-by-row.mdb");
+    rowByRow.HistoryRowByRow = true;
+    const stationgen::StationSummary a = Generate(inOneGo);
+    const stationgen::StationSummary b = Generate(rowByRow);
+    EXPECT_EQ(a.HistoryRows, b.HistoryRows);
+    EXPECT_EQ(a.HistoryRows,
+              Count(inOneGo.DatabasePath, "SELECT (SELECT COUNT(*) FROM SongHistory) + (SELECT COUNT(*) FROM "
+                                          "SongTitleHistory) + (SELECT COUNT(*) FROM ArtistHistory) + (SELECT COUNT(*) "
+                                          "FROM ArtistGroupHistory) + (SELECT COUNT(*) FROM LinkHistory)"));
+    for (const char* table :
+         {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory", "LinkHistory"}) {
+        // Every value as stored, with its storage class, in the order the rows were stored.
+        const QString sql = QString("SELECT rowid, quote(ItemNumber), quote(Scheduled), quote(Category), "
+                                    "quote(ExtraInfo), quote(Reference), quote(ReconcileReference) FROM %1 "
+                                    "ORDER BY rowid")
+                                .arg(table);
+        const QStringList rows = Rows(inOneGo.DatabasePath, sql);
+        EXPECT_FALSE(rows.isEmpty()) << table;
+        EXPECT_EQ(rows, Rows(rowByRow.DatabasePath, sql)) << table;
+    }
+}
+
 TEST_F(GeneratorTest, NoFixedItemsNoHistoryAndNoPlayout)
 {
     stationgen::StationOptions o = SmallStation();
