@@ -19,10 +19,17 @@
 
 namespace {
 
-// The Throw of the card the cursor is on: 100 when Null; held to 0..100.
-int16_t throwOf(const jet::Recordset& cards)
+// The Throw of the card the cursor is on: 100 when Null; held to 0..100. The field's position is
+// kept in *field once found (-1: not yet), when there is one.
+int16_t throwOf(const jet::Recordset& cards, int* field)
 {
-    const QVariant value = cards.Value(QStringLiteral("Throw"));
+    int position = field ? *field : -1;
+    if (position < 0) {
+        position = cards.FieldIndex(QStringLiteral("Throw"));
+        if (field)
+            *field = position;
+    }
+    const QVariant value = cards.Value(position);
     if (!value.isValid() || value.isNull())
         return 100;
     return int16_t(std::clamp(value.toInt(), 0, 100));
@@ -206,6 +213,8 @@ bool clsAutoSchedule::FindItemForSlot(bool link, LogEntry& slot, const LogEntry&
     if (depth <= 0)
         return false;
 
+    if (m_run && !m_run->DeckStatements)
+        m_run->DeckStatements = db.KeepDeckStatements();
     DeckWalk walk{.Link = link,
                   .Category = category,
                   .Depth = depth,
@@ -224,13 +233,13 @@ bool clsAutoSchedule::FindItemForSlot(bool link, LogEntry& slot, const LogEntry&
     }
 
     showTask(cProgress, link ? "Found suitable Link..." : "Found suitable Song...");
-    db.UpdateAverageTimesTested(&walk.Deck, walk.ChosenRow);
+    db.UpdateAverageTimesTestedInDeck(link, walk.ChosenRow);
     walk.Cards.Seek(QStringLiteral("="), {item.ItemNumber});
     slot.Number = item.ItemNumber;
     int16_t throwPercent = kFullThrow;
     if (!walk.Cards.NoMatch()) {
         Sonavel_LogFiles::FillLogEntryFromCard(slot, &walk.Cards);
-        throwPercent = throwOf(walk.Cards);
+        throwPercent = throwOf(walk.Cards, m_run ? &m_run->ThrowField[link ? 1 : 0] : nullptr);
     }
     UpdateRunCounters(slot);
     showTask(cProgress, link ? "Throwing chosen Link..." : "Throwing chosen Song...");
@@ -293,7 +302,7 @@ void clsAutoSchedule::WalkDeck(DeckWalk& walk, LogEntry& slot, const LogEntry& n
                 item.FailureRecorded = false;
                 if (TestedItemFileNumber > 0)
                     AppendTestedItem(slot, item, kind);
-                db.IncreaseTimesTested(&walk.Deck, deckItem);
+                db.IncreaseTimesTestedInDeck(walk.Link, deckItem);
                 walk.Moves[size_t(walk.Place)] = {item.OnFail, deckItem};
             }
             nextPosition = position + 1;
@@ -389,7 +398,9 @@ void clsAutoSchedule::MoveRefusedRows(const DeckWalk& walk)
         case ofNormalThrow:
             if (move.Item > 0) {
                 walk.Cards.Seek(QStringLiteral("="), {move.Item});
-                percentage = walk.Cards.NoMatch() ? kFullThrow : throwOf(walk.Cards);
+                percentage = walk.Cards.NoMatch()
+                                 ? kFullThrow
+                                 : throwOf(walk.Cards, m_run ? &m_run->ThrowField[walk.Link ? 1 : 0] : nullptr);
             }
             break;
         case ofSendToBottom:
