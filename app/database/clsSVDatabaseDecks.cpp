@@ -737,10 +737,8 @@ struct clsSVDatabase::KeptDeck {
     bool usable = false;  // the table is laid out as the statements assume
     jet::Statement top;   // the first position from 1 on of a category
     jet::Statement later; // the first row of a later category
-    jet::Statement held;  // whether a row of the category holds a position
-    jet::Statement below; // the positions of the category after a position, in order
-    jet::Statement entry; // an item's row
-    jet::Statement move;  // a row's new position
+    jet::Statement from;  // the positions of a category from a position on, in order
+    jet::Statement move;  // the new position of an item's row
     jet::Statement read;  // an item's row and its counters
     jet::Statement write; // a row's counters
 };
@@ -996,40 +994,39 @@ clsSVDatabase::ThrowOutcome clsSVDatabase::throwByStatements(DeckStatements& kep
         if (!fits32(target))
             return ThrowOutcome::ByCursor;
 
-        bool held = false;
         {
-            Reading holder(
-                prepared(db, deck->held, "SELECT 1 FROM %1 WHERE Category = ?1 AND Position = ?2 LIMIT 1", table));
-            holder->Bind(1, qint64(category));
-            holder->Bind(2, qint64(target));
-            held = holder->Step();
-        }
-        if (held) {
-            bool gap = false;
-            {
-                // The cursor seeks past the target again and again; the rows it finds are these in turn.
-                Reading rows(prepared(db, deck->below,
-                                      "SELECT Position FROM %1 WHERE Category = ?1 AND Position > ?2 "
-                                      "ORDER BY Position, rowid",
-                                      table));
-                rows->Bind(1, qint64(category));
-                rows->Bind(2, qint64(target));
-                while (rows->Step()) {
-                    const QVariant next = rows->Column(0);
-                    if (!plainWhole(next))
-                        return ThrowOutcome::ByCursor;
-                    const int64_t p = next.toLongLong();
-                    if (p <= target)
-                        continue; // a row at the position just passed
-                    if (p > target + 1) {
-                        target += (p - target) / 2;
-                        gap = true;
-                        break;
-                    }
-                    target = p;
-                }
+            // The category's positions from the target on. The first tells whether the target is
+            // held; past it the cursor seeks beyond the target again and again, and the rows it
+            // finds are the next ones in turn.
+            Reading rows(prepared(db, deck->from,
+                                  "SELECT Position FROM %1 WHERE Category = ?1 AND Position >= ?2 "
+                                  "ORDER BY Position, rowid",
+                                  table));
+            rows->Bind(1, qint64(category));
+            rows->Bind(2, qint64(target));
+            bool held = false;
+            if (rows->Step()) {
+                const QVariant at = rows->Column(0);
+                if (!plainWhole(at))
+                    return ThrowOutcome::ByCursor;
+                held = at.toLongLong() == target;
             }
-            if (!gap) {
+            bool gap = false;
+            while (held && rows->Step()) {
+                const QVariant next = rows->Column(0);
+                if (!plainWhole(next))
+                    return ThrowOutcome::ByCursor;
+                const int64_t p = next.toLongLong();
+                if (p <= target)
+                    continue; // a row at the position just passed
+                if (p > target + 1) {
+                    target += (p - target) / 2;
+                    gap = true;
+                    break;
+                }
+                target = p;
+            }
+            if (held && !gap) {
                 switch (laterRow(later, category)) {
                 case LaterRow::None:
                     target += 5;
@@ -1046,20 +1043,15 @@ clsSVDatabase::ThrowOutcome clsSVDatabase::throwByStatements(DeckStatements& kep
             return ThrowOutcome::ByCursor;
         position = static_cast<int32_t>(target);
 
-        qint64 row = 0;
-        {
-            Reading entry(
-                prepared(db, deck->entry, "SELECT rowid FROM %1 WHERE ItemNumber = ?1 ORDER BY rowid LIMIT 1", table));
-            entry->Bind(1, qint64(itemNumber));
-            if (!entry->Step())
-                return ThrowOutcome::NoEntry;
-            row = entry->ColumnInt64(0);
-        }
-        jet::Statement& move = prepared(db, deck->move, "UPDATE %1 SET Position = ?1 WHERE rowid = ?2", table);
+        // The item's row (the first by the Main index) takes the position.
+        jet::Statement& move = prepared(db, deck->move,
+                                        "UPDATE %1 SET Position = ?1 WHERE rowid = "
+                                        "(SELECT rowid FROM %1 WHERE ItemNumber = ?2 ORDER BY rowid LIMIT 1)",
+                                        table);
         move.Bind(1, qint64(position));
-        move.Bind(2, row);
-        if (move.Execute() != 1)
-            return ThrowOutcome::ByCursor;
+        move.Bind(2, qint64(itemNumber));
+        if (move.Execute() == 0)
+            return ThrowOutcome::NoEntry;
     } catch (const vbrt::VbError&) {
         vbrt::Err() = pending;
         return ThrowOutcome::ByCursor;
