@@ -1086,12 +1086,15 @@ void clsSVDatabase::moveInDeck(const DeckNames& names, int16_t category, int32_t
     if (!shared)
         vbrt::Raise(vbrt::errObjectNotSet);
     if (const std::shared_ptr<DeckStatements> kept = keptDeckStatements()) {
+        // The pending error is cleared as the cursor's closing clears it.
         switch (throwByStatements(*kept, names, category, itemNumber, percentage)) {
         case ThrowOutcome::Moved:
+            vbrt::Err().Clear();
             if (redraw && DeckWindowsRefresher)
                 DeckWindowsRefresher(names.links, 0, 0, 0);
             return;
         case ThrowOutcome::NoEntry:
+            vbrt::Err().Clear();
             addToDeck(names, itemNumber, category, false);
             return;
         case ThrowOutcome::ByCursor:

@@ -70,7 +70,8 @@ protected:
             std::shared_ptr<clsSVDatabase::DeckStatements> statements;
             if (kept == 1)
                 statements = db.KeepDeckStatements();
-            vbrt::Err().Clear();
+            // An error left pending from before: what the step does with it is compared too.
+            vbrt::Err().Set(5, "earlier");
             try {
                 o.result = step();
             } catch (const vbrt::VbError& e) {
