@@ -352,6 +352,8 @@ private:
         std::array<jet::Statement, 5> PlayAfter;
         // The deck walk's next row of a category at or after a position ([0] songs, [1] links).
         std::array<jet::Statement, 2> DeckFrom;
+        // The same rows stepped through one after another within a level of a walk.
+        std::array<jet::Statement, 2> DeckRows;
         // Keeps the database's statements of the throws and counters (KeepDeckStatements).
         std::shared_ptr<void> DeckStatements;
         // The position of the Throw field in the song and link cards (-1 until found).
