@@ -432,6 +432,16 @@ public:
     int32_t IncreaseTimesTested(jet::Recordset* deck, int32_t ItemNumber);
     int32_t UpdateAverageTimesTested(jet::Recordset* deck, int32_t ItemNumber);
     void ResetTimesTested(jet::Recordset* deck, int32_t ItemNumber);
+    // The same for the row of an item in the song (false) or link (true) decks: through the kept
+    // statements (below) without moving a cursor, otherwise through tbSongDeck or tbLinkDeck.
+    int32_t IncreaseTimesTestedInDeck(bool Links, int32_t ItemNumber);
+    int32_t UpdateAverageTimesTestedInDeck(bool Links, int32_t ItemNumber);
+
+    // While the object this returns lives (a scheduling run keeps one, and lets it go before the
+    // database closes), the moves within a deck and the ...InDeck counters read and write through
+    // statements prepared once instead of the deck cursors, with the same rows as the result.
+    struct DeckStatements;
+    std::shared_ptr<DeckStatements> KeepDeckStatements();
 
     // Shows (or gives to Problems) the failures that waited for a transaction to end.
     void ShowPendingDeckReports(const DeckProblemSink& Problems = {});
@@ -463,6 +473,14 @@ private:
     int16_t addToDeck(const DeckNames& names, int32_t itemNumber, int32_t category, bool addToEnd);
     int16_t removeFromDeck(const DeckNames& names, int32_t itemNumber);
     void moveInDeck(const DeckNames& names, int16_t category, int32_t itemNumber, int16_t percentage, bool redraw);
+    struct KeptDeck;
+    enum class ThrowOutcome;
+    std::shared_ptr<DeckStatements> keptDeckStatements();
+    KeptDeck* keptDeck(DeckStatements& kept, const DeckNames& names);
+    bool keptSettingsUsable(DeckStatements& kept);
+    ThrowOutcome throwByStatements(DeckStatements& kept, const DeckNames& names, int16_t category, int32_t itemNumber,
+                                   int16_t percentage);
+    std::optional<int32_t> countersByStatements(const DeckNames& names, int32_t itemNumber, bool average);
     // A failure or a message: shown now, or kept while a transaction is open.
     void deckReport(const QString& context, int32_t number, const QString& description, int32_t itemNumber);
     void deckMessage(const QString& text, int32_t itemNumber);
@@ -471,6 +489,7 @@ private:
 
     std::shared_ptr<class RandomGenerator> m_random;
     std::vector<PendingDeckReport> m_pendingDeckReports;
+    std::weak_ptr<DeckStatements> m_deckStatements;
 
     // While a rebuild places new entries through a deck cursor, the positions its deck holds, by
     // category. Any other change to that deck by this class forgets them (read again at the next

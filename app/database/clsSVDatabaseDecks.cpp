@@ -974,6 +974,362 @@ int16_t clsSVDatabase::RemoveLinkFromDeck(int32_t ItemNumber)
     return removeFromDeck(linkNames(), ItemNumber);
 }
 
+// ---- The statements a run keeps for the throws and the counters -------------------------------
+//
+// Each statement reads or writes what one cursor step of the row-at-a-time code does: the same
+// conditions and order (a seek on the Position index is "Category = ? AND Position ..." in
+// Position and rowid order, one on the Main index "ItemNumber = ?"), only the columns needed.
+// Where a row holds a value that the cursor would convert (anything but a whole number within
+// 32 bits, or Null where that is read as nothing), where a table is not laid out as the
+// statements assume, or where the engine fails, nothing has been written yet and the
+// row-at-a-time code does the whole step instead, as before.
+
+// The statements of one deck table.
+struct clsSVDatabase::KeptDeck {
+    bool checked = false;
+    bool usable = false;  // the table is laid out as the statements assume
+    jet::Statement top;   // the first position from 1 on of a category
+    jet::Statement later; // the first row of a later category
+    jet::Statement from;  // the positions of a category from a position on, in order
+    jet::Statement move;  // the new position of an item's row
+    jet::Statement read;  // an item's row and its counters
+    jet::Statement write; // a row's counters
+};
+
+struct clsSVDatabase::DeckStatements {
+    std::weak_ptr<jet::Database> database; // the database they belong to
+    std::array<KeptDeck, 2> decks;         // songs, links
+    bool settingsChecked = false;
+    bool settingsUsable = false;
+    jet::Statement lastRead;  // a setting's row and value
+    jet::Statement lastWrite; // a setting's value
+};
+
+enum class clsSVDatabase::ThrowOutcome {
+    Moved,    // the entry has its new position (and the last position is stored)
+    NoEntry,  // the item has no entry: nothing was written
+    ByCursor, // nothing was written: the cursors do the whole throw
+};
+
+namespace {
+
+// Resets a statement once its rows have been read (also when a read fails).
+class Reading {
+public:
+    explicit Reading(jet::Statement& statement) : m_statement(statement) {}
+    ~Reading() { m_statement.Reset(); }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+    jet::Statement* operator->() const { return &m_statement; }
+
+private:
+    jet::Statement& m_statement;
+};
+
+// A stored value that a Long field reads as itself: a whole number within 32 bits.
+bool plainWhole(const QVariant& stored)
+{
+    return stored.typeId() == QMetaType::LongLong && stored.toLongLong() >= std::numeric_limits<int32_t>::min() &&
+           stored.toLongLong() <= std::numeric_limits<int32_t>::max();
+}
+
+bool fits32(int64_t value)
+{
+    return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+}
+
+bool sameFields(const jet::Index* index, std::initializer_list<const char*> fields)
+{
+    if (!index || index->Fields.size() != static_cast<qsizetype>(fields.size()))
+        return false;
+    qsizetype i = 0;
+    for (const char* name : fields) {
+        const jet::IndexField& field = index->Fields[i++];
+        if (field.Descending || !jet::SameName(field.Name, QString::fromLatin1(name)))
+            return false;
+    }
+    return true;
+}
+
+// Whether every index whose fields must hold values is over the one key field only, so that a
+// row found by that field meets the engine's checks of a stored row.
+bool onlyKeyMustHold(const jet::TableDef& table, const char* key)
+{
+    for (const jet::Index& index : table.Indexes) {
+        if (!index.Primary && !index.Required)
+            continue;
+        for (const jet::IndexField& field : index.Fields)
+            if (!jet::SameName(field.Name, QString::fromLatin1(key)))
+                return false;
+    }
+    return true;
+}
+
+bool deckTableFits(const jet::TableDef& table)
+{
+    for (const char* name : {"Category", "Position", "ItemNumber", "CurTimesTested", "AvgTimesTestedBeforeSchedule",
+                             "NumTimesInAverage"}) {
+        const jet::Field* field = table.findField(QString::fromLatin1(name));
+        if (!field || field->Type != jet::dbLong)
+            return false;
+    }
+    return sameFields(table.findIndex(kPositionIndex), {"Category", "Position"}) &&
+           sameFields(table.findIndex(kMain), {"ItemNumber"}) && onlyKeyMustHold(table, "ItemNumber");
+}
+
+bool settingsTableFits(const jet::TableDef& table)
+{
+    const jet::Field* item = table.findField(QStringLiteral("Item"));
+    const jet::Field* value = table.findField(QStringLiteral("Value"));
+    // The longest last position, "-2147483648", fits a text field of 11 characters.
+    return item && item->Type == jet::dbText && value &&
+           (value->Type == jet::dbMemo || (value->Type == jet::dbText && jet::EffectiveSize(*value) >= 11)) &&
+           sameFields(table.findIndex(kMain), {"Item"}) && onlyKeyMustHold(table, "Item");
+}
+
+// CLng(Val(text)) of a stored last position; a text of a few digits alone is read at once.
+int64_t storedPosition(const QString& text)
+{
+    if (!text.isEmpty() && text.size() <= 9) {
+        int64_t number = 0;
+        for (const QChar c : text) {
+            if (c < u'0' || c > u'9')
+                return vbrt::CLng(vbrt::Val(text));
+            number = number * 10 + (c.unicode() - u'0');
+        }
+        return number;
+    }
+    return vbrt::CLng(vbrt::Val(text));
+}
+
+// A check of a table's definition; false when the definition cannot be read. The pending error
+// stays as it was.
+template <typename Check> bool definitionFits(Check&& check)
+{
+    const vbrt::ErrObject pending = vbrt::Err();
+    bool fits = false;
+    try {
+        fits = check();
+    } catch (const vbrt::VbError&) {
+        fits = false;
+    }
+    vbrt::Err() = pending;
+    return fits;
+}
+
+// The statement, prepared on first use from its text (the deck table's name in place of %1).
+jet::Statement& prepared(jet::Database& db, jet::Statement& statement, const char* sql, const char* table = nullptr)
+{
+    if (!statement.IsValid()) {
+        QString text = QString::fromLatin1(sql);
+        if (table)
+            text = text.arg(QStringLiteral("\"%1\"").arg(QString::fromLatin1(table)));
+        statement = db.Prepare(text);
+    }
+    return statement;
+}
+
+// The first row of a category after the given one, as the cursor's seek past the category's own
+// rows finds it: none, one of another category, or one whose category the cursor would convert.
+enum class LaterRow { None, OtherCategory, Converted };
+
+LaterRow laterRow(jet::Statement& later, int16_t category)
+{
+    Reading rows(later);
+    rows->Bind(1, qint64(category));
+    if (!rows->Step())
+        return LaterRow::None;
+    return plainWhole(rows->Column(0)) ? LaterRow::OtherCategory : LaterRow::Converted;
+}
+
+} // namespace
+
+std::shared_ptr<clsSVDatabase::DeckStatements> clsSVDatabase::KeepDeckStatements()
+{
+    std::shared_ptr<DeckStatements> kept = m_deckStatements.lock();
+    if (kept && SVDatabase && kept->database.lock() == SVDatabase)
+        return kept;
+    kept = std::make_shared<DeckStatements>();
+    kept->database = SVDatabase;
+    m_deckStatements = kept;
+    return kept;
+}
+
+std::shared_ptr<clsSVDatabase::DeckStatements> clsSVDatabase::keptDeckStatements()
+{
+    std::shared_ptr<DeckStatements> kept = m_deckStatements.lock();
+    if (!kept || !SVDatabase || kept->database.lock() != SVDatabase || !SVDatabase->IsOpen() ||
+        SVDatabase->Kind() != jet::DatabaseKind::SQLite || SVDatabase->ReadOnly())
+        return nullptr;
+    return kept;
+}
+
+clsSVDatabase::KeptDeck* clsSVDatabase::keptDeck(DeckStatements& kept, const DeckNames& names)
+{
+    KeptDeck& deck = kept.decks[names.links ? 1 : 0];
+    if (!deck.checked) {
+        deck.checked = true;
+        deck.usable = definitionFits(
+            [&] { return deckTableFits(deckDatabase().GetTableDef(QString::fromLatin1(names.deckTable))); });
+    }
+    return deck.usable ? &deck : nullptr;
+}
+
+bool clsSVDatabase::keptSettingsUsable(DeckStatements& kept)
+{
+    if (!kept.settingsChecked) {
+        kept.settingsChecked = true;
+        kept.settingsUsable =
+            definitionFits([&] { return settingsTableFits(deckDatabase().GetTableDef(QStringLiteral("Settings"))); });
+    }
+    // The row-at-a-time code seeks the settings cursor by its Main index.
+    return kept.settingsUsable && tbSVSettings && jet::SameName(tbSVSettings->CurrentIndex(), kMain);
+}
+
+clsSVDatabase::ThrowOutcome clsSVDatabase::throwByStatements(DeckStatements& kept, const DeckNames& names,
+                                                             int16_t category, int32_t itemNumber, int16_t percentage)
+{
+    KeptDeck* deck = keptDeck(kept, names);
+    if (!deck || !keptSettingsUsable(kept))
+        return ThrowOutcome::ByCursor;
+    jet::Database& db = deckDatabase();
+    const char* const table = names.deckTable;
+    const vbrt::ErrObject pending = vbrt::Err();
+    int64_t last = 0;
+    qint64 settingRow = 0; // 0: the category has no stored last position
+    int32_t position = 0;
+    try {
+        int64_t first = 1;
+        bool empty = true;
+        {
+            Reading top(prepared(db, deck->top,
+                                 "SELECT Position FROM %1 WHERE Category = ?1 AND Position >= 1 "
+                                 "ORDER BY Position, rowid LIMIT 1",
+                                 table));
+            top->Bind(1, qint64(category));
+            if (top->Step()) {
+                const QVariant p = top->Column(0);
+                if (!plainWhole(p))
+                    return ThrowOutcome::ByCursor;
+                first = p.toLongLong();
+                empty = false;
+            }
+        }
+        jet::Statement& later =
+            prepared(db, deck->later,
+                     "SELECT Category FROM %1 WHERE Category > ?1 ORDER BY Category, Position, rowid LIMIT 1", table);
+        if (empty && laterRow(later, category) == LaterRow::Converted)
+            return ThrowOutcome::ByCursor;
+
+        {
+            Reading setting(
+                prepared(db, kept.lastRead,
+                         "SELECT rowid, Value FROM \"Settings\" WHERE Item = ?1 ORDER BY Item, rowid LIMIT 1"));
+            setting->Bind(1, settingKey(names.settingPrefix, category));
+            if (setting->Step()) {
+                const QVariant value = setting->Column(1);
+                if (value.isValid() && value.typeId() != QMetaType::QString)
+                    return ThrowOutcome::ByCursor;
+                settingRow = setting->ColumnInt64(0);
+                last = storedPosition(value.toString());
+            }
+        }
+
+        int64_t target = 0;
+        if (percentage > 0)
+            target = static_cast<int64_t>(
+                vbrt::RoundHalfEven(static_cast<double>(percentage) / 100.0 * static_cast<double>(last - first + 5) +
+                                    static_cast<double>(first)));
+        if (target == 0)
+            target = empty ? 5 : std::max<int64_t>(first - 5, 1);
+        if (target < 1)
+            target = 1;
+        if (!fits32(target))
+            return ThrowOutcome::ByCursor;
+
+        {
+            // The category's positions from the target on. The first tells whether the target is
+            // held; past it the cursor seeks beyond the target again and again, and the rows it
+            // finds are the next ones in turn.
+            Reading rows(prepared(db, deck->from,
+                                  "SELECT Position FROM %1 WHERE Category = ?1 AND Position >= ?2 "
+                                  "ORDER BY Position, rowid",
+                                  table));
+            rows->Bind(1, qint64(category));
+            rows->Bind(2, qint64(target));
+            bool held = false;
+            if (rows->Step()) {
+                const QVariant at = rows->Column(0);
+                if (!plainWhole(at))
+                    return ThrowOutcome::ByCursor;
+                held = at.toLongLong() == target;
+            }
+            bool gap = false;
+            while (held && rows->Step()) {
+                const QVariant next = rows->Column(0);
+                if (!plainWhole(next))
+                    return ThrowOutcome::ByCursor;
+                const int64_t p = next.toLongLong();
+                if (p <= target)
+                    continue; // a row at the position just passed
+                if (p > target + 1) {
+                    target += (p - target) / 2;
+                    gap = true;
+                    break;
+                }
+                target = p;
+            }
+            if (held && !gap) {
+                switch (laterRow(later, category)) {
+                case LaterRow::None:
+                    target += 5;
+                    break;
+                case LaterRow::OtherCategory:
+                    target = std::max(last, target) + 5;
+                    break;
+                case LaterRow::Converted:
+                    return ThrowOutcome::ByCursor;
+                }
+            }
+        }
+        if (!fits32(target))
+            return ThrowOutcome::ByCursor;
+        position = static_cast<int32_t>(target);
+
+        // The item's row (the first by the Main index) takes the position.
+        jet::Statement& move = prepared(db, deck->move,
+                                        "UPDATE %1 SET Position = ?1 WHERE rowid = "
+                                        "(SELECT rowid FROM %1 WHERE ItemNumber = ?2 ORDER BY rowid LIMIT 1)",
+                                        table);
+        move.Bind(1, qint64(position));
+        move.Bind(2, qint64(itemNumber));
+        if (move.Execute() == 0)
+            return ThrowOutcome::NoEntry;
+    } catch (const vbrt::VbError&) {
+        vbrt::Err() = pending;
+        return ThrowOutcome::ByCursor;
+    }
+
+    if (position > last) {
+        bool stored = false;
+        if (settingRow != 0) {
+            try {
+                jet::Statement& write =
+                    prepared(db, kept.lastWrite, "UPDATE \"Settings\" SET Value = ?1 WHERE rowid = ?2");
+                write.Bind(1, QString::number(position));
+                write.Bind(2, settingRow);
+                stored = write.Execute() == 1;
+            } catch (const vbrt::VbError&) {
+                vbrt::Err() = pending;
+            }
+        }
+        // A new setting, or a write that failed: the cursor stores it (and reports its failure).
+        if (!stored)
+            updateLastPosition(names, category, position);
+    }
+    return ThrowOutcome::Moved;
+}
+
 // ---- Moving an entry within its deck ----------------------------------------------------------
 
 void clsSVDatabase::moveInDeck(const DeckNames& names, int16_t category, int32_t itemNumber, int16_t percentage,
@@ -982,6 +1338,22 @@ void clsSVDatabase::moveInDeck(const DeckNames& names, int16_t category, int32_t
     jet::RecordsetPtr& shared = names.links ? tbLinkDeck : tbSongDeck;
     if (!shared)
         vbrt::Raise(vbrt::errObjectNotSet);
+    if (const std::shared_ptr<DeckStatements> kept = keptDeckStatements()) {
+        // The pending error is cleared as the cursor's closing clears it.
+        switch (throwByStatements(*kept, names, category, itemNumber, percentage)) {
+        case ThrowOutcome::Moved:
+            vbrt::Err().Clear();
+            if (redraw && DeckWindowsRefresher)
+                DeckWindowsRefresher(names.links, 0, 0, 0);
+            return;
+        case ThrowOutcome::NoEntry:
+            vbrt::Err().Clear();
+            addToDeck(names, itemNumber, category, false);
+            return;
+        case ThrowOutcome::ByCursor:
+            break;
+        }
+    }
     std::unique_ptr<jet::Recordset> deck = shared->Clone();
     try {
         deck->SetIndex(kPositionIndex);
@@ -1170,4 +1542,113 @@ void clsSVDatabase::ResetTimesTested(jet::Recordset* deck, int32_t ItemNumber)
     writeCounter(*deck, kAverage, 0);
     writeCounter(*deck, kAverageCount, 0);
     finishCounters(*deck, kCurTimesTested);
+}
+
+// The counters of an item's deck row through the kept statements, as IncreaseTimesTested and
+// UpdateAverageTimesTested (average) change them; nothing when the cursor is to do it.
+std::optional<int32_t> clsSVDatabase::countersByStatements(const DeckNames& names, int32_t itemNumber, bool average)
+{
+    const std::shared_ptr<DeckStatements> kept = keptDeckStatements();
+    KeptDeck* deck = kept ? keptDeck(*kept, names) : nullptr;
+    if (!deck)
+        return std::nullopt;
+    jet::Database& db = deckDatabase();
+    const vbrt::ErrObject pending = vbrt::Err();
+    // CurTimesTested, AvgTimesTestedBeforeSchedule, NumTimesInAverage as stored, and as written.
+    std::array<QVariant, 3> stored;
+    qint64 row = 0;
+    try {
+        Reading read(prepared(db, deck->read,
+                              "SELECT rowid, CurTimesTested, AvgTimesTestedBeforeSchedule, NumTimesInAverage FROM %1 "
+                              "WHERE ItemNumber = ?1 ORDER BY rowid LIMIT 1",
+                              names.deckTable));
+        read->Bind(1, qint64(itemNumber));
+        if (!read->Step())
+            return 0;
+        row = read->ColumnInt64(0);
+        for (size_t i = 0; i < stored.size(); ++i) {
+            stored[i] = read->Column(static_cast<int>(i) + 1);
+            if (stored[i].isValid() && !plainWhole(stored[i]))
+                return std::nullopt;
+        }
+    } catch (const vbrt::VbError&) {
+        vbrt::Err() = pending;
+        return std::nullopt;
+    }
+
+    const auto counter = [&](size_t i) -> std::optional<int64_t> {
+        if (!stored[i].isValid())
+            return std::nullopt;
+        return stored[i].toLongLong();
+    };
+    std::array<QVariant, 3> written = stored;
+    // A value that does not fit the field is not written, and the field keeps what it holds.
+    const auto set = [&](size_t i, int64_t value) {
+        if (fits32(value))
+            written[i] = qint64(value);
+    };
+    const std::optional<int64_t> current = counter(0);
+    const std::optional<int64_t> averageNow = counter(1);
+    if (!average) {
+        if (!current) {
+            set(0, 1);
+            set(1, 0);
+            set(2, 0);
+        } else {
+            set(0, *current + 1);
+        }
+    } else if (!averageNow || *averageNow == 0) {
+        set(0, 0);
+        set(1, 1);
+        set(2, 1);
+    } else {
+        const int64_t count = std::max<int64_t>(counter(2).value_or(0), 0);
+        const double sum = static_cast<double>(count) * static_cast<double>(*averageNow) +
+                           static_cast<double>(current.value_or(0)) + 1.0;
+        vbrt::IgnoringErrors([&] { written[1] = qint64(vbrt::CLng(sum / static_cast<double>(count + 1))); });
+        set(2, count + 1 > kAverageCountLimit ? kAverageCountAfterLimit : count + 1);
+        set(0, 0);
+    }
+
+    if (written != stored) {
+        try {
+            jet::Statement& write = prepared(db, deck->write,
+                                             "UPDATE %1 SET CurTimesTested = ?1, AvgTimesTestedBeforeSchedule = ?2, "
+                                             "NumTimesInAverage = ?3 WHERE rowid = ?4",
+                                             names.deckTable);
+            for (size_t i = 0; i < written.size(); ++i)
+                write.Bind(static_cast<int>(i) + 1, written[i]);
+            write.Bind(4, row);
+            if (write.Execute() != 1)
+                return std::nullopt;
+        } catch (const vbrt::VbError&) {
+            vbrt::Err() = pending;
+            return std::nullopt;
+        }
+    }
+    vbrt::Err().Clear();
+    const QVariant& result = written[average ? 1 : 0];
+    return result.isValid() ? static_cast<int32_t>(result.toLongLong()) : 0;
+}
+
+int32_t clsSVDatabase::IncreaseTimesTestedInDeck(bool Links, int32_t ItemNumber)
+{
+    jet::Recordset* deck = (Links ? tbLinkDeck : tbSongDeck).get();
+    if (!deck)
+        return 0;
+    if (const std::optional<int32_t> tested =
+            countersByStatements(Links ? linkNames() : songNames(), ItemNumber, false))
+        return *tested;
+    return IncreaseTimesTested(deck, ItemNumber);
+}
+
+int32_t clsSVDatabase::UpdateAverageTimesTestedInDeck(bool Links, int32_t ItemNumber)
+{
+    jet::Recordset* deck = (Links ? tbLinkDeck : tbSongDeck).get();
+    if (!deck)
+        return 0;
+    if (const std::optional<int32_t> average =
+            countersByStatements(Links ? linkNames() : songNames(), ItemNumber, true))
+        return *average;
+    return UpdateAverageTimesTested(deck, ItemNumber);
 }

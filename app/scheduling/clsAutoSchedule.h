@@ -356,6 +356,12 @@ private:
         std::array<std::unique_ptr<PlayIndex>, 5> Plays;
         // The deck walk's next row of a category at or after a position ([0] songs, [1] links).
         std::array<jet::Statement, 2> DeckFrom;
+        // The same rows stepped through one after another within a level of a walk.
+        std::array<jet::Statement, 2> DeckRows;
+        // Keeps the database's statements of the throws and counters (KeepDeckStatements).
+        std::shared_ptr<void> DeckStatements;
+        // The position of the Throw field in the song and link cards (-1 until found).
+        std::array<int, 2> ThrowField{-1, -1};
     };
     // The deck walk's read of the first row of the category at or after the position, in the
     // order of the deck's Position index: false when there is none.

@@ -19,10 +19,17 @@
 
 namespace {
 
-// The Throw of the card the cursor is on: 100 when Null; held to 0..100.
-int16_t throwOf(const jet::Recordset& cards)
+// The Throw of the card the cursor is on: 100 when Null; held to 0..100. The field's position is
+// kept in *field once found (-1: not yet), when there is one.
+int16_t throwOf(const jet::Recordset& cards, int* field)
 {
-    const QVariant value = cards.Value(QStringLiteral("Throw"));
+    int position = field ? *field : -1;
+    if (position < 0) {
+        position = cards.FieldIndex(QStringLiteral("Throw"));
+        if (field)
+            *field = position;
+    }
+    const QVariant value = cards.Value(position);
     if (!value.isValid() || value.isNull())
         return 100;
     return int16_t(std::clamp(value.toInt(), 0, 100));
@@ -46,6 +53,88 @@ bool wholeColumn(const QVariant& value)
 {
     return !value.isValid() || value.typeId() == QMetaType::LongLong;
 }
+
+// A deck row's item number as stored that the walk reads as it stands: Null or a whole number
+// within 32 bits.
+bool plainItemNumber(const QVariant& n)
+{
+    return wholeColumn(n) && (!n.isValid() || (n.toLongLong() >= std::numeric_limits<int32_t>::min() &&
+                                               n.toLongLong() <= std::numeric_limits<int32_t>::max()));
+}
+
+// The rows of a level's walk read by stepping one statement on from row to row, in the order of
+// the Position index, instead of a fresh read for each. That holds only while nothing writes the
+// deck: the walk stops the steps before it tests a collection row (whose row may be removed) and
+// before it counts a refusal, and closes them when it ends. Wherever the steps cannot tell (a
+// value the fresh read would not take as it stands, the end of the category's rows, a failure)
+// they say so, and the fresh read answers.
+class DeckRowSteps {
+public:
+    DeckRowSteps(jet::Statement* statement, jet::Database& db, bool link)
+        : m_statement(statement), m_db(db), m_link(link)
+    {
+    }
+    ~DeckRowSteps() { Stop(); }
+    DeckRowSteps(const DeckRowSteps&) = delete;
+    DeckRowSteps& operator=(const DeckRowSteps&) = delete;
+
+    void Stop()
+    {
+        if (m_open)
+            m_statement->Reset();
+        m_open = false;
+    }
+
+    // The first row of the category at or after from; false when the steps cannot tell.
+    bool Next(int32_t category, int64_t from, int64_t& position, int32_t& itemNumber)
+    {
+        if (!m_statement || from > std::numeric_limits<int32_t>::max())
+            return false;
+        if (m_open && (category != m_category || from <= m_last))
+            Stop();
+        const vbrt::ErrObject pending = vbrt::Err();
+        try {
+            if (!m_open) {
+                if (!m_statement->IsValid())
+                    *m_statement = m_db.Prepare(QString::fromLatin1(kDeckRowsSql[m_link ? 1 : 0]));
+                m_statement->Bind(1, qint64(category));
+                m_statement->Bind(2, qint64(from));
+                m_open = true;
+                m_category = category;
+            }
+            while (m_statement->Step()) {
+                const QVariant p = m_statement->Column(0);
+                if (p.typeId() != QMetaType::LongLong)
+                    break;
+                if (p.toLongLong() < from)
+                    continue; // a row before from: one at the position read last
+                const QVariant n = m_statement->Column(1);
+                if (!plainItemNumber(n))
+                    break;
+                m_last = p.toLongLong();
+                position = m_last;
+                itemNumber = n.isValid() ? int32_t(n.toLongLong()) : 0;
+                return true;
+            }
+        } catch (const vbrt::VbError&) {
+            vbrt::Err() = pending;
+        }
+        Stop();
+        return false;
+    }
+
+private:
+    static constexpr const char* kDeckRowsSql[2] = {
+        "SELECT Position, ItemNumber FROM SongDeck WHERE Category = ?1 AND Position >= ?2 ORDER BY Position, rowid",
+        "SELECT Position, ItemNumber FROM LinkDeck WHERE Category = ?1 AND Position >= ?2 ORDER BY Position, rowid",
+    };
+    jet::Statement* m_statement;
+    jet::Database& m_db;
+    bool m_link;
+    bool m_open = false;
+    int32_t m_category = 0;
+    int64_t m_last = 0; // the position of the row read last
+};
 
 // Song and link categories are 1 to 32; link category c has the rule block c + 32.
 constexpr int32_t kLastCategory = 32;
@@ -101,9 +190,7 @@ bool clsAutoSchedule::NextDeckRow(bool link, int32_t category, int64_t from, int
         if (next.Step()) {
             const QVariant p = next.Column(0);
             const QVariant n = next.Column(1);
-            plain = p.typeId() == QMetaType::LongLong && wholeColumn(n) &&
-                    (!n.isValid() || (n.toLongLong() >= std::numeric_limits<int32_t>::min() &&
-                                      n.toLongLong() <= std::numeric_limits<int32_t>::max()));
+            plain = p.typeId() == QMetaType::LongLong && plainItemNumber(n);
             if (plain) {
                 found = true;
                 position = p.toLongLong();
@@ -206,6 +293,8 @@ bool clsAutoSchedule::FindItemForSlot(bool link, LogEntry& slot, const LogEntry&
     if (depth <= 0)
         return false;
 
+    if (m_run && !m_run->DeckStatements)
+        m_run->DeckStatements = db.KeepDeckStatements();
     DeckWalk walk{.Link = link,
                   .Category = category,
                   .Depth = depth,
@@ -224,13 +313,13 @@ bool clsAutoSchedule::FindItemForSlot(bool link, LogEntry& slot, const LogEntry&
     }
 
     showTask(cProgress, link ? "Found suitable Link..." : "Found suitable Song...");
-    db.UpdateAverageTimesTested(&walk.Deck, walk.ChosenRow);
+    db.UpdateAverageTimesTestedInDeck(link, walk.ChosenRow);
     walk.Cards.Seek(QStringLiteral("="), {item.ItemNumber});
     slot.Number = item.ItemNumber;
     int16_t throwPercent = kFullThrow;
     if (!walk.Cards.NoMatch()) {
         Sonavel_LogFiles::FillLogEntryFromCard(slot, &walk.Cards);
-        throwPercent = throwOf(walk.Cards);
+        throwPercent = throwOf(walk.Cards, m_run ? &m_run->ThrowField[link ? 1 : 0] : nullptr);
     }
     UpdateRunCounters(slot);
     showTask(cProgress, link ? "Throwing chosen Link..." : "Throwing chosen Song...");
@@ -270,19 +359,24 @@ void clsAutoSchedule::WalkDeck(DeckWalk& walk, LogEntry& slot, const LogEntry& n
     clsSVDatabase& db = *cDatabase;
     const int32_t kind = walk.Link ? kEntryLink : kEntrySong;
     TestedItem& item = walk.Item;
+    DeckRowSteps steps(m_run ? &m_run->DeckRows[walk.Link ? 1 : 0] : nullptr, *db.SVDatabase, walk.Link);
     for (int16_t level = startLevel; level >= 0 && !walk.Chosen; --level) {
         item.ClearForLevel();
         walk.Place = 1;
         int64_t nextPosition = 1;
+        steps.Stop();
         while (walk.Place <= walk.Depth) {
             item.ClearForCandidate();
             int64_t position = 0;
             int32_t deckItem = 0;
-            if (!NextDeckRow(walk.Link, walk.Category, nextPosition, position, deckItem)) {
+            if (!steps.Next(walk.Category, nextPosition, position, deckItem) &&
+                !NextDeckRow(walk.Link, walk.Category, nextPosition, position, deckItem)) {
                 AddTestFailure(item, RuleRecords::RulesList, walk.Link ? kForceLinkCategory : kForceSongCategory,
                                ofLeaveAtTop, srZeroSearchDepth, 0, 0);
                 break;
             }
+            if (deckItem < 0)
+                steps.Stop();
             const DeckRowOutcome outcome = TestDeckRow(walk, slot, next, level, deckItem, nextPosition);
             if (outcome == DeckRowOutcome::Chosen) {
                 walk.Chosen = true;
@@ -293,7 +387,8 @@ void clsAutoSchedule::WalkDeck(DeckWalk& walk, LogEntry& slot, const LogEntry& n
                 item.FailureRecorded = false;
                 if (TestedItemFileNumber > 0)
                     AppendTestedItem(slot, item, kind);
-                db.IncreaseTimesTested(&walk.Deck, deckItem);
+                steps.Stop();
+                db.IncreaseTimesTestedInDeck(walk.Link, deckItem);
                 walk.Moves[size_t(walk.Place)] = {item.OnFail, deckItem};
             }
             nextPosition = position + 1;
@@ -389,7 +484,9 @@ void clsAutoSchedule::MoveRefusedRows(const DeckWalk& walk)
         case ofNormalThrow:
             if (move.Item > 0) {
                 walk.Cards.Seek(QStringLiteral("="), {move.Item});
-                percentage = walk.Cards.NoMatch() ? kFullThrow : throwOf(walk.Cards);
+                percentage = walk.Cards.NoMatch()
+                                 ? kFullThrow
+                                 : throwOf(walk.Cards, m_run ? &m_run->ThrowField[walk.Link ? 1 : 0] : nullptr);
             }
             break;
         case ofSendToBottom:

@@ -110,6 +110,10 @@ struct AutoScheduleTestAccess {
     {
         s.BeginRunScope();
     }
+    static bool FindItemForSlot(clsAutoSchedule& s, bool link, LogEntry& slot, const LogEntry& next)
+    {
+        return s.FindItemForSlot(link, slot, next);
+    }
     static void EndRunScope(clsAutoSchedule& s)
     {
         s.EndRunScope();

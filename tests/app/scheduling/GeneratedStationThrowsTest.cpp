@@ -1,0 +1,92 @@
+// A run throws its chosen and refused items and counts their tests through statements it keeps
+// for the run; a run on a station whose deck tables those statements do not fit does all of it
+// row at a time through the deck cursors. Both give the same day logs, tested-item files,
+// histories, decks with their counters, and last positions.
+
+#include "tests/app/scheduling/GeneratedStationTestSupport.h"
+
+using namespace genstation;
+
+namespace {
+
+class GeneratedStationThrows : public GeneratedStationTest {
+protected:
+    struct Outcome {
+        std::vector<QByteArray> logs;
+        std::vector<QByteArray> tested;
+        QStringList rows;
+    };
+
+    static QStringList Rows(const QString& sql)
+    {
+        QStringList rows;
+        jet::Statement s = ProgramDatabase()->SVDatabase->Prepare(sql);
+        while (s.Step()) {
+            QStringList row;
+            for (int c = 0; c < s.ColumnCount(); ++c)
+                row << s.ColumnText(c);
+            rows << row.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    // Generates a tight station in its own folder (many candidates refused, thrown and counted)
+    // and schedules a day and a half; byCursor first gives both deck tables an index that the
+    // kept statements do not assume.
+    Outcome MakeAndSchedule(const QString& folder, bool byCursor)
+    {
+        QDir().mkpath(testsupport::TestPath(folder));
+        stationgen::StationOptions o = SmallStation(folder + QStringLiteral("/station.mdb"));
+        o.PlayoutPath = testsupport::TestPath(folder + QStringLiteral("/playout"));
+        o.Songs = 120;
+        o.RestrictedShare = 0.3;
+        scheduler.reset();
+        Generate(o);
+        if (byCursor)
+            for (const char* table : {"SongDeck", "LinkDeck"}) {
+                jet::Index held;
+                held.Name = QStringLiteral("Held");
+                held.Fields = {jet::IndexField{QStringLiteral("Category"), false}};
+                held.Required = true;
+                ProgramDatabase()->SVDatabase->AppendIndex(QString::fromLatin1(table), held);
+            }
+        const int32_t first = FirstDay();
+        EXPECT_TRUE(Schedule(first, 0, first, 23, 5));
+        EXPECT_TRUE(Schedule(first + 1, 0, first + 1, 11, 6));
+        Outcome out;
+        for (int32_t day = first; day <= first + 1; ++day) {
+            out.logs.push_back(Bytes(DayLog(day)));
+            out.tested.push_back(Bytes(DayLog(day, QStringLiteral("TIL"))));
+        }
+        for (const char* deck : {"SongDeck", "LinkDeck"})
+            out.rows << Rows(QStringLiteral("SELECT '%1', quote(Category), quote(Position), quote(ItemNumber), "
+                                            "quote(CurTimesTested), quote(AvgTimesTestedBeforeSchedule), "
+                                            "quote(NumTimesInAverage) FROM %1 ORDER BY ItemNumber")
+                                 .arg(QString::fromLatin1(deck)));
+        out.rows << Rows("SELECT Item, quote(Value) FROM Settings WHERE Item LIKE '%.LastPosition' ORDER BY Item");
+        for (const char* table :
+             {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory", "LinkHistory"})
+            out.rows << Rows(QStringLiteral("SELECT '%1', ItemNumber, Scheduled, Reference, Category, ExtraInfo "
+                                            "FROM %1 ORDER BY ItemNumber, Scheduled, Reference")
+                                 .arg(QString::fromLatin1(table)));
+        scheduler.reset();
+        SetProgramDatabase(nullptr);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(GeneratedStationThrows, KeptStatementsAndDeckCursorsScheduleAlike)
+{
+    const Outcome kept = MakeAndSchedule(QStringLiteral("kept"), false);
+    const Outcome byCursor = MakeAndSchedule(QStringLiteral("cursor"), true);
+    ASSERT_EQ(kept.logs.size(), 2u);
+    for (size_t d = 0; d < kept.logs.size(); ++d) {
+        EXPECT_GT(kept.tested[d].size(), 0) << "candidates were refused on day " << d;
+        EXPECT_TRUE(kept.logs[d] == byCursor.logs[d]) << "day log " << d << " differs";
+        EXPECT_TRUE(kept.tested[d] == byCursor.tested[d]) << "tested-item file " << d << " differs";
+    }
+    EXPECT_TRUE(kept.rows.join('\n').contains("|0|1|1")) << "averages were folded in";
+    EXPECT_EQ(kept.rows, byCursor.rows);
+}
