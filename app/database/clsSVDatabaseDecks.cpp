@@ -1394,8 +1394,10 @@ void clsSVDatabase::moveInDeck(const DeckNames& names, int16_t category, int32_t
                     target = std::max(last, target) + 5;
                     break;
                 }
+                // A position that reads as no whole number past the target (a fraction that rounds
+                // back to it) counts as the next number, so that the search always moves on.
                 const std::optional<int64_t> next = wholeValue(deck->Value(kPosition));
-                const int64_t p = next ? *next : target + 1;
+                const int64_t p = next && *next > target ? *next : target + 1;
                 if (p > target + 1) {
                     target += (p - target) / 2;
                     break;

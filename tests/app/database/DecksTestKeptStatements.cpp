@@ -194,6 +194,14 @@ TEST_F(DeckKeptStatementsTest, ThrowsGiveWhatTheCursorsGive)
              AddRow(false, 2, 0, 77);
          },
          false, 2, 77, 45},
+        {"a fraction that rounds back to the held target",
+         [this] {
+             AddDeck(false, 2, {{1, 5}, {2, 50}, {3, 100}});
+             RawRow(false, 2, 50.4, 4);
+             PutSetting(LastKey(false, 2), "100");
+             AddRow(false, 2, 0, 77);
+         },
+         false, 2, 77, 45},
         {"a top with a fraction",
          [this] {
              RawRow(false, 2, 2.5, 4);
