@@ -193,8 +193,9 @@ QString quotedName(const QString& table)
 HistoryTimeSetter::HistoryTimeSetter(jet::Database& db, const QString& table)
 {
     // The rows of the Reference index from the reference on, in its order.
-    m_rows = db.Prepare(QStringLiteral("SELECT rowid, Reference, Reference = ?1 FROM ") + quotedName(table) +
-                        QStringLiteral(" WHERE Reference >= ?1 ORDER BY Reference, rowid"));
+    m_rows = db.Prepare(QStringLiteral("SELECT rowid, Reference, Reference = ?1, Scheduled = ?2 AND ?2 <> 0 "
+                                       "AND typeof(Scheduled) = 'real' FROM ") +
+                        quotedName(table) + QStringLiteral(" WHERE Reference >= ?1 ORDER BY Reference, rowid"));
     m_move = db.Prepare(QStringLiteral("UPDATE ") + quotedName(table) +
                         QStringLiteral(" SET Scheduled = ?2 WHERE rowid = ?1"));
 }
@@ -205,10 +206,12 @@ bool HistoryTimeSetter::Set(int32_t reference, const GeneralFunctions::DateTimeP
         return false;
     bool ok = true;
     m_rowids.clear();
+    const double when = GeneralFunctions::DayTimeToDate(scheduled);
     try {
         // The cursor seeks the first row equal to the reference, then moves on while the rows
         // read as the reference.
         m_rows.Bind(1, qint64(reference));
+        m_rows.Bind(2, when);
         bool first = true;
         while (m_rows.Step()) {
             if (first && m_rows.ColumnInt64(2) == 0)
@@ -216,13 +219,15 @@ bool HistoryTimeSetter::Set(int32_t reference, const GeneralFunctions::DateTimeP
             first = false;
             if (!readsAs(m_rows.Column(1), reference))
                 break;
-            m_rowids.push_back(m_rows.ColumnInt64(0));
+            // A row that holds the time already (bit for bit: zero may be signed) is left as it
+            // is, as the cursor leaves an edit that changes nothing.
+            if (m_rows.ColumnInt64(3) == 0)
+                m_rowids.push_back(m_rows.ColumnInt64(0));
         }
     } catch (const vbrt::VbError&) {
         ok = false;
     }
     m_rows.Reset();
-    const double when = GeneralFunctions::DayTimeToDate(scheduled);
     for (const qint64 rowid : m_rowids) {
         try {
             m_move.Bind(1, rowid);
