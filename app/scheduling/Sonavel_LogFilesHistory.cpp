@@ -49,26 +49,9 @@ bool addFailed(jet::Recordset& history, int32_t itemNumber, const vbrt::VbError&
     return false;
 }
 
-} // namespace
-
-bool UpdateHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
-                        int32_t reference, int32_t category, int32_t extraInfo, int32_t reconcileReference)
-{
-    if (!history || itemNumber == 0 || scheduled.day == 0)
-        return false;
-    try {
-        history->SetIndex(kMain);
-        history->Seek(QStringLiteral("="), {itemNumber, GeneralFunctions::DayTimeToDate(scheduled)});
-        if (!history->NoMatch())
-            return true;
-    } catch (const vbrt::VbError& failure) {
-        return addFailed(*history, itemNumber, failure);
-    }
-    return AddHistoryEntry(history, scheduled, itemNumber, reference, category, extraInfo, reconcileReference);
-}
-
-bool AddHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
-                     int32_t reference, int32_t category, int32_t extraInfo, int32_t reconcileReference)
+// The row added as UpdateHistoryEntry adds it, once it knows the item has none at that time.
+bool addRow(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
+            int32_t reference, int32_t category, int32_t extraInfo, int32_t reconcileReference)
 {
     if (!history || itemNumber == 0 || scheduled.day == 0)
         return false;
@@ -87,6 +70,24 @@ bool AddHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTimePa
     } catch (const vbrt::VbError& failure) {
         return addFailed(*history, itemNumber, failure);
     }
+}
+
+} // namespace
+
+bool UpdateHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
+                        int32_t reference, int32_t category, int32_t extraInfo, int32_t reconcileReference)
+{
+    if (!history || itemNumber == 0 || scheduled.day == 0)
+        return false;
+    try {
+        history->SetIndex(kMain);
+        history->Seek(QStringLiteral("="), {itemNumber, GeneralFunctions::DayTimeToDate(scheduled)});
+        if (!history->NoMatch())
+            return true;
+    } catch (const vbrt::VbError& failure) {
+        return addFailed(*history, itemNumber, failure);
+    }
+    return addRow(history, scheduled, itemNumber, reference, category, extraInfo, reconcileReference);
 }
 
 bool SetHistoryTimeByReference(jet::Recordset* history, int32_t reference,
@@ -189,6 +190,35 @@ QString quotedName(const QString& table)
 }
 
 } // namespace
+
+HistoryRowAdder::HistoryRowAdder(jet::Database& db, const QString& table) : m_table(table)
+{
+    m_insert = db.Prepare(QStringLiteral("INSERT INTO ") + quotedName(table) +
+                          QStringLiteral(" (ItemNumber, Scheduled, Category, ExtraInfo, Reference) "
+                                         "VALUES (?1, ?2, ?3, ?4, ?5)"));
+}
+
+bool HistoryRowAdder::Add(const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber, int32_t reference,
+                          int32_t category, int32_t extraInfo)
+{
+    if (itemNumber == 0 || scheduled.day == 0)
+        return false;
+    try {
+        m_insert.Bind(1, itemNumber);
+        m_insert.Bind(2, GeneralFunctions::DayTimeToDate(scheduled));
+        m_insert.Bind(3, category);
+        m_insert.Bind(4, extraInfo);
+        m_insert.Bind(5, reference);
+        m_insert.Execute();
+        return true;
+    } catch (const vbrt::VbError& failure) {
+        m_insert.Reset();
+        GeneralFunctions::ReportError(QStringLiteral("updating item ") + QString::number(itemNumber) +
+                                          QStringLiteral(" in the ") + m_table,
+                                      failure.number(), false);
+        return false;
+    }
+}
 
 HistoryTimeSetter::HistoryTimeSetter(jet::Database& db, const QString& table)
 {

@@ -27,11 +27,6 @@ namespace Sonavel_LogFiles {
 bool UpdateHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
                         int32_t reference, int32_t category, int32_t extraInfo, int32_t reconcileReference);
 
-// UpdateHistoryEntry for a caller that knows the item has no row at that time: the row added
-// without looking.
-bool AddHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
-                     int32_t reference, int32_t category, int32_t extraInfo, int32_t reconcileReference);
-
 // Moves every row of the reference to the time (and stamps the reconcile reference when it is 0
 // or more). True when no step failed (no row counts as success); failures are not reported.
 bool SetHistoryTimeByReference(jet::Recordset* history, int32_t reference,
@@ -49,6 +44,20 @@ bool RemoveUnplayedHistory(jet::Recordset* history, int32_t reference, int32_t r
 bool SaveHistoryByReference(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled,
                             int32_t itemNumber, int32_t reference, int32_t category, int32_t extraInfo,
                             int32_t reconcileReference, bool& added);
+
+// The rows UpdateHistoryEntry adds, for a caller that knows the item has no row at that time: many
+// rows of one table (of the five's layout) through a statement prepared once, with the columns
+// and values the cursor stores and failures reported as it reports them.
+class HistoryRowAdder {
+public:
+    HistoryRowAdder(jet::Database& db, const QString& table);
+    bool Add(const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber, int32_t reference, int32_t category,
+             int32_t extraInfo);
+
+private:
+    QString m_table;
+    jet::Statement m_insert;
+};
 
 // SetHistoryTimeByReference for many references of one table, with statements prepared once:
 // the same rows, in the same order, each moved or failing on its own as the cursor moves them.

@@ -29,6 +29,7 @@
 #include "app/scheduling/LogEntry.h"
 #include "app/scheduling/PlayIndex.h"
 #include "app/scheduling/RecordFile.h"
+#include "app/scheduling/Sonavel_LogFilesHistory.h"
 #include "app/scheduling/Sonavel_LogFilesSkipReasons.h"
 #include "app/scheduling/TILRecord.h"
 #include "classes/iScheduleCallback.h"
@@ -354,6 +355,8 @@ private:
         // The same tables' plays in memory while the passes run (LoadPlayIndexes); the look-ups
         // at times they cover read them instead of the statements.
         std::array<std::unique_ptr<PlayIndex>, 5> Plays;
+        // The rows the run adds where its index tells they are new, by a statement kept for it.
+        std::array<std::unique_ptr<Sonavel_LogFiles::HistoryRowAdder>, 5> PlayAdders;
         // The deck walk's next row of a category at or after a position ([0] songs, [1] links).
         std::array<jet::Statement, 2> DeckFrom;
         // The same rows stepped through one after another within a level of a walk.

@@ -510,11 +510,11 @@ void clsAutoSchedule::WriteItemHistories(bool link, const LogEntry& slot, const 
     const double when = GeneralFunctions::DayTimeToDate(slot.StartTime);
     const auto write = [&](size_t table, jet::Recordset* history, int32_t number, int32_t extraInfo) {
         PlayIndex* plays = m_run ? m_run->Plays[table].get() : nullptr;
-        const bool known = plays && history && number != 0 && slot.StartTime.day != 0 && plays->Covers(when);
+        const bool known = plays && m_run->PlayAdders[table] && history && number != 0 && slot.StartTime.day != 0 &&
+                           plays->Covers(when);
         if (known && plays->Has(number, when))
             return;
-        if (known ? Sonavel_LogFiles::AddHistoryEntry(history, slot.StartTime, number, slot.EntryReference,
-                                                      slot.Category, extraInfo, -1)
+        if (known ? m_run->PlayAdders[table]->Add(slot.StartTime, number, slot.EntryReference, slot.Category, extraInfo)
                   : Sonavel_LogFiles::UpdateHistoryEntry(history, slot.StartTime, number, slot.EntryReference,
                                                          slot.Category, extraInfo, -1))
             NotePlayWritten(table, number, slot.StartTime, slot.EntryReference);

@@ -223,19 +223,25 @@ std::optional<clsAutoSchedule::Play> clsAutoSchedule::SeekPlay(jet::Recordset* c
 
 void clsAutoSchedule::LoadPlayIndexes(const DateTimePair& rangeStart)
 {
-    if (!m_run || !cDatabase || !cDatabase->SVDatabase)
+    if (!m_run || !cDatabase || !cDatabase->SVDatabase || cDatabase->SVDatabase->Kind() != jet::DatabaseKind::SQLite)
         return;
     // Far enough back for the separations a station sets; a look-up before it reads the table.
     const double first = double(rangeStart.day) - double(kPlayIndexDays);
-    for (size_t t = 0; t < kHistoryTables.size(); ++t)
+    for (size_t t = 0; t < kHistoryTables.size(); ++t) {
         m_run->Plays[t] = std::make_unique<PlayIndex>(*cDatabase->SVDatabase, kHistoryTables[t], first);
+        m_run->PlayAdders[t] =
+            std::make_unique<Sonavel_LogFiles::HistoryRowAdder>(*cDatabase->SVDatabase, kHistoryTables[t]);
+    }
 }
 
 void clsAutoSchedule::DropPlayIndexes()
 {
-    if (m_run)
-        for (std::unique_ptr<PlayIndex>& plays : m_run->Plays)
-            plays.reset();
+    if (!m_run)
+        return;
+    for (std::unique_ptr<PlayIndex>& plays : m_run->Plays)
+        plays.reset();
+    for (std::unique_ptr<Sonavel_LogFiles::HistoryRowAdder>& adder : m_run->PlayAdders)
+        adder.reset();
 }
 
 void clsAutoSchedule::NotePlayWritten(size_t table, int32_t item, const DateTimePair& scheduled, int32_t reference)

@@ -156,4 +156,26 @@ TEST_F(HistoryRowsTest, TheTimeSetterMovesTheRowsTheCursorMoves)
     }
 }
 
+// The run's statement adds the rows the cursor adds, value for value.
+TEST_F(HistoryRowsTest, TheRowAdderStoresWhatTheCursorStores)
+{
+    struct Row {
+        DateTimePair at;
+        int32_t item, reference, category, extra;
+    };
+    const Row rows[] = {
+        {kAt, 11, 9, 3, 500}, {kLater, 11, 10, 32, 0}, {kAt, 12, 0, 1, -1}, {{38062, 0.5f}, 13, 11, 2, 7}};
+    for (const Row& r : rows)
+        ASSERT_TRUE(UpdateHistoryEntry(artists.get(), r.at, r.item, r.reference, r.category, r.extra, -1));
+    const QStringList byCursor = Rows();
+    Db().SVDatabase->Execute("DELETE FROM ArtistHistory");
+    HistoryRowAdder adder(*Db().SVDatabase, "ArtistHistory");
+    for (const Row& r : rows)
+        ASSERT_TRUE(adder.Add(r.at, r.item, r.reference, r.category, r.extra));
+    EXPECT_EQ(Rows(), byCursor);
+    EXPECT_FALSE(adder.Add(kAt, 0, 1, 1, 1));         // no item
+    EXPECT_FALSE(adder.Add({0, 10.0f}, 14, 1, 1, 1)); // no day
+    EXPECT_EQ(Rows(), byCursor);
+}
+
 } // namespace
