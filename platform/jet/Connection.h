@@ -8,25 +8,38 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace jet::detail {
 
+// One read of a batched walk: the statement (by its number on the connection), the condition it
+// holds (for counting) and what it binds, in order: a key value by its place, or the rowid (-1).
+// The row limit is bound last.
+struct ReadPiece {
+    int statement = -1;
+    QString where;
+    QVarLengthArray<qint8, 8> binds;
+};
+using ReadPieces = QVector<ReadPiece>;
+
 // What a cursor derives from one index of a table: the key fields, their quoted names and
-// directions, the filter of an index that ignores Nulls, and the statements it has built.
+// directions, the filter of an index that ignores Nulls, and the reads it has built, kept by
+// their shape (direction, how many key values, which of them are Null, inclusive or not).
 struct IndexPlan {
     QVector<int> keys;
     QVector<bool> desc;
     QVector<QString> columns; // quoted key field names
     QString filter;
     QVector<QString> eqWhere; // "k1 IS ? AND ..." for the first n key fields
-    QHash<QString, QByteArray> sqlCache;
+    QHash<quint64, ReadPieces> reads;
 };
 
 struct TableInfo {
@@ -39,9 +52,11 @@ struct TableInfo {
     QVector<int> requiredFields;             // fields that must hold a value
     QVector<int> keyFields;                  // fields of the primary (or required) indexes
     QVector<int> zeroLengthChecked;          // text fields that refuse ""
-    QHash<QByteArray, QByteArray> insertSql; // by the mask of the fields given
-    QHash<QByteArray, QByteArray> updateSql; // by the mask of the fields changed
-    // By index position; built when a cursor first takes the index.
+    QHash<QByteArray, int> insertSql; // statement numbers, by the mask of the fields given
+    QHash<QByteArray, int> updateSql; // statement numbers, by the mask of the fields changed
+    int fetchSql = -1;                // the row by its rowid
+    int deleteSql = -1;
+    // By index position (-1: the table's own order); built when a cursor first takes the index.
     QHash<int, std::shared_ptr<IndexPlan>> indexPlans;
 };
 
@@ -69,6 +84,20 @@ struct Connection {
     sqlite3_stmt* acquire(const QByteArray& utf8); // the statement's text as UTF-8
     sqlite3_stmt* prepareNew(const QByteArray& utf8);
     void giveBack(sqlite3_stmt* statement);
+
+    // The layer's own statements, run again and again: each text gets a number once, and its
+    // prepared statements are kept by that number, so that taking one looks nothing up.
+    // Every use binds every parameter, so a statement given back keeps its bindings.
+    int statementNumber(const QByteArray& utf8);
+    int statementNumber(const QString& sql) { return statementNumber(sql.toUtf8()); }
+    sqlite3_stmt* acquire(int number);
+    void giveBack(int number, sqlite3_stmt* statement);
+    struct Numbered {
+        QByteArray sql;
+        std::vector<sqlite3_stmt*> free;
+    };
+    std::vector<Numbered> numbered;
+    QHash<QByteArray, int> numbers;
     void exec(const QString& sql); // no values, raises on failure
     // Runs a statement and returns the number of rows changed; a write makes every cursor read
     // again unless touchAll is false (a row written by a cursor, which marks its own table).

@@ -28,31 +28,33 @@ QVariant rawColumn(sqlite3_stmt* s, int column)
     }
 }
 
-Row readRow(sqlite3_stmt* s, int fieldCount)
+void readRow(sqlite3_stmt* s, int fieldCount, Row& row)
 {
-    Row row;
     row.rowid = sqlite3_column_int64(s, 0);
-    row.raw.reserve(fieldCount);
+    // Into the row's own values when it holds them alone, without allocating again.
+    row.raw.resize(fieldCount);
+    QVariant* out = row.raw.data();
     for (int i = 0; i < fieldCount; ++i) {
         if (sqlite3_column_type(s, i + 1) == SQLITE_INTEGER)
-            row.raw.emplace_back(static_cast<qint64>(sqlite3_column_int64(s, i + 1)));
+            out[i] = QVariant(static_cast<qint64>(sqlite3_column_int64(s, i + 1)));
         else
-            row.raw.push_back(rawColumn(s, i + 1));
+            out[i] = rawColumn(s, i + 1);
     }
-    return row;
 }
 
 bool RowAccess::fetchByRowid(qint64 rowid, Row& row) const
 {
-    sqlite3_stmt* s =
-        m_c->acquire(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(m_t->selectList, m_t->quotedName));
+    if (m_t->fetchSql < 0)
+        m_t->fetchSql = m_c->statementNumber(
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(m_t->selectList, m_t->quotedName));
+    sqlite3_stmt* s = m_c->acquire(m_t->fetchSql);
     sqlite3_bind_int64(s, 1, rowid);
     const int rc = sqlite3_step(s);
     const bool found = rc == SQLITE_ROW;
     if (found)
-        row = readRow(s, fieldCount());
+        readRow(s, fieldCount(), row);
     const int extended = sqlite3_extended_errcode(m_c->db);
-    m_c->giveBack(s);
+    m_c->giveBack(m_t->fetchSql, s);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         RaiseSqlite(m_c->db, extended, m_t->def.Name);
     return found;
@@ -71,31 +73,56 @@ void RowAccess::validate(const QVector<QVariant>& raw, const QVector<bool>& chan
             RaiseJet(errPrimaryKeyNull);
 }
 
+int RowAccess::maskedStatement(bool inserting, const QVector<bool>& changed)
+{
+    Remembered& last = inserting ? m_lastInsert : m_lastUpdate;
+    if (last.statement >= 0 && last.changed == changed)
+        return last.statement;
+    QByteArray mask(fieldCount(), '0');
+    for (int i = 0; i < fieldCount(); ++i)
+        if (changed[i])
+            mask[i] = '1';
+    QHash<QByteArray, int>& cache = inserting ? m_t->insertSql : m_t->updateSql;
+    auto cached = cache.constFind(mask);
+    if (cached == cache.constEnd()) {
+        QString sql;
+        if (inserting) {
+            QStringList columns, marks;
+            for (int i = 0; i < fieldCount(); ++i) {
+                if (!changed[i])
+                    continue;
+                columns << QuoteIdentifier(m_t->def.Fields[i].Name);
+                marks << QStringLiteral("?%1").arg(marks.size() + 1);
+            }
+            sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_t->quotedName)
+                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(m_t->quotedName, columns.join(QStringLiteral(", ")),
+                                               marks.join(QStringLiteral(", ")));
+        } else {
+            QStringList sets;
+            for (int i = 0; i < fieldCount(); ++i)
+                if (changed[i])
+                    sets << QStringLiteral("%1 = ?%2")
+                                .arg(QuoteIdentifier(m_t->def.Fields[i].Name))
+                                .arg(sets.size() + 1);
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                      .arg(m_t->quotedName, sets.join(QStringLiteral(", ")))
+                      .arg(sets.size() + 1);
+        }
+        cached = cache.insert(mask, m_c->statementNumber(sql));
+    }
+    last.changed = changed;
+    last.changed.detach(); // the caller goes on writing into its own
+    last.statement = cached.value();
+    return last.statement;
+}
+
 qint64 RowAccess::insert(const QVector<QVariant>& raw, const QVector<bool>& changed)
 {
     if (m_c->readOnly)
         RaiseJet(errReadOnly);
     validate(raw, changed, true);
-    QByteArray mask(fieldCount(), '0');
-    for (int i = 0; i < fieldCount(); ++i)
-        if (changed[i])
-            mask[i] = '1';
-    auto cached = m_t->insertSql.find(mask);
-    if (cached == m_t->insertSql.end()) {
-        QStringList columns, marks;
-        for (int i = 0; i < fieldCount(); ++i) {
-            if (!changed[i])
-                continue;
-            columns << QuoteIdentifier(m_t->def.Fields[i].Name);
-            marks << QStringLiteral("?%1").arg(marks.size() + 1);
-        }
-        const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_t->quotedName)
-                                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                    .arg(m_t->quotedName, columns.join(QStringLiteral(", ")),
-                                                         marks.join(QStringLiteral(", ")));
-        cached = m_t->insertSql.insert(mask, sql.toUtf8());
-    }
-    const QByteArray& sql = cached.value();
+    const int sql = maskedStatement(true, changed);
     const bool counted = m_t->autoField >= 0 && raw[m_t->autoField].isValid();
     const bool ownSavepoint = counted && m_c->txLevel == 0;
     if (ownSavepoint)
@@ -108,7 +135,7 @@ qint64 RowAccess::insert(const QVector<QVariant>& raw, const QVector<bool>& chan
                 BindValue(statement, position++, raw[i]);
         const int rc = sqlite3_step(statement);
         const int extended = sqlite3_extended_errcode(m_c->db);
-        m_c->giveBack(statement);
+        m_c->giveBack(sql, statement);
         if (rc != SQLITE_DONE)
             RaiseSqlite(m_c->db, extended, QStringLiteral("adding a row to %1").arg(m_t->def.Name));
         written();
@@ -127,34 +154,43 @@ qint64 RowAccess::insert(const QVector<QVariant>& raw, const QVector<bool>& chan
     }
 }
 
+qint64 RowAccess::runWrite(int sql, const QVector<QVariant>* raw, const QVector<bool>* changed, qint64 rowid)
+{
+    sqlite3_stmt* statement = m_c->acquire(sql);
+    int position = 1;
+    if (raw) {
+        for (int i = 0; i < fieldCount(); ++i) {
+            if (!(*changed)[i])
+                continue;
+            const int rc = BindValue(statement, position++, (*raw)[i]);
+            if (rc != SQLITE_OK) {
+                m_c->giveBack(sql, statement);
+                RaiseSqlite(m_c->db, rc,
+                            QStringLiteral("statement: %1").arg(QString::fromUtf8(m_c->numbered[size_t(sql)].sql)));
+            }
+        }
+    }
+    sqlite3_bind_int64(statement, position, rowid);
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    const int extended = sqlite3_extended_errcode(m_c->db);
+    const qint64 changes = sqlite3_changes64(m_c->db);
+    m_c->giveBack(sql, statement);
+    if (rc != SQLITE_DONE)
+        RaiseSqlite(m_c->db, extended,
+                    QStringLiteral("statement: %1").arg(QString::fromUtf8(m_c->numbered[size_t(sql)].sql)));
+    return changes;
+}
+
 void RowAccess::update(qint64 rowid, const QVector<QVariant>& raw, const QVector<bool>& changed)
 {
     if (m_c->readOnly)
         RaiseJet(errReadOnly);
     validate(raw, changed, false);
-    QByteArray mask(fieldCount(), '0');
-    QVariantList values;
-    for (int i = 0; i < fieldCount(); ++i) {
-        if (!changed[i])
-            continue;
-        mask[i] = '1';
-        values << raw[i];
-    }
-    if (values.isEmpty())
+    if (!changed.contains(true))
         return;
-    values << rowid;
-    auto cached = m_t->updateSql.find(mask);
-    if (cached == m_t->updateSql.end()) {
-        QStringList sets;
-        for (int i = 0; i < fieldCount(); ++i)
-            if (changed[i])
-                sets << QStringLiteral("%1 = ?%2").arg(QuoteIdentifier(m_t->def.Fields[i].Name)).arg(sets.size() + 1);
-        cached = m_t->updateSql.insert(mask, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                                 .arg(m_t->quotedName, sets.join(QStringLiteral(", ")))
-                                                 .arg(sets.size() + 1)
-                                                 .toUtf8());
-    }
-    const qint64 changes = m_c->run(QString::fromUtf8(cached.value()), values, false);
+    const qint64 changes = runWrite(maskedStatement(false, changed), &raw, &changed, rowid);
     written();
     if (changes == 0)
         RaiseJet(errRecordDeleted);
@@ -166,8 +202,9 @@ void RowAccess::remove(qint64 rowid)
 {
     if (m_c->readOnly)
         RaiseJet(errReadOnly);
-    const qint64 changes =
-        m_c->run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(m_t->quotedName), {rowid}, false);
+    if (m_t->deleteSql < 0)
+        m_t->deleteSql = m_c->statementNumber(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(m_t->quotedName));
+    const qint64 changes = runWrite(m_t->deleteSql, nullptr, nullptr, rowid);
     written();
     if (changes == 0)
         RaiseJet(errRecordDeleted);

@@ -22,7 +22,7 @@ struct Row {
 // invalid QVariant for Null.
 QVariant rawColumn(sqlite3_stmt* s, int column);
 // The rowid (column 0) and the fields (columns 1 on) of the statement's current row.
-Row readRow(sqlite3_stmt* s, int fieldCount);
+void readRow(sqlite3_stmt* s, int fieldCount, Row& row);
 
 class RowAccess {
 public:
@@ -55,9 +55,22 @@ public:
     void remove(qint64 rowid);
 
 private:
+    // The statement that adds a row with the given fields, or changes them; the last one is
+    // remembered, since a cursor mostly writes the same fields row after row.
+    int maskedStatement(bool inserting, const QVector<bool>& changed);
+    // Runs a statement binding the changed values (when given), then the rowid; returns the
+    // number of rows it changed. Raises as Connection::run does.
+    qint64 runWrite(int sql, const QVector<QVariant>* raw, const QVector<bool>* changed, qint64 rowid);
+
+    struct Remembered {
+        QVector<bool> changed;
+        int statement = -1;
+    };
+
     std::shared_ptr<Connection> m_c;
     std::shared_ptr<TableInfo> m_t;
     std::shared_ptr<quint64> m_written;
+    Remembered m_lastInsert, m_lastUpdate;
 };
 
 } // namespace jet::detail

@@ -137,6 +137,8 @@ void finishTable(TableInfo& info)
     info.zeroLengthChecked.clear();
     info.insertSql.clear();
     info.updateSql.clear();
+    info.fetchSql = -1;
+    info.deleteSql = -1;
     info.indexPlans.clear();
     for (int i = 0; i < info.def.Fields.size(); ++i) {
         if (info.def.Fields[i].Required)
@@ -178,6 +180,11 @@ void Connection::close()
     for (auto& entry : freeStatements)
         sqlite3_finalize(entry.second);
     freeStatements.clear();
+    for (Numbered& entry : numbered) {
+        for (sqlite3_stmt* statement : entry.free)
+            sqlite3_finalize(statement);
+        entry.free.clear();
+    }
     if (txLevel > 0) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         txLevel = 0;
@@ -247,6 +254,41 @@ void Connection::giveBack(sqlite3_stmt* statement)
     }
     const char* sql = sqlite3_sql(statement);
     freeStatements.emplace(std::string(sql ? sql : ""), statement);
+}
+
+int Connection::statementNumber(const QByteArray& utf8)
+{
+    const auto found = numbers.constFind(utf8);
+    if (found != numbers.constEnd())
+        return found.value();
+    const int number = static_cast<int>(numbered.size());
+    numbered.push_back(Numbered{utf8, {}});
+    numbers.insert(utf8, number);
+    return number;
+}
+
+sqlite3_stmt* Connection::acquire(int number)
+{
+    checkOpen();
+    std::vector<sqlite3_stmt*>& free = numbered[static_cast<size_t>(number)].free;
+    if (!free.empty()) {
+        sqlite3_stmt* statement = free.back();
+        free.pop_back();
+        return statement;
+    }
+    return prepareNew(numbered[static_cast<size_t>(number)].sql);
+}
+
+void Connection::giveBack(int number, sqlite3_stmt* statement)
+{
+    sqlite3_reset(statement);
+    std::vector<sqlite3_stmt*>& free = numbered[static_cast<size_t>(number)].free;
+    // One is in use at a time, mostly; a few more when reads of one shape nest.
+    if (free.size() >= 4) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    free.push_back(statement);
 }
 
 void Connection::exec(const QString& sql)

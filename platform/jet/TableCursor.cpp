@@ -46,25 +46,16 @@ struct Batch {
                 std::swap(cells[a * columns + k], cells[b * columns + k]);
         }
     }
-    void copyRow(int i, Row& out) const
-    {
-        out.rowid = rowids[i];
-        out.raw.resize(columns);
-        for (int k = 0; k < columns; ++k)
-            out.raw[k] = cells[i * columns + k];
-    }
 };
 
-// One condition of a batched read: SQL text and its values.
-struct Piece {
-    QString where;
-    QVariantList values;
-};
+// The key values a read starts from (a few, copied cheaply).
+using KeyValues = QVarLengthArray<QVariant, 8>;
 
 class TableCursor final : public SqlCursorBase {
 public:
     TableCursor(std::shared_ptr<Connection> c, std::shared_ptr<TableInfo> t) : SqlCursorBase(std::move(c), std::move(t))
     {
+        m_plan = planOf(-1);
         // A new cursor (a clone most often) is mostly given an index or a seek at once.
         m_batch = 1;
         MoveFirst();
@@ -87,26 +78,26 @@ public:
         else if (found < 0)
             RaiseJet(errNotAnIndex, name);
         m_index = found;
-        m_plan = m_index >= 0 ? planOf(m_index) : std::make_shared<IndexPlan>();
+        m_plan = planOf(m_index);
         dropBuffer();
         // Callers mostly seek at once: the first row is read alone, a walk reads on in batches.
         m_noMatch = false;
         m_batch = 1;
-        loadBatch(fetch(true, {Piece{}}), true);
+        loadBatch(fetch(first(true), nullptr, 0), true);
     }
 
     void MoveFirst() override
     {
         check();
         m_noMatch = false;
-        loadBatch(fetch(true, {Piece{}}), true);
+        loadBatch(fetch(first(true), nullptr, 0), true);
     }
 
     void MoveLast() override
     {
         check();
         m_noMatch = false;
-        loadBatch(fetch(false, {Piece{}}), false);
+        loadBatch(fetch(first(false), nullptr, 0), false);
     }
 
     void MoveNext() override
@@ -128,14 +119,15 @@ public:
         const bool fresh = m_bufferGeneration == m_rows.stamp();
         m_batch = fresh ? std::min(m_batch * 2, 1024) : std::min(m_batch * 2, 16);
         materialize();
-        Batch rows = fetch(true, after(m_current));
+        KeyValues key;
+        Batch& rows = fetch(after(m_current, key), key.constData(), m_current.rowid);
         if (rows.isEmpty()) {
             m_state = State::EOF_;
             m_onRow = false;
             dropBuffer();
             return;
         }
-        loadBatch(std::move(rows), true);
+        loadBatch(rows, true);
     }
 
     void MovePrevious() override
@@ -157,14 +149,15 @@ public:
         const bool fresh = m_bufferGeneration == m_rows.stamp();
         m_batch = fresh ? std::min(m_batch * 2, 1024) : std::min(m_batch * 2, 16);
         materialize();
-        Batch rows = fetch(false, before(m_current));
+        KeyValues key;
+        Batch& rows = fetch(before(m_current, key), key.constData(), m_current.rowid);
         if (rows.isEmpty()) {
             m_state = State::BOF;
             m_onRow = false;
             dropBuffer();
             return;
         }
-        loadBatch(std::move(rows), false);
+        loadBatch(rows, false);
     }
 
     bool IsEOF() const override
@@ -201,14 +194,15 @@ public:
             return 0.0;
         qint64 before = 0;
         materialize();
-        for (const Piece& piece : const_cast<TableCursor*>(this)->TableCursor::before(m_current)) {
+        KeyValues key;
+        const ReadPieces& pieces = const_cast<TableCursor*>(this)->TableCursor::before(m_current, key);
+        for (const ReadPiece& piece : pieces) {
             QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(m_rows.t().quotedName);
             const QString where = combine(piece.where);
             if (!where.isEmpty())
                 sql += QStringLiteral(" WHERE ") + where;
             sqlite3_stmt* s = m_rows.c().acquire(sql);
-            for (int i = 0; i < piece.values.size(); ++i)
-                BindValue(s, i + 1, piece.values[i]);
+            bindPiece(s, piece, key.constData(), m_current.rowid);
             if (sqlite3_step(s) == SQLITE_ROW)
                 before += sqlite3_column_int64(s, 0);
             m_rows.c().giveBack(s);
@@ -225,31 +219,34 @@ public:
             RaiseJet(errInvalidArgument);
         if (m_edit.mode != EditMode::None)
             m_edit = EditBuffer();
-        QVariantList values;
+        KeyValues values;
         for (int i = 0; i < key.size(); ++i) {
             const Field& f = m_rows.t().def.Fields[m_plan->keys[i]];
             try {
-                values << ToStored(f, key[i], false);
+                values.push_back(ToStored(f, key[i], false));
             } catch (const vbrt::VbError&) {
                 vbrt::Err().Clear();
                 RaiseJet(errConversion);
             }
         }
         const QString op = comparison.trimmed();
-        Batch rows;
+        const int n = static_cast<int>(values.size());
+        Batch* rows = nullptr;
         bool forward = true;
         m_batch = 16;
         if (op == QLatin1String("=")) {
-            rows = fetch(true, {Piece{m_plan->eqWhere[values.size()], values}});
+            rows = &fetch(equal(n), values.constData(), 0);
         } else if (op == QLatin1String(">=") || op == QLatin1String(">")) {
-            rows = fetch(true, levels(values, true, op == QLatin1String(">=")));
+            rows = &fetch(levels(values.constData(), n, true, op == QLatin1String(">="), false), values.constData(),
+                          0);
         } else if (op == QLatin1String("<=") || op == QLatin1String("<")) {
             forward = false;
-            rows = fetch(false, levels(values, false, op == QLatin1String("<=")));
+            rows = &fetch(levels(values.constData(), n, false, op == QLatin1String("<="), false),
+                          values.constData(), 0);
         } else {
             RaiseJet(errInvalidArgument);
         }
-        if (rows.isEmpty()) {
+        if (rows->isEmpty()) {
             m_noMatch = true;
             m_state = State::EOF_;
             m_onRow = false;
@@ -257,7 +254,7 @@ public:
             return;
         }
         m_noMatch = false;
-        loadBatch(std::move(rows), forward);
+        loadBatch(*rows, forward);
         // An equal seek read every row of its key (or a full batch of them): a move past them
         // reads a few rows first, since callers mostly only look whether the key goes on.
         if (op == QLatin1String("=") && m_buffer.size() < m_batch)
@@ -317,7 +314,8 @@ private:
 
     QString column(int k) const { return m_plan->columns[k]; }
 
-    // The plan of an index of the table, built once and shared by the table's cursors.
+    // The plan of an index of the table (-1: the table's own order), built once and shared by
+    // the table's cursors.
     std::shared_ptr<IndexPlan> planOf(int index) const
     {
         TableInfo& t = m_rows.t();
@@ -325,6 +323,10 @@ private:
         if (found != t.indexPlans.constEnd())
             return found.value();
         auto plan = std::make_shared<IndexPlan>();
+        if (index < 0) {
+            t.indexPlans.insert(index, plan);
+            return plan;
+        }
         QStringList nullTests;
         for (const IndexField& f : t.def.Indexes[index].Fields) {
             const int p = t.def.fieldPosition(f.Name);
@@ -365,39 +367,88 @@ private:
         return QStringLiteral("(%1) AND %2").arg(where, m_plan->filter);
     }
 
-    // Rows in order (forward) or in reverse order (backward), taking the pieces in turn until
-    // a batch is full. Each read is a finished statement: nothing stays open over the table.
-    Batch fetch(bool forward, const QVector<Piece>& pieces)
+    // A read of the rows that hold a condition, in order (forward) or in reverse order.
+    ReadPiece piece(bool forward, const QString& where) const
     {
-        Batch rows;
+        ReadPiece p;
+        p.where = where;
+        QString text = QStringLiteral("SELECT %1 FROM %2").arg(m_rows.t().selectList, m_rows.t().quotedName);
+        const QString condition = combine(where);
+        if (!condition.isEmpty())
+            text += QStringLiteral(" WHERE ") + condition;
+        text += QStringLiteral(" ORDER BY ") + orderBy(forward) + QStringLiteral(" LIMIT ?");
+        p.statement = m_rows.c().statementNumber(text);
+        return p;
+    }
+
+    // The reads of a shape, built once per plan.
+    enum Shape : quint64 { FirstShape = 0, EqualShape = 1, LevelsShape = 2 };
+    template <typename Build>
+    const ReadPieces& shaped(quint64 key, Build build) const
+    {
+        auto found = m_plan->reads.constFind(key);
+        if (found != m_plan->reads.constEnd())
+            return found.value();
+        return m_plan->reads.insert(key, build()).value();
+    }
+
+    // The first (forward) or last rows.
+    const ReadPieces& first(bool forward) const
+    {
+        return shaped(FirstShape | (forward ? 4 : 0), [&] { return ReadPieces{piece(forward, QString())}; });
+    }
+
+    // The rows whose first n key fields hold the values.
+    const ReadPieces& equal(int n) const
+    {
+        return shaped(EqualShape | (quint64(n) << 3), [&] {
+            ReadPiece p = piece(true, m_plan->eqWhere[n]);
+            for (int k = 0; k < n; ++k)
+                p.binds.push_back(static_cast<qint8>(k));
+            return ReadPieces{p};
+        });
+    }
+
+    // Binds a read's values: key values by their place, the rowid, then the row limit when given.
+    static int bindPiece(sqlite3_stmt* s, const ReadPiece& piece, const QVariant* values, qint64 rowid)
+    {
+        int position = 1;
+        for (const qint8 b : piece.binds) {
+            if (b < 0)
+                sqlite3_bind_int64(s, position++, rowid);
+            else
+                BindValue(s, position++, values[b]);
+        }
+        return position;
+    }
+
+    // Rows in the order the pieces read them (each reads forward or backward), taking the
+    // pieces in turn until a batch is full. Each read is a finished statement: nothing stays
+    // open over the table. The rows go into the spare batch, which loadBatch takes.
+    Batch& fetch(const ReadPieces& pieces, const QVariant* values, qint64 rowid)
+    {
+        Batch& rows = m_spare;
+        rows.clear();
         rows.columns = m_rows.fieldCount();
-        for (const Piece& piece : pieces) {
+        for (const ReadPiece& piece : pieces) {
             const int wanted = m_batch - static_cast<int>(rows.size());
             if (wanted <= 0)
                 break;
-            const QString cacheKey = (forward ? QLatin1Char('F') : QLatin1Char('B')) + piece.where;
-            auto cached = m_plan->sqlCache.find(cacheKey);
-            if (cached == m_plan->sqlCache.end()) {
-                QString text = QStringLiteral("SELECT %1 FROM %2").arg(m_rows.t().selectList, m_rows.t().quotedName);
-                const QString where = combine(piece.where);
-                if (!where.isEmpty())
-                    text += QStringLiteral(" WHERE ") + where;
-                text += QStringLiteral(" ORDER BY ") + orderBy(forward) + QStringLiteral(" LIMIT ?");
-                cached = m_plan->sqlCache.insert(cacheKey, text.toUtf8());
-            }
-            const QByteArray& sql = cached.value();
-            sqlite3_stmt* s = m_rows.c().acquire(sql);
-            int position = 1;
-            for (const QVariant& v : piece.values)
-                BindValue(s, position++, v);
-            sqlite3_bind_int(s, position, wanted);
+            sqlite3_stmt* s = m_rows.c().acquire(piece.statement);
+            sqlite3_bind_int(s, bindPiece(s, piece, values, rowid), wanted);
             int rc;
             rows.rowids.reserve(m_batch);
             rows.cells.reserve(static_cast<qsizetype>(m_batch) * rows.columns);
-            while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            int read = 0;
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
                 rows.append(s);
+                if (++read == wanted) {
+                    rc = SQLITE_DONE; // the limit: nothing more to step over
+                    break;
+                }
+            }
             const int extended = sqlite3_extended_errcode(m_rows.c().db);
-            m_rows.c().giveBack(s);
+            m_rows.c().giveBack(piece.statement, s);
             if (rc != SQLITE_DONE)
                 RaiseSqlite(m_rows.c().db, extended, m_rows.t().def.Name);
         }
@@ -413,7 +464,8 @@ private:
         m_currentGeneration = m_rows.stamp();
     }
 
-    void loadBatch(Batch rows, bool forward)
+    // Takes the rows just read (the spare batch) as the buffer.
+    void loadBatch(Batch& rows, bool forward)
     {
         m_bufferGeneration = m_rows.stamp();
         materialize();
@@ -425,35 +477,55 @@ private:
         }
         if (!forward)
             rows.reverse();
-        m_buffer = std::move(rows);
+        std::swap(m_buffer, rows);
         m_pos = forward ? 0 : m_buffer.size() - 1;
         m_state = State::OnRow;
         setCurrentFromBuffer();
     }
 
     // The reads that give the rows after (forward) or before a position given by the first
-    // values of the key; inclusive takes the rows equal to it.
-    QVector<Piece> levels(const QVariantList& values, bool forward, bool inclusive, const qint64* rowid = nullptr) const
+    // values of the key; inclusive takes the rows equal to it; withRowid starts after (before)
+    // that rowid among the rows equal to the values.
+    const ReadPieces& levels(const QVariant* values, int m, bool forward, bool inclusive, bool withRowid) const
     {
-        QVector<Piece> pieces;
-        const int m = static_cast<int>(values.size());
-        const auto prefix = [&](int count, Piece& piece, QStringList& parts) {
+        quint64 nulls = 0;
+        for (int i = 0; i < m && i < 48; ++i)
+            if (!values[i].isValid())
+                nulls |= quint64(1) << i;
+        const auto build = [&] { return buildLevels(values, m, forward, inclusive, withRowid); };
+        if (m >= 48) { // too long to name by its shape: built again each time
+            m_scratch = build();
+            return m_scratch;
+        }
+        return shaped(LevelsShape | (forward ? 4 : 0) | (inclusive ? 8 : 0) | (withRowid ? 16 : 0) |
+                          (quint64(m) << 5) | (nulls << 11),
+                      build);
+    }
+
+    ReadPieces buildLevels(const QVariant* values, int m, bool forward, bool inclusive, bool withRowid) const
+    {
+        ReadPieces pieces;
+        const auto prefix = [&](int count, ReadPiece& piece, QStringList& parts) {
             for (int k = 0; k < count; ++k) {
                 parts << QStringLiteral("%1 IS ?").arg(column(k));
-                piece.values << values[k];
+                piece.binds.push_back(static_cast<qint8>(k));
             }
         };
-        if (rowid) {
-            Piece piece;
+        const auto add = [&](ReadPiece& binds, const QStringList& parts) {
+            ReadPiece p = piece(forward, parts.join(QStringLiteral(" AND ")));
+            p.binds = binds.binds;
+            pieces.push_back(p);
+        };
+        if (withRowid) {
+            ReadPiece binds;
             QStringList parts;
-            prefix(m, piece, parts);
+            prefix(m, binds, parts);
             parts << (forward ? QStringLiteral("rowid > ?") : QStringLiteral("rowid < ?"));
-            piece.values << *rowid;
-            piece.where = parts.join(QStringLiteral(" AND "));
-            pieces.push_back(piece);
+            binds.binds.push_back(-1);
+            add(binds, parts);
         }
         for (int i = m - 1; i >= 0; --i) {
-            const bool last = i == m - 1 && !rowid;
+            const bool last = i == m - 1 && !withRowid;
             const bool isNull = !values[i].isValid();
             // In index order, "after" is ">" on an ascending field and "<" on a descending one;
             // Null comes first on an ascending field and last on a descending one.
@@ -484,46 +556,58 @@ private:
                 }
             }
             for (const QString& condition : conditions) {
-                Piece piece;
+                ReadPiece binds;
                 QStringList parts;
-                prefix(i, piece, parts);
+                prefix(i, binds, parts);
                 if (!condition.isEmpty()) {
                     parts << condition;
                     if (condition.endsWith(QLatin1Char('?')))
-                        piece.values << values[i];
+                        binds.binds.push_back(static_cast<qint8>(i));
                 }
-                piece.where = parts.join(QStringLiteral(" AND "));
-                pieces.push_back(piece);
+                add(binds, parts);
             }
         }
         return pieces;
     }
 
-    QVariantList keyOf(const Row& row) const
+    // The key values of a row, and the reads after (before) it.
+    void keyOf(const Row& row, KeyValues& key) const
     {
-        QVariantList values;
         for (int k : m_plan->keys)
-            values << row.raw[k];
-        return values;
+            key.push_back(row.raw[k]);
     }
 
-    QVector<Piece> after(const Row& row) const
+    const ReadPieces& after(const Row& row, KeyValues& key) const
     {
         if (m_plan->keys.isEmpty())
-            return {Piece{QStringLiteral("rowid > ?"), {row.rowid}}};
-        return levels(keyOf(row), true, false, &row.rowid);
+            return rowidOnly(true);
+        keyOf(row, key);
+        return levels(key.constData(), static_cast<int>(key.size()), true, false, true);
     }
 
-    QVector<Piece> before(const Row& row) const
+    const ReadPieces& before(const Row& row, KeyValues& key) const
     {
         if (m_plan->keys.isEmpty())
-            return {Piece{QStringLiteral("rowid < ?"), {row.rowid}}};
-        return levels(keyOf(row), false, false, &row.rowid);
+            return rowidOnly(false);
+        keyOf(row, key);
+        return levels(key.constData(), static_cast<int>(key.size()), false, false, true);
+    }
+
+    // The table's own order: the rows after (before) a rowid.
+    const ReadPieces& rowidOnly(bool forward) const
+    {
+        return shaped(LevelsShape | (forward ? 4 : 0) | 16, [&] {
+            ReadPiece p = piece(forward, forward ? QStringLiteral("rowid > ?") : QStringLiteral("rowid < ?"));
+            p.binds.push_back(-1);
+            return ReadPieces{p};
+        });
     }
 
     int m_index = -1;
-    std::shared_ptr<IndexPlan> m_plan = std::make_shared<IndexPlan>();
+    std::shared_ptr<IndexPlan> m_plan;
     Batch m_buffer;
+    Batch m_spare; // the next batch is read into it, and it becomes the buffer
+    mutable ReadPieces m_scratch;
     int m_pos = 0;
     int m_batch = 16;
     quint64 m_bufferGeneration = 0;
