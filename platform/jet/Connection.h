@@ -49,11 +49,12 @@ struct TableInfo {
     int autoField = -1;             // the auto-number field, if any
     QString selectList;             // "rowid", "a", "b", ... quoted
     QString quotedName;
-    QVector<int> requiredFields;             // fields that must hold a value
-    QVector<int> keyFields;                  // fields of the primary (or required) indexes
-    QVector<int> zeroLengthChecked;          // text fields that refuse ""
+    QVector<int> requiredFields;      // fields that must hold a value
+    QVector<int> keyFields;           // fields of the primary (or required) indexes
+    QVector<int> zeroLengthChecked;   // text fields that refuse ""
     QHash<QByteArray, int> insertSql; // statement numbers, by the mask of the fields given
     QHash<QByteArray, int> updateSql; // statement numbers, by the mask of the fields changed
+    FieldNames fieldNames;            // the field positions by name, shared by the table's cursors
     int fetchSql = -1;                // the row by its rowid
     int deleteSql = -1;
     // By index position (-1: the table's own order); built when a cursor first takes the index.

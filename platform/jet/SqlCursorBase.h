@@ -76,6 +76,8 @@ public:
     void Delete() override;
 
 protected:
+    FieldNames& fieldNames() const override { return m_rows.t().fieldNames; }
+
     // Stores the edit buffer; returns the rowid written. An edit that gives every field the
     // value it holds, with nothing written to the table since the row was read, writes nothing
     // (written is then false).

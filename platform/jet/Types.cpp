@@ -18,6 +18,28 @@ QString NameKey(const QString& name)
     return name.toCaseFolded();
 }
 
+int FieldNames::find(const QVector<Field>& fields, const QString& name)
+{
+    if (m_fields != fields.constData() || m_count != fields.size()) {
+        m_positions.clear();
+        m_fields = fields.constData();
+        m_count = fields.size();
+    }
+    const auto known = m_positions.constFind(name);
+    if (known != m_positions.constEnd())
+        return known.value();
+    int found = -1;
+    for (int i = 0; i < fields.size(); ++i)
+        if (SameName(fields[i].Name, name)) {
+            found = i;
+            break;
+        }
+    if (m_positions.size() >= 4096) // names made up at run time: keep the answers bounded
+        m_positions.clear();
+    m_positions.insert(name, found);
+    return found;
+}
+
 const Field* TableDef::findField(const QString& name) const
 {
     for (const Field& f : Fields)
