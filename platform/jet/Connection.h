@@ -79,7 +79,12 @@ struct Connection {
     ~Connection();
     void close();
     bool isOpen() const { return db != nullptr; }
-    void checkOpen() const; // 3420 when closed
+    void checkOpen() const // 3420 when closed
+    {
+        if (!db)
+            raiseClosed();
+    }
+    [[noreturn]] static void raiseClosed();
 
     sqlite3_stmt* acquire(const QString& sql);
     sqlite3_stmt* acquire(const QByteArray& utf8); // the statement's text as UTF-8

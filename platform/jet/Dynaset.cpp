@@ -120,7 +120,7 @@ private:
     {
         check();
         if (m_edit.mode != EditMode::None)
-            m_edit = EditBuffer();
+            m_edit.end();
         m_noMatch = false;
         const int n = static_cast<int>(m_keyset.size());
         m_pos = std::clamp(position, -1, n);

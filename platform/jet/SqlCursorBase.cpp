@@ -152,8 +152,10 @@ void SqlCursorBase::AddNew()
     if (m_rows.c().readOnly)
         RaiseJet(errReadOnly);
     m_edit.mode = EditMode::Add;
-    m_edit.raw = QVector<QVariant>(m_rows.fieldCount());
-    m_edit.changed = QVector<bool>(m_rows.fieldCount(), false);
+    m_edit.rowid = 0;
+    m_edit.stamp = 0;
+    m_edit.raw.fill(QVariant(), m_rows.fieldCount());
+    m_edit.changed.fill(false, m_rows.fieldCount());
     if (m_rows.t().autoField >= 0) {
         // The new row's number is known at once and never handed out again.
         m_edit.raw[m_rows.t().autoField] = m_rows.c().reserveCounter(m_rows.t());
@@ -169,9 +171,15 @@ void SqlCursorBase::Edit()
     const RowView row = current();
     m_edit.mode = EditMode::InProgress;
     m_edit.rowid = row.rowid;
-    m_edit.raw = QVector<QVariant>(row.raw, row.raw + m_rows.fieldCount());
-    m_edit.changed = QVector<bool>(m_rows.fieldCount(), false);
-    m_edit.original = m_edit.raw;
+    // Copied into the kept lists (two of them, so that setting a value copies nothing more).
+    const int n = m_rows.fieldCount();
+    m_edit.raw.resize(n);
+    m_edit.original.resize(n);
+    QVariant* raw = m_edit.raw.data();
+    QVariant* original = m_edit.original.data();
+    for (int i = 0; i < n; ++i)
+        raw[i] = original[i] = row.raw[i];
+    m_edit.changed.fill(false, n);
     m_edit.stamp = m_rows.stamp();
 }
 
@@ -180,7 +188,7 @@ void SqlCursorBase::CancelUpdate()
     check();
     if (m_edit.mode == EditMode::None)
         RaiseJet(errUpdateWithoutAddNewOrEdit);
-    m_edit = EditBuffer();
+    m_edit.end();
 }
 
 QByteArray SqlCursorBase::LastModified() const
@@ -216,7 +224,7 @@ void SqlCursorBase::Delete()
 {
     check();
     if (m_edit.mode != EditMode::None)
-        m_edit = EditBuffer();
+        m_edit.end();
     m_rows.remove(current().rowid);
     // The cursor keeps the deleted row (a table cursor its key, a dynaset its place), so the next
     // move continues from there.
@@ -248,7 +256,7 @@ qint64 SqlCursorBase::store(bool* written)
             m_rows.update(rowid, m_edit.raw, m_edit.changed);
         }
     }
-    m_edit = EditBuffer();
+    m_edit.end();
     m_lastModified = rowid;
     m_hasLastModified = true;
     return rowid;

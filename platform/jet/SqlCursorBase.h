@@ -16,7 +16,8 @@ namespace jet::detail {
 QByteArray rowidBookmark(qint64 rowid);
 qint64 bookmarkRowid(const QByteArray& bookmark);
 
-// The edit buffer of AddNew and Edit.
+// The edit buffer of AddNew and Edit. Its lists are kept from one edit to the next, so that
+// an edit allocates nothing; they mean something only while an edit is in progress.
 struct EditBuffer {
     EditMode mode = EditMode::None;
     qint64 rowid = 0;
@@ -25,6 +26,14 @@ struct EditBuffer {
     // Edit: the row as it was read, and the table's write stamp then.
     QVector<QVariant> original;
     quint64 stamp = 0;
+
+    // Ends the edit (AddNew, Edit or an update stored or cancelled).
+    void end()
+    {
+        mode = EditMode::None;
+        rowid = 0;
+        stamp = 0;
+    }
 };
 
 class SqlCursorBase : public Recordset {

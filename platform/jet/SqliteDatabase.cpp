@@ -197,10 +197,9 @@ void Connection::close()
     ++generation;
 }
 
-void Connection::checkOpen() const
+void Connection::raiseClosed()
 {
-    if (!db)
-        RaiseJet(errObjectInvalid);
+    RaiseJet(errObjectInvalid);
 }
 
 sqlite3_stmt* Connection::acquire(const QString& sql)

@@ -15,7 +15,20 @@ int BindValue(sqlite3_stmt* statement, int position, const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return sqlite3_bind_null(statement, position);
-    switch (value.typeId()) {
+    const int type = value.typeId();
+    // What the layer itself binds most, read straight from the variant.
+    if (type == QMetaType::LongLong)
+        return sqlite3_bind_int64(statement, position, *static_cast<const qint64*>(value.constData()));
+    if (type == QMetaType::Double)
+        return sqlite3_bind_double(statement, position, *static_cast<const double*>(value.constData()));
+    if (type == QMetaType::Int)
+        return sqlite3_bind_int64(statement, position, *static_cast<const int*>(value.constData()));
+    if (type == QMetaType::QString) {
+        const QByteArray text = static_cast<const QString*>(value.constData())->toUtf8();
+        return sqlite3_bind_text64(statement, position, text.constData(), static_cast<sqlite3_uint64>(text.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    switch (type) {
     case QMetaType::Bool:
         return sqlite3_bind_int(statement, position, value.toBool() ? -1 : 0);
     case QMetaType::Int:

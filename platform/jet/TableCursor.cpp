@@ -104,7 +104,7 @@ public:
     {
         check();
         if (m_edit.mode != EditMode::None)
-            m_edit = EditBuffer();
+            m_edit.end();
         if (m_state == State::BOF) {
             MoveFirst();
             return;
@@ -134,7 +134,7 @@ public:
     {
         check();
         if (m_edit.mode != EditMode::None)
-            m_edit = EditBuffer();
+            m_edit.end();
         if (m_state == State::EOF_) {
             MoveLast();
             return;
@@ -218,7 +218,7 @@ public:
         if (key.isEmpty() || key.size() > m_plan->keys.size())
             RaiseJet(errInvalidArgument);
         if (m_edit.mode != EditMode::None)
-            m_edit = EditBuffer();
+            m_edit.end();
         KeyValues values;
         for (int i = 0; i < key.size(); ++i) {
             const Field& f = m_rows.t().def.Fields[m_plan->keys[i]];
@@ -237,12 +237,11 @@ public:
         if (op == QLatin1String("=")) {
             rows = &fetch(equal(n), values.constData(), 0);
         } else if (op == QLatin1String(">=") || op == QLatin1String(">")) {
-            rows = &fetch(levels(values.constData(), n, true, op == QLatin1String(">="), false), values.constData(),
-                          0);
+            rows = &fetch(levels(values.constData(), n, true, op == QLatin1String(">="), false), values.constData(), 0);
         } else if (op == QLatin1String("<=") || op == QLatin1String("<")) {
             forward = false;
-            rows = &fetch(levels(values.constData(), n, false, op == QLatin1String("<="), false),
-                          values.constData(), 0);
+            rows =
+                &fetch(levels(values.constData(), n, false, op == QLatin1String("<="), false), values.constData(), 0);
         } else {
             RaiseJet(errInvalidArgument);
         }
@@ -282,7 +281,7 @@ public:
         if (!m_rows.fetchByRowid(rowid, row))
             RaiseJet(errRecordDeleted);
         if (m_edit.mode != EditMode::None)
-            m_edit = EditBuffer();
+            m_edit.end();
         dropBuffer();
         m_state = State::OnRow;
         setCurrent(row);
@@ -383,8 +382,7 @@ private:
 
     // The reads of a shape, built once per plan.
     enum Shape : quint64 { FirstShape = 0, EqualShape = 1, LevelsShape = 2 };
-    template <typename Build>
-    const ReadPieces& shaped(quint64 key, Build build) const
+    template <typename Build> const ReadPieces& shaped(quint64 key, Build build) const
     {
         auto found = m_plan->reads.constFind(key);
         if (found != m_plan->reads.constEnd())
@@ -497,8 +495,8 @@ private:
             m_scratch = build();
             return m_scratch;
         }
-        return shaped(LevelsShape | (forward ? 4 : 0) | (inclusive ? 8 : 0) | (withRowid ? 16 : 0) |
-                          (quint64(m) << 5) | (nulls << 11),
+        return shaped(LevelsShape | (forward ? 4 : 0) | (inclusive ? 8 : 0) | (withRowid ? 16 : 0) | (quint64(m) << 5) |
+                          (nulls << 11),
                       build);
     }
 

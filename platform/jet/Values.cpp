@@ -119,6 +119,44 @@ QVariant ToStored(const Field& field, const QVariant& value, bool checkSize)
 {
     if (!value.isValid() || value.isNull())
         return QVariant();
+    // The values callers mostly give, each as the general rules below would store it.
+    const int type = value.typeId();
+    if (type == QMetaType::Int || type == QMetaType::LongLong) {
+        const qint64 n = type == QMetaType::Int ? *static_cast<const int*>(value.constData())
+                                                : *static_cast<const qint64*>(value.constData());
+        qint64 low = 0, high = 0;
+        switch (field.Type) {
+        case dbByte:
+            low = 0, high = 255;
+            break;
+        case dbInteger:
+            low = -32768, high = 32767;
+            break;
+        case dbLong:
+            low = std::numeric_limits<qint32>::min(), high = std::numeric_limits<qint32>::max();
+            break;
+        case dbCurrency:
+        case dbDouble:
+        case dbDate:
+            return QVariant(static_cast<double>(n));
+        default:
+            high = -1; // the general rules
+            break;
+        }
+        if (low <= high) {
+            if (n < low || n > high)
+                RaiseJet(errNumericOverflow);
+            return QVariant(n);
+        }
+    } else if (type == QMetaType::Double &&
+               (field.Type == dbDouble || field.Type == dbCurrency || field.Type == dbDate)) {
+        return QVariant(*static_cast<const double*>(value.constData()));
+    } else if (type == QMetaType::QString && field.isText()) {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (checkSize && field.Type == dbText && text.size() > EffectiveSize(field))
+            RaiseJet(errFieldTooSmall);
+        return QVariant(text);
+    }
     switch (field.Type) {
     case dbBoolean: {
         if (value.typeId() == QMetaType::QString) {
@@ -193,6 +231,12 @@ QVariant FromStored(const Field& field, const QVariant& stored)
 {
     if (!stored.isValid() || stored.isNull())
         return QVariant();
+    // Whole numbers and texts as they are mostly stored, read straight from the variant.
+    const int type = stored.typeId();
+    if (type == QMetaType::LongLong && (field.Type == dbByte || field.Type == dbInteger || field.Type == dbLong))
+        return QVariant(static_cast<int>(*static_cast<const qint64*>(stored.constData())));
+    if (type == QMetaType::QString && field.isText())
+        return QVariant(*static_cast<const QString*>(stored.constData()));
     switch (field.Type) {
     case dbBoolean:
         if (stored.typeId() == QMetaType::QString) {
