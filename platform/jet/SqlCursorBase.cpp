@@ -77,7 +77,11 @@ void SqlCursorBase::materialize() const
     if (!m_view)
         return;
     m_current.rowid = m_viewRowid;
-    m_current.raw = QVector<QVariant>(m_view, m_view + m_rows.fieldCount());
+    const int n = m_rows.fieldCount();
+    m_current.raw.resize(n);
+    QVariant* raw = m_current.raw.data();
+    for (int i = 0; i < n; ++i)
+        raw[i] = m_view[i];
     m_view = nullptr;
 }
 

@@ -56,6 +56,11 @@ protected:
     RowView current() const;
 
     qint64 currentRowid() const { return m_view ? m_viewRowid : m_current.rowid; }
+    // The current row as last read, without reading it again.
+    RowView here() const
+    {
+        return m_view ? RowView{m_viewRowid, m_view} : RowView{m_current.rowid, m_current.raw.constData()};
+    }
 
     // Copies the current row out of the batch it is read from, before that batch goes.
     void materialize() const;

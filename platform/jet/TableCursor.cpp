@@ -118,9 +118,9 @@ public:
         }
         const bool fresh = m_bufferGeneration == m_rows.stamp();
         m_batch = fresh ? std::min(m_batch * 2, 1024) : std::min(m_batch * 2, 16);
-        materialize();
+        const RowView at = here();
         KeyValues key;
-        Batch& rows = fetch(after(m_current, key), key.constData(), m_current.rowid);
+        Batch& rows = fetch(after(at, key), key.constData(), at.rowid);
         if (rows.isEmpty()) {
             m_state = State::EOF_;
             m_onRow = false;
@@ -148,9 +148,9 @@ public:
         }
         const bool fresh = m_bufferGeneration == m_rows.stamp();
         m_batch = fresh ? std::min(m_batch * 2, 1024) : std::min(m_batch * 2, 16);
-        materialize();
+        const RowView at = here();
         KeyValues key;
-        Batch& rows = fetch(before(m_current, key), key.constData(), m_current.rowid);
+        Batch& rows = fetch(before(at, key), key.constData(), at.rowid);
         if (rows.isEmpty()) {
             m_state = State::BOF;
             m_onRow = false;
@@ -193,16 +193,16 @@ public:
         if (total == 0)
             return 0.0;
         qint64 before = 0;
-        materialize();
+        const RowView at = here();
         KeyValues key;
-        const ReadPieces& pieces = const_cast<TableCursor*>(this)->TableCursor::before(m_current, key);
+        const ReadPieces& pieces = TableCursor::before(at, key);
         for (const ReadPiece& piece : pieces) {
             QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(m_rows.t().quotedName);
             const QString where = combine(piece.where);
             if (!where.isEmpty())
                 sql += QStringLiteral(" WHERE ") + where;
             sqlite3_stmt* s = m_rows.c().acquire(sql);
-            bindPiece(s, piece, key.constData(), m_current.rowid);
+            bindPiece(s, piece, key.constData(), at.rowid);
             if (sqlite3_step(s) == SQLITE_ROW)
                 before += sqlite3_column_int64(s, 0);
             m_rows.c().giveBack(s);
@@ -304,9 +304,10 @@ public:
     }
 
 private:
+    // Lets the buffer go; its row is no longer the current one (another takes its place, or none).
     void dropBuffer()
     {
-        materialize();
+        m_view = nullptr;
         m_buffer.clear();
     }
     enum class State { Empty, BOF, EOF_, OnRow, Nowhere };
@@ -462,12 +463,13 @@ private:
         m_currentGeneration = m_rows.stamp();
     }
 
-    // Takes the rows just read (the spare batch) as the buffer.
+    // Takes the rows just read (the spare batch) as the buffer, its first (forward) or last row
+    // as the current one.
     void loadBatch(Batch& rows, bool forward)
     {
         m_bufferGeneration = m_rows.stamp();
-        materialize();
         if (rows.isEmpty()) {
+            m_view = nullptr;
             m_buffer.clear();
             m_onRow = false;
             m_state = State::Empty;
@@ -569,13 +571,13 @@ private:
     }
 
     // The key values of a row, and the reads after (before) it.
-    void keyOf(const Row& row, KeyValues& key) const
+    void keyOf(const RowView& row, KeyValues& key) const
     {
         for (int k : m_plan->keys)
             key.push_back(row.raw[k]);
     }
 
-    const ReadPieces& after(const Row& row, KeyValues& key) const
+    const ReadPieces& after(const RowView& row, KeyValues& key) const
     {
         if (m_plan->keys.isEmpty())
             return rowidOnly(true);
@@ -583,7 +585,7 @@ private:
         return levels(key.constData(), static_cast<int>(key.size()), true, false, true);
     }
 
-    const ReadPieces& before(const Row& row, KeyValues& key) const
+    const ReadPieces& before(const RowView& row, KeyValues& key) const
     {
         if (m_plan->keys.isEmpty())
             return rowidOnly(false);
