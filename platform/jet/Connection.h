@@ -55,11 +55,31 @@ struct TableInfo {
     QHash<QByteArray, int> insertSql; // statement numbers, by the mask of the fields given
     QHash<QByteArray, int> updateSql; // statement numbers, by the mask of the fields changed
     FieldNames fieldNames;            // the field positions by name, shared by the table's cursors
+    QVector<char> affinities;         // see RowAccess::affinities
+    quint64 affinitiesAt = 0;         // the connection's structureChanges + 1 when they were found
     int fetchSql = -1;                // the row by its rowid
     int deleteSql = -1;
     // By index position (-1: the table's own order); built when a cursor first takes the index.
     QHash<int, std::shared_ptr<IndexPlan>> indexPlans;
 };
+
+// A read a cursor has put off (the first row of the index it was given, mostly sought past at
+// once). The connection has it done before anything can change the database, so that it reads
+// what it would have read at once.
+class DeferredRead {
+public:
+    // Reads now; a failure is kept by the cursor and raised at its next use.
+    virtual void readNow() = 0;
+
+protected:
+    ~DeferredRead() = default;
+};
+
+// What a statement of the caller's may do, from the statement and its first word: a plain read
+// (SELECT, WITH ... SELECT, VALUES) changes nothing; a change of structure (CREATE, DROP,
+// ALTER); anything else may change rows or the connection's transaction.
+enum class StatementEffect { Read, Change, Structure };
+StatementEffect EffectOf(sqlite3_stmt* statement);
 
 struct Connection {
     sqlite3* db = nullptr;
@@ -113,6 +133,28 @@ struct Connection {
     QHash<QString, std::shared_ptr<quint64>> tableGenerations;
 
     void touch() { ++generation; }
+
+    // Everything that may change the database (a write of the layer's, a statement of the
+    // caller's other than a plain read, the start or end of a transaction or savepoint) calls
+    // changing() first: it counts the change and has the reads put off done now.
+    quint64 epoch = 1;
+    quint64 structureChanges = 0; // changes of structure, by the layer or by the caller's statements
+    std::vector<DeferredRead*> deferred;
+    void changing()
+    {
+        ++epoch;
+        if (!deferred.empty())
+            readDeferred();
+    }
+    void readDeferred();
+    void defer(DeferredRead* read) { deferred.push_back(read); }
+    void undefer(DeferredRead* read);
+    // True while this connection holds the write lock of its file, so that nothing but it can
+    // change the file (other connections wait or fail).
+    bool holdsWriteLock() const;
+    // The epoch rows read now are known to stay as read until it changes (0 when unknown:
+    // another connection could change them).
+    quint64 trustedEpoch() const { return holdsWriteLock() ? epoch : 0; }
     void invalidateSchema();
     void refreshSchemaVersion();
     std::shared_ptr<TableInfo> table(const QString& name);     // 3265 when missing; nullptr never

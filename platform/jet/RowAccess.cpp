@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 namespace jet::detail {
 
 QVariant rawColumn(sqlite3_stmt* s, int column)
@@ -94,10 +96,10 @@ int RowAccess::maskedStatement(bool inserting, const QVector<bool>& changed)
                 columns << QuoteIdentifier(m_t->def.Fields[i].Name);
                 marks << QStringLiteral("?%1").arg(marks.size() + 1);
             }
-            sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_t->quotedName)
-                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(m_t->quotedName, columns.join(QStringLiteral(", ")),
-                                               marks.join(QStringLiteral(", ")));
+            sql = columns.isEmpty()
+                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_t->quotedName)
+                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(m_t->quotedName, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         } else {
             QStringList sets;
             for (int i = 0; i < fieldCount(); ++i)
@@ -129,6 +131,7 @@ qint64 RowAccess::insert(const QVector<QVariant>& raw, const QVector<bool>& chan
         m_c->exec(QStringLiteral("SAVEPOINT jet_write"));
     try {
         sqlite3_stmt* statement = m_c->acquire(sql);
+        m_c->changing();
         int position = 1;
         for (int i = 0; i < fieldCount(); ++i)
             if (changed[i])
@@ -147,6 +150,7 @@ qint64 RowAccess::insert(const QVector<QVariant>& raw, const QVector<bool>& chan
         return rowid;
     } catch (...) {
         if (ownSavepoint) {
+            m_c->changing();
             sqlite3_exec(m_c->db, "ROLLBACK TO jet_write; RELEASE jet_write", nullptr, nullptr, nullptr);
             m_c->counters.clear();
         }
@@ -157,6 +161,7 @@ qint64 RowAccess::insert(const QVector<QVariant>& raw, const QVector<bool>& chan
 qint64 RowAccess::runWrite(int sql, const QVector<QVariant>* raw, const QVector<bool>* changed, qint64 rowid)
 {
     sqlite3_stmt* statement = m_c->acquire(sql);
+    m_c->changing();
     int position = 1;
     if (raw) {
         for (int i = 0; i < fieldCount(); ++i) {
@@ -183,19 +188,100 @@ qint64 RowAccess::runWrite(int sql, const QVector<QVariant>* raw, const QVector<
     return changes;
 }
 
-void RowAccess::update(qint64 rowid, const QVector<QVariant>& raw, const QVector<bool>& changed)
+void RowAccess::update(qint64 rowid, const QVector<QVariant>& raw, const QVector<bool>& changed, quint64 readEpoch,
+                       bool* rowIsRaw)
 {
+    if (rowIsRaw)
+        *rowIsRaw = false;
     if (m_c->readOnly)
         RaiseJet(errReadOnly);
     validate(raw, changed, false);
     if (!changed.contains(true))
         return;
+    // The row will hold exactly the values given when the row they were taken from was read
+    // while nothing else could change the file and nothing changed it since, SQLite stores each
+    // changed value as given, and the statement changes that one row and nothing else (no
+    // trigger).
+    const bool known =
+        rowIsRaw && readEpoch != 0 && readEpoch == m_c->epoch && m_c->holdsWriteLock() && storedAsGiven(raw, changed);
+    const qint64 totalBefore = known ? sqlite3_total_changes64(m_c->db) : 0;
     const qint64 changes = runWrite(maskedStatement(false, changed), &raw, &changed, rowid);
+    if (known)
+        *rowIsRaw = changes == 1 && sqlite3_total_changes64(m_c->db) - totalBefore == 1;
     written();
     if (changes == 0)
         RaiseJet(errRecordDeleted);
     if (m_t->autoField >= 0 && changed[m_t->autoField] && raw[m_t->autoField].isValid())
         m_c->storedCounterValue(*m_t, raw[m_t->autoField].toLongLong());
+}
+
+const QVector<char>& RowAccess::affinities() const
+{
+    if (m_t->affinitiesAt == m_c->structureChanges + 1)
+        return m_t->affinities;
+    // SQLite's own rules for a column's affinity, from its declared type.
+    m_t->affinities.clear();
+    if (m_t->catalogued) {
+        QHash<QString, char> byName;
+        sqlite3_stmt* s = m_c->acquire(QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
+        BindValue(s, 1, m_t->def.Name);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))).toUpper();
+            char affinity = 'N';
+            if (type.contains(QLatin1String("INT")))
+                affinity = 'I';
+            else if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) ||
+                     type.contains(QLatin1String("TEXT")))
+                affinity = 'T';
+            else if (type.contains(QLatin1String("BLOB")) || type.isEmpty())
+                affinity = 'B';
+            else if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) ||
+                     type.contains(QLatin1String("DOUB")))
+                affinity = 'R';
+            byName.insert(NameKey(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)))),
+                          affinity);
+        }
+        m_c->giveBack(s);
+        for (const Field& f : m_t->def.Fields)
+            m_t->affinities.push_back(byName.value(NameKey(f.Name), '?'));
+    }
+    m_t->affinitiesAt = m_c->structureChanges + 1;
+    return m_t->affinities;
+}
+
+bool RowAccess::storedAsGiven(const QVector<QVariant>& raw, const QVector<bool>& changed) const
+{
+    // Only the layer's own tables: no rowid column among the fields, declared types as made.
+    if (!m_t->catalogued)
+        return false;
+    const QVector<char>& affinity = affinities();
+    if (affinity.size() != fieldCount())
+        return false;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (!changed[i] || !raw[i].isValid())
+            continue; // unchanged, or Null
+        const int type = raw[i].typeId();
+        const char a = affinity[i];
+        bool same = false;
+        if (type == QMetaType::LongLong) {
+            same = a == 'I' || a == 'N' || a == 'B';
+        } else if (type == QMetaType::Double) {
+            // NaN is stored as Null; a real column keeps a whole number as an integer, so -0.0
+            // comes back as 0.0.
+            const double d = *static_cast<const double*>(raw[i].constData());
+            same = (a == 'R' || a == 'B') && !std::isnan(d) && !(d == 0.0 && std::signbit(d));
+        } else if (type == QMetaType::QString) {
+            // Text other than valid UTF-16 changes on its way to UTF-8; "" comes back non-null.
+            const QString& text = *static_cast<const QString*>(raw[i].constData());
+            same = (a == 'T' || a == 'B') && !text.isEmpty() && text.isValidUtf16();
+        } else if (type == QMetaType::QByteArray) {
+            // An empty blob comes back as a null byte array.
+            same = a == 'B' && !static_cast<const QByteArray*>(raw[i].constData())->isEmpty();
+        }
+        if (!same)
+            return false;
+    }
+    return true;
 }
 
 void RowAccess::remove(qint64 rowid)

@@ -50,7 +50,11 @@ public:
     // Stores a new row; returns its rowid.
     qint64 insert(const QVector<QVariant>& raw, const QVector<bool>& changed);
 
-    void update(qint64 rowid, const QVector<QVariant>& raw, const QVector<bool>& changed);
+    // Stores the changed values of a row. With rowIsRaw, tells whether the row now holds exactly
+    // raw, as it would be read again: the values were taken from a row read at readEpoch (the
+    // connection's trusted epoch then, 0 when unknown).
+    void update(qint64 rowid, const QVector<QVariant>& raw, const QVector<bool>& changed, quint64 readEpoch = 0,
+                bool* rowIsRaw = nullptr);
 
     void remove(qint64 rowid);
 
@@ -61,6 +65,13 @@ private:
     // Runs a statement binding the changed values (when given), then the rowid; returns the
     // number of rows it changed. Raises as Connection::run does.
     qint64 runWrite(int sql, const QVector<QVariant>* raw, const QVector<bool>* changed, qint64 rowid);
+
+    // Whether SQLite stores every changed value exactly as given (its type and value unchanged
+    // by the column's affinity), so that reading the row again gives raw back.
+    bool storedAsGiven(const QVector<QVariant>& raw, const QVector<bool>& changed) const;
+    // The affinity of each field's column: 'I'nteger, 'T'ext, 'B'lob (none), 'R'eal, 'N'umeric,
+    // '?' when missing; found once per structure of the table.
+    const QVector<char>& affinities() const;
 
     struct Remembered {
         QVector<bool> changed;

@@ -58,12 +58,14 @@ qint64 bookmarkRowid(const QByteArray& bookmark)
 
 SqlCursorBase::RowView SqlCursorBase::current() const
 {
+    settle();
     if (!m_onRow)
         RaiseJet(errNoCurrentRecord);
     if (m_currentGeneration != m_rows.stamp()) {
         materialize();
         m_currentDeleted = !m_rows.fetchByRowid(m_current.rowid, m_current);
         m_currentGeneration = m_rows.stamp();
+        m_readEpoch = m_rows.c().trustedEpoch();
     }
     if (m_currentDeleted)
         RaiseJet(errRecordDeleted);
@@ -85,10 +87,11 @@ void SqlCursorBase::materialize() const
     m_view = nullptr;
 }
 
-void SqlCursorBase::setCurrent(const Row& row)
+void SqlCursorBase::setCurrent(const Row& row, quint64 epoch)
 {
     m_view = nullptr;
     m_current = row;
+    m_readEpoch = epoch;
     m_onRow = true;
     m_currentDeleted = false;
     m_currentGeneration = m_rows.stamp();
@@ -185,6 +188,7 @@ void SqlCursorBase::Edit()
         raw[i] = original[i] = row.raw[i];
     m_edit.changed.fill(false, n);
     m_edit.stamp = m_rows.stamp();
+    m_edit.epoch = m_readEpoch;
 }
 
 void SqlCursorBase::CancelUpdate()
@@ -211,11 +215,14 @@ QByteArray SqlCursorBase::Bookmark() const
 
 bool SqlCursorBase::HasCurrent() const
 {
-    if (m_closed || !m_onRow)
+    if (m_closed)
         return false;
     // A question, not an operation: a row that has gone leaves no pending error behind.
     const vbrt::ErrObject pending = vbrt::Err();
     try {
+        settle();
+        if (!m_onRow)
+            return false;
         current();
         return true;
     } catch (const vbrt::VbError&) {
@@ -236,8 +243,10 @@ void SqlCursorBase::Delete()
     m_currentGeneration = m_rows.stamp();
 }
 
-qint64 SqlCursorBase::store(bool* written)
+qint64 SqlCursorBase::store(bool* written, bool* rowIsEdit)
 {
+    if (rowIsEdit)
+        *rowIsEdit = false;
     check();
     if (m_edit.mode == EditMode::None)
         RaiseJet(errUpdateWithoutAddNewOrEdit);
@@ -257,7 +266,7 @@ qint64 SqlCursorBase::store(bool* written)
             if (written)
                 *written = false;
         } else {
-            m_rows.update(rowid, m_edit.raw, m_edit.changed);
+            m_rows.update(rowid, m_edit.raw, m_edit.changed, m_edit.epoch, rowIsEdit);
         }
     }
     m_edit.end();

@@ -23,9 +23,11 @@ struct EditBuffer {
     qint64 rowid = 0;
     QVector<QVariant> raw;
     QVector<bool> changed;
-    // Edit: the row as it was read, and the table's write stamp then.
+    // Edit: the row as it was read, the table's write stamp then and the connection's trusted
+    // epoch when it was read (0: unknown).
     QVector<QVariant> original;
     quint64 stamp = 0;
+    quint64 epoch = 0;
 
     // Ends the edit (AddNew, Edit or an update stored or cancelled).
     void end()
@@ -33,6 +35,7 @@ struct EditBuffer {
         mode = EditMode::None;
         rowid = 0;
         stamp = 0;
+        epoch = 0;
     }
 };
 
@@ -55,6 +58,15 @@ protected:
     // The current row, read again when something was written since it was read.
     RowView current() const;
 
+    // A table cursor may put its first read off (see DeferredRead); whatever needs its
+    // position settles it first.
+    void settle() const
+    {
+        if (m_deferred)
+            readDeferred();
+    }
+    virtual void readDeferred() const {}
+
     qint64 currentRowid() const { return m_view ? m_viewRowid : m_current.rowid; }
     // The current row as last read, without reading it again.
     RowView here() const
@@ -65,7 +77,8 @@ protected:
     // Copies the current row out of the batch it is read from, before that batch goes.
     void materialize() const;
 
-    void setCurrent(const Row& row);
+    // The row just read as the current one; epoch: the connection's trusted epoch of the read.
+    void setCurrent(const Row& row, quint64 epoch);
 
 public:
     QString Name() const override { return m_rows.t().def.Name; }
@@ -94,8 +107,9 @@ protected:
 
     // Stores the edit buffer; returns the rowid written. An edit that gives every field the
     // value it holds, with nothing written to the table since the row was read, writes nothing
-    // (written is then false).
-    qint64 store(bool* written = nullptr);
+    // (written is then false). rowIsEdit tells whether the stored row is now exactly the edit
+    // buffer's values (see RowAccess::update), which the buffer keeps after the edit ends.
+    qint64 store(bool* written = nullptr, bool* rowIsEdit = nullptr);
 
     RowAccess m_rows;
     bool m_closed = false;
@@ -105,6 +119,8 @@ protected:
     mutable qint64 m_viewRowid = 0;
     mutable bool m_currentDeleted = false;
     mutable quint64 m_currentGeneration = 0;
+    mutable quint64 m_readEpoch = 0; // the connection's trusted epoch when the current row was read
+    mutable bool m_deferred = false; // the position is still to be read
     EditBuffer m_edit;
     qint64 m_lastModified = 0;
     bool m_hasLastModified = false;

@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cstring>
+
 namespace jet::detail {
 
 namespace {
@@ -185,6 +188,7 @@ void Connection::close()
             sqlite3_finalize(statement);
         entry.free.clear();
     }
+    deferred.clear(); // their cursors raise 3420 from now on
     if (txLevel > 0) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         txLevel = 0;
@@ -195,6 +199,55 @@ void Connection::close()
     tables.clear();
     counters.clear();
     ++generation;
+}
+
+void Connection::readDeferred()
+{
+    while (!deferred.empty()) {
+        DeferredRead* read = deferred.back();
+        deferred.pop_back();
+        read->readNow();
+    }
+}
+
+void Connection::undefer(DeferredRead* read)
+{
+    std::erase(deferred, read);
+}
+
+bool Connection::holdsWriteLock() const
+{
+    return db && !readOnly && sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE;
+}
+
+StatementEffect EffectOf(sqlite3_stmt* statement)
+{
+    const char* sql = sqlite3_sql(statement);
+    // The first word, past white space and comments.
+    while (sql && *sql) {
+        if (std::isspace(static_cast<unsigned char>(*sql))) {
+            ++sql;
+        } else if (sql[0] == '-' && sql[1] == '-') {
+            while (*sql && *sql != '\n')
+                ++sql;
+        } else if (sql[0] == '/' && sql[1] == '*') {
+            const char* end = std::strstr(sql + 2, "*/");
+            sql = end ? end + 2 : "";
+        } else {
+            break;
+        }
+    }
+    const auto startsWith = [&](const char* word) {
+        const size_t n = std::strlen(word);
+        return sql && qstrnicmp(sql, word, n) == 0 && !std::isalnum(static_cast<unsigned char>(sql[n])) &&
+               sql[n] != '_';
+    };
+    if (!sqlite3_stmt_readonly(statement))
+        return startsWith("CREATE") || startsWith("DROP") || startsWith("ALTER") ? StatementEffect::Structure
+                                                                                 : StatementEffect::Change;
+    // Transaction control, ATTACH, PRAGMA and the like count as read-only to SQLite.
+    return startsWith("SELECT") || startsWith("WITH") || startsWith("VALUES") ? StatementEffect::Read
+                                                                              : StatementEffect::Change;
 }
 
 void Connection::raiseClosed()
@@ -293,6 +346,7 @@ void Connection::giveBack(int number, sqlite3_stmt* statement)
 void Connection::exec(const QString& sql)
 {
     checkOpen();
+    changing();
     char* message = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     sqlite3_free(message);
@@ -311,6 +365,7 @@ std::shared_ptr<quint64> Connection::tableGeneration(const QString& table)
 qint64 Connection::run(const QString& sql, const QVariantList& values, bool touchAll)
 {
     sqlite3_stmt* statement = acquire(sql);
+    changing();
     const int expected = sqlite3_bind_parameter_count(statement);
     if (expected != values.size()) {
         giveBack(statement);
@@ -341,6 +396,7 @@ qint64 Connection::run(const QString& sql, const QVariantList& values, bool touc
 
 void Connection::invalidateSchema()
 {
+    ++structureChanges;
     tables.clear();
     ++schemaGeneration;
     ++generation;
@@ -521,8 +577,10 @@ qint64 Connection::reserveCounter(TableInfo& table)
         }
         return next;
     } catch (...) {
-        if (own)
+        if (own) {
+            changing();
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
         throw;
     }
 }

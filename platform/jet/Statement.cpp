@@ -66,7 +66,8 @@ int BindValue(sqlite3_stmt* statement, int position, const QVariant& value)
 }
 
 Statement::Statement(std::shared_ptr<detail::Connection> connection, sqlite3_stmt* statement, QString sql)
-    : m_connection(std::move(connection)), m_statement(statement), m_sql(std::move(sql))
+    : m_connection(std::move(connection)), m_statement(statement), m_sql(std::move(sql)),
+      m_effect(statement ? detail::EffectOf(statement) : detail::StatementEffect::Read)
 {
 }
 
@@ -76,7 +77,8 @@ Statement::~Statement()
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : m_connection(std::move(other.m_connection)), m_statement(other.m_statement), m_sql(std::move(other.m_sql))
+    : m_connection(std::move(other.m_connection)), m_statement(other.m_statement), m_sql(std::move(other.m_sql)),
+      m_effect(other.m_effect)
 {
     other.m_statement = nullptr;
 }
@@ -88,6 +90,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
         m_connection = std::move(other.m_connection);
         m_statement = other.m_statement;
         m_sql = std::move(other.m_sql);
+        m_effect = other.m_effect;
         other.m_statement = nullptr;
     }
     return *this;
@@ -161,6 +164,11 @@ bool Statement::Step()
 {
     if (!m_statement)
         RaiseJet(errObjectInvalid);
+    if (m_effect != detail::StatementEffect::Read && m_connection && !sqlite3_stmt_busy(m_statement)) {
+        m_connection->changing();
+        if (m_effect == detail::StatementEffect::Structure)
+            ++m_connection->structureChanges;
+    }
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW)
         return true;

@@ -15,7 +15,8 @@ namespace jet {
 
 namespace detail {
 struct Connection;
-}
+enum class StatementEffect;
+} // namespace detail
 
 class Statement {
 public:
@@ -64,6 +65,7 @@ private:
     std::shared_ptr<detail::Connection> m_connection;
     sqlite3_stmt* m_statement = nullptr;
     QString m_sql;
+    detail::StatementEffect m_effect{}; // what running it may do to the database
 };
 
 // Binds one value to a raw statement (the rules of Statement::Bind); returns SQLite's code.

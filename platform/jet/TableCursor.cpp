@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace jet::detail {
 
 namespace {
@@ -17,6 +19,7 @@ namespace {
 // Rows read in one go, kept flat: the rowids and every row's values one after another.
 struct Batch {
     int columns = 0;
+    quint64 epoch = 0; // the connection's trusted epoch when the rows were read
     QVector<qint64> rowids;
     QVector<QVariant> cells;
 
@@ -51,14 +54,28 @@ struct Batch {
 // The key values a read starts from (a few, copied cheaply).
 using KeyValues = QVarLengthArray<QVariant, 8>;
 
-class TableCursor final : public SqlCursorBase {
+class TableCursor final : public SqlCursorBase, private DeferredRead {
 public:
     TableCursor(std::shared_ptr<Connection> c, std::shared_ptr<TableInfo> t) : SqlCursorBase(std::move(c), std::move(t))
     {
         m_plan = planOf(-1);
         // A new cursor (a clone most often) is mostly given an index or a seek at once.
         m_batch = 1;
-        MoveFirst();
+        check();
+        m_noMatch = false;
+        readFirst();
+    }
+
+    ~TableCursor() override
+    {
+        if (m_registered)
+            m_rows.c().undefer(this);
+    }
+
+    void Close() override
+    {
+        cancelDeferred();
+        SqlCursorBase::Close();
     }
 
     RecordsetType Type() const override { return RecordsetType::Table; }
@@ -83,26 +100,31 @@ public:
         // Callers mostly seek at once: the first row is read alone, a walk reads on in batches.
         m_noMatch = false;
         m_batch = 1;
-        loadBatch(fetch(first(true), nullptr, 0), true);
+        readFirst();
     }
 
     void MoveFirst() override
     {
         check();
         m_noMatch = false;
-        loadBatch(fetch(first(true), nullptr, 0), true);
+        Batch& rows = fetch(first(true), nullptr, 0);
+        cancelDeferred();
+        loadBatch(rows, true);
     }
 
     void MoveLast() override
     {
         check();
         m_noMatch = false;
-        loadBatch(fetch(first(false), nullptr, 0), false);
+        Batch& rows = fetch(first(false), nullptr, 0);
+        cancelDeferred();
+        loadBatch(rows, false);
     }
 
     void MoveNext() override
     {
         check();
+        settle();
         if (m_edit.mode != EditMode::None)
             m_edit.end();
         if (m_state == State::BOF) {
@@ -133,6 +155,7 @@ public:
     void MovePrevious() override
     {
         check();
+        settle();
         if (m_edit.mode != EditMode::None)
             m_edit.end();
         if (m_state == State::EOF_) {
@@ -163,12 +186,14 @@ public:
     bool IsEOF() const override
     {
         check();
+        settle();
         return m_state == State::EOF_ || m_state == State::Empty;
     }
 
     bool IsBOF() const override
     {
         check();
+        settle();
         return m_state == State::BOF || m_state == State::Empty;
     }
 
@@ -187,6 +212,7 @@ public:
     double PercentPosition() const override
     {
         check();
+        settle();
         if (!m_onRow)
             return 0.0;
         const qint64 total = RecordCount();
@@ -245,6 +271,7 @@ public:
         } else {
             RaiseJet(errInvalidArgument);
         }
+        cancelDeferred();
         if (rows->isEmpty()) {
             m_noMatch = true;
             m_state = State::EOF_;
@@ -263,13 +290,25 @@ public:
     void Update() override
     {
         const bool adding = m_edit.mode == EditMode::Add;
-        bool written = true;
-        const qint64 rowid = store(&written);
+        bool written = true, rowIsEdit = false;
+        const qint64 rowid = store(&written, &rowIsEdit);
+        settle();
         if (!adding && written && m_onRow && currentRowid() == rowid) {
-            // The edited row stays current at its new place in the index.
+            // The edited row stays current at its new place in the index: the edit's values when
+            // they are what the row now holds, else the row read again.
+            if (rowIsEdit) {
+                m_view = nullptr;
+                m_current.rowid = rowid;
+                std::swap(m_current.raw, m_edit.raw);
+                m_onRow = true;
+                m_currentDeleted = false;
+                m_currentGeneration = m_rows.stamp();
+                m_readEpoch = m_rows.c().trustedEpoch();
+                return;
+            }
             Row row;
             if (m_rows.fetchByRowid(rowid, row))
-                setCurrent(row);
+                setCurrent(row, m_rows.c().trustedEpoch());
         }
     }
 
@@ -280,11 +319,12 @@ public:
         Row row;
         if (!m_rows.fetchByRowid(rowid, row))
             RaiseJet(errRecordDeleted);
+        cancelDeferred();
         if (m_edit.mode != EditMode::None)
             m_edit.end();
         dropBuffer();
         m_state = State::OnRow;
-        setCurrent(row);
+        setCurrent(row, m_rows.c().trustedEpoch());
     }
 
     std::unique_ptr<Recordset> Clone() const override
@@ -304,6 +344,64 @@ public:
     }
 
 private:
+    // The first row of the current index, read at once or, while this connection alone can
+    // change the file, when it is first needed or before anything changes the file.
+    void readFirst()
+    {
+        if (m_rows.c().holdsWriteLock()) {
+            dropBuffer();
+            m_onRow = false;
+            m_state = State::Empty;
+            m_failure.reset();
+            m_deferred = true;
+            if (!m_registered) {
+                m_rows.c().defer(this);
+                m_registered = true;
+            }
+            return;
+        }
+        cancelDeferred();
+        loadBatch(fetch(first(true), nullptr, 0), true);
+    }
+
+    // The connection reads what was put off before the file changes; a failure is raised at
+    // the cursor's next use.
+    void readNow() override
+    {
+        m_registered = false;
+        const vbrt::ErrObject pending = vbrt::Err();
+        try {
+            loadBatch(fetch(first(true), nullptr, 0), true);
+            m_deferred = false;
+        } catch (const vbrt::VbError& failure) {
+            m_failure = failure;
+            vbrt::Err() = pending;
+        }
+    }
+
+    void readDeferred() const override
+    {
+        auto* self = const_cast<TableCursor*>(this);
+        if (self->m_failure) {
+            const vbrt::VbError failure = *self->m_failure;
+            self->cancelDeferred();
+            vbrt::Err().Set(failure);
+            throw failure;
+        }
+        self->cancelDeferred();
+        self->loadBatch(self->fetch(first(true), nullptr, 0), true);
+    }
+
+    void cancelDeferred()
+    {
+        if (m_registered) {
+            m_rows.c().undefer(this);
+            m_registered = false;
+        }
+        m_deferred = false;
+        m_failure.reset();
+    }
+
     // Lets the buffer go; its row is no longer the current one (another takes its place, or none).
     void dropBuffer()
     {
@@ -451,6 +549,7 @@ private:
             if (rc != SQLITE_DONE)
                 RaiseSqlite(m_rows.c().db, extended, m_rows.t().def.Name);
         }
+        rows.epoch = m_rows.c().trustedEpoch();
         return rows;
     }
 
@@ -458,6 +557,7 @@ private:
     {
         m_view = m_buffer.cells.constData() + static_cast<qsizetype>(m_pos) * m_buffer.columns;
         m_viewRowid = m_buffer.rowids[m_pos];
+        m_readEpoch = m_buffer.epoch;
         m_onRow = true;
         m_currentDeleted = false;
         m_currentGeneration = m_rows.stamp();
@@ -604,6 +704,8 @@ private:
     }
 
     int m_index = -1;
+    bool m_registered = false;              // on the connection's list of reads put off
+    std::optional<vbrt::VbError> m_failure; // of a read put off, done by the connection
     std::shared_ptr<IndexPlan> m_plan;
     Batch m_buffer;
     Batch m_spare; // the next batch is read into it, and it becomes the buffer

@@ -1,12 +1,17 @@
-// What cursors keep between calls so as not to work it out again, and the short ways taken for
-// the values callers mostly give: each case compares the answer with the one the general rule
-// gives (a scan of the field list, the stored type and value SQLite itself reports).
+// What cursors keep between calls so as not to work it out again, the reads they put off or
+// leave out, and the short ways taken for the values callers mostly give: each case compares
+// the answer with the one the general rule gives (a scan of the field list, the stored type
+// and value SQLite itself reports, the row as a cursor reads it afresh, the cursor that reads
+// at once).
 
 #include "JetTestSupport.h"
 
 #include "platform/jet/JetErrors.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 #include <cstring>
 
@@ -178,4 +183,275 @@ TEST_F(CursorKeptStateTest, NumbersAndTextsAreStoredAndReadAsTheGeneralRulesSay)
         EXPECT_EQ(typed.Column(1), b.held) << b.given.typeName();
         typed.Reset();
     }
+}
+
+namespace {
+
+// Whether two values read from a cursor are the same to any caller: type, value, a null text
+// or byte array, the sign of a zero, NaN.
+bool SameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isValid() != b.isValid() || a.typeId() != b.typeId())
+        return false;
+    if (!a.isValid())
+        return true;
+    switch (a.typeId()) {
+    case QMetaType::Double: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return (std::isnan(x) && std::isnan(y)) || (x == y && std::signbit(x) == std::signbit(y));
+    }
+    case QMetaType::QString:
+        return a.toString() == b.toString() && a.toString().isNull() == b.toString().isNull();
+    case QMetaType::QByteArray:
+        return a.toByteArray() == b.toByteArray() && a.toByteArray().isNull() == b.toByteArray().isNull();
+    default:
+        return a == b;
+    }
+}
+
+// What a cursor shows: whether it is at the end, its row (item and note), and the item after it;
+// an error by its number.
+QString Probe(Recordset& rs)
+{
+    QStringList out;
+    const auto step = [&](const std::function<QString()>& look) {
+        try {
+            out << look();
+        } catch (const vbrt::VbError& e) {
+            out << QStringLiteral("error %1").arg(e.number());
+        }
+    };
+    step([&] { return rs.IsEOF() ? QStringLiteral("eof") : QStringLiteral("row"); });
+    step([&] { return QStringLiteral("%1/%2").arg(rs.Value("ItemNumber").toInt()).arg(rs.Value("Note").toString()); });
+    step([&] {
+        rs.MoveNext();
+        return QString::number(rs.Value("ItemNumber").toInt());
+    });
+    return out.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+// Inside a transaction a table cursor given an index reads its first row when it is needed (or
+// before anything can change the file); outside one it reads it at once. Whatever happens in
+// between, both show what reading at once shows.
+TEST_F(CursorKeptStateTest, AFirstRowPutOffShowsWhatReadingItAtOnceShows)
+{
+    db->Execute("DELETE FROM SongDeck");
+    db->Execute("INSERT INTO SongDeck VALUES (1, 10, 1, 'a', 0), (1, 20, 2, 'b', 0), (1, 30, 3, 'c', 0)");
+    OpenOptions quick;
+    quick.BusyTimeoutMs = 50;
+    auto other = OpenDatabase(path, quick);
+    auto writer = db->OpenTable("SongDeck");
+    writer->SetIndex("Main");
+    const auto addBefore = [&] {
+        writer->AddNew();
+        writer->SetValue("Category", 1);
+        writer->SetValue("Position", 5);
+        writer->SetValue("ItemNumber", 9);
+        writer->Update();
+    };
+    using Between = std::function<void(Recordset&)>;
+    const struct {
+        const char* what;
+        Between between;
+        const char* shown;
+    } cases[] = {
+        {"nothing", [](Recordset&) {}, "row 1/a 2"},
+        {"another cursor adds a row before it", [&](Recordset&) { addBefore(); }, "row 1/a 2"},
+        {"another cursor deletes it",
+         [&](Recordset&) {
+             writer->Seek("=", {1});
+             writer->Delete();
+         },
+         "row error 3167 2"},
+        {"SQL changes it", [&](Recordset&) { db->Execute("UPDATE SongDeck SET Note = 'sql' WHERE ItemNumber = 1"); },
+         "row 1/sql 2"},
+        {"SQL deletes every row", [&](Recordset&) { db->Execute("DELETE FROM SongDeck"); },
+         "row error 3167 error 3021"},
+        {"a prepared statement changes it, stepped",
+         [&](Recordset&) { db->Prepare("UPDATE SongDeck SET Note = 'step' WHERE ItemNumber = 1").Step(); },
+         "row 1/a 2"},
+        {"a snapshot changes it",
+         [&](Recordset&) { db->OpenSnapshot("UPDATE SongDeck SET Note = 'snap' WHERE ItemNumber = 1 RETURNING Note"); },
+         "row 1/a 2"},
+        {"a savepoint that adds a row before it is rolled back",
+         [&](Recordset&) {
+             db->BeginTrans();
+             addBefore();
+             db->Rollback();
+         },
+         "row 1/a 2"},
+        {"the transaction ends and another connection deletes it",
+         [&](Recordset&) {
+             if (db->TransactionLevel() > 0)
+                 db->CommitTrans();
+             other->Execute("DELETE FROM SongDeck WHERE ItemNumber = 1");
+         },
+         "row 1/a 2"},
+        {"another connection tries to delete it",
+         [&](Recordset&) { ErrorOf([&] { other->Execute("DELETE FROM SongDeck WHERE ItemNumber = 1"); }); },
+         "row 1/a 2"},
+        {"a table is made",
+         [&](Recordset&) {
+             db->CreateTable(TableDef{"Other", {MakeField("N", dbLong)}, {}});
+         },
+         "row 1/a 2"},
+        {"it is edited",
+         [](Recordset& rs) {
+             rs.Edit();
+             rs.SetValue("Note", "own");
+             rs.Update();
+         },
+         "row 1/own 2"},
+        {"it adds a row before itself",
+         [](Recordset& rs) {
+             rs.AddNew();
+             rs.SetValue("Category", 1);
+             rs.SetValue("Position", 5);
+             rs.SetValue("ItemNumber", 9);
+             rs.Update();
+         },
+         "row 1/a 2"},
+        {"it deletes its row", [](Recordset& rs) { rs.Delete(); }, "row error 3167 2"},
+        {"it seeks",
+         [](Recordset& rs) {
+             rs.Seek("=", {1, 30});
+         },
+         "row 3/c error 3021"},
+        {"a seek fails", [](Recordset& rs) { ErrorOf([&] { rs.Seek("~", {1}); }); }, "row 1/a 2"},
+        {"a seek finds nothing", [](Recordset& rs) { rs.Seek("=", {7}); }, "eof error 3021 error 3021"},
+        {"it moves back", [](Recordset& rs) { rs.MovePrevious(); }, "row error 3021 1"},
+        {"it goes to a bookmark",
+         [&](Recordset& rs) {
+             writer->Seek("=", {3});
+             rs.SetBookmark(writer->Bookmark());
+         },
+         "row 3/c error 3021"},
+        {"it is asked whether it has a row", [](Recordset& rs) { EXPECT_TRUE(rs.HasCurrent()); }, "row 1/a 2"},
+        {"it goes to its last row", [](Recordset& rs) { rs.MoveLast(); }, "row 3/c error 3021"},
+    };
+    const char* ways[] = {"SetIndex", "Clone"};
+    for (const bool inTransaction : {true, false})
+        for (const char* way : ways)
+            for (const auto& c : cases) {
+                db->Execute("DELETE FROM SongDeck");
+                db->Execute("INSERT INTO SongDeck VALUES (1, 10, 1, 'a', 0), (1, 20, 2, 'b', 0), (1, 30, 3, 'c', 0)");
+                if (db->TableExists("Other"))
+                    db->DeleteTable("Other");
+                if (inTransaction)
+                    db->BeginTrans();
+                RecordsetPtr rs;
+                if (std::string(way) == "SetIndex") {
+                    rs = db->OpenTable("SongDeck");
+                    rs->SetIndex("Position");
+                } else {
+                    auto indexed = db->OpenTable("SongDeck");
+                    indexed->SetIndex("Position");
+                    rs = indexed->Clone();
+                }
+                c.between(*rs);
+                EXPECT_EQ(Probe(*rs).toStdString(), c.shown)
+                    << c.what << (inTransaction ? " in a transaction, " : ", ") << way;
+                rs.reset();
+                while (db->TransactionLevel() > 0)
+                    db->Rollback();
+            }
+}
+
+// The row a table cursor updated stays its current row, with the values the file now holds:
+// the edit's own values when nothing can differ, else the row read again. An edit that gives
+// every field the value it holds writes nothing, and the row stays as the cursor held it.
+TEST_F(CursorKeptStateTest, AnUpdatedRowShowsWhatTheFileNowHolds)
+{
+    TableDef kinds{"Kinds",
+                   {MakeField("K", dbLong), MakeField("L", dbLong), MakeField("D", dbDouble),
+                    MakeField("X", dbText, 20), MakeField("M", dbMemo), MakeField("Y", dbLongBinary),
+                    MakeField("F", dbBoolean)},
+                   {MakeIndex("Main", {"K"}, true)}};
+    for (Field& f : kinds.Fields)
+        f.AllowZeroLength = true;
+    db->CreateTable(kinds);
+    OpenOptions quick;
+    quick.BusyTimeoutMs = 50;
+    auto other = OpenDatabase(path, quick);
+    const QString loneSurrogate(QChar(0xD800));
+    using Act = std::function<void()>;
+    const struct {
+        const char* what;
+        const char* field;
+        QVariant value;
+        Act beforeUpdate; // between Edit and Update
+        Act before = {};  // before the row is read
+    } cases[] = {
+        {"a whole number", "L", 7, {}},
+        {"a double", "D", 2.5, {}},
+        {"minus zero", "D", -0.0, {}},
+        {"NaN", "D", std::nan(""), {}},
+        {"a text", "X", "text", {}},
+        {"a text of other letters", "X", QString::fromUtf8("Ärger über Öl"), {}},
+        {"an empty text", "X", "", {}},
+        {"a null text", "X", QString(), {}},
+        {"a lone surrogate", "X", loneSurrogate, {}},
+        {"bytes", "Y", QByteArray("bytes"), {}},
+        {"no bytes", "Y", QByteArray(), {}},
+        {"Null", "L", QVariant(), {}},
+        {"a Boolean", "F", true, {}},
+        {"the value it holds", "L", 1, {}},
+        {"a trigger changes the row",
+         "L",
+         8,
+         {},
+         [&] {
+             db->Execute("CREATE TRIGGER Stamp AFTER UPDATE OF L ON Kinds BEGIN UPDATE Kinds SET M = 'trigger' WHERE "
+                         "rowid = NEW.rowid; END");
+         }},
+        {"a prepared statement changes the row", "L", 9,
+         [&] { db->Prepare("UPDATE Kinds SET M = 'step' WHERE K = 1").Step(); }},
+        {"another connection changes the row", "L", 10,
+         [&] { ErrorOf([&] { other->Execute("UPDATE Kinds SET M = 'other' WHERE K = 1"); }); }},
+        {"SQL changes the row", "L", 11, [&] { db->Execute("UPDATE Kinds SET M = 'sql' WHERE K = 1"); }},
+    };
+    for (const bool inTransaction : {true, false})
+        for (const bool readBefore : {false, true}) // the row read before the transaction began
+            for (const auto& c : cases) {
+                db->Execute("DROP TRIGGER IF EXISTS Stamp");
+                db->Execute("DELETE FROM Kinds");
+                db->Execute(
+                    "INSERT INTO Kinds VALUES (1, 1, 1.5, 'x', 'm', x'00', 0), (2, 2, 2.5, 'y', 'n', x'01', 0)");
+                if (c.before)
+                    c.before();
+                if (inTransaction && !readBefore)
+                    db->BeginTrans();
+                auto rs = db->OpenTable("Kinds");
+                rs->SetIndex("Main");
+                rs->Value("L");
+                if (inTransaction && readBefore)
+                    db->BeginTrans();
+                if (readBefore && !inTransaction)
+                    other->Execute("UPDATE Kinds SET M = 'before' WHERE K = 1");
+                QVariantList held;
+                for (int i = 0; i < rs->FieldCount(); ++i)
+                    held << rs->Value(i);
+                rs->Edit();
+                rs->SetValue(c.field, c.value);
+                if (c.beforeUpdate)
+                    c.beforeUpdate();
+                rs->Update();
+                auto fresh = db->OpenTable("Kinds");
+                fresh->SetBookmark(rs->Bookmark());
+                const std::string what = std::string(c.what) + (inTransaction ? " in a transaction" : "") +
+                                         (readBefore ? ", read before" : "");
+                const bool writes = std::string(c.what) != "the value it holds";
+                for (int i = 0; i < rs->FieldCount(); ++i) {
+                    const QVariant expected = writes ? fresh->Value(i) : held[i];
+                    EXPECT_TRUE(SameValue(rs->Value(i), expected))
+                        << what << ": " << rs->Fields()[i].Name.toStdString() << " "
+                        << rs->Value(i).toString().toStdString() << " / " << expected.toString().toStdString();
+                }
+                rs->MoveNext();
+                EXPECT_EQ(rs->Value("K").toInt(), 2) << what;
+                while (db->TransactionLevel() > 0)
+                    db->Rollback();
+            }
 }
