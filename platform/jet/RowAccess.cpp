@@ -30,6 +30,34 @@ QVariant rawColumn(sqlite3_stmt* s, int column)
     }
 }
 
+void readCells(sqlite3_stmt* s, int first, int count, Cell* out, QVector<QVariant>& others)
+{
+    for (int i = 0; i < count; ++i) {
+        // One call per column. The value is used on this thread alone, before the statement
+        // moves on, which SQLite allows for the values it hands out this way.
+        sqlite3_value* v = sqlite3_column_value(s, first + i);
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            out[i].kind = Cell::Integer;
+            out[i].integer = sqlite3_value_int64(v);
+            break;
+        case SQLITE_FLOAT:
+            out[i].kind = Cell::Real;
+            out[i].real = sqlite3_value_double(v);
+            break;
+        case SQLITE_NULL:
+            out[i].kind = Cell::Null;
+            out[i].integer = 0;
+            break;
+        default:
+            out[i].kind = Cell::Other;
+            out[i].other = others.size();
+            others.push_back(rawColumn(s, first + i));
+            break;
+        }
+    }
+}
+
 void readRow(sqlite3_stmt* s, int fieldCount, Row& row)
 {
     row.rowid = sqlite3_column_int64(s, 0);
@@ -64,13 +92,14 @@ bool RowAccess::fetchByRowid(qint64 rowid, Row& row) const
 
 void RowAccess::validate(const QVector<QVariant>& raw, const QVector<bool>& changed, bool adding) const
 {
-    for (int i : m_t->requiredFields)
+    const TableInfo& t = *m_t;
+    for (int i : t.requiredFields)
         if ((adding || changed[i]) && !raw[i].isValid())
-            RaiseJet(errRequiredNull, m_t->def.Fields[i].Name);
-    for (int i : m_t->zeroLengthChecked)
+            RaiseJet(errRequiredNull, t.def.Fields[i].Name);
+    for (int i : t.zeroLengthChecked)
         if ((adding || changed[i]) && raw[i].isValid() && raw[i].toString().isEmpty())
-            RaiseJet(errZeroLength, m_t->def.Fields[i].Name);
-    for (int i : m_t->keyFields)
+            RaiseJet(errZeroLength, t.def.Fields[i].Name);
+    for (int i : t.keyFields)
         if (!raw[i].isValid())
             RaiseJet(errPrimaryKeyNull);
 }
@@ -135,7 +164,7 @@ qint64 RowAccess::insert(const QVector<QVariant>& raw, const QVector<bool>& chan
         int position = 1;
         for (int i = 0; i < fieldCount(); ++i)
             if (changed[i])
-                BindValue(statement, position++, raw[i]);
+                BindStored(statement, position++, raw[i]);
         const int rc = sqlite3_step(statement);
         const int extended = sqlite3_extended_errcode(m_c->db);
         m_c->giveBack(sql, statement);
@@ -167,7 +196,7 @@ qint64 RowAccess::runWrite(int sql, const QVector<QVariant>* raw, const QVector<
         for (int i = 0; i < fieldCount(); ++i) {
             if (!(*changed)[i])
                 continue;
-            const int rc = BindValue(statement, position++, (*raw)[i]);
+            const int rc = BindStored(statement, position++, (*raw)[i]);
             if (rc != SQLITE_OK) {
                 m_c->giveBack(sql, statement);
                 RaiseSqlite(m_c->db, rc,

@@ -18,6 +18,36 @@ struct Row {
     QVector<QVariant> raw; // as stored
 };
 
+// A stored value as a batch of rows keeps it: a whole number or a double in place, a text or
+// a binary value in the batch's list of other values.
+struct Cell {
+    enum Kind : qint8 { Null, Integer, Real, Other };
+    Kind kind = Null;
+    union {
+        qint64 integer = 0;
+        double real;
+        qsizetype other; // its place in the list
+    };
+
+    // The value as rawColumn gives it.
+    QVariant stored(const QVariant* others) const
+    {
+        switch (kind) {
+        case Integer:
+            return QVariant(integer);
+        case Real:
+            return QVariant(real);
+        case Other:
+            return others[other];
+        default:
+            return QVariant();
+        }
+    }
+};
+
+// Appends the columns first..first+count-1 of the statement's current row as cells.
+void readCells(sqlite3_stmt* s, int first, int count, Cell* out, QVector<QVariant>& others);
+
 // A column of the statement's current row as stored: qint64, double, QString, QByteArray, or an
 // invalid QVariant for Null.
 QVariant rawColumn(sqlite3_stmt* s, int column);

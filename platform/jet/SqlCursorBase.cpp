@@ -69,9 +69,7 @@ SqlCursorBase::RowView SqlCursorBase::current() const
     }
     if (m_currentDeleted)
         RaiseJet(errRecordDeleted);
-    if (m_view)
-        return RowView{m_viewRowid, m_view};
-    return RowView{m_current.rowid, m_current.raw.constData()};
+    return here();
 }
 
 void SqlCursorBase::materialize() const
@@ -83,7 +81,7 @@ void SqlCursorBase::materialize() const
     m_current.raw.resize(n);
     QVariant* raw = m_current.raw.data();
     for (int i = 0; i < n; ++i)
-        raw[i] = m_view[i];
+        raw[i] = m_view[i].stored(m_viewOthers);
     m_view = nullptr;
 }
 
@@ -104,7 +102,20 @@ QVariant SqlCursorBase::Value(int field) const
         RaiseJet(errItemNotFound);
     if (m_edit.mode != EditMode::None)
         return FromStored(m_rows.t().def.Fields[field], m_edit.raw[field]);
-    return FromStored(m_rows.t().def.Fields[field], current().raw[field]);
+    const RowView row = current();
+    if (row.raw)
+        return FromStored(m_rows.t().def.Fields[field], row.raw[field]);
+    const Cell& cell = row.cells[field];
+    switch (cell.kind) {
+    case Cell::Integer:
+        return FromStoredInteger(m_rows.t().def.Fields[field], cell.integer);
+    case Cell::Real:
+        return FromStoredReal(m_rows.t().def.Fields[field], cell.real);
+    case Cell::Other:
+        return FromStored(m_rows.t().def.Fields[field], row.others[cell.other]);
+    default:
+        return QVariant();
+    }
 }
 
 QByteArray SqlCursorBase::Chunk(int field, qint64 offset, qint64 length) const
@@ -136,7 +147,7 @@ qint64 SqlCursorBase::FieldSize(int field) const
     check();
     if (field < 0 || field >= m_rows.fieldCount())
         RaiseJet(errItemNotFound);
-    const QVariant raw = m_edit.mode != EditMode::None ? m_edit.raw[field] : current().raw[field];
+    const QVariant raw = m_edit.mode != EditMode::None ? m_edit.raw[field] : current().value(field);
     if (!raw.isValid())
         return 0;
     return raw.typeId() == QMetaType::QByteArray ? raw.toByteArray().size() : raw.toString().toUtf8().size();
@@ -185,7 +196,7 @@ void SqlCursorBase::Edit()
     QVariant* raw = m_edit.raw.data();
     QVariant* original = m_edit.original.data();
     for (int i = 0; i < n; ++i)
-        raw[i] = original[i] = row.raw[i];
+        raw[i] = original[i] = row.value(i);
     m_edit.changed.fill(false, n);
     m_edit.stamp = m_rows.stamp();
     m_edit.epoch = m_readEpoch;

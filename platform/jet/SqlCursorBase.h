@@ -50,9 +50,13 @@ protected:
         m_rows.c().checkOpen();
     }
 
+    // A row where it lies: the cursor's own copy (raw) or its cells in a batch.
     struct RowView {
         qint64 rowid;
         const QVariant* raw;
+        const Cell* cells;
+        const QVariant* others;
+        QVariant value(int field) const { return raw ? raw[field] : cells[field].stored(others); }
     };
 
     // The current row, read again when something was written since it was read.
@@ -71,7 +75,8 @@ protected:
     // The current row as last read, without reading it again.
     RowView here() const
     {
-        return m_view ? RowView{m_viewRowid, m_view} : RowView{m_current.rowid, m_current.raw.constData()};
+        return m_view ? RowView{m_viewRowid, nullptr, m_view, m_viewOthers}
+                      : RowView{m_current.rowid, m_current.raw.constData(), nullptr, nullptr};
     }
 
     // Copies the current row out of the batch it is read from, before that batch goes.
@@ -115,7 +120,8 @@ protected:
     bool m_closed = false;
     bool m_onRow = false;
     mutable Row m_current;
-    mutable const QVariant* m_view = nullptr; // the current row inside the cursor's batch, if it is there
+    mutable const Cell* m_view = nullptr; // the current row inside the cursor's batch, if it is there
+    mutable const QVariant* m_viewOthers = nullptr;
     mutable qint64 m_viewRowid = 0;
     mutable bool m_currentDeleted = false;
     mutable quint64 m_currentGeneration = 0;

@@ -65,6 +65,20 @@ int BindValue(sqlite3_stmt* statement, int position, const QVariant& value)
     }
 }
 
+int detail::BindStored(sqlite3_stmt* statement, int position, const QVariant& stored)
+{
+    switch (stored.typeId()) {
+    case QMetaType::UnknownType:
+        return sqlite3_bind_null(statement, position);
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, position, *static_cast<const qint64*>(stored.constData()));
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, position, *static_cast<const double*>(stored.constData()));
+    default:
+        return BindValue(statement, position, stored);
+    }
+}
+
 Statement::Statement(std::shared_ptr<detail::Connection> connection, sqlite3_stmt* statement, QString sql)
     : m_connection(std::move(connection)), m_statement(statement), m_sql(std::move(sql)),
       m_effect(statement ? detail::EffectOf(statement) : detail::StatementEffect::Read)

@@ -71,4 +71,10 @@ private:
 // Binds one value to a raw statement (the rules of Statement::Bind); returns SQLite's code.
 int BindValue(sqlite3_stmt* statement, int position, const QVariant& value);
 
+namespace detail {
+// Binds a value in the layer's stored form (ToStored's or rawColumn's: Null, qint64, double,
+// QString or QByteArray) as BindValue would, without asking what else it could be.
+int BindStored(sqlite3_stmt* statement, int position, const QVariant& stored);
+} // namespace detail
+
 } // namespace jet

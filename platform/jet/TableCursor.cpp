@@ -21,7 +21,8 @@ struct Batch {
     int columns = 0;
     quint64 epoch = 0; // the connection's trusted epoch when the rows were read
     QVector<qint64> rowids;
-    QVector<QVariant> cells;
+    QVector<Cell> cells;      // columns cells a row
+    QVector<QVariant> others; // the texts and binary values the cells name
 
     int size() const { return static_cast<int>(rowids.size()); }
     bool isEmpty() const { return rowids.isEmpty(); }
@@ -29,16 +30,20 @@ struct Batch {
     {
         rowids.clear();
         cells.clear();
+        others.clear();
     }
-    void append(sqlite3_stmt* s)
+    // Makes room for up to more rows, to be filled in place; keep then keeps those filled.
+    void open(int more)
     {
-        rowids.push_back(sqlite3_column_int64(s, 0));
-        for (int i = 1; i <= columns; ++i) {
-            if (sqlite3_column_type(s, i) == SQLITE_INTEGER)
-                cells.emplace_back(static_cast<qint64>(sqlite3_column_int64(s, i)));
-            else
-                cells.push_back(rawColumn(s, i));
-        }
+        const int n = size();
+        rowids.resize(n + more);
+        cells.resize(static_cast<qsizetype>(n + more) * columns);
+    }
+
+    void keep(int rows)
+    {
+        rowids.resize(rows);
+        cells.resize(static_cast<qsizetype>(rows) * columns);
     }
     void reverse()
     {
@@ -514,7 +519,7 @@ private:
             if (b < 0)
                 sqlite3_bind_int64(s, position++, rowid);
             else
-                BindValue(s, position++, values[b]);
+                BindStored(s, position++, values[b]);
         }
         return position;
     }
@@ -536,14 +541,20 @@ private:
             int rc;
             rows.rowids.reserve(m_batch);
             rows.cells.reserve(static_cast<qsizetype>(m_batch) * rows.columns);
+            const int first = rows.size();
+            rows.open(wanted);
+            qint64* rowids = rows.rowids.data() + first;
+            Cell* cells = rows.cells.data() + static_cast<qsizetype>(first) * rows.columns;
             int read = 0;
             while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-                rows.append(s);
+                rowids[read] = sqlite3_column_int64(s, 0);
+                readCells(s, 1, rows.columns, cells + static_cast<qsizetype>(read) * rows.columns, rows.others);
                 if (++read == wanted) {
                     rc = SQLITE_DONE; // the limit: nothing more to step over
                     break;
                 }
             }
+            rows.keep(first + read);
             const int extended = sqlite3_extended_errcode(m_rows.c().db);
             m_rows.c().giveBack(piece.statement, s);
             if (rc != SQLITE_DONE)
@@ -556,6 +567,7 @@ private:
     void setCurrentFromBuffer()
     {
         m_view = m_buffer.cells.constData() + static_cast<qsizetype>(m_pos) * m_buffer.columns;
+        m_viewOthers = m_buffer.others.constData();
         m_viewRowid = m_buffer.rowids[m_pos];
         m_readEpoch = m_buffer.epoch;
         m_onRow = true;
@@ -674,7 +686,7 @@ private:
     void keyOf(const RowView& row, KeyValues& key) const
     {
         for (int k : m_plan->keys)
-            key.push_back(row.raw[k]);
+            key.push_back(row.value(k));
     }
 
     const ReadPieces& after(const RowView& row, KeyValues& key) const

@@ -227,16 +227,11 @@ QVariant ToStored(const Field& field, const QVariant& value, bool checkSize)
     }
 }
 
-QVariant FromStored(const Field& field, const QVariant& stored)
+namespace {
+
+// The general rule of FromStored, for a value that is not Null.
+QVariant fromStoredGeneral(const Field& field, const QVariant& stored)
 {
-    if (!stored.isValid() || stored.isNull())
-        return QVariant();
-    // Whole numbers and texts as they are mostly stored, read straight from the variant.
-    const int type = stored.typeId();
-    if (type == QMetaType::LongLong && (field.Type == dbByte || field.Type == dbInteger || field.Type == dbLong))
-        return QVariant(static_cast<int>(*static_cast<const qint64*>(stored.constData())));
-    if (type == QMetaType::QString && field.isText())
-        return QVariant(*static_cast<const QString*>(stored.constData()));
     switch (field.Type) {
     case dbBoolean:
         if (stored.typeId() == QMetaType::QString) {
@@ -268,6 +263,66 @@ QVariant FromStored(const Field& field, const QVariant& stored)
     default:
         return QVariant(stored.toString());
     }
+}
+
+} // namespace
+
+QVariant FromStoredInteger(const Field& field, qint64 stored)
+{
+    // The general rule's cases for a whole number, without the variant.
+    switch (field.Type) {
+    case dbBoolean:
+        return QVariant(static_cast<double>(stored) != 0.0);
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+        return QVariant(static_cast<int>(stored));
+    case dbSingle:
+        return QVariant(static_cast<float>(static_cast<double>(stored)));
+    case dbCurrency:
+    case dbDouble:
+        return QVariant(static_cast<double>(stored));
+    case dbDate:
+        return QVariant(FromOleDate(static_cast<double>(stored)));
+    default:
+        return fromStoredGeneral(field, QVariant(stored));
+    }
+}
+
+QVariant FromStoredReal(const Field& field, double stored)
+{
+    switch (field.Type) {
+    case dbBoolean:
+        return QVariant(stored != 0.0);
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+        return QVariant(static_cast<int>(std::llround(stored)));
+    case dbSingle:
+        return QVariant(static_cast<float>(stored));
+    case dbCurrency:
+    case dbDouble:
+        return QVariant(stored);
+    case dbDate:
+        return QVariant(FromOleDate(stored));
+    default:
+        return fromStoredGeneral(field, QVariant(stored));
+    }
+}
+
+QVariant FromStored(const Field& field, const QVariant& stored)
+{
+    if (!stored.isValid() || stored.isNull())
+        return QVariant();
+    const int type = stored.typeId();
+    if (type == QMetaType::LongLong)
+        return FromStoredInteger(field, *static_cast<const qint64*>(stored.constData()));
+    if (type == QMetaType::Double)
+        return FromStoredReal(field, *static_cast<const double*>(stored.constData()));
+    // Texts as they are mostly stored, read straight from the variant.
+    if (type == QMetaType::QString && field.isText())
+        return QVariant(*static_cast<const QString*>(stored.constData()));
+    return fromStoredGeneral(field, stored);
 }
 
 int CompareValues(const QVariant& a, const QVariant& b)

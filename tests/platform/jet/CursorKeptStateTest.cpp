@@ -20,6 +20,28 @@ using jettest::ErrorOf;
 
 namespace {
 
+// Whether two values read from a cursor are the same to any caller: type, value, a null text
+// or byte array, the sign of a zero, NaN.
+bool SameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isValid() != b.isValid() || a.typeId() != b.typeId())
+        return false;
+    if (!a.isValid())
+        return true;
+    switch (a.typeId()) {
+    case QMetaType::Double: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return (std::isnan(x) && std::isnan(y)) || (x == y && std::signbit(x) == std::signbit(y));
+    }
+    case QMetaType::QString:
+        return a.toString() == b.toString() && a.toString().isNull() == b.toString().isNull();
+    case QMetaType::QByteArray:
+        return a.toByteArray() == b.toByteArray() && a.toByteArray().isNull() == b.toByteArray().isNull();
+    default:
+        return a == b;
+    }
+}
+
 class CursorKeptStateTest : public ::testing::Test {
 protected:
     QString path = testsupport::TestPath(QStringLiteral("station.mdb"));
@@ -163,6 +185,36 @@ TEST_F(CursorKeptStateTest, NumbersAndTextsAreStoredAndReadAsTheGeneralRulesSay)
         EXPECT_EQ(sql.Column(1), c.stored) << what;
     }
 
+    // Read in a walk (from the rows a batch holds) as when read alone; with values that SQL
+    // stored in other classes than the fields' own too.
+    db->Execute("INSERT INTO Kinds (L, B, I, F, Y, M) VALUES (2.5, 1.5, -2.5, 2.0, 5, 3.25)");
+    db->Execute("INSERT INTO Kinds (F, Y, M, G, X) VALUES (0.0, 2.5, 7, x'41', x'42')");
+    db->Execute("INSERT INTO Kinds (T, S, C, D) VALUES ('2001-02-03', 'x', '1.5', 'y')");
+    auto alone = db->OpenTable("Kinds");
+    int rows = 0;
+    for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext(), ++rows) {
+        alone->SetBookmark(rs->Bookmark());
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            EXPECT_TRUE(SameValue(rs->Value(i), alone->Value(i)))
+                << rows << " " << rs->Fields()[i].Name.toStdString() << " " << rs->Value(i).toString().toStdString();
+    }
+    EXPECT_EQ(rows, 26);
+    const struct {
+        const char* field;
+        QVariant read;
+    } last[3][6] = {
+        {{"T", QDateTime(QDate(2001, 2, 3), QTime(0, 0))}, {"S", 0.0f}, {"C", 1.5}, {"D", 0.0}, {"L", {}}, {"M", {}}},
+        {{"F", false}, {"Y", QByteArray("2.5")}, {"M", "7"}, {"G", "A"}, {"X", "B"}, {"L", {}}},
+        {{"L", 3}, {"B", 2}, {"I", -3}, {"F", true}, {"Y", QByteArray("5")}, {"M", "3.25"}},
+    };
+    rs->MoveLast();
+    for (const auto& row : last) {
+        for (const auto& c : row)
+            EXPECT_TRUE(SameValue(rs->Value(c.field), c.read))
+                << c.field << " " << rs->Value(c.field).toString().toStdString();
+        rs->MovePrevious();
+    }
+
     // Values bound to statements: as SQLite types them.
     Statement typed = db->Prepare("SELECT typeof(?1), ?1");
     const struct {
@@ -186,28 +238,6 @@ TEST_F(CursorKeptStateTest, NumbersAndTextsAreStoredAndReadAsTheGeneralRulesSay)
 }
 
 namespace {
-
-// Whether two values read from a cursor are the same to any caller: type, value, a null text
-// or byte array, the sign of a zero, NaN.
-bool SameValue(const QVariant& a, const QVariant& b)
-{
-    if (a.isValid() != b.isValid() || a.typeId() != b.typeId())
-        return false;
-    if (!a.isValid())
-        return true;
-    switch (a.typeId()) {
-    case QMetaType::Double: {
-        const double x = a.toDouble(), y = b.toDouble();
-        return (std::isnan(x) && std::isnan(y)) || (x == y && std::signbit(x) == std::signbit(y));
-    }
-    case QMetaType::QString:
-        return a.toString() == b.toString() && a.toString().isNull() == b.toString().isNull();
-    case QMetaType::QByteArray:
-        return a.toByteArray() == b.toByteArray() && a.toByteArray().isNull() == b.toByteArray().isNull();
-    default:
-        return a == b;
-    }
-}
 
 // What a cursor shows: whether it is at the end, its row (item and note), and the item after it;
 // an error by its number.
