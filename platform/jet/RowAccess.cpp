@@ -30,7 +30,7 @@ QVariant rawColumn(sqlite3_stmt* s, int column)
     }
 }
 
-void readCells(sqlite3_stmt* s, int first, int count, Cell* out, QVector<QVariant>& others)
+void readCells(sqlite3_stmt* s, int first, int count, Cell* out, QByteArray& bytes)
 {
     for (int i = 0; i < count; ++i) {
         // One call per column. The value is used on this thread alone, before the statement
@@ -49,11 +49,22 @@ void readCells(sqlite3_stmt* s, int first, int count, Cell* out, QVector<QVarian
             out[i].kind = Cell::Null;
             out[i].integer = 0;
             break;
-        default:
-            out[i].kind = Cell::Other;
-            out[i].other = others.size();
-            others.push_back(rawColumn(s, first + i));
+        case SQLITE_TEXT: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const int size = sqlite3_value_bytes(v);
+            out[i].kind = Cell::Text;
+            out[i].bytes = {static_cast<quint32>(bytes.size()), static_cast<quint32>(size)};
+            bytes.append(text, size);
             break;
+        }
+        default: {
+            const int size = sqlite3_value_bytes(v);
+            const char* blob = static_cast<const char*>(sqlite3_value_blob(v));
+            out[i].kind = Cell::Blob;
+            out[i].bytes = {static_cast<quint32>(bytes.size()), static_cast<quint32>(size)};
+            bytes.append(blob, size);
+            break;
+        }
         }
     }
 }

@@ -18,35 +18,42 @@ struct Row {
     QVector<QVariant> raw; // as stored
 };
 
-// A stored value as a batch of rows keeps it: a whole number or a double in place, a text or
-// a binary value in the batch's list of other values.
+// A stored value as a batch of rows keeps it: a whole number or a double in place, a text (as
+// UTF-8) or a binary value as its bytes in the batch's bytes, made a QString or QByteArray only
+// when it is read.
 struct Cell {
-    enum Kind : qint8 { Null, Integer, Real, Other };
+    enum Kind : qint8 { Null, Integer, Real, Text, Blob };
     Kind kind = Null;
     union {
         qint64 integer = 0;
         double real;
-        qsizetype other; // its place in the list
+        struct {
+            quint32 at;
+            quint32 size;
+        } bytes;
     };
 
-    // The value as rawColumn gives it.
-    QVariant stored(const QVariant* others) const
+    // The value as rawColumn gives it (a text of no bytes is "", a blob of none a null array).
+    QVariant stored(const char* bytes) const
     {
         switch (kind) {
         case Integer:
             return QVariant(integer);
         case Real:
             return QVariant(real);
-        case Other:
-            return others[other];
+        case Text:
+            return QVariant(QString::fromUtf8(bytes + this->bytes.at, this->bytes.size));
+        case Blob:
+            return QVariant(this->bytes.size ? QByteArray(bytes + this->bytes.at, this->bytes.size) : QByteArray());
         default:
             return QVariant();
         }
     }
 };
 
-// Appends the columns first..first+count-1 of the statement's current row as cells.
-void readCells(sqlite3_stmt* s, int first, int count, Cell* out, QVector<QVariant>& others);
+// The columns first..first+count-1 of the statement's current row as cells, their texts and
+// binary values appended to bytes.
+void readCells(sqlite3_stmt* s, int first, int count, Cell* out, QByteArray& bytes);
 
 // A column of the statement's current row as stored: qint64, double, QString, QByteArray, or an
 // invalid QVariant for Null.

@@ -81,7 +81,7 @@ void SqlCursorBase::materialize() const
     m_current.raw.resize(n);
     QVariant* raw = m_current.raw.data();
     for (int i = 0; i < n; ++i)
-        raw[i] = m_view[i].stored(m_viewOthers);
+        raw[i] = m_view[i].stored(m_viewBytes);
     m_view = nullptr;
 }
 
@@ -111,8 +111,9 @@ QVariant SqlCursorBase::Value(int field) const
         return FromStoredInteger(m_rows.t().def.Fields[field], cell.integer);
     case Cell::Real:
         return FromStoredReal(m_rows.t().def.Fields[field], cell.real);
-    case Cell::Other:
-        return FromStored(m_rows.t().def.Fields[field], row.others[cell.other]);
+    case Cell::Text:
+    case Cell::Blob:
+        return FromStored(m_rows.t().def.Fields[field], cell.stored(row.bytes));
     default:
         return QVariant();
     }

@@ -55,8 +55,8 @@ protected:
         qint64 rowid;
         const QVariant* raw;
         const Cell* cells;
-        const QVariant* others;
-        QVariant value(int field) const { return raw ? raw[field] : cells[field].stored(others); }
+        const char* bytes;
+        QVariant value(int field) const { return raw ? raw[field] : cells[field].stored(bytes); }
     };
 
     // The current row, read again when something was written since it was read.
@@ -75,7 +75,7 @@ protected:
     // The current row as last read, without reading it again.
     RowView here() const
     {
-        return m_view ? RowView{m_viewRowid, nullptr, m_view, m_viewOthers}
+        return m_view ? RowView{m_viewRowid, nullptr, m_view, m_viewBytes}
                       : RowView{m_current.rowid, m_current.raw.constData(), nullptr, nullptr};
     }
 
@@ -121,7 +121,7 @@ protected:
     bool m_onRow = false;
     mutable Row m_current;
     mutable const Cell* m_view = nullptr; // the current row inside the cursor's batch, if it is there
-    mutable const QVariant* m_viewOthers = nullptr;
+    mutable const char* m_viewBytes = nullptr;
     mutable qint64 m_viewRowid = 0;
     mutable bool m_currentDeleted = false;
     mutable quint64 m_currentGeneration = 0;

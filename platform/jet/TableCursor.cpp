@@ -21,8 +21,8 @@ struct Batch {
     int columns = 0;
     quint64 epoch = 0; // the connection's trusted epoch when the rows were read
     QVector<qint64> rowids;
-    QVector<Cell> cells;      // columns cells a row
-    QVector<QVariant> others; // the texts and binary values the cells name
+    QVector<Cell> cells; // columns cells a row
+    QByteArray bytes;    // the texts and binary values of the cells
 
     int size() const { return static_cast<int>(rowids.size()); }
     bool isEmpty() const { return rowids.isEmpty(); }
@@ -30,7 +30,7 @@ struct Batch {
     {
         rowids.clear();
         cells.clear();
-        others.clear();
+        bytes.resize(0); // keeps its room
     }
     // Makes room for up to more rows, to be filled in place; keep then keeps those filled.
     void open(int more)
@@ -548,7 +548,7 @@ private:
             int read = 0;
             while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
                 rowids[read] = sqlite3_column_int64(s, 0);
-                readCells(s, 1, rows.columns, cells + static_cast<qsizetype>(read) * rows.columns, rows.others);
+                readCells(s, 1, rows.columns, cells + static_cast<qsizetype>(read) * rows.columns, rows.bytes);
                 if (++read == wanted) {
                     rc = SQLITE_DONE; // the limit: nothing more to step over
                     break;
@@ -567,7 +567,7 @@ private:
     void setCurrentFromBuffer()
     {
         m_view = m_buffer.cells.constData() + static_cast<qsizetype>(m_pos) * m_buffer.columns;
-        m_viewOthers = m_buffer.others.constData();
+        m_viewBytes = m_buffer.bytes.constData();
         m_viewRowid = m_buffer.rowids[m_pos];
         m_readEpoch = m_buffer.epoch;
         m_onRow = true;

@@ -105,6 +105,14 @@ public:
     int find(const QVector<Field>& fields, const QString& name);
 
 private:
+    // Callers mostly name fields with the same few strings (literals, names made once): the
+    // last answers are kept in a few places chosen by where the string lies in memory, each with
+    // its own copy of the name, which must match exactly.
+    struct Recent {
+        QString name;
+        int position = -1;
+    };
+    Recent m_recent[16];
     const Field* m_fields = nullptr;
     qsizetype m_count = -1;
     QHash<QString, int> m_positions;

@@ -102,6 +102,14 @@ TEST_F(CursorKeptStateTest, FieldPositionsByNameAreCaseBlindAndFollowEachFieldLi
     EXPECT_EQ(kept(*snapshot, "category"), 1);
     EXPECT_EQ(kept(*table, "Nothing"), -errItemNotFound);
     EXPECT_EQ(table->Value("category").toInt(), 1);
+    // A name over characters that change between look-ups, at one place in memory.
+    QChar letters[4] = {u'N', u'o', u't', u'e'};
+    const QString over = QString::fromRawData(letters, 4);
+    EXPECT_EQ(kept(*table, over), 3);
+    letters[0] = u'n';
+    letters[1] = u'x';
+    EXPECT_EQ(kept(*table, over), scanned(*table, over));
+    EXPECT_EQ(kept(*table, over), -errItemNotFound);
 
     // A field added later: new cursors know it, a cursor opened before keeps its own fields.
     db->AppendField("SongDeck", MakeField("Extra", dbLong));
@@ -187,6 +195,7 @@ TEST_F(CursorKeptStateTest, NumbersAndTextsAreStoredAndReadAsTheGeneralRulesSay)
 
     // Read in a walk (from the rows a batch holds) as when read alone; with values that SQL
     // stored in other classes than the fields' own too.
+    db->Execute("INSERT INTO Kinds (Y, M, X) VALUES (x'', '', x'')");
     db->Execute("INSERT INTO Kinds (L, B, I, F, Y, M) VALUES (2.5, 1.5, -2.5, 2.0, 5, 3.25)");
     db->Execute("INSERT INTO Kinds (F, Y, M, G, X) VALUES (0.0, 2.5, 7, x'41', x'42')");
     db->Execute("INSERT INTO Kinds (T, S, C, D) VALUES ('2001-02-03', 'x', '1.5', 'y')");
@@ -198,7 +207,7 @@ TEST_F(CursorKeptStateTest, NumbersAndTextsAreStoredAndReadAsTheGeneralRulesSay)
             EXPECT_TRUE(SameValue(rs->Value(i), alone->Value(i)))
                 << rows << " " << rs->Fields()[i].Name.toStdString() << " " << rs->Value(i).toString().toStdString();
     }
-    EXPECT_EQ(rows, 26);
+    EXPECT_EQ(rows, 27);
     const struct {
         const char* field;
         QVariant read;
