@@ -43,11 +43,11 @@ class SqlCursorBase : public Recordset {
 protected:
     SqlCursorBase(std::shared_ptr<Connection> c, std::shared_ptr<TableInfo> t) : m_rows(std::move(c), std::move(t)) {}
 
+    // 3420 when the cursor or its database is closed.
     void check() const
     {
-        if (m_closed)
-            RaiseJet(errObjectInvalid);
-        m_rows.c().checkOpen();
+        if (m_closed || !m_rows.c().db)
+            Connection::raiseClosed();
     }
 
     // A row where it lies: the cursor's own copy (raw) or its cells in a batch.

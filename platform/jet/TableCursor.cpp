@@ -16,35 +16,33 @@ namespace jet::detail {
 
 namespace {
 
-// Rows read in one go, kept flat: the rowids and every row's values one after another.
+// Rows read in one go, kept flat: the rowids and every row's values one after another. Its
+// lists only grow, holding room for the next rows; count says how many are rows.
 struct Batch {
     int columns = 0;
+    int count = 0;
     quint64 epoch = 0; // the connection's trusted epoch when the rows were read
     QVector<qint64> rowids;
     QVector<Cell> cells; // columns cells a row
     QByteArray bytes;    // the texts and binary values of the cells
 
-    int size() const { return static_cast<int>(rowids.size()); }
-    bool isEmpty() const { return rowids.isEmpty(); }
+    int size() const { return count; }
+    bool isEmpty() const { return count == 0; }
     void clear()
     {
-        rowids.clear();
-        cells.clear();
+        count = 0;
         bytes.resize(0); // keeps its room
     }
-    // Makes room for up to more rows, to be filled in place; keep then keeps those filled.
+    // Makes room for more rows after those held, to be filled in place; keep then counts them.
     void open(int more)
     {
-        const int n = size();
-        rowids.resize(n + more);
-        cells.resize(static_cast<qsizetype>(n + more) * columns);
+        const int rows = count + more;
+        if (rowids.size() < rows)
+            rowids.resize(rows);
+        if (cells.size() < static_cast<qsizetype>(rows) * columns)
+            cells.resize(static_cast<qsizetype>(rows) * columns);
     }
-
-    void keep(int rows)
-    {
-        rowids.resize(rows);
-        cells.resize(static_cast<qsizetype>(rows) * columns);
-    }
+    void keep(int rows) { count = rows; }
     void reverse()
     {
         const int n = size();
@@ -539,8 +537,6 @@ private:
             sqlite3_stmt* s = m_rows.c().acquire(piece.statement);
             sqlite3_bind_int(s, bindPiece(s, piece, values, rowid), wanted);
             int rc;
-            rows.rowids.reserve(m_batch);
-            rows.cells.reserve(static_cast<qsizetype>(m_batch) * rows.columns);
             const int first = rows.size();
             rows.open(wanted);
             qint64* rowids = rows.rowids.data() + first;
