@@ -128,6 +128,7 @@ public:
     {
         check();
         settle();
+        readTail();
         if (m_edit.mode != EditMode::None)
             m_edit.end();
         if (m_state == State::BOF) {
@@ -159,6 +160,7 @@ public:
     {
         check();
         settle();
+        readTail();
         if (m_edit.mode != EditMode::None)
             m_edit.end();
         if (m_state == State::EOF_) {
@@ -263,18 +265,28 @@ public:
         Batch* rows = nullptr;
         bool forward = true;
         m_batch = 16;
+        // A seek to a range mostly only looks at the row found: while this connection alone can
+        // change the file, the rest of the batch is read when it is needed (see readTail).
+        const bool tail = op != QLatin1String("=") && m_rows.c().holdsWriteLock();
+        const ReadPieces* pieces = nullptr;
         if (op == QLatin1String("=")) {
             rows = &fetch(equal(n), values.constData(), 0);
         } else if (op == QLatin1String(">=") || op == QLatin1String(">")) {
-            rows = &fetch(levels(values.constData(), n, true, op == QLatin1String(">="), false), values.constData(), 0);
+            pieces = &levels(values.constData(), n, true, op == QLatin1String(">="), false);
+            rows = &fetch(*pieces, values.constData(), 0, tail ? 1 : m_batch);
         } else if (op == QLatin1String("<=") || op == QLatin1String("<")) {
             forward = false;
-            rows =
-                &fetch(levels(values.constData(), n, false, op == QLatin1String("<="), false), values.constData(), 0);
+            pieces = &levels(values.constData(), n, false, op == QLatin1String("<="), false);
+            rows = &fetch(*pieces, values.constData(), 0, tail ? 1 : m_batch);
         } else {
             RaiseJet(errInvalidArgument);
         }
         cancelDeferred();
+        if (tail && !rows->isEmpty()) {
+            m_tail = Tail{*pieces, values, m_lastPiece, m_lastTaken, m_batch - 1, forward};
+            m_rows.c().defer(this);
+            m_registered = true;
+        }
         if (rows->isEmpty()) {
             m_noMatch = true;
             m_state = State::EOF_;
@@ -352,6 +364,7 @@ private:
     void readFirst()
     {
         if (m_rows.c().holdsWriteLock()) {
+            m_tail.reset();
             dropBuffer();
             m_onRow = false;
             m_state = State::Empty;
@@ -374,12 +387,68 @@ private:
         m_registered = false;
         const vbrt::ErrObject pending = vbrt::Err();
         try {
-            loadBatch(fetch(first(true), nullptr, 0), true);
-            m_deferred = false;
+            if (m_tail) {
+                readTail();
+            } else {
+                loadBatch(fetch(first(true), nullptr, 0), true);
+                m_deferred = false;
+            }
         } catch (const vbrt::VbError& failure) {
             m_failure = failure;
+            m_deferred = true; // raised at the next use
             vbrt::Err() = pending;
         }
+    }
+
+    // The rest of a seek's batch: the rows after (before) the one found, read from the read it
+    // came from on, past the rows it gave, as many as the batch would have held. Nothing has
+    // changed the file since the seek, so these are the rows the batch would have held.
+    void readTail()
+    {
+        if (!m_tail)
+            return;
+        if (m_registered) {
+            m_rows.c().undefer(this);
+            m_registered = false;
+        }
+        const Tail t = std::move(*m_tail);
+        m_tail.reset();
+        Batch& more = m_spare;
+        more.clear();
+        more.columns = m_buffer.columns;
+        readPieces(more, t.pieces, t.piece, t.taken, t.values.constData(), 0, t.wanted);
+        if (more.isEmpty())
+            return;
+        if (t.forward) {
+            appendRows(m_buffer, more);
+        } else {
+            more.reverse();
+            appendRows(more, m_buffer);
+            more.epoch = m_buffer.epoch;
+            std::swap(m_buffer, more);
+            m_pos = m_buffer.size() - 1;
+        }
+        // The current row is where it was, in lists that may have moved.
+        m_view = m_buffer.cells.constData() + static_cast<qsizetype>(m_pos) * m_buffer.columns;
+        m_viewBytes = m_buffer.bytes.constData();
+    }
+
+    static void appendRows(Batch& to, const Batch& from)
+    {
+        const int at = to.size();
+        const quint32 bytesAt = static_cast<quint32>(to.bytes.size());
+        to.open(from.size());
+        for (int r = 0; r < from.size(); ++r) {
+            to.rowids[at + r] = from.rowids[r];
+            for (int k = 0; k < to.columns; ++k) {
+                Cell cell = from.cells[static_cast<qsizetype>(r) * to.columns + k];
+                if (cell.kind == Cell::Text || cell.kind == Cell::Blob)
+                    cell.bytes.at += bytesAt;
+                to.cells[static_cast<qsizetype>(at + r) * to.columns + k] = cell;
+            }
+        }
+        to.bytes.append(from.bytes);
+        to.keep(at + from.size());
     }
 
     void readDeferred() const override
@@ -403,6 +472,7 @@ private:
         }
         m_deferred = false;
         m_failure.reset();
+        m_tail.reset();
     }
 
     // Lets the buffer go; its row is no longer the current one (another takes its place, or none).
@@ -525,17 +595,30 @@ private:
     // Rows in the order the pieces read them (each reads forward or backward), taking the
     // pieces in turn until a batch is full. Each read is a finished statement: nothing stays
     // open over the table. The rows go into the spare batch, which loadBatch takes.
-    Batch& fetch(const ReadPieces& pieces, const QVariant* values, qint64 rowid)
+    Batch& fetch(const ReadPieces& pieces, const QVariant* values, qint64 rowid, int limit = -1)
     {
         Batch& rows = m_spare;
         rows.clear();
         rows.columns = m_rows.fieldCount();
-        for (const ReadPiece& piece : pieces) {
-            const int wanted = m_batch - static_cast<int>(rows.size());
+        readPieces(rows, pieces, 0, 0, values, rowid, limit < 0 ? m_batch : limit);
+        rows.epoch = m_rows.c().trustedEpoch();
+        return rows;
+    }
+
+    // Appends up to limit rows of the pieces from the one at from on, passing over the first
+    // skip rows of that one (rows taken from it before). Notes where the last row came from.
+    void readPieces(Batch& rows, const ReadPieces& pieces, int from, int skip, const QVariant* values, qint64 rowid,
+                    int limit)
+    {
+        const int start = rows.size();
+        const int skipped = skip;
+        for (int p = from; p < pieces.size(); ++p, skip = 0) {
+            const ReadPiece& piece = pieces[p];
+            const int wanted = limit - (rows.size() - start);
             if (wanted <= 0)
                 break;
             sqlite3_stmt* s = m_rows.c().acquire(piece.statement);
-            sqlite3_bind_int(s, bindPiece(s, piece, values, rowid), wanted);
+            sqlite3_bind_int(s, bindPiece(s, piece, values, rowid), skip + wanted);
             int rc;
             const int first = rows.size();
             rows.open(wanted);
@@ -543,6 +626,10 @@ private:
             Cell* cells = rows.cells.data() + static_cast<qsizetype>(first) * rows.columns;
             int read = 0;
             while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+                if (skip > 0) {
+                    --skip;
+                    continue;
+                }
                 rowids[read] = sqlite3_column_int64(s, 0);
                 readCells(s, 1, rows.columns, cells + static_cast<qsizetype>(read) * rows.columns, rows.bytes);
                 if (++read == wanted) {
@@ -555,9 +642,11 @@ private:
             m_rows.c().giveBack(piece.statement, s);
             if (rc != SQLITE_DONE)
                 RaiseSqlite(m_rows.c().db, extended, m_rows.t().def.Name);
+            if (read > 0) {
+                m_lastPiece = p;
+                m_lastTaken = read + (p == from ? skipped : 0);
+            }
         }
-        rows.epoch = m_rows.c().trustedEpoch();
-        return rows;
     }
 
     void setCurrentFromBuffer()
@@ -711,6 +800,18 @@ private:
         });
     }
 
+    // The rest of a seek's batch, still to be read (see readTail).
+    struct Tail {
+        ReadPieces pieces;
+        KeyValues values;
+        int piece = 0;  // the read the row found came from
+        int taken = 0;  // the rows that read gave
+        int wanted = 0; // the rows still to read
+        bool forward = true;
+    };
+    std::optional<Tail> m_tail;
+    int m_lastPiece = 0; // of the last read: the read its last row came from, and its rows
+    int m_lastTaken = 0;
     int m_index = -1;
     bool m_registered = false;              // on the connection's list of reads put off
     std::optional<vbrt::VbError> m_failure; // of a read put off, done by the connection

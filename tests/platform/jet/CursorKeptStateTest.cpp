@@ -494,3 +494,121 @@ TEST_F(CursorKeptStateTest, AnUpdatedRowShowsWhatTheFileNowHolds)
                     db->Rollback();
             }
 }
+
+// A seek to a range inside a transaction reads the row found and leaves the rest of its batch
+// for when a move needs it (or before anything can change the file). Whatever happens in
+// between, the rows a walk from there shows are those of a seek that read the batch at once
+// (outside a transaction).
+TEST_F(CursorKeptStateTest, ARangeSoughtShowsWhatReadingItsBatchAtOnceShows)
+{
+    const auto fill = [&] {
+        db->Execute("DELETE FROM SongDeck");
+        Statement add = db->Prepare("INSERT INTO SongDeck VALUES (?, ?, ?, ?, 0)");
+        for (int i = 1; i <= 40; ++i)
+            add.Bind(1, 1).Bind(2, i * 10).Bind(3, i).Bind(4, QStringLiteral("n%1").arg(i)).Execute();
+        for (int i = 1; i <= 5; ++i)
+            add.Bind(1, 2).Bind(2, i * 10).Bind(3, 40 + i).Bind(4, QStringLiteral("n%1").arg(40 + i)).Execute();
+        add.Bind(1, 2).Bind(2, QVariant()).Bind(3, 46).Bind(4, "null").Execute();
+    };
+    auto writer = db->OpenTable("SongDeck");
+    writer->SetIndex("Main");
+    const auto walk = [](Recordset& rs, bool forward) {
+        QStringList out;
+        for (int step = 0; step < 24; ++step) {
+            try {
+                if (rs.IsEOF() || rs.IsBOF()) {
+                    out << (rs.IsEOF() ? QStringLiteral("eof") : QStringLiteral("bof"));
+                    break;
+                }
+                out << QStringLiteral("%1/%2").arg(rs.Value("ItemNumber").toInt()).arg(rs.Value("Note").toString());
+                forward ? rs.MoveNext() : rs.MovePrevious();
+            } catch (const vbrt::VbError& e) {
+                out << QStringLiteral("error %1").arg(e.number());
+                forward ? rs.MoveNext() : rs.MovePrevious();
+            }
+        }
+        return out.join(QLatin1Char(' ')).toStdString();
+    };
+    const struct {
+        const char* op;
+        QVariantList key;
+    } seeks[] = {{">=", {1, 105}}, {">", {1, 390}}, {"<=", {2, 25}}, {"<", {1, 20}},
+                 {">=", {0}},      {"<", {9}},      {">", {2}},      {"<=", {1, 400}}};
+    using Between = std::function<void(Recordset&)>;
+    const struct {
+        const char* what;
+        Between between;
+    } cases[] = {
+        {"nothing", [](Recordset&) {}},
+        {"another cursor moves a row of the batch away",
+         [&](Recordset&) {
+             writer->Seek("=", {13});
+             writer->Edit();
+             writer->SetValue("Position", 1000);
+             writer->Update();
+         }},
+        {"SQL changes rows ahead",
+         [&](Recordset&) { db->Execute("UPDATE SongDeck SET Note = 'sql' WHERE ItemNumber > 5"); }},
+        {"a prepared statement changes rows ahead, stepped",
+         [&](Recordset&) { db->Prepare("UPDATE SongDeck SET Note = 'step' WHERE ItemNumber > 5").Step(); }},
+        {"a snapshot changes rows ahead",
+         [&](Recordset&) {
+             db->OpenSnapshot("UPDATE SongDeck SET Note = 'snap' WHERE ItemNumber > 5 RETURNING Note");
+         }},
+        {"a savepoint that deletes rows is rolled back",
+         [&](Recordset&) {
+             db->BeginTrans();
+             db->Execute("DELETE FROM SongDeck WHERE ItemNumber % 2 = 0");
+             db->Rollback();
+         }},
+        {"it edits its row",
+         [](Recordset& rs) {
+             if (rs.NoMatch())
+                 return;
+             rs.Edit();
+             rs.SetValue("Note", "own");
+             rs.Update();
+         }},
+        {"it deletes its row",
+         [](Recordset& rs) {
+             if (!rs.NoMatch())
+                 rs.Delete();
+         }},
+        {"it adds a row",
+         [](Recordset& rs) {
+             rs.AddNew();
+             rs.SetValue("Category", 1);
+             rs.SetValue("Position", 115);
+             rs.SetValue("ItemNumber", 99);
+             rs.Update();
+         }},
+        {"it reads its row and its bookmark",
+         [](Recordset& rs) {
+             if (!rs.NoMatch()) {
+                 rs.Value("Note");
+                 rs.Bookmark();
+             }
+         }},
+    };
+    for (const auto& seek : seeks)
+        for (const auto& c : cases) {
+            std::string shown[2];
+            for (const bool inTransaction : {false, true}) {
+                fill();
+                if (inTransaction)
+                    db->BeginTrans();
+                auto rs = db->OpenTable("SongDeck");
+                rs->SetIndex("Position");
+                rs->Seek(seek.op, seek.key);
+                c.between(*rs);
+                const bool forward = seek.op[0] == '>';
+                const std::string ahead = walk(*rs, forward); // the walk on, then back
+                shown[inTransaction] = ahead + " | " + walk(*rs, !forward);
+                rs.reset();
+                while (db->TransactionLevel() > 0)
+                    db->Rollback();
+            }
+            EXPECT_EQ(shown[1], shown[0]) << seek.op << " " << c.what;
+            EXPECT_FALSE(shown[0].empty());
+        }
+}
