@@ -120,28 +120,34 @@ void FillLogEntryFromCard(LogEntry& entry, jet::Recordset* card)
 {
     if (!card)
         return;
-    const auto number = [&](const char* field) { return card->Value(QString::fromLatin1(field)); };
-    const auto orZero = [&](const char* field) {
+    // The names are made once: a run fills thousands of entries.
+    static const QString kItemNumber = QStringLiteral("ItemNumber"), kCategory = QStringLiteral("Category"),
+                         kType = QStringLiteral("Type"), kGender = QStringLiteral("Gender"),
+                         kHDReference = QStringLiteral("HDReference"), kExtro = QStringLiteral("Extro"),
+                         kEndingType = QStringLiteral("EndingType"), kYear = QStringLiteral("Year");
+    static const QString kCharacteristic[5] = {QStringLiteral("Characteristic1"), QStringLiteral("Characteristic2"),
+                                               QStringLiteral("Characteristic3"), QStringLiteral("Characteristic4"),
+                                               QStringLiteral("Characteristic5")};
+    const auto number = [&](const QString& field) { return card->Value(field); };
+    const auto orZero = [&](const QString& field) {
         const QVariant v = number(field);
         return v.isValid() && !v.isNull() ? v : QVariant(0);
     };
-    entry.Number = orZero("ItemNumber").toDouble();
+    entry.Number = orZero(kItemNumber).toDouble();
     for (const auto& [field, target] :
-         {std::pair{"Category", &entry.Category}, std::pair{"Type", &entry.Type}, std::pair{"Gender", &entry.Gender}}) {
-        const QVariant v = number(field);
+         {std::pair{&kCategory, &entry.Category}, std::pair{&kType, &entry.Type}, std::pair{&kGender, &entry.Gender}}) {
+        const QVariant v = number(*field);
         if (v.isValid() && !v.isNull())
             *target = int16_t(v.toInt());
     }
-    for (int i = 0; i < 5; ++i) {
-        const QByteArray field = "Characteristic" + QByteArray::number(i + 1);
-        entry.Characteristic[size_t(i)] = int16_t(orZero(field.constData()).toInt());
-    }
-    const QVariant reference = number("HDReference");
+    for (int i = 0; i < 5; ++i)
+        entry.Characteristic[size_t(i)] = int16_t(orZero(kCharacteristic[i]).toInt());
+    const QVariant reference = number(kHDReference);
     entry.Text.Set(reference.isValid() && !reference.isNull() ? reference.toString() : QString());
-    entry.Length = orZero("Extro").toFloat();
-    entry.EndingType = int16_t(orZero("EndingType").toInt());
+    entry.Length = orZero(kExtro).toFloat();
+    entry.EndingType = int16_t(orZero(kEndingType).toInt());
     if (entry.Kind == kEntrySong)
-        entry.Year = int16_t(orZero("Year").toInt());
+        entry.Year = int16_t(orZero(kYear).toInt());
 }
 
 } // namespace Sonavel_LogFiles

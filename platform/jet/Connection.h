@@ -8,25 +8,38 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace jet::detail {
 
+// One read of a batched walk: the statement (by its number on the connection), the condition it
+// holds (for counting) and what it binds, in order: a key value by its place, or the rowid (-1).
+// The row limit is bound last.
+struct ReadPiece {
+    int statement = -1;
+    QString where;
+    QVarLengthArray<qint8, 8> binds;
+};
+using ReadPieces = QVector<ReadPiece>;
+
 // What a cursor derives from one index of a table: the key fields, their quoted names and
-// directions, the filter of an index that ignores Nulls, and the statements it has built.
+// directions, the filter of an index that ignores Nulls, and the reads it has built, kept by
+// their shape (direction, how many key values, which of them are Null, inclusive or not).
 struct IndexPlan {
     QVector<int> keys;
     QVector<bool> desc;
     QVector<QString> columns; // quoted key field names
     QString filter;
     QVector<QString> eqWhere; // "k1 IS ? AND ..." for the first n key fields
-    QHash<QString, QByteArray> sqlCache;
+    QHash<quint64, ReadPieces> reads;
 };
 
 struct TableInfo {
@@ -36,14 +49,37 @@ struct TableInfo {
     int autoField = -1;             // the auto-number field, if any
     QString selectList;             // "rowid", "a", "b", ... quoted
     QString quotedName;
-    QVector<int> requiredFields;             // fields that must hold a value
-    QVector<int> keyFields;                  // fields of the primary (or required) indexes
-    QVector<int> zeroLengthChecked;          // text fields that refuse ""
-    QHash<QByteArray, QByteArray> insertSql; // by the mask of the fields given
-    QHash<QByteArray, QByteArray> updateSql; // by the mask of the fields changed
-    // By index position; built when a cursor first takes the index.
+    QVector<int> requiredFields;      // fields that must hold a value
+    QVector<int> keyFields;           // fields of the primary (or required) indexes
+    QVector<int> zeroLengthChecked;   // text fields that refuse ""
+    QHash<QByteArray, int> insertSql; // statement numbers, by the mask of the fields given
+    QHash<QByteArray, int> updateSql; // statement numbers, by the mask of the fields changed
+    FieldNames fieldNames;            // the field positions by name, shared by the table's cursors
+    QVector<char> affinities;         // see RowAccess::affinities
+    quint64 affinitiesAt = 0;         // the connection's structureChanges + 1 when they were found
+    int fetchSql = -1;                // the row by its rowid
+    int deleteSql = -1;
+    // By index position (-1: the table's own order); built when a cursor first takes the index.
     QHash<int, std::shared_ptr<IndexPlan>> indexPlans;
 };
+
+// A read a cursor has put off (the first row of the index it was given, mostly sought past at
+// once). The connection has it done before anything can change the database, so that it reads
+// what it would have read at once.
+class DeferredRead {
+public:
+    // Reads now; a failure is kept by the cursor and raised at its next use.
+    virtual void readNow() = 0;
+
+protected:
+    ~DeferredRead() = default;
+};
+
+// What a statement of the caller's may do, from the statement and its first word: a plain read
+// (SELECT, WITH ... SELECT, VALUES) changes nothing; a change of structure (CREATE, DROP,
+// ALTER); anything else may change rows or the connection's transaction.
+enum class StatementEffect { Read, Change, Structure };
+StatementEffect EffectOf(sqlite3_stmt* statement);
 
 struct Connection {
     sqlite3* db = nullptr;
@@ -63,12 +99,31 @@ struct Connection {
     ~Connection();
     void close();
     bool isOpen() const { return db != nullptr; }
-    void checkOpen() const; // 3420 when closed
+    void checkOpen() const // 3420 when closed
+    {
+        if (!db)
+            raiseClosed();
+    }
+    [[noreturn]] static void raiseClosed();
 
     sqlite3_stmt* acquire(const QString& sql);
     sqlite3_stmt* acquire(const QByteArray& utf8); // the statement's text as UTF-8
     sqlite3_stmt* prepareNew(const QByteArray& utf8);
     void giveBack(sqlite3_stmt* statement);
+
+    // The layer's own statements, run again and again: each text gets a number once, and its
+    // prepared statements are kept by that number, so that taking one looks nothing up.
+    // Every use binds every parameter, so a statement given back keeps its bindings.
+    int statementNumber(const QByteArray& utf8);
+    int statementNumber(const QString& sql) { return statementNumber(sql.toUtf8()); }
+    sqlite3_stmt* acquire(int number);
+    void giveBack(int number, sqlite3_stmt* statement);
+    struct Numbered {
+        QByteArray sql;
+        std::vector<sqlite3_stmt*> free;
+    };
+    std::vector<Numbered> numbered;
+    QHash<QByteArray, int> numbers;
     void exec(const QString& sql); // no values, raises on failure
     // Runs a statement and returns the number of rows changed; a write makes every cursor read
     // again unless touchAll is false (a row written by a cursor, which marks its own table).
@@ -78,6 +133,28 @@ struct Connection {
     QHash<QString, std::shared_ptr<quint64>> tableGenerations;
 
     void touch() { ++generation; }
+
+    // Everything that may change the database (a write of the layer's, a statement of the
+    // caller's other than a plain read, the start or end of a transaction or savepoint) calls
+    // changing() first: it counts the change and has the reads put off done now.
+    quint64 epoch = 1;
+    quint64 structureChanges = 0; // changes of structure, by the layer or by the caller's statements
+    std::vector<DeferredRead*> deferred;
+    void changing()
+    {
+        ++epoch;
+        if (!deferred.empty())
+            readDeferred();
+    }
+    void readDeferred();
+    void defer(DeferredRead* read) { deferred.push_back(read); }
+    void undefer(DeferredRead* read);
+    // True while this connection holds the write lock of its file, so that nothing but it can
+    // change the file (other connections wait or fail).
+    bool holdsWriteLock() const;
+    // The epoch rows read now are known to stay as read until it changes (0 when unknown:
+    // another connection could change them).
+    quint64 trustedEpoch() const { return holdsWriteLock() ? epoch : 0; }
     void invalidateSchema();
     void refreshSchemaVersion();
     std::shared_ptr<TableInfo> table(const QString& name);     // 3265 when missing; nullptr never

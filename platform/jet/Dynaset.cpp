@@ -37,6 +37,8 @@ public:
         }
         for (int i = 0; i < m_values.size(); ++i)
             BindValue(s, i + 1, m_values[i]);
+        if (EffectOf(s) != StatementEffect::Read)
+            m_rows.c().changing();
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW)
             m_keyset.push_back(sqlite3_column_int64(s, 0));
@@ -120,7 +122,7 @@ private:
     {
         check();
         if (m_edit.mode != EditMode::None)
-            m_edit = EditBuffer();
+            m_edit.end();
         m_noMatch = false;
         const int n = static_cast<int>(m_keyset.size());
         m_pos = std::clamp(position, -1, n);
@@ -130,7 +132,7 @@ private:
         }
         Row row;
         if (m_rows.fetchByRowid(m_keyset[m_pos], row)) {
-            setCurrent(row);
+            setCurrent(row, m_rows.c().trustedEpoch());
         } else {
             m_view = nullptr;
             m_current.rowid = m_keyset[m_pos];

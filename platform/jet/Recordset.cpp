@@ -6,19 +6,15 @@ namespace jet {
 
 int Recordset::FieldIndex(const QString& name) const
 {
-    const QVector<Field>& fields = Fields();
-    for (int i = 0; i < fields.size(); ++i)
-        if (SameName(fields[i].Name, name))
-            return i;
-    RaiseJet(errItemNotFound);
+    const int found = fieldNames().find(Fields(), name);
+    if (found < 0)
+        RaiseJet(errItemNotFound);
+    return found;
 }
 
 bool Recordset::HasField(const QString& name) const
 {
-    for (const Field& f : Fields())
-        if (SameName(f.Name, name))
-            return true;
-    return false;
+    return fieldNames().find(Fields(), name) >= 0;
 }
 
 QByteArray Recordset::Chunk(int field, qint64 offset, qint64 length) const

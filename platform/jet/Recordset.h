@@ -106,7 +106,13 @@ public:
 
 protected:
     Recordset() = default;
+    // Where FieldIndex and HasField keep their answers: the cursor's own, or one that cursors
+    // over the same fields share.
+    virtual FieldNames& fieldNames() const { return m_fieldNames; }
     bool m_noMatch = false;
+
+private:
+    mutable FieldNames m_fieldNames;
 };
 
 using RecordsetPtr = std::unique_ptr<Recordset>;

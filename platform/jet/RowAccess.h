@@ -18,11 +18,48 @@ struct Row {
     QVector<QVariant> raw; // as stored
 };
 
+// A stored value as a batch of rows keeps it: a whole number or a double in place, a text (as
+// UTF-8) or a binary value as its bytes in the batch's bytes, made a QString or QByteArray only
+// when it is read.
+struct Cell {
+    enum Kind : qint8 { Null, Integer, Real, Text, Blob };
+    Kind kind = Null;
+    union {
+        qint64 integer = 0;
+        double real;
+        struct {
+            quint32 at;
+            quint32 size;
+        } bytes;
+    };
+
+    // The value as rawColumn gives it (a text of no bytes is "", a blob of none a null array).
+    QVariant stored(const char* bytes) const
+    {
+        switch (kind) {
+        case Integer:
+            return QVariant(integer);
+        case Real:
+            return QVariant(real);
+        case Text:
+            return QVariant(QString::fromUtf8(bytes + this->bytes.at, this->bytes.size));
+        case Blob:
+            return QVariant(this->bytes.size ? QByteArray(bytes + this->bytes.at, this->bytes.size) : QByteArray());
+        default:
+            return QVariant();
+        }
+    }
+};
+
+// The columns first..first+count-1 of the statement's current row as cells, their texts and
+// binary values appended to bytes.
+void readCells(sqlite3_stmt* s, int first, int count, Cell* out, QByteArray& bytes);
+
 // A column of the statement's current row as stored: qint64, double, QString, QByteArray, or an
 // invalid QVariant for Null.
 QVariant rawColumn(sqlite3_stmt* s, int column);
 // The rowid (column 0) and the fields (columns 1 on) of the statement's current row.
-Row readRow(sqlite3_stmt* s, int fieldCount);
+void readRow(sqlite3_stmt* s, int fieldCount, Row& row);
 
 class RowAccess {
 public:
@@ -50,14 +87,38 @@ public:
     // Stores a new row; returns its rowid.
     qint64 insert(const QVector<QVariant>& raw, const QVector<bool>& changed);
 
-    void update(qint64 rowid, const QVector<QVariant>& raw, const QVector<bool>& changed);
+    // Stores the changed values of a row. With rowIsRaw, tells whether the row now holds exactly
+    // raw, as it would be read again: the values were taken from a row read at readEpoch (the
+    // connection's trusted epoch then, 0 when unknown).
+    void update(qint64 rowid, const QVector<QVariant>& raw, const QVector<bool>& changed, quint64 readEpoch = 0,
+                bool* rowIsRaw = nullptr);
 
     void remove(qint64 rowid);
 
 private:
+    // The statement that adds a row with the given fields, or changes them; the last one is
+    // remembered, since a cursor mostly writes the same fields row after row.
+    int maskedStatement(bool inserting, const QVector<bool>& changed);
+    // Runs a statement binding the changed values (when given), then the rowid; returns the
+    // number of rows it changed. Raises as Connection::run does.
+    qint64 runWrite(int sql, const QVector<QVariant>* raw, const QVector<bool>* changed, qint64 rowid);
+
+    // Whether SQLite stores every changed value exactly as given (its type and value unchanged
+    // by the column's affinity), so that reading the row again gives raw back.
+    bool storedAsGiven(const QVector<QVariant>& raw, const QVector<bool>& changed) const;
+    // The affinity of each field's column: 'I'nteger, 'T'ext, 'B'lob (none), 'R'eal, 'N'umeric,
+    // '?' when missing; found once per structure of the table.
+    const QVector<char>& affinities() const;
+
+    struct Remembered {
+        QVector<bool> changed;
+        int statement = -1;
+    };
+
     std::shared_ptr<Connection> m_c;
     std::shared_ptr<TableInfo> m_t;
     std::shared_ptr<quint64> m_written;
+    Remembered m_lastInsert, m_lastUpdate;
 };
 
 } // namespace jet::detail

@@ -58,18 +58,18 @@ qint64 bookmarkRowid(const QByteArray& bookmark)
 
 SqlCursorBase::RowView SqlCursorBase::current() const
 {
+    settle();
     if (!m_onRow)
         RaiseJet(errNoCurrentRecord);
     if (m_currentGeneration != m_rows.stamp()) {
         materialize();
         m_currentDeleted = !m_rows.fetchByRowid(m_current.rowid, m_current);
         m_currentGeneration = m_rows.stamp();
+        m_readEpoch = m_rows.c().trustedEpoch();
     }
     if (m_currentDeleted)
         RaiseJet(errRecordDeleted);
-    if (m_view)
-        return RowView{m_viewRowid, m_view};
-    return RowView{m_current.rowid, m_current.raw.constData()};
+    return here();
 }
 
 void SqlCursorBase::materialize() const
@@ -77,14 +77,19 @@ void SqlCursorBase::materialize() const
     if (!m_view)
         return;
     m_current.rowid = m_viewRowid;
-    m_current.raw = QVector<QVariant>(m_view, m_view + m_rows.fieldCount());
+    const int n = m_rows.fieldCount();
+    m_current.raw.resize(n);
+    QVariant* raw = m_current.raw.data();
+    for (int i = 0; i < n; ++i)
+        raw[i] = m_view[i].stored(m_viewBytes);
     m_view = nullptr;
 }
 
-void SqlCursorBase::setCurrent(const Row& row)
+void SqlCursorBase::setCurrent(const Row& row, quint64 epoch)
 {
     m_view = nullptr;
     m_current = row;
+    m_readEpoch = epoch;
     m_onRow = true;
     m_currentDeleted = false;
     m_currentGeneration = m_rows.stamp();
@@ -97,7 +102,21 @@ QVariant SqlCursorBase::Value(int field) const
         RaiseJet(errItemNotFound);
     if (m_edit.mode != EditMode::None)
         return FromStored(m_rows.t().def.Fields[field], m_edit.raw[field]);
-    return FromStored(m_rows.t().def.Fields[field], current().raw[field]);
+    const RowView row = current();
+    if (row.raw)
+        return FromStored(m_rows.t().def.Fields[field], row.raw[field]);
+    const Cell& cell = row.cells[field];
+    switch (cell.kind) {
+    case Cell::Integer:
+        return FromStoredInteger(m_rows.t().def.Fields[field], cell.integer);
+    case Cell::Real:
+        return FromStoredReal(m_rows.t().def.Fields[field], cell.real);
+    case Cell::Text:
+    case Cell::Blob:
+        return FromStored(m_rows.t().def.Fields[field], cell.stored(row.bytes));
+    default:
+        return QVariant();
+    }
 }
 
 QByteArray SqlCursorBase::Chunk(int field, qint64 offset, qint64 length) const
@@ -129,7 +148,7 @@ qint64 SqlCursorBase::FieldSize(int field) const
     check();
     if (field < 0 || field >= m_rows.fieldCount())
         RaiseJet(errItemNotFound);
-    const QVariant raw = m_edit.mode != EditMode::None ? m_edit.raw[field] : current().raw[field];
+    const QVariant raw = m_edit.mode != EditMode::None ? m_edit.raw[field] : current().value(field);
     if (!raw.isValid())
         return 0;
     return raw.typeId() == QMetaType::QByteArray ? raw.toByteArray().size() : raw.toString().toUtf8().size();
@@ -152,8 +171,10 @@ void SqlCursorBase::AddNew()
     if (m_rows.c().readOnly)
         RaiseJet(errReadOnly);
     m_edit.mode = EditMode::Add;
-    m_edit.raw = QVector<QVariant>(m_rows.fieldCount());
-    m_edit.changed = QVector<bool>(m_rows.fieldCount(), false);
+    m_edit.rowid = 0;
+    m_edit.stamp = 0;
+    m_edit.raw.fill(QVariant(), m_rows.fieldCount());
+    m_edit.changed.fill(false, m_rows.fieldCount());
     if (m_rows.t().autoField >= 0) {
         // The new row's number is known at once and never handed out again.
         m_edit.raw[m_rows.t().autoField] = m_rows.c().reserveCounter(m_rows.t());
@@ -169,10 +190,17 @@ void SqlCursorBase::Edit()
     const RowView row = current();
     m_edit.mode = EditMode::InProgress;
     m_edit.rowid = row.rowid;
-    m_edit.raw = QVector<QVariant>(row.raw, row.raw + m_rows.fieldCount());
-    m_edit.changed = QVector<bool>(m_rows.fieldCount(), false);
-    m_edit.original = m_edit.raw;
+    // Copied into the kept lists (two of them, so that setting a value copies nothing more).
+    const int n = m_rows.fieldCount();
+    m_edit.raw.resize(n);
+    m_edit.original.resize(n);
+    QVariant* raw = m_edit.raw.data();
+    QVariant* original = m_edit.original.data();
+    for (int i = 0; i < n; ++i)
+        raw[i] = original[i] = row.value(i);
+    m_edit.changed.fill(false, n);
     m_edit.stamp = m_rows.stamp();
+    m_edit.epoch = m_readEpoch;
 }
 
 void SqlCursorBase::CancelUpdate()
@@ -180,7 +208,7 @@ void SqlCursorBase::CancelUpdate()
     check();
     if (m_edit.mode == EditMode::None)
         RaiseJet(errUpdateWithoutAddNewOrEdit);
-    m_edit = EditBuffer();
+    m_edit.end();
 }
 
 QByteArray SqlCursorBase::LastModified() const
@@ -199,11 +227,14 @@ QByteArray SqlCursorBase::Bookmark() const
 
 bool SqlCursorBase::HasCurrent() const
 {
-    if (m_closed || !m_onRow)
+    if (m_closed)
         return false;
     // A question, not an operation: a row that has gone leaves no pending error behind.
     const vbrt::ErrObject pending = vbrt::Err();
     try {
+        settle();
+        if (!m_onRow)
+            return false;
         current();
         return true;
     } catch (const vbrt::VbError&) {
@@ -216,7 +247,7 @@ void SqlCursorBase::Delete()
 {
     check();
     if (m_edit.mode != EditMode::None)
-        m_edit = EditBuffer();
+        m_edit.end();
     m_rows.remove(current().rowid);
     // The cursor keeps the deleted row (a table cursor its key, a dynaset its place), so the next
     // move continues from there.
@@ -224,8 +255,10 @@ void SqlCursorBase::Delete()
     m_currentGeneration = m_rows.stamp();
 }
 
-qint64 SqlCursorBase::store(bool* written)
+qint64 SqlCursorBase::store(bool* written, bool* rowIsEdit)
 {
+    if (rowIsEdit)
+        *rowIsEdit = false;
     check();
     if (m_edit.mode == EditMode::None)
         RaiseJet(errUpdateWithoutAddNewOrEdit);
@@ -245,10 +278,10 @@ qint64 SqlCursorBase::store(bool* written)
             if (written)
                 *written = false;
         } else {
-            m_rows.update(rowid, m_edit.raw, m_edit.changed);
+            m_rows.update(rowid, m_edit.raw, m_edit.changed, m_edit.epoch, rowIsEdit);
         }
     }
-    m_edit = EditBuffer();
+    m_edit.end();
     m_lastModified = rowid;
     m_hasLastModified = true;
     return rowid;

@@ -48,6 +48,11 @@ RecordsetPtr MakeSqlSnapshot(const std::shared_ptr<Connection>& connection, cons
         connection->giveBack(s);
         RaiseJet(errTooFewParameters, QString::number(sqlite3_bind_parameter_count(s) - values.size()));
     }
+    if (const StatementEffect effect = EffectOf(s); effect != StatementEffect::Read) {
+        connection->changing();
+        if (effect == StatementEffect::Structure)
+            ++connection->structureChanges;
+    }
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         QVector<QVariant> row(columns);

@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cstring>
+
 namespace jet::detail {
 
 namespace {
@@ -137,6 +140,8 @@ void finishTable(TableInfo& info)
     info.zeroLengthChecked.clear();
     info.insertSql.clear();
     info.updateSql.clear();
+    info.fetchSql = -1;
+    info.deleteSql = -1;
     info.indexPlans.clear();
     for (int i = 0; i < info.def.Fields.size(); ++i) {
         if (info.def.Fields[i].Required)
@@ -178,6 +183,12 @@ void Connection::close()
     for (auto& entry : freeStatements)
         sqlite3_finalize(entry.second);
     freeStatements.clear();
+    for (Numbered& entry : numbered) {
+        for (sqlite3_stmt* statement : entry.free)
+            sqlite3_finalize(statement);
+        entry.free.clear();
+    }
+    deferred.clear(); // their cursors raise 3420 from now on
     if (txLevel > 0) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         txLevel = 0;
@@ -190,10 +201,58 @@ void Connection::close()
     ++generation;
 }
 
-void Connection::checkOpen() const
+void Connection::readDeferred()
 {
-    if (!db)
-        RaiseJet(errObjectInvalid);
+    while (!deferred.empty()) {
+        DeferredRead* read = deferred.back();
+        deferred.pop_back();
+        read->readNow();
+    }
+}
+
+void Connection::undefer(DeferredRead* read)
+{
+    std::erase(deferred, read);
+}
+
+bool Connection::holdsWriteLock() const
+{
+    return db && !readOnly && sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE;
+}
+
+StatementEffect EffectOf(sqlite3_stmt* statement)
+{
+    const char* sql = sqlite3_sql(statement);
+    // The first word, past white space and comments.
+    while (sql && *sql) {
+        if (std::isspace(static_cast<unsigned char>(*sql))) {
+            ++sql;
+        } else if (sql[0] == '-' && sql[1] == '-') {
+            while (*sql && *sql != '\n')
+                ++sql;
+        } else if (sql[0] == '/' && sql[1] == '*') {
+            const char* end = std::strstr(sql + 2, "*/");
+            sql = end ? end + 2 : "";
+        } else {
+            break;
+        }
+    }
+    const auto startsWith = [&](const char* word) {
+        const size_t n = std::strlen(word);
+        return sql && qstrnicmp(sql, word, n) == 0 && !std::isalnum(static_cast<unsigned char>(sql[n])) &&
+               sql[n] != '_';
+    };
+    if (!sqlite3_stmt_readonly(statement))
+        return startsWith("CREATE") || startsWith("DROP") || startsWith("ALTER") ? StatementEffect::Structure
+                                                                                 : StatementEffect::Change;
+    // Transaction control, ATTACH, PRAGMA and the like count as read-only to SQLite.
+    return startsWith("SELECT") || startsWith("WITH") || startsWith("VALUES") ? StatementEffect::Read
+                                                                              : StatementEffect::Change;
+}
+
+void Connection::raiseClosed()
+{
+    RaiseJet(errObjectInvalid);
 }
 
 sqlite3_stmt* Connection::acquire(const QString& sql)
@@ -249,9 +308,45 @@ void Connection::giveBack(sqlite3_stmt* statement)
     freeStatements.emplace(std::string(sql ? sql : ""), statement);
 }
 
+int Connection::statementNumber(const QByteArray& utf8)
+{
+    const auto found = numbers.constFind(utf8);
+    if (found != numbers.constEnd())
+        return found.value();
+    const int number = static_cast<int>(numbered.size());
+    numbered.push_back(Numbered{utf8, {}});
+    numbers.insert(utf8, number);
+    return number;
+}
+
+sqlite3_stmt* Connection::acquire(int number)
+{
+    checkOpen();
+    std::vector<sqlite3_stmt*>& free = numbered[static_cast<size_t>(number)].free;
+    if (!free.empty()) {
+        sqlite3_stmt* statement = free.back();
+        free.pop_back();
+        return statement;
+    }
+    return prepareNew(numbered[static_cast<size_t>(number)].sql);
+}
+
+void Connection::giveBack(int number, sqlite3_stmt* statement)
+{
+    sqlite3_reset(statement);
+    std::vector<sqlite3_stmt*>& free = numbered[static_cast<size_t>(number)].free;
+    // One is in use at a time, mostly; a few more when reads of one shape nest.
+    if (free.size() >= 4) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    free.push_back(statement);
+}
+
 void Connection::exec(const QString& sql)
 {
     checkOpen();
+    changing();
     char* message = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     sqlite3_free(message);
@@ -270,6 +365,7 @@ std::shared_ptr<quint64> Connection::tableGeneration(const QString& table)
 qint64 Connection::run(const QString& sql, const QVariantList& values, bool touchAll)
 {
     sqlite3_stmt* statement = acquire(sql);
+    changing();
     const int expected = sqlite3_bind_parameter_count(statement);
     if (expected != values.size()) {
         giveBack(statement);
@@ -300,6 +396,7 @@ qint64 Connection::run(const QString& sql, const QVariantList& values, bool touc
 
 void Connection::invalidateSchema()
 {
+    ++structureChanges;
     tables.clear();
     ++schemaGeneration;
     ++generation;
@@ -480,8 +577,10 @@ qint64 Connection::reserveCounter(TableInfo& table)
         }
         return next;
     } catch (...) {
-        if (own)
+        if (own) {
+            changing();
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
         throw;
     }
 }

@@ -15,7 +15,20 @@ int BindValue(sqlite3_stmt* statement, int position, const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return sqlite3_bind_null(statement, position);
-    switch (value.typeId()) {
+    const int type = value.typeId();
+    // What the layer itself binds most, read straight from the variant.
+    if (type == QMetaType::LongLong)
+        return sqlite3_bind_int64(statement, position, *static_cast<const qint64*>(value.constData()));
+    if (type == QMetaType::Double)
+        return sqlite3_bind_double(statement, position, *static_cast<const double*>(value.constData()));
+    if (type == QMetaType::Int)
+        return sqlite3_bind_int64(statement, position, *static_cast<const int*>(value.constData()));
+    if (type == QMetaType::QString) {
+        const QByteArray text = static_cast<const QString*>(value.constData())->toUtf8();
+        return sqlite3_bind_text64(statement, position, text.constData(), static_cast<sqlite3_uint64>(text.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    switch (type) {
     case QMetaType::Bool:
         return sqlite3_bind_int(statement, position, value.toBool() ? -1 : 0);
     case QMetaType::Int:
@@ -52,8 +65,23 @@ int BindValue(sqlite3_stmt* statement, int position, const QVariant& value)
     }
 }
 
+int detail::BindStored(sqlite3_stmt* statement, int position, const QVariant& stored)
+{
+    switch (stored.typeId()) {
+    case QMetaType::UnknownType:
+        return sqlite3_bind_null(statement, position);
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, position, *static_cast<const qint64*>(stored.constData()));
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, position, *static_cast<const double*>(stored.constData()));
+    default:
+        return BindValue(statement, position, stored);
+    }
+}
+
 Statement::Statement(std::shared_ptr<detail::Connection> connection, sqlite3_stmt* statement, QString sql)
-    : m_connection(std::move(connection)), m_statement(statement), m_sql(std::move(sql))
+    : m_connection(std::move(connection)), m_statement(statement), m_sql(std::move(sql)),
+      m_effect(statement ? detail::EffectOf(statement) : detail::StatementEffect::Read)
 {
 }
 
@@ -63,7 +91,8 @@ Statement::~Statement()
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : m_connection(std::move(other.m_connection)), m_statement(other.m_statement), m_sql(std::move(other.m_sql))
+    : m_connection(std::move(other.m_connection)), m_statement(other.m_statement), m_sql(std::move(other.m_sql)),
+      m_effect(other.m_effect)
 {
     other.m_statement = nullptr;
 }
@@ -75,6 +104,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
         m_connection = std::move(other.m_connection);
         m_statement = other.m_statement;
         m_sql = std::move(other.m_sql);
+        m_effect = other.m_effect;
         other.m_statement = nullptr;
     }
     return *this;
@@ -148,6 +178,11 @@ bool Statement::Step()
 {
     if (!m_statement)
         RaiseJet(errObjectInvalid);
+    if (m_effect != detail::StatementEffect::Read && m_connection && !sqlite3_stmt_busy(m_statement)) {
+        m_connection->changing();
+        if (m_effect == detail::StatementEffect::Structure)
+            ++m_connection->structureChanges;
+    }
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW)
         return true;

@@ -15,7 +15,8 @@ namespace jet {
 
 namespace detail {
 struct Connection;
-}
+enum class StatementEffect;
+} // namespace detail
 
 class Statement {
 public:
@@ -64,9 +65,16 @@ private:
     std::shared_ptr<detail::Connection> m_connection;
     sqlite3_stmt* m_statement = nullptr;
     QString m_sql;
+    detail::StatementEffect m_effect{}; // what running it may do to the database
 };
 
 // Binds one value to a raw statement (the rules of Statement::Bind); returns SQLite's code.
 int BindValue(sqlite3_stmt* statement, int position, const QVariant& value);
+
+namespace detail {
+// Binds a value in the layer's stored form (ToStored's or rawColumn's: Null, qint64, double,
+// QString or QByteArray) as BindValue would, without asking what else it could be.
+int BindStored(sqlite3_stmt* statement, int position, const QVariant& stored);
+} // namespace detail
 
 } // namespace jet

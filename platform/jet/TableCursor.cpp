@@ -10,33 +10,39 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace jet::detail {
 
 namespace {
 
-// Rows read in one go, kept flat: the rowids and every row's values one after another.
+// Rows read in one go, kept flat: the rowids and every row's values one after another. Its
+// lists only grow, holding room for the next rows; count says how many are rows.
 struct Batch {
     int columns = 0;
+    int count = 0;
+    quint64 epoch = 0; // the connection's trusted epoch when the rows were read
     QVector<qint64> rowids;
-    QVector<QVariant> cells;
+    QVector<Cell> cells; // columns cells a row
+    QByteArray bytes;    // the texts and binary values of the cells
 
-    int size() const { return static_cast<int>(rowids.size()); }
-    bool isEmpty() const { return rowids.isEmpty(); }
+    int size() const { return count; }
+    bool isEmpty() const { return count == 0; }
     void clear()
     {
-        rowids.clear();
-        cells.clear();
+        count = 0;
+        bytes.resize(0); // keeps its room
     }
-    void append(sqlite3_stmt* s)
+    // Makes room for more rows after those held, to be filled in place; keep then counts them.
+    void open(int more)
     {
-        rowids.push_back(sqlite3_column_int64(s, 0));
-        for (int i = 1; i <= columns; ++i) {
-            if (sqlite3_column_type(s, i) == SQLITE_INTEGER)
-                cells.emplace_back(static_cast<qint64>(sqlite3_column_int64(s, i)));
-            else
-                cells.push_back(rawColumn(s, i));
-        }
+        const int rows = count + more;
+        if (rowids.size() < rows)
+            rowids.resize(rows);
+        if (cells.size() < static_cast<qsizetype>(rows) * columns)
+            cells.resize(static_cast<qsizetype>(rows) * columns);
     }
+    void keep(int rows) { count = rows; }
     void reverse()
     {
         const int n = size();
@@ -46,28 +52,33 @@ struct Batch {
                 std::swap(cells[a * columns + k], cells[b * columns + k]);
         }
     }
-    void copyRow(int i, Row& out) const
-    {
-        out.rowid = rowids[i];
-        out.raw.resize(columns);
-        for (int k = 0; k < columns; ++k)
-            out.raw[k] = cells[i * columns + k];
-    }
 };
 
-// One condition of a batched read: SQL text and its values.
-struct Piece {
-    QString where;
-    QVariantList values;
-};
+// The key values a read starts from (a few, copied cheaply).
+using KeyValues = QVarLengthArray<QVariant, 8>;
 
-class TableCursor final : public SqlCursorBase {
+class TableCursor final : public SqlCursorBase, private DeferredRead {
 public:
     TableCursor(std::shared_ptr<Connection> c, std::shared_ptr<TableInfo> t) : SqlCursorBase(std::move(c), std::move(t))
     {
+        m_plan = planOf(-1);
         // A new cursor (a clone most often) is mostly given an index or a seek at once.
         m_batch = 1;
-        MoveFirst();
+        check();
+        m_noMatch = false;
+        readFirst();
+    }
+
+    ~TableCursor() override
+    {
+        if (m_registered)
+            m_rows.c().undefer(this);
+    }
+
+    void Close() override
+    {
+        cancelDeferred();
+        SqlCursorBase::Close();
     }
 
     RecordsetType Type() const override { return RecordsetType::Table; }
@@ -87,33 +98,39 @@ public:
         else if (found < 0)
             RaiseJet(errNotAnIndex, name);
         m_index = found;
-        m_plan = m_index >= 0 ? planOf(m_index) : std::make_shared<IndexPlan>();
+        m_plan = planOf(m_index);
         dropBuffer();
         // Callers mostly seek at once: the first row is read alone, a walk reads on in batches.
         m_noMatch = false;
         m_batch = 1;
-        loadBatch(fetch(true, {Piece{}}), true);
+        readFirst();
     }
 
     void MoveFirst() override
     {
         check();
         m_noMatch = false;
-        loadBatch(fetch(true, {Piece{}}), true);
+        Batch& rows = fetch(first(true), nullptr, 0);
+        cancelDeferred();
+        loadBatch(rows, true);
     }
 
     void MoveLast() override
     {
         check();
         m_noMatch = false;
-        loadBatch(fetch(false, {Piece{}}), false);
+        Batch& rows = fetch(first(false), nullptr, 0);
+        cancelDeferred();
+        loadBatch(rows, false);
     }
 
     void MoveNext() override
     {
         check();
+        settle();
+        readTail();
         if (m_edit.mode != EditMode::None)
-            m_edit = EditBuffer();
+            m_edit.end();
         if (m_state == State::BOF) {
             MoveFirst();
             return;
@@ -127,22 +144,25 @@ public:
         }
         const bool fresh = m_bufferGeneration == m_rows.stamp();
         m_batch = fresh ? std::min(m_batch * 2, 1024) : std::min(m_batch * 2, 16);
-        materialize();
-        Batch rows = fetch(true, after(m_current));
+        const RowView at = here();
+        KeyValues key;
+        Batch& rows = fetch(after(at, key), key.constData(), at.rowid);
         if (rows.isEmpty()) {
             m_state = State::EOF_;
             m_onRow = false;
             dropBuffer();
             return;
         }
-        loadBatch(std::move(rows), true);
+        loadBatch(rows, true);
     }
 
     void MovePrevious() override
     {
         check();
+        settle();
+        readTail();
         if (m_edit.mode != EditMode::None)
-            m_edit = EditBuffer();
+            m_edit.end();
         if (m_state == State::EOF_) {
             MoveLast();
             return;
@@ -156,26 +176,29 @@ public:
         }
         const bool fresh = m_bufferGeneration == m_rows.stamp();
         m_batch = fresh ? std::min(m_batch * 2, 1024) : std::min(m_batch * 2, 16);
-        materialize();
-        Batch rows = fetch(false, before(m_current));
+        const RowView at = here();
+        KeyValues key;
+        Batch& rows = fetch(before(at, key), key.constData(), at.rowid);
         if (rows.isEmpty()) {
             m_state = State::BOF;
             m_onRow = false;
             dropBuffer();
             return;
         }
-        loadBatch(std::move(rows), false);
+        loadBatch(rows, false);
     }
 
     bool IsEOF() const override
     {
         check();
+        settle();
         return m_state == State::EOF_ || m_state == State::Empty;
     }
 
     bool IsBOF() const override
     {
         check();
+        settle();
         return m_state == State::BOF || m_state == State::Empty;
     }
 
@@ -194,21 +217,23 @@ public:
     double PercentPosition() const override
     {
         check();
+        settle();
         if (!m_onRow)
             return 0.0;
         const qint64 total = RecordCount();
         if (total == 0)
             return 0.0;
         qint64 before = 0;
-        materialize();
-        for (const Piece& piece : const_cast<TableCursor*>(this)->TableCursor::before(m_current)) {
+        const RowView at = here();
+        KeyValues key;
+        const ReadPieces& pieces = TableCursor::before(at, key);
+        for (const ReadPiece& piece : pieces) {
             QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(m_rows.t().quotedName);
             const QString where = combine(piece.where);
             if (!where.isEmpty())
                 sql += QStringLiteral(" WHERE ") + where;
             sqlite3_stmt* s = m_rows.c().acquire(sql);
-            for (int i = 0; i < piece.values.size(); ++i)
-                BindValue(s, i + 1, piece.values[i]);
+            bindPiece(s, piece, key.constData(), at.rowid);
             if (sqlite3_step(s) == SQLITE_ROW)
                 before += sqlite3_column_int64(s, 0);
             m_rows.c().giveBack(s);
@@ -224,32 +249,45 @@ public:
         if (key.isEmpty() || key.size() > m_plan->keys.size())
             RaiseJet(errInvalidArgument);
         if (m_edit.mode != EditMode::None)
-            m_edit = EditBuffer();
-        QVariantList values;
+            m_edit.end();
+        KeyValues values;
         for (int i = 0; i < key.size(); ++i) {
             const Field& f = m_rows.t().def.Fields[m_plan->keys[i]];
             try {
-                values << ToStored(f, key[i], false);
+                values.push_back(ToStored(f, key[i], false));
             } catch (const vbrt::VbError&) {
                 vbrt::Err().Clear();
                 RaiseJet(errConversion);
             }
         }
         const QString op = comparison.trimmed();
-        Batch rows;
+        const int n = static_cast<int>(values.size());
+        Batch* rows = nullptr;
         bool forward = true;
         m_batch = 16;
+        // A seek to a range mostly only looks at the row found: while this connection alone can
+        // change the file, the rest of the batch is read when it is needed (see readTail).
+        const bool tail = op != QLatin1String("=") && m_rows.c().holdsWriteLock();
+        const ReadPieces* pieces = nullptr;
         if (op == QLatin1String("=")) {
-            rows = fetch(true, {Piece{m_plan->eqWhere[values.size()], values}});
+            rows = &fetch(equal(n), values.constData(), 0);
         } else if (op == QLatin1String(">=") || op == QLatin1String(">")) {
-            rows = fetch(true, levels(values, true, op == QLatin1String(">=")));
+            pieces = &levels(values.constData(), n, true, op == QLatin1String(">="), false);
+            rows = &fetch(*pieces, values.constData(), 0, tail ? 1 : m_batch);
         } else if (op == QLatin1String("<=") || op == QLatin1String("<")) {
             forward = false;
-            rows = fetch(false, levels(values, false, op == QLatin1String("<=")));
+            pieces = &levels(values.constData(), n, false, op == QLatin1String("<="), false);
+            rows = &fetch(*pieces, values.constData(), 0, tail ? 1 : m_batch);
         } else {
             RaiseJet(errInvalidArgument);
         }
-        if (rows.isEmpty()) {
+        cancelDeferred();
+        if (tail && !rows->isEmpty()) {
+            m_tail = Tail{*pieces, values, m_lastPiece, m_lastTaken, m_batch - 1, forward};
+            m_rows.c().defer(this);
+            m_registered = true;
+        }
+        if (rows->isEmpty()) {
             m_noMatch = true;
             m_state = State::EOF_;
             m_onRow = false;
@@ -257,7 +295,7 @@ public:
             return;
         }
         m_noMatch = false;
-        loadBatch(std::move(rows), forward);
+        loadBatch(*rows, forward);
         // An equal seek read every row of its key (or a full batch of them): a move past them
         // reads a few rows first, since callers mostly only look whether the key goes on.
         if (op == QLatin1String("=") && m_buffer.size() < m_batch)
@@ -267,13 +305,25 @@ public:
     void Update() override
     {
         const bool adding = m_edit.mode == EditMode::Add;
-        bool written = true;
-        const qint64 rowid = store(&written);
+        bool written = true, rowIsEdit = false;
+        const qint64 rowid = store(&written, &rowIsEdit);
+        settle();
         if (!adding && written && m_onRow && currentRowid() == rowid) {
-            // The edited row stays current at its new place in the index.
+            // The edited row stays current at its new place in the index: the edit's values when
+            // they are what the row now holds, else the row read again.
+            if (rowIsEdit) {
+                m_view = nullptr;
+                m_current.rowid = rowid;
+                std::swap(m_current.raw, m_edit.raw);
+                m_onRow = true;
+                m_currentDeleted = false;
+                m_currentGeneration = m_rows.stamp();
+                m_readEpoch = m_rows.c().trustedEpoch();
+                return;
+            }
             Row row;
             if (m_rows.fetchByRowid(rowid, row))
-                setCurrent(row);
+                setCurrent(row, m_rows.c().trustedEpoch());
         }
     }
 
@@ -284,11 +334,12 @@ public:
         Row row;
         if (!m_rows.fetchByRowid(rowid, row))
             RaiseJet(errRecordDeleted);
+        cancelDeferred();
         if (m_edit.mode != EditMode::None)
-            m_edit = EditBuffer();
+            m_edit.end();
         dropBuffer();
         m_state = State::OnRow;
-        setCurrent(row);
+        setCurrent(row, m_rows.c().trustedEpoch());
     }
 
     std::unique_ptr<Recordset> Clone() const override
@@ -308,16 +359,134 @@ public:
     }
 
 private:
+    // The first row of the current index, read at once or, while this connection alone can
+    // change the file, when it is first needed or before anything changes the file.
+    void readFirst()
+    {
+        if (m_rows.c().holdsWriteLock()) {
+            m_tail.reset();
+            dropBuffer();
+            m_onRow = false;
+            m_state = State::Empty;
+            m_failure.reset();
+            m_deferred = true;
+            if (!m_registered) {
+                m_rows.c().defer(this);
+                m_registered = true;
+            }
+            return;
+        }
+        cancelDeferred();
+        loadBatch(fetch(first(true), nullptr, 0), true);
+    }
+
+    // The connection reads what was put off before the file changes; a failure is raised at
+    // the cursor's next use.
+    void readNow() override
+    {
+        m_registered = false;
+        const vbrt::ErrObject pending = vbrt::Err();
+        try {
+            if (m_tail) {
+                readTail();
+            } else {
+                loadBatch(fetch(first(true), nullptr, 0), true);
+                m_deferred = false;
+            }
+        } catch (const vbrt::VbError& failure) {
+            m_failure = failure;
+            m_deferred = true; // raised at the next use
+            vbrt::Err() = pending;
+        }
+    }
+
+    // The rest of a seek's batch: the rows after (before) the one found, read from the read it
+    // came from on, past the rows it gave, as many as the batch would have held. Nothing has
+    // changed the file since the seek, so these are the rows the batch would have held.
+    void readTail()
+    {
+        if (!m_tail)
+            return;
+        if (m_registered) {
+            m_rows.c().undefer(this);
+            m_registered = false;
+        }
+        const Tail t = std::move(*m_tail);
+        m_tail.reset();
+        Batch& more = m_spare;
+        more.clear();
+        more.columns = m_buffer.columns;
+        readPieces(more, t.pieces, t.piece, t.taken, t.values.constData(), 0, t.wanted);
+        if (more.isEmpty())
+            return;
+        if (t.forward) {
+            appendRows(m_buffer, more);
+        } else {
+            more.reverse();
+            appendRows(more, m_buffer);
+            more.epoch = m_buffer.epoch;
+            std::swap(m_buffer, more);
+            m_pos = m_buffer.size() - 1;
+        }
+        // The current row is where it was, in lists that may have moved.
+        m_view = m_buffer.cells.constData() + static_cast<qsizetype>(m_pos) * m_buffer.columns;
+        m_viewBytes = m_buffer.bytes.constData();
+    }
+
+    static void appendRows(Batch& to, const Batch& from)
+    {
+        const int at = to.size();
+        const quint32 bytesAt = static_cast<quint32>(to.bytes.size());
+        to.open(from.size());
+        for (int r = 0; r < from.size(); ++r) {
+            to.rowids[at + r] = from.rowids[r];
+            for (int k = 0; k < to.columns; ++k) {
+                Cell cell = from.cells[static_cast<qsizetype>(r) * to.columns + k];
+                if (cell.kind == Cell::Text || cell.kind == Cell::Blob)
+                    cell.bytes.at += bytesAt;
+                to.cells[static_cast<qsizetype>(at + r) * to.columns + k] = cell;
+            }
+        }
+        to.bytes.append(from.bytes);
+        to.keep(at + from.size());
+    }
+
+    void readDeferred() const override
+    {
+        auto* self = const_cast<TableCursor*>(this);
+        if (self->m_failure) {
+            const vbrt::VbError failure = *self->m_failure;
+            self->cancelDeferred();
+            vbrt::Err().Set(failure);
+            throw failure;
+        }
+        self->cancelDeferred();
+        self->loadBatch(self->fetch(first(true), nullptr, 0), true);
+    }
+
+    void cancelDeferred()
+    {
+        if (m_registered) {
+            m_rows.c().undefer(this);
+            m_registered = false;
+        }
+        m_deferred = false;
+        m_failure.reset();
+        m_tail.reset();
+    }
+
+    // Lets the buffer go; its row is no longer the current one (another takes its place, or none).
     void dropBuffer()
     {
-        materialize();
+        m_view = nullptr;
         m_buffer.clear();
     }
     enum class State { Empty, BOF, EOF_, OnRow, Nowhere };
 
     QString column(int k) const { return m_plan->columns[k]; }
 
-    // The plan of an index of the table, built once and shared by the table's cursors.
+    // The plan of an index of the table (-1: the table's own order), built once and shared by
+    // the table's cursors.
     std::shared_ptr<IndexPlan> planOf(int index) const
     {
         TableInfo& t = m_rows.t();
@@ -325,6 +494,10 @@ private:
         if (found != t.indexPlans.constEnd())
             return found.value();
         auto plan = std::make_shared<IndexPlan>();
+        if (index < 0) {
+            t.indexPlans.insert(index, plan);
+            return plan;
+        }
         QStringList nullTests;
         for (const IndexField& f : t.def.Indexes[index].Fields) {
             const int p = t.def.fieldPosition(f.Name);
@@ -365,59 +538,135 @@ private:
         return QStringLiteral("(%1) AND %2").arg(where, m_plan->filter);
     }
 
-    // Rows in order (forward) or in reverse order (backward), taking the pieces in turn until
-    // a batch is full. Each read is a finished statement: nothing stays open over the table.
-    Batch fetch(bool forward, const QVector<Piece>& pieces)
+    // A read of the rows that hold a condition, in order (forward) or in reverse order.
+    ReadPiece piece(bool forward, const QString& where) const
     {
-        Batch rows;
+        ReadPiece p;
+        p.where = where;
+        QString text = QStringLiteral("SELECT %1 FROM %2").arg(m_rows.t().selectList, m_rows.t().quotedName);
+        const QString condition = combine(where);
+        if (!condition.isEmpty())
+            text += QStringLiteral(" WHERE ") + condition;
+        text += QStringLiteral(" ORDER BY ") + orderBy(forward) + QStringLiteral(" LIMIT ?");
+        p.statement = m_rows.c().statementNumber(text);
+        return p;
+    }
+
+    // The reads of a shape, built once per plan.
+    enum Shape : quint64 { FirstShape = 0, EqualShape = 1, LevelsShape = 2 };
+    template <typename Build> const ReadPieces& shaped(quint64 key, Build build) const
+    {
+        auto found = m_plan->reads.constFind(key);
+        if (found != m_plan->reads.constEnd())
+            return found.value();
+        return m_plan->reads.insert(key, build()).value();
+    }
+
+    // The first (forward) or last rows.
+    const ReadPieces& first(bool forward) const
+    {
+        return shaped(FirstShape | (forward ? 4 : 0), [&] { return ReadPieces{piece(forward, QString())}; });
+    }
+
+    // The rows whose first n key fields hold the values.
+    const ReadPieces& equal(int n) const
+    {
+        return shaped(EqualShape | (quint64(n) << 3), [&] {
+            ReadPiece p = piece(true, m_plan->eqWhere[n]);
+            for (int k = 0; k < n; ++k)
+                p.binds.push_back(static_cast<qint8>(k));
+            return ReadPieces{p};
+        });
+    }
+
+    // Binds a read's values: key values by their place, the rowid, then the row limit when given.
+    static int bindPiece(sqlite3_stmt* s, const ReadPiece& piece, const QVariant* values, qint64 rowid)
+    {
+        int position = 1;
+        for (const qint8 b : piece.binds) {
+            if (b < 0)
+                sqlite3_bind_int64(s, position++, rowid);
+            else
+                BindStored(s, position++, values[b]);
+        }
+        return position;
+    }
+
+    // Rows in the order the pieces read them (each reads forward or backward), taking the
+    // pieces in turn until a batch is full. Each read is a finished statement: nothing stays
+    // open over the table. The rows go into the spare batch, which loadBatch takes.
+    Batch& fetch(const ReadPieces& pieces, const QVariant* values, qint64 rowid, int limit = -1)
+    {
+        Batch& rows = m_spare;
+        rows.clear();
         rows.columns = m_rows.fieldCount();
-        for (const Piece& piece : pieces) {
-            const int wanted = m_batch - static_cast<int>(rows.size());
+        readPieces(rows, pieces, 0, 0, values, rowid, limit < 0 ? m_batch : limit);
+        rows.epoch = m_rows.c().trustedEpoch();
+        return rows;
+    }
+
+    // Appends up to limit rows of the pieces from the one at from on, passing over the first
+    // skip rows of that one (rows taken from it before). Notes where the last row came from.
+    void readPieces(Batch& rows, const ReadPieces& pieces, int from, int skip, const QVariant* values, qint64 rowid,
+                    int limit)
+    {
+        const int start = rows.size();
+        const int skipped = skip;
+        for (int p = from; p < pieces.size(); ++p, skip = 0) {
+            const ReadPiece& piece = pieces[p];
+            const int wanted = limit - (rows.size() - start);
             if (wanted <= 0)
                 break;
-            const QString cacheKey = (forward ? QLatin1Char('F') : QLatin1Char('B')) + piece.where;
-            auto cached = m_plan->sqlCache.find(cacheKey);
-            if (cached == m_plan->sqlCache.end()) {
-                QString text = QStringLiteral("SELECT %1 FROM %2").arg(m_rows.t().selectList, m_rows.t().quotedName);
-                const QString where = combine(piece.where);
-                if (!where.isEmpty())
-                    text += QStringLiteral(" WHERE ") + where;
-                text += QStringLiteral(" ORDER BY ") + orderBy(forward) + QStringLiteral(" LIMIT ?");
-                cached = m_plan->sqlCache.insert(cacheKey, text.toUtf8());
-            }
-            const QByteArray& sql = cached.value();
-            sqlite3_stmt* s = m_rows.c().acquire(sql);
-            int position = 1;
-            for (const QVariant& v : piece.values)
-                BindValue(s, position++, v);
-            sqlite3_bind_int(s, position, wanted);
+            sqlite3_stmt* s = m_rows.c().acquire(piece.statement);
+            sqlite3_bind_int(s, bindPiece(s, piece, values, rowid), skip + wanted);
             int rc;
-            rows.rowids.reserve(m_batch);
-            rows.cells.reserve(static_cast<qsizetype>(m_batch) * rows.columns);
-            while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-                rows.append(s);
+            const int first = rows.size();
+            rows.open(wanted);
+            qint64* rowids = rows.rowids.data() + first;
+            Cell* cells = rows.cells.data() + static_cast<qsizetype>(first) * rows.columns;
+            int read = 0;
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+                if (skip > 0) {
+                    --skip;
+                    continue;
+                }
+                rowids[read] = sqlite3_column_int64(s, 0);
+                readCells(s, 1, rows.columns, cells + static_cast<qsizetype>(read) * rows.columns, rows.bytes);
+                if (++read == wanted) {
+                    rc = SQLITE_DONE; // the limit: nothing more to step over
+                    break;
+                }
+            }
+            rows.keep(first + read);
             const int extended = sqlite3_extended_errcode(m_rows.c().db);
-            m_rows.c().giveBack(s);
+            m_rows.c().giveBack(piece.statement, s);
             if (rc != SQLITE_DONE)
                 RaiseSqlite(m_rows.c().db, extended, m_rows.t().def.Name);
+            if (read > 0) {
+                m_lastPiece = p;
+                m_lastTaken = read + (p == from ? skipped : 0);
+            }
         }
-        return rows;
     }
 
     void setCurrentFromBuffer()
     {
         m_view = m_buffer.cells.constData() + static_cast<qsizetype>(m_pos) * m_buffer.columns;
+        m_viewBytes = m_buffer.bytes.constData();
         m_viewRowid = m_buffer.rowids[m_pos];
+        m_readEpoch = m_buffer.epoch;
         m_onRow = true;
         m_currentDeleted = false;
         m_currentGeneration = m_rows.stamp();
     }
 
-    void loadBatch(Batch rows, bool forward)
+    // Takes the rows just read (the spare batch) as the buffer, its first (forward) or last row
+    // as the current one.
+    void loadBatch(Batch& rows, bool forward)
     {
         m_bufferGeneration = m_rows.stamp();
-        materialize();
         if (rows.isEmpty()) {
+            m_view = nullptr;
             m_buffer.clear();
             m_onRow = false;
             m_state = State::Empty;
@@ -425,35 +674,55 @@ private:
         }
         if (!forward)
             rows.reverse();
-        m_buffer = std::move(rows);
+        std::swap(m_buffer, rows);
         m_pos = forward ? 0 : m_buffer.size() - 1;
         m_state = State::OnRow;
         setCurrentFromBuffer();
     }
 
     // The reads that give the rows after (forward) or before a position given by the first
-    // values of the key; inclusive takes the rows equal to it.
-    QVector<Piece> levels(const QVariantList& values, bool forward, bool inclusive, const qint64* rowid = nullptr) const
+    // values of the key; inclusive takes the rows equal to it; withRowid starts after (before)
+    // that rowid among the rows equal to the values.
+    const ReadPieces& levels(const QVariant* values, int m, bool forward, bool inclusive, bool withRowid) const
     {
-        QVector<Piece> pieces;
-        const int m = static_cast<int>(values.size());
-        const auto prefix = [&](int count, Piece& piece, QStringList& parts) {
+        quint64 nulls = 0;
+        for (int i = 0; i < m && i < 48; ++i)
+            if (!values[i].isValid())
+                nulls |= quint64(1) << i;
+        const auto build = [&] { return buildLevels(values, m, forward, inclusive, withRowid); };
+        if (m >= 48) { // too long to name by its shape: built again each time
+            m_scratch = build();
+            return m_scratch;
+        }
+        return shaped(LevelsShape | (forward ? 4 : 0) | (inclusive ? 8 : 0) | (withRowid ? 16 : 0) | (quint64(m) << 5) |
+                          (nulls << 11),
+                      build);
+    }
+
+    ReadPieces buildLevels(const QVariant* values, int m, bool forward, bool inclusive, bool withRowid) const
+    {
+        ReadPieces pieces;
+        const auto prefix = [&](int count, ReadPiece& piece, QStringList& parts) {
             for (int k = 0; k < count; ++k) {
                 parts << QStringLiteral("%1 IS ?").arg(column(k));
-                piece.values << values[k];
+                piece.binds.push_back(static_cast<qint8>(k));
             }
         };
-        if (rowid) {
-            Piece piece;
+        const auto add = [&](ReadPiece& binds, const QStringList& parts) {
+            ReadPiece p = piece(forward, parts.join(QStringLiteral(" AND ")));
+            p.binds = binds.binds;
+            pieces.push_back(p);
+        };
+        if (withRowid) {
+            ReadPiece binds;
             QStringList parts;
-            prefix(m, piece, parts);
+            prefix(m, binds, parts);
             parts << (forward ? QStringLiteral("rowid > ?") : QStringLiteral("rowid < ?"));
-            piece.values << *rowid;
-            piece.where = parts.join(QStringLiteral(" AND "));
-            pieces.push_back(piece);
+            binds.binds.push_back(-1);
+            add(binds, parts);
         }
         for (int i = m - 1; i >= 0; --i) {
-            const bool last = i == m - 1 && !rowid;
+            const bool last = i == m - 1 && !withRowid;
             const bool isNull = !values[i].isValid();
             // In index order, "after" is ">" on an ascending field and "<" on a descending one;
             // Null comes first on an ascending field and last on a descending one.
@@ -484,46 +753,72 @@ private:
                 }
             }
             for (const QString& condition : conditions) {
-                Piece piece;
+                ReadPiece binds;
                 QStringList parts;
-                prefix(i, piece, parts);
+                prefix(i, binds, parts);
                 if (!condition.isEmpty()) {
                     parts << condition;
                     if (condition.endsWith(QLatin1Char('?')))
-                        piece.values << values[i];
+                        binds.binds.push_back(static_cast<qint8>(i));
                 }
-                piece.where = parts.join(QStringLiteral(" AND "));
-                pieces.push_back(piece);
+                add(binds, parts);
             }
         }
         return pieces;
     }
 
-    QVariantList keyOf(const Row& row) const
+    // The key values of a row, and the reads after (before) it.
+    void keyOf(const RowView& row, KeyValues& key) const
     {
-        QVariantList values;
         for (int k : m_plan->keys)
-            values << row.raw[k];
-        return values;
+            key.push_back(row.value(k));
     }
 
-    QVector<Piece> after(const Row& row) const
+    const ReadPieces& after(const RowView& row, KeyValues& key) const
     {
         if (m_plan->keys.isEmpty())
-            return {Piece{QStringLiteral("rowid > ?"), {row.rowid}}};
-        return levels(keyOf(row), true, false, &row.rowid);
+            return rowidOnly(true);
+        keyOf(row, key);
+        return levels(key.constData(), static_cast<int>(key.size()), true, false, true);
     }
 
-    QVector<Piece> before(const Row& row) const
+    const ReadPieces& before(const RowView& row, KeyValues& key) const
     {
         if (m_plan->keys.isEmpty())
-            return {Piece{QStringLiteral("rowid < ?"), {row.rowid}}};
-        return levels(keyOf(row), false, false, &row.rowid);
+            return rowidOnly(false);
+        keyOf(row, key);
+        return levels(key.constData(), static_cast<int>(key.size()), false, false, true);
     }
 
+    // The table's own order: the rows after (before) a rowid.
+    const ReadPieces& rowidOnly(bool forward) const
+    {
+        return shaped(LevelsShape | (forward ? 4 : 0) | 16, [&] {
+            ReadPiece p = piece(forward, forward ? QStringLiteral("rowid > ?") : QStringLiteral("rowid < ?"));
+            p.binds.push_back(-1);
+            return ReadPieces{p};
+        });
+    }
+
+    // The rest of a seek's batch, still to be read (see readTail).
+    struct Tail {
+        ReadPieces pieces;
+        KeyValues values;
+        int piece = 0;  // the read the row found came from
+        int taken = 0;  // the rows that read gave
+        int wanted = 0; // the rows still to read
+        bool forward = true;
+    };
+    std::optional<Tail> m_tail;
+    int m_lastPiece = 0; // of the last read: the read its last row came from, and its rows
+    int m_lastTaken = 0;
     int m_index = -1;
-    std::shared_ptr<IndexPlan> m_plan = std::make_shared<IndexPlan>();
+    bool m_registered = false;              // on the connection's list of reads put off
+    std::optional<vbrt::VbError> m_failure; // of a read put off, done by the connection
+    std::shared_ptr<IndexPlan> m_plan;
     Batch m_buffer;
+    Batch m_spare; // the next batch is read into it, and it becomes the buffer
+    mutable ReadPieces m_scratch;
     int m_pos = 0;
     int m_batch = 16;
     quint64 m_bufferGeneration = 0;

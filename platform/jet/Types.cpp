@@ -1,6 +1,8 @@
 #include "platform/jet/Types.h"
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 namespace jet {
 
@@ -16,6 +18,39 @@ bool SameName(const QString& a, const QString& b)
 QString NameKey(const QString& name)
 {
     return name.toCaseFolded();
+}
+
+int FieldNames::find(const QVector<Field>& fields, const QString& name)
+{
+    if (m_fields != fields.constData() || m_count != fields.size()) {
+        m_positions.clear();
+        for (Recent& r : m_recent)
+            r = Recent();
+        m_fields = fields.constData();
+        m_count = fields.size();
+    }
+    Recent& recent = m_recent[(reinterpret_cast<quintptr>(name.constData()) >> 4) % std::size(m_recent)];
+    if (!recent.name.isNull() && recent.name.size() == name.size() &&
+        std::memcmp(recent.name.constData(), name.constData(), sizeof(QChar) * size_t(name.size())) == 0)
+        return recent.position;
+    // Copies kept are the names' own, even of a string over another's characters.
+    const auto remember = [&](int position) { recent = Recent{QString(name.constData(), name.size()), position}; };
+    const auto known = m_positions.constFind(name);
+    if (known != m_positions.constEnd()) {
+        remember(known.value());
+        return known.value();
+    }
+    int found = -1;
+    for (int i = 0; i < fields.size(); ++i)
+        if (SameName(fields[i].Name, name)) {
+            found = i;
+            break;
+        }
+    if (m_positions.size() >= 4096) // names made up at run time: keep the answers bounded
+        m_positions.clear();
+    m_positions.insert(QString(name.constData(), name.size()), found);
+    remember(found);
+    return found;
 }
 
 const Field* TableDef::findField(const QString& name) const

@@ -3,6 +3,7 @@
 // attributes, indexes with their flags. Values travel as QVariant: an invalid QVariant is Null.
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -95,5 +96,26 @@ std::optional<double> DateValueOf(const QVariant& value);
 // The engine's name matching: names compare without regard to case.
 bool SameName(const QString& a, const QString& b);
 QString NameKey(const QString& name);
+
+// The positions of fields by name (case-blind, as SameName), each name found once and then
+// kept for the field list it was found in: a list at another place or of another size starts
+// the answers afresh. -1 when there is no such field.
+class FieldNames {
+public:
+    int find(const QVector<Field>& fields, const QString& name);
+
+private:
+    // Callers mostly name fields with the same few strings (literals, names made once): the
+    // last answers are kept in a few places chosen by where the string lies in memory, each with
+    // its own copy of the name, which must match exactly.
+    struct Recent {
+        QString name;
+        int position = -1;
+    };
+    Recent m_recent[16];
+    const Field* m_fields = nullptr;
+    qsizetype m_count = -1;
+    QHash<QString, int> m_positions;
+};
 
 } // namespace jet

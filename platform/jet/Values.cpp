@@ -119,6 +119,44 @@ QVariant ToStored(const Field& field, const QVariant& value, bool checkSize)
 {
     if (!value.isValid() || value.isNull())
         return QVariant();
+    // The values callers mostly give, each as the general rules below would store it.
+    const int type = value.typeId();
+    if (type == QMetaType::Int || type == QMetaType::LongLong) {
+        const qint64 n = type == QMetaType::Int ? *static_cast<const int*>(value.constData())
+                                                : *static_cast<const qint64*>(value.constData());
+        qint64 low = 0, high = 0;
+        switch (field.Type) {
+        case dbByte:
+            low = 0, high = 255;
+            break;
+        case dbInteger:
+            low = -32768, high = 32767;
+            break;
+        case dbLong:
+            low = std::numeric_limits<qint32>::min(), high = std::numeric_limits<qint32>::max();
+            break;
+        case dbCurrency:
+        case dbDouble:
+        case dbDate:
+            return QVariant(static_cast<double>(n));
+        default:
+            high = -1; // the general rules
+            break;
+        }
+        if (low <= high) {
+            if (n < low || n > high)
+                RaiseJet(errNumericOverflow);
+            return QVariant(n);
+        }
+    } else if (type == QMetaType::Double &&
+               (field.Type == dbDouble || field.Type == dbCurrency || field.Type == dbDate)) {
+        return QVariant(*static_cast<const double*>(value.constData()));
+    } else if (type == QMetaType::QString && field.isText()) {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (checkSize && field.Type == dbText && text.size() > EffectiveSize(field))
+            RaiseJet(errFieldTooSmall);
+        return QVariant(text);
+    }
     switch (field.Type) {
     case dbBoolean: {
         if (value.typeId() == QMetaType::QString) {
@@ -189,10 +227,11 @@ QVariant ToStored(const Field& field, const QVariant& value, bool checkSize)
     }
 }
 
-QVariant FromStored(const Field& field, const QVariant& stored)
+namespace {
+
+// The general rule of FromStored, for a value that is not Null.
+QVariant fromStoredGeneral(const Field& field, const QVariant& stored)
 {
-    if (!stored.isValid() || stored.isNull())
-        return QVariant();
     switch (field.Type) {
     case dbBoolean:
         if (stored.typeId() == QMetaType::QString) {
@@ -224,6 +263,66 @@ QVariant FromStored(const Field& field, const QVariant& stored)
     default:
         return QVariant(stored.toString());
     }
+}
+
+} // namespace
+
+QVariant FromStoredInteger(const Field& field, qint64 stored)
+{
+    // The general rule's cases for a whole number, without the variant.
+    switch (field.Type) {
+    case dbBoolean:
+        return QVariant(static_cast<double>(stored) != 0.0);
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+        return QVariant(static_cast<int>(stored));
+    case dbSingle:
+        return QVariant(static_cast<float>(static_cast<double>(stored)));
+    case dbCurrency:
+    case dbDouble:
+        return QVariant(static_cast<double>(stored));
+    case dbDate:
+        return QVariant(FromOleDate(static_cast<double>(stored)));
+    default:
+        return fromStoredGeneral(field, QVariant(stored));
+    }
+}
+
+QVariant FromStoredReal(const Field& field, double stored)
+{
+    switch (field.Type) {
+    case dbBoolean:
+        return QVariant(stored != 0.0);
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+        return QVariant(static_cast<int>(std::llround(stored)));
+    case dbSingle:
+        return QVariant(static_cast<float>(stored));
+    case dbCurrency:
+    case dbDouble:
+        return QVariant(stored);
+    case dbDate:
+        return QVariant(FromOleDate(stored));
+    default:
+        return fromStoredGeneral(field, QVariant(stored));
+    }
+}
+
+QVariant FromStored(const Field& field, const QVariant& stored)
+{
+    if (!stored.isValid() || stored.isNull())
+        return QVariant();
+    const int type = stored.typeId();
+    if (type == QMetaType::LongLong)
+        return FromStoredInteger(field, *static_cast<const qint64*>(stored.constData()));
+    if (type == QMetaType::Double)
+        return FromStoredReal(field, *static_cast<const double*>(stored.constData()));
+    // Texts as they are mostly stored, read straight from the variant.
+    if (type == QMetaType::QString && field.isText())
+        return QVariant(*static_cast<const QString*>(stored.constData()));
+    return fromStoredGeneral(field, stored);
 }
 
 int CompareValues(const QVariant& a, const QVariant& b)

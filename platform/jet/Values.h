@@ -16,6 +16,9 @@ QVariant ToStored(const Field& field, const QVariant& value, bool checkSize = tr
 // The stored value as callers read it: bool, int, float, double, QDateTime, QString or
 // QByteArray by the field's type; Null stays an invalid QVariant.
 QVariant FromStored(const Field& field, const QVariant& stored);
+// The same for a whole number or a double as stored (FromStored of QVariant(stored)).
+QVariant FromStoredInteger(const Field& field, qint64 stored);
+QVariant FromStoredReal(const Field& field, double stored);
 
 // Orders two values of one key field as the index does: Null first, texts case-blind.
 int CompareValues(const QVariant& a, const QVariant& b);
