@@ -504,6 +504,7 @@ private:
     // 32 bits, which only the seeks read as the placement always has).
     std::optional<int64_t> placeAmongHeld(const jet::Recordset& deck, int32_t category, bool addToEnd);
     int64_t placeBySeeking(jet::Recordset& deck, int32_t category, bool addToEnd);
+    int64_t placementBetween(int32_t first, int32_t last, bool addToEnd);
 
     // ---- The assignment grid in force on a day (clsSVDatabaseClockGrid.cpp) ------------------
 public:

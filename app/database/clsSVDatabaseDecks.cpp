@@ -810,14 +810,7 @@ std::optional<int64_t> clsSVDatabase::placeAmongHeld(const jet::Recordset& deck,
     if (found != held.categories.end() && !found->second.IsEmpty()) {
         const PositionRuns& runs = found->second;
         const std::optional<int64_t> top = runs.LowestFromOne();
-        const int32_t first = top ? fitPosition(*top) : 1;
-        const int32_t last = fitPosition(runs.Highest());
-        position = static_cast<int64_t>(last) + kSquashStep;
-        if (!addToEnd) {
-            RandomGenerator& random = Random();
-            random.Reseed();
-            position = DrawDeckPosition(first, last, random.Next());
-        }
+        position = placementBetween(top ? fitPosition(*top) : 1, fitPosition(runs.Highest()), addToEnd);
     }
     if (position < 1)
         position = 1;
@@ -825,6 +818,17 @@ std::optional<int64_t> clsSVDatabase::placeAmongHeld(const jet::Recordset& deck,
         position = found->second.FreeFrom(position);
     fitPosition(position);
     return position;
+}
+
+// A new entry's place in a deck whose top and bottom positions are first and last: after the
+// bottom, or drawn at random over the deck.
+int64_t clsSVDatabase::placementBetween(int32_t first, int32_t last, bool addToEnd)
+{
+    if (addToEnd)
+        return static_cast<int64_t>(last) + kSquashStep;
+    RandomGenerator& random = Random();
+    random.Reseed();
+    return DrawDeckPosition(first, last, random.Next());
 }
 
 // The placement through the deck cursor's seeks: its top position of 1 or more, its bottom
@@ -843,15 +847,8 @@ int64_t clsSVDatabase::placeBySeeking(jet::Recordset& deck, int32_t category, bo
     deck.Seek(QStringLiteral("<="), {category});
     if (!deck.NoMatch() && wholeValue(deck.Value(kCategory)) == category) {
         const std::optional<int64_t> highest = wholeValue(deck.Value(kPosition));
-        if (highest) {
-            const int32_t last = fitPosition(*highest);
-            position = static_cast<int64_t>(last) + kSquashStep;
-            if (!addToEnd) {
-                RandomGenerator& random = Random();
-                random.Reseed();
-                position = DrawDeckPosition(first, last, random.Next());
-            }
-        }
+        if (highest)
+            position = placementBetween(first, fitPosition(*highest), addToEnd);
     }
     // The walk of the scheduler starts at position 1.
     if (position < 1)

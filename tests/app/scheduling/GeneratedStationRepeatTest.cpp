@@ -17,19 +17,6 @@ protected:
         QStringList decks;
     };
 
-    static QStringList Rows(const QString& sql)
-    {
-        QStringList rows;
-        jet::Statement s = ProgramDatabase()->SVDatabase->Prepare(sql);
-        while (s.Step()) {
-            QStringList row;
-            for (int c = 0; c < s.ColumnCount(); ++c)
-                row << (s.ColumnIsNull(c) ? QStringLiteral("<null>") : s.Column(c).toString());
-            rows << row.join(QLatin1Char('|'));
-        }
-        return rows;
-    }
-
     // Generates the station in its own folder and schedules the range twice over: two runs in a
     // row, the second after the first, as a station would.
     Outcome MakeAndSchedule(const QString& folder, uint64_t seed)
@@ -51,12 +38,12 @@ protected:
         }
         for (const char* table :
              {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory", "LinkHistory"})
-            out.history << Rows(
+            out.history << TableRows(
                 QStringLiteral("SELECT '%1', ItemNumber, Scheduled, Reference, Category, ExtraInfo FROM %1 "
                                "ORDER BY ItemNumber, Scheduled, Reference")
                     .arg(QString::fromLatin1(table)));
-        out.decks << Rows("SELECT 'S', Category, Position, ItemNumber FROM SongDeck ORDER BY Category, Position")
-                  << Rows("SELECT 'L', Category, Position, ItemNumber FROM LinkDeck ORDER BY Category, Position");
+        out.decks << TableRows("SELECT 'S', Category, Position, ItemNumber FROM SongDeck ORDER BY Category, Position")
+                  << TableRows("SELECT 'L', Category, Position, ItemNumber FROM LinkDeck ORDER BY Category, Position");
         scheduler.reset();
         SetProgramDatabase(nullptr);
         return out;

@@ -12,6 +12,7 @@
 #include "app/common/ProgramState.h"
 #include "app/database/RandomGenerator.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/scheduling/SVDatabaseFixups.h"
 #include "app/scheduling/clsAutoSchedule.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -73,6 +74,32 @@ inline QString NoStyles()
 }
 
 // A plain SQL count and statement on the open station's connection.
+// Opens the station as the program opens it, with the program's own fix-ups (the settling of the
+// day logs' journals among them).
+inline bool OpenStationWithFixups(const QString& path)
+{
+    clsSVDatabase::SetFixupServices(std::make_shared<SVDatabaseFixups>());
+    SetProgramDatabase(std::make_unique<clsSVDatabase>());
+    if (ProgramDatabase()->OpenSVDatabase(path, true) == 0)
+        return true;
+    SetProgramDatabase(nullptr);
+    return false;
+}
+
+// Every row the statement gives, its columns joined by "|" (Null as "<null>").
+inline QStringList TableRows(const QString& sql)
+{
+    QStringList rows;
+    jet::Statement s = ProgramDatabase()->SVDatabase->Prepare(sql);
+    while (s.Step()) {
+        QStringList row;
+        for (int c = 0; c < s.ColumnCount(); ++c)
+            row << (s.ColumnIsNull(c) ? QStringLiteral("<null>") : s.Column(c).toString());
+        rows << row.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
 inline qint64 Count(const QString& sql, const QVariantList& values = {})
 {
     jet::Statement s = ProgramDatabase()->SVDatabase->Prepare(sql);

@@ -17,19 +17,6 @@ protected:
         QStringList rows;
     };
 
-    static QStringList Rows(const QString& sql)
-    {
-        QStringList rows;
-        jet::Statement s = ProgramDatabase()->SVDatabase->Prepare(sql);
-        while (s.Step()) {
-            QStringList row;
-            for (int c = 0; c < s.ColumnCount(); ++c)
-                row << s.ColumnText(c);
-            rows << row.join(QLatin1Char('|'));
-        }
-        return rows;
-    }
-
     // Generates a tight station in its own folder (many candidates refused, thrown and counted)
     // and schedules a day and a half; byCursor first gives both deck tables an index that the
     // kept statements do not assume.
@@ -59,16 +46,16 @@ protected:
             out.tested.push_back(Bytes(DayLog(day, QStringLiteral("TIL"))));
         }
         for (const char* deck : {"SongDeck", "LinkDeck"})
-            out.rows << Rows(QStringLiteral("SELECT '%1', quote(Category), quote(Position), quote(ItemNumber), "
-                                            "quote(CurTimesTested), quote(AvgTimesTestedBeforeSchedule), "
-                                            "quote(NumTimesInAverage) FROM %1 ORDER BY ItemNumber")
-                                 .arg(QString::fromLatin1(deck)));
-        out.rows << Rows("SELECT Item, quote(Value) FROM Settings WHERE Item LIKE '%.LastPosition' ORDER BY Item");
+            out.rows << TableRows(QStringLiteral("SELECT '%1', quote(Category), quote(Position), quote(ItemNumber), "
+                                                 "quote(CurTimesTested), quote(AvgTimesTestedBeforeSchedule), "
+                                                 "quote(NumTimesInAverage) FROM %1 ORDER BY ItemNumber")
+                                      .arg(QString::fromLatin1(deck)));
+        out.rows << TableRows("SELECT Item, quote(Value) FROM Settings WHERE Item LIKE '%.LastPosition' ORDER BY Item");
         for (const char* table :
              {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory", "LinkHistory"})
-            out.rows << Rows(QStringLiteral("SELECT '%1', ItemNumber, Scheduled, Reference, Category, ExtraInfo "
-                                            "FROM %1 ORDER BY ItemNumber, Scheduled, Reference")
-                                 .arg(QString::fromLatin1(table)));
+            out.rows << TableRows(QStringLiteral("SELECT '%1', ItemNumber, Scheduled, Reference, Category, ExtraInfo "
+                                                 "FROM %1 ORDER BY ItemNumber, Scheduled, Reference")
+                                      .arg(QString::fromLatin1(table)));
         scheduler.reset();
         SetProgramDatabase(nullptr);
         return out;

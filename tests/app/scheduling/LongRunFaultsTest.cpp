@@ -21,18 +21,6 @@ namespace {
 constexpr const char* kNotBuilt = "the fault seam is not in this build (configure with -DSONAVEL_FAULTS=ON)";
 constexpr int32_t kDays = 400;
 
-// Opens the station as the program opens it, with the program's own fix-ups (the settling of
-// the day logs' journals among them).
-bool OpenStation(const QString& path)
-{
-    clsSVDatabase::SetFixupServices(std::make_shared<SVDatabaseFixups>());
-    SetProgramDatabase(std::make_unique<clsSVDatabase>());
-    if (ProgramDatabase()->OpenSVDatabase(path, true) == 0)
-        return true;
-    SetProgramDatabase(nullptr);
-    return false;
-}
-
 class LongRunFaults : public GeneratedStationTest {
 protected:
     void SetUp() override
@@ -65,7 +53,7 @@ TEST_F(LongRunFaults, ARunOf400DaysKilledAfterItsCommitIsPutInPlaceByTheNextOpen
     EXPECT_EXIT(
         {
             const faulttest::FaultSet set(fault);
-            if (!OpenStation(options.DatabasePath))
+            if (!OpenStationWithFixups(options.DatabasePath))
                 std::_Exit(3);
             Schedule(first, 0, last, 23, 5);
             std::_Exit(0);
@@ -96,7 +84,7 @@ TEST_F(LongRunFaults, ARunOf400DaysKilledAfterItsCommitIsPutInPlaceByTheNextOpen
     EXPECT_EQ(staged.size(), size_t(kDays));
 
     // The next open rolls the committed run forward.
-    ASSERT_TRUE(OpenStation(options.DatabasePath));
+    ASSERT_TRUE(OpenStationWithFixups(options.DatabasePath));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Settings WHERE Item = ? AND Value = ?",
                     {Sonavel_LogFiles::kLastCommittedRunSetting, journal.Id}),
               1);

@@ -41,18 +41,6 @@ QString MaskOf(bool removed)
     return mask;
 }
 
-// Opens the station as the program opens it, with the program's own fix-ups (the day logs'
-// part of an open among them).
-bool OpenStation(const QString& path)
-{
-    clsSVDatabase::SetFixupServices(std::make_shared<SVDatabaseFixups>());
-    SetProgramDatabase(std::make_unique<clsSVDatabase>());
-    if (ProgramDatabase()->OpenSVDatabase(path, true) == 0)
-        return true;
-    SetProgramDatabase(nullptr);
-    return false;
-}
-
 struct UnscheduleCase {
     const char* name;
     const char* fault;
@@ -77,7 +65,7 @@ protected:
     void UnscheduleWith(const char* fault)
     {
         const faulttest::FaultSet set(fault);
-        if (!OpenStation(options.DatabasePath))
+        if (!OpenStationWithFixups(options.DatabasePath))
             std::_Exit(3);
         auto unscheduler = std::make_unique<clsAutoSchedule>();
         unscheduler->cDatabase = ProgramDatabase();
@@ -144,7 +132,7 @@ TEST_P(UnscheduleFaults, NothingOrAllOfTheUnschedulingRemainsOnceTheStationIsOpe
     // Closed and opened once, so that what an open stores is in the picture before.
     scheduler.reset();
     SetProgramDatabase(nullptr);
-    ASSERT_TRUE(OpenStation(options.DatabasePath));
+    ASSERT_TRUE(OpenStationWithFixups(options.DatabasePath));
     SetProgramDatabase(nullptr);
     const Snapshot before = stationsnapshot::Take(options.DatabasePath);
 
@@ -158,14 +146,14 @@ TEST_P(UnscheduleFaults, NothingOrAllOfTheUnschedulingRemainsOnceTheStationIsOpe
         EXPECT_EXIT(
             {
                 const faulttest::FaultSet set(c.recoveryFault);
-                OpenStation(options.DatabasePath);
+                OpenStationWithFixups(options.DatabasePath);
                 std::_Exit(0);
             },
             ::testing::KilledBySignal(SIGKILL),
             faulttest::StrikeText(QString::fromLatin1(c.recoveryFault)).toStdString());
     }
 
-    ASSERT_TRUE(OpenStation(options.DatabasePath));
+    ASSERT_TRUE(OpenStationWithFixups(options.DatabasePath));
     const QStringList notAll = NotAll();
     SetProgramDatabase(nullptr);
     const QString changed = stationsnapshot::Differences(before, stationsnapshot::Take(options.DatabasePath));
