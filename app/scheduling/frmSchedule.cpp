@@ -246,6 +246,9 @@ frmSchedule::frmSchedule(QWidget* parent) : QWidget(parent)
 
 frmSchedule::~frmSchedule()
 {
+    // A window that closes while it has the focus hands the focus on from within QWidget's own
+    // destructor, when this window's members are gone.
+    disconnect(m_focusWatch);
     if (cAutoSchedule)
         cAutoSchedule->cProgress = nullptr;
 }
@@ -520,7 +523,7 @@ void frmSchedule::buildLayout()
     connect(chkEndDate, &QCheckBox::toggled, this, [this](bool on) { calendarToggled(false, on); });
     connect(monthPicker, &QCalendarWidget::clicked, this, &frmSchedule::calendarClicked);
     connect(monthPicker, &QCalendarWidget::activated, this, [this](const QDate&) { calendarDoubleClicked(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (!monthPicker->isVisible() || !old || (!monthPicker->isAncestorOf(old) && old != monthPicker))
             return;
         if (now && (now == monthPicker || monthPicker->isAncestorOf(now)))
