@@ -63,9 +63,10 @@ struct TableInfo {
     QHash<int, std::shared_ptr<IndexPlan>> indexPlans;
 };
 
-// A read a cursor has put off (the first row of the index it was given, mostly sought past at
-// once). The connection has it done before anything can change the database, so that it reads
-// what it would have read at once.
+// A read a cursor has put off: the first row of the index it was given (mostly sought past at
+// once), or the rest of a batch after the row a seek found (mostly the only one looked at). The
+// connection has it done before anything can change the database, so that it reads what it
+// would have read at once.
 class DeferredRead {
 public:
     // Reads now; a failure is kept by the cursor and raised at its next use.

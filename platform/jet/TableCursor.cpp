@@ -579,7 +579,8 @@ private:
         });
     }
 
-    // Binds a read's values: key values by their place, the rowid, then the row limit when given.
+    // Binds a read's values (key values by their place, the rowid); returns the place of its row
+    // limit.
     static int bindPiece(sqlite3_stmt* s, const ReadPiece& piece, const QVariant* values, qint64 rowid)
     {
         int position = 1;
