@@ -181,7 +181,7 @@ private:
                        const QString& mask);
     void runWarningsReport(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end);
     void letEventsRun();
-    QElapsedTimer m_eventsRan; // when letEventsRun last let the events run
+    QElapsedTimer m_eventsRan;            // when letEventsRun last let the events run
     QMetaObject::Connection m_focusWatch; // closes the month calendar when the focus leaves it
 
     std::unique_ptr<clsAutoSchedule> cAutoSchedule;
