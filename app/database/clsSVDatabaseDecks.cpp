@@ -1183,6 +1183,27 @@ bool clsSVDatabase::keptSettingsUsable(DeckStatements& kept)
     return kept.settingsUsable && tbSVSettings && jet::SameName(tbSVSettings->CurrentIndex(), kMain);
 }
 
+namespace {
+
+// Where a throw of the percentage sends an entry, in a deck whose top position is first (empty: the
+// deck has no row) and whose stored last position is last.
+int64_t throwTarget(int16_t percentage, int64_t first, int64_t last, bool empty)
+{
+    int64_t target = 0;
+    if (percentage > 0)
+        target = static_cast<int64_t>(
+            vbrt::RoundHalfEven(static_cast<double>(percentage) / 100.0 * static_cast<double>(last - first + 5) +
+                                static_cast<double>(first)));
+    if (target == 0)
+        target = empty ? 5 : std::max<int64_t>(first - 5, 1);
+    // A stored last position below the deck's top cannot send the entry above position 1.
+    if (target < 1)
+        target = 1;
+    return target;
+}
+
+} // namespace
+
 clsSVDatabase::ThrowOutcome clsSVDatabase::throwByStatements(DeckStatements& kept, const DeckNames& names,
                                                              int16_t category, int32_t itemNumber, int16_t percentage)
 {
@@ -1232,15 +1253,7 @@ clsSVDatabase::ThrowOutcome clsSVDatabase::throwByStatements(DeckStatements& kep
             }
         }
 
-        int64_t target = 0;
-        if (percentage > 0)
-            target = static_cast<int64_t>(
-                vbrt::RoundHalfEven(static_cast<double>(percentage) / 100.0 * static_cast<double>(last - first + 5) +
-                                    static_cast<double>(first)));
-        if (target == 0)
-            target = empty ? 5 : std::max<int64_t>(first - 5, 1);
-        if (target < 1)
-            target = 1;
+        int64_t target = throwTarget(percentage, first, last, empty);
         if (!fits32(target))
             return ThrowOutcome::ByCursor;
 
@@ -1366,16 +1379,7 @@ void clsSVDatabase::moveInDeck(const DeckNames& names, int16_t category, int32_t
         }
         const int64_t last = getLastPosition(names, category);
 
-        int64_t target = 0;
-        if (percentage > 0)
-            target = static_cast<int64_t>(
-                vbrt::RoundHalfEven(static_cast<double>(percentage) / 100.0 * static_cast<double>(last - first + 5) +
-                                    static_cast<double>(first)));
-        if (target == 0)
-            target = empty ? 5 : std::max<int64_t>(first - 5, 1);
-        // A stored last position below the deck's top cannot send the entry above position 1.
-        if (target < 1)
-            target = 1;
+        int64_t target = throwTarget(percentage, first, last, empty);
 
         if (positionHeld(*deck, category, target)) {
             for (;;) {

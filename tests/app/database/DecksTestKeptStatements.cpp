@@ -118,7 +118,7 @@ TEST_F(DeckKeptStatementsTest, ThrowsGiveWhatTheCursorsGive)
     const auto squashed = [this] { SquashedDeck(false); };
     // Category 2 with the entries given, a stored last position, item 77 at 0 (outside the walk)
     // and, unless alone, a row of category 3 after it.
-    const auto deck2 = [this](QVector<Entry> entries, const char* last, bool alone = false) {
+    const auto deck2 = [this](const QVector<Entry>& entries, const char* last, bool alone = false) {
         return [=, this] {
             AddDeck(false, 2, entries);
             if (!alone)

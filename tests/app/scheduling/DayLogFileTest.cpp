@@ -80,7 +80,8 @@ TEST_F(RecordFileLocks, AFileThatGaveItsNumberBackKeepsItsLockAndRecords)
     EXPECT_EQ(LogEntry::Decode(held.Read(3)).Number, 7);
     EXPECT_TRUE(held.Read(4).isEmpty());
     RecordFile moved(std::move(held));
-    EXPECT_FALSE(held.IsOpen());
+    // The file moved out of holds nothing (what its destructor relies on).
+    EXPECT_FALSE(held.IsOpen()); // NOLINT(bugprone-use-after-move)
     EXPECT_EQ(moved.ReadAllRecords().size(), 3 * 256);
     moved.Truncate(2);
     moved.Flush();
