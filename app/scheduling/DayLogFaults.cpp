@@ -27,6 +27,7 @@ constexpr std::pair<std::string_view, Operation> kOperations[] = {
 constexpr std::pair<std::string_view, Point> kPoints[] = {
     {"kill-staged", Point::Staged},       {"kill-journal", Point::Journal}, {"kill-written", Point::Written},
     {"kill-committed", Point::Committed}, {"kill-renamed", Point::Renamed}, {"kill-recovery", Point::Recovery},
+    {"kill-writing", Point::Writing},
 };
 
 constexpr std::pair<std::string_view, int> kErrors[] = {
@@ -103,7 +104,7 @@ struct Seam {
     bool Read = false;
     Plan Armed;
     int Calls[3] = {};    // by Operation
-    int Arrivals[6] = {}; // by Point
+    int Arrivals[7] = {}; // by Point
 };
 
 Seam& TheSeam()

@@ -31,7 +31,7 @@
 namespace DayLogFaults {
 
 enum class Operation { Rename, Write, Fsync };
-enum class Point { Staged, Journal, Written, Committed, Renamed, Recovery };
+enum class Point { Staged, Journal, Written, Committed, Renamed, Recovery, Writing };
 
 // One fault as SONAVEL_FAULT names it.
 struct Plan {

@@ -279,7 +279,10 @@ int replaceDayFile(const QString& localPath, const std::vector<LogEntry>& entrie
 
 int32_t DayLogRewrite::Prepare(DayLogJournal& journal)
 {
+    // The journal names every staged file before the first is written, so that a stop while they
+    // are written leaves none the journal does not know of (rolling back removes what there is).
     std::vector<JournalChange> changes;
+    std::vector<std::pair<Day*, QString>> writes;
     for (auto& [d, staged] : m_days) {
         if (staged->Unchanged)
             continue;
@@ -289,12 +292,7 @@ int32_t DayLogRewrite::Prepare(DayLogJournal& journal)
             continue;
         }
         const QString name = journal.StagedNameOf(info.fileName());
-        const QByteArray local = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + name);
-        ::unlink(local.constData());
-        const int error = writeDayFile(local, staged->Entries, staged->Handle.Descriptor());
-        if (error != 0)
-            return paths::ErrorNumberOfErrno(error);
-        staged->Staged = name;
+        writes.emplace_back(staged.get(), name);
         changes.push_back({name, info.fileName()});
     }
     std::vector<JournalChange>& named = journal.Contents().Changes;
@@ -305,6 +303,16 @@ int32_t DayLogRewrite::Prepare(DayLogJournal& journal)
         return paths::ErrorNumberOfErrno(error);
     }
     m_journal = &journal;
+    for (const auto& [staged, name] : writes) {
+        const QFileInfo info(staged->Handle.LocalPath());
+        const QByteArray local = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + name);
+        ::unlink(local.constData());
+        staged->Staged = name;
+        const int written = writeDayFile(local, staged->Entries, staged->Handle.Descriptor());
+        if (written != 0)
+            return paths::ErrorNumberOfErrno(written);
+        DayLogFaults::Reached(DayLogFaults::Point::Writing);
+    }
     return 0;
 }
 

@@ -396,6 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
         CrashCase{"KilledOnceTheJournalIsInPlace", &kTight, "kill-journal", Outcome::Nothing},
         CrashCase{"KilledOnceTheDaysAreStaged", &kLoose, "kill-staged", Outcome::Nothing},
         CrashCase{"KilledOnceTheStagedDaysAreWritten", &kTight, "kill-written", Outcome::Nothing},
+        CrashCase{"KilledWhileTheStagedDaysAreWritten", &kTight, "kill-writing:1", Outcome::Nothing},
         CrashCase{"KilledOnceTheDatabaseCommitted", &kLoose, "kill-committed", Outcome::All},
         CrashCase{"KilledAfterTheFirstRename", &kTight, "kill-renamed:1", Outcome::All},
         CrashCase{"KilledAfterTheSecondRename", &kLoose, "kill-renamed:2", Outcome::All},

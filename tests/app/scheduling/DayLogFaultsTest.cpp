@@ -216,9 +216,10 @@ TEST(DayLogFaults, TheNthArrivalAtTheNamedPointKillsTheProcess)
         {"kill-committed", Point::Committed, 1, "kill-committed 1 reached"},
         {"kill-renamed:2", Point::Renamed, 2, "kill-renamed 2 reached"},
         {"kill-recovery:3", Point::Recovery, 3, "kill-recovery 3 reached"},
+        {"kill-writing:2", Point::Writing, 2, "kill-writing 2 reached"},
     };
-    const Point every[] = {Point::Staged,    Point::Journal, Point::Written,
-                           Point::Committed, Point::Renamed, Point::Recovery};
+    const Point every[] = {Point::Staged,  Point::Journal,  Point::Written, Point::Committed,
+                           Point::Renamed, Point::Recovery, Point::Writing};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EXIT(
