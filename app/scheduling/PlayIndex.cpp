@@ -7,13 +7,6 @@
 
 namespace {
 
-int32_t referenceOf(const jet::Statement& row, int column)
-{
-    const qint64 reference = row.ColumnIsNull(column) ? 0 : row.ColumnInt64(column);
-    return int32_t(
-        std::clamp<qint64>(reference, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 // Runs the statement to its first row, reset afterwards also when it fails.
 template <typename Read> auto firstRow(jet::Statement& statement, Read read) -> decltype(read())
 {
@@ -45,13 +38,19 @@ PlayIndex::PlayIndex(jet::Database& db, const QString& table, double firstDate) 
         const qint64 item = all.ColumnInt64(0);
         if (item < std::numeric_limits<int32_t>::min() || item > std::numeric_limits<int32_t>::max())
             continue;
-        m_items[int32_t(item)].Entries.push_back({all.ColumnDouble(1), all.ColumnInt64(3), referenceOf(all, 2)});
-        ++m_plays;
+        m_items[int32_t(item)].Entries.push_back({all.ColumnDouble(1), all.ColumnInt64(3), ReferenceOf(all, 2)});
     }
     m_earlier = db.Prepare(QStringLiteral("SELECT Scheduled, Reference FROM ") + quoted +
                            QStringLiteral(" WHERE ItemNumber = ?1 AND Scheduled < ?2 AND Scheduled >= -657435 "
                                           "ORDER BY Scheduled DESC, rowid DESC LIMIT 1"));
     m_earlier.Bind(2, firstDate);
+}
+
+int32_t PlayIndex::ReferenceOf(const jet::Statement& row, int column)
+{
+    const qint64 reference = row.ColumnIsNull(column) ? 0 : row.ColumnInt64(column);
+    return int32_t(
+        std::clamp<qint64>(reference, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 std::optional<PlayIndex::Play> PlayIndex::AtOrBefore(int32_t item, double when)
@@ -66,7 +65,7 @@ std::optional<PlayIndex::Play> PlayIndex::AtOrBefore(int32_t item, double when)
     if (!plays.EarlierRead) {
         m_earlier.Bind(1, qint64(item));
         plays.Earlier = firstRow(m_earlier, [&]() -> std::optional<Play> {
-            return Play{m_earlier.ColumnDouble(0), referenceOf(m_earlier, 1)};
+            return Play{m_earlier.ColumnDouble(0), ReferenceOf(m_earlier, 1)};
         });
         plays.EarlierRead = true;
     }
@@ -113,5 +112,4 @@ void PlayIndex::Added(int32_t item, double scheduled, int32_t reference)
                                      [](const Entry& e, double time) { return e.Scheduled < time; });
     // A new row's rowid is above every other; it has no equal time here, so it sorts by time.
     entries.insert(at, Entry{scheduled, std::numeric_limits<int64_t>::max(), reference});
-    ++m_plays;
 }

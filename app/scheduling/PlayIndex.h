@@ -46,7 +46,8 @@ public:
     // table's writer adds none then either).
     void Added(int32_t item, double scheduled, int32_t reference);
 
-    qint64 Plays() const { return m_plays; }
+    // A Reference column as the look-ups read it: Null as 0, clamped to 32 bits.
+    static int32_t ReferenceOf(const jet::Statement& row, int column);
 
     static constexpr double kFirstDate = -657435.0; // 1 January 100
     static constexpr double kLastDate = 2958466.0;  // 31 December 9999
@@ -65,6 +66,5 @@ private:
 
     double m_first;
     jet::Statement m_earlier; // the latest play of an item before the first date
-    qint64 m_plays = 0;
     std::unordered_map<int32_t, ItemPlays> m_items;
 };

@@ -43,9 +43,7 @@ bool addFailed(jet::Recordset& history, int32_t itemNumber, const vbrt::VbError&
         history.CancelUpdate();
     } catch (const vbrt::VbError&) {
     }
-    GeneralFunctions::ReportError(QStringLiteral("updating item ") + QString::number(itemNumber) +
-                                      QStringLiteral(" in the ") + history.Name(),
-                                  failure.number(), false);
+    ReportUnsavedHistoryRow(history.Name(), itemNumber, failure.number());
     return false;
 }
 
@@ -73,6 +71,13 @@ bool addRow(jet::Recordset* history, const GeneralFunctions::DateTimePair& sched
 }
 
 } // namespace
+
+void ReportUnsavedHistoryRow(const QString& table, int32_t itemNumber, int32_t error)
+{
+    GeneralFunctions::ReportError(QStringLiteral("updating item ") + QString::number(itemNumber) +
+                                      QStringLiteral(" in the ") + table,
+                                  error, false);
+}
 
 bool UpdateHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,
                         int32_t reference, int32_t category, int32_t extraInfo, int32_t reconcileReference)
@@ -213,9 +218,7 @@ bool HistoryRowAdder::Add(const GeneralFunctions::DateTimePair& scheduled, int32
         return true;
     } catch (const vbrt::VbError& failure) {
         m_insert.Reset();
-        GeneralFunctions::ReportError(QStringLiteral("updating item ") + QString::number(itemNumber) +
-                                          QStringLiteral(" in the ") + m_table,
-                                      failure.number(), false);
+        ReportUnsavedHistoryRow(m_table, itemNumber, failure.number());
         return false;
     }
 }

@@ -22,6 +22,9 @@ class Recordset;
 
 namespace Sonavel_LogFiles {
 
+// Reports a history row of the item that could not be stored in the table (not as a box).
+void ReportUnsavedHistoryRow(const QString& table, int32_t itemNumber, int32_t error);
+
 // Adds the row unless the item already has a row at that time (True then, nothing changed).
 // False for no cursor, item 0 or day 0, or a row that could not be saved (reported).
 bool UpdateHistoryEntry(jet::Recordset* history, const GeneralFunctions::DateTimePair& scheduled, int32_t itemNumber,

@@ -327,10 +327,7 @@ private:
     static bool IsHistoryRule(RuleCode code);
 
     // One play found in a history table.
-    struct Play {
-        double Scheduled = 0;
-        int32_t Reference = 0; // 0 when Null
-    };
+    using Play = PlayIndex::Play;
     enum class PlaySeek { AtOrBefore, AtOrAfter };
     std::optional<Play> SeekPlay(jet::Recordset* cursor, int32_t item, double when, PlaySeek direction);
 

@@ -184,11 +184,7 @@ std::optional<clsAutoSchedule::Play> clsAutoSchedule::SeekPlay(jet::Recordset* c
 
     if (m_run && m_run->Plays[size_t(table)] && m_run->Plays[size_t(table)]->Covers(when)) {
         PlayIndex& plays = *m_run->Plays[size_t(table)];
-        const std::optional<PlayIndex::Play> found =
-            before ? plays.AtOrBefore(item, when) : plays.AtOrAfter(item, when);
-        if (!found)
-            return std::nullopt;
-        return Play{found->Scheduled, found->Reference};
+        return before ? plays.AtOrBefore(item, when) : plays.AtOrAfter(item, when);
     }
 
     jet::Statement local;
@@ -206,12 +202,7 @@ std::optional<clsAutoSchedule::Play> clsAutoSchedule::SeekPlay(jet::Recordset* c
     std::optional<Play> play;
     try {
         if (seek->Step()) {
-            Play found;
-            found.Scheduled = seek->ColumnDouble(0);
-            const qint64 reference = seek->ColumnIsNull(1) ? 0 : seek->ColumnInt64(1);
-            found.Reference = int32_t(std::clamp<qint64>(reference, std::numeric_limits<int32_t>::min(),
-                                                         std::numeric_limits<int32_t>::max()));
-            play = found;
+            play = Play{seek->ColumnDouble(0), PlayIndex::ReferenceOf(*seek, 1)};
         }
     } catch (...) {
         seek->Reset();

@@ -5,7 +5,6 @@
 #include "app/clocks/ClockModel.h"
 #include "app/clocks/RuleSetRecords.h"
 #include "app/clocks/Sonavel_FNRules.h"
-#include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
@@ -503,9 +502,7 @@ public:
             m_insert.Execute();
         } catch (const vbrt::VbError& failure) {
             m_held.erase(Key{item, at});
-            GeneralFunctions::ReportError(QStringLiteral("updating item ") + QString::number(item) +
-                                              QStringLiteral(" in the ") + m_table,
-                                          failure.number(), false);
+            Sonavel_LogFiles::ReportUnsavedHistoryRow(m_table, item, failure.number());
             return false;
         }
         return true;
