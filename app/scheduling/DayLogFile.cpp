@@ -282,7 +282,12 @@ int32_t DayLogRewrite::Prepare(DayLogJournal& journal)
     // The journal names every staged file before the first is written, so that a stop while they
     // are written leaves none the journal does not know of (rolling back removes what there is).
     std::vector<JournalChange> changes;
-    std::vector<std::pair<Day*, QString>> writes;
+    struct Write {
+        Day* staged;
+        QString name;
+        QByteArray local;
+    };
+    std::vector<Write> writes;
     for (auto& [d, staged] : m_days) {
         if (staged->Unchanged)
             continue;
@@ -292,7 +297,7 @@ int32_t DayLogRewrite::Prepare(DayLogJournal& journal)
             continue;
         }
         const QString name = journal.StagedNameOf(info.fileName());
-        writes.emplace_back(staged.get(), name);
+        writes.push_back({staged.get(), name, QFile::encodeName(info.absolutePath() + QLatin1Char('/') + name)});
         changes.push_back({name, info.fileName()});
     }
     std::vector<JournalChange>& named = journal.Contents().Changes;
@@ -303,9 +308,7 @@ int32_t DayLogRewrite::Prepare(DayLogJournal& journal)
         return paths::ErrorNumberOfErrno(error);
     }
     m_journal = &journal;
-    for (const auto& [staged, name] : writes) {
-        const QFileInfo info(staged->Handle.LocalPath());
-        const QByteArray local = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + name);
+    for (const auto& [staged, name, local] : writes) {
         ::unlink(local.constData());
         staged->Staged = name;
         const int written = writeDayFile(local, staged->Entries, staged->Handle.Descriptor());
