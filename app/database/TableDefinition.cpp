@@ -5,6 +5,9 @@
 #include "platform/jet/JetErrors.h"
 #include "platform/vbrt/Err.h"
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 using GeneralFunctions::ReportError;
@@ -52,6 +55,57 @@ jet::Field makeField(const TableDefinition& definition, int slot)
         field.AllowZeroLength = true;
     return field;
 }
+
+// The table's definition as stored, as the field and index checks read it: fetched once and kept
+// until the routine changes the table, so that a table's checks read its definition once rather
+// than once per field and index. A lookup gives what GetField and GetIndex give, which look the
+// name up in the same stored definition: 0 when it is there, its error number otherwise.
+class StoredDefinition {
+public:
+    StoredDefinition(jet::Database& database, const QString& table) : m_database(database), m_table(table) {}
+
+    // A definition fetched by the caller, still as stored.
+    void Keep(jet::TableDef definition) { m_definition = std::move(definition); }
+    // The table was changed (or a change was tried): the next lookup fetches it again.
+    void Changed() { m_definition.reset(); }
+
+    int32_t FieldLookup(const QString& name)
+    {
+        int32_t error = 0;
+        if (!fetch(error))
+            return error;
+        const jet::Field* field = m_definition->findField(name);
+        return field && !field->Name.isEmpty() ? 0 : jet::errItemNotFound;
+    }
+
+    int32_t IndexLookup(const QString& name)
+    {
+        int32_t error = 0;
+        if (!fetch(error))
+            return error;
+        const jet::Index* index = m_definition->findIndex(name);
+        return index && !index->Name.isEmpty() ? 0 : jet::errItemNotFound;
+    }
+
+private:
+    bool fetch(int32_t& error)
+    {
+        if (m_definition)
+            return true;
+        try {
+            m_definition = m_database.GetTableDef(m_table);
+        } catch (const vbrt::VbError& e) {
+            // Not kept: the next lookup asks again, as a lookup of its own would.
+            error = e.number();
+            return false;
+        }
+        return true;
+    }
+
+    jet::Database& m_database;
+    const QString& m_table;
+    std::optional<jet::TableDef> m_definition;
+};
 
 } // namespace
 
@@ -104,9 +158,13 @@ int32_t ValidateTableFromDefinition(jet::Database& database, const TableDefiniti
     };
 
     // 1. The table's lookup.
+    StoredDefinition stored(database, table);
     bool exists = false;
     try {
-        exists = !database.GetTableDef(table).Name.isEmpty();
+        jet::TableDef found = database.GetTableDef(table);
+        exists = !found.Name.isEmpty();
+        if (exists && !options.FetchedTableStep)
+            stored.Keep(std::move(found));
     } catch (const vbrt::VbError&) {
     }
 
@@ -150,17 +208,13 @@ int32_t ValidateTableFromDefinition(jet::Database& database, const TableDefiniti
     // 4. Fields, in slot order.
     for (int slot = 0; slot < definition.NumberOfFields; ++slot) {
         const QString& name = definition.FieldNames[slot];
-        int32_t lookupError = 0;
-        try {
-            if (!database.GetField(table, name).Name.isEmpty())
-                continue;
-            lookupError = jet::errItemNotFound;
-        } catch (const vbrt::VbError& e) {
-            lookupError = e.number();
-        }
+        const int32_t lookupError = stored.FieldLookup(name);
+        if (lookupError == 0)
+            continue;
         if (!missing(lookupError))
             return report(QStringLiteral("checking the ") + name + QStringLiteral(" field"), lookupError);
         vbrt::Err().Clear();
+        stored.Changed();
         try {
             database.AppendField(table, makeField(definition, slot));
         } catch (const vbrt::VbError& e) {
@@ -171,14 +225,9 @@ int32_t ValidateTableFromDefinition(jet::Database& database, const TableDefiniti
     // 5. Indexes, in slot order; a failed one is reported and the next one tried.
     for (int slot = 0; slot < definition.NumberOfIndexes; ++slot) {
         const QString& name = definition.IndexNames[slot];
-        int32_t lookupError = 0;
-        try {
-            if (!database.GetIndex(table, name).Name.isEmpty())
-                continue;
-            lookupError = jet::errItemNotFound;
-        } catch (const vbrt::VbError& e) {
-            lookupError = e.number();
-        }
+        const int32_t lookupError = stored.IndexLookup(name);
+        if (lookupError == 0)
+            continue;
         if (!missing(lookupError)) {
             vbrt::Err().Clear();
             continue;
@@ -194,6 +243,7 @@ int32_t ValidateTableFromDefinition(jet::Database& database, const TableDefiniti
         }
         for (int k = 0; k < definition.IndexFieldCounts[slot]; ++k)
             index.Fields.push_back(jet::IndexField{definition.IndexFields[slot][k], false});
+        stored.Changed();
         try {
             database.AppendIndex(table, index);
         } catch (const vbrt::VbError& e) {

@@ -56,6 +56,18 @@ QString Joined(const QString& folder, const QString& name)
     return Sonavel_FN::JoinPath(folder, name);
 }
 
+// The short pause at the end of a database choice, which leaves the splash's last step in view.
+// A scheduling run that quits again has no one to look at it: it only handles the events that
+// are waiting, as the pause would have done first.
+void PauseAfterChoosing()
+{
+    if (ui::Unattended()) {
+        vbrt::DoEvents();
+        return;
+    }
+    SleepSeconds(0.1);
+}
+
 bool CanAdminister()
 {
     VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
@@ -203,7 +215,7 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
     // 9. Validation.
     QString title;
     if (DAO_DatabaseFunctions::ValidateDatabase(candidate, edbtSonavelv3, false, title, QString()) != 0) {
-        SleepSeconds(0.1);
+        PauseAfterChoosing();
         m_alreadyOpened = true;
         finish(ownsSplash);
         return;
@@ -288,7 +300,7 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
     // 15-17
     Registry::SaveRegString(HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, QStringLiteral("LastV3Database"), remembered,
                             QString());
-    SleepSeconds(0.1);
+    PauseAfterChoosing();
     m_alreadyOpened = true;
     finish(ownsSplash);
 }
