@@ -705,8 +705,13 @@ StationSummary GenerateStation(const StationOptions& options)
     }
     {
         jet::DatabasePtr db = jet::OpenDatabase(o.DatabasePath);
-        db->Execute("UPDATE Description SET Description = ?, Version = ?", {title, 3.21});
-        fillLookups(*db, o);
+        {
+            // One commit for the description and the lookups' rows.
+            jet::Transaction lookups(*db);
+            db->Execute("UPDATE Description SET Description = ?, Version = ?", {title, 3.21});
+            fillLookups(*db, o);
+            lookups.Commit();
+        }
         db->Close();
     }
 
