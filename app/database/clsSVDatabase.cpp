@@ -25,6 +25,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <unordered_map>
+
 namespace {
 
 using DAO_DatabaseFunctions::DatabaseInformation;
@@ -99,6 +101,29 @@ int64_t toWhole(const QVariant& v, bool* ok)
     if (!*ok || !std::isfinite(d))
         *ok = false;
     return *ok ? static_cast<int64_t>(d) : 0;
+}
+
+// The lengths that an average takes from the items (Extro when above 0, else Length; invalid
+// when neither is set), by item number, read in one pass of the cursor on its Main index; the
+// first row of a number, as a seek finds it. Only when every stored number is a whole number
+// that the cursor reads as it is stored (else False, and the caller seeks).
+bool readItemLengths(jet::Database& db, jet::Recordset& items, std::unordered_map<int64_t, QVariant>& lengths)
+{
+    jet::Statement odd = db.Prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"") +
+                                    QString(items.Name()).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                                    QStringLiteral("\" WHERE typeof(ItemNumber) <> 'integer' OR ItemNumber "
+                                                   "NOT BETWEEN -2147483648 AND 2147483647)"));
+    if (!odd.Step() || odd.ColumnInt64(0) != 0)
+        return false;
+    const int numberField = items.FieldIndex(QStringLiteral("ItemNumber"));
+    const int extroField = items.FieldIndex(QStringLiteral("Extro"));
+    const int lengthField = items.FieldIndex(QStringLiteral("Length"));
+    for (items.MoveFirst(); !items.IsEOF(); items.MoveNext()) {
+        const QVariant extro = items.Value(extroField);
+        lengths.emplace(items.Value(numberField).toLongLong(),
+                        extro.isValid() && extro.toDouble() > 0 ? extro : items.Value(lengthField));
+    }
+    return true;
 }
 
 // Whether the file (".mdb" added when the name has no extension, as the information reader
@@ -561,6 +586,14 @@ void clsSVDatabase::UpdateAverageLengths(bool links, bool& saveAttempted)
         categories = OpenCursor(categoryTable);
         itemsClone = items->Clone();
         itemsClone->SetIndex(QStringLiteral("Main"));
+        // The items' lengths read once, in place of a seek for every deck row when they can be.
+        std::unordered_map<int64_t, QVariant> lengths;
+        bool byNumber = false;
+        try {
+            byNumber = readItemLengths(*SVDatabase, *itemsClone, lengths);
+        } catch (const vbrt::VbError&) {
+            vbrt::Err().Clear();
+        }
         deck->SetIndex(QStringLiteral("Position"));
         for (int c = 1; c <= 32; ++c) {
             try {
@@ -574,7 +607,18 @@ void clsSVDatabase::UpdateAverageLengths(bool links, bool& saveAttempted)
                         bool ok = false;
                         if (toWhole(deck->Value(QStringLiteral("Category")), &ok) != c || !ok)
                             break;
-                        itemsClone->Seek(QStringLiteral("="), {deck->Value(QStringLiteral("ItemNumber"))});
+                        const QVariant number = deck->Value(QStringLiteral("ItemNumber"));
+                        if (byNumber && (number.typeId() == QMetaType::Int || number.typeId() == QMetaType::LongLong)) {
+                            const auto found = lengths.find(number.toLongLong());
+                            if (found != lengths.end()) {
+                                ++count;
+                                if (found->second.isValid())
+                                    total += found->second.toDouble();
+                            }
+                            deck->MoveNext();
+                            continue;
+                        }
+                        itemsClone->Seek(QStringLiteral("="), {number});
                         if (!itemsClone->NoMatch()) {
                             ++count;
                             const QVariant extro = itemsClone->Value(QStringLiteral("Extro"));

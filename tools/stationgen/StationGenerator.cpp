@@ -28,7 +28,6 @@
 #include <cmath>
 #include <memory>
 #include <random>
-#include <unordered_set>
 #include <vector>
 
 namespace stationgen {
@@ -456,22 +455,21 @@ int32_t addPlayoutSystem(clsSVDatabase& sv, const QString& path)
 
 // The rows of one history table as the program's history routine (UpdateHistoryEntry) stores
 // them: a row for an item at an instant that the table holds already is left as it is. Into a
-// table that starts empty they go in one go, through one prepared statement, the row for an
-// instant held in memory; otherwise (or when asked) through the routine, a cursor seek and an
-// insert a row.
+// table that starts empty they go in batches, through prepared statements of many rows each, and
+// the table's unique Main index (ItemNumber, Scheduled) leaves out a row for an instant it holds
+// already; otherwise (or when asked) through the routine, a cursor seek and an insert a row.
+// Rows of a batch are stored by Flush, or once the batch is full.
 class HistoryTable {
 public:
-    HistoryTable(jet::Database& db, const QString& table, bool rowByRow) : m_table(table)
+    HistoryTable(jet::Database& db, const QString& table, bool rowByRow) : m_db(db), m_table(table)
     {
         jet::Statement rows = db.Prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(table));
         const bool empty = rows.Step() && rows.ColumnInt64(0) == 0;
         if (rowByRow || !empty) {
             m_cursor = db.OpenTable(table);
         } else {
-            // The fields the routine gives a value, in the table's order, as its cursor names them.
-            m_insert = db.Prepare(QStringLiteral("INSERT INTO %1 (ItemNumber, Scheduled, Category, ExtraInfo, "
-                                                 "Reference) VALUES (?1, ?2, ?3, ?4, ?5)")
-                                      .arg(table));
+            m_insert = prepareInsert(kBatchRows);
+            m_batch.reserve(kBatchRows);
         }
     }
     ~HistoryTable()
@@ -482,7 +480,8 @@ public:
     HistoryTable(const HistoryTable&) = delete;
     HistoryTable& operator=(const HistoryTable&) = delete;
 
-    // False when the row could not be stored (reported as the routine reports it).
+    // False when the row (or the batch it completed) could not be stored (reported as the routine
+    // reports it).
     bool Add(const GeneralFunctions::DateTimePair& when, int32_t item, int32_t reference, int32_t category,
              int32_t extra)
     {
@@ -490,40 +489,73 @@ public:
             return Sonavel_LogFiles::UpdateHistoryEntry(m_cursor.get(), when, item, reference, category, extra, -1);
         if (item == 0 || when.day == 0)
             return false;
-        const double at = GeneralFunctions::DayTimeToDate(when);
-        if (!m_held.insert(Key{item, at}).second)
+        m_batch.push_back(Row{item, GeneralFunctions::DayTimeToDate(when), category, extra, reference});
+        return m_batch.size() < kBatchRows || Flush();
+    }
+
+    // Stores the rows of the batch; false when they could not be stored (reported as the routine
+    // reports it, naming the batch's first item).
+    bool Flush()
+    {
+        if (m_batch.empty())
             return true;
         try {
-            m_insert.Bind(1, item);
-            m_insert.Bind(2, at);
-            m_insert.Bind(3, category);
-            m_insert.Bind(4, extra);
-            m_insert.Bind(5, reference);
-            m_insert.Execute();
+            if (m_batch.size() == kBatchRows) {
+                store(m_insert);
+            } else {
+                jet::Statement tail = prepareInsert(m_batch.size());
+                store(tail);
+            }
         } catch (const vbrt::VbError& failure) {
-            m_held.erase(Key{item, at});
-            Sonavel_LogFiles::ReportUnsavedHistoryRow(m_table, item, failure.number());
+            Sonavel_LogFiles::ReportUnsavedHistoryRow(m_table, m_batch.front().item, failure.number());
+            m_batch.clear();
             return false;
         }
+        m_batch.clear();
         return true;
     }
 
 private:
-    struct Key {
+    // The fields the routine gives a value, in the table's order, as its cursor names them.
+    static constexpr int kFields = 5;
+    static constexpr size_t kBatchRows = 64;
+    struct Row {
         int32_t item;
         double at;
-        bool operator==(const Key&) const = default;
+        int32_t category;
+        int32_t extra;
+        int32_t reference;
     };
-    struct KeyHash {
-        size_t operator()(const Key& k) const
-        {
-            return std::hash<int64_t>()(k.item) ^ (std::hash<double>()(k.at) * 0x9E3779B97F4A7C15ull);
+
+    jet::Statement prepareInsert(size_t rows)
+    {
+        QString sql = QStringLiteral("INSERT OR IGNORE INTO %1 (ItemNumber, Scheduled, Category, ExtraInfo, "
+                                     "Reference) VALUES ")
+                          .arg(m_table);
+        for (size_t r = 0; r < rows; ++r)
+            sql += r == 0 ? QStringLiteral("(?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?)");
+        return m_db.Prepare(sql);
+    }
+
+    void store(jet::Statement& insert)
+    {
+        int position = 1;
+        for (const Row& row : m_batch) {
+            insert.Bind(position, row.item);
+            insert.Bind(position + 1, row.at);
+            insert.Bind(position + 2, row.category);
+            insert.Bind(position + 3, row.extra);
+            insert.Bind(position + 4, row.reference);
+            position += kFields;
         }
-    };
+        insert.Execute();
+    }
+
+    jet::Database& m_db;
     QString m_table;
     jet::RecordsetPtr m_cursor;
     jet::Statement m_insert;
-    std::unordered_set<Key, KeyHash> m_held;
+    std::vector<Row> m_batch;
 };
 
 // Past history: every hour of every day before the first day, the clock's song and link slots
@@ -619,6 +651,9 @@ int64_t writeHistory(clsSVDatabase& sv, const StationOptions& o, const std::vect
             }
         }
     }
+    for (HistoryTable* table : {&songHistory, &titleHistory, &artistHistory, &groupHistory, &linkHistory})
+        if (!table->Flush())
+            vbrt::Raise(3022, QStringLiteral("A history row could not be stored"));
     return rows;
 }
 
@@ -670,8 +705,13 @@ StationSummary GenerateStation(const StationOptions& options)
     }
     {
         jet::DatabasePtr db = jet::OpenDatabase(o.DatabasePath);
-        db->Execute("UPDATE Description SET Description = ?, Version = ?", {title, 3.21});
-        fillLookups(*db, o);
+        {
+            // One commit for the description and the lookups' rows.
+            jet::Transaction lookups(*db);
+            db->Execute("UPDATE Description SET Description = ?, Version = ?", {title, 3.21});
+            fillLookups(*db, o);
+            lookups.Commit();
+        }
         db->Close();
     }
 

@@ -9,7 +9,7 @@
 // structure validation, item numbering, the deck rebuild, the rule set records, the clock and grid
 // models, the configured playout systems and the entry references), so a generated station is one
 // the program itself could have made. The history rows are the rows its history routine stores,
-// written in one go (HistoryRowByRow writes them through the routine itself). The same options and
+// written many rows a statement (HistoryRowByRow writes them through the routine itself). The same options and
 // seed give the same station, row for row.
 
 #include <QString>
@@ -36,7 +36,7 @@ struct StationOptions {
     // Days of past history before FirstDay (0: none).
     int32_t HistoryDays = 0;
     // The history rows go through the program's history routine one by one (a cursor seek and an
-    // insert a row) instead of in one go; the rows are the same (the tests compare the two).
+    // insert a row) instead of many rows a statement; the rows are the same (the tests compare the two).
     bool HistoryRowByRow = false;
     // The first day that the station is meant to be scheduled from (a day number); 0: today.
     // Past history ends the day before; date ranges of songs lie around it.

@@ -110,4 +110,54 @@ TEST_F(LookupsTest, AverageLengthsComeFromTheDecks)
     EXPECT_TRUE(boxes[0].startsWith("The Song and Link Categories' average audio lengths have been updated."));
 }
 
+TEST_F(LookupsTest, AverageLengthsFollowTheDeckAndFindEachItemAsASeekFindsIt)
+{
+    // Category 1's average from the deck's rows in position order from position 1 on, each item
+    // found by its number; category 2 holds one song of 60 seconds in every case.
+    struct Case {
+        const char* name;
+        const char* songs; // rows of (ItemNumber, Length, Extro)
+        const char* deck;  // rows of (Category, Position, ItemNumber) in category 1
+        float average;     // category 1's average
+    };
+    const Case cases[] = {
+        {"extro above 0, else length", "(1, 200, 180), (2, 100, 0), (3, 90, -5), (4, NULL, NULL), (5, NULL, 30)",
+         "(1, 1, 1), (1, 2, 2), (1, 3, 3), (1, 4, 4), (1, 5, 5)", (180.0f + 100 + 90 + 0 + 30) / 5},
+        {"positions below 1 and missing items left out", "(1, 200, 200), (2, 10, 10), (3, 20, 20)",
+         "(1, 0, 2), (1, -3, 3), (1, 1, 1), (1, 2, 77)", 200},
+        {"one row", "(1, 123.25, NULL)", "(1, 1, 1)", 123.25f},
+        {"positions out of their rows' order", "(1, 100.1, NULL), (2, 0.2, 0.2), (3, 7, NULL)",
+         "(1, 9, 1), (1, 2, 2), (1, 5, 3)", static_cast<float>((0.2 + 7.0 + 100.1) / 3.0)},
+        {"fractions kept to the end", "(1, 100, 100), (2, 100, 100), (3, 101, 101)", "(1, 1, 1), (1, 2, 2), (1, 3, 3)",
+         static_cast<float>(301.0 / 3.0)},
+        {"a number stored with a fraction", "(5.5, 100, 100), (6, 60, 60)", "(1, 1, 5), (1, 2, 6)", 60},
+        {"a length stored as text", "(1, 'long', NULL), (2, 100, 100)", "(1, 1, 1), (1, 2, 2)", 50},
+        {"no deck row", "(1, 100, 100)", "(3, 1, 1)", 240},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = MakeStation(3.21f, "Test FM", QStringLiteral("averages%1.mdb").arg(++made));
+        Exec(path,
+             QStringLiteral("INSERT INTO Songs (ItemNumber, Length, Extro) VALUES %1, (1000, 60, 60)").arg(c.songs));
+        Exec(path, QStringLiteral("INSERT INTO SongDeck (Category, Position, ItemNumber) VALUES %1, (2, 1, 1000)")
+                       .arg(c.deck));
+        {
+            clsSVDatabase db;
+            ASSERT_EQ(db.OpenSVDatabase(path, true), 0);
+            db.UpdateAverageCategoryLengths(true);
+            EXPECT_FLOAT_EQ(db.SongCategory(1).AverageLength, c.average);
+            EXPECT_FLOAT_EQ(db.SongCategory(2).AverageLength, 60);
+            EXPECT_FLOAT_EQ(db.SongCategory(4).AverageLength, 240) << "no songs: the estimate";
+            db.CloseSVDatabase();
+        }
+        if (c.average != 240) {
+            EXPECT_FLOAT_EQ(Scalar(path, "SELECT AverageLength FROM SongCategories WHERE ItemNumber = 1").toFloat(),
+                            c.average);
+        }
+        EXPECT_EQ(Scalar(path, "SELECT COUNT(*) FROM SongCategories").toInt(), 2) << "rows for decks with songs only";
+    }
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join("; ").toStdString();
+}
+
 } // namespace

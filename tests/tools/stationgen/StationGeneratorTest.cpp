@@ -138,6 +138,55 @@ TEST_F(GeneratorTest, HistoryRowsAreThoseOfTheProgramsHistoryRoutine)
     }
 }
 
+TEST_F(GeneratorTest, HistoryRowsInBatchesAreThoseOfTheRoutineForEveryBatchEdge)
+{
+    // The rows of an empty table go in batches of 64: fewer than one batch, whole batches only,
+    // whole batches and a part, and tables with no rows at all.
+    struct Case {
+        const char* name;
+        int32_t days;
+        int32_t songSlots;
+        int32_t linkSlots;
+        int32_t songs;
+        int32_t songCategories;
+    };
+    const Case cases[] = {
+        {"under-one-batch", 1, 1, 1, 60, 3},      // 24 song rows, 24 link rows
+        {"whole-batches", 8, 1, 1, 60, 3},        // 192 and 192
+        {"whole-and-part", 2, 4, 9, 60, 3},       // 192 and 432
+        {"one-category", 2, 5, 3, 30, 1},         // every song slot from one category
+        {"no-song-slots", 1, 0, 3, 60, 3},        // song, title, artist and group tables empty
+        {"few-songs-many-slots", 2, 30, 2, 8, 2}, // the same songs over and over
+    };
+    const char* const tables[] = {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory",
+                                  "LinkHistory"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stationgen::StationOptions inBatches = SmallStation(QStringLiteral("%1-batches.mdb").arg(c.name));
+        inBatches.HistoryDays = c.days;
+        inBatches.SongSlotsPerHour = c.songSlots;
+        inBatches.LinkSlotsPerHour = c.linkSlots;
+        inBatches.Songs = c.songs;
+        inBatches.SongCategories = c.songCategories;
+        stationgen::StationOptions rowByRow = inBatches;
+        rowByRow.DatabasePath = testsupport::TestPath(QStringLiteral("%1-rows.mdb").arg(c.name));
+        rowByRow.HistoryRowByRow = true;
+        const stationgen::StationSummary a = Generate(inBatches);
+        const stationgen::StationSummary b = Generate(rowByRow);
+        EXPECT_EQ(a.HistoryRows, b.HistoryRows);
+        EXPECT_EQ(Count(inBatches.DatabasePath, "SELECT COUNT(*) FROM LinkHistory"), c.days * 24 * c.linkSlots);
+        EXPECT_EQ(Count(inBatches.DatabasePath, "SELECT COUNT(*) FROM SongHistory"), c.days * 24 * c.songSlots);
+        for (const char* table : tables) {
+            const QString sql = QString("SELECT rowid, quote(ItemNumber), quote(Scheduled), quote(Category), "
+                                        "quote(ExtraInfo), quote(Reference), quote(ReconcileReference) FROM %1 "
+                                        "ORDER BY rowid")
+                                    .arg(table);
+            EXPECT_EQ(Rows(inBatches.DatabasePath, sql), Rows(rowByRow.DatabasePath, sql)) << table;
+        }
+        EXPECT_EQ(Rows(inBatches.DatabasePath, "PRAGMA integrity_check"), QStringList({"ok"}));
+    }
+}
+
 TEST_F(GeneratorTest, NoFixedItemsNoHistoryAndNoPlayout)
 {
     stationgen::StationOptions o = SmallStation();
