@@ -225,10 +225,13 @@ bool HistoryRowAdder::Add(const GeneralFunctions::DateTimePair& scheduled, int32
 
 HistoryTimeSetter::HistoryTimeSetter(jet::Database& db, const QString& table)
 {
-    // The rows of the Reference index from the reference on, in its order.
-    m_rows = db.Prepare(QStringLiteral("SELECT rowid, Reference, Reference = ?1, Scheduled = ?2 AND ?2 <> 0 "
-                                       "AND typeof(Scheduled) = 'real' FROM ") +
-                        quotedName(table) + QStringLiteral(" WHERE Reference >= ?1 ORDER BY Reference, rowid"));
+    // The rows of the Reference index from the reference on, in its order: read from the index
+    // alone, so that the row after the last one taken costs no read of the table.
+    m_rows = db.Prepare(QStringLiteral("SELECT rowid, Reference, Reference = ?1 FROM ") + quotedName(table) +
+                        QStringLiteral(" WHERE Reference >= ?1 ORDER BY Reference, rowid"));
+    // Whether a row taken holds the time already.
+    m_holds = db.Prepare(QStringLiteral("SELECT Scheduled = ?2 AND ?2 <> 0 AND typeof(Scheduled) = 'real' FROM ") +
+                         quotedName(table) + QStringLiteral(" WHERE rowid = ?1"));
     m_move = db.Prepare(QStringLiteral("UPDATE ") + quotedName(table) +
                         QStringLiteral(" SET Scheduled = ?2 WHERE rowid = ?1"));
 }
@@ -244,7 +247,6 @@ bool HistoryTimeSetter::Set(int32_t reference, const GeneralFunctions::DateTimeP
         // The cursor seeks the first row equal to the reference, then moves on while the rows
         // read as the reference.
         m_rows.Bind(1, qint64(reference));
-        m_rows.Bind(2, when);
         bool first = true;
         while (m_rows.Step()) {
             if (first && m_rows.ColumnInt64(2) == 0)
@@ -252,15 +254,31 @@ bool HistoryTimeSetter::Set(int32_t reference, const GeneralFunctions::DateTimeP
             first = false;
             if (!readsAs(m_rows.Column(1), reference))
                 break;
-            // A row that holds the time already (bit for bit: zero may be signed) is left as it
-            // is, as the cursor leaves an edit that changes nothing.
-            if (m_rows.ColumnInt64(3) == 0)
-                m_rowids.push_back(m_rows.ColumnInt64(0));
+            m_rowids.push_back(m_rows.ColumnInt64(0));
         }
     } catch (const vbrt::VbError&) {
         ok = false;
     }
     m_rows.Reset();
+    // A row that holds the time already (bit for bit: zero may be signed) is left as it is, as
+    // the cursor leaves an edit that changes nothing. A row whose time cannot be read is written
+    // (with the time it may hold already).
+    size_t kept = 0;
+    for (const qint64 rowid : m_rowids) {
+        bool holds = false;
+        const vbrt::ErrObject pending = vbrt::Err();
+        try {
+            m_holds.Bind(1, rowid);
+            m_holds.Bind(2, when);
+            holds = m_holds.Step() && m_holds.ColumnInt64(0) != 0;
+        } catch (const vbrt::VbError&) {
+            vbrt::Err() = pending;
+        }
+        m_holds.Reset();
+        if (!holds)
+            m_rowids[kept++] = rowid;
+    }
+    m_rowids.resize(kept);
     for (const qint64 rowid : m_rowids) {
         try {
             m_move.Bind(1, rowid);

@@ -72,6 +72,7 @@ public:
 
 private:
     jet::Statement m_rows;
+    jet::Statement m_holds;
     jet::Statement m_move;
     std::vector<qint64> m_rowids;
 };

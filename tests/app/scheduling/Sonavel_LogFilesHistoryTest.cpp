@@ -138,13 +138,15 @@ TEST_F(HistoryRowsTest, TheTimeSetterMovesTheRowsTheCursorMoves)
             {23, at, 6},          {24, at, 7},
             {25, at, 8},          {26, at, (qint64(1) << 32) + 7}, // reads as 7, but other rows lie between them
             {30, later, 50},      {30, at, 51},                    // moving 51 to the later time meets the unique index
-            {31, at, QVariant()},
+            {31, at, QVariant()}, {40, later, 60},
+            {41, at, 60},    // one of the two holds the time already
+            {42, later, 61}, // as does the only row of 61
         };
         for (const QVariantList& row : rows)
             Db().SVDatabase->Execute("INSERT INTO ArtistHistory (ItemNumber, Scheduled, Reference) VALUES (?, ?, ?)",
                                      row);
     };
-    for (const int32_t reference : {9, 4, 5, 6, 7, 8, 51, 50, 3, -1}) {
+    for (const int32_t reference : {9, 4, 5, 6, 7, 8, 51, 50, 3, -1, 60, 61}) {
         fill();
         const bool cursorOk = SetHistoryTimeByReference(artists.get(), reference, kLater, -1);
         const QStringList byCursor = Rows();
