@@ -104,7 +104,8 @@ bool numberAsRead(int type, const QVariant& stored, QVariant& out)
 // the cursor would: a table of SQLite laid out as the statement assumes, the cursor on its Main
 // index and not in an edit, and values stored as the fields' own kinds; otherwise the cursor
 // reads the card, as before. The cursor is then left where the seeks would have left it: the
-// last seek a statement stood in for is made when the walk ends.
+// last seek a statement stood in for is made before the walk calls out (the playout system, a
+// report) and when it ends.
 class CardReader {
 public:
     enum class Outcome { Found, Missing, ByCursor };
@@ -312,13 +313,15 @@ struct Walker {
     }
 
     // The playout timing rule.
-    static void playoutTiming(LogEntry& e)
+    void playoutTiming(LogEntry& e)
     {
         const QString reference = e.Text.Trimmed().trimmed();
         ProgramState& state = State();
         if (reference.isEmpty() || !state.UsePlayoutTiming || !state.PrimaryPlayoutSystem ||
             (state.PrimaryAudioFlags & afReadableAudio) == 0)
             return;
+        // The playout system may look at the card cursors as the seeks left them.
+        cards.Settle();
         std::shared_ptr<clsHardDiskItem> item;
         try {
             item = state.PrimaryPlayoutSystem->GetHardDiskItem(reference, hitNonSpecific, false);
@@ -416,6 +419,7 @@ float RetimeDailyLogs(const GeneralFunctions::DateTimePair& Start, const General
                 entries = &readOnly;
             }
             if (error != 0) {
+                walker.cards.Settle();
                 GeneralFunctions::ReportError(QStringLiteral("opening the Log file : ") + path, error, false);
                 grand = 0;
                 failed = true;

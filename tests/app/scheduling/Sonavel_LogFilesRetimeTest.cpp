@@ -326,6 +326,35 @@ TEST_F(RetimeTest, CardReadsByStatementGiveWhatTheCursorsRead)
         EXPECT_EQ(totals[1], totals[0]);
         EXPECT_EQ(places[1], places[0]);
     }
+    // A playout system asked for the lengths sees the cursors where the seeks left them.
+    struct Watcher : iPlayoutSystem {
+        clsSVDatabase* db = nullptr;
+        std::vector<std::pair<QVariant, QVariant>> seen;
+        std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString&, enHDItemType, bool) override
+        {
+            seen.push_back(cursorPlaces(*db));
+            return nullptr;
+        }
+    };
+    std::vector<std::vector<std::pair<QVariant, QVariant>>> seen;
+    for (const bool statements : {false, true}) {
+        auto watcher = std::make_shared<Watcher>();
+        watcher->db = &Db();
+        State().PrimaryPlayoutSystem = watcher;
+        State().PrimaryAudioFlags = afReadableAudio;
+        Db().tbSongs->Seek("=", {42});
+        Db().tbLinks->Seek("=", {8});
+        WriteFile(Local(kDay), songs({50, 9, 51, 99, 52, 8, 57}));
+        RetimeCardStatements = statements;
+        RetimeDailyLogs({kDay, 16 * 3600.0f}, {kDay, 16 * 3600.0f}, true, false, false);
+        RetimeCardStatements = true;
+        seen.push_back(watcher->seen);
+        State().PrimaryPlayoutSystem.reset();
+        State().PrimaryAudioFlags = 0;
+    }
+    EXPECT_GE(seen[0].size(), 4u); // the entries with a reference
+    EXPECT_EQ(seen[1], seen[0]);
+
     // What the cursors read, for the record.
     WriteFile(Local(kDay), songs({51, 53, 54, 57, 10}));
     RetimeDailyLogs({kDay, 16 * 3600.0f}, {kDay, 16 * 3600.0f}, true, false, false);
