@@ -120,6 +120,11 @@ void FillLogEntryFromCard(LogEntry& entry, jet::Recordset* card)
 {
     if (!card)
         return;
+    FillLogEntryFromFields(entry, [card](const QString& field) { return card->Value(field); });
+}
+
+void FillLogEntryFromFields(LogEntry& entry, const std::function<QVariant(const QString& field)>& value)
+{
     // The names are made once: a run fills thousands of entries.
     static const QString kItemNumber = QStringLiteral("ItemNumber"), kCategory = QStringLiteral("Category"),
                          kType = QStringLiteral("Type"), kGender = QStringLiteral("Gender"),
@@ -128,7 +133,7 @@ void FillLogEntryFromCard(LogEntry& entry, jet::Recordset* card)
     static const QString kCharacteristic[5] = {QStringLiteral("Characteristic1"), QStringLiteral("Characteristic2"),
                                                QStringLiteral("Characteristic3"), QStringLiteral("Characteristic4"),
                                                QStringLiteral("Characteristic5")};
-    const auto number = [&](const QString& field) { return card->Value(field); };
+    const auto number = [&](const QString& field) { return value(field); };
     const auto orZero = [&](const QString& field) {
         const QVariant v = number(field);
         return v.isValid() && !v.isNull() ? v : QVariant(0);

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
@@ -44,5 +45,7 @@ int32_t SeekLogHour(int16_t fileNumber, int16_t hour, bool fromCurrent);
 // (HDReference; blanks when empty), Length (Extro), EndingType, and for a Song entry Year. Does
 // nothing without a cursor.
 void FillLogEntryFromCard(LogEntry& entry, jet::Recordset* card);
+// The same from the card's fields as such a cursor gives them (the value of a field by name).
+void FillLogEntryFromFields(LogEntry& entry, const std::function<QVariant(const QString& field)>& value);
 
 } // namespace Sonavel_LogFiles

@@ -5,6 +5,7 @@
 #include "platform/jet/Recordset.h"
 #include "platform/vbrt/Err.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Sonavel_LogFiles {
@@ -225,12 +226,124 @@ bool HistoryRowAdder::Add(const GeneralFunctions::DateTimePair& scheduled, int32
 
 HistoryTimeSetter::HistoryTimeSetter(jet::Database& db, const QString& table)
 {
-    // The rows of the Reference index from the reference on, in its order.
-    m_rows = db.Prepare(QStringLiteral("SELECT rowid, Reference, Reference = ?1, Scheduled = ?2 AND ?2 <> 0 "
-                                       "AND typeof(Scheduled) = 'real' FROM ") +
-                        quotedName(table) + QStringLiteral(" WHERE Reference >= ?1 ORDER BY Reference, rowid"));
+    // The rows of the Reference index from the reference on, in its order: read from the index
+    // alone, so that the row after the last one taken costs no read of the table.
+    m_rows = db.Prepare(QStringLiteral("SELECT rowid, Reference, Reference = ?1 FROM ") + quotedName(table) +
+                        QStringLiteral(" WHERE Reference >= ?1 ORDER BY Reference, rowid"));
+    // Whether a row taken holds the time already.
+    m_holds = db.Prepare(QStringLiteral("SELECT Scheduled = ?2 AND ?2 <> 0 AND typeof(Scheduled) = 'real' FROM ") +
+                         quotedName(table) + QStringLiteral(" WHERE rowid = ?1"));
     m_move = db.Prepare(QStringLiteral("UPDATE ") + quotedName(table) +
                         QStringLiteral(" SET Scheduled = ?2 WHERE rowid = ?1"));
+    m_load =
+        db.Prepare(QStringLiteral("SELECT rowid, Reference, typeof(Reference) = 'integer', Scheduled, "
+                                  "typeof(Scheduled) = 'real' FROM ") +
+                   quotedName(table) + QStringLiteral(" WHERE Reference >= ?1 ORDER BY Reference, rowid LIMIT ?2"));
+}
+
+namespace {
+
+// The rows a held run reads at a time, and how few references a run may answer on average
+// before the setter stops holding rows.
+constexpr int kHeldRun = 256;
+constexpr int kFewestAnswersPerRun = 8;
+
+} // namespace
+
+bool HistoryTimeSetter::loadHeld(int32_t reference)
+{
+    m_heldValid = false;
+    m_held.clear();
+    ++m_loads;
+    bool whole = true;
+    try {
+        m_load.Bind(1, qint64(reference));
+        m_load.Bind(2, qint64(kHeldRun));
+        while (m_load.Step()) {
+            if (m_load.ColumnInt64(2) == 0) {
+                whole = false;
+                break;
+            }
+            HeldRow row;
+            row.rowid = m_load.ColumnInt64(0);
+            row.reference = m_load.ColumnInt64(1);
+            row.real = m_load.ColumnInt64(4) != 0;
+            row.scheduled = row.real ? m_load.ColumnDouble(3) : 0;
+            m_held.push_back(row);
+        }
+    } catch (const vbrt::VbError&) {
+        whole = false;
+    }
+    m_load.Reset();
+    if (!whole) {
+        m_held.clear();
+        return false;
+    }
+    m_heldToEnd = m_held.size() < size_t(kHeldRun);
+    m_heldFrom = reference;
+    m_heldValid = true;
+    return true;
+}
+
+bool HistoryTimeSetter::move(qint64 rowid, double when)
+{
+    bool moved = true;
+    try {
+        m_move.Bind(1, rowid);
+        m_move.Bind(2, when);
+        m_move.Execute();
+    } catch (const vbrt::VbError&) {
+        moved = false;
+    }
+    m_move.Reset();
+    return moved;
+}
+
+// The rows of the reference as the statements would find them, from the held rows: the first
+// row at or after the reference must equal it, and the rows after it are taken while they read
+// as it; a walk that would go past the held rows is not answered.
+HistoryTimeSetter::Held HistoryTimeSetter::setFromHeld(int32_t reference, double when, bool& ok)
+{
+    if (!HoldRows)
+        return Held::NotHeld;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (m_heldValid && qint64(reference) >= m_heldFrom) {
+            const auto first = std::lower_bound(m_held.begin(), m_held.end(), qint64(reference),
+                                                [](const HeldRow& row, qint64 value) { return row.reference < value; });
+            m_heldTaken.clear();
+            bool known = true;
+            if (first == m_held.end()) {
+                known = m_heldToEnd;
+            } else if (first->reference == reference) {
+                auto row = first;
+                for (; row != m_held.end() && static_cast<int>(row->reference) == reference; ++row)
+                    m_heldTaken.push_back(size_t(row - m_held.begin()));
+                known = row != m_held.end() || m_heldToEnd;
+            }
+            if (known) {
+                ++m_answers;
+                for (const size_t i : m_heldTaken) {
+                    HeldRow& row = m_held[i];
+                    // A row that holds the time already is left as it is.
+                    if (row.real && row.scheduled == when && when != 0)
+                        continue;
+                    if (move(row.rowid, when)) {
+                        row.real = true;
+                        row.scheduled = when;
+                    } else {
+                        ok = false;
+                    }
+                }
+                return Held::Answered;
+            }
+        }
+        // A new run is read from a reference past the held one (not before it), while the runs
+        // read so far have answered enough references.
+        if (attempt > 0 || (m_heldValid && qint64(reference) < m_heldFrom) ||
+            (m_loads >= 4 && m_answers < kFewestAnswersPerRun * m_loads) || !loadHeld(reference))
+            break;
+    }
+    return Held::NotHeld;
 }
 
 bool HistoryTimeSetter::Set(int32_t reference, const GeneralFunctions::DateTimePair& scheduled)
@@ -240,11 +353,15 @@ bool HistoryTimeSetter::Set(int32_t reference, const GeneralFunctions::DateTimeP
     bool ok = true;
     m_rowids.clear();
     const double when = GeneralFunctions::DayTimeToDate(scheduled);
+    if (setFromHeld(reference, when, ok) == Held::Answered) {
+        if (!ok)
+            vbrt::Err().Clear();
+        return ok;
+    }
     try {
         // The cursor seeks the first row equal to the reference, then moves on while the rows
         // read as the reference.
         m_rows.Bind(1, qint64(reference));
-        m_rows.Bind(2, when);
         bool first = true;
         while (m_rows.Step()) {
             if (first && m_rows.ColumnInt64(2) == 0)
@@ -252,24 +369,42 @@ bool HistoryTimeSetter::Set(int32_t reference, const GeneralFunctions::DateTimeP
             first = false;
             if (!readsAs(m_rows.Column(1), reference))
                 break;
-            // A row that holds the time already (bit for bit: zero may be signed) is left as it
-            // is, as the cursor leaves an edit that changes nothing.
-            if (m_rows.ColumnInt64(3) == 0)
-                m_rowids.push_back(m_rows.ColumnInt64(0));
+            m_rowids.push_back(m_rows.ColumnInt64(0));
         }
     } catch (const vbrt::VbError&) {
         ok = false;
     }
     m_rows.Reset();
+    // A row that holds the time already (bit for bit: zero may be signed) is left as it is, as
+    // the cursor leaves an edit that changes nothing. A row whose time cannot be read is written
+    // (with the time it may hold already).
+    size_t kept = 0;
     for (const qint64 rowid : m_rowids) {
+        bool holds = false;
+        const vbrt::ErrObject pending = vbrt::Err();
         try {
-            m_move.Bind(1, rowid);
-            m_move.Bind(2, when);
-            m_move.Execute();
+            m_holds.Bind(1, rowid);
+            m_holds.Bind(2, when);
+            holds = m_holds.Step() && m_holds.ColumnInt64(0) != 0;
         } catch (const vbrt::VbError&) {
-            ok = false;
+            vbrt::Err() = pending;
         }
-        m_move.Reset();
+        m_holds.Reset();
+        if (!holds)
+            m_rowids[kept++] = rowid;
+    }
+    m_rowids.resize(kept);
+    for (const qint64 rowid : m_rowids) {
+        if (!move(rowid, when)) {
+            ok = false;
+            continue;
+        }
+        // A held row moved this way holds its new time.
+        for (HeldRow& row : m_held)
+            if (row.rowid == rowid) {
+                row.real = true;
+                row.scheduled = when;
+            }
     }
     if (!ok)
         vbrt::Err().Clear();

@@ -65,15 +65,46 @@ private:
 // SetHistoryTimeByReference for many references of one table, with statements prepared once:
 // the same rows, in the same order, each moved or failing on its own as the cursor moves them.
 // The reconcile reference is left as it is.
+//
+// References that follow one another (as a retime's do) are answered from a run of rows of the
+// Reference index read in one go and held, with the times the setter itself gives them; nothing
+// else may write the table while the setter lives. A reference the held rows cannot answer
+// exactly (before them, past them, or among references stored as other than whole numbers) is
+// read by the statements; a setter whose held runs serve too few references stops holding any.
 class HistoryTimeSetter {
 public:
     HistoryTimeSetter(jet::Database& db, const QString& table);
     bool Set(int32_t reference, const GeneralFunctions::DateTimePair& scheduled);
 
+    // False: every reference is read by the statements (the tests compare both ways).
+    bool HoldRows = true;
+
 private:
+    struct HeldRow {
+        qint64 rowid = 0;
+        qint64 reference = 0;
+        bool real = false; // the time is stored as a real number
+        double scheduled = 0;
+    };
+    enum class Held { Answered, NotHeld };
+    Held setFromHeld(int32_t reference, double when, bool& ok);
+    bool loadHeld(int32_t reference);
+    bool move(qint64 rowid, double when);
+
     jet::Statement m_rows;
+    jet::Statement m_holds;
     jet::Statement m_move;
+    jet::Statement m_load;
     std::vector<qint64> m_rowids;
+    std::vector<size_t> m_heldTaken;
+    // The rows of the Reference index from m_heldFrom on, all of whole-number references;
+    // m_heldToEnd when they reach the end of the index.
+    std::vector<HeldRow> m_held;
+    bool m_heldValid = false;
+    bool m_heldToEnd = false;
+    qint64 m_heldFrom = 0;
+    int m_loads = 0;   // held runs read
+    int m_answers = 0; // references they answered
 };
 
 } // namespace Sonavel_LogFiles

@@ -18,6 +18,7 @@
 #include "platform/vbrt/Err.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -55,10 +56,16 @@ std::unique_ptr<HistoryTimeSetter> openHistory(clsSVDatabase* db, const char* ta
     }
 }
 
+// Whether seekCard seeks the cursor for the number.
+bool seeksCard(const jet::Recordset* cards, double number)
+{
+    return cards && std::isfinite(number) && number >= 1 && number <= std::numeric_limits<int32_t>::max();
+}
+
 // The card of the item number, or no row.
 bool seekCard(jet::Recordset* cards, double number)
 {
-    if (!cards || !std::isfinite(number) || number < 1 || number > std::numeric_limits<int32_t>::max())
+    if (!seeksCard(cards, number))
         return false;
     try {
         cards->Seek(QStringLiteral("="), {QVariant(int32_t(number))});
@@ -68,10 +75,148 @@ bool seekCard(jet::Recordset* cards, double number)
     }
 }
 
+// The fields of a card that the retime reads, as the card cursor's Value gives them.
+struct CardTimes {
+    QVariant reference, extro, length;
+};
+
+// A stored number as the cursor gives it for a field of the type (Single or Double); false for
+// a value stored as anything else.
+bool numberAsRead(int type, const QVariant& stored, QVariant& out)
+{
+    if (!stored.isValid()) {
+        out = QVariant();
+        return true;
+    }
+    double number = 0;
+    if (stored.typeId() == QMetaType::LongLong)
+        number = static_cast<double>(stored.toLongLong());
+    else if (stored.typeId() == QMetaType::Double)
+        number = stored.toDouble();
+    else
+        return false;
+    out = type == jet::dbSingle ? QVariant(static_cast<float>(number)) : QVariant(number);
+    return true;
+}
+
+// The card fields of the retime read through one kept statement a table instead of a seek of
+// the card cursor (which reads every field of the card). It answers only where it reads what
+// the cursor would: a table of SQLite laid out as the statement assumes, the cursor on its Main
+// index and not in an edit, and values stored as the fields' own kinds; otherwise the cursor
+// reads the card, as before. The cursor is then left where the seeks would have left it: the
+// last seek a statement stood in for is made before the walk calls out (the playout system, a
+// report) and when it ends.
+class CardReader {
+public:
+    enum class Outcome { Found, Missing, ByCursor };
+
+    CardReader() = default;
+    CardReader(const CardReader&) = delete;
+    CardReader& operator=(const CardReader&) = delete;
+    ~CardReader() { Settle(); }
+
+    Outcome Read(clsSVDatabase& db, jet::Recordset* cards, bool link, double number, CardTimes& out)
+    {
+        if (!RetimeCardStatements || !seeksCard(cards, number))
+            return Outcome::ByCursor;
+        Table& table = m_tables[link ? 1 : 0];
+        const vbrt::ErrObject pending = vbrt::Err();
+        try {
+            if (!usable(db, table, link) || !jet::SameName(cards->CurrentIndex(), QStringLiteral("Main")) ||
+                cards->GetEditMode() != jet::EditMode::None) {
+                vbrt::Err() = pending;
+                return Outcome::ByCursor;
+            }
+            if (!table.row.IsValid())
+                table.row = db.SVDatabase->Prepare(
+                    link ? QStringLiteral("SELECT HDReference, Extro, Length FROM \"Links\" WHERE ItemNumber = ?1 "
+                                          "ORDER BY ItemNumber, rowid LIMIT 1")
+                         : QStringLiteral("SELECT HDReference, Extro, Length FROM \"Songs\" WHERE ItemNumber = ?1 "
+                                          "ORDER BY ItemNumber, rowid LIMIT 1"));
+            table.row.Bind(1, qint64(int32_t(number)));
+            bool found = false;
+            bool plain = true;
+            if (table.row.Step()) {
+                found = true;
+                out.reference = table.row.Column(0);
+                plain = (!out.reference.isValid() || out.reference.typeId() == QMetaType::QString) &&
+                        numberAsRead(table.extroType, table.row.Column(1), out.extro) &&
+                        numberAsRead(table.lengthType, table.row.Column(2), out.length);
+            }
+            table.row.Reset();
+            vbrt::Err() = pending;
+            if (!plain)
+                return Outcome::ByCursor;
+            table.owed = cards;
+            table.owedNumber = int32_t(number);
+            return found ? Outcome::Found : Outcome::Missing;
+        } catch (const vbrt::VbError&) {
+            vbrt::IgnoringErrors([&] { table.row.Reset(); });
+            vbrt::Err() = pending;
+            return Outcome::ByCursor;
+        }
+    }
+
+    // The cursor of the kind seeks by itself: no seek is owed to it.
+    void Sought(bool link) { m_tables[link ? 1 : 0].owed = nullptr; }
+
+    // Makes the seeks still owed, as the cursor path would have made them (its failure is
+    // passed over as there).
+    void Settle()
+    {
+        for (Table& table : m_tables) {
+            jet::Recordset* cards = table.owed;
+            table.owed = nullptr;
+            if (cards)
+                seekCard(cards, table.owedNumber);
+        }
+    }
+
+private:
+    struct Table {
+        bool checked = false;
+        bool usable = false;
+        int extroType = 0;
+        int lengthType = 0;
+        jet::Statement row;
+        jet::Recordset* owed = nullptr; // the cursor whose last seek is still to be made
+        int32_t owedNumber = 0;
+    };
+
+    static bool usable(clsSVDatabase& db, Table& table, bool link)
+    {
+        if (table.checked)
+            return table.usable;
+        table.checked = true;
+        if (!db.SVDatabase || !db.SVDatabase->IsOpen() || db.SVDatabase->Kind() != jet::DatabaseKind::SQLite)
+            return false;
+        const jet::TableDef def = db.SVDatabase->GetTableDef(link ? QStringLiteral("Links") : QStringLiteral("Songs"));
+        const jet::Field* key = def.findField(QStringLiteral("ItemNumber"));
+        const jet::Field* reference = def.findField(QStringLiteral("HDReference"));
+        const jet::Field* extro = def.findField(QStringLiteral("Extro"));
+        const jet::Field* length = def.findField(QStringLiteral("Length"));
+        const jet::Index* main = def.findIndex(QStringLiteral("Main"));
+        const auto number = [](const jet::Field* f) {
+            return f && (f->Type == jet::dbSingle || f->Type == jet::dbDouble);
+        };
+        if (!key || key->Type != jet::dbLong || !reference || !reference->isText() || !number(extro) ||
+            !number(length) || !main || main->Fields.size() != 1 || main->Fields[0].Descending ||
+            !jet::SameName(main->Fields[0].Name, QStringLiteral("ItemNumber")))
+            return false;
+        table.extroType = extro->Type;
+        table.lengthType = length->Type;
+        table.usable = true;
+        return true;
+    }
+
+    std::array<Table, 2> m_tables; // songs, links
+};
+
 struct Walker {
     bool updateHistories = false;
     clsSVDatabase* db = nullptr;
     HistoryTables history;
+    CardReader cards;
 
     // The card rule of songs and links.
     void cardRule(LogEntry& e)
@@ -79,20 +224,39 @@ struct Walker {
         e.Length = 0;
         if (!db)
             return;
-        jet::Recordset* cards = (e.Kind == kEntrySong ? db->tbSongs : db->tbLinks).get();
-        if (!seekCard(cards, e.Number))
+        const bool link = e.Kind != kEntrySong;
+        jet::Recordset* cursor = (link ? db->tbLinks : db->tbSongs).get();
+        CardTimes read;
+        switch (cards.Read(*db, cursor, link, e.Number, read)) {
+        case CardReader::Outcome::Missing:
             return;
-        try {
-            const QVariant reference = cards->Value(QStringLiteral("HDReference"));
-            if (reference.isValid() && !reference.isNull())
-                e.Text.Set(reference.toString());
-            const QVariant extro = cards->Value(QStringLiteral("Extro"));
-            const bool extroCounts = extro.isValid() && !extro.isNull() && extro.toDouble() > 0;
-            const QVariant length = extroCounts ? extro : cards->Value(QStringLiteral("Length"));
+        case CardReader::Outcome::Found: {
+            if (read.reference.isValid() && !read.reference.isNull())
+                e.Text.Set(read.reference.toString());
+            const bool extroCounts = read.extro.isValid() && !read.extro.isNull() && read.extro.toDouble() > 0;
+            const QVariant& length = extroCounts ? read.extro : read.length;
             if (length.isValid() && !length.isNull())
                 e.Length = length.toFloat();
-        } catch (const vbrt::VbError&) {
-            return;
+            break;
+        }
+        case CardReader::Outcome::ByCursor:
+            if (seeksCard(cursor, e.Number))
+                cards.Sought(link);
+            if (!seekCard(cursor, e.Number))
+                return;
+            try {
+                const QVariant reference = cursor->Value(QStringLiteral("HDReference"));
+                if (reference.isValid() && !reference.isNull())
+                    e.Text.Set(reference.toString());
+                const QVariant extro = cursor->Value(QStringLiteral("Extro"));
+                const bool extroCounts = extro.isValid() && !extro.isNull() && extro.toDouble() > 0;
+                const QVariant length = extroCounts ? extro : cursor->Value(QStringLiteral("Length"));
+                if (length.isValid() && !length.isNull())
+                    e.Length = length.toFloat();
+            } catch (const vbrt::VbError&) {
+                return;
+            }
+            break;
         }
         if (!updateHistories || e.EntryReference == 0)
             return;
@@ -149,13 +313,15 @@ struct Walker {
     }
 
     // The playout timing rule.
-    static void playoutTiming(LogEntry& e)
+    void playoutTiming(LogEntry& e)
     {
         const QString reference = e.Text.Trimmed().trimmed();
         ProgramState& state = State();
         if (reference.isEmpty() || !state.UsePlayoutTiming || !state.PrimaryPlayoutSystem ||
             (state.PrimaryAudioFlags & afReadableAudio) == 0)
             return;
+        // The playout system may look at the card cursors as the seeks left them.
+        cards.Settle();
         std::shared_ptr<clsHardDiskItem> item;
         try {
             item = state.PrimaryPlayoutSystem->GetHardDiskItem(reference, hitNonSpecific, false);
@@ -253,6 +419,7 @@ float RetimeDailyLogs(const GeneralFunctions::DateTimePair& Start, const General
                 entries = &readOnly;
             }
             if (error != 0) {
+                walker.cards.Settle();
                 GeneralFunctions::ReportError(QStringLiteral("opening the Log file : ") + path, error, false);
                 grand = 0;
                 failed = true;

@@ -23,6 +23,11 @@ class DayLogRewrite;
 float RetimeDailyLogs(const GeneralFunctions::DateTimePair& Start, const GeneralFunctions::DateTimePair& End,
                       bool WriteBack, bool UpdateHistories, bool AllHours, DayLogRewrite* days = nullptr);
 
+// The retime reads the lengths and references of the cards through statements kept for the
+// walk where they read what the card cursors would, and leaves the cursors where their seeks
+// would have; false has the cursors read every card, with the same results (the tests compare).
+inline bool RetimeCardStatements = true;
+
 // The program-wide option that takes the lengths of entries with an audio reference from the
 // primary playout system (on until set otherwise).
 bool UsePlayoutTiming();

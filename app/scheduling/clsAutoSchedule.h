@@ -132,6 +132,10 @@ public:
     iScheduleCallback* cProgress = nullptr;
     // The open scheduler database (not owned); set by the owner before any other call.
     clsSVDatabase* cDatabase = nullptr;
+    // Within a run the slot of a chosen item takes its card's fields through a statement kept for
+    // the run where that reads what the card cursor would; false has the cursor read them, with
+    // the same results (the tests compare).
+    static inline bool ChosenCardStatements = true;
     // Song and link slots left empty by the last run; 0 at the start of each run.
     int32_t NoUnscheduledSongs = 0;
     int32_t NoUnscheduledLinks = 0;
@@ -362,6 +366,8 @@ private:
         std::shared_ptr<void> DeckStatements;
         // The position of the Throw field in the song and link cards (-1 until found).
         std::array<int, 2> ThrowField{-1, -1};
+        // The reads of a chosen song's and link's card fields by a kept statement (the deck walk).
+        std::array<std::shared_ptr<void>, 2> ChosenCards;
     };
     // The deck walk's read of the first row of the category at or after the position, in the
     // order of the deck's Position index: false when there is none.

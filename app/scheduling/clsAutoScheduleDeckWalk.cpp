@@ -14,13 +14,23 @@
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
-// The Throw of the card the cursor is on: 100 when Null; held to 0..100. The field's position is
-// kept in *field once found (-1: not yet), when there is one.
+// A card's Throw as read: 100 when Null; held to 0..100.
+int16_t throwOfValue(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return 100;
+    return int16_t(std::clamp(value.toInt(), 0, 100));
+}
+
+// The Throw of the card the cursor is on. The field's position is kept in *field once found (-1:
+// not yet), when there is one.
 int16_t throwOf(const jet::Recordset& cards, int* field)
 {
     int position = field ? *field : -1;
@@ -29,10 +39,156 @@ int16_t throwOf(const jet::Recordset& cards, int* field)
         if (field)
             *field = position;
     }
-    const QVariant value = cards.Value(position);
-    if (!value.isValid() || value.isNull())
-        return 100;
-    return int16_t(std::clamp(value.toInt(), 0, 100));
+    return throwOfValue(cards.Value(position));
+}
+
+// ---- The chosen card's fields by a kept statement ----------------------------------------------
+//
+// The slot of a chosen item takes the fields of its card that FillLogEntryFromCard reads, and the
+// throw its Throw. A seek of the card cursor reads every field of the card; a statement kept for
+// the run reads only these. It answers only where it reads what the cursor would: a table of
+// SQLite laid out as the statement assumes, the cursor on its Main index and not in an edit, and
+// values stored as the fields' own kinds (a whole number for a whole-number field, a number for a
+// Single or Double, a text for a text); otherwise the cursor reads the card, as before. The cursor
+// then stays where it was: every reader of the shared card cursors seeks them first.
+
+constexpr size_t kChosenFieldCount = 14;
+constexpr std::array<const char*, kChosenFieldCount> kChosenFields = {"ItemNumber",
+                                                                      "Category",
+                                                                      "Type",
+                                                                      "Gender",
+                                                                      "Characteristic1",
+                                                                      "Characteristic2",
+                                                                      "Characteristic3",
+                                                                      "Characteristic4",
+                                                                      "Characteristic5",
+                                                                      "HDReference",
+                                                                      "Extro",
+                                                                      "EndingType",
+                                                                      "Year",
+                                                                      "Throw"};
+constexpr size_t kChosenThrow = 13;
+using ChosenFields = std::array<QVariant, kChosenFieldCount>;
+
+struct ChosenCardRead {
+    bool usable = false;
+    std::array<int, kChosenFieldCount> types{};
+    jet::Statement row;
+};
+
+bool wholeNumberField(int type)
+{
+    return type == jet::dbByte || type == jet::dbInteger || type == jet::dbLong;
+}
+
+// The layout the statement assumes; the fields' types when it holds.
+std::optional<std::array<int, kChosenFieldCount>> chosenCardLayout(const jet::TableDef& def)
+{
+    std::array<int, kChosenFieldCount> types{};
+    for (size_t i = 0; i < kChosenFieldCount; ++i) {
+        const jet::Field* field = def.findField(QString::fromLatin1(kChosenFields[i]));
+        if (!field)
+            return std::nullopt;
+        const bool fits = i == 0    ? field->Type == jet::dbLong
+                          : i == 9  ? field->isText()
+                          : i == 10 ? field->Type == jet::dbSingle || field->Type == jet::dbDouble
+                                    : wholeNumberField(field->Type);
+        if (!fits)
+            return std::nullopt;
+        types[i] = field->Type;
+    }
+    const jet::Index* main = def.findIndex(QStringLiteral("Main"));
+    if (!main || main->Fields.size() != 1 || main->Fields[0].Descending ||
+        !jet::SameName(main->Fields[0].Name, QStringLiteral("ItemNumber")))
+        return std::nullopt;
+    return types;
+}
+
+// A stored value as the cursor gives it for a field of the type; false when it is stored as
+// another kind than the field's own.
+bool chosenFieldAsRead(int type, const QVariant& stored, QVariant& out)
+{
+    if (!stored.isValid()) {
+        out = QVariant();
+        return true;
+    }
+    const int kind = stored.typeId();
+    if (wholeNumberField(type)) {
+        if (kind != QMetaType::LongLong)
+            return false;
+        out = QVariant(static_cast<int>(stored.toLongLong()));
+        return true;
+    }
+    if (type == jet::dbSingle || type == jet::dbDouble) {
+        double number = 0;
+        if (kind == QMetaType::LongLong)
+            number = static_cast<double>(stored.toLongLong());
+        else if (kind == QMetaType::Double)
+            number = stored.toDouble();
+        else
+            return false;
+        out = type == jet::dbSingle ? QVariant(static_cast<float>(number)) : QVariant(number);
+        return true;
+    }
+    if (kind != QMetaType::QString)
+        return false;
+    out = stored;
+    return true;
+}
+
+enum class ChosenCard { Found, Missing, ByCursor };
+
+ChosenCard readChosenCard(std::shared_ptr<void>& kept, jet::Database& db, const jet::Recordset& cards, bool link,
+                          int32_t itemNumber, ChosenFields& fields)
+{
+    if (!clsAutoSchedule::ChosenCardStatements || db.Kind() != jet::DatabaseKind::SQLite)
+        return ChosenCard::ByCursor;
+    const vbrt::ErrObject pending = vbrt::Err();
+    ChosenCardRead* read = nullptr;
+    try {
+        if (!kept) {
+            auto made = std::make_shared<ChosenCardRead>();
+            if (const auto types =
+                    chosenCardLayout(db.GetTableDef(link ? QStringLiteral("Links") : QStringLiteral("Songs")))) {
+                made->usable = true;
+                made->types = *types;
+            }
+            kept = made;
+        }
+        read = static_cast<ChosenCardRead*>(kept.get());
+        if (!read->usable || !jet::SameName(cards.CurrentIndex(), QStringLiteral("Main")) ||
+            cards.GetEditMode() != jet::EditMode::None) {
+            vbrt::Err() = pending;
+            return ChosenCard::ByCursor;
+        }
+        if (!read->row.IsValid()) {
+            QStringList columns;
+            for (size_t i = 0; i < kChosenFieldCount; ++i)
+                columns << QString::fromLatin1(kChosenFields[i]);
+            read->row = db.Prepare(
+                QStringLiteral("SELECT %1 FROM \"%2\" WHERE ItemNumber = ?1 "
+                               "ORDER BY ItemNumber, rowid LIMIT 1")
+                    .arg(columns.join(QStringLiteral(", ")), link ? QStringLiteral("Links") : QStringLiteral("Songs")));
+        }
+        read->row.Bind(1, qint64(itemNumber));
+        bool found = false;
+        bool plain = true;
+        if (read->row.Step()) {
+            found = true;
+            for (size_t i = 0; i < kChosenFieldCount && plain; ++i)
+                plain = chosenFieldAsRead(read->types[i], read->row.Column(int(i)), fields[i]);
+        }
+        read->row.Reset();
+        vbrt::Err() = pending;
+        if (!plain)
+            return ChosenCard::ByCursor;
+        return found ? ChosenCard::Found : ChosenCard::Missing;
+    } catch (const vbrt::VbError&) {
+        if (read)
+            vbrt::IgnoringErrors([&] { read->row.Reset(); });
+        vbrt::Err() = pending;
+        return ChosenCard::ByCursor;
+    }
 }
 
 int32_t wholeItem(double number)
@@ -314,10 +470,27 @@ bool clsAutoSchedule::FindItemForSlot(bool link, LogEntry& slot, const LogEntry&
 
     showTask(cProgress, link ? "Found suitable Link..." : "Found suitable Song...");
     db.UpdateAverageTimesTestedInDeck(link, walk.ChosenRow);
-    walk.Cards.Seek(QStringLiteral("="), {item.ItemNumber});
+    ChosenFields fields;
+    const ChosenCard read = m_run ? readChosenCard(m_run->ChosenCards[link ? 1 : 0], *db.SVDatabase, walk.Cards, link,
+                                                   item.ItemNumber, fields)
+                                  : ChosenCard::ByCursor;
+    if (read == ChosenCard::ByCursor)
+        walk.Cards.Seek(QStringLiteral("="), {item.ItemNumber});
     slot.Number = item.ItemNumber;
     int16_t throwPercent = kFullThrow;
-    if (!walk.Cards.NoMatch()) {
+    if (read == ChosenCard::Found) {
+        // The fill asks for the fields in the statement's order: the next one is tried first.
+        size_t next = 0;
+        Sonavel_LogFiles::FillLogEntryFromFields(slot, [&fields, &next](const QString& name) {
+            if (next < kChosenFieldCount && name == QLatin1String(kChosenFields[next]))
+                return fields[next++];
+            for (size_t i = 0; i < kChosenFieldCount; ++i)
+                if (name == QLatin1String(kChosenFields[i]))
+                    return fields[i];
+            return QVariant();
+        });
+        throwPercent = throwOfValue(fields[kChosenThrow]);
+    } else if (read == ChosenCard::ByCursor && !walk.Cards.NoMatch()) {
         Sonavel_LogFiles::FillLogEntryFromCard(slot, &walk.Cards);
         throwPercent = throwOf(walk.Cards, m_run ? &m_run->ThrowField[link ? 1 : 0] : nullptr);
     }

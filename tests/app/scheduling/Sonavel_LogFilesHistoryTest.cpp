@@ -138,13 +138,15 @@ TEST_F(HistoryRowsTest, TheTimeSetterMovesTheRowsTheCursorMoves)
             {23, at, 6},          {24, at, 7},
             {25, at, 8},          {26, at, (qint64(1) << 32) + 7}, // reads as 7, but other rows lie between them
             {30, later, 50},      {30, at, 51},                    // moving 51 to the later time meets the unique index
-            {31, at, QVariant()},
+            {31, at, QVariant()}, {40, later, 60},
+            {41, at, 60},    // one of the two holds the time already
+            {42, later, 61}, // as does the only row of 61
         };
         for (const QVariantList& row : rows)
             Db().SVDatabase->Execute("INSERT INTO ArtistHistory (ItemNumber, Scheduled, Reference) VALUES (?, ?, ?)",
                                      row);
     };
-    for (const int32_t reference : {9, 4, 5, 6, 7, 8, 51, 50, 3, -1}) {
+    for (const int32_t reference : {9, 4, 5, 6, 7, 8, 51, 50, 3, -1, 60, 61}) {
         fill();
         const bool cursorOk = SetHistoryTimeByReference(artists.get(), reference, kLater, -1);
         const QStringList byCursor = Rows();
@@ -153,6 +155,62 @@ TEST_F(HistoryRowsTest, TheTimeSetterMovesTheRowsTheCursorMoves)
         const bool setterOk = setter.Set(reference, kLater);
         EXPECT_EQ(setterOk, cursorOk) << reference;
         EXPECT_EQ(Rows(), byCursor) << reference;
+    }
+}
+
+// A setter that holds runs of the Reference index answers a retime's many references as the
+// cursor does: references in order, with gaps, repeated, backwards, past the end of the index,
+// past the end of a held run, and among rows whose references are not stored as whole numbers.
+TEST_F(HistoryRowsTest, AHoldingTimeSetterMovesTheRowsTheCursorMoves)
+{
+    const double at = GeneralFunctions::DayTimeToDate(kAt);
+    const double later = GeneralFunctions::DayTimeToDate(kLater);
+    const auto fill = [&](bool fractions) {
+        Db().SVDatabase->Execute("DELETE FROM ArtistHistory");
+        Db().SVDatabase->Execute("BEGIN");
+        for (int reference = 1; reference <= 900; ++reference) {
+            // One to three rows a reference; every fifth already at the later time.
+            for (int row = 0; row <= reference % 3; ++row)
+                Db().SVDatabase->Execute(
+                    "INSERT INTO ArtistHistory (ItemNumber, Scheduled, Reference) VALUES (?, ?, ?)",
+                    {reference * 10 + row, reference % 5 == 0 ? later : at, reference});
+        }
+        // An item that has a row at the later time already: moving its other row there fails.
+        Db().SVDatabase->Execute("INSERT INTO ArtistHistory (ItemNumber, Scheduled, Reference) VALUES (90000, ?, 950), "
+                                 "(90000, ?, 951)",
+                                 {later, at});
+        // A reference past 32 bits that reads as 960, right after it in the index.
+        Db().SVDatabase->Execute("INSERT INTO ArtistHistory (ItemNumber, Scheduled, Reference) VALUES (90001, ?, 960), "
+                                 "(90002, ?, ?)",
+                                 {at, at, (qint64(1) << 32) + 960});
+        if (fractions)
+            Db().SVDatabase->Execute("UPDATE ArtistHistory SET Reference = Reference + 0.25 WHERE Reference % 97 = 0");
+        Db().SVDatabase->Execute("COMMIT");
+    };
+    std::vector<int32_t> order;
+    for (int32_t r = 1; r <= 400; ++r)
+        order.push_back(r);
+    for (const int32_t r : {400, 390, 401, 700, 650, 651, 899, 900, 901, 950, 951, 960, 2000, 1, 5, 955})
+        order.push_back(r);
+    for (int32_t r = 402; r <= 960; r += 7)
+        order.push_back(r);
+    for (const bool fractions : {false, true}) {
+        SCOPED_TRACE(fractions ? "with fractions" : "whole numbers");
+        fill(fractions);
+        std::vector<bool> cursorOk;
+        for (const int32_t r : order)
+            cursorOk.push_back(SetHistoryTimeByReference(artists.get(), r, kLater, -1));
+        const QStringList byCursor = Rows();
+        for (const bool hold : {false, true}) {
+            fill(fractions);
+            HistoryTimeSetter setter(*Db().SVDatabase, "ArtistHistory");
+            setter.HoldRows = hold;
+            std::vector<bool> setterOk;
+            for (const int32_t r : order)
+                setterOk.push_back(setter.Set(r, kLater));
+            EXPECT_EQ(setterOk, cursorOk) << hold;
+            EXPECT_EQ(Rows(), byCursor) << hold;
+        }
     }
 }
 

@@ -261,6 +261,112 @@ TEST_F(RetimeTest, RetimesInsideACallersStagedSet)
     EXPECT_FLOAT_EQ(ReadFile(Local(kDay))[3].StartTime.seconds, 5 * 3600.0f + 20);
 }
 
+// Where the cursors of the cards are left after a retime: on the card of that item number, or 0
+// after a seek that found none.
+std::pair<QVariant, QVariant> cursorPlaces(clsSVDatabase& db)
+{
+    const auto place = [](jet::Recordset& cards) {
+        return cards.NoMatch() || cards.IsEOF() ? QVariant(0) : cards.Value(QStringLiteral("ItemNumber"));
+    };
+    return {place(*db.tbSongs), place(*db.tbLinks)};
+}
+
+TEST_F(RetimeTest, CardReadsByStatementGiveWhatTheCursorsRead)
+{
+    // Cards whose stored values the statements take as they stand, and some the cursors
+    // convert (bytes for a text, a text for a number): those the cursors read.
+    Db().SVDatabase->Execute(
+        "INSERT INTO Songs (ItemNumber, HDReference, Extro, Length) VALUES (50, 'S50', 0, 215), "
+        "(51, NULL, 1e-50, 100), (52, 'S52', -3, NULL), (53, X'4142', 10, 20), (54, 'S54', 'abc', 30), "
+        "(55, 'S55', NULL, 12.25), (56, 'S56', 'x', 'y'), (57, '', 7, 1e39)");
+    Db().SVDatabase->Execute("INSERT INTO Links (ItemNumber, HDReference, Extro, Length) VALUES (9, 'L9', 12.5, 40), "
+                             "(10, X'00', NULL, 5)");
+    const auto songs = [](std::initializer_list<double> numbers) {
+        std::vector<LogEntry> entries{E(16, kEntryHourStart)};
+        for (const double n : numbers)
+            entries.push_back(E(16, n < 20 ? kEntryLink : kEntrySong, n));
+        entries.push_back(E(16, kEntryHourEnd));
+        return entries;
+    };
+    struct Walk {
+        const char* what;
+        std::vector<LogEntry> entries;
+        const char* songIndex; // the song cursor's index during the walk
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Walk> walks = {
+        {"plain cards", songs({50, 51, 52, 55, 57, 8, 9}), "Main"},
+        {"converted values in between", songs({53, 50, 54, 9, 10, 56, 51}), "Main"},
+        {"a converted value last", songs({50, 8, 56, 10}), "Main"},
+        {"no card last", songs({50, 9, 99, 77}), "Main"},
+        {"numbers that seek nothing last", songs({51, 8, 0, -4, 3e9, nan, 1e-3}), "Main"},
+        {"only numbers that seek nothing", songs({0, -1, 2.5e10}), "Main"},
+        {"the song cursor on another index", songs({50, 9, 51, 52}), "HDReference"},
+    };
+    for (const Walk& walk : walks) {
+        SCOPED_TRACE(walk.what);
+        std::vector<std::vector<LogEntry>> out;
+        std::vector<float> totals;
+        std::vector<std::pair<QVariant, QVariant>> places;
+        for (const bool statements : {false, true}) {
+            // The cursors start on cards of their own, as an earlier step left them.
+            Db().tbSongs->SetIndex("Main");
+            Db().tbSongs->Seek("=", {42});
+            Db().tbLinks->Seek("=", {8});
+            Db().tbSongs->SetIndex(walk.songIndex);
+            WriteFile(Local(kDay), walk.entries);
+            RetimeCardStatements = statements;
+            totals.push_back(RetimeDailyLogs({kDay, 16 * 3600.0f}, {kDay, 16 * 3600.0f}, true, false, false));
+            RetimeCardStatements = true;
+            Db().tbSongs->SetIndex("Main");
+            places.push_back(cursorPlaces(Db()));
+            out.push_back(ReadFile(Local(kDay)));
+        }
+        EXPECT_EQ(out[1], out[0]);
+        EXPECT_EQ(totals[1], totals[0]);
+        EXPECT_EQ(places[1], places[0]);
+    }
+    // A playout system asked for the lengths sees the cursors where the seeks left them.
+    struct Watcher : iPlayoutSystem {
+        clsSVDatabase* db = nullptr;
+        std::vector<std::pair<QVariant, QVariant>> seen;
+        std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString&, enHDItemType, bool) override
+        {
+            seen.push_back(cursorPlaces(*db));
+            return nullptr;
+        }
+    };
+    std::vector<std::vector<std::pair<QVariant, QVariant>>> seen;
+    for (const bool statements : {false, true}) {
+        auto watcher = std::make_shared<Watcher>();
+        watcher->db = &Db();
+        State().PrimaryPlayoutSystem = watcher;
+        State().PrimaryAudioFlags = afReadableAudio;
+        Db().tbSongs->Seek("=", {42});
+        Db().tbLinks->Seek("=", {8});
+        WriteFile(Local(kDay), songs({50, 9, 51, 99, 52, 8, 57}));
+        RetimeCardStatements = statements;
+        RetimeDailyLogs({kDay, 16 * 3600.0f}, {kDay, 16 * 3600.0f}, true, false, false);
+        RetimeCardStatements = true;
+        seen.push_back(watcher->seen);
+        State().PrimaryPlayoutSystem.reset();
+        State().PrimaryAudioFlags = 0;
+    }
+    EXPECT_GE(seen[0].size(), 4u); // the entries with a reference
+    EXPECT_EQ(seen[1], seen[0]);
+
+    // What the cursors read, for the record.
+    WriteFile(Local(kDay), songs({51, 53, 54, 57, 10}));
+    RetimeDailyLogs({kDay, 16 * 3600.0f}, {kDay, 16 * 3600.0f}, true, false, false);
+    const std::vector<LogEntry> out = ReadFile(Local(kDay));
+    EXPECT_FLOAT_EQ(out[1].Length, 100); // an extro too small for a Single counts nothing
+    EXPECT_EQ(out[2].Text.Trimmed(), "AB");
+    EXPECT_FLOAT_EQ(out[2].Length, 10);
+    EXPECT_FLOAT_EQ(out[3].Length, 30);
+    EXPECT_FLOAT_EQ(out[4].Length, 7);
+    EXPECT_EQ(out[4].Text.Trimmed(), "");
+}
+
 TEST_F(RetimeTest, BrokenDayFilesReadAsFarAsTheyGo)
 {
     LogEntry nan = E(3, kUnknown, 0, std::numeric_limits<float>::quiet_NaN());

@@ -1,0 +1,105 @@
+// A run takes the fields of its chosen items' cards, and the retime the references and lengths
+// of the scheduled ones, through statements it keeps where those read what the card cursors
+// would; with them off the cursors read every card. Both give the same day logs, tested-item
+// files, histories, decks and last positions, also where cards hold values the cursors convert
+// (a text or bytes in a number or text field, a fraction in a whole-number field).
+
+#include "tests/app/scheduling/GeneratedStationTestSupport.h"
+
+#include "app/scheduling/Sonavel_LogFilesRetime.h"
+
+using namespace genstation;
+
+namespace {
+
+class GeneratedStationCards : public GeneratedStationTest {
+protected:
+    struct Outcome {
+        std::vector<QByteArray> logs;
+        std::vector<QByteArray> tested;
+        QStringList rows;
+    };
+
+    // Generates a station in its own folder, gives some of its cards values of other kinds and
+    // schedules a day and a half, reading the cards by statement or by cursor.
+    Outcome MakeAndSchedule(const QString& folder, bool byCursor, const QStringList& changes)
+    {
+        QDir().mkpath(testsupport::TestPath(folder));
+        stationgen::StationOptions o = SmallStation(folder + QStringLiteral("/station.mdb"));
+        o.PlayoutPath = testsupport::TestPath(folder + QStringLiteral("/playout"));
+        o.Songs = 120;
+        o.RestrictedShare = 0.3;
+        scheduler.reset();
+        Generate(o);
+        for (const QString& change : changes)
+            ProgramDatabase()->SVDatabase->Execute(change);
+        clsAutoSchedule::ChosenCardStatements = !byCursor;
+        Sonavel_LogFiles::RetimeCardStatements = !byCursor;
+        const int32_t first = FirstDay();
+        EXPECT_TRUE(Schedule(first, 0, first, 23, 5));
+        EXPECT_TRUE(Schedule(first + 1, 0, first + 1, 11, 6));
+        clsAutoSchedule::ChosenCardStatements = true;
+        Sonavel_LogFiles::RetimeCardStatements = true;
+        Outcome out;
+        for (int32_t day = first; day <= first + 1; ++day) {
+            out.logs.push_back(Bytes(DayLog(day)));
+            out.tested.push_back(Bytes(DayLog(day, QStringLiteral("TIL"))));
+        }
+        for (const char* deck : {"SongDeck", "LinkDeck"})
+            out.rows << TableRows(QStringLiteral("SELECT '%1', quote(Category), quote(Position), quote(ItemNumber), "
+                                                 "quote(CurTimesTested), quote(AvgTimesTestedBeforeSchedule), "
+                                                 "quote(NumTimesInAverage) FROM %1 ORDER BY ItemNumber")
+                                      .arg(QString::fromLatin1(deck)));
+        out.rows << TableRows("SELECT Item, quote(Value) FROM Settings WHERE Item LIKE '%.LastPosition' ORDER BY Item");
+        for (const char* table :
+             {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory", "LinkHistory"})
+            out.rows << TableRows(QStringLiteral("SELECT '%1', ItemNumber, Scheduled, Reference, Category, ExtraInfo "
+                                                 "FROM %1 ORDER BY ItemNumber, Scheduled, Reference")
+                                      .arg(QString::fromLatin1(table)));
+        scheduler.reset();
+        SetProgramDatabase(nullptr);
+        return out;
+    }
+};
+
+struct CardChanges {
+    const char* what;
+    QStringList changes; // run on the generated station before the run
+};
+
+} // namespace
+
+TEST_F(GeneratedStationCards, KeptStatementsAndCardCursorsScheduleAlike)
+{
+    const std::vector<CardChanges> cases = {
+        {"cards as generated", {}},
+        {"numbers and texts of other kinds",
+         {"UPDATE Songs SET Extro = 'abc' WHERE ItemNumber % 7 = 1",
+          "UPDATE Songs SET Extro = 1e-50 WHERE ItemNumber % 7 = 2",
+          "UPDATE Songs SET HDReference = X'4142' WHERE ItemNumber % 7 = 3",
+          "UPDATE Songs SET Year = 1999.5, EndingType = 2.75 WHERE ItemNumber % 7 = 4",
+          "UPDATE Songs SET Year = -1999.5 WHERE ItemNumber % 7 = 0",
+          "UPDATE Songs SET Throw = 'x' WHERE ItemNumber % 7 = 5",
+          "UPDATE Songs SET Throw = 37.5, Characteristic2 = NULL WHERE ItemNumber % 7 = 6",
+          "UPDATE Songs SET Length = 'long', HDReference = NULL WHERE ItemNumber % 5 = 0",
+          "UPDATE Links SET Extro = X'00', Throw = 250 WHERE ItemNumber % 3 = 0",
+          "UPDATE Links SET HDReference = 12.5 WHERE ItemNumber % 3 = 1"}},
+        {"whole numbers past 32 bits and Nulls",
+         {"UPDATE Songs SET Throw = 4294967346 WHERE ItemNumber % 4 = 0",
+          "UPDATE Songs SET Gender = NULL, Type = NULL, Extro = NULL WHERE ItemNumber % 4 = 1",
+          "UPDATE Links SET Category = NULL, Length = NULL WHERE ItemNumber % 4 = 2"}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const QString folder = QStringLiteral("case%1").arg(i);
+        const Outcome kept = MakeAndSchedule(folder + QStringLiteral("kept"), false, cases[i].changes);
+        const Outcome byCursor = MakeAndSchedule(folder + QStringLiteral("cursor"), true, cases[i].changes);
+        ASSERT_EQ(kept.logs.size(), 2u);
+        for (size_t d = 0; d < kept.logs.size(); ++d) {
+            EXPECT_GT(kept.logs[d].size(), 0) << "day " << d << " was scheduled";
+            EXPECT_TRUE(kept.logs[d] == byCursor.logs[d]) << "day log " << d << " differs";
+            EXPECT_TRUE(kept.tested[d] == byCursor.tested[d]) << "tested-item file " << d << " differs";
+        }
+        EXPECT_EQ(kept.rows, byCursor.rows);
+    }
+}
