@@ -54,11 +54,19 @@ void prepare()
 
 sqlite3* openDirect()
 {
+    // With the settings the layer gives its own connections (the page cache and the temporary
+    // store as well), so that both sides do the same work with the same memory.
     sqlite3* db = nullptr;
-    sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                    nullptr); // as the layer opens it
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
+    sqlite3_open_v2(g_path.toUtf8().constData(), &db, flags, nullptr);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     jet::RegisterTextFunctions(db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA cache_size=-65536; PRAGMA temp_store=MEMORY; PRAGMA journal_mode=WAL", nullptr, nullptr,
+                 nullptr);
     return db;
 }
 
@@ -219,8 +227,9 @@ BENCHMARK(LayerSeek);
 BENCHMARK(DirectSeek);
 BENCHMARK(LayerWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(DirectWalk)->Unit(benchmark::kMillisecond);
-BENCHMARK(LayerAddNew)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(DirectAddNew)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Ten rounds of 100,000 rows each: three gave medians that moved by a tenth from run to run.
+BENCHMARK(LayerAddNew)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(DirectAddNew)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
@@ -228,7 +237,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nlayer / direct SQLite (target: each within 2x)\n");
+    std::printf("\nlayer / direct SQLite (target: each within 1.2x)\n");
     for (const char* work : {"Seek", "Walk", "AddNew"}) {
         const auto layer = reporter.times.find(std::string("Layer") + work);
         const auto direct = reporter.times.find(std::string("Direct") + work);
