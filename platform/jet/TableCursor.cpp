@@ -480,6 +480,7 @@ private:
     {
         m_view = nullptr;
         m_buffer.clear();
+        m_pos = 0; // a move from the row kept reads from its key, not from a place in no batch
     }
     enum class State { Empty, BOF, EOF_, OnRow, Nowhere };
 

@@ -612,3 +612,46 @@ TEST_F(CursorKeptStateTest, ARangeSoughtShowsWhatReadingItsBatchAtOnceShows)
             EXPECT_FALSE(shown[0].empty());
         }
 }
+
+// A cursor sent to a bookmark after a walk moves on and back from that row, not from its place
+// in the batch it had walked.
+TEST_F(CursorKeptStateTest, AMoveFromABookmarkGoesFromTheRowItNames)
+{
+    db->Execute("DELETE FROM SongDeck");
+    Statement add = db->Prepare("INSERT INTO SongDeck VALUES (1, ?, ?, 'n', 0)");
+    for (int i = 1; i <= 40; ++i)
+        add.Bind(1, i * 10).Bind(2, i).Execute();
+    using Move = std::function<void(Recordset&)>;
+    const struct {
+        const char* what;
+        int walked; // rows walked before
+        Move move;
+        int shown;
+    } cases[] = {
+        {"back", 12, [](Recordset& rs) { rs.MovePrevious(); }, 19},
+        {"on", 12, [](Recordset& rs) { rs.MoveNext(); }, 21},
+        {"back twice", 30, [](Recordset& rs) { rs.MovePrevious(), rs.MovePrevious(); }, 18},
+        {"back, from the first row walked", 0, [](Recordset& rs) { rs.MovePrevious(); }, 19},
+        {"on, after a walk past it", 30, [](Recordset& rs) { rs.MoveNext(); }, 21},
+    };
+    for (const bool inTransaction : {false, true})
+        for (const auto& c : cases) {
+            if (inTransaction)
+                db->BeginTrans();
+            auto rs = db->OpenTable("SongDeck");
+            rs->SetIndex("Position");
+            auto other = rs->Clone();
+            other->Seek("=", {1, 200});
+            const QByteArray mark = other->Bookmark();
+            rs->MoveFirst();
+            for (int i = 0; i < c.walked; ++i)
+                rs->MoveNext();
+            rs->SetBookmark(mark);
+            c.move(*rs);
+            EXPECT_EQ(rs->Value("ItemNumber").toInt(), c.shown) << c.what << (inTransaction ? " in a transaction" : "");
+            rs.reset();
+            other.reset();
+            while (db->TransactionLevel() > 0)
+                db->Rollback();
+        }
+}
