@@ -1,0 +1,153 @@
+#include "fuzz/support/FuzzSupport.h"
+
+#include "platform/vbrt/HolderResets.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <memory>
+
+namespace fuzzsupport {
+
+namespace {
+
+QTemporaryDir* g_folder = nullptr;
+QTemporaryDir* g_runtimeFolder = nullptr;
+QCoreApplication* g_application = nullptr;
+
+void setPath(const char* name, const QString& path)
+{
+    QDir().mkpath(path);
+    qputenv(name, QFile::encodeName(path));
+}
+
+void setFile(const char* name, const QString& path)
+{
+    qputenv(name, QFile::encodeName(path));
+}
+
+// The folders the tests give each test, made once for the run.
+void makeFolders()
+{
+    g_folder = new QTemporaryDir(QDir::tempPath() + "/sonavel-fuzz-XXXXXX");
+    const QString root = g_folder->path();
+    setFile("SONAVEL_MACHINE_REGISTRY", root + "/registry/machine.ini");
+    setFile("SONAVEL_USER_REGISTRY", root + "/registry/user.ini");
+    setPath("SONAVEL_DATA_DIR", root + "/data");
+    setPath("SONAVEL_DEBUG_DIR", root + "/debug");
+    setPath("XDG_CONFIG_HOME", root + "/xdg/config");
+    setPath("XDG_DATA_HOME", root + "/xdg/data");
+    setPath("XDG_STATE_HOME", root + "/xdg/state");
+    setPath("XDG_CACHE_HOME", root + "/xdg/cache");
+    QFile userDirs(root + "/xdg/config/user-dirs.dirs");
+    if (userDirs.open(QIODevice::WriteOnly))
+        userDirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(root) + "/xdg/documents\"\n");
+    userDirs.close();
+    setPath("SONAVEL_TEMP_DIR", root + "/tmp");
+    // No network: nothing the readers start may reach a proxy or a name server.
+    qunsetenv("http_proxy");
+    qunsetenv("https_proxy");
+    QDir::setCurrent(root);
+}
+
+// The application object stays: Qt's own holders made during the run go after it.
+void removeFolders()
+{
+    QDir::setCurrent(QDir::tempPath());
+    delete g_folder;
+    g_folder = nullptr;
+    delete g_runtimeFolder;
+    g_runtimeFolder = nullptr;
+}
+
+} // namespace
+
+__attribute__((weak)) Application NeededApplication()
+{
+    return Application::Core;
+}
+
+QString Folder()
+{
+    return g_folder ? g_folder->path() : QString();
+}
+
+QString PathIn(const QString& relative)
+{
+    return Folder() + "/" + relative;
+}
+
+QString WriteInput(const QString& relative, const uint8_t* data, size_t size)
+{
+    const QString path = PathIn(relative);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    if (size > 0 && file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
+        return QString();
+    file.close();
+    return path;
+}
+
+QString FreshFolder(const QString& relative)
+{
+    const QString path = PathIn(relative);
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+    return path;
+}
+
+void ResetHolders()
+{
+    vbrt::ResetProgramHolders();
+}
+
+Split SplitAtZero(const uint8_t* data, size_t size)
+{
+    const QByteArray all = Bytes(data, size);
+    const qsizetype zero = all.indexOf('\0');
+    if (zero < 0)
+        return {all, QByteArray()};
+    return {all.left(zero), all.mid(zero + 1)};
+}
+
+} // namespace fuzzsupport
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    using fuzzsupport::Application;
+    // One fixed platform, resolution and locale, as for the tests.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_SCALE_FACTOR", "1");
+    qputenv("LC_ALL", "C.UTF-8");
+    qputenv("TZ", "UTC");
+    std::setlocale(LC_ALL, "C.UTF-8");
+    fuzzsupport::g_runtimeFolder = new QTemporaryDir(QDir::tempPath() + "/sonavel-fuzz-runtime-XXXXXX");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(fuzzsupport::g_runtimeFolder->path()));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+
+    fuzzsupport::makeFolders();
+    switch (fuzzsupport::NeededApplication()) {
+    case Application::Core:
+        fuzzsupport::g_application = new QCoreApplication(*argc, *argv);
+        break;
+    case Application::Gui:
+        fuzzsupport::g_application = new QGuiApplication(*argc, *argv);
+        break;
+    case Application::Widgets:
+        fuzzsupport::g_application = new QApplication(*argc, *argv);
+        break;
+    }
+    QCoreApplication::setApplicationName("Sonavel");
+    vbrt::ResetProgramHolders();
+    std::atexit(fuzzsupport::removeFolders);
+    return 0;
+}
