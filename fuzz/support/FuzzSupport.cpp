@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -32,10 +33,24 @@ void setFile(const char* name, const QString& path)
     qputenv(name, QFile::encodeName(path));
 }
 
+// Where the private folders go: SONAVEL_FUZZ_DIR, else the shared-memory file system when there is
+// one (the readers that write, rename and sync files run many times faster there), else the
+// temporary folder.
+QString baseFolder()
+{
+    const QString chosen = qEnvironmentVariable("SONAVEL_FUZZ_DIR");
+    if (!chosen.isEmpty())
+        return chosen;
+    const QFileInfo shm("/dev/shm");
+    if (shm.isDir() && shm.isWritable())
+        return shm.filePath();
+    return QDir::tempPath();
+}
+
 // The folders the tests give each test, made once for the run.
 void makeFolders()
 {
-    g_folder = new QTemporaryDir(QDir::tempPath() + "/sonavel-fuzz-XXXXXX");
+    g_folder = new QTemporaryDir(baseFolder() + "/sonavel-fuzz-XXXXXX");
     const QString root = g_folder->path();
     setFile("SONAVEL_MACHINE_REGISTRY", root + "/registry/machine.ini");
     setFile("SONAVEL_USER_REGISTRY", root + "/registry/user.ini");
@@ -130,7 +145,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("LC_ALL", "C.UTF-8");
     qputenv("TZ", "UTC");
     std::setlocale(LC_ALL, "C.UTF-8");
-    fuzzsupport::g_runtimeFolder = new QTemporaryDir(QDir::tempPath() + "/sonavel-fuzz-runtime-XXXXXX");
+    fuzzsupport::g_runtimeFolder = new QTemporaryDir(fuzzsupport::baseFolder() + "/sonavel-fuzz-runtime-XXXXXX");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(fuzzsupport::g_runtimeFolder->path()));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
 
