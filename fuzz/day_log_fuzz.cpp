@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     int32_t error = 0;
     const auto contents = Sonavel_LogFiles::ReadDayLog(path, &error);
-    if (error != 0 || contents.Entries.size() != size / LogEntry::kSize || contents.Partial != (size % LogEntry::kSize != 0))
+    if (error != 0 || contents.Entries.size() != size / LogEntry::kSize ||
+        contents.Partial != (size % LogEntry::kSize != 0))
         std::abort(); // every whole record is read, a part record noted
     const auto blocks = Sonavel_LogFiles::IndexHours(contents.Entries);
     for (int hour = 0; hour < 24; ++hour)

@@ -14,7 +14,8 @@ template <typename Record> void readBack(const QByteArray& image)
     if (written.size() != Record::Size + 1 || written.back() != '\0')
         std::abort();
     const qsizetype kept = image.size() <= 1 ? 0 : std::min<qsizetype>(Record::Size, image.size() - 1);
-    if (written.left(kept) != image.left(kept) || written.mid(kept, Record::Size - kept).count('\0') != Record::Size - kept)
+    if (written.left(kept) != image.left(kept) ||
+        written.mid(kept, Record::Size - kept).count('\0') != Record::Size - kept)
         std::abort();
 }
 

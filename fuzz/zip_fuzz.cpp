@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     unzip.KeepFoldersFlag = false;
     unzip.SetAction(zipctl::UnzipControl::uaExtract);
     // Whatever an entry's name says, only the destination was written.
-    if (QDir(outer).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
-        != QStringList{"files"})
+    if (QDir(outer).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System) !=
+        QStringList{"files"})
         std::abort();
     return 0;
 }

@@ -104,7 +104,8 @@ QString WriteInput(const QString& relative, const uint8_t* data, size_t size)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QString();
-    if (size > 0 && file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
+    if (size > 0 &&
+        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
         return QString();
     file.close();
     return path;
@@ -149,6 +150,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(fuzzsupport::g_runtimeFolder->path()));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
 
+    // The inputs and corpus folders named on the command line are made absolute first: the current
+    // folder becomes the private folder.
+    for (int i = 1; i < *argc; ++i) {
+        if ((*argv)[i][0] != '-')
+            (*argv)[i] =
+                qstrdup(QFile::encodeName(QFileInfo(QFile::decodeName((*argv)[i])).absoluteFilePath()).constData());
+    }
     fuzzsupport::makeFolders();
     switch (fuzzsupport::NeededApplication()) {
     case Application::Core:

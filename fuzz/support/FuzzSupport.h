@@ -53,10 +53,10 @@ Split SplitAtZero(const uint8_t* data, size_t size);
 
 } // namespace fuzzsupport
 
-#define SONAVEL_FUZZ_APPLICATION(kind)                                                                            \
-    namespace fuzzsupport {                                                                                       \
-    Application NeededApplication()                                                                               \
-    {                                                                                                             \
-        return Application::kind;                                                                                 \
-    }                                                                                                             \
+#define SONAVEL_FUZZ_APPLICATION(kind)                                                                                 \
+    namespace fuzzsupport {                                                                                            \
+    Application NeededApplication()                                                                                    \
+    {                                                                                                                  \
+        return Application::kind;                                                                                      \
+    }                                                                                                                  \
     }
