@@ -20,7 +20,7 @@ constexpr int32_t kDay = 38061; // 15 March 2004
 void useStation()
 {
     static const bool done = [] {
-        const QString db = fuzzsupport::PathIn("station.mdb");
+        QString db = fuzzsupport::PathIn("station.mdb");
         Sonavel_LogFiles::SetOpenDatabaseFileSource([db] { return db; });
         QDir().mkpath(fuzzsupport::PathIn("station/LOGS"));
         return true;

@@ -22,7 +22,7 @@ constexpr int kReservedSize = 20;
 void useStation()
 {
     static const bool done = [] {
-        const QString db = fuzzsupport::PathIn("station.mdb");
+        QString db = fuzzsupport::PathIn("station.mdb");
         Sonavel_LogFiles::SetOpenDatabaseFileSource([db] { return db; });
         QDir().mkpath(fuzzsupport::PathIn("station/LOGS"));
         return true;

@@ -38,7 +38,7 @@ void setFile(const char* name, const QString& path)
 // temporary folder.
 QString baseFolder()
 {
-    const QString chosen = qEnvironmentVariable("SONAVEL_FUZZ_DIR");
+    QString chosen = qEnvironmentVariable("SONAVEL_FUZZ_DIR");
     if (!chosen.isEmpty())
         return chosen;
     const QFileInfo shm("/dev/shm");
@@ -100,7 +100,7 @@ QString PathIn(const QString& relative)
 
 QString WriteInput(const QString& relative, const uint8_t* data, size_t size)
 {
-    const QString path = PathIn(relative);
+    QString path = PathIn(relative);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QString();
@@ -113,7 +113,7 @@ QString WriteInput(const QString& relative, const uint8_t* data, size_t size)
 
 QString FreshFolder(const QString& relative)
 {
-    const QString path = PathIn(relative);
+    QString path = PathIn(relative);
     QDir(path).removeRecursively();
     QDir().mkpath(path);
     return path;
