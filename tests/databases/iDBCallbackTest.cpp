@@ -5,8 +5,8 @@
 #include "databases/cDBInfo.h"
 #include "databases/cDBInfos.h"
 #include "platform/jet/Database.h"
-#include "platform/vbrt/OleDate.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/vbrt/OleDate.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
