@@ -37,6 +37,11 @@ if [ "${1:-}" = "--one" ]; then
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+  if [ -z "$runs" ]; then
+    # -fork prints its figures on its status lines ("#<inputs>: cov: ... exec/s <n> ...").
+    runs=$(sed -n 's/^#\([0-9]*\): .*/\1/p' "$log" | tail -1)
+    rate=$(sed -n 's/^#[0-9]*: .* exec\/s \([0-9]*\) .*/\1/p' "$log" | tail -1)
+  fi
   count=$(find "$found" -type f | wc -l)
   printf '%-20s %12s %10s %8s %9s  %s\n' "$target" "${runs:-?}" "${rate:-?}" "${cov:-?}" "$count" \
     "$([ "$status" = 0 ] && echo ok || echo "exit $status, log $log")"

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <clocale>
+#include <cstring>
 #include <memory>
 
 namespace fuzzsupport {
@@ -47,8 +48,9 @@ QString baseFolder()
     return QDir::tempPath();
 }
 
-// The folders the tests give each test, made once for the run.
-void makeFolders()
+// The folders the tests give each test, made once for the run; the private folder becomes the
+// current one unless `enter` is false.
+void makeFolders(bool enter)
 {
     g_folder = new QTemporaryDir(baseFolder() + "/sonavel-fuzz-XXXXXX");
     const QString root = g_folder->path();
@@ -68,7 +70,8 @@ void makeFolders()
     // No network: nothing the readers start may reach a proxy or a name server.
     qunsetenv("http_proxy");
     qunsetenv("https_proxy");
-    QDir::setCurrent(root);
+    if (enter)
+        QDir::setCurrent(root);
 }
 
 // The application object stays: Qt's own holders made during the run go after it.
@@ -150,14 +153,20 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(fuzzsupport::g_runtimeFolder->path()));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
 
-    // The inputs and corpus folders named on the command line are made absolute first: the current
-    // folder becomes the private folder.
+    // The inputs and the corpus folders named on the command line are made absolute first: the
+    // current folder becomes the private folder. Not in the modes where libFuzzer starts the program
+    // again from its own (relative) name and runs no input itself; the runs it starts move there.
+    bool respawns = false;
     for (int i = 1; i < *argc; ++i) {
-        if ((*argv)[i][0] != '-')
+        const char* argument = (*argv)[i];
+        for (const char* mode : {"-fork=", "-jobs=", "-workers=", "-merge=", "-minimize_crash=", "-cleanse_crash="})
+            respawns = respawns || (std::strncmp(argument, mode, std::strlen(mode)) == 0 &&
+                                    std::strcmp(argument + std::strlen(mode), "0") != 0);
+        if (argument[0] != '-')
             (*argv)[i] =
-                qstrdup(QFile::encodeName(QFileInfo(QFile::decodeName((*argv)[i])).absoluteFilePath()).constData());
+                qstrdup(QFile::encodeName(QFileInfo(QFile::decodeName(argument)).absoluteFilePath()).constData());
     }
-    fuzzsupport::makeFolders();
+    fuzzsupport::makeFolders(!respawns);
     switch (fuzzsupport::NeededApplication()) {
     case Application::Core:
         fuzzsupport::g_application = new QCoreApplication(*argc, *argv);
