@@ -7,6 +7,14 @@
 
 set(SONAVEL_PCH_HEADERS <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <vector> <string>)
 
+# Shared libraries link with --no-undefined, except in the fuzz build: there the sanitizer and
+# libFuzzer runtimes are linked into each program only, and the libraries call them from there.
+if(SONAVEL_FUZZ)
+  set(SONAVEL_NO_UNDEFINED "")
+else()
+  set(SONAVEL_NO_UNDEFINED -Wl,--no-undefined)
+endif()
+
 # sonavel_core_sources([LIBS <outside libs...>])
 # Adds every .cpp and .h of the calling folder to the core library; LIBS are the outside libraries
 # (Qt, SQLite ...) that the folder's code needs.
@@ -35,7 +43,7 @@ function(sonavel_shared_library target)
   set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
-  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  target_link_options(${target} PRIVATE ${SONAVEL_NO_UNDEFINED})
   sonavel_reuse_pch(${target})
 endfunction()
 

@@ -38,6 +38,9 @@ double LeadingNumber(const QString& text)
 
 QString FormatIsoDate(double oleDate)
 {
+    // A value outside the runtime's dates (which FromOleDate refuses) is written as date zero too.
+    if (!(oleDate >= vbrt::kOleDateMin && oleDate <= vbrt::kOleDateMax))
+        return QStringLiteral("1899-12-30T00:00:00");
     const QDateTime when = vbrt::FromOleDate(oleDate);
     if (!when.isValid())
         return QStringLiteral("1899-12-30T00:00:00");
@@ -54,7 +57,9 @@ double ParseIsoDate(const QString& text)
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
     if (!date.isValid() || !time.isValid())
         return 0;
-    return vbrt::ToOleDate(date, time);
+    // Years before 100 are no date of the runtime: malformed like any other.
+    const double value = vbrt::ToOleDate(date, time);
+    return value >= vbrt::kOleDateMin && value <= vbrt::kOleDateMax ? value : 0;
 }
 
 } // namespace vtDb1

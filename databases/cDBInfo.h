@@ -34,7 +34,8 @@ namespace vtDb1 {
 QString ConnectWithoutPassword(const QString& connect);
 // The numeric value of the text's start ("11.6x" is 11.6, "x" is 0).
 double LeadingNumber(const QString& text);
-// "YYYY-MM-DDThh:mm:ss" of a date value, and back (0 for a text not of that form).
+// "YYYY-MM-DDThh:mm:ss" of a date value, and back (0 for a text not of that form or outside the
+// runtime's dates, years 100 to 9999; such a value is written as date zero).
 QString FormatIsoDate(double oleDate);
 double ParseIsoDate(const QString& text);
 } // namespace vtDb1

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up on a Debian 12 machine, checks the formatting and the layers, builds Sonavel with
-# the sanitizers, checks that every program-wide holder exists once, runs every test, and ends with
-# clang-tidy over every source. What CI runs.
+# the sanitizers, checks that every program-wide holder exists once, runs every test, runs the fuzz
+# targets for a bounded time, and ends with clang-tidy over every source. What CI runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,6 +35,11 @@ export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
+
+# The bounded fuzz pass over every reader of outside bytes or text, in its own clang build folder:
+# after the tests, so that a reader's known faults show as failing tests first, and before
+# clang-tidy, so that a crash is reported even when a style finding would stop the run.
+./fuzz/run-ci.sh
 
 # clang-tidy over every source of ours, last.
 ./scripts/clang-tidy.sh

@@ -386,7 +386,7 @@ void LoadLanguageFiles()
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return; // the languages read so far stay; no language is selected here
-        const QStringList lines = splitLines(file.read(kMaxFileBytes));
+        const QStringList lines = splitLines(file.read(size));
         file.close();
         if (lines.isEmpty())
             continue;

@@ -10,8 +10,13 @@
 
 #include <mdbtools.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace jet::detail {
 
@@ -254,6 +259,160 @@ private:
     mutable QHash<QString, std::shared_ptr<const MemoryTable>> m_tables;
 };
 
+// ---- The property blocks, checked before libmdb reads them ----------------------------------
+// libmdb's catalogue read (mdb_read_catalog) decodes the property block (LvProp of MSysObjects) of
+// every object with mdb_kkd_to_props, which trusts the block's lengths: a chunk or a property of
+// length 0 makes it loop for ever (allocating as it goes), and a length past the block's end makes
+// it read past the buffer. Every block is walked here first with the same rules; a file with one
+// that does not hold together is refused as a file in no known format.
+
+uint32_t le16(const unsigned char* at)
+{
+    return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8);
+}
+
+uint32_t le32(const unsigned char* at)
+{
+    return le16(at) | (le16(at + 2) << 16);
+}
+
+// The bytes libmdb reads for a property value of a fixed-size type; 0 for the others.
+size_t fixedValueSize(int type)
+{
+    switch (type) {
+    case MDB_BOOL:
+    case MDB_BYTE:
+        return 1;
+    case MDB_INT:
+        return 2;
+    case MDB_LONGINT:
+    case MDB_FLOAT:
+    case MDB_COMPLEX:
+        return 4;
+    case MDB_MONEY:
+    case MDB_DOUBLE:
+    case MDB_DATETIME:
+        return 8;
+    case MDB_REPID:
+        return 16;
+    case MDB_NUMERIC:
+        return 17;
+    default:
+        return 0;
+    }
+}
+
+// A chunk of property names: 16-bit length, then the name, up to the chunk's end. The count of
+// names, or -1.
+long namesChunk(const unsigned char* chunk, size_t length)
+{
+    long names = 0;
+    size_t at = 0;
+    while (at < length) {
+        if (length - at < 2)
+            return -1;
+        const size_t nameLength = le16(chunk + at);
+        at += 2;
+        if (nameLength > length - at)
+            return -1;
+        at += nameLength;
+        ++names;
+    }
+    return names;
+}
+
+// A chunk of properties: its header (a 16-bit name length at 4, the name from 6), then each
+// property: 16-bit record length, the type at 3, the name's index at 4, the value's size at 6,
+// the value from 8. libmdb stops at an index or a size outside, and at nothing else.
+bool propertiesChunk(const unsigned char* chunk, size_t length, long names)
+{
+    if (length < 6)
+        return false;
+    const size_t nameLength = le16(chunk + 4);
+    if (nameLength > length - 6)
+        return false;
+    size_t at = 6 + nameLength;
+    while (at < length) {
+        if (length - at < 8)
+            return false;
+        const size_t recordLength = le16(chunk + at);
+        const int type = chunk[at + 3];
+        const long index = static_cast<long>(le16(chunk + at + 4));
+        const size_t valueSize = le16(chunk + at + 6);
+        if (index >= names || valueSize > length - at - 8)
+            return true; // where libmdb stops reading the chunk
+        if (recordLength == 0 || valueSize < fixedValueSize(type))
+            return false;
+        at += recordLength;
+    }
+    return true;
+}
+
+// A whole block: "KKD" or "MR2" and a zero byte, then chunks of a 32-bit length (the chunk's
+// header included) and a 16-bit type (0x80 names, 0 to 2 properties).
+bool propertyBlockHolds(const unsigned char* block, size_t length)
+{
+    if (length < 4 || (std::memcmp(block, "KKD", 4) != 0 && std::memcmp(block, "MR2", 4) != 0))
+        return true; // libmdb reads no other block
+    long names = -1;
+    size_t at = 4;
+    while (at < length) {
+        if (length - at < 6)
+            return false;
+        const size_t chunkLength = le32(block + at);
+        const uint32_t type = le16(block + at + 4);
+        if (chunkLength < 6 || chunkLength > length - at)
+            return false;
+        const unsigned char* chunk = block + at + 6;
+        if (type == 0x80) {
+            names = namesChunk(chunk, chunkLength - 6);
+            if (names < 0)
+                return false;
+        } else if (type <= 2 && names >= 0 && !propertiesChunk(chunk, chunkLength - 6, names)) {
+            return false;
+        }
+        at += chunkLength;
+    }
+    return true;
+}
+
+// Reads MSysObjects as mdb_read_catalog does and checks every object's property block. A file
+// whose MSysObjects cannot be read at all is left to mdb_read_catalog, which refuses it.
+bool propertyBlocksHold(MdbHandle* mdb)
+{
+    MdbCatalogEntry objects;
+    std::memset(&objects, 0, sizeof objects);
+    objects.mdb = mdb;
+    objects.object_type = MDB_TABLE;
+    objects.table_pg = 2;
+    std::snprintf(objects.object_name, sizeof objects.object_name, "%s", "MSysObjects");
+    MdbTableDef* table = mdb_read_table(&objects);
+    if (!table)
+        return true;
+    bool holds = true;
+    if (mdb_read_columns(table)) {
+        std::vector<char> bound(std::max<size_t>(mdb->bind_size, MDB_BIND_SIZE) + 1);
+        int boundLength = 0;
+        char lvProp[] = "LvProp";
+        const int column = mdb_bind_column_by_name(table, lvProp, bound.data(), &boundLength);
+        if (column > 0) {
+            auto* properties = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, column - 1));
+            mdb_rewind_table(table);
+            while (holds && mdb_fetch_row(table)) {
+                if (boundLength <= 0)
+                    continue;
+                size_t length = 0;
+                void* block = mdb_ole_read_full(mdb, properties, &length);
+                if (block)
+                    holds = propertyBlockHolds(static_cast<const unsigned char*>(block), length);
+                std::free(block);
+            }
+        }
+    }
+    mdb_free_tabledef(table);
+    return holds;
+}
+
 } // namespace
 
 DatabasePtr OpenJetFile(const QString& path, FileFormat format)
@@ -261,7 +420,7 @@ DatabasePtr OpenJetFile(const QString& path, FileFormat format)
     MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!mdb)
         RaiseJet(errUnrecognizedFormat, path);
-    if (!mdb_read_catalog(mdb, MDB_ANY)) {
+    if (!propertyBlocksHold(mdb) || !mdb_read_catalog(mdb, MDB_ANY)) {
         mdb_close(mdb);
         RaiseJet(errUnrecognizedFormat, path);
     }

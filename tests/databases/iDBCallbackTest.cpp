@@ -6,6 +6,7 @@
 #include "databases/cDBInfos.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/vbrt/OleDate.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -15,6 +16,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -267,6 +270,25 @@ TEST(DBInfo, SerialisationRoundTripsWithoutPassword)
         EXPECT_EQ(d.ISSqlServer, c.server) << c.text;
         EXPECT_TRUE(d.Description.isEmpty());
     }
+}
+
+TEST(DBInfo, DatesOutsideTheRuntimesRangeReadAsDateZero)
+{
+    // A text form whose LastAccessed lies before year 100 used to be taken, and writing the form
+    // again then raised an overflow.
+    struct Case {
+        const char* stored;
+        double read;
+    };
+    for (const Case& c : {Case{"0026-12-19T13:30:00", 0}, Case{"0099-12-31T23:59:59", 0},
+                          Case{"0100-01-01T00:00:00", vbrt::kOleDateMin}, Case{"9999-12-31T00:00:00", 2958465.0}}) {
+        cDBInfo info;
+        info.SetSerialisation(QStringLiteral("DBName=\"Station\" LastAccessed=\"%1\"").arg(QLatin1String(c.stored)));
+        EXPECT_EQ(info.LastAccessed, c.read) << c.stored;
+        EXPECT_TRUE(info.Serialisation().contains(QStringLiteral("DBName=\"Station\""))) << c.stored;
+    }
+    for (const double outside : {vbrt::kOleDateMin - 1.0, vbrt::kOleDateMax + 1.0, std::nan("")})
+        EXPECT_EQ(vtDb1::FormatIsoDate(outside), QStringLiteral("1899-12-30T00:00:00")) << outside;
 }
 
 TEST_F(Library, CollectionKeysAndLoading)

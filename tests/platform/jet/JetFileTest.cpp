@@ -88,6 +88,40 @@ TEST(JetFile, RecognisedByItsHeader)
     EXPECT_EQ(OpenDatabase(kJet4)->Version(), "4.0");
 }
 
+TEST(JetFile, AFileWithADamagedPropertyBlockIsRefused)
+{
+    // A table's property block in the Jet 3 sample (the second "KKD" of the file: the first belongs
+    // to no object; then a chunk of 204 bytes of names and one of properties), each time with one
+    // length damaged. libmdb's reader of these blocks loops for ever on a length of 0 and reads past
+    // the block on one too long, so such a file is refused before libmdb reads its catalogue.
+    QFile sample(kJet3);
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray original = sample.readAll();
+    const qsizetype block = original.indexOf(QByteArray("KKD\0", 4), original.indexOf(QByteArray("KKD\0", 4)) + 1);
+    ASSERT_GT(block, 0);
+    struct Case {
+        const char* what;
+        int offset; // from the block's start
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"a chunk of length 0", 4, QByteArray("\0\0\0\0", 4)},
+        {"a chunk longer than its block", 4, QByteArray("\xff\xff\0\0", 4)},
+        {"a chunk shorter than its header", 4, QByteArray("\x05\0\0\0", 4)},
+        {"a property of length 0", 220, QByteArray("\0\0", 2)},
+    };
+    for (const Case& c : cases) {
+        QByteArray damaged = original;
+        damaged.replace(block + c.offset, c.bytes.size(), c.bytes);
+        const QString path = testsupport::TestPath("damaged.mdb");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+        file.close();
+        EXPECT_EQ(ErrorOf([&] { OpenDatabase(path); }), errUnrecognizedFormat) << c.what;
+    }
+}
+
 TEST(JetFile, TheJet3SampleReadsAsMdbExportShowsIt)
 {
     compareWithExport(kJet3);
