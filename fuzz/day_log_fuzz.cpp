@@ -1,41 +1,17 @@
 // Day logs: any bytes as a day's log file, read as the program reads it (a shared open, whole
 // records, a part record at the end left), then its hour blocks indexed; and each 256-byte record
 // decoded alone, whole and cut short. A whole record must encode back to the same bytes.
-#include "app/database/Sonavel_LogFileNames.h"
 #include "app/scheduling/DayLogFile.h"
 #include "app/scheduling/LogEntry.h"
-#include "app/scheduling/RecordFile.h"
-#include "fuzz/support/FuzzSupport.h"
+#include "fuzz/DayFileInput.h"
 
-#include <QDir>
-
+#include <algorithm>
 #include <cstdlib>
-
-namespace {
-
-constexpr int32_t kDay = 38061; // 15 March 2004
-
-// The open database's file is the private folder's station.mdb (only its path is used), so the
-// day files live in its station/LOGS.
-void useStation()
-{
-    static const bool done = [] {
-        QString db = fuzzsupport::PathIn("station.mdb");
-        Sonavel_LogFiles::SetOpenDatabaseFileSource([db] { return db; });
-        QDir().mkpath(fuzzsupport::PathIn("station/LOGS"));
-        return true;
-    }();
-    (void)done;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    useStation();
-    const QString path = Sonavel_LogFiles::GetLogFilePath(kDay, "LOG");
-    const QString local = LocalRecordPath(path);
-    if (fuzzsupport::WriteInput(QDir(fuzzsupport::Folder()).relativeFilePath(local), data, size).isEmpty())
+    const QString path = dayfileinput::WriteDayFile(QStringLiteral("LOG"), data, size);
+    if (path.isEmpty())
         return 0;
     int32_t error = 0;
     const auto contents = Sonavel_LogFiles::ReadDayLog(path, &error);

@@ -1,49 +1,30 @@
 // Tested-item lists: any bytes as a day's tested-item file, read over ranges as the program asks
 // for them (the whole file, one record, past the end), and each 672-byte record decoded alone,
 // whole and cut short. A whole record must encode back to the same bytes, its reserved ones zero.
-#include "app/database/Sonavel_LogFileNames.h"
-#include "app/scheduling/RecordFile.h"
 #include "app/scheduling/TILRecord.h"
-#include "fuzz/support/FuzzSupport.h"
-
-#include <QDir>
+#include "fuzz/DayFileInput.h"
 
 #include <cstdlib>
 
 namespace {
 
-constexpr int32_t kDay = 38061; // 15 March 2004
 // The reserved bytes of a record, written as zero.
 constexpr int kReservedOffset = 8;
 constexpr int kReservedSize = 20;
-
-// The open database's file is the private folder's station.mdb (only its path is used), so the
-// day files live in its station/LOGS.
-void useStation()
-{
-    static const bool done = [] {
-        QString db = fuzzsupport::PathIn("station.mdb");
-        Sonavel_LogFiles::SetOpenDatabaseFileSource([db] { return db; });
-        QDir().mkpath(fuzzsupport::PathIn("station/LOGS"));
-        return true;
-    }();
-    (void)done;
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    useStation();
-    const QString local = LocalRecordPath(Sonavel_LogFiles::GetLogFilePath(kDay, Sonavel_LogFiles::kTestedItemsKind));
-    if (fuzzsupport::WriteInput(QDir(fuzzsupport::Folder()).relativeFilePath(local), data, size).isEmpty())
+    if (dayfileinput::WriteDayFile(Sonavel_LogFiles::kTestedItemsKind, data, size).isEmpty())
         return 0;
     const auto whole = static_cast<int32_t>(size / TILRecord::kSize);
     std::vector<TILRecord> records;
-    if (Sonavel_LogFiles::ReadTestedItems(kDay, 1, whole + 2, records) != 0 || records.size() != size_t(whole))
+    if (Sonavel_LogFiles::ReadTestedItems(dayfileinput::kDay, 1, whole + 2, records) != 0 ||
+        records.size() != size_t(whole))
         std::abort(); // every whole record, and no more
-    Sonavel_LogFiles::ReadTestedItems(kDay, whole, whole, records);
-    Sonavel_LogFiles::ReadTestedItems(kDay, 0, 1, records);
+    Sonavel_LogFiles::ReadTestedItems(dayfileinput::kDay, whole, whole, records);
+    Sonavel_LogFiles::ReadTestedItems(dayfileinput::kDay, 0, 1, records);
 
     const char* bytes = reinterpret_cast<const char*>(data);
     for (size_t at = 0; at < size; at += TILRecord::kSize) {

@@ -1,5 +1,7 @@
 #include "fuzz/support/FuzzSupport.h"
 
+#include "tests/support/PrivateStores.h"
+
 #include "platform/vbrt/HolderResets.h"
 
 #include <QApplication>
@@ -23,17 +25,6 @@ QTemporaryDir* g_folder = nullptr;
 QTemporaryDir* g_runtimeFolder = nullptr;
 QCoreApplication* g_application = nullptr;
 
-void setPath(const char* name, const QString& path)
-{
-    QDir().mkpath(path);
-    qputenv(name, QFile::encodeName(path));
-}
-
-void setFile(const char* name, const QString& path)
-{
-    qputenv(name, QFile::encodeName(path));
-}
-
 // Where the private folders go: SONAVEL_FUZZ_DIR, else the shared-memory file system when there is
 // one (the readers that write, rename and sync files run many times faster there), else the
 // temporary folder.
@@ -54,19 +45,7 @@ void makeFolders(bool enter)
 {
     g_folder = new QTemporaryDir(baseFolder() + "/sonavel-fuzz-XXXXXX");
     const QString root = g_folder->path();
-    setFile("SONAVEL_MACHINE_REGISTRY", root + "/registry/machine.ini");
-    setFile("SONAVEL_USER_REGISTRY", root + "/registry/user.ini");
-    setPath("SONAVEL_DATA_DIR", root + "/data");
-    setPath("SONAVEL_DEBUG_DIR", root + "/debug");
-    setPath("XDG_CONFIG_HOME", root + "/xdg/config");
-    setPath("XDG_DATA_HOME", root + "/xdg/data");
-    setPath("XDG_STATE_HOME", root + "/xdg/state");
-    setPath("XDG_CACHE_HOME", root + "/xdg/cache");
-    QFile userDirs(root + "/xdg/config/user-dirs.dirs");
-    if (userDirs.open(QIODevice::WriteOnly))
-        userDirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(root) + "/xdg/documents\"\n");
-    userDirs.close();
-    setPath("SONAVEL_TEMP_DIR", root + "/tmp");
+    testsupport::PointStoresInto(root);
     // No network: nothing the readers start may reach a proxy or a name server.
     qunsetenv("http_proxy");
     qunsetenv("https_proxy");

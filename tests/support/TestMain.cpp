@@ -1,5 +1,7 @@
 #include "tests/support/TestEnvironment.h"
 
+#include "tests/support/PrivateStores.h"
+
 #include "platform/vbrt/HolderResets.h"
 
 #include <QApplication>
@@ -18,17 +20,6 @@ namespace {
 
 std::unique_ptr<QTemporaryDir> g_folder;
 
-void setPath(const char* name, const QString& path)
-{
-    QDir().mkpath(path);
-    qputenv(name, QFile::encodeName(path));
-}
-
-void setFile(const char* name, const QString& path)
-{
-    qputenv(name, QFile::encodeName(path));
-}
-
 // Gives each test a fresh folder and points the program's folders and stores into it, and puts
 // every program-wide holder back to its start (vbrt::ResetProgramHolders) before the test and
 // again after it, while its folder is still there for what the test left open.
@@ -38,20 +29,7 @@ public:
     {
         g_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/sonavel-test-XXXXXX");
         const QString root = g_folder->path();
-        setFile("SONAVEL_MACHINE_REGISTRY", root + "/registry/machine.ini");
-        setFile("SONAVEL_USER_REGISTRY", root + "/registry/user.ini");
-        setPath("SONAVEL_DATA_DIR", root + "/data");
-        setPath("SONAVEL_DEBUG_DIR", root + "/debug");
-        setPath("XDG_CONFIG_HOME", root + "/xdg/config");
-        setPath("XDG_DATA_HOME", root + "/xdg/data");
-        setPath("XDG_STATE_HOME", root + "/xdg/state");
-        setPath("XDG_CACHE_HOME", root + "/xdg/cache");
-        // The documents folder is one of the user folders that XDG names in the configuration.
-        QFile userDirs(root + "/xdg/config/user-dirs.dirs");
-        if (userDirs.open(QIODevice::WriteOnly))
-            userDirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(root) + "/xdg/documents\"\n");
-        userDirs.close();
-        setPath("SONAVEL_TEMP_DIR", root + "/tmp");
+        PointStoresInto(root);
         QDir::setCurrent(root);
         vbrt::ResetProgramHolders();
     }

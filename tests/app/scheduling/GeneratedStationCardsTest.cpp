@@ -14,50 +14,18 @@ namespace {
 
 class GeneratedStationCards : public GeneratedStationTest {
 protected:
-    struct Outcome {
-        std::vector<QByteArray> logs;
-        std::vector<QByteArray> tested;
-        QStringList rows;
-    };
-
     // Generates a station in its own folder, gives some of its cards values of other kinds and
     // schedules a day and a half, reading the cards by statement or by cursor.
     Outcome MakeAndSchedule(const QString& folder, bool byCursor, const QStringList& changes)
     {
-        QDir().mkpath(testsupport::TestPath(folder));
-        stationgen::StationOptions o = SmallStation(folder + QStringLiteral("/station.mdb"));
-        o.PlayoutPath = testsupport::TestPath(folder + QStringLiteral("/playout"));
-        o.Songs = 120;
-        o.RestrictedShare = 0.3;
-        scheduler.reset();
-        Generate(o);
+        GenerateTight(folder);
         for (const QString& change : changes)
             ProgramDatabase()->SVDatabase->Execute(change);
         clsAutoSchedule::ChosenCardStatements = !byCursor;
         Sonavel_LogFiles::RetimeCardStatements = !byCursor;
-        const int32_t first = FirstDay();
-        EXPECT_TRUE(Schedule(first, 0, first, 23, 5));
-        EXPECT_TRUE(Schedule(first + 1, 0, first + 1, 11, 6));
+        Outcome out = ScheduleDayAndAHalf();
         clsAutoSchedule::ChosenCardStatements = true;
         Sonavel_LogFiles::RetimeCardStatements = true;
-        Outcome out;
-        for (int32_t day = first; day <= first + 1; ++day) {
-            out.logs.push_back(Bytes(DayLog(day)));
-            out.tested.push_back(Bytes(DayLog(day, QStringLiteral("TIL"))));
-        }
-        for (const char* deck : {"SongDeck", "LinkDeck"})
-            out.rows << TableRows(QStringLiteral("SELECT '%1', quote(Category), quote(Position), quote(ItemNumber), "
-                                                 "quote(CurTimesTested), quote(AvgTimesTestedBeforeSchedule), "
-                                                 "quote(NumTimesInAverage) FROM %1 ORDER BY ItemNumber")
-                                      .arg(QString::fromLatin1(deck)));
-        out.rows << TableRows("SELECT Item, quote(Value) FROM Settings WHERE Item LIKE '%.LastPosition' ORDER BY Item");
-        for (const char* table :
-             {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory", "LinkHistory"})
-            out.rows << TableRows(QStringLiteral("SELECT '%1', ItemNumber, Scheduled, Reference, Category, ExtraInfo "
-                                                 "FROM %1 ORDER BY ItemNumber, Scheduled, Reference")
-                                      .arg(QString::fromLatin1(table)));
-        scheduler.reset();
-        SetProgramDatabase(nullptr);
         return out;
     }
 };

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace genstation {
 
@@ -139,6 +140,19 @@ protected:
         return made;
     }
 
+    // A small station of 120 songs in its own folder, 30 % of them restricted, so that many
+    // candidates are refused, thrown and counted.
+    void GenerateTight(const QString& folder)
+    {
+        QDir().mkpath(testsupport::TestPath(folder));
+        stationgen::StationOptions o = SmallStation(folder + QStringLiteral("/station.mdb"));
+        o.PlayoutPath = testsupport::TestPath(folder + QStringLiteral("/playout"));
+        o.Songs = 120;
+        o.RestrictedShare = 0.3;
+        scheduler.reset();
+        Generate(o);
+    }
+
     clsAutoSchedule& Scheduler()
     {
         if (!scheduler) {
@@ -180,6 +194,47 @@ protected:
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // What a run left behind: the day logs and tested-item files of its days, and the rows of the
+    // decks, the last positions and the histories.
+    struct Outcome {
+        std::vector<QByteArray> logs;
+        std::vector<QByteArray> tested;
+        QStringList rows;
+    };
+
+    // Schedules the first day and the first half of the next (seeds 5 and 6) and reads back what
+    // the run left; the scheduler and the program's database are let go after.
+    Outcome ScheduleDayAndAHalf()
+    {
+        const int32_t first = FirstDay();
+        EXPECT_TRUE(Schedule(first, 0, first, 23, 5));
+        EXPECT_TRUE(Schedule(first + 1, 0, first + 1, 11, 6));
+        return TakeOutcome(first, first + 1);
+    }
+
+    Outcome TakeOutcome(int32_t firstDay, int32_t lastDay)
+    {
+        Outcome out;
+        for (int32_t day = firstDay; day <= lastDay; ++day) {
+            out.logs.push_back(Bytes(DayLog(day)));
+            out.tested.push_back(Bytes(DayLog(day, QStringLiteral("TIL"))));
+        }
+        for (const char* deck : {"SongDeck", "LinkDeck"})
+            out.rows << TableRows(QStringLiteral("SELECT '%1', quote(Category), quote(Position), quote(ItemNumber), "
+                                                 "quote(CurTimesTested), quote(AvgTimesTestedBeforeSchedule), "
+                                                 "quote(NumTimesInAverage) FROM %1 ORDER BY ItemNumber")
+                                      .arg(QString::fromLatin1(deck)));
+        out.rows << TableRows("SELECT Item, quote(Value) FROM Settings WHERE Item LIKE '%.LastPosition' ORDER BY Item");
+        for (const char* table :
+             {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory", "LinkHistory"})
+            out.rows << TableRows(QStringLiteral("SELECT '%1', ItemNumber, Scheduled, Reference, Category, ExtraInfo "
+                                                 "FROM %1 ORDER BY ItemNumber, Scheduled, Reference")
+                                      .arg(QString::fromLatin1(table)));
+        scheduler.reset();
+        SetProgramDatabase(nullptr);
+        return out;
     }
 
     testsupport::ScriptedAnswerer answerer;

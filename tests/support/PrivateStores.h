@@ -1,0 +1,38 @@
+#pragma once
+
+// Points every store and folder of the program (its registry parts, data, debug and temporary
+// folders, and the XDG folders with the documents folder they name) into a private folder, so that
+// a test or a fuzz run never touches the user's own. Header only: the fuzz targets use it without
+// the test library.
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QtGlobal>
+
+namespace testsupport {
+
+inline void PointStoresInto(const QString& root)
+{
+    const auto setPath = [](const char* name, const QString& path) {
+        QDir().mkpath(path);
+        qputenv(name, QFile::encodeName(path));
+    };
+    const auto setFile = [](const char* name, const QString& path) { qputenv(name, QFile::encodeName(path)); };
+    setFile("SONAVEL_MACHINE_REGISTRY", root + "/registry/machine.ini");
+    setFile("SONAVEL_USER_REGISTRY", root + "/registry/user.ini");
+    setPath("SONAVEL_DATA_DIR", root + "/data");
+    setPath("SONAVEL_DEBUG_DIR", root + "/debug");
+    setPath("XDG_CONFIG_HOME", root + "/xdg/config");
+    setPath("XDG_DATA_HOME", root + "/xdg/data");
+    setPath("XDG_STATE_HOME", root + "/xdg/state");
+    setPath("XDG_CACHE_HOME", root + "/xdg/cache");
+    // The documents folder is one of the user folders that XDG names in the configuration.
+    QFile userDirs(root + "/xdg/config/user-dirs.dirs");
+    if (userDirs.open(QIODevice::WriteOnly))
+        userDirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(root) + "/xdg/documents\"\n");
+    userDirs.close();
+    setPath("SONAVEL_TEMP_DIR", root + "/tmp");
+}
+
+} // namespace testsupport
