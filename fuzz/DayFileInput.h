@@ -28,7 +28,7 @@ inline QString WriteDayFile(const QString& kind, const uint8_t* data, size_t siz
         return true;
     }();
     (void)ready;
-    const QString path = Sonavel_LogFiles::GetLogFilePath(kDay, kind);
+    QString path = Sonavel_LogFiles::GetLogFilePath(kDay, kind);
     const QString local = LocalRecordPath(path);
     if (fuzzsupport::WriteInput(QDir(fuzzsupport::Folder()).relativeFilePath(local), data, size).isEmpty())
         return QString();
