@@ -198,6 +198,7 @@ TEST_F(HistoryRowsTest, AHoldingTimeSetterMovesTheRowsTheCursorMoves)
         SCOPED_TRACE(fractions ? "with fractions" : "whole numbers");
         fill(fractions);
         std::vector<bool> cursorOk;
+        cursorOk.reserve(order.size());
         for (const int32_t r : order)
             cursorOk.push_back(SetHistoryTimeByReference(artists.get(), r, kLater, -1));
         const QStringList byCursor = Rows();
@@ -206,6 +207,7 @@ TEST_F(HistoryRowsTest, AHoldingTimeSetterMovesTheRowsTheCursorMoves)
             HistoryTimeSetter setter(*Db().SVDatabase, "ArtistHistory");
             setter.HoldRows = hold;
             std::vector<bool> setterOk;
+            setterOk.reserve(order.size());
             for (const int32_t r : order)
                 setterOk.push_back(setter.Set(r, kLater));
             EXPECT_EQ(setterOk, cursorOk) << hold;
