@@ -21,6 +21,7 @@
 #include "platform/vbrt/OleDate.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -673,22 +674,11 @@ QString GeneratedLogSettings(const QString& path)
     return settings;
 }
 
-StationSummary GenerateStation(const StationOptions& options)
+namespace {
+
+// The station itself; station is its database once it is the program's.
+StationSummary makeStation(const StationOptions& o, clsSVDatabase*& station)
 {
-    StationOptions o = options;
-    o.SongCategories = std::clamp(o.SongCategories, 1, 32);
-    o.LinkCategories = std::clamp(o.LinkCategories, 1, 32);
-    o.Songs = std::max(0, o.Songs);
-    o.Links = std::max(0, o.Links);
-    o.SongSlotsPerHour = std::clamp(o.SongSlotsPerHour, 0, 60);
-    o.LinkSlotsPerHour = std::clamp(o.LinkSlotsPerHour, 0, 30);
-    o.HistoryDays = std::max(0, o.HistoryDays);
-
-    if (o.DatabasePath.isEmpty())
-        vbrt::Raise(3044, QStringLiteral("No database file was given"));
-    if (QFileInfo::exists(o.DatabasePath))
-        vbrt::Raise(3204, QStringLiteral("The database file exists already: ") + o.DatabasePath);
-
     StationSummary summary;
     summary.FirstDay = o.FirstDay > 0 ? o.FirstDay : vbrt::DateToOleDay(QDate::currentDate());
     Draws draws(o.Seed);
@@ -721,6 +711,7 @@ StationSummary GenerateStation(const StationOptions& options)
     if (opened != 0)
         vbrt::Raise(opened, QStringLiteral("The new station could not be opened"));
     SetProgramDatabase(std::move(owned));
+    station = &sv;
     sv.Random().Seed(o.Seed);
 
     std::vector<Artist> artists;
@@ -785,6 +776,38 @@ StationSummary GenerateStation(const StationOptions& options)
         history.Commit();
     }
     return summary;
+}
+
+} // namespace
+
+StationSummary GenerateStation(const StationOptions& options)
+{
+    StationOptions o = options;
+    o.SongCategories = std::clamp(o.SongCategories, 1, 32);
+    o.LinkCategories = std::clamp(o.LinkCategories, 1, 32);
+    o.Songs = std::max(0, o.Songs);
+    o.Links = std::max(0, o.Links);
+    o.SongSlotsPerHour = std::clamp(o.SongSlotsPerHour, 0, 60);
+    o.LinkSlotsPerHour = std::clamp(o.LinkSlotsPerHour, 0, 30);
+    o.HistoryDays = std::max(0, o.HistoryDays);
+
+    if (o.DatabasePath.isEmpty())
+        vbrt::Raise(3044, QStringLiteral("No database file was given"));
+    if (QFileInfo::exists(o.DatabasePath))
+        vbrt::Raise(3204, QStringLiteral("The database file exists already: ") + o.DatabasePath);
+
+    // A generation that fails part way takes its file with it, so that no station that looks whole
+    // but lacks its history or rules is left behind.
+    clsSVDatabase* station = nullptr;
+    try {
+        return makeStation(o, station);
+    } catch (...) {
+        if (station && ProgramDatabase() == station)
+            SetProgramDatabase(nullptr);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(o.DatabasePath + QLatin1String(suffix));
+        throw;
+    }
 }
 
 } // namespace stationgen

@@ -8,6 +8,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 using namespace gentest;
 
 TEST_F(GeneratorTest, SmallStationHoldsEveryPart)
@@ -241,6 +245,27 @@ TEST_F(GeneratorTest, CommandLineProgram)
     EXPECT_EQ(Count(made, "SELECT COUNT(*) FROM Links"), 8);
     EXPECT_EQ(Count(made, "SELECT COUNT(*) FROM SongHistory"), 24 * 12);
     EXPECT_FALSE(QFileInfo::exists(testsupport::TestPath("bad.mdb")));
+}
+
+// A generation that fails part way (here: the files may grow no further than a limit, as on a full
+// disk) leaves no station behind, at whatever step it fails.
+TEST_F(GeneratorTest, AFailedGenerationLeavesNoStation)
+{
+    for (const rlim_t limit : {rlim_t(64) << 10, rlim_t(512) << 10, rlim_t(2) << 20}) {
+        const QString made = testsupport::TestPath(QStringLiteral("limited-%1.mdb").arg(limit));
+        QProcess run;
+        run.setChildProcessModifier([limit] {
+            ::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the program
+            const rlimit size{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &size);
+        });
+        run.start(QStringLiteral(SONAVEL_STATIONGEN_PROGRAM),
+                  {"--songs", "3000", "--links", "300", "--history-days", "30", made});
+        ASSERT_TRUE(run.waitForFinished(120000));
+        EXPECT_EQ(run.exitCode(), 1) << limit << "\n" << run.readAllStandardError().toStdString();
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            EXPECT_FALSE(QFileInfo::exists(made + QLatin1String(suffix))) << limit << suffix;
+    }
 }
 
 TEST_F(GeneratorTest, DemoPresetsTheFirstStartsAnswers)
