@@ -10,10 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QTemporaryDir>
 
-#include <clocale>
 #include <cstring>
 #include <memory>
 
@@ -121,16 +119,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     using fuzzsupport::Application;
     // One fixed platform, resolution and locale, as for the tests.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_FONT_DPI", "96");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qputenv("QT_SCALE_FACTOR", "1");
-    qputenv("LC_ALL", "C.UTF-8");
-    qputenv("TZ", "UTC");
-    std::setlocale(LC_ALL, "C.UTF-8");
+    testsupport::UseFixedPlatform();
     fuzzsupport::g_runtimeFolder = new QTemporaryDir(fuzzsupport::baseFolder() + "/sonavel-fuzz-runtime-XXXXXX");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(fuzzsupport::g_runtimeFolder->path()));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
 
     // The inputs and the corpus folders named on the command line are made absolute first: the
     // current folder becomes the private folder. Not in the modes where libFuzzer starts the program

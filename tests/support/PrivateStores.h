@@ -1,16 +1,33 @@
 #pragma once
 
-// Points every store and folder of the program (its registry parts, data, debug and temporary
-// folders, and the XDG folders with the documents folder they name) into a private folder, so that
-// a test or a fuzz run never touches the user's own. Header only: the fuzz targets use it without
-// the test library.
+// What a test run and a fuzz run set up alike: one fixed platform, resolution and locale, and every
+// store and folder of the program (its registry parts, data, debug and temporary folders, and the
+// XDG folders with the documents folder they name) in a private folder, so that neither touches the
+// user's own. Header only: the fuzz targets use it without the test library.
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QString>
 #include <QtGlobal>
 
+#include <clocale>
+
 namespace testsupport {
+
+// The offscreen platform at 96 dpi without scaling, C.UTF-8, UTC, and English (United Kingdom) as
+// the default locale.
+inline void UseFixedPlatform()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_SCALE_FACTOR", "1");
+    qputenv("LC_ALL", "C.UTF-8");
+    qputenv("TZ", "UTC");
+    std::setlocale(LC_ALL, "C.UTF-8");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+}
 
 inline void PointStoresInto(const QString& root)
 {

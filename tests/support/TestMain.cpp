@@ -6,11 +6,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <memory>
 
@@ -59,16 +57,9 @@ QString TestPath(const QString& relative)
 int main(int argc, char** argv)
 {
     // One fixed platform, resolution and locale for every test.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_FONT_DPI", "96");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qputenv("QT_SCALE_FACTOR", "1");
-    qputenv("LC_ALL", "C.UTF-8");
-    qputenv("TZ", "UTC");
-    std::setlocale(LC_ALL, "C.UTF-8");
+    testsupport::UseFixedPlatform();
     QTemporaryDir runtimeFolder(QDir::tempPath() + "/sonavel-runtime-XXXXXX");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder.path()));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Sonavel");
