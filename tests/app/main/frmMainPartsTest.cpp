@@ -2,6 +2,7 @@
 
 #include "app/common/ChildWindowCommands.h"
 #include "app/common/ProgramPrinter.h"
+#include "app/common/SaveQuestion.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/main/SideMenuPanel.h"
@@ -22,6 +23,7 @@
 #include <QToolButton>
 
 #include <set>
+#include <vector>
 
 using namespace maintest;
 
@@ -278,6 +280,26 @@ public:
     }
 };
 
+// An editor with unsaved changes whose save fails: it asks the save question as it closes and
+// stays open for Cancel and for Yes.
+class UnsavedEditor : public QWidget, public ChildWindowCommands {
+public:
+    std::vector<bool> closingProgram;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        closingProgram.push_back(State().bForceUnload);
+        const int answer =
+            AskToSaveChanges("This Clock has been changed, Do you want to save the changes?",
+                             "Sonavel is closing, and this Clock has been changed, Do you want to save the changes?");
+        if (answer == ui::vbNo)
+            QWidget::closeEvent(e);
+        else
+            e->ignore();
+    }
+};
+
 QAction* MenuItem(QMenu* menu, const QString& name)
 {
     for (QAction* action : menu->actions())
@@ -348,6 +370,41 @@ TEST_F(MainWindowTest, LendsItsPopupMenusItsOneWindowOpenerAndItsSideLogo)
     EXPECT_EQ(MainWindow::PopupMenu("mnuClock"), nullptr);
     EXPECT_FALSE(MainWindow::SingleWindow("frmListClocks"));
     EXPECT_TRUE(MainWindow::SideLogo().isNull());
+}
+
+TEST_F(MainWindowTest, ClosingTheProgramAsksTheChildWindowsWithYesAndNoOnly)
+{
+    auto* editor = new UnsavedEditor;
+    QMdiSubWindow* sub = main->ShowChild(editor);
+    ASSERT_NE(sub, nullptr);
+
+    // Closed on its own: Yes, No and Cancel; Cancel keeps it.
+    answerer.answers = {ui::vbCancel};
+    sub->close();
+    ASSERT_EQ(answerer.Boxes().size(), 1);
+    EXPECT_EQ(answerer.Boxes()[0].prompt, "This Clock has been changed, Do you want to save the changes?");
+    EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbYesNoCancel | ui::vbQuestion);
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
+
+    // The program closing: Yes and No only. A Yes whose save fails keeps the window and the
+    // program, and the flag is cleared again.
+    answerer.Forget();
+    answerer.answers = {ui::vbYes};
+    EXPECT_FALSE(main->close());
+    ASSERT_EQ(answerer.Boxes().size(), 1);
+    EXPECT_EQ(answerer.Boxes()[0].prompt,
+              "Sonavel is closing, and this Clock has been changed, Do you want to save the changes?");
+    EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbYesNo | ui::vbQuestion);
+    EXPECT_FALSE(State().bForceUnload);
+    EXPECT_FALSE(main->bUnloading);
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
+
+    // No closes it, and the program with it; the flag stays set to the end.
+    answerer.answers = {ui::vbNo};
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(editor->closingProgram, std::vector<bool>({false, true, true}));
+    EXPECT_TRUE(State().bForceUnload);
+    EXPECT_TRUE(main->bUnloading);
 }
 
 TEST_F(MainWindowTest, SideMenuTabsAndButtons)
