@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -66,8 +67,11 @@ QByteArray Encode(const Item& item)
 
 std::optional<Item> Decode(const QByteArray& bytes)
 {
-    // The encoder writes no byte 0 (a text's NUL is escaped); Qt's JSON reader would pass over one.
-    if (bytes.isEmpty() || bytes.size() > kMaxBytes || bytes.contains('\0'))
+    // The encoder's compact form holds no control byte (a text's are escaped); Qt's JSON reader
+    // would take raw ones inside a text, which the form does not allow.
+    if (bytes.isEmpty() || bytes.size() > kMaxBytes)
+        return std::nullopt;
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
         return std::nullopt;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);

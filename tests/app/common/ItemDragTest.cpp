@@ -147,6 +147,13 @@ TEST(ItemDrag, DamagedOrCutDataIsRefused)
     };
     QByteArray nulInside = bytes;
     nulInside.insert(bytes.size() / 2, '\0');
+    // A raw control character inside a text (the encoder escapes them).
+    QByteArray rawLineBreak = bytes;
+    rawLineBreak.replace("\"00123\"", "\"001\n23\"");
+    ASSERT_NE(rawLineBreak, bytes);
+    QByteArray rawNul = bytes;
+    rawNul.replace("\"00123\"", QByteArray("\"001") + '\0' + "23\"");
+    ASSERT_NE(rawNul, bytes);
     QByteArray tooLong = ItemDrag::Encode(Item{"hditem", "", QString(ItemDrag::kMaxBytes, 'x'), "", "", "", 0});
     const struct {
         const char* name;
@@ -158,6 +165,9 @@ TEST(ItemDrag, DamagedOrCutDataIsRefused)
         {"an empty object", "{}"},
         {"bytes of no form", QByteArray("\x00\xff\xfe\x01 lvwlog", 11)},
         {"a NUL inside", nulInside},
+        {"a raw line break inside a text", rawLineBreak},
+        {"a raw NUL inside a text", rawNul},
+        {"a line break between the fields", QByteArray(bytes).replace(",", ",\n")},
         {"text after the object", bytes + "}"},
         {"a field missing", changed([](QJsonObject& o) { o.remove("hdref"); })},
         {"a field too many", changed([](QJsonObject& o) { o.insert("extra", ""); })},
