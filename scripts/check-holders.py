@@ -24,6 +24,7 @@ CORE_HOLDERS = [
     'Sonavel_FN::Directory()',
     'MainWindow::Services()',
     'ProgramPrinter()',
+    'ItemDrag::RunToken()',
     'vbrt::ResetProgramHolders()',
 ]
 OTHER_HOLDERS = [

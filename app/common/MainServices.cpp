@@ -3,6 +3,8 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "platform/vbrt/HolderResets.h"
 
+#include <QDate>
+#include <QMenu>
 #include <QWidget>
 
 namespace MainWindow {
@@ -82,6 +84,65 @@ QWidget* MakeWindow(const QString& name)
         return nullptr;
     }
     return g_services.WindowMakers[name]();
+}
+
+QMenu* PopupMenu(const QString& name)
+{
+    if (!g_services.PopupMenu) {
+        NotAvailable(QStringLiteral("The pop-up menu ") + name);
+        return nullptr;
+    }
+    QMenu* menu = g_services.PopupMenu(name);
+    if (!menu)
+        NotAvailable(QStringLiteral("The pop-up menu ") + name);
+    return menu;
+}
+
+bool SingleWindow(const QString& name)
+{
+    if (!g_services.SingleWindow) {
+        NotAvailable(name);
+        return false;
+    }
+    g_services.SingleWindow(name);
+    return true;
+}
+
+QPixmap SideLogo()
+{
+    if (!g_services.SideLogo) {
+        NotAvailable(QStringLiteral("The side logo"));
+        return QPixmap();
+    }
+    return g_services.SideLogo();
+}
+
+bool ShowAssignmentGridsReport(const QDate& start, const QDate& end)
+{
+    if (!g_services.ShowAssignmentGridsReport) {
+        NotAvailable(QStringLiteral("The assignment grids report"));
+        return false;
+    }
+    g_services.ShowAssignmentGridsReport(start, end);
+    return true;
+}
+
+QString PickAudioItem(QWidget* owner, const QString& reference)
+{
+    if (!g_services.PickAudioItem) {
+        NotAvailable(QStringLiteral("The audio item picker"));
+        return QString();
+    }
+    return g_services.PickAudioItem(owner, reference);
+}
+
+QString GetHardwareDefinition(int16_t line)
+{
+    if (!g_services.GetHardwareDefinition) {
+        NotAvailable(QStringLiteral("The hardware definition"));
+        return QString();
+    }
+    return g_services.GetHardwareDefinition(line);
 }
 
 iSplashWindow* CurrentSplash()

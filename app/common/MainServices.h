@@ -8,6 +8,7 @@
 // adds a std::function member here rather than including the layer above. Tests fill the members
 // with stand-ins.
 
+#include <QPixmap>
 #include <QString>
 
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include <map>
 #include <memory>
 
+class QDate;
+class QMenu;
 class QWidget;
 
 namespace MainWindow {
@@ -91,6 +94,26 @@ struct MainServices {
     // Menu commands that other areas carry out, by the menu item's name ("mnuCompactDatabase" ...).
     // An item without one is not available and is shown disabled.
     std::map<QString, std::function<void()>> Commands;
+
+    // ---- What the main window lends its child windows (frmMain fills these) ----
+    // The main window's hidden pop-up menu of that name ("mnuClock", "mnuDeckView", "mnuPopupEdit",
+    // "mnuPopupScheduleViewer"), or null for any other name. Its items call the commands of the
+    // active child window; the main window never sets their states, so a borrower sets every item
+    // it relies on each time before it shows the menu.
+    std::function<QMenu*(const QString& name)> PopupMenu;
+    // Opens the one window of that name (made on first use, else brought to the front).
+    std::function<void(const QString& name)> SingleWindow;
+    // The station's side logo.
+    std::function<QPixmap()> SideLogo;
+
+    // ---- Filled by the parts that provide them ----
+    // The report of the assignment grids active from `start` to `end`, in a new report window.
+    std::function<void(const QDate& start, const QDate& end)> ShowAssignmentGridsReport;
+    // Lets the user choose an audio item in the picker audio browser, `owner` (may be null)
+    // disabled meanwhile, starting at `reference` (may be empty); the chosen reference, or empty.
+    std::function<QString(QWidget* owner, const QString& reference)> PickAudioItem;
+    // The name of hardware line `line` of the playout system; empty for an unnamed line.
+    std::function<QString(int16_t line)> GetHardwareDefinition;
 };
 
 // The one set of services of the run.
@@ -107,6 +130,20 @@ bool RunCommand(const QString& item);
 bool WindowAvailable(const QString& name);
 // A new window of that name, or null (with a trace line) when it is not available.
 QWidget* MakeWindow(const QString& name);
+
+// The services above as their callers use them; each writes the "not available" trace line and
+// gives its empty answer when its member is empty.
+// The pop-up menu of that name; null when not available.
+QMenu* PopupMenu(const QString& name);
+// False when not available (nothing opens).
+bool SingleWindow(const QString& name);
+// A null picture when not available.
+QPixmap SideLogo();
+// False when not available (nothing opens).
+bool ShowAssignmentGridsReport(const QDate& start, const QDate& end);
+// Empty when not available.
+QString PickAudioItem(QWidget* owner, const QString& reference);
+QString GetHardwareDefinition(int16_t line);
 
 // The splash of the current start-up or database choice; none between them.
 iSplashWindow* CurrentSplash();

@@ -77,6 +77,10 @@ struct ProgramState {
     // writer of the station database or the day logs checks it and refuses; no window keeps a
     // flag of its own for this.
     bool SchedulingRunActive = false;
+    // The main window's bForceUnload: True while the main window closes the program and unloads
+    // its child windows, set before it closes them and cleared when one refuses. A child window's
+    // save question reads it (AskToSaveChanges) to offer Yes and No only.
+    bool bForceUnload = false;
 
     // The short and long names of the entry type codes 0 to 100 (empty at start; see
     // Sonavel_FN::InitEntryTypeNames). Readers check the code against 0..kLastEntryType first.

@@ -117,6 +117,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     BuildPopupMenus();
     BuildSideMenu();
     HideDatabaseControls();
+    LendServices();
 }
 
 frmMain::~frmMain()
@@ -125,6 +126,7 @@ frmMain::~frmMain()
         Unload();
     for (const QString& name : m_installedCommands)
         MainWindow::Services().Commands.erase(name);
+    TakeBackServices();
 }
 
 void frmMain::BuildFrame()

@@ -158,6 +158,9 @@ public:
     void mnuFilePrint_Click();
     // Deck pop-up moves: K is 0, 25, 50 or 75.
     static int16_t RandomDeckPosition(int16_t K);
+    // The hidden pop-up menu of that name (mnuClock, mnuDeckView, mnuPopupEdit,
+    // mnuPopupScheduleViewer); null for any other name.
+    QMenu* PopupMenu(const QString& name) const;
 
     // ---- Frame (frmMain.cpp) ----
     QMdiArea* MdiArea() const { return m_mdi; }
@@ -198,6 +201,10 @@ private:
     void BuildFrame();
     void BuildMenus();
     void BuildPopupMenus();
+    // Lends the pop-up menus, the one-window opener and the side logo through the services
+    // holder; the destructor takes them back.
+    void LendServices();
+    static void TakeBackServices();
     void BuildSideMenu();
     // Enables each side-menu button, and New Item, by what it needs.
     void EnableSideMenuButtons();

@@ -2,6 +2,7 @@
 
 #include "app/common/ChildWindowCommands.h"
 #include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/MainServices.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Rnd.h"
 
@@ -81,6 +82,29 @@ int16_t frmMain::RandomDeckPosition(int16_t K)
     vbrt::Randomize();
     const float r = vbrt::Rnd();
     return static_cast<int16_t>(std::floor(r * 26.0f + float(K)));
+}
+
+QMenu* frmMain::PopupMenu(const QString& name) const
+{
+    static const QStringList popups = {QStringLiteral("mnuClock"), QStringLiteral("mnuDeckView"),
+                                       QStringLiteral("mnuPopupEdit"), QStringLiteral("mnuPopupScheduleViewer")};
+    return popups.contains(name) ? Menu(name) : nullptr;
+}
+
+void frmMain::LendServices()
+{
+    MainWindow::MainServices& services = MainWindow::Services();
+    services.PopupMenu = [this](const QString& name) { return PopupMenu(name); };
+    services.SingleWindow = [this](const QString& name) { OpenSingleWindow(name); };
+    services.SideLogo = [this] { return imgSideLogo; };
+}
+
+void frmMain::TakeBackServices()
+{
+    MainWindow::MainServices& services = MainWindow::Services();
+    services.PopupMenu = nullptr;
+    services.SingleWindow = nullptr;
+    services.SideLogo = nullptr;
 }
 
 void frmMain::BuildPopupMenus()

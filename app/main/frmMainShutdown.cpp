@@ -48,15 +48,19 @@ void frmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // The child windows are asked first: one that refuses (an editor with unsaved changes) keeps
-    // the program running as it was, with its audio engine and audio browser untouched.
+    // The child windows are asked first, knowing that the program closes (their save questions
+    // then offer Yes and No only): one that refuses (an editor whose save failed) keeps the program
+    // running as it was, with its audio engine and audio browser untouched.
+    State().bForceUnload = true;
     m_mdi->closeAllSubWindows();
     if (!m_mdi->subWindowList().isEmpty()) {
+        State().bForceUnload = false;
         event->ignore();
         return;
     }
     QueryUnload(cancel);
     if (cancel) {
+        State().bForceUnload = false;
         event->ignore();
         return;
     }

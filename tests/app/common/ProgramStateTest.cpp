@@ -7,10 +7,12 @@ TEST(ProgramState, ResetPutsEveryMemberBack)
     State().DebugLevel = -1;
     State().CommandLine = "/DEBUG";
     State().SchedulingRunActive = true;
+    State().bForceUnload = true;
     ResetProgramState();
     EXPECT_EQ(State().DebugLevel, 0);
     EXPECT_TRUE(State().CommandLine.isEmpty());
     EXPECT_FALSE(State().SchedulingRunActive);
+    EXPECT_FALSE(State().bForceUnload);
 }
 
 TEST(ProgramState, NoPrimarySystemAtStart)

@@ -2,6 +2,7 @@
 
 #include "app/common/ChildWindowCommands.h"
 #include "app/common/ProgramPrinter.h"
+#include "app/common/SaveQuestion.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/main/SideMenuPanel.h"
@@ -16,11 +17,13 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QPrinter>
 #include <QToolButton>
 
 #include <set>
+#include <vector>
 
 using namespace maintest;
 
@@ -262,6 +265,146 @@ TEST_F(MainWindowTest, ClosingWhilePrintingOrRefusedByAChildKeepsTheProgramAsItW
     EXPECT_EQ(terminated, 1);
     EXPECT_EQ(ProgramDatabase(), nullptr);
     EXPECT_EQ(Sonavel_FN::Directory(), nullptr);
+}
+
+namespace {
+
+// A list window that answers Edit Item.
+class ListWindow : public Printable {
+public:
+    int edited = 0;
+    bool EditItem() override
+    {
+        ++edited;
+        return true;
+    }
+};
+
+// An editor with unsaved changes whose save fails: it asks the save question as it closes and
+// stays open for Cancel and for Yes.
+class UnsavedEditor : public QWidget, public ChildWindowCommands {
+public:
+    std::vector<bool> closingProgram;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        closingProgram.push_back(State().bForceUnload);
+        const int answer =
+            AskToSaveChanges("This Clock has been changed, Do you want to save the changes?",
+                             "Sonavel is closing, and this Clock has been changed, Do you want to save the changes?");
+        if (answer == ui::vbNo)
+            QWidget::closeEvent(e);
+        else
+            e->ignore();
+    }
+};
+
+QAction* MenuItem(QMenu* menu, const QString& name)
+{
+    for (QAction* action : menu->actions())
+        if (action->objectName() == name)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, LendsItsPopupMenusItsOneWindowOpenerAndItsSideLogo)
+{
+    const struct {
+        const char* menu;
+        const char* firstItem;
+    } popups[] = {{"mnuClock", "mnuROEdit"},
+                  {"mnuDeckView", "mnuDeckViewEdit"},
+                  {"mnuPopupEdit", "mnuPopupEditEdit"},
+                  {"mnuPopupScheduleViewer", "mnuPopupSVEditItem"}};
+    for (const auto& popup : popups) {
+        SCOPED_TRACE(popup.menu);
+        QMenu* menu = MainWindow::PopupMenu(popup.menu);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu, main->Menu(popup.menu));
+        EXPECT_FALSE(menu->menuAction()->isVisible()) << "hidden from the menu bar";
+        ASSERT_FALSE(menu->actions().isEmpty());
+        EXPECT_EQ(menu->actions()[0]->objectName(), popup.firstItem);
+    }
+    for (const char* other : {"mnuFile", "mnuPopupSVSimilarMnu", "mnuNothing", ""})
+        EXPECT_EQ(MainWindow::PopupMenu(other), nullptr) << other;
+
+    // A lent item calls the active child window's command; what the borrower set stays set.
+    auto* list = new ListWindow;
+    main->ShowChild(list);
+    QMenu* edit = MainWindow::PopupMenu("mnuPopupEdit");
+    QAction* setDefault = MenuItem(edit, "mnuPopupEditSetDefault");
+    ASSERT_NE(setDefault, nullptr);
+    setDefault->setEnabled(false);
+    MenuItem(edit, "mnuPopupEditEdit")->trigger();
+    EXPECT_EQ(list->edited, 1);
+    main->mnuFile_Opening();
+    main->Click("mnuPopupEditCopy");
+    EXPECT_FALSE(setDefault->isEnabled());
+
+    // One window of a name: made once, brought to the front after.
+    int made = 0;
+    MainWindow::Services().WindowMakers["frmListClocks"] = [&made] {
+        ++made;
+        auto* window = new QWidget;
+        window->setObjectName("frmListClocks");
+        return window;
+    };
+    EXPECT_TRUE(MainWindow::SingleWindow("frmListClocks"));
+    QMdiSubWindow* first = main->MdiArea()->activeSubWindow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->widget()->objectName(), "frmListClocks");
+    main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(list->parentWidget()));
+    EXPECT_TRUE(MainWindow::SingleWindow("frmListClocks"));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(main->MdiArea()->activeSubWindow(), first);
+
+    // The station's side logo.
+    ASSERT_FALSE(main->imgSideLogo.isNull());
+    EXPECT_EQ(MainWindow::SideLogo().toImage(), main->imgSideLogo.toImage());
+
+    // Gone with the main window.
+    main.reset();
+    EXPECT_EQ(MainWindow::PopupMenu("mnuClock"), nullptr);
+    EXPECT_FALSE(MainWindow::SingleWindow("frmListClocks"));
+    EXPECT_TRUE(MainWindow::SideLogo().isNull());
+}
+
+TEST_F(MainWindowTest, ClosingTheProgramAsksTheChildWindowsWithYesAndNoOnly)
+{
+    auto* editor = new UnsavedEditor;
+    QMdiSubWindow* sub = main->ShowChild(editor);
+    ASSERT_NE(sub, nullptr);
+
+    // Closed on its own: Yes, No and Cancel; Cancel keeps it.
+    answerer.answers = {ui::vbCancel};
+    sub->close();
+    ASSERT_EQ(answerer.Boxes().size(), 1);
+    EXPECT_EQ(answerer.Boxes()[0].prompt, "This Clock has been changed, Do you want to save the changes?");
+    EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbYesNoCancel | ui::vbQuestion);
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
+
+    // The program closing: Yes and No only. A Yes whose save fails keeps the window and the
+    // program, and the flag is cleared again.
+    answerer.Forget();
+    answerer.answers = {ui::vbYes};
+    EXPECT_FALSE(main->close());
+    ASSERT_EQ(answerer.Boxes().size(), 1);
+    EXPECT_EQ(answerer.Boxes()[0].prompt,
+              "Sonavel is closing, and this Clock has been changed, Do you want to save the changes?");
+    EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbYesNo | ui::vbQuestion);
+    EXPECT_FALSE(State().bForceUnload);
+    EXPECT_FALSE(main->bUnloading);
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
+
+    // No closes it, and the program with it; the flag stays set to the end.
+    answerer.answers = {ui::vbNo};
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(editor->closingProgram, std::vector<bool>({false, true, true}));
+    EXPECT_TRUE(State().bForceUnload);
+    EXPECT_TRUE(main->bUnloading);
 }
 
 TEST_F(MainWindowTest, SideMenuTabsAndButtons)
