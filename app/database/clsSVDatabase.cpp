@@ -109,9 +109,8 @@ int64_t toWhole(const QVariant& v, bool* ok)
 // that the cursor reads as it is stored (else False, and the caller seeks).
 bool readItemLengths(jet::Database& db, jet::Recordset& items, std::unordered_map<int64_t, QVariant>& lengths)
 {
-    jet::Statement odd = db.Prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"") +
-                                    QString(items.Name()).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                                    QStringLiteral("\" WHERE typeof(ItemNumber) <> 'integer' OR ItemNumber "
+    jet::Statement odd = db.Prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + jet::QuoteName(items.Name()) +
+                                    QStringLiteral(" WHERE typeof(ItemNumber) <> 'integer' OR ItemNumber "
                                                    "NOT BETWEEN -2147483648 AND 2147483647)"));
     if (!odd.Step() || odd.ColumnInt64(0) != 0)
         return false;

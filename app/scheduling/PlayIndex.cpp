@@ -26,8 +26,7 @@ template <typename Read> auto firstRow(jet::Statement& statement, Read read) -> 
 
 PlayIndex::PlayIndex(jet::Database& db, const QString& table, double firstDate) : m_first(firstDate)
 {
-    const QString quoted =
-        QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    const QString quoted = jet::QuoteName(table);
     // Only whole-number item numbers can equal an item's number; a Scheduled that is not a
     // number fails one of the two comparisons.
     jet::Statement all = db.Prepare(QStringLiteral("SELECT ItemNumber, Scheduled, Reference, rowid FROM ") + quoted +

@@ -123,6 +123,48 @@ void FillLogEntryFromCard(LogEntry& entry, jet::Recordset* card)
     FillLogEntryFromFields(entry, [card](const QString& field) { return card->Value(field); });
 }
 
+bool CardMainIndexIsItemNumber(const jet::TableDef& def)
+{
+    const jet::Index* main = def.findIndex(QStringLiteral("Main"));
+    return main && main->Fields.size() == 1 && !main->Fields[0].Descending &&
+           jet::SameName(main->Fields[0].Name, QStringLiteral("ItemNumber"));
+}
+
+bool IsWholeNumberType(int type)
+{
+    return type == jet::dbByte || type == jet::dbInteger || type == jet::dbLong;
+}
+
+bool CardValueAsRead(int type, const QVariant& stored, QVariant& out)
+{
+    if (!stored.isValid()) {
+        out = QVariant();
+        return true;
+    }
+    const int kind = stored.typeId();
+    if (IsWholeNumberType(type)) {
+        if (kind != QMetaType::LongLong)
+            return false;
+        out = QVariant(static_cast<int>(stored.toLongLong()));
+        return true;
+    }
+    if (type == jet::dbSingle || type == jet::dbDouble) {
+        double number = 0;
+        if (kind == QMetaType::LongLong)
+            number = static_cast<double>(stored.toLongLong());
+        else if (kind == QMetaType::Double)
+            number = stored.toDouble();
+        else
+            return false;
+        out = type == jet::dbSingle ? QVariant(static_cast<float>(number)) : QVariant(number);
+        return true;
+    }
+    if (kind != QMetaType::QString)
+        return false;
+    out = stored;
+    return true;
+}
+
 void FillLogEntryFromFields(LogEntry& entry, const std::function<QVariant(const QString& field)>& value)
 {
     // The names are made once: a run fills thousands of entries.

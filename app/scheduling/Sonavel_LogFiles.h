@@ -17,7 +17,8 @@
 
 namespace jet {
 class Recordset;
-}
+struct TableDef;
+} // namespace jet
 struct LogEntry;
 
 namespace Sonavel_LogFiles {
@@ -47,5 +48,14 @@ int32_t SeekLogHour(int16_t fileNumber, int16_t hour, bool fromCurrent);
 void FillLogEntryFromCard(LogEntry& entry, jet::Recordset* card);
 // The same from the card's fields as such a cursor gives them (the value of a field by name).
 void FillLogEntryFromFields(LogEntry& entry, const std::function<QVariant(const QString& field)>& value);
+
+// For the reads of card fields by a kept statement in place of a seek of the card cursor: whether
+// the table's Main index is the one such a statement assumes (one ascending field, ItemNumber);
+// whether a field type is a whole-number one; and a value as the statement gives it, made what
+// the cursor's Value gives for a field of the type (false when it is stored as another kind than
+// the field's own: then only the cursor's own conversion tells what it reads).
+bool CardMainIndexIsItemNumber(const jet::TableDef& def);
+bool IsWholeNumberType(int type);
+bool CardValueAsRead(int type, const QVariant& stored, QVariant& out);
 
 } // namespace Sonavel_LogFiles

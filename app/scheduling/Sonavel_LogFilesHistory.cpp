@@ -190,16 +190,11 @@ bool readsAs(const QVariant& stored, int32_t reference)
     return static_cast<int>(std::llround(stored.toDouble())) == reference;
 }
 
-QString quotedName(const QString& table)
-{
-    return QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 } // namespace
 
 HistoryRowAdder::HistoryRowAdder(jet::Database& db, const QString& table) : m_table(table)
 {
-    m_insert = db.Prepare(QStringLiteral("INSERT INTO ") + quotedName(table) +
+    m_insert = db.Prepare(QStringLiteral("INSERT INTO ") + jet::QuoteName(table) +
                           QStringLiteral(" (ItemNumber, Scheduled, Category, ExtraInfo, Reference) "
                                          "VALUES (?1, ?2, ?3, ?4, ?5)"));
 }
@@ -228,17 +223,17 @@ HistoryTimeSetter::HistoryTimeSetter(jet::Database& db, const QString& table)
 {
     // The rows of the Reference index from the reference on, in its order: read from the index
     // alone, so that the row after the last one taken costs no read of the table.
-    m_rows = db.Prepare(QStringLiteral("SELECT rowid, Reference, Reference = ?1 FROM ") + quotedName(table) +
+    m_rows = db.Prepare(QStringLiteral("SELECT rowid, Reference, Reference = ?1 FROM ") + jet::QuoteName(table) +
                         QStringLiteral(" WHERE Reference >= ?1 ORDER BY Reference, rowid"));
     // Whether a row taken holds the time already.
     m_holds = db.Prepare(QStringLiteral("SELECT Scheduled = ?2 AND ?2 <> 0 AND typeof(Scheduled) = 'real' FROM ") +
-                         quotedName(table) + QStringLiteral(" WHERE rowid = ?1"));
-    m_move = db.Prepare(QStringLiteral("UPDATE ") + quotedName(table) +
+                         jet::QuoteName(table) + QStringLiteral(" WHERE rowid = ?1"));
+    m_move = db.Prepare(QStringLiteral("UPDATE ") + jet::QuoteName(table) +
                         QStringLiteral(" SET Scheduled = ?2 WHERE rowid = ?1"));
     m_load =
         db.Prepare(QStringLiteral("SELECT rowid, Reference, typeof(Reference) = 'integer', Scheduled, "
                                   "typeof(Scheduled) = 'real' FROM ") +
-                   quotedName(table) + QStringLiteral(" WHERE Reference >= ?1 ORDER BY Reference, rowid LIMIT ?2"));
+                   jet::QuoteName(table) + QStringLiteral(" WHERE Reference >= ?1 ORDER BY Reference, rowid LIMIT ?2"));
 }
 
 namespace {

@@ -80,25 +80,6 @@ struct CardTimes {
     QVariant reference, extro, length;
 };
 
-// A stored number as the cursor gives it for a field of the type (Single or Double); false for
-// a value stored as anything else.
-bool numberAsRead(int type, const QVariant& stored, QVariant& out)
-{
-    if (!stored.isValid()) {
-        out = QVariant();
-        return true;
-    }
-    double number = 0;
-    if (stored.typeId() == QMetaType::LongLong)
-        number = static_cast<double>(stored.toLongLong());
-    else if (stored.typeId() == QMetaType::Double)
-        number = stored.toDouble();
-    else
-        return false;
-    out = type == jet::dbSingle ? QVariant(static_cast<float>(number)) : QVariant(number);
-    return true;
-}
-
 // The card fields of the retime read through one kept statement a table instead of a seek of
 // the card cursor (which reads every field of the card). It answers only where it reads what
 // the cursor would: a table of SQLite laid out as the statement assumes, the cursor on its Main
@@ -138,10 +119,9 @@ public:
             bool plain = true;
             if (table.row.Step()) {
                 found = true;
-                out.reference = table.row.Column(0);
-                plain = (!out.reference.isValid() || out.reference.typeId() == QMetaType::QString) &&
-                        numberAsRead(table.extroType, table.row.Column(1), out.extro) &&
-                        numberAsRead(table.lengthType, table.row.Column(2), out.length);
+                plain = CardValueAsRead(table.referenceType, table.row.Column(0), out.reference) &&
+                        CardValueAsRead(table.extroType, table.row.Column(1), out.extro) &&
+                        CardValueAsRead(table.lengthType, table.row.Column(2), out.length);
             }
             table.row.Reset();
             vbrt::Err() = pending;
@@ -176,6 +156,7 @@ private:
     struct Table {
         bool checked = false;
         bool usable = false;
+        int referenceType = 0;
         int extroType = 0;
         int lengthType = 0;
         jet::Statement row;
@@ -195,14 +176,13 @@ private:
         const jet::Field* reference = def.findField(QStringLiteral("HDReference"));
         const jet::Field* extro = def.findField(QStringLiteral("Extro"));
         const jet::Field* length = def.findField(QStringLiteral("Length"));
-        const jet::Index* main = def.findIndex(QStringLiteral("Main"));
         const auto number = [](const jet::Field* f) {
             return f && (f->Type == jet::dbSingle || f->Type == jet::dbDouble);
         };
         if (!key || key->Type != jet::dbLong || !reference || !reference->isText() || !number(extro) ||
-            !number(length) || !main || main->Fields.size() != 1 || main->Fields[0].Descending ||
-            !jet::SameName(main->Fields[0].Name, QStringLiteral("ItemNumber")))
+            !number(length) || !CardMainIndexIsItemNumber(def))
             return false;
+        table.referenceType = reference->Type;
         table.extroType = extro->Type;
         table.lengthType = length->Type;
         table.usable = true;
@@ -211,6 +191,23 @@ private:
 
     std::array<Table, 2> m_tables; // songs, links
 };
+
+enum class CardField { Reference, Extro, Length };
+
+// The card rule's text and length from a card's fields (value(field), which may raise): the
+// reference as the text, then the extro as the length when it is above 0, else the length (read
+// only then).
+template <class Value> void applyCard(LogEntry& e, const Value& value)
+{
+    const QVariant reference = value(CardField::Reference);
+    if (reference.isValid() && !reference.isNull())
+        e.Text.Set(reference.toString());
+    const QVariant extro = value(CardField::Extro);
+    const bool extroCounts = extro.isValid() && !extro.isNull() && extro.toDouble() > 0;
+    const QVariant length = extroCounts ? extro : value(CardField::Length);
+    if (length.isValid() && !length.isNull())
+        e.Length = length.toFloat();
+}
 
 struct Walker {
     bool updateHistories = false;
@@ -230,29 +227,24 @@ struct Walker {
         switch (cards.Read(*db, cursor, link, e.Number, read)) {
         case CardReader::Outcome::Missing:
             return;
-        case CardReader::Outcome::Found: {
-            if (read.reference.isValid() && !read.reference.isNull())
-                e.Text.Set(read.reference.toString());
-            const bool extroCounts = read.extro.isValid() && !read.extro.isNull() && read.extro.toDouble() > 0;
-            const QVariant& length = extroCounts ? read.extro : read.length;
-            if (length.isValid() && !length.isNull())
-                e.Length = length.toFloat();
+        case CardReader::Outcome::Found:
+            applyCard(e, [&read](CardField field) {
+                return field == CardField::Reference ? read.reference
+                       : field == CardField::Extro   ? read.extro
+                                                     : read.length;
+            });
             break;
-        }
         case CardReader::Outcome::ByCursor:
             if (seeksCard(cursor, e.Number))
                 cards.Sought(link);
             if (!seekCard(cursor, e.Number))
                 return;
             try {
-                const QVariant reference = cursor->Value(QStringLiteral("HDReference"));
-                if (reference.isValid() && !reference.isNull())
-                    e.Text.Set(reference.toString());
-                const QVariant extro = cursor->Value(QStringLiteral("Extro"));
-                const bool extroCounts = extro.isValid() && !extro.isNull() && extro.toDouble() > 0;
-                const QVariant length = extroCounts ? extro : cursor->Value(QStringLiteral("Length"));
-                if (length.isValid() && !length.isNull())
-                    e.Length = length.toFloat();
+                applyCard(e, [cursor](CardField field) {
+                    return cursor->Value(field == CardField::Reference ? QStringLiteral("HDReference")
+                                         : field == CardField::Extro   ? QStringLiteral("Extro")
+                                                                       : QStringLiteral("Length"));
+                });
             } catch (const vbrt::VbError&) {
                 return;
             }

@@ -76,11 +76,6 @@ struct ChosenCardRead {
     jet::Statement row;
 };
 
-bool wholeNumberField(int type)
-{
-    return type == jet::dbByte || type == jet::dbInteger || type == jet::dbLong;
-}
-
 // The layout the statement assumes; the fields' types when it holds.
 std::optional<std::array<int, kChosenFieldCount>> chosenCardLayout(const jet::TableDef& def)
 {
@@ -92,48 +87,14 @@ std::optional<std::array<int, kChosenFieldCount>> chosenCardLayout(const jet::Ta
         const bool fits = i == 0    ? field->Type == jet::dbLong
                           : i == 9  ? field->isText()
                           : i == 10 ? field->Type == jet::dbSingle || field->Type == jet::dbDouble
-                                    : wholeNumberField(field->Type);
+                                    : Sonavel_LogFiles::IsWholeNumberType(field->Type);
         if (!fits)
             return std::nullopt;
         types[i] = field->Type;
     }
-    const jet::Index* main = def.findIndex(QStringLiteral("Main"));
-    if (!main || main->Fields.size() != 1 || main->Fields[0].Descending ||
-        !jet::SameName(main->Fields[0].Name, QStringLiteral("ItemNumber")))
+    if (!Sonavel_LogFiles::CardMainIndexIsItemNumber(def))
         return std::nullopt;
     return types;
-}
-
-// A stored value as the cursor gives it for a field of the type; false when it is stored as
-// another kind than the field's own.
-bool chosenFieldAsRead(int type, const QVariant& stored, QVariant& out)
-{
-    if (!stored.isValid()) {
-        out = QVariant();
-        return true;
-    }
-    const int kind = stored.typeId();
-    if (wholeNumberField(type)) {
-        if (kind != QMetaType::LongLong)
-            return false;
-        out = QVariant(static_cast<int>(stored.toLongLong()));
-        return true;
-    }
-    if (type == jet::dbSingle || type == jet::dbDouble) {
-        double number = 0;
-        if (kind == QMetaType::LongLong)
-            number = static_cast<double>(stored.toLongLong());
-        else if (kind == QMetaType::Double)
-            number = stored.toDouble();
-        else
-            return false;
-        out = type == jet::dbSingle ? QVariant(static_cast<float>(number)) : QVariant(number);
-        return true;
-    }
-    if (kind != QMetaType::QString)
-        return false;
-    out = stored;
-    return true;
 }
 
 enum class ChosenCard { Found, Missing, ByCursor };
@@ -176,7 +137,7 @@ ChosenCard readChosenCard(std::shared_ptr<void>& kept, jet::Database& db, const 
         if (read->row.Step()) {
             found = true;
             for (size_t i = 0; i < kChosenFieldCount && plain; ++i)
-                plain = chosenFieldAsRead(read->types[i], read->row.Column(int(i)), fields[i]);
+                plain = Sonavel_LogFiles::CardValueAsRead(read->types[i], read->row.Column(int(i)), fields[i]);
         }
         read->row.Reset();
         vbrt::Err() = pending;

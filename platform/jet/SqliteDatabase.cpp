@@ -164,9 +164,7 @@ void finishTable(TableInfo& info)
 
 QString QuoteIdentifier(const QString& name)
 {
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return QuoteName(name);
 }
 
 // ---- Connection ------------------------------------------------------------------------------

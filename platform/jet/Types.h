@@ -96,6 +96,8 @@ std::optional<double> DateValueOf(const QVariant& value);
 // The engine's name matching: names compare without regard to case.
 bool SameName(const QString& a, const QString& b);
 QString NameKey(const QString& name);
+// A table or field name as the engine's SQL takes it: in double quotes, a quote in it doubled.
+QString QuoteName(const QString& name);
 
 // The positions of fields by name (case-blind, as SameName), each name found once and then
 // kept for the field list it was found in: a list at another place or of another size starts
