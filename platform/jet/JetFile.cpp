@@ -184,8 +184,17 @@ private:
             RaiseJet(errUnrecognizedFormat, m_path);
         auto result = std::make_shared<MemoryTable>();
         result->name = QString::fromUtf8(found->object_name);
-        mdb_read_columns(table);
-        mdb_read_indices(table);
+        // A table whose columns or indexes libmdb cannot read (it leaves their lists unset) is a
+        // damaged file, not a table of none. (mdb_read_indices answers nothing even when it reads.)
+        bool read = mdb_read_columns(table) && table->columns;
+        if (read) {
+            mdb_read_indices(table);
+            read = table->num_idxs == 0 || table->indices;
+        }
+        if (!read) {
+            mdb_free_tabledef(table);
+            RaiseJet(errUnrecognizedFormat, m_path);
+        }
         const unsigned columns = table->num_cols;
         std::vector<std::unique_ptr<char[]>> buffers(columns);
         std::vector<int> lengths(columns, 0);

@@ -122,6 +122,30 @@ TEST(JetFile, AFileWithADamagedPropertyBlockIsRefused)
     }
 }
 
+// The first 64 KB of the Jet 3 sample with two bytes changed: libmdb reads the catalogue but cannot
+// read the columns of the table that holds them (it leaves their list unset), so the table, and with
+// it the file, is refused instead of read as a table of no columns (or through the unset list).
+TEST(JetFile, ATableWhoseColumnsCannotBeReadIsRefused)
+{
+    QFile sample(kJet3);
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QByteArray damaged = sample.read(64 * 1024);
+    ASSERT_EQ(damaged.size(), 64 * 1024);
+    damaged[2270] = '\x02';
+    damaged[61465] = '\xfb';
+    const QString path = testsupport::TestPath("damaged.mdb");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(damaged);
+    file.close();
+    EXPECT_EQ(ErrorOf([&] {
+                  DatabasePtr db = OpenDatabase(path);
+                  for (const QString& table : db->TableNames())
+                      db->GetTableDef(table);
+              }),
+              errUnrecognizedFormat);
+}
+
 TEST(JetFile, TheJet3SampleReadsAsMdbExportShowsIt)
 {
     compareWithExport(kJet3);
