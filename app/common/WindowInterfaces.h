@@ -33,6 +33,23 @@ public:
     virtual void DisplayDeck(bool LinkDeck) = 0;
 };
 
+// The clock editor (frmClock).
+class iClockEditor {
+public:
+    virtual ~iClockEditor() = default;
+    // Shows the stored clock of that reference; an empty reference or one with no rows gives an
+    // empty clock.
+    virtual void LoadClock(const QString& Reference) = 0;
+};
+
+// The clock assignment grid editor (frmClockAssignments).
+class iAssignmentGridEditor {
+public:
+    virtual ~iAssignmentGridEditor() = default;
+    // Shows the stored grid of that reference; an empty reference starts a new grid.
+    virtual void LoadDetails(const QString& Reference) = 0;
+};
+
 // The show and station rules editors (frmShowRules, frmStationRules).
 class iRulesEditor {
 public:
