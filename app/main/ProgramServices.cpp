@@ -1,5 +1,6 @@
 #include "app/main/ProgramServices.h"
 
+#include "app/clocks/frmClock.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/playout/PlayoutAdapterClasses.h"
@@ -75,5 +76,6 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmItemHistory")] = [] {
         return static_cast<QWidget*>(frmItemHistory::MakeNew());
     };
+    services.WindowMakers[QStringLiteral("frmClock")] = [] { return static_cast<QWidget*>(frmClock::MakeNew()); };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
 }
