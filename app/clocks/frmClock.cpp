@@ -431,7 +431,7 @@ void frmClock::Form_Load()
     tbsDisplay_Click();
 
     sftDeleteItem->lower();
-    resize(px(kDesignWidth), py(7200));
+    resize(px(kDesignWidth), py(kDesignHeight));
     {
         QSignalBlocker blocker(comboPlayoutMode);
         comboPlayoutMode->setCurrentIndex(ClockHeader::modeLiveAssist);
@@ -450,6 +450,9 @@ void frmClock::Form_Load()
 void frmClock::fillLists()
 {
     clsSVDatabase& db = *database();
+    // Filling the lists is not an edit.
+    for (QComboBox* box : {comboEntryType, comboSongCats, comboLinkCats, comboSongTypes, comboLinkTypes})
+        box->setProperty("Tag", QStringLiteral("1"));
     const bool checkFlags = State().PrimaryPlayoutSystem != nullptr;
     const int32_t logFlags = checkFlags ? State().PrimaryPlayoutSystem->LogFlags() : 0;
     comboEntryType->clear();
@@ -477,14 +480,16 @@ void frmClock::fillLists()
             box->addItem(description, n);
         }
     };
-    fill(
-        comboSongCats, [&db](int16_t n) { return db.SongCategory(n); }, true);
-    fill(
-        comboLinkCats, [&db](int16_t n) { return db.LinkCategory(n); }, true);
-    fill(
-        comboSongTypes, [&db](int16_t n) { return db.SongType(n); }, false);
-    fill(
-        comboLinkTypes, [&db](int16_t n) { return db.LinkType(n); }, false);
+    const auto songCategory = [&db](int16_t n) { return db.SongCategory(n); };
+    const auto linkCategory = [&db](int16_t n) { return db.LinkCategory(n); };
+    const auto songType = [&db](int16_t n) { return db.SongType(n); };
+    const auto linkType = [&db](int16_t n) { return db.LinkType(n); };
+    fill(comboSongCats, songCategory, true);
+    fill(comboLinkCats, linkCategory, true);
+    fill(comboSongTypes, songType, false);
+    fill(comboLinkTypes, linkType, false);
+    for (QComboBox* box : {comboEntryType, comboSongCats, comboLinkCats, comboSongTypes, comboLinkTypes})
+        box->setProperty("Tag", QStringLiteral("False"));
 }
 
 void frmClock::buildTree()
@@ -534,6 +539,11 @@ void frmClock::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         UpdateStatistics();
+}
+
+QSize frmClock::sizeHint() const
+{
+    return {px(m_itemTreeShown ? kTreeWidth : kDesignWidth), py(kDesignHeight)};
 }
 
 void frmClock::layoutWindow()
@@ -816,9 +826,20 @@ bool frmClock::eventFilter(QObject* watched, QEvent* event)
                 this, [control = static_cast<QWidget*>(watched)] { GeneralFunctions::SelectAllText(control); },
                 Qt::QueuedConnection);
     } else if (event->type() == QEvent::FocusOut) {
-        auto* focus = static_cast<QFocusEvent*>(event);
-        if (focus->reason() != Qt::PopupFocusReason && watched == VisibleEditor())
-            ClearUserEdits();
+        // An editor closes when the focus goes to another control of this window (not to its own
+        // list, another window or a box).
+        QWidget* editor = VisibleEditor();
+        if (editor && (watched == editor || editor->isAncestorOf(static_cast<QWidget*>(watched)))) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, editor] {
+                    QWidget* now = QApplication::focusWidget();
+                    if (VisibleEditor() == editor && now && now != editor && !editor->isAncestorOf(now) &&
+                        isAncestorOf(now))
+                        ClearUserEdits();
+                },
+                Qt::QueuedConnection);
+        }
     } else if (watched == grdClock->viewport()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:

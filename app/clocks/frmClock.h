@@ -48,11 +48,15 @@ class ClockDropDownCombo : public QComboBox {
 public:
     using QComboBox::QComboBox;
     std::function<void()> DropDown;
+    // The list that opens shows the typed entry; finding it there is not a choice of the user's.
     void showPopup() override
     {
         if (DropDown)
             DropDown();
+        const QVariant tag = property("Tag");
+        setProperty("Tag", QStringLiteral("1"));
         QComboBox::showPopup();
+        setProperty("Tag", tag);
     }
 };
 
@@ -78,12 +82,13 @@ public:
         colE = 18,
     };
     static constexpr int kColumns = 19;
-    static constexpr int kDesignWidth = 8300; // twips, the basic buttons' minimum width
-    static constexpr int kTreeWidth = 9800;   // twips, the tree's minimum width
-    static constexpr int kMinHeight = 6765;   // twips
-    static constexpr int kMaxWidth = 99000;   // twips
-    static constexpr int kMaxHeight = 12000;  // twips
-    static const QString kDefaultColumns;     // "YYYYYYYYYY       Y"
+    static constexpr int kDesignWidth = 8300;  // twips, the basic buttons' minimum width
+    static constexpr int kTreeWidth = 9800;    // twips, the tree's minimum width
+    static constexpr int kMinHeight = 6765;    // twips
+    static constexpr int kDesignHeight = 7200; // twips
+    static constexpr int kMaxWidth = 99000;    // twips
+    static constexpr int kMaxHeight = 12000;   // twips
+    static const QString kDefaultColumns;      // "YYYYYYYYYY       Y"
 
     // Works on the given open database, or on the program's open database when none is given.
     // The set-up runs here; when it fails it is reported and SetUpFailed() answers true.
@@ -205,6 +210,9 @@ public:
     QLineEdit* txtEntry = nullptr;
     QLineEdit* mtxtInfo = nullptr;
 
+    // The designed size of a new window (the tree's width when it opens with the tree).
+    QSize sizeHint() const override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -236,6 +244,7 @@ private:
     clsSVDatabase* database() const;
 
     // frmClockGrid.cpp
+    void showColumn(int column, int twips);
     void drawRow(int row);
     QString cartDescription(const ClockEntry& entry);
     QString songDescription(double number);
@@ -247,6 +256,7 @@ private:
     void buildEditors();
     void placeControl(QWidget* control, int row, int column, bool takeHeight, int width = -1);
     void showControl(QWidget* control, bool openList);
+    void snapshotKindList();
     void selectItemData(QComboBox* box, int32_t value, bool blankFirst);
     bool tagSet(const QWidget* control) const;
     void commitSelection(QComboBox* control);

@@ -230,8 +230,12 @@ bool frmClock::grdClock_KeyPress(QKeyEvent* event)
     if (Col() == colItemType && (c == QLatin1Char('S') || c == QLatin1Char('L') || c == QLatin1Char('A'))) {
         const int32_t kind = c == QLatin1Char('S') ? etSong : c == QLatin1Char('L') ? etLink : etAdvertBreak;
         const int index = comboEntryType->findData(kind);
-        if (index >= 0 && !comboEntryType->isHidden())
+        if (index >= 0) {
+            // The list applies its rule to the selected entries as they are now.
+            if (comboEntryType->isHidden())
+                snapshotKindList();
             comboEntryType->setCurrentIndex(index);
+        }
         return true;
     }
     if (QWidget* editor = VisibleEditor()) {

@@ -212,11 +212,7 @@ void frmClock::grdClock_Click()
         begin(comboEntryType);
         placeControl(comboEntryType, row, col, false);
         selectItemData(comboEntryType, kind, false);
-        m_kindListEntries.clear();
-        const int from = std::min(row, RowSel());
-        const int to = std::max(row, RowSel());
-        for (int r = from; r <= to; ++r)
-            m_kindListEntries.emplace_back(r, m_clock.Entry(r));
+        snapshotKindList();
         showControl(comboEntryType, true);
         break;
     }
@@ -409,6 +405,16 @@ void frmClock::grdClock_Click()
     }
 }
 
+void frmClock::snapshotKindList()
+{
+    m_kindListEntries.clear();
+    const int row = Row();
+    const int from = std::min(row, RowSel());
+    const int to = std::max(row, RowSel());
+    for (int r = std::max(from, 1); r <= std::min(to, ClockModel::kPositions); ++r)
+        m_kindListEntries.emplace_back(r, m_clock.Entry(r));
+}
+
 void frmClock::openAudioPick(int row)
 {
     m_lastEditColumn = 0;
@@ -559,7 +565,7 @@ void frmClock::openCommand(int row)
 
 void frmClock::commitSelection(QComboBox* control)
 {
-    if (tagSet(control) || control->isHidden())
+    if (tagSet(control))
         return;
     if (control == comboEntryType && control->currentIndex() < 0)
         return;
@@ -631,7 +637,7 @@ void frmClock::applyCommit(QComboBox* control, int row, ClockEntry& entry)
 
 void frmClock::txtEntry_Change()
 {
-    if (tagSet(txtEntry) || txtEntry->isHidden())
+    if (tagSet(txtEntry))
         return;
     const int row = Row();
     if (row < 1)
@@ -649,7 +655,7 @@ void frmClock::txtEntry_Change()
 
 void frmClock::mtxtInfo_Change()
 {
-    if (tagSet(mtxtInfo) || mtxtInfo->isHidden())
+    if (tagSet(mtxtInfo))
         return;
     const int row = Row();
     if (row < 1)

@@ -93,9 +93,21 @@ void frmClock::SetColumnProperties(int columnNumber, const QString& caption, int
         return;
     grdClockModel->SetCaption(columnNumber, caption);
     grdClockModel->SetAlignment(columnNumber, alignment);
-    m_widths[static_cast<size_t>(columnNumber)] = std::max(0, columnWidth);
-    grdClock->setColumnWidth(columnNumber, ui::TwipsToPixelsX(std::max(0, columnWidth)));
-    grdClock->setColumnHidden(columnNumber, columnWidth <= 0);
+    showColumn(columnNumber, columnWidth);
+}
+
+void frmClock::showColumn(int column, int twips)
+{
+    m_widths[static_cast<size_t>(column)] = std::max(0, twips);
+    grdClock->setColumnHidden(column, twips <= 0);
+    if (twips <= 0)
+        return;
+    // A shown column is at least as wide as its caption and the texts it holds need.
+    int pixels = ui::TwipsToPixelsX(twips);
+    if (column != colDescription)
+        pixels = std::max({pixels, grdClock->horizontalHeader()->sectionSizeHint(column),
+                           static_cast<const QAbstractItemView*>(grdClock)->sizeHintForColumn(column)});
+    grdClock->setColumnWidth(column, pixels);
 }
 
 int frmClock::ColumnWidthTwips(int column) const
@@ -107,12 +119,7 @@ int frmClock::ColumnWidthTwips(int column) const
 
 void frmClock::ApplyViewColumns()
 {
-    auto setWidth = [this](int column, int twips) {
-        m_widths[static_cast<size_t>(column)] = std::max(0, twips);
-        grdClock->setColumnHidden(column, twips <= 0);
-        if (twips > 0)
-            grdClock->setColumnWidth(column, ui::TwipsToPixelsX(twips));
-    };
+    auto setWidth = [this](int column, int twips) { showColumn(column, twips); };
     switch (m_viewMode) {
     case 0:
         for (int column : {16, 17, 6, 7, 8, 9, 10, 14, 15, 11, 12, 13})
@@ -139,18 +146,15 @@ void frmClock::SizeDescriptionColumn()
 {
     int used = 255;
     for (int column = 0; column < kColumns; ++column) {
-        if (column != colDescription)
-            used += m_widths[static_cast<size_t>(column)];
+        if (column != colDescription && !grdClock->isColumnHidden(column))
+            used += static_cast<int>(ui::PixelsToTwipsX(grdClock->columnWidth(column)));
     }
     int width = m_widths[colDescription];
     if (m_viewMode == 2)
         width = 2000;
     else if (m_viewMode == 0)
         width = GeneralFunctions::MaxLong(static_cast<int32_t>(ui::PixelsToTwipsX(picClock->width())) - used, 0);
-    m_widths[colDescription] = width;
-    grdClock->setColumnHidden(colDescription, width <= 0);
-    if (width > 0)
-        grdClock->setColumnWidth(colDescription, ui::TwipsToPixelsX(width));
+    showColumn(colDescription, width);
 }
 
 void frmClock::cmdSelectColumns_Click()

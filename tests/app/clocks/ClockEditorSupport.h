@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QProcess>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -81,6 +82,12 @@ protected:
         Boxes();
     }
 
+    // The Full view, where every column with a caption shows.
+    void FullView()
+    {
+        window->tbsDisplayTabs->setCurrentIndex(2);
+        window->tbsDisplay_Click();
+    }
     QTableView* grid() const { return window->grdClock; }
     QModelIndex cellIndex(int row, int column) const { return window->grdClockModel->index(row - 1, column); }
     QString cell(int row, int column) const { return window->grdClockModel->Text(row, column); }
