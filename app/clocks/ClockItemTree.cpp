@@ -323,7 +323,7 @@ void ClockItemTree::startDrag(Qt::DropActions supportedActions)
 
 void ClockItemTree::resetDrag()
 {
-    m_dragNode = nullptr;
+    m_dragNode = QPersistentModelIndex();
     m_dragPending = false;
     m_dragStart = QPointF(-1, -1);
 }
@@ -337,14 +337,16 @@ void ClockItemTree::mousePressEvent(QMouseEvent* event)
     if (!node)
         return;
     setCurrentItem(node);
-    m_dragNode = node;
+    m_dragNode = QPersistentModelIndex(indexFromItem(node));
     m_dragStart = event->position();
     m_dragPending = true;
 }
 
 void ClockItemTree::mouseMoveEvent(QMouseEvent* event)
 {
-    if (event->buttons() != Qt::LeftButton || !m_dragNode || !m_dragPending) {
+    // The pressed node, unless it has gone from the tree since the press.
+    QTreeWidgetItem* node = m_dragNode.isValid() ? itemFromIndex(m_dragNode) : nullptr;
+    if (event->buttons() != Qt::LeftButton || !node || !m_dragPending) {
         QTreeWidget::mouseMoveEvent(event);
         return;
     }
@@ -352,7 +354,6 @@ void ClockItemTree::mouseMoveEvent(QMouseEvent* event)
     if (std::abs(moved.x() * ui::TwipsPerPixelX()) <= kDragDistanceTwips &&
         std::abs(moved.y() * ui::TwipsPerPixelY()) <= kDragDistanceTwips)
         return;
-    QTreeWidgetItem* node = m_dragNode;
     resetDrag();
     setCurrentItem(node);
     startDrag(Qt::CopyAction | Qt::MoveAction);

@@ -14,6 +14,7 @@
 
 #include "app/common/ItemDrag.h"
 
+#include <QPersistentModelIndex>
 #include <QPointF>
 #include <QSet>
 #include <QSize>
@@ -102,7 +103,7 @@ private:
 
     clsSVDatabase* m_database = nullptr;
     QString m_tag = QStringLiteral("0");
-    QTreeWidgetItem* m_dragNode = nullptr;
+    QPersistentModelIndex m_dragNode; // the pressed node while a drag is pending
     bool m_dragPending = false;
     QPointF m_dragStart{-1, -1};
 };

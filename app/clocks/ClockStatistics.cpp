@@ -120,7 +120,7 @@ float cartLength(const QString& reference, const std::shared_ptr<iPlayoutSystem>
         if (audio <= 0)
             return 0;
         return item->Extro > 0 ? item->Extro : audio;
-    } catch (...) { // NOLINT(bugprone-empty-catch): every failure of the playout system adds nothing
+    } catch (...) { // every failure of the playout system adds nothing for this cart
         vbrt::Err().Clear();
         return 0;
     }

@@ -373,6 +373,13 @@ TEST_F(ItemTreeTest, ADragStartsOnlyAfterALeftPressAndAMoveOfMoreThanThirtyTwips
     EXPECT_EQ(started[1].Key, "scat1");
     EXPECT_EQ(tree->Tag(), "0");
     Mouse(QEvent::MouseButtonRelease, category, Qt::LeftButton, Qt::NoButton);
+
+    // A pressed node that goes from the tree before the move starts nothing.
+    Mouse(QEvent::MouseButtonPress, song, Qt::LeftButton, Qt::LeftButton);
+    delete Node("s12");
+    Mouse(QEvent::MouseMove, song + QPointF(60 * twip, 0), Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, song, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(started.size(), 2);
 }
 
 TEST_F(ItemTreeTest, WindowShot)
