@@ -151,6 +151,9 @@ TEST_F(StatisticsTest, EachEntryAddsByItsKindItemCategoryOrEstimate)
         {"missing song, no category", Entry(etSong, 999), 1, 0, 240, 0, 0},
         {"negative number, category", Entry(etSong, -4, 2), 1, 0, 240, 0, 0},
         {"category outside 1..32", Entry(etSong, 0, 40), 1, 0, 0, 0, 0},
+        // A category without a row averages the estimated duration.
+        {"song category without a row", Entry(etSong, 0, 10), 1, 0, 240, 0, 0},
+        {"link category without a row", Entry(etLink, 999, 9), 0, 1, 0, 30, 0},
         {"link with extro 0", Entry(etLink, 5), 0, 1, 0, 12, 0},
         {"link with extro", Entry(etLink, 6), 0, 1, 0, 8, 0},
         {"link category", Entry(etLink, 0, 2), 0, 1, 0, 20, 0},
