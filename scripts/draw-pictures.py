@@ -337,6 +337,11 @@ pictures['add'] = round_mark(GREEN, PLUS)
 pictures['delete'] = round_mark(RED, CROSS)
 pictures['rename'] = pencil()
 pictures['close'] = close_mark()
+# The clock editor's item tree: songs, links and the other entry kinds.
+pictures['song'] = note()
+pictures['link'] = chain()
+pictures['other'] = (f'<rect x="6" y="6" width="36" height="36" rx="8" {shape(GREY)}/>' +
+                     ''.join(f'<circle cx="{x}" cy="24" r="3.5" fill="{WHITE}"/>' for x in (15, 24, 33)))
 # The database chooser's kinds.
 for key, colour in {'sonavel2': TEAL, 'sonavel3': BLUE, 'mazzle2': GREEN, 'belvora3': ORANGE, 'tarvik3': PURPLE,
                     'kind2': GREY, 'kind12': YELLOW}.items():
