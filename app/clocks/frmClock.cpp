@@ -5,6 +5,8 @@
 
 #include "app/clocks/ClockEntryFields.h"
 #include "app/clocks/ClockGridModel.h"
+#include "app/clocks/ClockItemTree.h"
+#include "app/clocks/ClockStatistics.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/ProgramState.h"
@@ -248,9 +250,8 @@ void frmClock::buildControls()
 
     picFullButtons = named(new QWidget(picMain), "picFullButtons");
     paintBackground(picFullButtons);
-    treeItems = new QTreeWidget(picFullButtons);
-    named(treeItems, "treeItems");
-    treeItems->setHeaderHidden(true);
+    treeItems = new ClockItemTree(picFullButtons);
+    treeItems->SetDatabase(m_database);
     sftDisplayBasic =
         softButton(picFullButtons, QStringLiteral("sftDisplayBasic"), QStringLiteral("Display more options"),
                    QStringLiteral("lt"), QSize(px(2880), py(315)));
@@ -284,7 +285,8 @@ void frmClock::buildControls()
     grdClock->setDropIndicatorShown(false);
     grdClock->viewport()->installEventFilter(this);
 
-    picStatistics = named(new QWidget(picMain), "picStatistics");
+    picStatistics = new ClockStatisticsPanel(picMain);
+    picStatistics->SetDatabase(m_database);
     paintBackground(picStatistics);
 
     picWindowButtons = named(new QWidget(this), "picWindowButtons");
@@ -375,7 +377,7 @@ void frmClock::Form_Load()
     clsSVDatabase& db = *database();
     db.ReadCatsTypesStyles();
     fillLists();
-    buildTree();
+    treeItems->BuildTopLevels();
 
     // The grid's columns: captions, standard widths and alignments.
     const CharacteristicNameTable& characteristics = CharacteristicNames();
@@ -431,7 +433,7 @@ void frmClock::Form_Load()
     tbsDisplay_Click();
 
     sftDeleteItem->lower();
-    resize(px(kDesignWidth), py(kDesignHeight));
+    resize(openingWidth(false), py(kDesignHeight));
     {
         QSignalBlocker blocker(comboPlayoutMode);
         comboPlayoutMode->setCurrentIndex(ClockHeader::modeLiveAssist);
@@ -492,40 +494,6 @@ void frmClock::fillLists()
         box->setProperty("Tag", QStringLiteral("False"));
 }
 
-void frmClock::buildTree()
-{
-    // The kind nodes and the category nodes; keys in the first column's user data.
-    clsSVDatabase& db = *database();
-    treeItems->clear();
-    auto node = [this](QTreeWidgetItem* parent, const QString& key, const QString& text) {
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(treeItems);
-        item->setText(0, text);
-        item->setData(0, Qt::UserRole, key);
-        return item;
-    };
-    auto caption = [](int32_t kind) { return State().EntryTypeNames[static_cast<size_t>(kind)].LongCaption; };
-    QTreeWidgetItem* songs = node(nullptr, QStringLiteral("type7"), caption(7));
-    for (int16_t c = 1; c <= 32; ++c) {
-        const LookupInfo category = db.SongCategory(c);
-        if (!category.Description.trimmed().isEmpty())
-            node(songs, QStringLiteral("scat%1").arg(c), category.Description);
-    }
-    QTreeWidgetItem* links = node(nullptr, QStringLiteral("type3"), caption(3));
-    for (int16_t c = 1; c <= 32; ++c) {
-        const LookupInfo category = db.LinkCategory(c);
-        if (!category.Description.trimmed().isEmpty())
-            node(links, QStringLiteral("lcat%1").arg(c), category.Description);
-    }
-    for (int32_t kind : {2, 4, 5})
-        node(nullptr, QStringLiteral("type%1").arg(kind), caption(kind));
-    for (int i = 0; i < comboEntryType->count(); ++i) {
-        const int32_t kind = comboEntryType->itemData(i).toInt();
-        if (kind <= 0 || kind == 7 || kind == 3 || kind == 2 || kind == 4 || kind == 5)
-            continue;
-        node(nullptr, QStringLiteral("type%1").arg(kind), caption(kind));
-    }
-}
-
 // ---- Layout ----------------------------------------------------------------------------------
 
 void frmClock::resizeEvent(QResizeEvent* event)
@@ -537,13 +505,25 @@ void frmClock::resizeEvent(QResizeEvent* event)
 void frmClock::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // Changes made elsewhere meanwhile show in the figures.
+        picStatistics->ClockActivated();
         UpdateStatistics();
+    }
+}
+
+int frmClock::openingWidth(bool tree) const
+{
+    // The designed width, or more where the statistics need more room than designed: the panel
+    // stands in the tab strip 8 pixels in from each side, the strip right of the left panel.
+    const int leftPanel = 4 + (tree ? px(2880) : px(735)) + 6;
+    const int needed = picStatistics->sizeHint().width() + leftPanel + 16 + px(60);
+    return std::max(px(tree ? kTreeWidth : kDesignWidth), needed);
 }
 
 QSize frmClock::sizeHint() const
 {
-    return {px(m_itemTreeShown ? kTreeWidth : kDesignWidth), py(kDesignHeight)};
+    return {openingWidth(m_itemTreeShown), py(kDesignHeight)};
 }
 
 void frmClock::layoutWindow()
@@ -588,7 +568,9 @@ void frmClock::layoutMainPanel()
     place(tbsDisplayTabs, 4, std::max(0, tbsDisplay->height() - tabRow), tbsDisplay->width() - 8, tabRow);
     const int statisticsHeight = std::max(py(675), picStatistics->sizeHint().height());
     const int statisticsTop = tbsDisplay->y() + tbsDisplay->height() - tabRow - 8 - statisticsHeight;
-    place(picStatistics, G + 8, statisticsTop, tbsDisplay->width() - 16, statisticsHeight);
+    // The panel's own layout never gets less than it needs (its labels no size below 0).
+    place(picStatistics, G + 8, statisticsTop,
+          std::max(tbsDisplay->width() - 16, picStatistics->minimumSizeHint().width()), statisticsHeight);
     place(picClock, G + 8, tbsDisplay->y() + 8, tbsDisplay->width() - 16, statisticsTop - 4 - (tbsDisplay->y() + 6));
     picStatistics->raise();
     picClock->raise();
@@ -690,7 +672,7 @@ void frmClock::sftDisplayTree_Click()
         return;
     }
     setMinimumWidthTwips(kTreeWidth);
-    outer->resize(px(kTreeWidth), outer->height());
+    outer->resize(std::max(px(kTreeWidth), openingWidth(true) - width() + outer->width()), outer->height());
     layoutMainPanel();
 }
 

@@ -28,6 +28,8 @@
 #include <vector>
 
 class ClockGridModel;
+class ClockItemTree;
+class ClockStatisticsPanel;
 class QCheckBox;
 class QKeyEvent;
 class QLabel;
@@ -184,14 +186,14 @@ public:
     QToolButton* sftDeleteItem = nullptr;
     QToolButton* sftDisplayTree = nullptr;
     QWidget* picFullButtons = nullptr;
-    QTreeWidget* treeItems = nullptr;
+    ClockItemTree* treeItems = nullptr;
     QToolButton* sftDisplayBasic = nullptr;
     QWidget* tbsDisplay = nullptr;     // the strip's page area and its tab row
     QTabBar* tbsDisplayTabs = nullptr; // the tab row ("Basic", "Advanced", "Full") at its bottom
     QWidget* picClock = nullptr;
     QTableView* grdClock = nullptr;
     ClockGridModel* grdClockModel = nullptr;
-    QWidget* picStatistics = nullptr;
+    ClockStatisticsPanel* picStatistics = nullptr;
     QWidget* picWindowButtons = nullptr;
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdClear = nullptr;
@@ -226,7 +228,6 @@ private:
     void buildControls();
     void Form_Load();
     void fillLists();
-    void buildTree();
     void layoutWindow();
     void layoutMainPanel();
     void layoutHeader();
@@ -235,6 +236,7 @@ private:
     void layoutButtonsRow();
     void paintFrame(int width, int height);
     void setMinimumWidthTwips(int twips);
+    int openingWidth(bool tree) const;
     void showHeader();
     void updateCaption();
     void storeColumnChoice();

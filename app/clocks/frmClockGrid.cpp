@@ -4,6 +4,7 @@
 #include "app/clocks/AutoHookSettings.h"
 #include "app/clocks/ClockEntryFields.h"
 #include "app/clocks/ClockGridModel.h"
+#include "app/clocks/ClockStatistics.h"
 #include "app/clocks/frmClock.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
@@ -244,7 +245,11 @@ void frmClock::UpdateDisplay(int lineNumber)
 
 void frmClock::UpdateStatistics()
 {
-    // The statistics panel's figures follow the entries in memory.
+    // The figures follow the entries in memory.
+    std::array<ClockEntry, 100> entries{};
+    for (int position = 1; position <= ClockModel::kPositions; ++position)
+        entries[static_cast<size_t>(position)] = m_clock.Entry(position);
+    picStatistics->UpdateStatistics(entries);
 }
 
 void frmClock::drawRow(int r)

@@ -7,6 +7,8 @@
 
 #include "app/clocks/ClockEntryFields.h"
 #include "app/clocks/ClockGridModel.h"
+#include "app/clocks/ClockItemTree.h"
+#include "app/clocks/ClockStatistics.h"
 #include "app/clocks/frmClock.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/database/clsSVDatabaseRecords.h"

@@ -67,12 +67,14 @@ TEST_F(ClockEditorTest, TheStationsSettingsChooseTheStartingViewAndPanel)
     EXPECT_TRUE(window->ItemTreeShown());
     EXPECT_TRUE(window->picFullButtons->isVisible());
     EXPECT_FALSE(window->picBasicButtons->isVisible());
-    EXPECT_EQ(window->width(), ui::TwipsToPixelsX(frmClock::kTreeWidth));
+    // At least the tree's width (more where the statistics need it).
+    const int opened = window->width();
+    EXPECT_GE(opened, ui::TwipsToPixelsX(frmClock::kTreeWidth));
     EXPECT_EQ(window->SizeLimiter()->MinWidth(), frmClock::kTreeWidth);
     // Back to the buttons: the minimum falls, the width stays.
     window->sftDisplayBasic->click();
     EXPECT_EQ(window->SizeLimiter()->MinWidth(), frmClock::kDesignWidth);
-    EXPECT_EQ(window->width(), ui::TwipsToPixelsX(frmClock::kTreeWidth));
+    EXPECT_EQ(window->width(), opened);
     EXPECT_FALSE(window->picFullButtons->isVisible());
 }
 
