@@ -273,6 +273,8 @@ void frmClock::buildControls()
     grdClock->setModel(grdClockModel);
     grdClock->verticalHeader()->hide();
     grdClock->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdClock->verticalHeader()->setMinimumSectionSize(0);
+    grdClock->verticalHeader()->setDefaultSectionSize(grdClock->fontMetrics().height() + 6);
     grdClock->horizontalHeader()->setMinimumSectionSize(0);
     grdClock->horizontalHeader()->setSectionsMovable(false);
     grdClock->horizontalHeader()->setHighlightSections(false);

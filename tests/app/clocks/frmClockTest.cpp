@@ -5,6 +5,7 @@
 
 #include "app/common/WindowSizeLimiter.h"
 #include "platform/ui/Twips.h"
+#include "tests/support/WindowShots.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -175,6 +176,12 @@ TEST_F(ClockEditorTest, LoadClockShowsTheStoredClockAndItsTexts)
     EXPECT_EQ(KindAt(3), etEmpty);
     EXPECT_EQ(KindAt(4), etLink);
     EXPECT_EQ(cell(4, 5), QStringLiteral("<Sonavel will choose a Link>"));
+    testsupport::SaveWindowShot(*window, QStringLiteral("frmClock-basic"));
+    window->tbsDisplayTabs->setCurrentIndex(2);
+    window->tbsDisplay_Click();
+    window->sftDisplayTree->click();
+    QApplication::processEvents();
+    testsupport::SaveWindowShot(*window, QStringLiteral("frmClock-full-tree"));
 }
 
 TEST_F(ClockEditorTest, ADatabaseFailureIsReportedOnceAndTheWindowStaysAsItWas)
