@@ -507,11 +507,20 @@ void frmClock::resizeEvent(QResizeEvent* event)
 void frmClock::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        // Changes made elsewhere meanwhile show in the figures.
-        picStatistics->ClockActivated();
-        UpdateStatistics();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !qobject_cast<QMdiSubWindow*>(parentWidget()))
+        Activated();
+    if (event->type() == QEvent::ParentChange) {
+        // In the main window's area the window is activated when its sub-window is.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            connect(sub, &QMdiSubWindow::aboutToActivate, this, &frmClock::Activated, Qt::UniqueConnection);
     }
+}
+
+void frmClock::Activated()
+{
+    // Changes made elsewhere meanwhile show in the figures.
+    picStatistics->ClockActivated();
+    UpdateStatistics();
 }
 
 int frmClock::openingWidth(bool tree) const

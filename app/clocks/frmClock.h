@@ -130,6 +130,8 @@ public:
     const QString& AdvancedViewColumns() const { return m_advancedViewColumns; }
     bool ItemTreeShown() const { return m_itemTreeShown; }
     void UpdateStatistics();
+    // The window became the active one: the statistics are worked out afresh.
+    void Activated();
 
     // The grid's current cell and the other end of its selection (rows 1..99, 0 for none).
     int Row() const;

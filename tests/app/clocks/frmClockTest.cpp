@@ -3,12 +3,18 @@
 
 #include "ClockEditorSupport.h"
 
+#include "app/common/ItemDrag.h"
+#include "app/common/MainServices.h"
 #include "app/common/WindowSizeLimiter.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/WindowShots.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -324,6 +330,83 @@ TEST_F(ClockEditorTest, ClearAsksTheSaveQuestionOfAChangedClock)
     // Unchanged, it clears without asking.
     window->cmdClear->click();
     EXPECT_TRUE(Boxes().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClockEditorTest, AFailedSetUpIsReportedAndGivesNoWindow)
+{
+    // No open database: the set-up cannot read the categories.
+    EXPECT_EQ(frmClock::MakeNew(), nullptr);
+    const QStringList boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(IsReport(boxes[0], QStringLiteral("setting up the Clock editor"))) << boxes[0].toStdString();
+}
+
+TEST_F(ClockEditorTest, TheHeaderBoxesHoldTheirLengths)
+{
+    QTest::keyClicks(window->txtReference, "ABCDEFGHIJ");
+    EXPECT_EQ(window->Clock().Reference(), QStringLiteral("ABCDEFGH"));
+    QTest::keyClicks(window->txtTitle, QString(60, QLatin1Char('t')));
+    EXPECT_EQ(window->Clock().Title().size(), 50);
+    EXPECT_EQ(window->windowTitle(), QString(50, QLatin1Char('t')));
+    window->txtTitle->setText(QStringLiteral("   "));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Untitled Clock"));
+}
+
+TEST_F(ClockEditorTest, AClockBuiltThroughCellsTreeDragsButtonsKeysAndTheMenuIsSaved)
+{
+    QMenu menu;
+    QAction* insertLine = menu.addAction(QStringLiteral("&Insert Line"));
+    insertLine->setObjectName(QStringLiteral("mnuROInsertLine"));
+    QObject::connect(insertLine, &QAction::triggered, [&] { window->InsertLine(); });
+    MainWindow::Services().PopupMenu = [&](const QString&) { return &menu; };
+
+    window->txtReference->setText(QStringLiteral("ALL"));
+    // A cell: row 1 becomes a song of category Current.
+    Click(1, 1);
+    window->comboEntryType->setCurrentIndex(window->comboEntryType->findData(etSong));
+    Click(1, 3);
+    window->comboSongCats->setCurrentIndex(2);
+    // A soft button: a link at row 2.
+    window->SelectCell(2, 1);
+    window->sftAddItem[1]->click();
+    // The tree's node of the advert kind, dragged to row 3.
+    window->sftDisplayTree->click();
+    const ItemDrag::Item advert = window->treeItems->DragItem(window->treeItems->FindNode(QStringLiteral("type4")));
+    {
+        grid()->scrollTo(cellIndex(3, 1));
+        const QPoint at = grid()->visualRect(cellIndex(3, 1)).center();
+        std::unique_ptr<QMimeData> data(ItemDrag::ToMimeData(advert));
+        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid()->viewport(), &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid()->viewport(), &drop);
+    }
+    // Keys: E on in row 2; Delete clears row 3 again, then the menu opens a line at row 1.
+    window->SelectCell(2, 18);
+    Key(Qt::Key_Space);
+    window->SelectCell(3, 2);
+    Key(Qt::Key_Delete);
+    const QRect first = grid()->visualRect(cellIndex(1, 2));
+    QTest::mousePress(grid()->viewport(), Qt::RightButton, {}, first.center());
+    insertLine->trigger();
+    menu.hide();
+    MainWindow::Services().PopupMenu = nullptr;
+
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    Key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(StoredRows(), QStringList({"0|1|", "2|7|425", "3|3|425"}));
+    const QByteArray song = StoredImage(2);
+    ASSERT_EQ(song.size(), 425);
+    EXPECT_EQ(song.at(82), 2) << "category 2 at its offset";
+    const QByteArray link = StoredImage(3);
+    ASSERT_EQ(link.size(), 425);
+    EXPECT_EQ(static_cast<uint8_t>(link.at(80)), 0xFF) << "EFlag -1";
 }
 
 } // namespace
