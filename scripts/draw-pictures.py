@@ -337,6 +337,9 @@ pictures['add'] = round_mark(GREEN, PLUS)
 pictures['delete'] = round_mark(RED, CROSS)
 pictures['rename'] = pencil()
 pictures['close'] = close_mark()
+# The list windows' toolbars: a copy (two pages, the front one new) and the assignment summary.
+pictures['copyitem'] = (g(page([(GREY, 12), (GREY, 8)], 4, 2, 24, 32)) + page([(BLUE, 14), (BLUE, 10)], 18, 12, 24, 32))
+pictures['assignmentsummary'] = page([(TEAL, 18), (TEAL, 12), (TEAL, 16), (TEAL, 10)]) + badge_clock()
 # The database chooser's kinds.
 for key, colour in {'sonavel2': TEAL, 'sonavel3': BLUE, 'mazzle2': GREEN, 'belvora3': ORANGE, 'tarvik3': PURPLE,
                     'kind2': GREY, 'kind12': YELLOW}.items():
