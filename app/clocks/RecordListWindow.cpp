@@ -6,6 +6,7 @@
 #include "app/common/ProgramState.h"
 #include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNOpeners.h"
+#include "app/common/WindowSizeLimiter.h"
 #include "app/common/cPrinting.h"
 #include "app/common/modGoodInputBox.h"
 #include "platform/ui/Dialogs.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -30,6 +33,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -47,7 +51,7 @@ QAction* findAction(QMenu* menu, const QString& name)
 } // namespace
 
 RecordListWindow::RecordListWindow(const Texts& texts, const QString& listName, int designWidthTwips,
-                                   int designHeightTwips, QWidget* parent)
+                                   int designHeightTwips, int minWidthTwips, int minHeightTwips, QWidget* parent)
     : QWidget(parent), m_texts(texts)
 {
     setWindowTitle(texts.Caption);
@@ -109,6 +113,13 @@ RecordListWindow::RecordListWindow(const Texts& texts, const QString& listName, 
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
     toolButtons->installEventFilter(this);
+
+    HWndGrab1 = new WindowSizeLimiter(this);
+    HWndGrab1->SetMinWidth(minWidthTwips);
+    HWndGrab1->SetMinHeight(minHeightTwips);
+    HWndGrab1->SetMaxWidth(30000);
+    HWndGrab1->SetMaxHeight(30000);
+    HWndGrab1->SetLimitSize(true);
 
     m_designSize = QSize(ui::TwipsToPixelsX(designWidthTwips), ui::TwipsToPixelsY(designHeightTwips));
     resize(m_designSize);
@@ -483,6 +494,23 @@ bool RecordListWindow::PrintInfo()
     const ui::BusyPointer busy;
     QCoreApplication::processEvents();
     cPrinting ViewPrint;
+    // The printout's texts are larger than the list's: each column is given at least the room its
+    // heading (bold) and printed texts take there, so that no text is cut where the page has room.
+    QFont cellFont;
+    cellFont.setPointSizeF(12);
+    QFont headingFont = cellFont;
+    headingFont.setBold(true);
+    const QFontMetricsF cells(cellFont, &ViewPrint.Printer());
+    const QFontMetricsF headings(headingFont, &ViewPrint.Printer());
+    const double twipsPerPixel = 1440.0 / std::max(1, ViewPrint.Printer().logicalDpiX());
+    connect(&ViewPrint, &cPrinting::CheckColWidth, this, [&](QTreeView*, int16_t column, int32_t& width) {
+        const int c = column - 1;
+        double needed = headings.horizontalAdvance(rows->headerData(c, Qt::Horizontal).toString());
+        for (int row = 0; row < rows->rowCount(); ++row)
+            if (list->selectionModel()->isRowSelected(row, QModelIndex()))
+                needed = std::max(needed, cells.horizontalAdvance(RowText(row, c)));
+        width = std::max(width, int32_t(std::ceil(needed * twipsPerPixel)) + 1);
+    });
     const bool printed = ViewPrint.PrintListView(list, m_texts.PrintTitle, true);
     const QString device = PrintJob::PrinterName(ViewPrint.Printer());
     if (printed)

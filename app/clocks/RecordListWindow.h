@@ -32,6 +32,7 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QTreeView;
+class WindowSizeLimiter;
 
 class RecordListWindow : public QWidget, public ChildWindowCommands {
     Q_OBJECT
@@ -112,12 +113,14 @@ public:
     QLabel* Panel2 = nullptr;
     QProgressBar* prgProgress = nullptr;
     QTimer* tmrUpdateSelectedCount = nullptr;
+    WindowSizeLimiter* HWndGrab1 = nullptr;
 
 protected:
     // listName: the list's control name. The window is laid out at its designed inner size
-    // (twips); its size bounds are set by the window.
+    // (twips); the user can make its outer size no smaller than the minimum given (twips) and no
+    // larger than 30000 twips either way.
     RecordListWindow(const Texts& texts, const QString& listName, int designWidthTwips, int designHeightTwips,
-                     QWidget* parent);
+                     int minWidthTwips, int minHeightTwips, QWidget* parent);
 
     // ---- What each list window provides.
     // Appends one row a record to `rows`, in the records' order (addRow).

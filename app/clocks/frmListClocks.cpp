@@ -44,7 +44,7 @@ clsSVDatabase& database()
 } // namespace
 
 frmListClocks::frmListClocks(QWidget* parent)
-    : RecordListWindow(clockTexts(), QStringLiteral("lvwClocks"), 7680, 4680, parent)
+    : RecordListWindow(clockTexts(), QStringLiteral("lvwClocks"), 7680, 4680, 4800, 3600, parent)
 {
     setObjectName(QStringLiteral("frmListClocks"));
     addButton(QStringLiteral("refresh"), QStringLiteral("Refresh - re-runs the report with the same settings"),

@@ -10,6 +10,8 @@
 #include "app/clocks/frmListClocks.h"
 #include "app/common/ProgramPrinter.h"
 #include "app/common/SchedulingRunScope.h"
+#include "app/common/WindowSizeLimiter.h"
+#include "platform/ui/Twips.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -524,6 +526,15 @@ TEST_F(ClockListTest, TheRightButtonOffersTheMainWindowsEditMenu)
     ASSERT_NE(menu.defaultAction(), nullptr);
     EXPECT_EQ(menu.defaultAction()->objectName(), "mnuPopupEditEdit");
     menu.close();
+}
+
+TEST_F(ClockListTest, TheWindowCannotBeMadeSmallerThanItsBounds)
+{
+    auto* window = Open<frmListClocks>();
+    ASSERT_NE(window->HWndGrab1, nullptr);
+    EXPECT_EQ(window->HWndGrab1->Limited(QSize(50, 50)), QSize(ui::TwipsToPixelsX(4800), ui::TwipsToPixelsY(3600)));
+    EXPECT_EQ(window->HWndGrab1->Limited(QSize(5000, 5000)),
+              QSize(ui::TwipsToPixelsX(30000), ui::TwipsToPixelsY(30000)));
 }
 
 } // namespace
