@@ -24,10 +24,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -47,6 +49,21 @@ QAction* findAction(QMenu* menu, const QString& name)
             return action;
     return nullptr;
 }
+
+// Draws each cell as the list does, then a line along its right and bottom edges.
+class GridLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Midlight));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -82,8 +99,7 @@ RecordListWindow::RecordListWindow(const Texts& texts, const QString& listName, 
     list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Grid lines between rows and columns follow the display option.
     if (State().DisplayGridLines)
-        list->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight); "
-                                           "border-bottom: 1px solid palette(midlight); }"));
+        list->setItemDelegate(new GridLineDelegate(list));
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -246,11 +262,11 @@ void RecordListWindow::watchSubWindow()
 
 void RecordListWindow::Form_Activate()
 {
+    DisplayResults();
     if (!m_placedInside && m_watched && m_watched->mdiArea()) {
         m_placedInside = true;
         Sonavel_FN::KeepFormInsideMDI(m_watched->mdiArea(), this);
     }
-    DisplayResults();
 }
 
 void RecordListWindow::resizeEvent(QResizeEvent* event)
@@ -272,6 +288,26 @@ void RecordListWindow::Form_Resize()
                       std::max(0, height() - statusHeight - toolbarHeight - ui::TwipsToPixelsY(60)));
     placeProgress();
     fitColumns();
+}
+
+void RecordListWindow::growToColumns()
+{
+    // The columns' widths as the list's texts need them (the filling column at its own need).
+    int needed = ui::TwipsToPixelsX(kListMarginTwips);
+    for (int c = 0; c < rows->columnCount(); ++c)
+        needed += c == fillingColumn() ? std::max(list->header()->sectionSizeHint(c),
+                                                  static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(c))
+                                       : list->columnWidth(c);
+    const int extra = needed - list->width();
+    if (extra <= 0)
+        return;
+    QWidget* outer = m_watched ? static_cast<QWidget*>(m_watched) : this;
+    int room = ui::TwipsToPixelsX(30000) - outer->width();
+    if (m_watched && m_watched->mdiArea())
+        room = std::min(room, m_watched->mdiArea()->viewport()->width() - m_watched->x() - outer->width());
+    const int grow = std::min(extra, room);
+    if (grow > 0)
+        outer->resize(outer->width() + grow, outer->height());
 }
 
 void RecordListWindow::placeProgress()
@@ -365,6 +401,10 @@ void RecordListWindow::DisplayResults()
     rows->sort(m_sortColumn, m_sortOrder);
     m_filling = false;
     fitColumns();
+    if (!m_grown) {
+        m_grown = true;
+        growToColumns();
+    }
 
     if (rows->rowCount() == 0)
         return;

@@ -180,6 +180,9 @@ private:
     void Form_Activate();
     void Form_Resize();
     void placeProgress();
+    // Widens the window (within its bounds and the main window's area) as far as its columns
+    // need, the first time the list is filled.
+    void growToColumns();
     void watchSubWindow();
     void closeWindow();
     QString rowKey(int row) const;
@@ -190,6 +193,7 @@ private:
     QSize m_designSize;
     bool m_filling = false;
     bool m_placedInside = false;
+    bool m_grown = false;
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::vector<int> m_designedWidths; // twips; 0 for the filling column

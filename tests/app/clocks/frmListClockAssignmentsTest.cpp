@@ -4,6 +4,7 @@
 // pdftotext) and sorting by the shown dates.
 
 #include "ListWindowTestSupport.h"
+#include "tests/support/WindowShots.h"
 
 #include "app/clocks/ClockAssignmentsModel.h"
 #include "app/clocks/frmListClockAssignments.h"
@@ -132,6 +133,11 @@ TEST_F(GridListTest, ListsEveryGridWithItsRangeAndTicksTheDefault)
     EXPECT_FALSE(window->list->currentIndex().isValid());
     EXPECT_EQ(ButtonStates(*window, kButtons),
               QStringList({"refresh:1", "new:1", "edit:0", "print:0", "copy:0", "delete:0", "summary:1"}));
+
+    // How the user sees it, with a row clicked and the count shown.
+    ClickRow(*window, 1);
+    window->tmrUpdateSelectedCount_Timer();
+    testsupport::SaveWindowShot(*window->parentWidget(), "grid-list");
 }
 
 TEST_F(GridListTest, ButtonsCarryTheirToolTipsAndTags)

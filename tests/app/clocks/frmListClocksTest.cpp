@@ -4,6 +4,7 @@
 // pdftotext), sorting, keys and the pop-up menu.
 
 #include "ListWindowTestSupport.h"
+#include "tests/support/WindowShots.h"
 
 #include "app/clocks/ClockEntryFields.h"
 #include "app/clocks/ClockModel.h"
@@ -96,6 +97,11 @@ TEST_F(ClockListTest, ListsEveryClockByReferenceWithItsTitleOnceActivated)
     bool printable = false;
     EXPECT_TRUE(window->CanPrint(printable));
     EXPECT_TRUE(printable);
+
+    // How the user sees it, with a row clicked and the count shown.
+    ClickRow(*window, 1);
+    window->tmrUpdateSelectedCount_Timer();
+    testsupport::SaveWindowShot(*window->parentWidget(), "clock-list");
 }
 
 TEST_F(ClockListTest, ButtonsCarryTheirToolTipsAndTags)
