@@ -1,5 +1,6 @@
 #include "app/clocks/RecordListWindow.h"
 
+#include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/MainServices.h"
 #include "app/common/PrintJob.h"
 #include "app/common/ProgramPrinter.h"
@@ -65,6 +66,18 @@ public:
     }
 };
 
+// Runs what a user's action asks from inside Qt's event handling: a database failure is reported
+// there and goes no further, so that no error crosses Qt's event code.
+template <typename Action> void reported(Action&& action)
+{
+    try {
+        action();
+    } catch (const vbrt::VbError& e) {
+        GeneralFunctions::ReportError(QStringLiteral("showing the list"), e.number(), false);
+        vbrt::Err().Clear();
+    }
+}
+
 } // namespace
 
 RecordListWindow::RecordListWindow(const Texts& texts, const QString& listName, int designWidthTwips,
@@ -119,11 +132,15 @@ RecordListWindow::RecordListWindow(const Texts& texts, const QString& listName, 
     tmrUpdateSelectedCount->setObjectName(QStringLiteral("tmrUpdateSelectedCount"));
     tmrUpdateSelectedCount->setSingleShot(true);
     tmrUpdateSelectedCount->setInterval(CountDelay);
-    connect(tmrUpdateSelectedCount, &QTimer::timeout, this, [this] { tmrUpdateSelectedCount_Timer(); });
+    connect(tmrUpdateSelectedCount, &QTimer::timeout, this,
+            [this] { reported([this] { tmrUpdateSelectedCount_Timer(); }); });
 
-    connect(list, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { ItemClick(index.row()); });
-    connect(list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { EditItem(); });
-    connect(list->header(), &QHeaderView::sectionClicked, this, [this](int column) { ColumnClick(column); });
+    connect(list, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { reported([&] { ItemClick(index.row()); }); });
+    connect(list, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex&) { reported([this] { EditItem(); }); });
+    connect(list->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { reported([&] { ColumnClick(column); }); });
 
     // Keys reach the window before its controls.
     list->installEventFilter(this);
@@ -157,7 +174,7 @@ QAction* RecordListWindow::addButton(const QString& key, const QString& toolTip,
     action->setToolTip(toolTip);
     action->setProperty("tag", editTag ? QStringLiteral("edit") : QString());
     action->setEnabled(enabled);
-    connect(action, &QAction::triggered, this, [this, key] { ButtonClick(key); });
+    connect(action, &QAction::triggered, this, [this, key] { reported([&] { ButtonClick(key); }); });
     return action;
 }
 
@@ -237,7 +254,7 @@ bool RecordListWindow::event(QEvent* event)
     case QEvent::WindowActivate:
         // A window of its own (outside the main window's area) is activated as a whole.
         if (!m_watched)
-            Form_Activate();
+            reported([this] { Form_Activate(); });
         break;
     default:
         break;
@@ -256,7 +273,7 @@ void RecordListWindow::watchSubWindow()
     if (sub)
         connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
             if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                Form_Activate();
+                reported([this] { Form_Activate(); });
         });
 }
 
@@ -653,11 +670,11 @@ bool RecordListWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key->key() == Qt::Key_F5 && modifiers == Qt::NoModifier) {
-            DisplayResults();
+            reported([this] { DisplayResults(); });
             return true;
         }
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
-            EditItem();
+            reported([this] { EditItem(); });
             return true;
         }
     } else if (event->type() == QEvent::KeyRelease && watched == list) {
@@ -671,7 +688,7 @@ bool RecordListWindow::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_PageDown:
         case Qt::Key_Space:
             if (list->currentIndex().isValid())
-                ItemClick(list->currentIndex().row());
+                reported([this] { ItemClick(list->currentIndex().row()); });
             break;
         default:
             break;
@@ -679,7 +696,7 @@ bool RecordListWindow::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::MouseButtonRelease && watched == list->viewport()) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton) {
-            ShowPopupMenu(mouse->globalPosition().toPoint());
+            reported([&] { ShowPopupMenu(mouse->globalPosition().toPoint()); });
             return true;
         }
     }

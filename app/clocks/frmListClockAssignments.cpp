@@ -1,5 +1,6 @@
 #include "app/clocks/frmListClockAssignments.h"
 
+#include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/MainServices.h"
 #include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNOpeners.h"
@@ -95,8 +96,16 @@ frmListClockAssignments::frmListClockAssignments(QWidget* parent)
                 {QStringLiteral("START"), QStringLiteral("Start Date"), dates},
                 {QStringLiteral("END"), QStringLiteral("End Date"), dates}});
     connect(rows, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
-        if (!filling() && !m_checking && item->column() == 0)
-            lvwAssignments_ItemCheck(item);
+        if (!filling() && !m_checking && item->column() == 0) {
+            try {
+                lvwAssignments_ItemCheck(item);
+            } catch (const vbrt::VbError& e) {
+                // No error crosses Qt's event code.
+                GeneralFunctions::ReportError(QStringLiteral("setting the default Clock Assignment Grid"), e.number(),
+                                              false);
+                vbrt::Err().Clear();
+            }
+        }
     });
 }
 

@@ -543,4 +543,19 @@ TEST_F(ClockListTest, TheWindowCannotBeMadeSmallerThanItsBounds)
               QSize(ui::TwipsToPixelsX(30000), ui::TwipsToPixelsY(30000)));
 }
 
+TEST_F(ClockListTest, AFailureToReadTheClocksIsReportedWhereTheUserActed)
+{
+    SaveThree();
+    auto* window = Open<frmListClocks>();
+    ASSERT_EQ(window->RowCount(), 3);
+    SetProgramDatabase(nullptr);
+    Boxes();
+    Reactivate(window);
+    Key(*window, Qt::Key_F5);
+    const QStringList boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(" | ").toStdString();
+    for (const QString& box : boxes)
+        EXPECT_TRUE(IsReport(box, "showing the list")) << box;
+}
+
 } // namespace
