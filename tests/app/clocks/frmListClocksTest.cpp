@@ -68,7 +68,7 @@ protected:
     // Points the program's printer at a PDF file in the test's folder.
     QString PrintToPdf()
     {
-        const QString pdf = testsupport::TestPath(QStringLiteral("list.pdf"));
+        QString pdf = testsupport::TestPath(QStringLiteral("list.pdf"));
         ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
         ProgramPrinter().setOutputFileName(pdf);
         return pdf;
