@@ -73,7 +73,7 @@ template <typename Action> void reported(Action&& action)
     try {
         action();
     } catch (const vbrt::VbError& e) {
-        GeneralFunctions::ReportError(QStringLiteral("showing the list"), e.number(), false);
+        GeneralFunctions::ReportError(QStringLiteral("working with the list"), e.number(), false);
         vbrt::Err().Clear();
     }
 }
@@ -593,7 +593,17 @@ void RecordListWindow::DeleteSelectedItems()
     int deleted = 0;
     bool stopped = false;
     for (const QString& reference : selected) {
-        if (!deleteRecord(reference)) {
+        bool done = false;
+        try {
+            done = deleteRecord(reference);
+        } catch (const vbrt::VbError&) {
+            // The rows could not even be read: the progress goes before the error is reported.
+            busy.Restore();
+            Panel1->clear();
+            setProgressShown(false);
+            throw;
+        }
+        if (!done) {
             busy.Restore();
             Panel1->clear();
             setProgressShown(false);

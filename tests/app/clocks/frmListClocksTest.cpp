@@ -555,7 +555,27 @@ TEST_F(ClockListTest, AFailureToReadTheClocksIsReportedWhereTheUserActed)
     const QStringList boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2) << boxes.join(" | ").toStdString();
     for (const QString& box : boxes)
-        EXPECT_TRUE(IsReport(box, "showing the list")) << box;
+        EXPECT_TRUE(IsReport(box, "working with the list")) << box;
+}
+
+TEST_F(ClockListTest, ADeletionThatCannotReadTheClocksEndsTheProgressAndIsReported)
+{
+    SaveThree();
+    auto* window = Open<frmListClocks>();
+    ClickRow(*window, 0);
+    ClickRow(*window, 2, Qt::ShiftModifier);
+    Exec("ALTER TABLE Clocks RENAME TO ClocksAway");
+    answerer.answers = {ui::vbYes};
+    window->Button("delete")->trigger();
+    const QStringList boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(" | ").toStdString();
+    EXPECT_EQ(boxes[0], "Are you sure you want to delete the selected Clocks from the Database?");
+    EXPECT_TRUE(IsReport(boxes[1], "working with the list")) << boxes[1];
+    EXPECT_FALSE(window->prgProgress->isVisible());
+    EXPECT_EQ(window->StatusText(), "");
+    EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
+    Exec("ALTER TABLE ClocksAway RENAME TO Clocks");
+    EXPECT_EQ(StoredClocks().size(), 3);
 }
 
 } // namespace
