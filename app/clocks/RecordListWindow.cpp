@@ -548,7 +548,7 @@ bool RecordListWindow::CanPrint(bool& result)
 
 bool RecordListWindow::PrintInfo()
 {
-    const ui::BusyPointer busy;
+    ui::BusyPointer busy;
     QCoreApplication::processEvents();
     cPrinting ViewPrint;
     // The printout's texts are larger than the list's: each column is given at least the room its
@@ -570,6 +570,8 @@ bool RecordListWindow::PrintInfo()
     });
     const bool printed = ViewPrint.PrintListView(list, m_texts.PrintTitle, true);
     const QString device = PrintJob::PrinterName(ViewPrint.Printer());
+    // The box comes up with the normal pointer.
+    busy.Restore();
     if (printed)
         ui::MsgBox(m_texts.Printed + device, ui::vbInformation);
     else

@@ -412,6 +412,7 @@ TEST_F(ClockListTest, PrintsTheSelectedRowsUnderTheTitleAndHeadings)
 
     ASSERT_TRUE(window->PrintInfo());
     EXPECT_EQ(Boxes(), QStringList({"Your Clocks List has been printed on " + pdf}));
+    EXPECT_EQ(answerer.BoxPointers(), QList<int>({ui::vbDefault})) << "the box shows the normal pointer";
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains("Search Results")) << text;
     EXPECT_TRUE(text.contains(QRegularExpression("Reference\\s+Title"))) << text;
