@@ -1,5 +1,7 @@
 #include "app/main/ProgramServices.h"
 
+#include "app/clocks/frmListClockAssignments.h"
+#include "app/clocks/frmListClocks.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/playout/PlayoutAdapterClasses.h"
@@ -74,6 +76,10 @@ void InstallProgramServices()
     services.ScheduleWindow = [] { return static_cast<MainWindow::iScheduleWindow*>(&schedule); };
     services.WindowMakers[QStringLiteral("frmItemHistory")] = [] {
         return static_cast<QWidget*>(frmItemHistory::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmListClocks")] = [] { return static_cast<QWidget*>(new frmListClocks()); };
+    services.WindowMakers[QStringLiteral("frmListClockAssignments")] = [] {
+        return static_cast<QWidget*>(new frmListClockAssignments());
     };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
 }
