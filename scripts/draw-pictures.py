@@ -342,6 +342,9 @@ pictures['song'] = note()
 pictures['link'] = chain()
 pictures['other'] = (f'<rect x="6" y="6" width="36" height="36" rx="8" {shape(GREY)}/>' +
                      ''.join(f'<circle cx="{x}" cy="24" r="3.5" fill="{WHITE}"/>' for x in (15, 24, 33)))
+# The list windows' toolbars: a copy (two pages, the front one new) and the assignment summary.
+pictures['copyitem'] = (g(page([(GREY, 12), (GREY, 8)], 4, 2, 24, 32)) + page([(BLUE, 14), (BLUE, 10)], 18, 12, 24, 32))
+pictures['assignmentsummary'] = page([(TEAL, 18), (TEAL, 12), (TEAL, 16), (TEAL, 10)]) + badge_clock()
 # The database chooser's kinds.
 for key, colour in {'sonavel2': TEAL, 'sonavel3': BLUE, 'mazzle2': GREEN, 'belvora3': ORANGE, 'tarvik3': PURPLE,
                     'kind2': GREY, 'kind12': YELLOW}.items():

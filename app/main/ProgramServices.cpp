@@ -1,6 +1,8 @@
 #include "app/main/ProgramServices.h"
 
 #include "app/clocks/frmClock.h"
+#include "app/clocks/frmListClockAssignments.h"
+#include "app/clocks/frmListClocks.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/playout/PlayoutAdapterClasses.h"
@@ -77,5 +79,9 @@ void InstallProgramServices()
         return static_cast<QWidget*>(frmItemHistory::MakeNew());
     };
     services.WindowMakers[QStringLiteral("frmClock")] = [] { return static_cast<QWidget*>(frmClock::MakeNew()); };
+    services.WindowMakers[QStringLiteral("frmListClocks")] = [] { return static_cast<QWidget*>(new frmListClocks()); };
+    services.WindowMakers[QStringLiteral("frmListClockAssignments")] = [] {
+        return static_cast<QWidget*>(new frmListClockAssignments());
+    };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
 }

@@ -1,0 +1,136 @@
+// The clock list's benchmark: makes a station in a scratch folder, saves 500 clocks (each with a
+// title and 24 entries) through the clock model once, then refills a clock list window 50 times
+// and prints the fastest, middle and slowest refill and the share of the 0.1 s budget the middle
+// one takes. Exit code 1 when the middle refill is over budget.
+//
+//   bench_clocklists [--clocks N] [--refills N]
+
+#include "app/clocks/ClockEntryFields.h"
+#include "app/clocks/ClockModel.h"
+#include "app/clocks/frmListClocks.h"
+#include "app/database/DAO_DatabaseFunctions.h"
+#include "app/database/clsSVDatabase.h"
+#include "platform/jet/Database.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Err.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void pointInto(const char* name, const QString& path, bool folder)
+{
+    if (folder)
+        QDir().mkpath(path);
+    qputenv(name, QFile::encodeName(path));
+}
+
+void makeStation(const QString& path)
+{
+    QString title = QStringLiteral("Bench FM");
+    if (DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, title) != 0)
+        vbrt::Raise(vbrt::errInvalidProcedureCall, QStringLiteral("the station could not be made"));
+    {
+        clsSVDatabase structure;
+        if (structure.ValidateSVDatabase(path) != 0)
+            vbrt::Raise(vbrt::errInvalidProcedureCall, QStringLiteral("the station's tables could not be made"));
+    }
+    jet::DatabasePtr file = jet::OpenDatabase(path);
+    file->Execute(QStringLiteral("UPDATE Description SET Description = ?, Version = ?"), {title, 3.21});
+    file->Close();
+    auto database = std::make_unique<clsSVDatabase>();
+    if (database->OpenSVDatabase(path, false) != 0)
+        vbrt::Raise(vbrt::errInvalidProcedureCall, QStringLiteral("the station could not be opened"));
+    SetProgramDatabase(std::move(database));
+}
+
+void saveClocks(int count)
+{
+    for (int c = 0; c < count; ++c) {
+        ClockModel clock(ProgramDatabase());
+        clock.SetReference(QStringLiteral("C%1").arg(c, 5, 10, QLatin1Char('0')));
+        clock.SetTitle(QStringLiteral("Clock number %1 of the benchmark").arg(c));
+        for (int position = 1; position <= 24; ++position) {
+            ClockEntry entry = ClockEntries::EmptyEntry();
+            ClockEntries::SetEntryType(entry, position % 3 == 0 ? ClockEntries::etLink : ClockEntries::etSong);
+            ClockEntries::SetCategory(entry, int16_t(1 + position % 8));
+            clock.SetEntry(position, entry);
+        }
+        if (!clock.SaveClock())
+            vbrt::Raise(vbrt::errInvalidProcedureCall, QStringLiteral("a clock could not be saved"));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
+    const QString root = scratch.path();
+    // The program's stores and folders go into the scratch folder, never the user's.
+    pointInto("SONAVEL_MACHINE_REGISTRY", root + "/registry/machine.ini", false);
+    pointInto("SONAVEL_USER_REGISTRY", root + "/registry/user.ini", false);
+    pointInto("SONAVEL_DATA_DIR", root + "/data", true);
+    pointInto("SONAVEL_DEBUG_DIR", root + "/debug", true);
+    pointInto("SONAVEL_TEMP_DIR", root + "/tmp", true);
+    pointInto("XDG_CONFIG_HOME", root + "/xdg/config", true);
+    pointInto("XDG_DATA_HOME", root + "/xdg/data", true);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::SetUnattended(true);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOptions({{"clocks", "Clocks to save (500).", "n"}, {"refills", "Refills to time (50).", "n"}});
+    parser.process(app);
+    const int clocks = parser.isSet("clocks") ? parser.value("clocks").toInt() : 500;
+    const int refills = parser.isSet("refills") ? parser.value("refills").toInt() : 50;
+    if (clocks < 1 || refills < 1) {
+        std::fprintf(stderr, "bench_clocklists: --clocks and --refills take a number above 0\n");
+        return 2;
+    }
+
+    try {
+        QElapsedTimer timer;
+        timer.start();
+        makeStation(root + QStringLiteral("/data/station.mdb"));
+        saveClocks(clocks);
+        const double saving = timer.nsecsElapsed() / 1e9;
+
+        frmListClocks window;
+        window.show();
+        window.DisplayResults();
+        if (window.RowCount() != clocks) {
+            std::fprintf(stderr, "bench_clocklists: the list shows %d clocks, not %d\n", window.RowCount(), clocks);
+            return 1;
+        }
+        std::vector<double> times;
+        for (int r = 0; r < refills; ++r) {
+            timer.restart();
+            window.DisplayResults();
+            times.push_back(timer.nsecsElapsed() / 1e9);
+        }
+        std::sort(times.begin(), times.end());
+        const double middle = times[times.size() / 2];
+        std::printf("%-8s %8s %12s %10s %10s %10s %8s\n", "clocks", "refills", "save s", "fastest s", "middle s",
+                    "slowest s", "budget");
+        std::printf("%-8d %8d %12.3f %10.4f %10.4f %10.4f %7.0f%%\n", clocks, refills, saving, times.front(), middle,
+                    times.back(), middle / 0.1 * 100);
+        window.close();
+        SetProgramDatabase(nullptr);
+        return middle <= 0.1 ? 0 : 1;
+    } catch (const vbrt::VbError& e) {
+        std::fprintf(stderr, "bench_clocklists: %s\n", e.description().toLocal8Bit().constData());
+        return 1;
+    }
+}
