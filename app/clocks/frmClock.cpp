@@ -447,8 +447,6 @@ void frmClock::Form_Load()
 
     UpdateDisplay(0);
     Beenedited(false);
-    if (parentWidget())
-        Sonavel_FN::KeepFormInsideMDI(parentWidget(), this);
 }
 
 void frmClock::fillLists()
@@ -514,6 +512,17 @@ void frmClock::changeEvent(QEvent* event)
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             connect(sub, &QMdiSubWindow::aboutToActivate, this, &frmClock::Activated, Qt::UniqueConnection);
     }
+}
+
+void frmClock::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_keptInside)
+        return;
+    m_keptInside = true;
+    // Shown in the main window's area: moved back inside it where it reaches past its edges.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        Sonavel_FN::KeepFormInsideMDI(sub->parentWidget(), this);
 }
 
 void frmClock::Activated()

@@ -222,6 +222,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class ClockMainPanel;
@@ -308,4 +309,5 @@ private:
     bool m_columnChoiceStored = false;
     bool m_lookupFailureReported = false;
     bool m_closing = false;
+    bool m_keptInside = false;
 };

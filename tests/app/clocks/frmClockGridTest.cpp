@@ -3,7 +3,9 @@
 
 #include "ClockEditorSupport.h"
 
+#include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/frmConfigureWindow.h"
+#include "platform/directory/Directory.h"
 #include "platform/ui/Colours.h"
 
 #include <QCheckBox>
@@ -234,6 +236,44 @@ TEST_F(ClockEditorTest, UpdateDisplayKeepsTheSelection)
     EXPECT_EQ(window->RowSel(), 8);
     EXPECT_EQ(window->Col(), 3);
     EXPECT_EQ(cell(6, 1), QStringLiteral("Song"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClockEditorTest, TheAdvancedColumnsAreTheLoggedInUsersOwn)
+{
+    VTDirectory::clsVTDirectoryLocal directory;
+    bool failed = true;
+    directory.OpenDefault(true, failed);
+    ASSERT_FALSE(failed) << directory.LastError().toStdString();
+    ASSERT_EQ(directory.Login(VTDirectory::appSonavel, QStringLiteral("Sonavel"), true), 0);
+    Sonavel_FN::SetDirectory(&directory);
+    const QString key = QStringLiteral("Clock.AdvancedViewColumns");
+
+    OpenWindow();
+    EXPECT_EQ(window->AdvancedViewColumns(), frmClock::kDefaultColumns) << "nothing stored yet";
+    window->tbsDisplayTabs->setCurrentIndex(1);
+    window->tbsDisplay_Click();
+    WithModal([&] { window->cmdSelectColumns->click(); },
+              [](QWidget* modal) {
+                  auto* chooser = qobject_cast<frmConfigureWindow*>(modal);
+                  for (QCheckBox* box : chooser->chkColumn) {
+                      if (box->text() == QStringLiteral("Year"))
+                          box->setChecked(true);
+                  }
+                  chooser->cmdOK->click();
+              });
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(directory.CurrentUser()->GetUserSettings().GetSetting(key), QStringLiteral("YYYYYYYYYY  Y    Y"));
+
+    OpenWindow();
+    EXPECT_EQ(window->AdvancedViewColumns(), QStringLiteral("YYYYYYYYYY  Y    Y"));
+    window.reset();
+    Sonavel_FN::SetDirectory(nullptr);
+    directory.CloseDirectoryDatabase();
 }
 
 } // namespace
