@@ -191,20 +191,24 @@ void frmClock::buildControls()
     picClockInfo = named(new QWidget(picMain), "picClockInfo");
     paintBackground(picClockInfo);
     lblReference = new QLabel(QStringLiteral("Reference:"), picClockInfo);
+    lblReference->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     named(lblReference, "lblReference");
     txtReference = new QLineEdit(picClockInfo);
     named(txtReference, "txtReference");
     txtReference->setMaxLength(8);
     lblTitle = new QLabel(QStringLiteral("Title:"), picClockInfo);
+    lblTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     named(lblTitle, "lblTitle");
     txtTitle = new QLineEdit(picClockInfo);
     named(txtTitle, "txtTitle");
     txtTitle->setMaxLength(50);
     lblOptions = new QLabel(QStringLiteral("Options:"), picClockInfo);
+    lblOptions->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     named(lblOptions, "lblOptions");
     chkAutoFade = new QCheckBox(QStringLiteral("Run To Time"), picClockInfo);
     named(chkAutoFade, "chkAutoFade");
     lblPlayoutMode = new QLabel(QStringLiteral("Playout Mode:"), picClockInfo);
+    lblPlayoutMode->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     named(lblPlayoutMode, "lblPlayoutMode");
     comboPlayoutMode = new QComboBox(picClockInfo);
     named(comboPlayoutMode, "comboPlayoutMode");
@@ -619,6 +623,11 @@ void frmClock::layoutHeader()
     comboPlayoutMode->setGeometry(std::max(px(3480), lblPlayoutMode->x() + lblPlayoutMode->width() + px(60)), py(360),
                                   std::max(px(1575), comboPlayoutMode->sizeHint().width()),
                                   comboPlayoutMode->sizeHint().height());
+    // The labels stand level with the boxes beside them.
+    for (QLabel* label : {lblReference, lblTitle})
+        label->resize(label->width(), txtReference->height());
+    for (QLabel* label : {lblOptions, lblPlayoutMode})
+        label->resize(label->width(), comboPlayoutMode->height());
     cmdSelectColumns->resize(px(1335), py(315));
     ui::GrowToText(cmdSelectColumns);
     cmdSelectColumns->move(std::max(0, picClockInfo->width() - cmdSelectColumns->width()), py(360));

@@ -195,7 +195,7 @@ void frmClock::grdClock_Click()
     const int32_t kind = EntryType(e);
     const double number = Number(e);
     auto begin = [](QWidget* control) { control->setProperty(kTag, QStringLiteral("1")); };
-    auto referenceList = [this, row, kind, &e, &begin](const QStringList& names, int width) {
+    auto referenceList = [this, row, &e, &begin](const QStringList& names, int width) {
         begin(comboReference);
         placeControl(comboReference, row, colInfo, false, width);
         comboReference->clear();
@@ -203,7 +203,6 @@ void frmClock::grdClock_Click()
         const QString text = Text(e).trimmed();
         comboReference->setCurrentIndex(comboReference->findText(text, Qt::MatchFixedString));
         comboReference->setEditText(text);
-        (void)kind;
         showControl(comboReference, true);
     };
 

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 
 using namespace ClockEntries;
@@ -180,6 +181,8 @@ TEST_F(ClockEditorTest, TheDescriptionTakesTheRestOnlyInTheBasicView)
     window->tbsDisplayTabs->setCurrentIndex(2);
     window->tbsDisplay_Click();
     EXPECT_EQ(window->ColumnWidthTwips(5), 2000);
+    QApplication::processEvents();
+    EXPECT_GT(grid()->horizontalScrollBar()->maximum(), 0) << "the Full view's columns scroll";
     window->tbsDisplayTabs->setCurrentIndex(1);
     window->tbsDisplay_Click();
     EXPECT_EQ(window->ColumnWidthTwips(5), 2000);
