@@ -303,6 +303,30 @@ TEST_F(LogItemPropertiesTest, LeavingWithoutOKChangesNothing)
         EXPECT_FALSE(frmLogItemProperties::ShowHardware(line, mode, kButtonFace)) << how;
         EXPECT_EQ(line, 7);
         EXPECT_EQ(mode, 3);
+
+        for (const bool advert : {false, true}) {
+            float time = 95000;
+            WhenShown timeShown([leave = leave](frmLogItemProperties& d) {
+                d.mtxtTime->setText("01:02:03.04");
+                leave(d);
+            });
+            EXPECT_FALSE(advert ? frmLogItemProperties::ShowAdvertBreak(time, kButtonFace)
+                                : frmLogItemProperties::ShowAbsoluteTime(time, kButtonFace))
+                << how;
+            EXPECT_FLOAT_EQ(time, 86399.99f) << how << ": only the limit";
+        }
+
+        int32_t group = 0;
+        auto control = std::make_shared<cOnAirControl>();
+        std::shared_ptr<QObject> sender = std::make_shared<QObject>();
+        WhenShown groupShown([leave = leave](frmLogItemProperties& d) {
+            d.comboCartGroups->setCurrentIndex(9);
+            leave(d);
+        });
+        EXPECT_FALSE(frmLogItemProperties::ShowSplitCartGroup(group, control, sender, kButtonFace)) << how;
+        EXPECT_EQ(group, 1) << how << ": only the limit";
+        EXPECT_EQ(control.use_count(), 1) << how;
+        EXPECT_EQ(sender.use_count(), 1) << how;
     }
     EXPECT_TRUE(answerer.BoxTexts().isEmpty());
 }
@@ -760,5 +784,15 @@ TEST_F(LogItemPropertiesTest, UnattendedAnswersAsCancel)
     EXPECT_FALSE(frmLogItemProperties::ShowSplitCartGroup(group, control, sender, kButtonFace));
     EXPECT_EQ(group, 1);
     EXPECT_EQ(control.use_count(), 1);
+
+    // Each is reported as the seam reports its boxes, answered Cancel.
+    QStringList reported;
+    for (const ui::ShownDialog& shown : ui::TakeShownDialogs()) {
+        if (shown.kind == "LogItemProperties")
+            reported << shown.title + " / " + shown.text + " -> " + shown.answer;
+    }
+    EXPECT_EQ(reported,
+              (QStringList{"Log Item Properties / Auto-Hook -> Cancel", "Log Item Properties / Absolute Time -> Cancel",
+                           "Log Item Properties / Split Cart Group -> Cancel"}));
     ui::SetUnattended(false);
 }
