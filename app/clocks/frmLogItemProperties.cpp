@@ -288,6 +288,9 @@ frmLogItemProperties::~frmLogItemProperties() = default;
 
 void frmLogItemProperties::Form_Load()
 {
+    // No view is set up yet.
+    for (QGroupBox* frame : {fraAutoHook, fraCommandProperties, fraAbsoluteTime, fraHardware, fraSplitCartGroup})
+        frame->hide();
     comboAHItemSelection->setCurrentIndex(0);
     m_cancelled = false;
 }

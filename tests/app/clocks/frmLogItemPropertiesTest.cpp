@@ -796,3 +796,20 @@ TEST_F(LogItemPropertiesTest, UnattendedAnswersAsCancel)
                            "Log Item Properties / Split Cart Group -> Cancel"}));
     ui::SetUnattended(false);
 }
+
+TEST_F(LogItemPropertiesTest, ALoadedDialogWithoutAViewChecksNothing)
+{
+    frmLogItemProperties dialog;
+    EXPECT_EQ(dialog.comboAHItemSelection->currentIndex(), 0);
+    for (QGroupBox* frame : {dialog.fraAutoHook, dialog.fraCommandProperties, dialog.fraAbsoluteTime,
+                             dialog.fraHardware, dialog.fraSplitCartGroup})
+        EXPECT_TRUE(frame->isHidden()) << frame->objectName().toStdString();
+    dialog.txtAHNumberItems->setText("0");
+    WhenShown shown(clickOK);
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.Cancelled());
+    EXPECT_TRUE(answerer.BoxTexts().isEmpty());
+    WhenShown cancelled(clickCancel);
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_TRUE(dialog.Cancelled());
+}
