@@ -478,8 +478,10 @@ void frmLogItemProperties::closeEvent(QCloseEvent* event)
 
 bool frmLogItemProperties::eventFilter(QObject* watched, QEvent* event)
 {
-    // The auto-hook view's boxes take the keys the digit filter lets through.
-    if (event->type() == QEvent::KeyPress && watched != mtxtTime) {
+    // The auto-hook view's boxes take the characters the digit filter lets through. The Delete
+    // key types no character, though some window systems give it 127.
+    if (event->type() == QEvent::KeyPress && watched != mtxtTime &&
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Delete) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
         for (const QChar c : typed) {
             const char16_t code = c.unicode();

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -202,6 +203,26 @@ TEST_F(LogItemPropertiesTest, AutoHookTypedKeys)
         EXPECT_EQ(v.items, c.itemsOut) << c.items;
         EXPECT_EQ(v.hours, c.hoursOut) << c.hours;
     }
+
+    // The editing keys stand: backspace and Delete, the arrows and Home.
+    HookValues edited;
+    WhenShown editing([](frmLogItemProperties& d) {
+        QLineEdit* box = d.txtAHStartHDRef;
+        box->setText("12345");
+        box->setCursorPosition(5);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Home);
+        // Some window systems give the Delete key the character 127, which the digit filter drops.
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+        QApplication::sendEvent(box, &del);
+        QTest::keyClick(box, Qt::Key_Right);
+        QTest::keyClick(box, Qt::Key_Delete);
+        EXPECT_EQ(box->text(), "24");
+        QTest::keyClick(box, Qt::Key_Delete, Qt::ControlModifier);
+        clickOK(d);
+    });
+    EXPECT_TRUE(showHook(edited));
+    EXPECT_EQ(edited.start, "2");
 
     // The cart-number boxes take digits too.
     HookValues v;
