@@ -1,5 +1,6 @@
 #include "app/main/ProgramServices.h"
 
+#include "app/clocks/frmClockAssignments.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/playout/PlayoutAdapterClasses.h"
@@ -74,6 +75,9 @@ void InstallProgramServices()
     services.ScheduleWindow = [] { return static_cast<MainWindow::iScheduleWindow*>(&schedule); };
     services.WindowMakers[QStringLiteral("frmItemHistory")] = [] {
         return static_cast<QWidget*>(frmItemHistory::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmClockAssignments")] = [] {
+        return static_cast<QWidget*>(frmClockAssignments::MakeNew());
     };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
 }
