@@ -337,6 +337,9 @@ pictures['add'] = round_mark(GREEN, PLUS)
 pictures['delete'] = round_mark(RED, CROSS)
 pictures['rename'] = pencil()
 pictures['close'] = close_mark()
+# The clock assignments window: the detailed day view and the copy of a week to another.
+pictures['dayview'] = calendar(TEAL) + badge_search()
+pictures['copyweek'] = calendar(GREY, 3, 6, 30, 26) + calendar(TEAL, 15, 18, 30, 26)
 # The database chooser's kinds.
 for key, colour in {'sonavel2': TEAL, 'sonavel3': BLUE, 'mazzle2': GREEN, 'belvora3': ORANGE, 'tarvik3': PURPLE,
                     'kind2': GREY, 'kind12': YELLOW}.items():

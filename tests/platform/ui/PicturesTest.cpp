@@ -44,6 +44,8 @@ const std::vector<Use>& Uses()
         {"printing options", {16, 16}, {"printer"}},
         {"profile buttons", {16, 16}, {"add", "rename", "delete"}},
         {"option chooser", {16, 16}, {"close"}},
+        {"clock assignments side buttons", {35, 35}, {"dayview", "clock", "copyweek"}},
+        {"clock assignments week buttons", {14, 14}, {"add", "delete", "scheduleviewlog"}},
         {"database chooser tiles",
          {16, 16},
          {"sonavel2", "sonavel3", "mazzle2", "belvora3", "tarvik3", "kind2", "kind12"}},
