@@ -37,6 +37,27 @@ double dayValue(const QDate& day)
     return double(vbrt::DateToOleDay(day));
 }
 
+// The first other grid (by reference, case ignored) whose range shares a day with start..end;
+// empty for none. Rows without a start, or with a start and no end, never conflict.
+QString overlappingGrid(jet::Recordset& rows, const QString& reference, double start, double end)
+{
+    const QString own = reference.toLower();
+    for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext()) {
+        const QString other = rows.Value(kReference).toString();
+        if (other.toLower() == own)
+            continue;
+        const std::optional<double> otherStart = jet::DateValueOf(rows.Value(kStartDate));
+        if (!otherStart || *otherStart <= 0)
+            continue;
+        const std::optional<double> otherEnd = jet::DateValueOf(rows.Value(kEndDate));
+        if (!otherEnd)
+            continue;
+        if (start <= *otherEnd && end >= *otherStart)
+            return other;
+    }
+    return QString();
+}
+
 } // namespace
 
 ClockAssignmentsModel::ClockAssignmentsModel(clsSVDatabase* database) : m_database(database)
@@ -174,6 +195,16 @@ bool ClockAssignmentsModel::LoadDetails(const QString& reference)
     return true;
 }
 
+bool ClockAssignmentsModel::refuseOverlap(const QString& overlapping)
+{
+    m_overlapping = overlapping;
+    ui::MsgBox(QStringLiteral("This Date range overlaps with the range for the \"") + overlapping +
+                   QStringLiteral("\" Assignment Grid"),
+               ui::vbOKOnly | ui::vbExclamation);
+    m_lastStop = SaveStop::OverlappingRange;
+    return false;
+}
+
 bool ClockAssignmentsModel::SaveDetails()
 {
     m_overlapping.clear();
@@ -210,24 +241,8 @@ bool ClockAssignmentsModel::SaveDetails()
     try {
         jet::RecordsetPtr rows = database().SVDatabase->OpenTable(kClockAssignments);
         rows->SetIndex(kMain);
-        if (dated) {
-            const QString own = m_reference.toLower();
-            for (rows->MoveFirst(); !rows->IsEOF(); rows->MoveNext()) {
-                const QString other = rows->Value(kReference).toString();
-                if (other.toLower() == own)
-                    continue;
-                const std::optional<double> otherStart = jet::DateValueOf(rows->Value(kStartDate));
-                if (!otherStart || *otherStart <= 0)
-                    continue;
-                const std::optional<double> otherEnd = jet::DateValueOf(rows->Value(kEndDate));
-                if (!otherEnd)
-                    continue;
-                if (start <= *otherEnd && end >= *otherStart) {
-                    overlapping = other;
-                    break;
-                }
-            }
-        }
+        if (dated)
+            overlapping = overlappingGrid(*rows, m_reference, start, end);
         if (overlapping.isEmpty()) {
             rows->Seek(QStringLiteral("="), {m_reference});
             if (!rows->NoMatch())
@@ -242,14 +257,8 @@ bool ClockAssignmentsModel::SaveDetails()
         return false;
     }
 
-    if (!overlapping.isEmpty()) {
-        m_overlapping = overlapping;
-        ui::MsgBox(QStringLiteral("This Date range overlaps with the range for the \"") + overlapping +
-                       QStringLiteral("\" Assignment Grid"),
-                   ui::vbOKOnly | ui::vbExclamation);
-        m_lastStop = SaveStop::OverlappingRange;
-        return false;
-    }
+    if (!overlapping.isEmpty())
+        return refuseOverlap(overlapping);
     if (!existing.isEmpty() && existing.toLower() != m_storedReference.toLower()) {
         const int answer = ui::MsgBox(QStringLiteral("An Assignment Grid with the Reference \"") + existing +
                                           QStringLiteral("\" already exists. Do you want to replace it?"),
@@ -266,24 +275,29 @@ bool ClockAssignmentsModel::SaveDetails()
         jet::Transaction transaction(*db.SVDatabase);
         jet::RecordsetPtr rows = db.SVDatabase->OpenTable(kClockAssignments);
         rows->SetIndex(kMain);
-        rows->Seek(QStringLiteral("="), {m_reference});
-        added = rows->NoMatch();
-        if (added)
-            rows->AddNew();
-        else
-            rows->Edit();
-        rows->SetValue(kReference, m_reference);
-        rows->SetValue(kDescription, m_description);
-        rows->SetValue(kStartDate, dated ? QVariant(start) : QVariant());
-        rows->SetValue(kEndDate, dated ? QVariant(end) : QVariant());
-        const ClockAssignmentGrid::WeekClocks unused{};
-        for (int week = 1; week <= ClockAssignmentGrid::kMaxWeeks; ++week) {
-            const ClockAssignmentGrid::WeekClocks& clocks = week <= m_weekCount ? m_grid[size_t(week)] : unused;
-            rows->SetValue(weekField(week), ClockAssignmentGrid::WeekText(clocks));
+        // The overlap check again, in the write's transaction.
+        if (dated)
+            overlapping = overlappingGrid(*rows, m_reference, start, end);
+        if (overlapping.isEmpty()) {
+            rows->Seek(QStringLiteral("="), {m_reference});
+            added = rows->NoMatch();
+            if (added)
+                rows->AddNew();
+            else
+                rows->Edit();
+            rows->SetValue(kReference, m_reference);
+            rows->SetValue(kDescription, m_description);
+            rows->SetValue(kStartDate, dated ? QVariant(start) : QVariant());
+            rows->SetValue(kEndDate, dated ? QVariant(end) : QVariant());
+            const ClockAssignmentGrid::WeekClocks unused{};
+            for (int week = 1; week <= ClockAssignmentGrid::kMaxWeeks; ++week) {
+                const ClockAssignmentGrid::WeekClocks& clocks = week <= m_weekCount ? m_grid[size_t(week)] : unused;
+                rows->SetValue(weekField(week), ClockAssignmentGrid::WeekText(clocks));
+            }
+            rows->Update();
+            rows->Close();
+            transaction.Commit();
         }
-        rows->Update();
-        rows->Close();
-        transaction.Commit();
     } catch (const vbrt::VbError& e) {
         // The transaction has rolled back: the stored row is as it was.
         GeneralFunctions::ReportError(QStringLiteral("saving the Clock Assignment Grid ") + m_reference, e.number(),
@@ -292,6 +306,8 @@ bool ClockAssignmentsModel::SaveDetails()
         m_lastStop = SaveStop::DatabaseFailure;
         return false;
     }
+    if (!overlapping.isEmpty())
+        return refuseOverlap(overlapping);
 
     m_storedReference = m_reference;
     database().UpdateClocksLastUpdated();

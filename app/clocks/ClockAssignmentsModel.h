@@ -86,6 +86,8 @@ private:
     using Weeks = std::array<ClockAssignmentGrid::WeekClocks, ClockAssignmentGrid::kMaxWeeks + 1>; // [0] unused
     clsSVDatabase& database() const;
     static size_t slot(int week, int day, int hour);
+    // Shows the overlap message; false.
+    bool refuseOverlap(const QString& overlapping);
 
     clsSVDatabase* m_database = nullptr;
     QString m_reference;

@@ -6,6 +6,7 @@
 #include "app/common/SaveQuestion.h"
 #include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNOpeners.h"
+#include "app/common/WindowSizeLimiter.h"
 #include "app/common/modGoodInputBox.h"
 #include "app/database/Sonavel_FNWindows.h"
 #include "app/database/clsSVDatabase.h"
@@ -268,6 +269,12 @@ void frmClockAssignments::buildControls()
     }
 
     grdDay->installEventFilter(this);
+
+    HWndGrab1 = new WindowSizeLimiter(this);
+    HWndGrab1->SetMinWidth(kMinWidthTwips);
+    HWndGrab1->SetMaxWidth(kMaxWidthTwips);
+    HWndGrab1->SetMinHeight(kMinHeightTwips);
+    HWndGrab1->SetMaxHeight(kMaxHeightTwips);
     comboClocks->installEventFilter(this);
     txtReference->installEventFilter(this);
     txtDescription->installEventFilter(this);
@@ -849,9 +856,6 @@ void frmClockAssignments::resizeEvent(QResizeEvent* event)
 void frmClockAssignments::limitWindowSize()
 {
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    QWidget* outer = sub ? static_cast<QWidget*>(sub) : this;
-    outer->setMinimumSize(px(kMinWidthTwips), py(kMinHeightTwips));
-    outer->setMaximumSize(px(kMaxWidthTwips), py(kMaxHeightTwips));
     if (!sub || !sub->mdiArea())
         return;
     // The first showing: as high as the main window's client area allows, then inside it.

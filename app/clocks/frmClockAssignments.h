@@ -27,11 +27,12 @@ class QPushButton;
 class QTabBar;
 class QTableView;
 class QToolButton;
+class WindowSizeLimiter;
 
 class frmClockAssignments : public QWidget, public iAssignmentGridEditor {
     Q_OBJECT
 public:
-    // Design sizes of the window (outer bounds, twips).
+    // The bounds of the window's outer size (twips).
     static constexpr int kMinWidthTwips = 9660;
     static constexpr int kMaxWidthTwips = 90000;
     static constexpr int kMinHeightTwips = 8200;
@@ -121,6 +122,8 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
     QLabel* imgLogo = nullptr;
+    // Holds the window's outer size within the design bounds while the user resizes it.
+    WindowSizeLimiter* HWndGrab1 = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -148,6 +151,7 @@ private:
     const ClockHeader* findClock(const QString& reference) const;
     // The selected cells as rows and columns of the grid (the current cell when none is).
     void selectionBounds(int& firstRow, int& lastRow, int& firstColumn, int& lastColumn) const;
+    // The first showing in the main window's area: as high as its client area allows, inside it.
     void limitWindowSize();
 
     ClockAssignmentsModel m_grid;

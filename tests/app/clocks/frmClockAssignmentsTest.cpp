@@ -9,7 +9,9 @@
 #include "app/common/OpenWindows.h"
 #include "app/common/SchedulingRunScope.h"
 #include "app/common/WindowInterfaces.h"
+#include "app/common/WindowSizeLimiter.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/Twips.h"
 #include "tests/support/WindowShots.h"
 
 #include <QApplication>
@@ -172,6 +174,8 @@ protected:
 TEST_F(GridWindowTest, ANewWindowShowsTheWeekViewOfOneEmptyWeek)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Clock Assignments"));
+    ASSERT_NE(window->HWndGrab1, nullptr);
+    EXPECT_EQ(window->HWndGrab1->Limited(QSize(100, 2000)), QSize(ui::TwipsToPixelsX(9660), ui::TwipsToPixelsY(10000)));
     EXPECT_EQ(weekList(), QStringList({"Week 1"}));
     EXPECT_TRUE(window->cmdAddWeek->isEnabled());
     EXPECT_FALSE(window->cmdDeleteWeek->isEnabled());
