@@ -136,7 +136,8 @@ frmClockAssignments::frmClockAssignments(QWidget* parent) : QWidget(parent)
     connectControls();
 
     // Opening: the side logo and the clock list, the week view, a new unnamed grid.
-    imgLogo->setPixmap(MainWindow::SideLogo().scaled(imgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (const QPixmap logo = MainWindow::SideLogo(); !logo.isNull())
+        imgLogo->setPixmap(logo.scaled(imgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_setUpFailed = !readClockList();
     resize(px(9975), py(7800));
     SetupDayGrid();
@@ -146,6 +147,11 @@ frmClockAssignments::frmClockAssignments(QWidget* parent) : QWidget(parent)
 }
 
 frmClockAssignments::~frmClockAssignments() = default;
+
+QSize frmClockAssignments::sizeHint() const
+{
+    return {px(9975), py(7800)};
+}
 
 frmClockAssignments* frmClockAssignments::MakeNew()
 {
@@ -269,6 +275,7 @@ void frmClockAssignments::buildControls()
     }
 
     grdDay->installEventFilter(this);
+    grdDay->viewport()->installEventFilter(this);
 
     HWndGrab1 = new WindowSizeLimiter(this);
     HWndGrab1->SetMinWidth(kMinWidthTwips);
@@ -276,6 +283,8 @@ void frmClockAssignments::buildControls()
     HWndGrab1->SetMinHeight(kMinHeightTwips);
     HWndGrab1->SetMaxHeight(kMaxHeightTwips);
     comboClocks->installEventFilter(this);
+    comboClocks->view()->viewport()->installEventFilter(this);
+    comboClocks->view()->window()->installEventFilter(this);
     txtReference->installEventFilter(this);
     txtDescription->installEventFilter(this);
 }
@@ -330,7 +339,6 @@ void frmClockAssignments::connectControls()
     connect(cmdDisplayAssignmentSummary, &QToolButton::clicked, this, [this] { cmdDisplayAssignmentSummary_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(grdDay, &QTableView::doubleClicked, this, [this](const QModelIndex&) { cmdEdit_Click(); });
     connect(grdDay->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (m_pickerGuard == 0)
             hidePicker();
@@ -762,6 +770,24 @@ bool frmClockAssignments::eventFilter(QObject* watched, QEvent* event)
     try {
         if (watched == grdDay && event->type() == QEvent::KeyPress)
             return gridKey(static_cast<QKeyEvent*>(event));
+        // The picker comes up over the cell at the first release of a double click, so the second
+        // click lands on the picker or its list: a double click there is the grid's.
+        if (watched == grdDay->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+            const QModelIndex index = grdDay->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (index.isValid()) {
+                hidePicker();
+                grdDay->setCurrentIndex(index);
+                cmdEdit_Click();
+            }
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonDblClick &&
+            (watched == comboClocks || watched == comboClocks->view()->viewport() ||
+             watched == comboClocks->view()->window())) {
+            hidePicker();
+            cmdEdit_Click();
+            return true;
+        }
         if (watched == comboClocks) {
             if (event->type() == QEvent::KeyPress) {
                 const int key = static_cast<QKeyEvent*>(event)->key();
@@ -976,13 +1002,16 @@ void frmClockAssignments::fitGridColumns()
             const int designed = column < 7 ? dayWidth : gridWidth - timeWidth - 6 * dayWidth;
             grdDay->setColumnWidth(column, std::max(designed, needed(column)));
         }
-        int rowHeight = std::max(textHeight, int(std::lround(double(grdDay->height() - py(90)) / 25.0)));
-        const int headerHeight = std::max(rowHeight, headerTextHeight);
-        if (headerHeight + 24 * rowHeight > gridHeight)
-            rowHeight = std::max(textHeight, (gridHeight - headerHeight) / 24);
+        // The 25 rows fill the grid: each as high as the others (within a pixel, the first hours
+        // taking what the division leaves) and at least as high as its text.
+        const int designed = std::max(textHeight, int(std::lround(double(grdDay->height() - py(90)) / 25.0)));
+        const int headerHeight = std::max(designed, headerTextHeight);
+        const int hoursHeight = gridHeight - headerHeight;
+        const int rowHeight = std::max(textHeight, hoursHeight / 24);
+        const int extra = rowHeight * 24 < hoursHeight ? std::min(24, hoursHeight - rowHeight * 24) : 0;
         grdDay->verticalHeader()->setDefaultSectionSize(rowHeight);
         for (int row = 0; row < 24; ++row)
-            grdDay->setRowHeight(row, rowHeight);
+            grdDay->setRowHeight(row, rowHeight + (row < extra ? 1 : 0));
         grdDay->horizontalHeader()->setFixedHeight(headerHeight);
         grdDay->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     } else {

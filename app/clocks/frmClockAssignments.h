@@ -50,6 +50,9 @@ public:
     explicit frmClockAssignments(QWidget* parent = nullptr);
     ~frmClockAssignments() override;
 
+    // The design size of the client area (9975 x 7800 twips), which a sub-window takes at first.
+    QSize sizeHint() const override;
+
     // The program's maker: a new window deleting itself when closed, or null (the failure
     // reported) when it could not be set up.
     static frmClockAssignments* MakeNew();

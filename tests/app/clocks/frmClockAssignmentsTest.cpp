@@ -8,6 +8,7 @@
 #include "app/common/MainServices.h"
 #include "app/common/OpenWindows.h"
 #include "app/common/SchedulingRunScope.h"
+#include "app/common/Sonavel_FNOpeners.h"
 #include "app/common/WindowInterfaces.h"
 #include "app/common/WindowSizeLimiter.h"
 #include "platform/ui/Colours.h"
@@ -24,8 +25,11 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -640,6 +644,41 @@ TEST_F(GridWindowTest, TheCloseQuestion)
     EXPECT_TRUE(answerer.Boxes().isEmpty());
 }
 
+TEST_F(GridWindowTest, EnterAndEscAreTheWindowsOKAndCancelAndADoubleClickOpensTheClock)
+{
+    window->Grid().SetGridAssignments(1, 6, 20, "MUSIC");
+    window->DisplayWeek();
+    // The first click of a double click opens the picker over the cell; the second lands on the
+    // grid or on the picker.
+    for (QWidget* target : {grid().viewport(), static_cast<QWidget*>(window->comboClocks)}) {
+        editors.clear();
+        click(20, 6);
+        ASSERT_TRUE(window->comboClocks->isVisible());
+        const QPoint at = target->mapFrom(
+            window.get(), grid().viewport()->mapTo(window.get(), grid().visualRect(cell(20, 6)).center()));
+        QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_EQ(editors.size(), 1u) << target->objectName().toStdString();
+        EXPECT_EQ(editors[0]->Loaded, QStringLiteral("MUSIC"));
+        EXPECT_FALSE(window->comboClocks->isVisible());
+    }
+
+    QTest::keyClicks(window->txtReference, "Keys");
+    answerer.answers = {ui::vbCancel};
+    QTest::keyClick(window->txtReference, Qt::Key_Escape);
+    EXPECT_EQ(answerer.BoxTexts(),
+              QStringList({"The Assignments have been changed. Do you want to save the changes?"}));
+    EXPECT_TRUE(window->isVisible());
+
+    answerer.Forget();
+    QTest::keyClick(window->txtReference, Qt::Key_Return);
+    EXPECT_EQ(answerer.BoxTexts(), QStringList({"You must give this Assignment Grid a Reference and a Description"}));
+    QTest::keyClicks(window->txtDescription, "By keys");
+    QTest::keyClick(window->txtDescription, Qt::Key_Enter);
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(storedRows().size(), 1);
+    EXPECT_EQ(hourOf(storedRows()[0].toObject()["Assignments1"].toString(), 6, 20), QStringLiteral("MUSIC"));
+}
+
 TEST_F(GridWindowTest, SavesAreRefusedWhileASchedulingRunIsGoingOn)
 {
     window->txtReference->setText("Run");
@@ -729,6 +768,36 @@ TEST_F(GridWindowTest, ADatabaseFailureIsReportedOnceAndTheWindowKeepsItsContent
     QTest::keyClick(window->comboClocks, Qt::Key_Escape);
     click(3, 2);
     EXPECT_EQ(answerer.BoxTexts().size(), 1) << "reported once";
+}
+
+TEST_F(GridWindowTest, InTheMainWindowsAreaItOpensAtItsHeightBoundsAndInsideTheArea)
+{
+    struct Case {
+        const char* name;
+        QSize area;      // the client area, pixels
+        int outerHeight; // the sub-window's height afterwards, twips
+    };
+    const Case cases[] = {
+        {"a high area gives the maximum height", {1400, 900}, 10000},
+        {"a low area raises the window to the minimum height", {900, 500}, 8200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMdiArea area;
+        area.resize(c.area);
+        area.show();
+        frmClockAssignments* made = frmClockAssignments::MakeNew();
+        ASSERT_NE(made, nullptr);
+        QMdiSubWindow* sub = Sonavel_FN::ShowChildWindow(made, &area);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_NEAR(ui::PixelsToTwipsY(sub->height()), c.outerHeight, 15);
+        EXPECT_GE(sub->width(), ui::TwipsToPixelsX(9660));
+        // The grid's hours fill it: no scroll bar in the week view.
+        EXPECT_FALSE(made->grdDay->verticalScrollBar()->isVisible());
+        if (c.area.height() > 800)
+            testsupport::SaveWindowShot(*sub, "frmClockAssignments-in-area");
+        sub->close();
+    }
 }
 
 TEST_F(GridWindowTest, TheMakerReportsAFailedSetUpAndMakesNoWindow)
