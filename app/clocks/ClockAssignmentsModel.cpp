@@ -43,7 +43,7 @@ QString overlappingGrid(jet::Recordset& rows, const QString& reference, double s
 {
     const QString own = reference.toLower();
     for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext()) {
-        const QString other = rows.Value(kReference).toString();
+        QString other = rows.Value(kReference).toString();
         if (other.toLower() == own)
             continue;
         const std::optional<double> otherStart = jet::DateValueOf(rows.Value(kStartDate));
