@@ -833,12 +833,16 @@ void frmClockAssignments::keyPressEvent(QKeyEvent* event)
 
 bool frmClockAssignments::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && grdDayModel) {
-        // Titles follow clocks changed meanwhile.
-        readClockList();
-        UpdateClockTitles(-1);
-    }
+    if (event->type() == QEvent::WindowActivate && grdDayModel)
+        Form_Activate();
     return QWidget::event(event);
+}
+
+void frmClockAssignments::Form_Activate()
+{
+    // Titles follow clocks changed meanwhile.
+    readClockList();
+    UpdateClockTitles(-1);
 }
 
 void frmClockAssignments::closeEvent(QCloseEvent* event)
@@ -884,6 +888,10 @@ void frmClockAssignments::limitWindowSize()
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!sub || !sub->mdiArea())
         return;
+    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
+        if (active == sub)
+            Form_Activate();
+    });
     // The first showing: as high as the main window's client area allows, then inside it.
     const int client = sub->mdiArea()->viewport()->height();
     if (client > py(kMaxHeightTwips))

@@ -72,6 +72,9 @@ public:
     void Beenedited(bool edited);
     bool Edited() const { return m_grid.Edited(); }
     void UpdateWeekButtons();
+    // The window became active (itself, or its sub-window in the main window's area): the clock
+    // list read again and the titles redrawn.
+    void Form_Activate();
     // Builds the grid and the day tabs for the view chosen by chkDetailView.
     void SetupDayGrid();
     // Copies week `from` to week `to` (nothing when either lies outside 1..8): every hour, or
@@ -154,7 +157,8 @@ private:
     const ClockHeader* findClock(const QString& reference) const;
     // The selected cells as rows and columns of the grid (the current cell when none is).
     void selectionBounds(int& firstRow, int& lastRow, int& firstColumn, int& lastColumn) const;
-    // The first showing in the main window's area: as high as its client area allows, inside it.
+    // The first showing in the main window's area: as high as its client area allows, inside it;
+    // the activations of its sub-window from then on.
     void limitWindowSize();
 
     ClockAssignmentsModel m_grid;

@@ -800,6 +800,28 @@ TEST_F(GridWindowTest, InTheMainWindowsAreaItOpensAtItsHeightBoundsAndInsideTheA
     }
 }
 
+TEST_F(GridWindowTest, TitlesFollowClocksChangedWhileAnotherWindowWasActive)
+{
+    QMdiArea area;
+    area.resize(1400, 900);
+    area.show();
+    frmClockAssignments* first = frmClockAssignments::MakeNew();
+    QMdiSubWindow* firstSub = Sonavel_FN::ShowChildWindow(first, &area);
+    first->Grid().SetGridAssignments(1, 1, 5, "NEWS");
+    first->Grid().SetGridAssignments(1, 1, 6, "LATER");
+    QTest::mouseClick(first->chkDetailView, Qt::LeftButton);
+    ASSERT_EQ(first->grdDayModel->index(5, 2).data().toString(), QStringLiteral("News on the hour"));
+    QMdiSubWindow* secondSub = Sonavel_FN::ShowChildWindow(frmClockAssignments::MakeNew(), &area);
+
+    Exec("UPDATE Clocks SET Notes = 'News, new title' WHERE Reference = 'NEWS'");
+    Exec("INSERT INTO Clocks (Reference, EntryNumber, Type, Notes) VALUES ('LATER', 0, 2, 'Made later')");
+    area.setActiveSubWindow(secondSub);
+    area.setActiveSubWindow(firstSub);
+    EXPECT_EQ(first->grdDayModel->index(5, 2).data().toString(), QStringLiteral("News, new title"));
+    EXPECT_EQ(first->grdDayModel->index(6, 2).data().toString(), QStringLiteral("Made later"));
+    area.closeAllSubWindows();
+}
+
 TEST_F(GridWindowTest, TheMakerReportsAFailedSetUpAndMakesNoWindow)
 {
     frmClockAssignments* made = frmClockAssignments::MakeNew();
