@@ -556,6 +556,10 @@ TEST_F(GridWindowTest, OKWritesTheRowWithItsRange)
     QTest::keyClicks(window->txtReference, "Summer2024x");
     QTest::keyClicks(window->txtDescription, "Summer weeks");
     EXPECT_EQ(window->txtReference->text(), QStringLiteral("Summer20")) << "the box holds 8 characters";
+    window->txtDescription->setFocus();
+    EXPECT_EQ(window->txtDescription->selectedText(), QStringLiteral("Summer weeks")) << "a box's focus selects all";
+    window->txtReference->setFocus();
+    EXPECT_EQ(window->txtReference->selectedText(), QStringLiteral("Summer20"));
     QTest::mouseClick(window->chkRunDates, Qt::LeftButton);
     window->dtStart->setDate(QDate(2024, 6, 1));
     window->dtEnd->setDate(QDate(2024, 8, 31));
