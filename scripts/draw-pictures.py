@@ -345,6 +345,9 @@ pictures['other'] = (f'<rect x="6" y="6" width="36" height="36" rx="8" {shape(GR
 # The list windows' toolbars: a copy (two pages, the front one new) and the assignment summary.
 pictures['copyitem'] = (g(page([(GREY, 12), (GREY, 8)], 4, 2, 24, 32)) + page([(BLUE, 14), (BLUE, 10)], 18, 12, 24, 32))
 pictures['assignmentsummary'] = page([(TEAL, 18), (TEAL, 12), (TEAL, 16), (TEAL, 10)]) + badge_clock()
+# The clock assignments window: the detailed day view and the copy of a week to another.
+pictures['dayview'] = calendar(TEAL) + badge_search()
+pictures['copyweek'] = calendar(GREY, 3, 6, 30, 26) + calendar(TEAL, 15, 18, 30, 26)
 # The database chooser's kinds.
 for key, colour in {'sonavel2': TEAL, 'sonavel3': BLUE, 'mazzle2': GREEN, 'belvora3': ORANGE, 'tarvik3': PURPLE,
                     'kind2': GREY, 'kind12': YELLOW}.items():

@@ -12,6 +12,7 @@
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/OleDate.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -28,9 +29,33 @@ QString weekField(int week)
     return QStringLiteral("Assignments") + QString::number(week);
 }
 
+// The stored day number of a picker's date; 0 outside the years the pickers offer.
 double dayValue(const QDate& day)
 {
+    if (!day.isValid() || day.year() < 1601 || day.year() > 2100)
+        return 0;
     return double(vbrt::DateToOleDay(day));
+}
+
+// The first other grid (by reference, case ignored) whose range shares a day with start..end;
+// empty for none. Rows without a start, or with a start and no end, never conflict.
+QString overlappingGrid(jet::Recordset& rows, const QString& reference, double start, double end)
+{
+    const QString own = reference.toLower();
+    for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext()) {
+        QString other = rows.Value(kReference).toString();
+        if (other.toLower() == own)
+            continue;
+        const std::optional<double> otherStart = jet::DateValueOf(rows.Value(kStartDate));
+        if (!otherStart || *otherStart <= 0)
+            continue;
+        const std::optional<double> otherEnd = jet::DateValueOf(rows.Value(kEndDate));
+        if (!otherEnd)
+            continue;
+        if (start <= *otherEnd && end >= *otherStart)
+            return other;
+    }
+    return QString();
 }
 
 } // namespace
@@ -120,6 +145,7 @@ bool ClockAssignmentsModel::LoadDetails(const QString& reference)
     QDate endDate = startDate.addMonths(1);
     Weeks grid{};
     int weekCount = 1;
+    QString storedReference;
 
     if (!reference.isEmpty()) {
         try {
@@ -127,11 +153,14 @@ bool ClockAssignmentsModel::LoadDetails(const QString& reference)
             rows->SetIndex(kMain);
             rows->Seek(QStringLiteral("="), {reference});
             if (!rows->NoMatch()) {
+                storedReference = rows->Value(kReference).toString();
                 description = rows->Value(kDescription).toString();
+                // A blank week between filled ones is kept, so that a save cannot lose the weeks
+                // behind it.
                 for (int week = 1; week <= ClockAssignmentGrid::kMaxWeeks; ++week) {
                     const QString text = rows->Value(weekField(week)).toString();
                     if (!ClockAssignmentGrid::WeekInUse(text))
-                        break;
+                        continue;
                     weekCount = week;
                     grid[static_cast<size_t>(week)] = ClockAssignmentGrid::ReadWeek(text);
                 }
@@ -161,49 +190,94 @@ bool ClockAssignmentsModel::LoadDetails(const QString& reference)
     m_endDate = endDate;
     m_grid = grid;
     m_weekCount = weekCount;
+    m_storedReference = storedReference;
     Beenedited(false);
     return true;
+}
+
+bool ClockAssignmentsModel::refuseOverlap(const QString& overlapping)
+{
+    m_overlapping = overlapping;
+    ui::MsgBox(QStringLiteral("This Date range overlaps with the range for the \"") + overlapping +
+                   QStringLiteral("\" Assignment Grid"),
+               ui::vbOKOnly | ui::vbExclamation);
+    m_lastStop = SaveStop::OverlappingRange;
+    return false;
 }
 
 bool ClockAssignmentsModel::SaveDetails()
 {
     m_overlapping.clear();
+    m_emptyWeek = 0;
     if (m_reference.trimmed().isEmpty() || m_description.trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("You must give this Assignment Grid a Reference and a Description"),
                    ui::vbOKOnly | ui::vbExclamation);
         m_lastStop = SaveStop::NoReferenceOrDescription;
         return false;
     }
+    if (m_weekCount > 1) {
+        for (int week = 1; week <= m_weekCount; ++week) {
+            const ClockAssignmentGrid::WeekClocks& clocks = m_grid[static_cast<size_t>(week)];
+            if (std::all_of(clocks.begin(), clocks.end(), [](const QString& c) { return c.trimmed().isEmpty(); })) {
+                m_emptyWeek = week;
+                ui::MsgBox(QStringLiteral("Week ") + QString::number(week) +
+                               QStringLiteral(" of this Assignment Grid has no Clocks. Assign Clocks to it or remove "
+                                              "the Week before saving."),
+                           ui::vbOKOnly | ui::vbExclamation);
+                m_lastStop = SaveStop::EmptyWeek;
+                return false;
+            }
+        }
+    }
+
+    const bool dated = m_runDates && m_startDate.isValid() && m_endDate.isValid();
+    const double start = dated ? dayValue(m_startDate) : 0;
+    const double end = dated ? dayValue(m_endDate) : 0;
+
+    // First the reads: another grid's range that shares a day, and a stored grid under the
+    // reference that is not this one.
+    QString overlapping;
+    QString existing;
+    try {
+        jet::RecordsetPtr rows = database().SVDatabase->OpenTable(kClockAssignments);
+        rows->SetIndex(kMain);
+        if (dated)
+            overlapping = overlappingGrid(*rows, m_reference, start, end);
+        if (overlapping.isEmpty()) {
+            rows->Seek(QStringLiteral("="), {m_reference});
+            if (!rows->NoMatch())
+                existing = rows->Value(kReference).toString();
+        }
+        rows->Close();
+    } catch (const vbrt::VbError& e) {
+        GeneralFunctions::ReportError(QStringLiteral("saving the Clock Assignment Grid ") + m_reference, e.number(),
+                                      false);
+        vbrt::Err().Clear();
+        m_lastStop = SaveStop::DatabaseFailure;
+        return false;
+    }
+
+    if (!overlapping.isEmpty())
+        return refuseOverlap(overlapping);
+    if (!existing.isEmpty() && existing.toLower() != m_storedReference.toLower()) {
+        const int answer = ui::MsgBox(QStringLiteral("An Assignment Grid with the Reference \"") + existing +
+                                          QStringLiteral("\" already exists. Do you want to replace it?"),
+                                      ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+        if (answer != ui::vbYes) {
+            m_lastStop = SaveStop::NotReplaced;
+            return false;
+        }
+    }
 
     bool added = false;
-    QString overlapping;
     try {
         clsSVDatabase& db = database();
         jet::Transaction transaction(*db.SVDatabase);
         jet::RecordsetPtr rows = db.SVDatabase->OpenTable(kClockAssignments);
         rows->SetIndex(kMain);
-
-        if (m_runDates && m_startDate.isValid() && m_endDate.isValid()) {
-            const double start = dayValue(m_startDate);
-            const double end = dayValue(m_endDate);
-            const QString own = m_reference.toLower();
-            for (rows->MoveFirst(); !rows->IsEOF(); rows->MoveNext()) {
-                const QString other = rows->Value(kReference).toString();
-                if (other.toLower() == own)
-                    continue;
-                const std::optional<double> otherStart = jet::DateValueOf(rows->Value(kStartDate));
-                if (!otherStart || *otherStart <= 0)
-                    continue;
-                const std::optional<double> otherEnd = jet::DateValueOf(rows->Value(kEndDate));
-                if (!otherEnd)
-                    continue;
-                if (start <= *otherEnd && end >= *otherStart) {
-                    overlapping = other;
-                    break;
-                }
-            }
-        }
-
+        // The overlap check again, in the write's transaction.
+        if (dated)
+            overlapping = overlappingGrid(*rows, m_reference, start, end);
         if (overlapping.isEmpty()) {
             rows->Seek(QStringLiteral("="), {m_reference});
             added = rows->NoMatch();
@@ -213,11 +287,13 @@ bool ClockAssignmentsModel::SaveDetails()
                 rows->Edit();
             rows->SetValue(kReference, m_reference);
             rows->SetValue(kDescription, m_description);
-            const bool dated = m_runDates && m_startDate.isValid() && m_endDate.isValid();
-            rows->SetValue(kStartDate, dated ? QVariant(dayValue(m_startDate)) : QVariant());
-            rows->SetValue(kEndDate, dated ? QVariant(dayValue(m_endDate)) : QVariant());
-            for (int week = 1; week <= ClockAssignmentGrid::kMaxWeeks; ++week)
-                rows->SetValue(weekField(week), ClockAssignmentGrid::WeekText(m_grid[static_cast<size_t>(week)]));
+            rows->SetValue(kStartDate, dated ? QVariant(start) : QVariant());
+            rows->SetValue(kEndDate, dated ? QVariant(end) : QVariant());
+            const ClockAssignmentGrid::WeekClocks unused{};
+            for (int week = 1; week <= ClockAssignmentGrid::kMaxWeeks; ++week) {
+                const ClockAssignmentGrid::WeekClocks& clocks = week <= m_weekCount ? m_grid[size_t(week)] : unused;
+                rows->SetValue(weekField(week), ClockAssignmentGrid::WeekText(clocks));
+            }
             rows->Update();
             rows->Close();
             transaction.Commit();
@@ -230,16 +306,10 @@ bool ClockAssignmentsModel::SaveDetails()
         m_lastStop = SaveStop::DatabaseFailure;
         return false;
     }
+    if (!overlapping.isEmpty())
+        return refuseOverlap(overlapping);
 
-    if (!overlapping.isEmpty()) {
-        m_overlapping = overlapping;
-        ui::MsgBox(QStringLiteral("This Date range overlaps with the range for the \"") + overlapping +
-                       QStringLiteral("\" Assignment Grid"),
-                   ui::vbOKOnly | ui::vbExclamation);
-        m_lastStop = SaveStop::OverlappingRange;
-        return false;
-    }
-
+    m_storedReference = m_reference;
     database().UpdateClocksLastUpdated();
     Beenedited(false);
     Sonavel_FN::AddDirectoryHistory(64, added ? 61 : 62,

@@ -26,6 +26,8 @@ public:
         None,
         NoReferenceOrDescription,
         OverlappingRange, // the range shares a day with another grid's (OverlappingGrid names it)
+        EmptyWeek,        // one of several weeks has no clock (EmptyWeekNumber names it)
+        NotReplaced,      // another stored grid has the reference and the user kept it
         DatabaseFailure,  // reading or writing the table failed (reported; nothing kept)
     };
 
@@ -61,22 +63,31 @@ public:
     std::function<void(bool edited)> EditedChanged;
 
     // Loads the grid stored under the reference (as given; the database matches it without regard
-    // to case). No such row: a new empty grid under that reference. The range starts unticked from
-    // today to the same day a month later; a stored StartDate ticks it. Ends unchanged. A database
-    // failure is reported and leaves the model as it was (False).
+    // to case). Every week up to the last one in use is loaded, blank weeks between included. No
+    // such row: a new empty grid under that reference. The range starts unticked from today to the
+    // same day a month later; a stored StartDate ticks it. Ends unchanged. A database failure is
+    // reported and leaves the model as it was (False).
     bool LoadDetails(const QString& reference);
 
-    // Checks the grid and writes its row in one transaction (all eight weeks, the range or Null
-    // dates); then stamps Clocks.LastUpdated and adds the history entry. False when a check
-    // stopped it or the write failed (reported, the stored row as it was); see LastSaveStop.
+    // Checks the grid and writes its row in one transaction (the weeks in use, blanks for the rest,
+    // the range or Null dates); then stamps Clocks.LastUpdated and adds the history entry. Of
+    // several weeks each needs a clock. When another stored grid (not the one loaded or last saved
+    // here, case ignored) has the reference, the user is asked before it is replaced. False when a
+    // check or the user stopped it or the write failed (reported, the stored row as it was); see
+    // LastSaveStop. Dates outside the years 1601 to 2100 are stored as 0.
     bool SaveDetails();
     SaveStop LastSaveStop() const { return m_lastStop; }
     const QString& OverlappingGrid() const { return m_overlapping; }
+    int EmptyWeekNumber() const { return m_emptyWeek; }
+    // The reference of the stored row this model last loaded or saved; empty for a new grid.
+    const QString& StoredReference() const { return m_storedReference; }
 
 private:
     using Weeks = std::array<ClockAssignmentGrid::WeekClocks, ClockAssignmentGrid::kMaxWeeks + 1>; // [0] unused
     clsSVDatabase& database() const;
     static size_t slot(int week, int day, int hour);
+    // Shows the overlap message; false.
+    bool refuseOverlap(const QString& overlapping);
 
     clsSVDatabase* m_database = nullptr;
     QString m_reference;
@@ -89,4 +100,6 @@ private:
     bool m_edited = false;
     SaveStop m_lastStop = SaveStop::None;
     QString m_overlapping;
+    int m_emptyWeek = 0;
+    QString m_storedReference;
 };

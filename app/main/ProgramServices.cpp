@@ -1,6 +1,7 @@
 #include "app/main/ProgramServices.h"
 
 #include "app/clocks/frmClock.h"
+#include "app/clocks/frmClockAssignments.h"
 #include "app/clocks/frmListClockAssignments.h"
 #include "app/clocks/frmListClocks.h"
 #include "app/common/MainServices.h"
@@ -82,6 +83,9 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmListClocks")] = [] { return static_cast<QWidget*>(new frmListClocks()); };
     services.WindowMakers[QStringLiteral("frmListClockAssignments")] = [] {
         return static_cast<QWidget*>(new frmListClockAssignments());
+    };
+    services.WindowMakers[QStringLiteral("frmClockAssignments")] = [] {
+        return static_cast<QWidget*>(frmClockAssignments::MakeNew());
     };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
 }

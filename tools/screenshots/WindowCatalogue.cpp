@@ -1,5 +1,6 @@
 #include "tools/screenshots/WindowCatalogue.h"
 
+#include "app/clocks/frmLogItemProperties.h"
 #include "app/common/MainServices.h"
 #include "app/common/OpenWindows.h"
 #include "app/common/ProgramState.h"
@@ -467,6 +468,67 @@ std::vector<CatalogueWindow> fixedWindows()
         window->MajorProgress(30);
         window->ShowWithoutWaiting();
         return shown(window, look, false);
+    });
+
+    // The clock editor's Log Item Properties dialog, in each of its views.
+    add("frmLogItemProperties.AutoHook", [](frmMain&, const Look& look) {
+        return caught(
+            [] {
+                int16_t items = 3;
+                int32_t selection = frmLogItemProperties::kNextItemsReversed;
+                int16_t hours = 2;
+                QString start = QStringLiteral("1001");
+                QString separator = QStringLiteral("1002");
+                QString end = QStringLiteral("1003");
+                QString alternate;
+                frmLogItemProperties::ShowAutoHook(items, selection, hours, start, separator, end, alternate,
+                                                   kButtonFace);
+            },
+            look);
+    });
+    add("frmLogItemProperties.Command", [](frmMain&, const Look& look) {
+        return caught(
+            [] {
+                QString command = QStringLiteral("Start Next");
+                bool async = true;
+                frmLogItemProperties::ShowCommand(command, async, kButtonFace);
+            },
+            look);
+    });
+    add("frmLogItemProperties.AbsoluteTime", [](frmMain&, const Look& look) {
+        return caught(
+            [] {
+                float time = 3 * 3600 + 30 * 60;
+                frmLogItemProperties::ShowAbsoluteTime(time, kButtonFace);
+            },
+            look);
+    });
+    add("frmLogItemProperties.AdvertBreak", [](frmMain&, const Look& look) {
+        return caught(
+            [] {
+                float time = 7 * 3600 + 15 * 60 + 30;
+                frmLogItemProperties::ShowAdvertBreak(time, kButtonFace);
+            },
+            look);
+    });
+    add("frmLogItemProperties.Hardware", [](frmMain&, const Look& look) {
+        return caught(
+            [] {
+                int16_t line = 12;
+                int32_t mode = 2;
+                frmLogItemProperties::ShowHardware(line, mode, kButtonFace);
+            },
+            look);
+    });
+    add("frmLogItemProperties.SplitCartGroup", [](frmMain&, const Look& look) {
+        return caught(
+            [] {
+                int32_t group = 4;
+                std::shared_ptr<cOnAirControl> control;
+                std::shared_ptr<QObject> sender;
+                frmLogItemProperties::ShowSplitCartGroup(group, control, sender, kButtonFace);
+            },
+            look);
     });
 
     // The main window's own dialogs.

@@ -5,6 +5,9 @@
 
 #include "app/clocks/ClockAssignmentGrid.h"
 #include "app/clocks/ClockAssignmentsModel.h"
+#include "platform/jet/Types.h"
+
+#include <optional>
 
 using clocktest::StationTest;
 
@@ -137,22 +140,112 @@ TEST_F(GridModelTest, ANewGridIsWrittenAsOneRowAndReadsBack)
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ClockAssignments").toInt(), 1);
 }
 
-TEST_F(GridModelTest, WeeksAfterTheFirstBlankOneAreDroppedOnTheNextSave)
+TEST_F(GridModelTest, ABlankWeekBetweenFilledOnesIsKeptAndMustGetAClockBeforeASave)
 {
     insertGrid("G", "Gap", {weekWith({{1, 0, "W1"}}), QString(1344, u' '), weekWith({{1, 0, "W3"}})});
     ClockAssignmentsModel grid(db.get());
     ASSERT_TRUE(grid.LoadDetails("G"));
-    EXPECT_EQ(grid.WeekCount(), 1);
+    EXPECT_EQ(grid.WeekCount(), 3) << "every week up to the last filled one";
     EXPECT_EQ(grid.GridAssignments(1, 1, 0), QStringLiteral("W1"));
-    EXPECT_EQ(grid.GridAssignments(3, 1, 0), QString());
+    EXPECT_EQ(grid.GridAssignments(3, 1, 0), QStringLiteral("W3"));
     EXPECT_FALSE(grid.RunDates());
     EXPECT_EQ(grid.StartDate(), QDate(2024, 1, 31)) << "pickers keep today and a month later";
     EXPECT_EQ(grid.EndDate(), QDate(2024, 2, 29));
-    grid.Beenedited(true);
+
+    // The blank week is named and nothing is written.
+    grid.SetDescription("Gap, edited");
+    EXPECT_FALSE(grid.SaveDetails());
+    EXPECT_EQ(grid.LastSaveStop(), ClockAssignmentsModel::SaveStop::EmptyWeek);
+    EXPECT_EQ(grid.EmptyWeekNumber(), 2);
+    EXPECT_EQ(Boxes(), QStringList({"Week 2 of this Assignment Grid has no Clocks. Assign Clocks to it or remove the "
+                                    "Week before saving."}));
+    EXPECT_EQ(field("G", "Description").toString(), QStringLiteral("Gap"));
+    EXPECT_EQ(hourOf(field("G", "Assignments3").toString(), 1, 0), QStringLiteral("W3"));
+    EXPECT_TRUE(grid.Edited());
+
+    grid.SetGridAssignments(2, 4, 5, "W2");
     ASSERT_TRUE(grid.SaveDetails());
-    for (int w = 2; w <= 8; ++w)
+    EXPECT_EQ(hourOf(field("G", "Assignments2").toString(), 4, 5), QStringLiteral("W2"));
+    EXPECT_EQ(hourOf(field("G", "Assignments3").toString(), 1, 0), QStringLiteral("W3"));
+    for (int w = 4; w <= 8; ++w)
         EXPECT_EQ(field("G", QString("Assignments%1").arg(w)).toString(), QString(1344, u' ')) << w;
     EXPECT_TRUE(field("G", "StartDate").isNull());
+
+    // Weeks past the week count are written blank, whatever the model still holds for them.
+    grid.SetGridAssignments(3, 1, 1, "MORE");
+    grid.SetWeekCount(2);
+    ASSERT_TRUE(grid.SaveDetails());
+    EXPECT_EQ(field("G", "Assignments3").toString(), QString(1344, u' '));
+    ASSERT_TRUE(grid.LoadDetails("G"));
+    EXPECT_EQ(grid.WeekCount(), 2);
+}
+
+TEST_F(GridModelTest, ASaveOverAnotherStoredGridAsksBeforeReplacingIt)
+{
+    insertGrid("Other", "Kept", {weekWith({{1, 1, "OLD"}})});
+    insertGrid("Mine", "Mine", {weekWith({{1, 1, "MINE"}})});
+    const QString question =
+        "An Assignment Grid with the Reference \"Other\" already exists. Do you want to replace it?";
+    struct Case {
+        const char* name;
+        const char* load;      // the grid loaded first (empty: a new grid)
+        const char* reference; // the reference saved under
+        QList<int> answers;    // the answers to the question
+        bool asked;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a new grid under a stored reference, kept", "", "other", {ui::vbNo}, true, false},
+        {"a new grid under a stored reference, replaced", "", "OTHER", {ui::vbYes}, true, true},
+        {"a loaded grid renamed to a stored reference", "Mine", "Other", {ui::vbNo}, true, false},
+        {"the loaded grid itself, case ignored", "other", "OTHER", {}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("UPDATE ClockAssignments SET Reference = 'Other', Description = 'Kept' WHERE Reference = 'other'");
+        ClockAssignmentsModel grid(db.get());
+        ASSERT_TRUE(grid.LoadDetails(c.load));
+        grid.SetReference(c.reference);
+        grid.SetDescription("Replacement");
+        answerer.answers = c.answers;
+        answerer.Forget();
+        EXPECT_EQ(grid.SaveDetails(), c.saved);
+        EXPECT_EQ(answerer.BoxTexts(), c.asked ? QStringList({question}) : QStringList());
+        if (c.asked) {
+            EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+        }
+        Boxes();
+        EXPECT_EQ(field("Other", "Description").toString(), c.saved ? "Replacement" : "Kept");
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ClockAssignments").toInt(), 2);
+        if (!c.saved) {
+            EXPECT_EQ(grid.LastSaveStop(), ClockAssignmentsModel::SaveStop::NotReplaced);
+            EXPECT_TRUE(grid.Edited());
+            continue;
+        }
+        // Once saved, the model holds that grid: a second save asks nothing.
+        EXPECT_EQ(grid.StoredReference(), QString::fromLatin1(c.reference));
+        grid.SetDescription("Again");
+        answerer.Forget();
+        EXPECT_TRUE(grid.SaveDetails());
+        EXPECT_TRUE(answerer.BoxTexts().isEmpty());
+    }
+}
+
+TEST_F(GridModelTest, DatesOutsideThePickersYearsAreStoredAsZero)
+{
+    ClockAssignmentsModel grid(db.get());
+    grid.SetReference("Far");
+    grid.SetDescription("Far");
+    grid.SetRunDates(true);
+    grid.SetStartDate(QDate(1500, 1, 1));
+    grid.SetEndDate(QDate(2101, 1, 1));
+    ASSERT_TRUE(grid.SaveDetails());
+    EXPECT_EQ(jet::DateValueOf(field("Far", "StartDate")), std::optional<double>(0.0));
+    EXPECT_EQ(jet::DateValueOf(field("Far", "EndDate")), std::optional<double>(0.0));
+    ClockAssignmentsModel back(db.get());
+    ASSERT_TRUE(back.LoadDetails("Far"));
+    EXPECT_TRUE(back.RunDates());
+    EXPECT_EQ(back.StartDate(), QDate(2024, 1, 31)) << "a day 0 is not taken by the pickers";
 }
 
 TEST_F(GridModelTest, TheMainRowWithNothingButItsNamesLoadsAsOneEmptyWeek)

@@ -187,6 +187,18 @@ TEST_F(WindowSizeLimiterInArea, FrameDragsStopAtTheLimits)
     }
 }
 
+TEST_F(WindowSizeLimiterInArea, ARubberBandDragEndsWithinTheLimits)
+{
+    // The sub-window drags an outline and takes its size as the mouse is released.
+    setLimits(200, 150, 400, 260);
+    sub->setOption(QMdiSubWindow::RubberBandResize);
+    dragFrame(sub, pointOn(sub, Edge::BottomRight), {300, 300});
+    EXPECT_EQ(sub->geometry(), QRect(20, 20, 400, 260));
+    sub->resize(300, 200);
+    dragFrame(sub, pointOn(sub, Edge::Left), {-10, 0});
+    EXPECT_EQ(sub->geometry(), QRect(10, 20, 310, 200)) << "within the limits the outline's size stands";
+}
+
 TEST_F(WindowSizeLimiterInArea, WithoutLimitSizeTheDragIsFree)
 {
     setLimits(200, 150, 400, 260);

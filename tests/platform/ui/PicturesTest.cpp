@@ -49,6 +49,8 @@ const std::vector<Use>& Uses()
         {"list window toolbars",
          {16, 16},
          {"refresh", "add", "rename", "print", "copyitem", "delete", "assignmentsummary"}},
+        {"clock assignments side buttons", {35, 35}, {"dayview", "clock", "copyweek"}},
+        {"clock assignments week buttons", {14, 14}, {"add", "delete", "assignmentsummary"}},
         {"database chooser tiles",
          {16, 16},
          {"sonavel2", "sonavel3", "mazzle2", "belvora3", "tarvik3", "kind2", "kind12"}},
