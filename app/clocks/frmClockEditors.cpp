@@ -6,7 +6,7 @@
 #include "app/clocks/ClockEntryFields.h"
 #include "app/clocks/ClockGridModel.h"
 #include "app/clocks/frmClock.h"
-#include "app/clocks/frmClockDialogs.h"
+#include "app/clocks/frmLogItemProperties.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/GeneralFunctionsTime.h"
@@ -15,6 +15,7 @@
 #include "app/common/modGoodInputBox.h"
 #include "app/database/clsSVDatabase.h"
 #include "classes/iPlayoutSystem.h"
+#include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
@@ -199,7 +200,7 @@ void frmClock::grdClock_Click()
         begin(comboReference);
         placeControl(comboReference, row, colInfo, false, width);
         comboReference->clear();
-        comboReference->addItems(names);
+        comboReference->addItems(names.mid(1)); // element 0 is unused
         const QString text = Text(e).trimmed();
         comboReference->setCurrentIndex(comboReference->findText(text, Qt::MatchFixedString));
         comboReference->setEditText(text);
@@ -263,6 +264,7 @@ void frmClock::grdClock_Click()
                 GeneralFunctions::ReportError(QStringLiteral("reading the Show Rules"), error.number(), false);
                 vbrt::Err().Clear();
             }
+            references.prepend(QString()); // as the playout system's lists, from element 1
             referenceList(references, -1);
             break;
         }
@@ -330,8 +332,9 @@ void frmClock::grdClock_Click()
             } catch (...) {
                 vbrt::Err().Clear();
             }
-            for (int i = 0; i < descriptions.size(); ++i)
-                comboGeneral->addItem(descriptions.at(i), i + 1);
+            // Element 0 is unused; the descriptions stand from 1.
+            for (int i = 1; i < descriptions.size(); ++i)
+                comboGeneral->addItem(descriptions.at(i), i);
             if (comboGeneral->count() > 0)
                 comboGeneral->setCurrentIndex(0);
             selectItemData(comboGeneral, OptionNumber(e), false);
@@ -525,7 +528,8 @@ void frmClock::openAutoHook(int row)
     QString separator = settings.SeparatorCart;
     QString post = settings.PostCart;
     QString alternate = settings.AlternateCart;
-    if (!ClockDialogs::ShowAutoHook(this, maximum, selection, hours, pre, separator, post, alternate))
+    if (!frmLogItemProperties::ShowAutoHook(maximum, selection, hours, pre, separator, post, alternate,
+                                            ui::kSystemColourFlag | ui::scButtonFace))
         return;
     AutoHookSettings changed;
     changed.MaximumItems = maximum;
@@ -553,7 +557,7 @@ void frmClock::openCommand(int row)
     ClockEntry e = m_clock.Entry(row);
     QString name = Text(e);
     bool doNotWait = Number(e) != 0;
-    if (!ClockDialogs::ShowCommand(this, name, doNotWait))
+    if (!frmLogItemProperties::ShowCommand(name, doNotWait, ui::kSystemColourFlag | ui::scButtonFace))
         return;
     SetText(e, name);
     SetNumber(e, doNotWait ? 1 : 0);

@@ -326,10 +326,11 @@ void frmClock::drawRow(int r)
             } catch (...) {
                 vbrt::Err().Clear();
             }
-            if (!descriptions.isEmpty()) {
+            // Element 0 is unused; the descriptions stand from 1.
+            if (descriptions.size() > 1) {
                 const int index =
-                    GeneralFunctions::ClampLong(OptionNumber(e), 1, static_cast<int32_t>(descriptions.size()));
-                description = descriptions.at(index - 1);
+                    GeneralFunctions::ClampLong(OptionNumber(e), 1, static_cast<int32_t>(descriptions.size()) - 1);
+                description = descriptions.at(index);
             }
             cell(colType).Text = description;
             cell(colDescription).Text = description + QStringLiteral(" ") + shortCaption(kind);
