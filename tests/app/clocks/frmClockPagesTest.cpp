@@ -4,6 +4,8 @@
 #include "ClockEditorSupport.h"
 
 #include "app/clocks/frmLogItemProperties.h"
+#include "app/common/MainServices.h"
+#include "classes/clsHardDiskItem.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
 #include <QCheckBox>
@@ -165,6 +167,40 @@ TEST_F(ClockEditorPages, ThePlayoutSystemsFlagsChooseTheKindsAndItsListsFillTheE
     window->comboGeneral->setCurrentIndex(0);
     EXPECT_EQ(OptionNumber(Entry(4)), 1);
     EXPECT_EQ(cell(4, 4), QStringLiteral("Hard"));
+}
+
+TEST_F(ClockEditorPages, ACartShowsItsTitleWhenThePlayoutSystemReadsItsAudio)
+{
+    std::shared_ptr<TestPlayoutSystemClass> system = UsePlayoutSystem(0);
+    system->HighestReference = 999;
+    clsHardDiskItem jingle;
+    jingle.ItemTitle = QStringLiteral("Morning Jingle");
+    system->Items[101] = jingle;
+    system->Items[102] = clsHardDiskItem();
+    State().PrimaryAudioFlags = afReadableAudio | afBrowseableAudio;
+    SetText(2, etCart, QStringLiteral("101"));
+    SetText(3, etCart, QStringLiteral("102"));
+    SetText(4, etCart, QStringLiteral("abc"));
+    EXPECT_EQ(cell(2, 5), QStringLiteral("Morning Jingle"));
+    EXPECT_EQ(cell(3, 5), QStringLiteral("<Empty>"));
+    EXPECT_EQ(cell(4, 5), QStringLiteral("Play H/Disk: abc")) << "no item read";
+    EXPECT_EQ(cell(2, 3), QStringLiteral("Click to Select"));
+    EXPECT_TRUE(window->grdClockModel->At(2, 3).Underlined);
+    // The audio browser's pick: its reference is stored; an empty one changes nothing.
+    QString offered;
+    MainWindow::Services().PickAudioItem = [&](QWidget*, const QString& reference) {
+        offered = reference;
+        return QStringLiteral("555");
+    };
+    Click(2, 3);
+    EXPECT_EQ(offered, QStringLiteral("101"));
+    EXPECT_EQ(Text(Entry(2)).trimmed(), QStringLiteral("555"));
+    MainWindow::Services().PickAudioItem = [](QWidget*, const QString&) { return QString(); };
+    window->Beenedited(false);
+    Click(2, 3);
+    EXPECT_EQ(Text(Entry(2)).trimmed(), QStringLiteral("555"));
+    EXPECT_FALSE(window->Clock().Edited());
+    MainWindow::Services().PickAudioItem = nullptr;
 }
 
 } // namespace
