@@ -50,7 +50,7 @@ int16_t categoryNumber(double value)
     const double rounded = vbrt::RoundHalfEven(value);
     if (!(rounded >= INT16_MIN))
         return INT16_MIN;
-    return rounded > INT16_MAX ? INT16_MAX : static_cast<int16_t>(rounded);
+    return rounded > INT16_MAX ? int16_t(INT16_MAX) : static_cast<int16_t>(rounded);
 }
 
 constexpr std::array<int32_t, 6> kSoftButtonKinds = {etSong, etLink, etCart, etAdvertBreak, etAbsoluteTime, etHardware};

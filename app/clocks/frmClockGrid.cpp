@@ -538,16 +538,16 @@ QString frmClock::cartDescription(const ClockEntry& entry)
 QString frmClock::songDescription(double number)
 {
     clsSVDatabase& db = *database();
-    const QString missing = QStringLiteral("This song number cannot be found");
+    auto missing = [] { return QStringLiteral("This song number cannot be found"); };
     if (!seekMain(db.tbSongs, {number}))
-        return missing;
+        return missing();
     const QVariant titleNumber = db.tbSongs->Value(QStringLiteral("TitleNumber"));
     const QVariant artistNumber = db.tbSongs->Value(QStringLiteral("ArtistNumber1"));
     if (!seekMain(db.tbSongTitles, {titleNumber}))
-        return missing;
+        return missing();
     const QString title = db.tbSongTitles->Value(QStringLiteral("ItemTitle")).toString();
     if (!seekMain(db.tbArtists, {artistNumber}))
-        return missing;
+        return missing();
     return title + QStringLiteral(", ") + db.tbArtists->Value(QStringLiteral("ArtistName")).toString();
 }
 
