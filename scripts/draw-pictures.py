@@ -354,6 +354,28 @@ for key, colour in {'sonavel2': TEAL, 'sonavel3': BLUE, 'mazzle2': GREEN, 'belvo
     pictures[key] = database(colour)
 
 
+# The clock editor: its frame pieces (drawn square, shown stretched to each piece's size) and the
+# buttons that add the entries of no picture of their own and switch to the tree.
+FRAME = '#c0c0ff'; FRAME_EDGE = '#8080c8'; FRAME_LIGHT = '#e4e4ff'
+pictures['clockframetop'] = (f'<rect x="0" y="0" width="48" height="48" fill="{FRAME}"/>'
+                             f'<rect x="0" y="0" width="48" height="3" fill="{FRAME_LIGHT}"/>'
+                             f'<rect x="0" y="44" width="48" height="4" fill="{FRAME_EDGE}"/>')
+pictures['clockframetopleft'] = pictures['clockframetop'] + f'<rect x="0" y="0" width="12" height="48" fill="{FRAME_LIGHT}"/>'
+pictures['clockframetopright'] = pictures['clockframetop'] + f'<rect x="32" y="0" width="16" height="48" fill="{FRAME_EDGE}"/>'
+pictures['clockframecorner'] = (f'<rect x="0" y="0" width="48" height="48" fill="{FRAME}"/>'
+                                f'<path d="M48 48 V24 A24 24 0 0 1 24 48 Z" fill="{FRAME_EDGE}"/>')
+for key, edge in (('clockframenarrow', 44), ('clockframewide', 46)):
+    pictures[key] = (f'<rect x="0" y="0" width="48" height="48" fill="{FRAME}"/>'
+                     f'<rect x="0" y="0" width="3" height="48" fill="{FRAME_LIGHT}"/>'
+                     f'<rect x="{edge}" y="0" width="{48 - edge}" height="48" fill="{FRAME_EDGE}"/>')
+    pictures[key + 'bottom'] = pictures[key] + f'<rect x="0" y="40" width="48" height="8" fill="{FRAME_EDGE}"/>'
+pictures['clockaddcart'] = disk() + badge_new()
+pictures['clockaddadvert'] = (f'<path d="M6 10 H38 A4 4 0 0 1 42 14 V30 A4 4 0 0 1 38 34 H18 L10 42 V34 H6 '
+                              f'A4 4 0 0 1 2 30 V14 A4 4 0 0 1 6 10 Z" {shape(ORANGE)}/>'
+                              f'<path d="M10 20 H32 M10 26 H24" {line_stroke(WHITE)}/>') + badge_new()
+pictures['clockaddhardware'] = f'<path d="M26 4 L10 26 H22 L18 44 L36 18 H24 Z" {shape(YELLOW)}/>' + badge_new()
+pictures['clockshowtree'] = g(f'<path d="M43 24 L26 7 V17 H5 V31 H26 V41 Z" {shape(BLUE)}/>')
+
 
 def main():
     os.makedirs(FOLDER, exist_ok=True)

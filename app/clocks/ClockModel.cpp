@@ -163,6 +163,7 @@ bool ClockModel::LoadClock(const QString& reference)
     m_runToTime = ClockHeader::RunToTime(clock.Type);
     m_entries = clock.Entries;
     m_reference = reference;
+    m_storedReference = key;
     Beenedited(false);
     return true;
 }
@@ -224,6 +225,27 @@ bool ClockModel::SaveClock()
         return false;
     }
 
+    if (QString::compare(key, m_storedReference, Qt::CaseInsensitive) != 0) {
+        // Another stored clock under this reference is replaced only when the user says so.
+        int32_t stored = 0;
+        try {
+            jet::RecordsetPtr rows = database().SVDatabase->OpenSnapshot(
+                QStringLiteral("SELECT COUNT(*) FROM Clocks WHERE Reference = ?"), {key});
+            stored = rows->IsEOF() ? 0 : rows->Value(0).toInt();
+            rows->Close();
+        } catch (const vbrt::VbError& e) {
+            reportFailure(QStringLiteral("saving the Clock ") + key, e);
+            m_lastStop = SaveStop::DatabaseFailure;
+            return false;
+        }
+        if (stored > 0 && ui::MsgBox(QStringLiteral("A Clock with the Reference ") + key +
+                                         QStringLiteral(" already exists. Do you want to replace it with this Clock?"),
+                                     ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes) {
+            m_lastStop = SaveStop::ReplaceDeclined;
+            return false;
+        }
+    }
+
     bool added = false;
     try {
         WaitPointer wait;
@@ -278,6 +300,7 @@ bool ClockModel::SaveClock()
     Sonavel_FN::AddDirectoryHistory(64, added ? 51 : 52,
                                     added ? QStringLiteral("Clock Added") : QStringLiteral("Clock Edited"),
                                     m_reference + QStringLiteral(" - ") + m_title, 1);
+    m_storedReference = key;
     m_lastStop = SaveStop::None;
     Beenedited(false);
     return true;
@@ -293,21 +316,10 @@ bool ClockModel::DeleteClock()
         return false;
 
     try {
-        WaitPointer wait;
-        clsSVDatabase& db = database();
-        jet::Transaction transaction(*db.SVDatabase);
-        jet::Recordset* rows = db.tbClocks.get();
-        if (!rows)
-            vbrt::Raise(vbrt::errObjectNotSet);
-        rows->SetIndex(kMain);
-        // Every row of the clock, also any stray one numbered below the header.
-        rows->Seek(QStringLiteral(">="), {m_reference});
-        while (!rows->NoMatch() && !rows->IsEOF() &&
-               QString::compare(rows->Value(kReference).toString(), m_reference, Qt::CaseInsensitive) == 0) {
-            rows->Delete();
-            rows->MoveNext();
-        }
-        transaction.Commit();
+        // The database's delete stamps Clocks.LastUpdated and writes the history entry, which
+        // the playout adapters read to learn of the deletion; it reports its own failures.
+        if (!database().DeleteClock(m_reference))
+            return false;
     } catch (const vbrt::VbError& e) {
         reportFailure(QStringLiteral("deleting the Clock ") + m_reference, e);
         return false;

@@ -40,6 +40,7 @@ public:
         NoReference,       // the trimmed reference is empty (the reference box takes the focus)
         RunToTimeDeclined, // the Run To Time question was answered No
         AutoFillBlocks,    // an auto-fill end without a start, or a start left open
+        ReplaceDeclined,   // another stored clock has the reference and the user kept it
         DatabaseFailure,   // reading or writing the table failed (reported; nothing kept)
     };
 
@@ -74,16 +75,21 @@ public:
     // empty reference or one without rows gives an empty clock. The reference is kept as passed.
     // Ends unchanged. A database failure is reported and leaves the model as it was (False).
     bool LoadClock(const QString& reference);
+    // The trimmed reference of the clock loaded or last saved here (empty for a new clock).
+    const QString& StoredReference() const { return m_storedReference; }
 
     // Checks the clock and writes it under its trimmed reference in one transaction, replacing
-    // what was stored there; then stamps Clocks.LastUpdated and adds the history entry. False
-    // when a check stopped it or the write failed (reported, the stored clock as it was); see
-    // LastSaveStop.
+    // what was stored there; then stamps Clocks.LastUpdated and adds the history entry. A clock
+    // stored under the reference that is not the one loaded or last saved here (compared without
+    // regard to case) is replaced only when the user says so. False when a check stopped it or the
+    // write failed (reported, the stored clock as it was); see LastSaveStop.
     bool SaveClock();
     SaveStop LastSaveStop() const { return m_lastStop; }
 
-    // The Delete button: trims the reference in place; with a reference left, asks, deletes every
-    // row of the clock in one transaction and loads an empty clock. True when it deleted.
+    // The Delete button: trims the reference in place; with a reference left, asks, then deletes
+    // the clock as the database deletes clocks (every row in one transaction, Clocks.LastUpdated
+    // stamped and the deletion in the history, so that playout adapters see it) and loads an
+    // empty clock. True when it deleted; a failure is reported and leaves the model as it was.
     bool DeleteClock();
 
     // Empties the positions from currentPosition to otherEnd (either way round, held to 1..99)
@@ -96,6 +102,7 @@ private:
 
     clsSVDatabase* m_database = nullptr;
     QString m_reference;
+    QString m_storedReference;
     QString m_title;
     int m_playoutMode = 0;
     bool m_runToTime = false;

@@ -1,5 +1,6 @@
 #include "app/main/ProgramServices.h"
 
+#include "app/clocks/frmClock.h"
 #include "app/clocks/frmClockAssignments.h"
 #include "app/clocks/frmListClockAssignments.h"
 #include "app/clocks/frmListClocks.h"
@@ -78,6 +79,7 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmItemHistory")] = [] {
         return static_cast<QWidget*>(frmItemHistory::MakeNew());
     };
+    services.WindowMakers[QStringLiteral("frmClock")] = [] { return static_cast<QWidget*>(frmClock::MakeNew()); };
     services.WindowMakers[QStringLiteral("frmListClocks")] = [] { return static_cast<QWidget*>(new frmListClocks()); };
     services.WindowMakers[QStringLiteral("frmListClockAssignments")] = [] {
         return static_cast<QWidget*>(new frmListClockAssignments());

@@ -303,12 +303,37 @@ TEST_F(ClockModelTest, ANewReferenceWritesASecondClockAndAnOldOneIsReplaced)
     EXPECT_EQ(history->Entries.back().ActionCode, 51);
     EXPECT_EQ(rowsOf("A"), QStringList({"0", "1", "2"}));
     EXPECT_EQ(rowsOf("B"), QStringList({"0", "1"}));
-    // Saving under a reference in use (another case) replaces that clock without a warning.
+    // Saving under the reference of another stored clock (another case) asks first; No keeps it.
     clock.SetReference("a");
+    answerer.answers = {ui::vbNo};
+    EXPECT_FALSE(clock.SaveClock());
+    EXPECT_EQ(clock.LastSaveStop(), ClockModel::SaveStop::ReplaceDeclined);
+    EXPECT_EQ(Boxes(), QStringList({"A Clock with the Reference a already exists. Do you want to replace it with "
+                                    "this Clock?"}));
+    EXPECT_EQ(rowsOf("A"), QStringList({"0", "1", "2"}));
+    EXPECT_TRUE(clock.Edited());
+    // Yes replaces it.
+    answerer.answers = {ui::vbYes};
     ASSERT_TRUE(clock.SaveClock());
-    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_EQ(Boxes().size(), 1);
     EXPECT_EQ(history->Entries.back().ActionCode, 52);
     EXPECT_EQ(rowsOf("A"), QStringList({"0", "1"}));
+    EXPECT_EQ(clock.StoredReference(), QStringLiteral("a"));
+    // The clock saved here last is saved again without a question, in any case.
+    clock.SetReference("A");
+    ASSERT_TRUE(clock.SaveClock());
+    EXPECT_TRUE(Boxes().isEmpty());
+}
+
+TEST_F(ClockModelTest, TheLoadedClockIsSavedWithoutTheReplaceQuestion)
+{
+    insertRow("Keep", 0, 1, QVariant(), "Kept");
+    ClockModel clock(db.get());
+    ASSERT_TRUE(clock.LoadClock(" keep"));
+    clock.SetTitle("Changed");
+    ASSERT_TRUE(clock.SaveClock());
+    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_EQ(Scalar("SELECT Notes FROM Clocks WHERE EntryNumber = 0").toString(), QStringLiteral("Changed"));
 }
 
 TEST_F(ClockModelTest, DeleteAsksRemovesEveryRowOfTheClockAndLoadsAnEmptyClock)
@@ -332,6 +357,7 @@ TEST_F(ClockModelTest, DeleteAsksRemovesEveryRowOfTheClockAndLoadsAnEmptyClock)
     EXPECT_EQ(shown[0].buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Clocks").toInt(), 4);
 
+    Exec("DELETE FROM Settings WHERE Item = 'Clocks.LastUpdated'");
     answerer.answers = {ui::vbYes};
     EXPECT_TRUE(clock.DeleteClock());
     EXPECT_EQ(Column("SELECT Reference FROM Clocks"), QStringList({"D2"}));
@@ -340,7 +366,12 @@ TEST_F(ClockModelTest, DeleteAsksRemovesEveryRowOfTheClockAndLoadsAnEmptyClock)
     EXPECT_TRUE(clock.Entry(1) == EmptyEntry());
     EXPECT_FALSE(clock.Edited());
     EXPECT_TRUE(clock.CanDelete());
-    EXPECT_EQ(history->Entries.size(), entries) << "no history entry";
+    // The deletion is stamped and in the history, so that playout adapters see it.
+    ASSERT_EQ(history->Entries.size(), entries + 1);
+    EXPECT_EQ(history->Entries.back().ActionCode, 53);
+    EXPECT_EQ(history->Entries.back().ActionText, QStringLiteral("Clock Deleted"));
+    EXPECT_EQ(history->Entries.back().Notes, QStringLiteral("D"));
+    EXPECT_FALSE(Scalar("SELECT Value FROM Settings WHERE Item = 'Clocks.LastUpdated'").toString().isEmpty());
     Boxes();
 
     // With an empty reference Delete does nothing, without asking.

@@ -54,6 +54,14 @@ const std::vector<Use>& Uses()
         {"database chooser tiles",
          {16, 16},
          {"sonavel2", "sonavel3", "mazzle2", "belvora3", "tarvik3", "kind2", "kind12"}},
+        {"clock editor's add buttons",
+         {45, 45},
+         {"songnew", "linknew", "clockaddcart", "clockaddadvert", "clocknew", "clockaddhardware", "delete"}},
+        {"clock editor's panel buttons", {17, 17}, {"clockshowtree", "lt"}},
+        {"clock editor's top band", {59, 59}, {"clockframetopleft", "clockframetop", "clockframetopright"}},
+        {"clock editor's inner corner", {8, 8}, {"clockframecorner"}},
+        {"clock editor's narrow column", {57, 57}, {"clockframenarrow", "clockframenarrowbottom"}},
+        {"clock editor's wide column", {200, 200}, {"clockframewide", "clockframewidebottom"}},
     };
     return uses;
 }

@@ -1,0 +1,252 @@
+// The clock editor's benchmark: generates a station (20,000 songs in 4 song categories, 2,000
+// links), saves through the clock model one clock of 99 entries (songs by number and by category,
+// links, carts and advert breaks) and 500 more clocks, then measures and prints:
+//   open     a new editor window loading the full clock and shown (target under 0.5 s);
+//   redraw   a redraw of every row with the statistics, as every edit runs it (under 20 ms);
+//   expand   opening a song category of 5,000 songs in the item tree (under 0.5 s).
+// Each figure is the mean and the slowest of several repetitions, in milliseconds.
+//
+//   bench_clockeditor [--songs N] [--repeat N]
+
+#include "tools/stationgen/StationGenerator.h"
+
+#include "app/clocks/ClockEntryFields.h"
+#include "app/clocks/ClockItemTree.h"
+#include "app/clocks/ClockModel.h"
+#include "app/clocks/frmClock.h"
+#include "app/common/Sonavel_FNEntryTypes.h"
+#include "app/database/clsSVDatabase.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Err.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace ClockEntries;
+
+namespace {
+
+void pointInto(const char* name, const QString& path, bool folder)
+{
+    if (folder)
+        QDir().mkpath(path);
+    qputenv(name, QFile::encodeName(path));
+}
+
+// The first item number of each song category, and the category holding the most songs.
+struct Station {
+    std::vector<int32_t> songs;
+    std::vector<int32_t> links;
+    int16_t biggestCategory = 1;
+    int64_t biggestCount = 0;
+};
+
+Station readStation(clsSVDatabase& db)
+{
+    Station station;
+    jet::RecordsetPtr rows =
+        db.SVDatabase->OpenSnapshot(QStringLiteral("SELECT ItemNumber FROM Songs ORDER BY ItemNumber LIMIT 40"));
+    for (; !rows->IsEOF(); rows->MoveNext())
+        station.songs.push_back(rows->Value(0).toInt());
+    rows = db.SVDatabase->OpenSnapshot(QStringLiteral("SELECT ItemNumber FROM Links ORDER BY ItemNumber LIMIT 20"));
+    for (; !rows->IsEOF(); rows->MoveNext())
+        station.links.push_back(rows->Value(0).toInt());
+    rows = db.SVDatabase->OpenSnapshot(
+        QStringLiteral("SELECT Category, COUNT(*) FROM Songs GROUP BY Category ORDER BY COUNT(*) DESC LIMIT 1"));
+    if (!rows->IsEOF()) {
+        station.biggestCategory = static_cast<int16_t>(rows->Value(0).toInt());
+        station.biggestCount = rows->Value(1).toLongLong();
+    }
+    return station;
+}
+
+// 99 entries: a song with a number or a category slot, a link, a cart or an advert break in turn.
+ClockModel& fillClock(ClockModel& clock, const Station& station, int variant)
+{
+    for (int position = 1; position <= ClockModel::kPositions; ++position) {
+        ClockEntry e = EmptyEntry();
+        switch ((position + variant) % 5) {
+        case 0:
+        case 1:
+            SetEntryType(e, etSong);
+            if (!station.songs.empty() && position % 2 == 0)
+                SetNumber(e, station.songs[static_cast<size_t>(position) % station.songs.size()]);
+            else
+                SetCategory(e, static_cast<int16_t>(1 + position % 4));
+            break;
+        case 2:
+            SetEntryType(e, etLink);
+            if (!station.links.empty())
+                SetNumber(e, station.links[static_cast<size_t>(position) % station.links.size()]);
+            break;
+        case 3:
+            SetEntryType(e, etCart);
+            SetText(e, QString::number(1000 + position));
+            break;
+        default:
+            SetEntryType(e, etAdvertBreak);
+            SetNumber(e, 60.0 * (position % 60));
+            break;
+        }
+        clock.SetEntry(position, e);
+    }
+    return clock;
+}
+
+struct Figure {
+    double mean = 0;
+    double slowest = 0;
+};
+
+Figure measure(int repeat, const std::function<void()>& prepare, const std::function<void()>& step,
+               const std::function<void()>& finish)
+{
+    Figure figure;
+    for (int i = 0; i < repeat; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer clock;
+        clock.start();
+        step();
+        const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        if (finish)
+            finish();
+        figure.mean += ms / repeat;
+        figure.slowest = std::max(figure.slowest, ms);
+    }
+    return figure;
+}
+
+void print(const char* name, const Figure& figure, double target)
+{
+    std::printf("%-8s %10.2f %10.2f %10.0f  %s\n", name, figure.mean, figure.slowest, target,
+                figure.slowest < target ? "within target" : "OVER TARGET");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
+    const QString root = scratch.path();
+    // The program's stores and folders go into the scratch folder, never the user's.
+    pointInto("SONAVEL_MACHINE_REGISTRY", root + "/registry/machine.ini", false);
+    pointInto("SONAVEL_USER_REGISTRY", root + "/registry/user.ini", false);
+    pointInto("SONAVEL_DATA_DIR", root + "/data", true);
+    pointInto("SONAVEL_DEBUG_DIR", root + "/debug", true);
+    pointInto("SONAVEL_TEMP_DIR", root + "/tmp", true);
+    pointInto("XDG_CONFIG_HOME", root + "/xdg/config", true);
+    pointInto("XDG_DATA_HOME", root + "/xdg/data", true);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::SetUnattended(true);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOptions({{"songs", "Songs (20000).", "n"}, {"repeat", "Repetitions of each measurement (5).", "n"}});
+    parser.process(app);
+    const int repeat = std::max(1, parser.isSet("repeat") ? parser.value("repeat").toInt() : 5);
+
+    stationgen::StationOptions o;
+    o.DatabasePath = root + QStringLiteral("/data/station.mdb");
+    o.Songs = parser.isSet("songs") ? parser.value("songs").toInt() : 20000;
+    o.Links = 2000;
+    o.SongCategories = 4;
+    o.LinkCategories = 4;
+    o.HistoryDays = 0;
+
+    try {
+        QElapsedTimer setUp;
+        setUp.start();
+        Sonavel_FN::InitEntryTypeNames();
+        stationgen::GenerateStation(o);
+        clsSVDatabase& db = *ProgramDatabase();
+        const Station station = readStation(db);
+
+        // The clocks, made once through the model.
+        ClockModel full;
+        fillClock(full, station, 0);
+        full.SetReference(QStringLiteral("BENCH"));
+        full.SetTitle(QStringLiteral("Benchmark hour"));
+        if (!full.SaveClock())
+            vbrt::Raise(5, QStringLiteral("The benchmark clock could not be saved"));
+        for (int i = 0; i < 500; ++i) {
+            ClockModel other;
+            fillClock(other, station, i);
+            other.SetReference(QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')));
+            if (!other.SaveClock())
+                vbrt::Raise(5, QStringLiteral("A clock could not be saved"));
+        }
+        std::printf("station: %d songs in %d categories (the biggest, %d, holds %lld), %d clocks; set up in %.1f s\n",
+                    o.Songs, o.SongCategories, station.biggestCategory, static_cast<long long>(station.biggestCount),
+                    501, static_cast<double>(setUp.elapsed()) / 1000.0);
+        std::printf("%-8s %10s %10s %10s\n", "figure", "mean ms", "slowest ms", "target ms");
+
+        std::unique_ptr<frmClock> window;
+        const Figure open = measure(
+            repeat, nullptr,
+            [&] {
+                window = std::make_unique<frmClock>();
+                window->LoadClock(QStringLiteral("BENCH"));
+                window->show();
+                QApplication::processEvents();
+            },
+            [&] { window.reset(); });
+        print("open", open, 500);
+
+        window = std::make_unique<frmClock>();
+        window->LoadClock(QStringLiteral("BENCH"));
+        window->show();
+        QApplication::processEvents();
+        const Figure redraw = measure(
+            repeat * 10, nullptr,
+            [&] {
+                window->UpdateDisplay(0);
+                QApplication::processEvents();
+            },
+            nullptr);
+        print("redraw", redraw, 20);
+        window.reset();
+
+        QTreeWidgetItem* category = nullptr;
+        const Figure expand = measure(
+            repeat,
+            [&] {
+                window = std::make_unique<frmClock>();
+                window->sftDisplayTree_Click();
+                window->show();
+                QApplication::processEvents();
+                category = window->treeItems->FindNode(QStringLiteral("scat%1").arg(station.biggestCategory));
+                if (!category)
+                    vbrt::Raise(5, QStringLiteral("The song category is not in the tree"));
+                window->treeItems->expandItem(category->parent());
+            },
+            [&] {
+                window->treeItems->expandItem(category);
+                QApplication::processEvents();
+            },
+            [&] {
+                if (category->childCount() != station.biggestCount)
+                    vbrt::Raise(5, QStringLiteral("The category did not show its songs"));
+                window.reset();
+            });
+        print("expand", expand, 500);
+        SetProgramDatabase(nullptr);
+        return 0;
+    } catch (const vbrt::VbError& failure) {
+        std::fprintf(stderr, "bench_clockeditor: %s (error %d)\n", qPrintable(vbrt::Err().Description),
+                     static_cast<int>(failure.number()));
+        SetProgramDatabase(nullptr);
+        return 1;
+    }
+}
