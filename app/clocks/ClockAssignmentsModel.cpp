@@ -68,10 +68,7 @@ ClockAssignmentsModel::ClockAssignmentsModel(clsSVDatabase* database) : m_databa
 
 clsSVDatabase& ClockAssignmentsModel::database() const
 {
-    clsSVDatabase* db = m_database ? m_database : ProgramDatabase();
-    if (!db || !db->SVDatabase || !db->SVDatabase->IsOpen())
-        vbrt::Raise(vbrt::errObjectNotSet);
-    return *db;
+    return OpenDatabaseOf(m_database);
 }
 
 void ClockAssignmentsModel::SetReference(const QString& reference)

@@ -103,10 +103,7 @@ ClockItemTree::ClockItemTree(QWidget* parent) : QTreeWidget(parent)
 
 clsSVDatabase& ClockItemTree::database() const
 {
-    clsSVDatabase* db = m_database ? m_database : ProgramDatabase();
-    if (!db || !db->SVDatabase || !db->SVDatabase->IsOpen())
-        vbrt::Raise(vbrt::errObjectNotSet);
-    return *db;
+    return OpenDatabaseOf(m_database);
 }
 
 std::vector<int32_t> ClockItemTree::OfferedEntryKinds()

@@ -62,10 +62,7 @@ ClockModel::ClockModel(clsSVDatabase* database) : m_database(database)
 
 clsSVDatabase& ClockModel::database() const
 {
-    clsSVDatabase* db = m_database ? m_database : ProgramDatabase();
-    if (!db || !db->SVDatabase || !db->SVDatabase->IsOpen())
-        vbrt::Raise(vbrt::errObjectNotSet);
-    return *db;
+    return OpenDatabaseOf(m_database);
 }
 
 void ClockModel::SetReference(const QString& reference)

@@ -227,10 +227,7 @@ void ClockStatisticsPanel::UpdateStatistics(const std::array<ClockEntry, 100>& e
 {
     ClockStatistics::Figures figures;
     try {
-        clsSVDatabase* db = m_database ? m_database : ProgramDatabase();
-        if (!db)
-            vbrt::Raise(vbrt::errObjectNotSet);
-        figures = ClockStatistics::Compute(entries, *db, State().PrimaryPlayoutSystem, &m_carts);
+        figures = ClockStatistics::Compute(entries, OpenDatabaseOf(m_database), State().PrimaryPlayoutSystem, &m_carts);
     } catch (const vbrt::VbError& e) {
         if (!m_failureReported)
             GeneralFunctions::ReportError(QStringLiteral("working out the Clock statistics"), e.number(), false);

@@ -174,10 +174,7 @@ frmClock* frmClock::MakeNew()
 
 clsSVDatabase* frmClock::database() const
 {
-    clsSVDatabase* db = m_database ? m_database : ProgramDatabase();
-    if (!db || !db->SVDatabase || !db->SVDatabase->IsOpen())
-        vbrt::Raise(vbrt::errObjectNotSet);
-    return db;
+    return &OpenDatabaseOf(m_database);
 }
 
 void frmClock::buildControls()

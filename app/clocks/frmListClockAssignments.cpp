@@ -49,14 +49,6 @@ RecordListWindow::Texts gridTexts()
     return texts;
 }
 
-clsSVDatabase& database()
-{
-    clsSVDatabase* database = ProgramDatabase();
-    if (!database || !database->SVDatabase)
-        vbrt::Raise(vbrt::errObjectNotSet);
-    return *database;
-}
-
 // A date of the range in the long date form, or "n/a" without one.
 QString dateText(const QVariant& value)
 {
@@ -113,7 +105,7 @@ frmListClockAssignments::~frmListClockAssignments() = default;
 
 void frmListClockAssignments::readRows()
 {
-    clsSVDatabase& db = database();
+    clsSVDatabase& db = OpenDatabaseOf();
     jet::RecordsetPtr grids = db.SVDatabase->OpenSnapshot(
         QStringLiteral("SELECT Reference, Description, StartDate, EndDate FROM ClockAssignments ORDER BY Reference"));
     const QString defaultGrid =
@@ -182,8 +174,8 @@ bool frmListClockAssignments::SetItemAsDefault()
         return true;
     }
     // Stored whatever its value, so the row names the grid even when it is the unset default.
-    DAO_DatabaseFunctions::SaveDatabaseSetting(database().tbSVSettings, kDefaultSetting, CurrentReference(), QVariant(),
-                                               false);
+    DAO_DatabaseFunctions::SaveDatabaseSetting(OpenDatabaseOf().tbSVSettings, kDefaultSetting, CurrentReference(),
+                                               QVariant(), false);
     DisplayResults();
     return true;
 }
@@ -204,12 +196,12 @@ void frmListClockAssignments::openRecord(const QString& reference)
 
 bool frmListClockAssignments::deleteRecord(const QString& reference)
 {
-    return database().DeleteClockAssignment(reference);
+    return OpenDatabaseOf().DeleteClockAssignment(reference);
 }
 
 bool frmListClockAssignments::copyRecord(const QString& source, const QString& destination)
 {
-    return database().CopyClockAssignments(source, destination);
+    return OpenDatabaseOf().CopyClockAssignments(source, destination);
 }
 
 bool frmListClockAssignments::actsOnEmptyList(const QString& key) const

@@ -33,14 +33,6 @@ RecordListWindow::Texts clockTexts()
     return texts;
 }
 
-clsSVDatabase& database()
-{
-    clsSVDatabase* database = ProgramDatabase();
-    if (!database || !database->SVDatabase)
-        vbrt::Raise(vbrt::errObjectNotSet);
-    return *database;
-}
-
 } // namespace
 
 frmListClocks::frmListClocks(QWidget* parent)
@@ -65,7 +57,7 @@ frmListClocks::~frmListClocks() = default;
 
 void frmListClocks::readRows()
 {
-    jet::RecordsetPtr clocks = database().SVDatabase->OpenSnapshot(
+    jet::RecordsetPtr clocks = OpenDatabaseOf().SVDatabase->OpenSnapshot(
         QStringLiteral("SELECT Reference, Notes FROM Clocks WHERE EntryNumber = 0 ORDER BY Reference"));
     for (; !clocks->IsEOF(); clocks->MoveNext()) {
         const QVariant title = clocks->Value(1);
@@ -90,12 +82,12 @@ void frmListClocks::openRecord(const QString& reference)
 
 bool frmListClocks::deleteRecord(const QString& reference)
 {
-    return database().DeleteClock(reference);
+    return OpenDatabaseOf().DeleteClock(reference);
 }
 
 bool frmListClocks::copyRecord(const QString& source, const QString& destination)
 {
-    return database().CopyClock(source, destination);
+    return OpenDatabaseOf().CopyClock(source, destination);
 }
 
 QString frmListClocks::copiedReference(const QString& typed) const

@@ -194,6 +194,14 @@ clsSVDatabase* ProgramDatabase()
     return programDatabase().get();
 }
 
+clsSVDatabase& OpenDatabaseOf(clsSVDatabase* given)
+{
+    clsSVDatabase* db = given ? given : ProgramDatabase();
+    if (!db || !db->SVDatabase || !db->SVDatabase->IsOpen())
+        vbrt::Raise(vbrt::errObjectNotSet);
+    return *db;
+}
+
 void SetProgramDatabase(std::unique_ptr<clsSVDatabase> database)
 {
     std::unique_ptr<clsSVDatabase> old = std::move(programDatabase());

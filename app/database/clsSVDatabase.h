@@ -625,4 +625,7 @@ private:
 // The program-wide open database object: the start-up sets it and opens the working database in
 // it; setting another (or null, at shut-down) releases the old one, which closes its database.
 clsSVDatabase* ProgramDatabase();
+// The given database, or the program's when none is given, once it holds an open database;
+// raises 91 (object not set) otherwise.
+clsSVDatabase& OpenDatabaseOf(clsSVDatabase* given = nullptr);
 void SetProgramDatabase(std::unique_ptr<clsSVDatabase> database);

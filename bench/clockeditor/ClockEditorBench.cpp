@@ -8,6 +8,7 @@
 //
 //   bench_clockeditor [--songs N] [--repeat N]
 
+#include "bench/support/BenchScratch.h"
 #include "tools/stationgen/StationGenerator.h"
 
 #include "app/clocks/ClockEntryFields.h"
@@ -34,13 +35,6 @@
 using namespace ClockEntries;
 
 namespace {
-
-void pointInto(const char* name, const QString& path, bool folder)
-{
-    if (folder)
-        QDir().mkpath(path);
-    qputenv(name, QFile::encodeName(path));
-}
 
 // The first item number of each song category, and the category holding the most songs.
 struct Station {
@@ -138,16 +132,7 @@ int main(int argc, char** argv)
 {
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
     const QString root = scratch.path();
-    // The program's stores and folders go into the scratch folder, never the user's.
-    pointInto("SONAVEL_MACHINE_REGISTRY", root + "/registry/machine.ini", false);
-    pointInto("SONAVEL_USER_REGISTRY", root + "/registry/user.ini", false);
-    pointInto("SONAVEL_DATA_DIR", root + "/data", true);
-    pointInto("SONAVEL_DEBUG_DIR", root + "/debug", true);
-    pointInto("SONAVEL_TEMP_DIR", root + "/tmp", true);
-    pointInto("XDG_CONFIG_HOME", root + "/xdg/config", true);
-    pointInto("XDG_DATA_HOME", root + "/xdg/data", true);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::PointStoresInto(root);
     QApplication app(argc, argv);
     ui::SetUnattended(true);
 

@@ -10,6 +10,7 @@
 #include "app/clocks/frmListClocks.h"
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/clsSVDatabase.h"
+#include "bench/support/BenchScratch.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
@@ -26,13 +27,6 @@
 #include <vector>
 
 namespace {
-
-void pointInto(const char* name, const QString& path, bool folder)
-{
-    if (folder)
-        QDir().mkpath(path);
-    qputenv(name, QFile::encodeName(path));
-}
 
 void makeStation(const QString& path)
 {
@@ -76,16 +70,7 @@ int main(int argc, char** argv)
 {
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
     const QString root = scratch.path();
-    // The program's stores and folders go into the scratch folder, never the user's.
-    pointInto("SONAVEL_MACHINE_REGISTRY", root + "/registry/machine.ini", false);
-    pointInto("SONAVEL_USER_REGISTRY", root + "/registry/user.ini", false);
-    pointInto("SONAVEL_DATA_DIR", root + "/data", true);
-    pointInto("SONAVEL_DEBUG_DIR", root + "/debug", true);
-    pointInto("SONAVEL_TEMP_DIR", root + "/tmp", true);
-    pointInto("XDG_CONFIG_HOME", root + "/xdg/config", true);
-    pointInto("XDG_DATA_HOME", root + "/xdg/data", true);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::PointStoresInto(root);
     QApplication app(argc, argv);
     ui::SetUnattended(true);
 

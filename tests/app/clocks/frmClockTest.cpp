@@ -123,8 +123,6 @@ TEST_F(ClockEditorTest, OkSavesTheEditedClockAndTheRowsReadBack)
     window->sftAddItem[1]->click(); // a link at 40
     EXPECT_EQ(window->Row(), 41) << "the current row moves down";
 
-    QWidget* closed = nullptr;
-    QObject::connect(window.get(), &QObject::destroyed, [&] { closed = window.get(); });
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->cmdOK->click();
     EXPECT_TRUE(Boxes().isEmpty());
@@ -136,7 +134,6 @@ TEST_F(ClockEditorTest, OkSavesTheEditedClockAndTheRowsReadBack)
     ASSERT_EQ(history->Entries.size(), 1u);
     EXPECT_EQ(history->Entries[0].ActionCode, 51);
     EXPECT_EQ(history->Entries[0].Notes, QStringLiteral("Brk - Breakfast"));
-    (void)closed;
 }
 
 TEST_F(ClockEditorTest, SavingUnderAnotherStoredClocksReferenceAsksFirst)
