@@ -117,6 +117,25 @@ QPixmap SideLogo()
     return g_services.SideLogo();
 }
 
+bool HelpAvailable()
+{
+    if (!g_services.HelpAvailable) {
+        NotAvailable(QStringLiteral("The help file"));
+        return false;
+    }
+    return g_services.HelpAvailable();
+}
+
+bool ShowHelp(int32_t context)
+{
+    if (!g_services.ShowHelp) {
+        NotAvailable(QStringLiteral("The help file"));
+        return false;
+    }
+    g_services.ShowHelp(context);
+    return true;
+}
+
 bool ShowAssignmentGridsReport(const QDate& start, const QDate& end)
 {
     if (!g_services.ShowAssignmentGridsReport) {

@@ -105,6 +105,10 @@ struct MainServices {
     std::function<void(const QString& name)> SingleWindow;
     // The station's side logo.
     std::function<QPixmap()> SideLogo;
+    // Whether the program's help file is there, and showing it at a topic (a context number; 0
+    // for its contents). The desktop's viewer takes no topic, so the file opens at its start.
+    std::function<bool()> HelpAvailable;
+    std::function<void(int32_t context)> ShowHelp;
 
     // ---- Filled by the parts that provide them ----
     // The report of the assignment grids active from `start` to `end`, in a new report window.
@@ -139,6 +143,9 @@ QMenu* PopupMenu(const QString& name);
 bool SingleWindow(const QString& name);
 // A null picture when not available.
 QPixmap SideLogo();
+// False when not available: help buttons are then disabled, and ShowHelp opens nothing.
+bool HelpAvailable();
+bool ShowHelp(int32_t context);
 // False when not available (nothing opens).
 bool ShowAssignmentGridsReport(const QDate& start, const QDate& end);
 // Empty when not available.

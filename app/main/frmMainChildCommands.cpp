@@ -3,6 +3,7 @@
 #include "app/common/ChildWindowCommands.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/MainServices.h"
+#include "app/main/frmMainHelp.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Rnd.h"
 
@@ -97,6 +98,10 @@ void frmMain::LendServices()
     services.PopupMenu = [this](const QString& name) { return PopupMenu(name); };
     services.SingleWindow = [this](const QString& name) { OpenSingleWindow(name); };
     services.SideLogo = [this] { return imgSideLogo; };
+    services.HelpAvailable = [] {
+        return frmMainHelp::FilePresent(frmMainHelp::ProgramFile(QString(), frmMainHelp::kHelpFile));
+    };
+    services.ShowHelp = [](int32_t) { frmMainHelp::mnuHelpContents_Click(); };
 }
 
 void frmMain::TakeBackServices()
@@ -105,6 +110,8 @@ void frmMain::TakeBackServices()
     services.PopupMenu = nullptr;
     services.SingleWindow = nullptr;
     services.SideLogo = nullptr;
+    services.HelpAvailable = nullptr;
+    services.ShowHelp = nullptr;
 }
 
 void frmMain::BuildPopupMenus()

@@ -58,6 +58,8 @@ TEST_F(LentServices, EachEmptyOneSaysSoAndGivesItsEmptyAnswer)
         {"SingleWindow", [] { return !MainWindow::SingleWindow("frmListClockAssignments"); },
          "frmListClockAssignments is not available"},
         {"SideLogo", [] { return MainWindow::SideLogo().isNull(); }, "The side logo is not available"},
+        {"HelpAvailable", [] { return !MainWindow::HelpAvailable(); }, "The help file is not available"},
+        {"ShowHelp", [] { return !MainWindow::ShowHelp(1234); }, "The help file is not available"},
         {"ShowAssignmentGridsReport",
          [] { return !MainWindow::ShowAssignmentGridsReport(QDate(2026, 1, 5), QDate(2026, 2, 1)); },
          "The assignment grids report is not available"},
@@ -95,6 +97,8 @@ TEST_F(LentServices, AFilledOneIsCalledWithWhatTheWindowGaveAndAnswersForIt)
         return QString("00456");
     };
     services.GetHardwareDefinition = [&](int16_t line) { return QString("Line %1").arg(line); };
+    services.HelpAvailable = [] { return true; };
+    services.ShowHelp = [&](int32_t context) { calls << QString("help %1").arg(context); };
 
     EXPECT_EQ(MainWindow::PopupMenu("mnuClock"), &clock);
     EXPECT_EQ(MainWindow::PopupMenu("mnuFile"), nullptr);
@@ -104,8 +108,10 @@ TEST_F(LentServices, AFilledOneIsCalledWithWhatTheWindowGaveAndAnswersForIt)
     EXPECT_TRUE(MainWindow::ShowAssignmentGridsReport(QDate(2026, 1, 5), QDate(2026, 2, 1)));
     EXPECT_EQ(MainWindow::PickAudioItem(&owner, "00123"), "00456");
     EXPECT_EQ(MainWindow::GetHardwareDefinition(150), "Line 150");
+    EXPECT_TRUE(MainWindow::HelpAvailable());
+    EXPECT_TRUE(MainWindow::ShowHelp(1234));
     EXPECT_EQ(calls, QStringList({"menu mnuClock", "menu mnuFile", "single frmListClocks",
-                                  "report 2026-01-05 2026-02-01", "pick 1 00123"}));
+                                  "report 2026-01-05 2026-02-01", "pick 1 00123", "help 1234"}));
 
     // The reset empties them again.
     MainWindow::ResetServices();

@@ -365,11 +365,16 @@ TEST_F(MainWindowTest, LendsItsPopupMenusItsOneWindowOpenerAndItsSideLogo)
     ASSERT_FALSE(main->imgSideLogo.isNull());
     EXPECT_EQ(MainWindow::SideLogo().toImage(), main->imgSideLogo.toImage());
 
+    // The help file beside the program (none beside the test program).
+    EXPECT_FALSE(MainWindow::HelpAvailable());
+    EXPECT_TRUE(MainWindow::ShowHelp(0)) << "lent while the main window lives";
+
     // Gone with the main window.
     main.reset();
     EXPECT_EQ(MainWindow::PopupMenu("mnuClock"), nullptr);
     EXPECT_FALSE(MainWindow::SingleWindow("frmListClocks"));
     EXPECT_TRUE(MainWindow::SideLogo().isNull());
+    EXPECT_FALSE(MainWindow::ShowHelp(0));
 }
 
 TEST_F(MainWindowTest, ClosingTheProgramAsksTheChildWindowsWithYesAndNoOnly)
