@@ -1,0 +1,332 @@
+// The Station Rules window: opening, the caption, the buttons and keys, and closing.
+
+#include "app/clocks/frmStationRules.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/GeneralFunctionsText.h"
+#include "app/common/MainServices.h"
+#include "app/common/SaveQuestion.h"
+#include "app/common/Sonavel_FNOpeners.h"
+#include "app/database/clsSVDatabase.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Twips.h"
+#include "platform/vbrt/Err.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+int nextWindowId = 0;
+
+} // namespace
+
+frmStationRules::frmStationRules(clsSVDatabase* database, QWidget* parent)
+    : QWidget(parent), m_set(database), m_database(database), m_windowId(++nextWindowId)
+{
+    setObjectName(QStringLiteral("frmStationRules"));
+    setWindowTitle(QStringLiteral("Station Rules - (Untitled)"));
+    m_set.EditedChanged = [this](bool edited) { beenEdited(edited); };
+    ++m_filling;
+    buildControls();
+    connectControls();
+    connectRules();
+    if (const QPixmap logo = MainWindow::SideLogo(); !logo.isNull())
+        imgLogo->setPixmap(logo.scaled(imgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    --m_filling;
+    try {
+        OpenDatabaseOf(m_database).ReadCatsTypesStyles();
+    } catch (const vbrt::VbError& e) {
+        GeneralFunctions::ReportError(QStringLiteral("opening the Station Rules"), e.number(), false);
+        vbrt::Err().Clear();
+    }
+    fillTypeLists();
+    resize(ui::TwipsToPixelsX(kNarrowTwips), ui::TwipsToPixelsY(6900));
+    ContractRuleTrees();
+    ClearScreen();
+}
+
+frmStationRules::~frmStationRules() = default;
+
+QSize frmStationRules::sizeHint() const
+{
+    return {ui::TwipsToPixelsX(RuleTreesShown() ? kWideTwips : kNarrowTwips), ui::TwipsToPixelsY(6900)};
+}
+
+frmStationRules* frmStationRules::MakeNew()
+{
+    auto* window = new frmStationRules();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    return window;
+}
+
+void frmStationRules::buildControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    auto* boxes = new QGridLayout();
+    lblReference = new QLabel(QStringLiteral("Reference:"), this);
+    txtReference = new QLineEdit(this);
+    txtReference->setObjectName(QStringLiteral("txtReference"));
+    txtReference->setMaxLength(StationRulesSetModel::ReferenceLength);
+    lblDescription = new QLabel(QStringLiteral("Description:"), this);
+    txtDescription = new QLineEdit(this);
+    txtDescription->setObjectName(QStringLiteral("txtDescription"));
+    txtDescription->setMaxLength(StationRulesSetModel::DescriptionLength);
+    imgLogo = new QLabel(this);
+    imgLogo->setFixedSize(ui::TwipsToPixelsX(900), ui::TwipsToPixelsY(900));
+    boxes->addWidget(lblReference, 0, 0);
+    boxes->addWidget(txtReference, 0, 1);
+    boxes->addWidget(lblDescription, 1, 0);
+    boxes->addWidget(txtDescription, 1, 1);
+    boxes->addWidget(imgLogo, 0, 2, 2, 1);
+    boxes->setColumnStretch(1, 1);
+    outer->addLayout(boxes);
+
+    tbsDisplay = new QTabWidget(this);
+    tbsDisplay->setObjectName(QStringLiteral("tbsDisplay"));
+    tbsDisplay->addTab(buildSongCategoriesTab(), QStringLiteral("Song Categories"));
+    tbsDisplay->addTab(buildRulesTab(), QStringLiteral("Scheduling Rules"));
+    tbsDisplay->addTab(buildFollowTab(comboSongTypes, lblSongTypesFollowDescription, listSongTypesFollow,
+                                      QStringLiteral("Song Type:")),
+                       QStringLiteral("Song Types"));
+    tbsDisplay->addTab(buildFollowTab(comboLinkTypes, lblLinkTypesFollowDescription, listLinkTypesFollow,
+                                      QStringLiteral("Link Type:")),
+                       QStringLiteral("Link Types"));
+    tbsDisplay->addTab(buildCharacteristicsTab(), QStringLiteral("Characteristics"));
+    outer->addWidget(tbsDisplay, 1);
+
+    auto* buttons = new QHBoxLayout();
+    const auto button = [this, buttons](QPushButton*& b, const char* name, const char* text) {
+        b = new QPushButton(QString::fromLatin1(text), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    };
+    button(cmdClear, "cmdClear", "New");
+    button(cmdDelete, "cmdDelete", "Delete");
+    button(cmdFind, "cmdFind", "Find");
+    buttons->addStretch(1);
+    button(cmdOK, "cmdOK", "OK");
+    button(cmdCancel, "cmdCancel", "Cancel");
+    outer->addLayout(buttons);
+}
+
+void frmStationRules::connectControls()
+{
+    for (QLineEdit* box : {txtReference, txtDescription}) {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textEdited, this, [this, box](const QString& text) {
+            if (m_filling > 0)
+                return;
+            ++m_filling;
+            if (box == txtReference)
+                m_set.SetReference(text);
+            else
+                m_set.SetDescription(text);
+            --m_filling;
+            updateCaption();
+        });
+    }
+    connect(cmdClear, &QPushButton::clicked, this, &frmStationRules::cmdClear_Click);
+    connect(cmdFind, &QPushButton::clicked, this, &frmStationRules::cmdFind_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmStationRules::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmStationRules::cmdCancel_Click);
+    // Delete stays without action: sets are deleted from the list of station rules sets.
+    connect(tbsDisplay, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab != 1 && RuleTreesShown())
+            ContractRuleTrees();
+    });
+}
+
+void frmStationRules::updateCaption()
+{
+    const QString description = txtDescription->text();
+    QString caption = QStringLiteral("Station Rules - ") +
+                      (description.trimmed().isEmpty() ? QStringLiteral("(Untitled)") : description);
+    if (!txtReference->text().trimmed().isEmpty())
+        caption += QStringLiteral(" ('") + txtReference->text().trimmed() + QStringLiteral("')");
+    setWindowTitle(caption);
+}
+
+void frmStationRules::beenEdited(bool edited)
+{
+    if (cmdOK)
+        cmdOK->setEnabled(edited);
+    if (cmdDelete)
+        cmdDelete->setEnabled(!edited);
+}
+
+void frmStationRules::showModel()
+{
+    ++m_filling;
+    txtReference->setText(m_set.Reference());
+    txtDescription->setText(m_set.Description());
+    updateCaption();
+    // Song categories: the search-depth grid and its follow list.
+    hideDepthEditor();
+    grdSongCategoriesModel->removeRows(0, grdSongCategoriesModel->rowCount());
+    listSongCategoryFollow->clear();
+    comboCategoryRule->clear();
+    int row = 0;
+    for (const StationRulesSetModel::Category& c : m_set.Categories()) {
+        comboCategoryRule->addItem(c.Description, c.Number);
+        if (c.Number > 32)
+            continue;
+        QList<QStandardItem*> cells;
+        cells << new QStandardItem(QString::number(c.Number)) << new QStandardItem(c.Description)
+              << new QStandardItem(QString::number(m_set.SearchDepthAmount(c.Number)))
+              << new QStandardItem(m_set.SearchDepthIsPercentage(c.Number) ? QStringLiteral("Percentage")
+                                                                           : QStringLiteral("No. Songs"));
+        if (row < 15) {
+            const QColor back = QColor(c.BackColour & 0xff, (c.BackColour >> 8) & 0xff, (c.BackColour >> 16) & 0xff);
+            cells[1]->setBackground(back);
+            if (row < 9)
+                cells[1]->setForeground(Qt::white);
+        }
+        for (QStandardItem* cell : cells)
+            cell->setEditable(false);
+        grdSongCategoriesModel->appendRow(cells);
+        auto* item = new QListWidgetItem(c.Description, listSongCategoryFollow);
+        item->setData(Qt::UserRole, c.Number);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        ++row;
+    }
+    m_listFollowCategory = 0;
+    if (grdSongCategoriesModel->rowCount() > 0)
+        grdSongCategories->setCurrentIndex(grdSongCategoriesModel->index(0, 1));
+    showSongCategoryFollow();
+    showTypeFollow(false);
+    showTypeFollow(true);
+    showCharacteristics();
+    // The rules: the first category chosen.
+    tbsRulesGuides->setCurrentIndex(0);
+    loadRuleTrees();
+    comboCategoryRule->setCurrentIndex(-1);
+    if (comboCategoryRule->count() > 0)
+        comboCategoryRule->setCurrentIndex(0);
+    categoryChosen();
+    tbsDisplay->setCurrentIndex(0);
+    --m_filling;
+    beenEdited(m_set.Edited());
+}
+
+void frmStationRules::ClearScreen()
+{
+    m_set.ClearScreen();
+    showModel();
+}
+
+void frmStationRules::LoadDetails(const QString& Reference)
+{
+    m_set.LoadDetails(Reference);
+    showModel();
+    m_set.Beenedited(false);
+}
+
+bool frmStationRules::SaveDetails()
+{
+    hideDepthEditor();
+    return m_set.SaveDetails();
+}
+
+bool frmStationRules::askToSave()
+{
+    if (!m_set.Edited())
+        return true;
+    const int answer =
+        AskToSaveChanges(QStringLiteral("This Station Rules Set has been changed. Do you want to save the changes?"),
+                         QStringLiteral("Sonavel is closing, and this Station Rules Set has been changed, Do you "
+                                        "want to save the changes?"));
+    if (answer == ui::vbCancel)
+        return false;
+    if (answer == ui::vbYes)
+        return SaveDetails();
+    return true;
+}
+
+void frmStationRules::cmdClear_Click()
+{
+    if (askToSave())
+        ClearScreen();
+}
+
+void frmStationRules::cmdFind_Click()
+{
+    const QString reference = txtReference->text();
+    if (askToSave())
+        LoadDetails(reference);
+}
+
+void frmStationRules::cmdOK_Click()
+{
+    if (SaveDetails())
+        close();
+}
+
+void frmStationRules::cmdCancel_Click()
+{
+    close();
+}
+
+bool frmStationRules::handleKey(QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
+    if (mods == Qt::AltModifier) {
+        switch (key->key()) {
+        case Qt::Key_C:
+            cmdClear_Click();
+            return true;
+        case Qt::Key_D:
+            return true; // Delete: no action
+        case Qt::Key_I:
+            cmdFind_Click();
+            return true;
+        default:
+            break;
+        }
+    }
+    const bool editorShown = txtSongCat->isVisible();
+    if (mods == Qt::ControlModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !editorShown) {
+        cmdOK_Click();
+        return true;
+    }
+    if (mods == Qt::ControlModifier && key->key() == Qt::Key_F4) {
+        cmdCancel_Click();
+        return true;
+    }
+    if (mods == Qt::NoModifier && key->key() == Qt::Key_Escape && !editorShown) {
+        cmdCancel_Click();
+        return true;
+    }
+    return false;
+}
+
+bool frmStationRules::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && cmdPasteRules[0])
+        UpdatePasteButtons();
+    return QWidget::event(event);
+}
+
+void frmStationRules::closeEvent(QCloseEvent* event)
+{
+    hideDepthEditor();
+    if (!askToSave()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
