@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -97,6 +98,9 @@ void frmStationRules::buildControls()
 
     tbsDisplay = new QTabWidget(this);
     tbsDisplay->setObjectName(QStringLiteral("tbsDisplay"));
+    // Every tab's name whole in the narrow window.
+    tbsDisplay->tabBar()->setUsesScrollButtons(false);
+    tbsDisplay->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
     tbsDisplay->addTab(buildSongCategoriesTab(), QStringLiteral("Song Categories"));
     tbsDisplay->addTab(buildRulesTab(), QStringLiteral("Scheduling Rules"));
     tbsDisplay->addTab(buildFollowTab(comboSongTypes, lblSongTypesFollowDescription, listSongTypesFollow,

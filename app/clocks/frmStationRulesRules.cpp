@@ -98,9 +98,9 @@ QWidget* frmStationRules::buildRulesTab()
         listRules[n]->setToolTip(QString::fromLatin1(listTips[n]));
         listRules[n]->setAcceptDrops(true);
         listRules[n]->viewport()->setAcceptDrops(true);
-        listRules[n]->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-        listRules[n]->header()->setStretchLastSection(false);
-        listRules[n]->header()->resizeSection(1, ui::TwipsToPixelsX(1500));
+        // A long rule name widens its column; the list then scrolls sideways.
+        listRules[n]->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        listRules[n]->header()->setStretchLastSection(true);
         column->addWidget(listRules[n], 1);
         lblRuleGuidesDesc[n] = new QLabel(listPage);
         lblRuleGuidesDesc[n]->setWordWrap(true);
@@ -145,6 +145,8 @@ QWidget* frmStationRules::buildRulesTab()
         treeRules[t] = new QTreeWidget(picRuleTrees);
         treeRules[t]->setObjectName(QStringLiteral("treeRules%1").arg(t));
         treeRules[t]->setHeaderHidden(true);
+        treeRules[t]->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        treeRules[t]->header()->setStretchLastSection(false);
         panel->addWidget(treeRules[t], 1);
     }
     lblRuleDescription = new QLabel(picRuleTrees);

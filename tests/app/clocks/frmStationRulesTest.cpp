@@ -10,6 +10,7 @@
 #include "app/clocks/frmStationRules.h"
 #include "app/common/ItemDrag.h"
 #include "platform/ui/Twips.h"
+#include "tests/support/WindowShots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -190,6 +191,9 @@ TEST_F(StationRulesWindowTest, OpensOnANewSetWithEveryNamedCategory)
     EXPECT_EQ(window->width(), ui::TwipsToPixelsX(frmStationRules::kNarrowTwips));
     EXPECT_EQ(rows(*window, kRules).size(), window->Set().Count(kRules));
     EXPECT_GT(window->Set().Count(kRules), 0);
+    testsupport::SaveWindowShot(*window, "frmStationRules");
+    window->tbsDisplay->setCurrentIndex(4);
+    testsupport::SaveWindowShot(*window, "frmStationRules-characteristics");
 }
 
 TEST_F(StationRulesWindowTest, TheCaptionFollowsTheBoxes)
@@ -386,6 +390,7 @@ TEST_F(StationRulesWindowTest, RulesComeFromTheTreeByDoubleClickAndByDrop)
     EXPECT_FALSE(window->treeRules[1]->isVisible());
     EXPECT_EQ(tree->currentItem()->data(0, Qt::UserRole).toString(), QStringLiteral("r1089"))
         << "the first rule not greyed";
+    testsupport::SaveWindowShot(*window, "frmStationRules-rules");
 
     // A double click on 2111 adds it; it may not be repeated in Rules, so it greys.
     tree->setCurrentItem(node(tree, 2111));
