@@ -252,6 +252,24 @@ QByteArray Statement::ColumnBlob(int column) const
     return QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(m_statement, column));
 }
 
+Statement::Stored Statement::ColumnWhole(int column, qint64& whole) const
+{
+    sqlite3_value* value = sqlite3_column_value(m_statement, column);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        whole = sqlite3_value_int64(value);
+        return Stored::Integer;
+    case SQLITE_FLOAT:
+        return Stored::Real;
+    case SQLITE_TEXT:
+        return Stored::Text;
+    case SQLITE_BLOB:
+        return Stored::Blob;
+    default:
+        return Stored::Null;
+    }
+}
+
 QVariant Statement::Column(int column) const
 {
     // One call for the column, then its value as it stands: the same values as the column's
