@@ -135,13 +135,18 @@ void RuleSetListWindow::ItemCheck(int row, bool ticked)
 {
     if (row < 0 || row >= rows->rowCount())
         return;
+    const bool isDefault = !m_default.isEmpty() && RowText(row, 0).compare(m_default, Qt::CaseInsensitive) == 0;
     setTicked(row, ticked);
     if (!ticked) {
         // Only the default carries a tick: the default cannot be unticked, only replaced.
-        ui::MsgBox(m_kind.UntickDefault, ui::vbExclamation);
-        setTicked(row, true);
+        if (isDefault) {
+            ui::MsgBox(m_kind.UntickDefault, ui::vbExclamation);
+            setTicked(row, true);
+        }
         return;
     }
+    if (isDefault)
+        return;
     list->selectionModel()->setCurrentIndex(rows->index(row, 0),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     SelectOnlyFocusedItem();
