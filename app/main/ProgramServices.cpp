@@ -4,6 +4,8 @@
 #include "app/clocks/frmClockAssignments.h"
 #include "app/clocks/frmListClockAssignments.h"
 #include "app/clocks/frmListClocks.h"
+#include "app/clocks/frmListShowRules.h"
+#include "app/clocks/frmListStationRules.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/playout/PlayoutAdapterClasses.h"
@@ -83,6 +85,12 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmListClocks")] = [] { return static_cast<QWidget*>(new frmListClocks()); };
     services.WindowMakers[QStringLiteral("frmListClockAssignments")] = [] {
         return static_cast<QWidget*>(new frmListClockAssignments());
+    };
+    services.WindowMakers[QStringLiteral("frmListShowRules")] = [] {
+        return static_cast<QWidget*>(new frmListShowRules());
+    };
+    services.WindowMakers[QStringLiteral("frmListStationRules")] = [] {
+        return static_cast<QWidget*>(new frmListStationRules());
     };
     services.WindowMakers[QStringLiteral("frmClockAssignments")] = [] {
         return static_cast<QWidget*>(frmClockAssignments::MakeNew());
