@@ -165,6 +165,16 @@ QSize RecordListWindow::sizeHint() const
 
 RecordListWindow::~RecordListWindow() = default;
 
+void RecordListWindow::setNote(const QString& text)
+{
+    if (!lblDefault) {
+        lblDefault = new QLabel(this);
+        lblDefault->setObjectName(QStringLiteral("lblDefault"));
+    }
+    lblDefault->setText(text);
+    Form_Resize();
+}
+
 QAction* RecordListWindow::addButton(const QString& key, const QString& toolTip, const QString& picture, bool editTag,
                                      bool enabled)
 {
@@ -301,8 +311,14 @@ void RecordListWindow::Form_Resize()
     const int statusHeight = StatusBar1->sizeHint().height();
     StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
     const int margin = ui::TwipsToPixelsX(60);
-    list->setGeometry(margin, toolbarHeight, std::max(0, width() - 2 * margin),
-                      std::max(0, height() - statusHeight - toolbarHeight - ui::TwipsToPixelsY(60)));
+    int listTop = toolbarHeight;
+    if (lblDefault) {
+        const int noteHeight = lblDefault->sizeHint().height();
+        lblDefault->setGeometry(margin, toolbarHeight, std::max(0, width() - 2 * margin), noteHeight);
+        listTop += noteHeight + ui::TwipsToPixelsY(60);
+    }
+    list->setGeometry(margin, listTop, std::max(0, width() - 2 * margin),
+                      std::max(0, height() - statusHeight - listTop - ui::TwipsToPixelsY(60)));
     placeProgress();
     fitColumns();
 }
@@ -502,7 +518,10 @@ bool RecordListWindow::Deleteitem()
     if (RefusedWhileSchedulingRuns())
         return true;
     const QString reference = CurrentReference();
-    if (ui::MsgBox(m_texts.DeleteQuestion, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
+    if (deleteRefused({reference}))
+        return true;
+    if (ui::MsgBox(deleteQuestion(list->currentIndex().row()), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) !=
+        ui::vbYes)
         return true;
     deleteRecord(reference);
     DisplayResults();
@@ -583,6 +602,8 @@ void RecordListWindow::DeleteSelectedItems()
 {
     if (RefusedWhileSchedulingRuns())
         return;
+    if (deleteRefused(SelectedReferences()))
+        return;
     if (ui::MsgBox(m_texts.DeleteAllQuestion, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
         return;
     ui::BusyPointer busy;
@@ -592,12 +613,15 @@ void RecordListWindow::DeleteSelectedItems()
     prgProgress->setValue(0);
     Panel1->setText(m_texts.Deleting);
     setProgressShown(true);
+    const QString& deletingEach = m_texts.DeletingEach.isEmpty() ? m_texts.Deleting : m_texts.DeletingEach;
     int deleted = 0;
+    int walked = 0;
     bool stopped = false;
     for (const QString& reference : selected) {
         bool done = false;
+        bool counted = true;
         try {
-            done = deleteRecord(reference);
+            done = deleteCounted(reference, counted);
         } catch (const vbrt::VbError&) {
             // The rows could not even be read: the progress goes before the error is reported.
             busy.Restore();
@@ -612,9 +636,10 @@ void RecordListWindow::DeleteSelectedItems()
             stopped = true;
             break;
         }
-        ++deleted;
-        prgProgress->setValue(deleted);
-        Panel1->setText(m_texts.Deleting + reference);
+        if (counted)
+            ++deleted;
+        prgProgress->setValue(++walked);
+        Panel1->setText(deletingEach + reference);
     }
     if (!stopped) {
         prgProgress->setValue(prgProgress->maximum());

@@ -44,9 +44,10 @@ public:
         QString NoneSelected;   // "No Clocks selected"
         QString DeleteQuestion; // one record
         QString DeleteAllQuestion;
-        QString Deleting;  // the progress text, alone and before each deleted reference
-        QString Deleted;   // after the count of deleted records
-        QString CopyTitle; // the input box
+        QString Deleting;     // the progress text, alone and before each deleted reference
+        QString DeletingEach; // before each deleted reference when it differs (empty: Deleting)
+        QString Deleted;      // after the count of deleted records
+        QString CopyTitle;    // the input box
         QString CopyPrompt;
         int32_t CopyMaxLength = 8;
         QString CopyNoName;
@@ -114,6 +115,8 @@ public:
     QProgressBar* prgProgress = nullptr;
     QTimer* tmrUpdateSelectedCount = nullptr;
     WindowSizeLimiter* HWndGrab1 = nullptr;
+    // The one-line note between the toolbar and the list, when the window has one (setNote).
+    QLabel* lblDefault = nullptr;
 
 protected:
     // listName: the list's control name. The window is laid out at its designed inner size
@@ -129,6 +132,27 @@ protected:
     virtual void openRecord(const QString& reference) = 0;
     // Deletes (copies) through the database; false after a failure the database reported.
     virtual bool deleteRecord(const QString& reference) = 0;
+    // One record of the multi-delete: false after a reported failure (the walk stops there);
+    // counted says whether the record counts as deleted. By default deleteRecord, every record
+    // counted.
+    virtual bool deleteCounted(const QString& reference, bool& counted)
+    {
+        counted = true;
+        return deleteRecord(reference);
+    }
+    // Whether a delete of these records (the current one, or the selected ones) is refused before
+    // anything is asked; the window says why itself. By default nothing is refused.
+    virtual bool deleteRefused(const QStringList& references)
+    {
+        (void)references;
+        return false;
+    }
+    // The question before the current record is deleted; by default the texts' DeleteQuestion.
+    virtual QString deleteQuestion(int row) const
+    {
+        (void)row;
+        return m_texts.DeleteQuestion;
+    }
     virtual bool copyRecord(const QString& source, const QString& destination) = 0;
     // The buttons beyond the shared ones; true when the key was one of them.
     virtual bool extraButton(const QString& key)
@@ -150,6 +174,8 @@ protected:
     // The columns' widths after a resize: by default the last column takes what the others leave.
     virtual int fillingColumn() const;
 
+    // Puts a one-line note between the toolbar and the list (lblDefault).
+    void setNote(const QString& text);
     // Adds a toolbar button (after a separator).
     QAction* addButton(const QString& key, const QString& toolTip, const QString& picture, bool editTag, bool enabled);
     // The columns: heading and width at load in twips (0: what the list leaves over, as the

@@ -336,9 +336,19 @@ public:
     // missing source (boxes); True when stored. A failure while storing reaches the caller.
     bool CopyShowRules(const QString& SourceRef, const QString& DestRef);
     bool CopyStationRules(const QString& SourceRef, const QString& DestRef);
+    // How the deletion of a rule set ended.
+    enum class RuleSetDeletion { Deleted, NotFound, Failed };
+    // Deletes the show (station) rules set whose reference is RulesRef in one transaction. When
+    // the set is there, the activity entry "Show Rules Deleted" (73) or "Station Rules Deleted"
+    // (83) follows with the reference as its note and success 1; after a failure the row stays,
+    // the failure is reported with FailureStep as its step and the entry says success 0 with the
+    // error's description. Clocks.LastUpdated is stamped in every case.
+    RuleSetDeletion DeleteShowRules(const QString& RulesRef, const QString& FailureStep);
+    RuleSetDeletion DeleteStationRules(const QString& RulesRef, const QString& FailureStep);
 
 private:
     bool copyRuleSet(bool station, const QString& SourceRef, const QString& DestRef);
+    RuleSetDeletion deleteRuleSet(bool station, const QString& RulesRef, const QString& FailureStep);
 
 public:
     // ---- Decks (clsSVDatabaseDecks.cpp) ---

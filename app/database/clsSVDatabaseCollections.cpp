@@ -109,11 +109,12 @@ std::vector<int32_t> wholeRows(jet::Database& db, const QString& table, const QS
         jet::Statement rows = db.Prepare(sql);
         while (direct && rows.Step()) {
             for (int i = 0; i < columns && direct; ++i) {
-                const QVariant value = rows.Column(i);
-                if (!value.isValid())
+                qint64 whole = 0;
+                const jet::Statement::Stored type = rows.ColumnWhole(i, whole);
+                if (type == jet::Statement::Stored::Null)
                     values.push_back(0);
-                else if (value.typeId() == QMetaType::LongLong)
-                    values.push_back(static_cast<int32_t>(value.toLongLong()));
+                else if (type == jet::Statement::Stored::Integer)
+                    values.push_back(static_cast<int32_t>(whole));
                 else
                     direct = false;
             }

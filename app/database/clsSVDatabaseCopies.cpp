@@ -309,3 +309,59 @@ bool clsSVDatabase::copyRuleSet(bool station, const QString& SourceRef, const QS
     busy.Restore();
     return true;
 }
+
+clsSVDatabase::RuleSetDeletion clsSVDatabase::DeleteShowRules(const QString& RulesRef, const QString& FailureStep)
+{
+    return deleteRuleSet(false, RulesRef, FailureStep);
+}
+
+clsSVDatabase::RuleSetDeletion clsSVDatabase::DeleteStationRules(const QString& RulesRef, const QString& FailureStep)
+{
+    return deleteRuleSet(true, RulesRef, FailureStep);
+}
+
+clsSVDatabase::RuleSetDeletion clsSVDatabase::deleteRuleSet(bool station, const QString& RulesRef,
+                                                            const QString& FailureStep)
+{
+    if (!SVDatabase)
+        vbrt::Raise(vbrt::errObjectNotSet);
+    jet::Database& db = *SVDatabase;
+    ui::BusyPointer busy;
+    jet::Recordset& sets = shared(station ? tbStationRules : tbShowRules);
+    sets.SetIndex(kMain);
+    sets.Seek(QStringLiteral("="), {RulesRef});
+    if (sets.NoMatch()) {
+        UpdateClocksLastUpdated();
+        return RuleSetDeletion::NotFound;
+    }
+
+    int32_t error = 0;
+    QString description;
+    try {
+        jet::Transaction transaction(db);
+        sets.Delete();
+        transaction.Commit();
+    } catch (const vbrt::VbError& e) {
+        error = errorNumberOf(e);
+        description = e.description();
+    }
+    try {
+        if (error == 0 && !sets.IsEOF())
+            sets.MoveNext();
+    } catch (const vbrt::VbError&) {
+    }
+    const int32_t action = station ? 83 : 73;
+    const QString actionText = station ? QStringLiteral("Station Rules Deleted") : QStringLiteral("Show Rules Deleted");
+    if (error != 0) {
+        busy.Restore();
+        ReportError(FailureStep, error, false);
+        vbrt::Err().Clear();
+        Sonavel_FN::AddDirectoryHistory(kApplicationCode, action, actionText,
+                                        RulesRef + QStringLiteral(" - ") + description, 0);
+    } else {
+        Sonavel_FN::AddDirectoryHistory(kApplicationCode, action, actionText, RulesRef, 1);
+    }
+    UpdateClocksLastUpdated();
+    busy.Restore();
+    return error == 0 ? RuleSetDeletion::Deleted : RuleSetDeletion::Failed;
+}

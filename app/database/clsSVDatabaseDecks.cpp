@@ -427,15 +427,16 @@ std::optional<std::vector<clsSVDatabase::SquashRow>> clsSVDatabase::readSquashRo
             .arg(QString::fromLatin1(table)));
     std::vector<SquashRow> read;
     while (rows.Step()) {
-        const QVariant category = rows.Column(1);
-        if (category.typeId() != QMetaType::LongLong || category.toLongLong() > std::numeric_limits<int32_t>::max())
+        qint64 category = 0;
+        if (rows.ColumnWhole(1, category) != jet::Statement::Stored::Integer ||
+            category > std::numeric_limits<int32_t>::max())
             return std::nullopt;
         SquashRow row;
         row.rowid = rows.ColumnInt64(0);
-        row.category = static_cast<int32_t>(category.toLongLong());
-        const QVariant position = rows.Column(2);
-        if (position.typeId() == QMetaType::LongLong)
-            row.position = position.toLongLong();
+        row.category = static_cast<int32_t>(category);
+        qint64 position = 0;
+        if (rows.ColumnWhole(2, position) == jet::Statement::Stored::Integer)
+            row.position = position;
         row.itemNumberNull = !withoutItem.empty() && withoutItem.count(row.rowid) != 0;
         read.push_back(row);
     }

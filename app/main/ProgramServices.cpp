@@ -4,6 +4,8 @@
 #include "app/clocks/frmClockAssignments.h"
 #include "app/clocks/frmListClockAssignments.h"
 #include "app/clocks/frmListClocks.h"
+#include "app/clocks/frmListShowRules.h"
+#include "app/clocks/frmListStationRules.h"
 #include "app/clocks/frmStationRules.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
@@ -84,6 +86,12 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmListClocks")] = [] { return static_cast<QWidget*>(new frmListClocks()); };
     services.WindowMakers[QStringLiteral("frmListClockAssignments")] = [] {
         return static_cast<QWidget*>(new frmListClockAssignments());
+    };
+    services.WindowMakers[QStringLiteral("frmListShowRules")] = [] {
+        return static_cast<QWidget*>(new frmListShowRules());
+    };
+    services.WindowMakers[QStringLiteral("frmListStationRules")] = [] {
+        return static_cast<QWidget*>(new frmListStationRules());
     };
     services.WindowMakers[QStringLiteral("frmClockAssignments")] = [] {
         return static_cast<QWidget*>(frmClockAssignments::MakeNew());

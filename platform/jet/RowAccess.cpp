@@ -11,6 +11,21 @@
 
 namespace jet::detail {
 
+namespace {
+
+// BindStored, the whole numbers and Nulls that rows mostly hold bound here without the call.
+int bindStored(sqlite3_stmt* statement, int position, const QVariant& stored)
+{
+    if (!stored.isValid())
+        return sqlite3_bind_null(statement, position);
+    const int type = stored.typeId();
+    if (type == QMetaType::LongLong)
+        return sqlite3_bind_int64(statement, position, *static_cast<const qint64*>(stored.constData()));
+    return BindStored(statement, position, stored);
+}
+
+} // namespace
+
 QVariant rawColumn(sqlite3_stmt* s, int column)
 {
     switch (sqlite3_column_type(s, column)) {
@@ -173,11 +188,14 @@ qint64 RowAccess::insert(const QVector<QVariant>& raw, const QVector<bool>& chan
         sqlite3_stmt* statement = m_c->acquire(sql);
         m_c->changing();
         int position = 1;
-        for (int i = 0; i < fieldCount(); ++i)
-            if (changed[i])
-                BindStored(statement, position++, raw[i]);
+        const int count = fieldCount();
+        const bool* given = changed.constData();
+        const QVariant* values = raw.constData();
+        for (int i = 0; i < count; ++i)
+            if (given[i])
+                bindStored(statement, position++, values[i]);
         const int rc = sqlite3_step(statement);
-        const int extended = sqlite3_extended_errcode(m_c->db);
+        const int extended = rc == SQLITE_DONE ? SQLITE_DONE : sqlite3_extended_errcode(m_c->db);
         m_c->giveBack(sql, statement);
         if (rc != SQLITE_DONE)
             RaiseSqlite(m_c->db, extended, QStringLiteral("adding a row to %1").arg(m_t->def.Name));

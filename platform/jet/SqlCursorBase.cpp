@@ -12,6 +12,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
+#include <new>
 
 namespace jet::detail {
 
@@ -107,8 +109,13 @@ QVariant SqlCursorBase::Value(int field) const
         return FromStored(m_rows.t().def.Fields[field], row.raw[field]);
     const Cell& cell = row.cells[field];
     switch (cell.kind) {
-    case Cell::Integer:
-        return FromStoredInteger(m_rows.t().def.Fields[field], cell.integer);
+    case Cell::Integer: {
+        // A whole-number field reads its whole number as an int, as FromStoredInteger has it.
+        const Field& f = m_rows.t().def.Fields[field];
+        if (f.Type == dbLong || f.Type == dbInteger || f.Type == dbByte)
+            return QVariant(static_cast<int>(cell.integer));
+        return FromStoredInteger(f, cell.integer);
+    }
     case Cell::Real:
         return FromStoredReal(m_rows.t().def.Fields[field], cell.real);
     case Cell::Text:
@@ -161,7 +168,20 @@ void SqlCursorBase::SetValue(int field, const QVariant& value)
         RaiseJet(errUpdateWithoutAddNewOrEdit);
     if (field < 0 || field >= m_rows.fieldCount())
         RaiseJet(errItemNotFound);
-    m_edit.raw[field] = ToStored(m_rows.t().def.Fields[field], value);
+    const Field& f = m_rows.t().def.Fields[field];
+    const int type = value.typeId();
+    if (f.Type == dbLong && (type == QMetaType::Int || type == QMetaType::LongLong) && !value.isNull()) {
+        // A whole number for a Long field, the value mostly given: stored as ToStored stores it.
+        const qint64 n = type == QMetaType::Int ? *static_cast<const int*>(value.constData())
+                                                : *static_cast<const qint64*>(value.constData());
+        if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+            RaiseJet(errNumericOverflow);
+        QVariant& stored = m_edit.raw[field];
+        stored.~QVariant();
+        new (&stored) QVariant(n);
+    } else {
+        m_edit.raw[field] = ToStored(f, value);
+    }
     m_edit.changed[field] = true;
 }
 
@@ -173,8 +193,16 @@ void SqlCursorBase::AddNew()
     m_edit.mode = EditMode::Add;
     m_edit.rowid = 0;
     m_edit.stamp = 0;
-    m_edit.raw.fill(QVariant(), m_rows.fieldCount());
-    m_edit.changed.fill(false, m_rows.fieldCount());
+    // Every value Null and none given, in the kept lists: only the values set are cleared.
+    const int n = m_rows.fieldCount();
+    m_edit.raw.resize(n);
+    for (QVariant& value : m_edit.raw) {
+        if (value.isValid()) {
+            value.~QVariant();
+            new (&value) QVariant();
+        }
+    }
+    m_edit.changed.fill(false, n);
     if (m_rows.t().autoField >= 0) {
         // The new row's number is known at once and never handed out again.
         m_edit.raw[m_rows.t().autoField] = m_rows.c().reserveCounter(m_rows.t());

@@ -15,6 +15,11 @@ namespace jet::detail {
 
 namespace {
 
+// The engine keeps no count of the memory it takes: nothing reads that count, and keeping it
+// takes a lock and two tallies on each of the many small allocations of every statement run.
+// Set as the library loads, before anything can start the engine (which then refuses it).
+[[maybe_unused]] const int kMemoryCountOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
 const char* const kCatalogue[] = {
     "CREATE TABLE IF NOT EXISTS MSysJetTables(Key TEXT NOT NULL PRIMARY KEY, Name TEXT NOT NULL, NextCounter INTEGER "
     "NOT NULL DEFAULT 1)",

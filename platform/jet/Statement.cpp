@@ -252,17 +252,42 @@ QByteArray Statement::ColumnBlob(int column) const
     return QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(m_statement, column));
 }
 
+Statement::Stored Statement::ColumnWhole(int column, qint64& whole) const
+{
+    sqlite3_value* value = sqlite3_column_value(m_statement, column);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        whole = sqlite3_value_int64(value);
+        return Stored::Integer;
+    case SQLITE_FLOAT:
+        return Stored::Real;
+    case SQLITE_TEXT:
+        return Stored::Text;
+    case SQLITE_BLOB:
+        return Stored::Blob;
+    default:
+        return Stored::Null;
+    }
+}
+
 QVariant Statement::Column(int column) const
 {
-    switch (sqlite3_column_type(m_statement, column)) {
+    // One call for the column, then its value as it stands: the same values as the column's
+    // own calls give, read on this thread before the statement moves on.
+    sqlite3_value* value = sqlite3_column_value(m_statement, column);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return QVariant(ColumnInt64(column));
+        return QVariant(static_cast<qint64>(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-        return QVariant(ColumnDouble(column));
-    case SQLITE_TEXT:
-        return QVariant(ColumnText(column));
-    case SQLITE_BLOB:
-        return QVariant(ColumnBlob(column));
+        return QVariant(sqlite3_value_double(value));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
+    }
+    case SQLITE_BLOB: {
+        const void* blob = sqlite3_value_blob(value);
+        return QVariant(QByteArray(static_cast<const char*>(blob), sqlite3_value_bytes(value)));
+    }
     default:
         return QVariant();
     }

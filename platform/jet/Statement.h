@@ -55,6 +55,10 @@ public:
     QByteArray ColumnBlob(int column) const;
     // The value as SQLite holds it (integer, real, text, blob or Null).
     QVariant Column(int column) const;
+    // How the column is stored, and its value in whole when it is an integer (untouched
+    // otherwise): one call for the column, without a variant.
+    enum class Stored { Integer, Real, Text, Blob, Null };
+    Stored ColumnWhole(int column, qint64& whole) const;
 
     sqlite3_stmt* Handle() const { return m_statement; }
 

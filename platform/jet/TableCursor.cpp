@@ -128,7 +128,8 @@ public:
     {
         check();
         settle();
-        readTail();
+        if (m_tail)
+            readTail();
         if (m_edit.mode != EditMode::None)
             m_edit.end();
         if (m_state == State::BOF) {
@@ -137,9 +138,17 @@ public:
         }
         if (m_state == State::EOF_ || m_state == State::Nowhere || m_state == State::Empty)
             RaiseJet(errNoCurrentRecord);
-        if (m_bufferGeneration == m_rows.stamp() && m_pos + 1 < m_buffer.size()) {
+        const quint64 stamp = m_rows.stamp();
+        if (m_bufferGeneration == stamp && m_pos + 1 < m_buffer.size()) {
+            // The next row of the buffer (setCurrentFromBuffer, with the stamp just read).
             ++m_pos;
-            setCurrentFromBuffer();
+            m_view = m_buffer.cells.constData() + static_cast<qsizetype>(m_pos) * m_buffer.columns;
+            m_viewBytes = m_buffer.bytes.constData();
+            m_viewRowid = m_buffer.rowids[m_pos];
+            m_readEpoch = m_buffer.epoch;
+            m_onRow = true;
+            m_currentDeleted = false;
+            m_currentGeneration = stamp;
             return;
         }
         const bool fresh = m_bufferGeneration == m_rows.stamp();

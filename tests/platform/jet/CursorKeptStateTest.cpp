@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include <cstring>
 
@@ -148,6 +149,10 @@ TEST_F(CursorKeptStateTest, NumbersAndTextsAreStoredAndReadAsTheGeneralRulesSay)
         {"I", 32768, "", {}, {}, errNumericOverflow},
         {"L", qint64(2147483647), "integer", qint64(2147483647), 2147483647, 0},
         {"L", qint64(2147483648LL), "", {}, {}, errNumericOverflow},
+        {"L", std::numeric_limits<int>::min(), "integer", qint64(std::numeric_limits<int>::min()),
+         std::numeric_limits<int>::min(), 0},
+        {"L", 7, "integer", qint64(7), 7, 0},
+        {"L", qint64(-2147483649LL), "", {}, {}, errNumericOverflow},
         {"L", 2.5, "integer", qint64(2), 2, 0}, // half to even
         {"L", "12", "integer", qint64(12), 12, 0},
         {"L", true, "integer", qint64(-1), -1, 0},
@@ -207,7 +212,7 @@ TEST_F(CursorKeptStateTest, NumbersAndTextsAreStoredAndReadAsTheGeneralRulesSay)
             EXPECT_TRUE(SameValue(rs->Value(i), alone->Value(i)))
                 << rows << " " << rs->Fields()[i].Name.toStdString() << " " << rs->Value(i).toString().toStdString();
     }
-    EXPECT_EQ(rows, 27);
+    EXPECT_EQ(rows, 29);
     const struct {
         const char* field;
         QVariant read;

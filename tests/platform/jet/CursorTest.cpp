@@ -353,3 +353,64 @@ TEST_F(CursorTest, DynasetsAndSnapshots)
     EXPECT_EQ(ErrorOf([&] { snap->Seek("=", {1}); }), errNotSupportedForObject);
     EXPECT_EQ(snap->Fields()[0].Type, dbLong);
 }
+
+TEST_F(CursorTest, EachAddedRowStartsWithEveryFieldNull)
+{
+    // One cursor adds rows after an added row, a cancelled one and an edited one: the fields it
+    // was not given are Null, read before and after storing, whatever the buffer held before.
+    auto rs = db->OpenTable("SongDeck");
+    rs->SetIndex("Main");
+    enum class Before { Nothing, Added, Cancelled, Edited, GivenNull };
+    struct Case {
+        Before before;  // what the cursor did just before the row is added
+        int itemNumber; // the one field the new row is given
+        const char* what;
+    };
+    const auto othersNull = [&](const Case& c) {
+        for (const char* field : {"Category", "Position", "Note"})
+            EXPECT_FALSE(rs->Value(field).isValid()) << c.what << ": " << field;
+    };
+    for (const Case& c :
+         {Case{Before::Nothing, 1, "first"}, Case{Before::Added, 2, "after an added row"},
+          Case{Before::Cancelled, 3, "after a cancelled row"}, Case{Before::Edited, 4, "after an edited row"},
+          Case{Before::GivenNull, 5, "after a row given a Null"}}) {
+        switch (c.before) {
+        case Before::Nothing:
+            break;
+        case Before::Added:
+        case Before::Cancelled:
+            rs->AddNew();
+            rs->SetValue("Category", 7);
+            rs->SetValue("Position", 70);
+            rs->SetValue("ItemNumber", 100 + c.itemNumber);
+            rs->SetValue("Note", "old");
+            c.before == Before::Added ? rs->Update() : rs->CancelUpdate();
+            break;
+        case Before::Edited:
+            rs->Seek("=", {102});
+            rs->Edit();
+            rs->SetValue("Position", 71);
+            rs->SetValue("Note", "edited");
+            rs->Update();
+            break;
+        case Before::GivenNull:
+            rs->AddNew();
+            rs->SetValue("Category", QVariant());
+            rs->SetValue("ItemNumber", 200);
+            rs->Update();
+            break;
+        }
+        rs->AddNew();
+        othersNull(c);
+        rs->SetValue("ItemNumber", c.itemNumber);
+        othersNull(c);
+        rs->Update();
+        rs->Seek("=", {c.itemNumber});
+        ASSERT_FALSE(rs->NoMatch()) << c.what;
+        othersNull(c);
+        Statement sql = db->Prepare("SELECT count(*) FROM SongDeck WHERE ItemNumber = ? AND Category IS NULL AND "
+                                    "Position IS NULL AND Note IS NULL");
+        ASSERT_TRUE(sql.Bind(1, c.itemNumber).Step());
+        EXPECT_EQ(sql.ColumnInt64(0), 1) << c.what;
+    }
+}

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace jet;
 using jettest::ErrorOf;
 
@@ -371,4 +373,35 @@ TEST_F(DatabaseTest, StatementsBindTypedValuesAndNameThemInFailures)
     auto rs = db->OpenSnapshot("SELECT Active, Born FROM People");
     EXPECT_EQ(rs->Value("Active"), QVariant(true));
     EXPECT_EQ(rs->Value("Born").toDateTime(), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+}
+
+TEST_F(DatabaseTest, AColumnReadInWholeTellsHowItIsStored)
+{
+    // Every storage class, as a column read as a value has it: a whole number only for an integer.
+    struct Case {
+        const char* sql;
+        Statement::Stored stored;
+        QVariant value; // as Column gives it
+    } cases[] = {
+        {"SELECT 42", Statement::Stored::Integer, qint64(42)},
+        {"SELECT -9223372036854775808", Statement::Stored::Integer, std::numeric_limits<qint64>::min()},
+        {"SELECT 2.5", Statement::Stored::Real, 2.5},
+        {"SELECT 3.0", Statement::Stored::Real, 3.0},
+        {"SELECT '7'", Statement::Stored::Text, QStringLiteral("7")},
+        {"SELECT ''", Statement::Stored::Text, QString(QLatin1String(""))},
+        {"SELECT x'07'", Statement::Stored::Blob, QByteArray("\x07", 1)},
+        {"SELECT x''", Statement::Stored::Blob, QByteArray()},
+        {"SELECT NULL", Statement::Stored::Null, QVariant()},
+    };
+    for (const Case& c : cases) {
+        Statement s = db->Prepare(QString::fromLatin1(c.sql));
+        ASSERT_TRUE(s.Step()) << c.sql;
+        qint64 whole = -1;
+        EXPECT_EQ(s.ColumnWhole(0, whole), c.stored) << c.sql;
+        EXPECT_EQ(whole, c.stored == Statement::Stored::Integer ? c.value.toLongLong() : -1) << c.sql;
+        const QVariant value = s.Column(0);
+        EXPECT_EQ(value, c.value) << c.sql;
+        EXPECT_EQ(value.typeId(), c.value.typeId()) << c.sql;
+        EXPECT_EQ(value.isNull(), c.value.isNull()) << c.sql;
+    }
 }
