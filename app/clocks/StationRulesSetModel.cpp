@@ -399,6 +399,7 @@ void StationRulesSetModel::ClearScreen()
 
 bool StationRulesSetModel::LoadDetails(const QString& reference)
 {
+    const StationRulesSetModel before = *this;
     ClearScreen();
     if (reference.isEmpty())
         return true;
@@ -420,6 +421,11 @@ bool StationRulesSetModel::LoadDetails(const QString& reference)
     } catch (const vbrt::VbError& e) {
         GeneralFunctions::ReportError(QStringLiteral("loading the Station Rules ") + reference, e.number(), false);
         vbrt::Err().Clear();
+        // The set as it was before the load.
+        const std::function<void(bool)> notify = EditedChanged;
+        *this = before;
+        EditedChanged = notify;
+        Beenedited(m_edited);
         return false;
     }
     if (storedReference.isEmpty())

@@ -132,7 +132,7 @@ public:
     void ClearScreen();
     // Clears, then loads the stored set with that reference (the database matches it without
     // regard to case). No such row: the new set, with an empty reference. A database failure is
-    // reported and leaves the new set (False).
+    // reported and leaves the set as it was before the load (False).
     bool LoadDetails(const QString& reference);
     // Writes the set under the trimmed reference in one transaction, then stamps
     // Clocks.LastUpdated and adds the history entry. Refused while a scheduling run is active.

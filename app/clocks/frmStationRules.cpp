@@ -235,7 +235,8 @@ void frmStationRules::ClearScreen()
 
 void frmStationRules::LoadDetails(const QString& Reference)
 {
-    m_set.LoadDetails(Reference);
+    if (!m_set.LoadDetails(Reference))
+        return; // reported; the window as it was
     showModel();
     m_set.Beenedited(false);
 }
@@ -323,6 +324,24 @@ bool frmStationRules::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate && cmdPasteRules[0])
         UpdatePasteButtons();
     return QWidget::event(event);
+}
+
+void frmStationRules::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // In the main window's area: the paste buttons follow the clipboard at each activation of the
+    // sub-window, which is kept inside the area.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || !sub->mdiArea())
+        return;
+    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
+        if (active == sub)
+            UpdatePasteButtons();
+    });
+    Sonavel_FN::KeepFormInsideMDI(sub->mdiArea(), this);
 }
 
 void frmStationRules::closeEvent(QCloseEvent* event)

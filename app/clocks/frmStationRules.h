@@ -133,6 +133,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
@@ -183,4 +184,5 @@ private:
     QPoint m_listPress{-1, -1};
     bool m_listDragArmed = false;
     bool m_treeDragArmed = false;
+    bool m_shownOnce = false;
 };

@@ -349,6 +349,17 @@ TEST_F(StationRulesModelTest, AFailedWriteIsReportedOnceAndKeepsTheRowAndTheMode
     EXPECT_EQ(model.Description(), QStringLiteral("After"));
     EXPECT_EQ(Column("SELECT Description FROM StationRules"), QStringList({"Before"}));
     EXPECT_EQ(history->Entries.size(), 1u);
+
+    // A failed load is reported and leaves the set as it was.
+    model.SetCurrentCategory(40);
+    db->CloseSVDatabase();
+    EXPECT_FALSE(model.LoadDetails("POP"));
+    const QStringList loadBoxes = Boxes();
+    ASSERT_EQ(loadBoxes.size(), 1);
+    EXPECT_TRUE(IsReport(loadBoxes[0], "loading the Station Rules POP")) << loadBoxes[0];
+    EXPECT_EQ(model.Description(), QStringLiteral("After"));
+    EXPECT_EQ(model.CurrentCategory(), 40);
+    EXPECT_TRUE(model.Edited());
 }
 
 TEST_F(StationRulesModelTest, BoxesTakeTwelveAndFiftyCharacters)
