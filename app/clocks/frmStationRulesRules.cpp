@@ -186,6 +186,7 @@ void frmStationRules::connectRules()
                 MainWindow::ShowHelp(m_rulesHelp[n]);
         });
         connect(listRules[n], &QTreeWidget::itemSelectionChanged, this, [this, n] { showListRow(n); });
+        connect(listRules[n], &QTreeWidget::currentItemChanged, this, [this, n] { showListRow(n); });
         connect(listRules[n], &QTreeWidget::itemDoubleClicked, this, [this, n] { openProperties(n); });
         listRules[n]->viewport()->installEventFilter(this);
         connect(treeRules[n], &QTreeWidget::currentItemChanged, this,

@@ -147,13 +147,17 @@ protected:
         QApplication::sendEvent(target->viewport(), &drop);
         return drop.isAccepted();
     }
+    // Clicks on the rows (1-based), the first alone, the others with Ctrl.
     static void select(frmStationRules& w, int list, std::initializer_list<int> rows)
     {
-        w.listRules[list]->clearSelection();
+        QTreeWidget* target = w.listRules[list];
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
         for (int r : rows) {
-            w.listRules[list]->topLevelItem(r - 1)->setSelected(true);
-            w.listRules[list]->setCurrentItem(w.listRules[list]->topLevelItem(r - 1), 0, QItemSelectionModel::Select);
+            QTest::mouseClick(target->viewport(), Qt::LeftButton, modifiers,
+                              target->visualItemRect(target->topLevelItem(r - 1)).center());
+            modifiers = Qt::ControlModifier;
         }
+        ASSERT_EQ(w.SelectedRows(list).size(), rows.size());
     }
     QJsonArray storedRows()
     {
@@ -559,6 +563,47 @@ TEST_F(StationRulesWindowTest, AGuideWithoutPropertiesSaysSo)
     emit window->listRules[kGuides]->itemDoubleClicked(window->listRules[kGuides]->topLevelItem(0), 0);
     EXPECT_EQ(answerer.BoxTexts(), QStringList({"There are no Properties to set for this guide"}));
     Boxes();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StationRulesWindowTest, TheTreesListTheCatalogueAndFollowTheCategorysKind)
+{
+    // Headings in red and green under their groups, rules in the text colour, keys "r" + code.
+    QTreeWidget* songs = window->treeRules[0];
+    ASSERT_NE(node(songs, 1000), nullptr);
+    EXPECT_EQ(node(songs, 1000)->parent(), nullptr);
+    EXPECT_EQ(node(songs, 1000)->foreground(0).color(), QColor(255, 0, 0));
+    EXPECT_EQ(node(songs, 2100)->parent(), node(songs, 2000));
+    EXPECT_EQ(node(songs, 2100)->foreground(0).color(), QColor(0, 128, 0));
+    EXPECT_EQ(node(songs, 2111)->parent(), node(songs, 2100));
+    EXPECT_EQ(node(songs, 1011)->parent(), node(songs, 1000));
+    EXPECT_EQ(node(songs, 2001)->parent(), node(songs, 2000));
+    EXPECT_EQ(node(songs, 1035), nullptr) << "a link rule is not offered for songs";
+    EXPECT_NE(node(window->treeRules[1], 1035), nullptr);
+    EXPECT_EQ(node(window->treeRules[1], 1011), nullptr);
+
+    window->tbsDisplay->setCurrentIndex(1);
+    window->cmdAddRule[kRules]->click();
+    EXPECT_TRUE(songs->isVisible());
+    window->comboCategoryRule->setCurrentIndex(3); // Jingles, link category 1
+    EXPECT_EQ(window->Set().CurrentCategory(), 33);
+    EXPECT_TRUE(window->treeRules[1]->isVisible());
+    EXPECT_FALSE(songs->isVisible());
+    EXPECT_EQ(rows(*window, kRules).size(), window->Set().Count(kRules));
+
+    // The row's description with its repeat notes.
+    fill(*window, kRules, {2911});
+    select(*window, kRules, {1});
+    QString description;
+    int32_t flags = 0;
+    int32_t help = 0;
+    Sonavel_FN::GetRuleName(2911, description, flags, help);
+    EXPECT_EQ(window->lblRuleGuidesDesc[kRules]->text(), description + " (Can be used multiple times in Guides)");
+    EXPECT_TRUE(window->cmdDelRule[kRules]->isEnabled());
+    EXPECT_TRUE(window->cmdCopyRules[kRules]->isEnabled());
 }
 
 } // namespace
