@@ -117,4 +117,6 @@ private:
     bool m_showDays = false;
     int32_t m_helpContext = 0;
     bool m_building = false;
+    int m_anchorRow = -1; // where the selection of hours started
+    int m_anchorColumn = -1;
 };
