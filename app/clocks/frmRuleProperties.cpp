@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -44,6 +45,26 @@ constexpr uint32_t kWindowColour = ui::kSystemColourFlag | ui::scWindowBackgroun
 constexpr uint32_t kMarkedColour = 0x000000FFu;
 
 constexpr int kHours = 24;
+
+// Every caption of an hour row.
+const QString kRowCaptions[] = {QStringLiteral("Today"),         QStringLiteral("DriveTimes"),
+                                QStringLiteral("Yest/Tomorr"),   QStringLiteral("Last/Next"),
+                                QStringLiteral("Earlier/Later"), QStringLiteral("Nearest Play")};
+
+// The note as one line when it fits the room, else broken at the blank nearest its middle.
+QString noteLines(const QString& note, const QFontMetrics& fm, int room)
+{
+    if (fm.horizontalAdvance(note) <= room)
+        return note;
+    const int middle = static_cast<int>(note.size() / 2);
+    int best = -1;
+    for (int i = 0; i < note.size(); ++i)
+        if (note[i] == QLatin1Char(' ') && (best < 0 || std::abs(i - middle) < std::abs(best - middle)))
+            best = i;
+    if (best < 0)
+        return note;
+    return note.left(best) + QLatin1Char('\n') + note.mid(best + 1);
+}
 
 int px(int twips)
 {
@@ -177,8 +198,17 @@ void frmRuleProperties::Form_Load()
     grdDays->setGridStyle(Qt::SolidLine);
 
     const int gridWidth = px(kWindowWidth) - 2 * px(kGridLeft);
-    const int hourWidth = static_cast<int>(
-        std::nearbyint(static_cast<double>(px(kWindowWidth - 2 * kGridLeft - kGridFrame - kCaptionReserve)) / kHours));
+    // The caption column keeps at least its design room, more when the font needs it for the
+    // longest caption; the hours share what is left.
+    int captionRoom = px(kCaptionReserve);
+    {
+        const QFontMetrics fm(grdDays->font());
+        const int margin = 2 * (grdDays->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdDays) + 1);
+        for (const QString& caption : kRowCaptions)
+            captionRoom = std::max(captionRoom, fm.horizontalAdvance(caption) + margin + 2);
+    }
+    const int hourWidth =
+        static_cast<int>(std::nearbyint(static_cast<double>(gridWidth - px(kGridFrame) - captionRoom) / kHours));
     QStringList header;
     header << QString() << QString();
     for (int h = 0; h < kHours; ++h)
@@ -450,13 +480,19 @@ void frmRuleProperties::buildGrid(const QString& firstCaption, const QString& no
     if (!note.isEmpty()) {
         grdDays->setItem(1, kIndexColumn, fixedItem(QString()));
         grdDays->setItem(1, kCaptionColumn, fixedItem(QString()));
+        // The note stands in the first hour cell, merged across all 24 hours.
+        const QFontMetrics fm(grdDays->font());
+        const int margin = 2 * (grdDays->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdDays) + 1);
+        const QString text = noteLines(note, fm, kHours * grdDays->columnWidth(kFirstHourColumn) - margin);
         for (int hour = 0; hour < kHours; ++hour) {
-            auto* item = new QTableWidgetItem(note);
+            auto* item = new QTableWidgetItem(hour == 0 ? text : QString());
             item->setFlags(Qt::ItemIsEnabled);
             item->setTextAlignment(Qt::AlignCenter);
             item->setBackground(ui::ColourFromNumber(kWindowColour));
             grdDays->setItem(1, kFirstHourColumn + hour, item);
         }
+        const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+        grdDays->setRowHeight(1, std::max(grdDays->rowHeight(0), fm.height() + (lines - 1) * fm.lineSpacing() + 6));
         grdDays->setSpan(1, kFirstHourColumn, 1, kHours);
         hourRow(2, QStringLiteral("2"), secondCaption);
     }

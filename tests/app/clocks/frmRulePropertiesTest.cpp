@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "tests/app/clocks/RuleSetSecondReader.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/WindowShots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -221,6 +222,8 @@ TEST_F(RulePropertiesTest, EachLayoutShowsItsCaptionExplanationRowsAndBoxes)
         d->SetIsGuide(c.guide);
         d->SetRule(clsSVDatabase::RulePropertiesToBytes(makeRule(c.code, 1, 2, 3)));
         QCoreApplication::processEvents();
+        testsupport::SaveWindowShot(*d,
+                                    QStringLiteral("frmRuleProperties-%1%2").arg(c.code).arg(c.guide ? "-guide" : ""));
         EXPECT_EQ(d->windowTitle(), "Rule Properties - " + c.titleEnd);
         EXPECT_TRUE(d->lblRuleDescription->text().startsWith(c.explanationStart))
             << d->lblRuleDescription->text().toStdString();
@@ -234,7 +237,8 @@ TEST_F(RulePropertiesTest, EachLayoutShowsItsCaptionExplanationRowsAndBoxes)
             if (c.captions.size() == 3) {
                 EXPECT_EQ(cellText(d->grdDays, 1, frmRuleProperties::kIndexColumn), "");
                 EXPECT_EQ(cellText(d->grdDays, 2, frmRuleProperties::kIndexColumn), "2");
-                EXPECT_EQ(cellText(d->grdDays, 1, frmRuleProperties::kFirstHourColumn), c.note);
+                // One text over the merged hours, broken into two lines where one is too narrow.
+                EXPECT_EQ(cellText(d->grdDays, 1, frmRuleProperties::kFirstHourColumn).replace('\n', ' '), c.note);
                 EXPECT_EQ(d->grdDays->columnSpan(1, frmRuleProperties::kFirstHourColumn), 24);
             }
             EXPECT_EQ(
@@ -487,6 +491,25 @@ TEST_F(RulePropertiesTest, MarkingHoursChangesTheRowsMask)
     EXPECT_EQ(second::i32(imageOf(*d), 28), hours({0, 12}));
     QTest::keyClick(grid, Qt::Key_Space);
     EXPECT_EQ(second::i32(imageOf(*d), 28), hours({12})) << "space acts as one more release on the cell";
+}
+
+TEST_F(RulePropertiesTest, TheMarksReadRedInTheGridsPicture)
+{
+    auto d = open(makeRule(2222, 0, 0, 0, hours({5, 6}), hours({12})));
+    QTableWidget* grid = d->grdDays;
+    // The current cell (hour 0 of the top row) may show its selection; the others show their marks.
+    const QImage picture = testsupport::WidgetImage(*grid->viewport());
+    const QColor window = ui::ColourFromNumber(ui::kSystemColourFlag | ui::scWindowBackground);
+    struct Case {
+        int row;
+        int hour;
+        QColor colour;
+    };
+    const Case cases[] = {{0, 5, Qt::red}, {0, 6, Qt::red}, {0, 7, window}, {2, 12, Qt::red}, {2, 11, window}};
+    for (const Case& c : cases) {
+        const QColor seen = picture.pixelColor(cellCentre(grid, c.row, c.hour) + QPoint(0, 3));
+        EXPECT_EQ(seen.rgb(), c.colour.rgb()) << c.row << " " << c.hour << " " << seen.name().toStdString();
+    }
 }
 
 TEST_F(RulePropertiesTest, AMarkAcrossSeveralHourRowsChangesEachRowsMask)
