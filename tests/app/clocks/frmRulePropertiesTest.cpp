@@ -498,6 +498,7 @@ TEST_F(RulePropertiesTest, TheMarksReadRedInTheGridsPicture)
     auto d = open(makeRule(2222, 0, 0, 0, hours({5, 6}), hours({12})));
     QTableWidget* grid = d->grdDays;
     // The current cell (hour 0 of the top row) may show its selection; the others show their marks.
+    testsupport::SaveWindowShot(*d, QStringLiteral("frmRuleProperties-marked"));
     const QImage picture = testsupport::WidgetImage(*grid->viewport());
     const QColor window = ui::ColourFromNumber(ui::kSystemColourFlag | ui::scWindowBackground);
     struct Case {
