@@ -353,11 +353,15 @@ bool ShowRulesSetModel::LoadDetails(const QString& reference)
     bool askYear = false;
     bool hasRecord = false;
     ShowRulesSet record;
-    if (!reference.isEmpty()) {
+    // Stored references are trimmed; a clock entry's text comes padded to its fixed width.
+    QString sought = reference;
+    while (!sought.isEmpty() && (sought.back() == u' ' || sought.back() == QChar(0)))
+        sought.chop(1);
+    if (!sought.isEmpty()) {
         try {
             jet::RecordsetPtr rows = database().SVDatabase->OpenTable(kShowRules);
             rows->SetIndex(kMain);
-            rows->Seek(QStringLiteral("="), {reference});
+            rows->Seek(QStringLiteral("="), {sought});
             if (!rows->NoMatch()) {
                 found = true;
                 storedReference = rows->Value(kReference).toString();

@@ -126,10 +126,10 @@ public:
     // A new set: empty boxes, no year question, any medium and style, the new-set values of every
     // named category and type, CharMin 1 and CharMax 10. Not edited.
     void ClearScreen();
-    // ClearScreen, then the set stored under the reference as given (the database matches it
-    // without regard to case). No such row: a new set with an empty reference. A Null or empty
-    // record leaves the new-set values under the row's reference, description and option. A
-    // database failure is reported and leaves the model as it was (false).
+    // ClearScreen, then the set stored under the reference as given, trailing blanks and U+0000
+    // aside (the database matches it without regard to case). No such row: a new set with an empty reference. A Null or
+    // empty record leaves the new-set values under the row's reference, description and option. A database failure is
+    // reported and leaves the model as it was (false).
     bool LoadDetails(const QString& reference);
     // Checks the set (reference, media, styles, song and link category rows) and writes its row:
     // Reference and Description trimmed, Flags, EntryInformation; then stamps Clocks.LastUpdated and
