@@ -34,8 +34,9 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -141,23 +142,39 @@ frmShowRules::frmShowRules(QWidget* parent) : QWidget(parent)
         tbsTabs->addButton(button, tab);
         tabRows->addWidget(button, tab / 4, tab % 4);
     }
-    tbsDisplay = new QStackedWidget(this);
+    tbsDisplay = new QTabWidget(this);
+    // Its own tab bar would hold the eight tabs in one row: the two rows of buttons above stand for it.
+    tbsDisplay->tabBar()->hide();
+    tbsDisplay->setDocumentMode(true);
     tbsDisplay->setObjectName(QStringLiteral("tbsDisplay"));
-    tbsDisplay->addWidget(buildGeneralTab());
-    tbsDisplay->addWidget(buildChoiceTab(true));
-    tbsDisplay->addWidget(buildGridTab(
-        M::SongCategories,
-        QStringLiteral("Songs will only be scheduled from Categories below that have a Weight and a Minimum:")));
-    tbsDisplay->addWidget(buildGridTab(
-        M::SongTypes, QStringLiteral("Songs will only be scheduled from Types below that have a Minimum:")));
-    tbsDisplay->addWidget(buildChoiceTab(false));
-    tbsDisplay->addWidget(buildCharacteristicsTab());
-    tbsDisplay->addWidget(buildGridTab(
-        M::LinkCategories,
-        QStringLiteral("Links will only be scheduled from Categories below that have a Weight and a Minimum")));
-    tbsDisplay->addWidget(buildGridTab(
-        M::LinkTypes, QStringLiteral("Links will only be scheduled from Types below that have a Minimum:")));
+    tbsDisplay->addTab(buildGeneralTab(), QString::fromLatin1(captions[0]));
+    tbsDisplay->addTab(buildChoiceTab(true), QString::fromLatin1(captions[1]));
+    tbsDisplay->addTab(
+        buildGridTab(
+            M::SongCategories,
+            QStringLiteral("Songs will only be scheduled from Categories below that have a Weight and a Minimum:")),
+        QString::fromLatin1(captions[2]));
+    tbsDisplay->addTab(
+        buildGridTab(M::SongTypes,
+                     QStringLiteral("Songs will only be scheduled from Types below that have a Minimum:")),
+        QString::fromLatin1(captions[3]));
+    tbsDisplay->addTab(buildChoiceTab(false), QString::fromLatin1(captions[4]));
+    tbsDisplay->addTab(buildCharacteristicsTab(), QString::fromLatin1(captions[5]));
+    tbsDisplay->addTab(
+        buildGridTab(
+            M::LinkCategories,
+            QStringLiteral("Links will only be scheduled from Categories below that have a Weight and a Minimum")),
+        QString::fromLatin1(captions[6]));
+    tbsDisplay->addTab(
+        buildGridTab(M::LinkTypes,
+                     QStringLiteral("Links will only be scheduled from Types below that have a Minimum:")),
+        QString::fromLatin1(captions[7]));
     connect(tbsTabs, &QButtonGroup::idClicked, this, [this](int tab) { ShowTab(tab); });
+    connect(tbsDisplay, &QTabWidget::currentChanged, this, [this](int tab) {
+        hideCellEditors();
+        if (QAbstractButton* button = tbsTabs->button(tab))
+            button->setChecked(true);
+    });
 
     auto* side = new QVBoxLayout();
     side->addWidget(imgLogo);

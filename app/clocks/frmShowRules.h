@@ -24,8 +24,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
 class QStandardItemModel;
+class QTabWidget;
 class QTableView;
 
 class frmShowRules : public QWidget, public iRulesEditor {
@@ -95,7 +95,7 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
     QButtonGroup* tbsTabs = nullptr;
-    QStackedWidget* tbsDisplay = nullptr;
+    QTabWidget* tbsDisplay = nullptr;
     QLineEdit* txtFormatRef = nullptr;
     QLineEdit* txtDescription = nullptr;
     QCheckBox* chkAskYear = nullptr;

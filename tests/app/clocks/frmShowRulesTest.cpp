@@ -24,7 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -264,6 +264,10 @@ TEST_F(ShowRulesWindowTest, CaptionFollowsReferenceAndDescription)
         if (!*c.description)
             key(window->txtDescription, Qt::Key_Backspace);
         EXPECT_EQ(window->windowTitle(), c.caption) << c.caption;
+    }
+    for (int tab = 0; tab < frmShowRules::TabCount; ++tab) {
+        window->ShowTab(tab);
+        testsupport::SaveWindowShot(*window, QStringLiteral("frmShowRules-tab%1").arg(tab));
     }
 }
 
