@@ -300,6 +300,28 @@ TEST_F(ShowRulesWindowTest, OkSavesWhatWasEnteredAndClosesWithoutAQuestion)
     EXPECT_EQ(second::i16(b, second::showEntry(4, 1, 1)), 0);
 }
 
+TEST_F(ShowRulesWindowTest, CtrlEnterWithACellEditorOpenOnlyHidesTheEditor)
+{
+    type(window->txtFormatRef, QStringLiteral("Drive"));
+    window->ShowTab(frmShowRules::tabSongTypes);
+    click(window->grdSongTypes, 0, 3);
+    type(window->txtsongType, QStringLiteral("12"));
+    key(window->txtsongType, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(window->txtsongType->isVisible());
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(stored("rowid").isEmpty());
+    // Tab is consumed by the editor too, and hides it.
+    click(window->grdSongTypes, 0, 2);
+    key(window->txtsongType, Qt::Key_Tab);
+    EXPECT_FALSE(window->txtsongType->isVisible());
+    // Without an editor open, Ctrl+Enter saves and closes.
+    key(window->grdSongTypes, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(window.isNull());
+    const QByteArray b = image(0);
+    ASSERT_EQ(b.size(), 1465);
+    EXPECT_EQ(second::i16(b, second::showEntry(1, 2, 1)), 12);
+}
+
 TEST_F(ShowRulesWindowTest, RefusedSavesShowTheTabOfTheFaultyRow)
 {
     type(window->txtFormatRef, QStringLiteral("Drive"));
