@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -320,6 +321,32 @@ TEST_F(ShowRulesWindowTest, CtrlEnterWithACellEditorOpenOnlyHidesTheEditor)
     const QByteArray b = image(0);
     ASSERT_EQ(b.size(), 1465);
     EXPECT_EQ(second::i16(b, second::showEntry(1, 2, 1)), 12);
+}
+
+TEST_F(ShowRulesWindowTest, EveryCategoryAndTypeGridHidesItsEditorWhenItScrolls)
+{
+    for (const char* table : {"SongCategories", "SongTypes", "LinkCategories", "LinkTypes"})
+        for (int n = 10; n <= 32; ++n)
+            Exec(QStringLiteral("INSERT INTO %1 (ItemNumber, Description, BackColour) VALUES (?, ?, 0)").arg(table),
+                 {n, QStringLiteral("Entry %1").arg(n)});
+    window->Beenedited(false);
+    window->close();
+    open();
+    const std::pair<M::Grid, int> grids[] = {{M::SongCategories, frmShowRules::tabSongCategories},
+                                             {M::SongTypes, frmShowRules::tabSongTypes},
+                                             {M::LinkCategories, frmShowRules::tabLinkCategories},
+                                             {M::LinkTypes, frmShowRules::tabLinkTypes}};
+    for (const auto& [grid, tab] : grids) {
+        window->ShowTab(tab);
+        QApplication::processEvents();
+        QTableView* view = window->GridView(grid);
+        ASSERT_GT(view->verticalScrollBar()->maximum(), 0) << tab;
+        click(view, 0, 2);
+        ASSERT_TRUE(window->GridEditor(grid)->isVisible()) << tab;
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        EXPECT_FALSE(window->GridEditor(grid)->isVisible()) << tab;
+    }
 }
 
 TEST_F(ShowRulesWindowTest, RefusedSavesShowTheTabOfTheFaultyRow)
