@@ -6,6 +6,7 @@
 #include "app/clocks/frmListClocks.h"
 #include "app/clocks/frmListShowRules.h"
 #include "app/clocks/frmListStationRules.h"
+#include "app/clocks/frmShowRules.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/playout/PlayoutAdapterClasses.h"
@@ -94,6 +95,9 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmClockAssignments")] = [] {
         return static_cast<QWidget*>(frmClockAssignments::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmShowRules")] = [] {
+        return static_cast<QWidget*>(frmShowRules::MakeNew());
     };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
 }
