@@ -6,6 +6,7 @@
 #include "app/clocks/frmListClocks.h"
 #include "app/clocks/frmListShowRules.h"
 #include "app/clocks/frmListStationRules.h"
+#include "app/clocks/frmShowRules.h"
 #include "app/clocks/frmStationRules.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
@@ -95,6 +96,9 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmClockAssignments")] = [] {
         return static_cast<QWidget*>(frmClockAssignments::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmShowRules")] = [] {
+        return static_cast<QWidget*>(frmShowRules::MakeNew());
     };
     services.WindowMakers[QStringLiteral("frmStationRules")] = [] {
         return static_cast<QWidget*>(frmStationRules::MakeNew());

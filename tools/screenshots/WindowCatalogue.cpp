@@ -1,6 +1,7 @@
 #include "tools/screenshots/WindowCatalogue.h"
 
 #include "app/clocks/frmLogItemProperties.h"
+#include "app/clocks/frmRuleProperties.h"
 #include "app/common/MainServices.h"
 #include "app/common/OpenWindows.h"
 #include "app/common/ProgramState.h"
@@ -530,6 +531,42 @@ std::vector<CatalogueWindow> fixedWindows()
             },
             look);
     });
+
+    // The station rules editor's Rule Properties dialog, in each of its layouts.
+    struct RuleView {
+        const char* name;
+        RuleCode code;
+        bool guide;
+        float hours;
+        float days;
+        int32_t mask0;
+        int32_t mask1;
+    };
+    static const RuleView kRuleViews[] = {
+        {"frmRuleProperties.Hours", 2111, false, 2, 0, 0, 0},
+        {"frmRuleProperties.DaysAndHours", 2315, false, 3, 7, 0, 0},
+        {"frmRuleProperties.GridA", 2921, true, 0, 0, 0x00000F00, 0},
+        {"frmRuleProperties.GridB", 2223, false, 0, 0, 0x000003C0, 0x00070000},
+        {"frmRuleProperties.GridBDays", 2325, false, 0, 7, 0x00000380, 0x00001C00},
+        {"frmRuleProperties.Drivetime", 2014, false, 0, 0, 0x000703C0, 0},
+        {"frmRuleProperties.General", 1001, false, 0, 0, 0, 0},
+    };
+    for (const RuleView& view : kRuleViews) {
+        add(view.name, [view](frmMain&, const Look& look) {
+            return caught(
+                [view] {
+                    RuleProperties rule;
+                    RuleRecords::SetCode(rule, view.code);
+                    RuleRecords::SetOnFail(rule, ofNormalThrow);
+                    RuleRecords::SetHours(rule, view.hours);
+                    RuleRecords::SetDays(rule, view.days);
+                    RuleRecords::SetHourMask(rule, 0, view.mask0);
+                    RuleRecords::SetHourMask(rule, 1, view.mask1);
+                    frmRuleProperties::Edit(rule, view.guide);
+                },
+                look);
+        });
+    }
 
     // The main window's own dialogs.
     add("PrintSetup", [](frmMain& main, const Look& look) {
