@@ -13,9 +13,12 @@
 #include "app/common/WindowInterfaces.h"
 
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -78,6 +81,10 @@ public:
     void treeRules_DblClick();
     // The paste buttons follow the rule clipboard.
     void UpdatePasteButtons();
+    // Shows the rule properties dialog modally for one entry: whether it is a guide and the
+    // entry's 52-byte image in, the image as the dialog leaves it out (code 0: cancelled). Until
+    // the dialog is part of the program this stands in as a cancelled dialog.
+    std::function<QVariant(bool isGuide, const QVariant& rule)> ShowRuleProperties;
     // The drag data of a rule tree's selected node and of a list's selected row.
     QByteArray TreeDragData() const;
     QByteArray ListDragData(int list) const;

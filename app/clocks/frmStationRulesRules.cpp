@@ -9,6 +9,7 @@
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/ItemDrag.h"
 #include "app/common/MainServices.h"
+#include "app/database/clsSVDatabase.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Err.h"
@@ -497,7 +498,18 @@ void frmStationRules::openProperties(int list)
         ui::MsgBox(QStringLiteral("There are no Properties to set for this guide"), ui::vbOKOnly | ui::vbExclamation);
         return;
     }
-    // The properties dialog is opened here once it is part of the program.
+    const QVariant image = clsSVDatabase::RulePropertiesToBytes(m_set.Entry(list, position));
+    const QVariant returned = ShowRuleProperties ? ShowRuleProperties(list == 1, image) : QVariant();
+    const RuleProperties entry = clsSVDatabase::BytesToRuleProperties(returned);
+    if (RuleRecords::Code(entry) == 0)
+        return; // cancelled: the entry and the changed state as they were
+    m_set.ReplaceEntry(list, position, entry);
+    DisplayRules(list);
+    if (QTreeWidgetItem* shown = listRules[list]->topLevelItem(position - 1)) {
+        listRules[list]->setCurrentItem(shown);
+        listRules[list]->scrollToItem(shown);
+    }
+    UpdateRuleTreeColours(list);
 }
 
 QByteArray frmStationRules::TreeDragData() const

@@ -554,6 +554,61 @@ TEST_F(StationRulesWindowTest, DeleteCopyToAllAndResetThenTheSavedRow)
         << "link categories untouched";
 }
 
+TEST_F(StationRulesWindowTest, ADoubleClickedRowTakesWhatThePropertiesDialogReturns)
+{
+    fill(*window, kRules, {1011, 2111});
+    struct Case {
+        const char* name;
+        int list;
+        int code;     // the entry double-clicked
+        int returned; // the code the dialog hands back (0: cancelled)
+        bool opened;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"a rule, OK", kRules, 2111, 2111, true, true},
+        {"a rule without properties still opens", kRules, 1011, 1011, true, true},
+        {"a rule, Cancel", kRules, 2111, 0, true, false},
+        {"a guide with properties", kGuides, 2111, 2111, true, true},
+        {"a guide without properties", kGuides, 1011, 1011, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->tbsRulesGuides->setCurrentIndex(c.list);
+        fill(*window, c.list, {1081, c.code});
+        select(*window, c.list, {2});
+        int shown = 0;
+        bool askedAsGuide = false;
+        window->ShowRuleProperties = [&](bool isGuide, const QVariant& rule) {
+            ++shown;
+            askedAsGuide = isGuide;
+            RuleProperties entry = clsSVDatabase::BytesToRuleProperties(rule);
+            EXPECT_EQ(RuleRecords::Code(entry), c.code);
+            RuleRecords::SetCode(entry, static_cast<RuleCode>(c.returned));
+            RuleRecords::SetOnFail(entry, 3);
+            RuleRecords::SetHourMask(entry, 2, 0x0f0f);
+            return clsSVDatabase::RulePropertiesToBytes(entry);
+        };
+        answerer.Forget();
+        QTreeWidget* list = window->listRules[c.list];
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           list->visualItemRect(list->topLevelItem(1)).center());
+        EXPECT_EQ(shown, c.opened ? 1 : 0);
+        EXPECT_EQ(askedAsGuide, c.opened && c.list == kGuides);
+        EXPECT_EQ(answerer.BoxTexts(),
+                  c.opened ? QStringList() : QStringList({"There are no Properties to set for this guide"}));
+        Boxes();
+        EXPECT_EQ(window->Edited(), c.changed);
+        const RuleProperties before = Sonavel_FN::GetDefaultRule(c.code);
+        EXPECT_EQ(RuleRecords::OnFail(window->Set().Entry(c.list, 2)), c.changed ? 3 : RuleRecords::OnFail(before));
+        EXPECT_EQ(RuleRecords::HourMask(window->Set().Entry(c.list, 2), 2),
+                  c.changed ? 0x0f0f : RuleRecords::HourMask(before, 2));
+        EXPECT_EQ(list->topLevelItem(1)->text(1),
+                  StationRulesSetModel::OnFailText(RuleRecords::OnFail(window->Set().Entry(c.list, 2))));
+    }
+    window->ShowRuleProperties = nullptr;
+}
+
 TEST_F(StationRulesWindowTest, AGuideWithoutPropertiesSaysSo)
 {
     window->tbsRulesGuides->setCurrentIndex(kGuides);
