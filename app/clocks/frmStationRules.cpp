@@ -12,6 +12,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Err.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,6 +28,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,39 +79,61 @@ frmStationRules* frmStationRules::MakeNew()
 void frmStationRules::buildControls()
 {
     auto* outer = new QVBoxLayout(this);
-    auto* boxes = new QGridLayout();
-    lblReference = new QLabel(QStringLiteral("Reference:"), this);
-    txtReference = new QLineEdit(this);
+    // The tab strip in two rows, so that every caption shows whole in the narrow window; the tab
+    // widget's own bar is hidden and follows it.
+    auto* top = new QHBoxLayout();
+    auto* strip = new QGridLayout();
+    strip->setSpacing(0);
+    tbsDisplayTabs = new QButtonGroup(this);
+    tbsDisplayTabs->setExclusive(true);
+    const char* const captions[] = {"General",         "Scheduling Rules", "Song Cat. Follow Rules",
+                                    "Song Type Rules", "Link Type Rules",  "Characteristics' Rules"};
+    for (int tab = 0; tab < 6; ++tab) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("tbsDisplayTab%1").arg(tab));
+        b->setText(QString::fromLatin1(captions[tab]));
+        b->setCheckable(true);
+        b->setAutoRaise(false);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        tbsDisplayTabs->addButton(b, tab);
+        strip->addWidget(b, tab / 3, tab % 3);
+    }
+    top->addLayout(strip, 1);
+    imgLogo = new QLabel(this);
+    imgLogo->setFixedSize(ui::TwipsToPixelsX(700), ui::TwipsToPixelsY(700));
+    top->addWidget(imgLogo);
+    outer->addLayout(top);
+
+    tbsDisplay = new QTabWidget(this);
+    tbsDisplay->setObjectName(QStringLiteral("tbsDisplay"));
+    tbsDisplay->tabBar()->hide();
+    auto* general = new QWidget(tbsDisplay);
+    auto* boxes = new QGridLayout(general);
+    lblReference = new QLabel(QStringLiteral("Rules Reference:"), general);
+    txtReference = new QLineEdit(general);
     txtReference->setObjectName(QStringLiteral("txtReference"));
     txtReference->setMaxLength(StationRulesSetModel::ReferenceLength);
-    lblDescription = new QLabel(QStringLiteral("Description:"), this);
-    txtDescription = new QLineEdit(this);
+    lblDescription = new QLabel(QStringLiteral("Description:"), general);
+    txtDescription = new QLineEdit(general);
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
     txtDescription->setMaxLength(StationRulesSetModel::DescriptionLength);
-    imgLogo = new QLabel(this);
-    imgLogo->setFixedSize(ui::TwipsToPixelsX(900), ui::TwipsToPixelsY(900));
     boxes->addWidget(lblReference, 0, 0);
     boxes->addWidget(txtReference, 0, 1);
     boxes->addWidget(lblDescription, 1, 0);
     boxes->addWidget(txtDescription, 1, 1);
-    boxes->addWidget(imgLogo, 0, 2, 2, 1);
     boxes->setColumnStretch(1, 1);
-    outer->addLayout(boxes);
-
-    tbsDisplay = new QTabWidget(this);
-    tbsDisplay->setObjectName(QStringLiteral("tbsDisplay"));
-    // Every tab's name whole in the narrow window.
-    tbsDisplay->tabBar()->setUsesScrollButtons(false);
-    tbsDisplay->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
-    tbsDisplay->addTab(buildSongCategoriesTab(), QStringLiteral("Song Categories"));
-    tbsDisplay->addTab(buildRulesTab(), QStringLiteral("Scheduling Rules"));
+    boxes->setRowStretch(2, 1);
+    tbsDisplay->addTab(general, QString::fromLatin1(captions[0]));
+    tbsDisplay->addTab(buildRulesTab(), QString::fromLatin1(captions[1]));
+    tbsDisplay->addTab(buildSongCategoriesTab(), QString::fromLatin1(captions[2]));
     tbsDisplay->addTab(buildFollowTab(comboSongTypes, lblSongTypesFollowDescription, listSongTypesFollow,
                                       QStringLiteral("Song Type:")),
-                       QStringLiteral("Song Types"));
+                       QString::fromLatin1(captions[3]));
     tbsDisplay->addTab(buildFollowTab(comboLinkTypes, lblLinkTypesFollowDescription, listLinkTypesFollow,
                                       QStringLiteral("Link Type:")),
-                       QStringLiteral("Link Types"));
-    tbsDisplay->addTab(buildCharacteristicsTab(), QStringLiteral("Characteristics"));
+                       QString::fromLatin1(captions[4]));
+    tbsDisplay->addTab(buildCharacteristicsTab(), QString::fromLatin1(captions[5]));
+    tbsDisplayTabs->button(0)->setChecked(true);
     outer->addWidget(tbsDisplay, 1);
 
     auto* buttons = new QHBoxLayout();
@@ -149,7 +173,10 @@ void frmStationRules::connectControls()
     connect(cmdOK, &QPushButton::clicked, this, &frmStationRules::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmStationRules::cmdCancel_Click);
     // Delete stays without action: sets are deleted from the list of station rules sets.
+    connect(tbsDisplayTabs, &QButtonGroup::idClicked, tbsDisplay, &QTabWidget::setCurrentIndex);
     connect(tbsDisplay, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (QAbstractButton* b = tbsDisplayTabs->button(tab))
+            b->setChecked(true);
         if (tab != 1 && RuleTreesShown())
             ContractRuleTrees();
     });

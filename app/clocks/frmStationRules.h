@@ -20,6 +20,7 @@
 #include <functional>
 #include <vector>
 
+class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -94,6 +95,7 @@ public:
     QLabel* lblDescription = nullptr;
     QLineEdit* txtDescription = nullptr;
     QTabWidget* tbsDisplay = nullptr;
+    QButtonGroup* tbsDisplayTabs = nullptr; // the tab strip: button n shows tab n
     // Song Categories tab.
     QTableView* grdSongCategories = nullptr;
     QStandardItemModel* grdSongCategoriesModel = nullptr;

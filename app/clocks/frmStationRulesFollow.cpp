@@ -41,6 +41,21 @@ QWidget* frmStationRules::buildSongCategoriesTab()
 {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
+    rtfSongCategoryFollowDescription = new QLabel(
+        QStringLiteral(
+            "Categories that are 'ticked' below, are allowed to follow the category that is selected above:"),
+        page);
+    rtfSongCategoryFollowDescription->setWordWrap(true);
+    rtfSongCategoryFollowDescription->setTextFormat(Qt::RichText);
+    layout->addWidget(rtfSongCategoryFollowDescription);
+    listSongCategoryFollow = new QListWidget(page);
+    listSongCategoryFollow->setObjectName(QStringLiteral("listSongCategoryFollow"));
+    layout->addWidget(listSongCategoryFollow, 1);
+    auto* depthText = new QLabel(QStringLiteral("These rules allow you to say how deep into each song deck Sonavel "
+                                                "can search when looking for a song to schedule:"),
+                                 page);
+    depthText->setWordWrap(true);
+    layout->addWidget(depthText);
     grdSongCategories = new QTableView(page);
     grdSongCategories->setObjectName(QStringLiteral("grdSongCategories"));
     grdSongCategoriesModel = new QStandardItemModel(0, 4, grdSongCategories);
@@ -59,13 +74,6 @@ QWidget* frmStationRules::buildSongCategoriesTab()
     txtSongCat->setObjectName(QStringLiteral("txtSongCat"));
     txtSongCat->setMaxLength(3);
     txtSongCat->hide();
-    rtfSongCategoryFollowDescription = new QLabel(page);
-    rtfSongCategoryFollowDescription->setWordWrap(true);
-    rtfSongCategoryFollowDescription->setTextFormat(Qt::RichText);
-    layout->addWidget(rtfSongCategoryFollowDescription);
-    listSongCategoryFollow = new QListWidget(page);
-    listSongCategoryFollow->setObjectName(QStringLiteral("listSongCategoryFollow"));
-    layout->addWidget(listSongCategoryFollow, 1);
     return page;
 }
 
@@ -93,7 +101,7 @@ QWidget* frmStationRules::buildCharacteristicsTab()
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
     auto* row = new QHBoxLayout();
-    row->addWidget(new QLabel(QStringLiteral("Characteristic:"), page));
+    row->addWidget(new QLabel(QStringLiteral("Characteristic Type:"), page));
     comboCharacteristicType = new QComboBox(page);
     comboCharacteristicType->setObjectName(QStringLiteral("comboCharacteristicType"));
     row->addWidget(comboCharacteristicType, 1);

@@ -88,6 +88,7 @@ protected:
     QStandardItemModel& grid() { return *window->grdSongCategoriesModel; }
     void clickCell(int row, int column)
     {
+        window->tbsDisplay->setCurrentIndex(2);
         const QModelIndex cell = grid().index(row, column);
         QTest::mouseClick(window->grdSongCategories->viewport(), Qt::LeftButton, Qt::NoModifier,
                           window->grdSongCategories->visualRect(cell).center());
@@ -196,7 +197,9 @@ TEST_F(StationRulesWindowTest, OpensOnANewSetWithEveryNamedCategory)
     EXPECT_EQ(rows(*window, kRules).size(), window->Set().Count(kRules));
     EXPECT_GT(window->Set().Count(kRules), 0);
     testsupport::SaveWindowShot(*window, "frmStationRules");
-    window->tbsDisplay->setCurrentIndex(4);
+    window->tbsDisplay->setCurrentIndex(2);
+    testsupport::SaveWindowShot(*window, "frmStationRules-songcategories");
+    window->tbsDisplay->setCurrentIndex(5);
     testsupport::SaveWindowShot(*window, "frmStationRules-characteristics");
 }
 
