@@ -358,25 +358,34 @@ TEST_F(StationRulesWindowTest, NewAndFindAskAboutUnsavedChanges)
         bool find;
         int answer;
         bool replaced;
+        bool byKey = false; // Alt+C or Alt+I instead of the button
     };
     const Case cases[] = {
-        {"New, Cancel", false, ui::vbCancel, false},
-        {"New, No", false, ui::vbNo, true},
-        {"Find, Cancel", true, ui::vbCancel, false},
-        {"Find, No", true, ui::vbNo, true},
+        {"New, Cancel", false, ui::vbCancel, false},         {"New, No", false, ui::vbNo, true},
+        {"Find, Cancel", true, ui::vbCancel, false},         {"Find, No", true, ui::vbNo, true},
+        {"Alt+C, Cancel", false, ui::vbCancel, false, true}, {"Alt+I, No", true, ui::vbNo, true, true},
+        {"Find, Yes saves first", true, ui::vbYes, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->LoadDetails("");
-        QTest::keyClicks(window->txtReference, "KEEP");
+        // Yes saves the loaded set before it is found again; the others start a new set.
+        const bool saves = c.answer == ui::vbYes;
+        window->LoadDetails(saves ? "KEEP" : "");
+        if (!saves)
+            QTest::keyClicks(window->txtReference, "KEEP");
+        window->txtDescription->clear();
         QTest::keyClicks(window->txtDescription, "Unsaved");
         answerer.answers = {c.answer};
         answerer.Forget();
-        (c.find ? window->cmdFind : window->cmdClear)->click();
+        if (c.byKey)
+            QTest::keyClick(window->txtDescription, c.find ? Qt::Key_I : Qt::Key_C, Qt::AltModifier);
+        else
+            (c.find ? window->cmdFind : window->cmdClear)->click();
         EXPECT_EQ(answerer.BoxTexts(),
                   QStringList({"This Station Rules Set has been changed. Do you want to save the changes?"}));
+        const QString stored = saves ? QStringLiteral("Unsaved") : QStringLiteral("Stored");
         EXPECT_EQ(window->txtDescription->text(),
-                  c.replaced ? (c.find ? QStringLiteral("Stored") : QString()) : QStringLiteral("Unsaved"));
+                  c.replaced ? (c.find ? stored : QString()) : QStringLiteral("Unsaved"));
         EXPECT_EQ(window->Edited(), !c.replaced);
     }
     // Unchanged: no question.
