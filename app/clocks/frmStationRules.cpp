@@ -2,6 +2,7 @@
 
 #include "app/clocks/frmStationRules.h"
 
+#include "app/clocks/frmRuleProperties.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/MainServices.h"
@@ -43,6 +44,13 @@ frmStationRules::frmStationRules(clsSVDatabase* database, QWidget* parent)
     setObjectName(QStringLiteral("frmStationRules"));
     setWindowTitle(QStringLiteral("Station Rules - (Untitled)"));
     m_set.EditedChanged = [this](bool edited) { beenEdited(edited); };
+    ShowRuleProperties = [this](bool isGuide, const QVariant& rule) {
+        frmRuleProperties dialog(this);
+        dialog.SetIsGuide(isGuide);
+        dialog.SetRule(rule);
+        dialog.exec();
+        return dialog.Rule();
+    };
     ++m_filling;
     buildControls();
     connectControls();

@@ -82,9 +82,9 @@ public:
     void treeRules_DblClick();
     // The paste buttons follow the rule clipboard.
     void UpdatePasteButtons();
-    // Shows the rule properties dialog modally for one entry: whether it is a guide and the
-    // entry's 52-byte image in, the image as the dialog leaves it out (code 0: cancelled). Until
-    // the dialog is part of the program this stands in as a cancelled dialog.
+    // Shows the rule properties dialog (frmRuleProperties) modally for one entry: whether it is a
+    // guide and the entry's 52-byte image in, the image as the dialog leaves it out (code 0:
+    // cancelled).
     std::function<QVariant(bool isGuide, const QVariant& rule)> ShowRuleProperties;
     // The drag data of a rule tree's selected node and of a list's selected row.
     QByteArray TreeDragData() const;

@@ -7,6 +7,7 @@
 #include "RuleSetSecondReader.h"
 
 #include "app/clocks/RulesClipboard.h"
+#include "app/clocks/frmRuleProperties.h"
 #include "app/clocks/frmStationRules.h"
 #include "app/common/ItemDrag.h"
 #include "platform/ui/Twips.h"
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -619,6 +621,39 @@ TEST_F(StationRulesWindowTest, ADoubleClickedRowTakesWhatThePropertiesDialogRetu
                   StationRulesSetModel::OnFailText(RuleRecords::OnFail(window->Set().Entry(c.list, 2))));
     }
     window->ShowRuleProperties = nullptr;
+}
+
+TEST_F(StationRulesWindowTest, TheRealPropertiesDialogOpensOnTheRowAndHandsBackItsEdits)
+{
+    struct Case {
+        const char* name;
+        bool ok;
+    };
+    const Case cases[] = {{"OK", true}, {"Cancel", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(*window, kRules, {1081, 2111});
+        select(*window, kRules, {2});
+        bool came = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<frmRuleProperties*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            came = true;
+            EXPECT_FALSE(dialog->IsGuide());
+            EXPECT_EQ(RuleRecords::Code(clsSVDatabase::BytesToRuleProperties(dialog->Rule())), 2111);
+            dialog->comboOnFail->setCurrentIndex(3);
+            (c.ok ? dialog->cmdOK : dialog->cmdCancel)->click();
+        });
+        QTreeWidget* list = window->listRules[kRules];
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           list->visualItemRect(list->topLevelItem(1)).center());
+        EXPECT_TRUE(came);
+        EXPECT_EQ(RuleRecords::OnFail(window->Set().Entry(kRules, 2)),
+                  c.ok ? 3 : RuleRecords::OnFail(Sonavel_FN::GetDefaultRule(2111)));
+        EXPECT_EQ(window->Edited(), c.ok);
+        EXPECT_EQ(list->topLevelItem(1)->text(1),
+                  StationRulesSetModel::OnFailText(RuleRecords::OnFail(window->Set().Entry(kRules, 2))));
+    }
 }
 
 TEST_F(StationRulesWindowTest, AGuideWithoutPropertiesSaysSo)
