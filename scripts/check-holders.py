@@ -38,6 +38,7 @@ OTHER_HOLDERS = [
     'std::default_delete<Sonavel_LogFiles::iPlayoutProgress> > ()>)',
     'Sonavel_FN::RefreshDeckWindows(bool, short, short, short)',
     'DayLogFaults::(anonymous namespace)::TheSeam()',
+    'RulesClipboard::(anonymous namespace)::TheEntries()',
 ]
 # Holders that only some builds have (the fault seam of -DSONAVEL_FAULTS=ON): checked where present.
 OPTIONAL_HOLDERS = [

@@ -7,6 +7,7 @@
 #include "app/clocks/frmListShowRules.h"
 #include "app/clocks/frmListStationRules.h"
 #include "app/clocks/frmShowRules.h"
+#include "app/clocks/frmStationRules.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/playout/PlayoutAdapterClasses.h"
@@ -98,6 +99,9 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmShowRules")] = [] {
         return static_cast<QWidget*>(frmShowRules::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmStationRules")] = [] {
+        return static_cast<QWidget*>(frmStationRules::MakeNew());
     };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
 }

@@ -3,6 +3,8 @@
 
 #include "MainWindowTestSupport.h"
 
+#include "app/clocks/RulesClipboard.h"
+#include "app/clocks/Sonavel_FNRules.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsProcess.h"
 #include "app/common/ProgramPrinter.h"
@@ -149,6 +151,8 @@ TEST(HolderResets, EveryProgramWideHolderIsRegisteredAndPutBackToItsStart)
         {"GraphicFunctions::GlobalRenderer", [] { GraphicFunctions::GetGlobalRenderer(); },
          [] { return GraphicFunctions::GlobalRendererUsers() == 0 && !GraphicFunctions::CurrentGlobalRenderer(); }},
         {"vtDb1::TraceFolder", [] { vtDb1::LibraryTraceFile(); }, nullptr},
+        {"RulesClipboard", [] { RulesClipboard::Store(1, Sonavel_FN::GetDefaultRule(1011)); },
+         [] { return !RulesClipboard::HoldsRules(); }},
     };
     for (const Holder& h : holders)
         h.change();
