@@ -504,10 +504,12 @@ void frmShowRules::showGrid(M::Grid grid)
         const M::Row& row = rows[size_t(r)];
         model->setItem(r, 0, new QStandardItem(QString::number(row.Number)));
         auto* name = new QStandardItem(row.Name);
-        // The first fifteen category rows show their colour, light text on the first nine.
+        // The first fifteen category rows show their colour, light text on the first nine; a
+        // colour too light for white text keeps black text, so the name stays readable.
         if (category && r < 15) {
-            name->setBackground(ui::ColourFromNumber(uint32_t(row.Colour)));
-            name->setForeground(r + 1 < 10 ? QColor(Qt::white) : QColor(Qt::black));
+            const QColor back = ui::ColourFromNumber(uint32_t(row.Colour));
+            name->setBackground(back);
+            name->setForeground(r + 1 < 10 && back.lightnessF() < 0.6 ? QColor(Qt::white) : QColor(Qt::black));
         }
         model->setItem(r, 1, name);
         for (int c = 2; c < model->columnCount(); ++c)

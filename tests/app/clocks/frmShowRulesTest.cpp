@@ -472,6 +472,26 @@ TEST_F(ShowRulesWindowTest, PieChartsShowEachCategorysColourInsideItsSlice)
     EXPECT_EQ(window->PieImage(M::LinkCategories).pixelColor(int(cx + r / 2), int(cy)), QColor(0, 0, 255));
 }
 
+TEST_F(ShowRulesWindowTest, CategoryNamesStayReadableOnTheirColours)
+{
+    Exec("INSERT INTO SongCategories (ItemNumber, Description, BackColour) VALUES (2, 'Pastel', 14737632)");
+    ProgramDatabase()->ReadCatsTypesStyles();
+    window->ClearScreen();
+    QApplication::processEvents();
+    const QAbstractItemModel* rows = window->grdSongCategories->model();
+    const struct {
+        int row;
+        const char* name;
+        QColor text;
+    } cases[] = {{0, "Current", Qt::white}, {1, "Pastel", Qt::black}, {2, "Gold", Qt::white}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QModelIndex name = rows->index(c.row, 1);
+        ASSERT_EQ(name.data().toString(), c.name);
+        EXPECT_EQ(name.data(Qt::ForegroundRole).value<QBrush>().color(), c.text);
+    }
+}
+
 class ClockShowRulesEntry : public clocktest::ClockEditorTest {};
 
 TEST_F(ClockShowRulesEntry, OpensTheShowRulesSetTheEntryNames)
