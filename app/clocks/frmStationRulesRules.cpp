@@ -43,7 +43,9 @@ const QString kListSource = QStringLiteral("listrules");
 
 RuleCode codeOf(const QTreeWidgetItem* node)
 {
-    return node ? static_cast<RuleCode>(node->data(0, Qt::UserRole).toString().mid(1).toInt()) : 0;
+    if (!node)
+        return 0;
+    return static_cast<RuleCode>(node->data(0, Qt::UserRole).toString().mid(1).toInt());
 }
 
 bool isHeading(RuleCode code)
