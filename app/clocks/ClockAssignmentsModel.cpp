@@ -2,6 +2,7 @@
 
 #include "app/clocks/ClockAssignmentsModel.h"
 
+#include "app/clocks/ReplaceQuestion.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/Sonavel_FNHistory.h"
@@ -256,14 +257,9 @@ bool ClockAssignmentsModel::SaveDetails()
 
     if (!overlapping.isEmpty())
         return refuseOverlap(overlapping);
-    if (!existing.isEmpty() && existing.toLower() != m_storedReference.toLower()) {
-        const int answer = ui::MsgBox(QStringLiteral("An Assignment Grid with the Reference \"") + existing +
-                                          QStringLiteral("\" already exists. Do you want to replace it?"),
-                                      ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
-        if (answer != ui::vbYes) {
-            m_lastStop = SaveStop::NotReplaced;
-            return false;
-        }
+    if (!ReplaceQuestion::MayReplace(QStringLiteral("An Assignment Grid"), existing, m_storedReference)) {
+        m_lastStop = SaveStop::NotReplaced;
+        return false;
     }
 
     bool added = false;

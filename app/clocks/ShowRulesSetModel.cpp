@@ -2,6 +2,7 @@
 
 #include "app/clocks/ShowRulesSetModel.h"
 
+#include "app/clocks/ReplaceQuestion.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNHistory.h"
@@ -506,26 +507,16 @@ bool ShowRulesSetModel::SaveDetails()
     // Another stored set under the reference is replaced only when the user says so.
     QString existing;
     try {
-        jet::RecordsetPtr rows = database().SVDatabase->OpenTable(kShowRules);
-        rows->SetIndex(kMain);
-        rows->Seek(QStringLiteral("="), {reference});
-        if (!rows->NoMatch())
-            existing = rows->Value(kReference).toString();
-        rows->Close();
+        existing = ReplaceQuestion::StoredUnder(database(), kShowRules, reference);
     } catch (const vbrt::VbError& e) {
         GeneralFunctions::ReportError(QStringLiteral("saving the Show Rules Set ") + reference, e.number(), false);
         vbrt::Err().Clear();
         m_lastStop = SaveStop::DatabaseFailure;
         return false;
     }
-    if (!existing.isEmpty() && existing.toLower() != m_storedReference.toLower()) {
-        const int answer = ui::MsgBox(QStringLiteral("A Show Rules Set with the Reference \"") + existing +
-                                          QStringLiteral("\" already exists. Do you want to replace it?"),
-                                      ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
-        if (answer != ui::vbYes) {
-            m_lastStop = SaveStop::NotReplaced;
-            return false;
-        }
+    if (!ReplaceQuestion::MayReplace(QStringLiteral("A Show Rules Set"), existing, m_storedReference)) {
+        m_lastStop = SaveStop::NotReplaced;
+        return false;
     }
 
     const ShowRulesSet set = gatherRules();

@@ -3,6 +3,7 @@
 
 #include "app/clocks/StationRulesSetModel.h"
 
+#include "app/clocks/ReplaceQuestion.h"
 #include "app/clocks/RulesClipboard.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/SchedulingRunScope.h"
@@ -476,26 +477,16 @@ bool StationRulesSetModel::SaveDetails()
 
     QString existing;
     try {
-        jet::RecordsetPtr rows = database().SVDatabase->OpenTable(kStationRules);
-        rows->SetIndex(kMain);
-        rows->Seek(QStringLiteral("="), {reference});
-        if (!rows->NoMatch())
-            existing = rows->Value(kReference).toString();
-        rows->Close();
+        existing = ReplaceQuestion::StoredUnder(database(), kStationRules, reference);
     } catch (const vbrt::VbError& e) {
         GeneralFunctions::ReportError(QStringLiteral("saving the Station Rules ") + reference, e.number(), false);
         vbrt::Err().Clear();
         m_lastStop = SaveStop::DatabaseFailure;
         return false;
     }
-    if (!existing.isEmpty() && existing.toLower() != m_storedReference.toLower()) {
-        const int answer = ui::MsgBox(QStringLiteral("A Station Rules Set with the Reference \"") + existing +
-                                          QStringLiteral("\" already exists. Do you want to replace it?"),
-                                      ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
-        if (answer != ui::vbYes) {
-            m_lastStop = SaveStop::NotReplaced;
-            return false;
-        }
+    if (!ReplaceQuestion::MayReplace(QStringLiteral("A Station Rules Set"), existing, m_storedReference)) {
+        m_lastStop = SaveStop::NotReplaced;
+        return false;
     }
 
     bool added = false;
