@@ -7,12 +7,30 @@
 
 #include <cstdint>
 
+class QTreeView;
+
 // Song and link cards (frmSong, frmLink).
 class iItemCard {
 public:
     virtual ~iItemCard() = default;
     // 0 shows a blank card.
     virtual void DisplayDetails(int32_t ItemNumber) = 0;
+    // The results list that Prev and Next walk (rows keyed as in ResultsItemKey.h), or nullptr for
+    // none: the card hides Prev and Next then, and also once the list is destroyed.
+    virtual void SetListItems(QTreeView* list) { (void)list; }
+};
+
+// The new-collection dialog (frmNewCollection), made through MakeWindow and shown modally.
+class iNewCollectionDialog {
+public:
+    virtual ~iNewCollectionDialog() = default;
+    // Sets the kind and lists that kind's categories (songs after the dialog is made).
+    virtual void SetIsLink(bool link) = 0;
+    virtual bool IsLink() const = 0;
+    // Chooses the category entry for `category`; no such entry leaves the choice as it is.
+    virtual void ChooseCategory(int32_t category) = 0;
+    // Shows the dialog modally; the number of the collection it made, or 0 when it made none.
+    virtual int32_t RunModal() = 0;
 };
 
 // The collections window (frmCollections): tab 0 song collections, 1 link collections, 2 artist
@@ -71,6 +89,9 @@ public:
     virtual ~iInformationBrowser() = default;
     // Expands the branch keyed `key` and selects its first child, else the branch itself.
     virtual void ShowBranch(const QString& key) = 0;
+    // Expands the branch keyed `branch`; when it has children, selects the node keyed `key` (no
+    // such node keeps the selection), else selects the branch.
+    virtual void ShowBranchNode(const QString& branch, const QString& key) = 0;
 };
 
 // The re-organiser (frmReorganiser): 0 songs, 1 links; it shows itself.
