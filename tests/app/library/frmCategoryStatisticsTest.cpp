@@ -222,6 +222,7 @@ TEST_F(CategoryStatisticsWindow, TheSummaryFollowsTheCurrentRow)
     ASSERT_TRUE(window->SummaryShown());
     auto values = [](const std::vector<frmCategoryStatistics::Slice>& slices) {
         std::vector<std::pair<QString, double>> out;
+        out.reserve(slices.size());
         for (const auto& s : slices)
             out.emplace_back(s.Label, s.Value);
         return out;
