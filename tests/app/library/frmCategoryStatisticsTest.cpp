@@ -207,6 +207,7 @@ TEST_F(CategoryStatisticsWindow, EveryChoiceRecounts)
             if (window->ColumnShown(col))
                 columns.push_back(col);
         EXPECT_EQ(columns, c.shownColumns);
+        testsupport::SaveWindowShot(*window, QStringLiteral("frmCategoryStatistics-%1-%2").arg(c.table, c.type));
     }
     // Links: the category cells take the link categories' colours, their rows only.
     EXPECT_EQ(window->CellBackground(1, 0), colourOf(statstest::kJingles));
