@@ -10,6 +10,7 @@
 #include "app/clocks/frmStationRules.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
+#include "app/library/frmCategoryStatistics.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/scheduling/SVDatabaseFixups.h"
@@ -104,4 +105,7 @@ void InstallProgramServices()
         return static_cast<QWidget*>(frmStationRules::MakeNew());
     };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
+    services.WindowMakers[QStringLiteral("frmCategoryStatistics")] = [] {
+        return static_cast<QWidget*>(frmCategoryStatistics::MakeNew());
+    };
 }
