@@ -383,6 +383,26 @@ TEST_F(CartTest, ARefusalOfTheCartSaveIsReported)
               QStringList{"The playout system did not save the details of the H/Disk item 5 (it answered 7)."});
 }
 
+TEST_F(CartTest, AFailureAfterTheCommitIsReportedAndTheSongStaysSaved)
+{
+    FailingPlayoutSystem* system = nullptr;
+    UseFailingPlayout(afReadableAudio, &system);
+    db->ItemsUpdatePlayoutOnSave = 1;
+    SongCardValues v = Loaded(120);
+    v.HDReference = QStringLiteral("5");
+    v.OtherLocations = QStringLiteral("Shelf 9");
+    system->RaiseOnRead = true; // the cart cannot be read for its update
+    const SaveResult result = data->Save(v, lists, false);
+    EXPECT_TRUE(result.Result);
+    const QStringList boxes = answerer.BoxTexts();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith("There was a problem reading the details of the H/Disk item 5")) << boxes[0];
+    EXPECT_EQ(Sqlite("SELECT OtherLocations, HDReference FROM Songs WHERE ItemNumber = 120"), "Shelf 9|5\n");
+    ASSERT_EQ(history->Entries.size(), 1u);
+    EXPECT_EQ(history->Entries[0].ActionCode, 32);
+    EXPECT_EQ(history->Entries[0].Result, 1);
+}
+
 TEST_F(CartTest, ASaveUpdatesTheCartAfterTheCommit)
 {
     auto adapter = UsePlayout(afReadableAudio);

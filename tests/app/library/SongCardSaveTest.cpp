@@ -348,7 +348,10 @@ TEST_F(SaveTest, ACollectionOfAnotherCategoryIsRefusedAndNothingStays)
 {
     SongCardValues values = NewSong(QStringLiteral("Brand New Title"), QStringLiteral("Brand New Artist"));
     values.Collection = 6; // of category 2; the song is in 1
+    QList<int> levels;     // the message comes after the rollback
+    answerer.onAsked = [&](const testsupport::AskedDialog&) { levels << db->SVDatabase->TransactionLevel(); };
     const SaveResult result = data->Save(values, lists, false);
+    EXPECT_EQ(levels, QList<int>{0});
     EXPECT_FALSE(result.Result);
     EXPECT_EQ(result.Stop, SaveStop::OtherCategory);
     EXPECT_EQ(result.FocusOn, Focus::Collection);
@@ -432,11 +435,14 @@ TEST_F(SaveTest, TheAlbumQuestion)
         Exec("UPDATE Songs SET Media = 1, MediaItemNumber = 8, MediaTrackNumber = 2 WHERE ItemNumber = 120");
         answerer.Forget();
         answerer.answers = c.answers;
+        QList<int> levels; // asked before the transaction begins
+        answerer.onAsked = [&](const testsupport::AskedDialog&) { levels << db->SVDatabase->TransactionLevel(); };
         SongCardValues values = Loaded(120);
         EXPECT_EQ(values.AlbumTitle, "Old Title");
         values.AlbumTitle = QString::fromLatin1(c.album);
         EXPECT_TRUE(data->Save(values, lists, false).Result); // the song is saved either way
         ASSERT_EQ(answerer.Boxes().size(), c.questions);
+        EXPECT_EQ(levels, QList<int>(c.questions, 0));
         if (c.questions) {
             EXPECT_EQ(answerer.Boxes()[0].prompt,
                       "You have cleared the Album Title - Do you want to remove this album title from the system?");
@@ -478,7 +484,10 @@ TEST_F(SaveTest, ADatabaseFailureRollsBackAndIsReported)
     Exec("DROP TABLE Artists");
     SongCardValues values = NewSong(QStringLiteral("Brand New Title"));
     values.SongNumber = QStringLiteral("500");
+    QList<int> levels; // the report comes after the rollback
+    answerer.onAsked = [&](const testsupport::AskedDialog&) { levels << db->SVDatabase->TransactionLevel(); };
     const SaveResult result = data->Save(values, lists, false);
+    EXPECT_EQ(levels, QList<int>{0});
     EXPECT_FALSE(result.Result);
     EXPECT_EQ(result.Stop, SaveStop::DatabaseFailure);
     const QStringList boxes = answerer.BoxTexts();

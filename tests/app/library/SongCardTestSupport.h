@@ -83,10 +83,10 @@ protected:
              "(5, 'Gold Pair', 1), (6, 'Current Set', 2), (7, 'More Gold', 1)");
         db->ReadCatsTypesStyles();
         // The card's settings off unless a test turns one on.
-        for (int16_t* setting : {&db->ItemsClearAfterNew, &db->ItemsWarnWhenChangingItemNumber,
-                                 &db->ItemsNewSetYearToCurrent, &db->ItemsUsePlayoutSystemCopyright,
-                                 &db->ItemsUpdatePlayoutOnSave, &db->ItemsUpdatePlayoutCatOnSave,
-                                 &db->DBOnlyAllowHardDiskItems, &db->UseSingleCharacteristics})
+        for (int16_t* setting :
+             {&db->ItemsClearAfterNew, &db->ItemsWarnWhenChangingItemNumber, &db->ItemsNewSetYearToCurrent,
+              &db->ItemsUsePlayoutSystemCopyright, &db->ItemsUpdatePlayoutOnSave, &db->ItemsUpdatePlayoutCatOnSave,
+              &db->DBOnlyAllowHardDiskItems, &db->UseSingleCharacteristics})
             *setting = 0;
         CharacteristicNames() = CharacteristicNameTable();
         CharacteristicNames()[1][0] = QStringLiteral("Tempo");
