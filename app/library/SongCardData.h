@@ -62,6 +62,9 @@ struct SongCardValues {
     int32_t CurrentSongNumber = 0; // ItemNumber of the song loaded; 0 on a blank card
     int32_t OriginalCategory = -1; // Category of the song as loaded; -1 on a blank card
     bool TitleFromCart = false;    // the descriptive texts were last filled from the cart
+    // The number this card last saved the song under (0: not saved since it was shown). A later
+    // save under that number edits the row the card wrote, though it is not CurrentSongNumber.
+    int32_t SavedSongNumber = 0;
 
     // ---- The General tab
     QString SongNumber;             // the number box (empty on a blank card)

@@ -328,6 +328,35 @@ TEST_F(SaveTest, ANumberNamingAnotherSongIsRefused)
     EXPECT_TRUE(history->Entries.empty());
 }
 
+TEST_F(SaveTest, SavingAgainEditsTheRowTheCardWrote)
+{
+    db->ItemsWarnWhenChangingItemNumber = 1;
+    // A new song saved twice: the second save edits it.
+    SongCardValues fresh = NewSong();
+    ASSERT_TRUE(data->Save(fresh, lists, false).Result);
+    EXPECT_EQ(fresh.SavedSongNumber, 122);
+    fresh.OtherLocations = QStringLiteral("second");
+    const SaveResult again = data->Save(fresh, lists, false);
+    EXPECT_TRUE(again.Result);
+    EXPECT_FALSE(again.NewRow);
+    EXPECT_EQ(Sqlite("SELECT OtherLocations FROM Songs WHERE ItemNumber = 122"), "second\n");
+    // A copy under a new number: saving again asks again, then edits the copy.
+    answerer.answers = {ui::vbYes, ui::vbYes};
+    SongCardValues copy = Loaded(120);
+    copy.SongNumber = QStringLiteral("300");
+    ASSERT_TRUE(data->Save(copy, lists, false).Result);
+    copy.OtherLocations = QStringLiteral("copy");
+    const SaveResult copyAgain = data->Save(copy, lists, false);
+    EXPECT_TRUE(copyAgain.Result);
+    EXPECT_FALSE(copyAgain.NewRow);
+    EXPECT_EQ(answerer.Boxes().size(), 2); // the number question both times
+    EXPECT_EQ(Sqlite("SELECT OtherLocations FROM Songs WHERE ItemNumber = 300"), "copy\n");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Songs"), 4);
+    EXPECT_EQ(HistoryLines(),
+              (QStringList{"31 Song Added [122 - Green Field] 1", "32 Song Edited [122 - Green Field] 1",
+                           "31 Song Added [300 - Blue Sky] 1", "32 Song Edited [300 - Blue Sky] 1"}));
+}
+
 TEST_F(SaveTest, ARunInProgressRefusesTheSave)
 {
     SongCardValues values = NewSong();
