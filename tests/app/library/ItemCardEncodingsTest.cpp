@@ -157,6 +157,12 @@ TEST(ItemCardEncodings, StampLabel)
          QStringLiteral(" Jo 1/2/2001")},
         {"empty name", QVariant(QString(QLatin1String(""))), moment, StampKind::OriginallyAdded,
          QStringLiteral("05/03/2024 14:07:09,")},
+        {"date as a number", QVariant(QStringLiteral("Jo")), QVariant(45356.5), StampKind::OriginallyAdded,
+         QStringLiteral("05/03/2024 12:00:00,Jo")},
+        // A moment outside the dates, or a text, is no date: no stamp.
+        {"date far beyond", QVariant(QStringLiteral("Jo")), QVariant(444444444444.0), StampKind::LastEdited, QString()},
+        {"date as text", QVariant(QStringLiteral("Jo")), QVariant(QStringLiteral(" 444444444444")),
+         StampKind::LastEdited, QString()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StampLabel(c.text, c.date, c.kind), c.expected) << c.name;
