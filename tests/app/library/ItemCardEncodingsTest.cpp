@@ -1,6 +1,7 @@
 // The item cards' field encodings, each both ways, as tables of cases.
 
 #include "app/library/ItemCardEncodings.h"
+#include "app/library/SongCardData.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,28 @@ TEST(ItemCardEncodings, NumbersAndTimes)
     EXPECT_EQ(TimeText(QVariant(200.5)), QStringLiteral("00:03:20.50"));
     EXPECT_FLOAT_EQ(TimeSeconds(QStringLiteral("00:03:20.50")), 200.5f);
     EXPECT_FLOAT_EQ(TimeSeconds(QStringLiteral("00:00:00.00")), 0.f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SongCardNotes, PlainTextOfTheNotes)
+{
+    struct Case {
+        const char* name;
+        QString notes;
+        QString plain;
+    };
+    const Case cases[] = {
+        {"plain text as it stands", QStringLiteral("  just text "), QStringLiteral("  just text ")},
+        {"rich text read", QStringLiteral("{\\rtf1\\ansi hello}"), QStringLiteral("hello")},
+        {"cut rich text as far as it reads", QStringLiteral("{\\rtf1\\ansi hel"), QStringLiteral("hel")},
+        {"rich text of blanks", QStringLiteral("{\\rtf1\\ansi   }"), QStringLiteral("  ")},
+        {"empty", QString(), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SongCard::SongCardData::NotesPlainText(c.notes), c.plain) << c.name;
 }
 
 } // namespace
