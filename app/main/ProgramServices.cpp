@@ -10,6 +10,8 @@
 #include "app/clocks/frmStationRules.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
+#include "app/library/frmSearchForLink.h"
+#include "app/library/frmSearchForSong.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/scheduling/SVDatabaseFixups.h"
@@ -104,4 +106,6 @@ void InstallProgramServices()
         return static_cast<QWidget*>(frmStationRules::MakeNew());
     };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
+    services.WindowMakers[QStringLiteral("frmSearchForSong")] = [] { return static_cast<QWidget*>(new frmSearchForSong()); };
+    services.WindowMakers[QStringLiteral("frmSearchForLink")] = [] { return static_cast<QWidget*>(new frmSearchForLink()); };
 }
