@@ -106,6 +106,10 @@ void InstallProgramServices()
         return static_cast<QWidget*>(frmStationRules::MakeNew());
     };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
-    services.WindowMakers[QStringLiteral("frmSearchForSong")] = [] { return static_cast<QWidget*>(new frmSearchForSong()); };
-    services.WindowMakers[QStringLiteral("frmSearchForLink")] = [] { return static_cast<QWidget*>(new frmSearchForLink()); };
+    services.WindowMakers[QStringLiteral("frmSearchForSong")] = [] {
+        return static_cast<QWidget*>(new frmSearchForSong());
+    };
+    services.WindowMakers[QStringLiteral("frmSearchForLink")] = [] {
+        return static_cast<QWidget*>(new frmSearchForLink());
+    };
 }
