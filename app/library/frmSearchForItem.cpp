@@ -285,7 +285,7 @@ void frmSearchForItem::buildGeneral()
     } else {
         chkSweeper = tickBox(QStringLiteral("Sweeper"), page, "chkSweeper");
         chkSweeper->setLayoutDirection(Qt::RightToLeft); // its box to the right of the caption
-        g->addWidget(chkSweeper, row++, 0, 1, 2, Qt::AlignLeft);
+        g->addWidget(chkSweeper, row++, 0, 1, 2, Qt::AlignAbsolute | Qt::AlignLeft);
     }
 
     txtNotes = new QLineEdit(page);
@@ -390,13 +390,13 @@ void frmSearchForItem::buildOther()
         fraStyles = new QGroupBox(page);
         fraStyles->setObjectName(QStringLiteral("fraStyles"));
         listStyles = tickList(fraStyles, "listStyles");
-        listStyles->setMinimumHeight(fontMetrics().height() * 6);
+        listStyles->setFixedHeight(fontMetrics().height() * 6 + 2 * listStyles->frameWidth() + 4);
         auto* styles = new QVBoxLayout(fraStyles);
         styles->addWidget(listStyles);
         layout->addWidget(optAllStyles);
         layout->addWidget(optStyles);
         layout->addWidget(optNoStyles);
-        layout->addWidget(fraStyles, 1);
+        layout->addWidget(fraStyles);
         for (QRadioButton* option : {optAllStyles, optStyles, optNoStyles})
             connect(option, &QRadioButton::toggled, this, [this](bool on) {
                 if (on)
@@ -413,8 +413,7 @@ void frmSearchForItem::buildOther()
     auto* audio = new QVBoxLayout(fraAudioOptions);
     audio->addWidget(chkAudioMissing);
     layout->addWidget(fraAudioOptions);
-    if (!songs)
-        layout->addStretch(1);
+    layout->addStretch(1);
     tbsSearchInfo->addTab(page, QStringLiteral("Other"));
 }
 

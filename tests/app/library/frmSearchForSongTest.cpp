@@ -475,7 +475,11 @@ TEST_F(SongSearchTest, TheDialogOpensWithTheStationsListsAndItsDefaults)
     hardDisk.cmdOK_Click();
     ASSERT_TRUE(hardDisk.Result());
     EXPECT_EQ(SortedRows(*hardDisk.Result()), (Numbers{4}));
-    testsupport::SaveWindowShot(d, QStringLiteral("frmSearchForSong"));
+    d.show();
+    for (int tab = 0; tab < d.tbsSearchInfo->count(); ++tab) {
+        d.tbsSearchInfo->setCurrentIndex(tab);
+        testsupport::SaveWindowShot(d, QStringLiteral("frmSearchForSong-%1").arg(tab));
+    }
 }
 
 TEST_F(SongSearchTest, TheControlsFollowTheirRules)
@@ -491,6 +495,7 @@ TEST_F(SongSearchTest, TheControlsFollowTheirRules)
     EXPECT_TRUE(d.listCategories->isVisible());
     EXPECT_EQ(d.listCategories->x(), d.comboCategory->mapTo(d.listCategories->parentWidget(), QPoint()).x());
     Tick(d.listCategories, "Current");
+    testsupport::SaveWindowShot(d, QStringLiteral("frmSearchForSong-choose"));
     Choose(d.comboCategory, "<All Categories>");
     EXPECT_TRUE(d.listCategories->isHidden());
     EXPECT_TRUE(d.chkChooseCategories->isHidden());
