@@ -308,6 +308,27 @@ TEST_F(SongSearchTest, ChecksAndLookUpsRefuseWithTheirMessagesAndKeepTheCriteria
     }
 }
 
+TEST_F(SongSearchTest, AFailingLookUpIsReportedAndTheDialogStaysOpen)
+{
+    database->SVDatabase->Execute("ALTER TABLE Artists RENAME TO ArtistsGone");
+    frmSearchForSong dialog;
+    dialog.show();
+    dialog.comboArtists->setEditText("band");
+    dialog.cmdOK_Click();
+    EXPECT_FALSE(dialog.Result());
+    EXPECT_TRUE(dialog.isVisible());
+    const QStringList boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().startsWith("There was a problem looking up the artist")) << boxes.front().toStdString();
+    EXPECT_EQ(dialog.comboArtists->currentText(), "band");
+    // The other criteria still work once the artist is left out.
+    dialog.comboArtists->setEditText(QString());
+    dialog.txtYear->setText("2005");
+    dialog.cmdOK_Click();
+    ASSERT_TRUE(dialog.Result());
+    EXPECT_EQ(SortedRows(*dialog.Result()), (Numbers{4}));
+}
+
 TEST_F(SongSearchTest, MoreThanFiftyMatchesWarnAndTakeTheFirstFifty)
 {
     for (int n = 0; n < 51; ++n) {
