@@ -11,6 +11,8 @@
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/library/frmCategoryStatistics.h"
+#include "app/library/frmSearchForLink.h"
+#include "app/library/frmSearchForSong.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/scheduling/SVDatabaseFixups.h"
@@ -107,5 +109,11 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
     services.WindowMakers[QStringLiteral("frmCategoryStatistics")] = [] {
         return static_cast<QWidget*>(frmCategoryStatistics::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmSearchForSong")] = [] {
+        return static_cast<QWidget*>(new frmSearchForSong());
+    };
+    services.WindowMakers[QStringLiteral("frmSearchForLink")] = [] {
+        return static_cast<QWidget*>(new frmSearchForLink());
     };
 }
