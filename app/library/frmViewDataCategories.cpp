@@ -105,6 +105,9 @@ frmViewDataCategories::frmViewDataCategories(QWidget* parent) : QWidget(parent)
     gridCats->setSelectionMode(QAbstractItemView::SingleSelection);
     gridCats->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridCats->setWordWrap(false);
+    gridCats->verticalHeader()->setMinimumSectionSize(1);
+    gridCats->verticalHeader()->setDefaultSectionSize(
+        std::max(py(285), QFontMetrics(gridCats->font()).height() + 2 * gridCats->frameWidth() + 4));
     QPalette headerPalette = gridCats->horizontalHeader()->palette();
     headerPalette.setColor(QPalette::Button, blue());
     headerPalette.setColor(QPalette::Window, blue());
@@ -297,6 +300,16 @@ void frmViewDataCategories::PlaceControls()
     gridCats->setGeometry(left, gridTop, w - 2 * left, cmdOK->y() - gridTop - py(60));
     if (m_view)
         SizeNameColumn();
+}
+
+void frmViewDataCategories::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Inside the main window's area the sub-window has no minimise or maximise box either.
+    if (event->type() == QEvent::ParentChange)
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
 void frmViewDataCategories::resizeEvent(QResizeEvent* event)

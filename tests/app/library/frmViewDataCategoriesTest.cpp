@@ -339,6 +339,11 @@ TEST_F(LookupEditorTest, ANameEditTakesTheTypingLive)
     EXPECT_EQ(w.txtEntry->selectedText(), "Uptempo");
     QTest::keyClicks(w.txtEntry, "Fast");
     EXPECT_EQ(Cell(2, 1), "Fast");
+    // The box lies over the cell.
+    const QRect cell = Grid().visualItemRect(Grid().item(1, 1));
+    EXPECT_EQ(w.picTxtEntry->geometry().topLeft(), Grid().viewport()->mapTo(&w, cell.topLeft()));
+    EXPECT_EQ(w.picTxtEntry->width(), cell.width());
+    testsupport::SaveWindowShot(w, QStringLiteral("frmViewDataCategories.Editing"));
     // Enter commits; Enter again (no edit open) is OK.
     QTest::keyClick(w.txtEntry, Qt::Key_Return);
     EXPECT_FALSE(w.Editing());
@@ -705,6 +710,9 @@ TEST_F(LookupEditorTest, TheControlsFollowTheWindowsSize)
     frmViewDataCategories& w = Open("SongCategories");
     QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget());
     ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_FALSE(sub->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
     sub->resize(900, 700);
     QApplication::processEvents();
     EXPECT_EQ(w.cmdCancel->geometry().right() + 1, w.width() - ui::TwipsToPixelsX(150));
