@@ -270,6 +270,12 @@ TEST_F(LookupEditorTest, TheStoredEntriesAreShown)
     EXPECT_EQ(CellColour(3), ui::ColourFromNumber(LookupTables::DefaultColour(3)));
     EXPECT_EQ(Cell(5, 1), "");
     EXPECT_EQ(Cell(2, 2), "");
+    // OK stores the averages and colours shown.
+    window->cmdOK->click();
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(Rows("SongCategories", "ItemNumber, Description, AverageLength, BackColour"),
+              (QStringList{"1|Power|210.0|255", "3|Recurrent|240.0|" + QString::number(LookupTables::DefaultColour(3)),
+                           "40|Hidden|1.0|1"}));
     Exec("INSERT INTO LinkCategories (ItemNumber, Description) VALUES (2, 'Jingles')");
     Open("LinkCategories");
     EXPECT_EQ(Cell(2, 2), "00:00:10");
@@ -391,6 +397,7 @@ TEST_F(LookupEditorTest, AveragesAreTypedInTheirMask)
         {"000330", "00:03:30", "210.0"},
         {"000000", "", "0.0"},
         {"0105", "01:05:00", "3900.0"},
+        {"ab12x", "12:00:00", "43200.0"},
     };
     int row = 1;
     for (const Case& c : cases) {
