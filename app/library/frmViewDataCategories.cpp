@@ -177,8 +177,9 @@ QString frmViewDataCategories::TableName() const
 
 void frmViewDataCategories::SetTableName(const QString& table)
 {
+    // The same name again changes nothing (the edits stay); another one builds its grid.
     if (table == lblTableName->text() && m_view)
-        return BuildGrid();
+        return;
     lblTableName->setText(table);
     BuildGrid();
 }

@@ -35,7 +35,8 @@ public:
     // The designed size, which the main window's area gives the window as it opens.
     QSize sizeHint() const override;
 
-    // iLookupTableEditor: the caption of the hidden lblTableName; a change builds the grid.
+    // iLookupTableEditor: the caption of the hidden lblTableName; a change builds the grid (the
+    // name shown already keeps the grid and its edits).
     void SetTableName(const QString& table) override;
     QString TableName() const;
     // The view shown; null before a table was named.

@@ -624,24 +624,26 @@ TEST_F(LookupEditorTest, OnlyTheFirstRefusedEntryIsAsked)
 TEST_F(LookupEditorTest, HardwareLinesNeedTheAdministrationRight)
 {
     Exec("INSERT INTO Hardware (ItemNumber, Description) VALUES (250, 'Studio B')");
-    for (bool administrator : {false, true}) {
-        SCOPED_TRACE(administrator);
+    frmViewDataCategories& w = Open("Hardware");
+    EXPECT_EQ(Cell(250, 1), "Studio B");
+    TypeName(250, "Studio C");
+    // Without a login, and logged in without the right: refused, the edit kept.
+    for (bool logIn : {false, true}) {
+        SCOPED_TRACE(logIn);
         colours.Forget();
-        LogIn(administrator);
-        frmViewDataCategories& w = Open("Hardware");
-        EXPECT_EQ(Cell(250, 1), "Studio B");
-        TypeName(250, "Studio C");
+        if (logIn)
+            LogIn(false);
         w.cmdOK->click();
-        if (administrator) {
-            EXPECT_TRUE(Closed());
-            EXPECT_EQ(Rows("Hardware"), QStringList{"250|Studio C"});
-        } else {
-            EXPECT_EQ(colours.BoxTexts(),
-                      QStringList{"You do not have the correct Access Rights to change the Hardware Line Names"});
-            EXPECT_FALSE(Closed());
-            EXPECT_EQ(Rows("Hardware"), QStringList{"250|Studio B"});
-        }
+        EXPECT_EQ(colours.BoxTexts(),
+                  QStringList{"You do not have the correct Access Rights to change the Hardware Line Names"});
+        EXPECT_FALSE(Closed());
+        EXPECT_EQ(Cell(250, 1), "Studio C");
+        EXPECT_EQ(Rows("Hardware"), QStringList{"250|Studio B"});
     }
+    directory.CurrentUser()->ProgramRights.CanAdminister = true;
+    w.cmdOK->click();
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(Rows("Hardware"), QStringList{"250|Studio C"});
 }
 
 TEST_F(LookupEditorTest, OkWaitsForASchedulingRun)
@@ -702,7 +704,9 @@ TEST_F(LookupEditorTest, CancelDropsTheEdits)
     Exec("INSERT INTO Styles (ItemNumber, Description) VALUES (1, 'Rock')");
     frmViewDataCategories& w = Open("Styles");
     TypeName(1, "Pop");
-    // Another table drops the edits too.
+    // The same table chosen again keeps them; another table drops them.
+    Open("Styles");
+    EXPECT_EQ(Cell(1, 1), "Pop");
     Open("Gender");
     Open("Styles");
     EXPECT_EQ(Cell(1, 1), "Rock");
