@@ -10,6 +10,7 @@
 #include "app/clocks/frmStationRules.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
+#include "app/library/frmCategoryStatistics.h"
 #include "app/library/frmHotlist.h"
 #include "app/library/frmViewDataCategories.h"
 #include "app/playout/PlayoutAdapterClasses.h"
@@ -113,5 +114,8 @@ void InstallProgramServices()
     };
     ScheduleLinks().ChooseHotlist = [](int32_t type, bool save) {
         return frmHotlist::Choose(QApplication::activeWindow(), type, save);
+    };
+    services.WindowMakers[QStringLiteral("frmCategoryStatistics")] = [] {
+        return static_cast<QWidget*>(frmCategoryStatistics::MakeNew());
     };
 }
