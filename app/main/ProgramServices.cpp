@@ -11,15 +11,19 @@
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/library/frmCategoryStatistics.h"
+#include "app/library/frmHotlist.h"
 #include "app/library/frmSearchForLink.h"
 #include "app/library/frmSearchForSong.h"
+#include "app/library/frmViewDataCategories.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/scheduling/SVDatabaseFixups.h"
 #include "app/scheduling/frmItemHistory.h"
 #include "app/scheduling/frmPassOrder.h"
 #include "app/scheduling/frmSchedule.h"
+#include "app/scheduling/frmScheduleLinks.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -107,6 +111,12 @@ void InstallProgramServices()
         return static_cast<QWidget*>(frmStationRules::MakeNew());
     };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
+    services.WindowMakers[QStringLiteral("frmViewDataCategories")] = [] {
+        return static_cast<QWidget*>(frmViewDataCategories::MakeNew());
+    };
+    ScheduleLinks().ChooseHotlist = [](int32_t type, bool save) {
+        return frmHotlist::Choose(QApplication::activeWindow(), type, save);
+    };
     services.WindowMakers[QStringLiteral("frmCategoryStatistics")] = [] {
         return static_cast<QWidget*>(frmCategoryStatistics::MakeNew());
     };

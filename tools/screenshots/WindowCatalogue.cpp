@@ -7,6 +7,7 @@
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/Sonavel_FNOpeners.h"
+#include "app/common/WindowInterfaces.h"
 #include "app/common/frmChooseOption.h"
 #include "app/common/frmConfigureWindow.h"
 #include "app/common/frmEditText.h"
@@ -18,6 +19,8 @@
 #include "app/common/modGoodInputBox.h"
 #include "app/common/progress.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/library/frmHotlist.h"
+#include "app/library/frmSetBPM.h"
 #include "app/main/frmMain.h"
 #include "app/main/frmMainHelp.h"
 #include "app/main/frmMainRestore.h"
@@ -39,6 +42,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -239,6 +243,11 @@ bool openMade(const QString& name, frmMain& main, const Look& look)
         history->UpdateHistoryRange(true);
         history->DisplayHistory(0, song);
     }
+    // The lookup table editor as the Songs menu opens it.
+    if (auto* editor = dynamic_cast<iLookupTableEditor*>(window)) {
+        Sonavel_FN::ShowChildWindow(window);
+        editor->SetTableName(QStringLiteral("SongCategories"));
+    }
     return shown(window, look, true);
 }
 
@@ -425,6 +434,45 @@ std::vector<CatalogueWindow> fixedWindows()
                                  QStringLiteral("&Remove the Song from this Log"), QString(), QString()});
             },
             look);
+    });
+    // The song card's hour-pattern and tempo dialogs, as its buttons open them.
+    const auto hotlist = [](frmMain& main, const Look& look, bool save) {
+        return caught(
+            [&main, save] {
+                frmHotlist dialog(&main);
+                if (save)
+                    dialog.SetSaveMode(true);
+                dialog.SetHotlistType(0);
+                // A station without patterns shows the kind of names a station keeps.
+                if (dialog.listBox->count() == 0) {
+                    dialog.listBox->addItems({QStringLiteral("Breakfast Show"), QStringLiteral("Daytime"),
+                                              QStringLiteral("Drive Time"), QStringLiteral("Overnight"),
+                                              QStringLiteral("Weekends Only")});
+                    dialog.listBox->setCurrentRow(save ? 2 : 0);
+                }
+                dialog.exec();
+            },
+            look);
+    };
+    add("frmHotlist.Save", [hotlist](frmMain& main, const Look& look) { return hotlist(main, look, true); });
+    add("frmHotlist.Load", [hotlist](frmMain& main, const Look& look) { return hotlist(main, look, false); });
+    add("frmSetBPM", [](frmMain& main, const Look& look) {
+        return caught(
+            [&main] {
+                QLineEdit box;
+                frmSetBPM::Measure(&main, &box);
+            },
+            look);
+    });
+    // The lookup table editor on a view without the average and colour columns.
+    add("frmViewDataCategories.Hardware", [](frmMain&, const Look& look) {
+        QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmViewDataCategories"));
+        auto* editor = dynamic_cast<iLookupTableEditor*>(window);
+        if (!editor)
+            return false;
+        Sonavel_FN::ShowChildWindow(window);
+        editor->SetTableName(QStringLiteral("Hardware"));
+        return shown(window, look, true);
     });
     add("frmPrintingOptions", [](frmMain& main, const Look& look) {
         return caught(
