@@ -10,6 +10,8 @@
 #include "app/clocks/frmStationRules.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
+#include "app/library/frmCollections.h"
+#include "app/library/frmNewCollection.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/scheduling/SVDatabaseFixups.h"
@@ -104,4 +106,10 @@ void InstallProgramServices()
         return static_cast<QWidget*>(frmStationRules::MakeNew());
     };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
+    services.WindowMakers[QStringLiteral("frmCollections")] = [] {
+        return static_cast<QWidget*>(frmCollections::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmNewCollection")] = [] {
+        return static_cast<QWidget*>(new frmNewCollection());
+    };
 }
