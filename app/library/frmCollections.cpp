@@ -21,6 +21,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -29,7 +30,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -115,10 +115,10 @@ frmCollections::frmCollections(QWidget* parent, clsSVDatabase* database) : QWidg
     buildGroupsTab();
     layoutControls();
 
-    // Esc closes the window from any of its controls.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] { CloseWindow(); });
+    // The window sees every key of its controls first (Esc closes it from any of them).
+    for (QWidget* control : findChildren<QWidget*>())
+        if (!control->isWindow())
+            control->installEventFilter(this);
 
     Form_Load();
     State().Windows.Add(static_cast<iCollectionsWindow*>(this));
@@ -439,6 +439,15 @@ void frmCollections::CloseWindow()
         close();
 }
 
+void frmCollections::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        CloseWindow();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void frmCollections::closeEvent(QCloseEvent* event)
 {
     State().Windows.Remove(static_cast<iCollectionsWindow*>(this));
@@ -481,6 +490,15 @@ void frmCollections::setListEnabled(QListWidget* list, bool enabled)
 
 bool frmCollections::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && control &&
+            !control->isWindow()) {
+            CloseWindow();
+            return true;
+        }
+    }
     for (int t = 0; t < 2; ++t) {
         if (watched != listItems[size_t(t)]->viewport())
             continue;

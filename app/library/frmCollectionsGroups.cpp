@@ -257,12 +257,10 @@ void frmCollections::cmdRemoveArtistFromArtistGroup_Click()
         vbrt::Err().Clear();
         return;
     }
-    for (int row = 0; row < listArtistGroupArtists->count(); ++row) {
-        if (listArtistGroupArtists->item(row)->data(Qt::UserRole).toInt() == artist) {
+    // Every slot of the artist was cleared, so each of its entries goes.
+    for (int row = listArtistGroupArtists->count() - 1; row >= 0; --row)
+        if (listArtistGroupArtists->item(row)->data(Qt::UserRole).toInt() == artist)
             delete listArtistGroupArtists->takeItem(row);
-            break;
-        }
-    }
     UpdateArtistGroupButtons();
 }
 

@@ -377,13 +377,10 @@ void frmCollections::cmdRemoveItem_Click(int t)
         else
             db.AddLinkToDeck(number, 0, false);
     }
-    // The entry of that number goes; another collection may have been chosen meanwhile.
-    for (int row = 0; row < listItems[i]->count(); ++row) {
-        if (listItems[i]->item(row)->data(Qt::UserRole).toInt() == number) {
+    // Every slot that held the item was cleared, so each of its entries goes.
+    for (int row = listItems[i]->count() - 1; row >= 0; --row)
+        if (listItems[i]->item(row)->data(Qt::UserRole).toInt() == number)
             delete listItems[i]->takeItem(row);
-            break;
-        }
-    }
     Sonavel_FN::RefreshDeckWindows(t == 1, CollectionCategory[i], 0, 0);
     UpdateCollectionButtons(t);
 }
