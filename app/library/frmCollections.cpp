@@ -181,6 +181,9 @@ void frmCollections::buildCollectionTab(int t)
     named(lblCategory[i], "lblCategory");
     lblCategory[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     lblCategory[i]->setAutoFillBackground(true);
+    QPalette face = lblCategory[i]->palette();
+    face.setColor(QPalette::Window, ui::ColourFromNumber(ui::kSystemColourFlag | ui::scButtonFace));
+    lblCategory[i]->setPalette(face);
     lblItems[i] = new QLabel(kind + QStringLiteral("s:"), frame);
     named(lblItems[i], "lblItems");
     listItems[i] = new QListWidget(frame);

@@ -6,6 +6,7 @@
 
 #include "app/library/frmCollections.h"
 #include "app/library/frmNewCollection.h"
+#include "tests/support/WindowShots.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -56,6 +57,11 @@ TEST_F(NewCollectionTest, ListsTheCategoriesOfItsKindInNumberOrder)
     EXPECT_EQ(dialog->comboCategory->currentIndex(), 0);
     EXPECT_EQ(dialog->chkSearchEntireCollection->checkState(), Qt::Unchecked);
     EXPECT_EQ(dialog->txtCollectionName->maxLength(), 200);
+
+    dialog->show();
+    dialog->txtCollectionName->setText(QStringLiteral("Summer Hits"));
+    QApplication::processEvents();
+    testsupport::SaveWindowShot(*dialog, QStringLiteral("frmNewCollection"));
 
     dialog->SetIsLink(true);
     EXPECT_TRUE(dialog->IsLink());
