@@ -120,7 +120,7 @@ frmCollections::frmCollections(QWidget* parent, clsSVDatabase* database) : QWidg
         if (!control->isWindow())
             control->installEventFilter(this);
 
-    Form_Load();
+    guarded([this] { Form_Load(); });
     State().Windows.Add(static_cast<iCollectionsWindow*>(this));
 }
 
@@ -397,6 +397,7 @@ void frmCollections::layoutControls()
 
 void frmCollections::Form_Load()
 {
+    // Without an open database the window stays empty.
     clsSVDatabase& db = database();
     m_collections[0] = db.tbSongCollections->Clone();
     m_collections[1] = db.tbLinkCollections->Clone();
@@ -419,8 +420,6 @@ void frmCollections::ShowWindow()
     if (m_subWindow)
         m_subWindow->show();
     show();
-    if (m_subWindow && m_subWindow->mdiArea())
-        Sonavel_FN::KeepFormInsideMDI(m_subWindow->mdiArea(), this);
 }
 
 void frmCollections::BringToFront()
@@ -449,6 +448,18 @@ void frmCollections::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void frmCollections::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The first showing inside the main window's area brings the window back inside it.
+    if (m_placed)
+        return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
+        m_placed = true;
+        Sonavel_FN::KeepFormInsideMDI(sub->mdiArea(), this);
+    }
 }
 
 void frmCollections::closeEvent(QCloseEvent* event)

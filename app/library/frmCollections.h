@@ -143,6 +143,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -175,4 +176,5 @@ private:
     bool m_settingFlag = false;
     bool m_filling = false;
     QMdiSubWindow* m_subWindow = nullptr;
+    bool m_placed = false;
 };

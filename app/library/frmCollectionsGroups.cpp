@@ -56,7 +56,7 @@ bool ask(const QString& question)
 
 jet::Recordset* frmCollections::seekGroup(int32_t number)
 {
-    if (number <= 0)
+    if (number <= 0 || !m_groups)
         return nullptr;
     m_groups->SetIndex(QStringLiteral("Main"));
     m_groups->Seek(QStringLiteral("="), {number});
@@ -138,7 +138,7 @@ void frmCollections::UpdateArtistGroupButtons()
 
 void frmCollections::cmdAddArtistGroup_Click()
 {
-    if (RefusedWhileSchedulingRuns())
+    if (!m_groups || RefusedWhileSchedulingRuns())
         return;
     QString name;
     if (modGoodInputBox::GoodInputBox(QStringLiteral("What do you want to call the new Artist Group?"),

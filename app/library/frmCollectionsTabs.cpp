@@ -71,9 +71,9 @@ int32_t keyNumber(const QString& key)
 
 jet::Recordset* frmCollections::seekCollection(int t, int32_t number)
 {
-    jet::Recordset& cursor = *m_collections[size_t(t)];
-    if (number <= 0)
+    if (number <= 0 || !m_collections[size_t(t)])
         return nullptr;
+    jet::Recordset& cursor = *m_collections[size_t(t)];
     cursor.SetIndex(QStringLiteral("Main"));
     cursor.Seek(QStringLiteral("="), {number});
     return cursor.NoMatch() ? nullptr : &cursor;

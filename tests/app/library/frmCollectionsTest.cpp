@@ -758,6 +758,22 @@ TEST_F(CollectionsTest, AReloadOfTheGroupsKeepsTheChosenGroup)
     EXPECT_EQ(window->comboArtistGroups->count(), 4);
 }
 
+TEST_F(CollectionsTest, WithoutAnOpenDatabaseTheWindowOpensEmptyAndDoesNothing)
+{
+    ASSERT_EQ(ProgramDatabase(), nullptr);
+    frmCollections empty;
+    const QStringList boxes = answerer.BoxTexts();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().startsWith(QStringLiteral("There was a problem in the Collections window")));
+    EXPECT_EQ(empty.comboCollection[0]->count(), 0);
+    EXPECT_EQ(empty.comboArtistGroups->count(), 0);
+    answerer.inputs << testsupport::Reply(QStringLiteral("Soul"));
+    empty.cmdAddArtistGroup->click();
+    empty.listItems_DragDrop(0, Dragged("lvwitems", "s103"));
+    EXPECT_EQ(answerer.BoxTexts().size(), 1);
+    EXPECT_EQ(Row("SELECT COUNT(*) FROM ArtistGroups"), QStringLiteral("3"));
+}
+
 // ---- The lent menu, keys and openers ------------------------------------------------------------------
 
 TEST_F(CollectionsTest, ARightClickLendsTheEditMenuWhoseItemsOpenAndRemove)
