@@ -561,6 +561,74 @@ INSTANTIATE_TEST_SUITE_P(
                   [](CollectionsTest&, frmCollections& w) { w.cmdRemoveArtistFromArtistGroup->click(); }}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
+struct FailedWriteCase {
+    const char* name;
+    const char* trigger;
+    std::function<void(frmCollections&)> act;
+    const char* report; // the start of the one report
+    std::function<void(frmCollections&)> check;
+};
+
+void PrintTo(const FailedWriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FailedWrites : public CollectionsTest, public ::testing::WithParamInterface<FailedWriteCase> {};
+
+TEST_P(FailedWrites, AreReportedOnceAndChangeNoEntry)
+{
+    const FailedWriteCase& c = GetParam();
+    Choose(0, 2);
+    window->SelectEntry(2, 1);
+    Exec(QString::fromUtf8(c.trigger));
+    const QString before = Row("SELECT * FROM SongCollections ORDER BY CollectionNumber") +
+                           Row("SELECT * FROM ArtistGroups ORDER BY GroupNumber");
+    answerer.defaultAnswer = ui::vbYes;
+    answerer.defaultInput = testsupport::Reply(QStringLiteral("New name"));
+    c.act(*window);
+    QStringList reports;
+    for (const QString& box : answerer.BoxTexts())
+        if (box.startsWith(QStringLiteral("There was a problem")))
+            reports << box;
+    ASSERT_EQ(reports.size(), 1) << answerer.BoxTexts().join(" / ").toStdString();
+    EXPECT_TRUE(reports.front().startsWith(QString::fromUtf8(c.report))) << reports.front().toStdString();
+    EXPECT_EQ(Row("SELECT * FROM SongCollections ORDER BY CollectionNumber") +
+                  Row("SELECT * FROM ArtistGroups ORDER BY GroupNumber"),
+              before);
+    c.check(*window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedWrites,
+    ::testing::Values(
+        FailedWriteCase{
+            "Rename", "CREATE TRIGGER refuse BEFORE UPDATE ON SongCollections BEGIN SELECT RAISE(ABORT, 'no'); END",
+            [](frmCollections& w) { w.cmdRenameCollection[0]->click(); }, "There was a problem renaming the Collection",
+            [](frmCollections& w) { EXPECT_EQ(w.comboCollection[0]->currentText(), QStringLiteral("autumn")); }},
+        FailedWriteCase{"Flag",
+                        "CREATE TRIGGER refuse BEFORE UPDATE ON SongCollections BEGIN SELECT RAISE(ABORT, 'no'); END",
+                        [](frmCollections& w) { w.chkSearchEntireCollection[0]->click(); },
+                        "There was a problem saving the Collection's search setting",
+                        [](frmCollections& w) { EXPECT_TRUE(w.chkSearchEntireCollection[0]->isChecked()); }},
+        FailedWriteCase{
+            "Delete", "CREATE TRIGGER refuse BEFORE DELETE ON SongCollections BEGIN SELECT RAISE(ABORT, 'no'); END",
+            [](frmCollections& w) { w.cmdDeleteCollection[0]->click(); }, "There was a problem deleting the Collection",
+            [](frmCollections& w) { EXPECT_EQ(w.comboCollection[0]->count(), 3); }},
+        FailedWriteCase{
+            "RenameGroup", "CREATE TRIGGER refuse BEFORE UPDATE ON ArtistGroups BEGIN SELECT RAISE(ABORT, 'no'); END",
+            [](frmCollections& w) { w.cmdRenameArtistGroup->click(); }, "There was a problem renaming the Artist Group",
+            [](frmCollections& w) { EXPECT_EQ(w.comboArtistGroups->currentText(), QStringLiteral("Rock")); }},
+        FailedWriteCase{"AddGroup",
+                        "CREATE TRIGGER refuse BEFORE INSERT ON ArtistGroups BEGIN SELECT RAISE(ABORT, 'no'); END",
+                        [](frmCollections& w) { w.cmdAddArtistGroup->click(); },
+                        "There was a problem Creating the new Artist Group",
+                        [](frmCollections& w) {
+                            EXPECT_EQ(w.comboArtistGroups->count(), 3);
+                            EXPECT_EQ(w.ChosenGroup(), 1);
+                        }}),
+    [](const ::testing::TestParamInfo<FailedWriteCase>& info) { return std::string(info.param.name); });
+
 // ---- Artist groups ------------------------------------------------------------------------------------
 
 TEST_F(CollectionsTest, ListsGroupsAndTheirArtistsWithoutRegardToCase)
