@@ -450,6 +450,17 @@ void frmCollections::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+bool frmCollections::event(QEvent* event)
+{
+    // Inside the main window's area the frame keeps a fixed size: no maximise button.
+    if (event->type() == QEvent::ParentChange) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    }
+    return QWidget::event(event);
+}
+
 void frmCollections::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
