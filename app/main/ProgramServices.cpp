@@ -10,6 +10,7 @@
 #include "app/clocks/frmStationRules.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
+#include "app/library/frmCategoryStatistics.h"
 #include "app/library/frmCollections.h"
 #include "app/library/frmNewCollection.h"
 #include "app/playout/PlayoutAdapterClasses.h"
@@ -111,5 +112,8 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmNewCollection")] = [] {
         return static_cast<QWidget*>(new frmNewCollection());
+    };
+    services.WindowMakers[QStringLiteral("frmCategoryStatistics")] = [] {
+        return static_cast<QWidget*>(frmCategoryStatistics::MakeNew());
     };
 }
