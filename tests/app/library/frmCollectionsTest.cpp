@@ -706,6 +706,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, GroupAdds,
                              return std::string(info.param.name);
                          });
 
+TEST_F(CollectionsTest, CancellingTheNewGroupsNameAddsNothing)
+{
+    window->SelectEntry(2, 1);
+    answerer.inputs << testsupport::Reply::Cancel();
+    window->cmdAddArtistGroup->click();
+    EXPECT_EQ(answerer.InputPrompts(), QStringList{"What do you want to call the new Artist Group?"});
+    EXPECT_EQ(Row("SELECT COUNT(*) FROM ArtistGroups"), QStringLiteral("3"));
+    EXPECT_EQ(window->comboArtistGroups->count(), 3);
+    EXPECT_EQ(window->ChosenGroup(), 1);
+}
+
 TEST_F(CollectionsTest, RenamingAGroupStoresTheTextAsTypedAndCancelChangesNothing)
 {
     window->SelectEntry(2, 1);
