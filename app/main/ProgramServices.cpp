@@ -11,7 +11,9 @@
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/library/frmCategoryStatistics.h"
+#include "app/library/frmCollections.h"
 #include "app/library/frmHotlist.h"
+#include "app/library/frmNewCollection.h"
 #include "app/library/frmSearchForLink.h"
 #include "app/library/frmSearchForSong.h"
 #include "app/library/frmViewDataCategories.h"
@@ -116,6 +118,12 @@ void InstallProgramServices()
     };
     ScheduleLinks().ChooseHotlist = [](int32_t type, bool save) {
         return frmHotlist::Choose(QApplication::activeWindow(), type, save);
+    };
+    services.WindowMakers[QStringLiteral("frmCollections")] = [] {
+        return static_cast<QWidget*>(frmCollections::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmNewCollection")] = [] {
+        return static_cast<QWidget*>(new frmNewCollection());
     };
     services.WindowMakers[QStringLiteral("frmCategoryStatistics")] = [] {
         return static_cast<QWidget*>(frmCategoryStatistics::MakeNew());
