@@ -234,6 +234,8 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
     const float share = end.day >= start.day ? float(1.0 / double(end.day - start.day + 1) * 100.0) : 0.0f;
     bar.Task(QStringLiteral("Sending to ") + name);
 
+    // The writers' look-ups of cards, titles and artists read through statements kept for the send.
+    TextLogLookups::KeptReads keptReads;
     TextLogSend send;
     for (int32_t day = start.day; day <= end.day && day >= start.day; ++day) {
         bar.Set(share * float(day - start.day));

@@ -148,7 +148,7 @@ void clsGeneric::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
         return;
     }
     case kEntryLink: {
-        const jet::Recordset* link = FindLink(e.Number);
+        const FoundRow* link = FindLink(e.Number);
         if (!link)
             return;
         QString title = NumberText(e.Number);
@@ -201,7 +201,7 @@ void clsGeneric::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
         entry.YieldsLine = true;
         return;
     case kEntrySong: {
-        const jet::Recordset* song = FindSong(e.Number);
+        const FoundRow* song = FindSong(e.Number);
         if (!song)
             return;
         QString reference = field;
