@@ -151,12 +151,14 @@ void clsGeneric::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
         const FoundRow* link = FindLink(e.Number);
         if (!link)
             return;
-        QString title = NumberText(e.Number);
+        // The item number stands for a title the card lacks (made only then).
+        std::optional<QString> found;
         QString second;
         TextLogStep([&] {
             if (const auto text = TextOf(link, QStringLiteral("ItemTitle")))
-                title = *text;
+                found = *text;
         });
+        const QString title = found ? *found : NumberText(e.Number);
         TextLogStep([&] {
             if (const auto text = TextOf(link, QStringLiteral("OtherInformation")))
                 second = *text;
@@ -205,7 +207,7 @@ void clsGeneric::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
         if (!song)
             return;
         QString reference = field;
-        QString title = NumberText(e.Number);
+        std::optional<QString> found; // the title; the item number stands for one not found
         QString artist;
         bool fades = false;
         TextLogStep([&] {
@@ -217,13 +219,14 @@ void clsGeneric::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
         fades = ValueOf(song, QStringLiteral("EndingType")).toInt() == 2;
         TextLogStep([&] {
             if (const auto text = TextOf(FindSongTitle(titleNumber), QStringLiteral("ItemTitle")))
-                title = *text;
+                found = *text;
         });
         TextLogStep([&] {
             if (const auto text = TextOf(FindArtist(artistNumber), QStringLiteral("ArtistName")))
                 artist = *text;
         });
         entry.AudioReference = vbrt::Trim(reference);
+        const QString title = found ? *found : NumberText(e.Number);
         entry.Line = itemLine(reference, title, artist, fades ? QLatin1Char('F') : QLatin1Char('E'), e);
         entry.YieldsLine = true;
         return;
