@@ -33,10 +33,23 @@ QString columnEMark(const LogEntry& e)
 QString itemLine(const std::optional<QString>& reference, const QString& title, const QString& second, QChar mark,
                  const LogEntry& e)
 {
-    const QString first =
-        reference ? pad(WithoutLineBreaks(*reference), 6) + QStringLiteral("#  ") : QString(9, QLatin1Char(' '));
-    return first + pad(WithoutLineBreaks(title), 33) + QLatin1Char(' ') + pad(WithoutLineBreaks(second), 20) +
-           QString(10, QLatin1Char(' ')) + mark + QString(5, QLatin1Char(' ')) + columnEMark(e);
+    // Made in one buffer of the line's length (a send writes thousands).
+    QString line;
+    line.reserve(80);
+    if (reference) {
+        line += pad(WithoutLineBreaks(*reference), 6);
+        line += QLatin1String("#  ");
+    } else {
+        line += QLatin1String("         ");
+    }
+    line += pad(WithoutLineBreaks(title), 33);
+    line += QLatin1Char(' ');
+    line += pad(WithoutLineBreaks(second), 20);
+    line += QLatin1String("          ");
+    line += mark;
+    line += QLatin1String("     ");
+    line += columnEMark(e);
+    return line;
 }
 
 // The minute past the hour of a timed break, in two digits (a half rounds up).
