@@ -84,6 +84,17 @@ struct KeptTable {
     std::vector<int> types;
     jet::Statement row;
     FoundRow found;
+    // Songs: the song's title and artist read with it, by the number the song holds (the rows of
+    // least rowid, as their own kept reads take), each kept for the next look-up of that number.
+    struct Ahead {
+        bool valid = false;
+        qint64 key = 0;
+        bool found = false;
+        QVariant value;
+    };
+    bool joined = false;
+    int joinedTypes[2] = {0, 0};
+    Ahead ahead[2]; // the title, the artist
 };
 
 struct Lookup {
@@ -141,17 +152,62 @@ struct Lookup {
                 kept.types.push_back(field->Type);
                 columns << QString::fromLatin1(name);
             }
-            if (fits) {
+            if (fits && table == kSongs)
+                kept.joined = prepareJoined(send, kept, columns);
+            if (fits && !kept.joined) {
                 kept.row = database.SVDatabase->Prepare(
                     QStringLiteral("SELECT %1 FROM \"%2\" WHERE %3 = ?1 ORDER BY %3, rowid LIMIT 1")
                         .arg(columns.join(QStringLiteral(", ")), QString::fromLatin1(r.name), keyName));
-                kept.usable = true;
             }
+            kept.usable = fits;
         } catch (const vbrt::VbError&) {
             kept.usable = false;
         }
         vbrt::Err() = pending;
         return kept;
+    }
+
+    // The song's read with its title and artist (their tables' kept reads usable too): each the
+    // row of least rowid with the number the song holds, when that is 1 or more.
+    static bool prepareJoined(KeptReads& send, KeptTable& songs, const QStringList& columns)
+    {
+        KeptTable& titles = kept(send, kSongTitles, *songs.database);
+        KeptTable& artists = kept(send, kArtists, *songs.database);
+        if (!titles.usable || !artists.usable || titles.types.size() != 1 || artists.types.size() != 1)
+            return false;
+        songs.joinedTypes[0] = titles.types[0];
+        songs.joinedTypes[1] = artists.types[0];
+        QStringList own;
+        for (const QString& column : columns)
+            own << QStringLiteral("s.") + column;
+        songs.row = songs.database->SVDatabase->Prepare(
+            QStringLiteral("SELECT %1, t.rowid, t.ItemTitle, a.rowid, a.ArtistName FROM \"Songs\" AS s "
+                           "LEFT JOIN \"SongTitles\" AS t ON t.rowid = (SELECT rowid FROM \"SongTitles\" "
+                           "WHERE TitleNumber = s.TitleNumber AND s.TitleNumber >= 1 "
+                           "ORDER BY TitleNumber, rowid LIMIT 1) "
+                           "LEFT JOIN \"Artists\" AS a ON a.rowid = (SELECT rowid FROM \"Artists\" "
+                           "WHERE ArtistNumber = s.ArtistNumber1 AND s.ArtistNumber1 >= 1 "
+                           "ORDER BY ArtistNumber, rowid LIMIT 1) "
+                           "WHERE s.ItemNumber = ?1 ORDER BY s.ItemNumber, s.rowid LIMIT 1")
+                .arg(own.join(QStringLiteral(", "))));
+        return true;
+    }
+
+    // The title or artist read with a song: its number as the song holds it (a whole number),
+    // whether the row is there, and its value as its own kept read gives it.
+    static bool readAhead(KeptTable& songs, int which, int numberColumn, int column)
+    {
+        KeptTable::Ahead& ahead = songs.ahead[which];
+        const QVariant number = songs.row.Column(numberColumn);
+        if (!number.isValid() || number.typeId() != QMetaType::LongLong)
+            return false;
+        ahead.key = number.toLongLong();
+        ahead.found = songs.row.Column(column).isValid();
+        if (ahead.found &&
+            !Sonavel_LogFiles::CardValueAsRead(songs.joinedTypes[which], songs.row.Column(column + 1), ahead.value))
+            return false;
+        ahead.valid = true;
+        return true;
     }
 
     enum class Read { Found, Missing, ByCursor };
@@ -161,6 +217,7 @@ struct Lookup {
         const vbrt::ErrObject pending = vbrt::Err();
         bool found = false;
         bool plain = true;
+        kept.ahead[0].valid = kept.ahead[1].valid = false;
         try {
             kept.row.Bind(1, qint64(key));
             if (kept.row.Step()) {
@@ -169,17 +226,43 @@ struct Lookup {
                 for (size_t i = 0; i < kept.names.size() && plain; ++i)
                     plain = Sonavel_LogFiles::CardValueAsRead(kept.types[i], kept.row.Column(int(i)),
                                                               kept.found.m_values[i]);
+                if (plain && kept.joined) {
+                    const int n = int(kept.names.size());
+                    readAhead(kept, 0, 1, n);     // TitleNumber; t.rowid, t.ItemTitle
+                    readAhead(kept, 1, 2, n + 2); // ArtistNumber1; a.rowid, a.ArtistName
+                }
             }
             kept.row.Reset();
         } catch (const vbrt::VbError&) {
             vbrt::IgnoringErrors([&] { kept.row.Reset(); });
             plain = false;
+            kept.ahead[0].valid = kept.ahead[1].valid = false;
         }
         vbrt::Err() = pending;
         if (!plain)
             return Read::ByCursor;
         kept.found.m_key = key;
         return found ? Read::Found : Read::Missing;
+    }
+
+    // A title or artist read with the song looked up last, when it has the number asked for;
+    // taken once.
+    static std::optional<Read> takeAhead(int table, KeptTable& kept, int32_t key)
+    {
+        if (table != kSongTitles && table != kArtists)
+            return std::nullopt;
+        KeptTable* songs = g_kept->m_tables[kSongs].get();
+        if (!songs || !songs->joined || songs->database != kept.database || songs->engine != kept.engine)
+            return std::nullopt;
+        KeptTable::Ahead& ahead = songs->ahead[table == kSongTitles ? 0 : 1];
+        if (!ahead.valid || ahead.key != key)
+            return std::nullopt;
+        ahead.valid = false;
+        if (!ahead.found)
+            return Read::Missing;
+        kept.found.m_values.assign(1, ahead.value);
+        kept.found.m_key = key;
+        return Read::Found;
     }
 
     static const FoundRow* byNumber(int table, std::optional<int32_t> key)
@@ -194,6 +277,11 @@ struct Lookup {
             // it only on the Main index and outside an edit.
             if (kept.usable && cursor && jet::SameName(cursor->CurrentIndex(), QStringLiteral("Main")) &&
                 cursor->GetEditMode() == jet::EditMode::None) {
+                if (const std::optional<Read> ahead = takeAhead(table, kept, *key)) {
+                    if (*ahead == Read::Found)
+                        return &kept.found;
+                    return nullptr;
+                }
                 switch (read(kept, *key)) {
                 case Read::Found:
                     return &kept.found;

@@ -57,6 +57,8 @@ protected:
             "VALUES (4, 0, -3, '  padded  ', '')");
         Sql("INSERT INTO Songs (ItemNumber, TitleNumber, ArtistNumber1, HDReference, IntroEnd) "
             "VALUES (5, 2147483647, 2001, 'tail', 2.5)");
+        Sql("INSERT INTO Songs (ItemNumber, TitleNumber, ArtistNumber1) VALUES (8, 4294968297, 2100), "
+            "(9, 1001, 2999), (10, 1100, 2001)");
         Sql("INSERT INTO SongTitles (TitleNumber, ItemTitle) VALUES (1100, 12345), (2147483647, 'Last')");
         Sql("INSERT INTO Artists (ArtistNumber, ArtistName) VALUES (2100, X'00')");
         AddLink(17, "Station Ident", "Long version", "J00017", "there", "a note");
@@ -101,6 +103,36 @@ TEST_F(TextLogLookupsTest, KeptReadsGiveWhatTheCursorsGive)
         {"a link of Nulls", [] { return take(FindLink(18), kLinkFields); }},
         {"a link of values stored as other kinds", [] { return take(FindLink(19), kLinkFields); }},
         {"a missing link", [] { return take(FindLink(20), kLinkFields); }},
+        // A writer's look-ups of a song entry: the card, then its title and artist by the numbers
+        // it holds (a plain pair, Nulls, other kinds, numbers below 1, at the end of 32 bits and
+        // past them, rows missing, a title stored as a number, an artist stored as bytes).
+        {"songs with their titles and artists",
+         [] {
+             Found all;
+             for (const double number : {1, 2, 3, 4, 5, 6, 8, 9, 10}) {
+                 const FoundRow* song = FindSong(number);
+                 const QVariant title = ValueOf(song, "TitleNumber");
+                 const QVariant artist = ValueOf(song, "ArtistNumber1");
+                 for (const Found& f : {take(song, kSongFields), take(FindSongTitle(title), {"ItemTitle"}),
+                                        take(FindArtist(artist), {"ArtistName"})}) {
+                     all.fields.emplace_back(f.found ? 1 : 0, QString());
+                     all.fields.insert(all.fields.end(), f.fields.begin(), f.fields.end());
+                 }
+             }
+             all.found = true;
+             return all;
+         }},
+        {"a song's title asked twice and another title between",
+         [] {
+             const FoundRow* song = FindSong(1);
+             const QVariant title = ValueOf(song, "TitleNumber");
+             Found all = take(FindSongTitle(1100), {"ItemTitle"});
+             for (const Found& f :
+                  {take(FindSongTitle(title), {"ItemTitle"}), take(FindSongTitle(title), {"ItemTitle"}),
+                   take(FindArtist(ValueOf(song, "ArtistNumber1")), {"ArtistName"})})
+                 all.fields.insert(all.fields.end(), f.fields.begin(), f.fields.end());
+             return all;
+         }},
         {"a clock header", [] { return take(FindClockHeader("CLK9"), {"Notes"}); }},
     };
     for (const Case& c : cases) {
