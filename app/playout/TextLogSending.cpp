@@ -49,6 +49,22 @@ void TextLogWriter::ResetHourValues()
 {
 }
 
+namespace {
+
+// The day's lines in Windows-1252 (vbrt::ToAnsi). Where every character is one the code page
+// keeps at its own number (below 0x80, or 0xA0 to 0xFF) its bytes are its Latin-1 bytes, made
+// at once.
+QByteArray ansiBytes(const QString& lines)
+{
+    const bool ownNumbers = std::all_of(lines.cbegin(), lines.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
+    });
+    return ownNumbers ? lines.toLatin1() : vbrt::ToAnsi(lines);
+}
+
+} // namespace
+
 void TextLogStep(const std::function<void()>& step)
 {
     try {
@@ -324,7 +340,7 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
         }
 
         bool failedOpening = false;
-        const int err = GeneralFunctions::WriteWholeFile(*localOutput, vbrt::ToAnsi(send.Lines()), &failedOpening);
+        const int err = GeneralFunctions::WriteWholeFile(*localOutput, ansiBytes(send.Lines()), &failedOpening);
         if (err != 0) {
             reportErrno(failedOpening ? openingContext
                                       : QStringLiteral("writing the new output Log file : ") + outputPath,
