@@ -14,11 +14,15 @@
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QComboBox>
+#include <QListWidget>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace searchtest {
@@ -227,6 +231,37 @@ protected:
     testsupport::ScriptedAnswerer answerer;
     QString path;
     clsSVDatabase* database = nullptr;
+};
+
+using Numbers = std::vector<int>;
+
+// Chooses the entry of `combo` showing `text` (which must be there).
+inline void Choose(QComboBox* combo, const QString& text)
+{
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    combo->setCurrentIndex(index);
+}
+
+// Ticks the one entry of `list` showing `text`.
+inline void Tick(QListWidget* list, const QString& text)
+{
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    found.front()->setCheckState(Qt::Checked);
+}
+
+// A station test over one kind of search dialog.
+template <class Dialog> class SearchDialogTest : public SearchStationTest {
+protected:
+    // A fresh dialog set by `set`, then OK: the search, or none when OK refused.
+    std::optional<SearchQuery> Search(const std::function<void(Dialog&)>& set)
+    {
+        Dialog dialog;
+        set(dialog);
+        dialog.cmdOK_Click();
+        return dialog.Result();
+    }
 };
 
 } // namespace searchtest

@@ -28,32 +28,7 @@ using namespace searchtest;
 
 namespace {
 
-using Numbers = std::vector<int>;
-
-void Choose(QComboBox* combo, const QString& text)
-{
-    const int index = combo->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    combo->setCurrentIndex(index);
-}
-
-void Tick(QListWidget* list, const QString& text)
-{
-    const auto found = list->findItems(text, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << text.toStdString();
-    found.front()->setCheckState(Qt::Checked);
-}
-
-class LinkSearchTest : public SearchStationTest {
-protected:
-    std::optional<SearchQuery> Search(const std::function<void(frmSearchForLink&)>& set)
-    {
-        frmSearchForLink dialog;
-        set(dialog);
-        dialog.cmdOK_Click();
-        return dialog.Result();
-    }
-};
+using LinkSearchTest = SearchDialogTest<frmSearchForLink>;
 
 TEST_F(LinkSearchTest, EachCriterionListsTheLinksThatMeetIt)
 {

@@ -24,33 +24,7 @@ using namespace searchtest;
 
 namespace {
 
-using Numbers = std::vector<int>;
-
-void Choose(QComboBox* combo, const QString& text)
-{
-    const int index = combo->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    combo->setCurrentIndex(index);
-}
-
-void Tick(QListWidget* list, const QString& text)
-{
-    const auto found = list->findItems(text, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << text.toStdString();
-    found.front()->setCheckState(Qt::Checked);
-}
-
-class SongSearchTest : public SearchStationTest {
-protected:
-    // A fresh dialog set by `set`, then OK: the search, or none when OK refused.
-    std::optional<SearchQuery> Search(const std::function<void(frmSearchForSong&)>& set)
-    {
-        frmSearchForSong dialog;
-        set(dialog);
-        dialog.cmdOK_Click();
-        return dialog.Result();
-    }
-};
+using SongSearchTest = SearchDialogTest<frmSearchForSong>;
 
 TEST_F(SongSearchTest, EachCriterionListsTheSongsThatMeetIt)
 {
