@@ -12,6 +12,7 @@
 #include "app/clocks/frmClock.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/database/clsSVDatabaseRecords.h"
+#include "tests/support/ModalDialogs.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -152,24 +153,9 @@ protected:
         return QByteArray::fromHex(tool.readAllStandardOutput().trimmed());
     }
 
-    // Runs `drive` on the modal dialog that comes up while `open` runs (a zero timer finds it).
     static void WithModal(const std::function<void()>& open, const std::function<void(QWidget*)>& drive)
     {
-        bool driven = false;
-        QTimer poll;
-        poll.setInterval(0);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || driven)
-                return;
-            driven = true;
-            poll.stop();
-            drive(modal);
-        });
-        poll.start();
-        open();
-        poll.stop();
-        EXPECT_TRUE(driven) << "no modal dialog came up";
+        testsupport::WithModal(open, drive);
     }
 
     std::unique_ptr<frmClock> window;

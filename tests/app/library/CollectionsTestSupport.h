@@ -13,6 +13,7 @@
 #include "platform/jet/Database.h"
 #include "platform/jet/Statement.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/ModalDialogs.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -171,24 +172,9 @@ protected:
         QApplication::processEvents();
     }
 
-    // Runs `drive` on the modal dialog that comes up while `open` runs (a zero timer finds it).
     static void WithModal(const std::function<void()>& open, const std::function<void(QWidget*)>& drive)
     {
-        bool driven = false;
-        QTimer poll;
-        poll.setInterval(0);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || driven)
-                return;
-            driven = true;
-            poll.stop();
-            drive(modal);
-        });
-        poll.start();
-        open();
-        poll.stop();
-        EXPECT_TRUE(driven) << "no modal dialog came up";
+        testsupport::WithModal(open, drive);
     }
 
     testsupport::ScriptedAnswerer answerer;
