@@ -1,5 +1,6 @@
 #include "app/library/CardHourGrid.h"
 
+#include "app/library/ItemCardEncodings.h"
 #include "platform/ui/Twips.h"
 
 #include <QHeaderView>
@@ -92,19 +93,20 @@ QString CardHourGrid::GetHourRestrictions(int day) const
 {
     if (day < 1 || day > kDays)
         return QString();
-    QString text;
-    for (int h = 1; h <= kHours; ++h)
-        text += Allowed(day, h - 1) ? QChar(64 + h) : QLatin1Char(' ');
-    return text;
+    ItemCardEncodings::DayHours allowed{};
+    for (int h = 0; h < kHours; ++h)
+        allowed[static_cast<size_t>(h)] = Allowed(day, h);
+    return ItemCardEncodings::HoursToStored(allowed);
 }
 
-void CardHourGrid::SetHourRestrictions(int day, const QString& hours)
+void CardHourGrid::SetHourRestrictions(int day, const QVariant& hours)
 {
     if (day < 1 || day > kDays)
         return;
+    const ItemCardEncodings::DayHours allowed = ItemCardEncodings::HoursFromStored(hours);
     setUpdatesEnabled(false);
-    for (int h = 1; h <= kHours; ++h)
-        paint(day - 1, h - 1, !hours.isNull() && hours.contains(QChar(64 + h)));
+    for (int h = 0; h < kHours; ++h)
+        paint(day - 1, h, allowed[static_cast<size_t>(h)]);
     setUpdatesEnabled(true);
 }
 

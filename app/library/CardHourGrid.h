@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QString>
 #include <QTableWidget>
+#include <QVariant>
 
 #include <functional>
 
@@ -26,9 +27,9 @@ public:
     void AllowAll();
     // Day 1 (Monday) to 7: the day's 24-character text; other days give the empty text.
     QString GetHourRestrictions(int day) const;
-    // Paints the day from a day text: an hour is allowed when its letter stands anywhere in the text
-    // (case counts); a text without it, a shorter text and a Null day (isNull) bar it.
-    void SetHourRestrictions(int day, const QString& hours);
+    // Paints the day from a stored day text (ItemCardEncodings::HoursFromStored): an hour is allowed
+    // when its letter stands anywhere in the text (case counts); a Null day bars every hour.
+    void SetHourRestrictions(int day, const QVariant& hours);
     bool Allowed(int day, int hour) const;
 
     // Told after a press and release changed the grid (the card marks itself edited).
