@@ -10,13 +10,16 @@
 #include "app/clocks/frmStationRules.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
+#include "app/library/frmHotlist.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/scheduling/SVDatabaseFixups.h"
 #include "app/scheduling/frmItemHistory.h"
 #include "app/scheduling/frmPassOrder.h"
 #include "app/scheduling/frmSchedule.h"
+#include "app/scheduling/frmScheduleLinks.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -104,4 +107,7 @@ void InstallProgramServices()
         return static_cast<QWidget*>(frmStationRules::MakeNew());
     };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
+    ScheduleLinks().ChooseHotlist = [](int32_t type, bool save) {
+        return frmHotlist::Choose(QApplication::activeWindow(), type, save);
+    };
 }
