@@ -3,6 +3,7 @@
 
 #include "app/library/frmSong.h"
 
+#include "app/database/clsSVDatabase.h"
 #include "app/library/CardHourGrid.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/vbrt/Err.h"

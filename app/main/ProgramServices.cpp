@@ -11,6 +11,7 @@
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/library/frmHotlist.h"
+#include "app/library/frmSong.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/scheduling/SVDatabaseFixups.h"
@@ -106,6 +107,7 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmStationRules")] = [] {
         return static_cast<QWidget*>(frmStationRules::MakeNew());
     };
+    services.WindowMakers[QStringLiteral("frmSong")] = [] { return static_cast<QWidget*>(frmSong::MakeNew()); };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
     ScheduleLinks().ChooseHotlist = [](int32_t type, bool save) {
         return frmHotlist::Choose(QApplication::activeWindow(), type, save);
