@@ -3,6 +3,7 @@
 #include "app/common/CartPlayers.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProgramState.h"
+#include "app/library/ItemCardCart.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/vbrt/Conversions.h"
 
@@ -19,10 +20,7 @@ CardCart::CardCart(const CardCartControls& controls, enHDItemType itemType, bool
 
 std::shared_ptr<clsHardDiskItem> CardCart::Item(const QString& reference) const
 {
-    const std::shared_ptr<iPlayoutSystem>& system = State().PrimaryPlayoutSystem;
-    if (!system)
-        return nullptr;
-    return system->GetHardDiskItem(reference, m_itemType, false);
+    return ItemCardCart::LookUpCart(reference, m_itemType, false).Item;
 }
 
 QString CardCart::TimeText(double seconds) const

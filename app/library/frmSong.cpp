@@ -1052,6 +1052,8 @@ bool frmSong::eventFilter(QObject* watched, QEvent* event)
             static_cast<QPlainTextEdit*>(widget)->selectAll();
         else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable())
             CardFields::SelectAllLater(combo);
+        else if (auto* owner = qobject_cast<QComboBox*>(widget->parentWidget()); owner && owner->isEditable())
+            CardFields::SelectAllLater(owner);
         break;
     }
     case QEvent::FocusOut: {
@@ -1060,7 +1062,7 @@ bool frmSong::eventFilter(QObject* watched, QEvent* event)
         if (widget == txtThrow)
             CardFields::CorrectThrow(txtThrow);
         for (CardComboBox* box : CopyrightBoxes())
-            if (widget == box)
+            if (widget == box || widget == box->lineEdit())
                 CardFields::TrimCopyrightBox(box);
         break;
     }
