@@ -79,7 +79,7 @@ void CardHourGrid::AllowAll()
     for (int r = 0; r < kDays; ++r)
         for (int c = 0; c < kHours; ++c)
             paint(r, c, true);
-    setCurrentCell(0, 0);
+    selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::Clear);
     setUpdatesEnabled(true);
 }
 

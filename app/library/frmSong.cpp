@@ -393,8 +393,9 @@ QWidget* frmSong::buildGeneralPage()
     grid->addWidget(comboCategory, row, 1);
     grid->addWidget(lblCollection, row, 2);
     auto* collection = new QHBoxLayout();
-    collection->addWidget(comboCollection, 1);
+    collection->addWidget(comboCollection);
     collection->addWidget(cmdAddCollection);
+    collection->addStretch(1);
     grid->addLayout(collection, row++, 3);
     grid->addWidget(lblType, row, 0);
     grid->addWidget(ComboType, row, 1);
@@ -417,6 +418,27 @@ QWidget* frmSong::buildGeneralPage()
     grid->addWidget(picTrackDetails, row++, 0, 1, 4);
     grid->addWidget(dtStartDate, row++, 0, 1, 4);
     grid->addWidget(dtEndDate, row++, 0, 1, 4);
+    fraStyles = named(new QGroupBox(QStringLiteral("Styles"), page), "fraStyles");
+    auto* styles = new QVBoxLayout(fraStyles);
+    optStyles = named(
+        new QRadioButton(
+            QStringLiteral("This song has the following 'Styles', and will be tested if Style Rules are used."),
+            fraStyles),
+        "optStyles");
+    optNoStyles = named(
+        new QRadioButton(
+            QStringLiteral("This song has no 'Styles', and will not be scheduled if Style Rules are used."), fraStyles),
+        "optNoStyles");
+    listStyles = named(new QListWidget(fraStyles), "listStyles");
+    listStyles->setFlow(QListView::TopToBottom);
+    listStyles->setWrapping(true);
+    listStyles->setResizeMode(QListView::Adjust);
+    listStyles->setFixedHeight(ui::TwipsToPixelsY(1000));
+    styles->addWidget(optNoStyles);
+    styles->addWidget(optStyles);
+    styles->addWidget(listStyles);
+    optNoStyles->setChecked(true);
+    grid->addWidget(fraStyles, row++, 0, 1, 4);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(row, 1);
     return page;
@@ -540,35 +562,6 @@ QWidget* frmSong::buildSchedulingPage()
     hours->addWidget(gridWeek);
     grid->addLayout(hours, 0, 0, 1, 2, Qt::AlignLeft);
 
-    fraStyles = named(new QGroupBox(QStringLiteral("Styles"), page), "fraStyles");
-    auto* styles = new QVBoxLayout(fraStyles);
-    optStyles = named(
-        new QRadioButton(
-            QStringLiteral("This song has the following 'Styles', and will be tested if Style Rules are used."),
-            fraStyles),
-        "optStyles");
-    optNoStyles = named(
-        new QRadioButton(
-            QStringLiteral("This song has no 'Styles', and will not be scheduled if Style Rules are used."), fraStyles),
-        "optNoStyles");
-    listStyles = named(new QListWidget(fraStyles), "listStyles");
-    listStyles->setFlow(QListView::TopToBottom);
-    listStyles->setWrapping(true);
-    listStyles->setResizeMode(QListView::Adjust);
-    listStyles->setFixedHeight(ui::TwipsToPixelsY(1300));
-    styles->addWidget(optNoStyles);
-    styles->addWidget(optStyles);
-    styles->addWidget(listStyles);
-    optNoStyles->setChecked(true);
-    grid->addWidget(fraStyles, 1, 0, 1, 2);
-
-    // The frame's entries are neither stored nor read: it stays hidden.
-    fraGlobalGroups = named(new QGroupBox(QStringLiteral("Global Groups:"), page), "fraGlobalGroups");
-    auto* groups = new QVBoxLayout(fraGlobalGroups);
-    listGroups = named(new QListWidget(fraGlobalGroups), "listGroups");
-    groups->addWidget(listGroups);
-    fraGlobalGroups->hide();
-
     chkSeparationOverride =
         named(new QCheckBox(QStringLiteral("Override the normal separation:"), page), "chkSeparationOverride");
     txtSeparationOverride = lineEdit("txtSeparationOverride", page, 4);
@@ -579,7 +572,7 @@ QWidget* frmSong::buildSchedulingPage()
     separation->addWidget(txtSeparationOverride);
     separation->addWidget(lblSeparationOverrideHours);
     separation->addStretch(1);
-    grid->addLayout(separation, 2, 0, 1, 2);
+    grid->addLayout(separation, 1, 0, 1, 2);
 
     lblOtherLocations = label(QStringLiteral("Alt Locations:"), "lblOtherLocations", page);
     txtOtherLocations = memo("txtOtherLocations", page, 2);
@@ -589,8 +582,16 @@ QWidget* frmSong::buildSchedulingPage()
     locations->addWidget(lblOtherLocations, 0, Qt::AlignTop);
     locations->addWidget(txtOtherLocations, 1);
     locations->addWidget(cmdMoreLocations, 0, Qt::AlignTop);
-    grid->addLayout(locations, 3, 0, 1, 2);
-    grid->setRowStretch(4, 1);
+    grid->addLayout(locations, 2, 0, 1, 2);
+
+    // The frame's entries are neither stored nor read: it stays hidden.
+    fraGlobalGroups = named(new QGroupBox(QStringLiteral("Global Groups:"), page), "fraGlobalGroups");
+    auto* groups = new QVBoxLayout(fraGlobalGroups);
+    listGroups = named(new QListWidget(fraGlobalGroups), "listGroups");
+    groups->addWidget(listGroups);
+    fraGlobalGroups->hide();
+
+    grid->setRowStretch(3, 1);
     return page;
 }
 
@@ -645,7 +646,9 @@ QWidget* frmSong::buildCopyrightPage()
     rtfNotes = new rtf::RichTextBox(page);
     rtfNotes->setObjectName(QStringLiteral("rtfNotes"));
     rtfNotes->setTabChangesFocus(true);
-    rtfNotes->setMinimumHeight(rtfNotes->fontMetrics().lineSpacing() * 3 + 12);
+    rtfNotes->setMinimumHeight(rtfNotes->fontMetrics().lineSpacing() * 4 + 12);
+    // It takes the room the page has over; its own preferred size would make every page tall.
+    rtfNotes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     lblWebNotes = label(QStringLiteral("Web Notes:"), "lblWebNotes", page);
     txtWebNotes = memo("txtWebNotes", page, 2);
     grid->addWidget(lblNotes, row, 0, Qt::AlignTop);

@@ -147,7 +147,7 @@ void frmSong::showValues(const SongCardValues& v)
     for (int d = 1; d <= 7; ++d) {
         gridWeek->SetHourRestrictions(d, ItemCardEncodings::HoursToStored(v.Hours[static_cast<size_t>(d - 1)]));
     }
-    gridWeek->setCurrentCell(0, 0);
+    gridWeek->selectionModel()->setCurrentIndex(gridWeek->model()->index(0, 0), QItemSelectionModel::Clear);
     dtStartDate->SetShownDate(v.StartDate.isValid() ? v.StartDate : QDate::currentDate());
     dtStartDate->SetValue(v.StartDateTicked ? v.StartDate : QDate());
     dtEndDate->SetShownDate(v.EndDate.isValid() ? v.EndDate : QDate::currentDate().addYears(1));
