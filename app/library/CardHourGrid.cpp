@@ -43,11 +43,12 @@ CardHourGrid::CardHourGrid(QWidget* parent) : QTableWidget(kDays, kHours, parent
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setMinimumSectionSize(1);
     // The hour headings "10" to "23" need a little more than the designed 280 twips.
-    const int hourWidth = std::max(ui::TwipsToPixelsX(kHourTwips), fontMetrics().horizontalAdvance(QStringLiteral("00")) + 8);
+    const int hourWidth =
+        std::max(ui::TwipsToPixelsX(kHourTwips), fontMetrics().horizontalAdvance(QStringLiteral("00")) + 8);
     horizontalHeader()->setDefaultSectionSize(hourWidth);
     verticalHeader()->setDefaultSectionSize(std::max(ui::TwipsToPixelsY(kRowTwips), fontMetrics().height() + 4));
-    verticalHeader()->setFixedWidth(std::max(ui::TwipsToPixelsX(kHeadingTwips),
-                                             fontMetrics().horizontalAdvance(QStringLiteral("Wed")) + 12));
+    verticalHeader()->setFixedWidth(
+        std::max(ui::TwipsToPixelsX(kHeadingTwips), fontMetrics().horizontalAdvance(QStringLiteral("Wed")) + 12));
     for (int r = 0; r < kDays; ++r)
         for (int c = 0; c < kHours; ++c) {
             auto* item = new QTableWidgetItem();

@@ -71,8 +71,7 @@ int32_t CardResultsList::Step(bool forward)
         target = (forward ? std::min(count, position + 1) : std::max(1, position - 1)) - 1;
     }
     const QModelIndex index = model->index(target, 0);
-    m_list->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (row < 0)
         m_list->scrollTo(index);
     return ResultsItemNumber(index.data(ResultsItemKeyRole).toString());

@@ -48,8 +48,7 @@ namespace {
 constexpr int kYearMinimum = 1900;
 constexpr int kYearMaximum = 2100;
 
-template <typename T>
-T* named(T* widget, const char* name)
+template <typename T> T* named(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -154,8 +153,7 @@ void CardDatePicker::SetShownDate(const QDate& date)
 
 // ---- Creation ---------------------------------------------------------------------------------------
 
-frmSong::frmSong(clsSVDatabase* database, QWidget* parent)
-    : QWidget(parent), m_database(database), m_data(database)
+frmSong::frmSong(clsSVDatabase* database, QWidget* parent) : QWidget(parent), m_database(database), m_data(database)
 {
     setObjectName(QStringLiteral("frmSong"));
     setWindowTitle(QStringLiteral("Untitled Song"));
@@ -206,7 +204,7 @@ clsSVDatabase& frmSong::database() const
 
 std::array<CardComboBox*, 7> frmSong::CopyrightBoxes() const
 {
-    return {comboMusicTitle, comboPerformer, comboComposer,   comboPublisher,
+    return {comboMusicTitle,  comboPerformer,    comboComposer, comboPublisher,
             comboRecordLabel, comboRecordNumber, comboPromoter};
 }
 
@@ -280,8 +278,8 @@ void frmSong::buildControls()
     cmdViewHistory = button(QStringLiteral("&Song History"), "cmdViewHistory", pnlOptions);
     cmdSongTitleHistory = button(QStringLiteral("S&ong Title History"), "cmdSongTitleHistory", pnlOptions);
     cmdArtistHistory = button(QStringLiteral("&Artist History"), "cmdArtistHistory", pnlOptions);
-    cmdWebSearch = pictureButton("songsearch", QStringLiteral("Search the web database for this song"),
-                                 "cmdWebSearch", pnlOptions);
+    cmdWebSearch = pictureButton("songsearch", QStringLiteral("Search the web database for this song"), "cmdWebSearch",
+                                 pnlOptions);
     cmdWebSearch->setIconSize(QSize(20, 20));
     for (QWidget* w : std::initializer_list<QWidget*>{cmdArtistDetails, cmdSongTitleDetails, cmdViewHistory,
                                                       cmdSongTitleHistory, cmdArtistHistory, cmdWebSearch}) {
@@ -369,8 +367,8 @@ QWidget* frmSong::buildGeneralPage()
     digitsWide(txtTrackNumber, 4);
     lblAlbumTitle = label(QStringLiteral("Album Title:"), "lblAlbumTitle", picTrackDetails);
     txtAlbumTitle = lineEdit("txtAlbumTitle", picTrackDetails, 50);
-    cmdUnlockAlbumTitle = pictureButton("rename", QStringLiteral("Unlock the Album Title"), "cmdUnlockAlbumTitle",
-                                        picTrackDetails);
+    cmdUnlockAlbumTitle =
+        pictureButton("rename", QStringLiteral("Unlock the Album Title"), "cmdUnlockAlbumTitle", picTrackDetails);
     media->addWidget(lblMedia, 0, 0);
     media->addWidget(comboMedia, 0, 1);
     media->addWidget(lblItemNumber, 0, 2);
@@ -420,11 +418,11 @@ QWidget* frmSong::buildGeneralPage()
     grid->addWidget(dtEndDate, row++, 0, 1, 4);
     fraStyles = named(new QGroupBox(QStringLiteral("Styles"), page), "fraStyles");
     auto* styles = new QVBoxLayout(fraStyles);
-    optStyles = named(
-        new QRadioButton(
-            QStringLiteral("This song has the following 'Styles', and will be tested if Style Rules are used."),
-            fraStyles),
-        "optStyles");
+    optStyles =
+        named(new QRadioButton(
+                  QStringLiteral("This song has the following 'Styles', and will be tested if Style Rules are used."),
+                  fraStyles),
+              "optStyles");
     optNoStyles = named(
         new QRadioButton(
             QStringLiteral("This song has no 'Styles', and will not be scheduled if Style Rules are used."), fraStyles),
@@ -669,9 +667,9 @@ void frmSong::Form_Load()
     db.ReadCatsTypesStyles();
     cmdArtistDetails->show();
     cmdSongTitleDetails->show();
-    for (QWidget* w : std::initializer_list<QWidget*>{chkSeparationOverride, txtSeparationOverride,
-                                                      lblSeparationOverrideHours, lblCollection, comboCollection,
-                                                      cmdAddCollection})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{chkSeparationOverride, txtSeparationOverride, lblSeparationOverrideHours,
+                                         lblCollection, comboCollection, cmdAddCollection})
         w->show();
 
     gridWeek->AllowAll();
@@ -680,9 +678,9 @@ void frmSong::Form_Load()
     listStyles->setEnabled(false);
 
     const bool onlyAudio = db.DBOnlyAllowHardDiskItems != 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{lblMedia, comboMedia, lblItemNumber, txtItemNumber,
-                                                      lblTrackNumber, txtTrackNumber, lblAlbumTitle, txtAlbumTitle,
-                                                      cmdUnlockAlbumTitle})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblMedia, comboMedia, lblItemNumber, txtItemNumber, lblTrackNumber,
+                                         txtTrackNumber, lblAlbumTitle, txtAlbumTitle, cmdUnlockAlbumTitle})
         w->setVisible(!onlyAudio);
     setBoxEnabled(txtAlbumTitle, false);
     setBoxEnabled(txtSeparationOverride, false);
@@ -730,16 +728,16 @@ void frmSong::arrangeCartRow()
         lblHDRef->setText(word + suffix);
         lblHDRef->setVisible(true);
         txtHDRef->setFixedWidth(ui::TwipsToPixelsX(1500));
-        for (QWidget* w : std::initializer_list<QWidget*>{cmdPlayCart, cmdBrowse, cmdEditCart, cmdReReadCartInfo,
-                                                          cmdHearEnding, cmdStartCharacteristic,
-                                                          cmdEndCharacteristic, lblCopyrightNotice})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{cmdPlayCart, cmdBrowse, cmdEditCart, cmdReReadCartInfo, cmdHearEnding,
+                                             cmdStartCharacteristic, cmdEndCharacteristic, lblCopyrightNotice})
             w->setVisible(false);
     }
     lblEndType->setVisible(cmdHearEnding->isHidden());
     lblStartParam->setVisible(cmdStartCharacteristic->isHidden());
     lblEndParam->setVisible(cmdEndCharacteristic->isHidden());
-    for (QPushButton* b : {cmdPlayCart, cmdEditCart, cmdReReadCartInfo, cmdHearEnding, cmdStartCharacteristic,
-                           cmdEndCharacteristic})
+    for (QPushButton* b :
+         {cmdPlayCart, cmdEditCart, cmdReReadCartInfo, cmdHearEnding, cmdStartCharacteristic, cmdEndCharacteristic})
         b->setEnabled(false);
 }
 

@@ -309,8 +309,8 @@ private:
     // frmSongDetails.cpp
     void comboArtist_Change(int box);
     void rebuildPerformer();
-    bool showInformationNode(const QString& table, const QString& field, const QString& text,
-                             const QString& branch, const QString& keyPrefix, const QString& what);
+    bool showInformationNode(const QString& table, const QString& field, const QString& text, const QString& branch,
+                             const QString& keyPrefix, const QString& what);
 
     // frmSongCommands.cpp
     void step(bool forward);

@@ -41,8 +41,9 @@ void frmSong::HardDiskItemUpdated(const QString& HDRef)
     if (!item)
         return;
     if (item->TotalLength < 0 && cmdDelete->isEnabled()) {
-        if (ui::MsgBox(QStringLiteral("The %1 is empty, do you want to delete this Song?").arg(State().HardDiskItemWord),
-                       ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
+        if (ui::MsgBox(
+                QStringLiteral("The %1 is empty, do you want to delete this Song?").arg(State().HardDiskItemWord),
+                ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
             cmdDelete_Click();
             return;
         }

@@ -261,8 +261,8 @@ void frmSong::cmdCopyPerformerFromArtists_Click()
 void frmSong::FillPickList(int box)
 {
     static constexpr std::array<CardPickLists::Field, 7> fields{
-        CardPickLists::Field::MusicTitle,  CardPickLists::Field::Performer,       CardPickLists::Field::Composer,
-        CardPickLists::Field::Publisher,   CardPickLists::Field::RecordLabel,     CardPickLists::Field::RecordingNumber,
+        CardPickLists::Field::MusicTitle, CardPickLists::Field::Performer,   CardPickLists::Field::Composer,
+        CardPickLists::Field::Publisher,  CardPickLists::Field::RecordLabel, CardPickLists::Field::RecordingNumber,
         CardPickLists::Field::Promoter};
     if (box < 0 || box >= static_cast<int>(fields.size()))
         return;

@@ -91,8 +91,8 @@ void frmSong::showValues(const SongCardValues& v)
     m_performerFollowsArtists = false;
     m_currentSongNumber = v.CurrentSongNumber;
     m_originalCategory = v.OriginalCategory;
-    for (QPushButton* b : {cmdArtistHistory, cmdSongTitleHistory, cmdViewHistory, cmdArtistDetails,
-                           cmdSongTitleDetails})
+    for (QPushButton* b :
+         {cmdArtistHistory, cmdSongTitleHistory, cmdViewHistory, cmdArtistDetails, cmdSongTitleDetails})
         b->setEnabled(false);
 
     setText(txtSongNumber, v.SongNumber);

@@ -53,8 +53,8 @@ bool frmSong::showInformationNode(const QString& table, const QString& field, co
                                   const QString& branch, const QString& keyPrefix, const QString& what)
 {
     ui::BusyPointer wait;
-    const QString numberField = table == QStringLiteral("Artists") ? QStringLiteral("ArtistNumber")
-                                                                    : QStringLiteral("TitleNumber");
+    const QString numberField =
+        table == QStringLiteral("Artists") ? QStringLiteral("ArtistNumber") : QStringLiteral("TitleNumber");
     int32_t number = 0;
     bool found = false;
     {

@@ -7,8 +7,9 @@
 
 namespace {
 
-const QString kPost = QStringLiteral("artist=contains&artistcontent=<SV_ARTIST>&songtitle=contains&titlecontent=<SV_TITLE>"
-                                     "&format=S");
+const QString kPost =
+    QStringLiteral("artist=contains&artistcontent=<SV_ARTIST>&songtitle=contains&titlecontent=<SV_TITLE>"
+                   "&format=S");
 
 } // namespace
 
@@ -25,8 +26,8 @@ TEST(CardWebSearch, CaptionAddressAndBodyOfEachKindOfSearch)
          "http://charts.test/search",
          "artist=contains&artistcontent=&songtitle=contains&titlecontent=Blue+Sky&format=S"},
         // A first artist makes it a search by artist: the title token becomes empty.
-        {"Blue Sky", "The Band", "http://charts.test/search", kPost,
-         "Search Web Database for \"Blue Sky\" by The Band", "http://charts.test/search",
+        {"Blue Sky", "The Band", "http://charts.test/search", kPost, "Search Web Database for \"Blue Sky\" by The Band",
+         "http://charts.test/search",
          "artist=contains&artistcontent=The+Band&songtitle=contains&titlecontent=&format=S"},
         // An artist without a title.
         {"  ", "The Band", "http://charts.test/search", kPost, "Search Web Database for Songs by The Band",
@@ -34,8 +35,8 @@ TEST(CardWebSearch, CaptionAddressAndBodyOfEachKindOfSearch)
          "artist=contains&artistcontent=The+Band&songtitle=contains&titlecontent=&format=S"},
         // Ampersands, equals and percent signs stay inside their value; the tokens in any case.
         {"", "Simon & Garfunkel=100%", "http://charts.test/q?a=<sv_artist>", "a=<Sv_Artist>&t=<SV_title>",
-         "Search Web Database for Songs by Simon & Garfunkel=100%", "http://charts.test/q?a=Simon+%26+Garfunkel%3D100%25",
-         "a=Simon+%26+Garfunkel%3D100%25&t="},
+         "Search Web Database for Songs by Simon & Garfunkel=100%",
+         "http://charts.test/q?a=Simon+%26+Garfunkel%3D100%25", "a=Simon+%26+Garfunkel%3D100%25&t="},
         // A name beyond ASCII is encoded from its Windows-1252 bytes; the artist is trimmed.
         {"", " Beyoncé ", "http://charts.test/search", "a=<SV_ARTIST>", "Search Web Database for Songs by  Beyoncé ",
          "http://charts.test/search", "a=Beyonc%E9"},
@@ -63,8 +64,7 @@ TEST(CardWebSearch, NothingToSearchForWithoutATitleOrAFirstArtist)
 TEST(CardWebSearch, AnAmpersandInANameReachesTheFormAsOneValue)
 {
     // A form reader splits the body into its fields as the search page does.
-    const CardWebSearchRequest request =
-        MakeCardWebSearch("Tom & Jerry", "", "u", "titlecontent=<SV_TITLE>&format=S");
+    const CardWebSearchRequest request = MakeCardWebSearch("Tom & Jerry", "", "u", "titlecontent=<SV_TITLE>&format=S");
     const QUrlQuery form(QString::fromLatin1(request.Body));
     EXPECT_EQ(form.queryItems().size(), 2);
     EXPECT_EQ(form.queryItemValue("titlecontent", QUrl::FullyDecoded).replace('+', ' '), "Tom & Jerry");

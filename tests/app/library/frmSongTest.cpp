@@ -12,10 +12,10 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QRadioButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -172,9 +172,12 @@ TEST_F(SongCardTest, NumberBoxesTakeOnlyDigitsBackspaceAndEscape)
         const char* shown;
     };
     const Case cases[] = {
-        {card->txtYear, "19a8-0.", "1980"},  {card->txtBPM, "1x2y3z4", "123"},
-        {card->txtItemNumber, "4 2", "42"},  {card->txtTrackNumber, "+7", "7"},
-        {card->txtSeparationOverride, "1.5", "15"}, {card->txtSongNumber, "12ab", "12ab"},
+        {card->txtYear, "19a8-0.", "1980"},
+        {card->txtBPM, "1x2y3z4", "123"},
+        {card->txtItemNumber, "4 2", "42"},
+        {card->txtTrackNumber, "+7", "7"},
+        {card->txtSeparationOverride, "1.5", "15"},
+        {card->txtSongNumber, "12ab", "12ab"},
         {card->txtThrow, "0995", "099"},
     };
     for (const Case& c : cases) {
@@ -301,9 +304,10 @@ TEST_F(SongCardTest, ClosingAnEditedCardAsksFirst)
         State().bForceUnload = false;
         ASSERT_FALSE(answerer.Boxes().isEmpty());
         const testsupport::AskedDialog box = answerer.Boxes().last();
-        EXPECT_EQ(box.prompt, c.programClosing ? "Sonavel is closing, and this Song has been edited, Do you want to save "
-                                                 "the changes?"
-                                               : "This Song has been edited. Do you want to save the changes?");
+        EXPECT_EQ(box.prompt, c.programClosing
+                                  ? "Sonavel is closing, and this Song has been edited, Do you want to save "
+                                    "the changes?"
+                                  : "This Song has been edited. Do you want to save the changes?");
         EXPECT_EQ(box.buttons & 7, c.programClosing ? ui::vbYesNo : ui::vbYesNoCancel);
         EXPECT_EQ(card->isVisible(), c.staysOpen) << c.answer;
         EXPECT_EQ(Sqlite("SELECT Composer FROM Songs WHERE ItemNumber = 120"), QStringList{c.stored});
@@ -423,7 +427,7 @@ TEST_F(SongCardTest, PrevAndNextWalkTheResultsList)
     card->SetListItems(list.view.get());
     EXPECT_FALSE(card->cmdNextItem->isHidden());
     EXPECT_FALSE(card->cmdNextItem->isEnabled()); // nothing selected
-    card->cmdNextItem_Click(); // the first row
+    card->cmdNextItem_Click();                    // the first row
     EXPECT_EQ(card->txtSongNumber->text(), "120");
     EXPECT_TRUE(card->cmdNextItem->isEnabled());
     EXPECT_FALSE(card->cmdPreviousItem->isEnabled());
@@ -553,8 +557,8 @@ TEST_F(SongCardTest, HourPatternsAreSavedAndLoadedThroughTheHotlistDialog)
     card->cmdSaveHourRestrictions_Click();
     const QString day = QStringLiteral("ABCDEF") + QString(18, ' '); // stored Null: barred, then dragged
     const QStringList rows = Sqlite("SELECT Item || '=' || Value FROM Settings");
-    EXPECT_TRUE(rows.contains("HR.Late=" + day.repeated(7))) << rows.join("\n").toStdString()
-                                                              << answerer.BoxTexts().join("\n").toStdString();
+    EXPECT_TRUE(rows.contains("HR.Late=" + day.repeated(7)))
+        << rows.join("\n").toStdString() << answerer.BoxTexts().join("\n").toStdString();
     // A stored pattern shorter than a week bars the hours it lacks.
     Exec("INSERT INTO Settings (Item, Value) VALUES ('HR.Short', ?)", {QStringLiteral("ABC")});
     card->DisplayDetails(120);
@@ -664,8 +668,8 @@ TEST_F(SongCardTest, ACartsTimesShowInWholeSecondsAndItsButtonsPlayIt)
 
 TEST_F(SongCardTest, PicturesOfTheCardsPages)
 {
-    State().PrimaryAudioFlags = afReadableAudio | afPlayableAudio | afSaveableAudio | afBrowseableAudio |
-                                afNumericReference;
+    State().PrimaryAudioFlags =
+        afReadableAudio | afPlayableAudio | afSaveableAudio | afBrowseableAudio | afNumericReference;
     Open(120);
     card->resize(card->sizeHint());
     for (int page = 0; page < card->tbsTab->count(); ++page) {
