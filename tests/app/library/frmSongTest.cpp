@@ -678,3 +678,103 @@ TEST_F(SongCardTest, PicturesOfTheCardsPages)
         testsupport::SaveWindowShot(*card, QStringLiteral("frmSong-%1").arg(page));
     }
 }
+
+namespace {
+
+// History windows that note what they were asked to show.
+class NotedHistoryWindow : public iItemHistoryWindow {
+public:
+    explicit NotedHistoryWindow(QStringList& shown) : m_shown(shown) { State().Windows.Add(this); }
+    ~NotedHistoryWindow() override { State().Windows.Remove(this); }
+    void ShowWindow() override {}
+    void BringToFront() override {}
+    void CloseWindow() override {}
+    bool SelectedHistoryType(int32_t&) const override { return false; }
+    QString ItemNumberText() const override { return QString(); }
+    void DisplayHistory(int32_t type, int32_t itemNumber) override
+    {
+        m_shown << QStringLiteral("%1:%2").arg(type).arg(itemNumber);
+    }
+
+private:
+    QStringList& m_shown;
+};
+
+// The information browser as the card reaches it: one window, noting the nodes it was asked for.
+class NotedBrowser : public QWidget, public iInformationBrowser {
+public:
+    void ShowBranch(const QString& key) override { Nodes << key; }
+    void ShowBranchNode(const QString& branch, const QString& key) override { Nodes << branch + "/" + key; }
+    QStringList Nodes;
+};
+
+} // namespace
+
+TEST_F(SongCardTest, TheHistoryButtonsOpenTheHistoriesOfTheSongItsStoredTitleAndItsArtists)
+{
+    QStringList shown;
+    std::vector<std::unique_ptr<NotedHistoryWindow>> windows;
+    State().Windows.MakeItemHistoryWindow = [&] {
+        windows.push_back(std::make_unique<NotedHistoryWindow>(shown));
+        return windows.back().get();
+    };
+    Open(120);
+    Click(card->cmdViewHistory);
+    // The stored title counts, not the one typed since.
+    card->txtSongTitle->setText("Retyped");
+    card->cmdSongTitleHistory_Click();
+    card->comboArtist[1]->setEditText("Abba");
+    card->comboArtist[2]->setEditText("Nobody");
+    Click(card->cmdArtistHistory);
+    EXPECT_EQ(shown, (QStringList{QString("%1:120").arg(ihtSong), QString("%1:1").arg(ihtSongTitle),
+                                  QString("%1:1").arg(ihtArtist), QString("%1:2").arg(ihtArtist)}));
+    // A number box of "12abc" reads as song 12; "abc" opens nothing.
+    shown.clear();
+    for (const char* typed : {"12abc", "abc"}) {
+        card->txtSongNumber->setText(typed);
+        card->cmdViewHistory_Click();
+    }
+    EXPECT_EQ(shown, QStringList{QString("%1:12").arg(ihtSong)});
+}
+
+TEST_F(SongCardTest, ArtistAndTitleDetailsShowTheirNodeInTheOneInformationBrowser)
+{
+    NotedBrowser browser;
+    QStringList opened;
+    MainWindow::Services().SingleWindow = [&](const QString& name) {
+        opened << name;
+        browser.show();
+    };
+    Open(120);
+    Click(card->cmdArtistDetails);
+    Click(card->cmdSongTitleDetails);
+    EXPECT_EQ(opened, (QStringList{"frmSVInformationBrowser", "frmSVInformationBrowser"}));
+    EXPECT_EQ(browser.Nodes, (QStringList{"ArtistNames/a1", "SongTitles/s1"}));
+    EXPECT_TRUE(answerer.BoxTexts().isEmpty());
+}
+
+TEST_F(SongCardTest, AnEmptiedCartOffersToDeleteAnUneditedSong)
+{
+    auto adapter = std::make_shared<TestPlayoutSystemClass>();
+    adapter->HighestReference = 999;
+    State().PrimaryPlayoutSystem = std::make_shared<TestPlayoutSystem>(adapter);
+    State().PrimaryAudioFlags = adapter->AudioFlags;
+    Open(120); // cart 123 holds no audio
+    answerer.answers = {ui::vbNo};
+    card->HardDiskItemUpdated("123");
+    EXPECT_EQ(answerer.BoxTexts(), QStringList{"The H/Disk is empty, do you want to delete this Song?"});
+    answerer.Forget();
+    card->DisplayDetails(120); // the answer No read the reference again, which edits the card
+    answerer.answers = {ui::vbYes, ui::vbYes};
+    answerer.defaultAnswer = ui::vbNo; // the question about the audio item
+    card->HardDiskItemUpdated("123");
+    EXPECT_TRUE(answerer.BoxTexts().contains("Are you sure you want to delete this song?"));
+    EXPECT_TRUE(Sqlite("SELECT ItemNumber FROM Songs WHERE ItemNumber = 120").isEmpty());
+    // An edited card only reads its reference again.
+    card->DisplayDetails(121);
+    Type(card->txtBPM, "4");
+    answerer.Forget();
+    card->HardDiskItemUpdated("123");
+    EXPECT_TRUE(answerer.BoxTexts().isEmpty());
+    State().PrimaryPlayoutSystem.reset();
+}
