@@ -662,7 +662,8 @@ QWidget* frmSong::buildCopyrightPage()
 
 void frmSong::Form_Load()
 {
-    imgLogo->setPixmap(MainWindow::SideLogo().scaled(imgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (const QPixmap logo = MainWindow::SideLogo(); !logo.isNull())
+        imgLogo->setPixmap(logo.scaled(imgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     clsSVDatabase& db = database();
     db.ReadCatsTypesStyles();
     cmdArtistDetails->show();
