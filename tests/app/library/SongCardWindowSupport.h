@@ -22,9 +22,9 @@
 
 #include <memory>
 
-namespace songcardtest {
+namespace songcardwindowtest {
 
-class SongCardTest : public carddialogstest::StationTest {
+class SongCardWindowTest : public carddialogstest::StationTest {
 protected:
     void SetUp() override
     {
@@ -111,4 +111,4 @@ protected:
     QStringList browsed;
 };
 
-} // namespace songcardtest
+} // namespace songcardwindowtest

@@ -21,7 +21,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
-using namespace songcardtest;
+using namespace songcardwindowtest;
 
 namespace {
 
@@ -32,7 +32,7 @@ QString text(const QComboBox* box)
 
 } // namespace
 
-TEST_F(SongCardTest, OpensOnAStoredSongUnedited)
+TEST_F(SongCardWindowTest, OpensOnAStoredSongUnedited)
 {
     Open(120);
     EXPECT_EQ(card->windowTitle(), "Blue Sky");
@@ -62,7 +62,7 @@ TEST_F(SongCardTest, OpensOnAStoredSongUnedited)
     EXPECT_FALSE(card->cmdSongTitleHistory->isEnabled());
 }
 
-TEST_F(SongCardTest, TheCartRowFollowsThePlayoutSystemsAbilities)
+TEST_F(SongCardWindowTest, TheCartRowFollowsThePlayoutSystemsAbilities)
 {
     struct Case {
         int32_t flags;
@@ -101,7 +101,7 @@ TEST_F(SongCardTest, TheCartRowFollowsThePlayoutSystemsAbilities)
     }
 }
 
-TEST_F(SongCardTest, TheMusicTitleFollowsTheTitleUntilOneIsTyped)
+TEST_F(SongCardWindowTest, TheMusicTitleFollowsTheTitleUntilOneIsTyped)
 {
     Open(0);
     EXPECT_EQ(card->windowTitle(), "Untitled Song");
@@ -133,7 +133,7 @@ TEST_F(SongCardTest, TheMusicTitleFollowsTheTitleUntilOneIsTyped)
     EXPECT_EQ(text(card->comboMusicTitle), "  ");
 }
 
-TEST_F(SongCardTest, ThePerformerFollowsTheArtistsUntilItIsTyped)
+TEST_F(SongCardWindowTest, ThePerformerFollowsTheArtistsUntilItIsTyped)
 {
     Open(0);
     Type(card->comboArtist[1], "B");
@@ -160,7 +160,7 @@ TEST_F(SongCardTest, ThePerformerFollowsTheArtistsUntilItIsTyped)
     EXPECT_FALSE(card->cmdCopyPerformerFromArtists->isEnabled());
 }
 
-TEST_F(SongCardTest, NumberBoxesTakeOnlyDigitsBackspaceAndEscape)
+TEST_F(SongCardWindowTest, NumberBoxesTakeOnlyDigitsBackspaceAndEscape)
 {
     Open(0);
     card->chkSeparationOverride->click();
@@ -191,7 +191,7 @@ TEST_F(SongCardTest, NumberBoxesTakeOnlyDigitsBackspaceAndEscape)
     EXPECT_EQ(card->udYear->value(), 1980);
 }
 
-TEST_F(SongCardTest, ThrowIsCorrectedWhenLeft)
+TEST_F(SongCardWindowTest, ThrowIsCorrectedWhenLeft)
 {
     Open(0);
     struct Case {
@@ -207,7 +207,7 @@ TEST_F(SongCardTest, ThrowIsCorrectedWhenLeft)
     }
 }
 
-TEST_F(SongCardTest, DraggingOverTheHourGridTurnsTheBlockToTheOppositeOfItsFirstCell)
+TEST_F(SongCardWindowTest, DraggingOverTheHourGridTurnsTheBlockToTheOppositeOfItsFirstCell)
 {
     Open(0);
     EXPECT_EQ(card->GetHourRestrictions(1), "ABCDEFGHIJKLMNOPQRSTUVWX");
@@ -229,7 +229,7 @@ TEST_F(SongCardTest, DraggingOverTheHourGridTurnsTheBlockToTheOppositeOfItsFirst
     EXPECT_EQ(card->GetHourRestrictions(7), "A                       ");
 }
 
-TEST_F(SongCardTest, ANewSongTypedIntoTheCardIsStoredByCtrlEnter)
+TEST_F(SongCardWindowTest, ANewSongTypedIntoTheCardIsStoredByCtrlEnter)
 {
     Db().ItemsClearAfterNew = 0;
     Open(0);
@@ -251,7 +251,7 @@ TEST_F(SongCardTest, ANewSongTypedIntoTheCardIsStoredByCtrlEnter)
     EXPECT_EQ(history->Entries.back().ActionCode, 31);
 }
 
-TEST_F(SongCardTest, ApplySavesAnEditedSongAndKeepsTheCardOpen)
+TEST_F(SongCardWindowTest, ApplySavesAnEditedSongAndKeepsTheCardOpen)
 {
     Open(120);
     card->comboComposer->lineEdit()->selectAll();
@@ -268,7 +268,7 @@ TEST_F(SongCardTest, ApplySavesAnEditedSongAndKeepsTheCardOpen)
     EXPECT_EQ(history->Entries.back().ActionCode, 32);
 }
 
-TEST_F(SongCardTest, ASaveIsRefusedWhileASchedulingRunIsActive)
+TEST_F(SongCardWindowTest, ASaveIsRefusedWhileASchedulingRunIsActive)
 {
     Open(120);
     card->comboComposer->setEditText("Brown");
@@ -280,7 +280,7 @@ TEST_F(SongCardTest, ASaveIsRefusedWhileASchedulingRunIsActive)
     EXPECT_EQ(Sqlite("SELECT Composer FROM Songs WHERE ItemNumber = 120"), QStringList{"Smith"});
 }
 
-TEST_F(SongCardTest, ClosingAnEditedCardAsksFirst)
+TEST_F(SongCardWindowTest, ClosingAnEditedCardAsksFirst)
 {
     struct Case {
         bool programClosing;
@@ -320,7 +320,7 @@ TEST_F(SongCardTest, ClosingAnEditedCardAsksFirst)
     EXPECT_TRUE(answerer.Boxes().isEmpty());
 }
 
-TEST_F(SongCardTest, TheCardsKeysRunItsCommands)
+TEST_F(SongCardWindowTest, TheCardsKeysRunItsCommands)
 {
     Open(120);
     // Alt+C: the blank card.
@@ -352,7 +352,7 @@ TEST_F(SongCardTest, TheCardsKeysRunItsCommands)
     EXPECT_TRUE(players->Calls.contains("HandleCartPlayerKey 67 4 0"));
 }
 
-TEST_F(SongCardTest, NewAndFindAskAboutAnEditedLoadedSong)
+TEST_F(SongCardWindowTest, NewAndFindAskAboutAnEditedLoadedSong)
 {
     Open(120);
     Type(card->txtBPM, "5");
@@ -382,7 +382,7 @@ TEST_F(SongCardTest, NewAndFindAskAboutAnEditedLoadedSong)
     EXPECT_EQ(answerer.BoxTexts().size(), 2);
 }
 
-TEST_F(SongCardTest, SuggestNumberFillsOnlyAnEmptyBox)
+TEST_F(SongCardWindowTest, SuggestNumberFillsOnlyAnEmptyBox)
 {
     Open(0);
     Type(card->txtSongNumber, "  ");
@@ -419,7 +419,7 @@ struct ResultsList {
 
 } // namespace
 
-TEST_F(SongCardTest, PrevAndNextWalkTheResultsList)
+TEST_F(SongCardWindowTest, PrevAndNextWalkTheResultsList)
 {
     Exec("UPDATE Songs SET HDReference = '55' WHERE ItemNumber = 121");
     Open(0);
@@ -462,7 +462,7 @@ TEST_F(SongCardTest, PrevAndNextWalkTheResultsList)
     EXPECT_EQ(card->listItems(), nullptr);
 }
 
-TEST_F(SongCardTest, AListOfOneShowsBothButtonsDisabled)
+TEST_F(SongCardWindowTest, AListOfOneShowsBothButtonsDisabled)
 {
     Open(0);
     ResultsList list{121};
@@ -475,7 +475,7 @@ TEST_F(SongCardTest, AListOfOneShowsBothButtonsDisabled)
     EXPECT_TRUE(card->cmdNextItem->isHidden());
 }
 
-TEST_F(SongCardTest, PickListsAreFilledOnceFromTheirOwnField)
+TEST_F(SongCardWindowTest, PickListsAreFilledOnceFromTheirOwnField)
 {
     Open(0);
     Type(card->comboComposer, "Sm");
@@ -505,7 +505,7 @@ TEST_F(SongCardTest, PickListsAreFilledOnceFromTheirOwnField)
     EXPECT_EQ(text(card->comboPublisher), QString(250, 'p'));
 }
 
-TEST_F(SongCardTest, TheThreeArtistListsShareOneListReadOnce)
+TEST_F(SongCardWindowTest, TheThreeArtistListsShareOneListReadOnce)
 {
     Open(120);
     card->comboArtist[2]->showPopup();
@@ -523,7 +523,7 @@ TEST_F(SongCardTest, TheThreeArtistListsShareOneListReadOnce)
     EXPECT_EQ(card->ArtistListReads(), 1);
 }
 
-TEST_F(SongCardTest, TheWebSearchGoesToTheQuickBrowser)
+TEST_F(SongCardWindowTest, TheWebSearchGoesToTheQuickBrowser)
 {
     Open(0);
     Click(card->cmdWebSearch);
@@ -541,7 +541,7 @@ TEST_F(SongCardTest, TheWebSearchGoesToTheQuickBrowser)
                                     "artistcontent=Tom+%26+Jerry&titlecontent="}));
 }
 
-TEST_F(SongCardTest, HourPatternsAreSavedAndLoadedThroughTheHotlistDialog)
+TEST_F(SongCardWindowTest, HourPatternsAreSavedAndLoadedThroughTheHotlistDialog)
 {
     Open(120);
     Drag(1, 0, 7, 5);
@@ -576,7 +576,7 @@ TEST_F(SongCardTest, HourPatternsAreSavedAndLoadedThroughTheHotlistDialog)
     EXPECT_EQ(card->GetHourRestrictions(2), QString(24, ' '));
 }
 
-TEST_F(SongCardTest, AddCollectionWithoutTheDialogSaysItIsNotAvailable)
+TEST_F(SongCardWindowTest, AddCollectionWithoutTheDialogSaysItIsNotAvailable)
 {
     Open(120);
     Click(card->cmdAddCollection);
@@ -584,7 +584,7 @@ TEST_F(SongCardTest, AddCollectionWithoutTheDialogSaysItIsNotAvailable)
     EXPECT_FALSE(card->IsEdited());
 }
 
-TEST_F(SongCardTest, DetailsOfAnArtistOrTitleNotStoredAreRefused)
+TEST_F(SongCardWindowTest, DetailsOfAnArtistOrTitleNotStoredAreRefused)
 {
     Open(0);
     Type(card->comboArtist[0], " Nobody ");
@@ -595,7 +595,7 @@ TEST_F(SongCardTest, DetailsOfAnArtistOrTitleNotStoredAreRefused)
               (QStringList{"The Artist: 'Nobody' cannot be found", "The Song Title: 'No Title' cannot be found"}));
 }
 
-TEST_F(SongCardTest, MediaChoosesTheAlbumAndTheItemBoxes)
+TEST_F(SongCardWindowTest, MediaChoosesTheAlbumAndTheItemBoxes)
 {
     Open(120);
     card->tbsTab->setCurrentIndex(0);
@@ -616,7 +616,7 @@ TEST_F(SongCardTest, MediaChoosesTheAlbumAndTheItemBoxes)
     EXPECT_TRUE(card->txtAlbumTitle->isEnabled());
 }
 
-TEST_F(SongCardTest, ACartsTimesShowInWholeSecondsAndItsButtonsPlayIt)
+TEST_F(SongCardWindowTest, ACartsTimesShowInWholeSecondsAndItsButtonsPlayIt)
 {
     auto adapter = std::make_shared<TestPlayoutSystemClass>();
     adapter->HighestReference = 999;
@@ -666,7 +666,7 @@ TEST_F(SongCardTest, ACartsTimesShowInWholeSecondsAndItsButtonsPlayIt)
     State().PrimaryPlayoutSystem.reset();
 }
 
-TEST_F(SongCardTest, PicturesOfTheCardsPages)
+TEST_F(SongCardWindowTest, PicturesOfTheCardsPages)
 {
     State().PrimaryAudioFlags =
         afReadableAudio | afPlayableAudio | afSaveableAudio | afBrowseableAudio | afNumericReference;
@@ -710,7 +710,7 @@ public:
 
 } // namespace
 
-TEST_F(SongCardTest, TheHistoryButtonsOpenTheHistoriesOfTheSongItsStoredTitleAndItsArtists)
+TEST_F(SongCardWindowTest, TheHistoryButtonsOpenTheHistoriesOfTheSongItsStoredTitleAndItsArtists)
 {
     QStringList shown;
     std::vector<std::unique_ptr<NotedHistoryWindow>> windows;
@@ -737,7 +737,7 @@ TEST_F(SongCardTest, TheHistoryButtonsOpenTheHistoriesOfTheSongItsStoredTitleAnd
     EXPECT_EQ(shown, QStringList{QString("%1:12").arg(ihtSong)});
 }
 
-TEST_F(SongCardTest, ArtistAndTitleDetailsShowTheirNodeInTheOneInformationBrowser)
+TEST_F(SongCardWindowTest, ArtistAndTitleDetailsShowTheirNodeInTheOneInformationBrowser)
 {
     NotedBrowser browser;
     QStringList opened;
@@ -753,7 +753,7 @@ TEST_F(SongCardTest, ArtistAndTitleDetailsShowTheirNodeInTheOneInformationBrowse
     EXPECT_TRUE(answerer.BoxTexts().isEmpty());
 }
 
-TEST_F(SongCardTest, AnEmptiedCartOffersToDeleteAnUneditedSong)
+TEST_F(SongCardWindowTest, AnEmptiedCartOffersToDeleteAnUneditedSong)
 {
     auto adapter = std::make_shared<TestPlayoutSystemClass>();
     adapter->HighestReference = 999;
