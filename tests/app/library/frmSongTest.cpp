@@ -778,3 +778,62 @@ TEST_F(SongCardWindowTest, AnEmptiedCartOffersToDeleteAnUneditedSong)
     EXPECT_TRUE(answerer.BoxTexts().isEmpty());
     State().PrimaryPlayoutSystem.reset();
 }
+
+namespace {
+
+// The new-collection dialog as the card reaches it through its maker: it makes a collection of the
+// category chosen in it, or none.
+class MadeCollectionDialog : public QWidget, public iNewCollectionDialog {
+public:
+    MadeCollectionDialog(std::function<int32_t(int32_t)> make, QStringList& notes)
+        : m_make(std::move(make)), m_notes(notes)
+    {
+    }
+    void SetIsLink(bool link) override
+    {
+        m_link = link;
+        m_notes << QStringLiteral("IsLink %1").arg(link);
+    }
+    bool IsLink() const override { return m_link; }
+    void ChooseCategory(int32_t category) override
+    {
+        m_category = category;
+        m_notes << QStringLiteral("Category %1").arg(category);
+    }
+    int32_t RunModal() override { return m_make(m_category); }
+
+private:
+    std::function<int32_t(int32_t)> m_make;
+    QStringList& m_notes;
+    bool m_link = true;
+    int32_t m_category = 0;
+};
+
+} // namespace
+
+TEST_F(SongCardWindowTest, AddCollectionChoosesTheNewCollectionOfTheCardsCategory)
+{
+    QStringList notes;
+    int32_t made = 0;
+    MainWindow::Services().WindowMakers["frmNewCollection"] = [&] {
+        return static_cast<QWidget*>(new MadeCollectionDialog(
+            [&](int32_t category) {
+                if (made == 0)
+                    return 0; // cancelled
+                Exec("INSERT INTO SongCollections (CollectionNumber, CollectionName, Category) VALUES (?, ?, ?)",
+                     {made, QStringLiteral("Summer"), category});
+                return made;
+            },
+            notes));
+    };
+    Open(120);
+    Click(card->cmdAddCollection);
+    EXPECT_EQ(notes, (QStringList{"IsLink 0", "Category 1"}));
+    EXPECT_FALSE(card->IsEdited());
+    made = 7;
+    Click(card->cmdAddCollection);
+    EXPECT_EQ(text(card->comboCollection), "Summer");
+    EXPECT_EQ(card->comboCollection->currentData().toInt(), 7);
+    EXPECT_TRUE(card->IsEdited());
+    EXPECT_TRUE(answerer.BoxTexts().isEmpty());
+}
