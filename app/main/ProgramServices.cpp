@@ -10,6 +10,7 @@
 #include "app/clocks/frmStationRules.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
+#include "app/library/frmCategoryStatistics.h"
 #include "app/library/frmHotlist.h"
 #include "app/library/frmSong.h"
 #include "app/playout/PlayoutAdapterClasses.h"
@@ -109,6 +110,9 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmSong")] = [] { return static_cast<QWidget*>(frmSong::MakeNew()); };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
+    services.WindowMakers[QStringLiteral("frmCategoryStatistics")] = [] {
+        return static_cast<QWidget*>(frmCategoryStatistics::MakeNew());
+    };
     ScheduleLinks().ChooseHotlist = [](int32_t type, bool save) {
         return frmHotlist::Choose(QApplication::activeWindow(), type, save);
     };

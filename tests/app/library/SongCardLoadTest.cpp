@@ -48,7 +48,7 @@ TEST_F(LoadTest, CollectionsOfACategoryFollowTheNotInACollectionEntry)
 
 TEST_F(LoadTest, BlankCard)
 {
-    for (const int16_t yearToCurrent : {0, 1}) {
+    for (const int16_t yearToCurrent : {int16_t(0), int16_t(1)}) {
         db->ItemsNewSetYearToCurrent = yearToCurrent;
         SongCardValues values;
         values.Title = QStringLiteral("left over");
