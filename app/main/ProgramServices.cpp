@@ -11,7 +11,9 @@
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/library/frmCategoryStatistics.h"
+#include "app/library/frmCollections.h"
 #include "app/library/frmHotlist.h"
+#include "app/library/frmNewCollection.h"
 #include "app/library/frmSong.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
@@ -110,6 +112,12 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmSong")] = [] { return static_cast<QWidget*>(frmSong::MakeNew()); };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
+    services.WindowMakers[QStringLiteral("frmCollections")] = [] {
+        return static_cast<QWidget*>(frmCollections::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmNewCollection")] = [] {
+        return static_cast<QWidget*>(new frmNewCollection());
+    };
     services.WindowMakers[QStringLiteral("frmCategoryStatistics")] = [] {
         return static_cast<QWidget*>(frmCategoryStatistics::MakeNew());
     };
