@@ -696,6 +696,8 @@ void frmSong::Form_Load()
         w->setAutoFillBackground(true);
     }
     tbsTab->setCurrentIndex(0);
+    // The blank card until the opener shows a song: its collection list and date pickers filled.
+    DisplayDetails(0);
     Beenedited(false);
     if (State().MainMdiArea)
         Sonavel_FN::KeepFormInsideMDI(State().MainMdiArea, this);
