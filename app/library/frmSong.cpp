@@ -498,6 +498,7 @@ QWidget* frmSong::buildCartPage()
 
     // The characteristics: a start and an end list each.
     auto* characteristics = named(new QGroupBox(QStringLiteral("Characteristics"), page), "fraCharacteristics");
+    fraCharacteristics = characteristics;
     auto* chars = new QGridLayout(characteristics);
     lblStartParam = label(QStringLiteral("Start"), "lblStartParam", characteristics);
     cmdStartCharacteristic = button(QStringLiteral("&Start"), "cmdStartCharacteristic", characteristics);
@@ -759,8 +760,10 @@ void frmSong::arrangeCharacteristics()
         lblEndParam->hide();
         cmdEndCharacteristic->hide();
     }
+    bool anyNamed = false;
     for (size_t n = 1; n <= 5; ++n) {
         const SongCard::CharacteristicList& list = m_lists.Characteristics[n - 1];
+        anyNamed = anyNamed || !list.Name.isEmpty();
         const bool shown = !list.Name.isEmpty();
         lblCharacteristic[n - 1]->setVisible(shown);
         comboCharacteristic[n - 1]->setVisible(shown);
@@ -773,6 +776,8 @@ void frmSong::arrangeCharacteristics()
         comboCharacteristic[n - 1]->addItems(list.Entries);
         comboCharacteristic[n + 4]->addItems(list.Entries);
     }
+    // A station that names no characteristic shows none of their frame.
+    fraCharacteristics->setVisible(anyNamed);
 }
 
 void frmSong::setBoxEnabled(QWidget* box, bool enabled)

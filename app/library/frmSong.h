@@ -210,6 +210,7 @@ public:
     QPushButton* cmdStartCharacteristic = nullptr;
     QLabel* lblEndParam = nullptr;
     QPushButton* cmdEndCharacteristic = nullptr;
+    QGroupBox* fraCharacteristics = nullptr;
     std::array<QLabel*, 5> lblCharacteristic{};
     // Index n - 1 the start list of characteristic n, index n + 4 its end list.
     std::array<QComboBox*, 10> comboCharacteristic{};

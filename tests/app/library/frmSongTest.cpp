@@ -633,6 +633,7 @@ TEST_F(SongCardWindowTest, ACartsTimesShowInWholeSecondsAndItsButtonsPlayIt)
     State().PrimaryPlayoutSystem = std::make_shared<TestPlayoutSystem>(adapter);
     State().PrimaryAudioFlags = adapter->AudioFlags;
     Open(0);
+    card->tbsTab->setCurrentIndex(1);
     Type(card->txtHDRef, "7");
     EXPECT_EQ(card->mskLength->text(), "00:03:06.00");
     EXPECT_EQ(card->mskIntroEnd->text(), "00:00:12.00");
