@@ -129,6 +129,12 @@ int main(int argc, char** argv)
                     vbrt::Raise(5, QStringLiteral("The song could not be saved"));
             },
             nullptr);
+        {
+            jet::RecordsetPtr rows =
+                db.SVDatabase->OpenSnapshot(QStringLiteral("SELECT BPM FROM Songs WHERE ItemNumber = ?"), {song});
+            if (rows->IsEOF() || rows->Value(0).toInt() != bpm)
+                vbrt::Raise(5, QStringLiteral("The saves did not reach the song's row"));
+        }
         print("save", save, 100);
         card.reset();
 
