@@ -5,6 +5,7 @@
 
 #include "app/common/ProgramState.h"
 #include "app/common/ResultsItemKey.h"
+#include "app/common/frmTextEntry.h"
 #include "app/library/frmHotlist.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/ui/Twips.h"
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -837,4 +839,34 @@ TEST_F(SongCardWindowTest, AddCollectionChoosesTheNewCollectionOfTheCardsCategor
     EXPECT_EQ(card->comboCollection->currentData().toInt(), 7);
     EXPECT_TRUE(card->IsEdited());
     EXPECT_TRUE(answerer.BoxTexts().isEmpty());
+}
+
+TEST_F(SongCardWindowTest, MoreArtistsEditsTheOtherArtistsInALargerBoxAsItIsTyped)
+{
+    Open(120);
+    card->txtOtherArtists->setPlainText("Guest");
+    card->Beenedited(false);
+    QString during;
+    QTimer::singleShot(0, [&] {
+        auto* entry = qobject_cast<frmTextEntry*>(QApplication::activeModalWidget());
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->windowTitle(), "More Artists..");
+        entry->txtText->moveCursor(QTextCursor::End);
+        QTest::keyClicks(entry->txtText, " and Friends");
+        during = card->txtOtherArtists->toPlainText();
+        QTest::keyClick(entry->txtText, Qt::Key_Return, Qt::ControlModifier);
+    });
+    Click(card->cmdMoreArtists);
+    EXPECT_EQ(during, "Guest and Friends");
+    EXPECT_EQ(card->txtOtherArtists->toPlainText(), "Guest and Friends");
+    EXPECT_TRUE(card->IsEdited());
+}
+
+TEST_F(SongCardWindowTest, FindRefusesANumberBeyond32Bits)
+{
+    Open(0);
+    Type(card->txtSongNumber, "99999999999");
+    Click(card->cmdFind);
+    EXPECT_EQ(answerer.BoxTexts(), QStringList{"The Song No is too large."});
+    EXPECT_EQ(card->txtSongTitle->text(), "");
 }
