@@ -16,6 +16,7 @@
 #include "app/library/frmNewCollection.h"
 #include "app/library/frmSearchForLink.h"
 #include "app/library/frmSearchForSong.h"
+#include "app/library/frmSong.h"
 #include "app/library/frmViewDataCategories.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
@@ -112,6 +113,7 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmStationRules")] = [] {
         return static_cast<QWidget*>(frmStationRules::MakeNew());
     };
+    services.WindowMakers[QStringLiteral("frmSong")] = [] { return static_cast<QWidget*>(frmSong::MakeNew()); };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
     services.WindowMakers[QStringLiteral("frmViewDataCategories")] = [] {
         return static_cast<QWidget*>(frmViewDataCategories::MakeNew());

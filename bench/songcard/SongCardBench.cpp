@@ -1,0 +1,186 @@
+// The song card's benchmark: generates a station (20,000 songs in 4 song categories, with the
+// generator's artists and titles), then measures and prints:
+//   open      a new card shown on a stored song (target under 0.3 s);
+//   save      Apply on that card after one edit (under 0.1 s);
+//   artists   the first drop-down of an artist box, which fills the three lists (under 0.5 s);
+//   picklist  the first drop-down of the composer box (under 0.5 s).
+// Each figure is the mean and the slowest of several repetitions, in milliseconds.
+//
+//   bench_songcard [--songs N] [--repeat N]
+
+#include "bench/support/BenchScratch.h"
+#include "tools/stationgen/StationGenerator.h"
+
+#include "app/database/clsSVDatabase.h"
+#include "app/library/frmSong.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Err.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Figure {
+    double mean = 0;
+    double slowest = 0;
+};
+
+Figure measure(int repeat, const std::function<void()>& prepare, const std::function<void()>& step,
+               const std::function<void()>& finish)
+{
+    Figure figure;
+    for (int i = 0; i < repeat; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer clock;
+        clock.start();
+        step();
+        const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        if (finish)
+            finish();
+        figure.mean += ms / repeat;
+        figure.slowest = std::max(figure.slowest, ms);
+    }
+    return figure;
+}
+
+void print(const char* name, const Figure& figure, double target)
+{
+    std::printf("%-9s %10.2f %10.2f %10.0f  %s\n", name, figure.mean, figure.slowest, target,
+                figure.slowest < target ? "within target" : "OVER TARGET");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
+    const QString root = scratch.path();
+    bench::PointStoresInto(root);
+    QApplication app(argc, argv);
+    ui::SetUnattended(true);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOptions({{"songs", "Songs (20000).", "n"}, {"repeat", "Repetitions of each measurement (5).", "n"}});
+    parser.process(app);
+    const int repeat = std::max(1, parser.isSet("repeat") ? parser.value("repeat").toInt() : 5);
+
+    stationgen::StationOptions o;
+    o.DatabasePath = root + QStringLiteral("/data/station.mdb");
+    o.Songs = parser.isSet("songs") ? parser.value("songs").toInt() : 20000;
+    o.Links = 100;
+    o.SongCategories = 4;
+    o.LinkCategories = 2;
+    o.HistoryDays = 0;
+
+    try {
+        QElapsedTimer setUp;
+        setUp.start();
+        const stationgen::StationSummary summary = stationgen::GenerateStation(o);
+        clsSVDatabase& db = *ProgramDatabase();
+        db.ItemsClearAfterNew = 0;
+        int32_t song = 0;
+        {
+            jet::RecordsetPtr rows = db.SVDatabase->OpenSnapshot(
+                QStringLiteral("SELECT ItemNumber FROM Songs ORDER BY ItemNumber LIMIT 1 OFFSET ?"), {o.Songs / 2});
+            if (!rows->IsEOF())
+                song = rows->Value(0).toInt();
+        }
+        if (song == 0)
+            vbrt::Raise(5, QStringLiteral("The station has no songs"));
+        std::printf("station: %d songs, %d artists, %d titles; set up in %.1f s\n", summary.Songs, summary.Artists,
+                    summary.Titles, static_cast<double>(setUp.elapsed()) / 1000.0);
+        std::printf("%-9s %10s %10s %10s\n", "figure", "mean ms", "slowest ms", "target ms");
+
+        std::unique_ptr<frmSong> card;
+        const Figure open = measure(
+            repeat, nullptr,
+            [&] {
+                card = std::make_unique<frmSong>();
+                card->DisplayDetails(song);
+                card->show();
+                QApplication::processEvents();
+            },
+            [&] { card.reset(); });
+        print("open", open, 300);
+
+        card = std::make_unique<frmSong>();
+        card->DisplayDetails(song);
+        card->show();
+        QApplication::processEvents();
+        int bpm = 60;
+        const Figure save = measure(
+            repeat, [&] { card->txtBPM->setText(QString::number(++bpm)); },
+            [&] {
+                if (!card->SaveDetails())
+                    vbrt::Raise(5, QStringLiteral("The song could not be saved"));
+            },
+            nullptr);
+        {
+            jet::RecordsetPtr rows =
+                db.SVDatabase->OpenSnapshot(QStringLiteral("SELECT BPM FROM Songs WHERE ItemNumber = ?"), {song});
+            if (rows->IsEOF() || rows->Value(0).toInt() != bpm)
+                vbrt::Raise(5, QStringLiteral("The saves did not reach the song's row"));
+        }
+        print("save", save, 100);
+        card.reset();
+
+        const Figure artists = measure(
+            repeat,
+            [&] {
+                card = std::make_unique<frmSong>();
+                card->DisplayDetails(song);
+                card->show();
+                QApplication::processEvents();
+            },
+            [&] {
+                card->comboArtist[1]->showPopup();
+                QApplication::processEvents();
+            },
+            [&] {
+                if (card->comboArtist[0]->count() != summary.Artists)
+                    vbrt::Raise(5, QStringLiteral("The artist lists do not hold every artist"));
+                card->comboArtist[1]->hidePopup();
+                card.reset();
+            });
+        print("artists", artists, 500);
+
+        const Figure pick = measure(
+            repeat,
+            [&] {
+                card = std::make_unique<frmSong>();
+                card->DisplayDetails(song);
+                card->show();
+                QApplication::processEvents();
+            },
+            [&] {
+                card->comboComposer->showPopup();
+                QApplication::processEvents();
+            },
+            [&] {
+                card->comboComposer->hidePopup();
+                card.reset();
+            });
+        print("picklist", pick, 500);
+        SetProgramDatabase(nullptr);
+        return 0;
+    } catch (const vbrt::VbError& failure) {
+        std::fprintf(stderr, "bench_songcard: %s (error %d)\n", qPrintable(vbrt::Err().Description),
+                     static_cast<int>(failure.number()));
+        SetProgramDatabase(nullptr);
+        return 1;
+    }
+}
