@@ -26,6 +26,7 @@ CORE_HOLDERS = [
     'ProgramPrinter()',
     'ItemDrag::RunToken()',
     'vbrt::ResetProgramHolders()',
+    '(anonymous namespace)::CartPlayersHolder()',
 ]
 OTHER_HOLDERS = [
     'ProgramDatabase()',

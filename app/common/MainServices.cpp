@@ -164,6 +164,16 @@ QString GetHardwareDefinition(int16_t line)
     return g_services.GetHardwareDefinition(line);
 }
 
+bool QuickBrowse(const QString& caption, const QString& address, const QByteArray& body)
+{
+    if (!g_services.QuickBrowse) {
+        NotAvailable(QStringLiteral("The quick browser"));
+        return false;
+    }
+    g_services.QuickBrowse(caption, address, body);
+    return true;
+}
+
 iSplashWindow* CurrentSplash()
 {
     return g_splash.get();

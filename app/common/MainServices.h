@@ -8,6 +8,7 @@
 // adds a std::function member here rather than including the layer above. Tests fill the members
 // with stand-ins.
 
+#include <QByteArray>
 #include <QPixmap>
 #include <QString>
 
@@ -118,6 +119,9 @@ struct MainServices {
     std::function<QString(QWidget* owner, const QString& reference)> PickAudioItem;
     // The name of hardware line `line` of the playout system; empty for an unnamed line.
     std::function<QString(int16_t line)> GetHardwareDefinition;
+    // The small web browser (frmQuickBrowser): shows `caption` over the page got by posting `body`
+    // (the form's bytes as sent) to `address`, modally, owned by the main window.
+    std::function<void(const QString& caption, const QString& address, const QByteArray& body)> QuickBrowse;
 };
 
 // The one set of services of the run.
@@ -151,6 +155,8 @@ bool ShowAssignmentGridsReport(const QDate& start, const QDate& end);
 // Empty when not available.
 QString PickAudioItem(QWidget* owner, const QString& reference);
 QString GetHardwareDefinition(int16_t line);
+// False when not available (nothing opens).
+bool QuickBrowse(const QString& caption, const QString& address, const QByteArray& body);
 
 // The splash of the current start-up or database choice; none between them.
 iSplashWindow* CurrentSplash();

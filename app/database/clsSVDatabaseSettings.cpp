@@ -65,8 +65,8 @@ int16_t wholeText(const QVariant& stored)
 
 } // namespace
 
-// The chart search page that the song card's web search uses unless the station sets another.
-static const char* const kDefaultWebSearchURL = "https://www.chartsearch.example/searchsec.php";
+// No chart search page is set until the station names one: the song card's web search then says so.
+static const char* const kDefaultWebSearchURL = "";
 
 namespace {
 

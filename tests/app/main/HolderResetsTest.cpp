@@ -5,6 +5,7 @@
 
 #include "app/clocks/RulesClipboard.h"
 #include "app/clocks/Sonavel_FNRules.h"
+#include "app/common/CartPlayers.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsProcess.h"
 #include "app/common/ProgramPrinter.h"
@@ -33,6 +34,7 @@
 #include "platform/vbrt/HolderResets.h"
 #include "platform/vbrt/OleDate.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RecordingCartPlayers.h"
 
 #include <QPointer>
 #include <QPrinter>
@@ -60,6 +62,7 @@ TEST(HolderResets, EveryProgramWideHolderIsRegisteredAndPutBackToItsStart)
 {
     VTDirectory::clsVTDirectoryLocal directory;
     const auto lookups = std::make_shared<Lookups>();
+    const auto players = std::make_shared<testsupport::RecordingCartPlayers>();
     static int progressMade = 0;
     static QPointer<progress> sharedProgress;
     static QPointer<frmPlayoutProgress> sharedPlayoutProgress;
@@ -105,6 +108,7 @@ TEST(HolderResets, EveryProgramWideHolderIsRegisteredAndPutBackToItsStart)
         {"ScheduleLinks", [] { ScheduleLinks().ChooseHotlist = [](int32_t, bool) { return QString(); }; },
          [] { return !ScheduleLinks().ChooseHotlist; }},
         {"RuleTextLookups", [&] { SetRuleTextLookups(lookups); }, [&] { return &RuleTextLookups() != lookups.get(); }},
+        {"CartPlayers", [&] { SetCartPlayers(players); }, [&] { return &CartPlayers() != players.get(); }},
 #if SONAVEL_FAULTS
         // The second write would fail, had the reset not read the (now unset) variable again.
         {"DayLogFaults",

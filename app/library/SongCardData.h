@@ -1,0 +1,216 @@
+#pragma once
+// The song card's data: every value the card shows and edits as one plain value (SongCardValues),
+// the lookup lists the card chooses in (SongCardLists), and the operations over the station
+// database and the primary playout system that the card window calls: the load of a song, the
+// save with its checks, the delete, and the mapping between the card and the song's playout cart.
+// None of it touches a widget: the window copies SongCardValues into its controls and back, and
+// shows the focus and messages the operations name. Boxes (questions, refusals, reports) go
+// through the ui seam.
+
+#include "app/library/ItemCardCart.h"
+#include "app/library/ItemCardEncodings.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class clsSVDatabase;
+class clsHardDiskItem;
+
+namespace SongCard {
+
+using ItemCardEncodings::CharacteristicChoice;
+using ItemCardEncodings::DayHours;
+using ItemCardEncodings::StylesChoice;
+
+// The ItemData of a list with no entry chosen.
+inline constexpr int32_t NoChoice = -1;
+
+// One entry of a lookup list: its text and its ItemData.
+struct ListEntry {
+    QString Text;
+    int32_t ItemData = 0;
+    bool operator==(const ListEntry&) const = default;
+};
+
+// One characteristic's two lists (start and end): hidden and empty when its name is empty.
+struct CharacteristicList {
+    QString Name;        // the characteristic's description; empty: not used
+    QStringList Entries; // " ", then the six value names (list index = value); empty when unused
+};
+
+// The lists the card fills once when it opens, in list order.
+struct SongCardLists {
+    std::vector<ListEntry> Media;                      // "<Not Used>" (0), then each named medium 1..32
+    std::vector<ListEntry> Categories;                 // each named song category 1..32 (no blank entry)
+    std::vector<ListEntry> Types;                      // "<No Specific Type>" (0), then each named song type 1..32
+    std::vector<ListEntry> Genders;                    // " " (0), then each named gender 1..32
+    std::array<CharacteristicList, 5> Characteristics; // [n - 1] characteristic n
+    std::vector<ListEntry> Styles;                     // each named style 1..64, ItemData its number
+    std::vector<ListEntry> EndTypes;                   // " ", "Ends", "Fades", "Sustain", "SlowFade": 0, 1, 2, 4, 8
+};
+
+// Every value of the card, in the card's terms: texts as the boxes show them, list choices as the
+// ItemData of the chosen entry (NoChoice for none), characteristics as list indexes.
+struct SongCardValues {
+    // ---- What the card keeps about the song it shows
+    int32_t CurrentSongNumber = 0; // ItemNumber of the song loaded; 0 on a blank card
+    int32_t OriginalCategory = -1; // Category of the song as loaded; -1 on a blank card
+    bool TitleFromCart = false;    // the descriptive texts were last filled from the cart
+
+    // ---- The General tab
+    QString SongNumber;             // the number box (empty on a blank card)
+    int32_t Media = 0;              // medium (0 "<Not Used>")
+    QString ItemNumber;             // media item number box
+    QString TrackNumber;            // media track number box
+    QString AlbumTitle;             // the album of Media and ItemNumber (the Albums row, not a Songs field)
+    QString Title;                  // song title box
+    std::array<QString, 3> Artists; // artist boxes 1..3
+    QString OtherArtists;
+    QString Year;        // year box (empty, or the current year on a new card when the setting says)
+    QString HDReference; // the playout cart reference box
+    QString BPM;         // empty when not known
+    std::array<CharacteristicChoice, 5> Characteristics; // [n - 1] start and end list indexes
+    int32_t Category = NoChoice;                         // song category
+    int32_t Gender = 0;
+    int32_t Type = 0;
+    bool SeparationOverride = false; // the override box is ticked
+    QString SeparationOverrideHours; // its hours text, a full stop before a fraction ("1.5")
+    QString OtherLocations;
+    QString NotesRtf; // the notes box's rich text (plain text is taken as it stands)
+    QString WebNotes;
+    int32_t Collection = 0; // 0 "<Not in a Song Collection>", else a CollectionNumber
+
+    // ---- Hours, dates, styles
+    std::array<DayHours, 7> Hours{}; // [d - 1] weekday d, Monday = 1; the blank card allows all
+    QDate StartDate;                 // the start picker's value
+    bool StartDateTicked = false;    // the start picker holds a value (else the field is Null)
+    QDate EndDate;
+    bool EndDateTicked = false;
+    StylesChoice Styles; // ticked styles and "has styles" / "has no styles"
+    QString Throw = QStringLiteral("100");
+
+    // ---- Copyright texts (pick-list boxes)
+    QString MusicTitle, Performer, RecordingNumber, RecordLabel, Composer, Publisher, Promoter;
+
+    // ---- Lengths and markers, as time texts "hh:mm:ss.hh"
+    QString Length = QStringLiteral("00:00:00.00");
+    QString IntroStart = QStringLiteral("00:00:00.00");
+    QString IntroEnd = QStringLiteral("00:00:00.00");
+    QString Extro = QStringLiteral("00:00:00.00");
+    bool TimesEditable = true; // false while they show an existing cart's times
+    int32_t EndingType = 0;    // EndingTypeCode (0, 1, 2, 4, 8)
+
+    // ---- Stamps, as their labels show them
+    QString OriginallyAddedLabel;
+    QString LastEditedLabel;
+};
+
+// The controls a refused save gives the focus to.
+enum class Focus {
+    None,
+    Category,
+    SongNumber,
+    Type,
+    Media,
+    ItemNumber,
+    TrackNumber,
+    Title,
+    Artist1,
+    Styles,
+    Collection,
+};
+
+// How a save ended.
+enum class SaveStop {
+    None,               // saved; the card still shows the song
+    BlankedForNext,     // a new song was saved and the card blanked for the next (result False)
+    RunActive,          // a scheduling run holds the database ("You must wait ...")
+    CheckFailed,        // a check refused (Focus and Message say which)
+    NumberDeclined,     // the number-change question was answered No
+    NumberTaken,        // the typed number names another stored song
+    NumberTooLarge,     // the typed number does not fit 32 bits
+    OtherCategory,      // the chosen collection is of another category (rolled back)
+    CollectionFull,     // the collection did not take the song (rolled back, its message shown)
+    CollectionMissing,  // the chosen collection is not stored (rolled back, no message)
+    DatabaseFailure,    // an error before the commit (reported, rolled back)
+    AfterCommitFailure, // an error after the commit (reported; the song stays saved, result True)
+};
+
+struct SaveResult {
+    bool Result = false; // what SaveDetails answers: True saved and shown, False otherwise
+    SaveStop Stop = SaveStop::None;
+    Focus FocusOn = Focus::None; // the control to focus after a refusal
+    QString Message;             // the message shown (checks and refusals)
+    bool NewRow = false;         // a new Songs row was added (history 31) rather than edited (32)
+    int32_t SongNumber = 0;      // the number saved under
+};
+
+// The card's data layer over one open station database (the program's when none is given) and
+// the program's primary playout system (State().PrimaryPlayoutSystem, PrimaryAudioFlags).
+class SongCardData {
+public:
+    explicit SongCardData(clsSVDatabase* database = nullptr);
+
+    // The lookup lists of the open database and the program's characteristic names.
+    SongCardLists ReadLists() const;
+    // "<Not in a Song Collection>" (0), then the song collections of the category in the table's
+    // order (none for NoChoice or a category without collections).
+    std::vector<ListEntry> CollectionsOf(int32_t category) const;
+    // The album title stored for a medium and media item number; empty when none.
+    QString AlbumTitleOf(int32_t media, int32_t itemNumber) const;
+
+    // The blank card: year per ItemsNewSetYearToCurrent, throw "100", every hour allowed, the
+    // pickers today and a year on (unticked), zero times, no styles, first category (of lists),
+    // "<Not in a Song Collection>", numbers 0 and -1.
+    SongCardValues BlankCard(const SongCardLists& lists) const;
+
+    // Loads the song with that number onto a blank card. A number without a row (0 included)
+    // gives the blank card (true). A database failure is reported and gives the blank card
+    // (false). Stored values no list entry carries leave the blank card's choice; the title and
+    // artist rules of the card run as on typing (an empty music title takes the title, an empty
+    // performer the artists joined by " / "), before the stored copyright texts. The lengths and
+    // markers are the cart's when its system reads audio and the cart exists (boxes disabled),
+    // else the stored ones.
+    bool Load(int32_t songNumber, const SongCardLists& lists, SongCardValues& values) const;
+
+    // The save, in the card's order: the run flag; the checks (each failing one shows its box and
+    // names its control); the number question; the album question; then one transaction for the
+    // song, its title and artists, album, collection and deck; after the commit the change stamp,
+    // the deck windows, the cart and the history entry (31 added / 32 edited, failures with result
+    // 0). values takes the number given to a new song, "<Not Used>" media where the station
+    // allows only playout items, and, when the card is blanked for the next song, the blank card.
+    SaveResult Save(SongCardValues& values, const SongCardLists& lists, bool closeAfterSaveNew) const;
+
+    // Deletes the song the card shows (its number box): refused while a run is active; otherwise
+    // clsSVDatabase::DeleteSong (question, history 33, report). True when deleted.
+    bool Delete(const SongCardValues& values) const;
+
+    // ---- The playout cart (the primary playout system; nothing without one)
+    // The cart's lengths and markers into the time boxes (disabled) when the cart exists; else
+    // the boxes stay as they are and editable. A playout failure is reported once.
+    void ReadCartTimes(SongCardValues& values) const;
+    // Fills the card's descriptive boxes from the cart of HDReference: only empty boxes unless
+    // forceRead (then every box it fills is replaced); category and end type follow the cart.
+    // Nothing changes while isLoading, without a cart, or when reading it failed (reported once).
+    void GetCartDetails(SongCardValues& values, bool forceRead, bool isLoading, const SongCardLists& lists) const;
+    // Writes the card's end type, notes, category and copyright texts into the cart after a save,
+    // as the station's settings say. A refusal by the playout system is reported.
+    void SetCartDetails(const SongCardValues& values) const;
+
+    // The name a save stamps: the logged-in user's full name, else the login name.
+    static QString StampName();
+    // The plain text of a notes value (rich text read, plain text as it stands).
+    static QString NotesPlainText(const QString& notes);
+
+private:
+    clsSVDatabase* m_database;
+    clsSVDatabase& db() const;
+};
+
+} // namespace SongCard

@@ -1,0 +1,328 @@
+#pragma once
+// The song card: one song of table Songs viewed, added or edited, with its title, artists, album,
+// collection, hour restrictions, styles, copyright details and playout cart. The card's data (the
+// load of a song, its checks and save, the cart mapping) is SongCardData's; the window shows it,
+// handles its fields and runs its commands, and the pieces it shares with the link card are the
+// Card* classes of this folder.
+//
+// Its members are defined in one source file per area:
+//   frmSong.cpp          set-up and layout, the edited state, the field handlers, keys, closing;
+//   frmSongData.cpp      showing a song (DisplayDetails), saving it, the collections, the cart's
+//                        details, the hour grid's days;
+//   frmSongCommands.cpp  Find, Delete, New, Prev and Next, the number suggestion, the hour patterns,
+//                        Add collection, Set BPM, More, the copy buttons, the pick lists;
+//   frmSongDetails.cpp   the artist boxes, artist and title details, the histories, the web search;
+//   frmSongCart.cpp      the cart reference and buttons, the item editor's notices, the album title.
+
+#include "app/common/ChildWindowCommands.h"
+#include "app/common/WindowInterfaces.h"
+#include "app/library/CardCart.h"
+#include "app/library/CardPickLists.h"
+#include "app/library/CardResultsList.h"
+#include "classes/iAudioCallback.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class CardHourGrid;
+class QCheckBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+class QToolButton;
+class clsSVDatabase;
+namespace rtf {
+class RichTextBox;
+}
+
+// A date picker with its tick: unticked, it holds no value but still shows a date.
+class CardDatePicker : public QWidget {
+    Q_OBJECT
+public:
+    explicit CardDatePicker(const QString& caption, QWidget* parent = nullptr);
+    QCheckBox* Tick = nullptr;
+    QDateEdit* Date = nullptr;
+    // The value when ticked, else a null date.
+    QDate Value() const;
+    // A null date unticks it and keeps the shown date.
+    void SetValue(const QDate& value);
+    void SetShownDate(const QDate& date);
+signals:
+    void Changed();
+};
+
+class frmSong : public QWidget, public ChildWindowCommands, public iItemCard, public iAudioCallback {
+    Q_OBJECT
+public:
+    // Works on the given open database, or on the program's open database when none is given.
+    explicit frmSong(clsSVDatabase* database = nullptr, QWidget* parent = nullptr);
+    ~frmSong() override;
+    // A new card, set up and deleting itself when closed; null when the set-up failed (reported).
+    static frmSong* MakeNew();
+    bool SetUpFailed() const { return m_setUpFailed; }
+
+    // iItemCard.
+    void DisplayDetails(int32_t ItemNumber) override;
+    void SetListItems(QTreeView* list) override;
+    QTreeView* listItems() const { return m_results ? m_results->List() : nullptr; }
+    // iAudioCallback: the item editor saved the item or was cancelled.
+    void HardDiskItemUpdated(const QString& HDRef) override;
+    // ChildWindowCommands: the File menu's Print is not offered; Play plays the cart.
+    bool PlayItemAudio() override;
+
+    // The card's services.
+    // True when the song was saved and the card still shows it; False when a check, the run flag,
+    // the database or a cleared new card kept it (the reason was shown).
+    bool SaveDetails();
+    void Beenedited(bool edited);
+    bool IsEdited() const { return m_edited; }
+    void LoadCollections();
+    // Day 1 (Monday) to 7 of the hour grid.
+    QString GetHourRestrictions(int day) const;
+    void SetHourRestrictions(int day, const QVariant& hours);
+    // Fills the card's fields from the cart (ForceReadDescriptions empties the copied ones first).
+    void GetCartDetails(bool ForceReadDescriptions);
+    void UpdateAlbumTitle();
+    // The song number of the card as loaded (0 for a blank card).
+    int32_t CurrentSongNumber() const { return m_currentSongNumber; }
+    // Set by the audio browser: a new song saved from a cart closes the card.
+    bool CloseAfterSaveNew = false;
+
+    // Commands (the buttons' handlers).
+    void cmdOK_Click();
+    void cmdApply_Click();
+    void cmdCancel_Click();
+    void cmdFind_Click();
+    void cmdDelete_Click();
+    void cmdClear_Click();
+    void cmdPreviousItem_Click();
+    void cmdNextItem_Click();
+    void cmdSuggestSongNumber_Click();
+    void cmdLoadHourRestrictions_Click();
+    void cmdSaveHourRestrictions_Click();
+    void cmdAddCollection_Click();
+    void cmdSetBPM_Click();
+    void cmdMoreLocations_Click();
+    void cmdMoreArtists_Click();
+    void cmdCopyTitleToMusicTitle_Click();
+    void cmdCopyPerformerFromArtists_Click();
+    void cmdArtistDetails_Click();
+    void cmdSongTitleDetails_Click();
+    void cmdViewHistory_Click();
+    void cmdSongTitleHistory_Click();
+    void cmdArtistHistory_Click();
+    void cmdWebSearch_Click();
+    void cmdBrowse_Click();
+    void cmdPlayCart_Click();
+    void cmdEditCart_Click();
+    void cmdReReadCartInfo_Click();
+    void cmdUnlockAlbumTitle_Click();
+    void comboMedia_Click();
+    void comboCategory_Click();
+    void txtHDRef_Change();
+
+    // The pick list of a copyright box filled (its first drop-down) and the artist lists.
+    void FillPickList(int box);
+    void FillArtistLists();
+    // How many times the pick lists and the artist lists read the database (tests).
+    int PickListReads() const { return m_pickListReads; }
+    int ArtistListReads() const { return m_artistListReads; }
+    CardArtistList& ArtistList() { return m_artists; }
+
+    // Controls, named as the window's designers named them.
+    QLabel* imgLogo = nullptr;
+    QTabWidget* tbsTab = nullptr;
+    QWidget* picSongNumber = nullptr;
+    QLabel* lblSongNumber = nullptr;
+    QLineEdit* txtSongNumber = nullptr;
+    QToolButton* cmdSuggestSongNumber = nullptr;
+    QLabel* lblSongTitle = nullptr;
+    QLineEdit* txtSongTitle = nullptr;
+    QLabel* lblArtists = nullptr;
+    std::array<CardComboBox*, 3> comboArtist{};
+    QLabel* lblOtherArtists = nullptr;
+    QPlainTextEdit* txtOtherArtists = nullptr;
+    QPushButton* cmdMoreArtists = nullptr;
+    QLabel* lblYear = nullptr;
+    QLineEdit* txtYear = nullptr;
+    QScrollBar* udYear = nullptr;
+    QLabel* lblCategory = nullptr;
+    QComboBox* comboCategory = nullptr;
+    QLabel* lblCollection = nullptr;
+    QComboBox* comboCollection = nullptr;
+    QToolButton* cmdAddCollection = nullptr;
+    QLabel* lblType = nullptr;
+    QComboBox* ComboType = nullptr;
+    QLabel* lblGender = nullptr;
+    QComboBox* comboGender = nullptr;
+    QLabel* lblMedia = nullptr;
+    QComboBox* comboMedia = nullptr;
+    QLabel* lblItemNumber = nullptr;
+    QLineEdit* txtItemNumber = nullptr;
+    QLabel* lblTrackNumber = nullptr;
+    QLineEdit* txtTrackNumber = nullptr;
+    QLabel* lblAlbumTitle = nullptr;
+    QLineEdit* txtAlbumTitle = nullptr;
+    QToolButton* cmdUnlockAlbumTitle = nullptr;
+    QLabel* lblBPM = nullptr;
+    QLineEdit* txtBPM = nullptr;
+    QPushButton* cmdSetBPM = nullptr;
+    QLabel* lblThrow = nullptr;
+    QLineEdit* txtThrow = nullptr;
+    CardDatePicker* dtStartDate = nullptr;
+    CardDatePicker* dtEndDate = nullptr;
+    QWidget* picTrackDetails = nullptr;
+    QLabel* lblHDRef = nullptr;
+    QPushButton* cmdBrowse = nullptr;
+    QLineEdit* txtHDRef = nullptr;
+    QPushButton* cmdPlayCart = nullptr;
+    QPushButton* cmdEditCart = nullptr;
+    QPushButton* cmdReReadCartInfo = nullptr;
+    QLabel* lblLength = nullptr;
+    QLineEdit* mskLength = nullptr;
+    QLabel* lblIntroStart = nullptr;
+    QLineEdit* mskIntroStart = nullptr;
+    QLabel* lblIntroEnd = nullptr;
+    QLineEdit* mskIntroEnd = nullptr;
+    QLabel* lblExtro = nullptr;
+    QLineEdit* mskExtro = nullptr;
+    QLabel* lblEndType = nullptr;
+    QPushButton* cmdHearEnding = nullptr;
+    QComboBox* comboEndType = nullptr;
+    QLabel* lblStartParam = nullptr;
+    QPushButton* cmdStartCharacteristic = nullptr;
+    QLabel* lblEndParam = nullptr;
+    QPushButton* cmdEndCharacteristic = nullptr;
+    std::array<QLabel*, 5> lblCharacteristic{};
+    // Index n - 1 the start list of characteristic n, index n + 4 its end list.
+    std::array<QComboBox*, 10> comboCharacteristic{};
+    QLabel* lblHourRestrictions = nullptr;
+    CardHourGrid* gridWeek = nullptr;
+    QPushButton* cmdLoadHourRestrictions = nullptr;
+    QPushButton* cmdSaveHourRestrictions = nullptr;
+    QGroupBox* fraStyles = nullptr;
+    QRadioButton* optStyles = nullptr;
+    QRadioButton* optNoStyles = nullptr;
+    QListWidget* listStyles = nullptr;
+    QGroupBox* fraGlobalGroups = nullptr;
+    QListWidget* listGroups = nullptr;
+    QCheckBox* chkSeparationOverride = nullptr;
+    QLineEdit* txtSeparationOverride = nullptr;
+    QLabel* lblSeparationOverrideHours = nullptr;
+    QLabel* lblOtherLocations = nullptr;
+    QPlainTextEdit* txtOtherLocations = nullptr;
+    QPushButton* cmdMoreLocations = nullptr;
+    QLabel* lblMusicTitle = nullptr;
+    CardComboBox* comboMusicTitle = nullptr;
+    QPushButton* cmdCopyTitleToMusicTitle = nullptr;
+    QLabel* lblPerformer = nullptr;
+    CardComboBox* comboPerformer = nullptr;
+    QPushButton* cmdCopyPerformerFromArtists = nullptr;
+    QLabel* lblComposer = nullptr;
+    CardComboBox* comboComposer = nullptr;
+    QLabel* lblPublisher = nullptr;
+    CardComboBox* comboPublisher = nullptr;
+    QLabel* lblRecordLabel = nullptr;
+    CardComboBox* comboRecordLabel = nullptr;
+    QLabel* lblRecordNumber = nullptr;
+    CardComboBox* comboRecordNumber = nullptr;
+    QLabel* lblPromoter = nullptr;
+    CardComboBox* comboPromoter = nullptr;
+    QLabel* lblCopyrightNotice = nullptr;
+    QLabel* lblNotes = nullptr;
+    rtf::RichTextBox* rtfNotes = nullptr;
+    QLabel* lblWebNotes = nullptr;
+    QPlainTextEdit* txtWebNotes = nullptr;
+    QWidget* pnlOptions = nullptr;
+    QPushButton* cmdArtistDetails = nullptr;
+    QPushButton* cmdSongTitleDetails = nullptr;
+    QPushButton* cmdViewHistory = nullptr;
+    QPushButton* cmdSongTitleHistory = nullptr;
+    QPushButton* cmdArtistHistory = nullptr;
+    QToolButton* cmdWebSearch = nullptr;
+    QLabel* lblOriginallyAdded = nullptr;
+    QLabel* lblLastEdited = nullptr;
+    QPushButton* cmdPreviousItem = nullptr;
+    QPushButton* cmdNextItem = nullptr;
+    QPushButton* cmdFind = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdClear = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdApply = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    // The seven copyright boxes in the order of CardPickLists::Field.
+    std::array<CardComboBox*, 7> CopyrightBoxes() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // frmSong.cpp
+    void buildControls();
+    QWidget* buildGeneralPage();
+    QWidget* buildCartPage();
+    QWidget* buildSchedulingPage();
+    QWidget* buildCopyrightPage();
+    void Form_Load();
+    void arrangeCartRow();
+    void arrangeCharacteristics();
+    void connectHandlers();
+    void watch(QWidget* widget);
+    bool windowKey(QKeyEvent* event);
+    void txtSongTitle_Change();
+    void txtYear_Change();
+    void styleOption_Click();
+    void chkSeparationOverride_Click();
+    void comboPerformer_Change();
+    void setBoxEnabled(QWidget* box, bool enabled);
+    void selectItemData(QComboBox* box, int32_t value);
+    int32_t itemData(const QComboBox* box) const;
+    clsSVDatabase& database() const;
+    void unload();
+
+    // frmSongDetails.cpp
+    void comboArtist_Change(int box);
+    void rebuildPerformer();
+    bool showInformationNode(const QString& table, const QString& field, const QString& text,
+                             const QString& branch, const QString& keyPrefix, const QString& what);
+
+    // frmSongCommands.cpp
+    void step(bool forward);
+    int32_t songNumberValue() const;
+
+    clsSVDatabase* m_database = nullptr;
+    std::unique_ptr<CardResultsList> m_results;
+    std::unique_ptr<CardCart> m_cart;
+    CardArtistList m_artists;
+    bool m_setUpFailed = false;
+    bool m_edited = false;
+    bool m_loading = false;
+    bool m_showing = false;
+    bool m_titleFromCart = false;
+    bool m_performerFollowsArtists = false;
+    bool m_albumUnlocked = false;
+    bool m_closing = false;
+    bool m_unloaded = false;
+    QString m_musicTitleMemory;
+    int32_t m_currentSongNumber = 0;
+    int32_t m_originalCategory = -1;
+    int m_pickListReads = 0;
+    int m_artistListReads = 0;
+};
