@@ -72,9 +72,8 @@ void Search(const QString& dialogName, bool links)
         delete dialogWindow;
         return;
     }
-    dialog->RunModal();
-    const QString sql = dialog->SearchSQL();
-    if (!sql.isEmpty()) {
+    const std::optional<SearchQuery> query = dialog->RunModal();
+    if (query) {
         ui::SetMousePointer(ui::vbHourglass);
         QWidget* resultsWindow = MainWindow::MakeWindow(QStringLiteral("frmSongLinkSearchResults"));
         if (auto* results = dynamic_cast<iSearchResults*>(resultsWindow)) {
@@ -85,11 +84,7 @@ void Search(const QString& dialogName, bool links)
                 resultsWindow->repaint();
             } catch (...) {
             }
-            if (links)
-                results->LoadResults(sql, dialog->OrderSQL(), QString(), QString(), false, dialog->MissingAudio());
-            else
-                results->LoadResults(sql, dialog->OrderSQL(), QString(), dialog->Styles(), dialog->NotStyles(),
-                                     dialog->MissingAudio());
+            results->LoadResults(*query, SearchCondition());
         } else {
             delete resultsWindow;
         }

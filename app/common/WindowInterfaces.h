@@ -3,9 +3,12 @@
 // A window that the main window opens implements the interface of its kind; the main window
 // reaches it with dynamic_cast and passes over a window that does not.
 
+#include "app/common/SearchQuery.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class QTreeView;
 
@@ -115,13 +118,8 @@ public:
 class iSearchDialog {
 public:
     virtual ~iSearchDialog() = default;
-    // Runs the dialog; afterwards the values below hold the search (empty SearchSQL: cancelled).
-    virtual void RunModal() = 0;
-    virtual QString SearchSQL() const = 0;
-    virtual QString OrderSQL() const = 0;
-    virtual QString Styles() const { return QString(); }
-    virtual bool NotStyles() const { return false; }
-    virtual bool MissingAudio() const = 0;
+    // Runs the dialog: the search OK built, or none after Cancel or the close box.
+    virtual std::optional<SearchQuery> RunModal() = 0;
 };
 
 // The results window of a search (frmSongLinkSearchResults).
@@ -129,8 +127,8 @@ class iSearchResults {
 public:
     virtual ~iSearchResults() = default;
     virtual void SetIsLink(bool link) = 0;
-    virtual void LoadResults(const QString& SearchSQL, const QString& OrderSQL, const QString& AdditionalSearch,
-                             const QString& Styles, bool NotStyles, bool MissingAudio) = 0;
+    // Lists the items of the search that also meet the additional condition (empty: none).
+    virtual void LoadResults(const SearchQuery& query, const SearchCondition& additional) = 0;
 };
 
 // The database settings window (frmDatabaseSettings): the tab it shows (0-based; 4 the backups).

@@ -13,6 +13,7 @@
 #include "app/common/modGoodInputBox.h"
 #include "app/common/progress.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
+#include "app/database/DatabaseFunctions.h"
 #include "app/database/Sonavel_FNWindows.h"
 #include "app/database/Sonavel_LogFileNames.h"
 #include "classes/iPlayoutSystem.h"
@@ -285,6 +286,7 @@ int16_t clsSVDatabase::OpenSVDatabase(const QString& fName, bool LoadInformation
             SVDatabase->Close();
         SVDatabase.reset();
         SVDatabase = jet::OpenDatabase(paths::Resolve(fName));
+        Sonavel_FN::RegisterDatabaseFunctions(*SVDatabase);
         if (m_information.Description.isEmpty())
             AskStationName();
     });

@@ -92,6 +92,9 @@ Statement Database::Prepare(const QString&)
 {
     RaiseJet(errNotSupportedForObject);
 }
+void Database::RegisterFunction(const QString&, int, ScalarFunction)
+{
+}
 int Database::TransactionLevel() const
 {
     return m_level;

@@ -15,11 +15,17 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 namespace jet {
 
 class Database;
+
+// A scalar SQL function of our own. Its arguments come as the engine holds values (Null an
+// invalid QVariant, qint64, double, QString or QByteArray); its result may be Null, a whole
+// number, a Boolean (-1/0), a double, a text or bytes.
+using ScalarFunction = std::function<QVariant(const QVariantList& arguments)>;
 using DatabasePtr = std::shared_ptr<Database>;
 
 enum class DatabaseKind { SQLite, Jet, DBase };
@@ -77,6 +83,13 @@ public:
     virtual qint64 Execute(const QString& sql, const QVariantList& values = {});
     // A prepared statement, taken from the database's cache.
     virtual Statement Prepare(const QString& sql);
+
+    // Registers a scalar SQL function with a fixed number of arguments for the statements of
+    // this connection, replacing one of the same name and count. It is taken as deterministic
+    // and may be used only in statements, never in the schema (views, triggers, indexes). A
+    // function that throws fails its statement with the exception's message. Databases without
+    // SQL of their own (Jet files, dBASE folders) take no functions and ignore it.
+    virtual void RegisterFunction(const QString& name, int argumentCount, ScalarFunction function);
 
     // Transactions. The outermost one takes the write lock when it begins (another program
     // holding it is waited for, then 3260); one begun inside another is a savepoint.

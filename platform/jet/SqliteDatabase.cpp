@@ -1114,6 +1114,104 @@ qint64 SqliteDatabase::Execute(const QString& sql, const QVariantList& values)
     return changes;
 }
 
+namespace {
+
+QVariant argumentValue(sqlite3_value* value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qint64>(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(value));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
+    }
+    case SQLITE_BLOB: {
+        const void* blob = sqlite3_value_blob(value);
+        return QVariant(QByteArray(static_cast<const char*>(blob), sqlite3_value_bytes(value)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+void resultValue(sqlite3_context* context, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_result_null(context);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_result_int(context, value.toBool() ? -1 : 0);
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        sqlite3_result_int64(context, value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_result_double(context, value.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_result_blob64(context, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_result_text64(context, text.constData(), static_cast<sqlite3_uint64>(text.size()), SQLITE_TRANSIENT,
+                              SQLITE_UTF8);
+        return;
+    }
+    }
+}
+
+void callScalarFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    const auto* function = static_cast<const ScalarFunction*>(sqlite3_user_data(context));
+    QVariantList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        arguments << argumentValue(argv[i]);
+    // Nothing may cross back into the engine's C code.
+    try {
+        resultValue(context, (*function)(arguments));
+    } catch (const std::exception& e) {
+        sqlite3_result_error(context, e.what(), -1);
+    } catch (...) {
+        sqlite3_result_error(context, "the function failed", -1);
+    }
+}
+
+void deleteScalarFunction(void* function)
+{
+    delete static_cast<ScalarFunction*>(function);
+}
+
+} // namespace
+
+void SqliteDatabase::RegisterFunction(const QString& name, int argumentCount, ScalarFunction function)
+{
+    m_connection->checkOpen();
+    if (!function || argumentCount < 0 || argumentCount > 127)
+        RaiseJet(errInvalidArgument);
+    auto* held = new ScalarFunction(std::move(function));
+    const int rc = sqlite3_create_function_v2(m_connection->db, name.toUtf8().constData(), argumentCount,
+                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, held,
+                                              &callScalarFunction, nullptr, nullptr, &deleteScalarFunction);
+    // On failure the engine has already called the destructor on the held function.
+    if (rc != SQLITE_OK)
+        RaiseJet(JetErrorForSqlite(rc));
+}
+
 Statement SqliteDatabase::Prepare(const QString& sql)
 {
     sqlite3_stmt* statement = m_connection->acquire(sql);

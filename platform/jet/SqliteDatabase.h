@@ -36,6 +36,7 @@ public:
 
     qint64 Execute(const QString& sql, const QVariantList& values) override;
     Statement Prepare(const QString& sql) override;
+    void RegisterFunction(const QString& name, int argumentCount, ScalarFunction function) override;
 
     void BeginTrans() override;
     void CommitTrans() override;

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <vector>
+
 namespace jet {
 
 namespace {
@@ -138,40 +140,34 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_result_int(context, LikeMatch(text(argv[0]), text(argv[1]), escape) ? 1 : 0);
 }
 
-bool likeFrom(const QString& pattern, int pi, const QString& text, int ti, QChar escape, int depth)
+// One element of a LIKE pattern: any run (%), one character (_) or a plain character (folded).
+struct LikeToken {
+    enum Kind : unsigned char { AnyRun, OneCharacter, Plain } kind;
+    char32_t folded;
+};
+
+// The pattern as tokens; false for a pattern that ends in a lone escape character, which
+// matches nothing.
+bool likeTokens(const QString& pattern, QChar escape, std::vector<LikeToken>& tokens)
 {
-    if (depth > 64)
-        return false;
-    while (pi < pattern.size()) {
-        const QChar pc = pattern[pi];
+    tokens.reserve(static_cast<size_t>(pattern.size()));
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar pc = pattern[i];
         if (!escape.isNull() && pc == escape) {
-            if (pi + 1 >= pattern.size())
+            if (i + 1 >= pattern.size())
                 return false;
-            if (ti >= text.size() ||
-                QChar::toCaseFolded(pattern[pi + 1].unicode()) != QChar::toCaseFolded(text[ti].unicode()))
-                return false;
-            pi += 2;
-            ++ti;
-            continue;
+            ++i;
+            tokens.push_back({LikeToken::Plain, QChar::toCaseFolded(pattern[i].unicode())});
+        } else if (pc == QLatin1Char('%')) {
+            if (tokens.empty() || tokens.back().kind != LikeToken::AnyRun)
+                tokens.push_back({LikeToken::AnyRun, 0});
+        } else if (pc == QLatin1Char('_')) {
+            tokens.push_back({LikeToken::OneCharacter, 0});
+        } else {
+            tokens.push_back({LikeToken::Plain, QChar::toCaseFolded(pc.unicode())});
         }
-        if (pc == QLatin1Char('%')) {
-            while (pi < pattern.size() && pattern[pi] == QLatin1Char('%'))
-                ++pi;
-            if (pi == pattern.size())
-                return true;
-            for (int k = ti; k <= text.size(); ++k)
-                if (likeFrom(pattern, pi, text, k, escape, depth + 1))
-                    return true;
-            return false;
-        }
-        if (ti >= text.size())
-            return false;
-        if (pc != QLatin1Char('_') && QChar::toCaseFolded(pc.unicode()) != QChar::toCaseFolded(text[ti].unicode()))
-            return false;
-        ++pi;
-        ++ti;
     }
-    return ti == text.size();
+    return true;
 }
 
 } // namespace
@@ -198,7 +194,36 @@ int CompareText(const QString& a, const QString& b)
 
 bool LikeMatch(const QString& pattern, const QString& text, QChar escape)
 {
-    return likeFrom(pattern, 0, text, 0, escape, 0);
+    std::vector<LikeToken> tokens;
+    if (!likeTokens(pattern, escape, tokens))
+        return false;
+    // The last-star method: match plainly; at a mismatch go back to the last any-run and let it
+    // take one more character. An earlier any-run never needs to take more, since the part
+    // after the last one may match anywhere later, so the work is at most pattern x text.
+    const size_t m = tokens.size();
+    const size_t n = static_cast<size_t>(text.size());
+    size_t p = 0;
+    size_t t = 0;
+    size_t starP = m; // none yet
+    size_t starT = 0;
+    while (t < n) {
+        if (p < m && tokens[p].kind == LikeToken::AnyRun) {
+            starP = p++;
+            starT = t;
+        } else if (p < m && (tokens[p].kind == LikeToken::OneCharacter ||
+                             tokens[p].folded == QChar::toCaseFolded(text[static_cast<qsizetype>(t)].unicode()))) {
+            ++p;
+            ++t;
+        } else if (starP < m) {
+            p = starP + 1;
+            t = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (p < m && tokens[p].kind == LikeToken::AnyRun)
+        ++p;
+    return p == m;
 }
 
 QString LikeEscape(const QString& text, QChar escape)

@@ -17,7 +17,8 @@ int CompareText(const char* a, int aLength, const char* b, int bLength);
 int CompareText(const QString& a, const QString& b);
 
 // SQL LIKE, case-blind: % any run, _ one character; the escape character (when given) makes
-// the next character plain.
+// the next character plain, and a pattern ending in it matches nothing. Its work is bounded by
+// the pattern's length times the text's, whatever the pattern.
 bool LikeMatch(const QString& pattern, const QString& text, QChar escape = QChar());
 
 // A typed text made plain inside a LIKE pattern: %, _ and the escape character are escaped.

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 using Sonavel_FN::KeepInside;
@@ -64,26 +65,38 @@ private:
     Told& m_told;
 };
 
+// The dialog hands back the search it was given (none: cancelled).
 class SearchStandIn : public QWidget, public iSearchDialog {
 public:
-    SearchStandIn(Told& told, QString sql) : m_told(told), m_sql(std::move(sql)) {}
-    void RunModal() override { m_told.calls << QStringLiteral("search"); }
-    QString SearchSQL() const override { return m_sql; }
-    QString OrderSQL() const override { return QStringLiteral("Title"); }
-    bool MissingAudio() const override { return false; }
+    SearchStandIn(Told& told, std::optional<SearchQuery> query) : m_told(told), m_query(std::move(query)) {}
+    std::optional<SearchQuery> RunModal() override
+    {
+        m_told.calls << QStringLiteral("search");
+        return m_query;
+    }
 
 private:
     Told& m_told;
-    QString m_sql;
+    std::optional<SearchQuery> m_query;
 };
+
+QString Describe(const SearchQuery& query, const SearchCondition& additional)
+{
+    return QStringLiteral("results %1, %2 condition(s), styles %3 %4, missing audio %5, additional %6")
+        .arg(query.IsLink() ? QStringLiteral("links") : QStringLiteral("songs"))
+        .arg(query.Conditions().size())
+        .arg(query.Styles().trimmed(), query.NotStyles() ? QStringLiteral("not") : QStringLiteral("all"))
+        .arg(query.MissingAudio())
+        .arg(additional.IsEmpty() ? QStringLiteral("none") : QStringLiteral("some"));
+}
 
 class ResultsStandIn : public QWidget, public iSearchResults {
 public:
     explicit ResultsStandIn(Told& told) : m_told(told) {}
     void SetIsLink(bool link) override { m_told.calls << QStringLiteral("links %1").arg(link); }
-    void LoadResults(const QString& sql, const QString& order, const QString&, const QString&, bool, bool) override
+    void LoadResults(const SearchQuery& query, const SearchCondition& additional) override
     {
-        m_told.calls << QStringLiteral("results %1 / %2").arg(sql, order);
+        m_told.calls << Describe(query, additional);
     }
 
 private:
@@ -106,8 +119,8 @@ protected:
         makers["frmCollections"] = [keep, this] { return keep("frmCollections", new CollectionsStandIn(told)); };
         makers["frmClock"] = [keep] { return keep("frmClock", new QWidget); };
         makers["frmClockAssignments"] = [keep] { return keep("frmClockAssignments", new QWidget); };
-        makers["frmSearchForSong"] = [this] { return static_cast<QWidget*>(new SearchStandIn(told, searchSql)); };
-        makers["frmSearchForLink"] = [this] { return static_cast<QWidget*>(new SearchStandIn(told, searchSql)); };
+        makers["frmSearchForSong"] = [this] { return static_cast<QWidget*>(new SearchStandIn(told, songSearch)); };
+        makers["frmSearchForLink"] = [this] { return static_cast<QWidget*>(new SearchStandIn(told, linkSearch)); };
         makers["frmSongLinkSearchResults"] = [keep, this] {
             return keep("frmSongLinkSearchResults", new ResultsStandIn(told));
         };
@@ -116,7 +129,17 @@ protected:
     void TearDown() override { State().MainMdiArea = nullptr; }
     QMdiArea area;
     Told told;
-    QString searchSql = QStringLiteral("Category = 3");
+    static SearchQuery Search(SearchKind kind)
+    {
+        SearchQuery query(kind);
+        query.AddCondition(SearchCondition::Equal(SearchField::Category, 3));
+        query.SetMissingAudio(true);
+        if (kind == SearchKind::Songs)
+            query.SetStyles(QStringLiteral("  Y"), true);
+        return query;
+    }
+    std::optional<SearchQuery> songSearch = Search(SearchKind::Songs);
+    std::optional<SearchQuery> linkSearch = Search(SearchKind::Links);
     std::vector<QPointer<QWidget>> made;
 };
 
@@ -151,12 +174,12 @@ TEST_F(OpenersTest, EachOpenerMakesItsWindowTellsItTheKeyAndShowsItInTheArea)
         {"song search",
          [] { Sonavel_FN::SearchForSongs(); },
          "frmSongLinkSearchResults",
-         {"search", "results Category = 3 / Title"},
+         {"search", "results songs, 1 condition(s), styles Y not, missing audio 1, additional none"},
          ""},
         {"link search",
          [] { Sonavel_FN::SearchForLinks(); },
          "frmSongLinkSearchResults",
-         {"search", "links 1", "results Category = 3 / Title"},
+         {"search", "links 1", "results links, 1 condition(s), styles  all, missing audio 1, additional none"},
          ""},
         // No key, no window.
         {"song 0", [&] { Sonavel_FN::OpenSongCard(none); }, "", {}, ""},
@@ -177,7 +200,7 @@ TEST_F(OpenersTest, EachOpenerMakesItsWindowTellsItTheKeyAndShowsItInTheArea)
 
 TEST_F(OpenersTest, ACancelledSearchOpensNoResultsAndAMissingWindowOpensNothing)
 {
-    searchSql.clear();
+    songSearch.reset();
     Sonavel_FN::SearchForSongs();
     EXPECT_EQ(told.calls, QStringList{"search"});
     EXPECT_TRUE(area.subWindowList().isEmpty());
