@@ -125,4 +125,12 @@ private:
     WindowSizeLimiter* HWndGrab1 = nullptr;
     QMdiSubWindow* m_subWindow = nullptr;
     bool m_shownOnce = false;
+    struct PassedKey {
+        const QKeyEvent* Event = nullptr;
+        int Key = 0;
+        Qt::KeyboardModifiers Modifiers;
+        quint64 Timestamp = 0;
+        bool operator==(const PassedKey&) const = default;
+    };
+    PassedKey m_passedKey;
 };

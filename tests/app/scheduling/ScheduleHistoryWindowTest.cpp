@@ -13,6 +13,7 @@
 #include "platform/directory/Directory.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/OleDate.h"
+#include "tests/support/RecordingCartPlayers.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/WindowShots.h"
 
@@ -519,9 +520,20 @@ TEST_F(ScheduleHistoryWindowTest, DoubleClickOpensTheViewerAndEscapeCloses)
     w.grdLog_DblClick();
     EXPECT_TRUE(log.isEmpty());
 
+    // Keys go to the cart players first: the Escape they use does not close the window, the one
+    // they pass on does.
+    auto players = std::make_shared<testsupport::RecordingCartPlayers>();
+    players->UsedKeys = {27};
+    SetCartPlayers(players);
+    QTest::keyClick(w.grdLog, Qt::Key_F5, Qt::ShiftModifier);
+    QTest::keyClick(w.grdLog, Qt::Key_Escape);
+    EXPECT_EQ(players->Calls, QStringList({"HandleCartPlayerKey 116 1 0", "HandleCartPlayerKey 27 0 0"}));
+    EXPECT_TRUE(State().Windows.Contains(&w));
+    players->UsedKeys.clear();
     QTest::keyClick(w.grdLog, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(State().Windows.Contains(window.data()));
+    SetCartPlayers(nullptr);
 }
 
 TEST_F(ScheduleHistoryWindowTest, RemoveIsHiddenWithOneSystemThatCannotRemove)
