@@ -278,6 +278,7 @@ frmItemHistory::frmItemHistory(QWidget* parent) : QWidget(parent)
     grdLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdLog->verticalHeader()->hide();
     grdLog->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdLog->verticalHeader()->setDefaultSectionSize(grdLog->fontMetrics().height() + 6);
     grdLog->horizontalHeader()->setMinimumSectionSize(ui::TwipsToPixelsX(120));
     grdLog->horizontalHeader()->setDefaultSectionSize(ui::TwipsToPixelsX(kLogHourColumnTwips));
     grdLog->setColumnWidth(0, ui::TwipsToPixelsX(kLogDateColumnTwips));
@@ -671,10 +672,8 @@ void fillList(QComboBox* picker, const std::vector<std::pair<QString, int32_t>>&
         items.append(item);
     }
     model->invisibleRootItem()->appendRows(items);
-    QAbstractItemModel* old = picker->model();
+    // The box deletes the model it held when that was its own.
     picker->setModel(model);
-    if (old && old->parent() == picker)
-        old->deleteLater();
     picker->setCurrentIndex(-1);
     picker->setEditText(text);
 }
@@ -886,7 +885,7 @@ void frmItemHistory::DisplayHistory(int32_t type, int32_t itemNumber)
 
 void frmItemHistory::fitColumns()
 {
-    fitColumn(grdLog, 0, kLogDateColumnTwips);
+    picLog_Resize();
     for (int c = 0; c < static_cast<int>(kSummaryColumns.size()); ++c)
         fitColumn(grdSummary, c, kSummaryColumns[size_t(c)].second);
 }
@@ -1030,7 +1029,7 @@ void frmItemHistory::keyPressEvent(QKeyEvent* event)
 
 bool frmItemHistory::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == picLog && event->type() == QEvent::Resize)
+    if ((watched == picLog || watched == grdLog) && event->type() == QEvent::Resize)
         picLog_Resize();
     if (event->type() == QEvent::KeyPress && watched != this && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == window())
@@ -1062,10 +1061,10 @@ void frmItemHistory::picLog_Resize()
         ui::TwipsToPixelsX(120),
         static_cast<int>(std::lround(
             (gridWidth - ui::TwipsToPixelsX(30) - ui::TwipsToPixelsX(240) - ui::TwipsToPixelsX(1100)) / 24.0)));
-    int hourNeeded = 0;
+    // The hour cells hold counts (the week rows' band spans them all and needs no room of its own).
+    int hourNeeded = grdLog->fontMetrics().horizontalAdvance(QStringLiteral("99")) + 8;
     for (int c = 1; c <= 24; ++c)
-        hourNeeded = std::max({hourNeeded, grdLog->horizontalHeader()->sectionSizeHint(c),
-                               static_cast<const QAbstractItemView*>(grdLog)->sizeHintForColumn(c)});
+        hourNeeded = std::max(hourNeeded, grdLog->horizontalHeader()->sectionSizeHint(c));
     const int hours = std::max(hourWidth, hourNeeded);
     for (int c = 1; c <= 24; ++c)
         grdLog->setColumnWidth(c, hours);
