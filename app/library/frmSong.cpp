@@ -19,6 +19,7 @@
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -152,7 +154,8 @@ void CardDatePicker::SetShownDate(const QDate& date)
 
 // ---- Creation ---------------------------------------------------------------------------------------
 
-frmSong::frmSong(clsSVDatabase* database, QWidget* parent) : QWidget(parent), m_database(database)
+frmSong::frmSong(clsSVDatabase* database, QWidget* parent)
+    : QWidget(parent), m_database(database), m_data(database)
 {
     setObjectName(QStringLiteral("frmSong"));
     setWindowTitle(QStringLiteral("Untitled Song"));
@@ -670,32 +673,7 @@ void frmSong::Form_Load()
 
     gridWeek->AllowAll();
 
-    comboMedia->clear();
-    comboMedia->addItem(QStringLiteral("<Not Used>"), 0);
-    comboCategory->clear();
-    ComboType->clear();
-    ComboType->addItem(QStringLiteral("<No Specific Type>"), 0);
-    comboGender->clear();
-    comboGender->addItem(QStringLiteral(" "), 0);
-    for (int16_t n = 1; n <= 32; ++n) {
-        if (const QString d = db.MediaInfo(n).Description; !d.isEmpty())
-            comboMedia->addItem(d, n);
-        if (const QString d = db.SongCategory(n).Description; !d.isEmpty())
-            comboCategory->addItem(d, n);
-        if (const QString d = db.SongType(n).Description; !d.isEmpty())
-            ComboType->addItem(d, n);
-        if (const QString d = db.GenderInfo(n).Description; !d.isEmpty())
-            comboGender->addItem(d, n);
-    }
-    comboGender->setCurrentIndex(0);
-    listStyles->clear();
-    for (int16_t n = 1; n <= 64; ++n)
-        if (const QString name = db.StyleName(n); !name.isEmpty()) {
-            auto* item = new QListWidgetItem(name, listStyles);
-            item->setData(Qt::UserRole, n);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-        }
+    fillLists();
     listStyles->setEnabled(false);
 
     const bool onlyAudio = db.DBOnlyAllowHardDiskItems != 0;
@@ -777,10 +755,9 @@ void frmSong::arrangeCharacteristics()
         lblEndParam->hide();
         cmdEndCharacteristic->hide();
     }
-    const CharacteristicNameTable& names = CharacteristicNames();
     for (size_t n = 1; n <= 5; ++n) {
-        const QString name = names[n][0];
-        const bool shown = !name.isEmpty();
+        const SongCard::CharacteristicList& list = m_lists.Characteristics[n - 1];
+        const bool shown = !list.Name.isEmpty();
         lblCharacteristic[n - 1]->setVisible(shown);
         comboCharacteristic[n - 1]->setVisible(shown);
         comboCharacteristic[n + 4]->setVisible(shown && !single);
@@ -788,12 +765,9 @@ void frmSong::arrangeCharacteristics()
         comboCharacteristic[n + 4]->clear();
         if (!shown)
             continue;
-        lblCharacteristic[n - 1]->setText(name);
-        for (QComboBox* box : {comboCharacteristic[n - 1], comboCharacteristic[n + 4]}) {
-            box->addItem(QStringLiteral(" "));
-            for (size_t t = 1; t <= 6; ++t)
-                box->addItem(names[n][t]);
-        }
+        lblCharacteristic[n - 1]->setText(list.Name + QLatin1Char(':'));
+        comboCharacteristic[n - 1]->addItems(list.Entries);
+        comboCharacteristic[n + 4]->addItems(list.Entries);
     }
 }
 
@@ -939,7 +913,7 @@ void frmSong::txtSongTitle_Change()
     const QString music = comboMusicTitle->currentText();
     // The music title follows the title while it is empty or still the title copied last; a music
     // title typed or loaded stays.
-    if (music.trimmed().isEmpty() || music == m_musicTitleMemory) {
+    if (!m_showing && (music.trimmed().isEmpty() || music == m_musicTitleMemory)) {
         comboMusicTitle->setEditText(title);
         m_musicTitleMemory = title;
     }

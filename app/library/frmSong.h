@@ -19,6 +19,7 @@
 #include "app/library/CardCart.h"
 #include "app/library/CardPickLists.h"
 #include "app/library/CardResultsList.h"
+#include "app/library/SongCardData.h"
 #include "classes/iAudioCallback.h"
 
 #include <QDate>
@@ -100,6 +101,7 @@ public:
     void UpdateAlbumTitle();
     // The song number of the card as loaded (0 for a blank card).
     int32_t CurrentSongNumber() const { return m_currentSongNumber; }
+    const SongCard::SongCardLists& Lists() const { return m_lists; }
     // Set by the audio browser: a new song saved from a cart closes the card.
     bool CloseAfterSaveNew = false;
 
@@ -297,6 +299,13 @@ private:
     clsSVDatabase& database() const;
     void unload();
 
+    // frmSongData.cpp
+    void fillLists();
+    void showValues(const SongCard::SongCardValues& values);
+    SongCard::SongCardValues readValues() const;
+    void showDescriptions(const SongCard::SongCardValues& values);
+    void focusOn(SongCard::Focus focus);
+
     // frmSongDetails.cpp
     void comboArtist_Change(int box);
     void rebuildPerformer();
@@ -308,6 +317,9 @@ private:
     int32_t songNumberValue() const;
 
     clsSVDatabase* m_database = nullptr;
+    SongCard::SongCardData m_data;
+    SongCard::SongCardLists m_lists;
+    SongCard::SongCardValues m_values;
     std::unique_ptr<CardResultsList> m_results;
     std::unique_ptr<CardCart> m_cart;
     CardArtistList m_artists;

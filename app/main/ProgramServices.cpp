@@ -10,6 +10,8 @@
 #include "app/clocks/frmStationRules.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
+#include "app/library/frmHotlist.h"
+#include "app/library/frmSong.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/scheduling/SVDatabaseFixups.h"
@@ -17,7 +19,9 @@
 #include "app/scheduling/frmPassOrder.h"
 #include "app/scheduling/frmSchedule.h"
 #include "app/scheduling/frmScheduleHistory.h"
+#include "app/scheduling/frmScheduleLinks.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
 namespace {
@@ -92,5 +96,9 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmScheduleHistory")] = [] {
         return static_cast<QWidget*>(frmScheduleHistory::MakeNew());
     };
+    services.WindowMakers[QStringLiteral("frmSong")] = [] { return static_cast<QWidget*>(frmSong::MakeNew()); };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
+    ScheduleLinks().ChooseHotlist = [](int32_t type, bool save) {
+        return frmHotlist::Choose(QApplication::activeWindow(), type, save);
+    };
 }

@@ -18,6 +18,8 @@
 #include "app/common/modGoodInputBox.h"
 #include "app/common/progress.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/library/frmHotlist.h"
+#include "app/library/frmSetBPM.h"
 #include "app/main/frmMain.h"
 #include "app/main/frmMainHelp.h"
 #include "app/main/frmMainRestore.h"
@@ -39,6 +41,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -423,6 +426,35 @@ std::vector<CatalogueWindow> fixedWindows()
                 chooser.Display({QStringLiteral("&Edit the Song"), QStringLiteral("View the Song's &History"),
                                  QStringLiteral("&Play the Song's audio"), QString(),
                                  QStringLiteral("&Remove the Song from this Log"), QString(), QString()});
+            },
+            look);
+    });
+    // The song card's hour-pattern and tempo dialogs, as its buttons open them.
+    const auto hotlist = [](frmMain& main, const Look& look, bool save) {
+        return caught(
+            [&main, save] {
+                frmHotlist dialog(&main);
+                if (save)
+                    dialog.SetSaveMode(true);
+                dialog.SetHotlistType(0);
+                // A station without patterns shows the kind of names a station keeps.
+                if (dialog.listBox->count() == 0) {
+                    dialog.listBox->addItems({QStringLiteral("Breakfast Show"), QStringLiteral("Daytime"),
+                                              QStringLiteral("Drive Time"), QStringLiteral("Overnight"),
+                                              QStringLiteral("Weekends Only")});
+                    dialog.listBox->setCurrentRow(save ? 2 : 0);
+                }
+                dialog.exec();
+            },
+            look);
+    };
+    add("frmHotlist.Save", [hotlist](frmMain& main, const Look& look) { return hotlist(main, look, true); });
+    add("frmHotlist.Load", [hotlist](frmMain& main, const Look& look) { return hotlist(main, look, false); });
+    add("frmSetBPM", [](frmMain& main, const Look& look) {
+        return caught(
+            [&main] {
+                QLineEdit box;
+                frmSetBPM::Measure(&main, &box);
             },
             look);
     });

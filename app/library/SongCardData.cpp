@@ -1,0 +1,855 @@
+#include "app/library/SongCardData.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/GeneralFunctionsProcess.h"
+#include "app/common/GeneralFunctionsText.h"
+#include "app/common/ProblemList.h"
+#include "app/common/ProgramState.h"
+#include "app/common/SchedulingRunScope.h"
+#include "app/common/Sonavel_FNDirectory.h"
+#include "app/common/Sonavel_FNHistory.h"
+#include "app/database/Sonavel_FNWindows.h"
+#include "app/database/clsSVDatabase.h"
+#include "platform/jet/Database.h"
+#include "platform/rtf/RtfReader.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/Err.h"
+#include "platform/vbrt/OleDate.h"
+
+#include <QDateTime>
+
+#include <cmath>
+#include <limits>
+
+namespace SongCard {
+
+using namespace ItemCardEncodings;
+
+namespace {
+
+const QString kNotInCollection = QStringLiteral("<Not in a Song Collection>");
+const QString kSaveContext = QStringLiteral("saving some of the songs information");
+const QString kLoadContext = QStringLiteral("loading the details of the song");
+const QString kAfterCommitContext =
+    QStringLiteral("finishing the save of the song (its details were saved; its deck, collection, playout cart "
+                   "or change stamp may not have been updated)");
+
+bool isNull(const QVariant& value)
+{
+    return value.isNull() || !value.isValid();
+}
+
+int32_t wholeOr(const QVariant& value, int32_t fallback)
+{
+    if (isNull(value))
+        return fallback;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || !std::isfinite(number) || number > double(std::numeric_limits<int32_t>::max()) ||
+        number < double(std::numeric_limits<int32_t>::min()))
+        return fallback;
+    return int32_t(number);
+}
+
+bool holds(const std::vector<ListEntry>& list, int32_t itemData)
+{
+    for (const ListEntry& entry : list)
+        if (entry.ItemData == itemData)
+            return true;
+    return false;
+}
+
+// The choice of a stored value by ItemData: the value when an entry carries it, else the blank
+// card's choice.
+int32_t chooseByItemData(const std::vector<ListEntry>& list, const QVariant& stored, int32_t blankChoice)
+{
+    if (isNull(stored))
+        return blankChoice;
+    const int32_t value = wholeOr(stored, std::numeric_limits<int32_t>::min());
+    return holds(list, value) ? value : blankChoice;
+}
+
+QString textOf(const QVariant& value, const QString& fallback)
+{
+    return isNull(value) ? fallback : value.toString();
+}
+
+// The value of a number box, without error for a text too large for a double.
+double numericValue(const QString& text)
+{
+    double value = 0;
+    vbrt::IgnoringErrors([&] { value = vbrt::Val(text); });
+    return std::isfinite(value) ? value : 0;
+}
+
+// A whole-number field's value of a box: rounded, halves to the even one, held to 32 bits.
+int32_t wholeValue(const QString& text)
+{
+    const double value = vbrt::RoundHalfEven(numericValue(text));
+    if (value >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (value <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return int32_t(value);
+}
+
+// A 16-bit field's value of a box.
+int16_t shortValue(const QString& text)
+{
+    const int32_t value = wholeValue(text);
+    return int16_t(
+        GeneralFunctions::ClampLong(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+}
+
+jet::RecordsetPtr openTable(clsSVDatabase& database, const QString& table, const QString& index)
+{
+    if (!database.SVDatabase)
+        vbrt::Raise(vbrt::errObjectNotSet);
+    jet::RecordsetPtr cursor = database.SVDatabase->OpenTable(table);
+    cursor->SetIndex(index);
+    return cursor;
+}
+
+// The name of the row whose number field holds the number; empty when there is none.
+QString nameByNumber(clsSVDatabase& database, const QString& table, const QString& nameField, const QVariant& number)
+{
+    if (isNull(number))
+        return QString();
+    jet::RecordsetPtr rows = openTable(database, table, QStringLiteral("Main"));
+    rows->Seek(QStringLiteral("="), {number});
+    if (rows->NoMatch())
+        return QString();
+    return textOf(rows->Value(nameField), QString());
+}
+
+// The number of the row named so (the lookup ignores letter case), adding it when there is none
+// and rewriting its spelling when it differs.
+int32_t findOrAddName(clsSVDatabase& database, const QString& table, const QString& index, const QString& nameField,
+                      const QString& numberField, const QString& name)
+{
+    jet::RecordsetPtr rows = openTable(database, table, index);
+    rows->Seek(QStringLiteral("="), {name});
+    if (rows->NoMatch()) {
+        rows->AddNew();
+        rows->SetValue(nameField, name);
+        const int32_t number = wholeOr(rows->Value(numberField), 0);
+        rows->Update();
+        return number;
+    }
+    if (rows->Value(nameField).toString() != name) {
+        rows->Edit();
+        rows->SetValue(nameField, name);
+        rows->Update();
+    }
+    return wholeOr(rows->Value(numberField), 0);
+}
+
+bool songExists(clsSVDatabase& database, int32_t number)
+{
+    jet::RecordsetPtr songs = openTable(database, QStringLiteral("Songs"), QStringLiteral("Main"));
+    songs->Seek(QStringLiteral("="), {number});
+    return !songs->NoMatch();
+}
+
+QString artistsJoined(const std::array<QString, 3>& artists)
+{
+    QStringList names;
+    for (const QString& artist : artists)
+        if (!artist.trimmed().isEmpty())
+            names << artist;
+    return names.join(QStringLiteral(" / "));
+}
+
+void writeHistory(bool added, const SongCardValues& values, int32_t result)
+{
+    Sonavel_FN::AddDirectoryHistory(Sonavel_FN::kDirectoryApplication,
+                                    added ? Sonavel_FN::dhaSongAdded : Sonavel_FN::dhaSongEdited,
+                                    added ? QStringLiteral("Song Added") : QStringLiteral("Song Edited"),
+                                    values.SongNumber + QStringLiteral(" - ") + values.Title, result);
+}
+
+QVariant dateValue(const QDate& date, bool ticked)
+{
+    if (!ticked || !date.isValid())
+        return QVariant();
+    return QVariant(QDateTime(date, QTime(0, 0)));
+}
+
+} // namespace
+
+SongCardData::SongCardData(clsSVDatabase* database) : m_database(database)
+{
+}
+
+clsSVDatabase& SongCardData::db() const
+{
+    return OpenDatabaseOf(m_database);
+}
+
+SongCardLists SongCardData::ReadLists() const
+{
+    clsSVDatabase& d = db();
+    SongCardLists lists;
+    lists.Media.push_back({QStringLiteral("<Not Used>"), 0});
+    lists.Types.push_back({QStringLiteral("<No Specific Type>"), 0});
+    lists.Genders.push_back({QStringLiteral(" "), 0});
+    for (int16_t n = 1; n <= 32; ++n) {
+        const QString media = d.MediaInfo(n).Description;
+        if (!media.trimmed().isEmpty())
+            lists.Media.push_back({media, n});
+        const QString category = d.SongCategory(n).Description;
+        if (!category.trimmed().isEmpty())
+            lists.Categories.push_back({category, n});
+        const QString type = d.SongType(n).Description;
+        if (!type.trimmed().isEmpty())
+            lists.Types.push_back({type, n});
+        const QString gender = d.GenderInfo(n).Description;
+        if (!gender.trimmed().isEmpty())
+            lists.Genders.push_back({gender, n});
+    }
+    const CharacteristicNameTable& names = CharacteristicNames();
+    for (size_t c = 1; c <= 5; ++c) {
+        CharacteristicList& list = lists.Characteristics[c - 1];
+        list.Name = names[c][0];
+        if (list.Name.isEmpty())
+            continue;
+        list.Entries << QStringLiteral(" ");
+        for (size_t t = 1; t <= 6; ++t)
+            list.Entries << names[c][t];
+    }
+    for (int16_t n = 1; n <= 64; ++n) {
+        const QString style = d.StyleName(n);
+        if (!style.trimmed().isEmpty())
+            lists.Styles.push_back({style, n});
+    }
+    for (size_t i = 0; i < EndingTypeCodes.size(); ++i)
+        lists.EndTypes.push_back({EndingTypeNames()[i], EndingTypeCodes[i]});
+    return lists;
+}
+
+std::vector<ListEntry> SongCardData::CollectionsOf(int32_t category) const
+{
+    std::vector<ListEntry> entries{{kNotInCollection, 0}};
+    if (category == NoChoice)
+        return entries;
+    clsSVDatabase& d = db();
+    if (!d.SVDatabase)
+        vbrt::Raise(vbrt::errObjectNotSet);
+    jet::RecordsetPtr rows = d.SVDatabase->OpenTable(QStringLiteral("SongCollections"));
+    for (rows->MoveFirst(); !rows->IsEOF(); rows->MoveNext()) {
+        if (wholeOr(rows->Value(QStringLiteral("Category")), NoChoice - 1) != category)
+            continue;
+        entries.push_back({textOf(rows->Value(QStringLiteral("CollectionName")), QString()),
+                           wholeOr(rows->Value(QStringLiteral("CollectionNumber")), 0)});
+    }
+    return entries;
+}
+
+QString SongCardData::AlbumTitleOf(int32_t media, int32_t itemNumber) const
+{
+    jet::RecordsetPtr albums = openTable(db(), QStringLiteral("Albums"), QStringLiteral("Main"));
+    albums->Seek(QStringLiteral("="), {media, itemNumber});
+    if (albums->NoMatch())
+        return QString();
+    return textOf(albums->Value(QStringLiteral("AlbumTitle")), QString());
+}
+
+SongCardValues SongCardData::BlankCard(const SongCardLists& lists) const
+{
+    SongCardValues values;
+    const QDate today = vbrt::CurrentDateTime().date();
+    if (db().ItemsNewSetYearToCurrent != 0)
+        values.Year = QString::number(today.year());
+    values.Hours.fill(AllHours());
+    values.StartDate = today;
+    values.EndDate = today.addYears(1);
+    values.Category = lists.Categories.empty() ? NoChoice : lists.Categories.front().ItemData;
+    values.Media = lists.Media.empty() ? NoChoice : lists.Media.front().ItemData;
+    values.Gender = lists.Genders.empty() ? NoChoice : lists.Genders.front().ItemData;
+    values.Type = lists.Types.empty() ? NoChoice : lists.Types.front().ItemData;
+    return values;
+}
+
+bool SongCardData::Load(int32_t songNumber, const SongCardLists& lists, SongCardValues& values) const
+{
+    values = BlankCard(lists);
+    try {
+        clsSVDatabase& d = db();
+        jet::RecordsetPtr songs = openTable(d, QStringLiteral("Songs"), QStringLiteral("Main"));
+        songs->Seek(QStringLiteral("="), {songNumber});
+        if (songs->NoMatch())
+            return true;
+        const jet::Recordset& row = *songs;
+        auto field = [&](const char* name) { return row.Value(QString::fromLatin1(name)); };
+        SongCardValues v = values;
+
+        const int32_t number = wholeOr(field("ItemNumber"), songNumber);
+        v.SongNumber = QString::number(number);
+        v.CurrentSongNumber = number;
+        v.Media = chooseByItemData(lists.Media, field("Media"), v.Media);
+        v.ItemNumber = NumberText(field("MediaItemNumber"), false);
+        v.TrackNumber = NumberText(field("MediaTrackNumber"), false);
+        if (v.Media != NoChoice)
+            v.AlbumTitle = AlbumTitleOf(v.Media, wholeValue(v.ItemNumber));
+
+        // The title and artists, with the card's rules for an empty music title and performer.
+        v.Title = nameByNumber(d, QStringLiteral("SongTitles"), QStringLiteral("ItemTitle"), field("TitleNumber"));
+        if (!v.Title.isEmpty() && v.MusicTitle.trimmed().isEmpty())
+            v.MusicTitle = v.Title;
+        for (int i = 0; i < 3; ++i) {
+            const QString name =
+                nameByNumber(d, QStringLiteral("Artists"), QStringLiteral("ArtistName"),
+                             field(QStringLiteral("ArtistNumber%1").arg(i + 1).toLatin1().constData()));
+            v.Artists[size_t(i)] = name;
+        }
+        if (!artistsJoined(v.Artists).isEmpty() && v.Performer.trimmed().isEmpty())
+            v.Performer = artistsJoined(v.Artists);
+
+        v.Year = NumberText(field("Year"), true);
+        v.OtherArtists = textOf(field("OtherArtists"), v.OtherArtists);
+        v.HDReference = textOf(field("HDReference"), v.HDReference);
+        ReadCartTimes(v);
+        v.BPM = NumberText(field("BPM"), true);
+
+        const bool single = d.UseSingleCharacteristics != 0;
+        for (size_t c = 0; c < 5; ++c) {
+            const CharacteristicList& list = lists.Characteristics[c];
+            if (list.Name.isEmpty())
+                continue;
+            v.Characteristics[c] =
+                CharacteristicFromStored(field(QStringLiteral("Characteristic%1").arg(c + 1).toLatin1().constData()),
+                                         int32_t(list.Entries.size()), single);
+        }
+
+        const QVariant category = field("Category");
+        v.Category = chooseByItemData(lists.Categories, category, v.Category);
+        if (!isNull(category))
+            v.OriginalCategory = wholeOr(category, -1);
+        v.Gender = chooseByItemData(lists.Genders, field("Gender"), v.Gender);
+        v.Type = chooseByItemData(lists.Types, field("Type"), v.Type);
+
+        const int32_t separation = wholeOr(field("SeparationOverride"), 0);
+        if (separation > 0) {
+            v.SeparationOverride = true;
+            v.SeparationOverrideHours = SeparationHoursText(separation);
+        }
+        v.OtherLocations = textOf(field("OtherLocations"), v.OtherLocations);
+        v.NotesRtf = textOf(field("Notes"), v.NotesRtf);
+        v.WebNotes = textOf(field("WebNotes"), v.WebNotes);
+
+        v.Collection = 0;
+        const QVariant collection = field("CollectionNumber");
+        if (!isNull(collection))
+            v.Collection = chooseByItemData(CollectionsOf(v.Category), collection, 0);
+
+        for (size_t day = 0; day < 7; ++day)
+            v.Hours[day] =
+                HoursFromStored(field(QStringLiteral("HourRestrictions%1").arg(day + 1).toLatin1().constData()));
+
+        const QVariant start = field("StartDate");
+        if (!isNull(start)) {
+            v.StartDate = start.toDateTime().date();
+            v.StartDateTicked = v.StartDate.isValid();
+        }
+        const QVariant end = field("EndDate");
+        if (!isNull(end)) {
+            v.EndDate = end.toDateTime().date();
+            v.EndDateTicked = v.EndDate.isValid();
+        }
+
+        // Styles tick only entries of the list; any tick chooses "has styles".
+        const StylesChoice stored = StylesFromStored(field("Styles"));
+        for (const ListEntry& style : lists.Styles) {
+            if (style.ItemData >= 1 && style.ItemData <= 64 && stored.Ticked[size_t(style.ItemData - 1)]) {
+                v.Styles.Ticked[size_t(style.ItemData - 1)] = true;
+                v.Styles.HasStyles = true;
+            }
+        }
+
+        v.Throw = NumberText(field("Throw"), false).isEmpty() ? v.Throw : NumberText(field("Throw"), false);
+        v.MusicTitle = textOf(field("MusicTitle"), v.MusicTitle);
+        v.Performer = textOf(field("Performer"), v.Performer);
+        v.RecordingNumber = textOf(field("RecordingNumber"), v.RecordingNumber);
+        v.RecordLabel = textOf(field("RecordLabel"), v.RecordLabel);
+        v.Composer = textOf(field("Composer"), v.Composer);
+        v.Publisher = textOf(field("Publisher"), v.Publisher);
+        v.Promoter = textOf(field("Promoter"), v.Promoter);
+
+        // The stored times, unless the boxes show an existing cart of a system that reads audio.
+        if (!ItemCardCart::PrimaryReadsAudio() || v.TimesEditable) {
+            const std::array<std::pair<const char*, QString*>, 4> times{
+                {{"Length", &v.Length}, {"IntroStart", &v.IntroStart}, {"IntroEnd", &v.IntroEnd}, {"Extro", &v.Extro}}};
+            for (const auto& [name, text] : times)
+                if (!isNull(field(name)))
+                    *text = TimeText(field(name));
+        }
+
+        const QVariant ending = field("EndingType");
+        if (!isNull(ending) && EndingTypeIndex(wholeOr(ending, -1)) >= 0)
+            v.EndingType = wholeOr(ending, 0);
+
+        v.OriginallyAddedLabel =
+            StampLabel(field("OriginallyAdded"), field("OriginallyAddedDate"), StampKind::OriginallyAdded);
+        v.LastEditedLabel = StampLabel(field("LastEdited"), field("LastEditedDate"), StampKind::LastEdited);
+        values = v;
+        return true;
+    } catch (const vbrt::VbError& error) {
+        GeneralFunctions::ReportError(kLoadContext, error.number(), false);
+        vbrt::Err().Clear();
+        vbrt::IgnoringErrors([&] { values = BlankCard(lists); });
+        return false;
+    }
+}
+
+SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists, bool closeAfterSaveNew) const
+{
+    SaveResult result;
+    if (State().SchedulingRunActive) {
+        result.Stop = SaveStop::RunActive;
+        result.Message = CurrentActionWaitText();
+        ShowCurrentActionWait();
+        return result;
+    }
+    clsSVDatabase& d = db();
+    auto refuse = [&](SaveStop stop, Focus focus, const QString& message, int icon) {
+        result.Stop = stop;
+        result.FocusOn = focus;
+        result.Message = message;
+        ui::MsgBox(message, ui::vbOKOnly | icon);
+        return result;
+    };
+
+    // 1. The category.
+    if (values.Category == NoChoice || !holds(lists.Categories, values.Category))
+        return refuse(SaveStop::CheckFailed, Focus::Category,
+                      QStringLiteral("You must choose a Category for this song"), ui::vbInformation);
+
+    // The number: one that does not fit 32 bits, or one that names another stored song, is refused
+    // (a save under it would overwrite that song).
+    const double typed = numericValue(values.SongNumber);
+    if (vbrt::RoundHalfEven(typed) > double(std::numeric_limits<int32_t>::max()))
+        return refuse(SaveStop::NumberTooLarge, Focus::SongNumber,
+                      QStringLiteral("The Song Number is too large - song numbers go up to 2147483647."),
+                      ui::vbExclamation);
+    int32_t number = wholeValue(values.SongNumber);
+    bool exists = false;
+    try {
+        exists = number >= 1 && songExists(d, number);
+    } catch (const vbrt::VbError& error) {
+        GeneralFunctions::ReportError(kSaveContext, error.number(), false);
+        vbrt::Err().Clear();
+        result.Stop = SaveStop::DatabaseFailure;
+        return result;
+    }
+    if (exists && number != values.CurrentSongNumber)
+        return refuse(SaveStop::NumberTaken, Focus::SongNumber,
+                      QStringLiteral("Song number ") + QString::number(number) +
+                          QStringLiteral(" is already used by another song. Choose a number that no song uses, or "
+                                         "empty the number box to give this song the next free number."),
+                      ui::vbExclamation);
+
+    // 2. The number-change question.
+    if (d.ItemsWarnWhenChangingItemNumber != 0 && values.CurrentSongNumber > 0 && number != values.CurrentSongNumber) {
+        const int answer = ui::MsgBox(
+            QStringLiteral("Changing the Song Number will not change the number of the Song - it will create a "
+                           "duplicate copy of this Song's details and save them with the new number leaving the "
+                           "original unaltered.\n\nAre you sure you want to continue?"),
+            ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+        if (answer != ui::vbYes) {
+            result.Stop = SaveStop::NumberDeclined;
+            return result;
+        }
+    }
+
+    // 3 to 6. The media.
+    const bool onlyPlayoutItems = d.DBOnlyAllowHardDiskItems != 0;
+    if (onlyPlayoutItems) {
+        values.Media = lists.Media.empty() ? 0 : lists.Media.front().ItemData;
+        values.ItemNumber.clear();
+        values.TrackNumber.clear();
+    } else {
+        if (values.Type == NoChoice || !holds(lists.Types, values.Type))
+            return refuse(SaveStop::CheckFailed, Focus::Type, QStringLiteral("You must choose a Type for this song"),
+                          ui::vbInformation);
+        if (values.Media == NoChoice || !holds(lists.Media, values.Media))
+            return refuse(SaveStop::CheckFailed, Focus::Media, QStringLiteral("You must choose a Media for this song"),
+                          ui::vbInformation);
+        if (!lists.Media.empty() && values.Media != lists.Media.front().ItemData) {
+            if (numericValue(values.ItemNumber) <= 0)
+                return refuse(SaveStop::CheckFailed, Focus::ItemNumber,
+                              QStringLiteral("You must select an Item number for this song"), ui::vbInformation);
+            if (numericValue(values.TrackNumber) <= 0)
+                return refuse(SaveStop::CheckFailed, Focus::TrackNumber,
+                              QStringLiteral("You must select an Track number for this song"), ui::vbInformation);
+        }
+    }
+
+    // 7 to 9. Title, first artist, styles.
+    if (values.Title.trimmed().isEmpty())
+        return refuse(SaveStop::CheckFailed, Focus::Title, QStringLiteral("You must enter a Title for this song"),
+                      ui::vbInformation);
+    if (values.Artists[0].trimmed().isEmpty())
+        return refuse(SaveStop::CheckFailed, Focus::Artist1,
+                      QStringLiteral("You must enter a primary Artist for this song"), ui::vbInformation);
+    bool anyStyle = false;
+    for (const ListEntry& style : lists.Styles)
+        if (style.ItemData >= 1 && style.ItemData <= 64 && values.Styles.Ticked[size_t(style.ItemData - 1)])
+            anyStyle = true;
+    if (values.Styles.HasStyles && !anyStyle)
+        return refuse(SaveStop::CheckFailed, Focus::Styles, QStringLiteral("You have not selected any Styles to use"),
+                      ui::vbExclamation);
+
+    // The album question comes before the transaction, so no box waits while it is open.
+    const int32_t albumMedia = onlyPlayoutItems ? 0 : values.Media;
+    const int32_t albumItem = onlyPlayoutItems ? 0 : wholeValue(values.ItemNumber);
+    const QString albumTitle = values.AlbumTitle.trimmed();
+    bool removeAlbum = false;
+    bool albumStored = false;
+    try {
+        jet::RecordsetPtr albums = openTable(d, QStringLiteral("Albums"), QStringLiteral("Main"));
+        albums->Seek(QStringLiteral("="), {albumMedia, albumItem});
+        albumStored = !albums->NoMatch();
+    } catch (const vbrt::VbError& error) {
+        GeneralFunctions::ReportError(kSaveContext, error.number(), false);
+        vbrt::Err().Clear();
+        result.Stop = SaveStop::DatabaseFailure;
+        return result;
+    }
+    if (albumTitle.isEmpty() && albumStored)
+        removeAlbum = ui::MsgBox(QStringLiteral("You have cleared the Album Title - Do you want to remove this album "
+                                                "title from the system?"),
+                                 ui::vbYesNo | ui::vbQuestion) == ui::vbYes;
+
+    // 10 to 22. One transaction.
+    ui::BusyPointer busy;
+    const bool adding = number < 1 || !exists;
+    const int32_t category = values.Category;
+    int32_t collection = 0;
+    ProblemList problems;
+    SaveStop stop = SaveStop::None;
+    int32_t errorNumber = 0;
+    try {
+        jet::Transaction transaction(*d.SVDatabase);
+        if (number < 1) {
+            number = d.SuggestNewSongNumber();
+            values.SongNumber = QString::number(number);
+        }
+        jet::RecordsetPtr songs = openTable(d, QStringLiteral("Songs"), QStringLiteral("Main"));
+        if (adding) {
+            songs->AddNew();
+            songs->SetValue(QStringLiteral("GUID"), GeneralFunctions::NewGuidText(true));
+        } else {
+            songs->Seek(QStringLiteral("="), {number});
+            songs->Edit();
+        }
+        auto set = [&](const char* name, const QVariant& value) { songs->SetValue(QString::fromLatin1(name), value); };
+        const QString name = StampName();
+        const QDateTime now = vbrt::CurrentDateTime();
+        if (adding) {
+            set("OriginallyAdded", name);
+            set("OriginallyAddedDate", now);
+            set("LastEdited", QString(QLatin1String("")));
+        } else {
+            set("LastEdited", name);
+            set("LastEditedDate", now);
+        }
+        set("ItemNumber", number);
+        set("Media", onlyPlayoutItems ? 0 : values.Media);
+        set("MediaItemNumber", onlyPlayoutItems ? 0 : wholeValue(values.ItemNumber));
+        set("MediaTrackNumber", onlyPlayoutItems ? 0 : int32_t(shortValue(values.TrackNumber)));
+        set("TitleNumber",
+            findOrAddName(d, QStringLiteral("SongTitles"), QStringLiteral("ItemTitle"), QStringLiteral("ItemTitle"),
+                          QStringLiteral("TitleNumber"), values.Title.trimmed()));
+        for (int i = 0; i < 3; ++i) {
+            const QString artist = values.Artists[size_t(i)].trimmed();
+            const int32_t artistNumber =
+                artist.isEmpty() ? 0
+                                 : findOrAddName(d, QStringLiteral("Artists"), QStringLiteral("ArtistName"),
+                                                 QStringLiteral("ArtistName"), QStringLiteral("ArtistNumber"), artist);
+            songs->SetValue(QStringLiteral("ArtistNumber%1").arg(i + 1), artistNumber);
+        }
+        set("OtherArtists", values.OtherArtists);
+        set("Year", int32_t(shortValue(values.Year)));
+        set("HDReference", values.HDReference);
+        set("BPM", int32_t(shortValue(values.BPM)));
+        const bool single = d.UseSingleCharacteristics != 0;
+        for (int c = 0; c < 5; ++c) {
+            const CharacteristicChoice& choice = values.Characteristics[size_t(c)];
+            songs->SetValue(QStringLiteral("Characteristic%1").arg(c + 1),
+                            CharacteristicToStored(choice.Start, choice.End, single));
+        }
+        set("Category", category);
+        set("Gender", values.Gender == NoChoice ? 0 : values.Gender);
+        set("Type", values.Type == NoChoice ? 0 : values.Type);
+        set("OtherLocations", values.OtherLocations);
+        set("Notes", values.NotesRtf);
+        set("WebNotes", values.WebNotes);
+        for (int day = 0; day < 7; ++day)
+            songs->SetValue(QStringLiteral("HourRestrictions%1").arg(day + 1),
+                            HoursToStored(values.Hours[size_t(day)]));
+        set("StartDate", dateValue(values.StartDate, values.StartDateTicked));
+        set("EndDate", dateValue(values.EndDate, values.EndDateTicked));
+        set("SeparationOverride", values.SeparationOverride ? SeparationMinutes(values.SeparationOverrideHours) : 0);
+        StylesChoice styles;
+        styles.HasStyles = values.Styles.HasStyles;
+        for (const ListEntry& style : lists.Styles)
+            if (style.ItemData >= 1 && style.ItemData <= 64)
+                styles.Ticked[size_t(style.ItemData - 1)] = values.Styles.Ticked[size_t(style.ItemData - 1)];
+        set("Styles", StylesToStored(styles));
+        set("Throw", wholeValue(values.Throw));
+        const std::array<std::pair<const char*, const QString*>, 7> copyright{
+            {{"MusicTitle", &values.MusicTitle},
+             {"Performer", &values.Performer},
+             {"RecordingNumber", &values.RecordingNumber},
+             {"RecordLabel", &values.RecordLabel},
+             {"Composer", &values.Composer},
+             {"Publisher", &values.Publisher},
+             {"Promoter", &values.Promoter}}};
+        for (const auto& [field, text] : copyright)
+            set(field, text->left(250));
+        set("Length", double(TimeSeconds(values.Length)));
+        set("IntroStart", double(TimeSeconds(values.IntroStart)));
+        set("IntroEnd", double(TimeSeconds(values.IntroEnd)));
+        set("Extro", double(TimeSeconds(values.Extro)));
+        set("EndingType", EndingTypeIndex(values.EndingType) >= 0 ? values.EndingType : 0);
+
+        // 17. The collection must be stored and of the song's category.
+        if (values.Collection != 0) {
+            jet::RecordsetPtr collections = openTable(d, QStringLiteral("SongCollections"), QStringLiteral("Main"));
+            collections->Seek(QStringLiteral("="), {values.Collection});
+            if (collections->NoMatch())
+                stop = SaveStop::CollectionMissing;
+            else if (wholeOr(collections->Value(QStringLiteral("Category")), -1) != category)
+                stop = SaveStop::OtherCategory;
+            else
+                collection = values.Collection;
+        }
+        if (stop == SaveStop::None) {
+            set("CollectionNumber", collection);
+            songs->Update();
+
+            // 20. The album.
+            jet::RecordsetPtr albums = openTable(d, QStringLiteral("Albums"), QStringLiteral("Main"));
+            albums->Seek(QStringLiteral("="), {albumMedia, albumItem});
+            if (albumTitle.isEmpty()) {
+                if (removeAlbum && !albums->NoMatch())
+                    albums->Delete();
+            } else {
+                if (albums->NoMatch()) {
+                    albums->AddNew();
+                    albums->SetValue(QStringLiteral("Media"), albumMedia);
+                    albums->SetValue(QStringLiteral("ItemNumber"), albumItem);
+                } else {
+                    albums->Edit();
+                }
+                albums->SetValue(QStringLiteral("AlbumTitle"), albumTitle);
+                albums->Update();
+            }
+
+            // 22. The deck or the collection, inside the transaction: a collection that does not
+            // take the song undoes the whole save.
+            if (collection != 0) {
+                d.RemoveSongFromDeck(number);
+                if (!d.AddSongToCollection(number, collection, false, &problems))
+                    stop = SaveStop::CollectionFull;
+            } else {
+                d.RemoveSongFromCollections(number, &problems);
+                d.AddSongToDeck(number, category, false);
+            }
+        }
+        if (stop == SaveStop::None)
+            transaction.Commit();
+        else if (songs->GetEditMode() != jet::EditMode::None)
+            songs->CancelUpdate();
+    } catch (const vbrt::VbError& error) {
+        stop = SaveStop::DatabaseFailure;
+        errorNumber = error.number();
+    }
+
+    if (stop != SaveStop::None) {
+        // Rolled back (the transaction is gone): history, then the message or report.
+        busy.Restore();
+        writeHistory(adding, values, 0);
+        vbrt::IgnoringErrors([&] { d.ShowPendingDeckReports(); });
+        if (stop == SaveStop::DatabaseFailure) {
+            GeneralFunctions::ReportError(kSaveContext, errorNumber, false);
+            vbrt::Err().Clear();
+        } else if (stop == SaveStop::OtherCategory) {
+            result.FocusOn = Focus::Collection;
+            result.Message = QStringLiteral("The collection that you have specified is for a different category.");
+            ui::MsgBox(result.Message, ui::vbOKOnly | ui::vbExclamation);
+        } else if (stop == SaveStop::CollectionFull) {
+            result.FocusOn = Focus::Collection;
+            result.Message = problems.IsEmpty() ? QString() : problems.Problems().front().Text;
+            problems.ShowAsBoxes();
+        }
+        result.Stop = stop;
+        result.NewRow = adding;
+        return result;
+    }
+
+    // The song is saved: from here the result is True.
+    result.Result = true;
+    result.NewRow = adding;
+    result.SongNumber = number;
+    try {
+        problems.ShowAsBoxes();
+        d.ShowPendingDeckReports();
+        d.UpdateSongsLastUpdated();
+        Sonavel_FN::RefreshDeckWindows(false, int16_t(category), int16_t(values.OriginalCategory), 0);
+        SetCartDetails(values);
+    } catch (const vbrt::VbError& error) {
+        result.Stop = SaveStop::AfterCommitFailure;
+        busy.Restore();
+        GeneralFunctions::ReportError(kAfterCommitContext, error.number(), false);
+        vbrt::Err().Clear();
+    }
+    writeHistory(adding, values, 1);
+
+    // 27. A new song blanks the card for the next one.
+    if (d.ItemsClearAfterNew != 0 && adding && !closeAfterSaveNew) {
+        values = BlankCard(lists);
+        result.Result = false;
+        if (result.Stop == SaveStop::None)
+            result.Stop = SaveStop::BlankedForNext;
+    }
+    return result;
+}
+
+bool SongCardData::Delete(const SongCardValues& values) const
+{
+    if (RefusedWhileSchedulingRuns())
+        return false;
+    const int32_t number = wholeValue(values.SongNumber);
+    if (number < 1)
+        return false;
+    bool promptDeleteAudio = true;
+    return db().DeleteSong(number, promptDeleteAudio);
+}
+
+void SongCardData::ReadCartTimes(SongCardValues& values) const
+{
+    values.TimesEditable = true;
+    if (!ItemCardCart::HasPrimarySystem())
+        return;
+    const ItemCardCart::CartLookup cart = ItemCardCart::LookUpCart(values.HDReference, hitSong, false);
+    if (!cart.Exists())
+        return;
+    const ItemCardCart::CartTimes times = ItemCardCart::TimesOf(*cart.Item);
+    values.Length = times.Length;
+    values.IntroStart = times.IntroStart;
+    values.IntroEnd = times.IntroEnd;
+    values.Extro = times.Extro;
+    values.TimesEditable = false;
+}
+
+void SongCardData::GetCartDetails(SongCardValues& values, bool forceRead, bool isLoading,
+                                  const SongCardLists& lists) const
+{
+    if (!ItemCardCart::HasPrimarySystem())
+        return;
+    GeneralFunctions::DebugLog(QStringLiteral("Begin GetCartDetails"), -1);
+    GeneralFunctions::DebugLog(QStringLiteral("Get Cart Details - Force Read ") +
+                                   (forceRead ? QStringLiteral("True") : QStringLiteral("False")),
+                               -1);
+    if (isLoading)
+        return;
+    const ItemCardCart::CartLookup cart = ItemCardCart::LookUpCart(values.HDReference, hitSong, true);
+    if (!cart.Exists())
+        return;
+    const clsHardDiskItem& item = *cart.Item;
+    auto take = [&](const QString& label, QString& box, const QString& value) {
+        if (!forceRead && !box.trimmed().isEmpty())
+            return;
+        GeneralFunctions::DebugLog(QStringLiteral("Reading ") + label + QStringLiteral(" - ") + value, -1);
+        box = value;
+    };
+    const bool titleEmpty = forceRead || values.Title.trimmed().isEmpty();
+    take(QStringLiteral("Item Title"), values.Title, item.ItemTitle);
+    if (titleEmpty)
+        values.TitleFromCart = true;
+    for (int16_t i = 1; i <= 3; ++i)
+        take(QStringLiteral("Artist %1").arg(i), values.Artists[size_t(i - 1)], item.ArtistName(i));
+    if (values.Year.trimmed().isEmpty()) {
+        GeneralFunctions::DebugLog(QStringLiteral("Reading Year - ") + QString::number(item.Year), -1);
+        values.Year = item.Year > 0 ? QString::number(item.Year) : QString();
+    }
+    if (item.ContentTypeNumber == 1 && item.CategoryNumber > 0) {
+        GeneralFunctions::DebugLog(QStringLiteral("Reading Category - ") + QString::number(item.CategoryNumber), -1);
+        values.Category = holds(lists.Categories, item.CategoryNumber) ? int32_t(item.CategoryNumber) : NoChoice;
+    }
+    GeneralFunctions::DebugLog(QStringLiteral("Reading End Type - ") + QString::number(int32_t(item.EndType)), -1);
+    if (EndingTypeIndex(int32_t(item.EndType)) >= 0)
+        values.EndingType = int32_t(item.EndType);
+    if (db().ItemsUsePlayoutSystemCopyright != 0) {
+        take(QStringLiteral("Music Title"), values.MusicTitle, item.CopyrightMusicTitle);
+        take(QStringLiteral("Record Label"), values.RecordLabel, item.CopyrightRecordLabel);
+        take(QStringLiteral("Record Number"), values.RecordingNumber, item.CopyrightRecordNumber);
+        take(QStringLiteral("Composer"), values.Composer, item.CopyrightComposer);
+        take(QStringLiteral("Performer"), values.Performer, item.CopyrightPerformer);
+        take(QStringLiteral("Publisher"), values.Publisher, item.CopyrightPublisher);
+    }
+    take(QStringLiteral("Web Notes"), values.WebNotes, item.WebNotes);
+    if (forceRead || NotesPlainText(values.NotesRtf).trimmed().isEmpty()) {
+        GeneralFunctions::DebugLog(QStringLiteral("Reading Notes - ") + item.NotesRTF, -1);
+        values.NotesRtf = item.NotesRTF;
+    }
+    GeneralFunctions::DebugLog(QStringLiteral("End GetCartDetails"), -1);
+}
+
+void SongCardData::SetCartDetails(const SongCardValues& values) const
+{
+    clsSVDatabase& d = db();
+    const bool updateDetails = d.ItemsUpdatePlayoutOnSave != 0;
+    const bool updateCategory = d.ItemsUpdatePlayoutCatOnSave != 0;
+    if (!ItemCardCart::HasPrimarySystem() || (!updateDetails && !updateCategory) ||
+        values.HDReference.trimmed().isEmpty())
+        return;
+    ItemCardCart::CartLookup cart = ItemCardCart::LookUpCart(values.HDReference, hitSong, true);
+    if (!cart.Exists())
+        return;
+    clsHardDiskItem& item = *cart.Item;
+    if (updateDetails) {
+        item.EndType = static_cast<enHDEND>(values.EndingType);
+        // Empty web notes leave the cart's, as empty notes do.
+        if (!values.WebNotes.trimmed().isEmpty())
+            item.WebNotes = values.WebNotes.trimmed();
+        if (!NotesPlainText(values.NotesRtf).trimmed().isEmpty())
+            item.NotesRTF = values.NotesRtf;
+    }
+    if (updateCategory) {
+        item.ContentTypeNumber = 1;
+        item.CategoryNumber = uint8_t(GeneralFunctions::ClampLong(values.Category, 0, 255));
+    }
+    if (d.ItemsUsePlayoutSystemCopyright != 0) {
+        item.CopyrightMusicTitle = values.MusicTitle.trimmed();
+        item.CopyrightRecordLabel = values.RecordLabel.trimmed();
+        item.CopyrightRecordNumber = values.RecordingNumber.trimmed();
+        item.CopyrightComposer = values.Composer.trimmed();
+        item.CopyrightPerformer = values.Performer.trimmed();
+        item.CopyrightPublisher = values.Publisher.trimmed();
+        item.CopyrightCode = QStringLiteral("D");
+    }
+    ItemCardCart::SaveCart(values.HDReference, cart.Item, hitSong);
+}
+
+QString SongCardData::StampName()
+{
+    if (VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory()) {
+        if (VTDirectory::ContactPtr user = directory->CurrentUser())
+            return user->FullName.isEmpty() ? user->LoginName : user->FullName;
+    }
+    QString fullName;
+    const QString login = GeneralFunctions::GetLoggedOnUserName(fullName, true);
+    return fullName.isEmpty() ? login : fullName;
+}
+
+QString SongCardData::NotesPlainText(const QString& notes)
+{
+    if (!rtf::LooksLikeRtf(notes))
+        return notes;
+    return rtf::RtfToPlainText(notes).text;
+}
+
+} // namespace SongCard

@@ -1,0 +1,383 @@
+// The song card: its lists, showing a song (DisplayDetails) and reading the card back for a save,
+// the collections, the cart's details and the hour grid's days.
+
+#include "app/library/frmSong.h"
+
+#include "app/database/clsSVDatabase.h"
+#include "app/library/CardHourGrid.h"
+#include "platform/rtf/RichTextBox.h"
+#include "platform/vbrt/Err.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+using namespace SongCard;
+
+namespace {
+
+void fill(QComboBox* box, const std::vector<ListEntry>& entries)
+{
+    box->clear();
+    for (const ListEntry& entry : entries)
+        box->addItem(entry.Text, entry.ItemData);
+}
+
+// The plain-text boxes take a text only when it differs, so that an unchanged box stays unedited.
+void setText(QLineEdit* box, const QString& text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+void setText(QPlainTextEdit* box, const QString& text)
+{
+    if (box->toPlainText() != text)
+        box->setPlainText(text);
+}
+void setText(QComboBox* box, const QString& text)
+{
+    if (box->currentText() != text)
+        box->setEditText(text);
+}
+
+} // namespace
+
+void frmSong::fillLists()
+{
+    m_lists = m_data.ReadLists();
+    fill(comboMedia, m_lists.Media);
+    fill(comboCategory, m_lists.Categories);
+    fill(ComboType, m_lists.Types);
+    fill(comboGender, m_lists.Genders);
+    comboGender->setCurrentIndex(comboGender->count() > 0 ? 0 : -1);
+    comboEndType->clear();
+    for (const ListEntry& entry : m_lists.EndTypes)
+        comboEndType->addItem(entry.Text, entry.ItemData);
+    listStyles->clear();
+    for (const ListEntry& style : m_lists.Styles) {
+        auto* item = new QListWidgetItem(style.Text, listStyles);
+        item->setData(Qt::UserRole, style.ItemData);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+void frmSong::DisplayDetails(int32_t ItemNumber)
+{
+    if (m_setUpFailed)
+        return;
+    SongCardValues values;
+    m_data.Load(ItemNumber, m_lists, values);
+    showValues(values);
+    if (tbsTab->isVisible() && tbsTab->isEnabled())
+        tbsTab->setCurrentIndex(0);
+    Beenedited(false);
+}
+
+void frmSong::showValues(const SongCardValues& v)
+{
+    m_showing = true;
+    m_loading = v.CurrentSongNumber > 0;
+    m_values = v;
+    m_titleFromCart = v.TitleFromCart;
+    m_performerFollowsArtists = false;
+    m_currentSongNumber = v.CurrentSongNumber;
+    m_originalCategory = v.OriginalCategory;
+    for (QPushButton* b : {cmdArtistHistory, cmdSongTitleHistory, cmdViewHistory, cmdArtistDetails,
+                           cmdSongTitleDetails})
+        b->setEnabled(false);
+
+    setText(txtSongNumber, v.SongNumber);
+    selectItemData(comboMedia, v.Media);
+    if (comboMedia->currentIndex() < 0 && comboMedia->count() > 0)
+        comboMedia->setCurrentIndex(0);
+    const bool mediaUsed = itemData(comboMedia) != 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{lblItemNumber, lblTrackNumber})
+        w->setEnabled(mediaUsed);
+    setBoxEnabled(txtItemNumber, mediaUsed);
+    setBoxEnabled(txtTrackNumber, mediaUsed);
+    setText(txtItemNumber, v.ItemNumber);
+    setText(txtTrackNumber, v.TrackNumber);
+    setText(txtAlbumTitle, v.AlbumTitle);
+    // The copyright texts first, so that the title and artist rules find them as loaded.
+    setText(comboMusicTitle, v.MusicTitle);
+    setText(comboPerformer, v.Performer);
+    setText(comboRecordNumber, v.RecordingNumber);
+    setText(comboRecordLabel, v.RecordLabel);
+    setText(comboComposer, v.Composer);
+    setText(comboPublisher, v.Publisher);
+    setText(comboPromoter, v.Promoter);
+    setText(txtSongTitle, v.Title);
+    txtSongTitle_Change();
+    m_musicTitleMemory = v.MusicTitle == v.Title ? v.Title : QString();
+    for (size_t i = 0; i < comboArtist.size(); ++i)
+        setText(comboArtist[i], v.Artists[i]);
+    comboArtist_Change(0);
+    setText(txtOtherArtists, v.OtherArtists);
+    setText(txtYear, v.Year);
+    setText(txtBPM, v.BPM);
+    const bool single = database().UseSingleCharacteristics != 0;
+    for (size_t n = 0; n < 5; ++n) {
+        if (m_lists.Characteristics[n].Name.isEmpty())
+            continue;
+        comboCharacteristic[n]->setCurrentIndex(v.Characteristics[n].Start);
+        comboCharacteristic[n + 5]->setCurrentIndex(single ? v.Characteristics[n].Start : v.Characteristics[n].End);
+    }
+    selectItemData(comboCategory, v.Category);
+    if (v.Category == NoChoice)
+        comboCategory->setCurrentIndex(comboCategory->count() > 0 ? 0 : -1);
+    LoadCollections();
+    selectItemData(comboCollection, v.Collection);
+    selectItemData(comboGender, v.Gender);
+    selectItemData(ComboType, v.Type);
+    chkSeparationOverride->setChecked(v.SeparationOverride);
+    setText(txtSeparationOverride, v.SeparationOverrideHours);
+    chkSeparationOverride_Click();
+    setText(txtOtherLocations, v.OtherLocations);
+    rtfNotes->SetTextRTF(v.NotesRtf);
+    setText(txtWebNotes, v.WebNotes);
+    for (int d = 1; d <= 7; ++d) {
+        gridWeek->SetHourRestrictions(d, ItemCardEncodings::HoursToStored(v.Hours[static_cast<size_t>(d - 1)]));
+    }
+    gridWeek->setCurrentCell(0, 0);
+    dtStartDate->SetShownDate(v.StartDate.isValid() ? v.StartDate : QDate::currentDate());
+    dtStartDate->SetValue(v.StartDateTicked ? v.StartDate : QDate());
+    dtEndDate->SetShownDate(v.EndDate.isValid() ? v.EndDate : QDate::currentDate().addYears(1));
+    dtEndDate->SetValue(v.EndDateTicked ? v.EndDate : QDate());
+    {
+        const QSignalBlocker blocker(listStyles);
+        for (int i = 0; i < listStyles->count(); ++i) {
+            QListWidgetItem* item = listStyles->item(i);
+            const int n = item->data(Qt::UserRole).toInt();
+            const bool ticked = n >= 1 && n <= 64 && v.Styles.Ticked[static_cast<size_t>(n - 1)];
+            item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    (v.Styles.HasStyles ? optStyles : optNoStyles)->setChecked(true);
+    listStyles->setEnabled(v.Styles.HasStyles);
+    setText(txtThrow, v.Throw);
+    selectItemData(comboEndType, v.EndingType);
+    listGroups->clear();
+    setText(txtHDRef, v.HDReference);
+    m_cart->ShowReference();
+    setText(mskLength, v.Length);
+    setText(mskIntroStart, v.IntroStart);
+    setText(mskIntroEnd, v.IntroEnd);
+    setText(mskExtro, v.Extro);
+    for (QLineEdit* box : {mskLength, mskIntroStart, mskIntroEnd, mskExtro})
+        box->setEnabled(v.TimesEditable);
+    lblOriginallyAdded->setText(v.OriginallyAddedLabel);
+    lblLastEdited->setText(v.LastEditedLabel);
+    m_performerFollowsArtists = false;
+    m_titleFromCart = v.TitleFromCart;
+    m_loading = false;
+    m_showing = false;
+    const bool stored = v.CurrentSongNumber > 0;
+    cmdViewHistory->setEnabled(stored);
+    cmdSongTitleHistory->setEnabled(stored);
+}
+
+SongCardValues frmSong::readValues() const
+{
+    SongCardValues v = m_values;
+    v.TitleFromCart = m_titleFromCart;
+    v.CurrentSongNumber = m_currentSongNumber;
+    v.OriginalCategory = m_originalCategory;
+    v.SongNumber = txtSongNumber->text();
+    v.Media = comboMedia->currentIndex() < 0 ? NoChoice : itemData(comboMedia);
+    v.ItemNumber = txtItemNumber->text();
+    v.TrackNumber = txtTrackNumber->text();
+    v.AlbumTitle = txtAlbumTitle->text();
+    v.Title = txtSongTitle->text();
+    for (size_t i = 0; i < comboArtist.size(); ++i)
+        v.Artists[i] = comboArtist[i]->currentText();
+    v.OtherArtists = txtOtherArtists->toPlainText();
+    v.Year = txtYear->text();
+    v.HDReference = txtHDRef->text();
+    v.BPM = txtBPM->text();
+    for (size_t n = 0; n < 5; ++n) {
+        v.Characteristics[n].Start = comboCharacteristic[n]->currentIndex();
+        v.Characteristics[n].End = comboCharacteristic[n + 5]->currentIndex();
+    }
+    v.Category = comboCategory->currentIndex() < 0 ? NoChoice : itemData(comboCategory);
+    v.Gender = comboGender->currentIndex() < 0 ? NoChoice : itemData(comboGender);
+    v.Type = ComboType->currentIndex() < 0 ? NoChoice : itemData(ComboType);
+    v.SeparationOverride = chkSeparationOverride->isChecked();
+    v.SeparationOverrideHours = txtSeparationOverride->text();
+    v.OtherLocations = txtOtherLocations->toPlainText();
+    v.NotesRtf = rtfNotes->TextRTF();
+    v.WebNotes = txtWebNotes->toPlainText();
+    v.Collection = comboCollection->currentIndex() < 0 ? 0 : itemData(comboCollection);
+    for (int d = 1; d <= 7; ++d)
+        v.Hours[static_cast<size_t>(d - 1)] = ItemCardEncodings::HoursFromStored(GetHourRestrictions(d));
+    v.StartDateTicked = dtStartDate->Tick->isChecked();
+    v.StartDate = dtStartDate->Date->date();
+    v.EndDateTicked = dtEndDate->Tick->isChecked();
+    v.EndDate = dtEndDate->Date->date();
+    v.Styles = {};
+    v.Styles.HasStyles = optStyles->isChecked();
+    for (int i = 0; i < listStyles->count(); ++i) {
+        const QListWidgetItem* item = listStyles->item(i);
+        const int n = item->data(Qt::UserRole).toInt();
+        if (n >= 1 && n <= 64)
+            v.Styles.Ticked[static_cast<size_t>(n - 1)] = item->checkState() == Qt::Checked;
+    }
+    v.Throw = txtThrow->text();
+    v.MusicTitle = comboMusicTitle->currentText();
+    v.Performer = comboPerformer->currentText();
+    v.RecordingNumber = comboRecordNumber->currentText();
+    v.RecordLabel = comboRecordLabel->currentText();
+    v.Composer = comboComposer->currentText();
+    v.Publisher = comboPublisher->currentText();
+    v.Promoter = comboPromoter->currentText();
+    v.Length = mskLength->text();
+    v.IntroStart = mskIntroStart->text();
+    v.IntroEnd = mskIntroEnd->text();
+    v.Extro = mskExtro->text();
+    v.TimesEditable = mskLength->isEnabled();
+    v.EndingType = comboEndType->currentIndex() < 0 ? 0 : itemData(comboEndType);
+    v.OriginallyAddedLabel = lblOriginallyAdded->text();
+    v.LastEditedLabel = lblLastEdited->text();
+    return v;
+}
+
+void frmSong::focusOn(Focus focus)
+{
+    QWidget* target = nullptr;
+    switch (focus) {
+    case Focus::None:
+        return;
+    case Focus::Category:
+        target = comboCategory;
+        break;
+    case Focus::SongNumber:
+        target = txtSongNumber;
+        break;
+    case Focus::Type:
+        target = ComboType;
+        break;
+    case Focus::Media:
+        target = comboMedia;
+        break;
+    case Focus::ItemNumber:
+        target = txtItemNumber;
+        break;
+    case Focus::TrackNumber:
+        target = txtTrackNumber;
+        break;
+    case Focus::Title:
+        target = txtSongTitle;
+        break;
+    case Focus::Artist1:
+        target = comboArtist[0];
+        break;
+    case Focus::Styles:
+        target = listStyles;
+        break;
+    case Focus::Collection:
+        target = comboCollection;
+        break;
+    }
+    for (int i = 0; i < tbsTab->count(); ++i)
+        if (tbsTab->widget(i)->isAncestorOf(target))
+            tbsTab->setCurrentIndex(i);
+    if (target->isEnabled() && target->isVisibleTo(this))
+        target->setFocus();
+}
+
+bool frmSong::SaveDetails()
+{
+    SongCardValues values = readValues();
+    const SaveResult result = m_data.Save(values, m_lists, CloseAfterSaveNew);
+    if (result.Stop == SaveStop::BlankedForNext) {
+        showValues(values);
+        Beenedited(false);
+        return false;
+    }
+    if (!result.Result) {
+        focusOn(result.FocusOn);
+        return false;
+    }
+    m_showing = true;
+    setText(txtSongNumber, values.SongNumber);
+    if (comboMedia->currentIndex() >= 0 && values.Media != itemData(comboMedia))
+        selectItemData(comboMedia, values.Media);
+    m_showing = false;
+    m_values = values;
+    m_currentSongNumber = result.SongNumber > 0 ? result.SongNumber : values.CurrentSongNumber;
+    m_originalCategory = values.OriginalCategory;
+    m_values.CurrentSongNumber = m_currentSongNumber;
+    lblOriginallyAdded->setText(values.OriginallyAddedLabel);
+    lblLastEdited->setText(values.LastEditedLabel);
+    Beenedited(false);
+    cmdViewHistory->setEnabled(true);
+    cmdSongTitleHistory->setEnabled(true);
+    if (CloseAfterSaveNew && result.NewRow) {
+        m_closing = true;
+        close();
+    }
+    return true;
+}
+
+void frmSong::LoadCollections()
+{
+    const int32_t chosen = comboCollection->currentIndex() < 0 ? 0 : itemData(comboCollection);
+    const int32_t category = comboCategory->currentIndex() < 0 ? NoChoice : itemData(comboCategory);
+    {
+        const QSignalBlocker blocker(comboCollection);
+        fill(comboCollection, m_data.CollectionsOf(category));
+        comboCollection->setCurrentIndex(comboCollection->count() > 0 ? 0 : -1);
+    }
+    (void)chosen;
+    if (!m_showing)
+        Beenedited(true);
+}
+
+QString frmSong::GetHourRestrictions(int day) const
+{
+    return gridWeek->GetHourRestrictions(day);
+}
+
+void frmSong::SetHourRestrictions(int day, const QVariant& hours)
+{
+    gridWeek->SetHourRestrictions(day, hours);
+}
+
+void frmSong::showDescriptions(const SongCardValues& v)
+{
+    setText(txtSongTitle, v.Title);
+    for (size_t i = 0; i < comboArtist.size(); ++i)
+        setText(comboArtist[i], v.Artists[i]);
+    if (rtfNotes->TextRTF() != v.NotesRtf)
+        rtfNotes->SetTextRTF(v.NotesRtf);
+    setText(txtWebNotes, v.WebNotes);
+    setText(comboMusicTitle, v.MusicTitle);
+    setText(comboPerformer, v.Performer);
+    setText(comboRecordNumber, v.RecordingNumber);
+    setText(comboRecordLabel, v.RecordLabel);
+    setText(comboComposer, v.Composer);
+    setText(comboPublisher, v.Publisher);
+    setText(comboPromoter, v.Promoter);
+    setText(txtOtherArtists, v.OtherArtists);
+    if (v.Category != NoChoice && (comboCategory->currentIndex() < 0 || itemData(comboCategory) != v.Category)) {
+        selectItemData(comboCategory, v.Category);
+        LoadCollections();
+    }
+    selectItemData(comboEndType, v.EndingType);
+    m_titleFromCart = v.TitleFromCart;
+}
+
+void frmSong::GetCartDetails(bool ForceReadDescriptions)
+{
+    SongCardValues values = readValues();
+    m_data.GetCartDetails(values, ForceReadDescriptions, m_loading, m_lists);
+    showDescriptions(values);
+}
