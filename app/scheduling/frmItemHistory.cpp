@@ -1048,7 +1048,6 @@ void frmItemHistory::showEvent(QShowEvent* event)
         return;
     m_subWindow = sub;
     HWndGrab1->SetMaxHeight(static_cast<int32_t>(std::lround(ui::PixelsToTwipsY(sub->mdiArea()->height()))));
-    sub->move(0, 0);
     Sonavel_FN::KeepFormInsideMDI(sub->mdiArea(), this);
 }
 
