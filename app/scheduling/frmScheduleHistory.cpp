@@ -165,6 +165,12 @@ frmScheduleHistory::frmScheduleHistory(QWidget* parent) : QWidget(parent)
         HWndGrab1->SetMaxHeight(static_cast<int32_t>(std::lround(ui::PixelsToTwipsY(area->height()))));
     resize(ui::TwipsToPixelsX(kWindowWidth), ui::TwipsToPixelsY(kWindowHeight));
     sizeColumns();
+    // The legend's row needs its room too.
+    if (pnlColourCodes->sizeHint().width() + ui::TwipsToPixelsX(30) > width())
+        resize(pnlColourCodes->sizeHint().width() + ui::TwipsToPixelsX(30), height());
+    sizeColumns();
+    m_designedSize = size();
+    setMinimumWidth(width());
     HWndGrab1->SetMinWidth(static_cast<int32_t>(std::lround(ui::PixelsToTwipsX(width()))));
     HWndGrab1->SetMaxWidth(HWndGrab1->MinWidth());
     layoutWindow();

@@ -85,6 +85,9 @@ public:
     QFrame* pnlColourCodes = nullptr;
     QLabel* lblDescription = nullptr;
 
+    // The window's designed size (its width never changes).
+    QSize sizeHint() const override { return m_designedSize; }
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -125,6 +128,7 @@ private:
     WindowSizeLimiter* HWndGrab1 = nullptr;
     QMdiSubWindow* m_subWindow = nullptr;
     bool m_shownOnce = false;
+    QSize m_designedSize;
     struct PassedKey {
         const QKeyEvent* Event = nullptr;
         int Key = 0;
