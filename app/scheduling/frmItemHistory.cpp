@@ -14,6 +14,7 @@
 #include "app/scheduling/ItemHistoryModel.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
@@ -238,6 +239,7 @@ frmItemHistory::frmItemHistory(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("History"));
     setObjectName(QStringLiteral("frmItemHistory"));
+    setWindowIcon(ui::PictureIcon(QStringLiteral("songhistory"), QSize(16, 16)));
 
     comboHistoryType = new QComboBox(this);
     comboHistoryType->setObjectName(QStringLiteral("comboHistoryType"));
@@ -375,6 +377,8 @@ frmItemHistory::frmItemHistory(QWidget* parent) : QWidget(parent)
     if (QMdiArea* area = State().MainMdiArea)
         HWndGrab1->SetMaxHeight(static_cast<int32_t>(std::lround(ui::PixelsToTwipsY(area->height()))));
     resize(width, height);
+    m_designedSize = QSize(width, height);
+    setMinimumWidth(width);
 
     // The first type is chosen as the window loads.
     comboHistoryType_Click();
@@ -1064,11 +1068,15 @@ void frmItemHistory::picLog_Resize()
     int hourNeeded = grdLog->fontMetrics().horizontalAdvance(QStringLiteral("99")) + 8;
     for (int c = 1; c <= 24; ++c)
         hourNeeded = std::max(hourNeeded, grdLog->horizontalHeader()->sectionSizeHint(c));
-    const int hours = std::max(hourWidth, hourNeeded);
+    const int dateNeeded = std::max({grdLog->horizontalHeader()->sectionSizeHint(0),
+                                     static_cast<const QAbstractItemView*>(grdLog)->sizeHintForColumn(0),
+                                     ui::TwipsToPixelsX(kLogDateColumnTwips)});
+    const int around = ui::TwipsToPixelsX(30) + ui::TwipsToPixelsX(285);
+    int hours = std::max(hourWidth, hourNeeded);
+    // Dates longer than the designed room take it from the hours, as far as their numbers allow.
+    if (gridWidth - around - 24 * hours < dateNeeded)
+        hours = std::max(hourNeeded, (gridWidth - around - dateNeeded) / 24);
     for (int c = 1; c <= 24; ++c)
         grdLog->setColumnWidth(c, hours);
-    const int dateNeeded = std::max(grdLog->horizontalHeader()->sectionSizeHint(0),
-                                    static_cast<const QAbstractItemView*>(grdLog)->sizeHintForColumn(0));
-    const int rest = gridWidth - ui::TwipsToPixelsX(30) - ui::TwipsToPixelsX(285) - 24 * hours;
-    grdLog->setColumnWidth(0, std::max({rest, dateNeeded, ui::TwipsToPixelsX(kLogDateColumnTwips)}));
+    grdLog->setColumnWidth(0, std::max(gridWidth - around - 24 * hours, dateNeeded));
 }

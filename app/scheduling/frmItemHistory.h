@@ -116,6 +116,9 @@ public:
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 4> StatusPanels{}; // panels 1 to 3
 
+    // The window's designed size (its width never changes).
+    QSize sizeHint() const override { return m_designedSize.isValid() ? m_designedSize : QWidget::sizeHint(); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -149,6 +152,7 @@ private:
     WindowSizeLimiter* HWndGrab1 = nullptr;
     QString m_titleMark = QStringLiteral("0");
     bool m_shownOnce = false;
+    QSize m_designedSize;
     struct PassedKey {
         const QKeyEvent* Event = nullptr;
         int Key = 0;

@@ -21,7 +21,6 @@
 #include "app/scheduling/frmItemHistory.h"
 #include "app/scheduling/frmScheduleHistory.h"
 #include "platform/jet/Database.h"
-#include "platform/jet/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/OleDate.h"

@@ -65,7 +65,7 @@ const std::vector<Use>& Uses()
         {"Scheduling History toolbar",
          {24, 24},
          {"refresh", "schedule", "unschedule", "send", "remove", "playlogs", "unplaylogs", "reconcile", "unreconcile"}},
-        {"Scheduling History icon", {16, 16}, {"schedulehistory"}},
+        {"history windows' icons", {16, 16}, {"schedulehistory", "songhistory"}},
     };
     return uses;
 }
