@@ -12,6 +12,9 @@ packages=(
   # Qt 6 (Core, Gui, Widgets, Network, PrintSupport, Xml, Test), its SVG renderer (the pictures) and
   # the offscreen platform's needs
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core
+  # Qt Charts (the statistics' pie charts); its CMake files need Qt's OpenGL ones, which Debian
+  # keeps apart
+  qt6-charts-dev libqt6opengl6-dev
   # database engine, and the reader of Jet files
   libsqlite3-dev mdbtools-dev
   # zip archives; password hashing of the directory

@@ -86,6 +86,12 @@ public:
     // The selected tab: 0 song collections, 1 link collections.
     virtual int32_t SelectedTab() const = 0;
     virtual void DisplayCollection(int32_t tab) = 0;
+    // Lists the tab's collections again (0 songs, 1 links), keeping the chosen one where it still
+    // exists; the new-collection dialog calls it on every open window.
+    virtual void LoadCollections(int32_t tab) { (void)tab; }
+    // Lists the artist groups again, keeping the chosen one where it still exists; called after an
+    // artist was put into a group elsewhere.
+    virtual void LoadArtistGroups() {}
 };
 
 class iReportsWindow : public iOpenWindow {

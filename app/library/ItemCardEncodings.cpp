@@ -129,14 +129,27 @@ QString StampLabel(const QVariant& name, const QVariant& moment, StampKind kind)
     const QString text = name.toString();
     if (text.contains(QStringLiteral("/20")))
         return prefix + text;
-    double oleDate = 0;
-    if (moment.typeId() == QMetaType::QDateTime)
-        oleDate = vbrt::ToOleDate(moment.toDateTime());
-    else if (moment.typeId() == QMetaType::QDate)
-        oleDate = vbrt::ToOleDate(moment.toDate());
-    else
-        oleDate = moment.toDouble();
-    return prefix + vbrt::FormatDate(oleDate, QStringLiteral("ddddd hh:nn:ss")) + QLatin1Char(',') + text;
+    // A moment that is no date (a text, a number outside the dates) shows no stamp, as a Null one.
+    QString when;
+    try {
+        double oleDate = 0;
+        bool ok = true;
+        if (moment.typeId() == QMetaType::QDateTime)
+            oleDate = vbrt::ToOleDate(moment.toDateTime());
+        else if (moment.typeId() == QMetaType::QDate)
+            oleDate = vbrt::ToOleDate(moment.toDate());
+        else if (moment.typeId() == QMetaType::QString)
+            ok = false;
+        else
+            oleDate = moment.toDouble(&ok);
+        if (!ok || !std::isfinite(oleDate))
+            return QString();
+        when = vbrt::FormatDate(oleDate, QStringLiteral("ddddd hh:nn:ss"));
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+        return QString();
+    }
+    return prefix + when + QLatin1Char(',') + text;
 }
 
 const std::array<QString, 5>& EndingTypeNames()

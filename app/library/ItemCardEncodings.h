@@ -34,7 +34,8 @@ int32_t CharacteristicToStored(int32_t start, int32_t end, bool single);
 // One weekday's hours: 24 characters, position h (1 to 24) holding the capital letter with code
 // 64 + h (A for hour 0 .. X for hour 23) when the hour is allowed and a space when it is barred.
 
-using DayHours = std::array<bool, 24>; // [h] true when hour h (0 to 23) is allowed
+using DayHours = std::array<bool, 24>;     // [h] true when hour h (0 to 23) is allowed
+using WeekHours = std::array<DayHours, 7>; // [d - 1] weekday d, Monday = 1
 
 // Reading tests only whether an hour's capital letter occurs anywhere in the text (case-sensitive).
 // Null allows no hour.

@@ -442,7 +442,7 @@ SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists
         result.Stop = SaveStop::DatabaseFailure;
         return result;
     }
-    if (exists && number != values.CurrentSongNumber)
+    if (exists && number != values.CurrentSongNumber && number != values.SavedSongNumber)
         return refuse(SaveStop::NumberTaken, Focus::SongNumber,
                       QStringLiteral("Song number ") + QString::number(number) +
                           QStringLiteral(" is already used by another song. Choose a number that no song uses, or "
@@ -693,6 +693,7 @@ SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists
     result.Result = true;
     result.NewRow = adding;
     result.SongNumber = number;
+    values.SavedSongNumber = number;
     try {
         problems.ShowAsBoxes();
         d.ShowPendingDeckReports();

@@ -62,6 +62,9 @@ struct SongCardValues {
     int32_t CurrentSongNumber = 0; // ItemNumber of the song loaded; 0 on a blank card
     int32_t OriginalCategory = -1; // Category of the song as loaded; -1 on a blank card
     bool TitleFromCart = false;    // the descriptive texts were last filled from the cart
+    // The number this card last saved the song under (0: not saved since it was shown). A later
+    // save under that number edits the row the card wrote, though it is not CurrentSongNumber.
+    int32_t SavedSongNumber = 0;
 
     // ---- The General tab
     QString SongNumber;             // the number box (empty on a blank card)
@@ -188,7 +191,9 @@ public:
     SaveResult Save(SongCardValues& values, const SongCardLists& lists, bool closeAfterSaveNew) const;
 
     // Deletes the song the card shows (its number box): refused while a run is active; otherwise
-    // clsSVDatabase::DeleteSong (question, history 33, report). True when deleted.
+    // clsSVDatabase::DeleteSong (its audio question, history 33, report). The card's own question
+    // ("Are you sure ...") is the window's, asked before. True when deleted; a blank card deletes
+    // nothing.
     bool Delete(const SongCardValues& values) const;
 
     // ---- The playout cart (the primary playout system; nothing without one)
@@ -196,8 +201,12 @@ public:
     // the boxes stay as they are and editable. A playout failure is reported once.
     void ReadCartTimes(SongCardValues& values) const;
     // Fills the card's descriptive boxes from the cart of HDReference: only empty boxes unless
-    // forceRead (then every box it fills is replaced); category and end type follow the cart.
-    // Nothing changes while isLoading, without a cart, or when reading it failed (reported once).
+    // forceRead (then every box it fills is replaced; the year only when empty, the promoter never,
+    // the copyright boxes only with ItemsUsePlayoutSystemCopyright); category and end type follow
+    // the cart. Nothing changes while isLoading, without a cart, or when reading it failed
+    // (reported once). TitleFromCart is set when the title was filled. This is the mapping alone:
+    // the window runs its title and artist change rules for the boxes that changed, as filling
+    // its controls does.
     void GetCartDetails(SongCardValues& values, bool forceRead, bool isLoading, const SongCardLists& lists) const;
     // Writes the card's end type, notes, category and copyright texts into the cart after a save,
     // as the station's settings say. A refusal by the playout system is reported.

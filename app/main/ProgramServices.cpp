@@ -10,8 +10,14 @@
 #include "app/clocks/frmStationRules.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
+#include "app/library/frmCategoryStatistics.h"
+#include "app/library/frmCollections.h"
 #include "app/library/frmHotlist.h"
+#include "app/library/frmNewCollection.h"
+#include "app/library/frmSearchForLink.h"
+#include "app/library/frmSearchForSong.h"
 #include "app/library/frmSong.h"
+#include "app/library/frmViewDataCategories.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/scheduling/SVDatabaseFixups.h"
@@ -98,7 +104,25 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmSong")] = [] { return static_cast<QWidget*>(frmSong::MakeNew()); };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
+    services.WindowMakers[QStringLiteral("frmViewDataCategories")] = [] {
+        return static_cast<QWidget*>(frmViewDataCategories::MakeNew());
+    };
     ScheduleLinks().ChooseHotlist = [](int32_t type, bool save) {
         return frmHotlist::Choose(QApplication::activeWindow(), type, save);
+    };
+    services.WindowMakers[QStringLiteral("frmCollections")] = [] {
+        return static_cast<QWidget*>(frmCollections::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmNewCollection")] = [] {
+        return static_cast<QWidget*>(new frmNewCollection());
+    };
+    services.WindowMakers[QStringLiteral("frmCategoryStatistics")] = [] {
+        return static_cast<QWidget*>(frmCategoryStatistics::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmSearchForSong")] = [] {
+        return static_cast<QWidget*>(new frmSearchForSong());
+    };
+    services.WindowMakers[QStringLiteral("frmSearchForLink")] = [] {
+        return static_cast<QWidget*>(new frmSearchForLink());
     };
 }

@@ -1,14 +1,22 @@
 #pragma once
 // The look-ups the text-log writers make in the open scheduler database: a song, link, title,
-// artist or clock row found by its key on the program database's table cursors (their Main
-// index current), and the texts taken from it.
+// artist or clock row found by its key, and the texts taken from it.
+//
+// A row is found on the program database's table cursor (its Main index current), or, while a
+// send keeps its reads (KeptReads), by a statement kept for the send that reads only the fields
+// the writers take from the table. The statement is used only where it reads what the cursor
+// would: an SQLite station whose table has its usual key and field types, a cursor on its Main
+// index and not being edited, and values stored as their fields' own kinds; everywhere else the
+// cursor finds the row as before.
 
 #include "app/scheduling/LogEntry.h"
 
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace jet {
 class Recordset;
@@ -16,20 +24,52 @@ class Recordset;
 
 namespace TextLogLookups {
 
-// The row of Songs, Links, SongTitles or Artists whose key is the number, found on the program
-// database's cursor; nullptr when there is no database, the number is not a whole key (not
-// finite, below 1 or beyond 32 bits) or no row has it. A failing seek gives nullptr too.
-jet::Recordset* FindSong(double itemNumber);
-jet::Recordset* FindLink(double itemNumber);
-jet::Recordset* FindSongTitle(const QVariant& titleNumber);
-jet::Recordset* FindArtist(const QVariant& artistNumber);
+struct KeptTable;
+struct Lookup;
+
+// A row found by its key: either the cursor standing on it, or the fields a kept statement read.
+class FoundRow {
+public:
+    // A field of the row as the cursor's Value gives it; raises as the cursor does.
+    QVariant Value(const QString& field) const;
+
+private:
+    friend struct Lookup;
+    jet::Recordset* m_cursor = nullptr; // the cursor form
+    const KeptTable* m_kept = nullptr;  // the statement form: the fields read, and
+    std::vector<QVariant> m_values;     // their values
+    int32_t m_key = 0;
+};
+
+// While one lives (a send), the look-ups of rows by number go through statements kept in it.
+class KeptReads {
+public:
+    KeptReads();
+    ~KeptReads();
+    KeptReads(const KeptReads&) = delete;
+    KeptReads& operator=(const KeptReads&) = delete;
+
+private:
+    KeptReads* m_outer = nullptr;
+    std::vector<std::unique_ptr<KeptTable>> m_tables;
+    friend struct Lookup;
+};
+
+// The row of Songs, Links, SongTitles or Artists whose key is the number; nullptr when there is
+// no database, the number is not a whole key (not finite, below 1 or beyond 32 bits) or no row
+// has it. A failing seek gives nullptr too. The row stays valid until the next look-up in the
+// same table.
+const FoundRow* FindSong(double itemNumber);
+const FoundRow* FindLink(double itemNumber);
+const FoundRow* FindSongTitle(const QVariant& titleNumber);
+const FoundRow* FindArtist(const QVariant& artistNumber);
 // The header row (EntryNumber 0) of the clock with that reference.
-jet::Recordset* FindClockHeader(const QString& reference);
+const FoundRow* FindClockHeader(const QString& reference);
 
 // A field of the row as text; nothing when it is Null (or cannot be read).
-std::optional<QString> TextOf(const jet::Recordset* row, const QString& field);
+std::optional<QString> TextOf(const FoundRow* row, const QString& field);
 // A field of the row as it is (an invalid value when Null or unreadable).
-QVariant ValueOf(const jet::Recordset* row, const QString& field);
+QVariant ValueOf(const FoundRow* row, const QString& field);
 
 // The text with every carriage return and line feed removed.
 QString WithoutLineBreaks(const QString& text);

@@ -49,6 +49,22 @@ void TextLogWriter::ResetHourValues()
 {
 }
 
+namespace {
+
+// The day's lines in Windows-1252 (vbrt::ToAnsi). Where every character is one the code page
+// keeps at its own number (below 0x80, or 0xA0 to 0xFF) its bytes are its Latin-1 bytes, made
+// at once.
+QByteArray ansiBytes(const QString& lines)
+{
+    const bool ownNumbers = std::all_of(lines.cbegin(), lines.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
+    });
+    return ownNumbers ? lines.toLatin1() : vbrt::ToAnsi(lines);
+}
+
+} // namespace
+
 void TextLogStep(const std::function<void()>& step)
 {
     try {
@@ -234,6 +250,8 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
     const float share = end.day >= start.day ? float(1.0 / double(end.day - start.day + 1) * 100.0) : 0.0f;
     bar.Task(QStringLiteral("Sending to ") + name);
 
+    // The writers' look-ups of cards, titles and artists read through statements kept for the send.
+    TextLogLookups::KeptReads keptReads;
     TextLogSend send;
     for (int32_t day = start.day; day <= end.day && day >= start.day; ++day) {
         bar.Set(share * float(day - start.day));
@@ -322,7 +340,7 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
         }
 
         bool failedOpening = false;
-        const int err = GeneralFunctions::WriteWholeFile(*localOutput, vbrt::ToAnsi(send.Lines()), &failedOpening);
+        const int err = GeneralFunctions::WriteWholeFile(*localOutput, ansiBytes(send.Lines()), &failedOpening);
         if (err != 0) {
             reportErrno(failedOpening ? openingContext
                                       : QStringLiteral("writing the new output Log file : ") + outputPath,

@@ -127,7 +127,7 @@ void clsDalet::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
     case kEntryLink: {
         if (e.Category > 0)
             TextLogStep([&] { e.Length = linkCategoryLength(e.Category); });
-        const jet::Recordset* link = FindLink(e.Number);
+        const FoundRow* link = FindLink(e.Number);
         if (!link)
             return;
         QString first = NumberText(e.Number);
@@ -164,7 +164,7 @@ void clsDalet::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
         reference = reference32;
         QString first = NumberText(e.Number);
         QString second;
-        const jet::Recordset* song = FindSong(e.Number);
+        const FoundRow* song = FindSong(e.Number);
         if (!song)
             return;
         // The title and artist rows are read before the song's own fields, which stay current.

@@ -33,10 +33,23 @@ QString columnEMark(const LogEntry& e)
 QString itemLine(const std::optional<QString>& reference, const QString& title, const QString& second, QChar mark,
                  const LogEntry& e)
 {
-    const QString first =
-        reference ? pad(WithoutLineBreaks(*reference), 6) + QStringLiteral("#  ") : QString(9, QLatin1Char(' '));
-    return first + pad(WithoutLineBreaks(title), 33) + QLatin1Char(' ') + pad(WithoutLineBreaks(second), 20) +
-           QString(10, QLatin1Char(' ')) + mark + QString(5, QLatin1Char(' ')) + columnEMark(e);
+    // Made in one buffer of the line's length (a send writes thousands).
+    QString line;
+    line.reserve(80);
+    if (reference) {
+        line += pad(WithoutLineBreaks(*reference), 6);
+        line += QLatin1String("#  ");
+    } else {
+        line += QLatin1String("         ");
+    }
+    line += pad(WithoutLineBreaks(title), 33);
+    line += QLatin1Char(' ');
+    line += pad(WithoutLineBreaks(second), 20);
+    line += QLatin1String("          ");
+    line += mark;
+    line += QLatin1String("     ");
+    line += columnEMark(e);
+    return line;
 }
 
 // The minute past the hour of a timed break, in two digits (a half rounds up).
@@ -148,15 +161,17 @@ void clsGeneric::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
         return;
     }
     case kEntryLink: {
-        const jet::Recordset* link = FindLink(e.Number);
+        const FoundRow* link = FindLink(e.Number);
         if (!link)
             return;
-        QString title = NumberText(e.Number);
+        // The item number stands for a title the card lacks (made only then).
+        std::optional<QString> found;
         QString second;
         TextLogStep([&] {
             if (const auto text = TextOf(link, QStringLiteral("ItemTitle")))
-                title = *text;
+                found = *text;
         });
+        const QString title = found ? *found : NumberText(e.Number);
         TextLogStep([&] {
             if (const auto text = TextOf(link, QStringLiteral("OtherInformation")))
                 second = *text;
@@ -201,11 +216,11 @@ void clsGeneric::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
         entry.YieldsLine = true;
         return;
     case kEntrySong: {
-        const jet::Recordset* song = FindSong(e.Number);
+        const FoundRow* song = FindSong(e.Number);
         if (!song)
             return;
         QString reference = field;
-        QString title = NumberText(e.Number);
+        std::optional<QString> found; // the title; the item number stands for one not found
         QString artist;
         bool fades = false;
         TextLogStep([&] {
@@ -217,13 +232,14 @@ void clsGeneric::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
         fades = ValueOf(song, QStringLiteral("EndingType")).toInt() == 2;
         TextLogStep([&] {
             if (const auto text = TextOf(FindSongTitle(titleNumber), QStringLiteral("ItemTitle")))
-                title = *text;
+                found = *text;
         });
         TextLogStep([&] {
             if (const auto text = TextOf(FindArtist(artistNumber), QStringLiteral("ArtistName")))
                 artist = *text;
         });
         entry.AudioReference = vbrt::Trim(reference);
+        const QString title = found ? *found : NumberText(e.Number);
         entry.Line = itemLine(reference, title, artist, fades ? QLatin1Char('F') : QLatin1Char('E'), e);
         entry.YieldsLine = true;
         return;

@@ -139,7 +139,7 @@ void clsMediaTouch::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
         QString title = NumberText(e.Number);
         QString artist;
         QString cart = reference32;
-        const jet::Recordset* song = FindSong(e.Number);
+        const FoundRow* song = FindSong(e.Number);
         if (!song)
             return;
         const QVariant titleNumber = ValueOf(song, QStringLiteral("TitleNumber"));
@@ -181,7 +181,7 @@ void clsMediaTouch::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
         if (e.Category > 0)
             TextLogStep([&] { e.Length = linkCategoryLength(e.Category); });
         QString title = NumberText(e.Number);
-        const jet::Recordset* link = FindLink(e.Number);
+        const FoundRow* link = FindLink(e.Number);
         if (!link)
             return;
         TextLogStep([&] {

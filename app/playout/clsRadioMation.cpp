@@ -42,7 +42,7 @@ void clsRadioMation::WriteLogEntry(TextLogEntry& entry, TextLogSend&)
     QString reference;
     switch (e.Kind) {
     case kEntrySong: {
-        const jet::Recordset* song = FindSong(e.Number);
+        const FoundRow* song = FindSong(e.Number);
         if (!song)
             return;
         reference = entry.HDReferenceField();
@@ -53,7 +53,7 @@ void clsRadioMation::WriteLogEntry(TextLogEntry& entry, TextLogSend&)
         break;
     }
     case kEntryLink: {
-        const jet::Recordset* link = FindLink(e.Number);
+        const FoundRow* link = FindLink(e.Number);
         if (!link)
             return;
         TextLogStep([&] { reference = TextOf(link, QStringLiteral("OtherLocations")).value_or(QString()); });

@@ -12,6 +12,7 @@
 #include "classes/iScheduleCallback.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -203,6 +204,8 @@ private:
     bool bSuggestNextHour = true;
     bool bGridMouseDown = false;
     QString sCurrentProcessName;
+    // The scheduling times' captions made in this run, by time: the passes show the same hours.
+    QHash<double, QString> m_timeCaptions;
     // The month calendar serves the start line (true) or the end line.
     bool m_calendarForStart = true;
     // The cell where the last press on the grid began (row and column of the table, from 0).

@@ -117,11 +117,14 @@ void frmSchedule::SetNumberUnscheduledLinks(int32_t value)
 
 void frmSchedule::SetCurrentlySchedulingTime(double value)
 {
-    if (std::isfinite(value) && value >= vbrt::kOleDateMin && value <= vbrt::kOleDateMax)
-        lblCurrentProcess->setText(sCurrentProcessName + QStringLiteral(" (") +
-                                   vbrt::FormatDate(value, QStringLiteral("dddddd hh:nn")) + QStringLiteral(")"));
-    else
+    if (std::isfinite(value) && value >= vbrt::kOleDateMin && value <= vbrt::kOleDateMax) {
+        auto caption = m_timeCaptions.find(value);
+        if (caption == m_timeCaptions.end())
+            caption = m_timeCaptions.insert(value, vbrt::FormatDate(value, QStringLiteral("dddddd hh:nn")));
+        lblCurrentProcess->setText(sCurrentProcessName + QStringLiteral(" (") + *caption + QStringLiteral(")"));
+    } else {
         lblCurrentProcess->setText(sCurrentProcessName);
+    }
     letEventsRun();
 }
 

@@ -7,6 +7,7 @@
 bool frmSchedule::runSchedule(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
                               const QString& mask, const QString& styles)
 {
+    m_timeCaptions.clear(); // the regional settings may have changed since the last run
     if (m_runs)
         return m_runs->ScheduleLogs(start, end, mask, styles);
     if (!cAutoSchedule) {

@@ -4,6 +4,7 @@
 #include "platform/vbrt/HolderResets.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -460,6 +461,32 @@ bool PrinterSetup(QPrinter& printer, QWidget* owner, const QString& title)
     }
     record(QStringLiteral("PrinterSetup"), title, before, 0,
            accepted ? printerShown(printer) : QStringLiteral("Cancel"));
+    return accepted;
+}
+
+bool Answerer::colourChooser(const QString&, QColor&)
+{
+    return false;
+}
+
+bool ChooseColour(QColor& colour, QWidget* owner, const QString& title)
+{
+    const QString before = colour.name();
+    QColor chosen = colour;
+    bool accepted = false;
+    if (Answerer* a = seam().answerer) {
+        accepted = a->colourChooser(title, chosen);
+    } else if (seam().unattended) {
+        printUnattended(QStringLiteral("ChooseColour"), title, before, QStringLiteral("Cancel"));
+    } else {
+        chosen = QColorDialog::getColor(colour, owner, title);
+        accepted = chosen.isValid();
+    }
+    if (accepted && chosen.isValid())
+        colour = chosen;
+    else
+        accepted = false;
+    record(QStringLiteral("ChooseColour"), title, before, 0, accepted ? colour.name() : QStringLiteral("Cancel"));
     return accepted;
 }
 

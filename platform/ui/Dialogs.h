@@ -5,6 +5,7 @@
 // them; in unattended mode nothing is shown, every box answers itself and is printed to standard
 // error.
 
+#include <QColor>
 #include <QList>
 #include <QPageLayout>
 #include <QString>
@@ -121,6 +122,9 @@ public:
     // Returns false for Cancel; otherwise the chosen printer and page set-up go into request.
     // Unless an answerer says otherwise, the dialog is cancelled.
     virtual bool printerSetup(PrinterSetupRequest& request);
+    // Returns false for Cancel; otherwise the chosen colour goes into colour. Unless an answerer
+    // says otherwise, the chooser is cancelled.
+    virtual bool colourChooser(const QString& title, QColor& colour);
 };
 
 // The installed answerer (none by default: real dialogs are shown). Not owned.
@@ -175,6 +179,11 @@ void OfferDefaultPdfFile(QPrintDialog& dialog);
 // The file a PDF printer writes unless it is told another: "Sonavel.pdf" in the user's documents
 // folder (XDG), which is made when it is missing; never the home folder itself.
 QString DefaultPdfFile();
+
+// The colour chooser, fully expanded (the custom colours shown), starting on `colour`. Returns false
+// for Cancel, the colour left as it was; otherwise the chosen colour is in `colour`. Unattended it
+// answers Cancel and is printed to standard error as the boxes are.
+bool ChooseColour(QColor& colour, QWidget* owner = nullptr, const QString& title = QStringLiteral("Color"));
 
 // The screen's mouse pointer (MousePointerShape).
 int MousePointer();

@@ -7,6 +7,7 @@
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/Sonavel_FNOpeners.h"
+#include "app/common/WindowInterfaces.h"
 #include "app/common/frmChooseOption.h"
 #include "app/common/frmConfigureWindow.h"
 #include "app/common/frmEditText.h"
@@ -242,6 +243,11 @@ bool openMade(const QString& name, frmMain& main, const Look& look)
         history->UpdateHistoryRange(true);
         history->DisplayHistory(0, song);
     }
+    // The lookup table editor as the Songs menu opens it.
+    if (auto* editor = dynamic_cast<iLookupTableEditor*>(window)) {
+        Sonavel_FN::ShowChildWindow(window);
+        editor->SetTableName(QStringLiteral("SongCategories"));
+    }
     return shown(window, look, true);
 }
 
@@ -457,6 +463,16 @@ std::vector<CatalogueWindow> fixedWindows()
                 frmSetBPM::Measure(&main, &box);
             },
             look);
+    });
+    // The lookup table editor on a view without the average and colour columns.
+    add("frmViewDataCategories.Hardware", [](frmMain&, const Look& look) {
+        QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmViewDataCategories"));
+        auto* editor = dynamic_cast<iLookupTableEditor*>(window);
+        if (!editor)
+            return false;
+        Sonavel_FN::ShowChildWindow(window);
+        editor->SetTableName(QStringLiteral("Hardware"));
+        return shown(window, look, true);
     });
     add("frmPrintingOptions", [](frmMain& main, const Look& look) {
         return caught(

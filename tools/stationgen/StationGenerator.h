@@ -47,6 +47,26 @@ struct StationOptions {
     // Songs restricted to some hours, and songs with start or end dates, in these shares (0..1).
     double RestrictedShare = 0.1;
     double DatedShare = 0.05;
+
+    // Further contents for the library's windows (search, cards, collections, statistics), each
+    // off by default: a station made without them is the same, row for row, as before they
+    // existed, and with them its other rows stay the same too (they draw from a generator of
+    // their own).
+    // Songs' notes, a third of them RTF and a sixth plain, and web notes on one in five (RTF).
+    bool RtfNotes = false;
+    // Three media, songs on albums of twelve tracks (media, item and track numbers) and the
+    // Albums rows naming them.
+    bool Albums = false;
+    // The songs' recording numbers, record labels, composers, publishers and promoters.
+    bool CopyrightTexts = false;
+    // Three named characteristics with six values each, set on every song and link.
+    bool Characteristics = false;
+    // Song collections of three to eight songs of one category, and link collections of two to
+    // four links (none: 0).
+    int32_t SongCollections = 0;
+    int32_t LinkCollections = 0;
+    // Links' notes (half of them RTF) and web notes, and their copyright texts.
+    bool LinkNotesAndCopyright = false;
 };
 
 // What was made.
@@ -56,6 +76,9 @@ struct StationSummary {
     int32_t Artists = 0;
     int32_t ArtistGroups = 0;
     int32_t Titles = 0;
+    int32_t Albums = 0;
+    int32_t SongCollections = 0;
+    int32_t LinkCollections = 0;
     int32_t Clocks = 0;
     int32_t FixedSong = 0; // item numbers of the fixed items (0: none)
     int32_t FixedLink = 0;

@@ -2,7 +2,8 @@
 // demonstrations.
 //
 //   sonavel-stationgen [--songs N] [--links N] [--seed N] [--history-days N]
-//                      [--first-day yyyy-mm-dd] [--playout-path FOLDER] [--demo] DATABASE
+//                      [--first-day yyyy-mm-dd] [--playout-path FOLDER] [--library-contents] [--demo]
+//                      DATABASE
 
 #include "tools/stationgen/StationGenerator.h"
 
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -92,6 +94,9 @@ int main(int argc, char** argv)
          QStringLiteral("date")},
         {QStringLiteral("playout-path"), QStringLiteral("Output folder of the configured playout system."),
          QStringLiteral("folder")},
+        {QStringLiteral("library-contents"),
+         QStringLiteral("Also notes (RTF and plain), web notes, albums, copyright texts, characteristics, song and "
+                        "link collections, and the links' notes and copyright texts.")},
         {QStringLiteral("demo"), QStringLiteral("Also preset what the program's first start would ask for, so that it "
                                                 "starts on this station without questions: the data folder, the "
                                                 "profile, no maker's playout system, sends after scheduling.")},
@@ -135,6 +140,12 @@ int main(int argc, char** argv)
     }
     if (parser.isSet(QStringLiteral("playout-path")))
         options.PlayoutPath = parser.value(QStringLiteral("playout-path"));
+    if (parser.isSet(QStringLiteral("library-contents"))) {
+        options.RtfNotes = options.Albums = options.CopyrightTexts = options.Characteristics = true;
+        options.LinkNotesAndCopyright = true;
+        options.SongCollections = std::max(1, options.Songs / 100);
+        options.LinkCollections = std::max(1, options.Links / 20);
+    }
 
     try {
         const stationgen::StationSummary made = stationgen::GenerateStation(options);

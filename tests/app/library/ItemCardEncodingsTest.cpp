@@ -1,6 +1,7 @@
 // The item cards' field encodings, each both ways, as tables of cases.
 
 #include "app/library/ItemCardEncodings.h"
+#include "app/library/SongCardData.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,12 @@ TEST(ItemCardEncodings, StampLabel)
          QStringLiteral(" Jo 1/2/2001")},
         {"empty name", QVariant(QString(QLatin1String(""))), moment, StampKind::OriginallyAdded,
          QStringLiteral("05/03/2024 14:07:09,")},
+        {"date as a number", QVariant(QStringLiteral("Jo")), QVariant(45356.5), StampKind::OriginallyAdded,
+         QStringLiteral("05/03/2024 12:00:00,Jo")},
+        // A moment outside the dates, or a text, is no date: no stamp.
+        {"date far beyond", QVariant(QStringLiteral("Jo")), QVariant(444444444444.0), StampKind::LastEdited, QString()},
+        {"date as text", QVariant(QStringLiteral("Jo")), QVariant(QStringLiteral(" 444444444444")),
+         StampKind::LastEdited, QString()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StampLabel(c.text, c.date, c.kind), c.expected) << c.name;
@@ -215,6 +222,28 @@ TEST(ItemCardEncodings, NumbersAndTimes)
     EXPECT_EQ(TimeText(QVariant(200.5)), QStringLiteral("00:03:20.50"));
     EXPECT_FLOAT_EQ(TimeSeconds(QStringLiteral("00:03:20.50")), 200.5f);
     EXPECT_FLOAT_EQ(TimeSeconds(QStringLiteral("00:00:00.00")), 0.f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SongCardNotes, PlainTextOfTheNotes)
+{
+    struct Case {
+        const char* name;
+        QString notes;
+        QString plain;
+    };
+    const Case cases[] = {
+        {"plain text as it stands", QStringLiteral("  just text "), QStringLiteral("  just text ")},
+        {"rich text read", QStringLiteral("{\\rtf1\\ansi hello}"), QStringLiteral("hello")},
+        {"cut rich text as far as it reads", QStringLiteral("{\\rtf1\\ansi hel"), QStringLiteral("hel")},
+        {"rich text of blanks", QStringLiteral("{\\rtf1\\ansi   }"), QStringLiteral("  ")},
+        {"empty", QString(), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SongCard::SongCardData::NotesPlainText(c.notes), c.plain) << c.name;
 }
 
 } // namespace

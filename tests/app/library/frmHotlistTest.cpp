@@ -77,7 +77,7 @@ protected:
             acted = true;
             act(*dialog);
         });
-        const QString name = frmHotlist::Choose(nullptr, 0, saveMode);
+        QString name = frmHotlist::Choose(nullptr, 0, saveMode);
         EXPECT_TRUE(acted);
         return name;
     }
@@ -211,8 +211,9 @@ TEST_F(HotlistTest, CancelEscapeAndTheCloseBoxReturnNothing)
         {"Escape", [](frmHotlist& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
         {"close box", [](frmHotlist& d) { d.close(); }},
     };
-    for (const auto& [name, close] : closings) {
-        SCOPED_TRACE(name);
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.first);
+        const std::function<void(frmHotlist&)>& close = closing.second;
         const QString chosen = ChooseWith(false, [&](frmHotlist& d) {
             ClickEntry(d, 1);
             EXPECT_EQ(d.HotlistName, "HR.evening");

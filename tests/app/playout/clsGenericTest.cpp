@@ -211,3 +211,25 @@ TEST_F(clsGenericTest, TheHeaderDayIsOneFieldWhateverTheRegionalSettings)
     }
     QLocale::setDefault(saved);
 }
+
+// A day's file is in Windows-1252 whatever letters its lines hold: those the code page keeps at
+// their own numbers, those it keeps elsewhere (0x80 to 0x9F) and those it lacks ("?").
+TEST_F(clsGenericTest, TheFileIsInWindows1252WhateverTheLetters)
+{
+    const struct {
+        const char* artist; // UTF-8
+        QByteArray bytes;
+    } cases[] = {
+        {"Plain Artist", "Plain Artist"},     {"Sigur R\u00f3s \u00a1\u00ff", "Sigur R\xF3s \xA1\xFF"},
+        {"\u20acuro \u2019", "\x80uro \x92"}, {"\u03a9mega \u00e9", "?mega \xE9"},
+        {"ctrl \u0085 \u009f", "ctrl ? ?"},
+    };
+    for (const auto& c : cases) {
+        Sql("UPDATE Artists SET ArtistName = ? WHERE ArtistNumber = 20", {QString::fromUtf8(c.artist)});
+        WriteDayLog(kDay, {HourStart(kDay, 7, "CLK1", 2), with(Entry(kDay, 7, 7, 1523, "S1523"), 0)});
+        QString mask = AllHours();
+        ASSERT_TRUE(adapter.LogSendToPlayout(At(kDay, 7), At(kDay, 7, 59, 59), mask)) << c.artist;
+        const QByteArray bytes = dbtest::ReadAll(OutPath("G040113.LOG"));
+        EXPECT_TRUE(bytes.contains("Example Song Title                " + c.bytes)) << c.artist << ": " << bytes.data();
+    }
+}

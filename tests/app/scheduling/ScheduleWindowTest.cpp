@@ -537,6 +537,22 @@ TEST_F(ScheduleWindowTest, TheProgressDisplay)
     EXPECT_EQ(w.lblNonScheduledLinks->text(), "-1");
 }
 
+// Each pass of a run shows the same hours again: every showing has its own time and the pass's name.
+TEST_F(ScheduleWindowTest, TheSchedulingTimeOfEveryPass)
+{
+    frmSchedule& w = Open();
+    iScheduleCallback& progress = w;
+    const double seven = GeneralFunctions::DayTimeToDate({kDay, 7 * 3600.0f});
+    const double eight = GeneralFunctions::DayTimeToDate({kDay + 1, 8 * 3600.0f});
+    for (const char* pass : {"Category Pass", "Link Pass"}) {
+        progress.SetCurrentProcessName(pass);
+        for (const double when : {seven, eight, seven}) {
+            progress.SetCurrentlySchedulingTime(when);
+            EXPECT_EQ(w.lblCurrentProcess->text(), QString(pass) + " (" + vbrt::FormatDate(when, "dddddd hh:nn") + ")");
+        }
+    }
+}
+
 TEST_F(ScheduleWindowTest, EveryCommandNeedsTheSchedulingRight)
 {
     frmSchedule& w = Open();

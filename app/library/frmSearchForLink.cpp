@@ -1,0 +1,5 @@
+#include "app/library/frmSearchForLink.h"
+
+frmSearchForLink::frmSearchForLink(QWidget* parent) : frmSearchForItem(SearchKind::Links, parent)
+{
+}

@@ -1,0 +1,5 @@
+#include "app/library/frmSearchForSong.h"
+
+frmSearchForSong::frmSearchForSong(QWidget* parent) : frmSearchForItem(SearchKind::Songs, parent)
+{
+}

@@ -1,0 +1,146 @@
+// The library windows' benchmark: generates a station (20,000 songs in 10 song categories, 2,000
+// links), gives every song a medium and characteristic codes, then measures and prints:
+//   counts   the statistics of every type for the songs, each from its grouped query (target
+//            under 200 ms each);
+//   rebuild  a rebuild of the Category Statistics window: the counts, the grid and both charts
+//            (under 200 ms).
+// Each figure is the mean and the slowest of several repetitions, in milliseconds.
+//
+//   bench_results [--songs N] [--repeat N]
+
+#include "bench/support/BenchScratch.h"
+#include "tools/stationgen/StationGenerator.h"
+
+#include "app/database/clsSVDatabase.h"
+#include "app/library/CategoryStatistics.h"
+#include "app/library/frmCategoryStatistics.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Err.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Figure {
+    double mean = 0;
+    double slowest = 0;
+};
+
+Figure measure(int repeat, const std::function<void()>& step)
+{
+    Figure figure;
+    for (int i = 0; i < repeat; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        step();
+        const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        figure.mean += ms / repeat;
+        figure.slowest = std::max(figure.slowest, ms);
+    }
+    return figure;
+}
+
+void print(const QString& name, const Figure& figure, double target)
+{
+    std::printf("%-24s %10.2f %10.2f %10.0f  %s\n", qPrintable(name), figure.mean, figure.slowest, target,
+                figure.slowest < target ? "within target" : "OVER TARGET");
+}
+
+// Media and characteristics for every song and link: the generator leaves them unset.
+void fillProperties(clsSVDatabase& db)
+{
+    jet::Database& file = *db.SVDatabase;
+    file.BeginTrans();
+    for (const char* table : {"Songs", "Links"})
+        file.Execute(QStringLiteral("UPDATE %1 SET Media = 1 + ItemNumber % 4, "
+                                    "Characteristic1 = 10 * (1 + ItemNumber % 6) + 1 + ItemNumber % 5, "
+                                    "Characteristic2 = 10 * (1 + ItemNumber % 3) + 1")
+                         .arg(QString::fromLatin1(table)));
+    for (int m = 1; m <= 4; ++m)
+        file.Execute(QStringLiteral("INSERT INTO Media (ItemNumber, Description, BackColour) VALUES (?, ?, ?)"),
+                     {m, QStringLiteral("Medium %1").arg(m), 0x404040 * m});
+    file.CommitTrans();
+    db.ReadCatsTypesStyles();
+    for (int c = 1; c <= 2; ++c) {
+        CharacteristicNames()[static_cast<size_t>(c)][0] = QStringLiteral("Characteristic %1").arg(c);
+        for (int v = 1; v <= 6; ++v)
+            CharacteristicNames()[static_cast<size_t>(c)][static_cast<size_t>(v)] = QStringLiteral("Value %1").arg(v);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
+    const QString root = scratch.path();
+    bench::PointStoresInto(root);
+    QApplication app(argc, argv);
+    ui::SetUnattended(true);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOptions({{"songs", "Songs (20000).", "n"}, {"repeat", "Repetitions of each measurement (10).", "n"}});
+    parser.process(app);
+    const int repeat = std::max(1, parser.isSet("repeat") ? parser.value("repeat").toInt() : 10);
+
+    stationgen::StationOptions o;
+    o.DatabasePath = root + QStringLiteral("/data/station.mdb");
+    o.Songs = parser.isSet("songs") ? parser.value("songs").toInt() : 20000;
+    o.Links = 2000;
+    o.SongCategories = 10;
+    o.LinkCategories = 8;
+    o.HistoryDays = 0;
+
+    try {
+        QElapsedTimer setUp;
+        setUp.start();
+        stationgen::GenerateStation(o);
+        clsSVDatabase& db = *ProgramDatabase();
+        fillProperties(db);
+        std::printf("station: %d songs in %d categories, %d links; set up in %.1f s\n", o.Songs, o.SongCategories,
+                    o.Links, static_cast<double>(setUp.elapsed()) / 1000.0);
+        std::printf("%-24s %10s %10s %10s\n", "figure", "mean ms", "slowest ms", "target ms");
+
+        for (const CategoryStatistics::StatisticsType& type : CategoryStatistics::OfferedTypes(db)) {
+            int32_t counted = 0;
+            const Figure counts =
+                measure(repeat, [&] { counted = CategoryStatistics::Compute(db, true, type.Code).TotalItems; });
+            if (counted != o.Songs)
+                vbrt::Raise(5, QStringLiteral("The statistics did not count every song"));
+            print(QStringLiteral("counts ") + type.Text, counts, 200);
+        }
+
+        auto window = std::make_unique<frmCategoryStatistics>();
+        window->show();
+        QApplication::processEvents();
+        int next = 0;
+        const Figure rebuild = measure(repeat, [&] {
+            // Each rebuild chooses the next statistics type, as the user's choice does.
+            next = (next + 1) % window->comboColumns->count();
+            window->comboColumns->setCurrentIndex(next);
+            QApplication::processEvents();
+        });
+        if (window->TotalItems() != o.Songs)
+            vbrt::Raise(5, QStringLiteral("The window did not count every song"));
+        print(QStringLiteral("rebuild"), rebuild, 200);
+        window.reset();
+        SetProgramDatabase(nullptr);
+        return 0;
+    } catch (const vbrt::VbError& failure) {
+        std::fprintf(stderr, "bench_results: %s (error %d)\n", qPrintable(vbrt::Err().Description),
+                     static_cast<int>(failure.number()));
+        SetProgramDatabase(nullptr);
+        return 1;
+    }
+}
