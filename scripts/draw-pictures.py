@@ -319,6 +319,13 @@ aliases = {'send': 'playoutsend', 'remove': 'playoutremove', 'printer': 'print'}
 for key in ('schedule', 'unschedule', 'send', 'remove'):
     pictures[key + 'on'] = lit(pictures[aliases.get(key, key)])
 pictures['clock'] = clock(24, 24, 19)
+# The Scheduling History window's play-log buttons: a play log (green lines) retrieved, forgotten,
+# reconciled, and its scheduled timing restored.
+play_log = page([(GREEN, 18), (GREEN, 14), (GREEN, 18), (GREEN, 12)])
+pictures['playlogs'] = play_log + badge_update()
+pictures['unplaylogs'] = play_log + badge_remove()
+pictures['reconcile'] = play_log + badge_tick()
+pictures['unreconcile'] = play_log + badge_clock()
 # The splash window's steps, waiting and lit.
 steps = {'local': (GREEN, lambda c, h: gear(c)), 'playout': (ORANGE, lambda c, h: step_playout(c)),
          'security': (RED, padlock), 'validate': (PURPLE, lambda c, h: shield(c)),

@@ -24,31 +24,20 @@
 #include "app/scheduling/frmItemHistory.h"
 #include "app/scheduling/frmPassOrder.h"
 #include "app/scheduling/frmSchedule.h"
+#include "app/scheduling/frmScheduleHistory.h"
 #include "app/scheduling/frmScheduleLinks.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QPointer>
 
 namespace {
 
-// The one Schedule window of the run as the main window drives it; made again after the user
-// closed it.
+// The one Schedule window of the run (frmSchedule::Instance, the window the schedule history
+// hands its blocks to) as the main window drives it; made again after the user closed it.
 class ScheduleWindowService : public MainWindow::iScheduleWindow {
 public:
-    frmSchedule& Window()
-    {
-        if (!m_window)
-            m_window = new frmSchedule();
-        return *m_window;
-    }
-    void ShowAndBringToFront() override
-    {
-        frmSchedule& window = Window();
-        window.show();
-        window.raise();
-        window.activateWindow();
-    }
+    frmSchedule& Window() { return *frmSchedule::Instance(); }
+    void ShowAndBringToFront() override { Window().ShowAndBringToFront(); }
     void DisplaySchedule() override { Window().DisplaySchedule(); }
     void DisplayUnSchedule() override { Window().DisplayUnSchedule(); }
     void DisplayPlayout() override { Window().DisplayPlayout(); }
@@ -73,9 +62,6 @@ public:
         window.cmdSchedule_Click();
         return window.LastScheduleSucceeded;
     }
-
-private:
-    QPointer<frmSchedule> m_window;
 };
 
 } // namespace
@@ -112,6 +98,9 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmStationRules")] = [] {
         return static_cast<QWidget*>(frmStationRules::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmScheduleHistory")] = [] {
+        return static_cast<QWidget*>(frmScheduleHistory::MakeNew());
     };
     services.WindowMakers[QStringLiteral("frmSong")] = [] { return static_cast<QWidget*>(frmSong::MakeNew()); };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };

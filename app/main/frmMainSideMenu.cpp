@@ -4,6 +4,7 @@
 #include "app/common/MainServices.h"
 #include "app/common/OpenWindows.h"
 #include "app/common/ProgramState.h"
+#include "app/common/ScheduleRight.h"
 #include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/Sonavel_FNOpeners.h"
@@ -354,12 +355,8 @@ void frmMain::SideMenuClick(int index)
         return;
     const int32_t id = m_sideButtons[index].Id;
     if (const char* refusal = RefusalText(id)) {
-        VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
-        const VTDirectory::ContactPtr user = directory ? directory->CurrentUser() : nullptr;
-        if (!user || !user->ProgramRights.CanSchedule) {
-            ui::MsgBox(QString::fromLatin1(refusal), ui::vbExclamation);
+        if (!Sonavel_FN::CheckScheduleRight(QString::fromLatin1(refusal)))
             return;
-        }
     }
     auto schedule = [](void (MainWindow::iScheduleWindow::*member)()) {
         MainWindow::iScheduleWindow* window =

@@ -1,30 +1,43 @@
 #include "app/scheduling/frmItemHistory.h"
 
+#include "app/common/CartPlayers.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
+#include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
+#include "app/common/SearchQuery.h"
+#include "app/common/Sonavel_FNOpeners.h"
+#include "app/common/WindowInterfaces.h"
+#include "app/common/WindowSizeLimiter.h"
+#include "app/database/Sonavel_FNWindows.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/scheduling/ItemHistoryModel.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/OleDate.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -39,16 +52,28 @@ const std::array<const char*, 7> kTypeTexts = {
     "Link History", "Song Category History", "Link Category History",
 };
 
-// The labels of the item boxes for each type.
-const std::array<std::pair<const char*, const char*>, 7> kBoxLabels = {{
-    {"Song Number:", "Song Title:"},
-    {"Title Number:", "Song Title:"},
-    {"Artist Number:", "Artist Name:"},
-    {"Group Number:", "Group Name:"},
-    {"Link Number:", "Link Title:"},
-    {"Category Number:", "Category:"},
-    {"Category Number:", "Category:"},
+// The labels of the two pickers for each type, and which picker the user may change.
+struct PickerRule {
+    const char* numberLabel;
+    const char* titleLabel;
+    bool numberEditable;
+    bool titleEditable;
+};
+const std::array<PickerRule, 7> kPickerRules = {{
+    {"Song Number:", "Song Name:", true, false},
+    {"Song Title Number:", "Song Title:", false, true},
+    {"Artist Number:", "Artist Name:", true, true},
+    {"Artist Group Number:", "Artist Group Name:", true, true},
+    {"Link Number:", "Link Name:", true, true},
+    {"Song Category Number:", "Song Category Title:", false, true},
+    {"Link Category Number:", "Link Category Title:", false, true},
 }};
+
+// The window's designed sizes, in twips.
+constexpr int kWindowWidth = 11000;
+constexpr int kMinHeight = 6570;
+
+const QString kAll = QStringLiteral("<All>");
 
 // The number of a box's text, held to the 32-bit range (a text without a number reads 0).
 int32_t wholeNumberOf(const QString& text)
@@ -140,22 +165,94 @@ int32_t dayOf(const QCalendarWidget* calendar)
 
 } // namespace
 
+ItemHistoryPicker::ItemHistoryPicker(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // Long lists open at once.
+    if (auto* list = qobject_cast<QListView*>(view()))
+        list->setUniformItemSizes(true);
+}
+
+void ItemHistoryPicker::SetLocked(bool locked)
+{
+    m_locked = locked;
+    lineEdit()->setReadOnly(locked);
+    QPalette palette = this->palette();
+    const QColor background =
+        ui::ColourFromNumber(ui::kSystemColourFlag | (locked ? ui::scButtonFace : ui::scWindowBackground));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, background);
+    setPalette(palette);
+    lineEdit()->setPalette(palette);
+}
+
+void ItemHistoryPicker::showPopup()
+{
+    if (m_locked)
+        return;
+    if (BeforePopup)
+        BeforePopup();
+    QComboBox::showPopup();
+}
+
+void ItemHistoryPicker::keyPressEvent(QKeyEvent* event)
+{
+    // A locked picker takes no key that would change its choice.
+    if (m_locked) {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_F4:
+            event->ignore();
+            return;
+        default:
+            break;
+        }
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void ItemHistoryPicker::wheelEvent(QWheelEvent* event)
+{
+    if (m_locked) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
+}
+
+void ItemHistoryPicker::mousePressEvent(QMouseEvent* event)
+{
+    if (m_locked) {
+        event->ignore();
+        return;
+    }
+    QComboBox::mousePressEvent(event);
+}
+
 frmItemHistory::frmItemHistory(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("History"));
+    setObjectName(QStringLiteral("frmItemHistory"));
+    setWindowIcon(ui::PictureIcon(QStringLiteral("songhistory"), QSize(16, 16)));
 
     comboHistoryType = new QComboBox(this);
     comboHistoryType->setObjectName(QStringLiteral("comboHistoryType"));
-    lblItemNumber = new QLabel(this);
-    comboItemNumber = new QComboBox(this);
+    lblItemNumber = new QLabel(QStringLiteral("Item Number:"), this);
+    lblItemNumber->setObjectName(QStringLiteral("lblItemNumber"));
+    comboItemNumber = new ItemHistoryPicker(this);
     comboItemNumber->setObjectName(QStringLiteral("comboItemNumber"));
-    comboItemNumber->setEditable(true);
-    comboItemNumber->setInsertPolicy(QComboBox::NoInsert);
-    lblItemTitle = new QLabel(this);
-    comboItemTitle = new QComboBox(this);
+    comboItemNumber->BeforePopup = [this] { comboItemNumber_DropDown(); };
+    lblItemTitle = new QLabel(QStringLiteral("Item Title:"), this);
+    lblItemTitle->setObjectName(QStringLiteral("lblItemTitle"));
+    comboItemTitle = new ItemHistoryPicker(this);
     comboItemTitle->setObjectName(QStringLiteral("comboItemTitle"));
-    comboItemTitle->setEditable(true);
-    comboItemTitle->setInsertPolicy(QComboBox::NoInsert);
+    comboItemTitle->BeforePopup = [this] { comboItemTitle_DropDown(); };
     lblStart = new QLabel(QStringLiteral("History Start Date:"), this);
     monthStart = new QCalendarWidget(this);
     monthStart->setObjectName(QStringLiteral("monthStart"));
@@ -170,7 +267,11 @@ frmItemHistory::frmItemHistory(QWidget* parent) : QWidget(parent)
     cmdView = new QPushButton(QStringLiteral("&View"), this);
     cmdView->setObjectName(QStringLiteral("cmdView"));
 
-    grdLog = new QTableView(this);
+    picLog = new QWidget(this);
+    picLog->setObjectName(QStringLiteral("picLog"));
+    tbsHistory = new QTabWidget(picLog);
+    tbsHistory->setObjectName(QStringLiteral("tbsHistory"));
+    grdLog = new QTableView;
     grdLog->setObjectName(QStringLiteral("grdLog"));
     grdLogModel = new ItemHistoryLogModel(grdLog);
     grdLog->setModel(grdLogModel);
@@ -179,14 +280,16 @@ frmItemHistory::frmItemHistory(QWidget* parent) : QWidget(parent)
     grdLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdLog->verticalHeader()->hide();
     grdLog->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdLog->verticalHeader()->setDefaultSectionSize(grdLog->fontMetrics().height() + 6);
     grdLog->horizontalHeader()->setMinimumSectionSize(ui::TwipsToPixelsX(120));
     grdLog->horizontalHeader()->setDefaultSectionSize(ui::TwipsToPixelsX(kLogHourColumnTwips));
     grdLog->setColumnWidth(0, ui::TwipsToPixelsX(kLogDateColumnTwips));
 
-    grdSummary = new QTableWidget(0, 6, this);
+    grdSummary = new QTableWidget(0, 6);
     grdSummary->setObjectName(QStringLiteral("grdSummary"));
     grdSummary->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdSummary->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdSummary->setSelectionMode(QAbstractItemView::SingleSelection);
     grdSummary->verticalHeader()->hide();
     for (int c = 0; c < 6; ++c) {
         auto* header = new QTableWidgetItem(QString::fromLatin1(kSummaryColumns[size_t(c)].first));
@@ -197,6 +300,12 @@ frmItemHistory::frmItemHistory(QWidget* parent) : QWidget(parent)
     grdSummary->setColumnHidden(1, true);
     fitColumns();
     grdSummary->horizontalHeader()->setStretchLastSection(true);
+    tbsHistory->addTab(grdLog, QStringLiteral("Scheduling History"));
+    tbsHistory->addTab(grdSummary, QStringLiteral("Scheduling Summary"));
+    auto* page = new QVBoxLayout(picLog);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(tbsHistory);
+    picLog->installEventFilter(this);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -209,30 +318,39 @@ frmItemHistory::frmItemHistory(QWidget* parent) : QWidget(parent)
     for (size_t p = 1; p <= 3; ++p) {
         StatusPanels[p] = new QLabel(QString::fromLatin1(panels[p - 1].first), StatusBar1);
         StatusPanels[p]->setToolTip(QString::fromLatin1(panels[p - 1].second));
-        StatusBar1->addWidget(StatusPanels[p]);
+        StatusBar1->addWidget(StatusPanels[p], 1);
     }
 
-    auto* boxes = new QGridLayout;
-    boxes->addWidget(new QLabel(QStringLiteral("History Type:"), this), 0, 0);
-    boxes->addWidget(comboHistoryType, 0, 1);
-    boxes->addWidget(lblItemNumber, 1, 0);
-    boxes->addWidget(comboItemNumber, 1, 1);
-    boxes->addWidget(lblItemTitle, 2, 0);
-    boxes->addWidget(comboItemTitle, 2, 1);
-    boxes->addWidget(cmdView, 3, 1, Qt::AlignRight);
-    boxes->setRowStretch(4, 1);
+    // The top row from the left: the type, the number picker after its label, the title picker
+    // after its label reaching to the View button, which keeps to the right edge.
+    const int gap = ui::TwipsToPixelsX(60);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(gap);
+    top->addWidget(comboHistoryType);
+    top->addSpacing(gap);
+    top->addWidget(lblItemNumber);
+    top->addWidget(comboItemNumber);
+    top->addSpacing(gap);
+    top->addWidget(lblItemTitle);
+    top->addWidget(comboItemTitle, 1);
+    top->addSpacing(gap);
+    top->addWidget(cmdView);
+    comboItemNumber->setMinimumWidth(ui::TwipsToPixelsX(1100));
+    comboItemTitle->setMinimumWidth(ui::TwipsToPixelsX(1500));
     auto* calendars = new QGridLayout;
     calendars->addWidget(lblStart, 0, 0);
     calendars->addWidget(monthStart, 1, 0);
     calendars->addWidget(lblEnd, 0, 1);
     calendars->addWidget(monthEnd, 1, 1);
-    auto* top = new QHBoxLayout;
-    top->addLayout(boxes);
-    top->addLayout(calendars);
+    calendars->setColumnStretch(2, 1);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(gap, gap, ui::TwipsToPixelsX(30), 0);
     layout->addLayout(top);
-    layout->addWidget(grdLog, 3);
-    layout->addWidget(grdSummary, 1);
+    layout->addLayout(calendars);
+    auto* logRow = new QHBoxLayout;
+    logRow->setContentsMargins(0, 0, gap - ui::TwipsToPixelsX(30), ui::TwipsToPixelsY(60));
+    logRow->addWidget(picLog);
+    layout->addLayout(logRow, 1);
     layout->addWidget(StatusBar1);
 
     Form_Load();
@@ -240,7 +358,27 @@ frmItemHistory::frmItemHistory(QWidget* parent) : QWidget(parent)
     connect(comboHistoryType, &QComboBox::currentIndexChanged, this, [this](int) { comboHistoryType_Click(); });
     connect(comboItemNumber, &QComboBox::editTextChanged, this,
             [this](const QString& text) { comboItemNumber_Change(text); });
+    connect(comboItemTitle, &QComboBox::editTextChanged, this, [this](const QString&) { comboItemTitle_Change(-1); });
+    connect(comboItemTitle, &QComboBox::activated, this, [this](int entry) { comboItemTitle_Change(entry); });
     connect(cmdView, &QPushButton::clicked, this, [this] { cmdView_Click(); });
+    connect(grdLog, &QAbstractItemView::doubleClicked, this, [this] { grdLog_DblClick(); });
+    connect(grdSummary, &QAbstractItemView::doubleClicked, this, [this] { grdSummary_DblClick(); });
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+
+    // The window keeps its width; the user may make it taller, up to the main window's client
+    // height. Where the texts need more than the designed width, it grows to give it.
+    HWndGrab1 = new WindowSizeLimiter(this);
+    const int width = std::max(ui::TwipsToPixelsX(kWindowWidth), sizeHint().width());
+    const int height = std::max(ui::TwipsToPixelsY(kMinHeight), sizeHint().height());
+    HWndGrab1->SetMinWidth(static_cast<int32_t>(std::lround(ui::PixelsToTwipsX(width))));
+    HWndGrab1->SetMaxWidth(HWndGrab1->MinWidth());
+    HWndGrab1->SetMinHeight(static_cast<int32_t>(std::lround(ui::PixelsToTwipsY(height))));
+    if (QMdiArea* area = State().MainMdiArea)
+        HWndGrab1->SetMaxHeight(static_cast<int32_t>(std::lround(ui::PixelsToTwipsY(area->height()))));
+    resize(width, height);
+    m_designedSize = QSize(width, height);
+    setMinimumWidth(width);
 
     // The first type is chosen as the window loads.
     comboHistoryType_Click();
@@ -384,13 +522,14 @@ void frmItemHistory::comboHistoryType_Click()
     int32_t type = 0;
     if (!SelectedHistoryType(type))
         return;
-    if (type >= 0 && type < static_cast<int32_t>(kBoxLabels.size())) {
-        lblItemNumber->setText(QString::fromLatin1(kBoxLabels[size_t(type)].first));
-        lblItemTitle->setText(QString::fromLatin1(kBoxLabels[size_t(type)].second));
+    if (type >= 0 && type < static_cast<int32_t>(kPickerRules.size())) {
+        const PickerRule& rule = kPickerRules[size_t(type)];
+        lblItemNumber->setText(QString::fromLatin1(rule.numberLabel));
+        lblItemTitle->setText(QString::fromLatin1(rule.titleLabel));
+        comboItemNumber->SetLocked(!rule.numberEditable);
+        comboItemTitle->SetLocked(!rule.titleEditable);
     }
     AllowAllItems = ItemHistory::IsCategoryType(type);
-    // A category is chosen by its number; the other items by number or by name.
-    comboItemTitle->setEditable(!AllowAllItems);
     try {
         UpdateHistoryRange(true);
     } catch (const vbrt::VbError&) {
@@ -405,26 +544,25 @@ void frmItemHistory::comboHistoryType_Click()
 
 void frmItemHistory::clearItemBoxes()
 {
-    const QString mark = m_lookupMark;
+    const QString numberMark = m_lookupMark;
+    const QString titleMark = m_titleMark;
     m_lookupMark = QStringLiteral("1");
+    m_titleMark = QStringLiteral("1");
     comboItemNumber->clear();
     comboItemNumber->setEditText(QString());
     comboItemTitle->clear();
-    if (comboItemTitle->isEditable())
-        comboItemTitle->setEditText(QString());
-    m_lookupMark = mark;
+    comboItemTitle->setEditText(QString());
+    m_lookupMark = numberMark;
+    m_titleMark = titleMark;
 }
 
 void frmItemHistory::setItemTexts(const QString& number, const QString& title)
 {
     if (!title.isNull()) {
-        if (comboItemTitle->isEditable()) {
-            comboItemTitle->setEditText(title);
-        } else {
-            comboItemTitle->clear();
-            if (!title.isEmpty())
-                comboItemTitle->addItem(title);
-        }
+        const QString mark = m_titleMark;
+        m_titleMark = QStringLiteral("1");
+        comboItemTitle->setEditText(title);
+        m_titleMark = mark;
     }
     if (!number.isNull())
         comboItemNumber->setEditText(number);
@@ -460,23 +598,16 @@ int32_t frmItemHistory::itemNumberOfName(int32_t type, const QString& name) cons
     clsSVDatabase* database = ProgramDatabase();
     if (!database || !database->SVDatabase || name.trimmed().isEmpty())
         return 0;
-    if (ItemHistory::IsCategoryType(type)) {
-        for (int16_t c = 1; c <= 32; ++c) {
-            const LookupInfo info = type == ihtLinkCategory ? database->LinkCategory(c) : database->SongCategory(c);
-            if (info.Description.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-                return c;
-        }
-        return 0;
-    }
+    // Song titles and categories are not sought by name: their numbers come from the title list.
     static const std::array<const char*, 5> queries = {
         "SELECT s.ItemNumber FROM Songs s JOIN SongTitles t ON t.TitleNumber = s.TitleNumber WHERE t.ItemTitle = ? "
         "ORDER BY s.ItemNumber",
-        "SELECT TitleNumber FROM SongTitles WHERE ItemTitle = ? ORDER BY TitleNumber",
+        nullptr,
         "SELECT ArtistNumber FROM Artists WHERE ArtistName = ? ORDER BY ArtistNumber",
         "SELECT GroupNumber FROM ArtistGroups WHERE GroupName = ? ORDER BY GroupNumber",
         "SELECT ItemNumber FROM Links WHERE ItemTitle = ? ORDER BY ItemNumber",
     };
-    if (type < 0 || type >= static_cast<int32_t>(queries.size()))
+    if (type < 0 || type >= static_cast<int32_t>(queries.size()) || !queries[size_t(type)])
         return 0;
     jet::RecordsetPtr rows =
         database->SVDatabase->OpenSnapshot(QString::fromLatin1(queries[size_t(type)]), {name.trimmed()});
@@ -493,20 +624,147 @@ void frmItemHistory::comboItemNumber_Change(const QString& text)
     m_settingNumber = true;
     const int32_t number = wholeNumberOf(text);
     QString title;
-    if (ItemHistory::IsCategoryType(type) && number <= 0 && !text.trimmed().isEmpty()) {
-        setItemTexts(QStringLiteral("<All>"), QStringLiteral("<All>"));
-        m_settingNumber = false;
-        return;
-    }
-    if (!text.trimmed().isEmpty() && (number > 0 || ItemHistory::IsCategoryType(type))) {
-        try {
-            title = itemName(type, number);
-        } catch (const vbrt::VbError&) {
-            title.clear(); // nothing found
+    if (type == ihtSongCategory && number <= 0) {
+        setItemTexts(kAll, kAll);
+    } else if (type == ihtLinkCategory && number <= 0) {
+        setItemTexts(QString(), kAll);
+    } else {
+        if (number > 0) {
+            try {
+                title = itemName(type, number);
+            } catch (const vbrt::VbError&) {
+                title.clear(); // nothing found
+            }
         }
+        setItemTexts(QString(), title.isNull() ? QStringLiteral("") : title);
     }
-    setItemTexts(QString(), title.isNull() ? QStringLiteral("") : title);
     m_settingNumber = false;
+}
+
+void frmItemHistory::comboItemTitle_Change(int chosenEntry)
+{
+    // A locked picker is only ever written by the window itself.
+    if (m_titleMark != QStringLiteral("0") || comboItemTitle->Locked())
+        return;
+    QString number;
+    if (chosenEntry >= 0 && chosenEntry < comboItemTitle->count()) {
+        const int32_t data = comboItemTitle->itemData(chosenEntry).toInt();
+        number = AllowAllItems && data == 0 ? kAll : QString::number(data);
+    } else {
+        number = AllowAllItems ? kAll : QString();
+    }
+    const QString mark = m_lookupMark;
+    m_lookupMark = QStringLiteral("1");
+    comboItemNumber->setEditText(number);
+    m_lookupMark = mark;
+}
+
+namespace {
+
+// Fills a picker's list while keeping the text it shows: one model built apart and handed over,
+// so that a list of many thousand entries costs one insertion.
+void fillList(QComboBox* picker, const std::vector<std::pair<QString, int32_t>>& entries, bool withData)
+{
+    const QString text = picker->currentText();
+    auto* model = new QStandardItemModel(picker);
+    QList<QStandardItem*> items;
+    items.reserve(static_cast<qsizetype>(entries.size()));
+    for (const auto& [entryText, data] : entries) {
+        auto* item = new QStandardItem(entryText);
+        if (withData)
+            item->setData(data, Qt::UserRole);
+        items.append(item);
+    }
+    model->invisibleRootItem()->appendRows(items);
+    // The box deletes the model it held when that was its own.
+    picker->setModel(model);
+    picker->setCurrentIndex(-1);
+    picker->setEditText(text);
+}
+
+std::vector<std::pair<QString, int32_t>> readList(const QString& sql, bool numbersOnly)
+{
+    std::vector<std::pair<QString, int32_t>> entries;
+    clsSVDatabase* database = ProgramDatabase();
+    if (!database || !database->SVDatabase)
+        return entries;
+    jet::RecordsetPtr rows = database->SVDatabase->OpenSnapshot(sql);
+    for (; !rows->IsEOF(); rows->MoveNext()) {
+        const QVariant first = rows->Value(0);
+        if (numbersOnly)
+            entries.emplace_back(QString::number(first.toInt()), first.toInt());
+        else if (!first.isNull())
+            entries.emplace_back(first.toString(), rows->Value(1).toInt());
+    }
+    rows->Close();
+    return entries;
+}
+
+} // namespace
+
+void frmItemHistory::comboItemNumber_DropDown()
+{
+    int32_t type = 0;
+    if (comboItemNumber->count() > 0 || !SelectedHistoryType(type))
+        return;
+    static const std::array<const char*, 5> queries = {
+        "SELECT ItemNumber FROM Songs WHERE ItemNumber IS NOT NULL ORDER BY ItemNumber",
+        nullptr,
+        "SELECT ArtistNumber FROM Artists WHERE ArtistNumber IS NOT NULL ORDER BY ArtistNumber",
+        "SELECT GroupNumber FROM ArtistGroups WHERE GroupNumber IS NOT NULL ORDER BY GroupNumber",
+        "SELECT ItemNumber FROM Links WHERE ItemNumber IS NOT NULL ORDER BY ItemNumber",
+    };
+    if (type < 0 || type >= static_cast<int32_t>(queries.size()) || !queries[size_t(type)])
+        return;
+    ui::BusyPointer pointer;
+    try {
+        const auto entries = readList(QString::fromLatin1(queries[size_t(type)]), true);
+        const QString mark = m_lookupMark;
+        m_lookupMark = QStringLiteral("1");
+        fillList(comboItemNumber, entries, false);
+        m_lookupMark = mark;
+    } catch (const vbrt::VbError&) {
+        pointer.Restore();
+        GeneralFunctions::ReportError(QStringLiteral("reading the item numbers"), vbrt::Err().Number, false);
+    }
+}
+
+void frmItemHistory::comboItemTitle_DropDown()
+{
+    int32_t type = 0;
+    if (comboItemTitle->count() > 0 || !SelectedHistoryType(type))
+        return;
+    ui::BusyPointer pointer;
+    try {
+        std::vector<std::pair<QString, int32_t>> entries;
+        static const std::array<const char*, 5> queries = {
+            nullptr,
+            "SELECT ItemTitle, TitleNumber FROM SongTitles ORDER BY ItemTitle, TitleNumber",
+            "SELECT ArtistName, ArtistNumber FROM Artists ORDER BY ArtistName, ArtistNumber",
+            "SELECT GroupName, GroupNumber FROM ArtistGroups ORDER BY GroupName, GroupNumber",
+            "SELECT ItemTitle, ItemNumber FROM Links ORDER BY ItemTitle, ItemNumber",
+        };
+        if (ItemHistory::IsCategoryType(type)) {
+            clsSVDatabase* database = ProgramDatabase();
+            entries.emplace_back(kAll, 0);
+            for (int16_t c = 1; database && c <= 32; ++c) {
+                const LookupInfo info = type == ihtLinkCategory ? database->LinkCategory(c) : database->SongCategory(c);
+                if (!info.Description.isEmpty())
+                    entries.emplace_back(info.Description, c);
+            }
+        } else if (type >= 0 && type < static_cast<int32_t>(queries.size()) && queries[size_t(type)]) {
+            entries = readList(QString::fromLatin1(queries[size_t(type)]), false);
+        } else {
+            return;
+        }
+        const QString mark = m_titleMark;
+        m_titleMark = QStringLiteral("1");
+        fillList(comboItemTitle, entries, true);
+        m_titleMark = mark;
+    } catch (const vbrt::VbError&) {
+        pointer.Restore();
+        GeneralFunctions::ReportError(QStringLiteral("reading the titles"), vbrt::Err().Number, false);
+    }
 }
 
 void frmItemHistory::setStatusTexts(const QString& range, const QString& count, const QString& average)
@@ -568,7 +826,11 @@ void frmItemHistory::DisplayHistory(int32_t type, int32_t itemNumber)
     ItemHistory::Aggregate aggregate;
     {
         const NoRedraw noRedraw{grdLog, grdSummary};
-        m_lookupMark = comboItemNumber->currentText().isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
+        // The title is looked up again only when the number shown changes.
+        m_lookupMark =
+            wholeNumberOf(comboItemNumber->currentText()) != itemNumber || comboItemNumber->currentText().isEmpty()
+                ? QStringLiteral("0")
+                : QStringLiteral("1");
         const int32_t startDay = dayOf(monthStart);
         const int32_t endDay = dayOf(monthEnd);
         const bool category = ItemHistory::IsCategoryType(type);
@@ -627,7 +889,7 @@ void frmItemHistory::DisplayHistory(int32_t type, int32_t itemNumber)
 
 void frmItemHistory::fitColumns()
 {
-    fitColumn(grdLog, 0, kLogDateColumnTwips);
+    picLog_Resize();
     for (int c = 0; c < static_cast<int>(kSummaryColumns.size()); ++c)
         fitColumn(grdSummary, c, kSummaryColumns[size_t(c)].second);
 }
@@ -638,20 +900,183 @@ void frmItemHistory::cmdView_Click()
     if (!SelectedHistoryType(type))
         return;
     try {
-        int32_t number = wholeNumberOf(comboItemNumber->currentText());
-        const QString title = comboItemTitle->currentText();
-        if (number <= 0 && !title.trimmed().isEmpty() && title != QStringLiteral("<All>")) {
-            // A typed name: its number goes into the box without a new lookup of the name.
-            number = itemNumberOfName(type, title);
-            if (number > 0) {
-                m_lookupMark = QStringLiteral("1");
-                comboItemNumber->setEditText(QString::number(number));
-                m_lookupMark = QStringLiteral("0");
-            }
+        m_lookupMark = QStringLiteral("1");
+        // A title may carry its number as "Name (#12)": the name before it is sought.
+        QString title = comboItemTitle->currentText().trimmed();
+        const int tail = title.indexOf(QStringLiteral("(#"));
+        if (tail >= 0)
+            title = title.left(tail).trimmed();
+        if (wholeNumberOf(comboItemNumber->currentText()) == 0 && !title.isEmpty()) {
+            const int32_t found = itemNumberOfName(type, title);
+            if (found > 0)
+                comboItemNumber->setEditText(QString::number(found));
         }
-        DisplayHistory(type, number);
+        m_lookupMark = QStringLiteral("0");
+        DisplayHistory(type, wholeNumberOf(comboItemNumber->currentText()));
     } catch (const vbrt::VbError&) {
         m_lookupMark = QStringLiteral("0");
         GeneralFunctions::ReportError(QStringLiteral("displaying the history"), vbrt::Err().Number, false);
     }
+}
+
+void frmItemHistory::grdLog_DblClick()
+{
+    const QModelIndex current = grdLog->currentIndex();
+    if (!current.isValid() || current.column() < 1)
+        return;
+    // Model row r is grid row r + 1.
+    const std::optional<int32_t> day = grdLogModel->Aggregate().DayOfRow(current.row() + 1);
+    if (day && *day > 0)
+        Sonavel_FN::OpenScheduleViewer(*day, int16_t(current.column() - 1));
+}
+
+void frmItemHistory::grdSummary_DblClick()
+{
+    const int row = grdSummary->currentRow();
+    int32_t type = 0;
+    if (row < 0 || row >= grdSummary->rowCount() || !SelectedHistoryType(type))
+        return;
+    ui::BusyPointer pointer;
+    int32_t number = wholeNumberOf(comboItemNumber->currentText());
+    const QTableWidgetItem* categoryCell = grdSummary->item(row, 1);
+    const int32_t category = categoryCell ? wholeNumberOf(categoryCell->text()) : 0;
+    switch (type) {
+    case ihtSong:
+        Sonavel_FN::OpenSongCard(number);
+        break;
+    case ihtSongTitle:
+        openSearchResults(SearchCondition::All({SearchCondition::Equal(SearchField::Category, category),
+                                                SearchCondition::Equal(SearchField::TitleNumber, number)}));
+        break;
+    case ihtArtist:
+        openSearchResults(
+            SearchCondition::All({SearchCondition::Equal(SearchField::Category, category),
+                                  SearchCondition::Any({SearchCondition::Equal(SearchField::ArtistNumber1, number),
+                                                        SearchCondition::Equal(SearchField::ArtistNumber2, number),
+                                                        SearchCondition::Equal(SearchField::ArtistNumber3, number)})}));
+        break;
+    case ihtArtistGroup:
+        Sonavel_FN::OpenArtistGroup(number);
+        break;
+    case ihtLink:
+        Sonavel_FN::OpenLinkCard(number);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmItemHistory::openSearchResults(const SearchCondition& condition)
+{
+    SearchQuery query(SearchKind::Songs);
+    query.AddCondition(condition);
+    query.SetOrder(SearchQuery::Order::Number);
+    query.SetStyles(QString(), false);
+    query.SetMissingAudio(false);
+    QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmSongLinkSearchResults"));
+    auto* results = dynamic_cast<iSearchResults*>(window);
+    if (!results) {
+        delete window;
+        ui::SetMousePointer(ui::vbDefault);
+        ui::MsgBox(QStringLiteral("The search results window is not available"), ui::vbInformation);
+        return;
+    }
+    results->SetIsLink(false);
+    Sonavel_FN::ShowChildWindow(window);
+    results->LoadResults(query, SearchCondition());
+}
+
+bool frmItemHistory::handleKey(QKeyEvent* event)
+{
+    // A key a child passed on reaches the window's filter and handler again on its way up: it
+    // is asked about once.
+    const PassedKey seen{event, event->key(), event->modifiers(), event->timestamp()};
+    if (seen == m_passedKey)
+        return false;
+    m_passedKey = PassedKey();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    int16_t shift = 0;
+    if (modifiers & Qt::ShiftModifier)
+        shift |= 1;
+    if (modifiers & Qt::ControlModifier)
+        shift |= 2;
+    if (modifiers & Qt::AltModifier)
+        shift |= 4;
+    const int pressed = event->key();
+    int16_t code = 0;
+    if (pressed >= Qt::Key_F1 && pressed <= Qt::Key_F24)
+        code = static_cast<int16_t>(112 + (pressed - Qt::Key_F1));
+    else if (pressed == Qt::Key_Escape)
+        code = 27;
+    else if ((shift & 6) != 0 &&
+             ((pressed >= Qt::Key_A && pressed <= Qt::Key_Z) || (pressed >= Qt::Key_0 && pressed <= Qt::Key_9)))
+        code = static_cast<int16_t>(pressed); // plain letters and digits are the pickers' typing
+    if (code != 0 && CartPlayers().HandleCartPlayerKey(code, shift, 0) == 0)
+        return true;
+    if (pressed == Qt::Key_Escape && shift == 0) {
+        // An open list closes first.
+        if (QApplication::activePopupWidget())
+            return false;
+        CloseWindow();
+        return true;
+    }
+    m_passedKey = seen;
+    return false;
+}
+
+void frmItemHistory::keyPressEvent(QKeyEvent* event)
+{
+    if (handleKey(event))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+bool frmItemHistory::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == picLog || watched == grdLog) && event->type() == QEvent::Resize)
+        picLog_Resize();
+    if (event->type() == QEvent::KeyPress && watched != this && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window())
+        return handleKey(static_cast<QKeyEvent*>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmItemHistory::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || !sub->mdiArea())
+        return;
+    m_subWindow = sub;
+    HWndGrab1->SetMaxHeight(static_cast<int32_t>(std::lround(ui::PixelsToTwipsY(sub->mdiArea()->height()))));
+    Sonavel_FN::KeepFormInsideMDI(sub->mdiArea(), this);
+}
+
+void frmItemHistory::picLog_Resize()
+{
+    // Each hour column takes its share of the grid's width beyond the date column's designed
+    // room; the date column the rest (never less than its texts need).
+    const int gridWidth = grdLog->width();
+    const int hourWidth = std::max(
+        ui::TwipsToPixelsX(120),
+        static_cast<int>(std::lround(
+            (gridWidth - ui::TwipsToPixelsX(30) - ui::TwipsToPixelsX(240) - ui::TwipsToPixelsX(1100)) / 24.0)));
+    // The hour cells hold counts (the week rows' band spans them all and needs no room of its own).
+    int hourNeeded = grdLog->fontMetrics().horizontalAdvance(QStringLiteral("99")) + 8;
+    for (int c = 1; c <= 24; ++c)
+        hourNeeded = std::max(hourNeeded, grdLog->horizontalHeader()->sectionSizeHint(c));
+    const int dateNeeded = std::max({grdLog->horizontalHeader()->sectionSizeHint(0),
+                                     static_cast<const QAbstractItemView*>(grdLog)->sizeHintForColumn(0),
+                                     ui::TwipsToPixelsX(kLogDateColumnTwips)});
+    const int around = ui::TwipsToPixelsX(30) + ui::TwipsToPixelsX(285);
+    int hours = std::max(hourWidth, hourNeeded);
+    // Dates longer than the designed room take it from the hours, as far as their numbers allow.
+    if (gridWidth - around - 24 * hours < dateNeeded)
+        hours = std::max(hourNeeded, (gridWidth - around - dateNeeded) / 24);
+    for (int c = 1; c <= 24; ++c)
+        grdLog->setColumnWidth(c, hours);
+    grdLog->setColumnWidth(0, std::max(gridWidth - around - 24 * hours, dateNeeded));
 }

@@ -38,6 +38,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -192,8 +193,62 @@ ScheduleWindowLinks& ScheduleLinks()
     return links;
 }
 
+namespace {
+
+// The window Instance hands out; a window made otherwise becomes it while none is open.
+QPointer<frmSchedule>& instanceSlot()
+{
+    static QPointer<frmSchedule> slot;
+    return slot;
+}
+
+} // namespace
+
+frmSchedule* frmSchedule::OpenInstance()
+{
+    frmSchedule* window = instanceSlot().data();
+    return window && !window->m_unloaded ? window : nullptr;
+}
+
+frmSchedule* frmSchedule::Instance()
+{
+    if (frmSchedule* open = OpenInstance())
+        return open;
+    instanceSlot() = new frmSchedule();
+    return instanceSlot().data();
+}
+
+void frmSchedule::ShowAndBringToFront()
+{
+    show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->show();
+        if (QMdiArea* area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+        sub->raise();
+    } else {
+        raise();
+        activateWindow();
+    }
+}
+
+void frmSchedule::SetRangeTexts(const QString& startDate, const QString& startHour, const QString& endDate,
+                                const QString& endHour)
+{
+    txtASStartDate->setText(startDate);
+    txtStartHour->setText(startHour);
+    txtASEndDate->setText(endDate);
+    txtEndHour->setText(endHour);
+    txtASStartDate_LostFocus();
+    txtStartHour_LostFocus();
+    txtASEndDate_LostFocus();
+    txtEndHour_LostFocus();
+}
+
 frmSchedule::frmSchedule(QWidget* parent) : QWidget(parent)
 {
+    if (!OpenInstance())
+        instanceSlot() = this;
     setObjectName(QStringLiteral("frmSchedule"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Schedule"));

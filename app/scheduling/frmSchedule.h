@@ -41,6 +41,18 @@ public:
     explicit frmSchedule(QWidget* parent = nullptr);
     ~frmSchedule() override;
 
+    // The one Schedule window of the run: the open one, or a new one (loaded, in the main
+    // window's area when there is one) when none is open or the last one was closed.
+    static frmSchedule* Instance();
+    // The open one; null when none is open (a closed window counts as gone at once).
+    static frmSchedule* OpenInstance();
+    // Shows the window (its sub-window in the main window's area) and brings it to the front.
+    void ShowAndBringToFront();
+    // Writes the four range boxes, then runs each one's lost-focus handling (the dates may be in
+    // any form the boxes read, long dates among them).
+    void SetRangeTexts(const QString& startDate, const QString& startHour, const QString& endDate,
+                       const QString& endHour);
+
     // The four tabs: each brings the window to its tab and proposes a range.
     void DisplaySchedule();
     void DisplayUnSchedule();
@@ -170,8 +182,6 @@ private:
     // The action bracket of the commands: the busy flag, the animation and the button.
     void beginAction(QPushButton* button);
     void endAction(QPushButton* button);
-    // The refusal when the logged-in user lacks the scheduling right; True when allowed.
-    bool checkRight(const QString& refusal) const;
     // The right, a window that is not busy and a valid range: what every command needs first.
     bool canStart(const QString& refusal, GeneralFunctions::DateTimePair& start, GeneralFunctions::DateTimePair& end);
     // Reports an error that ended a command (the pending error).

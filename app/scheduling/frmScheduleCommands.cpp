@@ -3,6 +3,7 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProgramState.h"
+#include "app/common/ScheduleRight.h"
 #include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
@@ -55,22 +56,6 @@ template <typename Step> bool guarded(const frmSchedule&, const QString& what, S
 }
 
 } // namespace
-
-bool frmSchedule::checkRight(const QString& refusal) const
-{
-    bool allowed = false;
-    VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
-    if (directory && directory->IsLoggedIn()) {
-        const VTDirectory::ContactPtr current = directory->CurrentUser();
-        // The rights are read again from the directory at every check.
-        const VTDirectory::ContactPtr stored =
-            current ? directory->FindContactByReference(current->Reference) : nullptr;
-        allowed = stored && stored->ProgramRights.CanSchedule;
-    }
-    if (!allowed)
-        ui::MsgBox(refusal, ui::vbExclamation);
-    return allowed;
-}
 
 void frmSchedule::reportFailure(const QString& step) const
 {
@@ -134,7 +119,7 @@ void frmSchedule::runWarningsReport(const DateTimePair& start, const DateTimePai
 
 bool frmSchedule::canStart(const QString& refusal, DateTimePair& start, DateTimePair& end)
 {
-    if (!checkRight(refusal))
+    if (!Sonavel_FN::CheckScheduleRight(refusal))
         return false;
     if (bBusy || State().SchedulingRunActive) {
         ShowCurrentActionWait();

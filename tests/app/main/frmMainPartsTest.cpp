@@ -634,9 +634,13 @@ TEST_F(MainWindowTest, SideMenuButtonsShowTheirPicturesNeverTheirKeys)
 
 TEST_F(MainWindowTest, ScheduleButtonsNeedTheSchedulingRightOnTheClick)
 {
-    VTDirectory::ContactPtr user = Sonavel_FN::Directory()->CurrentUser();
+    // The right is taken away in the directory after the login: the check reads it from there.
+    VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
+    ASSERT_TRUE(directory->CurrentUser());
+    VTDirectory::ContactPtr user = directory->FindContactByReference(directory->CurrentUser()->Reference);
     ASSERT_TRUE(user);
     user->ProgramRights.CanSchedule = false;
+    ASSERT_TRUE(directory->SaveContact(user->Reference, user));
     main->DisplayMenuTab(5);
     answerer.Forget();
     for (int i = 1; i <= 4; ++i)

@@ -62,6 +62,10 @@ const std::vector<Use>& Uses()
         {"clock editor's inner corner", {8, 8}, {"clockframecorner"}},
         {"clock editor's narrow column", {57, 57}, {"clockframenarrow", "clockframenarrowbottom"}},
         {"clock editor's wide column", {200, 200}, {"clockframewide", "clockframewidebottom"}},
+        {"Scheduling History toolbar",
+         {24, 24},
+         {"refresh", "schedule", "unschedule", "send", "remove", "playlogs", "unplaylogs", "reconcile", "unreconcile"}},
+        {"history windows' icons", {16, 16}, {"schedulehistory", "songhistory"}},
     };
     return uses;
 }
