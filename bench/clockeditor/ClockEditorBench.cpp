@@ -8,6 +8,7 @@
 //
 //   bench_clockeditor [--songs N] [--repeat N]
 
+#include "bench/support/BenchFigures.h"
 #include "bench/support/BenchScratch.h"
 #include "tools/stationgen/StationGenerator.h"
 
@@ -96,34 +97,11 @@ ClockModel& fillClock(ClockModel& clock, const Station& station, int variant)
     return clock;
 }
 
-struct Figure {
-    double mean = 0;
-    double slowest = 0;
-};
-
-Figure measure(int repeat, const std::function<void()>& prepare, const std::function<void()>& step,
-               const std::function<void()>& finish)
-{
-    Figure figure;
-    for (int i = 0; i < repeat; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer clock;
-        clock.start();
-        step();
-        const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        if (finish)
-            finish();
-        figure.mean += ms / repeat;
-        figure.slowest = std::max(figure.slowest, ms);
-    }
-    return figure;
-}
+using bench::Figure;
 
 void print(const char* name, const Figure& figure, double target)
 {
-    std::printf("%-8s %10.2f %10.2f %10.0f  %s\n", name, figure.mean, figure.slowest, target,
-                figure.slowest < target ? "within target" : "OVER TARGET");
+    bench::PrintFigure(QString::fromUtf8(name), figure, target, 8);
 }
 
 } // namespace
@@ -178,7 +156,7 @@ int main(int argc, char** argv)
         std::printf("%-8s %10s %10s %10s\n", "figure", "mean ms", "slowest ms", "target ms");
 
         std::unique_ptr<frmClock> window;
-        const Figure open = measure(
+        const Figure open = bench::Measure(
             repeat, nullptr,
             [&] {
                 window = std::make_unique<frmClock>();
@@ -193,7 +171,7 @@ int main(int argc, char** argv)
         window->LoadClock(QStringLiteral("BENCH"));
         window->show();
         QApplication::processEvents();
-        const Figure redraw = measure(
+        const Figure redraw = bench::Measure(
             repeat * 10, nullptr,
             [&] {
                 window->UpdateDisplay(0);
@@ -204,7 +182,7 @@ int main(int argc, char** argv)
         window.reset();
 
         QTreeWidgetItem* category = nullptr;
-        const Figure expand = measure(
+        const Figure expand = bench::Measure(
             repeat,
             [&] {
                 window = std::make_unique<frmClock>();

@@ -9,6 +9,7 @@
 //
 //   bench_histories [--songs N] [--weeks N] [--repeat N]
 
+#include "bench/support/BenchFigures.h"
 #include "bench/support/BenchScratch.h"
 #include "tools/stationgen/StationGenerator.h"
 
@@ -38,34 +39,11 @@
 
 namespace {
 
-struct Figure {
-    double mean = 0;
-    double slowest = 0;
-};
-
-Figure measure(int repeat, const std::function<void()>& prepare, const std::function<void()>& step,
-               const std::function<void()>& finish)
-{
-    Figure figure;
-    for (int i = 0; i < repeat; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer clock;
-        clock.start();
-        step();
-        const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        if (finish)
-            finish();
-        figure.mean += ms / repeat;
-        figure.slowest = std::max(figure.slowest, ms);
-    }
-    return figure;
-}
+using bench::Figure;
 
 void print(const char* name, const Figure& figure, double target)
 {
-    std::printf("%-8s %10.2f %10.2f %10.0f  %s\n", name, figure.mean, figure.slowest, target,
-                figure.slowest < target ? "within target" : "OVER TARGET");
+    bench::PrintFigure(QString::fromUtf8(name), figure, target, 8);
 }
 
 // Ten years of weeks ending with this one, each hour with a digit of the statuses in turn.
@@ -127,7 +105,7 @@ int main(int argc, char** argv)
         std::printf("%-8s %10s %10s %10s\n", "figure", "mean ms", "slowest ms", "target ms");
 
         std::unique_ptr<frmScheduleHistory> grid;
-        const Figure open = measure(
+        const Figure open = bench::Measure(
             repeat, nullptr,
             [&] {
                 grid = std::make_unique<frmScheduleHistory>();
@@ -144,7 +122,7 @@ int main(int argc, char** argv)
         grid = std::make_unique<frmScheduleHistory>();
         grid->show();
         QApplication::processEvents();
-        const Figure redraw = measure(
+        const Figure redraw = bench::Measure(
             repeat, nullptr,
             [&] {
                 grid->Toolbar1_ButtonClick(QStringLiteral("refresh"));
@@ -156,7 +134,7 @@ int main(int argc, char** argv)
 
         std::unique_ptr<frmItemHistory> history;
         const auto listFigure = [&](int32_t type, bool titleList, int expected) {
-            return measure(
+            return bench::Measure(
                 repeat,
                 [&] {
                     history = std::make_unique<frmItemHistory>();

@@ -8,6 +8,7 @@
 //
 //   bench_results [--songs N] [--repeat N]
 
+#include "bench/support/BenchFigures.h"
 #include "bench/support/BenchScratch.h"
 #include "tools/stationgen/StationGenerator.h"
 
@@ -31,29 +32,11 @@
 
 namespace {
 
-struct Figure {
-    double mean = 0;
-    double slowest = 0;
-};
-
-Figure measure(int repeat, const std::function<void()>& step)
-{
-    Figure figure;
-    for (int i = 0; i < repeat; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        step();
-        const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        figure.mean += ms / repeat;
-        figure.slowest = std::max(figure.slowest, ms);
-    }
-    return figure;
-}
+using bench::Figure;
 
 void print(const QString& name, const Figure& figure, double target)
 {
-    std::printf("%-24s %10.2f %10.2f %10.0f  %s\n", qPrintable(name), figure.mean, figure.slowest, target,
-                figure.slowest < target ? "within target" : "OVER TARGET");
+    bench::PrintFigure(name, figure, target, 24);
 }
 
 // Media and characteristics for every song and link: the generator leaves them unset.
@@ -115,7 +98,7 @@ int main(int argc, char** argv)
         for (const CategoryStatistics::StatisticsType& type : CategoryStatistics::OfferedTypes(db)) {
             int32_t counted = 0;
             const Figure counts =
-                measure(repeat, [&] { counted = CategoryStatistics::Compute(db, true, type.Code).TotalItems; });
+                bench::Measure(repeat, [&] { counted = CategoryStatistics::Compute(db, true, type.Code).TotalItems; });
             if (counted != o.Songs)
                 vbrt::Raise(5, QStringLiteral("The statistics did not count every song"));
             print(QStringLiteral("counts ") + type.Text, counts, 200);
@@ -125,7 +108,7 @@ int main(int argc, char** argv)
         window->show();
         QApplication::processEvents();
         int next = 0;
-        const Figure rebuild = measure(repeat, [&] {
+        const Figure rebuild = bench::Measure(repeat, [&] {
             // Each rebuild chooses the next statistics type, as the user's choice does.
             next = (next + 1) % window->comboColumns->count();
             window->comboColumns->setCurrentIndex(next);

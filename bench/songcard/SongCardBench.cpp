@@ -8,6 +8,7 @@
 //
 //   bench_songcard [--songs N] [--repeat N]
 
+#include "bench/support/BenchFigures.h"
 #include "bench/support/BenchScratch.h"
 #include "tools/stationgen/StationGenerator.h"
 
@@ -32,34 +33,11 @@
 
 namespace {
 
-struct Figure {
-    double mean = 0;
-    double slowest = 0;
-};
-
-Figure measure(int repeat, const std::function<void()>& prepare, const std::function<void()>& step,
-               const std::function<void()>& finish)
-{
-    Figure figure;
-    for (int i = 0; i < repeat; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer clock;
-        clock.start();
-        step();
-        const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        if (finish)
-            finish();
-        figure.mean += ms / repeat;
-        figure.slowest = std::max(figure.slowest, ms);
-    }
-    return figure;
-}
+using bench::Figure;
 
 void print(const char* name, const Figure& figure, double target)
 {
-    std::printf("%-9s %10.2f %10.2f %10.0f  %s\n", name, figure.mean, figure.slowest, target,
-                figure.slowest < target ? "within target" : "OVER TARGET");
+    bench::PrintFigure(QString::fromUtf8(name), figure, target, 9);
 }
 
 } // namespace
@@ -106,7 +84,7 @@ int main(int argc, char** argv)
         std::printf("%-9s %10s %10s %10s\n", "figure", "mean ms", "slowest ms", "target ms");
 
         std::unique_ptr<frmSong> card;
-        const Figure open = measure(
+        const Figure open = bench::Measure(
             repeat, nullptr,
             [&] {
                 card = std::make_unique<frmSong>();
@@ -122,7 +100,7 @@ int main(int argc, char** argv)
         card->show();
         QApplication::processEvents();
         int bpm = 60;
-        const Figure save = measure(
+        const Figure save = bench::Measure(
             repeat, [&] { card->txtBPM->setText(QString::number(++bpm)); },
             [&] {
                 if (!card->SaveDetails())
@@ -138,7 +116,7 @@ int main(int argc, char** argv)
         print("save", save, 100);
         card.reset();
 
-        const Figure artists = measure(
+        const Figure artists = bench::Measure(
             repeat,
             [&] {
                 card = std::make_unique<frmSong>();
@@ -158,7 +136,7 @@ int main(int argc, char** argv)
             });
         print("artists", artists, 500);
 
-        const Figure pick = measure(
+        const Figure pick = bench::Measure(
             repeat,
             [&] {
                 card = std::make_unique<frmSong>();
