@@ -76,7 +76,9 @@ QString shown(const QString& cellText)
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-QChart* makePieChart(QChartView* view)
+// A chart view over a pie chart of its own. The view is made with its chart: a view made without
+// one makes a default chart, which giving it another would release, not delete.
+QChartView* makePieChartView(QWidget* parent)
 {
     auto* chart = new QChart();
     chart->setAnimationOptions(QChart::NoAnimation);
@@ -85,10 +87,10 @@ QChart* makePieChart(QChartView* view)
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->legend()->setAlignment(Qt::AlignRight);
     chart->legend()->setShowToolTips(true);
-    view->setChart(chart);
+    auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setFrameShape(QFrame::NoFrame);
-    return chart;
+    return view;
 }
 
 // Puts one pie of the slices into the chart in place of what it showed: each slice sized by its
@@ -198,9 +200,8 @@ frmCategoryStatistics::frmCategoryStatistics(QWidget* parent) : QWidget(parent)
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);
-        view = new QChartView(frame);
+        view = makePieChartView(frame);
         view->setObjectName(QString::fromLatin1(chart));
-        makePieChart(view);
         return frame;
     };
     picAllCategories = makeArea("picAllCategories", "All Categories", "pnlAllCategories", "chartAllCategories",

@@ -111,8 +111,8 @@ protected:
         Sonavel_FN::SetDirectory(nullptr);
         StationTest::TearDown();
     }
-    // The window as the menus open it: shown in the area, then told its table.
-    frmViewDataCategories& Open(const QString& table)
+    // The window as the menus open it: shown in the area, then told its table (which may close it).
+    void Show(const QString& table)
     {
         if (!window) {
             window = frmViewDataCategories::MakeNew();
@@ -123,6 +123,11 @@ protected:
         }
         window->SetTableName(table);
         QApplication::processEvents();
+    }
+    frmViewDataCategories& Open(const QString& table)
+    {
+        Show(table);
+        EXPECT_FALSE(window.isNull()) << "the window closed";
         return *window;
     }
     bool Closed()
@@ -681,7 +686,7 @@ TEST_F(LookupEditorTest, AFailedRewriteLeavesTheTableWhole)
 TEST_F(LookupEditorTest, ATableThatCannotBeReadClosesTheWindow)
 {
     Exec("DROP TABLE Styles");
-    Open("Styles");
+    Show("Styles");
     ASSERT_EQ(colours.BoxTexts().size(), 1);
     EXPECT_TRUE(colours.BoxTexts().front().startsWith("There was a problem opening the Styles table"));
     EXPECT_TRUE(Closed());
