@@ -40,7 +40,7 @@ bool tableMatch(const QString& pattern, const QString& text, QChar escape)
         for (size_t j = n + 1; j-- > 0;) {
             const Token& t = tokens[i];
             if (t.kind == 0)
-                can[i][j] = can[i + 1][j] || (j < n && can[i][j + 1]);
+                can[i][j] = static_cast<char>(can[i + 1][j] || (j < n && can[i][j + 1]));
             else if (j < n &&
                      (t.kind == 1 || t.folded == QChar::toCaseFolded(text[static_cast<qsizetype>(j)].unicode())))
                 can[i][j] = can[i + 1][j + 1];

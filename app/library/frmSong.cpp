@@ -988,9 +988,7 @@ bool frmSong::windowKey(QKeyEvent* event)
     const int key = event->key();
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
         code = static_cast<int16_t>(112 + (key - Qt::Key_F1));
-    else if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        code = static_cast<int16_t>(key);
-    else if (key >= Qt::Key_0 && key <= Qt::Key_9)
+    else if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
         code = static_cast<int16_t>(key);
     else if (key == Qt::Key_Return || key == Qt::Key_Enter)
         code = 13;
@@ -1030,10 +1028,10 @@ bool frmSong::eventFilter(QObject* watched, QEvent* event)
         // The card's own keys come before the controls' shortcuts.
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) || key->key() >= Qt::Key_F1) {
-            if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F24)
-                key->accept();
-            else if ((key->modifiers() & Qt::AltModifier) &&
-                     (key->key() == Qt::Key_D || key->key() == Qt::Key_I || key->key() == Qt::Key_C))
+            const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F24;
+            const bool cardKey = (key->modifiers() & Qt::AltModifier) &&
+                                 (key->key() == Qt::Key_D || key->key() == Qt::Key_I || key->key() == Qt::Key_C);
+            if (functionKey || cardKey)
                 key->accept();
         }
         break;

@@ -903,7 +903,7 @@ void frmItemHistory::cmdView_Click()
         m_lookupMark = QStringLiteral("1");
         // A title may carry its number as "Name (#12)": the name before it is sought.
         QString title = comboItemTitle->currentText().trimmed();
-        const int tail = title.indexOf(QStringLiteral("(#"));
+        const qsizetype tail = title.indexOf(QStringLiteral("(#"));
         if (tail >= 0)
             title = title.left(tail).trimmed();
         if (wholeNumberOf(comboItemNumber->currentText()) == 0 && !title.isEmpty()) {

@@ -92,6 +92,7 @@ Statement Database::Prepare(const QString&)
 {
     RaiseJet(errNotSupportedForObject);
 }
+// NOLINTNEXTLINE(performance-unnecessary-value-param): engines that register keep the function given
 void Database::RegisterFunction(const QString&, int, ScalarFunction)
 {
 }

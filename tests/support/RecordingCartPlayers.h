@@ -31,13 +31,13 @@ public:
     int16_t CueCartInFreePlayer(int32_t cart, int16_t volume) override
     {
         note(QStringLiteral("CueCartInFreePlayer %1 %2").arg(cart).arg(volume));
-        return cart > 0 ? FreePlayer : 0;
+        return cart > 0 ? FreePlayer : int16_t{0};
     }
     int16_t FindPlayerPlayingCart(int32_t cart, double loadTime) override
     {
         note(QStringLiteral("FindPlayerPlayingCart %1 %2").arg(cart).arg(loadTime));
         const auto found = Sounding.find(cart);
-        return found == Sounding.end() ? 0 : found->second;
+        return found == Sounding.end() ? int16_t{0} : found->second;
     }
     int16_t FindPlayerInState(int32_t minimum, int16_t first, int16_t last, int32_t owner) override
     {

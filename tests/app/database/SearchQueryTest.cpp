@@ -57,7 +57,7 @@ protected:
         return numbers;
     }
 
-    static SearchQuery Query(SearchKind kind, std::vector<SearchCondition> conditions,
+    static SearchQuery Query(SearchKind kind, const std::vector<SearchCondition>& conditions,
                              SearchQuery::Order order = SearchQuery::Order::Number)
     {
         SearchQuery query(kind);

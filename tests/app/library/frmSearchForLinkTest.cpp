@@ -233,7 +233,7 @@ TEST_F(LinkSearchTest, TheMainWindowsSearchesHandTheDialogsSearchToAResultsWindo
         return static_cast<QWidget*>(results.data());
     };
     // Works the dialog that comes up as its user would, once the event loop runs.
-    const auto whenUp = [](std::function<void(frmSearchForItem&)> work) {
+    const auto whenUp = [](const std::function<void(frmSearchForItem&)>& work) {
         QMetaObject::invokeMethod(
             qApp,
             [work] {

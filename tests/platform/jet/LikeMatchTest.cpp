@@ -107,7 +107,7 @@ bool TableMatch(const QString& pattern, const QString& text, QChar escape)
         for (size_t j = n + 1; j-- > 0;) {
             const Token& t = tokens[i];
             if (t.kind == 0)
-                can[i][j] = can[i + 1][j] || (j < n && can[i][j + 1]);
+                can[i][j] = static_cast<char>(can[i + 1][j] || (j < n && can[i][j + 1]));
             else if (j < n && (t.kind == 1 || t.c == text[static_cast<qsizetype>(j)].toCaseFolded()))
                 can[i][j] = can[i + 1][j + 1];
         }
