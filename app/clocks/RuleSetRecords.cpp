@@ -338,4 +338,25 @@ void WriteStationRulesColumns(jet::Recordset& stationRules, const StationRulesSe
                                           blocks[static_cast<size_t>(column - 1)]);
 }
 
+bool StoreSet(clsSVDatabase& db, const QString& table, const QString& reference, const QString& description,
+              const std::function<void(jet::Recordset&)>& write)
+{
+    jet::Transaction transaction(*db.SVDatabase);
+    jet::RecordsetPtr rows = db.SVDatabase->OpenTable(table);
+    rows->SetIndex(QStringLiteral("Main"));
+    rows->Seek(QStringLiteral("="), {reference});
+    const bool added = rows->NoMatch();
+    if (added)
+        rows->AddNew();
+    else
+        rows->Edit();
+    rows->SetValue(QStringLiteral("Reference"), reference);
+    rows->SetValue(QStringLiteral("Description"), description);
+    write(*rows);
+    rows->Update();
+    rows->Close();
+    transaction.Commit();
+    return added;
+}
+
 } // namespace RuleSetRecords

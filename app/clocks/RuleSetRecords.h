@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class clsSVDatabase;
 namespace jet {
@@ -180,5 +181,11 @@ void ReadCategoryRulesColumns(const jet::Recordset& stationRules, CategoryRulesB
 // columns of the row being added or edited, and 0 into Flags.
 void WriteStationRulesColumns(jet::Recordset& stationRules, const StationRulesSet& set,
                               const CategoryRulesBlocks& blocks);
+
+// Stores a rule set under `reference` in `table` (ShowRules or StationRules) in one transaction: the
+// row of that reference edited, or a new one added; its Reference and Description set, then the rest
+// written by `write`. True when the row was added. A failure raises with the row as it was.
+bool StoreSet(clsSVDatabase& db, const QString& table, const QString& reference, const QString& description,
+              const std::function<void(jet::Recordset&)>& write);
 
 } // namespace RuleSetRecords

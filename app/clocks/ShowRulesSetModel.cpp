@@ -522,23 +522,11 @@ bool ShowRulesSetModel::SaveDetails()
     const ShowRulesSet set = gatherRules();
     bool added = false;
     try {
-        clsSVDatabase& db = database();
-        jet::Transaction transaction(*db.SVDatabase);
-        jet::RecordsetPtr rows = db.SVDatabase->OpenTable(kShowRules);
-        rows->SetIndex(kMain);
-        rows->Seek(QStringLiteral("="), {reference});
-        added = rows->NoMatch();
-        if (added)
-            rows->AddNew();
-        else
-            rows->Edit();
-        rows->SetValue(kReference, reference);
-        rows->SetValue(kDescription, m_description.trimmed());
-        rows->SetValue(kFlags, m_askYear ? RuleSetRecords::ShowRulesAskForYear : 0);
-        clsSVDatabase::WriteShowRulesSet(*rows, set);
-        rows->Update();
-        rows->Close();
-        transaction.Commit();
+        added = RuleSetRecords::StoreSet(database(), kShowRules, reference, m_description.trimmed(),
+                                         [&](jet::Recordset& rows) {
+                                             rows.SetValue(kFlags, m_askYear ? RuleSetRecords::ShowRulesAskForYear : 0);
+                                             clsSVDatabase::WriteShowRulesSet(rows, set);
+                                         });
     } catch (const vbrt::VbError& e) {
         // The transaction has rolled back: the stored row is as it was.
         GeneralFunctions::ReportError(QStringLiteral("saving the Show Rules Set ") + reference, e.number(), false);

@@ -491,22 +491,9 @@ bool StationRulesSetModel::SaveDetails()
 
     bool added = false;
     try {
-        clsSVDatabase& db = database();
-        jet::Transaction transaction(*db.SVDatabase);
-        jet::RecordsetPtr rows = db.SVDatabase->OpenTable(kStationRules);
-        rows->SetIndex(kMain);
-        rows->Seek(QStringLiteral("="), {reference});
-        added = rows->NoMatch();
-        if (added)
-            rows->AddNew();
-        else
-            rows->Edit();
-        rows->SetValue(kReference, reference);
-        rows->SetValue(kDescription, m_description.trimmed());
-        RuleSetRecords::WriteStationRulesColumns(*rows, rules, m_blocks);
-        rows->Update();
-        rows->Close();
-        transaction.Commit();
+        added = RuleSetRecords::StoreSet(
+            database(), kStationRules, reference, m_description.trimmed(),
+            [&](jet::Recordset& rows) { RuleSetRecords::WriteStationRulesColumns(rows, rules, m_blocks); });
     } catch (const vbrt::VbError& e) {
         // The transaction has rolled back: the stored row is as it was.
         GeneralFunctions::ReportError(QStringLiteral("saving the Station Rules ") + reference, e.number(), false);
