@@ -1,5 +1,6 @@
 #include "app/clocks/frmShowRules.h"
 
+#include "app/clocks/RuleCategoryColours.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/MainServices.h"
@@ -504,13 +505,8 @@ void frmShowRules::showGrid(M::Grid grid)
         const M::Row& row = rows[size_t(r)];
         model->setItem(r, 0, new QStandardItem(QString::number(row.Number)));
         auto* name = new QStandardItem(row.Name);
-        // The first fifteen category rows show their colour, light text on the first nine; a
-        // colour too light for white text keeps black text, so the name stays readable.
-        if (category && r < 15) {
-            const QColor back = ui::ColourFromNumber(uint32_t(row.Colour));
-            name->setBackground(back);
-            name->setForeground(r + 1 < 10 && back.lightnessF() < 0.6 ? QColor(Qt::white) : QColor(Qt::black));
-        }
+        if (category)
+            PaintCategoryName(*name, r, uint32_t(row.Colour));
         model->setItem(r, 1, name);
         for (int c = 2; c < model->columnCount(); ++c)
             model->setItem(r, c, new QStandardItem(m_set.Cell(grid, r, c)));

@@ -2,6 +2,7 @@
 
 #include "app/clocks/frmStationRules.h"
 
+#include "app/clocks/RuleCategoryColours.h"
 #include "app/clocks/frmRuleProperties.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
@@ -229,12 +230,7 @@ void frmStationRules::showModel()
               << new QStandardItem(QString::number(m_set.SearchDepthAmount(c.Number)))
               << new QStandardItem(m_set.SearchDepthIsPercentage(c.Number) ? QStringLiteral("Percentage")
                                                                            : QStringLiteral("No. Songs"));
-        if (row < 15) {
-            const QColor back = QColor(c.BackColour & 0xff, (c.BackColour >> 8) & 0xff, (c.BackColour >> 16) & 0xff);
-            cells[1]->setBackground(back);
-            if (row < 9)
-                cells[1]->setForeground(Qt::white);
-        }
+        PaintCategoryName(*cells[1], row, uint32_t(c.BackColour));
         for (QStandardItem* cell : cells)
             cell->setEditable(false);
         grdSongCategoriesModel->appendRow(cells);
