@@ -8,6 +8,7 @@
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
+#include "app/common/ScheduleRight.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/database/DAO_DatabaseFunctions.h"
@@ -386,11 +387,8 @@ void frmMain::RunSchedulingPass()
 {
     using namespace MainWindow;
     const QString& line = State().CommandLine;
-    VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
-    const VTDirectory::ContactPtr user = directory ? directory->CurrentUser() : nullptr;
     clsSVDatabase* database = ProgramDatabase();
-    if (!user || !user->ProgramRights.CanSchedule) {
-        ui::MsgBox(QStringLiteral("You do not have the correct Access Rights to Schedule"), ui::vbExclamation);
+    if (!Sonavel_FN::CheckScheduleRight(QStringLiteral("You do not have the correct Access Rights to Schedule"))) {
         ExitCode = exitNoScheduleRight;
     } else if (!database || !database->SVDatabase) {
         ExitCode = exitNoDatabase;
