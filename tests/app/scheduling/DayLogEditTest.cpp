@@ -19,8 +19,11 @@
 #include "platform/directory/Directory.h"
 
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <ostream>
 
 using namespace genstation;
 using namespace Sonavel_LogFiles;
@@ -554,5 +557,71 @@ TEST_F(DayLogEditTest, AFailedWriteOfTheNewDayLeavesEverythingAsItWas)
         ExpectHeldShared();
     }
 }
+
+// An insert killed at each of its steps in a child process: once the station is opened again,
+// either nothing of the edit remains (the day file byte for byte, every history row, the counters)
+// or all of it does. Before the database commit nothing remains, after it all.
+struct KillCase {
+    const char* name;
+    const char* fault;
+    bool all;
+};
+
+void PrintTo(const KillCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DayLogEditKills : public DayLogEditTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(DayLogEditKills, NothingOrAllOfTheEditRemainsOnceTheStationIsOpenedAgain)
+{
+    const KillCase& c = GetParam();
+    if (!DayLogFaults::Built())
+        GTEST_SKIP() << "the fault seam is not in this build (configure with -DSONAVEL_FAULTS=ON)";
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child works on this test's station folder
+    const std::optional<size_t> at = Find(kEntrySong, 2);
+    ASSERT_TRUE(at);
+    const int32_t song = SongWithGroups();
+    const qint64 last = Count("SELECT Value FROM Settings WHERE Item = 'Schedule.LastEntryReference'");
+    const Everything before = Take();
+    const size_t count = shown.size();
+    // The child opens the station and the day itself.
+    log.Close();
+    SetProgramDatabase(nullptr);
+
+    EXPECT_EXIT(
+        {
+            const faulttest::FaultSet set(c.fault);
+            if (!OpenStationWithFixups(options.DatabasePath))
+                std::_Exit(3);
+            Hold();
+            DayLogEditTarget target = Target();
+            InsertLogEntry(target, *at, *BuildDropEntry({DropItem::Kind::Song, song, {}}));
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), faulttest::StrikeText(QString::fromLatin1(c.fault)).toStdString());
+
+    ASSERT_TRUE(OpenStationWithFixups(options.DatabasePath));
+    EXPECT_TRUE(stationsnapshot::Leftovers(options.DatabasePath).isEmpty())
+        << stationsnapshot::Leftovers(options.DatabasePath).join('\n').toStdString();
+    if (!c.all) {
+        EXPECT_TRUE(Take() == before);
+        return;
+    }
+    const std::vector<schedulecheck::DayRecord> records = schedulecheck::ReadDayFile(DayLog(day));
+    ASSERT_EQ(records.size(), count + 1);
+    EXPECT_EQ(records[*at].EntryReference, int32_t(last + 1));
+    EXPECT_EQ(records[*at].Number, song);
+    EXPECT_EQ(RowsOf(int32_t(last + 1)), ExpectedSongRows(song, records[*at].Category));
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, DayLogEditKills,
+                         ::testing::Values(KillCase{"KilledOnceTheJournalIsInPlace", "kill-journal", false},
+                                           KillCase{"KilledOnceTheDayIsStaged", "kill-staged", false},
+                                           KillCase{"KilledOnceTheNewDayIsWritten", "kill-written", false},
+                                           KillCase{"KilledOnceTheDatabaseCommitted", "kill-committed", true},
+                                           KillCase{"KilledOnceTheNewDayIsInPlace", "kill-renamed:1", true}),
+                         [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
 } // namespace
