@@ -157,7 +157,7 @@ int main(int argc, char** argv)
         QElapsedTimer setUp;
         setUp.start();
         Sonavel_FN::InitEntryTypeNames();
-        stationgen::GenerateStation(o);
+        const stationgen::StationSummary made = stationgen::GenerateStation(o);
         bool failed = true;
         directory.OpenDefault(true, failed);
         if (failed || directory.Login(VTDirectory::appSonavel, "Sonavel", true) != 0)
@@ -175,8 +175,9 @@ int main(int argc, char** argv)
         }
         HeldDay held;
         held.Open(o.FirstDay);
-        std::printf("station: %d songs, %d days of history; a day of %zu entries; set up in %.1f s\n", o.Songs,
-                    o.HistoryDays, held.Shown.size(), static_cast<double>(setUp.elapsed()) / 1000.0);
+        std::printf("station: %d songs, %d days of history (%lld rows); a day of %zu entries; set up in %.1f s\n",
+                    made.Songs, o.HistoryDays, static_cast<long long>(made.HistoryRows), held.Shown.size(),
+                    static_cast<double>(setUp.elapsed()) / 1000.0);
         std::printf("%-8s %10s %10s %10s\n", "figure", "mean ms", "slowest ms", "target ms");
 
         print("delete", deleteCase(held, repeat), 100);
