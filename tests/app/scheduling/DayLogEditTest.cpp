@@ -558,6 +558,41 @@ TEST_F(DayLogEditTest, AFailedWriteOfTheNewDayLeavesEverythingAsItWas)
     }
 }
 
+TEST_F(DayLogEditTest, ANewDayThatCannotBeRenamedInKeepsTheOldLogUntilTheStationIsOpenedAgain)
+{
+    if (!DayLogFaults::Built())
+        GTEST_SKIP() << "the fault seam is not in this build (configure with -DSONAVEL_FAULTS=ON)";
+    const std::optional<size_t> at = Find(kEntrySong, 1, 1);
+    ASSERT_TRUE(at);
+    const LogEntry gone = shown[*at];
+    const QByteArray bytes = Bytes(DayLog(day));
+    DayLogEditResult result;
+    {
+        const faulttest::FaultSet set("rename:1:EACCES");
+        DayLogEditTarget target = Target();
+        result = DeleteLogEntry(target, *at);
+    }
+    // The database holds the edit; the log stays the old one, and the window holds it, until the
+    // journal is settled.
+    EXPECT_FALSE(result.Changed);
+    EXPECT_NE(result.Error, 0);
+    ASSERT_EQ(result.Unplaced.size(), 1);
+    ASSERT_EQ(answerer.BoxTexts().size(), 1);
+    EXPECT_EQ(answerer.BoxTexts()[0], result.Unplaced[0]);
+    EXPECT_EQ(Bytes(DayLog(day)), bytes);
+    ExpectHeldShared();
+    EXPECT_TRUE(RowsOf(gone.EntryReference).isEmpty());
+
+    log.Close();
+    SetProgramDatabase(nullptr);
+    ASSERT_TRUE(OpenStationWithFixups(options.DatabasePath));
+    const std::vector<schedulecheck::DayRecord> records = schedulecheck::ReadDayFile(DayLog(day));
+    ASSERT_EQ(records.size(), shown.size() - 1);
+    EXPECT_EQ(records[*at].EntryReference, shown[*at + 1].EntryReference);
+    EXPECT_TRUE(stationsnapshot::Leftovers(options.DatabasePath).isEmpty())
+        << stationsnapshot::Leftovers(options.DatabasePath).join('\n').toStdString();
+}
+
 // An insert killed at each of its steps in a child process: once the station is opened again,
 // either nothing of the edit remains (the day file byte for byte, every history row, the counters)
 // or all of it does. Before the database commit nothing remains, after it all.
