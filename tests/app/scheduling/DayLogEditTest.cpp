@@ -16,6 +16,8 @@
 #include "app/scheduling/RecordFile.h"
 #include "app/scheduling/Sonavel_FNHourMarks.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
+#include "classes/clsHardDiskItem.h"
+#include "classes/iPlayoutSystem.h"
 #include "platform/directory/Directory.h"
 
 #include <cmath>
@@ -65,6 +67,7 @@ public:
         ASSERT_FALSE(shown.empty());
     }
     DayLogEditTarget Target() { return DayLogEditTarget{day, &log, &shown}; }
+    QString DayFile() const { return DayLog(day); }
     // After a successful edit the window shows what the edit gave back.
     void Show(const DayLogEditResult& result) { shown = result.Entries; }
 
@@ -325,6 +328,67 @@ TEST_F(DayLogEditTest, ADropOfAnItemThatIsNotThereBuildsNoEntry)
     EXPECT_EQ(entry->Text.Trimmed(), reference.trimmed());
 }
 
+// A playout system that knows one audio item.
+class OneAudioItem : public iPlayoutSystem {
+public:
+    std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& HDRef, enHDItemType, bool) override
+    {
+        if (HDRef != QStringLiteral("CART-7"))
+            return nullptr;
+        auto item = std::make_shared<clsHardDiskItem>();
+        item->Extro = 42.5f;
+        item->AudioEnd = 50.2f;
+        return item;
+    }
+};
+
+TEST_F(DayLogEditTest, ADroppedAudioItemIsACartWithTheExtroThePlayoutSystemGives)
+{
+    struct Case {
+        const char* name;
+        const char* reference;
+        int32_t flags;
+        float extro;
+    };
+    const Case cases[] = {
+        {"readable and known", "CART-7", afReadableAudio, 42.5f},
+        {"not readable", "CART-7", 0, 0},
+        {"readable, unknown", "CART-8", afReadableAudio, 0},
+        {"empty reference", "", afReadableAudio, 0},
+    };
+    State().PrimaryPlayoutSystem = std::make_shared<OneAudioItem>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        State().PrimaryAudioFlags = c.flags;
+        const std::optional<LogEntry> entry =
+            BuildDropEntry({DropItem::Kind::AudioReference, 0, QString::fromLatin1(c.reference)});
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->Kind, 2);
+        EXPECT_EQ(entry->Number, 0);
+        EXPECT_FLOAT_EQ(entry->Length, c.extro);
+        EXPECT_EQ(entry->EndingType, 0);
+        EXPECT_EQ(entry->Text.Trimmed(), QString::fromLatin1(c.reference));
+    }
+    State().PrimaryPlayoutSystem.reset();
+    State().PrimaryAudioFlags = 0;
+}
+
+TEST_F(DayLogEditTest, TheRowsMarksAreThoseOfTheDayAfterTheEdit)
+{
+    ASSERT_TRUE(Sonavel_FN::MarkScheduleHistory(GeneralFunctions::MakeDayTime(day, 3 * 3600.0f),
+                                                GeneralFunctions::MakeDayTime(day, 3 * 3600.0f), AllHours(), 1, 8));
+    const std::optional<size_t> from = Find(kEntrySong, 1);
+    const std::optional<size_t> to = Find(kEntrySong, 2, 1);
+    ASSERT_TRUE(from && to);
+    DayLogEditTarget target = Target();
+    const DayLogEditResult result = MoveLogEntry(target, *from, *to);
+    ASSERT_TRUE(result.Changed) << result.Message.toStdString();
+    ASSERT_EQ(result.Locked.size(), result.Entries.size());
+    for (const HourBlock& block : result.Blocks)
+        for (size_t i = block.First; i < block.End; ++i)
+            EXPECT_EQ(result.Locked[i], i == block.First || int(block.Hour.seconds / 3600) == 3) << "entry " << i;
+}
+
 TEST_F(DayLogEditTest, SwappingAcrossHoursMovesEachEntrysRowsToItsNewTime)
 {
     const std::optional<size_t> a = Find(kEntrySong, 1, 1);
@@ -491,6 +555,21 @@ TEST_F(DayLogEditTest, RefusedEditsChangeNothing)
              return DeleteLogEntry(target, song(t, 1));
          },
          QString()},
+        {"a day file that ends in a part record",
+         [](DayLogEditTest& t) {
+             QFile file(t.DayFile());
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write(QByteArray(10, 'x'));
+         },
+         [&](DayLogEditTest& t) {
+             DayLogEditTarget target = t.Target();
+             return DeleteLogEntry(target, song(t, 1));
+         },
+         QString(),
+         [](DayLogEditTest& t) {
+             QFile file(t.DayFile());
+             ASSERT_TRUE(file.resize(file.size() - 10));
+         }},
         {"a position past the end", nullptr,
          [&](DayLogEditTest& t) {
              DayLogEditTarget target = t.Target();
