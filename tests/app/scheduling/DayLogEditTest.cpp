@@ -20,12 +20,16 @@
 #include "classes/iPlayoutSystem.h"
 #include "platform/directory/Directory.h"
 
+#include <QProcess>
+
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 using namespace genstation;
 using namespace Sonavel_LogFiles;
@@ -84,17 +88,26 @@ public:
         return std::nullopt;
     }
 
-    // The history rows of a reference, table by table: "table|item|extra|category".
+    // The history rows of a reference, table by table: "table|item|extra|category", as the sqlite3
+    // tool reads them from the station's file.
     QStringList RowsOf(int32_t reference) const
     {
-        QStringList rows;
+        QStringList selects;
         for (const char* table : kHistoryTables)
-            for (const QString& row :
-                 TableRows(QStringLiteral("SELECT '%1', ItemNumber, ExtraInfo, Category FROM %1 WHERE Reference = %2 "
-                                          "ORDER BY ItemNumber")
-                               .arg(QLatin1String(table))
-                               .arg(reference)))
-                rows << row;
+            selects << QStringLiteral("SELECT '%1', ItemNumber, ExtraInfo, Category, %2 FROM %1 WHERE Reference = %3")
+                           .arg(QLatin1String(table))
+                           .arg(selects.size())
+                           .arg(reference);
+        QProcess tool;
+        tool.start(
+            QStringLiteral("sqlite3"),
+            {QStringLiteral("-readonly"), QStringLiteral("-separator"), QStringLiteral("|"), options.DatabasePath,
+             QStringLiteral("SELECT * FROM (%1) ORDER BY 5, 2, 3").arg(selects.join(QStringLiteral(" UNION ALL ")))});
+        EXPECT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        QStringList rows;
+        for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+            rows << line.section(QLatin1Char('|'), 0, 3);
         return rows;
     }
     // The times of the rows of a reference (every table).
@@ -141,7 +154,8 @@ public:
             return a.section('|', 1, 1).toInt() < b.section('|', 1, 1).toInt();
         });
         std::sort(groups.begin(), groups.end(), [](const QString& a, const QString& b) {
-            return a.section('|', 1, 1).toInt() < b.section('|', 1, 1).toInt();
+            return std::pair(a.section('|', 1, 1).toInt(), a.section('|', 2, 2).toInt()) <
+                   std::pair(b.section('|', 1, 1).toInt(), b.section('|', 2, 2).toInt());
         });
         return rows + artists + groups;
     }
