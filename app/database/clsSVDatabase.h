@@ -419,6 +419,30 @@ public:
     int16_t RemoveSongFromDeck(int32_t ItemNumber);
     int16_t RemoveLinkFromDeck(int32_t ItemNumber);
 
+    // Many placements inside the caller's transaction (an import's group): Place gives the item
+    // the deck entry that AddSongToDeck (AddLinkToDeck) with that category would give it, drawing
+    // from Random() in the same way, so the same generator gives the same decks; but each
+    // category's positions are read once (while the object lives, nothing else may change the
+    // deck) and every entry is written through one prepared insert. A category whose positions are
+    // not all whole numbers of 32 bits is placed through the deck cursor instead. Engine failures
+    // are raised (the pending error); a failed write leaves the positions as they were.
+    class BulkDeckPlacement {
+    public:
+        BulkDeckPlacement(clsSVDatabase& database, bool links);
+        ~BulkDeckPlacement();
+        BulkDeckPlacement(const BulkDeckPlacement&) = delete;
+        BulkDeckPlacement& operator=(const BulkDeckPlacement&) = delete;
+        // Nothing for an item number of 0 or less or an item already in that deck; an entry of
+        // another category is deleted first. Returns the position taken (0 when none).
+        int32_t Place(int32_t ItemNumber, int32_t Category, bool AddToEnd);
+
+    private:
+        struct Held;
+        clsSVDatabase& m_db;
+        bool m_links;
+        std::unique_ptr<Held> m_held;
+    };
+
     // The placement of every new deck entry: adds the row (Category, the chosen position,
     // ItemValue) through the deck cursor (tbSongDeck or tbLinkDeck, left on its Main index) and
     // returns the position. At the end, or at a random place of the deck, never on a position
