@@ -12,6 +12,7 @@
 #include "app/database/clsSVDatabaseImportReports.h"
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/FileNumbers.h"
+#include "tests/support/adapter/TestPlayoutSystem.h"
 
 #include <QProcess>
 
@@ -127,6 +128,11 @@ struct ConversionCase {
     const char* columns;
     const char* want; // the song's columns as sqlite3 prints them
 };
+
+void PrintTo(const ConversionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SongCardConversions : public ImportReportsTest, public ::testing::WithParamInterface<ConversionCase> {};
 
@@ -344,6 +350,29 @@ TEST_F(ImportReportsTest, CategoryNamesAndGenders)
     EXPECT_EQ(Sqlite("SELECT ItemNumber, Description FROM Gender WHERE ItemNumber <= 4 ORDER BY 1"),
               (QStringList{"1|Male", "2|Female", "3|Duet", "4|Group"}));
     EXPECT_EQ(db.SongCategory(2).Description, "Recurrents"); // the caches are read again
+}
+
+TEST_F(ImportReportsTest, TimesComeFromTheCartWhenThePlayoutSystemReadsIt)
+{
+    auto adapter = std::make_shared<TestPlayoutSystemClass>();
+    adapter->HighestReference = 99;
+    clsHardDiskItem cart;
+    cart.AudioStart = 2;
+    cart.AudioEnd = 182.5f;
+    cart.TotalLength = 184;
+    cart.IntroStart = 3;
+    cart.IntroEnd = 15.5f;
+    cart.Extro = 170;
+    adapter->Items[5] = cart;
+    State().PrimaryPlayoutSystem = std::make_shared<TestPlayoutSystem>(adapter);
+    State().PrimaryAudioFlags = adapter->AudioFlags;
+    Write(SongBlock("Read", "A", Five("A", "", {{21, "9"}, {29, " 3:00.0"}, {37, "5"}})) +
+          SongBlock("Unused", "A", Five("A", "", {{21, "9"}, {29, " 3:00.0"}, {37, "7"}})));
+    EXPECT_EQ(Songs().Added, 2);
+    EXPECT_EQ(Row("Length, IntroStart, IntroEnd, Extro", "Songs", 1), "180.5|3.0|15.5|170.0");
+    EXPECT_EQ(Row("Length, IntroEnd", "Songs", 2), "180.0|9.0"); // no audio: the file's times
+    State().PrimaryPlayoutSystem.reset();
+    State().PrimaryAudioFlags = 0;
 }
 
 // ---- The one-line layout ----------------------------------------------------------------------------
