@@ -473,18 +473,18 @@ std::optional<ImportedItem> ReportImport::Write(const ReportBlock& block, bool o
     std::optional<int32_t> gender;
     const QString genderText = block.GenderField.trimmed();
     if (!genderText.isEmpty()) {
-        const int g = QStringLiteral("MFDG").indexOf(genderText.at(0));
+        const qsizetype g = QStringLiteral("MFDG").indexOf(genderText.at(0));
         if (g >= 0)
-            gender = g + 1;
+            gender = static_cast<int32_t>(g + 1);
     }
     std::optional<int32_t> ending;
     if (oneLine) {
         ending = block.EndingField == QLatin1String("cold") ? 1 : block.EndingField == QLatin1String("fade") ? 2 : 0;
     } else {
         const QString text = block.EndingField.trimmed();
-        const int e = text.isEmpty() ? -1 : QStringLiteral("EF").indexOf(text.at(0));
+        const qsizetype e = text.isEmpty() ? -1 : QStringLiteral("EF").indexOf(text.at(0));
         if (e >= 0)
-            ending = e + 1;
+            ending = static_cast<int32_t>(e + 1);
         else if (!m_links)
             ending = 0;
     }
