@@ -12,7 +12,6 @@
 #include "app/database/clsSVDatabaseImport.h"
 
 #include <QApplication>
-
 #include <QFile>
 
 namespace {
