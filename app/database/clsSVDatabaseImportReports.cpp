@@ -248,8 +248,6 @@ public:
             vbrt::Raise(vbrt::errObjectNotSet);
         m_items = items->Clone();
         m_items->SetIndex(QStringLiteral("ExternalReference"));
-        m_byNumber = items->Clone();
-        m_byNumber->SetIndex(QStringLiteral("Main"));
         if (!m_links) {
             if (!m_db.tbSongTitles || !m_db.tbArtists)
                 vbrt::Raise(vbrt::errObjectNotSet);
@@ -263,7 +261,7 @@ public:
 
     void Close()
     {
-        for (std::unique_ptr<jet::Recordset>* cursor : {&m_items, &m_byNumber, &m_titles, &m_artists})
+        for (std::unique_ptr<jet::Recordset>* cursor : {&m_items, &m_titles, &m_artists})
             if (*cursor) {
                 vbrt::IgnoringErrors([&] { (*cursor)->Close(); });
                 cursor->reset();
@@ -315,7 +313,6 @@ public:
         if (outcome == ImportRowOutcome::Refused)
             m_reload = true;
     }
-    bool NeedsReload() const { return m_reload; }
 
     int32_t MappedToZero = 0;
 
@@ -335,7 +332,6 @@ private:
     bool m_themes = false;
     bool m_reload = false;
     std::unique_ptr<jet::Recordset> m_items;
-    std::unique_ptr<jet::Recordset> m_byNumber;
     std::unique_ptr<jet::Recordset> m_titles;
     std::unique_ptr<jet::Recordset> m_artists;
     std::array<QString, 33> m_categoryNames{};
