@@ -117,6 +117,23 @@ TEST_F(ImportRunTest, TheProgressWindowShowsWhileItRuns)
     EXPECT_EQ(shownProgress(), 0);
 }
 
+TEST_F(ImportRunTest, NoLockIsHeldBetweenGroups)
+{
+    ImportRun run(db, ImportItemKind::Songs, "Importing songs...", 3);
+    ASSERT_TRUE(run.Start());
+    EXPECT_EQ(run.Row(Where(1), AddSong(1)), ImportRowOutcome::Stored);
+    EXPECT_EQ(run.Row(Where(2), AddSong(2)), ImportRowOutcome::Stored);
+    EXPECT_TRUE(run.CommitGroup()); // a workbook's next table is offered now
+    EXPECT_EQ(db.SVDatabase->TransactionLevel(), 0);
+    EXPECT_EQ(history->Batches, std::vector<size_t>{2});
+    EXPECT_EQ(run.Result().StoredUpTo, Where(2));
+    EXPECT_EQ(run.Row(Where(3), AddSong(3)), ImportRowOutcome::Stored);
+    EXPECT_EQ(db.SVDatabase->TransactionLevel(), 1);
+    EXPECT_TRUE(run.Finish());
+    EXPECT_EQ(run.Result().Added, 3);
+    EXPECT_EQ(history->Batches, (std::vector<size_t>{2, 1}));
+}
+
 TEST_F(ImportRunTest, LinksAreRecordedAsLinks)
 {
     ImportRun run(db, ImportItemKind::Links, "Importing links...", 2);
