@@ -65,10 +65,10 @@ struct SongCardValues : CardValues::SharedColumns {
     QString Title;                  // song title box
     std::array<QString, 3> Artists; // artist boxes 1..3
     QString OtherArtists;
-    QString Year;        // year box (empty, or the current year on a new card when the setting says)
-    QString HDReference; // the playout cart reference box
-    QString BPM;         // empty when not known
-    int32_t Category = NoChoice;                         // song category
+    QString Year;                // year box (empty, or the current year on a new card when the setting says)
+    QString HDReference;         // the playout cart reference box
+    QString BPM;                 // empty when not known
+    int32_t Category = NoChoice; // song category
     int32_t Gender = 0;
     int32_t Type = 0;
     bool SeparationOverride = false; // the override box is ticked
