@@ -10,6 +10,7 @@
 #include "classes/clsHardDiskItem.h"
 
 #include <QDate>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -210,5 +211,82 @@ enum class Notice { Ignore, Empty, ReRead };
 Notice ItemNotice(const QString& reference, enHDItemType type);
 // Opens the playout system's item editor on the reference, when it can save items.
 void EditCart(const QString& reference, iAudioCallback* callback);
+
+// ---- The cards' own controls --------------------------------------------------------------------------
+// Both cards name these controls alike; the pieces above take them from either card.
+template <typename Card> CartRow CartRowOf(const Card& card)
+{
+    CartRow row;
+    row.ReferenceLabel = card.lblHDRef;
+    row.Browse = card.cmdBrowse;
+    row.Reference = card.txtHDRef;
+    row.Play = card.cmdPlayCart;
+    row.Edit = card.cmdEditCart;
+    row.ReRead = card.cmdReReadCartInfo;
+    row.CopyrightNotice = card.lblCopyrightNotice;
+    row.EndTypeLabel = card.lblEndType;
+    row.Ending = card.cmdHearEnding;
+    row.StartLabel = card.lblStartParam;
+    row.Start = card.cmdStartCharacteristic;
+    row.EndLabel = card.lblEndParam;
+    row.End = card.cmdEndCharacteristic;
+    return row;
+}
+
+template <typename Card> CharacteristicRows CharacteristicRowsOf(const Card& card)
+{
+    CharacteristicRows rows;
+    rows.Labels = card.lblCharacteristic;
+    rows.Lists = card.comboCharacteristic;
+    rows.StartLabel = card.lblStartParam;
+    rows.Start = card.cmdStartCharacteristic;
+    rows.EndLabel = card.lblEndParam;
+    rows.End = card.cmdEndCharacteristic;
+    rows.Frame = card.fraCharacteristics;
+    return rows;
+}
+
+template <typename Card> SharedControls SharedControlsOf(const Card& card)
+{
+    SharedControls controls;
+    controls.Characteristics = card.comboCharacteristic;
+    controls.Grid = card.gridWeek;
+    controls.StartDate = card.dtStartDate;
+    controls.EndDate = card.dtEndDate;
+    controls.EndType = card.comboEndType;
+    controls.OriginallyAdded = card.lblOriginallyAdded;
+    controls.LastEdited = card.lblLastEdited;
+    controls.Times = {card.mskLength, card.mskIntroStart, card.mskIntroEnd, card.mskExtro};
+    return controls;
+}
+
+// Runs the card's command of a key press; whether the key was the card's. Alt+D deletes only
+// while Delete is enabled (an edited card is saved or cancelled first).
+template <typename Card> bool RunCardKey(Card& card, const QKeyEvent* event)
+{
+    switch (CardKey(event)) {
+    case Key::None:
+        return false;
+    case Key::Handled:
+        return true;
+    case Key::Delete:
+        if (card.cmdDelete->isEnabled())
+            card.cmdDelete_Click();
+        return true;
+    case Key::Find:
+        card.cmdFind_Click();
+        return true;
+    case Key::New:
+        card.cmdClear_Click();
+        return true;
+    case Key::OK:
+        card.cmdOK_Click();
+        return true;
+    case Key::Cancel:
+        card.cmdCancel_Click();
+        return true;
+    }
+    return false;
+}
 
 } // namespace CardWindow

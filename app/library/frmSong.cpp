@@ -539,7 +539,7 @@ void frmSong::Form_Load()
     SetBoxEnabled(txtSeparationOverride, false);
 
     ArrangeCartRow(cartRow());
-    ArrangeCharacteristics(characteristicRows(), m_lists.Characteristics, db.UseSingleCharacteristics != 0);
+    ArrangeCharacteristics(CharacteristicRowsOf(*this), m_lists.Characteristics, db.UseSingleCharacteristics != 0);
 
     for (QWidget* w : {picTrackDetails, picSongNumber})
         ButtonFace(w);
@@ -553,48 +553,12 @@ void frmSong::Form_Load()
 
 CardWindow::CartRow frmSong::cartRow() const
 {
-    CartRow row;
-    row.ReferenceLabel = lblHDRef;
-    row.Browse = cmdBrowse;
-    row.Reference = txtHDRef;
-    row.Play = cmdPlayCart;
-    row.Edit = cmdEditCart;
-    row.ReRead = cmdReReadCartInfo;
-    row.CopyrightNotice = lblCopyrightNotice;
-    row.EndTypeLabel = lblEndType;
-    row.Ending = cmdHearEnding;
-    row.StartLabel = lblStartParam;
-    row.Start = cmdStartCharacteristic;
-    row.EndLabel = lblEndParam;
-    row.End = cmdEndCharacteristic;
-    return row;
-}
-
-CardWindow::CharacteristicRows frmSong::characteristicRows() const
-{
-    CharacteristicRows rows;
-    rows.Labels = lblCharacteristic;
-    rows.Lists = comboCharacteristic;
-    rows.StartLabel = lblStartParam;
-    rows.Start = cmdStartCharacteristic;
-    rows.EndLabel = lblEndParam;
-    rows.End = cmdEndCharacteristic;
-    rows.Frame = fraCharacteristics;
-    return rows;
+    return CartRowOf(*this);
 }
 
 CardWindow::SharedControls frmSong::sharedControls() const
 {
-    SharedControls controls;
-    controls.Characteristics = comboCharacteristic;
-    controls.Grid = gridWeek;
-    controls.StartDate = dtStartDate;
-    controls.EndDate = dtEndDate;
-    controls.EndType = comboEndType;
-    controls.OriginallyAdded = lblOriginallyAdded;
-    controls.LastEdited = lblLastEdited;
-    controls.Times = {mskLength, mskIntroStart, mskIntroEnd, mskExtro};
-    return controls;
+    return SharedControlsOf(*this);
 }
 
 // ---- The edited state and the field handlers -------------------------------------------------------
@@ -773,29 +737,7 @@ void frmSong::watch(QWidget* widget)
 
 bool frmSong::windowKey(QKeyEvent* event)
 {
-    switch (CardKey(event)) {
-    case Key::None:
-        return false;
-    case Key::Handled:
-        return true;
-    case Key::Delete:
-        if (cmdDelete->isEnabled())
-            cmdDelete_Click();
-        return true;
-    case Key::Find:
-        cmdFind_Click();
-        return true;
-    case Key::New:
-        cmdClear_Click();
-        return true;
-    case Key::OK:
-        cmdOK_Click();
-        return true;
-    case Key::Cancel:
-        cmdCancel_Click();
-        return true;
-    }
-    return false;
+    return RunCardKey(*this, event);
 }
 
 bool frmSong::eventFilter(QObject* watched, QEvent* event)

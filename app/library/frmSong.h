@@ -270,7 +270,6 @@ private:
     QWidget* buildCopyrightPage();
     void Form_Load();
     CardWindow::CartRow cartRow() const;
-    CardWindow::CharacteristicRows characteristicRows() const;
     CardWindow::SharedControls sharedControls() const;
     bool windowKey(QKeyEvent* event);
     void connectHandlers();
