@@ -5,6 +5,7 @@
 #include "LinkCardTestSupport.h"
 
 #include "app/common/MainServices.h"
+#include "app/common/ResultsItemKey.h"
 #include "app/library/CardHourGrid.h"
 #include "app/library/frmLink.h"
 #include "app/library/frmNewCollection.h"
@@ -21,10 +22,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 using namespace linkcardtest;
 
@@ -353,6 +356,37 @@ TEST_F(LinkCardWindowTest, BadInputIsFilteredCorrectedOrRefused)
     EXPECT_EQ(card->comboGender->currentIndex(), 0);
     EXPECT_EQ(card->comboEndType->currentIndex(), 0);
     EXPECT_EQ(card->comboCollection->currentText(), "<Not in a Link Collection>");
+}
+
+TEST_F(LinkCardWindowTest, PrevAndNextWalkTheResultsListAndAskAboutEdits)
+{
+    QStandardItemModel model;
+    for (int n : {12, 57}) {
+        auto* row = new QStandardItem(QString::number(n));
+        row->setData(ResultsItemKey(true, n), ResultsItemKeyRole);
+        model.appendRow(row);
+    }
+    QTreeView view;
+    view.setModel(&model);
+    Open();
+    card->SetListItems(&view);
+    EXPECT_FALSE(card->cmdNextItem->isHidden());
+    card->cmdNextItem_Click(); // nothing selected: the first row
+    EXPECT_EQ(card->txtLinkNumber->text(), "12");
+    EXPECT_TRUE(card->cmdNextItem->isEnabled());
+    EXPECT_FALSE(card->cmdPreviousItem->isEnabled());
+    Type(card->txtOtherInformation, "edited");
+    answerer.answers = {ui::vbCancel};
+    card->cmdNextItem_Click();
+    EXPECT_EQ(card->txtLinkNumber->text(), "12");
+    answerer.answers = {ui::vbNo};
+    card->cmdNextItem_Click();
+    EXPECT_EQ(card->txtLinkNumber->text(), "57");
+    EXPECT_TRUE(card->cmdPreviousItem->isEnabled());
+    EXPECT_FALSE(card->cmdNextItem->isEnabled());
+    EXPECT_EQ(answerer.BoxTexts().size(), 2);
+    card->SetListItems(nullptr);
+    EXPECT_TRUE(card->cmdNextItem->isHidden());
 }
 
 } // namespace
