@@ -1,12 +1,17 @@
 #include "app/library/CardValues.h"
 
+#include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsProcess.h"
 #include "app/common/GeneralFunctionsText.h"
+#include "app/common/ProblemList.h"
 #include "app/common/ProgramState.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNDirectory.h"
+#include "app/database/Sonavel_FNWindows.h"
 #include "app/database/clsSVDatabase.h"
 #include "platform/jet/Database.h"
 #include "platform/rtf/RtfReader.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/OleDate.h"
@@ -275,6 +280,51 @@ QString NotesPlainText(const QString& notes)
     if (!rtf::LooksLikeRtf(notes))
         return notes;
     return rtf::RtfToPlainText(notes).text;
+}
+
+QString RunRefusal()
+{
+    if (!State().SchedulingRunActive)
+        return QString();
+    ShowCurrentActionWait();
+    return CurrentActionWaitText();
+}
+
+QString ReportRolledBack(clsSVDatabase& database, ui::BusyPointer& busy, bool databaseFailure, int32_t errorNumber,
+                         ProblemList& problems, const QString& context)
+{
+    busy.Restore();
+    vbrt::IgnoringErrors([&] { database.ShowPendingDeckReports(); });
+    if (databaseFailure) {
+        GeneralFunctions::ReportError(context, errorNumber, false);
+        vbrt::Err().Clear();
+        return QString();
+    }
+    const QString first = problems.IsEmpty() ? QString() : problems.Problems().front().Text;
+    problems.ShowAsBoxes();
+    return first;
+}
+
+bool FinishCommitted(clsSVDatabase& database, ui::BusyPointer& busy, ProblemList& problems, bool links,
+                     int32_t category, int32_t originalCategory, const std::function<void()>& writeCart,
+                     const QString& context)
+{
+    try {
+        problems.ShowAsBoxes();
+        database.ShowPendingDeckReports();
+        if (links)
+            database.UpdateLinksLastUpdated();
+        else
+            database.UpdateSongsLastUpdated();
+        Sonavel_FN::RefreshDeckWindows(links, int16_t(category), int16_t(originalCategory), 0);
+        writeCart();
+        return true;
+    } catch (const vbrt::VbError& error) {
+        busy.Restore();
+        GeneralFunctions::ReportError(context, error.number(), false);
+        vbrt::Err().Clear();
+        return false;
+    }
 }
 
 } // namespace CardValues

@@ -5,6 +5,7 @@
 // copyright texts, lengths and markers, ending type, change stamps), the check of a chosen
 // collection, and the name a save stamps. None of it touches a widget.
 
+#include "app/library/ItemCardCart.h"
 #include "app/library/ItemCardEncodings.h"
 #include "platform/jet/Recordset.h"
 
@@ -15,10 +16,15 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
+class ProblemList;
 class clsSVDatabase;
+namespace ui {
+class BusyPointer;
+}
 
 namespace CardValues {
 
@@ -120,5 +126,38 @@ std::vector<ListEntry> CollectionsOf(clsSVDatabase& database, const QString& tab
 QString StampName();
 // The plain text of a notes value (rich text read, plain text as it stands).
 QString NotesPlainText(const QString& notes);
+
+// ---- The save's ends --------------------------------------------------------------------------------
+// The run flag's refusal of a save: its message shown and given back; empty while no run is active.
+QString RunRefusal();
+// After a rolled-back save: the deck reports shown and a database error reported with the
+// context (the pointer restored first); the first problem's text (a collection that refused the
+// item) given back with its boxes shown.
+QString ReportRolledBack(clsSVDatabase& database, ui::BusyPointer& busy, bool databaseFailure, int32_t errorNumber,
+                         ProblemList& problems, const QString& context);
+// After the commit: the problems and deck reports shown, the change stamp of songs or links, the
+// deck windows of both categories refreshed and the cart written. An error is reported with the
+// context and gives false; the item stays saved.
+bool FinishCommitted(clsSVDatabase& database, ui::BusyPointer& busy, ProblemList& problems, bool links,
+                     int32_t category, int32_t originalCategory, const std::function<void()>& writeCart,
+                     const QString& context);
+
+// The cart's lengths and markers into a card's time boxes (disabled) when the primary playout
+// system has the cart of its reference; otherwise the boxes stay as they are and editable.
+template <typename Values> void ReadCartTimes(Values& values, enHDItemType type)
+{
+    values.TimesEditable = true;
+    if (!ItemCardCart::HasPrimarySystem())
+        return;
+    const ItemCardCart::CartLookup cart = ItemCardCart::LookUpCart(values.HDReference, type, false);
+    if (!cart.Exists())
+        return;
+    const ItemCardCart::CartTimes times = ItemCardCart::TimesOf(*cart.Item);
+    values.Length = times.Length;
+    values.IntroStart = times.IntroStart;
+    values.IntroEnd = times.IntroEnd;
+    values.Extro = times.Extro;
+    values.TimesEditable = false;
+}
 
 } // namespace CardValues

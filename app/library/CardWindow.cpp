@@ -618,4 +618,35 @@ void EditCart(const QString& reference, iAudioCallback* callback)
     State().PrimaryPlayoutSystem->EditHardDiskItem(reference, callback, false);
 }
 
+bool AskDeleteEmptyItem(const QString& cardWord)
+{
+    return ui::MsgBox(QStringLiteral("The %1 is empty, do you want to delete this %2?")
+                          .arg(State().HardDiskItemWord, cardWord),
+                      ui::vbYesNo | ui::vbQuestion) == ui::vbYes;
+}
+
+void PickReference(QWidget* card, QLineEdit* reference, const std::function<void()>& change)
+{
+    const QString chosen = MainWindow::PickAudioItem(card, reference->text());
+    if (chosen.isEmpty())
+        return;
+    if (chosen == reference->text())
+        change();
+    else
+        reference->setText(chosen);
+}
+
+int BuildCopyrightBoxes(QWidget* page, QGridLayout* grid, const std::vector<CopyrightBox>& boxes)
+{
+    int row = 0;
+    for (const CopyrightBox& b : boxes) {
+        *b.Label = Label(QString::fromLatin1(b.Caption), b.LabelName, page);
+        *b.Box = Named(new CardComboBox(page), b.BoxName);
+        grid->addWidget(*b.Label, row, 0);
+        grid->addWidget(*b.Box, row, 1);
+        ++row;
+    }
+    return row;
+}
+
 } // namespace CardWindow

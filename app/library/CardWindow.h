@@ -6,12 +6,22 @@
 // commands both run alike (Find by media or reference, Prev and Next, the hour patterns, Add
 // collection, More, the item editor's notice).
 
+#include "app/library/CardCart.h"
+#include "app/library/CardFields.h"
+#include "app/library/CardPickLists.h"
 #include "app/library/CardValues.h"
 #include "classes/clsHardDiskItem.h"
 
+#include <QComboBox>
 #include <QDate>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <array>
@@ -209,6 +219,8 @@ void MoreText(QWidget* parent, QPlainTextEdit* box, const QString& caption);
 // the delete question (the item holds no audio, TotalLength below 0), or to read its reference again.
 enum class Notice { Ignore, Empty, ReRead };
 Notice ItemNotice(const QString& reference, enHDItemType type);
+// "The <item word> is empty, do you want to delete this <card word>?"; true on Yes.
+bool AskDeleteEmptyItem(const QString& cardWord);
 // Opens the playout system's item editor on the reference, when it can save items.
 void EditCart(const QString& reference, iAudioCallback* callback);
 
@@ -288,5 +300,148 @@ template <typename Card> bool RunCardKey(Card& card, const QKeyEvent* event)
     }
     return false;
 }
+
+// The card's controls from the blocks built for it.
+template <typename Card> void TakeTimeBoxes(Card& card, const TimeBoxes& boxes)
+{
+    card.lblLength = boxes.Labels[0];
+    card.lblIntroStart = boxes.Labels[1];
+    card.lblIntroEnd = boxes.Labels[2];
+    card.lblExtro = boxes.Labels[3];
+    card.mskLength = boxes.Boxes[0];
+    card.mskIntroStart = boxes.Boxes[1];
+    card.mskIntroEnd = boxes.Boxes[2];
+    card.mskExtro = boxes.Boxes[3];
+    card.lblEndType = boxes.EndTypeLabel;
+    card.cmdHearEnding = boxes.Ending;
+    card.comboEndType = boxes.EndType;
+}
+
+template <typename Card> void TakeCharacteristicRows(Card& card, const CharacteristicRows& rows)
+{
+    card.fraCharacteristics = rows.Frame;
+    card.lblStartParam = rows.StartLabel;
+    card.cmdStartCharacteristic = rows.Start;
+    card.lblEndParam = rows.EndLabel;
+    card.cmdEndCharacteristic = rows.End;
+    card.lblCharacteristic = rows.Labels;
+    card.comboCharacteristic = rows.Lists;
+}
+
+template <typename Card> void TakeHourBlock(Card& card, const HourBlock& block)
+{
+    card.lblHourRestrictions = block.Caption;
+    card.gridWeek = block.Grid;
+    card.cmdLoadHourRestrictions = block.Load;
+    card.cmdSaveHourRestrictions = block.Save;
+}
+
+template <typename Card> CardCartControls CartControlsOf(const Card& card)
+{
+    CardCartControls cart;
+    cart.Reference = card.txtHDRef;
+    cart.Times = {card.mskLength, card.mskIntroStart, card.mskIntroEnd, card.mskExtro};
+    cart.Play = card.cmdPlayCart;
+    cart.Edit = card.cmdEditCart;
+    cart.ReRead = card.cmdReReadCartInfo;
+    cart.Ending = card.cmdHearEnding;
+    cart.Start = card.cmdStartCharacteristic;
+    cart.End = card.cmdEndCharacteristic;
+    return cart;
+}
+
+// The foot of a card: the stamps row (after the lead widget, when one is given), then Prev and
+// Next and the command buttons.
+template <typename Card> void BuildFoot(Card& card, QVBoxLayout* outer, QWidget* lead)
+{
+    auto* stamps = new QHBoxLayout();
+    card.lblOriginallyAdded = Label(QString(), "lblOriginallyAdded", &card);
+    card.lblLastEdited = Label(QString(), "lblLastEdited", &card);
+    if (lead) {
+        stamps->addWidget(lead);
+        stamps->addSpacing(12);
+    }
+    stamps->addWidget(new QLabel(QStringLiteral("Added:"), &card));
+    stamps->addWidget(card.lblOriginallyAdded, 1);
+    stamps->addWidget(new QLabel(QStringLiteral("Last Edited:"), &card));
+    stamps->addWidget(card.lblLastEdited, 1);
+    outer->addLayout(stamps);
+
+    auto* buttons = new QHBoxLayout();
+    card.cmdPreviousItem = Button(QStringLiteral("<< Prev"), "cmdPreviousItem", &card);
+    card.cmdNextItem = Button(QStringLiteral("Next >>"), "cmdNextItem", &card);
+    card.cmdFind = Button(QStringLiteral("Find"), "cmdFind", &card);
+    card.cmdDelete = Button(QStringLiteral("Delete"), "cmdDelete", &card);
+    card.cmdClear = Button(QStringLiteral("New"), "cmdClear", &card);
+    card.cmdOK = Button(QStringLiteral("OK"), "cmdOK", &card);
+    card.cmdApply = Button(QStringLiteral("Apply"), "cmdApply", &card);
+    card.cmdCancel = Button(QStringLiteral("Cancel"), "cmdCancel", &card);
+    buttons->addWidget(card.cmdPreviousItem);
+    buttons->addWidget(card.cmdNextItem);
+    buttons->addStretch(1);
+    for (QPushButton* b : {card.cmdFind, card.cmdDelete, card.cmdClear, card.cmdOK, card.cmdApply, card.cmdCancel})
+        buttons->addWidget(b);
+    outer->addLayout(buttons);
+}
+
+// One copyright box of a card's copyright page: its label and its pick-list box.
+struct CopyrightBox {
+    CardComboBox** Box;
+    QLabel** Label;
+    const char* Caption;
+    const char* LabelName;
+    const char* BoxName;
+};
+// The boxes in rows of the grid from row 0 on; the next free row.
+int BuildCopyrightBoxes(QWidget* page, QGridLayout* grid, const std::vector<CopyrightBox>& boxes);
+
+// What both cards do with a key press and a focus change of their controls (the window sees them
+// first): the card's own keys, the digit filter of its number boxes, the Throw correction and the
+// copyright boxes' trim on leaving them. True when the event was used up.
+template <typename Card> bool FilterCardEvent(Card& card, QWidget* widget, QEvent* event, bool numberBox)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (IsCardShortcut(key))
+            key->accept();
+        return false;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        return RunCardKey(card, key) || (numberBox && CardFields::DropFromNumberBox(key));
+    }
+    case QEvent::FocusOut: {
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+            return false;
+        if (widget == card.txtThrow)
+            CardFields::CorrectThrow(card.txtThrow);
+        for (CardComboBox* box : card.CopyrightBoxes())
+            if (widget == box || widget == box->lineEdit())
+                CardFields::TrimCopyrightBox(box);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+// The item editor's notice: an empty item on an unedited card offers to delete it, then the card
+// reads its reference again.
+template <typename Card> void TakeItemNotice(Card& card, const QString& reference, enHDItemType type)
+{
+    const Notice notice = ItemNotice(reference, type);
+    if (notice == Notice::Ignore)
+        return;
+    if (notice == Notice::Empty && card.cmdDelete->isEnabled() && AskDeleteEmptyItem(card.ItemWord())) {
+        card.cmdDelete_Click();
+        return;
+    }
+    card.txtHDRef_Change();
+}
+
+// The audio browser at the reference; a chosen reference becomes the box's text (the same one
+// read again through change).
+void PickReference(QWidget* card, QLineEdit* reference, const std::function<void()>& change);
 
 } // namespace CardWindow

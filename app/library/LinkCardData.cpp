@@ -201,10 +201,8 @@ bool LinkCardData::Load(int32_t linkNumber, const LinkCardLists& lists, LinkCard
 SaveResult LinkCardData::Save(LinkCardValues& values, const LinkCardLists& lists, bool closeAfterSaveNew) const
 {
     SaveResult result;
-    if (State().SchedulingRunActive) {
+    if (result.Message = RunRefusal(); !result.Message.isEmpty()) {
         result.Stop = SaveStop::RunActive;
-        result.Message = CurrentActionWaitText();
-        ShowCurrentActionWait();
         return result;
     }
     clsSVDatabase& d = db();
@@ -388,16 +386,12 @@ SaveResult LinkCardData::Save(LinkCardValues& values, const LinkCardLists& lists
     }
 
     if (stop != SaveStop::None) {
-        busy.Restore();
         writeHistory(adding, values, 0);
-        vbrt::IgnoringErrors([&] { d.ShowPendingDeckReports(); });
-        if (stop == SaveStop::DatabaseFailure) {
-            GeneralFunctions::ReportError(kSaveContext, errorNumber, false);
-            vbrt::Err().Clear();
-        } else {
+        const QString refusal =
+            ReportRolledBack(d, busy, stop == SaveStop::DatabaseFailure, errorNumber, problems, kSaveContext);
+        if (stop == SaveStop::CollectionFull) {
             result.FocusOn = Focus::Collection;
-            result.Message = problems.IsEmpty() ? QString() : problems.Problems().front().Text;
-            problems.ShowAsBoxes();
+            result.Message = refusal;
         }
         result.Stop = stop;
         result.NewRow = adding;
@@ -409,18 +403,10 @@ SaveResult LinkCardData::Save(LinkCardValues& values, const LinkCardLists& lists
     result.NewRow = adding;
     result.LinkNumber = number;
     values.SavedLinkNumber = number;
-    try {
-        problems.ShowAsBoxes();
-        d.ShowPendingDeckReports();
-        d.UpdateLinksLastUpdated();
-        Sonavel_FN::RefreshDeckWindows(true, int16_t(category), int16_t(values.OriginalCategory), 0);
-        SetCartDetails(values);
-    } catch (const vbrt::VbError& error) {
+    if (!FinishCommitted(
+            d, busy, problems, true, category, values.OriginalCategory, [&] { SetCartDetails(values); },
+            kAfterCommitContext))
         result.Stop = SaveStop::AfterCommitFailure;
-        busy.Restore();
-        GeneralFunctions::ReportError(kAfterCommitContext, error.number(), false);
-        vbrt::Err().Clear();
-    }
     writeHistory(adding, values, 1);
 
     if (d.ItemsClearAfterNew != 0 && adding && !closeAfterSaveNew) {
@@ -446,17 +432,8 @@ bool LinkCardData::Delete(const LinkCardValues& values) const
 void LinkCardData::ReadCartTimes(LinkCardValues& values) const
 {
     values.TimesEditable = true;
-    if (values.ScriptOnly || !ItemCardCart::HasPrimarySystem())
-        return;
-    const ItemCardCart::CartLookup cart = ItemCardCart::LookUpCart(values.HDReference, hitLink, false);
-    if (!cart.Exists())
-        return;
-    const ItemCardCart::CartTimes times = ItemCardCart::TimesOf(*cart.Item);
-    values.Length = times.Length;
-    values.IntroStart = times.IntroStart;
-    values.IntroEnd = times.IntroEnd;
-    values.Extro = times.Extro;
-    values.TimesEditable = false;
+    if (!values.ScriptOnly)
+        CardValues::ReadCartTimes(values, hitLink);
 }
 
 void LinkCardData::GetCartDetails(LinkCardValues& values, bool forceRead, bool isLoading) const

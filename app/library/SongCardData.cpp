@@ -258,10 +258,8 @@ bool SongCardData::Load(int32_t songNumber, const SongCardLists& lists, SongCard
 SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists, bool closeAfterSaveNew) const
 {
     SaveResult result;
-    if (State().SchedulingRunActive) {
+    if (result.Message = RunRefusal(); !result.Message.isEmpty()) {
         result.Stop = SaveStop::RunActive;
-        result.Message = CurrentActionWaitText();
-        ShowCurrentActionWait();
         return result;
     }
     clsSVDatabase& d = db();
@@ -499,20 +497,16 @@ SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists
 
     if (stop != SaveStop::None) {
         // Rolled back (the transaction is gone): history, then the message or report.
-        busy.Restore();
         writeHistory(adding, values, 0);
-        vbrt::IgnoringErrors([&] { d.ShowPendingDeckReports(); });
-        if (stop == SaveStop::DatabaseFailure) {
-            GeneralFunctions::ReportError(kSaveContext, errorNumber, false);
-            vbrt::Err().Clear();
-        } else if (stop == SaveStop::OtherCategory) {
+        const QString refusal =
+            ReportRolledBack(d, busy, stop == SaveStop::DatabaseFailure, errorNumber, problems, kSaveContext);
+        if (stop == SaveStop::OtherCategory) {
             result.FocusOn = Focus::Collection;
             result.Message = QStringLiteral("The collection that you have specified is for a different category.");
             ui::MsgBox(result.Message, ui::vbOKOnly | ui::vbExclamation);
         } else if (stop == SaveStop::CollectionFull) {
             result.FocusOn = Focus::Collection;
-            result.Message = problems.IsEmpty() ? QString() : problems.Problems().front().Text;
-            problems.ShowAsBoxes();
+            result.Message = refusal;
         }
         result.Stop = stop;
         result.NewRow = adding;
@@ -524,18 +518,10 @@ SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists
     result.NewRow = adding;
     result.SongNumber = number;
     values.SavedSongNumber = number;
-    try {
-        problems.ShowAsBoxes();
-        d.ShowPendingDeckReports();
-        d.UpdateSongsLastUpdated();
-        Sonavel_FN::RefreshDeckWindows(false, int16_t(category), int16_t(values.OriginalCategory), 0);
-        SetCartDetails(values);
-    } catch (const vbrt::VbError& error) {
+    if (!FinishCommitted(
+            d, busy, problems, false, category, values.OriginalCategory, [&] { SetCartDetails(values); },
+            kAfterCommitContext))
         result.Stop = SaveStop::AfterCommitFailure;
-        busy.Restore();
-        GeneralFunctions::ReportError(kAfterCommitContext, error.number(), false);
-        vbrt::Err().Clear();
-    }
     writeHistory(adding, values, 1);
 
     // 27. A new song blanks the card for the next one.
@@ -561,18 +547,7 @@ bool SongCardData::Delete(const SongCardValues& values) const
 
 void SongCardData::ReadCartTimes(SongCardValues& values) const
 {
-    values.TimesEditable = true;
-    if (!ItemCardCart::HasPrimarySystem())
-        return;
-    const ItemCardCart::CartLookup cart = ItemCardCart::LookUpCart(values.HDReference, hitSong, false);
-    if (!cart.Exists())
-        return;
-    const ItemCardCart::CartTimes times = ItemCardCart::TimesOf(*cart.Item);
-    values.Length = times.Length;
-    values.IntroStart = times.IntroStart;
-    values.IntroEnd = times.IntroEnd;
-    values.Extro = times.Extro;
-    values.TimesEditable = false;
+    CardValues::ReadCartTimes(values, hitSong);
 }
 
 void SongCardData::GetCartDetails(SongCardValues& values, bool forceRead, bool isLoading,

@@ -61,16 +61,7 @@ frmLink::frmLink(clsSVDatabase* database, QWidget* parent) : QWidget(parent), m_
     buildControls();
     m_results = std::make_unique<CardResultsList>(cmdPreviousItem, cmdNextItem);
     m_results->Set(nullptr);
-    CardCartControls cart;
-    cart.Reference = txtHDRef;
-    cart.Times = {mskLength, mskIntroStart, mskIntroEnd, mskExtro};
-    cart.Play = cmdPlayCart;
-    cart.Edit = cmdEditCart;
-    cart.ReRead = cmdReReadCartInfo;
-    cart.Ending = cmdHearEnding;
-    cart.Start = cmdStartCharacteristic;
-    cart.End = cmdEndCharacteristic;
-    m_cart = std::make_unique<CardCart>(cart, hitLink, false);
+    m_cart = std::make_unique<CardCart>(CartControlsOf(*this), hitLink, false);
     connectHandlers();
     try {
         Form_Load();
@@ -150,34 +141,9 @@ void frmLink::buildControls()
     tbsTab->addTab(buildNotesPage(), QStringLiteral("Link Notes"));
     outer->addWidget(tbsTab, 1);
 
-    auto* stamps = new QHBoxLayout();
     cmdViewHistory = Button(QStringLiteral("View &History"), "cmdViewHistory", this);
     cmdViewHistory->setEnabled(false);
-    lblOriginallyAdded = Label(QString(), "lblOriginallyAdded", this);
-    lblLastEdited = Label(QString(), "lblLastEdited", this);
-    stamps->addWidget(cmdViewHistory);
-    stamps->addSpacing(12);
-    stamps->addWidget(new QLabel(QStringLiteral("Added:"), this));
-    stamps->addWidget(lblOriginallyAdded, 1);
-    stamps->addWidget(new QLabel(QStringLiteral("Last Edited:"), this));
-    stamps->addWidget(lblLastEdited, 1);
-    outer->addLayout(stamps);
-
-    auto* buttons = new QHBoxLayout();
-    cmdPreviousItem = Button(QStringLiteral("<< Prev"), "cmdPreviousItem", this);
-    cmdNextItem = Button(QStringLiteral("Next >>"), "cmdNextItem", this);
-    cmdFind = Button(QStringLiteral("Find"), "cmdFind", this);
-    cmdDelete = Button(QStringLiteral("Delete"), "cmdDelete", this);
-    cmdClear = Button(QStringLiteral("New"), "cmdClear", this);
-    cmdOK = Button(QStringLiteral("OK"), "cmdOK", this);
-    cmdApply = Button(QStringLiteral("Apply"), "cmdApply", this);
-    cmdCancel = Button(QStringLiteral("Cancel"), "cmdCancel", this);
-    buttons->addWidget(cmdPreviousItem);
-    buttons->addWidget(cmdNextItem);
-    buttons->addStretch(1);
-    for (QPushButton* b : {cmdFind, cmdDelete, cmdClear, cmdOK, cmdApply, cmdCancel})
-        buttons->addWidget(b);
-    outer->addLayout(buttons);
+    BuildFoot(*this, outer, cmdViewHistory);
 }
 
 QWidget* frmLink::buildGeneralPage()
@@ -280,29 +246,13 @@ QWidget* frmLink::buildGeneralPage()
     times->setContentsMargins(0, 0, 0, 0);
     TimeBoxes boxes;
     BuildTimeBoxes(timesPanel, times, 0, boxes);
-    lblLength = boxes.Labels[0];
-    lblIntroStart = boxes.Labels[1];
-    lblIntroEnd = boxes.Labels[2];
-    lblExtro = boxes.Labels[3];
-    mskLength = boxes.Boxes[0];
-    mskIntroStart = boxes.Boxes[1];
-    mskIntroEnd = boxes.Boxes[2];
-    mskExtro = boxes.Boxes[3];
-    lblEndType = boxes.EndTypeLabel;
-    cmdHearEnding = boxes.Ending;
-    comboEndType = boxes.EndType;
+    TakeTimeBoxes(*this, boxes);
     times->setColumnStretch(4, 1);
     grid->addWidget(timesPanel, row++, 0, 1, 4);
 
     CharacteristicRows rows;
     grid->addWidget(BuildCharacteristicRows(page, rows), row++, 0, 1, 4);
-    fraCharacteristics = rows.Frame;
-    lblStartParam = rows.StartLabel;
-    cmdStartCharacteristic = rows.Start;
-    lblEndParam = rows.EndLabel;
-    cmdEndCharacteristic = rows.End;
-    lblCharacteristic = rows.Labels;
-    comboCharacteristic = rows.Lists;
+    TakeCharacteristicRows(*this, rows);
 
     grid->addWidget(lblOtherInformation, row, 0, Qt::AlignTop);
     auto* information = new QVBoxLayout();
@@ -323,10 +273,7 @@ QWidget* frmLink::buildSchedulingPage()
 
     HourBlock block;
     grid->addLayout(BuildHourBlock(page, block), 0, 0, Qt::AlignLeft | Qt::AlignTop);
-    lblHourRestrictions = block.Caption;
-    gridWeek = block.Grid;
-    cmdLoadHourRestrictions = block.Load;
-    cmdSaveHourRestrictions = block.Save;
+    TakeHourBlock(*this, block);
 
     dtStartDate = Named(new CardDatePicker(QStringLiteral("First date can be scheduled on:"), page), "dtStartDate");
     dtEndDate = Named(new CardDatePicker(QStringLiteral("Last date can be scheduled on:"), page), "dtEndDate");
@@ -367,31 +314,18 @@ QWidget* frmLink::buildCopyrightPage()
     auto* grid = new QGridLayout(page);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(6);
-    struct Box {
-        CardComboBox** Box;
-        QLabel** Label;
-        const char* Caption;
-        const char* LabelName;
-        const char* BoxName;
-    };
-    const Box boxes[] = {
-        {&comboMusicTitle, &lblMusicTitle, "Music Title:", "lblMusicTitle", "comboMusicTitle"},
-        {&comboProductTitle, &lblProductTitle, "Product Title:", "lblProductTitle", "comboProductTitle"},
-        {&comboPerformer, &lblPerformer, "Performer:", "lblPerformer", "comboPerformer"},
-        {&comboComposer, &lblComposer, "Composer/Arranger:", "lblComposer", "comboComposer"},
-        {&comboPublisher, &lblPublisher, "Publisher:", "lblPublisher", "comboPublisher"},
-        {&comboRecordLabel, &lblRecordLabel, "Record Label:", "lblRecordLabel", "comboRecordLabel"},
-        {&comboRecordNumber, &lblRecordNumber, "Record(ing) No:", "lblRecordNumber", "comboRecordNumber"},
-        {&comboPromoter, &lblPromoter, "Promoter:", "lblPromoter", "comboPromoter"},
-    };
-    int row = 0;
-    for (const Box& b : boxes) {
-        *b.Label = Label(QString::fromLatin1(b.Caption), b.LabelName, page);
-        *b.Box = Named(new CardComboBox(page), b.BoxName);
-        grid->addWidget(*b.Label, row, 0);
-        grid->addWidget(*b.Box, row, 1);
-        ++row;
-    }
+    int row = BuildCopyrightBoxes(
+        page, grid,
+        {
+            {&comboMusicTitle, &lblMusicTitle, "Music Title:", "lblMusicTitle", "comboMusicTitle"},
+            {&comboProductTitle, &lblProductTitle, "Product Title:", "lblProductTitle", "comboProductTitle"},
+            {&comboPerformer, &lblPerformer, "Performer:", "lblPerformer", "comboPerformer"},
+            {&comboComposer, &lblComposer, "Composer/Arranger:", "lblComposer", "comboComposer"},
+            {&comboPublisher, &lblPublisher, "Publisher:", "lblPublisher", "comboPublisher"},
+            {&comboRecordLabel, &lblRecordLabel, "Record Label:", "lblRecordLabel", "comboRecordLabel"},
+            {&comboRecordNumber, &lblRecordNumber, "Record(ing) No:", "lblRecordNumber", "comboRecordNumber"},
+            {&comboPromoter, &lblPromoter, "Promoter:", "lblPromoter", "comboPromoter"},
+        });
     cmdCopyTitleToMusicTitle = Button(QStringLiteral("Copy From Title"), "cmdCopyTitleToMusicTitle", page);
     cmdCopyTitleToMusicTitle->setEnabled(false);
     grid->addWidget(cmdCopyTitleToMusicTitle, 0, 2);
@@ -630,55 +564,24 @@ void frmLink::watch(QWidget* widget)
         child->installEventFilter(this);
 }
 
-bool frmLink::windowKey(QKeyEvent* event)
-{
-    return RunCardKey(*this, event);
-}
-
 bool frmLink::eventFilter(QObject* watched, QEvent* event)
 {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != window())
         return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::ShortcutOverride: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (IsCardShortcut(key))
-            key->accept();
-        break;
-    }
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (windowKey(key))
-            return true;
-        const bool numeric = widget == txtBPM || widget == txtItemNumber || widget == txtTrackNumber ||
-                             widget == txtThrow ||
-                             (widget == txtHDRef && (State().PrimaryAudioFlags & afNumericReference));
-        if (numeric && CardFields::DropFromNumberBox(key))
-            return true;
-        break;
-    }
-    case QEvent::FocusIn: {
-        if (qobject_cast<QLineEdit*>(widget) && widget->parentWidget() &&
-            !qobject_cast<QComboBox*>(widget->parentWidget()))
-            CardFields::SelectAllLater(widget);
-        else if (auto* owner = qobject_cast<QComboBox*>(widget->parentWidget()); owner && owner->isEditable())
+    if (event->type() == QEvent::FocusIn) {
+        // A line edit, or the text of an editable drop-down list, selects its whole text.
+        auto* owner = qobject_cast<QComboBox*>(widget->parentWidget());
+        if (owner && owner->isEditable())
             CardFields::SelectAllLater(owner);
-        break;
+        else if (qobject_cast<QLineEdit*>(widget))
+            CardFields::SelectAllLater(widget);
     }
-    case QEvent::FocusOut: {
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
-            break;
-        if (widget == txtThrow)
-            CardFields::CorrectThrow(txtThrow);
-        for (CardComboBox* box : CopyrightBoxes())
-            if (widget == box || widget == box->lineEdit())
-                CardFields::TrimCopyrightBox(box);
-        break;
-    }
-    default:
-        break;
-    }
+    const bool numberBox = widget == txtBPM || widget == txtItemNumber || widget == txtTrackNumber ||
+                           widget == txtThrow ||
+                           (widget == txtHDRef && (State().PrimaryAudioFlags & afNumericReference));
+    if (FilterCardEvent(*this, widget, event, numberBox))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -61,6 +61,8 @@ public:
     void HardDiskItemUpdated(const QString& HDRef) override;
     // ChildWindowCommands: Play plays the cart.
     bool PlayItemAudio() override;
+    // The word for the card's items in its questions.
+    static QString ItemWord() { return QStringLiteral("Link"); }
 
     // True when the link was saved and the card still shows it; False when a check, the run flag,
     // the database or a cleared new card kept it (the reason was shown).
@@ -233,7 +235,6 @@ private:
     CardWindow::SharedControls sharedControls() const;
     void connectHandlers();
     void watch(QWidget* widget);
-    bool windowKey(QKeyEvent* event);
     void txtLinkTitle_Change();
     void rtfNotes_Change(size_t box);
     clsSVDatabase& database() const;

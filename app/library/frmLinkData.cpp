@@ -285,18 +285,7 @@ void frmLink::txtHDRef_Change()
 
 void frmLink::HardDiskItemUpdated(const QString& HDRef)
 {
-    const Notice notice = ItemNotice(HDRef, hitLink);
-    if (notice == Notice::Ignore)
-        return;
-    if (notice == Notice::Empty && cmdDelete->isEnabled()) {
-        if (ui::MsgBox(
-                QStringLiteral("The %1 is empty, do you want to delete this Link?").arg(State().HardDiskItemWord),
-                ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
-            cmdDelete_Click();
-            return;
-        }
-    }
-    txtHDRef_Change();
+    CardWindow::TakeItemNotice(*this, HDRef, hitLink);
 }
 
 bool frmLink::PlayItemAudio()
@@ -309,13 +298,7 @@ bool frmLink::PlayItemAudio()
 
 void frmLink::cmdBrowse_Click()
 {
-    const QString chosen = MainWindow::PickAudioItem(this, txtHDRef->text());
-    if (chosen.isEmpty())
-        return;
-    if (chosen == txtHDRef->text())
-        txtHDRef_Change();
-    else
-        txtHDRef->setText(chosen);
+    CardWindow::PickReference(this, txtHDRef, [this] { txtHDRef_Change(); });
 }
 
 void frmLink::cmdPlayCart_Click()

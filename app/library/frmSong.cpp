@@ -61,16 +61,7 @@ frmSong::frmSong(clsSVDatabase* database, QWidget* parent) : QWidget(parent), m_
     buildControls();
     m_results = std::make_unique<CardResultsList>(cmdPreviousItem, cmdNextItem);
     m_results->Set(nullptr);
-    CardCartControls cart;
-    cart.Reference = txtHDRef;
-    cart.Times = {mskLength, mskIntroStart, mskIntroEnd, mskExtro};
-    cart.Play = cmdPlayCart;
-    cart.Edit = cmdEditCart;
-    cart.ReRead = cmdReReadCartInfo;
-    cart.Ending = cmdHearEnding;
-    cart.Start = cmdStartCharacteristic;
-    cart.End = cmdEndCharacteristic;
-    m_cart = std::make_unique<CardCart>(cart, hitSong, true);
+    m_cart = std::make_unique<CardCart>(CartControlsOf(*this), hitSong, true);
     connectHandlers();
     try {
         Form_Load();
@@ -191,30 +182,7 @@ void frmSong::buildControls()
     options->addStretch(1);
     outer->addWidget(pnlOptions);
 
-    auto* stamps = new QHBoxLayout();
-    lblOriginallyAdded = Label(QString(), "lblOriginallyAdded", this);
-    lblLastEdited = Label(QString(), "lblLastEdited", this);
-    stamps->addWidget(new QLabel(QStringLiteral("Added:"), this));
-    stamps->addWidget(lblOriginallyAdded, 1);
-    stamps->addWidget(new QLabel(QStringLiteral("Last Edited:"), this));
-    stamps->addWidget(lblLastEdited, 1);
-    outer->addLayout(stamps);
-
-    auto* buttons = new QHBoxLayout();
-    cmdPreviousItem = Button(QStringLiteral("<< Prev"), "cmdPreviousItem", this);
-    cmdNextItem = Button(QStringLiteral("Next >>"), "cmdNextItem", this);
-    cmdFind = Button(QStringLiteral("Find"), "cmdFind", this);
-    cmdDelete = Button(QStringLiteral("Delete"), "cmdDelete", this);
-    cmdClear = Button(QStringLiteral("New"), "cmdClear", this);
-    cmdOK = Button(QStringLiteral("OK"), "cmdOK", this);
-    cmdApply = Button(QStringLiteral("Apply"), "cmdApply", this);
-    cmdCancel = Button(QStringLiteral("Cancel"), "cmdCancel", this);
-    buttons->addWidget(cmdPreviousItem);
-    buttons->addWidget(cmdNextItem);
-    buttons->addStretch(1);
-    for (QPushButton* b : {cmdFind, cmdDelete, cmdClear, cmdOK, cmdApply, cmdCancel})
-        buttons->addWidget(b);
-    outer->addLayout(buttons);
+    BuildFoot(*this, outer, nullptr);
 }
 
 QWidget* frmSong::buildGeneralPage()
@@ -369,28 +337,12 @@ QWidget* frmSong::buildCartPage()
 
     TimeBoxes times;
     BuildTimeBoxes(page, grid, 1, times);
-    lblLength = times.Labels[0];
-    lblIntroStart = times.Labels[1];
-    lblIntroEnd = times.Labels[2];
-    lblExtro = times.Labels[3];
-    mskLength = times.Boxes[0];
-    mskIntroStart = times.Boxes[1];
-    mskIntroEnd = times.Boxes[2];
-    mskExtro = times.Boxes[3];
-    lblEndType = times.EndTypeLabel;
-    cmdHearEnding = times.Ending;
-    comboEndType = times.EndType;
+    TakeTimeBoxes(*this, times);
 
     // The characteristics: a start and an end list each.
     CharacteristicRows rows;
     auto* characteristics = BuildCharacteristicRows(page, rows);
-    fraCharacteristics = rows.Frame;
-    lblStartParam = rows.StartLabel;
-    cmdStartCharacteristic = rows.Start;
-    lblEndParam = rows.EndLabel;
-    cmdEndCharacteristic = rows.End;
-    lblCharacteristic = rows.Labels;
-    comboCharacteristic = rows.Lists;
+    TakeCharacteristicRows(*this, rows);
     grid->addWidget(characteristics, 4, 0, 1, 5);
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(5, 1);
@@ -406,10 +358,7 @@ QWidget* frmSong::buildSchedulingPage()
 
     HourBlock block;
     QVBoxLayout* hours = BuildHourBlock(page, block);
-    lblHourRestrictions = block.Caption;
-    gridWeek = block.Grid;
-    cmdLoadHourRestrictions = block.Load;
-    cmdSaveHourRestrictions = block.Save;
+    TakeHourBlock(*this, block);
     grid->addLayout(hours, 0, 0, 1, 2, Qt::AlignLeft);
 
     chkSeparationOverride =
@@ -451,30 +400,17 @@ QWidget* frmSong::buildCopyrightPage()
     auto* grid = new QGridLayout(page);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(6);
-    struct Box {
-        CardComboBox** Box;
-        QLabel** Label;
-        const char* Caption;
-        const char* LabelName;
-        const char* BoxName;
-    };
-    const Box boxes[] = {
-        {&comboMusicTitle, &lblMusicTitle, "Music (Item) Title:", "lblMusicTitle", "comboMusicTitle"},
-        {&comboPerformer, &lblPerformer, "Performer:", "lblPerformer", "comboPerformer"},
-        {&comboComposer, &lblComposer, "Composer/Arranger:", "lblComposer", "comboComposer"},
-        {&comboPublisher, &lblPublisher, "Publisher", "lblPublisher", "comboPublisher"},
-        {&comboRecordLabel, &lblRecordLabel, "Record Label:", "lblRecordLabel", "comboRecordLabel"},
-        {&comboRecordNumber, &lblRecordNumber, "Record(ing) No:", "lblRecordNumber", "comboRecordNumber"},
-        {&comboPromoter, &lblPromoter, "Promoter:", "lblPromoter", "comboPromoter"},
-    };
-    int row = 0;
-    for (const Box& b : boxes) {
-        *b.Label = Label(QString::fromLatin1(b.Caption), b.LabelName, page);
-        *b.Box = Named(new CardComboBox(page), b.BoxName);
-        grid->addWidget(*b.Label, row, 0);
-        grid->addWidget(*b.Box, row, 1);
-        ++row;
-    }
+    int row = BuildCopyrightBoxes(
+        page, grid,
+        {
+            {&comboMusicTitle, &lblMusicTitle, "Music (Item) Title:", "lblMusicTitle", "comboMusicTitle"},
+            {&comboPerformer, &lblPerformer, "Performer:", "lblPerformer", "comboPerformer"},
+            {&comboComposer, &lblComposer, "Composer/Arranger:", "lblComposer", "comboComposer"},
+            {&comboPublisher, &lblPublisher, "Publisher", "lblPublisher", "comboPublisher"},
+            {&comboRecordLabel, &lblRecordLabel, "Record Label:", "lblRecordLabel", "comboRecordLabel"},
+            {&comboRecordNumber, &lblRecordNumber, "Record(ing) No:", "lblRecordNumber", "comboRecordNumber"},
+            {&comboPromoter, &lblPromoter, "Promoter:", "lblPromoter", "comboPromoter"},
+        });
     cmdCopyTitleToMusicTitle = Button(QStringLiteral("Copy From Title"), "cmdCopyTitleToMusicTitle", page);
     cmdCopyPerformerFromArtists = Button(QStringLiteral("Copy From Artists"), "cmdCopyPerformerFromArtists", page);
     cmdCopyTitleToMusicTitle->setEnabled(false);
@@ -735,36 +671,12 @@ void frmSong::watch(QWidget* widget)
         child->installEventFilter(this);
 }
 
-bool frmSong::windowKey(QKeyEvent* event)
-{
-    return RunCardKey(*this, event);
-}
-
 bool frmSong::eventFilter(QObject* watched, QEvent* event)
 {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != window())
         return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::ShortcutOverride: {
-        // The card's own keys come before the controls' shortcuts.
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (IsCardShortcut(key))
-            key->accept();
-        break;
-    }
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (windowKey(key))
-            return true;
-        const bool numeric = widget == txtYear || widget == txtBPM || widget == txtItemNumber ||
-                             widget == txtTrackNumber || widget == txtThrow || widget == txtSeparationOverride ||
-                             (widget == txtHDRef && (State().PrimaryAudioFlags & afNumericReference));
-        if (numeric && CardFields::DropFromNumberBox(key))
-            return true;
-        break;
-    }
-    case QEvent::FocusIn: {
+    if (event->type() == QEvent::FocusIn) {
         const bool selects = widget == txtSongNumber || widget == txtSongTitle || widget == txtYear ||
                              widget == txtBPM || widget == txtItemNumber || widget == txtTrackNumber ||
                              widget == txtAlbumTitle || widget == txtThrow || widget == txtHDRef ||
@@ -778,21 +690,12 @@ bool frmSong::eventFilter(QObject* watched, QEvent* event)
             CardFields::SelectAllLater(combo);
         else if (auto* owner = qobject_cast<QComboBox*>(widget->parentWidget()); owner && owner->isEditable())
             CardFields::SelectAllLater(owner);
-        break;
     }
-    case QEvent::FocusOut: {
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
-            break;
-        if (widget == txtThrow)
-            CardFields::CorrectThrow(txtThrow);
-        for (CardComboBox* box : CopyrightBoxes())
-            if (widget == box || widget == box->lineEdit())
-                CardFields::TrimCopyrightBox(box);
-        break;
-    }
-    default:
-        break;
-    }
+    const bool numberBox = widget == txtYear || widget == txtBPM || widget == txtItemNumber ||
+                           widget == txtTrackNumber || widget == txtThrow || widget == txtSeparationOverride ||
+                           (widget == txtHDRef && (State().PrimaryAudioFlags & afNumericReference));
+    if (FilterCardEvent(*this, widget, event, numberBox))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -70,6 +70,8 @@ public:
     void HardDiskItemUpdated(const QString& HDRef) override;
     // ChildWindowCommands: the File menu's Print is not offered; Play plays the cart.
     bool PlayItemAudio() override;
+    // The word for the card's items in its questions.
+    static QString ItemWord() { return QStringLiteral("Song"); }
 
     // The card's services.
     // True when the song was saved and the card still shows it; False when a check, the run flag,
@@ -271,7 +273,6 @@ private:
     void Form_Load();
     CardWindow::CartRow cartRow() const;
     CardWindow::SharedControls sharedControls() const;
-    bool windowKey(QKeyEvent* event);
     void connectHandlers();
     void watch(QWidget* widget);
     void txtSongTitle_Change();

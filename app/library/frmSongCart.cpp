@@ -29,18 +29,7 @@ void frmSong::txtHDRef_Change()
 
 void frmSong::HardDiskItemUpdated(const QString& HDRef)
 {
-    const CardWindow::Notice notice = CardWindow::ItemNotice(HDRef, hitSong);
-    if (notice == CardWindow::Notice::Ignore)
-        return;
-    if (notice == CardWindow::Notice::Empty && cmdDelete->isEnabled()) {
-        if (ui::MsgBox(
-                QStringLiteral("The %1 is empty, do you want to delete this Song?").arg(State().HardDiskItemWord),
-                ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
-            cmdDelete_Click();
-            return;
-        }
-    }
-    txtHDRef_Change();
+    CardWindow::TakeItemNotice(*this, HDRef, hitSong);
 }
 
 bool frmSong::PlayItemAudio()
@@ -53,13 +42,7 @@ bool frmSong::PlayItemAudio()
 
 void frmSong::cmdBrowse_Click()
 {
-    const QString chosen = MainWindow::PickAudioItem(this, txtHDRef->text());
-    if (chosen.isEmpty())
-        return;
-    if (chosen == txtHDRef->text())
-        txtHDRef_Change();
-    else
-        txtHDRef->setText(chosen);
+    CardWindow::PickReference(this, txtHDRef, [this] { txtHDRef_Change(); });
 }
 
 void frmSong::cmdPlayCart_Click()
