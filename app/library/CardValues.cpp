@@ -327,4 +327,9 @@ bool FinishCommitted(clsSVDatabase& database, ui::BusyPointer& busy, ProblemList
     }
 }
 
+void ShowRefusal(const QString& message, int icon)
+{
+    ui::MsgBox(message, ui::vbOKOnly | icon);
+}
+
 } // namespace CardValues

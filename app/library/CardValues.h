@@ -160,4 +160,18 @@ template <typename Values> void ReadCartTimes(Values& values, enHDItemType type)
     values.TimesEditable = false;
 }
 
+// A save's refusal box (OK only, with the icon).
+void ShowRefusal(const QString& message, int icon);
+// Refuses a card's save: the message shown with OK and the icon, the result naming the stop, the
+// control to focus and the message.
+template <typename Result, typename Stop, typename Focus>
+Result Refuse(Result& result, Stop stop, Focus focus, const QString& message, int icon)
+{
+    result.Stop = stop;
+    result.FocusOn = focus;
+    result.Message = message;
+    ShowRefusal(message, icon);
+    return result;
+}
+
 } // namespace CardValues

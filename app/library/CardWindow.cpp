@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -647,6 +648,33 @@ int BuildCopyrightBoxes(QWidget* page, QGridLayout* grid, const std::vector<Copy
         ++row;
     }
     return row;
+}
+
+void placeCategoryRows(QGridLayout* grid, const std::array<QWidget*, 9>& c)
+{
+    grid->addWidget(c[0], 0, 0);
+    grid->addWidget(c[1], 0, 1);
+    grid->addWidget(c[2], 0, 2);
+    auto* collection = new QHBoxLayout();
+    collection->addWidget(c[3]);
+    collection->addWidget(c[4]);
+    collection->addStretch(1);
+    grid->addLayout(collection, 0, 3);
+    grid->addWidget(c[5], 1, 0);
+    grid->addWidget(c[6], 1, 1);
+    grid->addWidget(c[7], 1, 2);
+    grid->addWidget(c[8], 1, 3, Qt::AlignLeft);
+}
+
+void FocusOnControl(QTabWidget* tabs, QWidget* card, QWidget* target)
+{
+    if (!target)
+        return;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(target))
+            tabs->setCurrentIndex(i);
+    if (target->isEnabled() && target->isVisibleTo(card))
+        target->setFocus();
 }
 
 } // namespace CardWindow

@@ -37,6 +37,7 @@ class QComboBox;
 class QDateEdit;
 class QGridLayout;
 class QGroupBox;
+class QTabWidget;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -86,6 +87,9 @@ void DigitsWide(QLineEdit* box, int characters);
 void SetBoxEnabled(QWidget* box, bool enabled);
 // A panel with the button face's colour.
 void ButtonFace(QWidget* panel);
+
+// The category rows' controls in the grid: label, list, label, list and button, label, list, label, list.
+void placeCategoryRows(QGridLayout* grid, const std::array<QWidget*, 9>& controls);
 
 // The pages' blocks both cards build alike.
 struct TimeBoxes {
@@ -443,5 +447,28 @@ template <typename Card> void TakeItemNotice(Card& card, const QString& referenc
 // The audio browser at the reference; a chosen reference becomes the box's text (the same one
 // read again through change).
 void PickReference(QWidget* card, QLineEdit* reference, const std::function<void()>& change);
+
+// The category, collection (with its add button), type and gender rows at the top of a card's
+// General page, in rows 0 and 1 of its grid.
+template <typename Card> void BuildCategoryRows(Card& card, QWidget* page, QGridLayout* grid)
+{
+    card.lblCategory = Label(QStringLiteral("Category:"), "lblCategory", page);
+    card.comboCategory = Named(new QComboBox(page), "comboCategory");
+    card.lblCollection = Label(QStringLiteral("Collection:"), "lblCollection", page);
+    card.comboCollection = Named(new QComboBox(page), "comboCollection");
+    card.cmdAddCollection = PictureButton("add", QStringLiteral("Create a new %1 Collection").arg(Card::ItemWord()),
+                                          "cmdAddCollection", page);
+    card.lblType = Label(QStringLiteral("Type:"), "lblType", page);
+    card.ComboType = Named(new QComboBox(page), "ComboType");
+    card.lblGender = Label(QStringLiteral("Gender:"), "lblGender", page);
+    card.comboGender = Named(new QComboBox(page), "comboGender");
+    for (QComboBox* box : {card.comboCategory, card.comboCollection, card.ComboType, card.comboGender})
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    placeCategoryRows(grid, {card.lblCategory, card.comboCategory, card.lblCollection, card.comboCollection,
+                             card.cmdAddCollection, card.lblType, card.ComboType, card.lblGender, card.comboGender});
+}
+
+// Shows the page of a card's tabs that holds the control and gives it the focus (when it can take it).
+void FocusOnControl(QTabWidget* tabs, QWidget* card, QWidget* target);
 
 } // namespace CardWindow

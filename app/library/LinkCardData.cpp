@@ -207,11 +207,7 @@ SaveResult LinkCardData::Save(LinkCardValues& values, const LinkCardLists& lists
     }
     clsSVDatabase& d = db();
     auto refuse = [&](SaveStop stop, Focus focus, const QString& message, int icon) {
-        result.Stop = stop;
-        result.FocusOn = focus;
-        result.Message = message;
-        ui::MsgBox(message, ui::vbOKOnly | icon);
-        return result;
+        return CardValues::Refuse(result, stop, focus, message, icon);
     };
     auto databaseFailure = [&](const vbrt::VbError& error) {
         GeneralFunctions::ReportError(kSaveContext, error.number(), false);

@@ -264,11 +264,7 @@ SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists
     }
     clsSVDatabase& d = db();
     auto refuse = [&](SaveStop stop, Focus focus, const QString& message, int icon) {
-        result.Stop = stop;
-        result.FocusOn = focus;
-        result.Message = message;
-        ui::MsgBox(message, ui::vbOKOnly | icon);
-        return result;
+        return CardValues::Refuse(result, stop, focus, message, icon);
     };
 
     // 1. The category.

@@ -153,17 +153,7 @@ QWidget* frmLink::buildGeneralPage()
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(6);
 
-    lblCategory = Label(QStringLiteral("Category:"), "lblCategory", page);
-    comboCategory = Named(new QComboBox(page), "comboCategory");
-    lblCollection = Label(QStringLiteral("Collection:"), "lblCollection", page);
-    comboCollection = Named(new QComboBox(page), "comboCollection");
-    cmdAddCollection = PictureButton("add", QStringLiteral("Create a new Link Collection"), "cmdAddCollection", page);
-    lblType = Label(QStringLiteral("Type:"), "lblType", page);
-    ComboType = Named(new QComboBox(page), "ComboType");
-    lblGender = Label(QStringLiteral("Gender:"), "lblGender", page);
-    comboGender = Named(new QComboBox(page), "comboGender");
-    for (QComboBox* box : {comboCategory, comboCollection, ComboType, comboGender})
-        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    BuildCategoryRows(*this, page, grid);
 
     // The medium, its item and track, BPM, Throw and the sweeper tick.
     picLinkDetails = Named(new QWidget(page), "picLinkDetails");
@@ -224,19 +214,7 @@ QWidget* frmLink::buildGeneralPage()
     rtfNotes[1] = notesBox("rtfNotes1", page);
     rtfNotes[1]->hide();
 
-    int row = 0;
-    grid->addWidget(lblCategory, row, 0);
-    grid->addWidget(comboCategory, row, 1);
-    grid->addWidget(lblCollection, row, 2);
-    auto* collection = new QHBoxLayout();
-    collection->addWidget(comboCollection);
-    collection->addWidget(cmdAddCollection);
-    collection->addStretch(1);
-    grid->addLayout(collection, row++, 3);
-    grid->addWidget(lblType, row, 0);
-    grid->addWidget(ComboType, row, 1);
-    grid->addWidget(lblGender, row, 2);
-    grid->addWidget(comboGender, row++, 3, Qt::AlignLeft);
+    int row = 2;
     grid->addWidget(picLinkDetails, row++, 0, 1, 4);
     grid->addLayout(numbers, row++, 0, 1, 4);
     grid->addLayout(reference, row++, 0, 1, 4);

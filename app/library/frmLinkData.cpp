@@ -164,43 +164,14 @@ void frmLink::showDescriptions(const LinkCardValues& v)
 
 void frmLink::focusOn(Focus focus)
 {
-    QWidget* target = nullptr;
-    switch (focus) {
-    case Focus::None:
-        return;
-    case Focus::Category:
-        target = comboCategory;
-        break;
-    case Focus::LinkNumber:
-        target = txtLinkNumber;
-        break;
-    case Focus::Type:
-        target = ComboType;
-        break;
-    case Focus::Media:
-        target = comboMedia;
-        break;
-    case Focus::ItemNumber:
-        target = txtItemNumber;
-        break;
-    case Focus::TrackNumber:
-        target = txtTrackNumber;
-        break;
-    case Focus::Title:
-        target = txtLinkTitle;
-        break;
-    case Focus::Follow:
-        target = listFollow;
-        break;
-    case Focus::Collection:
-        target = comboCollection;
-        break;
-    }
-    for (int i = 0; i < tbsTab->count(); ++i)
-        if (tbsTab->widget(i)->isAncestorOf(target))
-            tbsTab->setCurrentIndex(i);
-    if (target->isEnabled() && target->isVisibleTo(this))
-        target->setFocus();
+    const std::pair<Focus, QWidget*> targets[] = {
+        {Focus::Category, comboCategory}, {Focus::LinkNumber, txtLinkNumber}, {Focus::Type, ComboType},
+        {Focus::Media, comboMedia},       {Focus::ItemNumber, txtItemNumber}, {Focus::TrackNumber, txtTrackNumber},
+        {Focus::Title, txtLinkTitle},     {Focus::Follow, listFollow},        {Focus::Collection, comboCollection},
+    };
+    for (const auto& [name, target] : targets)
+        if (name == focus)
+            FocusOnControl(tbsTab, this, target);
 }
 
 // ---- Saving ---------------------------------------------------------------------------------------

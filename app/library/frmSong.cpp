@@ -192,18 +192,7 @@ QWidget* frmSong::buildGeneralPage()
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(6);
 
-    lblCategory = Label(QStringLiteral("Category:"), "lblCategory", page);
-    comboCategory = Named(new QComboBox(page), "comboCategory");
-    lblCollection = Label(QStringLiteral("Collection:"), "lblCollection", page);
-    comboCollection = Named(new QComboBox(page), "comboCollection");
-    comboCollection->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    cmdAddCollection = PictureButton("add", QStringLiteral("Create a new Song Collection"), "cmdAddCollection", page);
-    lblType = Label(QStringLiteral("Type:"), "lblType", page);
-    ComboType = Named(new QComboBox(page), "ComboType");
-    lblGender = Label(QStringLiteral("Gender:"), "lblGender", page);
-    comboGender = Named(new QComboBox(page), "comboGender");
-    for (QComboBox* box : {comboCategory, ComboType, comboGender})
-        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    BuildCategoryRows(*this, page, grid);
 
     lblYear = Label(QStringLiteral("Year:"), "lblYear", page);
     txtYear = LineEdit("txtYear", page, 4);
@@ -255,19 +244,7 @@ QWidget* frmSong::buildGeneralPage()
     dtStartDate = Named(new CardDatePicker(QStringLiteral("First date can be scheduled on:"), page), "dtStartDate");
     dtEndDate = Named(new CardDatePicker(QStringLiteral("Last date can be scheduled on:"), page), "dtEndDate");
 
-    int row = 0;
-    grid->addWidget(lblCategory, row, 0);
-    grid->addWidget(comboCategory, row, 1);
-    grid->addWidget(lblCollection, row, 2);
-    auto* collection = new QHBoxLayout();
-    collection->addWidget(comboCollection);
-    collection->addWidget(cmdAddCollection);
-    collection->addStretch(1);
-    grid->addLayout(collection, row++, 3);
-    grid->addWidget(lblType, row, 0);
-    grid->addWidget(ComboType, row, 1);
-    grid->addWidget(lblGender, row, 2);
-    grid->addWidget(comboGender, row++, 3, Qt::AlignLeft);
+    int row = 2;
     grid->addWidget(lblYear, row, 0);
     auto* numbers = new QHBoxLayout();
     numbers->setSpacing(4);

@@ -219,11 +219,7 @@ void frmSong::focusOn(Focus focus)
         target = comboCollection;
         break;
     }
-    for (int i = 0; i < tbsTab->count(); ++i)
-        if (tbsTab->widget(i)->isAncestorOf(target))
-            tbsTab->setCurrentIndex(i);
-    if (target->isEnabled() && target->isVisibleTo(this))
-        target->setFocus();
+    FocusOnControl(tbsTab, this, target);
 }
 
 bool frmSong::SaveDetails()
