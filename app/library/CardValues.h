@@ -114,6 +114,9 @@ void WriteStamps(jet::Recordset& row, bool adding);
 
 // ---- Collections ----------------------------------------------------------------------------------
 enum class CollectionCheck { Fits, Missing, OtherCategory };
+// The refusal of a save whose collection was deleted since the card listed it.
+inline constexpr const char* kCollectionGoneText =
+    "The collection that you have specified no longer exists. Choose another collection, or none.";
 // Whether the collection (a CollectionNumber of the table) is stored and of the category.
 CollectionCheck CheckCollection(clsSVDatabase& database, const QString& table, int32_t collection, int32_t category);
 // The entry for no collection, then the collections of the category in the table's order (none

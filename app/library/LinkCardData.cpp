@@ -305,9 +305,7 @@ SaveResult LinkCardData::Save(LinkCardValues& values, const LinkCardLists& lists
                 return refuse(SaveStop::OtherCategory, Focus::Collection,
                               QStringLiteral("The collection that you have specified is for a different category."),
                               ui::vbExclamation);
-            return refuse(SaveStop::CollectionMissing, Focus::Collection,
-                          QStringLiteral("The collection that you have specified no longer exists. Choose another "
-                                         "collection, or none."),
+            return refuse(SaveStop::CollectionMissing, Focus::Collection, QString::fromLatin1(kCollectionGoneText),
                           ui::vbExclamation);
         }
     }

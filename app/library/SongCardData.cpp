@@ -500,6 +500,11 @@ SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists
             result.FocusOn = Focus::Collection;
             result.Message = QStringLiteral("The collection that you have specified is for a different category.");
             ui::MsgBox(result.Message, ui::vbOKOnly | ui::vbExclamation);
+        } else if (stop == SaveStop::CollectionMissing) {
+            // Deleted since the card listed it: said, where a silent refusal left the user guessing.
+            result.FocusOn = Focus::Collection;
+            result.Message = QString::fromLatin1(kCollectionGoneText);
+            ui::MsgBox(result.Message, ui::vbOKOnly | ui::vbExclamation);
         } else if (stop == SaveStop::CollectionFull) {
             result.FocusOn = Focus::Collection;
             result.Message = refusal;

@@ -390,11 +390,15 @@ TEST_F(SaveTest, ACollectionOfAnotherCategoryIsRefusedAndNothingStays)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Artists"), 2);
     EXPECT_EQ(HistoryLines(), QStringList{"31 Song Added [122 - Brand New Title] 0"});
 
-    // A collection that is not stored: no message.
+    // A collection that is no longer stored is said, as the link card says it.
     answerer.Forget();
     values.Collection = 99;
-    EXPECT_EQ(data->Save(values, lists, false).Stop, SaveStop::CollectionMissing);
-    EXPECT_TRUE(answerer.Boxes().isEmpty());
+    const SaveResult gone = data->Save(values, lists, false);
+    EXPECT_EQ(gone.Stop, SaveStop::CollectionMissing);
+    EXPECT_EQ(gone.FocusOn, Focus::Collection);
+    EXPECT_EQ(
+        answerer.BoxTexts(),
+        QStringList{"The collection that you have specified no longer exists. Choose another collection, or none."});
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Songs"), 2);
 }
 
