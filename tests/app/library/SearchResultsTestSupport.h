@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
 #include <QStringList>
 #include <QTreeView>
 #include <gtest/gtest.h>
