@@ -222,9 +222,35 @@ Model::Model(QObject* parent) : QAbstractTableModel(parent)
 {
     m_speaker = qApp->style()->standardIcon(QStyle::SP_MediaVolume);
     m_speakerCross = qApp->style()->standardIcon(QStyle::SP_MediaVolumeMuted);
+    fillCaptions();
 }
 
 Model::~Model() = default;
+
+void Model::fillCaptions()
+{
+    m_captions = {};
+    m_captions[colTitle] = QStringLiteral("Title");
+    m_captions[colArtist1] = QStringLiteral("Artist 1");
+    m_captions[colArtist2] = QStringLiteral("Artist 2");
+    m_captions[colArtist3] = QStringLiteral("Artist 3");
+    m_captions[colYear] = QStringLiteral("Year");
+    m_captions[colOtherInformation] = QStringLiteral("Information");
+    m_captions[colNotes] = QStringLiteral("Notes");
+    const QString cart = State().EntryTypeNames[2].ShortCaption;
+    m_captions[colHDRef] = cart.isEmpty() ? QStringLiteral("H/D") : cart;
+    m_captions[colMedia] = QStringLiteral("Media");
+    m_captions[colItemNo] = QStringLiteral("Item No");
+    m_captions[colTrack] = QStringLiteral("Track");
+    m_captions[colLastEdited] = QStringLiteral("Last Edited");
+    m_captions[colAdded] = QStringLiteral("Added");
+    m_captions[colCategory] = QStringLiteral("Cat.");
+    m_captions[colType] = QStringLiteral("Type");
+    m_captions[colGender] = QStringLiteral("Gender");
+    for (int n = 1; n <= 5; ++n)
+        m_captions[colCharacteristic1 + n - 1] = CharacteristicNames()[static_cast<size_t>(n)][0];
+    m_captions[colIDSort] = QStringLiteral("No.");
+}
 
 void Model::Clear()
 {
@@ -345,27 +371,7 @@ void Model::Load(clsSVDatabase& database, const SearchQuery& query, const Search
     m_notes.clear();
     m_audio = std::move(asked);
     m_audioQuestions = questions;
-    m_captions = {};
-    m_captions[colTitle] = QStringLiteral("Title");
-    m_captions[colArtist1] = QStringLiteral("Artist 1");
-    m_captions[colArtist2] = QStringLiteral("Artist 2");
-    m_captions[colArtist3] = QStringLiteral("Artist 3");
-    m_captions[colYear] = QStringLiteral("Year");
-    m_captions[colOtherInformation] = QStringLiteral("Information");
-    m_captions[colNotes] = QStringLiteral("Notes");
-    const QString cart = State().EntryTypeNames[2].ShortCaption;
-    m_captions[colHDRef] = cart.isEmpty() ? QStringLiteral("H/D") : cart;
-    m_captions[colMedia] = QStringLiteral("Media");
-    m_captions[colItemNo] = QStringLiteral("Item No");
-    m_captions[colTrack] = QStringLiteral("Track");
-    m_captions[colLastEdited] = QStringLiteral("Last Edited");
-    m_captions[colAdded] = QStringLiteral("Added");
-    m_captions[colCategory] = QStringLiteral("Cat.");
-    m_captions[colType] = QStringLiteral("Type");
-    m_captions[colGender] = QStringLiteral("Gender");
-    for (int n = 1; n <= 5; ++n)
-        m_captions[colCharacteristic1 + n - 1] = CharacteristicNames()[static_cast<size_t>(n)][0];
-    m_captions[colIDSort] = QStringLiteral("No.");
+    fillCaptions();
     endResetModel();
 }
 

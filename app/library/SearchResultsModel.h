@@ -124,6 +124,7 @@ private:
         std::array<QVariant, 5> Characteristics;
     };
     Audio audio(const Row& row) const;
+    void fillCaptions();
     QString cell(const Row& row, int column) const;
 
     bool m_link = false;

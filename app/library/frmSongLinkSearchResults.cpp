@@ -250,10 +250,14 @@ QAction* frmSongLinkSearchResults::Button(const QString& key) const
 
 void frmSongLinkSearchResults::setColumnWidthTwips(int column, int twips)
 {
-    const int width = pixels(twips);
+    int width = pixels(twips);
     lvwItems->setColumnHidden(column, width == 0);
-    if (width > 0)
-        lvwItems->setColumnWidth(column, width);
+    if (width == 0)
+        return;
+    // A shown column is never narrower than its caption.
+    const QString caption = m_model->headerData(column, Qt::Horizontal).toString();
+    width = std::max(width, lvwItems->header()->fontMetrics().horizontalAdvance(caption) + 16);
+    lvwItems->setColumnWidth(column, width);
 }
 
 int frmSongLinkSearchResults::ColumnWidth(int column) const
