@@ -71,9 +71,9 @@ struct ButtonSpec {
 const ButtonSpec kButtons[] = {
     {"refresh", "Refresh-Re-runs the report with the same settings", "refresh", false},
     {"", "", "", false},
-    {"tree", "Displays a tree that allows you to filter the results", "clockshowtree", false},
+    {"tree", "Displays a tree that allows you to filter the results", "tree", false},
     {"", "", "", false},
-    {"play", "Play the last selected item.", "lt", true},
+    {"play", "Play the last selected item.", "play", true},
     {"", "", "", false},
     {"edit", "Edit the last selected item.", "song", true},
     {"", "", "", false},
@@ -81,8 +81,8 @@ const ButtonSpec kButtons[] = {
     {"", "", "", false},
     {"print", "Print the list", "print", true},
     {"", "", "", false},
-    {"export", "Export the selected items to a Pad List", "scheduleviewlog", true},
-    {"csv", "Exports the selected items to a CSV Format File.", "disk", true},
+    {"export", "Export the selected items to a Pad List", "pad", true},
+    {"csv", "Exports the selected items to a CSV Format File.", "csv", true},
     {"", "", "", false},
     {"masschange", "Mass change all of the selected items", "rename", true},
     {"copyitems", "Copy the selected items to another database", "playoutsend", true},
@@ -549,6 +549,8 @@ void frmSongLinkSearchResults::ClickNode(const QString& key)
 {
     if (!m_hasQuery || refusedWhileListing())
         return;
+    if (QTreeWidgetItem* node = Node(key); node && treeItems->currentItem() != node)
+        treeItems->setCurrentItem(node);
     m_narrowing = true;
     LoadResults(m_query, NodeCondition(key));
     m_narrowing = false;
