@@ -25,6 +25,7 @@
 namespace SongCard {
 
 using namespace ItemCardEncodings;
+using namespace CardValues;
 
 namespace {
 
@@ -35,92 +36,16 @@ const QString kAfterCommitContext =
     QStringLiteral("finishing the save of the song (its details were saved; its deck, collection, playout cart "
                    "or change stamp may not have been updated)");
 
-bool isNull(const QVariant& value)
-{
-    return value.isNull() || !value.isValid();
-}
-
-int32_t wholeOr(const QVariant& value, int32_t fallback)
-{
-    if (isNull(value))
-        return fallback;
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok || !std::isfinite(number) || number > double(std::numeric_limits<int32_t>::max()) ||
-        number < double(std::numeric_limits<int32_t>::min()))
-        return fallback;
-    return int32_t(number);
-}
-
-bool holds(const std::vector<ListEntry>& list, int32_t itemData)
-{
-    for (const ListEntry& entry : list)
-        if (entry.ItemData == itemData)
-            return true;
-    return false;
-}
-
-// The choice of a stored value by ItemData: the value when an entry carries it, else the blank
-// card's choice.
-int32_t chooseByItemData(const std::vector<ListEntry>& list, const QVariant& stored, int32_t blankChoice)
-{
-    if (isNull(stored))
-        return blankChoice;
-    const int32_t value = wholeOr(stored, std::numeric_limits<int32_t>::min());
-    return holds(list, value) ? value : blankChoice;
-}
-
-QString textOf(const QVariant& value, const QString& fallback)
-{
-    return isNull(value) ? fallback : value.toString();
-}
-
-// The value of a number box, without error for a text too large for a double.
-double numericValue(const QString& text)
-{
-    double value = 0;
-    vbrt::IgnoringErrors([&] { value = vbrt::Val(text); });
-    return std::isfinite(value) ? value : 0;
-}
-
-// A whole-number field's value of a box: rounded, halves to the even one, held to 32 bits.
-int32_t wholeValue(const QString& text)
-{
-    const double value = vbrt::RoundHalfEven(numericValue(text));
-    if (value >= double(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (value <= double(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    return int32_t(value);
-}
-
-// A 16-bit field's value of a box.
-int16_t shortValue(const QString& text)
-{
-    const int32_t value = wholeValue(text);
-    return int16_t(
-        GeneralFunctions::ClampLong(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
-}
-
-jet::RecordsetPtr openTable(clsSVDatabase& database, const QString& table, const QString& index)
-{
-    if (!database.SVDatabase)
-        vbrt::Raise(vbrt::errObjectNotSet);
-    jet::RecordsetPtr cursor = database.SVDatabase->OpenTable(table);
-    cursor->SetIndex(index);
-    return cursor;
-}
-
 // The name of the row whose number field holds the number; empty when there is none.
 QString nameByNumber(clsSVDatabase& database, const QString& table, const QString& nameField, const QVariant& number)
 {
-    if (isNull(number))
+    if (IsNull(number))
         return QString();
-    jet::RecordsetPtr rows = openTable(database, table, QStringLiteral("Main"));
+    jet::RecordsetPtr rows = OpenTable(database, table, QStringLiteral("Main"));
     rows->Seek(QStringLiteral("="), {number});
     if (rows->NoMatch())
         return QString();
-    return textOf(rows->Value(nameField), QString());
+    return TextOf(rows->Value(nameField), QString());
 }
 
 // The number of the row named so (the lookup ignores letter case), adding it when there is none
@@ -128,12 +53,12 @@ QString nameByNumber(clsSVDatabase& database, const QString& table, const QStrin
 int32_t findOrAddName(clsSVDatabase& database, const QString& table, const QString& index, const QString& nameField,
                       const QString& numberField, const QString& name)
 {
-    jet::RecordsetPtr rows = openTable(database, table, index);
+    jet::RecordsetPtr rows = OpenTable(database, table, index);
     rows->Seek(QStringLiteral("="), {name});
     if (rows->NoMatch()) {
         rows->AddNew();
         rows->SetValue(nameField, name);
-        const int32_t number = wholeOr(rows->Value(numberField), 0);
+        const int32_t number = WholeOr(rows->Value(numberField), 0);
         rows->Update();
         return number;
     }
@@ -142,14 +67,7 @@ int32_t findOrAddName(clsSVDatabase& database, const QString& table, const QStri
         rows->SetValue(nameField, name);
         rows->Update();
     }
-    return wholeOr(rows->Value(numberField), 0);
-}
-
-bool songExists(clsSVDatabase& database, int32_t number)
-{
-    jet::RecordsetPtr songs = openTable(database, QStringLiteral("Songs"), QStringLiteral("Main"));
-    songs->Seek(QStringLiteral("="), {number});
-    return !songs->NoMatch();
+    return WholeOr(rows->Value(numberField), 0);
 }
 
 QString artistsJoined(const std::array<QString, 3>& artists)
@@ -167,13 +85,6 @@ void writeHistory(bool added, const SongCardValues& values, int32_t result)
                                     added ? Sonavel_FN::dhaSongAdded : Sonavel_FN::dhaSongEdited,
                                     added ? QStringLiteral("Song Added") : QStringLiteral("Song Edited"),
                                     values.SongNumber + QStringLiteral(" - ") + values.Title, result);
-}
-
-QVariant dateValue(const QDate& date, bool ticked)
-{
-    if (!ticked || !date.isValid())
-        return QVariant();
-    return QVariant(QDateTime(date, QTime(0, 0)));
 }
 
 } // namespace
@@ -208,51 +119,28 @@ SongCardLists SongCardData::ReadLists() const
         if (!gender.trimmed().isEmpty())
             lists.Genders.push_back({gender, n});
     }
-    const CharacteristicNameTable& names = CharacteristicNames();
-    for (size_t c = 1; c <= 5; ++c) {
-        CharacteristicList& list = lists.Characteristics[c - 1];
-        list.Name = names[c][0];
-        if (list.Name.isEmpty())
-            continue;
-        list.Entries << QStringLiteral(" ");
-        for (size_t t = 1; t <= 6; ++t)
-            list.Entries << names[c][t];
-    }
+    lists.Characteristics = ReadCharacteristicLists();
     for (int16_t n = 1; n <= 64; ++n) {
         const QString style = d.StyleName(n);
         if (!style.trimmed().isEmpty())
             lists.Styles.push_back({style, n});
     }
-    for (size_t i = 0; i < EndingTypeCodes.size(); ++i)
-        lists.EndTypes.push_back({EndingTypeNames()[i], EndingTypeCodes[i]});
+    lists.EndTypes = EndTypeList();
     return lists;
 }
 
 std::vector<ListEntry> SongCardData::CollectionsOf(int32_t category) const
 {
-    std::vector<ListEntry> entries{{kNotInCollection, 0}};
-    if (category == NoChoice)
-        return entries;
-    clsSVDatabase& d = db();
-    if (!d.SVDatabase)
-        vbrt::Raise(vbrt::errObjectNotSet);
-    jet::RecordsetPtr rows = d.SVDatabase->OpenTable(QStringLiteral("SongCollections"));
-    for (rows->MoveFirst(); !rows->IsEOF(); rows->MoveNext()) {
-        if (wholeOr(rows->Value(QStringLiteral("Category")), NoChoice - 1) != category)
-            continue;
-        entries.push_back({textOf(rows->Value(QStringLiteral("CollectionName")), QString()),
-                           wholeOr(rows->Value(QStringLiteral("CollectionNumber")), 0)});
-    }
-    return entries;
+    return CardValues::CollectionsOf(db(), QStringLiteral("SongCollections"), kNotInCollection, category);
 }
 
 QString SongCardData::AlbumTitleOf(int32_t media, int32_t itemNumber) const
 {
-    jet::RecordsetPtr albums = openTable(db(), QStringLiteral("Albums"), QStringLiteral("Main"));
+    jet::RecordsetPtr albums = OpenTable(db(), QStringLiteral("Albums"), QStringLiteral("Main"));
     albums->Seek(QStringLiteral("="), {media, itemNumber});
     if (albums->NoMatch())
         return QString();
-    return textOf(albums->Value(QStringLiteral("AlbumTitle")), QString());
+    return TextOf(albums->Value(QStringLiteral("AlbumTitle")), QString());
 }
 
 SongCardValues SongCardData::BlankCard(const SongCardLists& lists) const
@@ -276,7 +164,7 @@ bool SongCardData::Load(int32_t songNumber, const SongCardLists& lists, SongCard
     values = BlankCard(lists);
     try {
         clsSVDatabase& d = db();
-        jet::RecordsetPtr songs = openTable(d, QStringLiteral("Songs"), QStringLiteral("Main"));
+        jet::RecordsetPtr songs = OpenTable(d, QStringLiteral("Songs"), QStringLiteral("Main"));
         songs->Seek(QStringLiteral("="), {songNumber});
         if (songs->NoMatch())
             return true;
@@ -284,14 +172,14 @@ bool SongCardData::Load(int32_t songNumber, const SongCardLists& lists, SongCard
         auto field = [&](const char* name) { return row.Value(QString::fromLatin1(name)); };
         SongCardValues v = values;
 
-        const int32_t number = wholeOr(field("ItemNumber"), songNumber);
+        const int32_t number = WholeOr(field("ItemNumber"), songNumber);
         v.SongNumber = QString::number(number);
         v.CurrentSongNumber = number;
-        v.Media = chooseByItemData(lists.Media, field("Media"), v.Media);
+        v.Media = ChooseByItemData(lists.Media, field("Media"), v.Media);
         v.ItemNumber = NumberText(field("MediaItemNumber"), false);
         v.TrackNumber = NumberText(field("MediaTrackNumber"), false);
         if (v.Media != NoChoice)
-            v.AlbumTitle = AlbumTitleOf(v.Media, wholeValue(v.ItemNumber));
+            v.AlbumTitle = AlbumTitleOf(v.Media, WholeValue(v.ItemNumber));
 
         // The title and artists, with the card's rules for an empty music title and performer.
         v.Title = nameByNumber(d, QStringLiteral("SongTitles"), QStringLiteral("ItemTitle"), field("TitleNumber"));
@@ -307,56 +195,33 @@ bool SongCardData::Load(int32_t songNumber, const SongCardLists& lists, SongCard
             v.Performer = artistsJoined(v.Artists);
 
         v.Year = NumberText(field("Year"), true);
-        v.OtherArtists = textOf(field("OtherArtists"), v.OtherArtists);
-        v.HDReference = textOf(field("HDReference"), v.HDReference);
+        v.OtherArtists = TextOf(field("OtherArtists"), v.OtherArtists);
+        v.HDReference = TextOf(field("HDReference"), v.HDReference);
         ReadCartTimes(v);
         v.BPM = NumberText(field("BPM"), true);
 
-        const bool single = d.UseSingleCharacteristics != 0;
-        for (size_t c = 0; c < 5; ++c) {
-            const CharacteristicList& list = lists.Characteristics[c];
-            if (list.Name.isEmpty())
-                continue;
-            v.Characteristics[c] =
-                CharacteristicFromStored(field(QStringLiteral("Characteristic%1").arg(c + 1).toLatin1().constData()),
-                                         int32_t(list.Entries.size()), single);
-        }
+        ReadShared(row, lists.Characteristics, d.UseSingleCharacteristics != 0, v);
 
         const QVariant category = field("Category");
-        v.Category = chooseByItemData(lists.Categories, category, v.Category);
-        if (!isNull(category))
-            v.OriginalCategory = wholeOr(category, -1);
-        v.Gender = chooseByItemData(lists.Genders, field("Gender"), v.Gender);
-        v.Type = chooseByItemData(lists.Types, field("Type"), v.Type);
+        v.Category = ChooseByItemData(lists.Categories, category, v.Category);
+        if (!IsNull(category))
+            v.OriginalCategory = WholeOr(category, -1);
+        v.Gender = ChooseByItemData(lists.Genders, field("Gender"), v.Gender);
+        v.Type = ChooseByItemData(lists.Types, field("Type"), v.Type);
 
-        const int32_t separation = wholeOr(field("SeparationOverride"), 0);
+        const int32_t separation = WholeOr(field("SeparationOverride"), 0);
         if (separation > 0) {
             v.SeparationOverride = true;
             v.SeparationOverrideHours = SeparationHoursText(separation);
         }
-        v.OtherLocations = textOf(field("OtherLocations"), v.OtherLocations);
-        v.NotesRtf = textOf(field("Notes"), v.NotesRtf);
-        v.WebNotes = textOf(field("WebNotes"), v.WebNotes);
+        v.OtherLocations = TextOf(field("OtherLocations"), v.OtherLocations);
+        v.NotesRtf = TextOf(field("Notes"), v.NotesRtf);
+        v.WebNotes = TextOf(field("WebNotes"), v.WebNotes);
 
         v.Collection = 0;
         const QVariant collection = field("CollectionNumber");
-        if (!isNull(collection))
-            v.Collection = chooseByItemData(CollectionsOf(v.Category), collection, 0);
-
-        for (size_t day = 0; day < 7; ++day)
-            v.Hours[day] =
-                HoursFromStored(field(QStringLiteral("HourRestrictions%1").arg(day + 1).toLatin1().constData()));
-
-        const QVariant start = field("StartDate");
-        if (!isNull(start)) {
-            v.StartDate = start.toDateTime().date();
-            v.StartDateTicked = v.StartDate.isValid();
-        }
-        const QVariant end = field("EndDate");
-        if (!isNull(end)) {
-            v.EndDate = end.toDateTime().date();
-            v.EndDateTicked = v.EndDate.isValid();
-        }
+        if (!IsNull(collection))
+            v.Collection = ChooseByItemData(CollectionsOf(v.Category), collection, 0);
 
         // Styles tick only entries of the list; any tick chooses "has styles".
         const StylesChoice stored = StylesFromStored(field("Styles"));
@@ -368,30 +233,18 @@ bool SongCardData::Load(int32_t songNumber, const SongCardLists& lists, SongCard
         }
 
         v.Throw = NumberText(field("Throw"), false).isEmpty() ? v.Throw : NumberText(field("Throw"), false);
-        v.MusicTitle = textOf(field("MusicTitle"), v.MusicTitle);
-        v.Performer = textOf(field("Performer"), v.Performer);
-        v.RecordingNumber = textOf(field("RecordingNumber"), v.RecordingNumber);
-        v.RecordLabel = textOf(field("RecordLabel"), v.RecordLabel);
-        v.Composer = textOf(field("Composer"), v.Composer);
-        v.Publisher = textOf(field("Publisher"), v.Publisher);
-        v.Promoter = textOf(field("Promoter"), v.Promoter);
+        v.MusicTitle = TextOf(field("MusicTitle"), v.MusicTitle);
+        v.Performer = TextOf(field("Performer"), v.Performer);
+        v.RecordingNumber = TextOf(field("RecordingNumber"), v.RecordingNumber);
+        v.RecordLabel = TextOf(field("RecordLabel"), v.RecordLabel);
+        v.Composer = TextOf(field("Composer"), v.Composer);
+        v.Publisher = TextOf(field("Publisher"), v.Publisher);
+        v.Promoter = TextOf(field("Promoter"), v.Promoter);
 
         // The stored times, unless the boxes show an existing cart of a system that reads audio.
         if (!ItemCardCart::PrimaryReadsAudio() || v.TimesEditable) {
-            const std::array<std::pair<const char*, QString*>, 4> times{
-                {{"Length", &v.Length}, {"IntroStart", &v.IntroStart}, {"IntroEnd", &v.IntroEnd}, {"Extro", &v.Extro}}};
-            for (const auto& [name, text] : times)
-                if (!isNull(field(name)))
-                    *text = TimeText(field(name));
+            ReadTimes(row, {&v.Length, &v.IntroStart, &v.IntroEnd, &v.Extro});
         }
-
-        const QVariant ending = field("EndingType");
-        if (!isNull(ending) && EndingTypeIndex(wholeOr(ending, -1)) >= 0)
-            v.EndingType = wholeOr(ending, 0);
-
-        v.OriginallyAddedLabel =
-            StampLabel(field("OriginallyAdded"), field("OriginallyAddedDate"), StampKind::OriginallyAdded);
-        v.LastEditedLabel = StampLabel(field("LastEdited"), field("LastEditedDate"), StampKind::LastEdited);
         values = v;
         return true;
     } catch (const vbrt::VbError& error) {
@@ -421,21 +274,21 @@ SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists
     };
 
     // 1. The category.
-    if (values.Category == NoChoice || !holds(lists.Categories, values.Category))
+    if (values.Category == NoChoice || !Holds(lists.Categories, values.Category))
         return refuse(SaveStop::CheckFailed, Focus::Category,
                       QStringLiteral("You must choose a Category for this song"), ui::vbInformation);
 
     // The number: one that does not fit 32 bits, or one that names another stored song, is refused
     // (a save under it would overwrite that song).
-    const double typed = numericValue(values.SongNumber);
+    const double typed = NumericValue(values.SongNumber);
     if (vbrt::RoundHalfEven(typed) > double(std::numeric_limits<int32_t>::max()))
         return refuse(SaveStop::NumberTooLarge, Focus::SongNumber,
                       QStringLiteral("The Song Number is too large - song numbers go up to 2147483647."),
                       ui::vbExclamation);
-    int32_t number = wholeValue(values.SongNumber);
+    int32_t number = WholeValue(values.SongNumber);
     bool exists = false;
     try {
-        exists = number >= 1 && songExists(d, number);
+        exists = number >= 1 && ItemExists(d, QStringLiteral("Songs"), number);
     } catch (const vbrt::VbError& error) {
         GeneralFunctions::ReportError(kSaveContext, error.number(), false);
         vbrt::Err().Clear();
@@ -469,17 +322,17 @@ SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists
         values.ItemNumber.clear();
         values.TrackNumber.clear();
     } else {
-        if (values.Type == NoChoice || !holds(lists.Types, values.Type))
+        if (values.Type == NoChoice || !Holds(lists.Types, values.Type))
             return refuse(SaveStop::CheckFailed, Focus::Type, QStringLiteral("You must choose a Type for this song"),
                           ui::vbInformation);
-        if (values.Media == NoChoice || !holds(lists.Media, values.Media))
+        if (values.Media == NoChoice || !Holds(lists.Media, values.Media))
             return refuse(SaveStop::CheckFailed, Focus::Media, QStringLiteral("You must choose a Media for this song"),
                           ui::vbInformation);
         if (!lists.Media.empty() && values.Media != lists.Media.front().ItemData) {
-            if (numericValue(values.ItemNumber) <= 0)
+            if (NumericValue(values.ItemNumber) <= 0)
                 return refuse(SaveStop::CheckFailed, Focus::ItemNumber,
                               QStringLiteral("You must select an Item number for this song"), ui::vbInformation);
-            if (numericValue(values.TrackNumber) <= 0)
+            if (NumericValue(values.TrackNumber) <= 0)
                 return refuse(SaveStop::CheckFailed, Focus::TrackNumber,
                               QStringLiteral("You must select an Track number for this song"), ui::vbInformation);
         }
@@ -502,12 +355,12 @@ SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists
 
     // The album question comes before the transaction, so no box waits while it is open.
     const int32_t albumMedia = onlyPlayoutItems ? 0 : values.Media;
-    const int32_t albumItem = onlyPlayoutItems ? 0 : wholeValue(values.ItemNumber);
+    const int32_t albumItem = onlyPlayoutItems ? 0 : WholeValue(values.ItemNumber);
     const QString albumTitle = values.AlbumTitle.trimmed();
     bool removeAlbum = false;
     bool albumStored = false;
     try {
-        jet::RecordsetPtr albums = openTable(d, QStringLiteral("Albums"), QStringLiteral("Main"));
+        jet::RecordsetPtr albums = OpenTable(d, QStringLiteral("Albums"), QStringLiteral("Main"));
         albums->Seek(QStringLiteral("="), {albumMedia, albumItem});
         albumStored = !albums->NoMatch();
     } catch (const vbrt::VbError& error) {
@@ -535,7 +388,7 @@ SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists
             number = d.SuggestNewSongNumber();
             values.SongNumber = QString::number(number);
         }
-        jet::RecordsetPtr songs = openTable(d, QStringLiteral("Songs"), QStringLiteral("Main"));
+        jet::RecordsetPtr songs = OpenTable(d, QStringLiteral("Songs"), QStringLiteral("Main"));
         if (adding) {
             songs->AddNew();
             songs->SetValue(QStringLiteral("GUID"), GeneralFunctions::NewGuidText(true));
@@ -544,20 +397,11 @@ SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists
             songs->Edit();
         }
         auto set = [&](const char* name, const QVariant& value) { songs->SetValue(QString::fromLatin1(name), value); };
-        const QString name = StampName();
-        const QDateTime now = vbrt::CurrentDateTime();
-        if (adding) {
-            set("OriginallyAdded", name);
-            set("OriginallyAddedDate", now);
-            set("LastEdited", QString(QLatin1String("")));
-        } else {
-            set("LastEdited", name);
-            set("LastEditedDate", now);
-        }
+        WriteStamps(*songs, adding);
         set("ItemNumber", number);
         set("Media", onlyPlayoutItems ? 0 : values.Media);
-        set("MediaItemNumber", onlyPlayoutItems ? 0 : wholeValue(values.ItemNumber));
-        set("MediaTrackNumber", onlyPlayoutItems ? 0 : int32_t(shortValue(values.TrackNumber)));
+        set("MediaItemNumber", onlyPlayoutItems ? 0 : WholeValue(values.ItemNumber));
+        set("MediaTrackNumber", onlyPlayoutItems ? 0 : int32_t(ShortValue(values.TrackNumber)));
         set("TitleNumber",
             findOrAddName(d, QStringLiteral("SongTitles"), QStringLiteral("ItemTitle"), QStringLiteral("ItemTitle"),
                           QStringLiteral("TitleNumber"), values.Title.trimmed()));
@@ -570,26 +414,16 @@ SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists
             songs->SetValue(QStringLiteral("ArtistNumber%1").arg(i + 1), artistNumber);
         }
         set("OtherArtists", values.OtherArtists);
-        set("Year", int32_t(shortValue(values.Year)));
+        set("Year", int32_t(ShortValue(values.Year)));
         set("HDReference", values.HDReference);
-        set("BPM", int32_t(shortValue(values.BPM)));
-        const bool single = d.UseSingleCharacteristics != 0;
-        for (int c = 0; c < 5; ++c) {
-            const CharacteristicChoice& choice = values.Characteristics[size_t(c)];
-            songs->SetValue(QStringLiteral("Characteristic%1").arg(c + 1),
-                            CharacteristicToStored(choice.Start, choice.End, single));
-        }
+        set("BPM", int32_t(ShortValue(values.BPM)));
         set("Category", category);
         set("Gender", values.Gender == NoChoice ? 0 : values.Gender);
         set("Type", values.Type == NoChoice ? 0 : values.Type);
         set("OtherLocations", values.OtherLocations);
         set("Notes", values.NotesRtf);
         set("WebNotes", values.WebNotes);
-        for (int day = 0; day < 7; ++day)
-            songs->SetValue(QStringLiteral("HourRestrictions%1").arg(day + 1),
-                            HoursToStored(values.Hours[size_t(day)]));
-        set("StartDate", dateValue(values.StartDate, values.StartDateTicked));
-        set("EndDate", dateValue(values.EndDate, values.EndDateTicked));
+        WriteShared(*songs, values, d.UseSingleCharacteristics != 0);
         set("SeparationOverride", values.SeparationOverride ? SeparationMinutes(values.SeparationOverrideHours) : 0);
         StylesChoice styles;
         styles.HasStyles = values.Styles.HasStyles;
@@ -597,40 +431,36 @@ SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists
             if (style.ItemData >= 1 && style.ItemData <= 64)
                 styles.Ticked[size_t(style.ItemData - 1)] = values.Styles.Ticked[size_t(style.ItemData - 1)];
         set("Styles", StylesToStored(styles));
-        set("Throw", wholeValue(values.Throw));
-        const std::array<std::pair<const char*, const QString*>, 7> copyright{
-            {{"MusicTitle", &values.MusicTitle},
-             {"Performer", &values.Performer},
-             {"RecordingNumber", &values.RecordingNumber},
-             {"RecordLabel", &values.RecordLabel},
-             {"Composer", &values.Composer},
-             {"Publisher", &values.Publisher},
-             {"Promoter", &values.Promoter}}};
-        for (const auto& [field, text] : copyright)
-            set(field, text->left(250));
-        set("Length", double(TimeSeconds(values.Length)));
-        set("IntroStart", double(TimeSeconds(values.IntroStart)));
-        set("IntroEnd", double(TimeSeconds(values.IntroEnd)));
-        set("Extro", double(TimeSeconds(values.Extro)));
-        set("EndingType", EndingTypeIndex(values.EndingType) >= 0 ? values.EndingType : 0);
+        set("Throw", WholeValue(values.Throw));
+        WriteTexts(*songs, {{"MusicTitle", &values.MusicTitle},
+                            {"Performer", &values.Performer},
+                            {"RecordingNumber", &values.RecordingNumber},
+                            {"RecordLabel", &values.RecordLabel},
+                            {"Composer", &values.Composer},
+                            {"Publisher", &values.Publisher},
+                            {"Promoter", &values.Promoter}});
+        WriteTimes(*songs, {&values.Length, &values.IntroStart, &values.IntroEnd, &values.Extro});
 
         // 17. The collection must be stored and of the song's category.
         if (values.Collection != 0) {
-            jet::RecordsetPtr collections = openTable(d, QStringLiteral("SongCollections"), QStringLiteral("Main"));
-            collections->Seek(QStringLiteral("="), {values.Collection});
-            if (collections->NoMatch())
+            switch (CheckCollection(d, QStringLiteral("SongCollections"), values.Collection, category)) {
+            case CollectionCheck::Missing:
                 stop = SaveStop::CollectionMissing;
-            else if (wholeOr(collections->Value(QStringLiteral("Category")), -1) != category)
+                break;
+            case CollectionCheck::OtherCategory:
                 stop = SaveStop::OtherCategory;
-            else
+                break;
+            case CollectionCheck::Fits:
                 collection = values.Collection;
+                break;
+            }
         }
         if (stop == SaveStop::None) {
             set("CollectionNumber", collection);
             songs->Update();
 
             // 20. The album.
-            jet::RecordsetPtr albums = openTable(d, QStringLiteral("Albums"), QStringLiteral("Main"));
+            jet::RecordsetPtr albums = OpenTable(d, QStringLiteral("Albums"), QStringLiteral("Main"));
             albums->Seek(QStringLiteral("="), {albumMedia, albumItem});
             if (albumTitle.isEmpty()) {
                 if (removeAlbum && !albums->NoMatch())
@@ -722,7 +552,7 @@ bool SongCardData::Delete(const SongCardValues& values) const
 {
     if (RefusedWhileSchedulingRuns())
         return false;
-    const int32_t number = wholeValue(values.SongNumber);
+    const int32_t number = WholeValue(values.SongNumber);
     if (number < 1)
         return false;
     bool promptDeleteAudio = true;
@@ -778,7 +608,7 @@ void SongCardData::GetCartDetails(SongCardValues& values, bool forceRead, bool i
     }
     if (item.ContentTypeNumber == 1 && item.CategoryNumber > 0) {
         GeneralFunctions::DebugLog(QStringLiteral("Reading Category - ") + QString::number(item.CategoryNumber), -1);
-        values.Category = holds(lists.Categories, item.CategoryNumber) ? int32_t(item.CategoryNumber) : NoChoice;
+        values.Category = Holds(lists.Categories, item.CategoryNumber) ? int32_t(item.CategoryNumber) : NoChoice;
     }
     GeneralFunctions::DebugLog(QStringLiteral("Reading End Type - ") + QString::number(int32_t(item.EndType)), -1);
     if (EndingTypeIndex(int32_t(item.EndType)) >= 0)
@@ -837,20 +667,12 @@ void SongCardData::SetCartDetails(const SongCardValues& values) const
 
 QString SongCardData::StampName()
 {
-    if (VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory()) {
-        if (VTDirectory::ContactPtr user = directory->CurrentUser())
-            return user->FullName.isEmpty() ? user->LoginName : user->FullName;
-    }
-    QString fullName;
-    const QString login = GeneralFunctions::GetLoggedOnUserName(fullName, true);
-    return fullName.isEmpty() ? login : fullName;
+    return CardValues::StampName();
 }
 
 QString SongCardData::NotesPlainText(const QString& notes)
 {
-    if (!rtf::LooksLikeRtf(notes))
-        return notes;
-    return rtf::RtfToPlainText(notes).text;
+    return CardValues::NotesPlainText(notes);
 }
 
 } // namespace SongCard

@@ -7,6 +7,7 @@
 // shows the focus and messages the operations name. Boxes (questions, refusals, reports) go
 // through the ui seam.
 
+#include "app/library/CardValues.h"
 #include "app/library/ItemCardCart.h"
 #include "app/library/ItemCardEncodings.h"
 
@@ -28,21 +29,9 @@ using ItemCardEncodings::CharacteristicChoice;
 using ItemCardEncodings::DayHours;
 using ItemCardEncodings::StylesChoice;
 
-// The ItemData of a list with no entry chosen.
-inline constexpr int32_t NoChoice = -1;
-
-// One entry of a lookup list: its text and its ItemData.
-struct ListEntry {
-    QString Text;
-    int32_t ItemData = 0;
-    bool operator==(const ListEntry&) const = default;
-};
-
-// One characteristic's two lists (start and end): hidden and empty when its name is empty.
-struct CharacteristicList {
-    QString Name;        // the characteristic's description; empty: not used
-    QStringList Entries; // " ", then the six value names (list index = value); empty when unused
-};
+using CardValues::CharacteristicList;
+using CardValues::ListEntry;
+using CardValues::NoChoice;
 
 // The lists the card fills once when it opens, in list order.
 struct SongCardLists {
@@ -56,8 +45,9 @@ struct SongCardLists {
 };
 
 // Every value of the card, in the card's terms: texts as the boxes show them, list choices as the
-// ItemData of the chosen entry (NoChoice for none), characteristics as list indexes.
-struct SongCardValues {
+// ItemData of the chosen entry (NoChoice for none), characteristics as list indexes. The columns the
+// link card shares (characteristics, hours, dates, ending type, stamps) are CardValues's.
+struct SongCardValues : CardValues::SharedColumns {
     // ---- What the card keeps about the song it shows
     int32_t CurrentSongNumber = 0; // ItemNumber of the song loaded; 0 on a blank card
     int32_t OriginalCategory = -1; // Category of the song as loaded; -1 on a blank card
@@ -75,11 +65,10 @@ struct SongCardValues {
     QString Title;                  // song title box
     std::array<QString, 3> Artists; // artist boxes 1..3
     QString OtherArtists;
-    QString Year;        // year box (empty, or the current year on a new card when the setting says)
-    QString HDReference; // the playout cart reference box
-    QString BPM;         // empty when not known
-    std::array<CharacteristicChoice, 5> Characteristics; // [n - 1] start and end list indexes
-    int32_t Category = NoChoice;                         // song category
+    QString Year;                // year box (empty, or the current year on a new card when the setting says)
+    QString HDReference;         // the playout cart reference box
+    QString BPM;                 // empty when not known
+    int32_t Category = NoChoice; // song category
     int32_t Gender = 0;
     int32_t Type = 0;
     bool SeparationOverride = false; // the override box is ticked
@@ -89,12 +78,7 @@ struct SongCardValues {
     QString WebNotes;
     int32_t Collection = 0; // 0 "<Not in a Song Collection>", else a CollectionNumber
 
-    // ---- Hours, dates, styles
-    std::array<DayHours, 7> Hours{}; // [d - 1] weekday d, Monday = 1; the blank card allows all
-    QDate StartDate;                 // the start picker's value
-    bool StartDateTicked = false;    // the start picker holds a value (else the field is Null)
-    QDate EndDate;
-    bool EndDateTicked = false;
+    // ---- Styles and throw
     StylesChoice Styles; // ticked styles and "has styles" / "has no styles"
     QString Throw = QStringLiteral("100");
 
@@ -107,11 +91,6 @@ struct SongCardValues {
     QString IntroEnd = QStringLiteral("00:00:00.00");
     QString Extro = QStringLiteral("00:00:00.00");
     bool TimesEditable = true; // false while they show an existing cart's times
-    int32_t EndingType = 0;    // EndingTypeCode (0, 1, 2, 4, 8)
-
-    // ---- Stamps, as their labels show them
-    QString OriginallyAddedLabel;
-    QString LastEditedLabel;
 };
 
 // The controls a refused save gives the focus to.

@@ -43,113 +43,14 @@
 
 #include <cmath>
 
+using namespace CardWindow;
+
 namespace {
 
 constexpr int kYearMinimum = 1900;
 constexpr int kYearMaximum = 2100;
 
-template <typename T> T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLabel* label(const QString& text, const char* name, QWidget* parent)
-{
-    return named(new QLabel(text, parent), name);
-}
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent)
-{
-    auto* b = named(new QPushButton(text, parent), name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QToolButton* pictureButton(const char* picture, const QString& tip, const char* name, QWidget* parent)
-{
-    auto* b = named(new QToolButton(parent), name);
-    b->setIcon(ui::PictureIcon(QString::fromLatin1(picture), QSize(16, 16)));
-    b->setToolTip(tip);
-    b->setAutoRaise(false);
-    return b;
-}
-
-QLineEdit* lineEdit(const char* name, QWidget* parent, int maxLength = 0)
-{
-    auto* e = named(new QLineEdit(parent), name);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
-QLineEdit* timeBox(const char* name, QWidget* parent)
-{
-    auto* e = lineEdit(name, parent);
-    e->setInputMask(QStringLiteral("99:99:99.99;_"));
-    e->setText(QStringLiteral("00:00:00.00"));
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.00")) + 16);
-    return e;
-}
-
-QPlainTextEdit* memo(const char* name, QWidget* parent, int lines)
-{
-    auto* e = named(new QPlainTextEdit(parent), name);
-    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    e->setTabChangesFocus(true);
-    e->setFixedHeight(e->fontMetrics().lineSpacing() * lines + 12);
-    return e;
-}
-
-// A line edit sized for a number of characters.
-void digitsWide(QLineEdit* box, int characters)
-{
-    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('0'))) + 16);
-}
-
 } // namespace
-
-// ---- The date pickers ------------------------------------------------------------------------------
-
-CardDatePicker::CardDatePicker(const QString& caption, QWidget* parent) : QWidget(parent)
-{
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    Tick = new QCheckBox(caption, this);
-    Date = new QDateEdit(this);
-    Date->setCalendarPopup(true);
-    Date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    Date->setEnabled(false);
-    row->addWidget(Tick);
-    row->addWidget(Date);
-    row->addStretch(1);
-    connect(Tick, &QCheckBox::toggled, this, [this](bool on) {
-        Date->setEnabled(on);
-        emit Changed();
-    });
-    connect(Date, &QDateEdit::dateChanged, this, [this] { emit Changed(); });
-}
-
-QDate CardDatePicker::Value() const
-{
-    return Tick->isChecked() ? Date->date() : QDate();
-}
-
-void CardDatePicker::SetValue(const QDate& value)
-{
-    const QSignalBlocker tick(Tick);
-    const QSignalBlocker date(Date);
-    Tick->setChecked(value.isValid());
-    Date->setEnabled(value.isValid());
-    if (value.isValid())
-        Date->setDate(value);
-}
-
-void CardDatePicker::SetShownDate(const QDate& date)
-{
-    const QSignalBlocker blocker(Date);
-    Date->setDate(date);
-}
 
 // ---- Creation ---------------------------------------------------------------------------------------
 
@@ -218,38 +119,38 @@ void frmSong::buildControls()
     auto* head = new QGridLayout();
     head->setHorizontalSpacing(6);
     head->setVerticalSpacing(4);
-    picSongNumber = named(new QWidget(this), "picSongNumber");
+    picSongNumber = Named(new QWidget(this), "picSongNumber");
     auto* numberRow = new QHBoxLayout(picSongNumber);
     numberRow->setContentsMargins(0, 0, 0, 0);
-    lblSongNumber = label(QStringLiteral("Song No:"), "lblSongNumber", picSongNumber);
-    txtSongNumber = lineEdit("txtSongNumber", picSongNumber);
-    digitsWide(txtSongNumber, 10);
+    lblSongNumber = Label(QStringLiteral("Song No:"), "lblSongNumber", picSongNumber);
+    txtSongNumber = LineEdit("txtSongNumber", picSongNumber);
+    DigitsWide(txtSongNumber, 10);
     cmdSuggestSongNumber =
-        pictureButton("refresh", QStringLiteral("Suggest a free song number"), "cmdSuggestSongNumber", picSongNumber);
+        PictureButton("refresh", QStringLiteral("Suggest a free song number"), "cmdSuggestSongNumber", picSongNumber);
     numberRow->addWidget(lblSongNumber);
     numberRow->addWidget(txtSongNumber);
     numberRow->addWidget(cmdSuggestSongNumber);
     numberRow->addStretch(1);
-    imgLogo = named(new QLabel(this), "imgLogo");
+    imgLogo = Named(new QLabel(this), "imgLogo");
     imgLogo->setFixedSize(ui::TwipsToPixelsX(1200), ui::TwipsToPixelsY(700));
     imgLogo->setScaledContents(false);
     imgLogo->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
-    lblSongTitle = label(QStringLiteral("Song Title:"), "lblSongTitle", this);
-    txtSongTitle = lineEdit("txtSongTitle", this, 50);
-    lblArtists = label(QStringLiteral("Artists:"), "lblArtists", this);
+    lblSongTitle = Label(QStringLiteral("Song Title:"), "lblSongTitle", this);
+    txtSongTitle = LineEdit("txtSongTitle", this, 50);
+    lblArtists = Label(QStringLiteral("Artists:"), "lblArtists", this);
     auto* artists = new QHBoxLayout();
     const char* artistNames[3] = {"comboArtist1", "comboArtist2", "comboArtist3"};
     for (size_t i = 0; i < comboArtist.size(); ++i) {
-        comboArtist[i] = named(new CardComboBox(this), artistNames[i]);
+        comboArtist[i] = Named(new CardComboBox(this), artistNames[i]);
         comboArtist[i]->setModel(m_artists.Model());
         comboArtist[i]->setCurrentIndex(-1);
         comboArtist[i]->setMinimumWidth(ui::TwipsToPixelsX(2600));
         artists->addWidget(comboArtist[i], 1);
     }
-    lblOtherArtists = label(QStringLiteral("Other Artists:"), "lblOtherArtists", this);
-    txtOtherArtists = memo("txtOtherArtists", this, 2);
-    cmdMoreArtists = button(QStringLiteral("More"), "cmdMoreArtists", this);
+    lblOtherArtists = Label(QStringLiteral("Other Artists:"), "lblOtherArtists", this);
+    txtOtherArtists = Memo("txtOtherArtists", this, 2);
+    cmdMoreArtists = Button(QStringLiteral("More"), "cmdMoreArtists", this);
     head->addWidget(picSongNumber, 0, 0, 1, 3);
     head->addWidget(imgLogo, 0, 3, 2, 1, Qt::AlignRight | Qt::AlignTop);
     head->addWidget(lblSongTitle, 1, 0);
@@ -262,7 +163,7 @@ void frmSong::buildControls()
     head->setColumnStretch(1, 1);
     outer->addLayout(head);
 
-    tbsTab = named(new QTabWidget(this), "tbsTab");
+    tbsTab = Named(new QTabWidget(this), "tbsTab");
     tbsTab->addTab(buildGeneralPage(), QStringLiteral("General"));
     tbsTab->addTab(buildCartPage(), QStringLiteral("Audio && Characteristics"));
     tbsTab->addTab(buildSchedulingPage(), QStringLiteral("Scheduling"));
@@ -270,15 +171,15 @@ void frmSong::buildControls()
     outer->addWidget(tbsTab, 1);
 
     // The look-ups.
-    pnlOptions = named(new QWidget(this), "pnlOptions");
+    pnlOptions = Named(new QWidget(this), "pnlOptions");
     auto* options = new QHBoxLayout(pnlOptions);
     options->setContentsMargins(0, 0, 0, 0);
-    cmdArtistDetails = button(QStringLiteral("A&rtist Details"), "cmdArtistDetails", pnlOptions);
-    cmdSongTitleDetails = button(QStringLiteral("So&ng Title Details"), "cmdSongTitleDetails", pnlOptions);
-    cmdViewHistory = button(QStringLiteral("&Song History"), "cmdViewHistory", pnlOptions);
-    cmdSongTitleHistory = button(QStringLiteral("S&ong Title History"), "cmdSongTitleHistory", pnlOptions);
-    cmdArtistHistory = button(QStringLiteral("&Artist History"), "cmdArtistHistory", pnlOptions);
-    cmdWebSearch = pictureButton("songsearch", QStringLiteral("Search the web database for this song"), "cmdWebSearch",
+    cmdArtistDetails = Button(QStringLiteral("A&rtist Details"), "cmdArtistDetails", pnlOptions);
+    cmdSongTitleDetails = Button(QStringLiteral("So&ng Title Details"), "cmdSongTitleDetails", pnlOptions);
+    cmdViewHistory = Button(QStringLiteral("&Song History"), "cmdViewHistory", pnlOptions);
+    cmdSongTitleHistory = Button(QStringLiteral("S&ong Title History"), "cmdSongTitleHistory", pnlOptions);
+    cmdArtistHistory = Button(QStringLiteral("&Artist History"), "cmdArtistHistory", pnlOptions);
+    cmdWebSearch = PictureButton("songsearch", QStringLiteral("Search the web database for this song"), "cmdWebSearch",
                                  pnlOptions);
     cmdWebSearch->setIconSize(QSize(20, 20));
     for (QWidget* w : std::initializer_list<QWidget*>{cmdArtistDetails, cmdSongTitleDetails, cmdViewHistory,
@@ -291,8 +192,8 @@ void frmSong::buildControls()
     outer->addWidget(pnlOptions);
 
     auto* stamps = new QHBoxLayout();
-    lblOriginallyAdded = label(QString(), "lblOriginallyAdded", this);
-    lblLastEdited = label(QString(), "lblLastEdited", this);
+    lblOriginallyAdded = Label(QString(), "lblOriginallyAdded", this);
+    lblLastEdited = Label(QString(), "lblLastEdited", this);
     stamps->addWidget(new QLabel(QStringLiteral("Added:"), this));
     stamps->addWidget(lblOriginallyAdded, 1);
     stamps->addWidget(new QLabel(QStringLiteral("Last Edited:"), this));
@@ -300,14 +201,14 @@ void frmSong::buildControls()
     outer->addLayout(stamps);
 
     auto* buttons = new QHBoxLayout();
-    cmdPreviousItem = button(QStringLiteral("<< Prev"), "cmdPreviousItem", this);
-    cmdNextItem = button(QStringLiteral("Next >>"), "cmdNextItem", this);
-    cmdFind = button(QStringLiteral("Find"), "cmdFind", this);
-    cmdDelete = button(QStringLiteral("Delete"), "cmdDelete", this);
-    cmdClear = button(QStringLiteral("New"), "cmdClear", this);
-    cmdOK = button(QStringLiteral("OK"), "cmdOK", this);
-    cmdApply = button(QStringLiteral("Apply"), "cmdApply", this);
-    cmdCancel = button(QStringLiteral("Cancel"), "cmdCancel", this);
+    cmdPreviousItem = Button(QStringLiteral("<< Prev"), "cmdPreviousItem", this);
+    cmdNextItem = Button(QStringLiteral("Next >>"), "cmdNextItem", this);
+    cmdFind = Button(QStringLiteral("Find"), "cmdFind", this);
+    cmdDelete = Button(QStringLiteral("Delete"), "cmdDelete", this);
+    cmdClear = Button(QStringLiteral("New"), "cmdClear", this);
+    cmdOK = Button(QStringLiteral("OK"), "cmdOK", this);
+    cmdApply = Button(QStringLiteral("Apply"), "cmdApply", this);
+    cmdCancel = Button(QStringLiteral("Cancel"), "cmdCancel", this);
     buttons->addWidget(cmdPreviousItem);
     buttons->addWidget(cmdNextItem);
     buttons->addStretch(1);
@@ -318,57 +219,57 @@ void frmSong::buildControls()
 
 QWidget* frmSong::buildGeneralPage()
 {
-    auto* page = named(new QWidget(), "pageGeneral");
+    auto* page = Named(new QWidget(), "pageGeneral");
     auto* grid = new QGridLayout(page);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(6);
 
-    lblCategory = label(QStringLiteral("Category:"), "lblCategory", page);
-    comboCategory = named(new QComboBox(page), "comboCategory");
-    lblCollection = label(QStringLiteral("Collection:"), "lblCollection", page);
-    comboCollection = named(new QComboBox(page), "comboCollection");
+    lblCategory = Label(QStringLiteral("Category:"), "lblCategory", page);
+    comboCategory = Named(new QComboBox(page), "comboCategory");
+    lblCollection = Label(QStringLiteral("Collection:"), "lblCollection", page);
+    comboCollection = Named(new QComboBox(page), "comboCollection");
     comboCollection->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    cmdAddCollection = pictureButton("add", QStringLiteral("Create a new Song Collection"), "cmdAddCollection", page);
-    lblType = label(QStringLiteral("Type:"), "lblType", page);
-    ComboType = named(new QComboBox(page), "ComboType");
-    lblGender = label(QStringLiteral("Gender:"), "lblGender", page);
-    comboGender = named(new QComboBox(page), "comboGender");
+    cmdAddCollection = PictureButton("add", QStringLiteral("Create a new Song Collection"), "cmdAddCollection", page);
+    lblType = Label(QStringLiteral("Type:"), "lblType", page);
+    ComboType = Named(new QComboBox(page), "ComboType");
+    lblGender = Label(QStringLiteral("Gender:"), "lblGender", page);
+    comboGender = Named(new QComboBox(page), "comboGender");
     for (QComboBox* box : {comboCategory, ComboType, comboGender})
         box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
-    lblYear = label(QStringLiteral("Year:"), "lblYear", page);
-    txtYear = lineEdit("txtYear", page, 4);
-    digitsWide(txtYear, 5);
-    udYear = named(new QScrollBar(Qt::Vertical, page), "udYear");
+    lblYear = Label(QStringLiteral("Year:"), "lblYear", page);
+    txtYear = LineEdit("txtYear", page, 4);
+    DigitsWide(txtYear, 5);
+    udYear = Named(new QScrollBar(Qt::Vertical, page), "udYear");
     udYear->setRange(kYearMinimum, kYearMaximum);
     udYear->setInvertedAppearance(true);
     udYear->setInvertedControls(true);
     udYear->setFixedSize(16, txtYear->sizeHint().height());
-    lblBPM = label(QStringLiteral("BPM:"), "lblBPM", page);
-    txtBPM = lineEdit("txtBPM", page, 3);
-    digitsWide(txtBPM, 4);
-    cmdSetBPM = button(QStringLiteral("Set"), "cmdSetBPM", page);
-    lblThrow = label(QStringLiteral("Throw:"), "lblThrow", page);
-    txtThrow = lineEdit("txtThrow", page, 3);
-    digitsWide(txtThrow, 4);
+    lblBPM = Label(QStringLiteral("BPM:"), "lblBPM", page);
+    txtBPM = LineEdit("txtBPM", page, 3);
+    DigitsWide(txtBPM, 4);
+    cmdSetBPM = Button(QStringLiteral("Set"), "cmdSetBPM", page);
+    lblThrow = Label(QStringLiteral("Throw:"), "lblThrow", page);
+    txtThrow = LineEdit("txtThrow", page, 3);
+    DigitsWide(txtThrow, 4);
     txtThrow->setText(QStringLiteral("100"));
 
-    picTrackDetails = named(new QWidget(page), "picTrackDetails");
+    picTrackDetails = Named(new QWidget(page), "picTrackDetails");
     auto* media = new QGridLayout(picTrackDetails);
     media->setContentsMargins(0, 0, 0, 0);
-    lblMedia = label(QStringLiteral("Media:"), "lblMedia", picTrackDetails);
-    comboMedia = named(new QComboBox(picTrackDetails), "comboMedia");
+    lblMedia = Label(QStringLiteral("Media:"), "lblMedia", picTrackDetails);
+    comboMedia = Named(new QComboBox(picTrackDetails), "comboMedia");
     comboMedia->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    lblItemNumber = label(QStringLiteral("Item No:"), "lblItemNumber", picTrackDetails);
-    txtItemNumber = lineEdit("txtItemNumber", picTrackDetails);
-    digitsWide(txtItemNumber, 7);
-    lblTrackNumber = label(QStringLiteral("Track:"), "lblTrackNumber", picTrackDetails);
-    txtTrackNumber = lineEdit("txtTrackNumber", picTrackDetails);
-    digitsWide(txtTrackNumber, 4);
-    lblAlbumTitle = label(QStringLiteral("Album Title:"), "lblAlbumTitle", picTrackDetails);
-    txtAlbumTitle = lineEdit("txtAlbumTitle", picTrackDetails, 50);
+    lblItemNumber = Label(QStringLiteral("Item No:"), "lblItemNumber", picTrackDetails);
+    txtItemNumber = LineEdit("txtItemNumber", picTrackDetails);
+    DigitsWide(txtItemNumber, 7);
+    lblTrackNumber = Label(QStringLiteral("Track:"), "lblTrackNumber", picTrackDetails);
+    txtTrackNumber = LineEdit("txtTrackNumber", picTrackDetails);
+    DigitsWide(txtTrackNumber, 4);
+    lblAlbumTitle = Label(QStringLiteral("Album Title:"), "lblAlbumTitle", picTrackDetails);
+    txtAlbumTitle = LineEdit("txtAlbumTitle", picTrackDetails, 50);
     cmdUnlockAlbumTitle =
-        pictureButton("rename", QStringLiteral("Unlock the Album Title"), "cmdUnlockAlbumTitle", picTrackDetails);
+        PictureButton("rename", QStringLiteral("Unlock the Album Title"), "cmdUnlockAlbumTitle", picTrackDetails);
     media->addWidget(lblMedia, 0, 0);
     media->addWidget(comboMedia, 0, 1);
     media->addWidget(lblItemNumber, 0, 2);
@@ -383,8 +284,8 @@ QWidget* frmSong::buildGeneralPage()
     album->addWidget(cmdUnlockAlbumTitle);
     media->addLayout(album, 1, 1, 1, 6);
 
-    dtStartDate = named(new CardDatePicker(QStringLiteral("First date can be scheduled on:"), page), "dtStartDate");
-    dtEndDate = named(new CardDatePicker(QStringLiteral("Last date can be scheduled on:"), page), "dtEndDate");
+    dtStartDate = Named(new CardDatePicker(QStringLiteral("First date can be scheduled on:"), page), "dtStartDate");
+    dtEndDate = Named(new CardDatePicker(QStringLiteral("Last date can be scheduled on:"), page), "dtEndDate");
 
     int row = 0;
     grid->addWidget(lblCategory, row, 0);
@@ -416,18 +317,18 @@ QWidget* frmSong::buildGeneralPage()
     grid->addWidget(picTrackDetails, row++, 0, 1, 4);
     grid->addWidget(dtStartDate, row++, 0, 1, 4);
     grid->addWidget(dtEndDate, row++, 0, 1, 4);
-    fraStyles = named(new QGroupBox(QStringLiteral("Styles"), page), "fraStyles");
+    fraStyles = Named(new QGroupBox(QStringLiteral("Styles"), page), "fraStyles");
     auto* styles = new QVBoxLayout(fraStyles);
     optStyles =
-        named(new QRadioButton(
+        Named(new QRadioButton(
                   QStringLiteral("This song has the following 'Styles', and will be tested if Style Rules are used."),
                   fraStyles),
               "optStyles");
-    optNoStyles = named(
+    optNoStyles = Named(
         new QRadioButton(
             QStringLiteral("This song has no 'Styles', and will not be scheduled if Style Rules are used."), fraStyles),
         "optNoStyles");
-    listStyles = named(new QListWidget(fraStyles), "listStyles");
+    listStyles = Named(new QListWidget(fraStyles), "listStyles");
     listStyles->setFlow(QListView::TopToBottom);
     listStyles->setWrapping(true);
     listStyles->setResizeMode(QListView::Adjust);
@@ -444,17 +345,17 @@ QWidget* frmSong::buildGeneralPage()
 
 QWidget* frmSong::buildCartPage()
 {
-    auto* page = named(new QWidget(), "pageAudio");
+    auto* page = Named(new QWidget(), "pageAudio");
     auto* grid = new QGridLayout(page);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(6);
 
-    lblHDRef = label(QStringLiteral("H/Disk Reference:"), "lblHDRef", page);
-    cmdBrowse = button(QStringLiteral("Cart Number"), "cmdBrowse", page);
-    txtHDRef = lineEdit("txtHDRef", page);
-    cmdPlayCart = button(QStringLiteral("Play"), "cmdPlayCart", page);
-    cmdEditCart = button(QStringLiteral("Edit"), "cmdEditCart", page);
-    cmdReReadCartInfo = button(QStringLiteral("Re-Read"), "cmdReReadCartInfo", page);
+    lblHDRef = Label(QStringLiteral("H/Disk Reference:"), "lblHDRef", page);
+    cmdBrowse = Button(QStringLiteral("Cart Number"), "cmdBrowse", page);
+    txtHDRef = LineEdit("txtHDRef", page);
+    cmdPlayCart = Button(QStringLiteral("Play"), "cmdPlayCart", page);
+    cmdEditCart = Button(QStringLiteral("Edit"), "cmdEditCart", page);
+    cmdReReadCartInfo = Button(QStringLiteral("Re-Read"), "cmdReReadCartInfo", page);
     auto* reference = new QHBoxLayout();
     reference->setSpacing(4);
     reference->addWidget(lblHDRef);
@@ -466,73 +367,30 @@ QWidget* frmSong::buildCartPage()
     reference->addStretch(1);
     grid->addLayout(reference, 0, 0, 1, 5);
 
-    lblLength = label(QStringLiteral("Total Length:"), "lblLength", page);
-    mskLength = timeBox("mskLength", page);
-    lblIntroStart = label(QStringLiteral("Intro Start:"), "lblIntroStart", page);
-    mskIntroStart = timeBox("mskIntroStart", page);
-    lblIntroEnd = label(QStringLiteral("Intro End:"), "lblIntroEnd", page);
-    mskIntroEnd = timeBox("mskIntroEnd", page);
-    lblExtro = label(QStringLiteral("Extro:"), "lblExtro", page);
-    mskExtro = timeBox("mskExtro", page);
-    grid->addWidget(lblLength, 1, 0);
-    grid->addWidget(mskLength, 1, 1);
-    grid->addWidget(lblIntroStart, 1, 2);
-    grid->addWidget(mskIntroStart, 1, 3);
-    grid->addWidget(lblIntroEnd, 2, 0);
-    grid->addWidget(mskIntroEnd, 2, 1);
-    grid->addWidget(lblExtro, 2, 2);
-    grid->addWidget(mskExtro, 2, 3);
-
-    lblEndType = label(QStringLiteral("Ending Type:"), "lblEndType", page);
-    cmdHearEnding = button(QStringLiteral("Ending"), "cmdHearEnding", page);
-    cmdHearEnding->setToolTip(QStringLiteral("Click to hear the ending of the cart."));
-    comboEndType = named(new QComboBox(page), "comboEndType");
-    for (size_t i = 0; i < ItemCardEncodings::EndingTypeCodes.size(); ++i)
-        comboEndType->addItem(ItemCardEncodings::EndingTypeNames()[i], ItemCardEncodings::EndingTypeCodes[i]);
-    comboEndType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    auto* ending = new QHBoxLayout();
-    ending->addWidget(lblEndType);
-    ending->addWidget(cmdHearEnding);
-    grid->addLayout(ending, 3, 0);
-    grid->addWidget(comboEndType, 3, 1, Qt::AlignLeft);
+    TimeBoxes times;
+    BuildTimeBoxes(page, grid, 1, times);
+    lblLength = times.Labels[0];
+    lblIntroStart = times.Labels[1];
+    lblIntroEnd = times.Labels[2];
+    lblExtro = times.Labels[3];
+    mskLength = times.Boxes[0];
+    mskIntroStart = times.Boxes[1];
+    mskIntroEnd = times.Boxes[2];
+    mskExtro = times.Boxes[3];
+    lblEndType = times.EndTypeLabel;
+    cmdHearEnding = times.Ending;
+    comboEndType = times.EndType;
 
     // The characteristics: a start and an end list each.
-    auto* characteristics = named(new QGroupBox(QStringLiteral("Characteristics"), page), "fraCharacteristics");
-    fraCharacteristics = characteristics;
-    auto* chars = new QGridLayout(characteristics);
-    lblStartParam = label(QStringLiteral("Start"), "lblStartParam", characteristics);
-    cmdStartCharacteristic = button(QStringLiteral("&Start"), "cmdStartCharacteristic", characteristics);
-    cmdStartCharacteristic->setToolTip(QStringLiteral("Click to hear the early part of the cart."));
-    lblEndParam = label(QStringLiteral("End"), "lblEndParam", characteristics);
-    cmdEndCharacteristic = button(QStringLiteral("&End"), "cmdEndCharacteristic", characteristics);
-    cmdEndCharacteristic->setToolTip(QStringLiteral("Click to hear the later part of the cart."));
-    auto* startHead = new QHBoxLayout();
-    startHead->addWidget(lblStartParam);
-    startHead->addWidget(cmdStartCharacteristic);
-    startHead->addStretch(1);
-    auto* endHead = new QHBoxLayout();
-    endHead->addWidget(lblEndParam);
-    endHead->addWidget(cmdEndCharacteristic);
-    endHead->addStretch(1);
-    chars->addLayout(startHead, 0, 1);
-    chars->addLayout(endHead, 0, 2);
-    for (int n = 1; n <= 5; ++n) {
-        const auto i = static_cast<size_t>(n - 1);
-        lblCharacteristic[i] = new QLabel(QStringLiteral("Characteristic %1:").arg(n), characteristics);
-        lblCharacteristic[i]->setObjectName(QStringLiteral("lblCharacteristic%1").arg(n));
-        comboCharacteristic[i] = new QComboBox(characteristics);
-        comboCharacteristic[i]->setObjectName(QStringLiteral("comboCharacteristic%1").arg(n));
-        comboCharacteristic[i + 5] = new QComboBox(characteristics);
-        comboCharacteristic[i + 5]->setObjectName(QStringLiteral("comboCharacteristic%1").arg(n + 10));
-        for (QComboBox* box : {comboCharacteristic[i], comboCharacteristic[i + 5]}) {
-            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-            box->setMinimumWidth(ui::TwipsToPixelsX(1500));
-        }
-        chars->addWidget(lblCharacteristic[i], n, 0);
-        chars->addWidget(comboCharacteristic[i], n, 1);
-        chars->addWidget(comboCharacteristic[i + 5], n, 2);
-    }
-    chars->setColumnStretch(3, 1);
+    CharacteristicRows rows;
+    auto* characteristics = BuildCharacteristicRows(page, rows);
+    fraCharacteristics = rows.Frame;
+    lblStartParam = rows.StartLabel;
+    cmdStartCharacteristic = rows.Start;
+    lblEndParam = rows.EndLabel;
+    cmdEndCharacteristic = rows.End;
+    lblCharacteristic = rows.Labels;
+    comboCharacteristic = rows.Lists;
     grid->addWidget(characteristics, 4, 0, 1, 5);
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(5, 1);
@@ -541,31 +399,24 @@ QWidget* frmSong::buildCartPage()
 
 QWidget* frmSong::buildSchedulingPage()
 {
-    auto* page = named(new QWidget(), "pageScheduling");
+    auto* page = Named(new QWidget(), "pageScheduling");
     auto* grid = new QGridLayout(page);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(6);
 
-    lblHourRestrictions = label(QStringLiteral("&Hour Restrictions:"), "lblHourRestrictions", page);
-    gridWeek = new CardHourGrid(page);
-    lblHourRestrictions->setBuddy(gridWeek);
-    cmdLoadHourRestrictions = button(QStringLiteral("Load"), "cmdLoadHourRestrictions", page);
-    cmdSaveHourRestrictions = button(QStringLiteral("Save"), "cmdSaveHourRestrictions", page);
-    auto* hoursHead = new QHBoxLayout();
-    hoursHead->addWidget(lblHourRestrictions);
-    hoursHead->addStretch(1);
-    hoursHead->addWidget(cmdLoadHourRestrictions);
-    hoursHead->addWidget(cmdSaveHourRestrictions);
-    auto* hours = new QVBoxLayout();
-    hours->addLayout(hoursHead);
-    hours->addWidget(gridWeek);
+    HourBlock block;
+    QVBoxLayout* hours = BuildHourBlock(page, block);
+    lblHourRestrictions = block.Caption;
+    gridWeek = block.Grid;
+    cmdLoadHourRestrictions = block.Load;
+    cmdSaveHourRestrictions = block.Save;
     grid->addLayout(hours, 0, 0, 1, 2, Qt::AlignLeft);
 
     chkSeparationOverride =
-        named(new QCheckBox(QStringLiteral("Override the normal separation:"), page), "chkSeparationOverride");
-    txtSeparationOverride = lineEdit("txtSeparationOverride", page, 4);
-    digitsWide(txtSeparationOverride, 5);
-    lblSeparationOverrideHours = label(QStringLiteral("hours"), "lblSeparationOverrideHours", page);
+        Named(new QCheckBox(QStringLiteral("Override the normal separation:"), page), "chkSeparationOverride");
+    txtSeparationOverride = LineEdit("txtSeparationOverride", page, 4);
+    DigitsWide(txtSeparationOverride, 5);
+    lblSeparationOverrideHours = Label(QStringLiteral("hours"), "lblSeparationOverrideHours", page);
     auto* separation = new QHBoxLayout();
     separation->addWidget(chkSeparationOverride);
     separation->addWidget(txtSeparationOverride);
@@ -573,10 +424,10 @@ QWidget* frmSong::buildSchedulingPage()
     separation->addStretch(1);
     grid->addLayout(separation, 1, 0, 1, 2);
 
-    lblOtherLocations = label(QStringLiteral("Alt Locations:"), "lblOtherLocations", page);
-    txtOtherLocations = memo("txtOtherLocations", page, 2);
+    lblOtherLocations = Label(QStringLiteral("Alt Locations:"), "lblOtherLocations", page);
+    txtOtherLocations = Memo("txtOtherLocations", page, 2);
     txtOtherLocations->setToolTip(QStringLiteral("Alternate Locations where this song can be found."));
-    cmdMoreLocations = button(QStringLiteral("More"), "cmdMoreLocations", page);
+    cmdMoreLocations = Button(QStringLiteral("More"), "cmdMoreLocations", page);
     auto* locations = new QHBoxLayout();
     locations->addWidget(lblOtherLocations, 0, Qt::AlignTop);
     locations->addWidget(txtOtherLocations, 1);
@@ -584,9 +435,9 @@ QWidget* frmSong::buildSchedulingPage()
     grid->addLayout(locations, 2, 0, 1, 2);
 
     // The frame's entries are neither stored nor read: it stays hidden.
-    fraGlobalGroups = named(new QGroupBox(QStringLiteral("Global Groups:"), page), "fraGlobalGroups");
+    fraGlobalGroups = Named(new QGroupBox(QStringLiteral("Global Groups:"), page), "fraGlobalGroups");
     auto* groups = new QVBoxLayout(fraGlobalGroups);
-    listGroups = named(new QListWidget(fraGlobalGroups), "listGroups");
+    listGroups = Named(new QListWidget(fraGlobalGroups), "listGroups");
     groups->addWidget(listGroups);
     fraGlobalGroups->hide();
 
@@ -596,7 +447,7 @@ QWidget* frmSong::buildSchedulingPage()
 
 QWidget* frmSong::buildCopyrightPage()
 {
-    auto* page = named(new QWidget(), "pageCopyright");
+    auto* page = Named(new QWidget(), "pageCopyright");
     auto* grid = new QGridLayout(page);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(6);
@@ -618,20 +469,20 @@ QWidget* frmSong::buildCopyrightPage()
     };
     int row = 0;
     for (const Box& b : boxes) {
-        *b.Label = label(QString::fromLatin1(b.Caption), b.LabelName, page);
-        *b.Box = named(new CardComboBox(page), b.BoxName);
+        *b.Label = Label(QString::fromLatin1(b.Caption), b.LabelName, page);
+        *b.Box = Named(new CardComboBox(page), b.BoxName);
         grid->addWidget(*b.Label, row, 0);
         grid->addWidget(*b.Box, row, 1);
         ++row;
     }
-    cmdCopyTitleToMusicTitle = button(QStringLiteral("Copy From Title"), "cmdCopyTitleToMusicTitle", page);
-    cmdCopyPerformerFromArtists = button(QStringLiteral("Copy From Artists"), "cmdCopyPerformerFromArtists", page);
+    cmdCopyTitleToMusicTitle = Button(QStringLiteral("Copy From Title"), "cmdCopyTitleToMusicTitle", page);
+    cmdCopyPerformerFromArtists = Button(QStringLiteral("Copy From Artists"), "cmdCopyPerformerFromArtists", page);
     cmdCopyTitleToMusicTitle->setEnabled(false);
     cmdCopyPerformerFromArtists->setEnabled(false);
     grid->addWidget(cmdCopyTitleToMusicTitle, 0, 2);
     grid->addWidget(cmdCopyPerformerFromArtists, 1, 2);
 
-    lblCopyrightNotice = label(
+    lblCopyrightNotice = Label(
         QStringLiteral("You should enter any Copyright Details here rather than on the Cart's Copyright Tab (under "
                        "Edit Cart) as the information entered here overrides the information entered on the Carts on "
                        "the Wendral"),
@@ -641,15 +492,15 @@ QWidget* frmSong::buildCopyrightPage()
     lblCopyrightNotice->setMargin(4);
     grid->addWidget(lblCopyrightNotice, row++, 0, 1, 3);
 
-    lblNotes = label(QStringLiteral("Notes:"), "lblNotes", page);
+    lblNotes = Label(QStringLiteral("Notes:"), "lblNotes", page);
     rtfNotes = new rtf::RichTextBox(page);
     rtfNotes->setObjectName(QStringLiteral("rtfNotes"));
     rtfNotes->setTabChangesFocus(true);
     rtfNotes->setMinimumHeight(rtfNotes->fontMetrics().lineSpacing() * 4 + 12);
     // It takes the room the page has over; its own preferred size would make every page tall.
     rtfNotes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-    lblWebNotes = label(QStringLiteral("Web Notes:"), "lblWebNotes", page);
-    txtWebNotes = memo("txtWebNotes", page, 2);
+    lblWebNotes = Label(QStringLiteral("Web Notes:"), "lblWebNotes", page);
+    txtWebNotes = Memo("txtWebNotes", page, 2);
     grid->addWidget(lblNotes, row, 0, Qt::AlignTop);
     grid->addWidget(rtfNotes, row++, 1, 1, 2);
     grid->addWidget(lblWebNotes, row, 0, Qt::AlignTop);
@@ -684,18 +535,14 @@ void frmSong::Form_Load()
          std::initializer_list<QWidget*>{lblMedia, comboMedia, lblItemNumber, txtItemNumber, lblTrackNumber,
                                          txtTrackNumber, lblAlbumTitle, txtAlbumTitle, cmdUnlockAlbumTitle})
         w->setVisible(!onlyAudio);
-    setBoxEnabled(txtAlbumTitle, false);
-    setBoxEnabled(txtSeparationOverride, false);
+    SetBoxEnabled(txtAlbumTitle, false);
+    SetBoxEnabled(txtSeparationOverride, false);
 
-    arrangeCartRow();
-    arrangeCharacteristics();
+    ArrangeCartRow(cartRow());
+    ArrangeCharacteristics(CharacteristicRowsOf(*this), m_lists.Characteristics, db.UseSingleCharacteristics != 0);
 
-    for (QWidget* w : {picTrackDetails, picSongNumber}) {
-        QPalette palette = w->palette();
-        palette.setColor(QPalette::Window, palette.color(QPalette::Button));
-        w->setPalette(palette);
-        w->setAutoFillBackground(true);
-    }
+    for (QWidget* w : {picTrackDetails, picSongNumber})
+        ButtonFace(w);
     tbsTab->setCurrentIndex(0);
     // The blank card until the opener shows a song: its collection list and date pickers filled.
     DisplayDetails(0);
@@ -704,100 +551,14 @@ void frmSong::Form_Load()
         Sonavel_FN::KeepFormInsideMDI(State().MainMdiArea, this);
 }
 
-void frmSong::arrangeCartRow()
+CardWindow::CartRow frmSong::cartRow() const
 {
-    const int32_t flags = State().PrimaryAudioFlags;
-    const QString word = State().HardDiskItemWord;
-    const QString suffix = (flags & afNumericReference) ? QStringLiteral(" Number") : QStringLiteral(" Ref.");
-    const bool playable = (flags & afPlayableAudio) != 0;
-    if (flags & afReadableAudio) {
-        cmdBrowse->setText(word + suffix);
-        cmdBrowse->setVisible((flags & afBrowseableAudio) != 0);
-        lblHDRef->setText(QStringLiteral("H/Disk Reference:"));
-        lblHDRef->setVisible(cmdBrowse->isHidden());
-        cmdPlayCart->setVisible(playable);
-        cmdEditCart->setVisible((flags & afSaveableAudio) != 0);
-        cmdReReadCartInfo->setVisible(true);
-        int width = ui::TwipsToPixelsX(735);
-        if (cmdPlayCart->isHidden())
-            width += cmdPlayCart->sizeHint().width() + ui::TwipsToPixelsX(60);
-        if (cmdEditCart->isHidden())
-            width += cmdEditCart->sizeHint().width() + ui::TwipsToPixelsX(60);
-        txtHDRef->setFixedWidth(width);
-        lblCopyrightNotice->setVisible((flags & afSaveableAudio) != 0);
-        cmdHearEnding->setVisible(playable);
-        cmdStartCharacteristic->setVisible(playable);
-        cmdEndCharacteristic->setVisible(playable);
-    } else {
-        lblHDRef->setText(word + suffix);
-        lblHDRef->setVisible(true);
-        txtHDRef->setFixedWidth(ui::TwipsToPixelsX(1500));
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{cmdPlayCart, cmdBrowse, cmdEditCart, cmdReReadCartInfo, cmdHearEnding,
-                                             cmdStartCharacteristic, cmdEndCharacteristic, lblCopyrightNotice})
-            w->setVisible(false);
-    }
-    lblEndType->setVisible(cmdHearEnding->isHidden());
-    lblStartParam->setVisible(cmdStartCharacteristic->isHidden());
-    lblEndParam->setVisible(cmdEndCharacteristic->isHidden());
-    for (QPushButton* b :
-         {cmdPlayCart, cmdEditCart, cmdReReadCartInfo, cmdHearEnding, cmdStartCharacteristic, cmdEndCharacteristic})
-        b->setEnabled(false);
+    return CartRowOf(*this);
 }
 
-void frmSong::arrangeCharacteristics()
+CardWindow::SharedControls frmSong::sharedControls() const
 {
-    const bool single = database().UseSingleCharacteristics != 0;
-    if (single) {
-        for (size_t i = 0; i < 5; ++i) {
-            comboCharacteristic[i]->setMinimumWidth(ui::TwipsToPixelsX(3000));
-            comboCharacteristic[i + 5]->hide();
-        }
-        lblStartParam->setText(QStringLiteral("Characteristics"));
-        cmdStartCharacteristic->setText(QStringLiteral("&Characteristics"));
-        lblStartParam->setMinimumWidth(ui::TwipsToPixelsX(2000));
-        cmdStartCharacteristic->setMinimumWidth(ui::TwipsToPixelsX(2000));
-        lblEndParam->hide();
-        cmdEndCharacteristic->hide();
-    }
-    bool anyNamed = false;
-    for (size_t n = 1; n <= 5; ++n) {
-        const SongCard::CharacteristicList& list = m_lists.Characteristics[n - 1];
-        anyNamed = anyNamed || !list.Name.isEmpty();
-        const bool shown = !list.Name.isEmpty();
-        lblCharacteristic[n - 1]->setVisible(shown);
-        comboCharacteristic[n - 1]->setVisible(shown);
-        comboCharacteristic[n + 4]->setVisible(shown && !single);
-        comboCharacteristic[n - 1]->clear();
-        comboCharacteristic[n + 4]->clear();
-        if (!shown)
-            continue;
-        lblCharacteristic[n - 1]->setText(list.Name + QLatin1Char(':'));
-        comboCharacteristic[n - 1]->addItems(list.Entries);
-        comboCharacteristic[n + 4]->addItems(list.Entries);
-    }
-    // A station that names no characteristic shows none of their frame.
-    fraCharacteristics->setVisible(anyNamed);
-}
-
-void frmSong::setBoxEnabled(QWidget* box, bool enabled)
-{
-    box->setEnabled(enabled);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, QApplication::palette().color(enabled ? QPalette::Base : QPalette::Button));
-    box->setPalette(palette);
-}
-
-void frmSong::selectItemData(QComboBox* box, int32_t value)
-{
-    const int index = box->findData(value);
-    if (index >= 0)
-        box->setCurrentIndex(index);
-}
-
-int32_t frmSong::itemData(const QComboBox* box) const
-{
-    return box->currentIndex() < 0 ? 0 : box->currentData().toInt();
+    return SharedControlsOf(*this);
 }
 
 // ---- The edited state and the field handlers -------------------------------------------------------
@@ -954,7 +715,7 @@ void frmSong::styleOption_Click()
 
 void frmSong::chkSeparationOverride_Click()
 {
-    setBoxEnabled(txtSeparationOverride, chkSeparationOverride->isChecked());
+    SetBoxEnabled(txtSeparationOverride, chkSeparationOverride->isChecked());
 }
 
 void frmSong::comboPerformer_Change()
@@ -976,46 +737,7 @@ void frmSong::watch(QWidget* widget)
 
 bool frmSong::windowKey(QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    int16_t shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= 1;
-    if (modifiers & Qt::ControlModifier)
-        shift |= 2;
-    if (modifiers & Qt::AltModifier)
-        shift |= 4;
-    int16_t code = 0;
-    const int key = event->key();
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        code = static_cast<int16_t>(112 + (key - Qt::Key_F1));
-    else if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        code = static_cast<int16_t>(key);
-    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        code = 13;
-    if (code != 0 && CartPlayers().HandleCartPlayerKey(code, shift, 0) == 0)
-        return true;
-    if ((shift & 4) && code == 'D') {
-        if (cmdDelete->isEnabled())
-            cmdDelete_Click();
-        return true;
-    }
-    if ((shift & 4) && code == 'I') {
-        cmdFind_Click();
-        return true;
-    }
-    if ((shift & 4) && code == 'C') {
-        cmdClear_Click();
-        return true;
-    }
-    if ((shift & 2) && code == 13) {
-        cmdOK_Click();
-        return true;
-    }
-    if ((shift & 2) && code == 115) {
-        cmdCancel_Click();
-        return true;
-    }
-    return false;
+    return RunCardKey(*this, event);
 }
 
 bool frmSong::eventFilter(QObject* watched, QEvent* event)
@@ -1027,13 +749,8 @@ bool frmSong::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ShortcutOverride: {
         // The card's own keys come before the controls' shortcuts.
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) || key->key() >= Qt::Key_F1) {
-            const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F24;
-            const bool cardKey = (key->modifiers() & Qt::AltModifier) &&
-                                 (key->key() == Qt::Key_D || key->key() == Qt::Key_I || key->key() == Qt::Key_C);
-            if (functionKey || cardKey)
-                key->accept();
-        }
+        if (IsCardShortcut(key))
+            key->accept();
         break;
     }
     case QEvent::KeyPress: {

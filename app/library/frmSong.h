@@ -19,6 +19,7 @@
 #include "app/library/CardCart.h"
 #include "app/library/CardPickLists.h"
 #include "app/library/CardResultsList.h"
+#include "app/library/CardWindow.h"
 #include "app/library/SongCardData.h"
 #include "classes/iAudioCallback.h"
 
@@ -50,22 +51,6 @@ class clsSVDatabase;
 namespace rtf {
 class RichTextBox;
 }
-
-// A date picker with its tick: unticked, it holds no value but still shows a date.
-class CardDatePicker : public QWidget {
-    Q_OBJECT
-public:
-    explicit CardDatePicker(const QString& caption, QWidget* parent = nullptr);
-    QCheckBox* Tick = nullptr;
-    QDateEdit* Date = nullptr;
-    // The value when ticked, else a null date.
-    QDate Value() const;
-    // A null date unticks it and keeps the shown date.
-    void SetValue(const QDate& value);
-    void SetShownDate(const QDate& date);
-signals:
-    void Changed();
-};
 
 class frmSong : public QWidget, public ChildWindowCommands, public iItemCard, public iAudioCallback {
     Q_OBJECT
@@ -284,19 +269,16 @@ private:
     QWidget* buildSchedulingPage();
     QWidget* buildCopyrightPage();
     void Form_Load();
-    void arrangeCartRow();
-    void arrangeCharacteristics();
+    CardWindow::CartRow cartRow() const;
+    CardWindow::SharedControls sharedControls() const;
+    bool windowKey(QKeyEvent* event);
     void connectHandlers();
     void watch(QWidget* widget);
-    bool windowKey(QKeyEvent* event);
     void txtSongTitle_Change();
     void txtYear_Change();
     void styleOption_Click();
     void chkSeparationOverride_Click();
     void comboPerformer_Change();
-    void setBoxEnabled(QWidget* box, bool enabled);
-    void selectItemData(QComboBox* box, int32_t value);
-    int32_t itemData(const QComboBox* box) const;
     clsSVDatabase& database() const;
     void unload();
 
@@ -314,7 +296,7 @@ private:
                              const QString& keyPrefix, const QString& what);
 
     // frmSongCommands.cpp
-    void step(bool forward);
+    void stepTo(bool forward);
     int32_t songNumberValue() const;
 
     clsSVDatabase* m_database = nullptr;

@@ -29,18 +29,10 @@ void frmSong::txtHDRef_Change()
 
 void frmSong::HardDiskItemUpdated(const QString& HDRef)
 {
-    if (!State().PrimaryPlayoutSystem || !(State().PrimaryAudioFlags & afReadableAudio))
+    const CardWindow::Notice notice = CardWindow::ItemNotice(HDRef, hitSong);
+    if (notice == CardWindow::Notice::Ignore)
         return;
-    std::shared_ptr<clsHardDiskItem> item;
-    try {
-        item = State().PrimaryPlayoutSystem->GetHardDiskItem(HDRef, hitSong, false);
-    } catch (const vbrt::VbError&) {
-        vbrt::Err().Clear();
-        return;
-    }
-    if (!item)
-        return;
-    if (item->TotalLength < 0 && cmdDelete->isEnabled()) {
+    if (notice == CardWindow::Notice::Empty && cmdDelete->isEnabled()) {
         if (ui::MsgBox(
                 QStringLiteral("The %1 is empty, do you want to delete this Song?").arg(State().HardDiskItemWord),
                 ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
@@ -77,9 +69,7 @@ void frmSong::cmdPlayCart_Click()
 
 void frmSong::cmdEditCart_Click()
 {
-    if (!(State().PrimaryAudioFlags & afSaveableAudio) || !State().PrimaryPlayoutSystem)
-        return;
-    State().PrimaryPlayoutSystem->EditHardDiskItem(txtHDRef->text(), this, false);
+    CardWindow::EditCart(txtHDRef->text(), this);
 }
 
 void frmSong::cmdReReadCartInfo_Click()
@@ -89,11 +79,11 @@ void frmSong::cmdReReadCartInfo_Click()
 
 void frmSong::comboMedia_Click()
 {
-    const bool used = itemData(comboMedia) != 0;
+    const bool used = CardWindow::ItemData(comboMedia) != 0;
     lblItemNumber->setEnabled(used);
     lblTrackNumber->setEnabled(used);
-    setBoxEnabled(txtItemNumber, used);
-    setBoxEnabled(txtTrackNumber, used);
+    CardWindow::SetBoxEnabled(txtItemNumber, used);
+    CardWindow::SetBoxEnabled(txtTrackNumber, used);
     UpdateAlbumTitle();
     Beenedited(true);
 }
@@ -108,7 +98,7 @@ void frmSong::UpdateAlbumTitle()
 {
     if (m_showing)
         return;
-    const int32_t media = comboMedia->currentIndex() < 0 ? 0 : itemData(comboMedia);
+    const int32_t media = comboMedia->currentIndex() < 0 ? 0 : CardWindow::ItemData(comboMedia);
     const QString title = m_data.AlbumTitleOf(media, ItemCardEncodings::NumberValue(txtItemNumber->text()));
     if (txtAlbumTitle->text() != title)
         txtAlbumTitle->setText(title);
@@ -117,7 +107,7 @@ void frmSong::UpdateAlbumTitle()
 void frmSong::cmdUnlockAlbumTitle_Click()
 {
     m_albumUnlocked = true;
-    setBoxEnabled(txtAlbumTitle, true);
+    CardWindow::SetBoxEnabled(txtAlbumTitle, true);
     cmdUnlockAlbumTitle->hide();
     txtAlbumTitle->setFocus();
 }

@@ -27,23 +27,11 @@
 #include <cmath>
 #include <memory>
 
-namespace {
-
-// The numeric value of a box as a whole number; 0 when it passes 32 bits (tooLarge says so).
-int32_t wholeValue(const QString& text, bool* tooLarge = nullptr)
-{
-    const double value = std::nearbyint(vbrt::Val(text));
-    const bool large = !(value >= INT32_MIN && value <= INT32_MAX);
-    if (tooLarge)
-        *tooLarge = large;
-    return large ? 0 : static_cast<int32_t>(value);
-}
-
-} // namespace
+using namespace CardWindow;
 
 int32_t frmSong::songNumberValue() const
 {
-    return wholeValue(txtSongNumber->text());
+    return BoxNumber(txtSongNumber->text());
 }
 
 // ---- Find, Delete, New -----------------------------------------------------------------------------
@@ -52,13 +40,10 @@ void frmSong::cmdFind_Click()
 {
     // A loaded song that was edited is saved or dropped first; on a blank card the typed values
     // are the search itself.
-    if (m_edited && m_currentSongNumber > 0) {
-        const int answer = CardFields::AskToSaveBeforeStep(QStringLiteral("Song"));
-        if (answer == ui::vbCancel || (answer == ui::vbYes && !SaveDetails()))
-            return;
-    }
+    if (!MayReplace(m_edited, m_currentSongNumber > 0, QStringLiteral("Song"), [this] { return SaveDetails(); }))
+        return;
     bool tooLarge = false;
-    const int32_t number = wholeValue(txtSongNumber->text(), &tooLarge);
+    const int32_t number = BoxNumber(txtSongNumber->text(), &tooLarge);
     if (tooLarge) {
         ui::MsgBox(QStringLiteral("The Song No is too large."), ui::vbExclamation);
         return;
@@ -67,33 +52,9 @@ void frmSong::cmdFind_Click()
         DisplayDetails(number);
         return;
     }
-    QString sql = QStringLiteral("SELECT ItemNumber FROM Songs WHERE ItemNumber>0");
-    QVariantList values;
-    if (comboMedia->currentIndex() > 0) {
-        sql += QStringLiteral(" AND Media=?");
-        values << itemData(comboMedia);
-    }
-    if (const int32_t item = wholeValue(txtItemNumber->text()); item > 0) {
-        sql += QStringLiteral(" AND MediaItemNumber=?");
-        values << item;
-    }
-    if (const int32_t track = wholeValue(txtTrackNumber->text()); track > 0) {
-        sql += QStringLiteral(" AND MediaTrackNumber=?");
-        values << track;
-    }
-    if (const QString reference = txtHDRef->text().trimmed(); !reference.isEmpty()) {
-        sql += QStringLiteral(" AND HDReference=?");
-        values << reference;
-    }
-    sql += QStringLiteral(" ORDER BY ItemNumber LIMIT 1");
-    int32_t found = 0;
-    {
-        ui::BusyPointer wait;
-        jet::RecordsetPtr rs = database().SVDatabase->OpenSnapshot(sql, values);
-        if (!rs->IsEOF())
-            found = rs->Value(0).toInt();
-        rs->Close();
-    }
+    const int32_t found =
+        FindByMedia(database(), QStringLiteral("Songs"), comboMedia->currentIndex() > 0 ? ItemData(comboMedia) : 0,
+                    txtItemNumber->text(), txtTrackNumber->text(), txtHDRef->text());
     if (found > 0)
         DisplayDetails(found);
 }
@@ -111,12 +72,8 @@ void frmSong::cmdDelete_Click()
 
 void frmSong::cmdClear_Click()
 {
-    if (m_edited && m_currentSongNumber > 0) {
-        const int answer = CardFields::AskToSaveBeforeStep(QStringLiteral("Song"));
-        if (answer == ui::vbCancel || (answer == ui::vbYes && !SaveDetails()))
-            return;
-    }
-    DisplayDetails(0);
+    if (MayReplace(m_edited, m_currentSongNumber > 0, QStringLiteral("Song"), [this] { return SaveDetails(); }))
+        DisplayDetails(0);
 }
 
 // ---- Prev and Next ---------------------------------------------------------------------------------
@@ -128,37 +85,25 @@ void frmSong::SetListItems(QTreeView* list)
 
 void frmSong::cmdPreviousItem_Click()
 {
-    step(false);
+    stepTo(false);
 }
 
 void frmSong::cmdNextItem_Click()
 {
-    step(true);
+    stepTo(true);
 }
 
-void frmSong::step(bool forward)
+void frmSong::stepTo(bool forward)
 {
-    if (!m_results->HasItems())
-        return;
-    if (m_edited) {
-        const int answer = CardFields::AskToSaveBeforeStep(QStringLiteral("Song"));
-        if (answer == ui::vbCancel)
-            return;
-        if (answer == ui::vbYes) {
-            if (!SaveDetails())
-                return;
-        } else if (forward) {
-            Beenedited(false);
-        } else {
-            DisplayDetails(0);
-        }
-    }
-    const bool wasSounding = !txtHDRef->text().isEmpty() && m_cart->EjectSounding();
-    const int32_t number = m_results->Step(forward);
-    DisplayDetails(number);
-    if (wasSounding && !txtHDRef->text().isEmpty())
-        cmdPlayCart_Click();
-    m_results->UpdateNavigationButtons();
+    StepHooks hooks;
+    hooks.ItemWord = QStringLiteral("Song");
+    hooks.Edited = m_edited;
+    hooks.Save = [this] { return SaveDetails(); };
+    hooks.ClearEdited = [this] { Beenedited(false); };
+    hooks.Display = [this](int32_t number) { DisplayDetails(number); };
+    hooks.Reference = [this] { return txtHDRef->text(); };
+    hooks.Play = [this] { cmdPlayCart_Click(); };
+    Step(*m_results, *m_cart, forward, hooks);
 }
 
 // ---- The number suggestion -------------------------------------------------------------------------
@@ -174,50 +119,24 @@ void frmSong::cmdSuggestSongNumber_Click()
 
 void frmSong::cmdLoadHourRestrictions_Click()
 {
-    const QString name = frmHotlist::Choose(this, 0, false);
-    if (name.isEmpty())
-        return;
-    const QString value =
-        DAO_DatabaseFunctions::GetDatabaseSetting(database().tbSVSettings, name, QString()).toString();
-    for (int d = 1; d <= 7; ++d)
-        SetHourRestrictions(d, value.mid((d - 1) * CardHourGrid::kHours, CardHourGrid::kHours));
-    Beenedited(true);
+    if (LoadHourPattern(this, database(), gridWeek))
+        Beenedited(true);
 }
 
 void frmSong::cmdSaveHourRestrictions_Click()
 {
-    const QString name = frmHotlist::Choose(this, 0, true);
-    if (name.isEmpty())
-        return;
-    if (State().SchedulingRunActive) {
-        ShowCurrentActionWait();
-        return;
-    }
-    QString value;
-    for (int d = 1; d <= 7; ++d)
-        value += GetHourRestrictions(d);
-    DAO_DatabaseFunctions::SaveDatabaseSetting(database().tbSVSettings, name, value, QVariant(), false);
+    SaveHourPattern(this, database(), gridWeek);
 }
 
 // ---- Add collection --------------------------------------------------------------------------------
 
 void frmSong::cmdAddCollection_Click()
 {
-    std::unique_ptr<QWidget> window(MainWindow::MakeWindow(QStringLiteral("frmNewCollection")));
-    auto* dialog = dynamic_cast<iNewCollectionDialog*>(window.get());
-    if (!dialog) {
-        ui::MsgBox(QStringLiteral("Creating a collection is not available."), ui::vbInformation);
-        return;
-    }
-    dialog->SetIsLink(false);
-    if (comboCategory->currentIndex() >= 0)
-        dialog->ChooseCategory(itemData(comboCategory));
-    const int32_t collection = dialog->RunModal();
-    window.reset();
+    const int32_t collection = AddCollection(false, ChosenOr(comboCategory, SongCard::NoChoice));
     if (collection <= 0)
         return;
     LoadCollections();
-    selectItemData(comboCollection, collection);
+    SelectItemData(comboCollection, collection);
 }
 
 // ---- Set BPM, the larger boxes, the copy buttons ---------------------------------------------------
@@ -229,20 +148,12 @@ void frmSong::cmdSetBPM_Click()
 
 void frmSong::cmdMoreLocations_Click()
 {
-    frmTextEntry entry(this);
-    entry.SourceTextBox = txtOtherLocations;
-    entry.setWindowTitle(QStringLiteral("More Locations.."));
-    entry.txtOriginalText->setText(txtOtherLocations->toPlainText());
-    entry.exec();
+    MoreText(this, txtOtherLocations, QStringLiteral("More Locations.."));
 }
 
 void frmSong::cmdMoreArtists_Click()
 {
-    frmTextEntry entry(this);
-    entry.SourceTextBox = txtOtherArtists;
-    entry.setWindowTitle(QStringLiteral("More Artists.."));
-    entry.txtOriginalText->setText(txtOtherArtists->toPlainText());
-    entry.exec();
+    MoreText(this, txtOtherArtists, QStringLiteral("More Artists.."));
 }
 
 void frmSong::cmdCopyTitleToMusicTitle_Click()

@@ -21,46 +21,17 @@
 #include <QTabWidget>
 
 using namespace SongCard;
-
-namespace {
-
-void fill(QComboBox* box, const std::vector<ListEntry>& entries)
-{
-    box->clear();
-    for (const ListEntry& entry : entries)
-        box->addItem(entry.Text, entry.ItemData);
-}
-
-// The plain-text boxes take a text only when it differs, so that an unchanged box stays unedited.
-void setText(QLineEdit* box, const QString& text)
-{
-    if (box->text() != text)
-        box->setText(text);
-}
-void setText(QPlainTextEdit* box, const QString& text)
-{
-    if (box->toPlainText() != text)
-        box->setPlainText(text);
-}
-void setText(QComboBox* box, const QString& text)
-{
-    if (box->currentText() != text)
-        box->setEditText(text);
-}
-
-} // namespace
+using namespace CardWindow;
 
 void frmSong::fillLists()
 {
     m_lists = m_data.ReadLists();
-    fill(comboMedia, m_lists.Media);
-    fill(comboCategory, m_lists.Categories);
-    fill(ComboType, m_lists.Types);
-    fill(comboGender, m_lists.Genders);
+    Fill(comboMedia, m_lists.Media);
+    Fill(comboCategory, m_lists.Categories);
+    Fill(ComboType, m_lists.Types);
+    Fill(comboGender, m_lists.Genders);
     comboGender->setCurrentIndex(comboGender->count() > 0 ? 0 : -1);
-    comboEndType->clear();
-    for (const ListEntry& entry : m_lists.EndTypes)
-        comboEndType->addItem(entry.Text, entry.ItemData);
+    Fill(comboEndType, m_lists.EndTypes);
     listStyles->clear();
     for (const ListEntry& style : m_lists.Styles) {
         auto* item = new QListWidgetItem(style.Text, listStyles);
@@ -95,63 +66,49 @@ void frmSong::showValues(const SongCardValues& v)
          {cmdArtistHistory, cmdSongTitleHistory, cmdViewHistory, cmdArtistDetails, cmdSongTitleDetails})
         b->setEnabled(false);
 
-    setText(txtSongNumber, v.SongNumber);
-    selectItemData(comboMedia, v.Media);
+    SetText(txtSongNumber, v.SongNumber);
+    SelectItemData(comboMedia, v.Media);
     if (comboMedia->currentIndex() < 0 && comboMedia->count() > 0)
         comboMedia->setCurrentIndex(0);
-    const bool mediaUsed = itemData(comboMedia) != 0;
+    const bool mediaUsed = ItemData(comboMedia) != 0;
     for (QWidget* w : std::initializer_list<QWidget*>{lblItemNumber, lblTrackNumber})
         w->setEnabled(mediaUsed);
-    setBoxEnabled(txtItemNumber, mediaUsed);
-    setBoxEnabled(txtTrackNumber, mediaUsed);
-    setText(txtItemNumber, v.ItemNumber);
-    setText(txtTrackNumber, v.TrackNumber);
-    setText(txtAlbumTitle, v.AlbumTitle);
+    SetBoxEnabled(txtItemNumber, mediaUsed);
+    SetBoxEnabled(txtTrackNumber, mediaUsed);
+    SetText(txtItemNumber, v.ItemNumber);
+    SetText(txtTrackNumber, v.TrackNumber);
+    SetText(txtAlbumTitle, v.AlbumTitle);
     // The copyright texts first, so that the title and artist rules find them as loaded.
-    setText(comboMusicTitle, v.MusicTitle);
-    setText(comboPerformer, v.Performer);
-    setText(comboRecordNumber, v.RecordingNumber);
-    setText(comboRecordLabel, v.RecordLabel);
-    setText(comboComposer, v.Composer);
-    setText(comboPublisher, v.Publisher);
-    setText(comboPromoter, v.Promoter);
-    setText(txtSongTitle, v.Title);
+    SetText(comboMusicTitle, v.MusicTitle);
+    SetText(comboPerformer, v.Performer);
+    SetText(comboRecordNumber, v.RecordingNumber);
+    SetText(comboRecordLabel, v.RecordLabel);
+    SetText(comboComposer, v.Composer);
+    SetText(comboPublisher, v.Publisher);
+    SetText(comboPromoter, v.Promoter);
+    SetText(txtSongTitle, v.Title);
     txtSongTitle_Change();
     m_musicTitleMemory = v.MusicTitle == v.Title ? v.Title : QString();
     for (size_t i = 0; i < comboArtist.size(); ++i)
-        setText(comboArtist[i], v.Artists[i]);
+        SetText(comboArtist[i], v.Artists[i]);
     comboArtist_Change(0);
-    setText(txtOtherArtists, v.OtherArtists);
-    setText(txtYear, v.Year);
-    setText(txtBPM, v.BPM);
-    const bool single = database().UseSingleCharacteristics != 0;
-    for (size_t n = 0; n < 5; ++n) {
-        if (m_lists.Characteristics[n].Name.isEmpty())
-            continue;
-        comboCharacteristic[n]->setCurrentIndex(v.Characteristics[n].Start);
-        comboCharacteristic[n + 5]->setCurrentIndex(single ? v.Characteristics[n].Start : v.Characteristics[n].End);
-    }
-    selectItemData(comboCategory, v.Category);
+    SetText(txtOtherArtists, v.OtherArtists);
+    SetText(txtYear, v.Year);
+    SetText(txtBPM, v.BPM);
+    SelectItemData(comboCategory, v.Category);
     if (v.Category == NoChoice)
         comboCategory->setCurrentIndex(comboCategory->count() > 0 ? 0 : -1);
     LoadCollections();
-    selectItemData(comboCollection, v.Collection);
-    selectItemData(comboGender, v.Gender);
-    selectItemData(ComboType, v.Type);
+    SelectItemData(comboCollection, v.Collection);
+    SelectItemData(comboGender, v.Gender);
+    SelectItemData(ComboType, v.Type);
     chkSeparationOverride->setChecked(v.SeparationOverride);
-    setText(txtSeparationOverride, v.SeparationOverrideHours);
+    SetText(txtSeparationOverride, v.SeparationOverrideHours);
     chkSeparationOverride_Click();
-    setText(txtOtherLocations, v.OtherLocations);
+    SetText(txtOtherLocations, v.OtherLocations);
     rtfNotes->SetTextRTF(v.NotesRtf);
-    setText(txtWebNotes, v.WebNotes);
-    for (int d = 1; d <= 7; ++d) {
-        gridWeek->SetHourRestrictions(d, ItemCardEncodings::HoursToStored(v.Hours[static_cast<size_t>(d - 1)]));
-    }
-    gridWeek->selectionModel()->setCurrentIndex(gridWeek->model()->index(0, 0), QItemSelectionModel::Clear);
-    dtStartDate->SetShownDate(v.StartDate.isValid() ? v.StartDate : QDate::currentDate());
-    dtStartDate->SetValue(v.StartDateTicked ? v.StartDate : QDate());
-    dtEndDate->SetShownDate(v.EndDate.isValid() ? v.EndDate : QDate::currentDate().addYears(1));
-    dtEndDate->SetValue(v.EndDateTicked ? v.EndDate : QDate());
+    SetText(txtWebNotes, v.WebNotes);
+    ShowShared(sharedControls(), v, m_lists.Characteristics, database().UseSingleCharacteristics != 0);
     {
         const QSignalBlocker blocker(listStyles);
         for (int i = 0; i < listStyles->count(); ++i) {
@@ -163,19 +120,11 @@ void frmSong::showValues(const SongCardValues& v)
     }
     (v.Styles.HasStyles ? optStyles : optNoStyles)->setChecked(true);
     listStyles->setEnabled(v.Styles.HasStyles);
-    setText(txtThrow, v.Throw);
-    selectItemData(comboEndType, v.EndingType);
+    SetText(txtThrow, v.Throw);
     listGroups->clear();
-    setText(txtHDRef, v.HDReference);
+    SetText(txtHDRef, v.HDReference);
     m_cart->ShowReference();
-    setText(mskLength, v.Length);
-    setText(mskIntroStart, v.IntroStart);
-    setText(mskIntroEnd, v.IntroEnd);
-    setText(mskExtro, v.Extro);
-    for (QLineEdit* box : {mskLength, mskIntroStart, mskIntroEnd, mskExtro})
-        box->setEnabled(v.TimesEditable);
-    lblOriginallyAdded->setText(v.OriginallyAddedLabel);
-    lblLastEdited->setText(v.LastEditedLabel);
+    ShowTimes(sharedControls(), {&v.Length, &v.IntroStart, &v.IntroEnd, &v.Extro}, v.TimesEditable);
     m_performerFollowsArtists = false;
     m_titleFromCart = v.TitleFromCart;
     m_loading = false;
@@ -192,7 +141,7 @@ SongCardValues frmSong::readValues() const
     v.CurrentSongNumber = m_currentSongNumber;
     v.OriginalCategory = m_originalCategory;
     v.SongNumber = txtSongNumber->text();
-    v.Media = comboMedia->currentIndex() < 0 ? NoChoice : itemData(comboMedia);
+    v.Media = comboMedia->currentIndex() < 0 ? NoChoice : ItemData(comboMedia);
     v.ItemNumber = txtItemNumber->text();
     v.TrackNumber = txtTrackNumber->text();
     v.AlbumTitle = txtAlbumTitle->text();
@@ -203,25 +152,16 @@ SongCardValues frmSong::readValues() const
     v.Year = txtYear->text();
     v.HDReference = txtHDRef->text();
     v.BPM = txtBPM->text();
-    for (size_t n = 0; n < 5; ++n) {
-        v.Characteristics[n].Start = comboCharacteristic[n]->currentIndex();
-        v.Characteristics[n].End = comboCharacteristic[n + 5]->currentIndex();
-    }
-    v.Category = comboCategory->currentIndex() < 0 ? NoChoice : itemData(comboCategory);
-    v.Gender = comboGender->currentIndex() < 0 ? NoChoice : itemData(comboGender);
-    v.Type = ComboType->currentIndex() < 0 ? NoChoice : itemData(ComboType);
+    ReadShared(sharedControls(), v);
+    v.Category = comboCategory->currentIndex() < 0 ? NoChoice : ItemData(comboCategory);
+    v.Gender = comboGender->currentIndex() < 0 ? NoChoice : ItemData(comboGender);
+    v.Type = ComboType->currentIndex() < 0 ? NoChoice : ItemData(ComboType);
     v.SeparationOverride = chkSeparationOverride->isChecked();
     v.SeparationOverrideHours = txtSeparationOverride->text();
     v.OtherLocations = txtOtherLocations->toPlainText();
     v.NotesRtf = rtfNotes->TextRTF();
     v.WebNotes = txtWebNotes->toPlainText();
-    v.Collection = comboCollection->currentIndex() < 0 ? 0 : itemData(comboCollection);
-    for (int d = 1; d <= 7; ++d)
-        v.Hours[static_cast<size_t>(d - 1)] = ItemCardEncodings::HoursFromStored(GetHourRestrictions(d));
-    v.StartDateTicked = dtStartDate->Tick->isChecked();
-    v.StartDate = dtStartDate->Date->date();
-    v.EndDateTicked = dtEndDate->Tick->isChecked();
-    v.EndDate = dtEndDate->Date->date();
+    v.Collection = comboCollection->currentIndex() < 0 ? 0 : ItemData(comboCollection);
     v.Styles = {};
     v.Styles.HasStyles = optStyles->isChecked();
     for (int i = 0; i < listStyles->count(); ++i) {
@@ -238,14 +178,7 @@ SongCardValues frmSong::readValues() const
     v.Composer = comboComposer->currentText();
     v.Publisher = comboPublisher->currentText();
     v.Promoter = comboPromoter->currentText();
-    v.Length = mskLength->text();
-    v.IntroStart = mskIntroStart->text();
-    v.IntroEnd = mskIntroEnd->text();
-    v.Extro = mskExtro->text();
-    v.TimesEditable = mskLength->isEnabled();
-    v.EndingType = comboEndType->currentIndex() < 0 ? 0 : itemData(comboEndType);
-    v.OriginallyAddedLabel = lblOriginallyAdded->text();
-    v.LastEditedLabel = lblLastEdited->text();
+    ReadTimes(sharedControls(), {&v.Length, &v.IntroStart, &v.IntroEnd, &v.Extro}, v.TimesEditable);
     return v;
 }
 
@@ -307,9 +240,9 @@ bool frmSong::SaveDetails()
         return false;
     }
     m_showing = true;
-    setText(txtSongNumber, values.SongNumber);
-    if (comboMedia->currentIndex() >= 0 && values.Media != itemData(comboMedia))
-        selectItemData(comboMedia, values.Media);
+    SetText(txtSongNumber, values.SongNumber);
+    if (comboMedia->currentIndex() >= 0 && values.Media != ItemData(comboMedia))
+        SelectItemData(comboMedia, values.Media);
     m_showing = false;
     m_values = values;
     m_currentSongNumber = result.SongNumber > 0 ? result.SongNumber : values.CurrentSongNumber;
@@ -329,11 +262,11 @@ bool frmSong::SaveDetails()
 
 void frmSong::LoadCollections()
 {
-    const int32_t chosen = comboCollection->currentIndex() < 0 ? 0 : itemData(comboCollection);
-    const int32_t category = comboCategory->currentIndex() < 0 ? NoChoice : itemData(comboCategory);
+    const int32_t chosen = comboCollection->currentIndex() < 0 ? 0 : ItemData(comboCollection);
+    const int32_t category = comboCategory->currentIndex() < 0 ? NoChoice : ItemData(comboCategory);
     {
         const QSignalBlocker blocker(comboCollection);
-        fill(comboCollection, m_data.CollectionsOf(category));
+        Fill(comboCollection, m_data.CollectionsOf(category));
         comboCollection->setCurrentIndex(comboCollection->count() > 0 ? 0 : -1);
     }
     (void)chosen;
@@ -353,25 +286,25 @@ void frmSong::SetHourRestrictions(int day, const QVariant& hours)
 
 void frmSong::showDescriptions(const SongCardValues& v)
 {
-    setText(txtSongTitle, v.Title);
+    SetText(txtSongTitle, v.Title);
     for (size_t i = 0; i < comboArtist.size(); ++i)
-        setText(comboArtist[i], v.Artists[i]);
+        SetText(comboArtist[i], v.Artists[i]);
     if (rtfNotes->TextRTF() != v.NotesRtf)
         rtfNotes->SetTextRTF(v.NotesRtf);
-    setText(txtWebNotes, v.WebNotes);
-    setText(comboMusicTitle, v.MusicTitle);
-    setText(comboPerformer, v.Performer);
-    setText(comboRecordNumber, v.RecordingNumber);
-    setText(comboRecordLabel, v.RecordLabel);
-    setText(comboComposer, v.Composer);
-    setText(comboPublisher, v.Publisher);
-    setText(comboPromoter, v.Promoter);
-    setText(txtOtherArtists, v.OtherArtists);
-    if (v.Category != NoChoice && (comboCategory->currentIndex() < 0 || itemData(comboCategory) != v.Category)) {
-        selectItemData(comboCategory, v.Category);
+    SetText(txtWebNotes, v.WebNotes);
+    SetText(comboMusicTitle, v.MusicTitle);
+    SetText(comboPerformer, v.Performer);
+    SetText(comboRecordNumber, v.RecordingNumber);
+    SetText(comboRecordLabel, v.RecordLabel);
+    SetText(comboComposer, v.Composer);
+    SetText(comboPublisher, v.Publisher);
+    SetText(comboPromoter, v.Promoter);
+    SetText(txtOtherArtists, v.OtherArtists);
+    if (v.Category != NoChoice && (comboCategory->currentIndex() < 0 || ItemData(comboCategory) != v.Category)) {
+        SelectItemData(comboCategory, v.Category);
         LoadCollections();
     }
-    selectItemData(comboEndType, v.EndingType);
+    SelectItemData(comboEndType, v.EndingType);
     m_titleFromCart = v.TitleFromCart;
 }
 

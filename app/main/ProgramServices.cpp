@@ -13,6 +13,7 @@
 #include "app/library/frmCategoryStatistics.h"
 #include "app/library/frmCollections.h"
 #include "app/library/frmHotlist.h"
+#include "app/library/frmLink.h"
 #include "app/library/frmNewCollection.h"
 #include "app/library/frmSearchForLink.h"
 #include "app/library/frmSearchForSong.h"
@@ -104,6 +105,7 @@ void InstallProgramServices()
         return static_cast<QWidget*>(frmScheduleHistory::MakeNew());
     };
     services.WindowMakers[QStringLiteral("frmSong")] = [] { return static_cast<QWidget*>(frmSong::MakeNew()); };
+    services.WindowMakers[QStringLiteral("frmLink")] = [] { return static_cast<QWidget*>(frmLink::MakeNew()); };
     services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
     services.WindowMakers[QStringLiteral("frmViewDataCategories")] = [] {
         return static_cast<QWidget*>(frmViewDataCategories::MakeNew());

@@ -1,0 +1,124 @@
+#pragma once
+// The item cards' data pieces that the song card and the link card share: the entries of their
+// lookup lists, how a stored field becomes a card value and back (numbers, texts, choices by
+// ItemData), the columns both tables hold alike (characteristics, hour restrictions, dates,
+// copyright texts, lengths and markers, ending type, change stamps), the check of a chosen
+// collection, and the name a save stamps. None of it touches a widget.
+
+#include "app/library/ItemCardEncodings.h"
+#include "platform/jet/Recordset.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class clsSVDatabase;
+
+namespace CardValues {
+
+using ItemCardEncodings::CharacteristicChoice;
+using ItemCardEncodings::DayHours;
+
+// The ItemData of a list with no entry chosen.
+inline constexpr int32_t NoChoice = -1;
+
+// One entry of a lookup list: its text and its ItemData.
+struct ListEntry {
+    QString Text;
+    int32_t ItemData = 0;
+    bool operator==(const ListEntry&) const = default;
+};
+
+// One characteristic's two lists (start and end): hidden and empty when its name is empty.
+struct CharacteristicList {
+    QString Name;        // the characteristic's description; empty: not used
+    QStringList Entries; // " ", then the six value names (list index = value); empty when unused
+};
+using CharacteristicLists = std::array<CharacteristicList, 5>;
+
+// The program's characteristic names as the cards' lists.
+CharacteristicLists ReadCharacteristicLists();
+// The ending type list: " ", "Ends", "Fades", "Sustain", "SlowFade" with their codes.
+std::vector<ListEntry> EndTypeList();
+
+// ---- Stored values --------------------------------------------------------------------------------
+bool IsNull(const QVariant& value);
+// A stored whole number, or the fallback for Null, a non-number or one beyond 32 bits.
+int32_t WholeOr(const QVariant& value, int32_t fallback);
+QString TextOf(const QVariant& value, const QString& fallback);
+bool Holds(const std::vector<ListEntry>& list, int32_t itemData);
+// The choice of a stored value by ItemData: the value when an entry carries it, else the blank
+// card's choice.
+int32_t ChooseByItemData(const std::vector<ListEntry>& list, const QVariant& stored, int32_t blankChoice);
+// The value of a number box (Val), 0 for a text too large for a double.
+double NumericValue(const QString& text);
+// A whole-number field's value of a box: rounded, halves to the even one, held to 32 bits.
+int32_t WholeValue(const QString& text);
+// A 16-bit field's value of a box.
+int16_t ShortValue(const QString& text);
+// Whether a box's number rounds to a value beyond 32 bits.
+bool BeyondWholeRange(const QString& text);
+// A date picker's stored value: Null while unticked.
+QVariant DateValue(const QDate& date, bool ticked);
+
+// A table cursor of the open database on an index.
+jet::RecordsetPtr OpenTable(clsSVDatabase& database, const QString& table, const QString& index);
+// Whether the table holds a row with that ItemNumber.
+bool ItemExists(clsSVDatabase& database, const QString& table, int32_t number);
+
+// ---- The columns the cards store alike ------------------------------------------------------------
+// The dates, hours, characteristics, copyright texts, times and ending type, as both cards show
+// them.
+struct SharedColumns {
+    std::array<CharacteristicChoice, 5> Characteristics;
+    std::array<DayHours, 7> Hours{};
+    QDate StartDate;
+    bool StartDateTicked = false;
+    QDate EndDate;
+    bool EndDateTicked = false;
+    int32_t EndingType = 0;
+    QString OriginallyAddedLabel;
+    QString LastEditedLabel;
+};
+
+// Reads the shared columns of a row into a card's values; a Null column leaves the blank card's.
+// Characteristics without a name stay as they are.
+void ReadShared(const jet::Recordset& row, const CharacteristicLists& lists, bool single, SharedColumns& values);
+// Writes them (every characteristic, hour restriction, both dates and the ending type).
+void WriteShared(jet::Recordset& row, const SharedColumns& values, bool single);
+
+// A copyright text column and the card's box text for it.
+using TextColumn = std::pair<const char*, QString*>;
+using ConstTextColumn = std::pair<const char*, const QString*>;
+// Reads text columns that are not Null; writes them cut to 250 characters.
+void ReadTexts(const jet::Recordset& row, const std::vector<TextColumn>& columns);
+void WriteTexts(jet::Recordset& row, const std::vector<ConstTextColumn>& columns);
+// The four times (Length, IntroStart, IntroEnd, Extro) as time texts, and back in seconds.
+void ReadTimes(const jet::Recordset& row, const std::array<QString*, 4>& times);
+void WriteTimes(jet::Recordset& row, const std::array<const QString*, 4>& times);
+// The stamps of a save: a new row gets the added stamp and an empty LastEdited, a saved one the
+// edited stamp.
+void WriteStamps(jet::Recordset& row, bool adding);
+
+// ---- Collections ----------------------------------------------------------------------------------
+enum class CollectionCheck { Fits, Missing, OtherCategory };
+// Whether the collection (a CollectionNumber of the table) is stored and of the category.
+CollectionCheck CheckCollection(clsSVDatabase& database, const QString& table, int32_t collection, int32_t category);
+// The entry for no collection, then the collections of the category in the table's order (none
+// for NoChoice).
+std::vector<ListEntry> CollectionsOf(clsSVDatabase& database, const QString& table, const QString& noneText,
+                                     int32_t category);
+
+// ---- Names and notes ------------------------------------------------------------------------------
+// The name a save stamps: the logged-in user's full name, else the login name.
+QString StampName();
+// The plain text of a notes value (rich text read, plain text as it stands).
+QString NotesPlainText(const QString& notes);
+
+} // namespace CardValues

@@ -1,0 +1,621 @@
+#include "app/library/CardWindow.h"
+
+#include "app/common/CartPlayers.h"
+#include "app/common/MainServices.h"
+#include "app/common/ProgramState.h"
+#include "app/common/SchedulingRunScope.h"
+#include "app/common/WindowInterfaces.h"
+#include "app/common/frmTextEntry.h"
+#include "app/database/DAO_DatabaseFunctionsSettings.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/library/CardCart.h"
+#include "app/library/CardFields.h"
+#include "app/library/CardHourGrid.h"
+#include "app/library/CardResultsList.h"
+#include "app/library/frmHotlist.h"
+#include "classes/iPlayoutSystem.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Pictures.h"
+#include "platform/ui/Twips.h"
+#include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/Err.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+
+// ---- The date pickers ------------------------------------------------------------------------------
+
+CardDatePicker::CardDatePicker(const QString& caption, QWidget* parent) : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    Tick = new QCheckBox(caption, this);
+    Date = new QDateEdit(this);
+    Date->setCalendarPopup(true);
+    Date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    Date->setEnabled(false);
+    row->addWidget(Tick);
+    row->addWidget(Date);
+    row->addStretch(1);
+    connect(Tick, &QCheckBox::toggled, this, [this](bool on) {
+        Date->setEnabled(on);
+        emit Changed();
+    });
+    connect(Date, &QDateEdit::dateChanged, this, [this] { emit Changed(); });
+}
+
+QDate CardDatePicker::Value() const
+{
+    return Tick->isChecked() ? Date->date() : QDate();
+}
+
+void CardDatePicker::SetValue(const QDate& value)
+{
+    const QSignalBlocker tick(Tick);
+    const QSignalBlocker date(Date);
+    Tick->setChecked(value.isValid());
+    Date->setEnabled(value.isValid());
+    if (value.isValid())
+        Date->setDate(value);
+}
+
+void CardDatePicker::SetShownDate(const QDate& date)
+{
+    const QSignalBlocker blocker(Date);
+    Date->setDate(date);
+}
+
+namespace CardWindow {
+
+// ---- Controls ---------------------------------------------------------------------------------------
+
+QLabel* Label(const QString& text, const char* name, QWidget* parent)
+{
+    return Named(new QLabel(text, parent), name);
+}
+
+QPushButton* Button(const QString& text, const char* name, QWidget* parent)
+{
+    auto* b = Named(new QPushButton(text, parent), name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QToolButton* PictureButton(const char* picture, const QString& tip, const char* name, QWidget* parent)
+{
+    auto* b = Named(new QToolButton(parent), name);
+    b->setIcon(ui::PictureIcon(QString::fromLatin1(picture), QSize(16, 16)));
+    b->setToolTip(tip);
+    b->setAutoRaise(false);
+    return b;
+}
+
+QLineEdit* LineEdit(const char* name, QWidget* parent, int maxLength)
+{
+    auto* e = Named(new QLineEdit(parent), name);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+QLineEdit* TimeBox(const char* name, QWidget* parent)
+{
+    auto* e = LineEdit(name, parent);
+    e->setInputMask(QStringLiteral("99:99:99.99;_"));
+    e->setText(QStringLiteral("00:00:00.00"));
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.00")) + 16);
+    return e;
+}
+
+QPlainTextEdit* Memo(const char* name, QWidget* parent, int lines)
+{
+    auto* e = Named(new QPlainTextEdit(parent), name);
+    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    e->setTabChangesFocus(true);
+    e->setFixedHeight(e->fontMetrics().lineSpacing() * lines + 12);
+    return e;
+}
+
+void DigitsWide(QLineEdit* box, int characters)
+{
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('0'))) + 16);
+}
+
+void SetBoxEnabled(QWidget* box, bool enabled)
+{
+    box->setEnabled(enabled);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, QApplication::palette().color(enabled ? QPalette::Base : QPalette::Button));
+    box->setPalette(palette);
+}
+
+void ButtonFace(QWidget* panel)
+{
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+}
+
+int BuildTimeBoxes(QWidget* page, QGridLayout* grid, int row, TimeBoxes& boxes)
+{
+    const char* captions[4] = {"Total Length:", "Intro Start:", "Intro End:", "Extro:"};
+    const char* labelNames[4] = {"lblLength", "lblIntroStart", "lblIntroEnd", "lblExtro"};
+    const char* boxNames[4] = {"mskLength", "mskIntroStart", "mskIntroEnd", "mskExtro"};
+    for (size_t i = 0; i < 4; ++i) {
+        boxes.Labels[i] = Label(QString::fromLatin1(captions[i]), labelNames[i], page);
+        boxes.Boxes[i] = TimeBox(boxNames[i], page);
+        const int r = row + int(i / 2);
+        const int c = int(i % 2) * 2;
+        grid->addWidget(boxes.Labels[i], r, c);
+        grid->addWidget(boxes.Boxes[i], r, c + 1);
+    }
+    boxes.EndTypeLabel = Label(QStringLiteral("Ending Type:"), "lblEndType", page);
+    boxes.Ending = Button(QStringLiteral("Ending"), "cmdHearEnding", page);
+    boxes.Ending->setToolTip(QStringLiteral("Click to hear the ending of the cart."));
+    boxes.EndType = Named(new QComboBox(page), "comboEndType");
+    Fill(boxes.EndType, CardValues::EndTypeList());
+    boxes.EndType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto* ending = new QHBoxLayout();
+    ending->addWidget(boxes.EndTypeLabel);
+    ending->addWidget(boxes.Ending);
+    grid->addLayout(ending, row + 2, 0);
+    grid->addWidget(boxes.EndType, row + 2, 1, Qt::AlignLeft);
+    return row + 3;
+}
+
+QGroupBox* BuildCharacteristicRows(QWidget* page, CharacteristicRows& rows)
+{
+    auto* frame = Named(new QGroupBox(QStringLiteral("Characteristics"), page), "fraCharacteristics");
+    rows.Frame = frame;
+    auto* chars = new QGridLayout(frame);
+    rows.StartLabel = Label(QStringLiteral("Start"), "lblStartParam", frame);
+    rows.Start = Button(QStringLiteral("&Start"), "cmdStartCharacteristic", frame);
+    rows.Start->setToolTip(QStringLiteral("Click to hear the early part of the cart."));
+    rows.EndLabel = Label(QStringLiteral("End"), "lblEndParam", frame);
+    rows.End = Button(QStringLiteral("&End"), "cmdEndCharacteristic", frame);
+    rows.End->setToolTip(QStringLiteral("Click to hear the later part of the cart."));
+    auto* startHead = new QHBoxLayout();
+    startHead->addWidget(rows.StartLabel);
+    startHead->addWidget(rows.Start);
+    startHead->addStretch(1);
+    auto* endHead = new QHBoxLayout();
+    endHead->addWidget(rows.EndLabel);
+    endHead->addWidget(rows.End);
+    endHead->addStretch(1);
+    chars->addLayout(startHead, 0, 1);
+    chars->addLayout(endHead, 0, 2);
+    for (int n = 1; n <= 5; ++n) {
+        const auto i = static_cast<size_t>(n - 1);
+        rows.Labels[i] = new QLabel(QStringLiteral("Characteristic %1:").arg(n), frame);
+        rows.Labels[i]->setObjectName(QStringLiteral("lblCharacteristic%1").arg(n));
+        rows.Lists[i] = new QComboBox(frame);
+        rows.Lists[i]->setObjectName(QStringLiteral("comboCharacteristic%1").arg(n));
+        rows.Lists[i + 5] = new QComboBox(frame);
+        rows.Lists[i + 5]->setObjectName(QStringLiteral("comboCharacteristic%1").arg(n + 10));
+        for (QComboBox* box : {rows.Lists[i], rows.Lists[i + 5]}) {
+            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            box->setMinimumWidth(ui::TwipsToPixelsX(1500));
+        }
+        chars->addWidget(rows.Labels[i], n, 0);
+        chars->addWidget(rows.Lists[i], n, 1);
+        chars->addWidget(rows.Lists[i + 5], n, 2);
+    }
+    chars->setColumnStretch(3, 1);
+    return frame;
+}
+
+QVBoxLayout* BuildHourBlock(QWidget* page, HourBlock& block)
+{
+    block.Caption = Label(QStringLiteral("&Hour Restrictions:"), "lblHourRestrictions", page);
+    block.Grid = new CardHourGrid(page);
+    block.Caption->setBuddy(block.Grid);
+    block.Load = Button(QStringLiteral("Load"), "cmdLoadHourRestrictions", page);
+    block.Save = Button(QStringLiteral("Save"), "cmdSaveHourRestrictions", page);
+    auto* head = new QHBoxLayout();
+    head->addWidget(block.Caption);
+    head->addStretch(1);
+    head->addWidget(block.Load);
+    head->addWidget(block.Save);
+    auto* hours = new QVBoxLayout();
+    hours->addLayout(head);
+    hours->addWidget(block.Grid);
+    return hours;
+}
+
+// ---- Lists and texts --------------------------------------------------------------------------------
+
+void Fill(QComboBox* box, const std::vector<CardValues::ListEntry>& entries)
+{
+    box->clear();
+    for (const CardValues::ListEntry& entry : entries)
+        box->addItem(entry.Text, entry.ItemData);
+}
+
+void SelectItemData(QComboBox* box, int32_t value)
+{
+    const int index = box->findData(value);
+    if (index >= 0)
+        box->setCurrentIndex(index);
+}
+
+int32_t ItemData(const QComboBox* box)
+{
+    return box->currentIndex() < 0 ? 0 : box->currentData().toInt();
+}
+
+int32_t ChosenOr(const QComboBox* box, int32_t none)
+{
+    return box->currentIndex() < 0 ? none : box->currentData().toInt();
+}
+
+void SetText(QLineEdit* box, const QString& text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
+void SetText(QPlainTextEdit* box, const QString& text)
+{
+    if (box->toPlainText() != text)
+        box->setPlainText(text);
+}
+
+void SetText(QComboBox* box, const QString& text)
+{
+    if (box->currentText() != text)
+        box->setEditText(text);
+}
+
+// ---- Keys -------------------------------------------------------------------------------------------
+
+Key CardKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    int16_t shift = 0;
+    if (modifiers & Qt::ShiftModifier)
+        shift |= 1;
+    if (modifiers & Qt::ControlModifier)
+        shift |= 2;
+    if (modifiers & Qt::AltModifier)
+        shift |= 4;
+    int16_t code = 0;
+    const int key = event->key();
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        code = static_cast<int16_t>(112 + (key - Qt::Key_F1));
+    else if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        code = static_cast<int16_t>(key);
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        code = 13;
+    if (code != 0 && CartPlayers().HandleCartPlayerKey(code, shift, 0) == 0)
+        return Key::Handled;
+    if ((shift & 4) && code == 'D')
+        return Key::Delete;
+    if ((shift & 4) && code == 'I')
+        return Key::Find;
+    if ((shift & 4) && code == 'C')
+        return Key::New;
+    if ((shift & 2) && code == 13)
+        return Key::OK;
+    if ((shift & 2) && code == 115)
+        return Key::Cancel;
+    return Key::None;
+}
+
+bool IsCardShortcut(const QKeyEvent* key)
+{
+    if (!(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) && key->key() < Qt::Key_F1)
+        return false;
+    const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F24;
+    const bool cardKey = (key->modifiers() & Qt::AltModifier) &&
+                         (key->key() == Qt::Key_D || key->key() == Qt::Key_I || key->key() == Qt::Key_C);
+    return functionKey || cardKey;
+}
+
+// ---- Arrangement ------------------------------------------------------------------------------------
+
+void ArrangeCartRow(const CartRow& row)
+{
+    const int32_t flags = State().PrimaryAudioFlags;
+    const QString word = State().HardDiskItemWord;
+    const QString suffix = (flags & afNumericReference) ? QStringLiteral(" Number") : QStringLiteral(" Ref.");
+    const bool playable = (flags & afPlayableAudio) != 0;
+    if (flags & afReadableAudio) {
+        row.Browse->setText(word + suffix);
+        row.Browse->setVisible((flags & afBrowseableAudio) != 0);
+        row.ReferenceLabel->setText(QStringLiteral("H/Disk Reference:"));
+        row.ReferenceLabel->setVisible(row.Browse->isHidden());
+        row.Play->setVisible(playable);
+        row.Edit->setVisible((flags & afSaveableAudio) != 0);
+        row.ReRead->setVisible(true);
+        int width = ui::TwipsToPixelsX(735);
+        if (row.Play->isHidden())
+            width += row.Play->sizeHint().width() + ui::TwipsToPixelsX(60);
+        if (row.Edit->isHidden())
+            width += row.Edit->sizeHint().width() + ui::TwipsToPixelsX(60);
+        row.Reference->setFixedWidth(width);
+        row.CopyrightNotice->setVisible((flags & afSaveableAudio) != 0);
+        row.Ending->setVisible(playable);
+        row.Start->setVisible(playable);
+        row.End->setVisible(playable);
+    } else {
+        row.ReferenceLabel->setText(word + suffix);
+        row.ReferenceLabel->setVisible(true);
+        row.Reference->setFixedWidth(ui::TwipsToPixelsX(1500));
+        for (QWidget* w : std::initializer_list<QWidget*>{row.Play, row.Browse, row.Edit, row.ReRead, row.Ending,
+                                                          row.Start, row.End, row.CopyrightNotice})
+            w->setVisible(false);
+    }
+    row.EndTypeLabel->setVisible(row.Ending->isHidden());
+    row.StartLabel->setVisible(row.Start->isHidden());
+    row.EndLabel->setVisible(row.End->isHidden());
+    for (QPushButton* b : {row.Play, row.Edit, row.ReRead, row.Ending, row.Start, row.End})
+        b->setEnabled(false);
+}
+
+void ShowCartRow(const CartRow& row, bool shown)
+{
+    const int32_t flags = State().PrimaryAudioFlags;
+    row.Reference->setVisible(shown);
+    row.Browse->setVisible(shown && (flags & afReadableAudio) && (flags & afBrowseableAudio));
+    row.Play->setVisible(shown && (flags & afReadableAudio) && (flags & afPlayableAudio));
+    row.Edit->setVisible(shown && (flags & afReadableAudio) && (flags & afSaveableAudio));
+    row.ReRead->setVisible(shown && (flags & afReadableAudio));
+    row.ReferenceLabel->setVisible(shown && !((flags & afReadableAudio) && (flags & afBrowseableAudio)));
+}
+
+void ArrangeCharacteristics(const CharacteristicRows& rows, const CardValues::CharacteristicLists& lists, bool single)
+{
+    if (single) {
+        for (size_t i = 0; i < 5; ++i) {
+            rows.Lists[i]->setMinimumWidth(ui::TwipsToPixelsX(3000));
+            rows.Lists[i + 5]->hide();
+        }
+        rows.StartLabel->setText(QStringLiteral("Characteristics"));
+        rows.Start->setText(QStringLiteral("&Characteristics"));
+        rows.StartLabel->setMinimumWidth(ui::TwipsToPixelsX(2000));
+        rows.Start->setMinimumWidth(ui::TwipsToPixelsX(2000));
+        rows.EndLabel->hide();
+        rows.End->hide();
+    }
+    bool anyNamed = false;
+    for (size_t n = 1; n <= 5; ++n) {
+        const CardValues::CharacteristicList& list = lists[n - 1];
+        const bool shown = !list.Name.isEmpty();
+        anyNamed = anyNamed || shown;
+        rows.Labels[n - 1]->setVisible(shown);
+        rows.Lists[n - 1]->setVisible(shown);
+        rows.Lists[n + 4]->setVisible(shown && !single);
+        rows.Lists[n - 1]->clear();
+        rows.Lists[n + 4]->clear();
+        if (!shown)
+            continue;
+        rows.Labels[n - 1]->setText(list.Name + QLatin1Char(':'));
+        rows.Lists[n - 1]->addItems(list.Entries);
+        rows.Lists[n + 4]->addItems(list.Entries);
+    }
+    // A station that names no characteristic shows none of their frame.
+    rows.Frame->setVisible(anyNamed);
+}
+
+// ---- The columns both cards show alike ---------------------------------------------------------------
+
+void ShowShared(const SharedControls& c, const CardValues::SharedColumns& v,
+                const CardValues::CharacteristicLists& lists, bool single)
+{
+    for (size_t n = 0; n < 5; ++n) {
+        if (lists[n].Name.isEmpty())
+            continue;
+        c.Characteristics[n]->setCurrentIndex(v.Characteristics[n].Start);
+        c.Characteristics[n + 5]->setCurrentIndex(single ? v.Characteristics[n].Start : v.Characteristics[n].End);
+    }
+    for (int d = 1; d <= 7; ++d)
+        c.Grid->SetHourRestrictions(d, ItemCardEncodings::HoursToStored(v.Hours[static_cast<size_t>(d - 1)]));
+    c.Grid->selectionModel()->setCurrentIndex(c.Grid->model()->index(0, 0), QItemSelectionModel::Clear);
+    c.StartDate->SetShownDate(v.StartDate.isValid() ? v.StartDate : QDate::currentDate());
+    c.StartDate->SetValue(v.StartDateTicked ? v.StartDate : QDate());
+    c.EndDate->SetShownDate(v.EndDate.isValid() ? v.EndDate : QDate::currentDate().addYears(1));
+    c.EndDate->SetValue(v.EndDateTicked ? v.EndDate : QDate());
+    SelectItemData(c.EndType, v.EndingType);
+    c.OriginallyAdded->setText(v.OriginallyAddedLabel);
+    c.LastEdited->setText(v.LastEditedLabel);
+}
+
+void ReadShared(const SharedControls& c, CardValues::SharedColumns& v)
+{
+    for (size_t n = 0; n < 5; ++n) {
+        v.Characteristics[n].Start = c.Characteristics[n]->currentIndex();
+        v.Characteristics[n].End = c.Characteristics[n + 5]->currentIndex();
+    }
+    for (int d = 1; d <= 7; ++d)
+        v.Hours[static_cast<size_t>(d - 1)] = ItemCardEncodings::HoursFromStored(c.Grid->GetHourRestrictions(d));
+    v.StartDateTicked = c.StartDate->Tick->isChecked();
+    v.StartDate = c.StartDate->Date->date();
+    v.EndDateTicked = c.EndDate->Tick->isChecked();
+    v.EndDate = c.EndDate->Date->date();
+    v.EndingType = ItemData(c.EndType);
+    v.OriginallyAddedLabel = c.OriginallyAdded->text();
+    v.LastEditedLabel = c.LastEdited->text();
+}
+
+void ShowTimes(const SharedControls& c, const std::array<const QString*, 4>& times, bool editable)
+{
+    for (size_t i = 0; i < 4; ++i) {
+        SetText(c.Times[i], *times[i]);
+        c.Times[i]->setEnabled(editable);
+    }
+}
+
+void ReadTimes(const SharedControls& c, const std::array<QString*, 4>& times, bool& editable)
+{
+    for (size_t i = 0; i < 4; ++i)
+        *times[i] = c.Times[i]->text();
+    editable = c.Times[0]->isEnabled();
+}
+
+// ---- Commands ---------------------------------------------------------------------------------------
+
+int32_t BoxNumber(const QString& text, bool* tooLarge)
+{
+    const double value = std::nearbyint(vbrt::Val(text));
+    const bool large = !(value >= INT32_MIN && value <= INT32_MAX);
+    if (tooLarge)
+        *tooLarge = large;
+    return large ? 0 : static_cast<int32_t>(value);
+}
+
+int32_t FindByMedia(clsSVDatabase& database, const QString& table, int32_t media, const QString& item,
+                    const QString& track, const QString& reference)
+{
+    // The table is one of the cards' own names, never typed text; every value is bound.
+    QString sql = QStringLiteral("SELECT ItemNumber FROM ") + table + QStringLiteral(" WHERE ItemNumber>0");
+    QVariantList values;
+    if (media != 0) {
+        sql += QStringLiteral(" AND Media=?");
+        values << media;
+    }
+    if (const int32_t number = BoxNumber(item); number > 0) {
+        sql += QStringLiteral(" AND MediaItemNumber=?");
+        values << number;
+    }
+    if (const int32_t number = BoxNumber(track); number > 0) {
+        sql += QStringLiteral(" AND MediaTrackNumber=?");
+        values << number;
+    }
+    if (const QString trimmed = reference.trimmed(); !trimmed.isEmpty()) {
+        sql += QStringLiteral(" AND HDReference=?");
+        values << trimmed;
+    }
+    sql += QStringLiteral(" ORDER BY ItemNumber LIMIT 1");
+    ui::BusyPointer wait;
+    jet::RecordsetPtr rs = database.SVDatabase->OpenSnapshot(sql, values);
+    const int32_t found = rs->IsEOF() ? 0 : rs->Value(0).toInt();
+    rs->Close();
+    return found;
+}
+
+bool MayReplace(bool edited, bool stored, const QString& itemWord, const std::function<bool()>& save)
+{
+    if (!edited || !stored)
+        return true;
+    const int answer = CardFields::AskToSaveBeforeStep(itemWord);
+    return !(answer == ui::vbCancel || (answer == ui::vbYes && !save()));
+}
+
+void Step(CardResultsList& results, CardCart& cart, bool forward, const StepHooks& hooks)
+{
+    if (!results.HasItems())
+        return;
+    if (hooks.Edited) {
+        const int answer = CardFields::AskToSaveBeforeStep(hooks.ItemWord);
+        if (answer == ui::vbCancel)
+            return;
+        if (answer == ui::vbYes) {
+            if (!hooks.Save())
+                return;
+        } else if (forward) {
+            hooks.ClearEdited();
+        } else {
+            hooks.Display(0);
+        }
+    }
+    const bool wasSounding = !hooks.Reference().isEmpty() && cart.EjectSounding();
+    const int32_t number = results.Step(forward);
+    hooks.Display(number);
+    if (wasSounding && !hooks.Reference().isEmpty())
+        hooks.Play();
+    results.UpdateNavigationButtons();
+}
+
+bool LoadHourPattern(QWidget* parent, clsSVDatabase& database, CardHourGrid* grid)
+{
+    const QString name = frmHotlist::Choose(parent, 0, false);
+    if (name.isEmpty())
+        return false;
+    const QString value = DAO_DatabaseFunctions::GetDatabaseSetting(database.tbSVSettings, name, QString()).toString();
+    for (int d = 1; d <= 7; ++d)
+        grid->SetHourRestrictions(d, value.mid((d - 1) * CardHourGrid::kHours, CardHourGrid::kHours));
+    return true;
+}
+
+void SaveHourPattern(QWidget* parent, clsSVDatabase& database, const CardHourGrid* grid)
+{
+    const QString name = frmHotlist::Choose(parent, 0, true);
+    if (name.isEmpty())
+        return;
+    if (State().SchedulingRunActive) {
+        ShowCurrentActionWait();
+        return;
+    }
+    QString value;
+    for (int d = 1; d <= 7; ++d)
+        value += grid->GetHourRestrictions(d);
+    DAO_DatabaseFunctions::SaveDatabaseSetting(database.tbSVSettings, name, value, QVariant(), false);
+}
+
+int32_t AddCollection(bool links, int32_t category)
+{
+    std::unique_ptr<QWidget> window(MainWindow::MakeWindow(QStringLiteral("frmNewCollection")));
+    auto* dialog = dynamic_cast<iNewCollectionDialog*>(window.get());
+    if (!dialog) {
+        ui::MsgBox(QStringLiteral("Creating a collection is not available."), ui::vbInformation);
+        return 0;
+    }
+    dialog->SetIsLink(links);
+    if (category != CardValues::NoChoice)
+        dialog->ChooseCategory(category);
+    return dialog->RunModal();
+}
+
+void MoreText(QWidget* parent, QPlainTextEdit* box, const QString& caption)
+{
+    frmTextEntry entry(parent);
+    entry.SourceTextBox = box;
+    entry.setWindowTitle(caption);
+    entry.txtOriginalText->setText(box->toPlainText());
+    entry.exec();
+}
+
+Notice ItemNotice(const QString& reference, enHDItemType type)
+{
+    if (!State().PrimaryPlayoutSystem || !(State().PrimaryAudioFlags & afReadableAudio))
+        return Notice::Ignore;
+    std::shared_ptr<clsHardDiskItem> item;
+    try {
+        item = State().PrimaryPlayoutSystem->GetHardDiskItem(reference, type, false);
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+        return Notice::Ignore;
+    }
+    if (!item)
+        return Notice::Ignore;
+    return item->TotalLength < 0 ? Notice::Empty : Notice::ReRead;
+}
+
+void EditCart(const QString& reference, iAudioCallback* callback)
+{
+    if (!(State().PrimaryAudioFlags & afSaveableAudio) || !State().PrimaryPlayoutSystem)
+        return;
+    State().PrimaryPlayoutSystem->EditHardDiskItem(reference, callback, false);
+}
+
+} // namespace CardWindow

@@ -1,0 +1,161 @@
+#pragma once
+// The link card's data: every value the card shows and edits as one plain value (LinkCardValues),
+// the lookup lists the card chooses in (LinkCardLists), and the operations over the station
+// database and the primary playout system that the card window calls: the load of a link, the
+// save with its checks, the delete, and the mapping between the card and the link's playout cart.
+// None of it touches a widget; boxes (questions, refusals, reports) go through the ui seam. The
+// pieces it shares with the song card are CardValues's and ItemCardCart's.
+
+#include "app/library/CardValues.h"
+#include "app/library/ItemCardCart.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class clsSVDatabase;
+
+namespace LinkCard {
+
+using CardValues::CharacteristicList;
+using CardValues::ListEntry;
+using CardValues::NoChoice;
+
+// The lists the card fills once when it opens, in list order.
+struct LinkCardLists {
+    std::vector<ListEntry> Media;      // "<Not Used>" (0), then each described row of table Media
+    std::vector<ListEntry> Categories; // each named link category 1..32 (no blank entry)
+    std::vector<ListEntry> Types;      // "<No Specific Type>" (0), then each named link type 1..32
+    std::vector<ListEntry> Genders;    // " " (0), then each named gender 1..32
+    std::vector<ListEntry> Follow;     // the song types (or song categories) 1..32 a link may precede
+    CardValues::CharacteristicLists Characteristics;
+    std::vector<ListEntry> EndTypes; // " ", "Ends", "Fades", "Sustain", "SlowFade": 0, 1, 2, 4, 8
+    bool FollowSongTypes = false;    // Follow holds song types (else song categories)
+};
+
+// Every value of the card, in the card's terms: texts as the boxes show them, list choices as the
+// ItemData of the chosen entry (NoChoice for none), characteristics as list indexes.
+struct LinkCardValues : CardValues::SharedColumns {
+    // ---- What the card keeps about the link it shows
+    int32_t CurrentLinkNumber = 0; // ItemNumber of the link loaded; 0 on a blank card
+    int32_t OriginalCategory = -1; // Category of the link as loaded; -1 on a blank card
+    bool TitleFromCart = false;    // the title was last filled from the cart
+    // The number this card last saved the link under (0: not saved since it was shown).
+    int32_t SavedLinkNumber = 0;
+
+    // ---- The General tab
+    QString LinkNumber;
+    int32_t Media = 0; // 0 "<Not Used>"
+    QString ItemNumber;
+    QString TrackNumber;
+    QString Title;
+    QString OtherInformation;
+    QString HDReference;
+    bool ScriptOnly = false; // a text item (optText): no cart, its reference saved empty
+    QString BPM;
+    int32_t Category = NoChoice;
+    int32_t Gender = 0;
+    int32_t Type = 0;
+    bool Sweeper = false;
+    bool FollowChosen = false;      // optFollow (else optNoFollow)
+    std::array<bool, 32> Follows{}; // [p - 1] the entry carrying p is selected
+    int32_t Collection = 0;         // 0 "<Not in a Link Collection>", else a CollectionNumber
+    QString OtherLocations;
+    QString NotesRtf;
+    QString WebNotes;
+    QString Throw = QStringLiteral("100");
+
+    // ---- Copyright texts (pick-list boxes)
+    QString MusicTitle, ProductTitle, Performer, RecordingNumber, RecordLabel, Composer, Publisher, Promoter;
+
+    // ---- Lengths and markers, as time texts "hh:mm:ss.hh"
+    QString Length = QStringLiteral("00:00:00.00");
+    QString IntroStart = QStringLiteral("00:00:00.00");
+    QString IntroEnd = QStringLiteral("00:00:00.00");
+    QString Extro = QStringLiteral("00:00:00.00");
+    bool TimesEditable = true; // false while they show an existing cart's times
+};
+
+// The controls a refused save gives the focus to.
+enum class Focus { None, Category, LinkNumber, Type, Media, ItemNumber, TrackNumber, Title, Follow, Collection };
+
+// How a save ended.
+enum class SaveStop {
+    None,               // saved; the card still shows the link
+    BlankedForNext,     // a new link was saved and the card blanked for the next (result False)
+    RunActive,          // a scheduling run holds the database ("You must wait ...")
+    CheckFailed,        // a check refused (Focus and Message say which)
+    NumberDeclined,     // the number-change question was answered No
+    NumberTaken,        // the typed number names another stored link
+    NumberTooLarge,     // the typed number does not fit 32 bits
+    OtherCategory,      // the chosen collection is of another category (nothing written)
+    CollectionMissing,  // the chosen collection is no longer stored (nothing written)
+    CollectionFull,     // the collection did not take the link (rolled back, its message shown)
+    DatabaseFailure,    // an error before the commit (reported, rolled back)
+    AfterCommitFailure, // an error after the commit (reported; the link stays saved, result True)
+};
+
+struct SaveResult {
+    bool Result = false;
+    SaveStop Stop = SaveStop::None;
+    Focus FocusOn = Focus::None;
+    QString Message;
+    bool NewRow = false;    // a new Links row was added (history 41) rather than edited (42)
+    int32_t LinkNumber = 0; // the number saved under
+};
+
+// The follow text of the selected entries: 32 blanks with "Y" at each, or "" when not chosen.
+QString FollowToStored(bool chosen, const std::array<bool, 32>& follows);
+
+// The card's data layer over one open station database (the program's when none is given) and
+// the program's primary playout system.
+class LinkCardData {
+public:
+    explicit LinkCardData(clsSVDatabase* database = nullptr);
+
+    LinkCardLists ReadLists() const;
+    // "<Not in a Link Collection>" (0), then the link collections of the category.
+    std::vector<ListEntry> CollectionsOf(int32_t category) const;
+
+    // The blank card: throw "100", every hour allowed, the pickers today and a year on (unticked),
+    // zero times, the first entry of each list, "<Not in a Link Collection>", numbers 0 and -1.
+    LinkCardValues BlankCard(const LinkCardLists& lists) const;
+
+    // Loads the link with that number onto a blank card; a number without a row gives the blank
+    // card (true); a database failure is reported and gives the blank card (false). An empty
+    // stored music title takes the title. The lengths and markers are the cart's when the system
+    // reads audio and the cart exists (boxes disabled); otherwise the stored ones.
+    bool Load(int32_t linkNumber, const LinkCardLists& lists, LinkCardValues& values) const;
+
+    // The save: the run flag, the checks in the card's order, the number question, the collection
+    // check; then one transaction for the link row and its deck or collection; after the commit
+    // the change stamp, the deck windows, the cart and the history entry (41 added / 42 edited,
+    // failures with result 0). A script-only link is saved with an empty reference and writes
+    // nothing to a cart.
+    SaveResult Save(LinkCardValues& values, const LinkCardLists& lists, bool closeAfterSaveNew) const;
+
+    // Deletes the link the card shows: refused while a run is active; otherwise
+    // clsSVDatabase::DeleteLink (its audio question, history 43). True when deleted.
+    bool Delete(const LinkCardValues& values) const;
+
+    // ---- The playout cart (a link item of the primary playout system)
+    // The cart's lengths and markers into the time boxes (disabled) when the cart exists.
+    void ReadCartTimes(LinkCardValues& values) const;
+    // Fills the card's empty text boxes from the cart (forceRead: the copied ones emptied first,
+    // only once the cart is found; the promoter and the product title are never emptied, the
+    // copyright boxes only with ItemsUsePlayoutSystemCopyright). Nothing while isLoading or
+    // without a cart. TitleFromCart is set when the title was filled.
+    void GetCartDetails(LinkCardValues& values, bool forceRead, bool isLoading) const;
+    // Writes the end type, copyright texts, web notes and notes into the cart after a save, as the
+    // station's settings say; empty notes and empty web notes keep the cart's. A refusal by the
+    // playout system is reported.
+    void SetCartDetails(const LinkCardValues& values) const;
+
+private:
+    clsSVDatabase* m_database;
+    clsSVDatabase& db() const;
+};
+
+} // namespace LinkCard
