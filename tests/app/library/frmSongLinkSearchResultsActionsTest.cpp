@@ -5,6 +5,7 @@
 #include "SearchResultsTestSupport.h"
 
 #include "app/common/ProgramPrinter.h"
+#include "app/library/frmLink.h"
 #include "app/library/frmSong.h"
 #include "tests/app/common/PrintingTestSupport.h"
 
@@ -28,6 +29,9 @@ protected:
         ResultsStation::SetUp();
         MainWindow::Services().WindowMakers[QStringLiteral("frmSong")] = [] {
             return static_cast<QWidget*>(frmSong::MakeNew());
+        };
+        MainWindow::Services().WindowMakers[QStringLiteral("frmLink")] = [] {
+            return static_cast<QWidget*>(frmLink::MakeNew());
         };
     }
     void TearDown() override
@@ -93,6 +97,30 @@ TEST_F(ResultsActionsTest, EnterOpensTheCardWhosePrevAndNextWalkTheList)
     QApplication::processEvents();
     EXPECT_EQ(last->listItems(), nullptr);
     EXPECT_FALSE(last->cmdNextItem->isVisible());
+}
+
+TEST_F(ResultsActionsTest, ALinkCardsPrevAndNextWalkALinkList)
+{
+    Exec("INSERT INTO Links (ItemNumber, ItemTitle, Category) VALUES (203, 'Weather Bed', 1)");
+    SearchQuery links(SearchKind::Links);
+    links.SetOrder(SearchQuery::Order::Number);
+    frmSongLinkSearchResults& window = Search(links);
+    Select(window, {0}, 0);
+    window.EditItem();
+    frmLink* card = nullptr;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (auto* found = qobject_cast<frmLink*>(sub->widget()))
+            card = found;
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->CurrentLinkNumber(), 201);
+    EXPECT_EQ(card->listItems(), window.lvwItems);
+    card->cmdNextItem->click();
+    card->cmdNextItem->click();
+    EXPECT_EQ(card->CurrentLinkNumber(), 203);
+    EXPECT_EQ(window.FocusedRow(), 2);
+    EXPECT_FALSE(card->cmdNextItem->isEnabled());
+    card->cmdPreviousItem->click();
+    EXPECT_EQ(card->CurrentLinkNumber(), 202);
 }
 
 TEST_F(ResultsActionsTest, DeletingAsksThenDeletesTheSelectionAndRelists)
