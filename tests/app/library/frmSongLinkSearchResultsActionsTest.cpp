@@ -22,6 +22,22 @@ using namespace SearchResults;
 
 namespace {
 
+// An item history window that notes what it is asked to show.
+class HistoryStandIn : public iItemHistoryWindow {
+public:
+    explicit HistoryStandIn(QStringList& log) : m_log(log) { State().Windows.Add(this); }
+    ~HistoryStandIn() override { State().Windows.Remove(this); }
+    void ShowWindow() override {}
+    void BringToFront() override {}
+    void CloseWindow() override { State().Windows.Remove(this); }
+    bool SelectedHistoryType(int32_t&) const override { return false; }
+    QString ItemNumberText() const override { return QString(); }
+    void DisplayHistory(int32_t type, int32_t item) override { m_log << QStringLiteral("%1 %2").arg(type).arg(item); }
+
+private:
+    QStringList& m_log;
+};
+
 class ResultsActionsTest : public ResultsStation {
 protected:
     void SetUp() override
@@ -121,6 +137,28 @@ TEST_F(ResultsActionsTest, ALinkCardsPrevAndNextWalkALinkList)
     EXPECT_FALSE(card->cmdNextItem->isEnabled());
     card->cmdPreviousItem->click();
     EXPECT_EQ(card->CurrentLinkNumber(), 202);
+}
+
+TEST_F(ResultsActionsTest, TheHistoryButtonShowsTheFocusedItemsHistory)
+{
+    QStringList shown;
+    std::vector<std::unique_ptr<HistoryStandIn>> made;
+    State().Windows.MakeItemHistoryWindow = [&]() -> iItemHistoryWindow* {
+        made.push_back(std::make_unique<HistoryStandIn>(shown));
+        return made.back().get();
+    };
+    frmSongLinkSearchResults& song = Search(AllSongs());
+    Select(song, {0, 1, 3}, 3);
+    song.ClickButton(QStringLiteral("history"));
+    EXPECT_EQ(song.SelectedCount(), 1);
+    SearchQuery links(SearchKind::Links);
+    links.SetOrder(SearchQuery::Order::Number);
+    frmSongLinkSearchResults& link = Search(links);
+    Select(link, {1}, 1);
+    link.ShowItemHistory();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("%1 104").arg(ihtSong), QStringLiteral("%1 202").arg(ihtLink)}));
+    made.clear();
+    State().Windows.MakeItemHistoryWindow = nullptr;
 }
 
 TEST_F(ResultsActionsTest, DeletingAsksThenDeletesTheSelectionAndRelists)
