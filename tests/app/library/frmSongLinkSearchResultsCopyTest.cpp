@@ -260,6 +260,38 @@ TEST_F(ResultsCopyTest, TheOpenStationIsRefusedWhateverTheCaseOfItsName)
     EXPECT_EQ(answerer.BoxTexts(), QStringList{"You cannot copy items to the same database"});
 }
 
+TEST_F(ResultsCopyTest, AFieldTheDestinationLacksIsPassedOver)
+{
+    jet::DatabasePtr file = jet::OpenDatabase(destination);
+    file->DeleteField(QStringLiteral("Songs"), QStringLiteral("Promoter"));
+    file->Close();
+    Exec("UPDATE Songs SET Promoter = 'Promo Co', Composer = 'Writer' WHERE ItemNumber = 102");
+    SearchQuery query = AllSongs();
+    query.AddCondition(SearchCondition::Equal(SearchField::ItemNumber, 102));
+    frmSongLinkSearchResults& window = Search(query);
+    window.lvwItems->selectAll();
+    answerer.answers << ui::vbYes;
+    window.ClickButton(QStringLiteral("copyitems"));
+    EXPECT_EQ(answerer.BoxTexts().mid(1), QStringList{"1 item(s) were copied"});
+    EXPECT_EQ(Dest("SELECT ItemNumber, Composer FROM Songs WHERE ItemNumber = 501"), QStringList{"501|Writer"});
+}
+
+TEST_F(ResultsCopyTest, ADestinationThatWillNotOpenIsReportedAndNothingIsCopied)
+{
+    jet::DatabasePtr file = jet::OpenDatabase(destination);
+    file->Execute("UPDATE Description SET Version = 99");
+    file->Close();
+    frmSongLinkSearchResults& window = SearchAll();
+    answerer.answers << ui::vbYes;
+    window.ClickButton(QStringLiteral("copyitems"));
+    const QStringList boxes = answerer.BoxTexts();
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("There was a problem opening the destination database")))
+        << boxes.join('\n').toStdString();
+    EXPECT_EQ(Dest("SELECT COUNT(*) FROM Songs"), QStringList{"2"});
+    EXPECT_FALSE(window.prgProgress->isVisible());
+}
+
 TEST_F(ResultsCopyTest, OnlyPlainNamesAreTaken)
 {
     struct Case {
