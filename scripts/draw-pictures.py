@@ -382,6 +382,15 @@ pictures['clockaddadvert'] = (f'<path d="M6 10 H38 A4 4 0 0 1 42 14 V30 A4 4 0 0
                               f'<path d="M10 20 H32 M10 26 H24" {line_stroke(WHITE)}/>') + badge_new()
 pictures['clockaddhardware'] = f'<path d="M26 4 L10 26 H22 L18 44 L36 18 H24 Z" {shape(YELLOW)}/>' + badge_new()
 pictures['clockshowtree'] = g(f'<path d="M43 24 L26 7 V17 H5 V31 H26 V41 Z" {shape(BLUE)}/>')
+# The search results window's toolbar: play, the filter tree, the export to a pad and to a CSV file.
+pictures['play'] = round_mark(GREEN, f'<path d="M19 14 L34 24 L19 34 Z" fill="{WHITE}"/>')
+pictures['tree'] = (f'<path d="M12 14 V36 H26 M12 25 H26" {line_stroke(INK)}/>'
+                    f'<rect x="5" y="5" width="14" height="11" rx="2" {shape(YELLOW)}/>'
+                    f'<rect x="25" y="19" width="16" height="11" rx="2" {shape(BLUE)}/>'
+                    f'<rect x="25" y="31" width="16" height="11" rx="2" {shape(BLUE)}/>')
+pictures['pad'] = page([(BLUE, 18), (BLUE, 12), (BLUE, 16), (BLUE, 10)]) + badge_new()
+pictures['csv'] = (page([]) + f'<path d="M12 18 H34 M12 26 H34 M12 34 H34 M19.5 14 V38 M27 14 V38" '
+                   f'{line_stroke(GREEN, 2)}/>')
 
 
 def main():

@@ -16,6 +16,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QDate;
 class QMenu;
@@ -122,6 +124,13 @@ struct MainServices {
     // The small web browser (frmQuickBrowser): shows `caption` over the page got by posting `body`
     // (the form's bytes as sent) to `address`, modally, owned by the main window.
     std::function<void(const QString& caption, const QString& address, const QByteArray& body)> QuickBrowse;
+    // The mass changer of songs (or links) over a results list's rows: each row's ResultsItemKey
+    // and whether it is selected; the changer writes into the selected ones. Empty until the mass
+    // changers fill it (the results window then does nothing).
+    std::function<void(bool links, const std::vector<std::pair<QString, bool>>& rows)> MassChangeItems;
+    // A new pad with the carts appended in order, its times worked out, drawn and shown. Empty until
+    // the pad fills it (the results window's export then opens no pad).
+    std::function<void(const std::vector<int32_t>& carts)> ShowCartsInNewPad;
 };
 
 // The one set of services of the run.

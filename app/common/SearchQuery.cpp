@@ -336,7 +336,7 @@ BoundStatement SearchQuery::Statement(const SearchCondition& additional) const
 {
     BoundStatement out;
     const bool songs = m_kind == SearchKind::Songs;
-    out.Sql = songs ? QStringLiteral("SELECT Songs.* FROM Songs INNER JOIN SongTitles ON Songs.TitleNumber = "
+    out.Sql = songs ? QStringLiteral("SELECT Songs.* FROM Songs LEFT JOIN SongTitles ON Songs.TitleNumber = "
                                      "SongTitles.TitleNumber WHERE ")
                     : QStringLiteral("SELECT Links.* FROM Links WHERE ");
     const SearchCondition where = SearchCondition::All({Where(), additional});

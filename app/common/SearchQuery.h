@@ -182,8 +182,8 @@ public:
     void SetMissingAudio(bool on) { m_missingAudio = on; }
 
     // The statement that lists the items: every column of the kind's table (songs joined with
-    // their titles), the rows that meet every condition and the additional one, in the order.
-    // Raises 3265 when the additional condition tests a field the kind lacks.
+    // their titles, a song without a title row kept), the rows that meet every condition and the
+    // additional one, in the order. Raises 3265 when the additional condition tests a field the kind lacks.
     BoundStatement Statement(const SearchCondition& additional = SearchCondition()) const;
 
 private:

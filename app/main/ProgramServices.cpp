@@ -18,6 +18,7 @@
 #include "app/library/frmSearchForLink.h"
 #include "app/library/frmSearchForSong.h"
 #include "app/library/frmSong.h"
+#include "app/library/frmSongLinkSearchResults.h"
 #include "app/library/frmViewDataCategories.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
@@ -117,6 +118,9 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmNewCollection")] = [] {
         return static_cast<QWidget*>(new frmNewCollection());
+    };
+    services.WindowMakers[QStringLiteral("frmSongLinkSearchResults")] = [] {
+        return static_cast<QWidget*>(frmSongLinkSearchResults::MakeNew());
     };
     services.WindowMakers[QStringLiteral("frmCategoryStatistics")] = [] {
         return static_cast<QWidget*>(frmCategoryStatistics::MakeNew());

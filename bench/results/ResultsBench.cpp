@@ -3,7 +3,11 @@
 //   counts   the statistics of every type for the songs, each from its grouped query (target
 //            under 200 ms each);
 //   rebuild  a rebuild of the Category Statistics window: the counts, the grid and both charts
-//            (under 200 ms).
+//            (under 200 ms);
+//   all songs  the song search dialog's every-song search, from its OK to the filled and drawn
+//            results list (under 200 ms);
+//   copy 1000  the first 1,000 songs of that list copied into another station of the data folder,
+//            the destination emptied between repetitions (under 5,000 ms).
 // Each figure is the mean and the slowest of several repetitions, in milliseconds.
 //
 //   bench_results [--songs N] [--repeat N]
@@ -12,9 +16,15 @@
 #include "bench/support/BenchScratch.h"
 #include "tools/stationgen/StationGenerator.h"
 
+#include "app/common/DatabaseTypes.h"
+#include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/library/CategoryStatistics.h"
+#include "app/library/SearchResultsCopy.h"
 #include "app/library/frmCategoryStatistics.h"
+#include "app/library/frmSearchForSong.h"
+#include "app/library/frmSongLinkSearchResults.h"
+#include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 
@@ -24,6 +34,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
@@ -118,6 +129,57 @@ int main(int argc, char** argv)
             vbrt::Raise(5, QStringLiteral("The window did not count every song"));
         print(QStringLiteral("rebuild"), rebuild, 200);
         window.reset();
+
+        // The results list of every song, from the dialog's OK to the drawn list.
+        auto results = std::make_unique<frmSongLinkSearchResults>();
+        results->resize(1200, 800);
+        results->show();
+        QApplication::processEvents();
+        const Figure all = bench::Measure(repeat, [&] {
+            frmSearchForSong dialog;
+            dialog.cmdOK_Click();
+            if (!dialog.Result())
+                vbrt::Raise(5, QStringLiteral("The dialog refused the search"));
+            results->LoadResults(*dialog.Result(), SearchCondition());
+            results->lvwItems->viewport()->repaint();
+        });
+        if (results->Model().rowCount() != o.Songs)
+            vbrt::Raise(5, QStringLiteral("The results did not list every song"));
+        print(QStringLiteral("all songs"), all, 200);
+
+        // A copy of 1,000 of them to another station, with its deck rebuilds; the destination
+        // starts empty each time.
+        const QString other = root + QStringLiteral("/data/other.mdb");
+        QString title = QStringLiteral("Other");
+        if (DAO_DatabaseFunctions::ValidateDatabase(other, edbtSonavelv3, true, title) != 0 ||
+            clsSVDatabase().ValidateSVDatabase(other) != 0)
+            vbrt::Raise(5, QStringLiteral("The destination could not be made"));
+        std::vector<int32_t> numbers;
+        for (int row = 0; row < 1000 && row < results->Model().rowCount(); ++row)
+            numbers.push_back(results->Model().ItemNumber(row));
+        int copied = 0;
+        const Figure copy = bench::Measure(
+            std::min(repeat, 3),
+            [&] {
+                jet::DatabasePtr file = jet::OpenDatabase(other);
+                file->Execute(QStringLiteral("DELETE FROM Songs"));
+                file->Execute(QStringLiteral("DELETE FROM SongDeck"));
+                file->Close();
+            },
+            [&] {
+                clsSVDatabase destination;
+                if (destination.OpenSVDatabase(other, false) != 0)
+                    vbrt::Raise(5, QStringLiteral("The destination did not open"));
+                copied = SearchResultsCopy::CopyItems(db, destination, false, numbers, {}).Copied;
+                destination.RebuildSongDecks(true);
+                destination.RebuildLinkDecks(true);
+                destination.CloseSVDatabase();
+            },
+            {});
+        if (copied != static_cast<int>(numbers.size()))
+            vbrt::Raise(5, QStringLiteral("The copy did not store every song"));
+        print(QStringLiteral("copy 1000"), copy, 5000);
+        results.reset();
         SetProgramDatabase(nullptr);
         return 0;
     } catch (const vbrt::VbError& failure) {

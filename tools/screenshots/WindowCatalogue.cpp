@@ -21,6 +21,7 @@
 #include "app/database/clsSVDatabase.h"
 #include "app/library/frmHotlist.h"
 #include "app/library/frmSetBPM.h"
+#include "app/library/frmSongLinkSearchResults.h"
 #include "app/main/frmMain.h"
 #include "app/main/frmMainHelp.h"
 #include "app/main/frmMainRestore.h"
@@ -51,6 +52,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -242,6 +244,11 @@ bool openMade(const QString& name, frmMain& main, const Look& look)
         window->show();
         history->UpdateHistoryRange(true);
         history->DisplayHistory(0, song);
+    }
+    // The results window as a search of every song leaves it.
+    if (auto* results = dynamic_cast<iSearchResults*>(window)) {
+        Sonavel_FN::ShowChildWindow(window);
+        results->LoadResults(SearchQuery(SearchKind::Songs), SearchCondition());
     }
     // The lookup table editor as the Songs menu opens it.
     if (auto* editor = dynamic_cast<iLookupTableEditor*>(window)) {
@@ -472,6 +479,22 @@ std::vector<CatalogueWindow> fixedWindows()
             return false;
         Sonavel_FN::ShowChildWindow(window);
         editor->SetTableName(QStringLiteral("Hardware"));
+        return shown(window, look, true);
+    });
+    // The results window of a search of every link, and a song search narrowed to its first category.
+    add("frmSongLinkSearchResults.Links", [](frmMain&, const Look& look) {
+        auto* window = frmSongLinkSearchResults::MakeNew();
+        window->SetIsLink(true);
+        Sonavel_FN::ShowChildWindow(window);
+        window->LoadResults(SearchQuery(SearchKind::Links), SearchCondition());
+        return shown(window, look, true);
+    });
+    add("frmSongLinkSearchResults.Narrowed", [](frmMain&, const Look& look) {
+        auto* window = frmSongLinkSearchResults::MakeNew();
+        Sonavel_FN::ShowChildWindow(window);
+        window->LoadResults(SearchQuery(SearchKind::Songs), SearchCondition());
+        if (QTreeWidgetItem* categories = window->Node(QStringLiteral("C0")); categories && categories->childCount())
+            window->ClickNode(categories->child(0)->data(0, Qt::UserRole).toString());
         return shown(window, look, true);
     });
     add("frmPrintingOptions", [](frmMain& main, const Look& look) {

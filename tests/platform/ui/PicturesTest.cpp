@@ -66,6 +66,10 @@ const std::vector<Use>& Uses()
          {24, 24},
          {"refresh", "schedule", "unschedule", "send", "remove", "playlogs", "unplaylogs", "reconcile", "unreconcile"}},
         {"history windows' icons", {16, 16}, {"schedulehistory", "songhistory"}},
+        {"search results toolbar",
+         {24, 24},
+         {"refresh", "tree", "play", "song", "link", "schedulehistory", "print", "pad", "csv", "rename", "playoutsend",
+          "delete"}},
     };
     return uses;
 }
