@@ -21,6 +21,7 @@
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/scheduling/SVDatabaseFixups.h"
+#include "app/scheduling/frmDeckViewer.h"
 #include "app/scheduling/frmItemHistory.h"
 #include "app/scheduling/frmPassOrder.h"
 #include "app/scheduling/frmSchedule.h"
@@ -124,5 +125,8 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmSearchForLink")] = [] {
         return static_cast<QWidget*>(new frmSearchForLink());
+    };
+    services.WindowMakers[QStringLiteral("frmDeckViewer")] = [] {
+        return static_cast<QWidget*>(frmDeckViewer::MakeNew());
     };
 }
