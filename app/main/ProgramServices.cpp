@@ -24,6 +24,7 @@
 #include "app/scheduling/frmDeckViewer.h"
 #include "app/scheduling/frmItemHistory.h"
 #include "app/scheduling/frmPassOrder.h"
+#include "app/scheduling/frmReorganiser.h"
 #include "app/scheduling/frmSchedule.h"
 #include "app/scheduling/frmScheduleHistory.h"
 #include "app/scheduling/frmScheduleLinks.h"
@@ -128,5 +129,8 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmDeckViewer")] = [] {
         return static_cast<QWidget*>(frmDeckViewer::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmReorganiser")] = [] {
+        return static_cast<QWidget*>(frmReorganiser::MakeNew());
     };
 }

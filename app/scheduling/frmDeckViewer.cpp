@@ -31,6 +31,8 @@ using namespace DeckViewer;
 
 namespace {
 
+static_assert(kColumns == 15, "the window keeps a width a column");
+
 int px(double twips)
 {
     return ui::TwipsToPixelsX(twips);
@@ -178,8 +180,10 @@ void frmDeckViewer::Form_Load()
         const bool text = column == colTitle || column == colInfo;
         const bool shown = text || designed[size_t(column)] > 0;
         lvwItems->setColumnHidden(column, !shown);
+        m_designedWidths[size_t(column)] =
+            shown && !text ? std::max(px(designed[size_t(column)]), header->sectionSizeHint(column)) : 0;
         if (shown && !text)
-            lvwItems->setColumnWidth(column, std::max(px(designed[size_t(column)]), header->sectionSizeHint(column)));
+            lvwItems->setColumnWidth(column, m_designedWidths[size_t(column)]);
     }
     m_model->sort(colTitle, Qt::AscendingOrder);
     header->setSortIndicator(colTitle, Qt::AscendingOrder);
@@ -214,27 +218,37 @@ void frmDeckViewer::layoutControls()
     lvwItems->setGeometry(px(kMargin), listTop, std::max(1, width() - px(2 * kMargin)),
                           std::max(1, height() - listTop - py(kMargin)));
 
-    // The two text columns share what the other columns leave; neither becomes narrower than its
-    // texts need (the list then scrolls sideways) or than 300 twips.
+    // The other shown columns keep their designed width unless their texts need more; the two
+    // text columns share what they leave, neither narrower than its texts need (the list then
+    // scrolls sideways) or than 300 twips.
     int others = 0;
-    for (int column = 0; column < kColumns; ++column)
-        if (column != colTitle && column != colInfo && !lvwItems->isColumnHidden(column))
-            others += lvwItems->columnWidth(column);
+    for (int column = 0; column < kColumns; ++column) {
+        if (column == colTitle || column == colInfo || lvwItems->isColumnHidden(column))
+            continue;
+        const int wide = std::max(m_designedWidths[size_t(column)], m_neededWidths[size_t(column)]);
+        lvwItems->setColumnWidth(column, wide);
+        others += wide;
+    }
     const int share = (lvwItems->width() - px(120) - px(225) - others) / 2;
-    const int title = std::max({px(kNarrowestText), share, neededTextWidth(colTitle)});
-    const int info = std::max({title, neededTextWidth(colInfo)});
+    const int title = std::max({px(kNarrowestText), share, m_neededWidths[colTitle]});
+    const int info = std::max({title, m_neededWidths[colInfo]});
     lvwItems->setColumnWidth(colTitle, title);
     lvwItems->setColumnWidth(colInfo, info);
 }
 
-int frmDeckViewer::neededTextWidth(int column) const
+void frmDeckViewer::measureTexts()
 {
     const QFontMetrics metrics(lvwItems->font());
     const int margin = 2 * (lvwItems->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lvwItems) + 1) + 2;
-    int needed = lvwItems->header()->sectionSizeHint(column);
-    for (const DeckRow& row : m_model->Rows())
-        needed = std::max(needed, metrics.horizontalAdvance(row.Texts[size_t(column)]) + margin);
-    return needed;
+    for (int column = 0; column < kColumns; ++column) {
+        int needed = 0;
+        if (!lvwItems->isColumnHidden(column)) {
+            needed = lvwItems->header()->sectionSizeHint(column);
+            for (const DeckRow& row : m_model->Rows())
+                needed = std::max(needed, metrics.horizontalAdvance(row.Texts[size_t(column)]) + margin);
+        }
+        m_neededWidths[size_t(column)] = needed;
+    }
 }
 
 void frmDeckViewer::widenToTexts()
@@ -242,9 +256,9 @@ void frmDeckViewer::widenToTexts()
     // The first listing opens the window as wide as its texts need, within the main window's area.
     int others = 0;
     for (int column = 0; column < kColumns; ++column)
-        if (!lvwItems->isColumnHidden(column))
-            others += column == colTitle || column == colInfo ? 0 : lvwItems->columnWidth(column);
-    const int text = std::max(neededTextWidth(colTitle), neededTextWidth(colInfo));
+        if (!lvwItems->isColumnHidden(column) && column != colTitle && column != colInfo)
+            others += std::max(m_designedWidths[size_t(column)], m_neededWidths[size_t(column)]);
+    const int text = std::max(m_neededWidths[colTitle], m_neededWidths[colInfo]);
     int wanted = 2 * text + others + px(120) + px(225) + px(2 * kMargin);
     int room = 0;
     if (QMdiArea* area = State().MainMdiArea)
@@ -423,6 +437,7 @@ void frmDeckViewer::DisplayResults()
         }
     const size_t count = rows.size();
     m_model->SetRows(std::move(rows));
+    measureTexts();
     setWindowTitle(QStringLiteral("Deck Viewer - %1 item%2").arg(count).arg(count == 1 ? "" : "s"));
     if (count > 0) {
         if (remembered.isEmpty() || !SelectKey(remembered))

@@ -24,6 +24,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -119,8 +120,8 @@ private:
     void Form_Load();
     clsSVDatabase& database() const;
     void layoutControls();
-    // The width the text columns need for their header and every row's text, in pixels.
-    int neededTextWidth(int column) const;
+    // The width each shown column needs for its header and every row's text, in pixels.
+    void measureTexts();
     void widenToTexts();
     void startDrag();
     // The item move and collection move of a drop.
@@ -137,6 +138,8 @@ private:
     int32_t m_selectedItemNumber = 0;
     bool m_filling = false;
     bool m_widened = false;
+    std::array<int, 15> m_designedWidths{};
+    std::array<int, 15> m_neededWidths{};
     bool m_placed = false;
     bool m_dragging = false;
     QMdiSubWindow* m_subWindow = nullptr;

@@ -66,6 +66,10 @@ const std::vector<Use>& Uses()
          {24, 24},
          {"refresh", "schedule", "unschedule", "send", "remove", "playlogs", "unplaylogs", "reconcile", "unreconcile"}},
         {"history windows' icons", {16, 16}, {"schedulehistory", "songhistory"}},
+        {"deck viewer's drags", {32, 32}, {"song", "link"}},
+        {"re-organiser's audition buttons",
+         {20, 20},
+         {"auditionitem", "auditionstart", "auditionskip", "auditionstop"}},
     };
     return uses;
 }
