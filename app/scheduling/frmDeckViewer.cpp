@@ -200,7 +200,8 @@ void frmDeckViewer::Form_Load()
     ui::GrowToText(cmdShuffle);
     const int rowHeight = std::max({py(315), comboCategory->sizeHint().height(), cmdShuffle->sizeHint().height()});
     cmdShuffle->resize(std::max(px(1215), cmdShuffle->width()), rowHeight);
-    resize(px(minimum - 120), py(kDesignedHeight - 405));
+    m_designedSize = QSize(px(minimum - 120), py(kDesignedHeight - 405));
+    resize(m_designedSize);
     layoutControls();
 }
 
@@ -267,8 +268,10 @@ void frmDeckViewer::widenToTexts()
         room = screen()->availableGeometry().width() * 3 / 4;
     if (room > 0)
         wanted = std::min(wanted, room);
-    if (wanted > width())
+    if (wanted > width()) {
+        m_designedSize.setWidth(wanted);
         resize(wanted, height());
+    }
 }
 
 void frmDeckViewer::resizeEvent(QResizeEvent* event)
@@ -335,7 +338,6 @@ void frmDeckViewer::showEvent(QShowEvent* event)
         return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
         m_placed = true;
-        sub->resize(sub->sizeHint().expandedTo(size() + (sub->size() - sub->contentsRect().size())));
         Sonavel_FN::KeepFormInsideMDI(sub->mdiArea(), this);
     }
 }

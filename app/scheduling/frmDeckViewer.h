@@ -99,6 +99,9 @@ public:
     // The deck item number the next listing selects (negative for a collection).
     int32_t SelectedItemNumber() const { return m_selectedItemNumber; }
 
+    // The size the window opens at (its frame, in the main window's area, takes it from here).
+    QSize sizeHint() const override { return m_designedSize.isValid() ? m_designedSize : QWidget::sizeHint(); }
+
     QLabel* lblCategory = nullptr;
     QComboBox* comboCategory = nullptr;
     QPushButton* cmdShuffle = nullptr;
@@ -143,4 +146,5 @@ private:
     bool m_placed = false;
     bool m_dragging = false;
     QMdiSubWindow* m_subWindow = nullptr;
+    QSize m_designedSize;
 };
