@@ -198,6 +198,7 @@ void frmReorganiser::buildLayout()
     audition->addStretch(1);
     auto* items = new QHBoxLayout;
     items->addWidget(lvwItems, 1);
+    lvwItems->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     items->addLayout(audition);
 
     // Four rows of eight, categories above types; rows of hidden buttons take no room.
@@ -228,8 +229,10 @@ void frmReorganiser::buildLayout()
     whole->addWidget(lvwChanges);
     whole->addLayout(confirm);
     whole->setSizeConstraint(QLayout::SetFixedSize);
-    lvwItems->setFixedSize(ui::TwipsToPixelsX(9000), ui::TwipsToPixelsY(3300));
-    lvwChanges->setFixedSize(lvwItems->width() + 4 + cmdPlay->width(), ui::TwipsToPixelsY(2100));
+    // The lists take the width the buttons' rows leave them, at least their designed size.
+    lvwItems->setMinimumSize(ui::TwipsToPixelsX(9000), ui::TwipsToPixelsY(3300));
+    lvwChanges->setMinimumSize(ui::TwipsToPixelsX(9000), ui::TwipsToPixelsY(2100));
+    lvwChanges->setMaximumHeight(ui::TwipsToPixelsY(2100));
     for (QTreeView* list : {lvwItems, lvwChanges})
         fitColumns(list);
 }
@@ -271,6 +274,9 @@ void frmReorganiser::showEvent(QShowEvent* event)
     if (m_placed)
         return;
     m_placed = true;
+    layout()->activate();
+    for (QTreeView* list : {lvwItems, lvwChanges})
+        fitColumns(list);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
         sub->adjustSize();
         Sonavel_FN::KeepFormInsideMDI(sub->mdiArea(), this);
@@ -301,6 +307,11 @@ void frmReorganiser::setAuditionButtons(bool enabled)
 }
 
 void frmReorganiser::LoadItems(int16_t kind)
+{
+    guarded([&] { loadItems(kind); });
+}
+
+void frmReorganiser::loadItems(int16_t kind)
 {
     const int16_t chosen = kind == 1 ? int16_t{1} : int16_t{0};
     setAuditionButtons(false);
@@ -354,10 +365,13 @@ void frmReorganiser::LoadItems(int16_t kind)
         Sonavel_FN::ShowChildWindow(this, area);
     else
         show();
-    // The rows of buttons the kind needs decide the window's height.
+    // The rows of buttons the kind needs decide the window's height, their width the lists'.
+    layout()->activate();
     adjustSize();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->adjustSize();
+    for (QTreeView* list : {lvwItems, lvwChanges})
+        fitColumns(list);
     if (const int row = SelectedItemRow(); row >= 0) {
         lvwItems_ItemClick(row);
         cmdPlay->setEnabled(true);

@@ -97,6 +97,7 @@ protected:
 
 private:
     clsSVDatabase& database() const;
+    void loadItems(int16_t kind);
     QTreeView* makeList(const QString& name, Reorganiser::ItemListModel* model);
     void buildLayout();
     static void fitColumns(QTreeView* list);

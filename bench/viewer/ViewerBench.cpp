@@ -19,6 +19,7 @@
 #include "platform/vbrt/Err.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
