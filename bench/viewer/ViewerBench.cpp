@@ -63,7 +63,9 @@ std::pair<int, int> largestDeck(jet::Database& db)
 // A new Deck Viewer of the song decks, listing the largest deck and shown.
 void deckListed(clsSVDatabase& db, int repeat)
 {
-    const auto [category, rows] = largestDeck(*db.SVDatabase);
+    const std::pair<int, int> largest = largestDeck(*db.SVDatabase);
+    const int category = largest.first;
+    const int rows = largest.second;
     std::printf("deck: category %d, %d rows\n", category, rows);
     std::unique_ptr<frmDeckViewer> window;
     const Figure figure = bench::Measure(

@@ -364,7 +364,9 @@ TEST_F(DeckViewerTest, ColumnsSortByTheirValues)
     Exec("DELETE FROM SongDeck WHERE Category = 1 AND ItemNumber NOT IN (?, ?, ?)",
          {songs[0].toInt(), songs[1].toInt(), songs[2].toInt()});
     frmDeckViewer& w = Open(false, 1);
-    const QString a = songs[0], b = songs[1], c = songs[2];
+    const QString& a = songs[0];
+    const QString& b = songs[1];
+    const QString& c = songs[2];
 
     const struct {
         int column;
