@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -38,6 +39,23 @@ public:
     void SelectEntry(int32_t, int32_t number) override { shown = number; }
     int32_t shown = -1;
     int32_t tab = -1;
+};
+
+// A history window standing in for the real one: it notes what it was asked to show.
+class HistoryStandIn : public iItemHistoryWindow {
+public:
+    HistoryStandIn() { State().Windows.Add(this); }
+    ~HistoryStandIn() override { State().Windows.Remove(this); }
+    void ShowWindow() override {}
+    void BringToFront() override {}
+    void CloseWindow() override { State().Windows.Remove(this); }
+    bool SelectedHistoryType(int32_t&) const override { return false; }
+    QString ItemNumberText() const override { return QString(); }
+    void DisplayHistory(int32_t type, int32_t number) override
+    {
+        shown << QStringLiteral("%1:%2").arg(type).arg(number);
+    }
+    QStringList shown;
 };
 
 class DeckViewerTest : public DeckStation {
@@ -707,6 +725,62 @@ TEST_F(DeckViewerTest, EditOpensTheCardOrCollectionOfTheRow)
     links.EditItem();
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[2]->objectName(), QStringLiteral("frmLink"));
+}
+
+TEST_F(DeckViewerTest, HistoryIsShownForSongAndLinkRowsOnly)
+{
+    std::vector<std::unique_ptr<HistoryStandIn>> histories;
+    State().Windows.MakeItemHistoryWindow = [&histories] {
+        histories.push_back(std::make_unique<HistoryStandIn>());
+        return static_cast<iItemHistoryWindow*>(histories.back().get());
+    };
+    frmDeckViewer& songs = Open(false, 1);
+    frmDeckViewer& links = Open(true, 1);
+    const int32_t song = SongOf(1);
+    const int32_t link = FirstOfDeck(true, 1, "ItemNumber > 0");
+    const struct {
+        frmDeckViewer* window;
+        QString key;
+        QString shown; // empty: no history window
+    } cases[] = {
+        {&songs, QStringLiteral("s%1").arg(song), QStringLiteral("%1:%2").arg(ihtSong).arg(song)},
+        {&links, QStringLiteral("l%1").arg(link), QStringLiteral("%1:%2").arg(ihtLink).arg(link)},
+        {&songs, QStringLiteral("t%1").arg(-FirstOfDeck(false, 1, "ItemNumber < 0")), QString()},
+    };
+    for (const auto& c : cases) {
+        histories.clear();
+        ASSERT_TRUE(c.window->SelectKey(c.key));
+        EXPECT_TRUE(c.window->ShowItemHistory());
+        if (c.shown.isEmpty()) {
+            EXPECT_TRUE(histories.empty()) << c.key.toStdString();
+        } else {
+            ASSERT_EQ(histories.size(), 1u) << c.key.toStdString();
+            EXPECT_EQ(histories.front()->shown, QStringList{c.shown});
+        }
+    }
+    State().Windows.MakeItemHistoryWindow = nullptr;
+    histories.clear();
+}
+
+TEST_F(DeckViewerTest, EscapeAndCtrlF4CloseTheWindow)
+{
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool closes;
+    } cases[] = {{Qt::Key_Escape, Qt::NoModifier, true},
+                 {Qt::Key_F4, Qt::ControlModifier, true},
+                 {Qt::Key_F4, Qt::ControlModifier | Qt::ShiftModifier, true},
+                 {Qt::Key_F4, Qt::NoModifier, false},
+                 {Qt::Key_Escape, Qt::ShiftModifier, false}};
+    for (const auto& c : cases) {
+        frmDeckViewer& w = Open(false, 1);
+        w.show();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(w.lvwItems, &press);
+        EXPECT_EQ(!w.isVisible(), c.closes) << c.key << " " << int(c.modifiers);
+        EXPECT_EQ(!State().Windows.Contains(&w), c.closes);
+    }
 }
 
 TEST_F(DeckViewerTest, RefreshesReachTheOpenDeckViewersOfTheirKind)

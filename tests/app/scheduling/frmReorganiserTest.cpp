@@ -320,6 +320,51 @@ TEST_F(ReorganiserTest, OkAsksThenWritesEveryRowWithItsDeckMove)
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(ReorganiserTest, AnItemOwnCategoryOrOneThatIsGoneIsNoFailure)
+{
+    window->LoadItems(0);
+    Display(1);
+    const ItemRow same = *window->Items()->RowAt(0);
+    const ItemRow gone = *window->Items()->RowAt(1);
+    const ItemRow moved = *window->Items()->RowAt(2);
+    const struct {
+        const ItemRow& row;
+        int category;
+    } presses[] = {{same, 1}, {gone, 2}, {moved, 2}};
+    for (const auto& p : presses) {
+        ClickItem(p.row.Key);
+        window->cmdCategory_Click(CategoryButton(p.category));
+    }
+    const QString position =
+        Row(QStringLiteral("SELECT Position FROM SongDeck WHERE ItemNumber = %1").arg(same.ItemNumber()));
+    Exec("DELETE FROM Songs WHERE ItemNumber = ?", {gone.ItemNumber()});
+    Exec("DELETE FROM SongDeck WHERE ItemNumber = ?", {gone.ItemNumber()});
+
+    answerer.Forget();
+    answerer.answers = {ui::vbYes};
+    window->cmdOK_Click();
+    EXPECT_EQ(answerer.Boxes().size(), 1); // the question only
+    EXPECT_EQ(Song(same.Key), QStringLiteral("1/%1/1").arg(same.TypeRef));
+    EXPECT_EQ(Row(QStringLiteral("SELECT Position FROM SongDeck WHERE ItemNumber = %1").arg(same.ItemNumber())),
+              position);
+    EXPECT_EQ(Row(QStringLiteral("SELECT COUNT(*) FROM Songs WHERE ItemNumber = %1").arg(gone.ItemNumber())),
+              QStringLiteral("0"));
+    EXPECT_EQ(Song(moved.Key).section(u'/', 2, 2), QStringLiteral("2"));
+}
+
+TEST_F(ReorganiserTest, CancelDropsTheChangeList)
+{
+    window->LoadItems(0);
+    window->show();
+    Display(1);
+    window->cmdCategory_Click(CategoryButton(2));
+    const QStringList decks = DeckTable(false);
+    window->cmdCancel_Click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(answerer.Boxes().isEmpty());
+    EXPECT_EQ(DeckTable(false), decks);
+}
+
 TEST_F(ReorganiserTest, AFailureWritesNothingAndKeepsTheChangeList)
 {
     window->LoadItems(0);
