@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeView>
@@ -444,6 +445,15 @@ TEST_F(DeckViewerTest, ShuffleAsksThenShufflesTheDeckShownAndListsItAgain)
                                               "sure that you want to shuffle this Song Decks?"));
     EXPECT_EQ(question.buttons, ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2);
 
+    // The links' question names links.
+    frmDeckViewer& links = Open(true, 1);
+    answerer.Forget();
+    answerer.answers = {ui::vbNo};
+    links.cmdShuffle_Click();
+    EXPECT_EQ(answerer.BoxTexts(), QStringList{QStringLiteral("This will destroy some or all of the Links previous "
+                                                              "ordering\n\nAre you sure that you want to shuffle this "
+                                                              "Link Decks?")});
+
     answerer.Forget();
     answerer.answers = {ui::vbYes};
     w.cmdShuffle_Click();
@@ -680,6 +690,25 @@ TEST_F(DeckViewerTest, TheLentMenuOffersHistoryForItemsOnly)
     }
     w.lvwItems->selectionModel()->clearSelection();
     EXPECT_EQ(w.ShowPopupMenu(QPoint(5, 5)), nullptr);
+
+    // A right-button release over a row selects it and brings the menu up; the left button does not.
+    w.resize(600, 400);
+    w.show();
+    QApplication::processEvents();
+    const QModelIndex second = w.Model()->index(1, colTitle);
+    const QPointF at = w.lvwItems->visualRect(second).center();
+    QWidget* viewport = w.lvwItems->viewport();
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        menu.hide();
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), button, button, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), button, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(viewport, &release);
+        EXPECT_EQ(w.SelectedKey(), w.Model()->RowAt(1)->Key);
+        EXPECT_EQ(menu.isVisible(), button == Qt::RightButton);
+    }
+    menu.hide();
 }
 
 TEST_F(DeckViewerTest, ADragCarriesTheRowAndTheCartNumberOfItsItem)
