@@ -381,6 +381,13 @@ pictures['clockaddadvert'] = (f'<path d="M6 10 H38 A4 4 0 0 1 42 14 V30 A4 4 0 0
                               f'A4 4 0 0 1 2 30 V14 A4 4 0 0 1 6 10 Z" {shape(ORANGE)}/>'
                               f'<path d="M10 20 H32 M10 26 H24" {line_stroke(WHITE)}/>') + badge_new()
 pictures['clockaddhardware'] = f'<path d="M26 4 L10 26 H22 L18 44 L36 18 H24 Z" {shape(YELLOW)}/>' + badge_new()
+# The re-organiser's audition buttons: play the selected item, start walking the list, skip to the
+# next item, stop.
+PLAY = f'<path d="M19 14 L33 24 L19 34 Z" fill="{WHITE}"/>'
+pictures['auditionitem'] = round_mark(GREEN, PLAY)
+pictures['auditionstart'] = round_mark(BLUE, PLAY)
+pictures['auditionskip'] = round_mark(BLUE, f'<path d="M15 14 L27 24 L15 34 Z M29 14 H34 V34 H29 Z" fill="{WHITE}"/>')
+pictures['auditionstop'] = round_mark(RED, f'<rect x="16" y="16" width="16" height="16" fill="{WHITE}"/>')
 pictures['clockshowtree'] = g(f'<path d="M43 24 L26 7 V17 H5 V31 H26 V41 Z" {shape(BLUE)}/>')
 # The search results window's toolbar: play, the filter tree, the export to a pad and to a CSV file.
 pictures['play'] = round_mark(GREEN, f'<path d="M19 14 L34 24 L19 34 Z" fill="{WHITE}"/>')

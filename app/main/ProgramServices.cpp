@@ -23,8 +23,10 @@
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/scheduling/SVDatabaseFixups.h"
+#include "app/scheduling/frmDeckViewer.h"
 #include "app/scheduling/frmItemHistory.h"
 #include "app/scheduling/frmPassOrder.h"
+#include "app/scheduling/frmReorganiser.h"
 #include "app/scheduling/frmSchedule.h"
 #include "app/scheduling/frmScheduleHistory.h"
 #include "app/scheduling/frmScheduleLinks.h"
@@ -130,5 +132,11 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmSearchForLink")] = [] {
         return static_cast<QWidget*>(new frmSearchForLink());
+    };
+    services.WindowMakers[QStringLiteral("frmDeckViewer")] = [] {
+        return static_cast<QWidget*>(frmDeckViewer::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmReorganiser")] = [] {
+        return static_cast<QWidget*>(frmReorganiser::MakeNew());
     };
 }

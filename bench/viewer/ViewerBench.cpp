@@ -1,9 +1,10 @@
-// The schedule viewer's benchmark: generates a station (20,000 songs, a year of history), schedules
+// The viewer windows' benchmark: generates a station (20,000 songs, a year of history), schedules
 // one day of some 500 entries with the real scheduler, holds the day as the viewer holds it and
 // measures, each with its retime and its history rows (targets in milliseconds):
 //   delete   an entry deleted (under 100 ms);
 //   insert   a song dropped in front of an entry (under 100 ms);
-//   move     an entry moved into the next hour (under 100 ms).
+//   move     an entry moved into the next hour (under 100 ms);
+//   deck     a new deck viewer listing the largest song deck, some 5,000 rows, and shown (under 500 ms).
 // Each figure is the mean and the slowest of several repetitions; the seconds of the set-up and
 // the peak memory are printed too. One function per case: further cases of the viewer go beside
 // them.
@@ -24,11 +25,16 @@
 #include "app/scheduling/RecordFile.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
 #include "app/scheduling/clsAutoSchedule.h"
+#include "app/scheduling/frmDeckViewer.h"
+#include "app/scheduling/frmDeckViewerModel.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Statement.h"
 #include "platform/directory/Directory.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDate>
 #include <QDir>
@@ -121,6 +127,46 @@ Figure moveCase(HeldDay& held, int repeat)
     });
 }
 
+// The song category whose deck has the most rows, and that number.
+std::pair<int, int> largestDeck(jet::Database& db)
+{
+    jet::Statement s = db.Prepare(
+        QStringLiteral("SELECT Category, COUNT(*) FROM SongDeck GROUP BY Category ORDER BY 2 DESC, 1 LIMIT 1"));
+    if (!s.Step())
+        return {0, 0};
+    return {static_cast<int>(s.ColumnInt64(0)), static_cast<int>(s.ColumnInt64(1))};
+}
+
+// A new deck viewer of the song decks, listing the largest deck and shown.
+Figure deckCase(clsSVDatabase& db, int repeat)
+{
+    const std::pair<int, int> largest = largestDeck(*db.SVDatabase);
+    const int category = largest.first;
+    const int rows = largest.second;
+    std::printf("deck: category %d, %d rows\n", category, rows);
+    std::unique_ptr<frmDeckViewer> window;
+    return bench::Measure(
+        repeat, nullptr,
+        [&] {
+            window = std::make_unique<frmDeckViewer>(nullptr, &db);
+            window->DisplayDeck(false);
+            const int index = window->comboCategory->findData(category);
+            if (index != window->comboCategory->currentIndex()) {
+                window->comboCategory->setCurrentIndex(index);
+                window->comboCategory_Click();
+            }
+            window->show();
+            QApplication::processEvents();
+        },
+        [&] {
+            if (window->Model()->rowCount() != rows)
+                vbrt::Raise(
+                    5,
+                    QStringLiteral("The deck viewer lists %1 rows, not %2").arg(window->Model()->rowCount()).arg(rows));
+            window.reset();
+        });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -144,7 +190,7 @@ int main(int argc, char** argv)
     o.PlayoutPath = root + QStringLiteral("/data/playout");
     o.Songs = parser.isSet("songs") ? parser.value("songs").toInt() : 20000;
     o.Links = 2000;
-    o.SongCategories = 8;
+    o.SongCategories = 4; // decks of some 5,000 songs
     o.LinkCategories = 4;
     o.SongSlotsPerHour = 14;
     o.LinkSlotsPerHour = 5;
@@ -183,6 +229,7 @@ int main(int argc, char** argv)
         print("delete", deleteCase(held, repeat), 100);
         print("insert", insertCase(held, repeat), 100);
         print("move", moveCase(held, repeat), 100);
+        print("deck", deckCase(*ProgramDatabase(), repeat), 500);
 
         std::printf("peak memory: %.0f MB\n", peakMegabytes());
     } catch (const vbrt::VbError& e) {

@@ -29,6 +29,7 @@
 #include "app/playout/frmPlayoutProgress.h"
 #include "app/playout/frmPlayoutSystem.h"
 #include "app/playout/frmSelectTerminal.h"
+#include "app/scheduling/frmReorganiser.h"
 #include "app/scheduling/frmSchedule.h"
 #include "classes/iPlayoutSystem.h"
 #include "controls/graphics/cProfiles.h"
@@ -250,6 +251,14 @@ bool openMade(const QString& name, frmMain& main, const Look& look)
         Sonavel_FN::ShowChildWindow(window);
         results->LoadResults(SearchQuery(SearchKind::Songs), SearchCondition());
     }
+    // The deck viewer as the Songs menu opens it; the re-organiser listing every song.
+    if (auto* deck = dynamic_cast<iDeckDisplay*>(window))
+        deck->DisplayDeck(false);
+    if (auto* reorganiser = dynamic_cast<frmReorganiser*>(window)) {
+        Sonavel_FN::ShowChildWindow(window);
+        reorganiser->LoadItems(0);
+        reorganiser->cmdDisplayItems_Click();
+    }
     // The lookup table editor as the Songs menu opens it.
     if (auto* editor = dynamic_cast<iLookupTableEditor*>(window)) {
         Sonavel_FN::ShowChildWindow(window);
@@ -470,6 +479,27 @@ std::vector<CatalogueWindow> fixedWindows()
                 frmSetBPM::Measure(&main, &box);
             },
             look);
+    });
+    // The deck viewer of links with every optional column shown.
+    add("frmDeckViewer.AllColumns", [](frmMain&, const Look& look) {
+        clsSVDatabase* database = ProgramDatabase();
+        if (!database)
+            return false;
+        int16_t* settings[] = {&database->DeckViewersDisplayTypes, &database->DeckViewersDisplayRunDates,
+                               &database->DeckViewersDisplayTestCounts, &database->DeckViewersDisplayItemPos};
+        int16_t kept[4];
+        for (int i = 0; i < 4; ++i) {
+            kept[i] = *settings[i];
+            *settings[i] = 1;
+        }
+        QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmDeckViewer"));
+        for (int i = 0; i < 4; ++i)
+            *settings[i] = kept[i];
+        auto* deck = dynamic_cast<iDeckDisplay*>(window);
+        if (!deck)
+            return false;
+        deck->DisplayDeck(true);
+        return shown(window, look, true);
     });
     // The lookup table editor on a view without the average and colour columns.
     add("frmViewDataCategories.Hardware", [](frmMain&, const Look& look) {

@@ -70,6 +70,10 @@ const std::vector<Use>& Uses()
          {24, 24},
          {"refresh", "tree", "play", "song", "link", "schedulehistory", "print", "pad", "csv", "rename", "playoutsend",
           "delete"}},
+        {"deck viewer's drags", {32, 32}, {"song", "link"}},
+        {"re-organiser's audition buttons",
+         {20, 20},
+         {"auditionitem", "auditionstart", "auditionskip", "auditionstop"}},
     };
     return uses;
 }
