@@ -1,0 +1,240 @@
+// Excel 97-2003 workbooks opened as read-only databases through FreeXL: every sheet read whole
+// when the workbook opens, each a table of text fields.
+
+#include "platform/jet/Workbook.h"
+
+#include "platform/jet/JetErrors.h"
+#include "platform/jet/MemoryRecordset.h"
+
+#include "platform/vbrt/Err.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+
+#include <freexl.h>
+
+#include <cmath>
+#include <variant>
+
+namespace jet::detail {
+
+namespace {
+
+[[noreturn]] void refuse(const QString& text)
+{
+    vbrt::Raise(errUnrecognizedFormat, text, QStringLiteral("Database engine"));
+}
+
+// A FreeXL handle, closed when it goes (FreeXL wants its handle closed after a failed open too).
+class Handle {
+public:
+    Handle() = default;
+    ~Handle()
+    {
+        if (m_handle)
+            freexl_close(m_handle);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    const void** out() { return &m_handle; }
+    const void* get() const { return m_handle; }
+
+private:
+    const void* m_handle = nullptr;
+};
+
+QString cellText(const FreeXL_CellValue& cell)
+{
+    switch (cell.type) {
+    case FREEXL_CELL_INT:
+        return QString::number(cell.value.int_value);
+    case FREEXL_CELL_DOUBLE:
+        return NumberCellText(cell.value.double_value);
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+    case FREEXL_CELL_TIME:
+        return cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString();
+    default:
+        return QString();
+    }
+}
+
+// A sheet as read: its table, or why it has none.
+using Sheet = std::variant<std::shared_ptr<const MemoryTable>, QString>;
+
+Sheet readSheet(const void* handle, unsigned short index, const QString& name, const QString& path)
+{
+    const QString noHeader =
+        QStringLiteral("The sheet '%1' of the workbook '%2' has no header row.").arg(name.chopped(1), path);
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_select_active_worksheet(handle, index) != FREEXL_OK ||
+        freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
+        return QStringLiteral("The sheet '%1' of the workbook '%2' cannot be read.").arg(name.chopped(1), path);
+    if (rows == 0 || columns == 0)
+        return noHeader;
+
+    auto table = std::make_shared<MemoryTable>();
+    table->name = name;
+    bool anyName = false;
+    for (unsigned short c = 0; c < columns; ++c) {
+        FreeXL_CellValue cell{};
+        QString fieldName;
+        if (freexl_get_cell_value(handle, 0, c, &cell) == FREEXL_OK)
+            fieldName = cellText(cell).trimmed();
+        anyName = anyName || !fieldName.isEmpty();
+        Field f;
+        f.Name = fieldName.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : fieldName;
+        f.Type = dbMemo;
+        f.OrdinalPosition = c;
+        table->fields.push_back(f);
+    }
+    if (!anyName)
+        return noHeader;
+
+    table->rows.reserve(static_cast<int>(rows - 1));
+    for (unsigned int r = 1; r < rows; ++r) {
+        QVector<QVariant> row(columns);
+        for (unsigned short c = 0; c < columns; ++c) {
+            FreeXL_CellValue cell{};
+            if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
+                continue;
+            QString text = cellText(cell);
+            if (!text.isEmpty())
+                row[c] = std::move(text);
+        }
+        table->rows.push_back(std::move(row));
+    }
+    return std::shared_ptr<const MemoryTable>(std::move(table));
+}
+
+class WorkbookDatabase : public Database {
+public:
+    WorkbookDatabase(QString path, QStringList names, QVector<Sheet> sheets)
+        : m_path(std::move(path)), m_names(std::move(names)), m_sheets(std::move(sheets)),
+          m_alive(std::make_shared<bool>(true))
+    {
+    }
+
+    DatabaseKind Kind() const override { return DatabaseKind::Workbook; }
+    QString Name() const override { return m_path; }
+    QString Version() const override { return QStringLiteral("Excel 8.0"); }
+    bool ReadOnly() const override { return true; }
+    bool IsOpen() const override { return *m_alive; }
+    void Close() override
+    {
+        *m_alive = false;
+        m_sheets.clear();
+    }
+
+    QStringList TableNames() const override
+    {
+        check();
+        return m_names;
+    }
+
+    TableDef GetTableDef(const QString& name) const override
+    {
+        auto table = load(name);
+        return TableDef{table->name, table->fields, table->indexes};
+    }
+
+    RecordsetPtr OpenTable(const QString& table) override
+    {
+        return std::make_unique<MemoryRecordset>(load(table), RecordsetType::Table, m_alive);
+    }
+
+    RecordsetPtr OpenSnapshot(const QString&, const QVariantList&) override
+    {
+        check();
+        RaiseJet(errNotSupportedForObject);
+    }
+
+    RecordsetPtr OpenDynaset(const QString& table, const QString& clause, const QVariantList&) override
+    {
+        if (!clause.trimmed().isEmpty())
+            RaiseJet(errNotSupportedForObject);
+        return std::make_unique<MemoryRecordset>(load(table), RecordsetType::Dynaset, m_alive);
+    }
+
+private:
+    void check() const
+    {
+        if (!*m_alive)
+            RaiseJet(errObjectInvalid);
+    }
+
+    std::shared_ptr<const MemoryTable> load(const QString& name) const
+    {
+        check();
+        for (int i = 0; i < m_names.size(); ++i) {
+            if (!SameName(m_names[i], name))
+                continue;
+            if (const auto* table = std::get_if<std::shared_ptr<const MemoryTable>>(&m_sheets[i]))
+                return *table;
+            refuse(std::get<QString>(m_sheets[i]));
+        }
+        RaiseJet(errItemNotFound);
+    }
+
+    QString m_path;
+    QStringList m_names;
+    QVector<Sheet> m_sheets;
+    std::shared_ptr<bool> m_alive;
+};
+
+} // namespace
+
+bool IsWorkbookConnect(const QString& connect)
+{
+    return connect.trimmed().startsWith(QLatin1String("excel"), Qt::CaseInsensitive);
+}
+
+QString NumberCellText(double value)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::number(static_cast<qint64>(value));
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+DatabasePtr OpenWorkbook(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        if (!QFileInfo(info.absolutePath()).isDir())
+            RaiseJet(errInvalidPath, path);
+        RaiseJet(errFileNotFound, path);
+    }
+    if (info.isDir())
+        RaiseJet(errInvalidPath, path);
+
+    const QString notAWorkbook = QStringLiteral("'%1' is not an Excel 97-2003 workbook.").arg(path);
+    Handle handle;
+    if (freexl_open(QFile::encodeName(path).constData(), handle.out()) != FREEXL_OK || !handle.get())
+        refuse(notAWorkbook);
+    unsigned int password = 0;
+    unsigned int sheetCount = 0;
+    if (freexl_get_info(handle.get(), FREEXL_BIFF_PASSWORD, &password) != FREEXL_OK ||
+        freexl_get_info(handle.get(), FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK)
+        refuse(notAWorkbook);
+    if (password == FREEXL_BIFF_OBFUSCATED)
+        refuse(QStringLiteral("The workbook '%1' is protected by a password and cannot be read.").arg(path));
+
+    QStringList names;
+    QVector<Sheet> sheets;
+    for (unsigned int i = 0; i < sheetCount && i <= 0xffff; ++i) {
+        const char* raw = nullptr;
+        if (freexl_get_worksheet_name(handle.get(), static_cast<unsigned short>(i), &raw) != FREEXL_OK || !raw)
+            refuse(notAWorkbook);
+        const QString name = QString::fromUtf8(raw) + QLatin1Char('$');
+        names << name;
+        sheets.push_back(readSheet(handle.get(), static_cast<unsigned short>(i), name, path));
+    }
+    return std::make_shared<WorkbookDatabase>(path, std::move(names), std::move(sheets));
+}
+
+} // namespace jet::detail
