@@ -8,6 +8,7 @@
 #include "app/database/clsSVDatabaseImport.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/platform/jet/WorkbookFixtures.h"
+#include "tests/support/adapter/TestPlayoutSystem.h"
 
 #include <QFile>
 #include <QProcess>
@@ -32,6 +33,8 @@ protected:
         ui::SetUnattended(false);
         State().DirectoryHistory.reset();
         State().SchedulingRunActive = false;
+        State().PrimaryPlayoutSystem.reset();
+        State().PrimaryAudioFlags = 0;
         deckstest::DeckTest::TearDown();
     }
 
@@ -357,6 +360,37 @@ TEST_F(ImportWorkbookTest, OneSheetIsStoredBeforeTheNextIsOffered)
     };
     EXPECT_EQ(db.ImportSongsFromSpreadsheet(file, QString(), QString()).Added, 3);
     EXPECT_EQ(seenAtSecond, QStringList({"1", "2"}));
+}
+
+TEST_F(ImportWorkbookTest, NumericReferencesAndTheirAudioFromThePlayoutSystem)
+{
+    auto playout = std::make_shared<TestPlayoutSystem>();
+    playout->AdapterClass()->HighestReference = 999;
+    clsHardDiskItem item;
+    item.TotalLength = 200;
+    item.AudioStart = 1.5f;
+    item.AudioEnd = 201.5f;
+    item.IntroStart = 5;
+    item.IntroEnd = 10;
+    item.Extro = 190;
+    playout->AdapterClass()->Items[123] = item;
+    State().PrimaryPlayoutSystem = playout;
+    State().PrimaryAudioFlags = playout->AudioFlags();
+
+    const QString file = Workbook({{"Songs",
+                                    {{"CartNumber", "DIGITAL CART", "Title", "Category", "RUNTIME", "Intro", "Extro"},
+                                     {"C0123", Empty(), "Has Audio", "A", "00:01:00", 1, 50},
+                                     {"C0456", Empty(), "No Audio", "A", "00:01:00", 1, 50},
+                                     {"ABC", Empty(), "No Digits", "A"},
+                                     {Empty(), "0042", "Digital", "A"},
+                                     {Empty(), Empty(), "No Cart", "A"}}}});
+    answerer.defaultAnswer = ui::vbYes;
+    const ImportResult result = db.ImportSongsFromSpreadsheet(file, QString(), QString());
+    EXPECT_EQ(result.Added, 4);
+    EXPECT_EQ(ProblemTexts(result), QStringList{"Sheet Songs, row 6: not imported; it has no cart reference"});
+    EXPECT_EQ(Sqlite("SELECT ItemNumber, HDReference, Length, IntroStart, IntroEnd, Extro FROM Songs ORDER BY 1"),
+              QStringList({"1|123|200.0|5.0|10.0|190.0", "2|456|60.0|1.0|0.0|50.0", "3|0|0.0|0.0|0.0|0.0",
+                           "4|42|0.0|0.0|0.0|0.0"}));
 }
 
 TEST_F(ImportWorkbookTest, RefusedWhileTheRunFlagIsSet)
