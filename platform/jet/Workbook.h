@@ -5,9 +5,10 @@
 //
 // Each worksheet is a table named after the sheet with "$" added ("Songs$"), in the workbook's
 // order; named ranges are not listed. A sheet's first row holds the field names (an empty header
-// cell is named "F" and its column number, counted from 1), every later row within the sheet's
-// used range is a row of the table, and every field is a text: an empty cell is Null, any other
-// cell its text (see CellText). No SQL is read: a table opens as a table cursor or a dynaset
+// cell is named "F" and its column number, counted from 1), every later row up to the last one
+// that holds a cell is a row of the table (empty rows between included), the columns run to the
+// last one that holds a cell, and every field is a text: an empty cell is Null, any other cell
+// its text (see NumberCellText). No SQL is read: a table opens as a table cursor or a dynaset
 // without a clause.
 
 #include "platform/jet/Database.h"
@@ -25,7 +26,7 @@ bool IsWorkbookConnect(const QString& connect);
 // file when its table is opened or described.
 DatabasePtr OpenWorkbook(const QString& path);
 
-// The text of a cell as a table gives it: whole numbers in plain digits, other numbers in their
+// The text of a cell as a table gives it (the number's here): whole numbers in plain digits, other numbers in their
 // shortest exact form ("2.5", "0.1", "1e+308"); dates as yyyy-mm-dd, times as hh:mm:ss, both
 // together as "yyyy-mm-dd hh:mm:ss"; texts as they are. A Boolean cell reads as 1 or 0.
 QString NumberCellText(double value);

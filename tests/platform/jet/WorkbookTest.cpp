@@ -133,12 +133,20 @@ TEST(Workbook, SheetsAreTablesInTheirOrderWithNamesMatchedCaseBlind)
 
 TEST(Workbook, MixedColumnsEmptyCellsAndUnnamedColumns)
 {
-    // The header's second cell is empty; row 3 is wholly empty, inside the used range.
-    auto db = Open(Written(
-        "mixed.xls",
-        {{QStringLiteral("Sheet1"),
-          {{"Cart", Empty(), "Mood"}, {1001, "x", 3}, {"C0123", Empty(), "high"}, {}, {2.25, Empty(), Empty()}}}}));
+    // The header's second cell is empty; row 4 is wholly empty, inside the filled range; the empty
+    // texts of rows 7 and 8 reach beyond it.
+    auto db = Open(Written("mixed.xls", {{QStringLiteral("Sheet1"),
+                                          {{"Cart", Empty(), "Mood"},
+                                           {1001, "x", 3},
+                                           {"C0123", Empty(), "high"},
+                                           {},
+                                           {2.25, Empty(), Empty()},
+                                           {},
+                                           {Empty(), Empty(), Empty(), Empty(), ""},
+                                           {"", ""}}}}));
     auto rs = db->OpenTable(QStringLiteral("Sheet1$"));
+    EXPECT_EQ(rs->FieldCount(), 3);
+    EXPECT_EQ(rs->RecordCount(), 4);
     EXPECT_EQ(rs->Fields()[1].Name, QStringLiteral("F2"));
     EXPECT_EQ(Column(*rs, QStringLiteral("Cart")),
               QVector<QVariant>({QStringLiteral("1001"), QStringLiteral("C0123"), QVariant(), QStringLiteral("2.25")}));
@@ -235,6 +243,33 @@ TEST(Workbook, FilesThatAreNotReadableWorkbooksAreRefusedByName)
             << c.what << ": " << message.toStdString();
     }
     EXPECT_NO_THROW(Open(good));
+}
+
+// A damaged workbook on which FreeXL wrote past a buffer of its own (found by fuzzing), kept
+// compressed: it is refused, and the program goes on.
+TEST(Workbook, AWorkbookThatFaultsTheReaderIsRefused)
+{
+    const QByteArray input = qUncompress(QByteArray::fromBase64(
+        "AAAWAHja7RhLaBNRcN7b/PvJx/TQCjUUjFqLNAjipd22B+ultYqHIoLGZg+BkEisFw+2WnMUBE+KBwsVVKTqxQ/+D0IPhYoeBEFI"
+        "6jEn8YOH2nVmdrNNawI92NDIzvJmZ+bNe/M+M7OTvFsI5qcfthVgDfSCAsu6F1xlMoHNW2ICgP26TmTp7cGm21BX4PXgRbqc8Kxp"
+        "3k13SPddAAkPHG8QAyxiOw6nYTiT1iI1hAFeQ1zQGnoQC7iBkmZo5VWFGI8x3sL4Pms+Z9zHksuMe1A3L47Bgjrcud/04lHZwX3N"
+        "QPM+5jGfWBKDFpgjL564IgxdJ/Rnk/HU5uxodzTCDOC9DWppLRtP5SGMFzgDP/QIwPdSpL6O2PLaygWg/NdqubuC/Kp0AEyCfpId"
+        "PIcO+VIxgvCgFk9o2SXT3ak5AY4mx1MaBmh/djx5ZtxH2ZijN7AqepvYqxsRJ8DPdJAnCGB+Xrrz9f3QqRH1BEsmOWMbeX07LQV0"
+        "uEAjcHCz1WOY72S8m/FFnnUr022Mw7g8fEdHWkziwBTrXOLeKNrZy/BB3VFG70Q6Vzz8pD33Rd2F9Oxg4Vx49qM6DR34nUngeHqm"
+        "oEt0ievXCJ6qpbcwc8Bnxq1/5QOPDJhr182Plx9+g4/JIGODo9OhXfbKEDyigZg9VsAHNtiwecGuQ2pbh7gwV0isjO1aZAM6bLDh"
+        "P4ZYd3esAcQApOAsaFgJDkEGnzRS9yIYAP1Y+h3REogPpbVaFHdcatKvh7ot7tzrLO4MTppnZXAKcorFOZBzWJwTOafFuZBzmVZF"
+        "BauCrbpNfcFWPRZHVulPkxe4J8FWiwrp79lGVhW8C0qIIVje9/Z2ITOmnpc0yoU7/dkn2aZcY5M0JNu86zesGH7AK5ce/kDRvmlu"
+        "iTOFIfpqNHvLvdhXvcj9N74GVX1tBerN1/jMYOPOrHp8Oqwordf4FBXjU5TFkqgYSw2mhsL7X9Egj1Y4om7OFXPf5gsT1W/HhnXB"
+        "H70wYTI="));
+    ASSERT_EQ(input.size(), 5632);
+    const QString path = testsupport::TestPath("fault.xls");
+    WriteBytes(path, input);
+    const QString message = ErrorTextOf([&] { Open(path); });
+    EXPECT_TRUE(message.contains(path)) << message.toStdString();
+    EXPECT_EQ(ErrorOf([&] { Open(path); }), errUnrecognizedFormat);
+    // The reader is still there for the next workbook.
+    auto db = Open(Written("after.xls", {{QStringLiteral("Songs"), {{"Title"}, {"One"}}}}));
+    EXPECT_EQ(db->OpenTable(QStringLiteral("Songs$"))->RecordCount(), 1);
 }
 
 TEST(Workbook, IsReadOnlyAndTakesNoSql)
