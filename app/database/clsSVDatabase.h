@@ -652,6 +652,22 @@ public:
     bool DeleteSong(int32_t ItemNumber, bool& bPromptDeleteAudio);
     bool DeleteLink(int32_t ItemNumber, bool& bPromptDeleteAudio);
 
+    // ---- Imports from another scheduler's report (clsSVDatabaseImportReports.cpp) ---
+    // Read the report (the card layout; for songs with ImportFrom=NaturalMusic the one-line
+    // layout) and add each block as a new item, or rewrite the item an earlier import brought in
+    // under the same external reference (which first leaves its collections). CategoryMappings
+    // holds "OrigCat<code>=<category>" pairs; ImportOptions the switches CreateGenders,
+    // ImportCategoryNames, ImportSoundCodes and ImportThemes (songs). A missing or empty file
+    // changes nothing and shows nothing. The rows are written by an ImportRun
+    // (clsSVDatabaseImport.h): refused while a scheduling run is active, committed in groups,
+    // stopped by a failure of the database as a whole. Ends with a message of the counts (and,
+    // when stopped, what is stored), then the list of blocks that were not imported or not wholly
+    // converted. Returns the counts and that list.
+    ImportResult ImportSongsFromReport(const QString& SourceFile, const QString& CategoryMappings,
+                                       const QString& ImportOptions);
+    ImportResult ImportLinksFromReport(const QString& SourceFile, const QString& CategoryMappings,
+                                       const QString& ImportOptions);
+
 private:
     bool deleteItem(bool song, int32_t itemNumber, bool promptDeleteAudio);
     int32_t suggestNewNumber(const jet::RecordsetPtr& items);

@@ -238,6 +238,11 @@ struct PlacementCase {
     std::vector<std::pair<int32_t, int32_t>> places;         // item, category
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class BulkPlacementTest : public svtest::StationTest, public ::testing::WithParamInterface<PlacementCase> {};
 
 // Every deck row, as stored.
