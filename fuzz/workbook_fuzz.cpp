@@ -2,6 +2,7 @@
 // every sheet described, opened as a table and read to its end, every cell's text taken.
 #include "fuzz/support/FuzzSupport.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/Workbook.h"
 #include "platform/vbrt/Err.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -9,6 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path = fuzzsupport::WriteInput("book.xls", data, size);
     if (path.isEmpty())
         return 0;
+    // A reading that hangs is ended well within the run's limit for one input.
+    jet::detail::WorkbookReadTimeoutMs() = 3000;
     try {
         auto db = jet::OpenDatabase(path, {}, QStringLiteral("Excel 8.0; IMEX=1;"));
         for (const QString& table : db->TableNames()) {

@@ -26,6 +26,10 @@ bool IsWorkbookConnect(const QString& connect);
 // file when its table is opened or described.
 DatabasePtr OpenWorkbook(const QString& path);
 
+// How long the reading of one workbook may take (milliseconds; 60 s unless changed): the workbook
+// is read in a process of its own, which is ended and the workbook refused when it takes longer.
+int& WorkbookReadTimeoutMs();
+
 // The text of a cell as a table gives it (the number's here): whole numbers in plain digits, other numbers in their
 // shortest exact form ("2.5", "0.1", "1e+308"); dates as yyyy-mm-dd, times as hh:mm:ss, both
 // together as "yyyy-mm-dd hh:mm:ss"; texts as they are. A Boolean cell reads as 1 or 0.

@@ -5,9 +5,12 @@
 #include "WorkbookFixtures.h"
 
 #include "platform/jet/JetErrors.h"
+#include "platform/jet/Workbook.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace jet;
 using namespace workbooktest;
@@ -270,6 +273,17 @@ TEST(Workbook, AWorkbookThatFaultsTheReaderIsRefused)
     // The reader is still there for the next workbook.
     auto db = Open(Written("after.xls", {{QStringLiteral("Songs"), {{"Title"}, {"One"}}}}));
     EXPECT_EQ(db->OpenTable(QStringLiteral("Songs$"))->RecordCount(), 1);
+}
+
+// A reading that never ends (here a named pipe nobody writes to) is ended and the file refused.
+TEST(Workbook, AReadingThatHangsIsEndedAndRefused)
+{
+    const QString path = testsupport::TestPath("pipe.xls");
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const int kept = jet::detail::WorkbookReadTimeoutMs();
+    jet::detail::WorkbookReadTimeoutMs() = 200;
+    EXPECT_EQ(ErrorOf([&] { Open(path); }), errUnrecognizedFormat);
+    jet::detail::WorkbookReadTimeoutMs() = kept;
 }
 
 TEST(Workbook, IsReadOnlyAndTakesNoSql)
