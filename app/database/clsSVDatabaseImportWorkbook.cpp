@@ -269,44 +269,52 @@ ImportResult clsSVDatabase::ImportSongsFromSpreadsheet(const QString& SourceFile
     ProblemList& problems = run.Problems();
     jet::Database& db = *SVDatabase;
 
-    if (createGenders) {
-        run.Row(QStringLiteral("the genders"), [&]() -> std::optional<ImportedItem> {
-            jet::RecordsetPtr genders = openOnMain(db, QStringLiteral("Gender"));
-            const std::array<const char*, 4> names = {"Male", "Female", "Duet", "Group"};
-            for (int32_t n = 1; n <= 4; ++n) {
-                genders->Seek(QStringLiteral("="), {n});
-                EditGuard guard(*genders);
-                if (genders->NoMatch()) {
-                    genders->AddNew();
-                    genders->SetValue(QStringLiteral("ItemNumber"), n);
-                } else {
-                    genders->Edit();
-                }
-                genders->SetValue(QStringLiteral("Description"),
-                                  QString::fromLatin1(names[static_cast<size_t>(n - 1)]));
-                genders->Update();
-            }
-            genders->Close();
-            return std::nullopt;
-        });
-    }
-
     // The category descriptions as the rows see them: named ones change here at once.
     std::array<QString, 33> categoryNames;
     for (int16_t n = 1; n <= 32; ++n)
         categoryNames[static_cast<size_t>(n)] = SongCategory(n).Description;
 
+    // The workbook is read first: one that cannot be read is reported with nothing written.
     jet::DatabasePtr workbook;
     jet::RecordsetPtr categories;
     jet::RecordsetPtr styles;
     try {
-        categories = openOnMain(db, QStringLiteral("SongCategories"));
         workbook = jet::OpenDatabase(SourceFile, jet::OpenOptions{true, false, -1}, kWorkbookConnect);
-        styles = openOnMain(db, QStringLiteral("Styles"));
     } catch (const vbrt::VbError& e) {
         vbrt::Err().Clear();
         problems.Add(QStringLiteral("The spreadsheet could not be read: ") + e.description());
-        workbook.reset();
+    }
+    if (workbook) {
+        if (createGenders) {
+            run.Row(QStringLiteral("the genders"), [&]() -> std::optional<ImportedItem> {
+                jet::RecordsetPtr genders = openOnMain(db, QStringLiteral("Gender"));
+                const std::array<const char*, 4> names = {"Male", "Female", "Duet", "Group"};
+                for (int32_t n = 1; n <= 4; ++n) {
+                    genders->Seek(QStringLiteral("="), {n});
+                    EditGuard guard(*genders);
+                    if (genders->NoMatch()) {
+                        genders->AddNew();
+                        genders->SetValue(QStringLiteral("ItemNumber"), n);
+                    } else {
+                        genders->Edit();
+                    }
+                    genders->SetValue(QStringLiteral("Description"),
+                                      QString::fromLatin1(names[static_cast<size_t>(n - 1)]));
+                    genders->Update();
+                }
+                genders->Close();
+                return std::nullopt;
+            });
+        }
+        try {
+            categories = openOnMain(db, QStringLiteral("SongCategories"));
+            styles = openOnMain(db, QStringLiteral("Styles"));
+        } catch (const vbrt::VbError& e) {
+            vbrt::Err().Clear();
+            problems.Add(QStringLiteral("The song categories or styles could not be opened: ") + e.description());
+            workbook->Close();
+            workbook.reset();
+        }
     }
 
     int32_t mappedOut = 0;

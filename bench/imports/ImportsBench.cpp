@@ -209,7 +209,8 @@ int main(int argc, char** argv)
         print("workbook", static_cast<double>(clock.nsecsElapsed()) / 1e9, rows);
         ui::SetAnswerer(nullptr);
         if (fromWorkbook.Added != rows || fromWorkbook.Stopped)
-            vbrt::Raise(5, QStringLiteral("The workbook import added %1 of %2 songs").arg(fromWorkbook.Added).arg(rows));
+            vbrt::Raise(5,
+                        QStringLiteral("The workbook import added %1 of %2 songs").arg(fromWorkbook.Added).arg(rows));
         ui::TakeShownDialogs();
     } catch (const vbrt::VbError& e) {
         std::fprintf(stderr, "bench_imports: %s (%d)\n", qPrintable(e.description()), e.number());

@@ -332,10 +332,11 @@ TEST_F(ImportWorkbookTest, UnreadableWorkbooksAndSheetsAreReported)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("CartNumber\tTitle\tCategory\r\n1\tOne\tA\r\n");
     }
-    ImportResult result = db.ImportSongsFromSpreadsheet(text, QString(), QString());
+    ImportResult result = db.ImportSongsFromSpreadsheet(text, QString(), "CreateGenders=1");
     EXPECT_EQ(ProblemTexts(result),
               QStringList{"The spreadsheet could not be read: '" + text + "' is not an Excel 97-2003 workbook."});
     EXPECT_EQ(answerer.BoxTexts(), QStringList{"0 songs were imported, and 0 existing songs were updated"});
+    EXPECT_FALSE(Sqlite("SELECT Description FROM Gender").contains("Duet")); // nothing written
 
     const QString file =
         Workbook({{"Blank", {}}, {"Songs", {{"CartNumber", "Title", "Category"}, {"1", "One", "A"}}}}, "two.xls");
