@@ -471,12 +471,12 @@ ImportResult clsSVDatabase::ImportSongsFromSpreadsheet(const QString& SourceFile
             int16_t gender = 0;
             if (const std::optional<QString> g = row.First({Gender, Role})) {
                 const QChar c = g->at(0);
-                gender = c == 'M' ? 1 : c == 'F' ? 2 : c == 'D' ? 3 : c == 'G' ? 4 : 0;
+                gender = static_cast<int16_t>(c == 'M' ? 1 : c == 'F' ? 2 : c == 'D' ? 3 : c == 'G' ? 4 : 0);
             }
             int16_t ending = 0;
             if (const std::optional<QString> e = row.Cell(Ending)) {
                 const QChar c = e->toUpper().at(0);
-                ending = c == 'E' ? 1 : c == 'F' ? 2 : 0;
+                ending = static_cast<int16_t>(c == 'E' ? 1 : c == 'F' ? 2 : 0);
             }
             QString styleMarks(64, QLatin1Char(' '));
             int firstStyle = 0;

@@ -169,7 +169,7 @@ Sheet readSheet(const void* handle, unsigned short index, const QString& name, c
                 continue;
             QString text = cellText(cell);
             if (!text.isEmpty())
-                row[c] = std::move(text);
+                row[c] = text;
         }
         table->rows.push_back(std::move(row));
     }
@@ -363,7 +363,7 @@ std::optional<ReadWorkbook> fromBytes(const QByteArray& bytes)
                 QString text;
                 in >> text;
                 if (!text.isNull())
-                    row[c] = std::move(text);
+                    row[c] = text;
             }
             table->rows.push_back(std::move(row));
         }

@@ -40,7 +40,7 @@ protected:
 
     QString Workbook(const QVector<Sheet>& sheets, const QString& name = QStringLiteral("songs.xls"))
     {
-        const QString file = testsupport::TestPath(name);
+        QString file = testsupport::TestPath(name);
         const QString problem = WriteWorkbook(file, sheets);
         EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
         return file;
@@ -279,21 +279,22 @@ TEST_F(ImportWorkbookTest, BadRowsAreListedAndGoodOnesImported)
     answerer.defaultAnswer = ui::vbYes;
     const ImportResult result = db.ImportSongsFromSpreadsheet(file, QString(), QString());
     EXPECT_EQ(result.Added, 5);
-    EXPECT_EQ(ProblemTexts(result),
-              QStringList({
-                  "Sheet Songs, row 4: not imported; it has no cart reference",
-                  "Sheet Songs, row 5: not imported; it has no title and no category",
-                  "Sheet Songs, row 6: not imported; its category '9' gives category -7, outside 1 to 32",
-                  "Sheet Songs, row 7: not imported; its category '{' gives category 59, outside 1 to 32",
-                  "Sheet Songs, row 8, column mood: the value '1000000000' is out of range and is not stored",
-                  "Sheet Songs, row 8, column Year: the value '1e+308' is out of range and is not stored",
-                  "Sheet Songs, row 9, column Year: the value 'nineteen' is not a number and is not stored",
-                  "Sheet Songs, row 10, column Style: the value '9A' has characters that stand for no style (9); they "
-                  "mark nothing",
-                  "Sheet Songs, row 11, column Intro: the value '1e+300' is out of range and is not stored",
-                  "Sheet Songs, row 11, column Composer: the value '" + QString(60, 'c') +
-                      "...' is longer than the 255 characters of Composer and is not stored",
-              }))
+    EXPECT_EQ(
+        ProblemTexts(result),
+        QStringList({
+            "Sheet Songs, row 4: not imported; it has no cart reference",
+            "Sheet Songs, row 5: not imported; it has no title and no category",
+            "Sheet Songs, row 6: not imported; its category '9' gives category -7, outside 1 to 32",
+            "Sheet Songs, row 7: not imported; its category '{' gives category 59, outside 1 to 32",
+            "Sheet Songs, row 8, column mood: the value '1000000000' is out of range and is not stored",
+            "Sheet Songs, row 8, column Year: the value '1e+308' is out of range and is not stored",
+            "Sheet Songs, row 9, column Year: the value 'nineteen' is not a number and is not stored",
+            QStringLiteral("Sheet Songs, row 10, column Style: the value '9A' has characters that stand for no ") +
+                "style (9); they mark nothing",
+            "Sheet Songs, row 11, column Intro: the value '1e+300' is out of range and is not stored",
+            "Sheet Songs, row 11, column Composer: the value '" + QString(60, 'c') +
+                "...' is longer than the 255 characters of Composer and is not stored",
+        }))
         << result.Problems.Text().toStdString();
     // The fields of the cells that could not be stored keep the new row's default.
     EXPECT_EQ(Sqlite("SELECT ItemNumber, HDReference, IFNULL(Characteristic1, 'default'), IFNULL(Year, 'default'), "

@@ -23,7 +23,7 @@ const QString kConnect = QStringLiteral("Excel 8.0; IMEX=1;");
 
 QString Written(const QString& name, const QVector<Sheet>& sheets)
 {
-    const QString path = testsupport::TestPath(name);
+    QString path = testsupport::TestPath(name);
     const QString problem = WriteWorkbook(path, sheets);
     EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
     return path;
