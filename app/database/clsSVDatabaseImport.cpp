@@ -94,8 +94,13 @@ void ImportRun::beginGroup()
 
 ImportRowOutcome ImportRun::Row(const QString& where, const std::function<std::optional<ImportedItem>()>& write)
 {
-    if (m_result.Stopped || !m_groupOpen)
+    if (m_result.Stopped || !m_started || m_closed)
         return ImportRowOutcome::Stopped;
+    if (!m_groupOpen) {
+        beginGroup();
+        if (m_result.Stopped)
+            return ImportRowOutcome::Stopped;
+    }
     jet::Database& db = *m_db.SVDatabase;
     const int level = db.TransactionLevel();
     std::optional<ImportedItem> item;
@@ -205,8 +210,9 @@ bool ImportRun::commitGroup()
         m_result.StoredUpTo = m_lastRowName;
     m_groupItems.clear();
     m_rowsInGroup = 0;
-    beginGroup();
-    return !m_result.Stopped;
+    // The next group begins with the next row, so that no write lock is held while a caller asks
+    // the user something between groups.
+    return true;
 }
 
 void ImportRun::rollbackGroup()

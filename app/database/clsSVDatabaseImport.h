@@ -95,8 +95,9 @@ public:
     // engine raises them) and returns the item it stored, or nothing when it stored none.
     ImportRowOutcome Row(const QString& where, const std::function<std::optional<ImportedItem>()>& write);
 
-    // Commits the open group now (a workbook does so before it offers its next table). False when
-    // the import has stopped.
+    // Commits the open group now (a workbook does so before it offers its next table); the next
+    // group begins with the next row, so no write lock is held in between. False when the import
+    // has stopped.
     bool CommitGroup();
 
     // Commits the last group, stamps the change when anything was stored, puts the window and the

@@ -248,8 +248,6 @@ public:
             vbrt::Raise(vbrt::errObjectNotSet);
         m_items = items->Clone();
         m_items->SetIndex(QStringLiteral("ExternalReference"));
-        m_byNumber = items->Clone();
-        m_byNumber->SetIndex(QStringLiteral("Main"));
         if (!m_links) {
             if (!m_db.tbSongTitles || !m_db.tbArtists)
                 vbrt::Raise(vbrt::errObjectNotSet);
@@ -263,7 +261,7 @@ public:
 
     void Close()
     {
-        for (std::unique_ptr<jet::Recordset>* cursor : {&m_items, &m_byNumber, &m_titles, &m_artists})
+        for (std::unique_ptr<jet::Recordset>* cursor : {&m_items, &m_titles, &m_artists})
             if (*cursor) {
                 vbrt::IgnoringErrors([&] { (*cursor)->Close(); });
                 cursor->reset();
@@ -315,7 +313,6 @@ public:
         if (outcome == ImportRowOutcome::Refused)
             m_reload = true;
     }
-    bool NeedsReload() const { return m_reload; }
 
     int32_t MappedToZero = 0;
 
@@ -335,7 +332,6 @@ private:
     bool m_themes = false;
     bool m_reload = false;
     std::unique_ptr<jet::Recordset> m_items;
-    std::unique_ptr<jet::Recordset> m_byNumber;
     std::unique_ptr<jet::Recordset> m_titles;
     std::unique_ptr<jet::Recordset> m_artists;
     std::array<QString, 33> m_categoryNames{};
@@ -473,18 +469,18 @@ std::optional<ImportedItem> ReportImport::Write(const ReportBlock& block, bool o
     std::optional<int32_t> gender;
     const QString genderText = block.GenderField.trimmed();
     if (!genderText.isEmpty()) {
-        const int g = QStringLiteral("MFDG").indexOf(genderText.at(0));
+        const qsizetype g = QStringLiteral("MFDG").indexOf(genderText.at(0));
         if (g >= 0)
-            gender = g + 1;
+            gender = static_cast<int32_t>(g + 1);
     }
     std::optional<int32_t> ending;
     if (oneLine) {
         ending = block.EndingField == QLatin1String("cold") ? 1 : block.EndingField == QLatin1String("fade") ? 2 : 0;
     } else {
         const QString text = block.EndingField.trimmed();
-        const int e = text.isEmpty() ? -1 : QStringLiteral("EF").indexOf(text.at(0));
+        const qsizetype e = text.isEmpty() ? -1 : QStringLiteral("EF").indexOf(text.at(0));
         if (e >= 0)
-            ending = e + 1;
+            ending = static_cast<int32_t>(e + 1);
         else if (!m_links)
             ending = 0;
     }

@@ -284,13 +284,13 @@ TEST_F(ImportReportsTest, BlocksNotImportedAreListed)
     const ImportResult result = Songs("OrigCatD=0 OrigCatE=40");
     EXPECT_EQ(result.Added, 2);
     EXPECT_EQ(Sqlite("SELECT ItemNumber, Category FROM Songs ORDER BY ItemNumber"), (QStringList{"1|1", "2|2"}));
+    const QString digitCode = "The block at line 13 (\"1Digit code\"): the category code \"1\" gives category -15, "
+                              "which is not one of 1 to 32; not imported";
+    const QString mappedFar = "The block at line 25 (\"1Mapped far\"): the category code \"E\" gives category 40, "
+                              "which is not one of 1 to 32; not imported";
     EXPECT_EQ(Texts(result),
               (QStringList{"The block at line 5 (\"1No artist\"): no first artist; not imported",
-                           "The block at line 9 (\"1\"): no title; not imported",
-                           "The block at line 13 (\"1Digit code\"): the category code \"1\" gives category -15, which "
-                           "is not one of 1 to 32; not imported",
-                           "The block at line 25 (\"1Mapped far\"): the category code \"E\" gives category 40, which "
-                           "is not one of 1 to 32; not imported",
+                           "The block at line 9 (\"1\"): no title; not imported", digitCode, mappedFar,
                            "The block at line 33 (\"1No type 5\"): no category code, no first artist; not imported",
                            "2 blocks were not imported: the category mapping leaves their category codes out (0)."}));
     const QStringList shown = Shown();

@@ -7,9 +7,11 @@
 
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNHistory.h"
+#include "app/common/progress.h"
 #include "app/database/RandomGenerator.h"
 #include "app/database/clsSVDatabaseImport.h"
 
+#include <QApplication>
 #include <QFile>
 
 namespace {
@@ -75,6 +77,61 @@ TEST_F(ImportRunTest, CommitsInGroupsPlacesRecordsAndStamps)
               1201);
     EXPECT_FALSE(Setting("Songs.LastUpdated").isNull());
     EXPECT_EQ(db.SVDatabase->TransactionLevel(), 0);
+}
+
+TEST_F(ImportRunTest, AnEntryTheDeckRefusesIsListedAndTheSongKept)
+{
+    Sql("CREATE TRIGGER refuse BEFORE INSERT ON SongDeck WHEN NEW.ItemNumber = 2 "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ImportRun run(db, ImportItemKind::Songs, "Importing songs...", 3);
+    ASSERT_TRUE(run.Start());
+    for (int32_t n = 1; n <= 3; ++n)
+        EXPECT_EQ(run.Row(Where(n), AddSong(n)), ImportRowOutcome::Stored);
+    EXPECT_TRUE(run.Finish());
+    const ImportResult result = run.TakeResult();
+    EXPECT_EQ(result.Added, 3);
+    ASSERT_EQ(result.Problems.Count(), 1);
+    EXPECT_TRUE(result.Problems.Problems()[0].Text.startsWith(
+        "Song 2 is imported but could not be put into the deck of category 3"))
+        << result.Problems.Problems()[0].Text.toStdString();
+    EXPECT_EQ(result.Problems.Problems()[0].ItemNumber, 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Songs").toInt(), 3);
+    EXPECT_FALSE(EntryOf(false, 2));
+    EXPECT_TRUE(EntryOf(false, 3));
+}
+
+TEST_F(ImportRunTest, TheProgressWindowShowsWhileItRuns)
+{
+    const auto shownProgress = [] {
+        int shown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<progress*>(w) && w->isVisible())
+                ++shown;
+        return shown;
+    };
+    ImportRun run(db, ImportItemKind::Songs, "Importing songs from report.txt...", 10);
+    ASSERT_TRUE(run.Start());
+    EXPECT_EQ(shownProgress(), 1);
+    run.Progress(5);
+    EXPECT_TRUE(run.Finish());
+    EXPECT_EQ(shownProgress(), 0);
+}
+
+TEST_F(ImportRunTest, NoLockIsHeldBetweenGroups)
+{
+    ImportRun run(db, ImportItemKind::Songs, "Importing songs...", 3);
+    ASSERT_TRUE(run.Start());
+    EXPECT_EQ(run.Row(Where(1), AddSong(1)), ImportRowOutcome::Stored);
+    EXPECT_EQ(run.Row(Where(2), AddSong(2)), ImportRowOutcome::Stored);
+    EXPECT_TRUE(run.CommitGroup()); // a workbook's next table is offered now
+    EXPECT_EQ(db.SVDatabase->TransactionLevel(), 0);
+    EXPECT_EQ(history->Batches, std::vector<size_t>{2});
+    EXPECT_EQ(run.Result().StoredUpTo, Where(2));
+    EXPECT_EQ(run.Row(Where(3), AddSong(3)), ImportRowOutcome::Stored);
+    EXPECT_EQ(db.SVDatabase->TransactionLevel(), 1);
+    EXPECT_TRUE(run.Finish());
+    EXPECT_EQ(run.Result().Added, 3);
+    EXPECT_EQ(history->Batches, (std::vector<size_t>{2, 1}));
 }
 
 TEST_F(ImportRunTest, LinksAreRecordedAsLinks)
