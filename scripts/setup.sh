@@ -17,6 +17,8 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev
   # database engine, and the reader of Jet files
   libsqlite3-dev mdbtools-dev
+  # the reader of Excel 97-2003 workbooks, and the writer of the tests' workbooks
+  libfreexl-dev python3-xlwt
   # zip archives; password hashing of the directory
   libzip-dev libsodium-dev
   # tests and benchmarks, and the outside readers tests run on what we write

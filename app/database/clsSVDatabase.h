@@ -671,6 +671,21 @@ public:
 private:
     bool deleteItem(bool song, int32_t itemNumber, bool promptDeleteAudio);
     int32_t suggestNewNumber(const jet::RecordsetPtr& items);
+
+    // ---- The song import from a workbook (clsSVDatabaseImportWorkbook.cpp) ---
+public:
+    // Adds a new song for every usable row of every sheet of an Excel 97-2003 workbook that the
+    // user agrees to import (asked sheet by sheet), in the program's import layout: columns known
+    // by the names in a sheet's first row, the category from the code letter or the mapping
+    // ("OrigCat<code>=<category>" pairs; 0 leaves the code out), the options CreateGenders and
+    // ImportCategoryNames ("<key>=1"). Rows go through the shared import run (ImportRun): each
+    // atomic, committed in groups of 500 and before every further sheet is offered. Ends with the
+    // information message of the counts, then the list of problems once: rows not imported (by
+    // sheet and row, with the reason), cells whose value could not be converted or stored (their
+    // field keeps its default), an unreadable workbook or sheet. A missing or empty file returns
+    // at once without a message; while another action holds the run flag nothing is written.
+    ImportResult ImportSongsFromSpreadsheet(const QString& SourceFile, const QString& CategoryMappings,
+                                            const QString& ImportOptions);
 };
 
 // The program-wide open database object: the start-up sets it and opens the working database in

@@ -3,6 +3,7 @@
 #include "platform/jet/JetErrors.h"
 #include "platform/jet/SqliteDatabase.h"
 #include "platform/jet/Text.h"
+#include "platform/jet/Workbook.h"
 
 #include "platform/vbrt/Err.h"
 
@@ -210,6 +211,8 @@ DatabasePtr OpenDatabase(const QString& path, const OpenOptions& options, const 
 {
     if (connect.trimmed().startsWith(QLatin1String("dbase"), Qt::CaseInsensitive))
         return detail::OpenDBaseFolder(path);
+    if (detail::IsWorkbookConnect(connect))
+        return detail::OpenWorkbook(path);
     if (!connect.trimmed().isEmpty())
         RaiseJet(errNoInstallableIsam); // servers and other formats are not reached through the layer
     switch (DetectFormat(path)) {

@@ -28,7 +28,7 @@ class Database;
 using ScalarFunction = std::function<QVariant(const QVariantList& arguments)>;
 using DatabasePtr = std::shared_ptr<Database>;
 
-enum class DatabaseKind { SQLite, Jet, DBase };
+enum class DatabaseKind { SQLite, Jet, DBase, Workbook };
 
 struct OpenOptions {
     bool ReadOnly = false;
@@ -105,7 +105,9 @@ protected:
 
 // Opens a database file: an SQLite file, or a Jet file (read only). A missing file raises
 // 3024, a file in no known format 3343; a folder is opened as a folder of dBASE III tables when
-// the connect text is "dBASE III;"; any other connect text (a server) raises 3170.
+// the connect text is "dBASE III;"; a file is opened as an Excel 97-2003 workbook (each sheet a
+// table of texts, platform/jet/Workbook.h) when it is "Excel 8.0; IMEX=1;"; any other connect text
+// (a server) raises 3170.
 DatabasePtr OpenDatabase(const QString& path, const OpenOptions& options = {}, const QString& connect = QString());
 // Creates a new, empty scheduler database (3204 when the file exists).
 DatabasePtr CreateDatabase(const QString& path);

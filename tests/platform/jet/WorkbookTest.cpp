@@ -1,0 +1,311 @@
+// Excel 97-2003 workbooks opened as read-only databases. The workbooks are written by xlwt
+// (WorkbookFixtures.h) into the test's folder; the damaged ones are made from them here.
+
+#include "JetTestSupport.h"
+#include "WorkbookFixtures.h"
+
+#include "platform/jet/JetErrors.h"
+#include "platform/jet/Workbook.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace jet;
+using namespace workbooktest;
+using jettest::ErrorOf;
+using jettest::ErrorTextOf;
+
+namespace {
+
+const QString kConnect = QStringLiteral("Excel 8.0; IMEX=1;");
+
+QString Written(const QString& name, const QVector<Sheet>& sheets)
+{
+    QString path = testsupport::TestPath(name);
+    const QString problem = WriteWorkbook(path, sheets);
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    return path;
+}
+
+DatabasePtr Open(const QString& path)
+{
+    return OpenDatabase(path, {}, kConnect);
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Every value of one field, row by row (Null as an invalid QVariant).
+QVector<QVariant> Column(Recordset& rs, const QString& field)
+{
+    QVector<QVariant> values;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+        values << rs.Value(field);
+    return values;
+}
+
+} // namespace
+
+TEST(Workbook, EachCellReadsAsItsText)
+{
+    struct Case {
+        const char* what;
+        Cell cell;
+        QVariant expected;
+    };
+    const QVector<Case> cases = {
+        {"a text", "Blue Moon", QStringLiteral("Blue Moon")},
+        {"a text kept with its blanks", "  padded ", QStringLiteral("  padded ")},
+        {"a character of the Windows code page", QStringLiteral("\u20ac and \u00e9"),
+         QStringLiteral("\u20ac and \u00e9")},
+        {"a whole number", 1995, QStringLiteral("1995")},
+        {"a negative whole number", -3, QStringLiteral("-3")},
+        {"a large whole number", 123456789012.0, QStringLiteral("123456789012")},
+        {"a fraction", 2.5, QStringLiteral("2.5")},
+        {"a fraction in its shortest form", 0.1, QStringLiteral("0.1")},
+        {"a number too large for plain digits", 1e308, QStringLiteral("1e+308")},
+        {"a small number", 1.5e-7, QStringLiteral("1.5e-07")},
+        {"a date", Date("2001-02-03"), QStringLiteral("2001-02-03")},
+        {"a time", Time("00:03:25"), QStringLiteral("00:03:25")},
+        {"a date and time", DateTime("2001-02-03 04:05:06"), QStringLiteral("2001-02-03 04:05:06")},
+        {"a Boolean", Boolean(true), QStringLiteral("1")},
+        {"an empty cell", Empty(), QVariant()},
+        {"an empty text", "", QVariant()},
+        {"a text longer than 255", QString(300, QLatin1Char('x')), QString(300, QLatin1Char('x'))},
+    };
+    Sheet sheet{QStringLiteral("Cells"), {{"What", "Value"}}};
+    for (const Case& c : cases)
+        sheet.rows.push_back({c.what, c.cell});
+    auto db = Open(Written("cells.xls", {sheet}));
+    auto rs = db->OpenTable(QStringLiteral("Cells$"));
+    ASSERT_EQ(rs->RecordCount(), cases.size());
+    rs->MoveFirst();
+    for (const Case& c : cases) {
+        ASSERT_FALSE(rs->IsEOF());
+        EXPECT_EQ(rs->Value("What").toString(), QString::fromUtf8(c.what));
+        EXPECT_EQ(rs->Value("Value"), c.expected) << c.what;
+        EXPECT_EQ(rs->Value("Value").isValid(), c.expected.isValid()) << c.what;
+        rs->MoveNext();
+    }
+    for (const Field& f : rs->Fields())
+        EXPECT_TRUE(f.isText()) << f.Name.toStdString();
+}
+
+TEST(Workbook, SheetsAreTablesInTheirOrderWithNamesMatchedCaseBlind)
+{
+    const QString path =
+        Written("two.xls", {{QStringLiteral("Songs"), {{"Title", "Year"}, {"One", 1990}, {"Two", 1991}}},
+                            {QStringLiteral("More Songs"), {{"Title"}, {"Three"}}}});
+    auto db = Open(path);
+    EXPECT_EQ(db->Kind(), DatabaseKind::Workbook);
+    EXPECT_TRUE(db->ReadOnly());
+    EXPECT_EQ(db->Name(), path);
+    EXPECT_EQ(db->TableNames(), QStringList({QStringLiteral("Songs$"), QStringLiteral("More Songs$")}));
+    EXPECT_TRUE(db->TableExists(QStringLiteral("more songs$")));
+    EXPECT_FALSE(db->TableExists(QStringLiteral("Songs")));
+
+    auto songs = db->OpenTable(QStringLiteral("SONGS$"));
+    EXPECT_EQ(songs->FieldIndex(QStringLiteral("title")), 0);
+    EXPECT_EQ(songs->FieldIndex(QStringLiteral("YEAR")), 1);
+    EXPECT_EQ(Column(*songs, QStringLiteral("Title")),
+              QVector<QVariant>({QStringLiteral("One"), QStringLiteral("Two")}));
+    EXPECT_EQ(Column(*songs, QStringLiteral("Year")),
+              QVector<QVariant>({QStringLiteral("1990"), QStringLiteral("1991")}));
+
+    const TableDef more = db->GetTableDef(QStringLiteral("More Songs$"));
+    ASSERT_EQ(more.Fields.size(), 1);
+    EXPECT_EQ(more.Fields[0].Name, QStringLiteral("Title"));
+    auto dynaset = db->OpenDynaset(QStringLiteral("More Songs$"));
+    EXPECT_EQ(Column(*dynaset, QStringLiteral("Title")), QVector<QVariant>({QStringLiteral("Three")}));
+
+    EXPECT_EQ(ErrorOf([&] { db->OpenTable(QStringLiteral("Missing$")); }), errItemNotFound);
+}
+
+TEST(Workbook, MixedColumnsEmptyCellsAndUnnamedColumns)
+{
+    // The header's second cell is empty; row 4 is wholly empty, inside the filled range; the empty
+    // texts of rows 7 and 8 reach beyond it.
+    auto db = Open(Written("mixed.xls", {{QStringLiteral("Sheet1"),
+                                          {{"Cart", Empty(), "Mood"},
+                                           {1001, "x", 3},
+                                           {"C0123", Empty(), "high"},
+                                           {},
+                                           {2.25, Empty(), Empty()},
+                                           {},
+                                           {Empty(), Empty(), Empty(), Empty(), ""},
+                                           {"", ""}}}}));
+    auto rs = db->OpenTable(QStringLiteral("Sheet1$"));
+    EXPECT_EQ(rs->FieldCount(), 3);
+    EXPECT_EQ(rs->RecordCount(), 4);
+    EXPECT_EQ(rs->Fields()[1].Name, QStringLiteral("F2"));
+    EXPECT_EQ(Column(*rs, QStringLiteral("Cart")),
+              QVector<QVariant>({QStringLiteral("1001"), QStringLiteral("C0123"), QVariant(), QStringLiteral("2.25")}));
+    EXPECT_EQ(Column(*rs, QStringLiteral("F2")),
+              QVector<QVariant>({QStringLiteral("x"), QVariant(), QVariant(), QVariant()}));
+    EXPECT_EQ(Column(*rs, QStringLiteral("Mood")),
+              QVector<QVariant>({QStringLiteral("3"), QStringLiteral("high"), QVariant(), QVariant()}));
+}
+
+TEST(Workbook, ASheetWithoutAHeaderRowIsRefusedByNameWhileTheOthersOpen)
+{
+    const QString path = Written("headless.xls", {{QStringLiteral("Blank"), {}},
+                                                  {QStringLiteral("Late"), {{}, {"Title"}, {"One"}}},
+                                                  {QStringLiteral("Good"), {{"Title"}, {"One"}}}});
+    auto db = Open(path);
+    EXPECT_EQ(db->TableNames(),
+              QStringList({QStringLiteral("Blank$"), QStringLiteral("Late$"), QStringLiteral("Good$")}));
+    for (const QString& sheet : {QStringLiteral("Blank"), QStringLiteral("Late")}) {
+        EXPECT_EQ(ErrorOf([&] { db->OpenTable(sheet + "$"); }), errUnrecognizedFormat);
+        const QString text = ErrorTextOf([&] { db->GetTableDef(sheet + "$"); });
+        EXPECT_TRUE(text.contains("'" + sheet + "'")) << text.toStdString();
+        EXPECT_TRUE(text.contains(path)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("no header row"))) << text.toStdString();
+    }
+    auto good = db->OpenTable(QStringLiteral("Good$"));
+    EXPECT_EQ(good->RecordCount(), 1);
+}
+
+TEST(Workbook, ASheetWithOnlyItsHeaderIsAnEmptyTable)
+{
+    auto db = Open(Written("header.xls", {{QStringLiteral("Songs"), {{"Title", "Artist"}}}}));
+    auto rs = db->OpenTable(QStringLiteral("Songs$"));
+    EXPECT_EQ(rs->FieldCount(), 2);
+    EXPECT_EQ(rs->RecordCount(), 0);
+    rs->MoveFirst();
+    EXPECT_TRUE(rs->IsEOF());
+}
+
+TEST(Workbook, FilesThatAreNotReadableWorkbooksAreRefusedByName)
+{
+    const QString good = Written("good.xls", {{QStringLiteral("Songs"), {{"Title"}, {"One"}}}});
+    const QByteArray bytes = Bytes(good);
+    ASSERT_GT(bytes.size(), 2048);
+
+    // An Office Open XML workbook is a zip archive; xlwt cannot write one, so it is made whole here.
+    const QString xlsx = testsupport::TestPath("songs.xlsx");
+    {
+        QProcess python;
+        python.start(Python(), {QStringLiteral("-c"),
+                                QStringLiteral("import sys, zipfile\n"
+                                               "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                                               "z.writestr('[Content_Types].xml', '<Types/>')\n"
+                                               "z.writestr('xl/workbook.xml', '<workbook/>')\n"
+                                               "z.close()\n"),
+                                xlsx});
+        ASSERT_TRUE(python.waitForFinished(60000));
+        ASSERT_TRUE(QFile::exists(xlsx));
+    }
+    const QString text = testsupport::TestPath("songs.xls");
+    WriteBytes(text, "Title\tArtist\r\nOne\tTwo\r\n");
+    const QString truncated = testsupport::TestPath("cut.xls");
+    WriteBytes(truncated, bytes.left(bytes.size() / 2));
+    const QString empty = testsupport::TestPath("empty.xls");
+    WriteBytes(empty, QByteArray());
+    // A workbook protected by a password carries a FILEPASS record among its first records: here
+    // it takes the place of xlwt's WRITEACCESS record (0x005C, 112 bytes), whose length it keeps.
+    QByteArray protectedBytes = bytes;
+    const qsizetype at = protectedBytes.indexOf(QByteArray("\x5c\x00\x70\x00", 4));
+    ASSERT_GT(at, 0);
+    protectedBytes.replace(at, 10, QByteArray("\x2f\x00\x70\x00\x01\x00\x01\x00\x01\x00", 10));
+    const QString locked = testsupport::TestPath("locked.xls");
+    WriteBytes(locked, protectedBytes);
+
+    struct Case {
+        const char* what;
+        QString path;
+        int error;
+        const char* says;
+    };
+    const QVector<Case> cases = {
+        {"an Office Open XML workbook", xlsx, errUnrecognizedFormat, "is not an Excel 97-2003 workbook"},
+        {"a text file", text, errUnrecognizedFormat, "is not an Excel 97-2003 workbook"},
+        {"a cut-off workbook", truncated, errUnrecognizedFormat, "is not an Excel 97-2003 workbook"},
+        {"an empty file", empty, errUnrecognizedFormat, "is not an Excel 97-2003 workbook"},
+        {"a workbook protected by a password", locked, errUnrecognizedFormat, "protected by a password"},
+        {"a missing file", testsupport::TestPath("missing.xls"), errFileNotFound, "Couldn't find file"},
+        {"a folder", testsupport::TestPath(""), errInvalidPath, "isn't a valid path"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ErrorOf([&] { Open(c.path); }), c.error) << c.what;
+        const QString message = ErrorTextOf([&] { Open(c.path); });
+        EXPECT_TRUE(message.contains(QString::fromLatin1(c.says))) << c.what << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QDir::cleanPath(c.path)) || message.contains(c.path))
+            << c.what << ": " << message.toStdString();
+    }
+    EXPECT_NO_THROW(Open(good));
+}
+
+// A damaged workbook on which FreeXL wrote past a buffer of its own (found by fuzzing), kept
+// compressed: it is refused, and the program goes on.
+TEST(Workbook, AWorkbookThatFaultsTheReaderIsRefused)
+{
+    const QByteArray input = qUncompress(QByteArray::fromBase64(
+        "AAAWAHja7RhLaBNRcN7b/PvJx/TQCjUUjFqLNAjipd22B+ultYqHIoLGZg+BkEisFw+2WnMUBE+KBwsVVKTqxQ/+D0IPhYoeBEFI"
+        "6jEn8YOH2nVmdrNNawI92NDIzvJmZ+bNe/M+M7OTvFsI5qcfthVgDfSCAsu6F1xlMoHNW2ICgP26TmTp7cGm21BX4PXgRbqc8Kxp"
+        "3k13SPddAAkPHG8QAyxiOw6nYTiT1iI1hAFeQ1zQGnoQC7iBkmZo5VWFGI8x3sL4Pms+Z9zHksuMe1A3L47Bgjrcud/04lHZwX3N"
+        "QPM+5jGfWBKDFpgjL564IgxdJ/Rnk/HU5uxodzTCDOC9DWppLRtP5SGMFzgDP/QIwPdSpL6O2PLaygWg/NdqubuC/Kp0AEyCfpId"
+        "PIcO+VIxgvCgFk9o2SXT3ak5AY4mx1MaBmh/djx5ZtxH2ZijN7AqepvYqxsRJ8DPdJAnCGB+Xrrz9f3QqRH1BEsmOWMbeX07LQV0"
+        "uEAjcHCz1WOY72S8m/FFnnUr022Mw7g8fEdHWkziwBTrXOLeKNrZy/BB3VFG70Q6Vzz8pD33Rd2F9Oxg4Vx49qM6DR34nUngeHqm"
+        "oEt0ievXCJ6qpbcwc8Bnxq1/5QOPDJhr182Plx9+g4/JIGODo9OhXfbKEDyigZg9VsAHNtiwecGuQ2pbh7gwV0isjO1aZAM6bLDh"
+        "P4ZYd3esAcQApOAsaFgJDkEGnzRS9yIYAP1Y+h3REogPpbVaFHdcatKvh7ot7tzrLO4MTppnZXAKcorFOZBzWJwTOafFuZBzmVZF"
+        "BauCrbpNfcFWPRZHVulPkxe4J8FWiwrp79lGVhW8C0qIIVje9/Z2ITOmnpc0yoU7/dkn2aZcY5M0JNu86zesGH7AK5ce/kDRvmlu"
+        "iTOFIfpqNHvLvdhXvcj9N74GVX1tBerN1/jMYOPOrHp8Oqwordf4FBXjU5TFkqgYSw2mhsL7X9Egj1Y4om7OFXPf5gsT1W/HhnXB"
+        "H70wYTI="));
+    ASSERT_EQ(input.size(), 5632);
+    const QString path = testsupport::TestPath("fault.xls");
+    WriteBytes(path, input);
+    const QString message = ErrorTextOf([&] { Open(path); });
+    EXPECT_TRUE(message.contains(path)) << message.toStdString();
+    EXPECT_EQ(ErrorOf([&] { Open(path); }), errUnrecognizedFormat);
+    // The reader is still there for the next workbook.
+    auto db = Open(Written("after.xls", {{QStringLiteral("Songs"), {{"Title"}, {"One"}}}}));
+    EXPECT_EQ(db->OpenTable(QStringLiteral("Songs$"))->RecordCount(), 1);
+}
+
+// A reading that never ends (here a named pipe nobody writes to) is ended and the file refused.
+TEST(Workbook, AReadingThatHangsIsEndedAndRefused)
+{
+    const QString path = testsupport::TestPath("pipe.xls");
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const int kept = jet::detail::WorkbookReadTimeoutMs();
+    jet::detail::WorkbookReadTimeoutMs() = 200;
+    EXPECT_EQ(ErrorOf([&] { Open(path); }), errUnrecognizedFormat);
+    jet::detail::WorkbookReadTimeoutMs() = kept;
+}
+
+TEST(Workbook, IsReadOnlyAndTakesNoSql)
+{
+    auto db = Open(Written("ro.xls", {{QStringLiteral("Songs"), {{"Title"}, {"One"}}}}));
+    auto rs = db->OpenTable(QStringLiteral("Songs$"));
+    EXPECT_FALSE(rs->Updatable());
+    EXPECT_EQ(ErrorOf([&] { rs->AddNew(); }), errReadOnly);
+    EXPECT_EQ(ErrorOf([&] { db->Execute(QStringLiteral("DELETE FROM [Songs$]")); }), errReadOnly);
+    EXPECT_EQ(ErrorOf([&] { db->OpenSnapshot(QStringLiteral("SELECT * FROM [Songs$]")); }), errNotSupportedForObject);
+    EXPECT_EQ(ErrorOf([&] { db->OpenDynaset(QStringLiteral("Songs$"), QStringLiteral("WHERE Title = 'One'")); }),
+              errNotSupportedForObject);
+    db->Close();
+    EXPECT_FALSE(db->IsOpen());
+    EXPECT_EQ(ErrorOf([&] { rs->MoveFirst(); }), errObjectInvalid);
+    EXPECT_EQ(ErrorOf([&] { db->TableNames(); }), errObjectInvalid);
+}
+
+TEST(Workbook, OtherConnectTextsStillRefused)
+{
+    const QString path = Written("c.xls", {{QStringLiteral("Songs"), {{"Title"}}}});
+    EXPECT_EQ(ErrorOf([&] { OpenDatabase(path, {}, QStringLiteral("ODBC;DSN=x")); }), errNoInstallableIsam);
+    EXPECT_EQ(ErrorOf([&] { OpenDatabase(path); }), errUnrecognizedFormat);
+    EXPECT_EQ(OpenDatabase(path, {}, QStringLiteral("excel 8.0;"))->Kind(), DatabaseKind::Workbook);
+}
