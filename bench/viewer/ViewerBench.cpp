@@ -27,9 +27,9 @@
 #include "app/scheduling/clsAutoSchedule.h"
 #include "app/scheduling/frmDeckViewer.h"
 #include "app/scheduling/frmDeckViewerModel.h"
+#include "platform/directory/Directory.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Statement.h"
-#include "platform/directory/Directory.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 

@@ -80,15 +80,15 @@ TEST_F(SearchQueryTest, EachFormOfConditionChoosesItsRows)
         SearchQuery query;
         std::vector<int> rows;
     } cases[] = {
-        {"every song with a title row", Query(songs, {}), {1, 2, 3, 4}},
-        {"equal", Query(songs, {C::Equal(F::Category, 2)}), {1, 3}},
+        {"every song, one without a title row too", Query(songs, {}), {1, 2, 3, 4, 5}},
+        {"equal", Query(songs, {C::Equal(F::Category, 2)}), {1, 3, 5}},
         {"greater", Query(songs, {C::Compare(F::Characteristic1, C::Test::Greater, 20)}), {2, 4}},
         {"not equal leaves Null out", Query(songs, {C::Compare(F::Gender, C::Test::NotEqual, 0)}), {3, 4}},
-        {"zero or Null", Query(songs, {C::ZeroOrNull(F::Gender)}), {1, 2}},
-        {"empty text", Query(songs, {C::EmptyText(F::MusicTitle)}), {2, 3}},
+        {"zero or Null", Query(songs, {C::ZeroOrNull(F::Gender)}), {1, 2, 5}},
+        {"empty text", Query(songs, {C::EmptyText(F::MusicTitle)}), {2, 3, 5}},
         {"in", Query(songs, {C::In(F::Characteristic1, {12, 56, 99})}), {1, 4}},
         {"in nothing", Query(songs, {C::In(F::Characteristic1, {})}), {}},
-        {"every condition", Query(songs, {C::Equal(F::Category, 2), C::Equal(F::ArtistNumber1, 10)}), {1, 3}},
+        {"every condition", Query(songs, {C::Equal(F::Category, 2), C::Equal(F::ArtistNumber1, 10)}), {1, 3, 5}},
         {"any",
          Query(songs,
                {C::Any({C::Equal(F::Category, 3), C::Equal(F::Gender, 2)}), C::Compare(F::Type, C::Test::Less, 5)}),
@@ -96,8 +96,8 @@ TEST_F(SearchQueryTest, EachFormOfConditionChoosesItsRows)
         {"empty joins pass over", Query(songs, {C::All({}), C::Any({C(), C::Equal(F::Category, 5)})}), {4}},
         {"a date from", Query(songs, {C::Compare(F::LastEditedDate, C::Test::GreaterOrEqual, 45001.0)}), {2, 4}},
         {"song title joined", Query(songs, {C::Contains(F::ItemTitle, "AN")}), {3, 4}},
-        {"by title", Query(songs, {C::Equal(F::ArtistNumber1, 10)}, SearchQuery::Order::Title), {3, 1}},
-        {"all songs by title", Query(songs, {}, SearchQuery::Order::Title), {2, 4, 3, 1}},
+        {"by title", Query(songs, {C::Equal(F::ArtistNumber1, 10)}, SearchQuery::Order::Title), {5, 3, 1}},
+        {"all songs by title", Query(songs, {}, SearchQuery::Order::Title), {5, 2, 4, 3, 1}},
         {"every link", Query(links, {}), {7, 8, 9}},
         {"links by title", Query(links, {}, SearchQuery::Order::Title), {9, 8, 7}},
         {"sweepers", Query(links, {C::Compare(F::IsSweeper, C::Test::NotEqual, 0)}), {7}},
@@ -166,11 +166,11 @@ TEST_F(SearchQueryTest, NotesAreMatchedInTheirPlainText)
 TEST_F(SearchQueryTest, AnAdditionalConditionNarrowsTheSearchAndAFieldOfTheOtherKindIsRefused)
 {
     SearchQuery query = Query(SearchKind::Songs, {C::Any({C::Equal(F::Category, 2), C::Equal(F::Category, 5)})});
-    EXPECT_EQ(Rows(query), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(Rows(query), (std::vector<int>{1, 3, 4, 5}));
     // (search) AND (node): the additional condition cannot widen an OR of the search.
-    EXPECT_EQ(Rows(query, C::Equal(F::Type, 1)), (std::vector<int>{1, 4}));
+    EXPECT_EQ(Rows(query, C::Equal(F::Type, 1)), (std::vector<int>{1, 4, 5}));
     EXPECT_EQ(Rows(query, C::Any({C::Equal(F::Type, 2), C::Equal(F::Category, 3)})), (std::vector<int>{3}));
-    EXPECT_EQ(Rows(query), (std::vector<int>{1, 3, 4})) << "the search itself is unchanged";
+    EXPECT_EQ(Rows(query), (std::vector<int>{1, 3, 4, 5})) << "the search itself is unchanged";
 
     EXPECT_FALSE(query.AddCondition(C::Equal(F::IsSweeper, -1)));
     EXPECT_FALSE(query.AddCondition(C::All({C::Equal(F::Category, 2), C::Contains(F::LinkNotes, "x")})));
