@@ -84,8 +84,11 @@ struct DayLogRewrite::Day {
     bool Existed = false;
     bool Remove = false;
     bool Unchanged = false;
-    bool Done = false; // put in place (or removed) by the commit
-    QString Staged;    // the staged file's name once prepared
+    bool Done = false;           // put in place (or removed) by the commit
+    QString Staged;              // the staged file's name once prepared
+    QString Local;               // the day file's local path
+    RecordFile* Owner = nullptr; // the caller's open that the day was staged from (StageHeld)
+    RecordFile Reopened;         // the owner's shared open of the new file, before its rename
 };
 
 namespace {
@@ -162,6 +165,76 @@ int32_t DayLogRewrite::Stage(int32_t d)
     if (held != 0)
         return held;
     staged->Entries = staged->Read.Entries;
+    staged->Local = staged->Handle.LocalPath();
+    m_days.emplace(d, std::move(staged));
+    return 0;
+}
+
+namespace {
+
+// Converts the lock of the file's open (F_RDLCK shared, F_WRLCK exclusive) without letting it go in
+// between. Returns 0, or 70 while another open's lock stands in the way (the open keeps its lock).
+int32_t convertLock(const RecordFile& file, short type)
+{
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    fl.l_pid = 0;
+    while (::fcntl(file.Descriptor(), F_OFD_SETLK, &fl) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EACCES || errno == EBADF)
+            return vbrt::errPermissionDenied;
+        return paths::ErrorNumberOfErrno(errno);
+    }
+    return 0;
+}
+
+} // namespace
+
+int32_t DayLogRewrite::StageHeld(int32_t d, RecordFile& held)
+{
+    if (m_days.count(d) || !held.IsOpen())
+        return vbrt::errPermissionDenied;
+    const QString path = GetLogFilePath(d, m_kind);
+    if (d <= 0 || path.isEmpty())
+        return vbrt::errBadFileName;
+    const QString local = LocalRecordPath(path);
+    // The open must be of the day file itself (a new file put in place keeps its open's name).
+    struct stat onDisk {};
+    struct stat opened {};
+    if (local.isEmpty() || held.RecordLength() != LogEntry::kSize ||
+        ::stat(QFile::encodeName(local).constData(), &onDisk) != 0 || ::fstat(held.Descriptor(), &opened) != 0 ||
+        onDisk.st_dev != opened.st_dev || onDisk.st_ino != opened.st_ino)
+        return vbrt::errBadFileName;
+    if (!settleJournalsNaming(local, m_journalsInFolder))
+        return vbrt::errPermissionDenied;
+    const int32_t locked = convertLock(held, F_WRLCK);
+    if (locked != 0)
+        return locked;
+    auto staged = std::make_unique<Day>();
+    staged->Path = path;
+    try {
+        staged->Existed = held.ByteLength() > 0;
+        staged->Read = ReadDayLogEntries(held);
+    } catch (const vbrt::VbError& failure) {
+        vbrt::Err().Clear();
+        (void)convertLock(held, F_RDLCK);
+        return failure.number();
+    }
+    if (held.FileNumber() != 0) {
+        const int32_t released = held.ReleaseNumber();
+        if (released != 0) {
+            (void)convertLock(held, F_RDLCK);
+            return released;
+        }
+    }
+    staged->Handle = std::move(held);
+    staged->Owner = &held;
+    staged->Entries = staged->Read.Entries;
+    staged->Local = local;
     m_days.emplace(d, std::move(staged));
     return 0;
 }
@@ -252,9 +325,24 @@ int writeDayFile(const QByteArray& name, const std::vector<LogEntry>& entries, i
     return error;
 }
 
+// Opens a new day file (by its local name) shared, read-write, for the caller that staged its day
+// from its own open, and lets the runtime's number go. Returns 0 or the runtime's error number.
+int32_t reopenShared(RecordFile& file, const QByteArray& local)
+{
+    const int32_t error = file.Open(QFile::decodeName(local), LogEntry::kSize, RecordSharing::Shared);
+    if (error != 0)
+        return error;
+    const int32_t released = file.ReleaseNumber();
+    if (released != 0)
+        file.Close();
+    return released;
+}
+
 // Writes the entries into a new file beside the day file and renames it over the day file.
 // Returns 0, or an errno value; `beside` gets the new file's path when it was left in place.
-int replaceDayFile(const QString& localPath, const std::vector<LogEntry>& entries, int oldFd, QString& beside)
+// With `reopen` the new file is opened shared into it before the rename.
+int replaceDayFile(const QString& localPath, const std::vector<LogEntry>& entries, int oldFd, QString& beside,
+                   RecordFile* reopen)
 {
     const QFileInfo info(localPath);
     QByteArray name = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
@@ -267,9 +355,15 @@ int replaceDayFile(const QString& localPath, const std::vector<LogEntry>& entrie
     int error = writeDayFile(name, entries, oldFd);
     if (error != 0)
         return error;
+    if (reopen && reopenShared(*reopen, name) != 0) {
+        ::unlink(name.constData());
+        return EACCES;
+    }
     if (DayLogFaults::FaultyRename(name.constData(), QFile::encodeName(localPath).constData()) != 0) {
         error = errno;
         beside = QFile::decodeName(name);
+        if (reopen)
+            reopen->Close();
         return error;
     }
     return 0;
@@ -291,7 +385,7 @@ int32_t DayLogRewrite::Prepare(DayLogJournal& journal)
     for (auto& [d, staged] : m_days) {
         if (staged->Unchanged)
             continue;
-        const QFileInfo info(staged->Handle.LocalPath());
+        const QFileInfo info(staged->Local);
         if (staged->Remove || staged->Entries.empty()) {
             changes.push_back({QString(), info.fileName()});
             continue;
@@ -314,6 +408,11 @@ int32_t DayLogRewrite::Prepare(DayLogJournal& journal)
         const int written = writeDayFile(local, staged->Entries, staged->Handle.Descriptor());
         if (written != 0)
             return paths::ErrorNumberOfErrno(written);
+        if (staged->Owner) {
+            const int32_t reopened = reopenShared(staged->Reopened, local);
+            if (reopened != 0)
+                return reopened;
+        }
         DayLogFaults::Reached(DayLogFaults::Point::Writing);
     }
     return 0;
@@ -334,7 +433,7 @@ bool DayLogRewrite::Commit()
         for (auto& [d, staged] : m_days) {
             if (staged->Unchanged)
                 continue;
-            const QString name = QFileInfo(staged->Handle.LocalPath()).fileName();
+            const QString name = QFileInfo(staged->Local).fileName();
             const auto failed = std::find_if(m_unplaced.begin(), m_unplaced.end(),
                                              [&](const auto& failure) { return failure.first.Target == name; });
             staged->Done = failed == m_unplaced.end();
@@ -343,7 +442,7 @@ bool DayLogRewrite::Commit()
             } else {
                 m_failures.push_back(d);
                 m_failureErrors.push_back(paths::ErrorNumberOfErrno(failed->second));
-                m_leftBeside.push_back(QFileInfo(staged->Handle.LocalPath()).absolutePath() + QLatin1Char('/') +
+                m_leftBeside.push_back(QFileInfo(staged->Local).absolutePath() + QLatin1Char('/') +
                                        staged->Staged);
             }
         }
@@ -354,7 +453,7 @@ bool DayLogRewrite::Commit()
         if (staged->Unchanged)
             continue;
         staged->Done = true;
-        const QString local = staged->Handle.LocalPath();
+        const QString local = staged->Local;
         if (staged->Remove || staged->Entries.empty()) {
             if (::unlink(QFile::encodeName(local).constData()) == 0 || errno == ENOENT) {
                 m_replaced.push_back(d);
@@ -365,7 +464,8 @@ bool DayLogRewrite::Commit()
             continue;
         }
         QString beside;
-        const int error = replaceDayFile(local, staged->Entries, staged->Handle.Descriptor(), beside);
+        const int error = replaceDayFile(local, staged->Entries, staged->Handle.Descriptor(), beside,
+                                         staged->Owner ? &staged->Reopened : nullptr);
         if (error == 0) {
             m_replaced.push_back(d);
         } else {
@@ -387,12 +487,27 @@ void DayLogRewrite::Discard()
     m_journal = nullptr;
     for (auto& [d, staged] : m_days) {
         if (prepared && !staged->Staged.isEmpty())
-            ::unlink(QFile::encodeName(QFileInfo(staged->Handle.LocalPath()).absolutePath() + QLatin1Char('/') +
+            ::unlink(QFile::encodeName(QFileInfo(staged->Local).absolutePath() + QLatin1Char('/') +
                                        staged->Staged)
                          .constData());
+        if (staged->Owner) {
+            // The caller's open goes back to it: the new file's when the day was replaced, else its
+            // own, shared again (closed when the day was removed).
+            const bool replaced = staged->Done && staged->Reopened.IsOpen();
+            if (!replaced)
+                staged->Reopened.Close();
+            if (replaced || (staged->Done && staged->Handle.IsOpen())) {
+                staged->Handle.Close();
+                *staged->Owner = std::move(staged->Reopened);
+            } else {
+                (void)convertLock(staged->Handle, F_RDLCK);
+                *staged->Owner = std::move(staged->Handle);
+            }
+            continue;
+        }
         // A day that had no file was created empty to hold its lock; it goes again.
         if (!staged->Done && !staged->Existed && staged->Handle.IsOpen() && staged->Handle.ByteLength() == 0)
-            ::unlink(QFile::encodeName(staged->Handle.LocalPath()).constData());
+            ::unlink(QFile::encodeName(staged->Local).constData());
         staged->Handle.Close();
     }
     m_days.clear();

@@ -76,6 +76,16 @@ public:
     // 0, or the error number of the open: 70 while another open holds the file (or a stopped
     // writer's journal naming the day could not be settled). A day already staged returns 0 at once.
     int32_t Stage(int32_t day);
+    // Stages the day from an open the caller holds on the day file (read-write, under the shared
+    // lock, as a window that shows the day holds it): its lock is converted to exclusive on that
+    // same open, so that no other writer gets in between, and the day is read through it. Returns
+    // 0, or 70 while another open (shared or exclusive, in this process or another) holds the file
+    // or a stopped writer's journal naming the day could not be settled; `held` is then as it was.
+    // Once staged the open belongs to the set (`held` is closed) until the set is committed or
+    // discarded; then `held` gets the day back under the shared lock: a day the commit replaced as
+    // an open of its new file, taken before the rename (so no other writer gets in there either),
+    // any other day as the same open it was. A removed day gives `held` back closed.
+    int32_t StageHeld(int32_t day, RecordFile& held);
     bool IsStaged(int32_t day) const;
     // The staged day's path, locked handle, and content as read (Read) and to be written
     // (Entries, which starts as a copy of Read). The day must be staged.

@@ -6,6 +6,7 @@
 #include "app/database/clsSVDatabase.h"
 #include "app/database/clsSVDatabaseItems.h"
 #include "app/scheduling/DayLogFile.h"
+#include "app/scheduling/EntryHistoryRows.h"
 #include "app/scheduling/LogEntry.h"
 #include "app/scheduling/RecordFile.h"
 #include "app/scheduling/Sonavel_FNHourMarks.h"
@@ -175,37 +176,6 @@ int16_t shortField(const jet::Recordset& cards, const char* field)
 bool usableTime(const GeneralFunctions::DateTimePair& at)
 {
     return at.day > 0 && std::isfinite(at.seconds) && at.seconds >= 0.0f && at.seconds < 86400.0f;
-}
-
-// The further items of a song (its title, each artist, each group of each artist), as its card
-// and the artists' cards give them, each with the item that brought it.
-struct SongItems {
-    int32_t title = 0;
-    std::vector<int32_t> artists;
-    std::vector<std::pair<int32_t, int32_t>> groups; // group, artist
-};
-
-// Reads the items of the song card the cursor stands on.
-SongItems songItems(jet::Recordset& songCard, jet::Recordset& artistCards)
-{
-    SongItems items;
-    items.title = numberField(songCard, "TitleNumber");
-    for (const char* field : {"ArtistNumber1", "ArtistNumber2", "ArtistNumber3"}) {
-        const int32_t artist = numberField(songCard, field);
-        if (artist != 0)
-            items.artists.push_back(artist);
-    }
-    for (int32_t artist : items.artists) {
-        if (!seekCard(artistCards, artist))
-            continue;
-        for (const char* field : {"ArtistGroupNumber1", "ArtistGroupNumber2", "ArtistGroupNumber3",
-                                  "ArtistGroupNumber4", "ArtistGroupNumber5"}) {
-            const int32_t group = numberField(artistCards, field);
-            if (group > 0)
-                items.groups.emplace_back(group, artist);
-        }
-    }
-    return items;
 }
 
 // ---- Reconciling ----------------------------------------------------------------------------------
@@ -478,7 +448,10 @@ private:
         }
         e.Category = shortField(cards, "Category");
         e.Type = shortField(cards, "Type");
-        const SongItems items = song ? songItems(cards, *m_cards.artists) : SongItems();
+        const std::vector<EntryHistoryRow> items =
+            song ? EntryHistoryRows(false, int32_t(e.Number), SongHistoryItemsOf(cards),
+                                    [this](int32_t artist) { return ArtistGroupsOf(*m_cards.artists, artist); })
+                 : std::vector<EntryHistoryRow>();
         if (e.EntryReference == 0)
             e.EntryReference = takeReference();
         const int32_t number = int32_t(e.Number);
@@ -493,13 +466,12 @@ private:
         if (!song)
             return;
         PlayRows titles(m_history.titles.get(), e, m_reconcile);
-        titles.Save(items.title, number);
         PlayRows artists(m_history.artists.get(), e, m_reconcile);
-        for (int32_t artist : items.artists)
-            artists.Save(artist, number);
         PlayRows groups(m_history.groups.get(), e, m_reconcile);
-        for (const auto& [group, artist] : items.groups)
-            groups.Save(group, artist);
+        PlayRows* const rowsOf[] = {nullptr, &titles, &artists, &groups, nullptr};
+        for (const EntryHistoryRow& row : items)
+            if (PlayRows* const rows = rowsOf[size_t(row.Table)])
+                rows->Save(row.Item, row.ExtraInfo);
     }
 
     void scheduledPass(const DayRange& d, LockedDayFile& log, const std::vector<std::optional<Walk>>& walks)
@@ -631,12 +603,13 @@ private:
         add(m_history.songs.get(), number, 0);
         if (!seekCard(*m_cards.songs, e.Number))
             return;
-        const SongItems items = songItems(*m_cards.songs, *m_cards.artists);
-        add(m_history.titles.get(), items.title, number);
-        for (int32_t artist : items.artists)
-            add(m_history.artists.get(), artist, number);
-        for (const auto& [group, artist] : items.groups)
-            add(m_history.groups.get(), group, artist);
+        const HistoryTableCursors cursors = {m_history.songs.get(), m_history.titles.get(), m_history.artists.get(),
+                                             m_history.groups.get(), m_history.links.get()};
+        for (const EntryHistoryRow& row :
+             EntryHistoryRows(false, number, SongHistoryItemsOf(*m_cards.songs),
+                              [this](int32_t artist) { return ArtistGroupsOf(*m_cards.artists, artist); }))
+            if (row.Table != HistoryTable::Song)
+                add(cursors[size_t(row.Table)], row.Item, row.ExtraInfo);
     }
 
     clsSVDatabase& m_db;

@@ -13,6 +13,7 @@
 #include "app/common/modGoodInputBox.h"
 #include "app/database/RandomGenerator.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/scheduling/EntryHistoryRows.h"
 #include "app/scheduling/Sonavel_FNReferences.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
 #include "app/scheduling/Sonavel_LogFilesHistory.h"
@@ -310,31 +311,18 @@ bool clsAutoSchedule::CopyScheduleTemplate(const DateTimePair& RangeStart, const
                                            isSong ? ProblemItemKind::Song : ProblemItemKind::Link, item);
                         } else {
                             Sonavel_LogFiles::FillLogEntryFromCard(e, &cards);
-                            if (isLink) {
-                                Sonavel_LogFiles::UpdateHistoryEntry(tbLinkHistory.get(), e.StartTime, item,
-                                                                     e.EntryReference, e.Category, 0, -1);
-                            } else {
-                                Sonavel_LogFiles::UpdateHistoryEntry(tbSongHistory.get(), e.StartTime, item,
-                                                                     e.EntryReference, e.Category, 0, -1);
-                                const int32_t title = cards.Value(QStringLiteral("TitleNumber")).toInt();
-                                Sonavel_LogFiles::UpdateHistoryEntry(tbSongTitleHistory.get(), e.StartTime, title,
-                                                                     e.EntryReference, e.Category, item, -1);
-                                for (int a = 1; a <= 3; ++a) {
-                                    const int32_t artist = cards.Value(QStringLiteral("ArtistNumber%1").arg(a)).toInt();
-                                    if (artist <= 0)
-                                        continue;
-                                    Sonavel_LogFiles::UpdateHistoryEntry(tbArtistHistory.get(), e.StartTime, artist,
-                                                                         e.EntryReference, e.Category, item, -1);
-                                    const ArtistCard groups = ReadArtistCard(artist);
-                                    if (!groups.Found)
-                                        continue;
-                                    for (const int32_t group : groups.ArtistGroupNumber)
-                                        if (group > 0)
-                                            Sonavel_LogFiles::UpdateHistoryEntry(tbArtistGroupHistory.get(),
-                                                                                 e.StartTime, group, e.EntryReference,
-                                                                                 e.Category, artist, -1);
-                                }
-                            }
+                            const Sonavel_LogFiles::HistoryTableCursors cursors = {
+                                tbSongHistory.get(), tbSongTitleHistory.get(), tbArtistHistory.get(),
+                                tbArtistGroupHistory.get(), tbLinkHistory.get()};
+                            const Sonavel_LogFiles::SongHistoryItems song =
+                                isLink ? Sonavel_LogFiles::SongHistoryItems{}
+                                       : Sonavel_LogFiles::SongHistoryItemsOf(cards);
+                            for (const Sonavel_LogFiles::EntryHistoryRow& row :
+                                 Sonavel_LogFiles::EntryHistoryRows(isLink, item, song, [this](int32_t artist) {
+                                     return ReadArtistCard(artist).ArtistGroupNumber;
+                                 }))
+                                Sonavel_LogFiles::UpdateHistoryEntry(cursors[size_t(row.Table)], e.StartTime, row.Item,
+                                                                     e.EntryReference, e.Category, row.ExtraInfo, -1);
                         }
                     }
                 } else if (type == ClockEntries::etCart || type == ClockEntries::etSplitHardDisk) {

@@ -9,6 +9,7 @@
 #include "app/clocks/RuleSetRecords.h"
 #include "app/database/RandomGenerator.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/scheduling/EntryHistoryRows.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
 #include "app/scheduling/Sonavel_LogFilesHistory.h"
 #include "platform/vbrt/Conversions.h"
@@ -653,22 +654,11 @@ void clsAutoSchedule::WriteItemHistories(bool link, const LogEntry& slot, const 
                                                          slot.Category, extraInfo, -1))
             NotePlayWritten(table, number, slot.StartTime, slot.EntryReference);
     };
-    if (link) {
-        write(4, tbLinkHistory.get(), itemNumber, 0);
-        return;
-    }
-    write(0, tbSongHistory.get(), itemNumber, 0);
-    if (item.TitleNumber != 0)
-        write(1, tbSongTitleHistory.get(), item.TitleNumber, itemNumber);
-    for (const int32_t artist : item.ArtistNumber) {
-        if (artist == 0)
-            continue;
-        write(2, tbArtistHistory.get(), artist, itemNumber);
-        const ArtistCard groups = ReadArtistCard(artist);
-        if (!groups.Found)
-            continue;
-        for (const int32_t group : groups.ArtistGroupNumber)
-            if (group > 0)
-                write(3, tbArtistGroupHistory.get(), group, artist);
-    }
+    const Sonavel_LogFiles::HistoryTableCursors cursors = {tbSongHistory.get(), tbSongTitleHistory.get(),
+                                                           tbArtistHistory.get(), tbArtistGroupHistory.get(),
+                                                           tbLinkHistory.get()};
+    const Sonavel_LogFiles::SongHistoryItems song{item.TitleNumber, item.ArtistNumber};
+    for (const Sonavel_LogFiles::EntryHistoryRow& row : Sonavel_LogFiles::EntryHistoryRows(
+             link, itemNumber, song, [this](int32_t artist) { return ReadArtistCard(artist).ArtistGroupNumber; }))
+        write(size_t(row.Table), cursors[size_t(row.Table)], row.Item, row.ExtraInfo);
 }
