@@ -303,6 +303,10 @@ void frmScheduleViewer::buildLists()
     loading->addWidget(lblLoadingLog);
     picLoadingLog->hide();
 
+    // The log list's drags and drops are the window's own (its viewport's events).
+    lvwLog->setDragDropMode(QAbstractItemView::NoDragDrop);
+    lvwLog->setAcceptDrops(true);
+    lvwLog->viewport()->setAcceptDrops(true);
     lvwLog->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lvwLog, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { lvwLog_PopupMenu(at); });
     connect(lvwLog, &QAbstractItemView::doubleClicked, this, [this] { EditItem(); });
@@ -440,6 +444,8 @@ bool frmScheduleViewer::handleKey(QKeyEvent* event)
 
 bool frmScheduleViewer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == lvwLog->viewport() && logDragEvent(event))
+        return true;
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (handleKey(key))

@@ -16,6 +16,7 @@
 // the pop-up menu), frmScheduleViewerPrint.cpp (printing).
 
 #include "app/common/ChildWindowCommands.h"
+#include "app/common/ItemDrag.h"
 #include "app/common/OpenWindows.h"
 #include "app/scheduling/LogEntry.h"
 #include "app/scheduling/RecordFile.h"
@@ -41,6 +42,9 @@ class QTreeView;
 class ScheduleViewerModel;
 class WindowSizeLimiter;
 class cPrinting;
+namespace Sonavel_LogFiles {
+struct DayLogEditResult;
+}
 
 class frmScheduleViewer : public QWidget, public iScheduleViewerWindow, public ChildWindowCommands {
     Q_OBJECT
@@ -67,6 +71,8 @@ public:
     bool ViewItemHistory() override;
     bool ViewArtistHistory() override;
     bool PlayItemAudio() override;
+    bool Deleteitem() override;
+    bool SwapItems() override;
 
     // Reads the day's play log (played) or scheduled log into its list; false when there is no
     // such file (missing or empty). The list is emptied first.
@@ -87,6 +93,13 @@ public:
     // The scheduled list's right-button release: the borrowed pop-up menu, set up for the current
     // row, shown at the point (viewport pixels) unless show is false.
     void lvwLog_PopupMenu(const QPoint& at, bool show = true);
+
+    // What a drag of a row of lvwLog carries; nothing for a row that is not dragged (an hour mark,
+    // no Schedule right).
+    std::optional<ItemDrag::Item> lvwLog_DragItem(int row) const;
+    // A drop onto lvwLog's row (a source in this program, or null): an item inserted in front of
+    // the row, or a row of this window's log moved there.
+    void lvwLog_DragDrop(const ItemDrag::Item& item, const QWidget* source, int targetRow);
 
     // The entry of a row of a list (read from the list's open file, else as it was loaded); false
     // for a row that has none.
@@ -144,6 +157,13 @@ private:
     // Activation: each list's current row shown again from its file.
     void Form_Activate();
     ScheduleViewerModel* modelOf(const QTreeView* list) const;
+    // Whether the scheduled log may be edited (held open, not read-only); refuses otherwise.
+    bool editableDay();
+    // Shows the day an edit gave back.
+    void showEditedDay(const Sonavel_LogFiles::DayLogEditResult& result);
+    void startLogDrag(int row);
+    // The drag and drop events of lvwLog's viewport; true when handled.
+    bool logDragEvent(QEvent* event);
     const std::vector<LogEntry>& entriesOf(const QTreeView* list) const;
 
     int32_t m_currentDate = 0;
@@ -154,6 +174,9 @@ private:
     // take their entries from here).
     std::vector<LogEntry> m_scheduledEntries;
     std::vector<LogEntry> m_playedEntries;
+    int m_draggedRow = -1;
+    int m_pressRow = -1;
+    QPoint m_pressPos;
     QMdiSubWindow* m_subWindow = nullptr;
     WindowSizeLimiter* HWndGrab1 = nullptr;
     bool m_shownOnce = false;

@@ -290,10 +290,10 @@ void frmScheduleViewer::lvwLog_PopupMenu(const QPoint& at, bool show)
             action->setVisible(visible);
         }
     };
-    // The edits come with the day-log edit layer; until then they are not offered.
-    set("mnuPopupSVDeleteItem", false && editable);
-    set("mnuPopupSVDeleteItemSep", true);
-    set("mnuPopupSVSwap", false && editable && selected == 2 && !hourMarks);
+    // A locked row, or a day shown read-only, offers no edit.
+    set("mnuPopupSVDeleteItem", editable && row.Kind() != kEntryHourStart);
+    set("mnuPopupSVDeleteItemSep", right);
+    set("mnuPopupSVSwap", editable && selected == 2 && !hourMarks);
     set("mnuPopupSVSwapSep", true);
 
     const int kind = row.Kind();
