@@ -384,6 +384,10 @@ void frmScheduleViewer::toolButtons_ButtonClick(const QString& key)
         const double hour = std::trunc(vbrt::Val(txtStartHour->text()));
         const int16_t h = hour >= -32768 && hour <= 32767 ? static_cast<int16_t>(hour) : int16_t(-1);
         LoadDetails(day, h);
+    } else if (k == QLatin1String("playlogs")) {
+        RetrieveDayPlayLogs();
+    } else if (k == QLatin1String("reconcilelogs")) {
+        ReconcileDayPlayLogs();
     }
 }
 

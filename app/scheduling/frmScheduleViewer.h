@@ -101,6 +101,11 @@ public:
     // the row, or a row of this window's log moved there.
     void lvwLog_DragDrop(const ItemDrag::Item& item, const QWidget* source, int targetRow);
 
+    // The toolbar's play-log actions on the day shown: its play logs retrieved from the primary
+    // playout system (or the scheduled logs duplicated), and reconciled; each loads the day again.
+    void RetrieveDayPlayLogs();
+    void ReconcileDayPlayLogs();
+
     // The entry of a row of a list (read from the list's open file, else as it was loaded); false
     // for a row that has none.
     bool EntryOfRow(const QTreeView* list, int row, LogEntry& entry) const;
@@ -162,6 +167,10 @@ private:
     // Shows the day an edit gave back.
     void showEditedDay(const Sonavel_LogFiles::DayLogEditResult& result);
     void startLogDrag(int row);
+    bool playLogActionAllowed() const;
+    // Closes the day's files and the other viewers before a step that rewrites the day.
+    void letDayGo();
+    void reloadAfterPlayLogs();
     // The drag and drop events of lvwLog's viewport; true when handled.
     bool logDragEvent(QEvent* event);
     const std::vector<LogEntry>& entriesOf(const QTreeView* list) const;
