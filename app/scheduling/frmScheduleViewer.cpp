@@ -184,6 +184,7 @@ void frmScheduleViewer::buildToolbar()
     txtStartMinutes = new QLineEdit(QStringLiteral("00"), picNavigation);
     txtStartMinutes->setObjectName(QStringLiteral("txtStartMinutes"));
     txtStartMinutes->setEnabled(false);
+    picNavigation->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* navigation = new QHBoxLayout(picNavigation);
     navigation->setContentsMargins(0, 0, 0, 0);
     navigation->setSpacing(ui::TwipsToPixelsX(45));
@@ -197,7 +198,7 @@ void frmScheduleViewer::buildToolbar()
     const QFontMetrics metrics(txtStartDate->font());
     lblStartDay->setMinimumWidth(
         std::max(ui::TwipsToPixelsX(1035), metrics.horizontalAdvance(QStringLiteral("Wednesday")) + 6));
-    txtStartDate->setMinimumWidth(
+    txtStartDate->setFixedWidth(
         std::max(ui::TwipsToPixelsX(1620), metrics.horizontalAdvance(QStringLiteral("30 September 2000")) + 16));
     const int hourWidth = std::max(ui::TwipsToPixelsX(315), metrics.horizontalAdvance(QStringLiteral("00")) + 14);
     txtStartHour->setFixedWidth(hourWidth);
@@ -259,9 +260,6 @@ void frmScheduleViewer::setupList(QTreeView* list, ScheduleViewerModel* model, c
     list->setTextElideMode(Qt::ElideRight);
     list->header()->setStretchLastSection(false);
     list->header()->setSectionsMovable(false);
-    if (State().DisplayGridLines)
-        list->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid); "
-                                           "border-bottom: 1px solid palette(mid); }"));
     const auto columns = Columns();
     for (int c = 0; c < kColumnCount; ++c) {
         const int width = columns[size_t(c)].Width;
@@ -315,18 +313,27 @@ void frmScheduleViewer::buildLists()
     connect(tbsDisplayLog, &QTabBar::currentChanged, this, [this] { tbsDisplayLog_Click(); });
 }
 
+void frmScheduleViewer::measureColumns()
+{
+    // What each column's header and cells need, in both lists; a column is never narrower.
+    for (int c = 0; c < kColumnCount; ++c) {
+        int need = 0;
+        for (QTreeView* list : {lvwLog, lvwPlayedLog})
+            need = std::max({need, list->header()->sectionSizeHint(c),
+                             static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(c)});
+        m_columnNeed[size_t(c)] = need;
+    }
+}
+
 void frmScheduleViewer::setViewWidths(int time, int itemType, int category, int type)
 {
     const std::pair<int, int> widths[] = {
-        {colTime, time}, {colItemType, itemType}, {colCategory, category}, {colType, type}};
+        {colTime, time}, {colItemType, itemType}, {colCategory, category}, {colType, type}, {colLength, 700}};
     for (QTreeView* list : {lvwLog, lvwPlayedLog}) {
         for (const auto& [column, twips] : widths) {
             list->setColumnHidden(column, twips == 0);
-            if (twips > 0) {
-                // A column never gets less than its header needs.
-                const int needed = list->header()->sectionSizeHint(column);
-                list->setColumnWidth(column, std::max(ui::TwipsToPixelsX(twips), needed));
-            }
+            if (twips > 0)
+                list->setColumnWidth(column, std::max(ui::TwipsToPixelsX(twips), m_columnNeed[size_t(column)]));
         }
     }
 }
@@ -350,8 +357,9 @@ void frmScheduleViewer::layOutLogs()
 
 void frmScheduleViewer::FitTitleColumns()
 {
-    // The title and artists share what the other columns leave of the list's width.
-    const QTreeView* list = lvwLog->isVisible() || lvwLog->isVisibleTo(this) ? lvwLog : lvwPlayedLog;
+    // The title and artists share what the other columns leave of the list's width, each at least
+    // what its texts need (the list scrolls sideways then).
+    const QTreeView* list = lvwLog->isVisibleTo(this) ? lvwLog : lvwPlayedLog;
     int others = 0;
     for (int c = 0; c < kColumnCount; ++c)
         if (c != colTitle && c != colArtists && !list->isColumnHidden(c))
@@ -361,8 +369,8 @@ void frmScheduleViewer::FitTitleColumns()
     if (width < least)
         width = least;
     for (QTreeView* each : {lvwLog, lvwPlayedLog}) {
-        each->setColumnWidth(colTitle, width);
-        each->setColumnWidth(colArtists, width);
+        each->setColumnWidth(colTitle, std::max(width, m_columnNeed[colTitle]));
+        each->setColumnWidth(colArtists, std::max(width, m_columnNeed[colArtists]));
     }
 }
 

@@ -150,6 +150,8 @@ private:
     void layOutLogs();
     void FitTitleColumns();
     void setViewWidths(int time, int itemType, int category, int type);
+    // What the columns' texts need, measured after each load and edit.
+    void measureColumns();
     // Passes a key to the cart players first; true when they used it.
     bool handleKey(QKeyEvent* event);
     void txtStartDate_Change();
@@ -183,6 +185,7 @@ private:
     // take their entries from here).
     std::vector<LogEntry> m_scheduledEntries;
     std::vector<LogEntry> m_playedEntries;
+    std::array<int, 16> m_columnNeed{};
     int m_draggedRow = -1;
     int m_pressRow = -1;
     QPoint m_pressPos;

@@ -62,6 +62,8 @@ void frmScheduleViewer::showEditedDay(const DayLogEditResult& result)
     }
     const int top = lvwLog->indexAt(QPoint(0, 0)).row();
     lvwLogModel->SetRows(std::move(rows));
+    measureColumns();
+    tbsDisplayLog_Click();
     if (top >= 0 && top < lvwLogModel->rowCount())
         lvwLog->scrollTo(lvwLogModel->index(top, colTime), QAbstractItemView::PositionAtTop);
     if (result.Current && *result.Current < m_scheduledEntries.size()) {

@@ -121,6 +121,7 @@ void frmScheduleViewer::LoadDetails(int32_t day, int16_t hour)
             tbsDisplayLog->addTab(QStringLiteral("Both"));
         }
     }
+    measureColumns();
     tbsDisplayLog_Click();
     picLoadingLog->hide();
     m_currentDate = day;

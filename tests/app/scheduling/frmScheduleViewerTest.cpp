@@ -8,6 +8,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/OleDate.h"
+#include "tests/support/WindowShots.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -204,6 +205,8 @@ TEST_F(ScheduleViewerTest, ReconciledHoursAreGhostedAndTheMarksEnableThePlayLogB
             EXPECT_EQ(shown, ui::ColourFromNumber(GreyTextColour())) << r;
         }
     }
+
+    testsupport::SaveWindowShot(viewer, QStringLiteral("frmScheduleViewer-reconciled"));
 
     // The buttons follow the marks of the whole day: 5 (sent) enables the retrieve, 7 the reconcile.
     struct Case {
