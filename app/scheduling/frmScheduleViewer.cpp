@@ -37,6 +37,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -97,6 +98,7 @@ frmScheduleViewer::frmScheduleViewer(QWidget* parent) : QWidget(parent)
 
     buildToolbar();
     buildLists();
+    buildItemsPanel();
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -118,7 +120,12 @@ frmScheduleViewer::frmScheduleViewer(QWidget* parent) : QWidget(parent)
     stack->addWidget(picLoadingLog);
     stack->addWidget(picLogs);
     tabs->addLayout(stack, 1);
-    layout->addLayout(tabs, 1);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, ui::TwipsToPixelsX(60), 0);
+    row->setSpacing(0);
+    row->addLayout(tabs, 1);
+    row->addWidget(pnlItems);
+    layout->addLayout(row, 1);
     layout->addWidget(StatusBar1);
 
     // Window load: no day yet; today and the current hour in the boxes.
@@ -220,8 +227,6 @@ void frmScheduleViewer::buildToolbar()
         action->setObjectName(key);
     }
     Button(QStringLiteral("alternateitems"))->setCheckable(true);
-    // The alternate and tested items panel is not part of this window yet.
-    Button(QStringLiteral("alternateitems"))->setEnabled(false);
 
     monthPicker = new QCalendarWidget(this);
     monthPicker->setObjectName(QStringLiteral("monthPicker"));
@@ -309,7 +314,11 @@ void frmScheduleViewer::buildLists()
     connect(lvwLog, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { lvwLog_PopupMenu(at); });
     connect(lvwLog, &QAbstractItemView::doubleClicked, this, [this] { EditItem(); });
     connect(lvwPlayedLog, &QAbstractItemView::doubleClicked, this, [this] { OpenLogRow(lvwPlayedLog); });
-    connect(lvwLog->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { lvwLog_ItemClick(); });
+    connect(lvwLog->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        lvwLog_ItemClick();
+        if (TreeOpen)
+            tbsItems_Click();
+    });
     connect(tbsDisplayLog, &QTabBar::currentChanged, this, [this] { tbsDisplayLog_Click(); });
 }
 
@@ -347,6 +356,10 @@ void frmScheduleViewer::tbsDisplayLog_Click()
         setViewWidths(680, 0, 0, 0);
     else
         setViewWidths(950, 700, 550, 550);
+    // The panel belongs to the scheduled log alone.
+    Button(QStringLiteral("alternateitems"))->setEnabled(tab == 0);
+    if (tab != 0 && TreeOpen)
+        CloseTree();
     layOutLogs();
 }
 
@@ -392,6 +405,11 @@ void frmScheduleViewer::toolButtons_ButtonClick(const QString& key)
         const double hour = std::trunc(vbrt::Val(txtStartHour->text()));
         const int16_t h = hour >= -32768 && hour <= 32767 ? static_cast<int16_t>(hour) : int16_t(-1);
         LoadDetails(day, h);
+    } else if (k == QLatin1String("alternateitems")) {
+        if (Button(QStringLiteral("alternateitems"))->isChecked())
+            OpenTree();
+        else
+            CloseTree();
     } else if (k == QLatin1String("playlogs")) {
         RetrieveDayPlayLogs();
     } else if (k == QLatin1String("reconcilelogs")) {
@@ -458,6 +476,8 @@ bool frmScheduleViewer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lvwLog->viewport() && logDragEvent(event))
         return true;
+    if (watched == treeItems->viewport() && treeDragEvent(event))
+        return true;
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (handleKey(key))
@@ -494,6 +514,14 @@ bool frmScheduleViewer::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
     return QWidget::event(event);
+}
+
+void frmScheduleViewer::resizeOuter(int dx)
+{
+    if (m_subWindow)
+        m_subWindow->resize(m_subWindow->width() + dx, m_subWindow->height());
+    else
+        resize(width() + dx, height());
 }
 
 void frmScheduleViewer::ShowWindow()

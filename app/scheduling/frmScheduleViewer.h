@@ -38,7 +38,11 @@ class QStackedLayout;
 class QStatusBar;
 class QTabBar;
 class QToolBar;
+class QTimer;
+class QPushButton;
 class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
 class ScheduleViewerModel;
 class WindowSizeLimiter;
 class cPrinting;
@@ -106,6 +110,18 @@ public:
     void RetrieveDayPlayLogs();
     void ReconcileDayPlayLogs();
 
+    // The side panel of alternate and tested items: opened and closed (the toolbar's
+    // "alternateitems"), a load started for the current tab (run once the selection has stayed put
+    // for 750 ms), and the two loads.
+    void OpenTree();
+    void CloseTree();
+    void tbsItems_Click();
+    void ShowAlternateItems();
+    void ShowTestedItems();
+    bool TreeOpen = false;
+    // What a drag of a top-level node of the panel's tree carries; nothing for another node.
+    std::optional<ItemDrag::Item> treeItems_DragItem(const QTreeWidgetItem* node) const;
+
     // The entry of a row of a list (read from the list's open file, else as it was loaded); false
     // for a row that has none.
     bool EntryOfRow(const QTreeView* list, int row, LogEntry& entry) const;
@@ -131,6 +147,13 @@ public:
     ScheduleViewerModel* lvwPlayedLogModel = nullptr;
     QWidget* picLoadingLog = nullptr;
     QLabel* lblLoadingLog = nullptr;
+    QWidget* pnlItems = nullptr;
+    QTabBar* tbsItems = nullptr;
+    QTreeWidget* treeItems = nullptr;
+    QPushButton* cmdSearchItems = nullptr;
+    QWidget* picLoadingTreeItems = nullptr;
+    QLabel* lblLoadingTreeItems = nullptr;
+    QTimer* tmrDisplayItems = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPanel1 = nullptr;
     QAction* Button(const QString& key) const;
@@ -169,6 +192,14 @@ private:
     // Shows the day an edit gave back.
     void showEditedDay(const Sonavel_LogFiles::DayLogEditResult& result);
     void startLogDrag(int row);
+    void buildItemsPanel();
+    void resetItemsPanel();
+    void showTree();
+    // The selected slot of the log for the panel; false (the tree shown empty) when there is none.
+    bool panelSlot(LogEntry& slot);
+    bool treeDragEvent(QEvent* event);
+    // Widens (or narrows) the window by dx pixels.
+    void resizeOuter(int dx);
     bool playLogActionAllowed() const;
     // Closes the day's files and the other viewers before a step that rewrites the day.
     void letDayGo();
@@ -188,6 +219,7 @@ private:
     std::array<int, 16> m_columnNeed{};
     int m_draggedRow = -1;
     int m_pressRow = -1;
+    QTreeWidgetItem* m_pressNode = nullptr;
     QPoint m_pressPos;
     QMdiSubWindow* m_subWindow = nullptr;
     WindowSizeLimiter* HWndGrab1 = nullptr;

@@ -93,6 +93,7 @@ void frmScheduleViewer::LoadDetails(int32_t day, int16_t hour)
     }
     enablePlayLogButtons(day);
     StatusPanel1->clear();
+    resetItemsPanel();
 
     txtStartDate->setText(vbrt::Format(vbrt::OleDayToDate(day), QStringLiteral("dd mmmm yyyy")));
     txtStartHour->setText(vbrt::Format(hour, QStringLiteral("00")));
