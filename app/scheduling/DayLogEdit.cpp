@@ -310,8 +310,8 @@ DayLogEditResult performEdit(DayLogEditTarget& target, const EditSteps& steps)
             }
             DayLogFaults::Reached(DayLogFaults::Point::Committed);
         } catch (const vbrt::VbError& failure) {
+            // The pending error keeps its description for the report.
             error = failure.number() != 0 ? failure.number() : int32_t(vbrt::errDeviceIO);
-            vbrt::Err().Clear();
         } catch (const std::exception&) {
             error = vbrt::errDeviceIO;
         }

@@ -442,8 +442,7 @@ bool DayLogRewrite::Commit()
             } else {
                 m_failures.push_back(d);
                 m_failureErrors.push_back(paths::ErrorNumberOfErrno(failed->second));
-                m_leftBeside.push_back(QFileInfo(staged->Local).absolutePath() + QLatin1Char('/') +
-                                       staged->Staged);
+                m_leftBeside.push_back(QFileInfo(staged->Local).absolutePath() + QLatin1Char('/') + staged->Staged);
             }
         }
         Discard();
@@ -487,8 +486,7 @@ void DayLogRewrite::Discard()
     m_journal = nullptr;
     for (auto& [d, staged] : m_days) {
         if (prepared && !staged->Staged.isEmpty())
-            ::unlink(QFile::encodeName(QFileInfo(staged->Local).absolutePath() + QLatin1Char('/') +
-                                       staged->Staged)
+            ::unlink(QFile::encodeName(QFileInfo(staged->Local).absolutePath() + QLatin1Char('/') + staged->Staged)
                          .constData());
         if (staged->Owner) {
             // The caller's open goes back to it: the new file's when the day was replaced, else its

@@ -16,11 +16,20 @@
 #include "app/scheduling/RecordFile.h"
 #include "app/scheduling/Sonavel_FNHourMarks.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
+#include "classes/clsHardDiskItem.h"
+#include "classes/iPlayoutSystem.h"
 #include "platform/directory/Directory.h"
 
+#include <QProcess>
+
+#include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <ostream>
+#include <utility>
 
 using namespace genstation;
 using namespace Sonavel_LogFiles;
@@ -62,6 +71,7 @@ public:
         ASSERT_FALSE(shown.empty());
     }
     DayLogEditTarget Target() { return DayLogEditTarget{day, &log, &shown}; }
+    QString DayFile() const { return DayLog(day); }
     // After a successful edit the window shows what the edit gave back.
     void Show(const DayLogEditResult& result) { shown = result.Entries; }
 
@@ -78,17 +88,26 @@ public:
         return std::nullopt;
     }
 
-    // The history rows of a reference, table by table: "table|item|extra|category".
+    // The history rows of a reference, table by table: "table|item|extra|category", as the sqlite3
+    // tool reads them from the station's file.
     QStringList RowsOf(int32_t reference) const
     {
-        QStringList rows;
+        QStringList selects;
         for (const char* table : kHistoryTables)
-            for (const QString& row :
-                 TableRows(QStringLiteral("SELECT '%1', ItemNumber, ExtraInfo, Category FROM %1 WHERE Reference = %2 "
-                                          "ORDER BY ItemNumber")
-                               .arg(QLatin1String(table))
-                               .arg(reference)))
-                rows << row;
+            selects << QStringLiteral("SELECT '%1', ItemNumber, ExtraInfo, Category, %2 FROM %1 WHERE Reference = %3")
+                           .arg(QLatin1String(table))
+                           .arg(selects.size())
+                           .arg(reference);
+        QProcess tool;
+        tool.start(
+            QStringLiteral("sqlite3"),
+            {QStringLiteral("-readonly"), QStringLiteral("-separator"), QStringLiteral("|"), options.DatabasePath,
+             QStringLiteral("SELECT * FROM (%1) ORDER BY 5, 2, 3").arg(selects.join(QStringLiteral(" UNION ALL ")))});
+        EXPECT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        QStringList rows;
+        for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+            rows << line.section(QLatin1Char('|'), 0, 3);
         return rows;
     }
     // The times of the rows of a reference (every table).
@@ -135,7 +154,8 @@ public:
             return a.section('|', 1, 1).toInt() < b.section('|', 1, 1).toInt();
         });
         std::sort(groups.begin(), groups.end(), [](const QString& a, const QString& b) {
-            return a.section('|', 1, 1).toInt() < b.section('|', 1, 1).toInt();
+            return std::pair(a.section('|', 1, 1).toInt(), a.section('|', 2, 2).toInt()) <
+                   std::pair(b.section('|', 1, 1).toInt(), b.section('|', 2, 2).toInt());
         });
         return rows + artists + groups;
     }
@@ -322,6 +342,67 @@ TEST_F(DayLogEditTest, ADropOfAnItemThatIsNotThereBuildsNoEntry)
     EXPECT_EQ(entry->Text.Trimmed(), reference.trimmed());
 }
 
+// A playout system that knows one audio item.
+class OneAudioItem : public iPlayoutSystem {
+public:
+    std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& HDRef, enHDItemType, bool) override
+    {
+        if (HDRef != QStringLiteral("CART-7"))
+            return nullptr;
+        auto item = std::make_shared<clsHardDiskItem>();
+        item->Extro = 42.5f;
+        item->AudioEnd = 50.2f;
+        return item;
+    }
+};
+
+TEST_F(DayLogEditTest, ADroppedAudioItemIsACartWithTheExtroThePlayoutSystemGives)
+{
+    struct Case {
+        const char* name;
+        const char* reference;
+        int32_t flags;
+        float extro;
+    };
+    const Case cases[] = {
+        {"readable and known", "CART-7", afReadableAudio, 42.5f},
+        {"not readable", "CART-7", 0, 0},
+        {"readable, unknown", "CART-8", afReadableAudio, 0},
+        {"empty reference", "", afReadableAudio, 0},
+    };
+    State().PrimaryPlayoutSystem = std::make_shared<OneAudioItem>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        State().PrimaryAudioFlags = c.flags;
+        const std::optional<LogEntry> entry =
+            BuildDropEntry({DropItem::Kind::AudioReference, 0, QString::fromLatin1(c.reference)});
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->Kind, 2);
+        EXPECT_EQ(entry->Number, 0);
+        EXPECT_FLOAT_EQ(entry->Length, c.extro);
+        EXPECT_EQ(entry->EndingType, 0);
+        EXPECT_EQ(entry->Text.Trimmed(), QString::fromLatin1(c.reference));
+    }
+    State().PrimaryPlayoutSystem.reset();
+    State().PrimaryAudioFlags = 0;
+}
+
+TEST_F(DayLogEditTest, TheRowsMarksAreThoseOfTheDayAfterTheEdit)
+{
+    ASSERT_TRUE(Sonavel_FN::MarkScheduleHistory(GeneralFunctions::MakeDayTime(day, 3 * 3600.0f),
+                                                GeneralFunctions::MakeDayTime(day, 3 * 3600.0f), AllHours(), 1, 8));
+    const std::optional<size_t> from = Find(kEntrySong, 1);
+    const std::optional<size_t> to = Find(kEntrySong, 2, 1);
+    ASSERT_TRUE(from && to);
+    DayLogEditTarget target = Target();
+    const DayLogEditResult result = MoveLogEntry(target, *from, *to);
+    ASSERT_TRUE(result.Changed) << result.Message.toStdString();
+    ASSERT_EQ(result.Locked.size(), result.Entries.size());
+    for (const HourBlock& block : result.Blocks)
+        for (size_t i = block.First; i < block.End; ++i)
+            EXPECT_EQ(result.Locked[i], i == block.First || int(block.Hour.seconds / 3600) == 3) << "entry " << i;
+}
+
 TEST_F(DayLogEditTest, SwappingAcrossHoursMovesEachEntrysRowsToItsNewTime)
 {
     const std::optional<size_t> a = Find(kEntrySong, 1, 1);
@@ -488,6 +569,21 @@ TEST_F(DayLogEditTest, RefusedEditsChangeNothing)
              return DeleteLogEntry(target, song(t, 1));
          },
          QString()},
+        {"a day file that ends in a part record",
+         [](DayLogEditTest& t) {
+             QFile file(t.DayFile());
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write(QByteArray(10, 'x'));
+         },
+         [&](DayLogEditTest& t) {
+             DayLogEditTarget target = t.Target();
+             return DeleteLogEntry(target, song(t, 1));
+         },
+         QString(),
+         [](DayLogEditTest& t) {
+             QFile file(t.DayFile());
+             ASSERT_TRUE(file.resize(file.size() - 10));
+         }},
         {"a position past the end", nullptr,
          [&](DayLogEditTest& t) {
              DayLogEditTarget target = t.Target();
@@ -554,5 +650,106 @@ TEST_F(DayLogEditTest, AFailedWriteOfTheNewDayLeavesEverythingAsItWas)
         ExpectHeldShared();
     }
 }
+
+TEST_F(DayLogEditTest, ANewDayThatCannotBeRenamedInKeepsTheOldLogUntilTheStationIsOpenedAgain)
+{
+    if (!DayLogFaults::Built())
+        GTEST_SKIP() << "the fault seam is not in this build (configure with -DSONAVEL_FAULTS=ON)";
+    const std::optional<size_t> at = Find(kEntrySong, 1, 1);
+    ASSERT_TRUE(at);
+    const LogEntry gone = shown[*at];
+    const QByteArray bytes = Bytes(DayLog(day));
+    DayLogEditResult result;
+    {
+        const faulttest::FaultSet set("rename:1:EACCES");
+        DayLogEditTarget target = Target();
+        result = DeleteLogEntry(target, *at);
+    }
+    // The database holds the edit; the log stays the old one, and the window holds it, until the
+    // journal is settled.
+    EXPECT_FALSE(result.Changed);
+    EXPECT_NE(result.Error, 0);
+    ASSERT_EQ(result.Unplaced.size(), 1);
+    ASSERT_EQ(answerer.BoxTexts().size(), 1);
+    EXPECT_EQ(answerer.BoxTexts()[0], result.Unplaced[0]);
+    EXPECT_EQ(Bytes(DayLog(day)), bytes);
+    ExpectHeldShared();
+    EXPECT_TRUE(RowsOf(gone.EntryReference).isEmpty());
+
+    log.Close();
+    SetProgramDatabase(nullptr);
+    ASSERT_TRUE(OpenStationWithFixups(options.DatabasePath));
+    const std::vector<schedulecheck::DayRecord> records = schedulecheck::ReadDayFile(DayLog(day));
+    ASSERT_EQ(records.size(), shown.size() - 1);
+    EXPECT_EQ(records[*at].EntryReference, shown[*at + 1].EntryReference);
+    EXPECT_TRUE(stationsnapshot::Leftovers(options.DatabasePath).isEmpty())
+        << stationsnapshot::Leftovers(options.DatabasePath).join('\n').toStdString();
+}
+
+// An insert killed at each of its steps in a child process: once the station is opened again,
+// either nothing of the edit remains (the day file byte for byte, every history row, the counters)
+// or all of it does. Before the database commit nothing remains, after it all.
+struct KillCase {
+    const char* name;
+    const char* fault;
+    bool all;
+};
+
+void PrintTo(const KillCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DayLogEditKills : public DayLogEditTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(DayLogEditKills, NothingOrAllOfTheEditRemainsOnceTheStationIsOpenedAgain)
+{
+    const KillCase& c = GetParam();
+    if (!DayLogFaults::Built())
+        GTEST_SKIP() << "the fault seam is not in this build (configure with -DSONAVEL_FAULTS=ON)";
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child works on this test's station folder
+    const std::optional<size_t> at = Find(kEntrySong, 2);
+    ASSERT_TRUE(at);
+    const int32_t song = SongWithGroups();
+    const qint64 last = Count("SELECT Value FROM Settings WHERE Item = 'Schedule.LastEntryReference'");
+    const Everything before = Take();
+    const size_t count = shown.size();
+    // The child opens the station and the day itself.
+    log.Close();
+    SetProgramDatabase(nullptr);
+
+    EXPECT_EXIT(
+        {
+            const faulttest::FaultSet set(c.fault);
+            if (!OpenStationWithFixups(options.DatabasePath))
+                std::_Exit(3);
+            Hold();
+            DayLogEditTarget target = Target();
+            InsertLogEntry(target, *at, *BuildDropEntry({DropItem::Kind::Song, song, {}}));
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), faulttest::StrikeText(QString::fromLatin1(c.fault)).toStdString());
+
+    ASSERT_TRUE(OpenStationWithFixups(options.DatabasePath));
+    EXPECT_TRUE(stationsnapshot::Leftovers(options.DatabasePath).isEmpty())
+        << stationsnapshot::Leftovers(options.DatabasePath).join('\n').toStdString();
+    if (!c.all) {
+        EXPECT_TRUE(Take() == before);
+        return;
+    }
+    const std::vector<schedulecheck::DayRecord> records = schedulecheck::ReadDayFile(DayLog(day));
+    ASSERT_EQ(records.size(), count + 1);
+    EXPECT_EQ(records[*at].EntryReference, int32_t(last + 1));
+    EXPECT_EQ(records[*at].Number, song);
+    EXPECT_EQ(RowsOf(int32_t(last + 1)), ExpectedSongRows(song, records[*at].Category));
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, DayLogEditKills,
+                         ::testing::Values(KillCase{"KilledOnceTheJournalIsInPlace", "kill-journal", false},
+                                           KillCase{"KilledOnceTheDayIsStaged", "kill-staged", false},
+                                           KillCase{"KilledOnceTheNewDayIsWritten", "kill-written", false},
+                                           KillCase{"KilledOnceTheDatabaseCommitted", "kill-committed", true},
+                                           KillCase{"KilledOnceTheNewDayIsInPlace", "kill-renamed:1", true}),
+                         [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -320,4 +320,93 @@ TEST_F(DayLogRewriteTest, RemovesDaysAndReportsDaysItCouldNotReplace)
     EXPECT_EQ(Shape(ReadFile(set.LeftBeside()[0])), "98@9:0 7@9:901");
 }
 
+// A day staged from the open a viewer holds: the same open, its lock made exclusive, then given back.
+class HeldDayTest : public DayLogTest {
+protected:
+    // The open holds the shared lock: another shared open gets in, an exclusive one does not.
+    static void ExpectShared(int32_t day)
+    {
+        RecordFile other;
+        EXPECT_EQ(other.Open(DayPath(day), 256, RecordSharing::Exclusive), vbrt::errPermissionDenied);
+        EXPECT_EQ(other.Open(DayPath(day), 256, RecordSharing::Shared, true), 0);
+    }
+};
+
+TEST_F(HeldDayTest, CommittedOrDiscardedTheHolderGetsTheDayBackShared)
+{
+    struct Case {
+        const char* name;
+        bool prepared;
+        bool commit;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"committed", false, true, "98@9:0 7@9:901 7@9:902"},
+        {"committed through a journal", true, true, "98@9:0 7@9:901 7@9:902"},
+        {"discarded", false, false, "98@6:0 7@6:601"},
+        {"prepared and discarded", true, false, "98@6:0 7@6:601"},
+    };
+    const QString folder = QFileInfo(LocalDayPath(kDay)).absolutePath();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(LocalDayPath(kDay), Hour(kDay, 6, 1));
+        RecordFile viewer;
+        ASSERT_EQ(viewer.Open(DayPath(kDay), 256, RecordSharing::Shared), 0);
+        {
+            DayLogJournal journal;
+            DayLogRewrite set(kLogKind);
+            ASSERT_EQ(set.StageHeld(kDay, viewer), 0);
+            EXPECT_FALSE(viewer.IsOpen()); // the set has it
+            EXPECT_EQ(Shape(set.Read(kDay).Entries), "98@6:0 7@6:601");
+            // Exclusive now: not even a shared open gets in.
+            RecordFile other;
+            EXPECT_EQ(other.Open(DayPath(kDay), 256, RecordSharing::Shared, true), vbrt::errPermissionDenied);
+            set.Entries(kDay) = Hour(kDay, 9, 2);
+            if (c.prepared) {
+                ASSERT_EQ(journal.Begin(folder, JournalKind::Edit, {kDay, 0}, {kDay, 0}), 0);
+                ASSERT_EQ(set.Prepare(journal), 0);
+            }
+            if (c.commit)
+                EXPECT_TRUE(set.Commit());
+            else
+                set.Discard();
+            if (c.prepared)
+                journal.Remove();
+        }
+        ASSERT_TRUE(viewer.IsOpen());
+        EXPECT_EQ(Shape(ReadFile(LocalDayPath(kDay))), c.after);
+        std::vector<LogEntry> seen;
+        for (int64_t r = 1; r <= viewer.RecordCount(); ++r)
+            seen.push_back(LogEntry::Decode(viewer.Read(r).constData(), LogEntry::kSize));
+        EXPECT_EQ(Shape(seen), c.after); // the holder's open is of the day file as it now is
+        ExpectShared(kDay);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"040315.LOG"});
+        // And it can be staged from again.
+        DayLogRewrite again(kLogKind);
+        EXPECT_EQ(again.StageHeld(kDay, viewer), 0);
+    }
+}
+
+TEST_F(HeldDayTest, AnotherOpenOfTheDayRefusesTheStageAndLeavesTheHolderAsItWas)
+{
+    WriteFile(LocalDayPath(kDay), Hour(kDay, 6, 1));
+    RecordFile viewer;
+    ASSERT_EQ(viewer.Open(DayPath(kDay), 256, RecordSharing::Shared), 0);
+    RecordFile second;
+    ASSERT_EQ(second.Open(DayPath(kDay), 256, RecordSharing::Shared), 0);
+    DayLogRewrite set(kLogKind);
+    EXPECT_EQ(set.StageHeld(kDay, viewer), vbrt::errPermissionDenied);
+    EXPECT_FALSE(set.IsStaged(kDay));
+    ASSERT_TRUE(viewer.IsOpen());
+    second.Close();
+    ExpectShared(kDay);
+    // An open of another day's file is no holder of this one.
+    WriteFile(LocalDayPath(kDay + 1), Hour(kDay + 1, 6, 1));
+    RecordFile elsewhere;
+    ASSERT_EQ(elsewhere.Open(DayPath(kDay + 1), 256, RecordSharing::Shared), 0);
+    EXPECT_EQ(set.StageHeld(kDay, elsewhere), vbrt::errBadFileName);
+    EXPECT_TRUE(elsewhere.IsOpen());
+    EXPECT_EQ(Shape(ReadFile(LocalDayPath(kDay))), "98@6:0 7@6:601");
+}
+
 } // namespace

@@ -1,0 +1,196 @@
+// The schedule viewer's benchmark: generates a station (20,000 songs, a year of history), schedules
+// one day of some 500 entries with the real scheduler, holds the day as the viewer holds it and
+// measures, each with its retime and its history rows (targets in milliseconds):
+//   delete   an entry deleted (under 100 ms);
+//   insert   a song dropped in front of an entry (under 100 ms);
+//   move     an entry moved into the next hour (under 100 ms).
+// Each figure is the mean and the slowest of several repetitions; the seconds of the set-up and
+// the peak memory are printed too. One function per case: further cases of the viewer go beside
+// them.
+//
+//   bench_viewer [--songs N] [--history-days N] [--repeat N]
+
+#include "bench/support/BenchFigures.h"
+#include "bench/support/BenchScratch.h"
+#include "tools/stationgen/StationGenerator.h"
+
+#include "app/common/GeneralFunctionsTime.h"
+#include "app/common/Sonavel_FNDirectory.h"
+#include "app/common/Sonavel_FNEntryTypes.h"
+#include "app/database/RandomGenerator.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/scheduling/DayLogEdit.h"
+#include "app/scheduling/DayLogFile.h"
+#include "app/scheduling/RecordFile.h"
+#include "app/scheduling/Sonavel_LogFiles.h"
+#include "app/scheduling/clsAutoSchedule.h"
+#include "platform/directory/Directory.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Err.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using bench::Figure;
+using namespace Sonavel_LogFiles;
+
+double peakMegabytes()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
+}
+
+void print(const char* name, const Figure& figure, double target)
+{
+    bench::PrintFigure(QString::fromUtf8(name), figure, target, 8);
+}
+
+// The day as the viewer holds it: its LOG open, shared, and the entries its rows show.
+struct HeldDay {
+    int32_t Day = 0;
+    RecordFile Log;
+    std::vector<LogEntry> Shown;
+
+    void Open(int32_t day)
+    {
+        Day = day;
+        const int32_t error = Log.Open(GetLogFilePath(day, kLogKind), LogEntry::kSize, RecordSharing::Shared);
+        if (error != 0)
+            vbrt::Raise(error, QStringLiteral("The day could not be held"));
+        Shown = ReadDayLogEntries(Log).Entries;
+    }
+    DayLogEditTarget Target() { return DayLogEditTarget{Day, &Log, &Shown}; }
+    void Take(const DayLogEditResult& result)
+    {
+        if (!result.Changed)
+            vbrt::Raise(5, QStringLiteral("The edit was not made: ") + result.Message);
+        Shown = result.Entries;
+    }
+    // The n-th song of the hour (from 0).
+    size_t Song(int hour, int n) const
+    {
+        for (const HourBlock& block : IndexHours(Shown)) {
+            if (int(block.Hour.seconds / 3600) != hour)
+                continue;
+            for (size_t i = block.First; i < block.End; ++i)
+                if (Shown[i].Kind == kEntrySong && n-- == 0)
+                    return i;
+        }
+        vbrt::Raise(5, QStringLiteral("The hour has too few songs"));
+    }
+};
+
+Figure deleteCase(HeldDay& held, int repeat)
+{
+    return bench::Measure(repeat, [&] {
+        DayLogEditTarget target = held.Target();
+        held.Take(DeleteLogEntry(target, held.Song(12, 1)));
+    });
+}
+
+Figure insertCase(HeldDay& held, int repeat)
+{
+    const std::optional<LogEntry> song = BuildDropEntry({DropItem::Kind::Song, 1, {}});
+    if (!song)
+        vbrt::Raise(5, QStringLiteral("Song 1 is not on the station"));
+    return bench::Measure(repeat, [&] {
+        DayLogEditTarget target = held.Target();
+        held.Take(InsertLogEntry(target, held.Song(13, 1), *song));
+    });
+}
+
+Figure moveCase(HeldDay& held, int repeat)
+{
+    return bench::Measure(repeat, [&] {
+        DayLogEditTarget target = held.Target();
+        held.Take(MoveLogEntry(target, held.Song(14, 2), held.Song(15, 1)));
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
+    const QString root = scratch.path();
+    bench::PointStoresInto(root);
+    QApplication app(argc, argv);
+    ui::SetUnattended(true);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOptions({{"songs", "Songs (20000).", "n"},
+                       {"history-days", "Days of history (365).", "n"},
+                       {"repeat", "Repetitions of each measurement (5).", "n"}});
+    parser.process(app);
+    const int repeat = std::max(1, parser.isSet("repeat") ? parser.value("repeat").toInt() : 5);
+
+    stationgen::StationOptions o;
+    o.DatabasePath = root + QStringLiteral("/data/station.mdb");
+    o.PlayoutPath = root + QStringLiteral("/data/playout");
+    o.Songs = parser.isSet("songs") ? parser.value("songs").toInt() : 20000;
+    o.Links = 2000;
+    o.SongCategories = 8;
+    o.LinkCategories = 4;
+    o.SongSlotsPerHour = 14;
+    o.LinkSlotsPerHour = 5;
+    o.HistoryDays = parser.isSet("history-days") ? parser.value("history-days").toInt() : 365;
+    o.Seed = 3;
+    o.FirstDay = int32_t(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+
+    VTDirectory::clsVTDirectoryLocal directory;
+    try {
+        QElapsedTimer setUp;
+        setUp.start();
+        Sonavel_FN::InitEntryTypeNames();
+        const stationgen::StationSummary made = stationgen::GenerateStation(o);
+        bool failed = true;
+        directory.OpenDefault(true, failed);
+        if (failed || directory.Login(VTDirectory::appSonavel, "Sonavel", true) != 0)
+            vbrt::Raise(5, QStringLiteral("No user could be logged in"));
+        Sonavel_FN::SetDirectory(&directory);
+        {
+            clsAutoSchedule scheduler;
+            scheduler.cDatabase = ProgramDatabase();
+            scheduler.LoadSettings();
+            ProgramDatabase()->Random().Seed(5);
+            if (!scheduler.ScheduleLogs(GeneralFunctions::MakeDayTime(o.FirstDay, 0),
+                                        GeneralFunctions::MakeDayTime(o.FirstDay, 86399),
+                                        QString(168, QLatin1Char('Y')), QString(64, QLatin1Char(' '))))
+                vbrt::Raise(5, QStringLiteral("The day could not be scheduled"));
+        }
+        HeldDay held;
+        held.Open(o.FirstDay);
+        std::printf("station: %d songs, %d days of history (%lld rows); a day of %zu entries; set up in %.1f s\n",
+                    made.Songs, o.HistoryDays, static_cast<long long>(made.HistoryRows), held.Shown.size(),
+                    static_cast<double>(setUp.elapsed()) / 1000.0);
+        std::printf("%-8s %10s %10s %10s\n", "figure", "mean ms", "slowest ms", "target ms");
+
+        print("delete", deleteCase(held, repeat), 100);
+        print("insert", insertCase(held, repeat), 100);
+        print("move", moveCase(held, repeat), 100);
+
+        std::printf("peak memory: %.0f MB\n", peakMegabytes());
+    } catch (const vbrt::VbError& e) {
+        std::fprintf(stderr, "failed: %d %s\n", e.number(), qPrintable(vbrt::Err().Description));
+        Sonavel_FN::SetDirectory(nullptr);
+        return 1;
+    }
+    Sonavel_FN::SetDirectory(nullptr);
+    SetProgramDatabase(nullptr);
+    return 0;
+}
