@@ -1,6 +1,9 @@
 // The schedule viewer's benchmark: generates a station (20,000 songs, a year of history), schedules
 // one day of some 500 entries with the real scheduler, holds the day as the viewer holds it and
-// measures, each with its retime and its history rows (targets in milliseconds):
+// measures (targets in milliseconds):
+//   open       a new schedule viewer showing the day (under 300 ms);
+//   alternates the alternate items of a song slot, in a category of some 2,000 songs (under 1000 ms);
+// and each edit with its retime and its history rows:
 //   delete   an entry deleted (under 100 ms);
 //   insert   a song dropped in front of an entry (under 100 ms);
 //   move     an entry moved into the next hour (under 100 ms).
@@ -22,9 +25,13 @@
 #include "app/scheduling/DayLogEdit.h"
 #include "app/scheduling/DayLogFile.h"
 #include "app/scheduling/RecordFile.h"
+#include "app/scheduling/ScheduleViewerAlternates.h"
+#include "app/scheduling/ScheduleViewerModel.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
 #include "app/scheduling/clsAutoSchedule.h"
+#include "app/scheduling/frmScheduleViewer.h"
 #include "platform/directory/Directory.h"
+#include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 
@@ -56,7 +63,7 @@ double peakMegabytes()
 
 void print(const char* name, const Figure& figure, double target)
 {
-    bench::PrintFigure(QString::fromUtf8(name), figure, target, 8);
+    bench::PrintFigure(QString::fromUtf8(name), figure, target, 10);
 }
 
 // The day as the viewer holds it: its LOG open, shared, and the entries its rows show.
@@ -93,6 +100,50 @@ struct HeldDay {
         vbrt::Raise(5, QStringLiteral("The hour has too few songs"));
     }
 };
+
+Figure openCase(int32_t day, int repeat)
+{
+    return bench::Measure(repeat, [&] {
+        frmScheduleViewer viewer;
+        viewer.show();
+        viewer.LoadDetails(day, 6);
+        if (viewer.lvwLogModel->rowCount() == 0)
+            vbrt::Raise(5, QStringLiteral("The viewer showed no rows"));
+        viewer.CloseWindow();
+    });
+}
+
+// A song slot of the day's largest category, of any type (the category's size is printed).
+Figure alternatesCase(const HeldDay& held, int repeat)
+{
+    std::vector<std::pair<qint64, size_t>> songSlots;
+    for (size_t i = 0; i < held.Shown.size(); ++i) {
+        const LogEntry& entry = held.Shown[i];
+        if (entry.Kind != kEntrySong || entry.Category < 1)
+            continue;
+        jet::Statement s =
+            ProgramDatabase()->SVDatabase->Prepare(QStringLiteral("SELECT COUNT(*) FROM Songs WHERE Category = ?"));
+        s.Bind(1, int(entry.Category));
+        songSlots.emplace_back(s.Step() ? s.ColumnInt64(0) : 0, i);
+    }
+    if (songSlots.empty())
+        vbrt::Raise(5, QStringLiteral("The day has no song slot"));
+    const auto largest = std::max_element(songSlots.begin(), songSlots.end());
+    // Of any type, so that every song of the category stands in.
+    LogEntry slot = held.Shown[largest->second];
+    slot.Type = 0;
+    size_t shown = 0;
+    const Figure figure = bench::Measure(repeat, [&] {
+        bool failed = false;
+        const std::vector<ScheduleViewer::AlternateCandidate> candidates =
+            ScheduleViewer::FindAlternates(slot, held.Day, failed);
+        shown = ScheduleViewer::AlternateNodes(candidates, slot, 180, 180).size();
+        if (failed)
+            vbrt::Raise(5, QStringLiteral("The alternates could not be read"));
+    });
+    std::printf("alternates: %zu of a category of %lld songs\n", shown, static_cast<long long>(largest->first));
+    return figure;
+}
 
 Figure deleteCase(HeldDay& held, int repeat)
 {
@@ -178,8 +229,10 @@ int main(int argc, char** argv)
         std::printf("station: %d songs, %d days of history (%lld rows); a day of %zu entries; set up in %.1f s\n",
                     made.Songs, o.HistoryDays, static_cast<long long>(made.HistoryRows), held.Shown.size(),
                     static_cast<double>(setUp.elapsed()) / 1000.0);
-        std::printf("%-8s %10s %10s %10s\n", "figure", "mean ms", "slowest ms", "target ms");
+        std::printf("%-10s %10s %10s %10s\n", "figure", "mean ms", "slowest ms", "target ms");
 
+        print("open", openCase(o.FirstDay, repeat), 300);
+        print("alternates", alternatesCase(held, repeat), 1000);
         print("delete", deleteCase(held, repeat), 100);
         print("insert", insertCase(held, repeat), 100);
         print("move", moveCase(held, repeat), 100);
