@@ -6,19 +6,24 @@
 
 #include "app/common/MainServices.h"
 #include "app/common/ProgramPrinter.h"
+#include "app/common/WindowInterfaces.h"
 #include "app/scheduling/Sonavel_LogFilesSkipReasons.h"
 #include "tests/app/common/PrintingTestSupport.h"
 #include "tests/support/ModalDialogs.h"
+#include "tests/support/adapter/TestPlayoutSystem.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabBar>
+#include <QTest>
 
 #include <limits>
 
@@ -121,6 +126,79 @@ TEST_F(ScheduleViewerEntriesTest, AnEmptySlotIsExplainedByItsReasons)
         viewer.EditItem();
         EXPECT_EQ(Boxes(), QStringList()) << row;
     }
+}
+
+// A card window that records the item it was asked to show.
+class CardStandIn : public QWidget, public iItemCard {
+public:
+    CardStandIn(QStringList& log, QString kind) : m_log(log), m_kind(std::move(kind)) {}
+    void DisplayDetails(int32_t ItemNumber) override { m_log << m_kind + QString::number(ItemNumber); }
+
+private:
+    QStringList& m_log;
+    QString m_kind;
+};
+
+TEST_F(ScheduleViewerEntriesTest, RowsOpenTheirItems)
+{
+    QStringList opened;
+    MainWindow::Services().WindowMakers[QStringLiteral("frmSong")] = [&opened] {
+        return static_cast<QWidget*>(new CardStandIn(opened, QStringLiteral("song ")));
+    };
+    MainWindow::Services().WindowMakers[QStringLiteral("frmLink")] = [&opened] {
+        return static_cast<QWidget*>(new CardStandIn(opened, QStringLiteral("link ")));
+    };
+    auto adapter = std::make_shared<TestPlayoutSystemClass>();
+    State().PrimaryPlayoutSystem = std::make_shared<TestPlayoutSystem>(adapter);
+    State().PrimaryAudioFlags = afSaveableAudio;
+    const int32_t day = WriteKnownDay();
+    frmScheduleViewer& viewer = Open(day, 7);
+    struct Case {
+        int row;
+        QStringList cards;
+        QStringList adapterCalls;
+    } cases[] = {{1, {"song 9001"}, {}}, {4, {"link 9101"}, {}}, {5, {}, {"EditHardDiskItem(123)"}}, {8, {}, {}}};
+    for (const Case& c : cases) {
+        opened.clear();
+        adapter->Calls.clear();
+        MakeCurrent(c.row);
+        viewer.EditItem();
+        EXPECT_EQ(opened, c.cards) << c.row;
+        EXPECT_EQ(adapter->Calls.filter("EditHardDiskItem"), c.adapterCalls) << c.row;
+    }
+    // The played list opens its rows the same way; Enter on the scheduled list too.
+    QFile::copy(LocalDayPath(day), LocalDayPath(day, "PLY"));
+    viewer.LoadDetails(day, 7);
+    opened.clear();
+    viewer.lvwPlayedLog->selectionModel()->setCurrentIndex(viewer.lvwPlayedLogModel->index(1, 0),
+                                                           QItemSelectionModel::ClearAndSelect);
+    viewer.OpenLogRow(viewer.lvwPlayedLog);
+    MakeCurrent(4);
+    viewer.lvwLog->setFocus();
+    QTest::keyClick(viewer.lvwLog, Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList({"song 9001", "link 9101"}));
+    for (QWidget* card : QApplication::topLevelWidgets())
+        if (dynamic_cast<CardStandIn*>(card))
+            delete card;
+    MainWindow::Services().WindowMakers.erase(QStringLiteral("frmSong"));
+    MainWindow::Services().WindowMakers.erase(QStringLiteral("frmLink"));
+    State().PrimaryPlayoutSystem = nullptr;
+    State().PrimaryAudioFlags = 0;
+}
+
+TEST_F(ScheduleViewerEntriesTest, TheStatusBarNamesTheNearestPlays)
+{
+    const int32_t day = WriteKnownDay();
+    const double slot = day + 7.0 / 24 + 60.0 / 86400; // song 9001's first time
+    Exec("INSERT INTO SongHistory (ItemNumber, Scheduled, Reference) VALUES (9001, ?1, 1), (9001, ?2, 2)",
+         {slot - 3, slot + 0.5});
+    frmScheduleViewer& viewer = Open(day, 7);
+    MakeCurrent(1);
+    EXPECT_TRUE(viewer.StatusPanel1->text().startsWith("Nearest Plays : (0.5 day) ")) << viewer.StatusPanel1->text();
+    MakeCurrent(0);
+    EXPECT_TRUE(viewer.StatusPanel1->text().contains(" - Time in hour : ")) << viewer.StatusPanel1->text();
+    MakeCurrent(5);
+    EXPECT_EQ(viewer.StatusPanel1->text(), "");
 }
 
 TEST_F(ScheduleViewerEntriesTest, SimilarRowsAreAddedToTheSelection)
