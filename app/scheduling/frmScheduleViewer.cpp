@@ -31,9 +31,11 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -310,6 +312,13 @@ void frmScheduleViewer::buildLists()
     lvwLog->setDragDropMode(QAbstractItemView::NoDragDrop);
     lvwLog->setAcceptDrops(true);
     lvwLog->viewport()->setAcceptDrops(true);
+    tmrLogScroll = new QTimer(this);
+    tmrLogScroll->setObjectName(QStringLiteral("tmrLogScroll"));
+    tmrLogScroll->setInterval(100);
+    connect(tmrLogScroll, &QTimer::timeout, this, [this] {
+        QScrollBar* bar = lvwLog->verticalScrollBar();
+        bar->setValue(bar->value() + (ScrollDirection == -1 ? -1 : 1) * bar->singleStep());
+    });
     lvwLog->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lvwLog, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { lvwLog_PopupMenu(at); });
     connect(lvwLog, &QAbstractItemView::doubleClicked, this, [this] { EditItem(); });

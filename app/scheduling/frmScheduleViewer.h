@@ -154,6 +154,9 @@ public:
     QWidget* picLoadingTreeItems = nullptr;
     QLabel* lblLoadingTreeItems = nullptr;
     QTimer* tmrDisplayItems = nullptr;
+    // Scrolls lvwLog a line a tick while a drag hovers near its top (-1) or bottom (1).
+    QTimer* tmrLogScroll = nullptr;
+    int ScrollDirection = 1;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPanel1 = nullptr;
     QAction* Button(const QString& key) const;

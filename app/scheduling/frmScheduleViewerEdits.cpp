@@ -21,6 +21,7 @@
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTreeView>
 
 #include <cmath>
@@ -225,6 +226,7 @@ bool frmScheduleViewer::logDragEvent(QEvent* event)
     }
     case QEvent::MouseButtonRelease:
         m_pressRow = -1;
+        tmrLogScroll->stop();
         return false;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
@@ -232,6 +234,20 @@ bool frmScheduleViewer::logDragEvent(QEvent* event)
         if (!ItemDrag::FromMimeData(drag->mimeData())) {
             drag->ignore();
             return true;
+        }
+        // Near the top or the bottom the list scrolls.
+        const int y = drag->position().toPoint().y();
+        const int height = lvwLog->viewport()->height();
+        if (y > 0 && y < ui::TwipsToPixelsY(100)) {
+            ScrollDirection = -1;
+            if (!tmrLogScroll->isActive())
+                tmrLogScroll->start();
+        } else if (y > height - ui::TwipsToPixelsY(200) && y < height) {
+            ScrollDirection = 1;
+            if (!tmrLogScroll->isActive())
+                tmrLogScroll->start();
+        } else {
+            tmrLogScroll->stop();
         }
         // The row under the pointer shows where the drop would go.
         const QModelIndex under = lvwLog->indexAt(drag->position().toPoint());
@@ -242,6 +258,7 @@ bool frmScheduleViewer::logDragEvent(QEvent* event)
         return true;
     }
     case QEvent::DragLeave:
+        tmrLogScroll->stop();
         if (m_draggedRow >= 0)
             lvwLog->selectionModel()->setCurrentIndex(lvwLogModel->index(m_draggedRow, colTime),
                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -253,6 +270,7 @@ bool frmScheduleViewer::logDragEvent(QEvent* event)
             drop->ignore();
             return true;
         }
+        tmrLogScroll->stop();
         drop->acceptProposedAction();
         const int target = lvwLog->indexAt(drop->position().toPoint()).row();
         lvwLog_DragDrop(*item, qobject_cast<const QWidget*>(drop->source()), target);

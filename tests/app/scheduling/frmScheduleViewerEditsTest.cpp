@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 
 using namespace viewertest;
 using namespace ScheduleViewer;
@@ -199,6 +200,43 @@ TEST_F(ScheduleViewerEditsTest, DropsInsertItemsAndMoveRows)
     EXPECT_EQ(Boxes(), QStringList({Sonavel_LogFiles::kDropReconciledRefusal}));
     EXPECT_FALSE(window->lvwLog_DragItem(hourStart));
     EXPECT_EQ(GeneratedStationTest::Bytes(DayLog(day)), bytes);
+}
+
+TEST_F(ScheduleViewerEditsTest, ADragNearTheEdgesScrollsAndTheRowUnderItIsCurrent)
+{
+    std::unique_ptr<QMimeData> data(
+        ItemDrag::ToMimeData({QStringLiteral("lvwItems"), QStringLiteral("s7"), {}, {}, {}, {}, 0}));
+    QWidget* viewport = window->lvwLog->viewport();
+    const int height = viewport->height();
+    struct Case {
+        const char* what;
+        int y;
+        bool scrolls;
+        int direction;
+    } cases[] = {
+        {"at the top", 2, true, -1}, {"in the middle", height / 2, false, 0}, {"at the bottom", height - 3, true, 1}};
+    QDragEnterEvent enter(QPoint(20, height / 2), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    for (const Case& c : cases) {
+        const int under = window->lvwLog->indexAt(QPoint(20, c.y)).row();
+        QDragMoveEvent move(QPoint(20, c.y), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        EXPECT_TRUE(move.isAccepted()) << c.what;
+        EXPECT_EQ(window->tmrLogScroll->isActive(), c.scrolls) << c.what;
+        if (c.scrolls) {
+            EXPECT_EQ(window->ScrollDirection, c.direction) << c.what;
+        }
+        EXPECT_EQ(CurrentRow(), under) << c.what;
+    }
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(viewport, &leave);
+    EXPECT_FALSE(window->tmrLogScroll->isActive());
+    // Another program's data is not taken.
+    QMimeData foreign;
+    foreign.setText("s7");
+    QDragEnterEvent other(QPoint(20, height / 2), Qt::CopyAction, &foreign, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &other);
+    EXPECT_FALSE(other.isAccepted());
 }
 
 TEST_F(ScheduleViewerEditsTest, EditsAreRefusedWhileARunHoldsTheFlagOrTheDayIsReadOnly)
