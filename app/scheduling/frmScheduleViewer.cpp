@@ -31,9 +31,11 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -68,6 +70,21 @@ constexpr ToolButtonSpec kToolButtons[] = {
     {"reconcilelogs", "reconcile", "Reconcile Play Logs with Scheduled Logs"},
     {"expandsep", "", ""},
     {"alternateitems", "clockshowtree", "Show/Hide the Alternate and Tested Items Trees"},
+};
+
+// Draws each cell's right and bottom edge, as the program's grids show their lines.
+class GridLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Midlight));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
 };
 
 } // namespace
@@ -267,6 +284,8 @@ void frmScheduleViewer::setupList(QTreeView* list, ScheduleViewerModel* model, c
     list->setTextElideMode(Qt::ElideRight);
     list->header()->setStretchLastSection(false);
     list->header()->setSectionsMovable(false);
+    if (State().DisplayGridLines)
+        list->setItemDelegate(new GridLineDelegate(list));
     const auto columns = Columns();
     for (int c = 0; c < kColumnCount; ++c) {
         const int width = columns[size_t(c)].Width;
