@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QProcess>
 #include <QTimer>
 
 using namespace viewertest;
@@ -77,12 +78,21 @@ protected:
         EXPECT_TRUE(window->EntryOfRow(window->lvwLog, row, e));
         return e.EntryReference;
     }
+    // The history rows of a reference in the five tables, as the sqlite3 tool reads the station's file.
     qint64 HistoryOfReference(int32_t reference) const
     {
-        return Count("SELECT (SELECT COUNT(*) FROM SongHistory WHERE Reference = ?1) + (SELECT COUNT(*) FROM "
-                     "SongTitleHistory WHERE Reference = ?1) + (SELECT COUNT(*) FROM ArtistHistory WHERE Reference = "
-                     "?1)",
-                     {reference});
+        QStringList counts;
+        for (const char* table :
+             {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory", "LinkHistory"})
+            counts << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE Reference = %2)")
+                          .arg(QLatin1String(table))
+                          .arg(reference);
+        QProcess tool;
+        tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), options.DatabasePath,
+                                               QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + "))});
+        EXPECT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed().toLongLong();
     }
     // A drop of the item onto the row from a source widget (null: another window's control).
     void Drop(const ItemDrag::Item& item, int row, QWidget* source) { window->lvwLog_DragDrop(item, source, row); }
