@@ -26,6 +26,24 @@ public:
             return false;
         return directory->History().AddEntry(e.ApplicationCode, e.ActionCode, e.ActionText, e.Notes, e.Result, 0) != 0;
     }
+    int32_t AddEntries(const std::vector<ActivityHistoryEntry>& entries) override
+    {
+        VTDirectory::clsVTDirectoryLocal* directory = Directory();
+        if (!directory)
+            return 0;
+        QVector<VTDirectory::HistoryEntry> batch;
+        batch.reserve(static_cast<qsizetype>(entries.size()));
+        for (const ActivityHistoryEntry& e : entries) {
+            VTDirectory::HistoryEntry entry;
+            entry.Application = e.ApplicationCode;
+            entry.ActionCode = e.ActionCode;
+            entry.Action = e.ActionText;
+            entry.Notes = e.Notes;
+            entry.Success = e.Result;
+            batch.append(entry);
+        }
+        return directory->History().AddEntries(batch);
+    }
 };
 
 void SetDirectory(VTDirectory::clsVTDirectoryLocal* directory)

@@ -23,6 +23,9 @@ public:
     virtual ~ActivityHistory();
     // True when the entry was stored.
     virtual bool AddEntry(const ActivityHistoryEntry& entry) = 0;
+    // Stores a batch of entries in one go (the directory: in one transaction, all or none);
+    // the number stored. This form stores them one after the other.
+    virtual int32_t AddEntries(const std::vector<ActivityHistoryEntry>& entries);
 };
 
 // A history that keeps every entry in memory, for tests. With Refuse set it stores nothing and
@@ -30,8 +33,11 @@ public:
 class RecordingActivityHistory : public ActivityHistory {
 public:
     bool AddEntry(const ActivityHistoryEntry& entry) override;
+    // Keeps the batch's size in Batches, then its entries.
+    int32_t AddEntries(const std::vector<ActivityHistoryEntry>& entries) override;
 
     std::vector<ActivityHistoryEntry> Entries;
+    std::vector<size_t> Batches;
     bool Refuse = false;
 };
 
@@ -41,5 +47,9 @@ namespace Sonavel_FN {
 // is installed or it refused the entry.
 bool AddDirectoryHistory(int32_t ApplicationCode, int32_t ActionCode, const QString& ActionText, const QString& Notes,
                          int32_t Result);
+
+// Adds the entries to the installed activity history in one batch; the number stored (0 when no
+// history is installed or it refused them).
+int32_t AddDirectoryHistoryBatch(const std::vector<ActivityHistoryEntry>& entries);
 
 } // namespace Sonavel_FN

@@ -32,6 +32,7 @@
 
 class clsSVDatabase;
 class iPlayoutSystem;
+struct ImportResult;
 
 // What the lookups of categories, types, genders and media return.
 struct LookupInfo {
@@ -419,6 +420,30 @@ public:
     int16_t RemoveSongFromDeck(int32_t ItemNumber);
     int16_t RemoveLinkFromDeck(int32_t ItemNumber);
 
+    // Many placements inside the caller's transaction (an import's group): Place gives the item
+    // the deck entry that AddSongToDeck (AddLinkToDeck) with that category would give it, drawing
+    // from Random() in the same way, so the same generator gives the same decks; but each
+    // category's positions are read once (while the object lives, nothing else may change the
+    // deck) and every entry is written through one prepared insert. A category whose positions are
+    // not all whole numbers of 32 bits is placed through the deck cursor instead. Engine failures
+    // are raised (the pending error); a failed write leaves the positions as they were.
+    class BulkDeckPlacement {
+    public:
+        BulkDeckPlacement(clsSVDatabase& database, bool links);
+        ~BulkDeckPlacement();
+        BulkDeckPlacement(const BulkDeckPlacement&) = delete;
+        BulkDeckPlacement& operator=(const BulkDeckPlacement&) = delete;
+        // Nothing for an item number of 0 or less or an item already in that deck; an entry of
+        // another category is deleted first. Returns the position taken (0 when none).
+        int32_t Place(int32_t ItemNumber, int32_t Category, bool AddToEnd);
+
+    private:
+        struct Held;
+        clsSVDatabase& m_db;
+        bool m_links;
+        std::unique_ptr<Held> m_held;
+    };
+
     // The placement of every new deck entry: adds the row (Category, the chosen position,
     // ItemValue) through the deck cursor (tbSongDeck or tbLinkDeck, left on its Main index) and
     // returns the position. At the end, or at a random place of the deck, never on a position
@@ -626,6 +651,22 @@ public:
     // failed (nothing deleted, the failure reported). An activity entry records the outcome.
     bool DeleteSong(int32_t ItemNumber, bool& bPromptDeleteAudio);
     bool DeleteLink(int32_t ItemNumber, bool& bPromptDeleteAudio);
+
+    // ---- Imports from another scheduler's report (clsSVDatabaseImportReports.cpp) ---
+    // Read the report (the card layout; for songs with ImportFrom=NaturalMusic the one-line
+    // layout) and add each block as a new item, or rewrite the item an earlier import brought in
+    // under the same external reference (which first leaves its collections). CategoryMappings
+    // holds "OrigCat<code>=<category>" pairs; ImportOptions the switches CreateGenders,
+    // ImportCategoryNames, ImportSoundCodes and ImportThemes (songs). A missing or empty file
+    // changes nothing and shows nothing. The rows are written by an ImportRun
+    // (clsSVDatabaseImport.h): refused while a scheduling run is active, committed in groups,
+    // stopped by a failure of the database as a whole. Ends with a message of the counts (and,
+    // when stopped, what is stored), then the list of blocks that were not imported or not wholly
+    // converted. Returns the counts and that list.
+    ImportResult ImportSongsFromReport(const QString& SourceFile, const QString& CategoryMappings,
+                                       const QString& ImportOptions);
+    ImportResult ImportLinksFromReport(const QString& SourceFile, const QString& CategoryMappings,
+                                       const QString& ImportOptions);
 
 private:
     bool deleteItem(bool song, int32_t itemNumber, bool promptDeleteAudio);

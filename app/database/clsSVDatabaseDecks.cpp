@@ -708,6 +708,23 @@ public:
         return std::nullopt;
     }
     int64_t Highest() const { return m_runs.rbegin()->second; }
+    // Takes one held position out, splitting its run.
+    void Remove(int64_t position)
+    {
+        auto above = m_runs.upper_bound(position);
+        if (above == m_runs.begin())
+            return;
+        auto run = std::prev(above);
+        if (run->second < position)
+            return;
+        const int64_t first = run->first;
+        const int64_t last = run->second;
+        m_runs.erase(run);
+        if (first < position)
+            m_runs.emplace(first, position - 1);
+        if (position < last)
+            m_runs.emplace(position + 1, last);
+    }
     // The first position from the given one on that is not held.
     int64_t FreeFrom(int64_t position) const
     {
@@ -926,6 +943,126 @@ int16_t clsSVDatabase::addToDeck(const DeckNames& names, int32_t itemNumber, int
         return static_cast<int16_t>(number);
     }
     return 0;
+}
+
+// ---- Many placements in one transaction --------------------------------------------------------
+
+struct clsSVDatabase::BulkDeckPlacement::Held {
+    QString table;
+    jet::Statement entryOf;  // the category and position of an item's entry
+    jet::Statement remove;   // an item's entries
+    jet::Statement insert;   // one new entry
+    jet::Statement category; // the positions of a category
+    // By category: its positions, or nothing when they are not all whole numbers of 32 bits.
+    std::unordered_map<int32_t, std::optional<PositionRuns>> categories;
+};
+
+clsSVDatabase::BulkDeckPlacement::BulkDeckPlacement(clsSVDatabase& database, bool links)
+    : m_db(database), m_links(links), m_held(std::make_unique<Held>())
+{
+    jet::Database& db = m_db.deckDatabase();
+    m_held->table = QString::fromLatin1(links ? linkNames().deckTable : songNames().deckTable);
+    m_held->entryOf = db.Prepare(QStringLiteral("SELECT Category, Position FROM ") + m_held->table +
+                                 QStringLiteral(" WHERE ItemNumber = ?"));
+    m_held->remove =
+        db.Prepare(QStringLiteral("DELETE FROM ") + m_held->table + QStringLiteral(" WHERE ItemNumber = ?"));
+    m_held->insert = db.Prepare(QStringLiteral("INSERT INTO ") + m_held->table +
+                                QStringLiteral(" (Position, Category, ItemNumber) VALUES (?, ?, ?)"));
+    m_held->category =
+        db.Prepare(QStringLiteral("SELECT Position FROM ") + m_held->table + QStringLiteral(" WHERE Category = ?"));
+}
+
+clsSVDatabase::BulkDeckPlacement::~BulkDeckPlacement() = default;
+
+int32_t clsSVDatabase::BulkDeckPlacement::Place(int32_t ItemNumber, int32_t Category, bool AddToEnd)
+{
+    if (ItemNumber <= 0)
+        return 0;
+    Held& held = *m_held;
+    const auto whole32 = [](jet::Statement& statement, int column, int64_t& value) {
+        qint64 whole = 0;
+        if (statement.ColumnWhole(column, whole) != jet::Statement::Stored::Integer ||
+            whole < std::numeric_limits<int32_t>::min() || whole > std::numeric_limits<int32_t>::max())
+            return false;
+        value = whole;
+        return true;
+    };
+
+    // The entry it has: kept when it is in this category, otherwise deleted.
+    held.entryOf.Reset();
+    held.entryOf.Bind(1, ItemNumber);
+    if (held.entryOf.Step()) {
+        const std::optional<int64_t> category = wholeValue(held.entryOf.Column(0));
+        int64_t oldPosition = 0;
+        const bool wholePosition = whole32(held.entryOf, 1, oldPosition);
+        held.entryOf.Reset();
+        if (category == Category)
+            return 0;
+        held.remove.Reset();
+        held.remove.Bind(1, ItemNumber);
+        held.remove.Execute();
+        m_db.forgetDeckPositions();
+        if (category) {
+            const auto found = held.categories.find(static_cast<int32_t>(*category));
+            if (found != held.categories.end()) {
+                if (found->second && wholePosition &&
+                    static_cast<int64_t>(static_cast<int32_t>(*category)) == *category)
+                    found->second->Remove(oldPosition);
+                else
+                    held.categories.erase(found); // read again when next placed into
+            }
+        }
+    } else {
+        held.entryOf.Reset();
+    }
+
+    // The category's positions, read once.
+    auto found = held.categories.find(Category);
+    if (found == held.categories.end()) {
+        std::vector<int64_t> positions;
+        bool whole = true;
+        held.category.Reset();
+        held.category.Bind(1, Category);
+        while (held.category.Step()) {
+            int64_t p = 0;
+            if (!whole32(held.category, 0, p)) {
+                whole = false;
+                break;
+            }
+            positions.push_back(p);
+        }
+        held.category.Reset();
+        std::optional<PositionRuns> runs;
+        if (whole) {
+            std::sort(positions.begin(), positions.end());
+            runs.emplace();
+            for (const int64_t p : positions)
+                runs->Add(p);
+        }
+        found = held.categories.emplace(Category, std::move(runs)).first;
+    }
+    if (!found->second) {
+        jet::RecordsetPtr& deck = m_links ? m_db.tbLinkDeck : m_db.tbSongDeck;
+        if (!deck)
+            vbrt::Raise(vbrt::errObjectNotSet);
+        return m_db.AddDeckEntry(*deck, Category, ItemNumber, AddToEnd);
+    }
+
+    // As placeBySeeking finds it, from the held positions.
+    PositionRuns& runs = *found->second;
+    int64_t position = kSquashStep;
+    if (!runs.IsEmpty()) {
+        const std::optional<int64_t> top = runs.LowestFromOne();
+        position = m_db.placementBetween(top ? fitPosition(*top) : 1, fitPosition(runs.Highest()), AddToEnd);
+    }
+    if (position < 1)
+        position = 1;
+    position = runs.FreeFrom(position);
+    held.insert.Reset();
+    held.insert.Bind(1, fitPosition(position)).Bind(2, Category).Bind(3, ItemNumber);
+    held.insert.Execute();
+    runs.Add(position);
+    return static_cast<int32_t>(position);
 }
 
 int16_t clsSVDatabase::AddSongToDeck(int32_t ItemNumber, int32_t Category, bool AddToEnd)

@@ -105,7 +105,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Veltrane Ltd. Sonavel"));
-    LogoImage = DefaultLogo();
     m_dbCallback = std::make_shared<frmMainDBCallback>();
     m_host = std::make_unique<frmMainHost>(*this);
     m_installedCommands = InstallMainWindowCommands(*this, *m_host);
@@ -224,6 +223,11 @@ void frmMain::SubclassMDIClient()
         return;
     if (m_logoFilter)
         return;
+    // The logo is drawn when the area first shows it (the window's first drawing of text).
+    if (!m_logoDrawn) {
+        LogoImage = DefaultLogo();
+        m_logoDrawn = true;
+    }
     m_logoFilter = new MdiLogoFilter(this, m_mdi->viewport());
     m_mdi->setBackground(QPixmap::fromImage(DrawLogo(m_mdi->viewport()->size())));
 }

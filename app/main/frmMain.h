@@ -240,6 +240,7 @@ private:
     std::unique_ptr<frmMainHost> m_host;
     QStringList m_installedCommands;
     MdiLogoFilter* m_logoFilter = nullptr;
+    bool m_logoDrawn = false; // LogoImage holds the default logo
     QMetaObject::Connection m_loginLink;
     bool m_alreadyOpened = false;
     // The station database an unattended run named, checked by the start-up (empty: none named).

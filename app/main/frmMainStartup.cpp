@@ -8,6 +8,7 @@
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
+#include "app/common/ScheduleRight.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/database/DAO_DatabaseFunctions.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -132,6 +134,34 @@ NamedStation FindNamedStation(const QString& typed, const QString& dataFolder)
     return station;
 }
 
+// A run that nobody sees paints nothing: each window's updates are turned off as it is shown (its
+// show event comes before it is put on the screen), so neither its first showing nor any later
+// change paints it. The windows of a run that someone may see are left alone.
+class UnseenWindows : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && ui::Unseen()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && widget->updatesEnabled())
+                widget->setUpdatesEnabled(false);
+        }
+        return false;
+    }
+};
+
+void PaintNothingUnseen()
+{
+    static UnseenWindows* filter = nullptr;
+    if (filter || !ui::Unseen() || !QCoreApplication::instance())
+        return;
+    filter = new UnseenWindows(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+}
+
 } // namespace
 
 void frmMain::LightStep(const QString& key, const QString& caption)
@@ -163,6 +193,7 @@ bool frmMain::Load()
     const QString& line = state.CommandLine;
     if (line.contains(QStringLiteral("/SCHEDULE")) && line.contains(QStringLiteral("/QUIT")))
         ui::SetUnattended(true);
+    PaintNothingUnseen();
 
     // 2-4. The computer.
     if (!line.contains(QStringLiteral("/SKIPOSCHECK")) && !CheckWindowsNT(true))
@@ -347,7 +378,8 @@ bool frmMain::Load()
     ChooseSVDatabase(candidate);
 
     // 21-24. The frame.
-    if (!line.contains(QStringLiteral("/NOSUBCLASS"))) {
+    // The logo in the window's empty area is drawn for someone to see.
+    if (!line.contains(QStringLiteral("/NOSUBCLASS")) && !ui::Unseen()) {
         Trace(QStringLiteral("Pre Sub-Class"));
         SubclassMDIClient();
     }
@@ -386,11 +418,8 @@ void frmMain::RunSchedulingPass()
 {
     using namespace MainWindow;
     const QString& line = State().CommandLine;
-    VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
-    const VTDirectory::ContactPtr user = directory ? directory->CurrentUser() : nullptr;
     clsSVDatabase* database = ProgramDatabase();
-    if (!user || !user->ProgramRights.CanSchedule) {
-        ui::MsgBox(QStringLiteral("You do not have the correct Access Rights to Schedule"), ui::vbExclamation);
+    if (!Sonavel_FN::CheckScheduleRight(QStringLiteral("You do not have the correct Access Rights to Schedule"))) {
         ExitCode = exitNoScheduleRight;
     } else if (!database || !database->SVDatabase) {
         ExitCode = exitNoDatabase;

@@ -1,6 +1,7 @@
 #include "app/common/MainServices.h"
 #include "app/main/frmSplash.h"
 
+#include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Events.h"
 
 namespace MainWindow {
@@ -39,6 +40,9 @@ private:
 
 std::unique_ptr<iSplashWindow> MakeSplashWindow()
 {
+    // A run that nobody sees keeps the start-up's steps without a window (the silent splash).
+    if (ui::Unseen())
+        return nullptr;
     return std::make_unique<SplashWindowSteps>();
 }
 

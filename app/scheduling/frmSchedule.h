@@ -192,6 +192,10 @@ private:
                        const QString& mask);
     void runWarningsReport(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end);
     void letEventsRun();
+    // Gives the held progress captions to their labels.
+    void showHeldCaptions();
+    // The current-process caption: the process name, with the scheduling time when one is set.
+    QString processCaption() const;
     QElapsedTimer m_eventsRan;            // when letEventsRun last let the events run
     QMetaObject::Connection m_focusWatch; // closes the month calendar when the focus leaves it
 
@@ -204,6 +208,14 @@ private:
     bool bSuggestNextHour = true;
     bool bGridMouseDown = false;
     QString sCurrentProcessName;
+    // The progress captions as last reported. An unattended run, which paints nothing while it
+    // runs, holds them here and gives them to their labels when it ends (the labels' text is laid
+    // out anew on every change, several times a slot).
+    QString m_taskCaption;
+    QString m_overallCaption;
+    double m_schedulingTime = -1; // the time shown with the process name; none when outside the dates
+    bool m_schedulingTimeShown = false;
+    bool m_captionsHeld = false;
     // The scheduling times' captions made in this run, by time: the passes show the same hours.
     QHash<double, QString> m_timeCaptions;
     // The month calendar serves the start line (true) or the end line.

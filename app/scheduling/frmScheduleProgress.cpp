@@ -15,7 +15,7 @@
 // A change of the three captions lets the queued window messages run, so the window repaints and
 // answers during a run; the bars and the counters do not (nor do they repaint at once). They run at most every 50 ms
 // (about twenty repaints a second, a click still answered within 100 ms), as a run changes its captions several times a
-// slot; an unattended run, which nobody sees, paints nothing.
+// slot; an unattended run, which nobody sees, paints nothing, and its captions reach their labels when the run ends.
 void frmSchedule::letEventsRun()
 {
     constexpr qint64 kEventsEveryMs = 50;
@@ -45,20 +45,50 @@ void setQuietly(QProgressBar* bar, int value)
 // The progress frame stands in the hour restrictions' place while a command runs.
 void frmSchedule::ShowProgressFrame(bool shown)
 {
+    showHeldCaptions();
     fraHourRestrictions->setVisible(!shown);
     fraProgress->setVisible(shown);
     if (shown)
         fraProgress->raise();
 }
 
+void frmSchedule::showHeldCaptions()
+{
+    if (!m_captionsHeld)
+        return;
+    m_captionsHeld = false;
+    lblCurrentTask->setText(m_taskCaption);
+    lblCurrentProcess->setText(processCaption());
+    lblOverallProcess->setText(m_overallCaption);
+}
+
+QString frmSchedule::processCaption() const
+{
+    if (!m_schedulingTimeShown)
+        return sCurrentProcessName;
+    auto caption = m_timeCaptions.constFind(m_schedulingTime);
+    const QString time = caption != m_timeCaptions.cend()
+                             ? *caption
+                             : vbrt::FormatDate(m_schedulingTime, QStringLiteral("dddddd hh:nn"));
+    return sCurrentProcessName + QStringLiteral(" (") + time + QStringLiteral(")");
+}
+
 QString frmSchedule::CurrentTaskName() const
 {
-    return lblCurrentTask->text();
+    return m_taskCaption;
 }
 
 void frmSchedule::SetCurrentTaskName(const QString& value)
 {
-    lblCurrentTask->setText(value);
+    m_taskCaption = value;
+    if (ui::Unattended()) {
+        m_captionsHeld = true;
+        return;
+    }
+    if (m_captionsHeld)
+        showHeldCaptions();
+    else
+        lblCurrentTask->setText(value);
     letEventsRun();
 }
 
@@ -70,7 +100,15 @@ QString frmSchedule::CurrentProcessName() const
 void frmSchedule::SetCurrentProcessName(const QString& value)
 {
     sCurrentProcessName = value;
-    lblCurrentProcess->setText(value);
+    m_schedulingTimeShown = false;
+    if (ui::Unattended()) {
+        m_captionsHeld = true;
+        return;
+    }
+    if (m_captionsHeld)
+        showHeldCaptions();
+    else
+        lblCurrentProcess->setText(value);
     letEventsRun();
 }
 
@@ -86,12 +124,20 @@ void frmSchedule::SetCurrentProcessProgressPercent(int16_t value)
 
 QString frmSchedule::OverallProcessName() const
 {
-    return lblOverallProcess->text();
+    return m_overallCaption;
 }
 
 void frmSchedule::SetOverallProcessName(const QString& value)
 {
-    lblOverallProcess->setText(value);
+    m_overallCaption = value;
+    if (ui::Unattended()) {
+        m_captionsHeld = true;
+        return;
+    }
+    if (m_captionsHeld)
+        showHeldCaptions();
+    else
+        lblOverallProcess->setText(value);
     letEventsRun();
 }
 
@@ -117,14 +163,20 @@ void frmSchedule::SetNumberUnscheduledLinks(int32_t value)
 
 void frmSchedule::SetCurrentlySchedulingTime(double value)
 {
-    if (std::isfinite(value) && value >= vbrt::kOleDateMin && value <= vbrt::kOleDateMax) {
-        auto caption = m_timeCaptions.find(value);
-        if (caption == m_timeCaptions.end())
-            caption = m_timeCaptions.insert(value, vbrt::FormatDate(value, QStringLiteral("dddddd hh:nn")));
-        lblCurrentProcess->setText(sCurrentProcessName + QStringLiteral(" (") + *caption + QStringLiteral(")"));
-    } else {
-        lblCurrentProcess->setText(sCurrentProcessName);
+    m_schedulingTimeShown = std::isfinite(value) && value >= vbrt::kOleDateMin && value <= vbrt::kOleDateMax;
+    if (m_schedulingTimeShown)
+        m_schedulingTime = value;
+    if (ui::Unattended()) {
+        m_captionsHeld = true;
+        return;
     }
+    // Each hour's caption is formatted once a run: the passes show the same hours again.
+    if (m_schedulingTimeShown && !m_timeCaptions.contains(value))
+        m_timeCaptions.insert(value, vbrt::FormatDate(value, QStringLiteral("dddddd hh:nn")));
+    if (m_captionsHeld)
+        showHeldCaptions();
+    else
+        lblCurrentProcess->setText(processCaption());
     letEventsRun();
 }
 

@@ -8,13 +8,17 @@ bool frmSchedule::runSchedule(const GeneralFunctions::DateTimePair& start, const
                               const QString& mask, const QString& styles)
 {
     m_timeCaptions.clear(); // the regional settings may have changed since the last run
-    if (m_runs)
-        return m_runs->ScheduleLogs(start, end, mask, styles);
-    if (!cAutoSchedule) {
+    bool scheduled = false;
+    if (m_runs) {
+        scheduled = m_runs->ScheduleLogs(start, end, mask, styles);
+    } else if (!cAutoSchedule) {
         GeneralFunctions::DebugLog(QStringLiteral("frmSchedule: no scheduler object: the window is not loaded"), -1);
         return false;
+    } else {
+        scheduled = cAutoSchedule->ScheduleLogs(start, end, mask, styles);
     }
-    return cAutoSchedule->ScheduleLogs(start, end, mask, styles);
+    showHeldCaptions(); // the captions an unattended run held, before the window paints again
+    return scheduled;
 }
 
 void frmSchedule::runUnSchedule(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
@@ -22,11 +26,11 @@ void frmSchedule::runUnSchedule(const GeneralFunctions::DateTimePair& start, con
 {
     if (m_runs) {
         m_runs->UnScheduleLogs(start, end, mask);
-        return;
-    }
-    if (!cAutoSchedule) {
+    } else if (!cAutoSchedule) {
         GeneralFunctions::DebugLog(QStringLiteral("frmSchedule: no scheduler object: the window is not loaded"), -1);
         return;
+    } else {
+        cAutoSchedule->UnScheduleLogs(start, end, mask);
     }
-    cAutoSchedule->UnScheduleLogs(start, end, mask);
+    showHeldCaptions();
 }

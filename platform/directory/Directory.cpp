@@ -224,6 +224,35 @@ int32_t clsHistory::AddEntry(int32_t application, int32_t actionCode, const QStr
     return addEntry(application, actionCode, action, notes, success, false);
 }
 
+int32_t clsHistory::AddEntries(const QVector<HistoryEntry>& entries)
+{
+    jet::Database* db = m_directory->database();
+    if (!db || entries.isEmpty())
+        return 0;
+    const ContactPtr user = m_directory->CurrentUser();
+    if (!user)
+        return 0;
+    try {
+        jet::Transaction transaction(*db);
+        jet::Statement insert = db->Prepare(QStringLiteral(
+            "INSERT INTO History (Application, ActionCode, Action, Notes, Success, CurrentUserLogin, ComputerName, "
+            "WindowsLogin, SystemEvent, Time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"));
+        const QString computer = ComputerName();
+        const QString account = RunningAccount();
+        const QString time = timeText(QDateTime::currentDateTime());
+        for (const HistoryEntry& e : entries) {
+            insert.Reset();
+            insert.Bind(1, e.Application).Bind(2, e.ActionCode).Bind(3, e.Action).Bind(4, e.Notes).Bind(5, e.Success);
+            insert.Bind(6, user->LoginName).Bind(7, computer).Bind(8, account).Bind(9, time);
+            insert.Execute();
+        }
+        transaction.Commit();
+        return static_cast<int32_t>(entries.size());
+    } catch (const vbrt::VbError&) {
+        return 0;
+    }
+}
+
 void clsHistory::ApplicationStarted(int32_t application, QObject*)
 {
     addEntry(application, 0, QStringLiteral("Application Started"), ComputerName(), 1, true);

@@ -195,6 +195,10 @@ public:
     // directory open, or nobody logged in).
     int32_t AddEntry(int32_t application, int32_t actionCode, const QString& action, const QString& notes,
                      int32_t success, int32_t flags = 0);
+    // Stores the entries (their Application, ActionCode, Action, Notes and Success) for the
+    // logged-in user in one transaction, all or none; returns how many were stored (0 when no
+    // directory is open, nobody is logged in or the transaction failed).
+    int32_t AddEntries(const QVector<HistoryEntry>& entries);
     // The entries from start to end (both included), oldest first; application 0: all. Needs a
     // logged-in user with CanViewHistory; returns false (entries emptied) otherwise.
     bool Search(const DateTimePair& start, const DateTimePair& end, QVector<HistoryEntry>& entries,

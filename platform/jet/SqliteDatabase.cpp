@@ -646,6 +646,16 @@ void Connection::rollback()
     checkOpen();
     if (txLevel == 0)
         RaiseJet(errCommitWithoutBegin);
+    if (sqlite3_get_autocommit(db) != 0) {
+        // A full disk, an I/O error or a lost lock made SQLite roll the whole transaction back
+        // already: each level the caller still holds is let go without a statement.
+        if (--txLevel == 0) {
+            counters.clear();
+            dirtyCounters.clear();
+        }
+        invalidateSchema();
+        return;
+    }
     if (txLevel == 1) {
         exec(QStringLiteral("ROLLBACK"));
         counters.clear();

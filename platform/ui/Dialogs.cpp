@@ -299,6 +299,14 @@ bool Unattended()
     return seam().unattended;
 }
 
+bool Unseen()
+{
+    if (!Unattended())
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
 void EndUnattendedRun(const QString& what)
 {
     const QByteArray line = QStringLiteral("The unattended run ended: %1 would have been needed.\n").arg(what).toUtf8();

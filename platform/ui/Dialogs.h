@@ -137,6 +137,9 @@ Answerer* CurrentAnswerer();
 // chooser, file dialogs, choosers, login) ends the run with exitDialogNeeded.
 void SetUnattended(bool unattended);
 bool Unattended();
+// An unattended run on a platform that shows its windows on no screen (offscreen, minimal): what
+// it paints nobody ever sees.
+bool Unseen();
 // Ends an unattended run because a dialog called `what` would have been needed.
 [[noreturn]] void EndUnattendedRun(const QString& what);
 

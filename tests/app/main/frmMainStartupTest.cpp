@@ -2,12 +2,14 @@
 
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/main/frmMain.h"
+#include "app/main/frmSplash.h"
 #include "platform/jet/Database.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/OleDate.h"
 
 #include <QAction>
 #include <QDate>
+#include <QGuiApplication>
 #include <QMenu>
 
 using namespace maintest;
@@ -331,6 +333,40 @@ TEST_F(StartupTest, AnUnattendedRunOpensTheStationItNamesAsNamed)
         }
         ui::SetUnattended(false);
     }
+}
+
+// On a platform that shows no screen (the tests' own), an unattended run is one nobody sees: it keeps
+// the splash's steps without a window, and its windows are shown without painting and without the
+// logo of the empty area. An attended start there paints as ever.
+TEST_F(StartupTest, ARunNobodySeesPaintsNothing)
+{
+    MakeStation("only.mdb");
+    ASSERT_TRUE(QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal");
+    struct Case {
+        QString line;
+        bool unseen;
+    } cases[] = {
+        {"/NOPREVCHECK /QUIT", false},
+        {"/NOPREVCHECK /SCHEDULE /QUIT", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        ResetProgramState();
+        Sonavel_FN::ResetStartupState();
+        frmMain main;
+        EXPECT_FALSE(Start(main, c.line));
+        EXPECT_EQ(main.ExitCode, MainWindow::exitOK);
+        EXPECT_EQ(ui::Unseen(), c.unseen);
+        EXPECT_EQ(MainWindow::MakeSplashWindow() == nullptr, c.unseen);
+        EXPECT_EQ(main.updatesEnabled(), !c.unseen);
+        EXPECT_EQ(main.LogoImage.isNull(), c.unseen); // drawn when the empty area first showed it
+        ui::SetUnattended(false);
+    }
+    // Once attended again, a window shown paints.
+    QWidget window;
+    window.show();
+    EXPECT_TRUE(window.updatesEnabled());
+    EXPECT_NE(MainWindow::MakeSplashWindow(), nullptr);
 }
 
 // The switches that decide how the run goes on: a scheduling start alone is not unattended and

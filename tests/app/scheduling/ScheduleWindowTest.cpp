@@ -553,6 +553,42 @@ TEST_F(ScheduleWindowTest, TheSchedulingTimeOfEveryPass)
     }
 }
 
+// An unattended run, which paints nothing while it runs, holds its captions: the labels take the
+// last of them as the run ends (the progress frame hidden), and the first change reported while
+// someone watches again.
+TEST_F(ScheduleWindowTest, AnUnattendedRunsCaptionsReachTheLabelsWhenItEnds)
+{
+    frmSchedule& w = Open();
+    iScheduleCallback& progress = w;
+    const double seven = GeneralFunctions::DayTimeToDate({kDay, 7 * 3600.0f});
+    w.ShowProgressFrame(true);
+    progress.SetCurrentTaskName("Copying");
+    ui::SetUnattended(true);
+    progress.SetCurrentTaskName("Looking for a Song..");
+    progress.SetOverallProcessName("Scheduling");
+    progress.SetCurrentProcessName("Category Pass");
+    progress.SetCurrentlySchedulingTime(seven);
+    EXPECT_EQ(w.lblCurrentTask->text(), "Copying");
+    EXPECT_EQ(progress.CurrentTaskName(), "Looking for a Song..");
+    EXPECT_EQ(progress.OverallProcessName(), "Scheduling");
+    EXPECT_EQ(progress.CurrentProcessName(), "Category Pass");
+    w.ShowProgressFrame(false);
+    ui::SetUnattended(false);
+    EXPECT_EQ(w.lblCurrentTask->text(), "Looking for a Song..");
+    EXPECT_EQ(w.lblOverallProcess->text(), "Scheduling");
+    EXPECT_EQ(w.lblCurrentProcess->text(), "Category Pass (" + vbrt::FormatDate(seven, "dddddd hh:nn") + ")");
+
+    // A new process name gives up the time; held, it reaches the label with the next attended change.
+    ui::SetUnattended(true);
+    progress.SetCurrentProcessName("Link Pass");
+    progress.SetCurrentlySchedulingTime(std::nan(""));
+    ui::SetUnattended(false);
+    EXPECT_EQ(w.lblCurrentProcess->text(), "Category Pass (" + vbrt::FormatDate(seven, "dddddd hh:nn") + ")");
+    progress.SetCurrentTaskName("Testing Song..");
+    EXPECT_EQ(w.lblCurrentTask->text(), "Testing Song..");
+    EXPECT_EQ(w.lblCurrentProcess->text(), "Link Pass");
+}
+
 TEST_F(ScheduleWindowTest, EveryCommandNeedsTheSchedulingRight)
 {
     frmSchedule& w = Open();

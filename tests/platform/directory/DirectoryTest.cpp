@@ -1,6 +1,7 @@
 #include "platform/directory/Directory.h"
 #include "platform/directory/DirectoryControls.h"
 #include "platform/directory/DirectoryDialogs.h"
+#include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedAnswerer.h"
@@ -367,6 +368,38 @@ TEST_F(DirectoryTest, HistoryEntriesAreStoredSearchedAndListed)
     EXPECT_EQ(combo.itemText(0), "Song Added");
     EXPECT_EQ(combo.itemData(1).toInt(), 33);
     EXPECT_FALSE(directory.History().GetActions(16));
+}
+
+TEST_F(DirectoryTest, HistoryBatchIsStoredWhole)
+{
+    QVector<HistoryEntry> batch(3);
+    for (int i = 0; i < batch.size(); ++i) {
+        batch[i].Application = 64;
+        batch[i].ActionCode = 31;
+        batch[i].Action = "Song Added";
+        batch[i].Notes = QString("%1 - Title").arg(i + 1);
+        batch[i].Success = 1;
+    }
+    EXPECT_EQ(directory.History().AddEntries(batch), 0); // nobody logged in
+    ASSERT_EQ(directory.Login(appSonavel, "Sonavel", true), 0);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    EXPECT_EQ(directory.History().AddEntries({}), 0);
+    EXPECT_EQ(directory.History().AddEntries(batch), 3);
+    QVector<HistoryEntry> entries;
+    ASSERT_TRUE(directory.History().Search(DateTimePair(before), DateTimePair(QDateTime::currentDateTime().addSecs(1)),
+                                           entries, 64));
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[2].Notes, "3 - Title");
+    EXPECT_EQ(entries[2].CurrentUserLogin, RunningAccount());
+    EXPECT_FALSE(entries[2].SystemEvent);
+
+    // A batch the database refuses in part is stored not at all.
+    directory.database()->Execute("CREATE TRIGGER refuse BEFORE INSERT ON History WHEN NEW.Notes = '2 - Title' "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_EQ(directory.History().AddEntries(batch), 0);
+    ASSERT_TRUE(directory.History().Search(DateTimePair(before), DateTimePair(QDateTime::currentDateTime().addSecs(1)),
+                                           entries, 64));
+    EXPECT_EQ(entries.size(), 3);
 }
 
 TEST_F(DirectoryTest, UserSettingsBelongToTheirUser)

@@ -169,3 +169,30 @@ TEST_F(TransactionTest, OneTransactionOverTwoDatabases)
     EXPECT_EQ(rows(*target), (QList<int>{1, 2, 3}));
     EXPECT_EQ(rows(*db), (QList<int>{101, 102, 103}));
 }
+
+TEST_F(TransactionTest, AFullDiskEndsTheTransactionAndEachLevelIsLetGo)
+{
+    db->CreateTable(TableDef{"Big", {MakeField("B", dbMemo)}, {}});
+    add(*db, 1);
+    const int pages = db->OpenSnapshot("PRAGMA page_count")->Value(0).toInt();
+    db->Execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 4));
+    db->BeginTrans();
+    add(*db, 2);
+    db->BeginTrans();
+    const int error = ErrorOf([&] {
+        for (int i = 0; i < 100; ++i)
+            db->Execute("INSERT INTO Big(B) VALUES (?)", {QString(4000, QLatin1Char('x'))});
+    });
+    EXPECT_EQ(error, errNotEnoughSpace);
+    // SQLite has rolled the whole transaction back; both levels are let go without a failure.
+    EXPECT_EQ(ErrorOf([&] { db->Rollback(); }), 0);
+    EXPECT_EQ(db->TransactionLevel(), 1);
+    EXPECT_EQ(ErrorOf([&] { db->Rollback(); }), 0);
+    EXPECT_EQ(db->TransactionLevel(), 0);
+    EXPECT_EQ(rows(*db), QList<int>{1});
+    db->Execute("PRAGMA max_page_count = 1000000");
+    db->BeginTrans();
+    add(*db, 3);
+    db->CommitTrans();
+    EXPECT_EQ(rows(*db), (QList<int>{1, 3}));
+}
