@@ -30,6 +30,7 @@
 #include "app/scheduling/frmSchedule.h"
 #include "app/scheduling/frmScheduleHistory.h"
 #include "app/scheduling/frmScheduleLinks.h"
+#include "app/scheduling/frmScheduleViewer.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -76,6 +77,9 @@ void InstallProgramServices()
     InstallPlayoutAdapterClasses();
     InstallPlayoutProgressWindow();
     State().Windows.MakeItemHistoryWindow = [] { return static_cast<iItemHistoryWindow*>(frmItemHistory::MakeNew()); };
+    State().Windows.MakeScheduleViewerWindow = [] {
+        return static_cast<iScheduleViewerWindow*>(frmScheduleViewer::MakeNew());
+    };
 
     MainWindow::MainServices& services = MainWindow::Services();
     static ScheduleWindowService schedule;
@@ -105,6 +109,9 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmScheduleHistory")] = [] {
         return static_cast<QWidget*>(frmScheduleHistory::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmScheduleViewer")] = [] {
+        return static_cast<QWidget*>(frmScheduleViewer::MakeNew());
     };
     services.WindowMakers[QStringLiteral("frmSong")] = [] { return static_cast<QWidget*>(frmSong::MakeNew()); };
     services.WindowMakers[QStringLiteral("frmLink")] = [] { return static_cast<QWidget*>(frmLink::MakeNew()); };

@@ -1,6 +1,9 @@
 // The viewer windows' benchmark: generates a station (20,000 songs, a year of history), schedules
 // one day of some 500 entries with the real scheduler, holds the day as the viewer holds it and
-// measures, each with its retime and its history rows (targets in milliseconds):
+// measures (targets in milliseconds):
+//   open       a new schedule viewer showing the day (under 300 ms);
+//   alternates the alternate items of a song slot, in a category of some 2,500 songs (under 1000 ms);
+// and each edit with its retime and its history rows:
 //   delete   an entry deleted (under 100 ms);
 //   insert   a song dropped in front of an entry (under 100 ms);
 //   move     an entry moved into the next hour (under 100 ms);
@@ -23,10 +26,13 @@
 #include "app/scheduling/DayLogEdit.h"
 #include "app/scheduling/DayLogFile.h"
 #include "app/scheduling/RecordFile.h"
+#include "app/scheduling/ScheduleViewerAlternates.h"
+#include "app/scheduling/ScheduleViewerModel.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
 #include "app/scheduling/clsAutoSchedule.h"
 #include "app/scheduling/frmDeckViewer.h"
 #include "app/scheduling/frmDeckViewerModel.h"
+#include "app/scheduling/frmScheduleViewer.h"
 #include "platform/directory/Directory.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Statement.h"
@@ -62,7 +68,7 @@ double peakMegabytes()
 
 void print(const char* name, const Figure& figure, double target)
 {
-    bench::PrintFigure(QString::fromUtf8(name), figure, target, 8);
+    bench::PrintFigure(QString::fromUtf8(name), figure, target, 10);
 }
 
 // The day as the viewer holds it: its LOG open, shared, and the entries its rows show.
@@ -99,6 +105,50 @@ struct HeldDay {
         vbrt::Raise(5, QStringLiteral("The hour has too few songs"));
     }
 };
+
+Figure openCase(int32_t day, int repeat)
+{
+    return bench::Measure(repeat, [&] {
+        frmScheduleViewer viewer;
+        viewer.show();
+        viewer.LoadDetails(day, 6);
+        if (viewer.lvwLogModel->rowCount() == 0)
+            vbrt::Raise(5, QStringLiteral("The viewer showed no rows"));
+        viewer.CloseWindow();
+    });
+}
+
+// A song slot of the day's largest category, of any type (the category's size is printed).
+Figure alternatesCase(const HeldDay& held, int repeat)
+{
+    std::vector<std::pair<qint64, size_t>> songSlots;
+    for (size_t i = 0; i < held.Shown.size(); ++i) {
+        const LogEntry& entry = held.Shown[i];
+        if (entry.Kind != kEntrySong || entry.Category < 1)
+            continue;
+        jet::Statement s =
+            ProgramDatabase()->SVDatabase->Prepare(QStringLiteral("SELECT COUNT(*) FROM Songs WHERE Category = ?"));
+        s.Bind(1, int(entry.Category));
+        songSlots.emplace_back(s.Step() ? s.ColumnInt64(0) : 0, i);
+    }
+    if (songSlots.empty())
+        vbrt::Raise(5, QStringLiteral("The day has no song slot"));
+    const auto largest = std::max_element(songSlots.begin(), songSlots.end());
+    // Of any type, so that every song of the category stands in.
+    LogEntry slot = held.Shown[largest->second];
+    slot.Type = 0;
+    size_t shown = 0;
+    const Figure figure = bench::Measure(repeat, [&] {
+        bool failed = false;
+        const std::vector<ScheduleViewer::AlternateCandidate> candidates =
+            ScheduleViewer::FindAlternates(slot, held.Day, failed);
+        shown = ScheduleViewer::AlternateNodes(candidates, slot, 180, 180).size();
+        if (failed)
+            vbrt::Raise(5, QStringLiteral("The alternates could not be read"));
+    });
+    std::printf("alternates: %zu of a category of %lld songs\n", shown, static_cast<long long>(largest->first));
+    return figure;
+}
 
 Figure deleteCase(HeldDay& held, int repeat)
 {
@@ -137,9 +187,13 @@ std::pair<int, int> largestDeck(jet::Database& db)
     return {static_cast<int>(s.ColumnInt64(0)), static_cast<int>(s.ColumnInt64(1))};
 }
 
-// A new deck viewer of the song decks, listing the largest deck and shown.
+// A new deck viewer of the song decks, listing the largest deck and shown. The songs of the second
+// category move into the first before it, so that its deck holds some 5,000 rows (the last case: it changes
+// the station).
 Figure deckCase(clsSVDatabase& db, int repeat)
 {
+    db.SVDatabase->Execute(QStringLiteral("UPDATE Songs SET Category = 1 WHERE Category = 2"));
+    db.RebuildSongDecks(true);
     const std::pair<int, int> largest = largestDeck(*db.SVDatabase);
     const int category = largest.first;
     const int rows = largest.second;
@@ -190,7 +244,7 @@ int main(int argc, char** argv)
     o.PlayoutPath = root + QStringLiteral("/data/playout");
     o.Songs = parser.isSet("songs") ? parser.value("songs").toInt() : 20000;
     o.Links = 2000;
-    o.SongCategories = 4; // decks of some 5,000 songs
+    o.SongCategories = 8;
     o.LinkCategories = 4;
     o.SongSlotsPerHour = 14;
     o.LinkSlotsPerHour = 5;
@@ -224,8 +278,10 @@ int main(int argc, char** argv)
         std::printf("station: %d songs, %d days of history (%lld rows); a day of %zu entries; set up in %.1f s\n",
                     made.Songs, o.HistoryDays, static_cast<long long>(made.HistoryRows), held.Shown.size(),
                     static_cast<double>(setUp.elapsed()) / 1000.0);
-        std::printf("%-8s %10s %10s %10s\n", "figure", "mean ms", "slowest ms", "target ms");
+        std::printf("%-10s %10s %10s %10s\n", "figure", "mean ms", "slowest ms", "target ms");
 
+        print("open", openCase(o.FirstDay, repeat), 300);
+        print("alternates", alternatesCase(held, repeat), 1000);
         print("delete", deleteCase(held, repeat), 100);
         print("insert", insertCase(held, repeat), 100);
         print("move", moveCase(held, repeat), 100);

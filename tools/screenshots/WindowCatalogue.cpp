@@ -18,6 +18,7 @@
 #include "app/common/frmZipStatus.h"
 #include "app/common/modGoodInputBox.h"
 #include "app/common/progress.h"
+#include "app/database/Sonavel_LogFileNames.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/library/frmHotlist.h"
 #include "app/library/frmSetBPM.h"
@@ -29,6 +30,9 @@
 #include "app/playout/frmPlayoutProgress.h"
 #include "app/playout/frmPlayoutSystem.h"
 #include "app/playout/frmSelectTerminal.h"
+#include "app/scheduling/RecordFile.h"
+#include "app/scheduling/Sonavel_FNHourMarks.h"
+#include "app/scheduling/clsAutoSchedule.h"
 #include "app/scheduling/frmReorganiser.h"
 #include "app/scheduling/frmSchedule.h"
 #include "classes/iPlayoutSystem.h"
@@ -42,7 +46,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDate>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -220,6 +226,29 @@ bool shown(QWidget* window, const Look& look, bool child)
     return true;
 }
 
+// The day a schedule viewer shows: the newest day log of the station, else today's morning hours
+// scheduled by the scheduler, one of them marked reconciled so that its locked rows show.
+int32_t catalogueDay()
+{
+    const int32_t today = vbrt::DateToOleDay(QDate::currentDate());
+    const QString folder = LocalRecordPath(Sonavel_LogFiles::LogFolderOf(Sonavel_LogFiles::OpenDatabaseFile()));
+    int32_t newest = 0;
+    if (!folder.isEmpty())
+        for (const QString& name : QDir(folder).entryList({QStringLiteral("*.LOG")}, QDir::Files))
+            if (const std::optional<int32_t> day = Sonavel_LogFiles::DayOfLogFileName(name, today))
+                newest = std::max(newest, *day);
+    if (newest > 0 || !ProgramDatabase())
+        return newest > 0 ? newest : today;
+    clsAutoSchedule scheduler;
+    scheduler.cDatabase = ProgramDatabase();
+    scheduler.LoadSettings();
+    const QString allHours(168, QLatin1Char('Y'));
+    if (scheduler.ScheduleLogs({today, 6 * 3600.0f}, {today, 9 * 3600.0f + 3599}, allHours,
+                               QString(64, QLatin1Char(' '))))
+        Sonavel_FN::MarkScheduleHistory({today, 7 * 3600.0f}, {today, 7 * 3600.0f + 3599}, allHours, 1, 8);
+    return today;
+}
+
 // A window of the makers' registry, shown as the menus show it: a dialog modally over the main
 // window, any other window as a child window. A history window shows the song played most.
 bool openMade(const QString& name, frmMain& main, const Look& look)
@@ -258,6 +287,11 @@ bool openMade(const QString& name, frmMain& main, const Look& look)
         Sonavel_FN::ShowChildWindow(window);
         reorganiser->LoadItems(0);
         reorganiser->cmdDisplayItems_Click();
+    }
+    // A schedule viewer on a day of the station, at its morning.
+    if (auto* viewer = dynamic_cast<iScheduleViewerWindow*>(window)) {
+        Sonavel_FN::ShowChildWindow(window);
+        viewer->LoadDetails(catalogueDay(), 6);
     }
     // The lookup table editor as the Songs menu opens it.
     if (auto* editor = dynamic_cast<iLookupTableEditor*>(window)) {
