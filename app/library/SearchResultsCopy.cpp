@@ -73,7 +73,7 @@ int32_t numberByName(jet::Recordset& names, const QString& nameField, const QStr
 class Copier {
 public:
     Copier(clsSVDatabase& source, clsSVDatabase& destination, bool links, const Settings& settings)
-        : m_source(source), m_destination(destination), m_links(links), m_settings(settings)
+        : m_destination(destination), m_links(links), m_settings(settings)
     {
         jet::Database& src = *source.SVDatabase;
         jet::Database& dst = *destination.SVDatabase;
@@ -229,7 +229,6 @@ private:
         return number;
     }
 
-    clsSVDatabase& m_source;
     clsSVDatabase& m_destination;
     bool m_links;
     Settings m_settings;

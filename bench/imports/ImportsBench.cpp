@@ -9,6 +9,7 @@
 //
 //   bench_imports [--songs N] [--rows N]
 
+#include "bench/support/BenchFigures.h"
 #include "bench/support/BenchScratch.h"
 #include "tools/stationgen/StationGenerator.h"
 
@@ -27,21 +28,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr double kTargetSeconds = 5.0;
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
 
 QByteArray field(int start, const QByteArray& text, QByteArray line)
 {
@@ -145,8 +137,8 @@ public:
 
 void print(const char* name, double seconds, int rows)
 {
-    std::printf("%-8s %10.2f %12.0f %10.1f %8.0f  %s\n", name, seconds, rows / std::max(seconds, 1e-9), peakMegabytes(),
-                kTargetSeconds, seconds < kTargetSeconds ? "within target" : "OVER TARGET");
+    std::printf("%-8s %10.2f %12.0f %10.1f %8.0f  %s\n", name, seconds, rows / std::max(seconds, 1e-9),
+                bench::PeakMegabytes(), kTargetSeconds, seconds < kTargetSeconds ? "within target" : "OVER TARGET");
 }
 
 } // namespace

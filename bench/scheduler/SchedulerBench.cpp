@@ -13,6 +13,7 @@
 // of every day log and tested-item file the runs wrote, one file a line, so that two builds can
 // be shown to give the same results byte for byte.
 
+#include "bench/support/BenchFigures.h"
 #include "bench/support/BenchScratch.h"
 #include "tools/stationgen/StationGenerator.h"
 
@@ -38,19 +39,10 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
-}
 
 qint64 historyRows(jet::Database& db)
 {
@@ -108,7 +100,8 @@ bool schedule(const char* name, int32_t firstDay, int32_t days, uint64_t seed)
     std::printf("%-6s %-4s %10lld %8lld %12lld %10lld %14lld %9.2f %9.3f %9.1f   (unscheduled: %d songs, %d links)\n",
                 name, done ? "ok" : "FAIL", static_cast<long long>(f.filled), static_cast<long long>(f.empty),
                 static_cast<long long>(tested), static_cast<long long>(rows), static_cast<long long>(f.testedBytes),
-                seconds, seconds / days, peakMegabytes(), scheduler.NoUnscheduledSongs, scheduler.NoUnscheduledLinks);
+                seconds, seconds / days, bench::PeakMegabytes(), scheduler.NoUnscheduledSongs,
+                scheduler.NoUnscheduledLinks);
     if (!done)
         std::printf("       %s\n", qPrintable(vbrt::Err().Description));
     std::fflush(stdout);

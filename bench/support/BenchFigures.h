@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -47,6 +49,14 @@ inline void PrintFigure(const QString& name, const Figure& figure, double target
 {
     std::printf("%-*s %10.2f %10.2f %10.0f  %s\n", width, qPrintable(name), figure.mean, figure.slowest, target,
                 figure.slowest < target ? "within target" : "OVER TARGET");
+}
+
+// The process's peak resident memory so far, in megabytes.
+inline double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
 } // namespace bench

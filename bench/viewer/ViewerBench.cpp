@@ -47,8 +47,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -58,13 +56,6 @@ namespace {
 
 using bench::Figure;
 using namespace Sonavel_LogFiles;
-
-double peakMegabytes()
-{
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
-}
 
 void print(const char* name, const Figure& figure, double target)
 {
@@ -287,7 +278,7 @@ int main(int argc, char** argv)
         print("move", moveCase(held, repeat), 100);
         print("deck", deckCase(*ProgramDatabase(), repeat), 500);
 
-        std::printf("peak memory: %.0f MB\n", peakMegabytes());
+        std::printf("peak memory: %.0f MB\n", bench::PeakMegabytes());
     } catch (const vbrt::VbError& e) {
         std::fprintf(stderr, "failed: %d %s\n", e.number(), qPrintable(vbrt::Err().Description));
         Sonavel_FN::SetDirectory(nullptr);
