@@ -143,7 +143,7 @@ void frmScheduleViewer::buildItemsPanel()
         else
             Sonavel_FN::SearchForLinks();
     });
-    connect(treeItems, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+    connect(treeItems, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* item) {
         if (!item || item->parent())
             return;
         const QString key = item->data(0, Qt::UserRole).toString();
