@@ -232,7 +232,8 @@ int32_t DayLogRewrite::StageHeld(int32_t d, RecordFile& held)
         }
     }
     staged->Handle = std::move(held);
-    staged->Owner = &held;
+    // Only the holder's address is kept: the open goes back into that object at the commit.
+    staged->Owner = &held; // NOLINT(bugprone-use-after-move)
     staged->Entries = staged->Read.Entries;
     staged->Local = local;
     m_days.emplace(d, std::move(staged));

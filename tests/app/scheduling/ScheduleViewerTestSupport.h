@@ -45,7 +45,7 @@ protected:
     }
 
     // A small station with hours kFirstHour to kLastHour of its first day scheduled.
-    void GenerateScheduledDay(stationgen::StationOptions o = SmallStation())
+    void GenerateScheduledDay(const stationgen::StationOptions& o = SmallStation())
     {
         Generate(o);
         ASSERT_TRUE(Schedule(FirstDay(), kFirstHour, FirstDay(), kLastHour, 7));
