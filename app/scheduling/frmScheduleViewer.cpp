@@ -5,6 +5,7 @@
 
 #include "app/common/CartPlayers.h"
 #include "app/common/GeneralFunctionsText.h"
+#include "app/common/GridLineDelegate.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNOpeners.h"
 #include "app/common/WindowSizeLimiter.h"
@@ -31,11 +32,9 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPainter>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -70,21 +69,6 @@ constexpr ToolButtonSpec kToolButtons[] = {
     {"reconcilelogs", "reconcile", "Reconcile Play Logs with Scheduled Logs"},
     {"expandsep", "", ""},
     {"alternateitems", "clockshowtree", "Show/Hide the Alternate and Tested Items Trees"},
-};
-
-// Draws each cell's right and bottom edge, as the program's grids show their lines.
-class GridLineDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Midlight));
-        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        painter->restore();
-    }
 };
 
 } // namespace
