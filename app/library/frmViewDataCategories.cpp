@@ -1,5 +1,6 @@
 #include "app/library/frmViewDataCategories.h"
 
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/MainServices.h"
@@ -485,10 +486,7 @@ void frmViewDataCategories::cmdCancel_Click()
 
 void frmViewDataCategories::CloseWindow()
 {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
+    ChildWindowPlacing::Close(this, ChildWindowPlacing::FrameOf(this));
 }
 
 void frmViewDataCategories::ShowResults(bool links, const QString& field, int entry)

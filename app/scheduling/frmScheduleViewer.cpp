@@ -4,6 +4,7 @@
 #include "app/scheduling/frmScheduleViewer.h"
 
 #include "app/common/CartPlayers.h"
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/GridLineDelegate.h"
 #include "app/common/ProgramState.h"
@@ -538,22 +539,12 @@ void frmScheduleViewer::resizeOuter(int dx)
 
 void frmScheduleViewer::ShowWindow()
 {
-    if (QMdiArea* area = State().MainMdiArea; area && !m_subWindow && !parentWidget()) {
-        m_subWindow = area->addSubWindow(this);
-        m_subWindow->setAttribute(Qt::WA_DeleteOnClose, testAttribute(Qt::WA_DeleteOnClose));
-    }
-    if (m_subWindow)
-        m_subWindow->show();
-    show();
+    ChildWindowPlacing::Show(this, m_subWindow);
 }
 
 void frmScheduleViewer::BringToFront()
 {
-    if (m_subWindow && m_subWindow->mdiArea())
-        m_subWindow->mdiArea()->setActiveSubWindow(m_subWindow);
-    raise();
-    activateWindow();
-    setFocus();
+    ChildWindowPlacing::BringToFront(this, m_subWindow);
 }
 
 void frmScheduleViewer::CloseWindow()
@@ -561,10 +552,7 @@ void frmScheduleViewer::CloseWindow()
     State().Windows.Remove(this);
     m_scheduledFile.Close();
     m_playedFile.Close();
-    if (m_subWindow)
-        m_subWindow->close();
-    else
-        close();
+    ChildWindowPlacing::Close(this, m_subWindow);
 }
 
 void frmScheduleViewer::closeEvent(QCloseEvent* event)
@@ -579,11 +567,8 @@ void frmScheduleViewer::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     layOutLogs();
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!sub || !sub->mdiArea())
+    QMdiSubWindow* sub = ChildWindowPlacing::FrameOnFirstShow(this, m_shownOnce);
+    if (!sub)
         return;
     m_subWindow = sub;
     HWndGrab1->SetMaxWidth(static_cast<int32_t>(std::lround(ui::PixelsToTwipsX(sub->mdiArea()->width()))));
