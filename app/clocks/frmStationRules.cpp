@@ -81,9 +81,7 @@ QSize frmStationRules::sizeHint() const
 
 frmStationRules* frmStationRules::MakeNew()
 {
-    auto* window = new frmStationRules();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    return ChildWindowPlacing::NewClosingWindow<frmStationRules>();
 }
 
 void frmStationRules::buildControls()

@@ -7,10 +7,19 @@
 // ask for their parent each time; each function takes the frame to use, so either kind keeps its
 // own answer.
 
+#include <QWidget>
+
 class QMdiSubWindow;
-class QWidget;
 
 namespace ChildWindowPlacing {
+
+// A new window of that kind, deleting itself when it closes (the window makers' new window).
+template <typename Window> Window* NewClosingWindow()
+{
+    auto* window = new Window();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    return window;
+}
 
 // The window's frame in the main window's area: its parent when that is a sub-window, else null.
 QMdiSubWindow* FrameOf(const QWidget* window);

@@ -135,9 +135,7 @@ frmCollections::~frmCollections()
 
 frmCollections* frmCollections::MakeNew()
 {
-    auto* window = new frmCollections();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    return ChildWindowPlacing::NewClosingWindow<frmCollections>();
 }
 
 clsSVDatabase& frmCollections::database() const

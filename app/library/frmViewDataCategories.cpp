@@ -166,9 +166,7 @@ frmViewDataCategories::~frmViewDataCategories() = default;
 
 frmViewDataCategories* frmViewDataCategories::MakeNew()
 {
-    auto* window = new frmViewDataCategories();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    return ChildWindowPlacing::NewClosingWindow<frmViewDataCategories>();
 }
 
 QString frmViewDataCategories::TableName() const

@@ -132,9 +132,7 @@ frmDeckViewer::~frmDeckViewer()
 
 frmDeckViewer* frmDeckViewer::MakeNew()
 {
-    auto* window = new frmDeckViewer();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    return ChildWindowPlacing::NewClosingWindow<frmDeckViewer>();
 }
 
 clsSVDatabase& frmDeckViewer::database() const

@@ -393,9 +393,7 @@ frmItemHistory::~frmItemHistory()
 
 frmItemHistory* frmItemHistory::MakeNew()
 {
-    auto* window = new frmItemHistory();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    return ChildWindowPlacing::NewClosingWindow<frmItemHistory>();
 }
 
 void frmItemHistory::Form_Load()

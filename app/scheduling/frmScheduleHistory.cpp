@@ -187,9 +187,7 @@ frmScheduleHistory::~frmScheduleHistory()
 
 frmScheduleHistory* frmScheduleHistory::MakeNew()
 {
-    auto* window = new frmScheduleHistory();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    return ChildWindowPlacing::NewClosingWindow<frmScheduleHistory>();
 }
 
 void frmScheduleHistory::buildToolbar()

@@ -161,9 +161,7 @@ frmScheduleViewer::~frmScheduleViewer()
 
 frmScheduleViewer* frmScheduleViewer::MakeNew()
 {
-    auto* window = new frmScheduleViewer();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    return ChildWindowPlacing::NewClosingWindow<frmScheduleViewer>();
 }
 
 QSize frmScheduleViewer::sizeHint() const

@@ -155,6 +155,17 @@ TEST_F(ChildWindowPlacingTest, KeepInsideOnFirstShowMovesTheFrameBackInsideOnlyO
     EXPECT_FALSE(alonePlaced);
 }
 
+TEST_F(ChildWindowPlacingTest, ANewClosingWindowIsGoneOnceClosed)
+{
+    QPointer<QWidget> window = ChildWindowPlacing::NewClosingWindow<QWidget>();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    window->show();
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
 TEST_F(ChildWindowPlacingTest, FrameOnFirstShowAnswersOnlyTheFirstShowing)
 {
     QMdiSubWindow* frame = nullptr;
