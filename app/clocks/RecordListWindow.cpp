@@ -1,6 +1,7 @@
 #include "app/clocks/RecordListWindow.h"
 
 #include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/GridLineDelegate.h"
 #include "app/common/MainServices.h"
 #include "app/common/PrintJob.h"
 #include "app/common/ProgramPrinter.h"
@@ -25,12 +26,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QStandardItemModel>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -50,21 +49,6 @@ QAction* findAction(QMenu* menu, const QString& name)
             return action;
     return nullptr;
 }
-
-// Draws each cell as the list does, then a line along its right and bottom edges.
-class GridLineDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Midlight));
-        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        painter->restore();
-    }
-};
 
 // Runs what a user's action asks from inside Qt's event handling: a database failure is reported
 // there and goes no further, so that no error crosses Qt's event code.

@@ -1,6 +1,7 @@
 #include "app/clocks/frmShowRules.h"
 
 #include "app/clocks/RuleCategoryColours.h"
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/MainServices.h"
@@ -258,9 +259,7 @@ QSize frmShowRules::sizeHint() const
 
 frmShowRules* frmShowRules::MakeNew()
 {
-    auto* window = new frmShowRules();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    return ChildWindowPlacing::NewClosingWindow<frmShowRules>();
 }
 
 // ---- Building ------------------------------------------------------------------------------------

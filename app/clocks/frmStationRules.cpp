@@ -4,6 +4,7 @@
 
 #include "app/clocks/RuleCategoryColours.h"
 #include "app/clocks/frmRuleProperties.h"
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/MainServices.h"
@@ -80,9 +81,7 @@ QSize frmStationRules::sizeHint() const
 
 frmStationRules* frmStationRules::MakeNew()
 {
-    auto* window = new frmStationRules();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    return ChildWindowPlacing::NewClosingWindow<frmStationRules>();
 }
 
 void frmStationRules::buildControls()
@@ -360,13 +359,10 @@ bool frmStationRules::event(QEvent* event)
 void frmStationRules::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
     // In the main window's area: the paste buttons follow the clipboard at each activation of the
     // sub-window, which is kept inside the area.
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!sub || !sub->mdiArea())
+    QMdiSubWindow* sub = ChildWindowPlacing::FrameOnFirstShow(this, m_shownOnce);
+    if (!sub)
         return;
     connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
         if (active == sub)

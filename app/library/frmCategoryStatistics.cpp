@@ -1,5 +1,6 @@
 #include "app/library/frmCategoryStatistics.h"
 
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/ProgramState.h"
@@ -236,9 +237,7 @@ QSize frmCategoryStatistics::sizeHint() const
 
 frmCategoryStatistics* frmCategoryStatistics::MakeNew()
 {
-    auto* window = new frmCategoryStatistics();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    return ChildWindowPlacing::NewClosingWindow<frmCategoryStatistics>();
 }
 
 void frmCategoryStatistics::Form_Load()

@@ -1,9 +1,9 @@
 #include "app/library/frmCollections.h"
 
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
-#include "app/common/Sonavel_FNOpeners.h"
 #include "app/database/clsSVDatabase.h"
 #include "platform/jet/Recordset.h"
 #include "platform/ui/Colours.h"
@@ -24,8 +24,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -137,9 +135,7 @@ frmCollections::~frmCollections()
 
 frmCollections* frmCollections::MakeNew()
 {
-    auto* window = new frmCollections();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    return ChildWindowPlacing::NewClosingWindow<frmCollections>();
 }
 
 clsSVDatabase& frmCollections::database() const
@@ -413,32 +409,18 @@ void frmCollections::Form_Load()
 
 void frmCollections::ShowWindow()
 {
-    if (QMdiArea* area = State().MainMdiArea; area && !m_subWindow && !parentWidget()) {
-        m_subWindow = area->addSubWindow(this);
-        m_subWindow->setAttribute(Qt::WA_DeleteOnClose, testAttribute(Qt::WA_DeleteOnClose));
-    }
-    if (m_subWindow)
-        m_subWindow->show();
-    show();
+    ChildWindowPlacing::Show(this, m_subWindow);
 }
 
 void frmCollections::BringToFront()
 {
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (sub && sub->mdiArea())
-        sub->mdiArea()->setActiveSubWindow(sub);
-    raise();
-    activateWindow();
-    setFocus();
+    ChildWindowPlacing::BringToFront(this, ChildWindowPlacing::FrameOf(this));
 }
 
 void frmCollections::CloseWindow()
 {
     State().Windows.Remove(static_cast<iCollectionsWindow*>(this));
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    ChildWindowPlacing::Close(this, ChildWindowPlacing::FrameOf(this));
 }
 
 void frmCollections::keyPressEvent(QKeyEvent* event)
@@ -453,11 +435,8 @@ void frmCollections::keyPressEvent(QKeyEvent* event)
 bool frmCollections::event(QEvent* event)
 {
     // Inside the main window's area the frame keeps a fixed size: no maximise button.
-    if (event->type() == QEvent::ParentChange) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    }
+    if (event->type() == QEvent::ParentChange)
+        ChildWindowPlacing::FixFrameButtons(this);
     return QWidget::event(event);
 }
 
@@ -465,12 +444,7 @@ void frmCollections::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The first showing inside the main window's area brings the window back inside it.
-    if (m_placed)
-        return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
-        m_placed = true;
-        Sonavel_FN::KeepFormInsideMDI(sub->mdiArea(), this);
-    }
+    ChildWindowPlacing::KeepInsideOnFirstShow(this, m_placed);
 }
 
 void frmCollections::closeEvent(QCloseEvent* event)

@@ -1,6 +1,7 @@
 #include "app/library/frmSongLinkSearchResults.h"
 
 #include "app/common/CartPlayers.h"
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/DatabaseTypes.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsExport.h"
@@ -208,9 +209,7 @@ frmSongLinkSearchResults::~frmSongLinkSearchResults() = default;
 
 frmSongLinkSearchResults* frmSongLinkSearchResults::MakeNew()
 {
-    auto* window = new frmSongLinkSearchResults();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    return ChildWindowPlacing::NewClosingWindow<frmSongLinkSearchResults>();
 }
 
 QSize frmSongLinkSearchResults::sizeHint() const

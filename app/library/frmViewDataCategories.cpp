@@ -1,5 +1,6 @@
 #include "app/library/frmViewDataCategories.h"
 
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/MainServices.h"
@@ -165,9 +166,7 @@ frmViewDataCategories::~frmViewDataCategories() = default;
 
 frmViewDataCategories* frmViewDataCategories::MakeNew()
 {
-    auto* window = new frmViewDataCategories();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    return ChildWindowPlacing::NewClosingWindow<frmViewDataCategories>();
 }
 
 QString frmViewDataCategories::TableName() const
@@ -485,10 +484,7 @@ void frmViewDataCategories::cmdCancel_Click()
 
 void frmViewDataCategories::CloseWindow()
 {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
+    ChildWindowPlacing::Close(this, ChildWindowPlacing::FrameOf(this));
 }
 
 void frmViewDataCategories::ShowResults(bool links, const QString& field, int entry)

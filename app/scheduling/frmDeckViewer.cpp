@@ -1,8 +1,8 @@
 #include "app/scheduling/frmDeckViewer.h"
 
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/ProgramState.h"
-#include "app/common/Sonavel_FNOpeners.h"
 #include "app/common/WindowSizeLimiter.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/scheduling/frmDeckViewerModel.h"
@@ -18,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -133,9 +132,7 @@ frmDeckViewer::~frmDeckViewer()
 
 frmDeckViewer* frmDeckViewer::MakeNew()
 {
-    auto* window = new frmDeckViewer();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    return ChildWindowPlacing::NewClosingWindow<frmDeckViewer>();
 }
 
 clsSVDatabase& frmDeckViewer::database() const
@@ -284,32 +281,18 @@ void frmDeckViewer::resizeEvent(QResizeEvent* event)
 
 void frmDeckViewer::ShowWindow()
 {
-    if (QMdiArea* area = State().MainMdiArea; area && !m_subWindow && !parentWidget()) {
-        m_subWindow = area->addSubWindow(this);
-        m_subWindow->setAttribute(Qt::WA_DeleteOnClose, testAttribute(Qt::WA_DeleteOnClose));
-    }
-    if (m_subWindow)
-        m_subWindow->show();
-    show();
+    ChildWindowPlacing::Show(this, m_subWindow);
 }
 
 void frmDeckViewer::BringToFront()
 {
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (sub && sub->mdiArea())
-        sub->mdiArea()->setActiveSubWindow(sub);
-    raise();
-    activateWindow();
-    setFocus();
+    ChildWindowPlacing::BringToFront(this, ChildWindowPlacing::FrameOf(this));
 }
 
 void frmDeckViewer::CloseWindow()
 {
     State().Windows.Remove(static_cast<iDeckViewerWindow*>(this));
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    ChildWindowPlacing::Close(this, ChildWindowPlacing::FrameOf(this));
 }
 
 void frmDeckViewer::closeEvent(QCloseEvent* event)
@@ -322,9 +305,7 @@ bool frmDeckViewer::event(QEvent* event)
 {
     // Inside the main window's area: no maximise button; activating resets the pointer.
     if (event->type() == QEvent::ParentChange) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        ChildWindowPlacing::FixFrameButtons(this);
     } else if (event->type() == QEvent::WindowActivate) {
         ui::SetMousePointer(ui::vbDefault);
     }
@@ -334,12 +315,7 @@ bool frmDeckViewer::event(QEvent* event)
 void frmDeckViewer::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
-        m_placed = true;
-        Sonavel_FN::KeepFormInsideMDI(sub->mdiArea(), this);
-    }
+    ChildWindowPlacing::KeepInsideOnFirstShow(this, m_placed);
 }
 
 void frmDeckViewer::keyPressEvent(QKeyEvent* event)

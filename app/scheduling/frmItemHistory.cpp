@@ -1,6 +1,7 @@
 #include "app/scheduling/frmItemHistory.h"
 
 #include "app/common/CartPlayers.h"
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/MainServices.h"
@@ -392,9 +393,7 @@ frmItemHistory::~frmItemHistory()
 
 frmItemHistory* frmItemHistory::MakeNew()
 {
-    auto* window = new frmItemHistory();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    return ChildWindowPlacing::NewClosingWindow<frmItemHistory>();
 }
 
 void frmItemHistory::Form_Load()
@@ -407,31 +406,18 @@ void frmItemHistory::Form_Load()
 
 void frmItemHistory::ShowWindow()
 {
-    if (QMdiArea* area = State().MainMdiArea; area && !m_subWindow && !parentWidget()) {
-        m_subWindow = area->addSubWindow(this);
-        m_subWindow->setAttribute(Qt::WA_DeleteOnClose, testAttribute(Qt::WA_DeleteOnClose));
-    }
-    if (m_subWindow)
-        m_subWindow->show();
-    show();
+    ChildWindowPlacing::Show(this, m_subWindow);
 }
 
 void frmItemHistory::BringToFront()
 {
-    if (m_subWindow && m_subWindow->mdiArea())
-        m_subWindow->mdiArea()->setActiveSubWindow(m_subWindow);
-    raise();
-    activateWindow();
-    setFocus();
+    ChildWindowPlacing::BringToFront(this, m_subWindow);
 }
 
 void frmItemHistory::CloseWindow()
 {
     State().Windows.Remove(this);
-    if (m_subWindow)
-        m_subWindow->close();
-    else
-        close();
+    ChildWindowPlacing::Close(this, m_subWindow);
 }
 
 void frmItemHistory::closeEvent(QCloseEvent* event)
@@ -1044,11 +1030,8 @@ bool frmItemHistory::eventFilter(QObject* watched, QEvent* event)
 void frmItemHistory::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!sub || !sub->mdiArea())
+    QMdiSubWindow* sub = ChildWindowPlacing::FrameOnFirstShow(this, m_shownOnce);
+    if (!sub)
         return;
     m_subWindow = sub;
     HWndGrab1->SetMaxHeight(static_cast<int32_t>(std::lround(ui::PixelsToTwipsY(sub->mdiArea()->height()))));

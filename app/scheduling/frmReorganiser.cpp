@@ -1,6 +1,7 @@
 #include "app/scheduling/frmReorganiser.h"
 
 #include "app/common/CartPlayers.h"
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/ProgramState.h"
 #include "app/common/SchedulingRunScope.h"
@@ -156,9 +157,7 @@ frmReorganiser::~frmReorganiser() = default;
 
 frmReorganiser* frmReorganiser::MakeNew()
 {
-    auto* window = new frmReorganiser();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    return ChildWindowPlacing::NewClosingWindow<frmReorganiser>();
 }
 
 clsSVDatabase& frmReorganiser::database() const

@@ -1,6 +1,7 @@
 #include "app/scheduling/frmScheduleHistory.h"
 
 #include "app/common/CartPlayers.h"
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/ProgramState.h"
 #include "app/common/ScheduleRight.h"
@@ -186,9 +187,7 @@ frmScheduleHistory::~frmScheduleHistory()
 
 frmScheduleHistory* frmScheduleHistory::MakeNew()
 {
-    auto* window = new frmScheduleHistory();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    return ChildWindowPlacing::NewClosingWindow<frmScheduleHistory>();
 }
 
 void frmScheduleHistory::buildToolbar()
@@ -817,31 +816,18 @@ bool frmScheduleHistory::eventFilter(QObject* watched, QEvent* event)
 
 void frmScheduleHistory::ShowWindow()
 {
-    if (QMdiArea* area = State().MainMdiArea; area && !m_subWindow && !parentWidget()) {
-        m_subWindow = area->addSubWindow(this);
-        m_subWindow->setAttribute(Qt::WA_DeleteOnClose, testAttribute(Qt::WA_DeleteOnClose));
-    }
-    if (m_subWindow)
-        m_subWindow->show();
-    show();
+    ChildWindowPlacing::Show(this, m_subWindow);
 }
 
 void frmScheduleHistory::BringToFront()
 {
-    if (m_subWindow && m_subWindow->mdiArea())
-        m_subWindow->mdiArea()->setActiveSubWindow(m_subWindow);
-    raise();
-    activateWindow();
-    setFocus();
+    ChildWindowPlacing::BringToFront(this, m_subWindow);
 }
 
 void frmScheduleHistory::CloseWindow()
 {
     State().Windows.Remove(this);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    ChildWindowPlacing::Close(this, ChildWindowPlacing::FrameOf(this));
 }
 
 void frmScheduleHistory::closeEvent(QCloseEvent* event)

@@ -4,7 +4,9 @@
 #include "app/scheduling/frmScheduleViewer.h"
 
 #include "app/common/CartPlayers.h"
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsText.h"
+#include "app/common/GridLineDelegate.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNOpeners.h"
 #include "app/common/WindowSizeLimiter.h"
@@ -31,11 +33,9 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPainter>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -70,21 +70,6 @@ constexpr ToolButtonSpec kToolButtons[] = {
     {"reconcilelogs", "reconcile", "Reconcile Play Logs with Scheduled Logs"},
     {"expandsep", "", ""},
     {"alternateitems", "clockshowtree", "Show/Hide the Alternate and Tested Items Trees"},
-};
-
-// Draws each cell's right and bottom edge, as the program's grids show their lines.
-class GridLineDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Midlight));
-        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        painter->restore();
-    }
 };
 
 } // namespace
@@ -176,9 +161,7 @@ frmScheduleViewer::~frmScheduleViewer()
 
 frmScheduleViewer* frmScheduleViewer::MakeNew()
 {
-    auto* window = new frmScheduleViewer();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    return ChildWindowPlacing::NewClosingWindow<frmScheduleViewer>();
 }
 
 QSize frmScheduleViewer::sizeHint() const
@@ -554,22 +537,12 @@ void frmScheduleViewer::resizeOuter(int dx)
 
 void frmScheduleViewer::ShowWindow()
 {
-    if (QMdiArea* area = State().MainMdiArea; area && !m_subWindow && !parentWidget()) {
-        m_subWindow = area->addSubWindow(this);
-        m_subWindow->setAttribute(Qt::WA_DeleteOnClose, testAttribute(Qt::WA_DeleteOnClose));
-    }
-    if (m_subWindow)
-        m_subWindow->show();
-    show();
+    ChildWindowPlacing::Show(this, m_subWindow);
 }
 
 void frmScheduleViewer::BringToFront()
 {
-    if (m_subWindow && m_subWindow->mdiArea())
-        m_subWindow->mdiArea()->setActiveSubWindow(m_subWindow);
-    raise();
-    activateWindow();
-    setFocus();
+    ChildWindowPlacing::BringToFront(this, m_subWindow);
 }
 
 void frmScheduleViewer::CloseWindow()
@@ -577,10 +550,7 @@ void frmScheduleViewer::CloseWindow()
     State().Windows.Remove(this);
     m_scheduledFile.Close();
     m_playedFile.Close();
-    if (m_subWindow)
-        m_subWindow->close();
-    else
-        close();
+    ChildWindowPlacing::Close(this, m_subWindow);
 }
 
 void frmScheduleViewer::closeEvent(QCloseEvent* event)
@@ -595,11 +565,8 @@ void frmScheduleViewer::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     layOutLogs();
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!sub || !sub->mdiArea())
+    QMdiSubWindow* sub = ChildWindowPlacing::FrameOnFirstShow(this, m_shownOnce);
+    if (!sub)
         return;
     m_subWindow = sub;
     HWndGrab1->SetMaxWidth(static_cast<int32_t>(std::lround(ui::PixelsToTwipsX(sub->mdiArea()->width()))));
