@@ -327,6 +327,18 @@ bool FinishCommitted(clsSVDatabase& database, ui::BusyPointer& busy, ProblemList
     }
 }
 
+bool DeleteItem(clsSVDatabase* database, bool links, const QString& number)
+{
+    if (RefusedWhileSchedulingRuns())
+        return false;
+    const int32_t item = WholeValue(number);
+    if (item < 1)
+        return false;
+    bool promptDeleteAudio = true;
+    clsSVDatabase& d = OpenDatabaseOf(database);
+    return links ? d.DeleteLink(item, promptDeleteAudio) : d.DeleteSong(item, promptDeleteAudio);
+}
+
 void ShowRefusal(const QString& message, int icon)
 {
     ui::MsgBox(message, ui::vbOKOnly | icon);

@@ -145,6 +145,30 @@ bool FinishCommitted(clsSVDatabase& database, ui::BusyPointer& busy, ProblemList
                      int32_t category, int32_t originalCategory, const std::function<void()>& writeCart,
                      const QString& context);
 
+// The end of a save whose transaction was committed (the result True): the work after the commit
+// (false: AfterCommitFailure, the item staying saved), the history entry, then the card blanked
+// for the next item when blankForNext does so (the result False; BlankedForNext unless a failure
+// was said).
+template <typename Result>
+void EndCommittedSave(Result& result, const std::function<bool()>& finish, const std::function<void()>& writeHistory,
+                      const std::function<bool()>& blankForNext)
+{
+    using Stop = decltype(result.Stop);
+    if (!finish())
+        result.Stop = Stop::AfterCommitFailure;
+    writeHistory();
+    if (blankForNext()) {
+        result.Result = false;
+        if (result.Stop == Stop::None)
+            result.Stop = Stop::BlankedForNext;
+    }
+}
+
+// Deletes the card's item of that number through the database's delete of songs or links (its
+// audio question) on the given open database, or the program's: refused while a run is active,
+// nothing for a number below 1. True when deleted.
+bool DeleteItem(clsSVDatabase* database, bool links, const QString& number);
+
 // The cart's lengths and markers into a card's time boxes (disabled) when the primary playout
 // system has the cart of its reference; otherwise the boxes stay as they are and editable.
 template <typename Values> void ReadCartTimes(Values& values, enHDItemType type)

@@ -397,30 +397,26 @@ SaveResult LinkCardData::Save(LinkCardValues& values, const LinkCardLists& lists
     result.NewRow = adding;
     result.LinkNumber = number;
     values.SavedLinkNumber = number;
-    if (!FinishCommitted(
-            d, busy, problems, true, category, values.OriginalCategory, [&] { SetCartDetails(values); },
-            kAfterCommitContext))
-        result.Stop = SaveStop::AfterCommitFailure;
-    writeHistory(adding, values, 1);
-
-    if (d.ItemsClearAfterNew != 0 && adding && !closeAfterSaveNew) {
-        values = BlankCard(lists);
-        result.Result = false;
-        if (result.Stop == SaveStop::None)
-            result.Stop = SaveStop::BlankedForNext;
-    }
+    EndCommittedSave(
+        result,
+        [&] {
+            return FinishCommitted(
+                d, busy, problems, true, category, values.OriginalCategory, [&] { SetCartDetails(values); },
+                kAfterCommitContext);
+        },
+        [&] { writeHistory(adding, values, 1); },
+        [&] {
+            if (d.ItemsClearAfterNew == 0 || !adding || closeAfterSaveNew)
+                return false;
+            values = BlankCard(lists);
+            return true;
+        });
     return result;
 }
 
 bool LinkCardData::Delete(const LinkCardValues& values) const
 {
-    if (RefusedWhileSchedulingRuns())
-        return false;
-    const int32_t number = WholeValue(values.LinkNumber);
-    if (number < 1)
-        return false;
-    bool promptDeleteAudio = true;
-    return db().DeleteLink(number, promptDeleteAudio);
+    return DeleteItem(m_database, true, values.LinkNumber);
 }
 
 void LinkCardData::ReadCartTimes(LinkCardValues& values) const

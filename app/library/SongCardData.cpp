@@ -519,31 +519,27 @@ SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists
     result.NewRow = adding;
     result.SongNumber = number;
     values.SavedSongNumber = number;
-    if (!FinishCommitted(
-            d, busy, problems, false, category, values.OriginalCategory, [&] { SetCartDetails(values); },
-            kAfterCommitContext))
-        result.Stop = SaveStop::AfterCommitFailure;
-    writeHistory(adding, values, 1);
-
-    // 27. A new song blanks the card for the next one.
-    if (d.ItemsClearAfterNew != 0 && adding && !closeAfterSaveNew) {
-        values = BlankCard(lists);
-        result.Result = false;
-        if (result.Stop == SaveStop::None)
-            result.Stop = SaveStop::BlankedForNext;
-    }
+    EndCommittedSave(
+        result,
+        [&] {
+            return FinishCommitted(
+                d, busy, problems, false, category, values.OriginalCategory, [&] { SetCartDetails(values); },
+                kAfterCommitContext);
+        },
+        [&] { writeHistory(adding, values, 1); },
+        // A new song blanks the card for the next one.
+        [&] {
+            if (d.ItemsClearAfterNew == 0 || !adding || closeAfterSaveNew)
+                return false;
+            values = BlankCard(lists);
+            return true;
+        });
     return result;
 }
 
 bool SongCardData::Delete(const SongCardValues& values) const
 {
-    if (RefusedWhileSchedulingRuns())
-        return false;
-    const int32_t number = WholeValue(values.SongNumber);
-    if (number < 1)
-        return false;
-    bool promptDeleteAudio = true;
-    return db().DeleteSong(number, promptDeleteAudio);
+    return DeleteItem(m_database, false, values.SongNumber);
 }
 
 void SongCardData::ReadCartTimes(SongCardValues& values) const
