@@ -327,6 +327,28 @@ bool FinishCommitted(clsSVDatabase& database, ui::BusyPointer& busy, ProblemList
     }
 }
 
+QString NumberTakenText(const QString& itemWord, int32_t number)
+{
+    const QString item = itemWord.toLower();
+    return itemWord + QStringLiteral(" number ") + QString::number(number) +
+           QStringLiteral(" is already used by another ") + item + QStringLiteral(". Choose a number that no ") + item +
+           QStringLiteral(" uses, or empty the number box to give this ") + item +
+           QStringLiteral(" the next free number.");
+}
+
+bool MayChangeNumber(clsSVDatabase& database, int32_t current, int32_t number, const QString& itemWord)
+{
+    if (database.ItemsWarnWhenChangingItemNumber == 0 || current <= 0 || number == current)
+        return true;
+    const int answer = ui::MsgBox(
+        QStringLiteral("Changing the %1 Number will not change the number of the %1 - it will create a duplicate copy "
+                       "of this %1's details and save them with the new number leaving the original unaltered.\n\n"
+                       "Are you sure you want to continue?")
+            .arg(itemWord),
+        ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+    return answer == ui::vbYes;
+}
+
 bool DeleteItem(clsSVDatabase* database, bool links, const QString& number)
 {
     if (RefusedWhileSchedulingRuns())

@@ -145,6 +145,13 @@ bool FinishCommitted(clsSVDatabase& database, ui::BusyPointer& busy, ProblemList
                      int32_t category, int32_t originalCategory, const std::function<void()>& writeCart,
                      const QString& context);
 
+// "<Item> number <n> is already used by another <item>. ...": the refusal of a number that names
+// another stored item.
+QString NumberTakenText(const QString& itemWord, int32_t number);
+// The number-change question, asked when the station warns of it and a loaded item (current above
+// 0) is saved under another number; false when it was answered No.
+bool MayChangeNumber(clsSVDatabase& database, int32_t current, int32_t number, const QString& itemWord);
+
 // The end of a save whose transaction was committed (the result True): the work after the commit
 // (false: AfterCommitFailure, the item staying saved), the history entry, then the card blanked
 // for the next item when blankForNext does so (the result False; BlankedForNext unless a failure

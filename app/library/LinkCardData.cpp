@@ -235,23 +235,13 @@ SaveResult LinkCardData::Save(LinkCardValues& values, const LinkCardLists& lists
         return databaseFailure(error);
     }
     if (exists && number != values.CurrentLinkNumber && number != values.SavedLinkNumber)
-        return refuse(SaveStop::NumberTaken, Focus::LinkNumber,
-                      QStringLiteral("Link number ") + QString::number(number) +
-                          QStringLiteral(" is already used by another link. Choose a number that no link uses, or "
-                                         "empty the number box to give this link the next free number."),
+        return refuse(SaveStop::NumberTaken, Focus::LinkNumber, NumberTakenText(QStringLiteral("Link"), number),
                       ui::vbExclamation);
 
     // 2. The number-change question.
-    if (d.ItemsWarnWhenChangingItemNumber != 0 && values.CurrentLinkNumber > 0 && number != values.CurrentLinkNumber) {
-        const int answer = ui::MsgBox(
-            QStringLiteral("Changing the Link Number will not change the number of the Link - it will create a "
-                           "duplicate copy of this Link's details and save them with the new number leaving the "
-                           "original unaltered.\n\nAre you sure you want to continue?"),
-            ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
-        if (answer != ui::vbYes) {
-            result.Stop = SaveStop::NumberDeclined;
-            return result;
-        }
+    if (!MayChangeNumber(d, values.CurrentLinkNumber, number, QStringLiteral("Link"))) {
+        result.Stop = SaveStop::NumberDeclined;
+        return result;
     }
 
     // 3. The type; 4. the media.

@@ -290,23 +290,13 @@ SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists
         return result;
     }
     if (exists && number != values.CurrentSongNumber && number != values.SavedSongNumber)
-        return refuse(SaveStop::NumberTaken, Focus::SongNumber,
-                      QStringLiteral("Song number ") + QString::number(number) +
-                          QStringLiteral(" is already used by another song. Choose a number that no song uses, or "
-                                         "empty the number box to give this song the next free number."),
+        return refuse(SaveStop::NumberTaken, Focus::SongNumber, NumberTakenText(QStringLiteral("Song"), number),
                       ui::vbExclamation);
 
     // 2. The number-change question.
-    if (d.ItemsWarnWhenChangingItemNumber != 0 && values.CurrentSongNumber > 0 && number != values.CurrentSongNumber) {
-        const int answer = ui::MsgBox(
-            QStringLiteral("Changing the Song Number will not change the number of the Song - it will create a "
-                           "duplicate copy of this Song's details and save them with the new number leaving the "
-                           "original unaltered.\n\nAre you sure you want to continue?"),
-            ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
-        if (answer != ui::vbYes) {
-            result.Stop = SaveStop::NumberDeclined;
-            return result;
-        }
+    if (!MayChangeNumber(d, values.CurrentSongNumber, number, QStringLiteral("Song"))) {
+        result.Stop = SaveStop::NumberDeclined;
+        return result;
     }
 
     // 3 to 6. The media.
