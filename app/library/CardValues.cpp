@@ -223,6 +223,19 @@ void WriteTimes(jet::Recordset& row, const std::array<const QString*, 4>& times)
         row.SetValue(QString::fromLatin1(kTimeColumns[i]), double(TimeSeconds(*times[i])));
 }
 
+jet::RecordsetPtr OpenRowForSave(clsSVDatabase& database, const QString& table, bool adding, int32_t number)
+{
+    jet::RecordsetPtr row = OpenTable(database, table, QStringLiteral("Main"));
+    if (adding) {
+        row->AddNew();
+        row->SetValue(QStringLiteral("GUID"), GeneralFunctions::NewGuidText(true));
+    } else {
+        row->Seek(QStringLiteral("="), {number});
+        row->Edit();
+    }
+    return row;
+}
+
 void WriteStamps(jet::Recordset& row, bool adding)
 {
     const QString name = StampName();

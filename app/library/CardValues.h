@@ -108,6 +108,9 @@ void WriteTexts(jet::Recordset& row, const std::vector<ConstTextColumn>& columns
 // The four times (Length, IntroStart, IntroEnd, Extro) as time texts, and back in seconds.
 void ReadTimes(const jet::Recordset& row, const std::array<QString*, 4>& times);
 void WriteTimes(jet::Recordset& row, const std::array<const QString*, 4>& times);
+// The item's row of the table (index "Main") opened for a save: a new row with a new GUID when
+// adding, else the stored row of that number in edit.
+jet::RecordsetPtr OpenRowForSave(clsSVDatabase& database, const QString& table, bool adding, int32_t number);
 // The stamps of a save: a new row gets the added stamp and an empty LastEdited, a saved one the
 // edited stamp.
 void WriteStamps(jet::Recordset& row, bool adding);

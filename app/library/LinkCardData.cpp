@@ -311,14 +311,7 @@ SaveResult LinkCardData::Save(LinkCardValues& values, const LinkCardLists& lists
             number = d.SuggestNewLinkNumber();
             values.LinkNumber = QString::number(number);
         }
-        jet::RecordsetPtr links = OpenTable(d, kLinks, QStringLiteral("Main"));
-        if (adding) {
-            links->AddNew();
-            links->SetValue(QStringLiteral("GUID"), GeneralFunctions::NewGuidText(true));
-        } else {
-            links->Seek(QStringLiteral("="), {number});
-            links->Edit();
-        }
+        jet::RecordsetPtr links = OpenRowForSave(d, kLinks, adding, number);
         auto set = [&](const char* name, const QVariant& value) { links->SetValue(QString::fromLatin1(name), value); };
         WriteStamps(*links, adding);
         set("ItemNumber", number);

@@ -372,14 +372,7 @@ SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists
             number = d.SuggestNewSongNumber();
             values.SongNumber = QString::number(number);
         }
-        jet::RecordsetPtr songs = OpenTable(d, QStringLiteral("Songs"), QStringLiteral("Main"));
-        if (adding) {
-            songs->AddNew();
-            songs->SetValue(QStringLiteral("GUID"), GeneralFunctions::NewGuidText(true));
-        } else {
-            songs->Seek(QStringLiteral("="), {number});
-            songs->Edit();
-        }
+        jet::RecordsetPtr songs = OpenRowForSave(d, QStringLiteral("Songs"), adding, number);
         auto set = [&](const char* name, const QVariant& value) { songs->SetValue(QString::fromLatin1(name), value); };
         WriteStamps(*songs, adding);
         set("ItemNumber", number);
