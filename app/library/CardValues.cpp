@@ -223,6 +223,19 @@ void WriteTimes(jet::Recordset& row, const std::array<const QString*, 4>& times)
         row.SetValue(QString::fromLatin1(kTimeColumns[i]), double(TimeSeconds(*times[i])));
 }
 
+jet::RecordsetPtr OpenRowForSave(clsSVDatabase& database, const QString& table, bool adding, int32_t number)
+{
+    jet::RecordsetPtr row = OpenTable(database, table, QStringLiteral("Main"));
+    if (adding) {
+        row->AddNew();
+        row->SetValue(QStringLiteral("GUID"), GeneralFunctions::NewGuidText(true));
+    } else {
+        row->Seek(QStringLiteral("="), {number});
+        row->Edit();
+    }
+    return row;
+}
+
 void WriteStamps(jet::Recordset& row, bool adding)
 {
     const QString name = StampName();
@@ -325,6 +338,40 @@ bool FinishCommitted(clsSVDatabase& database, ui::BusyPointer& busy, ProblemList
         vbrt::Err().Clear();
         return false;
     }
+}
+
+QString NumberTakenText(const QString& itemWord, int32_t number)
+{
+    const QString item = itemWord.toLower();
+    return itemWord + QStringLiteral(" number ") + QString::number(number) +
+           QStringLiteral(" is already used by another ") + item + QStringLiteral(". Choose a number that no ") + item +
+           QStringLiteral(" uses, or empty the number box to give this ") + item +
+           QStringLiteral(" the next free number.");
+}
+
+bool MayChangeNumber(clsSVDatabase& database, int32_t current, int32_t number, const QString& itemWord)
+{
+    if (database.ItemsWarnWhenChangingItemNumber == 0 || current <= 0 || number == current)
+        return true;
+    const int answer = ui::MsgBox(
+        QStringLiteral("Changing the %1 Number will not change the number of the %1 - it will create a duplicate copy "
+                       "of this %1's details and save them with the new number leaving the original unaltered.\n\n"
+                       "Are you sure you want to continue?")
+            .arg(itemWord),
+        ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+    return answer == ui::vbYes;
+}
+
+bool DeleteItem(clsSVDatabase* database, bool links, const QString& number)
+{
+    if (RefusedWhileSchedulingRuns())
+        return false;
+    const int32_t item = WholeValue(number);
+    if (item < 1)
+        return false;
+    bool promptDeleteAudio = true;
+    clsSVDatabase& d = OpenDatabaseOf(database);
+    return links ? d.DeleteLink(item, promptDeleteAudio) : d.DeleteSong(item, promptDeleteAudio);
 }
 
 void ShowRefusal(const QString& message, int icon)

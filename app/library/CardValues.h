@@ -108,6 +108,9 @@ void WriteTexts(jet::Recordset& row, const std::vector<ConstTextColumn>& columns
 // The four times (Length, IntroStart, IntroEnd, Extro) as time texts, and back in seconds.
 void ReadTimes(const jet::Recordset& row, const std::array<QString*, 4>& times);
 void WriteTimes(jet::Recordset& row, const std::array<const QString*, 4>& times);
+// The item's row of the table (index "Main") opened for a save: a new row with a new GUID when
+// adding, else the stored row of that number in edit.
+jet::RecordsetPtr OpenRowForSave(clsSVDatabase& database, const QString& table, bool adding, int32_t number);
 // The stamps of a save: a new row gets the added stamp and an empty LastEdited, a saved one the
 // edited stamp.
 void WriteStamps(jet::Recordset& row, bool adding);
@@ -144,6 +147,37 @@ QString ReportRolledBack(clsSVDatabase& database, ui::BusyPointer& busy, bool da
 bool FinishCommitted(clsSVDatabase& database, ui::BusyPointer& busy, ProblemList& problems, bool links,
                      int32_t category, int32_t originalCategory, const std::function<void()>& writeCart,
                      const QString& context);
+
+// "<Item> number <n> is already used by another <item>. ...": the refusal of a number that names
+// another stored item.
+QString NumberTakenText(const QString& itemWord, int32_t number);
+// The number-change question, asked when the station warns of it and a loaded item (current above
+// 0) is saved under another number; false when it was answered No.
+bool MayChangeNumber(clsSVDatabase& database, int32_t current, int32_t number, const QString& itemWord);
+
+// The end of a save whose transaction was committed (the result True): the work after the commit
+// (false: AfterCommitFailure, the item staying saved), the history entry, then the card blanked
+// for the next item when blankForNext does so (the result False; BlankedForNext unless a failure
+// was said).
+template <typename Result>
+void EndCommittedSave(Result& result, const std::function<bool()>& finish, const std::function<void()>& writeHistory,
+                      const std::function<bool()>& blankForNext)
+{
+    using Stop = decltype(result.Stop);
+    if (!finish())
+        result.Stop = Stop::AfterCommitFailure;
+    writeHistory();
+    if (blankForNext()) {
+        result.Result = false;
+        if (result.Stop == Stop::None)
+            result.Stop = Stop::BlankedForNext;
+    }
+}
+
+// Deletes the card's item of that number through the database's delete of songs or links (its
+// audio question) on the given open database, or the program's: refused while a run is active,
+// nothing for a number below 1. True when deleted.
+bool DeleteItem(clsSVDatabase* database, bool links, const QString& number);
 
 // The cart's lengths and markers into a card's time boxes (disabled) when the primary playout
 // system has the cart of its reference; otherwise the boxes stay as they are and editable.

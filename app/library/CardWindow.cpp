@@ -16,6 +16,7 @@
 #include "classes/iPlayoutSystem.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
+#include "platform/rtf/RichTextBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
@@ -134,6 +135,33 @@ QPlainTextEdit* Memo(const char* name, QWidget* parent, int lines)
     e->setTabChangesFocus(true);
     e->setFixedHeight(e->fontMetrics().lineSpacing() * lines + 12);
     return e;
+}
+
+QGridLayout* PageGrid(QWidget* page)
+{
+    auto* grid = new QGridLayout(page);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(6);
+    return grid;
+}
+
+rtf::RichTextBox* NotesBox(const char* name, QWidget* parent)
+{
+    auto* box = Named(new rtf::RichTextBox(parent), name);
+    box->setTabChangesFocus(true);
+    box->setMinimumHeight(box->fontMetrics().lineSpacing() * 4 + 12);
+    // It takes the room the page has over; its own preferred size would make every page tall.
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    return box;
+}
+
+QLabel* CopyrightNotice(const QString& text, QWidget* page)
+{
+    QLabel* notice = Label(text, "lblCopyrightNotice", page);
+    notice->setWordWrap(true);
+    notice->setFrameShape(QFrame::StyledPanel);
+    notice->setMargin(4);
+    return notice;
 }
 
 void DigitsWide(QLineEdit* box, int characters)

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
 #include <QVBoxLayout>
@@ -47,6 +48,9 @@ class QToolButton;
 class QVBoxLayout;
 class iAudioCallback;
 class clsSVDatabase;
+namespace rtf {
+class RichTextBox;
+}
 
 // A date picker with its tick: unticked, it holds no value but still shows a date.
 class CardDatePicker : public QWidget {
@@ -81,6 +85,12 @@ QLineEdit* LineEdit(const char* name, QWidget* parent, int maxLength = 0);
 // A time box "hh:mm:ss.hh" showing "00:00:00.00".
 QLineEdit* TimeBox(const char* name, QWidget* parent);
 QPlainTextEdit* Memo(const char* name, QWidget* parent, int lines);
+// A notes box at least four lines high that takes the room its page has over.
+rtf::RichTextBox* NotesBox(const char* name, QWidget* parent);
+// The copyright page's notice "lblCopyrightNotice": the text wrapped in a framed panel.
+QLabel* CopyrightNotice(const QString& text, QWidget* page);
+// The grid of a card's page, six pixels between its cells.
+QGridLayout* PageGrid(QWidget* page);
 // A line edit sized for a number of characters.
 void DigitsWide(QLineEdit* box, int characters);
 // A box enabled or disabled, its background the window's or the button face's.
@@ -386,6 +396,64 @@ template <typename Card> void BuildFoot(Card& card, QVBoxLayout* outer, QWidget*
     for (QPushButton* b : {card.cmdFind, card.cmdDelete, card.cmdClear, card.cmdOK, card.cmdApply, card.cmdCancel})
         buttons->addWidget(b);
     outer->addLayout(buttons);
+}
+
+// The BPM box with its Set button, and the throw box showing "100".
+template <typename Card> void BuildBpmAndThrow(Card& card, QWidget* page)
+{
+    card.lblBPM = Label(QStringLiteral("BPM:"), "lblBPM", page);
+    card.txtBPM = LineEdit("txtBPM", page, 3);
+    DigitsWide(card.txtBPM, 4);
+    card.cmdSetBPM = Button(QStringLiteral("Set"), "cmdSetBPM", page);
+    card.lblThrow = Label(QStringLiteral("Throw:"), "lblThrow", page);
+    card.txtThrow = LineEdit("txtThrow", page, 3);
+    DigitsWide(card.txtThrow, 4);
+    card.txtThrow->setText(QStringLiteral("100"));
+}
+
+// The BPM box with its Set button, then the throw box, added to a row.
+template <typename Card> void AddBpmAndThrow(const Card& card, QHBoxLayout* row)
+{
+    row->addWidget(card.lblBPM);
+    row->addWidget(card.txtBPM);
+    row->addWidget(card.cmdSetBPM);
+    row->addSpacing(12);
+    row->addWidget(card.lblThrow);
+    row->addWidget(card.txtThrow);
+}
+
+// The cart reference's row: "H/Disk Reference:", the browse button, the box, Play, Edit and
+// Re-Read.
+template <typename Card> QHBoxLayout* BuildReferenceRow(Card& card, QWidget* page)
+{
+    card.lblHDRef = Label(QStringLiteral("H/Disk Reference:"), "lblHDRef", page);
+    card.cmdBrowse = Button(QStringLiteral("Cart Number"), "cmdBrowse", page);
+    card.txtHDRef = LineEdit("txtHDRef", page);
+    card.cmdPlayCart = Button(QStringLiteral("Play"), "cmdPlayCart", page);
+    card.cmdEditCart = Button(QStringLiteral("Edit"), "cmdEditCart", page);
+    card.cmdReReadCartInfo = Button(QStringLiteral("Re-Read"), "cmdReReadCartInfo", page);
+    auto* reference = new QHBoxLayout();
+    reference->setSpacing(4);
+    for (QWidget* w : std::initializer_list<QWidget*>{card.lblHDRef, card.cmdBrowse, card.txtHDRef, card.cmdPlayCart,
+                                                      card.cmdEditCart, card.cmdReReadCartInfo})
+        reference->addWidget(w);
+    reference->addStretch(1);
+    return reference;
+}
+
+// "Alt Locations:" with its memo and its More button, in a row.
+template <typename Card> QHBoxLayout* BuildLocationsRow(Card& card, QWidget* page)
+{
+    card.lblOtherLocations = Label(QStringLiteral("Alt Locations:"), "lblOtherLocations", page);
+    card.txtOtherLocations = Memo("txtOtherLocations", page, 2);
+    card.txtOtherLocations->setToolTip(
+        QStringLiteral("Alternate Locations where this %1 can be found.").arg(Card::ItemWord().toLower()));
+    card.cmdMoreLocations = Button(QStringLiteral("More"), "cmdMoreLocations", page);
+    auto* locations = new QHBoxLayout();
+    locations->addWidget(card.lblOtherLocations, 0, Qt::AlignTop);
+    locations->addWidget(card.txtOtherLocations, 1);
+    locations->addWidget(card.cmdMoreLocations, 0, Qt::AlignTop);
+    return locations;
 }
 
 // One copyright box of a card's copyright page: its label and its pick-list box.

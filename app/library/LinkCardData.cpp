@@ -235,23 +235,13 @@ SaveResult LinkCardData::Save(LinkCardValues& values, const LinkCardLists& lists
         return databaseFailure(error);
     }
     if (exists && number != values.CurrentLinkNumber && number != values.SavedLinkNumber)
-        return refuse(SaveStop::NumberTaken, Focus::LinkNumber,
-                      QStringLiteral("Link number ") + QString::number(number) +
-                          QStringLiteral(" is already used by another link. Choose a number that no link uses, or "
-                                         "empty the number box to give this link the next free number."),
+        return refuse(SaveStop::NumberTaken, Focus::LinkNumber, NumberTakenText(QStringLiteral("Link"), number),
                       ui::vbExclamation);
 
     // 2. The number-change question.
-    if (d.ItemsWarnWhenChangingItemNumber != 0 && values.CurrentLinkNumber > 0 && number != values.CurrentLinkNumber) {
-        const int answer = ui::MsgBox(
-            QStringLiteral("Changing the Link Number will not change the number of the Link - it will create a "
-                           "duplicate copy of this Link's details and save them with the new number leaving the "
-                           "original unaltered.\n\nAre you sure you want to continue?"),
-            ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
-        if (answer != ui::vbYes) {
-            result.Stop = SaveStop::NumberDeclined;
-            return result;
-        }
+    if (!MayChangeNumber(d, values.CurrentLinkNumber, number, QStringLiteral("Link"))) {
+        result.Stop = SaveStop::NumberDeclined;
+        return result;
     }
 
     // 3. The type; 4. the media.
@@ -321,14 +311,7 @@ SaveResult LinkCardData::Save(LinkCardValues& values, const LinkCardLists& lists
             number = d.SuggestNewLinkNumber();
             values.LinkNumber = QString::number(number);
         }
-        jet::RecordsetPtr links = OpenTable(d, kLinks, QStringLiteral("Main"));
-        if (adding) {
-            links->AddNew();
-            links->SetValue(QStringLiteral("GUID"), GeneralFunctions::NewGuidText(true));
-        } else {
-            links->Seek(QStringLiteral("="), {number});
-            links->Edit();
-        }
+        jet::RecordsetPtr links = OpenRowForSave(d, kLinks, adding, number);
         auto set = [&](const char* name, const QVariant& value) { links->SetValue(QString::fromLatin1(name), value); };
         WriteStamps(*links, adding);
         set("ItemNumber", number);
@@ -397,30 +380,26 @@ SaveResult LinkCardData::Save(LinkCardValues& values, const LinkCardLists& lists
     result.NewRow = adding;
     result.LinkNumber = number;
     values.SavedLinkNumber = number;
-    if (!FinishCommitted(
-            d, busy, problems, true, category, values.OriginalCategory, [&] { SetCartDetails(values); },
-            kAfterCommitContext))
-        result.Stop = SaveStop::AfterCommitFailure;
-    writeHistory(adding, values, 1);
-
-    if (d.ItemsClearAfterNew != 0 && adding && !closeAfterSaveNew) {
-        values = BlankCard(lists);
-        result.Result = false;
-        if (result.Stop == SaveStop::None)
-            result.Stop = SaveStop::BlankedForNext;
-    }
+    EndCommittedSave(
+        result,
+        [&] {
+            return FinishCommitted(
+                d, busy, problems, true, category, values.OriginalCategory, [&] { SetCartDetails(values); },
+                kAfterCommitContext);
+        },
+        [&] { writeHistory(adding, values, 1); },
+        [&] {
+            if (d.ItemsClearAfterNew == 0 || !adding || closeAfterSaveNew)
+                return false;
+            values = BlankCard(lists);
+            return true;
+        });
     return result;
 }
 
 bool LinkCardData::Delete(const LinkCardValues& values) const
 {
-    if (RefusedWhileSchedulingRuns())
-        return false;
-    const int32_t number = WholeValue(values.LinkNumber);
-    if (number < 1)
-        return false;
-    bool promptDeleteAudio = true;
-    return db().DeleteLink(number, promptDeleteAudio);
+    return DeleteItem(m_database, true, values.LinkNumber);
 }
 
 void LinkCardData::ReadCartTimes(LinkCardValues& values) const

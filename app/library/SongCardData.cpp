@@ -290,23 +290,13 @@ SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists
         return result;
     }
     if (exists && number != values.CurrentSongNumber && number != values.SavedSongNumber)
-        return refuse(SaveStop::NumberTaken, Focus::SongNumber,
-                      QStringLiteral("Song number ") + QString::number(number) +
-                          QStringLiteral(" is already used by another song. Choose a number that no song uses, or "
-                                         "empty the number box to give this song the next free number."),
+        return refuse(SaveStop::NumberTaken, Focus::SongNumber, NumberTakenText(QStringLiteral("Song"), number),
                       ui::vbExclamation);
 
     // 2. The number-change question.
-    if (d.ItemsWarnWhenChangingItemNumber != 0 && values.CurrentSongNumber > 0 && number != values.CurrentSongNumber) {
-        const int answer = ui::MsgBox(
-            QStringLiteral("Changing the Song Number will not change the number of the Song - it will create a "
-                           "duplicate copy of this Song's details and save them with the new number leaving the "
-                           "original unaltered.\n\nAre you sure you want to continue?"),
-            ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
-        if (answer != ui::vbYes) {
-            result.Stop = SaveStop::NumberDeclined;
-            return result;
-        }
+    if (!MayChangeNumber(d, values.CurrentSongNumber, number, QStringLiteral("Song"))) {
+        result.Stop = SaveStop::NumberDeclined;
+        return result;
     }
 
     // 3 to 6. The media.
@@ -382,14 +372,7 @@ SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists
             number = d.SuggestNewSongNumber();
             values.SongNumber = QString::number(number);
         }
-        jet::RecordsetPtr songs = OpenTable(d, QStringLiteral("Songs"), QStringLiteral("Main"));
-        if (adding) {
-            songs->AddNew();
-            songs->SetValue(QStringLiteral("GUID"), GeneralFunctions::NewGuidText(true));
-        } else {
-            songs->Seek(QStringLiteral("="), {number});
-            songs->Edit();
-        }
+        jet::RecordsetPtr songs = OpenRowForSave(d, QStringLiteral("Songs"), adding, number);
         auto set = [&](const char* name, const QVariant& value) { songs->SetValue(QString::fromLatin1(name), value); };
         WriteStamps(*songs, adding);
         set("ItemNumber", number);
@@ -519,31 +502,27 @@ SaveResult SongCardData::Save(SongCardValues& values, const SongCardLists& lists
     result.NewRow = adding;
     result.SongNumber = number;
     values.SavedSongNumber = number;
-    if (!FinishCommitted(
-            d, busy, problems, false, category, values.OriginalCategory, [&] { SetCartDetails(values); },
-            kAfterCommitContext))
-        result.Stop = SaveStop::AfterCommitFailure;
-    writeHistory(adding, values, 1);
-
-    // 27. A new song blanks the card for the next one.
-    if (d.ItemsClearAfterNew != 0 && adding && !closeAfterSaveNew) {
-        values = BlankCard(lists);
-        result.Result = false;
-        if (result.Stop == SaveStop::None)
-            result.Stop = SaveStop::BlankedForNext;
-    }
+    EndCommittedSave(
+        result,
+        [&] {
+            return FinishCommitted(
+                d, busy, problems, false, category, values.OriginalCategory, [&] { SetCartDetails(values); },
+                kAfterCommitContext);
+        },
+        [&] { writeHistory(adding, values, 1); },
+        // A new song blanks the card for the next one.
+        [&] {
+            if (d.ItemsClearAfterNew == 0 || !adding || closeAfterSaveNew)
+                return false;
+            values = BlankCard(lists);
+            return true;
+        });
     return result;
 }
 
 bool SongCardData::Delete(const SongCardValues& values) const
 {
-    if (RefusedWhileSchedulingRuns())
-        return false;
-    const int32_t number = WholeValue(values.SongNumber);
-    if (number < 1)
-        return false;
-    bool promptDeleteAudio = true;
-    return db().DeleteSong(number, promptDeleteAudio);
+    return DeleteItem(m_database, false, values.SongNumber);
 }
 
 void SongCardData::ReadCartTimes(SongCardValues& values) const

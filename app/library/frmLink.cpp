@@ -38,60 +38,18 @@
 
 using namespace CardWindow;
 
-namespace {
-
-rtf::RichTextBox* notesBox(const char* name, QWidget* parent)
-{
-    auto* box = new rtf::RichTextBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setTabChangesFocus(true);
-    box->setMinimumHeight(box->fontMetrics().lineSpacing() * 4 + 12);
-    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-    return box;
-}
-
-} // namespace
-
 // ---- Creation ---------------------------------------------------------------------------------------
 
-frmLink::frmLink(clsSVDatabase* database, QWidget* parent) : QWidget(parent), m_database(database), m_data(database)
+frmLink::frmLink(clsSVDatabase* database, QWidget* parent) : QWidget(parent), CardBase(database), m_data(database)
 {
     setObjectName(QStringLiteral("frmLink"));
     setWindowTitle(QStringLiteral("Untitled Link"));
-    buildControls();
-    m_results = std::make_unique<CardResultsList>(cmdPreviousItem, cmdNextItem);
-    m_results->Set(nullptr);
-    m_cart = std::make_unique<CardCart>(CartControlsOf(*this), hitLink, false);
-    connectHandlers();
-    try {
-        Form_Load();
-    } catch (const vbrt::VbError& error) {
-        GeneralFunctions::ReportError(QStringLiteral("setting up the Link card"), error.number(), false);
-        vbrt::Err().Clear();
-        m_setUpFailed = true;
-    }
-    watch(this);
+    setUp(hitLink, false);
 }
 
 frmLink::~frmLink()
 {
     unload();
-}
-
-frmLink* frmLink::MakeNew()
-{
-    auto* window = new frmLink();
-    if (window->SetUpFailed()) {
-        delete window;
-        return nullptr;
-    }
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
-}
-
-clsSVDatabase& frmLink::database() const
-{
-    return OpenDatabaseOf(m_database);
 }
 
 std::array<CardComboBox*, 8> frmLink::CopyrightBoxes() const
@@ -149,9 +107,7 @@ void frmLink::buildControls()
 QWidget* frmLink::buildGeneralPage()
 {
     auto* page = Named(new QWidget(), "pageGeneral");
-    auto* grid = new QGridLayout(page);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(6);
+    QGridLayout* grid = PageGrid(page);
 
     BuildCategoryRows(*this, page, grid);
 
@@ -174,44 +130,21 @@ QWidget* frmLink::buildGeneralPage()
         details->addWidget(w);
     details->addStretch(1);
 
-    lblBPM = Label(QStringLiteral("BPM:"), "lblBPM", page);
-    txtBPM = LineEdit("txtBPM", page, 3);
-    DigitsWide(txtBPM, 4);
-    cmdSetBPM = Button(QStringLiteral("Set"), "cmdSetBPM", page);
-    lblThrow = Label(QStringLiteral("Throw:"), "lblThrow", page);
-    txtThrow = LineEdit("txtThrow", page, 3);
-    DigitsWide(txtThrow, 4);
-    txtThrow->setText(QStringLiteral("100"));
+    BuildBpmAndThrow(*this, page);
     chkSweeper = Named(new QCheckBox(QStringLiteral("Sweeper"), page), "chkSweeper");
     auto* numbers = new QHBoxLayout();
     numbers->setSpacing(4);
-    numbers->addWidget(lblBPM);
-    numbers->addWidget(txtBPM);
-    numbers->addWidget(cmdSetBPM);
-    numbers->addSpacing(12);
-    numbers->addWidget(lblThrow);
-    numbers->addWidget(txtThrow);
+    AddBpmAndThrow(*this, numbers);
     numbers->addSpacing(12);
     numbers->addWidget(chkSweeper);
     numbers->addStretch(1);
 
     // The cart reference and its buttons.
-    lblHDRef = Label(QStringLiteral("H/Disk Reference:"), "lblHDRef", page);
-    cmdBrowse = Button(QStringLiteral("Cart Number"), "cmdBrowse", page);
-    txtHDRef = LineEdit("txtHDRef", page);
-    cmdPlayCart = Button(QStringLiteral("Play"), "cmdPlayCart", page);
-    cmdEditCart = Button(QStringLiteral("Edit"), "cmdEditCart", page);
-    cmdReReadCartInfo = Button(QStringLiteral("Re-Read"), "cmdReReadCartInfo", page);
-    auto* reference = new QHBoxLayout();
-    reference->setSpacing(4);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{lblHDRef, cmdBrowse, txtHDRef, cmdPlayCart, cmdEditCart, cmdReReadCartInfo})
-        reference->addWidget(w);
-    reference->addStretch(1);
+    QHBoxLayout* reference = BuildReferenceRow(*this, page);
 
     lblOtherInformation = Label(QStringLiteral("Other Info:"), "lblOtherInformation", page);
     txtOtherInformation = Memo("txtOtherInformation", page, 2);
-    rtfNotes[1] = notesBox("rtfNotes1", page);
+    rtfNotes[1] = NotesBox("rtfNotes1", page);
     rtfNotes[1]->hide();
 
     int row = 2;
@@ -245,9 +178,7 @@ QWidget* frmLink::buildGeneralPage()
 QWidget* frmLink::buildSchedulingPage()
 {
     auto* page = Named(new QWidget(), "pageScheduling");
-    auto* grid = new QGridLayout(page);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(6);
+    QGridLayout* grid = PageGrid(page);
 
     HourBlock block;
     grid->addLayout(BuildHourBlock(page, block), 0, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -272,15 +203,7 @@ QWidget* frmLink::buildSchedulingPage()
     follow->addWidget(fraFollow, 1);
     grid->addLayout(follow, 0, 1, 3, 1);
 
-    lblOtherLocations = Label(QStringLiteral("Alt Locations:"), "lblOtherLocations", page);
-    txtOtherLocations = Memo("txtOtherLocations", page, 2);
-    txtOtherLocations->setToolTip(QStringLiteral("Alternate Locations where this link can be found."));
-    cmdMoreLocations = Button(QStringLiteral("More"), "cmdMoreLocations", page);
-    auto* locations = new QHBoxLayout();
-    locations->addWidget(lblOtherLocations, 0, Qt::AlignTop);
-    locations->addWidget(txtOtherLocations, 1);
-    locations->addWidget(cmdMoreLocations, 0, Qt::AlignTop);
-    grid->addLayout(locations, 3, 0, 1, 2);
+    grid->addLayout(BuildLocationsRow(*this, page), 3, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(4, 1);
     return page;
@@ -289,9 +212,7 @@ QWidget* frmLink::buildSchedulingPage()
 QWidget* frmLink::buildCopyrightPage()
 {
     auto* page = Named(new QWidget(), "pageCopyright");
-    auto* grid = new QGridLayout(page);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(6);
+    QGridLayout* grid = PageGrid(page);
     int row = BuildCopyrightBoxes(
         page, grid,
         {
@@ -308,13 +229,10 @@ QWidget* frmLink::buildCopyrightPage()
     cmdCopyTitleToMusicTitle->setEnabled(false);
     grid->addWidget(cmdCopyTitleToMusicTitle, 0, 2);
 
-    lblCopyrightNotice = Label(
+    lblCopyrightNotice = CopyrightNotice(
         QStringLiteral("You should enter any Copyright Details here rather than on the Cart's Copyright Tab (under "
                        "Edit Cart) as the information entered here overrides the information entered on the Carts."),
-        "lblCopyrightNotice", page);
-    lblCopyrightNotice->setWordWrap(true);
-    lblCopyrightNotice->setFrameShape(QFrame::StyledPanel);
-    lblCopyrightNotice->setMargin(4);
+        page);
     grid->addWidget(lblCopyrightNotice, row++, 0, 1, 3);
 
     lblWebNotes = Label(QStringLiteral("Web Notes:"), "lblWebNotes", page);
@@ -331,7 +249,7 @@ QWidget* frmLink::buildNotesPage()
     auto* page = Named(new QWidget(), "pageNotes");
     auto* stack = new QStackedLayout(page);
     stack->setStackingMode(QStackedLayout::StackAll);
-    rtfNotes[0] = notesBox("rtfNotes0", page);
+    rtfNotes[0] = NotesBox("rtfNotes0", page);
     pnlNoteCover =
         Label(QStringLiteral("The notes of a script-only link are on the General tab."), "pnlNoteCover", page);
     pnlNoteCover->setAlignment(Qt::AlignCenter);
@@ -356,11 +274,7 @@ void frmLink::Form_Load()
     ArrangeCharacteristics(CharacteristicRowsOf(*this), m_lists.Characteristics, db.UseSingleCharacteristics != 0);
     for (QWidget* w : {picLinkDetails, picLinkNumber})
         ButtonFace(w);
-    tbsTab->setCurrentIndex(0);
-    DisplayDetails(0);
-    Beenedited(false);
-    if (State().MainMdiArea)
-        Sonavel_FN::KeepFormInsideMDI(State().MainMdiArea, this);
+    finishLoad();
 }
 
 void frmLink::fillLists()
@@ -399,12 +313,7 @@ CardWindow::SharedControls frmLink::sharedControls() const
 
 void frmLink::Beenedited(bool edited)
 {
-    m_edited = edited;
-    cmdOK->setEnabled(edited);
-    cmdApply->setEnabled(edited);
-    cmdDelete->setEnabled(!edited);
-    if (edited)
-        cmdViewHistory->setEnabled(false);
+    markEdited(edited);
 }
 
 void frmLink::connectHandlers()
@@ -422,75 +331,24 @@ void frmLink::connectHandlers()
     connect(txtWebNotes, &QPlainTextEdit::textChanged, this, edited);
     for (size_t i = 0; i < rtfNotes.size(); ++i)
         connect(rtfNotes[i], &QTextEdit::textChanged, this, [this, i] { rtfNotes_Change(i); });
-    connect(txtHDRef, &QLineEdit::textChanged, this, [this] { txtHDRef_Change(); });
-    for (QLineEdit* box : {mskLength, mskIntroStart, mskIntroEnd, mskExtro})
-        connect(box, &QLineEdit::textEdited, this, edited);
     const auto boxes = CopyrightBoxes();
     for (size_t i = 0; i < boxes.size(); ++i) {
         boxes[i]->DropDown = [this, i] { FillPickList(static_cast<int>(i)); };
         connect(boxes[i], &QComboBox::editTextChanged, this, edited);
     }
-    gridWeek->Changed = [this] { Beenedited(true); };
     connect(optLink, &QRadioButton::clicked, this, [this] { itemKind_Click(); });
     connect(optText, &QRadioButton::clicked, this, [this] { itemKind_Click(); });
     connect(optFollow, &QRadioButton::clicked, this, [this] { followOption_Click(); });
     connect(optNoFollow, &QRadioButton::clicked, this, [this] { followOption_Click(); });
     connect(listFollow, &QListWidget::itemSelectionChanged, this, edited);
     connect(chkSweeper, &QCheckBox::clicked, this, edited);
-    connect(comboMedia, qOverload<int>(&QComboBox::activated), this, [this] { comboMedia_Click(); });
-    connect(comboCategory, qOverload<int>(&QComboBox::activated), this, [this] { comboCategory_Click(); });
-    for (QComboBox* box : {comboCollection, ComboType, comboGender, comboEndType})
-        connect(box, qOverload<int>(&QComboBox::activated), this, edited);
-    for (QComboBox* box : comboCharacteristic)
-        connect(box, qOverload<int>(&QComboBox::activated), this, edited);
-    connect(dtStartDate, &CardDatePicker::Changed, this, edited);
-    connect(dtEndDate, &CardDatePicker::Changed, this, edited);
-
-    auto click = [this](QAbstractButton* b, void (frmLink::*handler)()) {
-        connect(b, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
-    };
-    click(cmdOK, &frmLink::cmdOK_Click);
-    click(cmdApply, &frmLink::cmdApply_Click);
-    click(cmdCancel, &frmLink::cmdCancel_Click);
-    click(cmdFind, &frmLink::cmdFind_Click);
-    click(cmdDelete, &frmLink::cmdDelete_Click);
-    click(cmdClear, &frmLink::cmdClear_Click);
-    click(cmdPreviousItem, &frmLink::cmdPreviousItem_Click);
-    click(cmdNextItem, &frmLink::cmdNextItem_Click);
-    click(cmdSuggestLinkNumber, &frmLink::cmdSuggestLinkNumber_Click);
-    click(cmdLoadHourRestrictions, &frmLink::cmdLoadHourRestrictions_Click);
-    click(cmdSaveHourRestrictions, &frmLink::cmdSaveHourRestrictions_Click);
-    click(cmdAddCollection, &frmLink::cmdAddCollection_Click);
-    click(cmdSetBPM, &frmLink::cmdSetBPM_Click);
-    click(cmdMoreLocations, &frmLink::cmdMoreLocations_Click);
-    click(cmdCopyTitleToMusicTitle, &frmLink::cmdCopyTitleToMusicTitle_Click);
-    click(cmdViewHistory, &frmLink::cmdViewHistory_Click);
-    click(cmdBrowse, &frmLink::cmdBrowse_Click);
-    click(cmdPlayCart, &frmLink::cmdPlayCart_Click);
-    click(cmdEditCart, &frmLink::cmdEditCart_Click);
-    click(cmdReReadCartInfo, &frmLink::cmdReReadCartInfo_Click);
-    connect(cmdHearEnding, &QPushButton::clicked, this, [this] { m_cart->PlayFrom(CardCart::Position::Ending); });
-    connect(cmdStartCharacteristic, &QPushButton::clicked, this,
-            [this] { m_cart->PlayFrom(CardCart::Position::Start); });
-    connect(cmdEndCharacteristic, &QPushButton::clicked, this, [this] { m_cart->PlayFrom(CardCart::Position::End); });
+    connect(cmdSuggestLinkNumber, &QAbstractButton::clicked, this, [this] { cmdSuggestLinkNumber_Click(); });
+    connectShared();
 }
 
 void frmLink::txtLinkTitle_Change()
 {
-    const QString title = txtLinkTitle->text();
-    const bool blank = title.trimmed().isEmpty();
-    cmdCopyTitleToMusicTitle->setEnabled(!blank);
-    setWindowTitle(blank ? QStringLiteral("Untitled Link") : title);
-    // The music title follows the title while it is empty or still the title copied last; the
-    // memory changes only when the title was copied, so a typed or stored music title stays.
-    const QString music = comboMusicTitle->currentText();
-    if (!m_showing && (music.trimmed().isEmpty() || music == m_musicTitleMemory)) {
-        comboMusicTitle->setEditText(title);
-        m_musicTitleMemory = title;
-    }
-    m_titleFromCart = false;
-    if (!m_showing)
-        Beenedited(true);
+    titleChanged(txtLinkTitle->text());
 }
 
 void frmLink::rtfNotes_Change(size_t box)
@@ -535,13 +393,6 @@ void frmLink::followOption_Click()
 
 // ---- Keys ------------------------------------------------------------------------------------------
 
-void frmLink::watch(QWidget* widget)
-{
-    widget->installEventFilter(this);
-    for (QWidget* child : widget->findChildren<QWidget*>())
-        child->installEventFilter(this);
-}
-
 bool frmLink::eventFilter(QObject* watched, QEvent* event)
 {
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -563,36 +414,12 @@ bool frmLink::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// ---- OK, Apply, Cancel and closing -----------------------------------------------------------------
-
-void frmLink::cmdOK_Click()
-{
-    if (SaveDetails())
-        close();
-}
-
-void frmLink::cmdApply_Click()
-{
-    SaveDetails();
-}
-
-void frmLink::cmdCancel_Click()
-{
-    close();
-}
+// ---- Closing -------------------------------------------------------------------------------------
 
 void frmLink::closeEvent(QCloseEvent* event)
 {
-    if (m_edited && !m_closing) {
-        const int answer = CardFields::AskToSaveBeforeClose(QStringLiteral("Link"));
-        if (answer == ui::vbCancel || (answer == ui::vbYes && !SaveDetails())) {
-            event->ignore();
-            return;
-        }
-    }
-    unload();
-    event->accept();
-    QWidget::closeEvent(event);
+    if (mayClose(event))
+        QWidget::closeEvent(event);
 }
 
 void frmLink::unload()

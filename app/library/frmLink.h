@@ -3,7 +3,9 @@
 // voice link with a playout cart, or a script-only link (a text item without a cart). The card's
 // data (the load of a link, its checks and save, the cart mapping) is LinkCardData's; the window
 // shows it, handles its fields and runs its commands; the pieces it shares with the song card are
-// the Card* classes of this folder.
+// the Card* classes of this folder (CardBase the members both cards have alike: the set-up, OK,
+// Apply, Cancel and closing, Prev and Next, the hour patterns, Set BPM, More locations, the cart
+// buttons).
 //
 // Its members are defined in one source file per area:
 //   frmLink.cpp          set-up and layout, the edited state, the field handlers, keys, closing;
@@ -12,6 +14,7 @@
 
 #include "app/common/ChildWindowCommands.h"
 #include "app/common/WindowInterfaces.h"
+#include "app/library/CardBase.h"
 #include "app/library/CardCart.h"
 #include "app/library/CardPickLists.h"
 #include "app/library/CardResultsList.h"
@@ -43,20 +46,22 @@ namespace rtf {
 class RichTextBox;
 }
 
-class frmLink : public QWidget, public ChildWindowCommands, public iItemCard, public iAudioCallback {
+class frmLink : public QWidget,
+                public CardWindow::CardBase<frmLink>,
+                public ChildWindowCommands,
+                public iItemCard,
+                public iAudioCallback {
     Q_OBJECT
+    friend class CardWindow::CardBase<frmLink>;
+
 public:
     // Works on the given open database, or on the program's open database when none is given.
     explicit frmLink(clsSVDatabase* database = nullptr, QWidget* parent = nullptr);
     ~frmLink() override;
-    // A new card, set up and deleting itself when closed; null when the set-up failed (reported).
-    static frmLink* MakeNew();
-    bool SetUpFailed() const { return m_setUpFailed; }
 
     // iItemCard.
     void DisplayDetails(int32_t ItemNumber) override;
     void SetListItems(QTreeView* list) override;
-    QTreeView* listItems() const { return m_results ? m_results->List() : nullptr; }
     // iAudioCallback: the item editor saved the item or was cancelled.
     void HardDiskItemUpdated(const QString& HDRef) override;
     // ChildWindowCommands: Play plays the cart.
@@ -68,45 +73,25 @@ public:
     // the database or a cleared new card kept it (the reason was shown).
     bool SaveDetails();
     void Beenedited(bool edited);
-    bool IsEdited() const { return m_edited; }
     void LoadCollections();
-    QString GetHourRestrictions(int day) const;
-    void SetHourRestrictions(int day, const QVariant& hours);
     void GetCartDetails(bool ForceReadDescriptions);
     int32_t CurrentLinkNumber() const { return m_values.CurrentLinkNumber; }
     const LinkCard::LinkCardLists& Lists() const { return m_lists; }
-    bool CloseAfterSaveNew = false;
 
-    // Commands (the buttons' handlers).
-    void cmdOK_Click();
-    void cmdApply_Click();
-    void cmdCancel_Click();
+    // Commands (the buttons' handlers); the rest are CardBase's.
     void cmdFind_Click();
     void cmdDelete_Click();
     void cmdClear_Click();
-    void cmdPreviousItem_Click();
-    void cmdNextItem_Click();
     void cmdSuggestLinkNumber_Click();
-    void cmdLoadHourRestrictions_Click();
-    void cmdSaveHourRestrictions_Click();
     void cmdAddCollection_Click();
-    void cmdSetBPM_Click();
-    void cmdMoreLocations_Click();
     void cmdCopyTitleToMusicTitle_Click();
     void cmdViewHistory_Click();
-    void cmdBrowse_Click();
-    void cmdPlayCart_Click();
-    void cmdEditCart_Click();
-    void cmdReReadCartInfo_Click();
     void comboMedia_Click();
-    void comboCategory_Click();
-    void txtHDRef_Change();
     void itemKind_Click();
     void followOption_Click();
 
-    // The pick list of a copyright box filled (its first drop-down); how often the lists read.
+    // The pick list of a copyright box filled (its first drop-down).
     void FillPickList(int box);
-    int PickListReads() const { return m_pickListReads; }
 
     // Controls, named as the window's designers named them.
     QTabWidget* tbsTab = nullptr;
@@ -234,10 +219,8 @@ private:
     CardWindow::CartRow cartRow() const;
     CardWindow::SharedControls sharedControls() const;
     void connectHandlers();
-    void watch(QWidget* widget);
     void txtLinkTitle_Change();
     void rtfNotes_Change(size_t box);
-    clsSVDatabase& database() const;
     void unload();
 
     // frmLinkData.cpp
@@ -245,22 +228,9 @@ private:
     LinkCard::LinkCardValues readValues() const;
     void showDescriptions(const LinkCard::LinkCardValues& values);
     void focusOn(LinkCard::Focus focus);
-    void stepTo(bool forward);
 
-    clsSVDatabase* m_database = nullptr;
     LinkCard::LinkCardData m_data;
     LinkCard::LinkCardLists m_lists;
     LinkCard::LinkCardValues m_values;
-    std::unique_ptr<CardResultsList> m_results;
-    std::unique_ptr<CardCart> m_cart;
-    bool m_setUpFailed = false;
-    bool m_edited = false;
-    bool m_loading = false;
-    bool m_showing = false;
-    bool m_titleFromCart = false;
-    bool m_closing = false;
-    bool m_unloaded = false;
     bool m_mirroring = false;
-    QString m_musicTitleMemory;
-    int m_pickListReads = 0;
 };

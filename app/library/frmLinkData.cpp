@@ -32,14 +32,7 @@ using namespace CardWindow;
 
 void frmLink::DisplayDetails(int32_t ItemNumber)
 {
-    if (m_setUpFailed)
-        return;
-    LinkCardValues values;
-    m_data.Load(ItemNumber, m_lists, values);
-    showValues(values);
-    if (tbsTab->isVisible() && tbsTab->isEnabled())
-        tbsTab->setCurrentIndex(0);
-    Beenedited(false);
+    showItem(ItemNumber);
 }
 
 void frmLink::showValues(const LinkCardValues& v)
@@ -50,16 +43,7 @@ void frmLink::showValues(const LinkCardValues& v)
     cmdViewHistory->setEnabled(false);
 
     SetText(txtLinkNumber, v.LinkNumber);
-    SelectItemData(comboMedia, v.Media);
-    if (comboMedia->currentIndex() < 0 && comboMedia->count() > 0)
-        comboMedia->setCurrentIndex(0);
-    const bool mediaUsed = ItemData(comboMedia) != 0;
-    lblItemNumber->setEnabled(mediaUsed);
-    lblTrackNumber->setEnabled(mediaUsed);
-    SetBoxEnabled(txtItemNumber, mediaUsed);
-    SetBoxEnabled(txtTrackNumber, mediaUsed);
-    SetText(txtItemNumber, v.ItemNumber);
-    SetText(txtTrackNumber, v.TrackNumber);
+    showMedia(v.Media, v.ItemNumber, v.TrackNumber);
     const std::array<const QString*, 8> copyright{&v.MusicTitle,  &v.Performer,       &v.Composer, &v.Publisher,
                                                   &v.RecordLabel, &v.RecordingNumber, &v.Promoter, &v.ProductTitle};
     const auto boxes = CopyrightBoxes();
@@ -74,13 +58,7 @@ void frmLink::showValues(const LinkCardValues& v)
     (v.ScriptOnly ? optText : optLink)->setChecked(true);
     itemKind_Click();
     SetText(txtBPM, v.BPM);
-    SelectItemData(comboCategory, v.Category);
-    if (v.Category == NoChoice)
-        comboCategory->setCurrentIndex(comboCategory->count() > 0 ? 0 : -1);
-    LoadCollections();
-    SelectItemData(comboCollection, v.Collection);
-    SelectItemData(comboGender, v.Gender);
-    SelectItemData(ComboType, v.Type);
+    showCategory(v.Category, v.Collection, v.Gender, v.Type);
     chkSweeper->setChecked(v.Sweeper);
     SetText(txtOtherLocations, v.OtherLocations);
     rtfNotes[0]->SetTextRTF(v.NotesRtf);
@@ -205,10 +183,7 @@ bool frmLink::SaveDetails()
         m_values.HDReference.clear();
     Beenedited(false);
     cmdViewHistory->setEnabled(true);
-    if (CloseAfterSaveNew && result.NewRow) {
-        m_closing = true;
-        close();
-    }
+    closeAfterNewSave(result.NewRow);
     return true;
 }
 
@@ -225,16 +200,6 @@ void frmLink::LoadCollections()
         Beenedited(true);
 }
 
-QString frmLink::GetHourRestrictions(int day) const
-{
-    return gridWeek->GetHourRestrictions(day);
-}
-
-void frmLink::SetHourRestrictions(int day, const QVariant& hours)
-{
-    gridWeek->SetHourRestrictions(day, hours);
-}
-
 // ---- The playout cart -----------------------------------------------------------------------------
 
 void frmLink::GetCartDetails(bool ForceReadDescriptions)
@@ -242,16 +207,6 @@ void frmLink::GetCartDetails(bool ForceReadDescriptions)
     LinkCardValues values = readValues();
     m_data.GetCartDetails(values, ForceReadDescriptions, m_loading);
     showDescriptions(values);
-}
-
-void frmLink::txtHDRef_Change()
-{
-    if (m_showing)
-        return;
-    Beenedited(true);
-    m_cart->ShowReference();
-    if (State().PrimaryPlayoutSystem)
-        GetCartDetails(m_titleFromCart);
 }
 
 void frmLink::HardDiskItemUpdated(const QString& HDRef)
@@ -267,39 +222,9 @@ bool frmLink::PlayItemAudio()
     return true;
 }
 
-void frmLink::cmdBrowse_Click()
-{
-    CardWindow::PickReference(this, txtHDRef, [this] { txtHDRef_Change(); });
-}
-
-void frmLink::cmdPlayCart_Click()
-{
-    m_cart->Play();
-}
-
-void frmLink::cmdEditCart_Click()
-{
-    EditCart(txtHDRef->text(), this);
-}
-
-void frmLink::cmdReReadCartInfo_Click()
-{
-    GetCartDetails(true);
-}
-
 void frmLink::comboMedia_Click()
 {
-    const bool used = ItemData(comboMedia) != 0;
-    lblItemNumber->setEnabled(used);
-    lblTrackNumber->setEnabled(used);
-    SetBoxEnabled(txtItemNumber, used);
-    SetBoxEnabled(txtTrackNumber, used);
-    Beenedited(true);
-}
-
-void frmLink::comboCategory_Click()
-{
-    LoadCollections();
+    enableMediaNumbers();
     Beenedited(true);
 }
 
@@ -351,29 +276,6 @@ void frmLink::SetListItems(QTreeView* list)
     m_results->Set(list);
 }
 
-void frmLink::cmdPreviousItem_Click()
-{
-    stepTo(false);
-}
-
-void frmLink::cmdNextItem_Click()
-{
-    stepTo(true);
-}
-
-void frmLink::stepTo(bool forward)
-{
-    StepHooks hooks;
-    hooks.ItemWord = QStringLiteral("Link");
-    hooks.Edited = m_edited;
-    hooks.Save = [this] { return SaveDetails(); };
-    hooks.ClearEdited = [this] { Beenedited(false); };
-    hooks.Display = [this](int32_t number) { DisplayDetails(number); };
-    hooks.Reference = [this] { return txtHDRef->text(); };
-    hooks.Play = [this] { cmdPlayCart_Click(); };
-    Step(*m_results, *m_cart, forward, hooks);
-}
-
 // ---- The other commands ---------------------------------------------------------------------------
 
 void frmLink::cmdSuggestLinkNumber_Click()
@@ -383,17 +285,6 @@ void frmLink::cmdSuggestLinkNumber_Click()
     txtLinkNumber->setText(QString::number(database().SuggestNewLinkNumber()));
 }
 
-void frmLink::cmdLoadHourRestrictions_Click()
-{
-    if (LoadHourPattern(this, database(), gridWeek))
-        Beenedited(true);
-}
-
-void frmLink::cmdSaveHourRestrictions_Click()
-{
-    SaveHourPattern(this, database(), gridWeek);
-}
-
 void frmLink::cmdAddCollection_Click()
 {
     const int32_t collection = AddCollection(true, ChosenOr(comboCategory, NoChoice));
@@ -401,16 +292,6 @@ void frmLink::cmdAddCollection_Click()
         return;
     LoadCollections();
     SelectItemData(comboCollection, collection);
-}
-
-void frmLink::cmdSetBPM_Click()
-{
-    frmSetBPM::Measure(this, txtBPM);
-}
-
-void frmLink::cmdMoreLocations_Click()
-{
-    MoreText(this, txtOtherLocations, QStringLiteral("More Locations.."));
 }
 
 void frmLink::cmdCopyTitleToMusicTitle_Click()

@@ -54,44 +54,16 @@ constexpr int kYearMaximum = 2100;
 
 // ---- Creation ---------------------------------------------------------------------------------------
 
-frmSong::frmSong(clsSVDatabase* database, QWidget* parent) : QWidget(parent), m_database(database), m_data(database)
+frmSong::frmSong(clsSVDatabase* database, QWidget* parent) : QWidget(parent), CardBase(database), m_data(database)
 {
     setObjectName(QStringLiteral("frmSong"));
     setWindowTitle(QStringLiteral("Untitled Song"));
-    buildControls();
-    m_results = std::make_unique<CardResultsList>(cmdPreviousItem, cmdNextItem);
-    m_results->Set(nullptr);
-    m_cart = std::make_unique<CardCart>(CartControlsOf(*this), hitSong, true);
-    connectHandlers();
-    try {
-        Form_Load();
-    } catch (const vbrt::VbError& error) {
-        GeneralFunctions::ReportError(QStringLiteral("setting up the Song card"), error.number(), false);
-        vbrt::Err().Clear();
-        m_setUpFailed = true;
-    }
-    watch(this);
+    setUp(hitSong, true);
 }
 
 frmSong::~frmSong()
 {
     unload();
-}
-
-frmSong* frmSong::MakeNew()
-{
-    auto* window = new frmSong();
-    if (window->SetUpFailed()) {
-        delete window;
-        return nullptr;
-    }
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
-}
-
-clsSVDatabase& frmSong::database() const
-{
-    return OpenDatabaseOf(m_database);
 }
 
 std::array<CardComboBox*, 7> frmSong::CopyrightBoxes() const
@@ -188,9 +160,7 @@ void frmSong::buildControls()
 QWidget* frmSong::buildGeneralPage()
 {
     auto* page = Named(new QWidget(), "pageGeneral");
-    auto* grid = new QGridLayout(page);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(6);
+    QGridLayout* grid = PageGrid(page);
 
     BuildCategoryRows(*this, page, grid);
 
@@ -202,14 +172,7 @@ QWidget* frmSong::buildGeneralPage()
     udYear->setInvertedAppearance(true);
     udYear->setInvertedControls(true);
     udYear->setFixedSize(16, txtYear->sizeHint().height());
-    lblBPM = Label(QStringLiteral("BPM:"), "lblBPM", page);
-    txtBPM = LineEdit("txtBPM", page, 3);
-    DigitsWide(txtBPM, 4);
-    cmdSetBPM = Button(QStringLiteral("Set"), "cmdSetBPM", page);
-    lblThrow = Label(QStringLiteral("Throw:"), "lblThrow", page);
-    txtThrow = LineEdit("txtThrow", page, 3);
-    DigitsWide(txtThrow, 4);
-    txtThrow->setText(QStringLiteral("100"));
+    BuildBpmAndThrow(*this, page);
 
     picTrackDetails = Named(new QWidget(page), "picTrackDetails");
     auto* media = new QGridLayout(picTrackDetails);
@@ -251,12 +214,7 @@ QWidget* frmSong::buildGeneralPage()
     numbers->addWidget(txtYear);
     numbers->addWidget(udYear);
     numbers->addSpacing(12);
-    numbers->addWidget(lblBPM);
-    numbers->addWidget(txtBPM);
-    numbers->addWidget(cmdSetBPM);
-    numbers->addSpacing(12);
-    numbers->addWidget(lblThrow);
-    numbers->addWidget(txtThrow);
+    AddBpmAndThrow(*this, numbers);
     numbers->addStretch(1);
     grid->addLayout(numbers, row++, 1, 1, 3);
     grid->addWidget(picTrackDetails, row++, 0, 1, 4);
@@ -291,26 +249,9 @@ QWidget* frmSong::buildGeneralPage()
 QWidget* frmSong::buildCartPage()
 {
     auto* page = Named(new QWidget(), "pageAudio");
-    auto* grid = new QGridLayout(page);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(6);
+    QGridLayout* grid = PageGrid(page);
 
-    lblHDRef = Label(QStringLiteral("H/Disk Reference:"), "lblHDRef", page);
-    cmdBrowse = Button(QStringLiteral("Cart Number"), "cmdBrowse", page);
-    txtHDRef = LineEdit("txtHDRef", page);
-    cmdPlayCart = Button(QStringLiteral("Play"), "cmdPlayCart", page);
-    cmdEditCart = Button(QStringLiteral("Edit"), "cmdEditCart", page);
-    cmdReReadCartInfo = Button(QStringLiteral("Re-Read"), "cmdReReadCartInfo", page);
-    auto* reference = new QHBoxLayout();
-    reference->setSpacing(4);
-    reference->addWidget(lblHDRef);
-    reference->addWidget(cmdBrowse);
-    reference->addWidget(txtHDRef);
-    reference->addWidget(cmdPlayCart);
-    reference->addWidget(cmdEditCart);
-    reference->addWidget(cmdReReadCartInfo);
-    reference->addStretch(1);
-    grid->addLayout(reference, 0, 0, 1, 5);
+    grid->addLayout(BuildReferenceRow(*this, page), 0, 0, 1, 5);
 
     TimeBoxes times;
     BuildTimeBoxes(page, grid, 1, times);
@@ -329,9 +270,7 @@ QWidget* frmSong::buildCartPage()
 QWidget* frmSong::buildSchedulingPage()
 {
     auto* page = Named(new QWidget(), "pageScheduling");
-    auto* grid = new QGridLayout(page);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(6);
+    QGridLayout* grid = PageGrid(page);
 
     HourBlock block;
     QVBoxLayout* hours = BuildHourBlock(page, block);
@@ -350,15 +289,7 @@ QWidget* frmSong::buildSchedulingPage()
     separation->addStretch(1);
     grid->addLayout(separation, 1, 0, 1, 2);
 
-    lblOtherLocations = Label(QStringLiteral("Alt Locations:"), "lblOtherLocations", page);
-    txtOtherLocations = Memo("txtOtherLocations", page, 2);
-    txtOtherLocations->setToolTip(QStringLiteral("Alternate Locations where this song can be found."));
-    cmdMoreLocations = Button(QStringLiteral("More"), "cmdMoreLocations", page);
-    auto* locations = new QHBoxLayout();
-    locations->addWidget(lblOtherLocations, 0, Qt::AlignTop);
-    locations->addWidget(txtOtherLocations, 1);
-    locations->addWidget(cmdMoreLocations, 0, Qt::AlignTop);
-    grid->addLayout(locations, 2, 0, 1, 2);
+    grid->addLayout(BuildLocationsRow(*this, page), 2, 0, 1, 2);
 
     // The frame's entries are neither stored nor read: it stays hidden.
     fraGlobalGroups = Named(new QGroupBox(QStringLiteral("Global Groups:"), page), "fraGlobalGroups");
@@ -374,9 +305,7 @@ QWidget* frmSong::buildSchedulingPage()
 QWidget* frmSong::buildCopyrightPage()
 {
     auto* page = Named(new QWidget(), "pageCopyright");
-    auto* grid = new QGridLayout(page);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(6);
+    QGridLayout* grid = PageGrid(page);
     int row = BuildCopyrightBoxes(
         page, grid,
         {
@@ -395,23 +324,15 @@ QWidget* frmSong::buildCopyrightPage()
     grid->addWidget(cmdCopyTitleToMusicTitle, 0, 2);
     grid->addWidget(cmdCopyPerformerFromArtists, 1, 2);
 
-    lblCopyrightNotice = Label(
+    lblCopyrightNotice = CopyrightNotice(
         QStringLiteral("You should enter any Copyright Details here rather than on the Cart's Copyright Tab (under "
                        "Edit Cart) as the information entered here overrides the information entered on the Carts on "
                        "the Wendral"),
-        "lblCopyrightNotice", page);
-    lblCopyrightNotice->setWordWrap(true);
-    lblCopyrightNotice->setFrameShape(QFrame::StyledPanel);
-    lblCopyrightNotice->setMargin(4);
+        page);
     grid->addWidget(lblCopyrightNotice, row++, 0, 1, 3);
 
     lblNotes = Label(QStringLiteral("Notes:"), "lblNotes", page);
-    rtfNotes = new rtf::RichTextBox(page);
-    rtfNotes->setObjectName(QStringLiteral("rtfNotes"));
-    rtfNotes->setTabChangesFocus(true);
-    rtfNotes->setMinimumHeight(rtfNotes->fontMetrics().lineSpacing() * 4 + 12);
-    // It takes the room the page has over; its own preferred size would make every page tall.
-    rtfNotes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    rtfNotes = NotesBox("rtfNotes", page);
     lblWebNotes = Label(QStringLiteral("Web Notes:"), "lblWebNotes", page);
     txtWebNotes = Memo("txtWebNotes", page, 2);
     grid->addWidget(lblNotes, row, 0, Qt::AlignTop);
@@ -456,12 +377,8 @@ void frmSong::Form_Load()
 
     for (QWidget* w : {picTrackDetails, picSongNumber})
         ButtonFace(w);
-    tbsTab->setCurrentIndex(0);
     // The blank card until the opener shows a song: its collection list and date pickers filled.
-    DisplayDetails(0);
-    Beenedited(false);
-    if (State().MainMdiArea)
-        Sonavel_FN::KeepFormInsideMDI(State().MainMdiArea, this);
+    finishLoad();
 }
 
 CardWindow::CartRow frmSong::cartRow() const
@@ -478,14 +395,9 @@ CardWindow::SharedControls frmSong::sharedControls() const
 
 void frmSong::Beenedited(bool edited)
 {
-    m_edited = edited;
-    cmdOK->setEnabled(edited);
-    cmdApply->setEnabled(edited);
-    cmdDelete->setEnabled(!edited);
-    if (edited) {
-        cmdViewHistory->setEnabled(false);
+    markEdited(edited);
+    if (edited)
         cmdSongTitleHistory->setEnabled(false);
-    }
 }
 
 void frmSong::connectHandlers()
@@ -514,9 +426,6 @@ void frmSong::connectHandlers()
     connect(txtOtherLocations, &QPlainTextEdit::textChanged, this, edited);
     connect(txtWebNotes, &QPlainTextEdit::textChanged, this, edited);
     connect(rtfNotes, &QTextEdit::textChanged, this, edited);
-    connect(txtHDRef, &QLineEdit::textChanged, this, [this] { txtHDRef_Change(); });
-    for (QLineEdit* box : {mskLength, mskIntroStart, mskIntroEnd, mskExtro})
-        connect(box, &QLineEdit::textEdited, this, edited);
     const auto boxes = CopyrightBoxes();
     for (size_t i = 0; i < boxes.size(); ++i) {
         CardComboBox* box = boxes[i];
@@ -532,7 +441,6 @@ void frmSong::connectHandlers()
                 [this, i] { comboArtist_Change(static_cast<int>(i) + 1); });
     }
     connect(gridWeek, &CardHourGrid::cellClicked, this, [] {});
-    gridWeek->Changed = [this] { Beenedited(true); };
     connect(optStyles, &QRadioButton::clicked, this, [this] { styleOption_Click(); });
     connect(optNoStyles, &QRadioButton::clicked, this, [this] { styleOption_Click(); });
     connect(listStyles, &QListWidget::itemChanged, this, edited);
@@ -540,69 +448,27 @@ void frmSong::connectHandlers()
         chkSeparationOverride_Click();
         edited();
     });
-    connect(comboMedia, qOverload<int>(&QComboBox::activated), this, [this] { comboMedia_Click(); });
-    connect(comboCategory, qOverload<int>(&QComboBox::activated), this, [this] { comboCategory_Click(); });
-    for (QComboBox* box : {comboCollection, ComboType, comboGender, comboEndType})
-        connect(box, qOverload<int>(&QComboBox::activated), this, edited);
-    for (QComboBox* box : comboCharacteristic)
-        connect(box, qOverload<int>(&QComboBox::activated), this, edited);
-    connect(dtStartDate, &CardDatePicker::Changed, this, edited);
-    connect(dtEndDate, &CardDatePicker::Changed, this, edited);
 
     auto click = [this](QAbstractButton* b, void (frmSong::*handler)()) {
         connect(b, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
-    click(cmdOK, &frmSong::cmdOK_Click);
-    click(cmdApply, &frmSong::cmdApply_Click);
-    click(cmdCancel, &frmSong::cmdCancel_Click);
-    click(cmdFind, &frmSong::cmdFind_Click);
-    click(cmdDelete, &frmSong::cmdDelete_Click);
-    click(cmdClear, &frmSong::cmdClear_Click);
-    click(cmdPreviousItem, &frmSong::cmdPreviousItem_Click);
-    click(cmdNextItem, &frmSong::cmdNextItem_Click);
     click(cmdSuggestSongNumber, &frmSong::cmdSuggestSongNumber_Click);
-    click(cmdLoadHourRestrictions, &frmSong::cmdLoadHourRestrictions_Click);
-    click(cmdSaveHourRestrictions, &frmSong::cmdSaveHourRestrictions_Click);
-    click(cmdAddCollection, &frmSong::cmdAddCollection_Click);
-    click(cmdSetBPM, &frmSong::cmdSetBPM_Click);
-    click(cmdMoreLocations, &frmSong::cmdMoreLocations_Click);
     click(cmdMoreArtists, &frmSong::cmdMoreArtists_Click);
-    click(cmdCopyTitleToMusicTitle, &frmSong::cmdCopyTitleToMusicTitle_Click);
     click(cmdCopyPerformerFromArtists, &frmSong::cmdCopyPerformerFromArtists_Click);
     click(cmdArtistDetails, &frmSong::cmdArtistDetails_Click);
     click(cmdSongTitleDetails, &frmSong::cmdSongTitleDetails_Click);
-    click(cmdViewHistory, &frmSong::cmdViewHistory_Click);
     click(cmdSongTitleHistory, &frmSong::cmdSongTitleHistory_Click);
     click(cmdArtistHistory, &frmSong::cmdArtistHistory_Click);
     click(cmdWebSearch, &frmSong::cmdWebSearch_Click);
-    click(cmdBrowse, &frmSong::cmdBrowse_Click);
-    click(cmdPlayCart, &frmSong::cmdPlayCart_Click);
-    click(cmdEditCart, &frmSong::cmdEditCart_Click);
-    click(cmdReReadCartInfo, &frmSong::cmdReReadCartInfo_Click);
     click(cmdUnlockAlbumTitle, &frmSong::cmdUnlockAlbumTitle_Click);
-    connect(cmdHearEnding, &QPushButton::clicked, this, [this] { m_cart->PlayFrom(CardCart::Position::Ending); });
-    connect(cmdStartCharacteristic, &QPushButton::clicked, this,
-            [this] { m_cart->PlayFrom(CardCart::Position::Start); });
-    connect(cmdEndCharacteristic, &QPushButton::clicked, this, [this] { m_cart->PlayFrom(CardCart::Position::End); });
+    connectShared();
 }
 
 void frmSong::txtSongTitle_Change()
 {
     const QString title = txtSongTitle->text();
-    const bool blank = title.trimmed().isEmpty();
-    cmdSongTitleDetails->setEnabled(!blank);
-    cmdCopyTitleToMusicTitle->setEnabled(!blank);
-    setWindowTitle(blank ? QStringLiteral("Untitled Song") : title);
-    const QString music = comboMusicTitle->currentText();
-    // The music title follows the title while it is empty or still the title copied last; a music
-    // title typed or loaded stays.
-    if (!m_showing && (music.trimmed().isEmpty() || music == m_musicTitleMemory)) {
-        comboMusicTitle->setEditText(title);
-        m_musicTitleMemory = title;
-    }
-    m_titleFromCart = false;
-    if (!m_showing)
-        Beenedited(true);
+    cmdSongTitleDetails->setEnabled(!title.trimmed().isEmpty());
+    titleChanged(title);
 }
 
 void frmSong::txtYear_Change()
@@ -641,13 +507,6 @@ void frmSong::comboPerformer_Change()
 
 // ---- Keys ------------------------------------------------------------------------------------------
 
-void frmSong::watch(QWidget* widget)
-{
-    widget->installEventFilter(this);
-    for (QWidget* child : widget->findChildren<QWidget*>())
-        child->installEventFilter(this);
-}
-
 bool frmSong::eventFilter(QObject* watched, QEvent* event)
 {
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -676,36 +535,12 @@ bool frmSong::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// ---- OK, Apply, Cancel and closing -----------------------------------------------------------------
-
-void frmSong::cmdOK_Click()
-{
-    if (SaveDetails())
-        close();
-}
-
-void frmSong::cmdApply_Click()
-{
-    SaveDetails();
-}
-
-void frmSong::cmdCancel_Click()
-{
-    close();
-}
+// ---- Closing -------------------------------------------------------------------------------------
 
 void frmSong::closeEvent(QCloseEvent* event)
 {
-    if (m_edited && !m_closing) {
-        const int answer = CardFields::AskToSaveBeforeClose(QStringLiteral("Song"));
-        if (answer == ui::vbCancel || (answer == ui::vbYes && !SaveDetails())) {
-            event->ignore();
-            return;
-        }
-    }
-    unload();
-    event->accept();
-    QWidget::closeEvent(event);
+    if (mayClose(event))
+        QWidget::closeEvent(event);
 }
 
 void frmSong::unload()

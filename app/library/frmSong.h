@@ -3,19 +3,21 @@
 // collection, hour restrictions, styles, copyright details and playout cart. The card's data (the
 // load of a song, its checks and save, the cart mapping) is SongCardData's; the window shows it,
 // handles its fields and runs its commands, and the pieces it shares with the link card are the
-// Card* classes of this folder.
+// Card* classes of this folder (CardBase the members both cards have alike: the set-up, OK, Apply,
+// Cancel and closing, Prev and Next, the hour patterns, Set BPM, More locations, the cart buttons).
 //
 // Its members are defined in one source file per area:
 //   frmSong.cpp          set-up and layout, the edited state, the field handlers, keys, closing;
 //   frmSongData.cpp      showing a song (DisplayDetails), saving it, the collections, the cart's
 //                        details, the hour grid's days;
-//   frmSongCommands.cpp  Find, Delete, New, Prev and Next, the number suggestion, the hour patterns,
-//                        Add collection, Set BPM, More, the copy buttons, the pick lists;
+//   frmSongCommands.cpp  Find, Delete, New, the results list, the number suggestion, Add collection,
+//                        More artists, the copy buttons, the pick lists;
 //   frmSongDetails.cpp   the artist boxes, artist and title details, the histories, the web search;
-//   frmSongCart.cpp      the cart reference and buttons, the item editor's notices, the album title.
+//   frmSongCart.cpp      the item editor's notices, Play, the media and the album title.
 
 #include "app/common/ChildWindowCommands.h"
 #include "app/common/WindowInterfaces.h"
+#include "app/library/CardBase.h"
 #include "app/library/CardCart.h"
 #include "app/library/CardPickLists.h"
 #include "app/library/CardResultsList.h"
@@ -52,20 +54,22 @@ namespace rtf {
 class RichTextBox;
 }
 
-class frmSong : public QWidget, public ChildWindowCommands, public iItemCard, public iAudioCallback {
+class frmSong : public QWidget,
+                public CardWindow::CardBase<frmSong>,
+                public ChildWindowCommands,
+                public iItemCard,
+                public iAudioCallback {
     Q_OBJECT
+    friend class CardWindow::CardBase<frmSong>;
+
 public:
     // Works on the given open database, or on the program's open database when none is given.
     explicit frmSong(clsSVDatabase* database = nullptr, QWidget* parent = nullptr);
     ~frmSong() override;
-    // A new card, set up and deleting itself when closed; null when the set-up failed (reported).
-    static frmSong* MakeNew();
-    bool SetUpFailed() const { return m_setUpFailed; }
 
     // iItemCard.
     void DisplayDetails(int32_t ItemNumber) override;
     void SetListItems(QTreeView* list) override;
-    QTreeView* listItems() const { return m_results ? m_results->List() : nullptr; }
     // iAudioCallback: the item editor saved the item or was cancelled.
     void HardDiskItemUpdated(const QString& HDRef) override;
     // ChildWindowCommands: the File menu's Print is not offered; Play plays the cart.
@@ -78,35 +82,20 @@ public:
     // the database or a cleared new card kept it (the reason was shown).
     bool SaveDetails();
     void Beenedited(bool edited);
-    bool IsEdited() const { return m_edited; }
     void LoadCollections();
-    // Day 1 (Monday) to 7 of the hour grid.
-    QString GetHourRestrictions(int day) const;
-    void SetHourRestrictions(int day, const QVariant& hours);
     // Fills the card's fields from the cart (ForceReadDescriptions empties the copied ones first).
     void GetCartDetails(bool ForceReadDescriptions);
     void UpdateAlbumTitle();
     // The song number of the card as loaded (0 for a blank card).
     int32_t CurrentSongNumber() const { return m_currentSongNumber; }
     const SongCard::SongCardLists& Lists() const { return m_lists; }
-    // Set by the audio browser: a new song saved from a cart closes the card.
-    bool CloseAfterSaveNew = false;
 
-    // Commands (the buttons' handlers).
-    void cmdOK_Click();
-    void cmdApply_Click();
-    void cmdCancel_Click();
+    // Commands (the buttons' handlers); the rest are CardBase's.
     void cmdFind_Click();
     void cmdDelete_Click();
     void cmdClear_Click();
-    void cmdPreviousItem_Click();
-    void cmdNextItem_Click();
     void cmdSuggestSongNumber_Click();
-    void cmdLoadHourRestrictions_Click();
-    void cmdSaveHourRestrictions_Click();
     void cmdAddCollection_Click();
-    void cmdSetBPM_Click();
-    void cmdMoreLocations_Click();
     void cmdMoreArtists_Click();
     void cmdCopyTitleToMusicTitle_Click();
     void cmdCopyPerformerFromArtists_Click();
@@ -116,20 +105,13 @@ public:
     void cmdSongTitleHistory_Click();
     void cmdArtistHistory_Click();
     void cmdWebSearch_Click();
-    void cmdBrowse_Click();
-    void cmdPlayCart_Click();
-    void cmdEditCart_Click();
-    void cmdReReadCartInfo_Click();
     void cmdUnlockAlbumTitle_Click();
     void comboMedia_Click();
-    void comboCategory_Click();
-    void txtHDRef_Change();
 
     // The pick list of a copyright box filled (its first drop-down) and the artist lists.
     void FillPickList(int box);
     void FillArtistLists();
-    // How many times the pick lists and the artist lists read the database (tests).
-    int PickListReads() const { return m_pickListReads; }
+    // How many times the artist lists read the database (tests).
     int ArtistListReads() const { return m_artistListReads; }
     CardArtistList& ArtistList() { return m_artists; }
 
@@ -274,13 +256,11 @@ private:
     CardWindow::CartRow cartRow() const;
     CardWindow::SharedControls sharedControls() const;
     void connectHandlers();
-    void watch(QWidget* widget);
     void txtSongTitle_Change();
     void txtYear_Change();
     void styleOption_Click();
     void chkSeparationOverride_Click();
     void comboPerformer_Change();
-    clsSVDatabase& database() const;
     void unload();
 
     // frmSongData.cpp
@@ -297,28 +277,15 @@ private:
                              const QString& keyPrefix, const QString& what);
 
     // frmSongCommands.cpp
-    void stepTo(bool forward);
     int32_t songNumberValue() const;
 
-    clsSVDatabase* m_database = nullptr;
     SongCard::SongCardData m_data;
     SongCard::SongCardLists m_lists;
     SongCard::SongCardValues m_values;
-    std::unique_ptr<CardResultsList> m_results;
-    std::unique_ptr<CardCart> m_cart;
     CardArtistList m_artists;
-    bool m_setUpFailed = false;
-    bool m_edited = false;
-    bool m_loading = false;
-    bool m_showing = false;
-    bool m_titleFromCart = false;
     bool m_performerFollowsArtists = false;
     bool m_albumUnlocked = false;
-    bool m_closing = false;
-    bool m_unloaded = false;
-    QString m_musicTitleMemory;
     int32_t m_currentSongNumber = 0;
     int32_t m_originalCategory = -1;
-    int m_pickListReads = 0;
     int m_artistListReads = 0;
 };

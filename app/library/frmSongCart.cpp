@@ -1,5 +1,5 @@
-// The song card's playout cart: a change of the reference, the cart buttons, the item editor's
-// notices, and the album title of the chosen media and item number.
+// The song card's playout cart: the item editor's notices and Play, and the album title of the
+// chosen media and item number.
 
 #include "app/library/frmSong.h"
 
@@ -17,16 +17,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-void frmSong::txtHDRef_Change()
-{
-    if (m_showing)
-        return;
-    Beenedited(true);
-    m_cart->ShowReference();
-    if (State().PrimaryPlayoutSystem)
-        GetCartDetails(m_titleFromCart);
-}
-
 void frmSong::HardDiskItemUpdated(const QString& HDRef)
 {
     CardWindow::TakeItemNotice(*this, HDRef, hitSong);
@@ -40,40 +30,10 @@ bool frmSong::PlayItemAudio()
     return true;
 }
 
-void frmSong::cmdBrowse_Click()
-{
-    CardWindow::PickReference(this, txtHDRef, [this] { txtHDRef_Change(); });
-}
-
-void frmSong::cmdPlayCart_Click()
-{
-    m_cart->Play();
-}
-
-void frmSong::cmdEditCart_Click()
-{
-    CardWindow::EditCart(txtHDRef->text(), this);
-}
-
-void frmSong::cmdReReadCartInfo_Click()
-{
-    GetCartDetails(true);
-}
-
 void frmSong::comboMedia_Click()
 {
-    const bool used = CardWindow::ItemData(comboMedia) != 0;
-    lblItemNumber->setEnabled(used);
-    lblTrackNumber->setEnabled(used);
-    CardWindow::SetBoxEnabled(txtItemNumber, used);
-    CardWindow::SetBoxEnabled(txtTrackNumber, used);
+    enableMediaNumbers();
     UpdateAlbumTitle();
-    Beenedited(true);
-}
-
-void frmSong::comboCategory_Click()
-{
-    LoadCollections();
     Beenedited(true);
 }
 

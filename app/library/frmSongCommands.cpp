@@ -76,34 +76,11 @@ void frmSong::cmdClear_Click()
         DisplayDetails(0);
 }
 
-// ---- Prev and Next ---------------------------------------------------------------------------------
+// ---- The results list ------------------------------------------------------------------------------
 
 void frmSong::SetListItems(QTreeView* list)
 {
     m_results->Set(list);
-}
-
-void frmSong::cmdPreviousItem_Click()
-{
-    stepTo(false);
-}
-
-void frmSong::cmdNextItem_Click()
-{
-    stepTo(true);
-}
-
-void frmSong::stepTo(bool forward)
-{
-    StepHooks hooks;
-    hooks.ItemWord = QStringLiteral("Song");
-    hooks.Edited = m_edited;
-    hooks.Save = [this] { return SaveDetails(); };
-    hooks.ClearEdited = [this] { Beenedited(false); };
-    hooks.Display = [this](int32_t number) { DisplayDetails(number); };
-    hooks.Reference = [this] { return txtHDRef->text(); };
-    hooks.Play = [this] { cmdPlayCart_Click(); };
-    Step(*m_results, *m_cart, forward, hooks);
 }
 
 // ---- The number suggestion -------------------------------------------------------------------------
@@ -113,19 +90,6 @@ void frmSong::cmdSuggestSongNumber_Click()
     if (!txtSongNumber->text().trimmed().isEmpty())
         return;
     txtSongNumber->setText(QString::number(database().SuggestNewSongNumber()));
-}
-
-// ---- Hour patterns ---------------------------------------------------------------------------------
-
-void frmSong::cmdLoadHourRestrictions_Click()
-{
-    if (LoadHourPattern(this, database(), gridWeek))
-        Beenedited(true);
-}
-
-void frmSong::cmdSaveHourRestrictions_Click()
-{
-    SaveHourPattern(this, database(), gridWeek);
 }
 
 // ---- Add collection --------------------------------------------------------------------------------
@@ -139,17 +103,7 @@ void frmSong::cmdAddCollection_Click()
     SelectItemData(comboCollection, collection);
 }
 
-// ---- Set BPM, the larger boxes, the copy buttons ---------------------------------------------------
-
-void frmSong::cmdSetBPM_Click()
-{
-    frmSetBPM::Measure(this, txtBPM);
-}
-
-void frmSong::cmdMoreLocations_Click()
-{
-    MoreText(this, txtOtherLocations, QStringLiteral("More Locations.."));
-}
+// ---- The larger boxes, the copy buttons -----------------------------------------------------------
 
 void frmSong::cmdMoreArtists_Click()
 {

@@ -43,14 +43,7 @@ void frmSong::fillLists()
 
 void frmSong::DisplayDetails(int32_t ItemNumber)
 {
-    if (m_setUpFailed)
-        return;
-    SongCardValues values;
-    m_data.Load(ItemNumber, m_lists, values);
-    showValues(values);
-    if (tbsTab->isVisible() && tbsTab->isEnabled())
-        tbsTab->setCurrentIndex(0);
-    Beenedited(false);
+    showItem(ItemNumber);
 }
 
 void frmSong::showValues(const SongCardValues& v)
@@ -67,16 +60,7 @@ void frmSong::showValues(const SongCardValues& v)
         b->setEnabled(false);
 
     SetText(txtSongNumber, v.SongNumber);
-    SelectItemData(comboMedia, v.Media);
-    if (comboMedia->currentIndex() < 0 && comboMedia->count() > 0)
-        comboMedia->setCurrentIndex(0);
-    const bool mediaUsed = ItemData(comboMedia) != 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{lblItemNumber, lblTrackNumber})
-        w->setEnabled(mediaUsed);
-    SetBoxEnabled(txtItemNumber, mediaUsed);
-    SetBoxEnabled(txtTrackNumber, mediaUsed);
-    SetText(txtItemNumber, v.ItemNumber);
-    SetText(txtTrackNumber, v.TrackNumber);
+    showMedia(v.Media, v.ItemNumber, v.TrackNumber);
     SetText(txtAlbumTitle, v.AlbumTitle);
     // The copyright texts first, so that the title and artist rules find them as loaded.
     SetText(comboMusicTitle, v.MusicTitle);
@@ -95,13 +79,7 @@ void frmSong::showValues(const SongCardValues& v)
     SetText(txtOtherArtists, v.OtherArtists);
     SetText(txtYear, v.Year);
     SetText(txtBPM, v.BPM);
-    SelectItemData(comboCategory, v.Category);
-    if (v.Category == NoChoice)
-        comboCategory->setCurrentIndex(comboCategory->count() > 0 ? 0 : -1);
-    LoadCollections();
-    SelectItemData(comboCollection, v.Collection);
-    SelectItemData(comboGender, v.Gender);
-    SelectItemData(ComboType, v.Type);
+    showCategory(v.Category, v.Collection, v.Gender, v.Type);
     chkSeparationOverride->setChecked(v.SeparationOverride);
     SetText(txtSeparationOverride, v.SeparationOverrideHours);
     chkSeparationOverride_Click();
@@ -249,10 +227,7 @@ bool frmSong::SaveDetails()
     Beenedited(false);
     cmdViewHistory->setEnabled(true);
     cmdSongTitleHistory->setEnabled(true);
-    if (CloseAfterSaveNew && result.NewRow) {
-        m_closing = true;
-        close();
-    }
+    closeAfterNewSave(result.NewRow);
     return true;
 }
 
@@ -268,16 +243,6 @@ void frmSong::LoadCollections()
     (void)chosen;
     if (!m_showing)
         Beenedited(true);
-}
-
-QString frmSong::GetHourRestrictions(int day) const
-{
-    return gridWeek->GetHourRestrictions(day);
-}
-
-void frmSong::SetHourRestrictions(int day, const QVariant& hours)
-{
-    gridWeek->SetHourRestrictions(day, hours);
 }
 
 void frmSong::showDescriptions(const SongCardValues& v)

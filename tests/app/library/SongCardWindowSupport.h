@@ -4,6 +4,7 @@
 // their calls; helpers that type, click and read the stored rows back with sqlite3.
 
 #include "CardDialogsTestSupport.h"
+#include "CardWindowTestSupport.h"
 
 #include "app/common/CartPlayers.h"
 #include "app/common/MainServices.h"
@@ -24,7 +25,7 @@
 
 namespace songcardwindowtest {
 
-class SongCardWindowTest : public carddialogstest::StationTest {
+class SongCardWindowTest : public carddialogstest::StationTest, public cardwindowtest::CardDriver<frmSong> {
 protected:
     void SetUp() override
     {
@@ -70,29 +71,12 @@ protected:
         StationTest::TearDown();
     }
 
-    void Open(int32_t song = 0)
-    {
-        card = std::make_unique<frmSong>();
-        ASSERT_FALSE(card->SetUpFailed());
-        card->DisplayDetails(song);
-        card->show();
-        QApplication::processEvents();
-    }
-
-    // Keys typed into a control, as the user types them.
-    static void Type(QWidget* target, const QString& text)
-    {
-        target->setFocus();
-        QApplication::processEvents();
-        QTest::keyClicks(target, text);
-        QApplication::processEvents();
-    }
+    // A key pressed on a control.
     static void Key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyClick(target, key, modifiers);
         QApplication::processEvents();
     }
-    static void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     // A press on one hour cell and the release on another.
     void Drag(int day1, int hour1, int day2, int hour2)
     {
@@ -106,7 +90,6 @@ protected:
         QApplication::processEvents();
     }
 
-    std::unique_ptr<frmSong> card;
     std::shared_ptr<testsupport::RecordingCartPlayers> players;
     QStringList browsed;
 };

@@ -2,6 +2,7 @@
 // choices, the cart buttons against the test adapter and recording cart players, the collection
 // dialog, and saves read back with sqlite3.
 
+#include "CardWindowTestSupport.h"
 #include "LinkCardTestSupport.h"
 
 #include "app/common/MainServices.h"
@@ -33,7 +34,7 @@ using namespace linkcardtest;
 
 namespace {
 
-class LinkCardWindowTest : public LinkCardTest {
+class LinkCardWindowTest : public LinkCardTest, public cardwindowtest::CardDriver<frmLink> {
 protected:
     void TearDown() override
     {
@@ -41,22 +42,6 @@ protected:
         MainWindow::Services().WindowMakers.erase(QStringLiteral("frmNewCollection"));
         LinkCardTest::TearDown();
     }
-    void Open(int32_t link = 0)
-    {
-        card = std::make_unique<frmLink>();
-        ASSERT_FALSE(card->SetUpFailed());
-        card->DisplayDetails(link);
-        card->show();
-        QApplication::processEvents();
-    }
-    static void Type(QWidget* target, const QString& text)
-    {
-        target->setFocus();
-        QApplication::processEvents();
-        QTest::keyClicks(target, text);
-        QApplication::processEvents();
-    }
-    static void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     static void Choose(QComboBox* box, int index)
     {
         box->setCurrentIndex(index);
@@ -72,8 +57,6 @@ protected:
         }
         card->tbsTab->setCurrentIndex(0);
     }
-
-    std::unique_ptr<frmLink> card;
 };
 
 TEST_F(LinkCardWindowTest, OpensBlankAndUnedited)
