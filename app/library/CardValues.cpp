@@ -313,7 +313,7 @@ QString ReportRolledBack(clsSVDatabase& database, ui::BusyPointer& busy, bool da
         vbrt::Err().Clear();
         return QString();
     }
-    const QString first = problems.IsEmpty() ? QString() : problems.Problems().front().Text;
+    QString first = problems.IsEmpty() ? QString() : problems.Problems().front().Text;
     problems.ShowAsBoxes();
     return first;
 }
