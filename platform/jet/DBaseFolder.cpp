@@ -177,14 +177,13 @@ std::shared_ptr<MemoryTable> readTable(const QString& path, const QString& name)
     return table;
 }
 
-class DBaseDatabase : public Database {
+class DBaseDatabase : public MemoryTablesDatabase {
 public:
-    explicit DBaseDatabase(QString folder) : m_folder(std::move(folder)), m_alive(std::make_shared<bool>(true)) {}
+    explicit DBaseDatabase(QString folder) : m_folder(std::move(folder)) {}
 
     DatabaseKind Kind() const override { return DatabaseKind::DBase; }
     QString Name() const override { return m_folder; }
     QString Version() const override { return QStringLiteral("dBASE III"); }
-    bool ReadOnly() const override { return true; }
     bool IsOpen() const override { return *m_alive; }
     void Close() override
     {
@@ -202,38 +201,10 @@ public:
         return names;
     }
 
-    TableDef GetTableDef(const QString& name) const override
-    {
-        auto table = load(name);
-        return TableDef{table->name, table->fields, table->indexes};
-    }
-
-    RecordsetPtr OpenTable(const QString& table) override
-    {
-        return std::make_unique<MemoryRecordset>(load(table), RecordsetType::Table, m_alive);
-    }
-
-    RecordsetPtr OpenSnapshot(const QString&, const QVariantList&) override
-    {
-        check();
-        RaiseJet(errNotSupportedForObject);
-    }
-
-    RecordsetPtr OpenDynaset(const QString& table, const QString& clause, const QVariantList&) override
-    {
-        if (!clause.trimmed().isEmpty())
-            RaiseJet(errNotSupportedForObject);
-        return std::make_unique<MemoryRecordset>(load(table), RecordsetType::Dynaset, m_alive);
-    }
+    TableDef GetTableDef(const QString& name) const override { return MemoryTableDef(name); }
 
 private:
-    void check() const
-    {
-        if (!*m_alive)
-            RaiseJet(errObjectInvalid);
-    }
-
-    std::shared_ptr<const MemoryTable> load(const QString& name) const
+    std::shared_ptr<const MemoryTable> load(const QString& name) const override
     {
         check();
         const QString key = NameKey(name);
@@ -251,7 +222,6 @@ private:
     }
 
     QString m_folder;
-    std::shared_ptr<bool> m_alive;
     mutable QHash<QString, std::shared_ptr<const MemoryTable>> m_tables;
 };
 

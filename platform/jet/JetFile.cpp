@@ -83,10 +83,10 @@ QVariant parseValue(const Field& field, const char* text, int length)
     }
 }
 
-class JetFileDatabase : public Database {
+class JetFileDatabase : public MemoryTablesDatabase {
 public:
     JetFileDatabase(QString path, MdbHandle* mdb, FileFormat format)
-        : m_path(std::move(path)), m_mdb(mdb), m_format(format), m_alive(std::make_shared<bool>(true))
+        : m_path(std::move(path)), m_mdb(mdb), m_format(format)
     {
         mdb_set_date_fmt(m_mdb, "%Y-%m-%d %H:%M:%S");
         mdb_set_boolean_fmt_numbers(m_mdb);
@@ -105,7 +105,6 @@ public:
     {
         return m_format == FileFormat::Jet3 ? QStringLiteral("3.0") : QStringLiteral("4.0");
     }
-    bool ReadOnly() const override { return true; }
     bool IsOpen() const override { return m_mdb != nullptr; }
 
     void Close() override
@@ -140,32 +139,8 @@ public:
         return def;
     }
 
-    RecordsetPtr OpenTable(const QString& table) override
-    {
-        return std::make_unique<MemoryRecordset>(load(table), RecordsetType::Table, m_alive);
-    }
-
-    RecordsetPtr OpenSnapshot(const QString&, const QVariantList&) override
-    {
-        check();
-        RaiseJet(errNotSupportedForObject);
-    }
-
-    RecordsetPtr OpenDynaset(const QString& table, const QString& clause, const QVariantList&) override
-    {
-        if (!clause.trimmed().isEmpty())
-            RaiseJet(errNotSupportedForObject);
-        return std::make_unique<MemoryRecordset>(load(table), RecordsetType::Dynaset, m_alive);
-    }
-
 private:
-    void check() const
-    {
-        if (!m_mdb)
-            RaiseJet(errObjectInvalid);
-    }
-
-    std::shared_ptr<const MemoryTable> load(const QString& name) const
+    std::shared_ptr<const MemoryTable> load(const QString& name) const override
     {
         check();
         const QString key = NameKey(name);
@@ -264,7 +239,6 @@ private:
     QString m_path;
     MdbHandle* m_mdb;
     FileFormat m_format;
-    std::shared_ptr<bool> m_alive;
     mutable QHash<QString, std::shared_ptr<const MemoryTable>> m_tables;
 };
 

@@ -231,4 +231,34 @@ std::unique_ptr<Recordset> MemoryRecordset::Clone() const
     return clone;
 }
 
+RecordsetPtr MemoryTablesDatabase::OpenTable(const QString& table)
+{
+    return std::make_unique<MemoryRecordset>(load(table), RecordsetType::Table, m_alive);
+}
+
+RecordsetPtr MemoryTablesDatabase::OpenSnapshot(const QString&, const QVariantList&)
+{
+    check();
+    RaiseJet(errNotSupportedForObject);
+}
+
+RecordsetPtr MemoryTablesDatabase::OpenDynaset(const QString& table, const QString& clause, const QVariantList&)
+{
+    if (!clause.trimmed().isEmpty())
+        RaiseJet(errNotSupportedForObject);
+    return std::make_unique<MemoryRecordset>(load(table), RecordsetType::Dynaset, m_alive);
+}
+
+void MemoryTablesDatabase::check() const
+{
+    if (!IsOpen())
+        RaiseJet(errObjectInvalid);
+}
+
+TableDef MemoryTablesDatabase::MemoryTableDef(const QString& name) const
+{
+    auto table = load(name);
+    return TableDef{table->name, table->fields, table->indexes};
+}
+
 } // namespace jet::detail

@@ -3,6 +3,7 @@
 // tables of Jet files and dBASE folders, which are read whole. Indexes (when the source has
 // them) order the rows and serve Seek.
 
+#include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 
 #include <QVector>
@@ -56,6 +57,26 @@ private:
     QVector<int> m_order; // row numbers in the current index's order
     int m_index = -1;
     int m_pos = 0; // -1 = BOF, size = EOF
+};
+
+// A read-only database whose tables are read whole into memory (Jet files, dBASE folders,
+// workbooks): a table opens as a memory recordset, a dynaset takes no clause and no SQL is run.
+class MemoryTablesDatabase : public Database {
+public:
+    bool ReadOnly() const override { return true; }
+    RecordsetPtr OpenTable(const QString& table) override;
+    RecordsetPtr OpenSnapshot(const QString& sql, const QVariantList& values) override;
+    RecordsetPtr OpenDynaset(const QString& table, const QString& clause, const QVariantList& values) override;
+
+protected:
+    // The table of that name (read on first use); raises when the database has none.
+    virtual std::shared_ptr<const MemoryTable> load(const QString& name) const = 0;
+    // Raises errObjectInvalid once the database is closed.
+    void check() const;
+    TableDef MemoryTableDef(const QString& name) const;
+
+    // False once the database is closed; its recordsets hold it too.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace jet::detail

@@ -176,18 +176,16 @@ Sheet readSheet(const void* handle, unsigned short index, const QString& name, c
     return std::shared_ptr<const MemoryTable>(std::move(table));
 }
 
-class WorkbookDatabase : public Database {
+class WorkbookDatabase : public MemoryTablesDatabase {
 public:
     WorkbookDatabase(QString path, QStringList names, QVector<Sheet> sheets)
-        : m_path(std::move(path)), m_names(std::move(names)), m_sheets(std::move(sheets)),
-          m_alive(std::make_shared<bool>(true))
+        : m_path(std::move(path)), m_names(std::move(names)), m_sheets(std::move(sheets))
     {
     }
 
     DatabaseKind Kind() const override { return DatabaseKind::Workbook; }
     QString Name() const override { return m_path; }
     QString Version() const override { return QStringLiteral("Excel 8.0"); }
-    bool ReadOnly() const override { return true; }
     bool IsOpen() const override { return *m_alive; }
     void Close() override
     {
@@ -201,38 +199,10 @@ public:
         return m_names;
     }
 
-    TableDef GetTableDef(const QString& name) const override
-    {
-        auto table = load(name);
-        return TableDef{table->name, table->fields, table->indexes};
-    }
-
-    RecordsetPtr OpenTable(const QString& table) override
-    {
-        return std::make_unique<MemoryRecordset>(load(table), RecordsetType::Table, m_alive);
-    }
-
-    RecordsetPtr OpenSnapshot(const QString&, const QVariantList&) override
-    {
-        check();
-        RaiseJet(errNotSupportedForObject);
-    }
-
-    RecordsetPtr OpenDynaset(const QString& table, const QString& clause, const QVariantList&) override
-    {
-        if (!clause.trimmed().isEmpty())
-            RaiseJet(errNotSupportedForObject);
-        return std::make_unique<MemoryRecordset>(load(table), RecordsetType::Dynaset, m_alive);
-    }
+    TableDef GetTableDef(const QString& name) const override { return MemoryTableDef(name); }
 
 private:
-    void check() const
-    {
-        if (!*m_alive)
-            RaiseJet(errObjectInvalid);
-    }
-
-    std::shared_ptr<const MemoryTable> load(const QString& name) const
+    std::shared_ptr<const MemoryTable> load(const QString& name) const override
     {
         check();
         for (int i = 0; i < m_names.size(); ++i) {
@@ -248,7 +218,6 @@ private:
     QString m_path;
     QStringList m_names;
     QVector<Sheet> m_sheets;
-    std::shared_ptr<bool> m_alive;
 };
 
 } // namespace
