@@ -249,30 +249,31 @@ protected:
         QObject::connect(card.dtStartDate, &CardDatePicker::Changed, &card, edited);
         QObject::connect(card.dtEndDate, &CardDatePicker::Changed, &card, edited);
 
-        using Handler = void (Card::*)();
+        // Plain functions rather than member pointers: a pointer to a base's member, taken as the
+        // card's, is called on an adjusted object that the type checks of the sanitizers reject.
+        using Handler = void (*)(Card&);
         for (const auto& [button, handler] : std::initializer_list<std::pair<QAbstractButton*, Handler>>{
-                 {card.cmdOK, &Card::cmdOK_Click},
-                 {card.cmdApply, &Card::cmdApply_Click},
-                 {card.cmdCancel, &Card::cmdCancel_Click},
-                 {card.cmdFind, &Card::cmdFind_Click},
-                 {card.cmdDelete, &Card::cmdDelete_Click},
-                 {card.cmdClear, &Card::cmdClear_Click},
-                 {card.cmdPreviousItem, &Card::cmdPreviousItem_Click},
-                 {card.cmdNextItem, &Card::cmdNextItem_Click},
-                 {card.cmdLoadHourRestrictions, &Card::cmdLoadHourRestrictions_Click},
-                 {card.cmdSaveHourRestrictions, &Card::cmdSaveHourRestrictions_Click},
-                 {card.cmdAddCollection, &Card::cmdAddCollection_Click},
-                 {card.cmdSetBPM, &Card::cmdSetBPM_Click},
-                 {card.cmdMoreLocations, &Card::cmdMoreLocations_Click},
-                 {card.cmdCopyTitleToMusicTitle, &Card::cmdCopyTitleToMusicTitle_Click},
-                 {card.cmdViewHistory, &Card::cmdViewHistory_Click},
-                 {card.cmdBrowse, &Card::cmdBrowse_Click},
-                 {card.cmdPlayCart, &Card::cmdPlayCart_Click},
-                 {card.cmdEditCart, &Card::cmdEditCart_Click},
-                 {card.cmdReReadCartInfo, &Card::cmdReReadCartInfo_Click},
+                 {card.cmdOK, [](Card& c) { c.cmdOK_Click(); }},
+                 {card.cmdApply, [](Card& c) { c.cmdApply_Click(); }},
+                 {card.cmdCancel, [](Card& c) { c.cmdCancel_Click(); }},
+                 {card.cmdFind, [](Card& c) { c.cmdFind_Click(); }},
+                 {card.cmdDelete, [](Card& c) { c.cmdDelete_Click(); }},
+                 {card.cmdClear, [](Card& c) { c.cmdClear_Click(); }},
+                 {card.cmdPreviousItem, [](Card& c) { c.cmdPreviousItem_Click(); }},
+                 {card.cmdNextItem, [](Card& c) { c.cmdNextItem_Click(); }},
+                 {card.cmdLoadHourRestrictions, [](Card& c) { c.cmdLoadHourRestrictions_Click(); }},
+                 {card.cmdSaveHourRestrictions, [](Card& c) { c.cmdSaveHourRestrictions_Click(); }},
+                 {card.cmdAddCollection, [](Card& c) { c.cmdAddCollection_Click(); }},
+                 {card.cmdSetBPM, [](Card& c) { c.cmdSetBPM_Click(); }},
+                 {card.cmdMoreLocations, [](Card& c) { c.cmdMoreLocations_Click(); }},
+                 {card.cmdCopyTitleToMusicTitle, [](Card& c) { c.cmdCopyTitleToMusicTitle_Click(); }},
+                 {card.cmdViewHistory, [](Card& c) { c.cmdViewHistory_Click(); }},
+                 {card.cmdBrowse, [](Card& c) { c.cmdBrowse_Click(); }},
+                 {card.cmdPlayCart, [](Card& c) { c.cmdPlayCart_Click(); }},
+                 {card.cmdEditCart, [](Card& c) { c.cmdEditCart_Click(); }},
+                 {card.cmdReReadCartInfo, [](Card& c) { c.cmdReReadCartInfo_Click(); }},
              })
-            QObject::connect(button, &QAbstractButton::clicked, &card,
-                             [this, handler = handler] { (self().*handler)(); });
+            QObject::connect(button, &QAbstractButton::clicked, &card, [this, handler = handler] { handler(self()); });
         QObject::connect(card.cmdHearEnding, &QPushButton::clicked, &card,
                          [this] { m_cart->PlayFrom(CardCart::Position::Ending); });
         QObject::connect(card.cmdStartCharacteristic, &QPushButton::clicked, &card,
