@@ -3,6 +3,7 @@
 #include "app/common/MainServices.h"
 #include "platform/vbrt/HolderResets.h"
 
+#include <QKeyEvent>
 #include <QString>
 
 namespace {
@@ -58,4 +59,28 @@ iCartPlayers& CartPlayers()
 void SetCartPlayers(std::shared_ptr<iCartPlayers> players)
 {
     CartPlayersHolder() = std::move(players);
+}
+
+CartPlayerKey CartPlayerKeyOf(const QKeyEvent* event)
+{
+    CartPlayerKey key;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers & Qt::ShiftModifier)
+        key.Shift |= 1;
+    if (modifiers & Qt::ControlModifier)
+        key.Shift |= 2;
+    if (modifiers & Qt::AltModifier)
+        key.Shift |= 4;
+    const int pressed = event->key();
+    if (pressed >= Qt::Key_F1 && pressed <= Qt::Key_F24)
+        key.Code = static_cast<int16_t>(112 + (pressed - Qt::Key_F1));
+    else if ((pressed >= Qt::Key_A && pressed <= Qt::Key_Z) || (pressed >= Qt::Key_0 && pressed <= Qt::Key_9))
+        key.Code = static_cast<int16_t>(pressed);
+    else if (pressed == Qt::Key_Return || pressed == Qt::Key_Enter)
+        key.Code = 13;
+    else if (pressed == Qt::Key_Escape)
+        key.Code = 27;
+    else if (pressed == Qt::Key_Space)
+        key.Code = 32;
+    return key;
 }

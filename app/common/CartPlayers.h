@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+class QKeyEvent;
+
 // A player's states (CartPlayerRecord's state).
 enum CartPlayerState : int32_t {
     cpsLocked = 1,
@@ -56,3 +58,14 @@ public:
 iCartPlayers& CartPlayers();
 // Installs the cart players; none puts the empty form back.
 void SetCartPlayers(std::shared_ptr<iCartPlayers> players);
+
+// A key press as the players' keyboard hook takes it: the key's code (F1 to F24 112 to 135, the
+// letters A to Z and digits 0 to 9 their own codes, Enter 13, Escape 27, Space 32; 0 for any other
+// key) and the shift mask (Shift 1, Ctrl 2, Alt 4). Each window chooses which of them it offers.
+struct CartPlayerKey {
+    int16_t Code = 0;
+    int16_t Shift = 0;
+    bool IsFunctionKey() const { return Code >= 112 && Code <= 135; }
+    bool IsLetterOrDigit() const { return (Code >= 'A' && Code <= 'Z') || (Code >= '0' && Code <= '9'); }
+};
+CartPlayerKey CartPlayerKeyOf(const QKeyEvent* event);

@@ -4,6 +4,7 @@
 #include "app/database/clsSVDatabaseImport.h"
 
 #include "app/common/SchedulingRunScope.h"
+#include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/progress.h"
 #include "app/database/clsSVDatabase.h"
 #include "platform/jet/JetErrors.h"
@@ -178,10 +179,7 @@ bool ImportRun::commitGroup()
         return false;
     }
     m_groupOpen = false;
-    m_db.ShowPendingDeckReports([this](const QString& text, int32_t itemNumber) {
-        m_result.Problems.Add(text, m_kind == ImportItemKind::Links ? ProblemItemKind::Link : ProblemItemKind::Song,
-                              itemNumber);
-    });
+    collectDeckReports();
 
     // Counted and recorded only now that they are stored.
     std::vector<ActivityHistoryEntry> entries;
@@ -192,12 +190,12 @@ bool ImportRun::commitGroup()
         else
             ++m_result.Updated;
         ActivityHistoryEntry entry;
-        entry.ApplicationCode = 64;
+        entry.ApplicationCode = Sonavel_FN::kDirectoryApplication;
         if (links) {
-            entry.ActionCode = item.Added ? 41 : 42;
+            entry.ActionCode = item.Added ? Sonavel_FN::dhaLinkAdded : Sonavel_FN::dhaLinkEdited;
             entry.ActionText = item.Added ? QStringLiteral("Link Added") : QStringLiteral("Link Edited");
         } else {
-            entry.ActionCode = item.Added ? 31 : 32;
+            entry.ActionCode = item.Added ? Sonavel_FN::dhaSongAdded : Sonavel_FN::dhaSongEdited;
             entry.ActionText = item.Added ? QStringLiteral("Song Added") : QStringLiteral("Song Edited");
         }
         entry.Notes = QString::number(item.ItemNumber) + QStringLiteral(" - ") + item.Title;
@@ -215,6 +213,15 @@ bool ImportRun::commitGroup()
     return true;
 }
 
+// The deck routines' held reports of the group go into the import's problem list.
+void ImportRun::collectDeckReports()
+{
+    m_db.ShowPendingDeckReports([this](const QString& text, int32_t itemNumber) {
+        m_result.Problems.Add(text, m_kind == ImportItemKind::Links ? ProblemItemKind::Link : ProblemItemKind::Song,
+                              itemNumber);
+    });
+}
+
 void ImportRun::rollbackGroup()
 {
     if (!m_db.SVDatabase)
@@ -227,10 +234,7 @@ void ImportRun::rollbackGroup()
     m_groupOpen = false;
     m_groupItems.clear();
     m_rowsInGroup = 0;
-    m_db.ShowPendingDeckReports([this](const QString& text, int32_t itemNumber) {
-        m_result.Problems.Add(text, m_kind == ImportItemKind::Links ? ProblemItemKind::Link : ProblemItemKind::Song,
-                              itemNumber);
-    });
+    collectDeckReports();
 }
 
 void ImportRun::stop(const QString& during, int32_t number, const QString& description)

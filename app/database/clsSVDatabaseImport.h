@@ -123,6 +123,7 @@ private:
     bool commitGroup();
     void stop(const QString& during, int32_t number, const QString& description);
     void rollbackGroup();
+    void collectDeckReports();
     void close();
 
     clsSVDatabase& m_db;

@@ -319,22 +319,10 @@ void SetText(QComboBox* box, const QString& text)
 
 Key CardKey(const QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    int16_t shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= 1;
-    if (modifiers & Qt::ControlModifier)
-        shift |= 2;
-    if (modifiers & Qt::AltModifier)
-        shift |= 4;
-    int16_t code = 0;
-    const int key = event->key();
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        code = static_cast<int16_t>(112 + (key - Qt::Key_F1));
-    else if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        code = static_cast<int16_t>(key);
-    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        code = 13;
+    const CartPlayerKey pressed = CartPlayerKeyOf(event);
+    const int16_t shift = pressed.Shift;
+    // Escape and Space are not the players' on a card.
+    const int16_t code = pressed.Code == 27 || pressed.Code == 32 ? int16_t(0) : pressed.Code;
     if (code != 0 && CartPlayers().HandleCartPlayerKey(code, shift, 0) == 0)
         return Key::Handled;
     if ((shift & 4) && code == 'D')

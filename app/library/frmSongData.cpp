@@ -233,14 +233,12 @@ bool frmSong::SaveDetails()
 
 void frmSong::LoadCollections()
 {
-    const int32_t chosen = comboCollection->currentIndex() < 0 ? 0 : ItemData(comboCollection);
     const int32_t category = comboCategory->currentIndex() < 0 ? NoChoice : ItemData(comboCategory);
     {
         const QSignalBlocker blocker(comboCollection);
         Fill(comboCollection, m_data.CollectionsOf(category));
         comboCollection->setCurrentIndex(comboCollection->count() > 0 ? 0 : -1);
     }
-    (void)chosen;
     if (!m_showing)
         Beenedited(true);
 }

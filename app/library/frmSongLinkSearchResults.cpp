@@ -913,27 +913,15 @@ QMenu* frmSongLinkSearchResults::ShowPopupMenu(const QPoint& globalPosition)
 
 bool frmSongLinkSearchResults::handleKey(QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    int16_t shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= 1;
-    if (modifiers & Qt::ControlModifier)
-        shift |= 2;
-    if (modifiers & Qt::AltModifier)
-        shift |= 4;
+    const CartPlayerKey key = CartPlayerKeyOf(event);
+    const int16_t shift = key.Shift;
     const int pressed = event->key();
-    if (pressed >= Qt::Key_F1 && pressed <= Qt::Key_F24) {
-        const auto code = static_cast<int16_t>(112 + (pressed - Qt::Key_F1));
-        if (CartPlayers().HandleCartPlayerKey(code, shift, 0) == 0)
-            return true;
-    }
+    if (key.IsFunctionKey() && CartPlayers().HandleCartPlayerKey(key.Code, shift, 0) == 0)
+        return true;
     if (pressed == Qt::Key_Escape || (pressed == Qt::Key_F4 && (shift & 2))) {
         if (QApplication::activePopupWidget())
             return false;
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->close();
-        else
-            close();
+        ChildWindowPlacing::Close(this, ChildWindowPlacing::FrameOf(this));
         return true;
     }
     if (pressed == Qt::Key_Return || pressed == Qt::Key_Enter) {

@@ -980,24 +980,12 @@ bool frmItemHistory::handleKey(QKeyEvent* event)
     if (seen == m_passedKey)
         return false;
     m_passedKey = PassedKey();
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    int16_t shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= 1;
-    if (modifiers & Qt::ControlModifier)
-        shift |= 2;
-    if (modifiers & Qt::AltModifier)
-        shift |= 4;
+    const CartPlayerKey key = CartPlayerKeyOf(event);
+    const int16_t shift = key.Shift;
     const int pressed = event->key();
-    int16_t code = 0;
-    if (pressed >= Qt::Key_F1 && pressed <= Qt::Key_F24)
-        code = static_cast<int16_t>(112 + (pressed - Qt::Key_F1));
-    else if (pressed == Qt::Key_Escape)
-        code = 27;
-    else if ((shift & 6) != 0 &&
-             ((pressed >= Qt::Key_A && pressed <= Qt::Key_Z) || (pressed >= Qt::Key_0 && pressed <= Qt::Key_9)))
-        code = static_cast<int16_t>(pressed); // plain letters and digits are the pickers' typing
-    if (code != 0 && CartPlayers().HandleCartPlayerKey(code, shift, 0) == 0)
+    // Plain letters and digits are the pickers' typing.
+    const bool offered = key.IsFunctionKey() || key.Code == 27 || ((shift & 6) != 0 && key.IsLetterOrDigit());
+    if (offered && CartPlayers().HandleCartPlayerKey(key.Code, shift, 0) == 0)
         return true;
     if (pressed == Qt::Key_Escape && shift == 0) {
         // An open list closes first.

@@ -770,29 +770,10 @@ bool frmScheduleHistory::handleKey(QKeyEvent* event)
         return false;
     m_passedKey = PassedKey();
     // Every key goes to the cart players first, which swallow the keys they use.
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    int16_t shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= 1;
-    if (modifiers & Qt::ControlModifier)
-        shift |= 2;
-    if (modifiers & Qt::AltModifier)
-        shift |= 4;
-    const int pressed = event->key();
-    int16_t code = 0;
-    if (pressed >= Qt::Key_F1 && pressed <= Qt::Key_F24)
-        code = static_cast<int16_t>(112 + (pressed - Qt::Key_F1));
-    else if ((pressed >= Qt::Key_A && pressed <= Qt::Key_Z) || (pressed >= Qt::Key_0 && pressed <= Qt::Key_9))
-        code = static_cast<int16_t>(pressed);
-    else if (pressed == Qt::Key_Return || pressed == Qt::Key_Enter)
-        code = 13;
-    else if (pressed == Qt::Key_Escape)
-        code = 27;
-    else if (pressed == Qt::Key_Space)
-        code = 32;
-    if (code != 0 && CartPlayers().HandleCartPlayerKey(code, shift, 0) == 0)
+    const CartPlayerKey key = CartPlayerKeyOf(event);
+    if (key.Code != 0 && CartPlayers().HandleCartPlayerKey(key.Code, key.Shift, 0) == 0)
         return true;
-    if (pressed == Qt::Key_Escape && shift == 0) {
+    if (event->key() == Qt::Key_Escape && key.Shift == 0) {
         CloseWindow();
         return true;
     }

@@ -466,21 +466,9 @@ void frmScheduleViewer::monthPicker_DateClick(const QDate& date)
 
 bool frmScheduleViewer::handleKey(QKeyEvent* event)
 {
-    int16_t shift = 0;
-    if (event->modifiers() & Qt::ShiftModifier)
-        shift |= 1;
-    if (event->modifiers() & Qt::ControlModifier)
-        shift |= 2;
-    if (event->modifiers() & Qt::AltModifier)
-        shift |= 4;
-    const int pressed = event->key();
-    int16_t code = 0;
-    if (pressed >= Qt::Key_F1 && pressed <= Qt::Key_F24)
-        code = static_cast<int16_t>(112 + (pressed - Qt::Key_F1));
-    else if ((shift & 6) != 0 &&
-             ((pressed >= Qt::Key_A && pressed <= Qt::Key_Z) || (pressed >= Qt::Key_0 && pressed <= Qt::Key_9)))
-        code = static_cast<int16_t>(pressed);
-    return code != 0 && CartPlayers().HandleCartPlayerKey(code, shift, 0) == 0;
+    const CartPlayerKey key = CartPlayerKeyOf(event);
+    const bool offered = key.IsFunctionKey() || ((key.Shift & 6) != 0 && key.IsLetterOrDigit());
+    return offered && CartPlayers().HandleCartPlayerKey(key.Code, key.Shift, 0) == 0;
 }
 
 bool frmScheduleViewer::eventFilter(QObject* watched, QEvent* event)
