@@ -175,7 +175,7 @@ int32_t serverValidate(const QString& DBName, int32_t DBType, bool SilentMode, Q
     hooks.ForeignStep = QStringLiteral("opening the database");
     hooks.TableStep = QStringLiteral("opening the description information");
     hooks.Shape = [](dbserver::Session& session) {
-        return CreateTableFromDefinition(&session, descriptionDefinition(true), false) != 0 ? -1 : 0;
+        return CreateServerTableFromDefinition(&session, descriptionDefinition(true), false) != 0 ? -1 : 0;
     };
     hooks.AskTitle = []() {
         return ui::InputBox(QStringLiteral("Please enter a suitable description for this database"), ui::AppTitle(),
@@ -355,7 +355,7 @@ int32_t CreateTableFromDefinition(jet::Database* database, const TableDefinition
     return 0;
 }
 
-int32_t CreateTableFromDefinition(dbserver::Session* session, const TableDefinition& d, bool /*isAccess*/)
+int32_t CreateServerTableFromDefinition(dbserver::Session* session, const TableDefinition& d, bool /*isAccess*/)
 {
     if (!session)
         return -1;

@@ -47,9 +47,9 @@ int16_t AddIndexDefinition(TableDefinition& definition, const QString& name, con
 // Creates or completes the table: 0, -1 no database, -2 no name or no fields, else the error
 // number of the failing step (reported).
 int32_t CreateTableFromDefinition(jet::Database* database, const TableDefinition& definition, bool isAccess);
-// The same in a catalog of a database server (schema "public"; a new table with its indexes is made
+// CreateTableFromDefinition in a catalog of a database server (schema "public"; a new table with its indexes is made
 // in one transaction).
-int32_t CreateTableFromDefinition(dbserver::Session* session, const TableDefinition& definition, bool isAccess);
+int32_t CreateServerTableFromDefinition(dbserver::Session* session, const TableDefinition& definition, bool isAccess);
 
 struct DatabaseInformation {
     QString FullName;

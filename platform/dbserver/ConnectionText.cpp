@@ -293,7 +293,7 @@ ParsedConnection ParseConnectionText(const QString& text)
 
 QString BlankedConnectionTextOrEmpty(const QString& text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || !ParseConnectionText(text).Settings)
         return QString();
     QString fault;
     const std::optional<Pairs> pairs = readPairs(text, fault);

@@ -71,23 +71,27 @@ public:
         return out;
     }
 
-    // Makes a catalog of that exact name.
-    static void MakeCatalog(const QString& name)
+    // Makes a catalog of that exact name (owned by the role when one is given).
+    static void MakeCatalog(const QString& name, const QString& owner = QString())
     {
         Psql(QStringLiteral("postgres"),
-             QStringLiteral("CREATE DATABASE :\"name\" TEMPLATE template0 ENCODING 'UTF8';"),
-             {QStringLiteral("name=") + name});
+             owner.isEmpty()
+                 ? QStringLiteral("CREATE DATABASE :\"name\" TEMPLATE template0 ENCODING 'UTF8';")
+                 : QStringLiteral("CREATE DATABASE :\"name\" OWNER :\"owner\" TEMPLATE template0 ENCODING 'UTF8';"),
+             {QStringLiteral("name=") + name, QStringLiteral("owner=") + owner});
     }
-    // Makes a catalog with a Description table and row (the type as SQL, e.g. "11" or "'x'::text").
-    static void MakeStation(const QString& name, const QString& title, int type)
+    // Makes a catalog with a Description table and row, owned by the role when one is given.
+    static void MakeStation(const QString& name, const QString& title, int type, const QString& owner = QString())
     {
-        MakeCatalog(name);
+        MakeCatalog(name, owner);
         Psql(name,
-             QStringLiteral("CREATE TABLE \"Description\" (\"Description\" varchar(200), \"Version\" real, "
-                            "\"Type\" integer, \"LastAccessed\" varchar(200), \"LastAccessedSoftware\" "
-                            "varchar(200), \"LastBackup\" varchar(200));"
-                            "INSERT INTO \"Description\" (\"Description\", \"Type\") VALUES (:'title', :'type');"),
-             {QStringLiteral("title=") + title, QStringLiteral("type=") + QString::number(type)});
+             QString(owner.isEmpty() ? "" : "SET ROLE :\"owner\";") +
+                 QStringLiteral("CREATE TABLE \"Description\" (\"Description\" varchar(200), \"Version\" real, "
+                                "\"Type\" integer, \"LastAccessed\" varchar(200), \"LastAccessedSoftware\" "
+                                "varchar(200), \"LastBackup\" varchar(200));"
+                                "INSERT INTO \"Description\" (\"Description\", \"Type\") VALUES (:'title', :'type');"),
+             {QStringLiteral("title=") + title, QStringLiteral("type=") + QString::number(type),
+              QStringLiteral("owner=") + owner});
     }
     static QStringList Catalogs()
     {
