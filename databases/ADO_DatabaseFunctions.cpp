@@ -84,9 +84,9 @@ TableDefinition descriptionDefinition(bool onServer = false)
     d.Name = DatabaseFileFunctions::kDescriptionTable;
     for (const DatabaseFileFunctions::DescriptionField& field : DatabaseFileFunctions::kDescriptionFields)
         AddFieldDefinition(d, QString::fromLatin1(field.Name), adoType(field.Type), field.Size, -1);
-    AddIndexDefinition(d, onServer ? DatabaseFileFunctions::kDescriptionIndex + d.Name
-                                   : DatabaseFileFunctions::kDescriptionIndex,
-                       {QStringLiteral("Description")});
+    AddIndexDefinition(
+        d, onServer ? DatabaseFileFunctions::kDescriptionIndex + d.Name : DatabaseFileFunctions::kDescriptionIndex,
+        {QStringLiteral("Description")});
     d.Unique = true;
     return d;
 }
@@ -116,8 +116,7 @@ int16_t sixteenBits(int32_t number)
 
 // ---- The server store ----
 
-int16_t serverInformation(const QString& DBName, DatabaseInformation& Info, bool ReportErrors,
-                          const QString& DBConnect)
+int16_t serverInformation(const QString& DBName, DatabaseInformation& Info, bool ReportErrors, const QString& DBConnect)
 {
     vtDb1::WriteDebugLog(QStringLiteral("Opening database (ADO)"), 5);
     dbserver::CatalogInformation read;
@@ -170,8 +169,8 @@ int32_t serverValidate(const QString& DBName, int32_t DBType, bool SilentMode, Q
     hooks.Trace = [](const QString& line) { vtDb1::WriteDebugLog(line, 5); };
     hooks.ConnectingStep = QStringLiteral("creating the database");
     hooks.CreatingStep = QStringLiteral("creating the database");
-    hooks.OpeningStep =
-        QStringLiteral("opening the database ") + DBName + QStringLiteral(", ") + dbserver::BlankedConnectionText(DBConnect);
+    hooks.OpeningStep = QStringLiteral("opening the database ") + DBName + QStringLiteral(", ") +
+                        dbserver::BlankedConnectionText(DBConnect);
     hooks.ForeignStep = QStringLiteral("opening the database");
     hooks.TableStep = QStringLiteral("opening the description information");
     hooks.Shape = [](dbserver::Session& session) {
@@ -389,8 +388,8 @@ int32_t CreateServerTableFromDefinition(dbserver::Session* session, const TableD
     return dbserver::ShapeTable(*session, spec, [&](dbserver::ShapeStep step, const QString& name, int32_t number) {
         switch (step) {
         case dbserver::ShapeStep::Table:
-            vtDb1::ReportError(QStringLiteral("adding the table ") + d.Name + QStringLiteral(" to the Database"), number,
-                               false);
+            vtDb1::ReportError(QStringLiteral("adding the table ") + d.Name + QStringLiteral(" to the Database"),
+                               number, false);
             break;
         case dbserver::ShapeStep::Field:
             vtDb1::ReportError(QStringLiteral("adding the ") + name + QStringLiteral(" field"), number, false);

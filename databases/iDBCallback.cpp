@@ -29,8 +29,7 @@ QString RefusedServerNameMessage(const QString& name)
     const QString message = RefusedNameMessage(name);
     if (!message.isEmpty())
         return message;
-    if (name.contains(QLatin1Char('\'')) || name.contains(QLatin1Char('.')) ||
-        !dbserver::IsListableCatalog(name))
+    if (name.contains(QLatin1Char('\'')) || name.contains(QLatin1Char('.')) || !dbserver::IsListableCatalog(name))
         return QStringLiteral(
             "You must specify a valid name for the database and you cannot use \\ or ' or . characters");
     if (!dbserver::NewCatalogNameFault(name).isEmpty())

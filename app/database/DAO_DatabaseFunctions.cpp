@@ -75,7 +75,6 @@ int32_t pending(const vbrt::VbError& error)
     return error.number();
 }
 
-
 void closeQuietly(jet::RecordsetPtr& cursor)
 {
     if (!cursor)

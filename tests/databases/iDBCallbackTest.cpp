@@ -241,7 +241,8 @@ TEST_F(Library, AServerThatCannotBeReachedAnswersQuietlyExceptWhenValidating)
     EXPECT_FALSE(db.CreateDatabase(11, QString(), server, QStringLiteral("S"), QStringLiteral("T"), handled));
     const QStringList boxes = answers.BoxTexts();
     ASSERT_EQ(boxes.size(), 1); // the silent validation shows nothing
-    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("There was a problem creating the database"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("There was a problem creating the database")))
+        << boxes[0].toStdString();
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("(3151)")));
     EXPECT_FALSE(boxes[0].contains(QStringLiteral("s3")));
 
@@ -261,9 +262,9 @@ TEST(DBInfo, SerialisationBlanksQuotedPasswordsWholeAndDropsTextsItCannotRead)
         const char* connect;
         const char* stored;
     };
-    for (const Case& c : {Case{"Server=db;Password=\"s3;cret\";User ID=sa", "Server=db;Password=;User ID=sa"},
-                          Case{"Server=db;PWD='s3'';x'", "Server=db;PWD="},
-                          Case{"Server=db;Password=\"s3cret", ""}, Case{"", ""}}) {
+    for (const Case& c :
+         {Case{"Server=db;Password=\"s3;cret\";User ID=sa", "Server=db;Password=;User ID=sa"},
+          Case{"Server=db;PWD='s3'';x'", "Server=db;PWD="}, Case{"Server=db;Password=\"s3cret", ""}, Case{"", ""}}) {
         cDBInfo a;
         a.DBConnect = QString::fromUtf8(c.connect);
         cDBInfo b;

@@ -331,7 +331,8 @@ TEST_F(DatabaseFiles, AServerThatCannotBeReachedIsReportedAndItsPasswordNeverTra
     EXPECT_EQ(ValidateDatabase("Station", edbtSonavelv3, false, title, secret), jet::errServerConnectionFailed);
     QList<ui::ShownDialog> boxes = ui::TakeShownDialogs();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].text.startsWith("There was a problem opening a new DB Workspace")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.startsWith("There was a problem opening a new DB Workspace"))
+        << boxes[0].text.toStdString();
     EXPECT_TRUE(boxes[0].text.contains("(3151)"));
     EXPECT_FALSE(boxes[0].text.contains("s3cr3t"));
     EXPECT_EQ(ValidateDatabase("Station", edbtSonavelv3, true, title, secret), jet::errServerConnectionFailed);

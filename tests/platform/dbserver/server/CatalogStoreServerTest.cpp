@@ -167,7 +167,7 @@ TEST_F(ServerStore, AWrongPasswordIs3151WithTheServersTextAndNoPassword)
 }
 
 // What validation writes, read back by psql.
-class Validation : public ServerStore {
+class ServerValidation : public ServerStore {
 protected:
     ValidateHooks hooks()
     {
@@ -206,7 +206,7 @@ protected:
     std::function<void()> onAsk;
 };
 
-TEST_F(Validation, MakesTheCatalogTableIndexAndRowAsPsqlReadsThem)
+TEST_F(ServerValidation, MakesTheCatalogTableIndexAndRowAsPsqlReadsThem)
 {
     QString title = "  Radio 'North'  ";
     ASSERT_EQ(ValidateCatalog(su, "New Station", 11, true, title, hooks()), 0) << reports.join("\n").toStdString();
@@ -236,7 +236,7 @@ TEST_F(Validation, MakesTheCatalogTableIndexAndRowAsPsqlReadsThem)
     EXPECT_TRUE(again.isEmpty());
 }
 
-TEST_F(Validation, AnEmptyCatalogIsGivenItsTableAnotherProgramsIsNot)
+TEST_F(ServerValidation, AnEmptyCatalogIsGivenItsTableAnotherProgramsIsNot)
 {
     PgServer::MakeCatalog("Empty");
     QString title;
@@ -255,7 +255,7 @@ TEST_F(Validation, AnEmptyCatalogIsGivenItsTableAnotherProgramsIsNot)
               "accounts");
 }
 
-TEST_F(Validation, AnOlderTableIsCompletedColumnByColumnAndEitherIndexNameCounts)
+TEST_F(ServerValidation, AnOlderTableIsCompletedColumnByColumnAndEitherIndexNameCounts)
 {
     PgServer::MakeCatalog("Old");
     PgServer::Psql("Old", "CREATE TABLE description (description text, \"TYPE\" text);"
@@ -273,7 +273,7 @@ TEST_F(Validation, AnOlderTableIsCompletedColumnByColumnAndEitherIndexNameCounts
     EXPECT_EQ(PgServer::Psql("Old", "SELECT description, \"TYPE\" FROM description;"), "Old one|11");
 }
 
-TEST_F(Validation, HostileNamesAreRefusedBeforeTheServer)
+TEST_F(ServerValidation, HostileNamesAreRefusedBeforeTheServer)
 {
     const QStringList before = PgServer::Catalogs();
     for (const QString& name : {QString("a\";DROP DATABASE b;--"), QString("\\"), QString("."), QString("bell\x07"),
@@ -287,7 +287,7 @@ TEST_F(Validation, HostileNamesAreRefusedBeforeTheServer)
     EXPECT_EQ(PgServer::Catalogs(), before);
 }
 
-TEST_F(Validation, WithoutTheRightToCreateNothingIsMade)
+TEST_F(ServerValidation, WithoutTheRightToCreateNothingIsMade)
 {
     PgServer::Psql("postgres", "CREATE ROLE plain LOGIN NOCREATEDB;");
     QString title = "T";
@@ -319,7 +319,7 @@ TEST_F(Validation, WithoutTheRightToCreateNothingIsMade)
     EXPECT_FALSE(PgServer::Catalogs().contains("THEIRS"));
 }
 
-TEST_F(Validation, ASessionEndedWhileTheTitleIsAskedLeavesNothingHalfMade)
+TEST_F(ServerValidation, ASessionEndedWhileTheTitleIsAskedLeavesNothingHalfMade)
 {
     PgServer::MakeCatalog("Dropped");
     onAsk = [] {
