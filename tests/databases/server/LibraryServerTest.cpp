@@ -249,6 +249,27 @@ TEST_F(LibraryOnServer, ACatalogDroppedBetweenListingAndReadingIsLeftOut)
     EXPECT_TRUE(answers.Boxes().isEmpty());
 }
 
+TEST_F(LibraryOnServer, ASessionEndedWhileTheTitleIsAskedIsReportedAndValidatingAgainAddsOneRow)
+{
+    PgServer::MakeCatalog("Dropped", "keyed");
+    answers.onAsked = [](const testsupport::AskedDialog& dialog) {
+        if (dialog.kind == "InputBox")
+            PgServer::Psql("postgres", "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+                                       "'Dropped' AND pid <> pg_backend_pid();");
+    };
+    answers.inputs = {QString("Late title")};
+    EXPECT_EQ(db.ValidateDatabase(11, QString(), connect, "Dropped", QString(), false), -1);
+    ASSERT_EQ(answers.BoxTexts().size(), 1);
+    EXPECT_TRUE(answers.BoxTexts()[0].startsWith("There was a problem opening the description information"))
+        << answers.BoxTexts()[0].toStdString();
+    EXPECT_TRUE(answers.BoxTexts()[0].contains("(3151)"));
+    EXPECT_EQ(PgServer::Psql("Dropped", "SELECT count(*) FROM \"Description\";"), "0");
+    answers.onAsked = nullptr;
+    answers.inputs = {QString("Second try")};
+    EXPECT_EQ(db.ValidateDatabase(11, QString(), connect, "Dropped", QString(), false), 0);
+    EXPECT_EQ(PgServer::Psql("Dropped", "SELECT \"Description\" FROM \"Description\";"), "Second try");
+}
+
 // The chooser, driven offscreen with a connection.
 class ChooserOnServer : public LibraryOnServer {
 protected:

@@ -338,6 +338,21 @@ TEST_F(ServerValidation, ASessionEndedWhileTheTitleIsAskedLeavesNothingHalfMade)
     EXPECT_EQ(PgServer::Psql("Dropped", "SELECT count(*) FROM \"Description\";"), "1");
 }
 
+TEST_F(ServerStore, ATakenNameIs3204AndTheCatalogIsMadeForUtf8FromTemplateZero)
+{
+    const std::unique_ptr<Session> listing = Session::OpenListing(su);
+    CreateCatalog(*listing, QString::fromUtf8("Ærø \"quoted\" 'name'").remove(u'\'').remove(u'"'));
+    PgServer::MakeCatalog("Taken");
+    QString description;
+    EXPECT_EQ(numberOf([&] { CreateCatalog(*listing, "Taken"); }, &description), jet::errDatabaseExists);
+    EXPECT_TRUE(description.contains("already exists")) << description.toStdString();
+    EXPECT_EQ(numberOf([&] { CreateCatalog(*listing, "a\";DROP DATABASE \"Taken\";--"); }), jet::errInvalidArgument);
+    EXPECT_TRUE(PgServer::Catalogs().contains("Taken"));
+    EXPECT_EQ(PgServer::Psql("postgres", "SELECT pg_encoding_to_char(encoding) FROM pg_database WHERE datname = :'n';",
+                             {QString::fromUtf8("n=Ærø quoted name")}),
+              "UTF8");
+}
+
 TEST_F(ServerStore, SeveralRowsReaderAndRetitleTakeTheSameOne)
 {
     PgServer::MakeStation("Many", "Bravo", 11);
