@@ -26,7 +26,7 @@ QString RefusedNameMessage(const QString& name)
 }
 QString RefusedServerNameMessage(const QString& name)
 {
-    const QString message = RefusedNameMessage(name);
+    QString message = RefusedNameMessage(name);
     if (!message.isEmpty())
         return message;
     if (name.contains(QLatin1Char('\'')) || name.contains(QLatin1Char('.')) || !dbserver::IsListableCatalog(name))

@@ -93,11 +93,13 @@ public:
              {QStringLiteral("title=") + title, QStringLiteral("type=") + QString::number(type),
               QStringLiteral("owner=") + owner});
     }
+    // The catalogs but the server's own, a line break in a name shown as "<LF>".
     static QStringList Catalogs()
     {
         return Psql(QStringLiteral("postgres"),
-                    QStringLiteral("SELECT datname FROM pg_database WHERE NOT datistemplate AND datname <> 'postgres' "
-                                   "ORDER BY datname COLLATE \"C\";"))
+                    QStringLiteral(
+                        "SELECT replace(datname, E'\\n', '<LF>') FROM pg_database WHERE NOT datistemplate AND "
+                        "datname <> 'postgres' ORDER BY datname COLLATE \"C\";"))
             .split(u'\n', Qt::SkipEmptyParts);
     }
 
@@ -106,20 +108,13 @@ public:
     {
         if (!Available())
             return;
-        const QStringList catalogs =
-            Psql(QStringLiteral("postgres"), QStringLiteral("SELECT datname FROM pg_database WHERE datname NOT IN "
-                                                            "('postgres', 'template0', 'template1');"))
-                .split(u'\n', Qt::SkipEmptyParts);
-        for (const QString& c : catalogs)
-            Psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS :\"name\" WITH (FORCE);"),
-                 {QStringLiteral("name=") + c});
-        const QStringList roles =
-            Psql(QStringLiteral("postgres"), QStringLiteral("SELECT rolname FROM pg_roles WHERE rolname NOT LIKE "
-                                                            "'pg\\_%' AND rolname NOT IN ('postgres', 'passworded');"))
-                .split(u'\n', Qt::SkipEmptyParts);
-        for (const QString& r : roles)
-            Psql(QStringLiteral("postgres"), QStringLiteral("DROP ROLE IF EXISTS :\"name\";"),
-                 {QStringLiteral("name=") + r});
+        // \gexec runs each statement by itself (DROP DATABASE cannot run in a transaction), and %I
+        // quotes any name, also one holding a line break.
+        Psql(QStringLiteral("postgres"),
+             QStringLiteral("SELECT format('DROP DATABASE %I WITH (FORCE)', datname) FROM pg_database WHERE datname "
+                            "NOT IN ('postgres', 'template0', 'template1') \\gexec\n"
+                            "SELECT format('DROP ROLE %I', rolname) FROM pg_roles WHERE rolname NOT LIKE 'pg\\_%' AND "
+                            "rolname NOT IN ('postgres', 'passworded') \\gexec\n"));
     }
 };
 

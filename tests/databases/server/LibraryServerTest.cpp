@@ -293,7 +293,7 @@ protected:
         });
         timer.start();
         cDatabases library;
-        const QString result = library.ShowDialog(type, QString(), connect, true, nullptr, nullptr, QString());
+        QString result = library.ShowDialog(type, QString(), connect, true, nullptr, nullptr, QString());
         timer.stop();
         EXPECT_TRUE(shown);
         return result;
