@@ -2,10 +2,12 @@
 
 #include "app/common/DatabaseFileFunctions.h"
 #include "databases/vtDb1Diagnostics.h"
+#include "platform/dbserver/CatalogStore.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/JetErrors.h"
 #include "platform/paths/Paths.h"
 #include "platform/paths/SafeFiles.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/OleDate.h"
 
@@ -20,8 +22,6 @@
 
 namespace ADO_DatabaseFunctions {
 namespace {
-
-constexpr int kNotAvailable = -1;
 
 int32_t pendingNumber()
 {
@@ -77,15 +77,143 @@ int32_t adoType(int type)
     }
 }
 
-TableDefinition descriptionDefinition()
+// The Description table's definition; on a server its index is "Main" followed by the table's name.
+TableDefinition descriptionDefinition(bool onServer = false)
 {
     TableDefinition d;
     d.Name = DatabaseFileFunctions::kDescriptionTable;
     for (const DatabaseFileFunctions::DescriptionField& field : DatabaseFileFunctions::kDescriptionFields)
         AddFieldDefinition(d, QString::fromLatin1(field.Name), adoType(field.Type), field.Size, -1);
-    AddIndexDefinition(d, DatabaseFileFunctions::kDescriptionIndex, {QStringLiteral("Description")});
+    AddIndexDefinition(
+        d, onServer ? DatabaseFileFunctions::kDescriptionIndex + d.Name : DatabaseFileFunctions::kDescriptionIndex,
+        {QStringLiteral("Description")});
     d.Unique = true;
     return d;
+}
+
+// The last use as a date value, from the forms the programs write.
+std::optional<double> readDate(const QVariant& last)
+{
+    QDateTime when = last.toDateTime();
+    const QString text = last.toString().trimmed();
+    if (!when.isValid())
+        when = QDateTime::fromString(text, Qt::ISODate);
+    // The program stamps the time it opened a database as "dd/MM/yyyy HH:mm:ss".
+    for (const QString& form : {QStringLiteral("dd/MM/yyyy HH:mm:ss"), QStringLiteral("dd/MM/yyyy HH:mm")})
+        if (!when.isValid())
+            when = QLocale::c().toDateTime(text, form);
+    if (!when.isValid())
+        when = QLocale::c().toDate(text, QStringLiteral("dd/MM/yyyy")).startOfDay();
+    if (!when.isValid())
+        return std::nullopt;
+    return vbrt::ToOleDate(when);
+}
+
+int16_t sixteenBits(int32_t number)
+{
+    return static_cast<int16_t>(number > 32767 || number < -32768 ? 0 : number);
+}
+
+// ---- The server store ----
+
+int16_t serverInformation(const QString& DBName, DatabaseInformation& Info, bool ReportErrors, const QString& DBConnect)
+{
+    vtDb1::WriteDebugLog(QStringLiteral("Opening database (ADO)"), 5);
+    dbserver::CatalogInformation read;
+    const int32_t outcome = dbserver::ReadCatalogInformation(DBConnect, DBName, read);
+    if (outcome == -1)
+        return -1;
+    const QString callersVersion = Info.DBVersion;
+    Info = DatabaseInformation();
+    Info.DBVersion = callersVersion;
+    if (outcome != 0) {
+        if (ReportErrors)
+            vtDb1::ReportError(QStringLiteral("opening the description information in the database") +
+                                   QStringLiteral("\n\n") + DBName,
+                               outcome, false);
+        return sixteenBits(outcome);
+    }
+    // A catalog without the table reads as one of no kind, with an empty title.
+    if (!read.Row.HasTable)
+        return 0;
+    if (!read.Row.HasRow) {
+        if (ReportErrors)
+            ui::MsgBox(QStringLiteral("There was no Description information in the database.") +
+                           QStringLiteral("\n\n") + DBName + QStringLiteral("\n\n") +
+                           QStringLiteral("Please contact Veltrane Ltd."),
+                       ui::vbCritical);
+    } else {
+        const dbserver::DescriptionRow& row = read.Row;
+        Info.Description = row.Description.value_or(QString());
+        Info.DBType = read.DBType;
+        if (row.Version)
+            Info.Version = row.Version->toFloat();
+        if (row.LastAccessed)
+            Info.LastAccessed = readDate(*row.LastAccessed).value_or(0);
+        Info.LastAccessedSoftware = row.LastAccessedSoftware.value_or(QString());
+        Info.LastBackup = row.LastBackup.value_or(QString());
+    }
+    Info.FullName = read.Name;
+    Info.FileName = read.Name;
+    Info.Folder = read.Name;
+    Info.DBConnect = DBConnect;
+    Info.ISSqlServer = true;
+    return 0;
+}
+
+int32_t serverValidate(const QString& DBName, int32_t DBType, bool SilentMode, QString& DBTitle,
+                       const QString& DBConnect)
+{
+    dbserver::ValidateHooks hooks;
+    hooks.Report = [](const QString& step, int32_t number, bool quiet) { vtDb1::ReportError(step, number, quiet); };
+    hooks.Trace = [](const QString& line) { vtDb1::WriteDebugLog(line, 5); };
+    hooks.ConnectingStep = QStringLiteral("creating the database");
+    hooks.CreatingStep = QStringLiteral("creating the database");
+    hooks.OpeningStep = QStringLiteral("opening the database ") + DBName + QStringLiteral(", ") +
+                        dbserver::BlankedConnectionText(DBConnect);
+    hooks.ForeignStep = QStringLiteral("opening the database");
+    hooks.TableStep = QStringLiteral("opening the description information");
+    hooks.Shape = [](dbserver::Session& session) {
+        return CreateServerTableFromDefinition(&session, descriptionDefinition(true), false) != 0 ? -1 : 0;
+    };
+    hooks.AskTitle = []() {
+        return ui::InputBox(QStringLiteral("Please enter a suitable description for this database"), ui::AppTitle(),
+                            QString());
+    };
+    hooks.StoredTitle = [](const QString& title) { return title.trimmed().left(200); };
+    vtDb1::WriteDebugLog(QStringLiteral("Opening database (ADO)"), 5);
+    return dbserver::ValidateCatalog(DBConnect, DBName, DBType, SilentMode, DBTitle, hooks);
+}
+
+bool serverRetitle(const QString& DBName, const QString& NewTitle, const QString& DBConnect)
+{
+    vtDb1::WriteDebugLog(QStringLiteral("Opening database (ADO)"), 5);
+    std::unique_ptr<dbserver::Session> session;
+    try {
+        session = dbserver::OpenCatalog(DBConnect, DBName);
+    } catch (const vbrt::VbError&) {
+        vtDb1::WriteDebugLog(QStringLiteral("Failed - ") + vbrt::Err().Description, 5);
+        return false;
+    }
+    if (!session) {
+        vtDb1::WriteDebugLog(QStringLiteral("Failed - there is no database ") + DBName, 5);
+        return false;
+    }
+    try {
+        if (dbserver::FindTable(*session, DatabaseFileFunctions::kDescriptionTable).isEmpty())
+            jet::RaiseJet(jet::errInputTableNotFound, DatabaseFileFunctions::kDescriptionTable);
+    } catch (const vbrt::VbError&) {
+        vtDb1::ReportError(QStringLiteral("opening the database"), pendingNumber(), false);
+        return false;
+    }
+    try {
+        if (!dbserver::RetitleDescription(*session, NewTitle))
+            jet::RaiseJet(jet::errNoCurrentRecord);
+    } catch (const vbrt::VbError&) {
+        vtDb1::ReportError(QStringLiteral(" editing the details"), pendingNumber(), false);
+        return false;
+    }
+    return true;
 }
 
 // The library's error report and trace, for the shared duties.
@@ -226,11 +354,60 @@ int32_t CreateTableFromDefinition(jet::Database* database, const TableDefinition
     return 0;
 }
 
+int32_t CreateServerTableFromDefinition(dbserver::Session* session, const TableDefinition& d, bool /*isAccess*/)
+{
+    if (!session)
+        return -1;
+    if (d.Name.isEmpty() || d.FieldCount == 0)
+        return -2;
+    dbserver::TableSpec spec;
+    spec.Name = d.Name;
+    spec.AutoIncrement = d.AutoIncrement;
+    for (int i = 0; i < d.FieldCount; ++i) {
+        dbserver::FieldSpec field;
+        field.Name = d.FieldNames[i];
+        field.AdoType = d.FieldTypes[i];
+        field.Size = d.FieldSizes[i];
+        field.Nullable = i == 0 ? d.FieldNullable[i] != 0 : d.FieldTypes[i] != 11 && d.FieldNullable[i] == -1;
+        spec.Fields << field;
+    }
+    for (int j = 0; j < d.IndexCount; ++j) {
+        dbserver::IndexSpec index;
+        index.Name = d.Indexes[j].Name;
+        index.Fields = d.Indexes[j].FieldNames;
+        if (j == 0) {
+            index.Primary = d.PrimaryKey;
+            index.Unique = d.Unique || d.PrimaryKey;
+        }
+        // The title index of the Description table is found under either of its names.
+        if (d.Name.compare(DatabaseFileFunctions::kDescriptionTable, Qt::CaseInsensitive) == 0)
+            index.OtherNames = {DatabaseFileFunctions::kDescriptionIndex,
+                                DatabaseFileFunctions::kDescriptionIndex + DatabaseFileFunctions::kDescriptionTable};
+        spec.Indexes << index;
+    }
+    return dbserver::ShapeTable(*session, spec, [&](dbserver::ShapeStep step, const QString& name, int32_t number) {
+        switch (step) {
+        case dbserver::ShapeStep::Table:
+            vtDb1::ReportError(QStringLiteral("adding the table ") + d.Name + QStringLiteral(" to the Database"),
+                               number, false);
+            break;
+        case dbserver::ShapeStep::Field:
+            vtDb1::ReportError(QStringLiteral("adding the ") + name + QStringLiteral(" field"), number, false);
+            break;
+        case dbserver::ShapeStep::Index:
+            vtDb1::ReportError(QStringLiteral("adding the index ") + name + QStringLiteral(" to the ") + d.Name +
+                                   QStringLiteral(" table"),
+                               number, false);
+            break;
+        }
+    });
+}
+
 int16_t GetDatabaseInformation(const QString& DBName, DatabaseInformation& Info, bool ReportErrors,
                                const QString& DBConnect)
 {
     if (!DBConnect.isEmpty())
-        return kNotAvailable; // database servers are not reached
+        return serverInformation(DBName, Info, ReportErrors, DBConnect);
     const QString path = NormalisePath(DBName);
     const QString local = LocalPath(path);
     DatabaseFileFunctions::ReadRules rules;
@@ -246,21 +423,7 @@ int16_t GetDatabaseInformation(const QString& DBName, DatabaseInformation& Info,
     rules.StopAtFirstOptionalFailure = true;
     rules.ToType = [](const QVariant& type) { return static_cast<int32_t>(type.toLongLong()); };
     rules.ToVersion = [](const QVariant& version) { return version.toFloat(); };
-    rules.ToDate = [](const QVariant& last) -> std::optional<double> {
-        QDateTime when = last.toDateTime();
-        const QString text = last.toString().trimmed();
-        if (!when.isValid())
-            when = QDateTime::fromString(text, Qt::ISODate);
-        // The program stamps the time it opened a database as "dd/MM/yyyy HH:mm:ss".
-        for (const QString& form : {QStringLiteral("dd/MM/yyyy HH:mm:ss"), QStringLiteral("dd/MM/yyyy HH:mm")})
-            if (!when.isValid())
-                when = QLocale::c().toDateTime(text, form);
-        if (!when.isValid())
-            when = QLocale::c().toDate(text, QStringLiteral("dd/MM/yyyy")).startOfDay();
-        if (!when.isValid())
-            return std::nullopt;
-        return vbrt::ToOleDate(when);
-    };
+    rules.ToDate = readDate;
     DatabaseFileFunctions::DatabaseDescription read;
     const DatabaseFileFunctions::ReadOutcome outcome =
         DatabaseFileFunctions::ReadDatabaseInformation(path, local, read, ReportErrors, rules);
@@ -281,16 +444,23 @@ int16_t GetDatabaseInformation(const QString& DBName, DatabaseInformation& Info,
             Info.ISSqlServer = false;
         }
     }
-    const int32_t failure = outcome.Number;
-    return static_cast<int16_t>(failure > 32767 || failure < -32768 ? 0 : failure);
+    return sixteenBits(outcome.Number);
 }
 
 int32_t GetNumberDatabases(const QString& DBLocation, int32_t DBType, QString& FirstFound, int16_t MaxNumberToFind,
                            const QString& DBConnect)
 {
     FirstFound.clear();
-    if (!DBConnect.isEmpty())
-        return -1;
+    if (!DBConnect.isEmpty()) {
+        try {
+            return dbserver::CountCatalogs(DBConnect, DBType, FirstFound, MaxNumberToFind);
+        } catch (const vbrt::VbError&) {
+            vtDb1::WriteDebugLog(QStringLiteral("Failed - ") + vbrt::Err().Description, 5);
+            vbrt::Err().Clear();
+            FirstFound.clear();
+            return -1;
+        }
+    }
     const QString folder = LocalPath(DBLocation);
     if (folder.isEmpty())
         return 0;
@@ -309,7 +479,7 @@ int32_t ValidateDatabase(const QString& DBName, int32_t DBType, bool SilentMode,
                          const QString& DBConnect)
 {
     if (!DBConnect.isEmpty())
-        return -1;
+        return serverValidate(DBName, DBType, SilentMode, DBTitle, DBConnect);
     const QString path = NormalisePath(DBName);
     QString local = LocalPath(path);
     if (local.isEmpty()) {
@@ -334,8 +504,10 @@ int32_t ValidateDatabase(const QString& DBName, int32_t DBType, bool SilentMode,
 
 bool ReTitleDatabase(const QString& DBName, const QString& NewTitle, const QString& DBConnect)
 {
-    if (DBName.isEmpty() || NewTitle.isEmpty() || !DBConnect.isEmpty())
+    if (DBName.isEmpty() || NewTitle.isEmpty())
         return false;
+    if (!DBConnect.isEmpty())
+        return serverRetitle(DBName, NewTitle, DBConnect);
     const QString local = LocalPath(DBName);
     if (DatabaseFileFunctions::FileSize(local) <= 0)
         return false;
@@ -394,15 +566,7 @@ bool DatabaseInUse(const QString& localPath)
 
 bool IsPlainDatabaseName(const QString& name)
 {
-    if (name.trimmed().isEmpty() || name.contains(QLatin1String("..")))
-        return false;
-    for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('*') || c == QLatin1Char('?') ||
-            c == QLatin1Char(':') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('|') ||
-            c == QLatin1Char('"') || c.unicode() < 32)
-            return false;
-    }
-    return true;
+    return dbserver::IsPlainName(name);
 }
 
 bool IsReservedDatabaseName(const QString& name)

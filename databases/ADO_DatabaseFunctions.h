@@ -4,10 +4,14 @@
 //
 // A database is its file set: the ".mdb" file and the "-wal" and "-shm" files beside it. Its
 // content is the engine's SQLite format; a real Jet file is told apart by its header and only
-// ever read. Connection texts name database servers, which the library does not reach: any
-// non-empty one gives the "not available" result (-1, False, nothing).
+// ever read. A non-empty connection text names a PostgreSQL server instead (platform/dbserver):
+// a database is then a catalog of that server and the functions receive its name.
 
 #include "platform/jet/Database.h"
+
+namespace dbserver {
+class Session;
+}
 
 #include <QString>
 #include <QStringList>
@@ -43,6 +47,9 @@ int16_t AddIndexDefinition(TableDefinition& definition, const QString& name, con
 // Creates or completes the table: 0, -1 no database, -2 no name or no fields, else the error
 // number of the failing step (reported).
 int32_t CreateTableFromDefinition(jet::Database* database, const TableDefinition& definition, bool isAccess);
+// CreateTableFromDefinition in a catalog of a database server (schema "public"; a new table with its indexes is made
+// in one transaction).
+int32_t CreateServerTableFromDefinition(dbserver::Session* session, const TableDefinition& definition, bool isAccess);
 
 struct DatabaseInformation {
     QString FullName;

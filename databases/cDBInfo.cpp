@@ -1,6 +1,7 @@
 #include "databases/cDBInfo.h"
 
 #include "app/common/GeneralFunctionsSettings.h"
+#include "platform/dbserver/ConnectionText.h"
 #include "platform/vbrt/OleDate.h"
 
 #include <QDateTime>
@@ -12,17 +13,9 @@ namespace vtDb1 {
 
 QString ConnectWithoutPassword(const QString& connect)
 {
-    const QStringList items = connect.split(QLatin1Char(';'));
-    QStringList kept;
-    for (const QString& item : items) {
-        const QString key = item.section(QLatin1Char('='), 0, 0).trimmed().toLower();
-        if (key == QLatin1String("password") || key == QLatin1String("pwd") ||
-            key == QLatin1String("jet oledb:database password"))
-            kept << item.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
-        else
-            kept << item;
-    }
-    return kept.join(QLatin1Char(';'));
+    // Read by the connection text's own rules, so a quoted password holding ";" is blanked whole;
+    // a text that cannot be read is not kept at all.
+    return dbserver::BlankedConnectionTextOrEmpty(connect);
 }
 
 double LeadingNumber(const QString& text)

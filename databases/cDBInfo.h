@@ -30,7 +30,7 @@ public:
 
 namespace vtDb1 {
 // A connection text with the value of every password item ("Password", "Pwd", in any case)
-// left out.
+// left out, read by the connection text's rules; empty when the text cannot be read.
 QString ConnectWithoutPassword(const QString& connect);
 // The numeric value of the text's start ("11.6x" is 11.6, "x" is 0).
 double LeadingNumber(const QString& text);

@@ -603,6 +603,14 @@ QString frmChooseDatabase::AskForNewDatabase(bool create)
                        ui::vbExclamation);
         return QString();
     }
+    // A catalog of a server has more rules, checked before the server is asked.
+    if (!m_connect.isEmpty()) {
+        const QString refused = vtDb1::RefusedServerNameMessage(name);
+        if (!refused.isEmpty()) {
+            ui::MsgBox(refused, ui::vbExclamation);
+            return QString();
+        }
+    }
     cDBInfoPtr existing = dispatch<cDBInfoPtr>(
         [&](_iDBCallback& c, bool& h) { return c.GetDatabaseInformation(m_location, m_connect, name, true, h); });
     if (existing) {

@@ -3,6 +3,7 @@
 #include "databases/ADO_DatabaseFunctions.h"
 #include "databases/cDBInfo.h"
 #include "databases/vtDb1Diagnostics.h"
+#include "platform/dbserver/CatalogStore.h"
 #include "platform/jet/JetErrors.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
@@ -23,11 +24,21 @@ QString RefusedNameMessage(const QString& name)
         return QStringLiteral("The name 'Backup' is reserved and cannot be used!");
     return QString();
 }
+QString RefusedServerNameMessage(const QString& name)
+{
+    QString message = RefusedNameMessage(name);
+    if (!message.isEmpty())
+        return message;
+    if (name.contains(QLatin1Char('\'')) || name.contains(QLatin1Char('.')) || !dbserver::IsListableCatalog(name))
+        return QStringLiteral(
+            "You must specify a valid name for the database and you cannot use \\ or ' or . characters");
+    if (!dbserver::NewCatalogNameFault(name).isEmpty())
+        return QStringLiteral("The name is too long for a database on the server: it can have at most 63 bytes");
+    return QString();
+}
 } // namespace vtDb1
 
 namespace {
-
-const QString kNotAvailable = QStringLiteral("Database servers are not available: only database files can be used");
 
 QString dbPath(const QString& location, const QString& name, const QString& extension = QStringLiteral(".mdb"))
 {
@@ -59,7 +70,13 @@ bool iDBCallback::CreateDatabase(int32_t DBType, const QString& DBLocation, cons
                                  const QString& DBName, const QString& DBTitle, bool& Handled)
 {
     Handled = true;
-    if (!DBConnect.isEmpty() || refuse(DBName))
+    if (!DBConnect.isEmpty()) {
+        const QString message = vtDb1::RefusedServerNameMessage(DBName);
+        if (!message.isEmpty()) {
+            ui::MsgBox(message, ui::vbExclamation);
+            return false;
+        }
+    } else if (refuse(DBName))
         return false;
     return ValidateDatabase(DBType, DBLocation, DBConnect, DBName, DBTitle, false) == 0;
 }
@@ -185,7 +202,9 @@ bool iDBCallback::ReTitleDatabase(int32_t, const QString& DBLocation, const QStr
                                   const QString& NewTitle, bool& Handled)
 {
     Handled = true;
-    if (!DBConnect.isEmpty() || !IsPlainDatabaseName(DBName))
+    if (!DBConnect.isEmpty())
+        return ADO_DatabaseFunctions::ReTitleDatabase(DBName, NewTitle, DBConnect);
+    if (!IsPlainDatabaseName(DBName))
         return false;
     return ADO_DatabaseFunctions::ReTitleDatabase(dbPath(DBLocation, DBName), NewTitle, QString());
 }
@@ -196,8 +215,17 @@ int16_t iDBCallback::GetAllDatabaseNames(const QString& DBLocation, const QStrin
     Handled = true;
     aryDatabases.Reset();
     if (!DBConnect.isEmpty()) {
-        vtDb1::WriteDebugLog(QStringLiteral("Failed - ") + kNotAvailable, 5);
-        return 0;
+        try {
+            for (const QString& name : dbserver::ListCatalogs(DBConnect))
+                if (aryDatabases.UBound() < 32767)
+                    aryDatabases.items << name;
+        } catch (const vbrt::VbError&) {
+            vtDb1::WriteDebugLog(QStringLiteral("Failed - ") + vbrt::Err().Description, 5);
+            vbrt::Err().Clear();
+            aryDatabases.Reset();
+            return 0;
+        }
+        return static_cast<int16_t>(aryDatabases.UBound());
     }
     const QString folder = LocalPath(DBLocation);
     if (folder.isEmpty())
@@ -215,16 +243,22 @@ cDBInfoPtr iDBCallback::GetDatabaseInformation(const QString& DBLocation, const 
                                                const QString& DBName, bool SilentMode, bool& Handled)
 {
     Handled = true;
-    if (!DBConnect.isEmpty() || !IsPlainDatabaseName(DBName))
-        return nullptr;
     DatabaseInformation info;
-    if (ADO_DatabaseFunctions::GetDatabaseInformation(NormalisePath(dbPath(DBLocation, DBName, QString())), info,
-                                                      !SilentMode, QString()) != 0)
-        return nullptr;
+    if (!DBConnect.isEmpty()) {
+        if (ADO_DatabaseFunctions::GetDatabaseInformation(DBName, info, !SilentMode, DBConnect) != 0)
+            return nullptr;
+    } else {
+        if (!IsPlainDatabaseName(DBName))
+            return nullptr;
+        if (ADO_DatabaseFunctions::GetDatabaseInformation(NormalisePath(dbPath(DBLocation, DBName, QString())), info,
+                                                          !SilentMode, QString()) != 0)
+            return nullptr;
+    }
     auto result = std::make_shared<cDBInfo>();
     result->DBLocation = DBLocation;
     result->DBConnect = DBConnect;
-    result->DBName = withoutExtension(DBName);
+    // A catalog is named as the server spells it.
+    result->DBName = DBConnect.isEmpty() || info.FullName.isEmpty() ? withoutExtension(DBName) : info.FullName;
     result->DBFilename = info.FullName;
     result->DBVersion = info.DBVersion;
     result->Description = info.Description;
@@ -233,7 +267,7 @@ cDBInfoPtr iDBCallback::GetDatabaseInformation(const QString& DBLocation, const 
     result->LastBackup = info.LastBackup;
     result->VLXDBType = info.DBType;
     result->VLXVersion = info.Version;
-    result->ISSqlServer = info.ISSqlServer;
+    result->ISSqlServer = info.ISSqlServer || !DBConnect.isEmpty();
     return result;
 }
 
@@ -251,11 +285,11 @@ int32_t iDBCallback::GetNumberDatabases(int32_t DBType, const QString& DBLocatio
 int16_t iDBCallback::ValidateDatabase(int32_t DBType, const QString& DBLocation, const QString& DBConnect,
                                       const QString& DBName, const QString& DBTitle, bool SilentMode)
 {
+    QString title = DBTitle;
     if (!DBConnect.isEmpty())
-        return -1;
+        return ADO_DatabaseFunctions::ValidateDatabase(DBName, DBType, SilentMode, title, DBConnect) == 0 ? 0 : -1;
     if (!IsPlainDatabaseName(DBName))
         return -1;
-    QString title = DBTitle;
     const int32_t result =
         ADO_DatabaseFunctions::ValidateDatabase(dbPath(DBLocation, DBName), DBType, SilentMode, title, QString());
     return result == 0 ? int16_t(0)

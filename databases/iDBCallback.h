@@ -1,6 +1,8 @@
 #pragma once
 // The library's default implementation of the callback interface: the work itself, on database
-// files in a folder. A non-empty connection text (a database server) is not available.
+// files in a folder, or, given a connection text, on the catalogs of a PostgreSQL server (listed,
+// read, counted, validated, made and re-titled; copies, deletes, renames and repairs are refused
+// there, as the server's administrator's work).
 
 #include "databases/iDBCallbackInterface.h"
 
@@ -31,4 +33,7 @@ public:
 namespace vtDb1 {
 // The message of a refused database name, or empty when the name may be used for a new file.
 QString RefusedNameMessage(const QString& name);
+// The same for a new catalog of a database server, whose names have more rules (no "'" or ".",
+// none of the server's own names, at most 63 bytes of UTF-8).
+QString RefusedServerNameMessage(const QString& name);
 } // namespace vtDb1

@@ -77,6 +77,13 @@ QString ReportError(const QString& stepText, int32_t number, bool quiet)
 {
     QString detail;
     if (number != 0) {
+        // A database server's failure carries its own text (the server's message, or the fault of a
+        // connection text), which says more than the number's standard text.
+        if (vbrt::Err().Number == number && vbrt::Err().Source == QLatin1String("Database server") &&
+            !vbrt::Err().Description.isEmpty())
+            return ShowProblemMessage(
+                stepText, vbrt::Err().Description + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'),
+                quiet);
         detail = jet::JetErrorText(number).trimmed();
         if (detail.isEmpty())
             detail = vbrt::StandardErrorText(number).trimmed();

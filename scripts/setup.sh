@@ -17,6 +17,8 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev
   # database engine, and the reader of Jet files
   libsqlite3-dev mdbtools-dev
+  # the database server store's client library, and the server and its client for the server tests
+  libpq-dev postgresql-15 postgresql-client-15
   # the reader of Excel 97-2003 workbooks, and the writer of the tests' workbooks
   libfreexl-dev python3-xlwt
   # audio: MPEG decoding, Layer II and III encoding, rate conversion, sound devices

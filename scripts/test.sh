@@ -31,6 +31,9 @@ cmake --build "$build"
 # Every program-wide holder exists once in each program.
 python3 scripts/check-holders.py "$build"
 
+# A private PostgreSQL server for the server tests, stopped and removed when this script ends.
+source scripts/test-server.sh
+
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0

@@ -4,6 +4,7 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsText.h"
+#include "platform/dbserver/CatalogStore.h"
 #include "platform/jet/JetErrors.h"
 #include "platform/paths/Paths.h"
 #include "platform/paths/SafeFiles.h"
@@ -48,10 +49,11 @@ QString trueFalse(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-// A connect text may carry a server's user and password: the trace only says whether one was given.
+// A connect text may carry a server's user and password: the trace shows it with every password
+// blanked (or not at all when it cannot be read).
 QString connectForTrace(const QString& connect)
 {
-    return connect.isEmpty() ? QString() : QStringLiteral("(connect text not shown)");
+    return dbserver::BlankedConnectionText(connect);
 }
 
 // Trims spaces only, as the runtime's Trim does.
@@ -71,15 +73,6 @@ int32_t pending(const vbrt::VbError& error)
 {
     vbrt::Err().Set(error);
     return error.number();
-}
-
-// Database servers are not reached: the pending error says so plainly.
-int32_t serverNotSupported()
-{
-    vbrt::Err().Set(jet::errNoInstallableIsam,
-                    QStringLiteral("Database servers are not supported: the database must be a database file, "
-                                   "given without a connect text."));
-    return jet::errNoInstallableIsam;
 }
 
 void closeQuietly(jet::RecordsetPtr& cursor)
@@ -274,6 +267,102 @@ DatabaseFileFunctions::Reporter tell()
             [](const QString& line) { DebugLog(line, kTraceLevel); }};
 }
 
+// ---- The server store -------------------------------------------------------------------------
+
+// The Description table on a server: the fields as in a file, every one nullable; the title index
+// "MainDescription" ("Main" counts too), whose failures are not looked at.
+dbserver::TableSpec serverDescriptionSpec()
+{
+    dbserver::TableSpec spec;
+    spec.Name = kDescriptionTable;
+    for (const DescriptionField& field : kDescriptionFields) {
+        dbserver::FieldSpec f;
+        f.Name = QString::fromLatin1(field.Name);
+        f.AdoType = field.Type == jet::dbSingle ? 4 : field.Type == jet::dbLong ? 3 : 202;
+        f.Size = field.Size;
+        spec.Fields << f;
+    }
+    dbserver::IndexSpec index;
+    index.Name = kMain + kDescriptionTable;
+    index.Fields = {QStringLiteral("Description")};
+    index.Unique = true;
+    index.OtherNames = {kMain};
+    spec.Indexes << index;
+    return spec;
+}
+
+int16_t serverValidate(const QString& dbName, int32_t dbType, bool silentMode, QString& title, const QString& connect)
+{
+    DebugLog(QStringLiteral("Getting Database Information"), kTraceLevel);
+    dbserver::ValidateHooks hooks;
+    hooks.Report = [](const QString& step, int32_t number, bool quiet) { ReportError(step, number, quiet); };
+    hooks.Trace = [](const QString& line) { DebugLog(line, kTraceLevel); };
+    hooks.ConnectingStep = QStringLiteral("opening a new DB Workspace");
+    hooks.CreatingStep = QStringLiteral("creating a new database '") + dbName + QStringLiteral("'");
+    hooks.OpeningStep =
+        QStringLiteral("opening the database ") + dbName + QStringLiteral(", ") + connectForTrace(connect);
+    hooks.ForeignStep = QStringLiteral("opening the database ") + dbName;
+    hooks.TableStep = QStringLiteral("opening the description information");
+    hooks.Shape = [](dbserver::Session& session) {
+        DebugLog(QStringLiteral("Looking for '") + kDescriptionTable + QStringLiteral("' table"), kTraceLevel);
+        return dbserver::ShapeTable(
+            session, serverDescriptionSpec(),
+            [](dbserver::ShapeStep step, const QString& name, int32_t number) {
+                if (step == dbserver::ShapeStep::Field)
+                    ReportError(QStringLiteral("adding the ") + name + QStringLiteral(" field"), number, false);
+                else
+                    ReportError(QStringLiteral("creating the Description Table"), number, false);
+            },
+            true);
+    };
+    hooks.AskTitle = []() {
+        return ui::InputBox(QStringLiteral("Please enter a suitable description for this database"), ui::AppTitle(),
+                            QString());
+    };
+    hooks.StoredTitle = trimBlanks;
+    const int32_t result = dbserver::ValidateCatalog(connect, dbName, dbType, silentMode, title, hooks);
+    return static_cast<int16_t>(result > 32767 || result < -32768 ? jet::errReservedError : result);
+}
+
+int16_t serverInformation(const QString& dbName, DatabaseInformation& info, bool reportErrors, const QString& connect)
+{
+    dbserver::CatalogInformation read;
+    const int32_t outcome = dbserver::ReadCatalogInformation(connect, dbName, read);
+    if (outcome == -1) {
+        DebugLog(QStringLiteral("Exit: database not found"), kTraceLevel);
+        return -1;
+    }
+    info = DatabaseInformation{};
+    if (outcome != 0) {
+        ReportError(QStringLiteral("opening the description information in the database") + QStringLiteral("\n\n") +
+                        dbName,
+                    outcome, !reportErrors);
+        return static_cast<int16_t>(outcome > 32767 || outcome < -32768 ? jet::errReservedError : outcome);
+    }
+    if (read.Row.HasTable && !read.Row.HasRow && reportErrors)
+        ui::MsgBox(QStringLiteral("There was no Description information in the database.") + QStringLiteral("\n\n") +
+                       dbName + QStringLiteral("\n\n") + QStringLiteral("Please contact Veltrane Ltd."),
+                   ui::vbCritical);
+    if (read.Row.HasRow) {
+        const dbserver::DescriptionRow& row = read.Row;
+        info.Description = row.Description.value_or(QString());
+        info.DBType = read.DBType;
+        if (row.Version)
+            info.Version = row.Version->toFloat();
+        if (row.LastAccessed)
+            info.LastAccessed = toDate(*row.LastAccessed).value_or(0);
+        info.LastAccessedSoftware = row.LastAccessedSoftware.value_or(QString());
+        info.LastBackup = row.LastBackup.value_or(QString());
+    }
+    info.FullName = read.Name;
+    info.FileName = read.Name;
+    info.Folder = read.Name;
+    info.Connect = connect;
+    info.IsSQLServer = true;
+    DebugLog(QStringLiteral("Finished GetDatabaseInformation"), kTraceLevel);
+    return 0;
+}
+
 } // namespace
 
 // ---- ValidateDatabase -------------------------------------------------------------------------
@@ -287,11 +376,8 @@ int16_t ValidateDatabase(const QString& dbNameGiven, int32_t dbType, bool silent
                  QStringLiteral("'"),
              kTraceLevel);
 
-    if (!connect.isEmpty()) {
-        const int32_t number = serverNotSupported();
-        ReportError(QStringLiteral("opening a new DB Workspace"), number, silentMode);
-        return static_cast<int16_t>(number);
-    }
+    if (!connect.isEmpty())
+        return serverValidate(dbNameGiven, dbType, silentMode, title, connect);
 
     const QString dbName = DatabaseFileFunctions::WithMdbExtension(dbNameGiven);
 
@@ -332,11 +418,8 @@ int16_t GetDatabaseInformation(const QString& dbNameGiven, DatabaseInformation& 
              kTraceLevel);
     const bool quiet = !reportErrors;
 
-    if (!connect.isEmpty()) {
-        ReportError(QStringLiteral("opening a DB Workspace"), serverNotSupported(), quiet);
-        DebugLog(QStringLiteral("Exit: connection not opened"), kTraceLevel);
-        return -1;
-    }
+    if (!connect.isEmpty())
+        return serverInformation(dbNameGiven, info, reportErrors, connect);
 
     const QString dbName = DatabaseFileFunctions::WithMdbExtension(dbNameGiven);
     const std::optional<QString> local = paths::TryResolve(dbName);
@@ -526,10 +609,9 @@ int32_t GetNumberDatabases(const QString& dbLocation, int32_t dbType, QString& f
 {
     firstFound.clear();
 
-    if (connect.contains(QLatin1String("odbc;"), Qt::CaseInsensitive)) {
-        const int32_t number = serverNotSupported();
-        vbrt::Raise(number, vbrt::Err().Description);
-    }
+    // A server's catalogs; a server that cannot be reached raises its error (3151).
+    if (connect.contains(QLatin1String("odbc;"), Qt::CaseInsensitive))
+        return dbserver::CountCatalogs(connect, dbType, firstFound, maxNumberToFind);
 
     QString folder = dbLocation;
     if (!folder.endsWith(u'\\') && !folder.endsWith(u'/'))

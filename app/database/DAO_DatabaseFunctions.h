@@ -5,8 +5,9 @@
 //
 // Database names are paths in the program's form (a Windows path through the drive map, or a
 // local path). Scheduler databases are the engine's own files; real Jet files are recognised by
-// their header and only ever read. Connect texts name database servers, which the program does
-// not reach: every caller passes an empty one, and a connect text is never written to the trace.
+// their header and only ever read. A connect text names a catalog of a PostgreSQL server instead
+// (platform/dbserver); every caller of the program passes an empty one, and a connect text is
+// written to the trace only with its passwords blanked.
 
 #include "app/common/DatabaseTypes.h" // enDatabaseType
 #include "platform/jet/Database.h"

@@ -20,6 +20,11 @@ enum JetError : int {
     errDuplicateValue = 3022,
     errFileNotFound = 3024,
     errReadOnly = 3027,
+    // The database server's numbers: a missing right, a failed statement, a failed connection. Their
+    // description is always the server's own message (they have no standard text).
+    errServerNoPermission = 3033,
+    errServerCallFailed = 3146,
+    errServerConnectionFailed = 3151,
     errCommitWithoutBegin = 3034,
     errDiskOrNetwork = 3043,
     errInvalidPath = 3044,

@@ -216,16 +216,62 @@ TEST_F(Library, HostileAndReservedNamesAreRefused)
     EXPECT_FALSE(QFileInfo::exists(testsupport::TestPath(QStringLiteral("escape.MDB"))));
 }
 
-TEST_F(Library, ServersAreNotAvailable)
+TEST_F(Library, AServerThatCannotBeReachedAnswersQuietlyExceptWhenValidating)
 {
+    // An empty socket folder: nothing answers there, and nothing waits.
+    const QString empty = testsupport::TestPath(QStringLiteral("no-server"));
+    QDir().mkpath(empty);
+    const QString server = QStringLiteral("Server=") + empty + QStringLiteral(";User ID=sa;Password=\"s3;cret\"");
     bool handled = false;
-    const QString server = QStringLiteral("Provider=SQLOLEDB;Password=secret");
-    EXPECT_FALSE(db.CreateDatabase(11, QString(), server, QStringLiteral("S"), QStringLiteral("T"), handled));
-    EXPECT_FALSE(db.DeleteDatabase(11, QString(), server, QStringLiteral("S"), handled));
+    EXPECT_FALSE(db.GetDatabaseInformation(QString(), server, QStringLiteral("S"), false, handled));
     EXPECT_TRUE(handled);
-    EXPECT_EQ(db.ValidateDatabase(11, QString(), server, QStringLiteral("S")), -1);
     DatabaseNameArray names;
     EXPECT_EQ(db.GetAllDatabaseNames(QString(), server, names, handled), 0);
+    EXPECT_EQ(names.items, QStringList{QString()});
+    QString connect = server;
+    QString first = QStringLiteral("x");
+    int16_t max = 0;
+    EXPECT_EQ(db.GetNumberDatabases(11, QString(), connect, &first, &max), -1);
+    EXPECT_TRUE(first.isEmpty());
+    EXPECT_FALSE(db.ReTitleDatabase(11, QString(), server, QStringLiteral("S"), QStringLiteral("T"), handled));
+    EXPECT_TRUE(answers.Boxes().isEmpty());
+
+    // Validation and creation report the failed connection (3151) at their step.
+    EXPECT_EQ(db.ValidateDatabase(11, QString(), server, QStringLiteral("S"), QStringLiteral("T"), true), -1);
+    EXPECT_FALSE(db.CreateDatabase(11, QString(), server, QStringLiteral("S"), QStringLiteral("T"), handled));
+    const QStringList boxes = answers.BoxTexts();
+    ASSERT_EQ(boxes.size(), 1); // the silent validation shows nothing
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("There was a problem creating the database")))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("(3151)")));
+    EXPECT_FALSE(boxes[0].contains(QStringLiteral("s3")));
+
+    // A text that cannot be read is refused before anything is sent, naming only the fault.
+    EXPECT_EQ(db.ValidateDatabase(11, QString(), QStringLiteral("Server=x;Pwd=\"s3cret"), QStringLiteral("S"),
+                                  QStringLiteral("T"), false),
+              -1);
+    ASSERT_EQ(answers.BoxTexts().size(), 2);
+    EXPECT_TRUE(answers.BoxTexts()[1].contains(QStringLiteral("an unclosed quote in the value of Pwd")))
+        << answers.BoxTexts()[1].toStdString();
+    EXPECT_FALSE(answers.BoxTexts()[1].contains(QStringLiteral("s3")));
+}
+
+TEST(DBInfo, SerialisationBlanksQuotedPasswordsWholeAndDropsTextsItCannotRead)
+{
+    struct Case {
+        const char* connect;
+        const char* stored;
+    };
+    for (const Case& c :
+         {Case{"Server=db;Password=\"s3;cret\";User ID=sa", "Server=db;Password=;User ID=sa"},
+          Case{"Server=db;PWD='s3'';x'", "Server=db;PWD="}, Case{"Server=db;Password=\"s3cret", ""}, Case{"", ""}}) {
+        cDBInfo a;
+        a.DBConnect = QString::fromUtf8(c.connect);
+        cDBInfo b;
+        b.SetSerialisation(a.Serialisation());
+        EXPECT_EQ(b.DBConnect, QString::fromUtf8(c.stored)) << c.connect;
+        EXPECT_FALSE(a.Serialisation().contains(QStringLiteral("s3"))) << c.connect;
+    }
 }
 
 TEST(DBInfo, SerialisationRoundTripsWithoutPassword)

@@ -7,6 +7,7 @@
 #include "platform/jet/JetErrors.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -383,7 +384,11 @@ TEST_F(DatabaseCount, DatabasesOfAKindAreCountedAndTheOthersLeftAlone)
     QString first = "x";
     EXPECT_EQ(GetNumberDatabases(TestPath("data/none"), 11, first, 0), 0);
     EXPECT_TRUE(first.isEmpty());
-    EXPECT_EQ(dbtest::ErrorOf([&] { GetNumberDatabases(folder, 11, first, 0, "ODBC;DSN=x;PWD=secret"); }),
-              jet::errNoInstallableIsam);
+    // A server that cannot be reached (an empty socket folder) raises its error.
+    QDir().mkpath(TestPath("no-server"));
+    EXPECT_EQ(dbtest::ErrorOf([&] {
+                  GetNumberDatabases(folder, 11, first, 0, "ODBC;SERVER=" + TestPath("no-server") + ";PWD=secret");
+              }),
+              jet::errServerConnectionFailed);
     EXPECT_EQ(GetNumberDatabases(folder, 11, first, 0, "Provider=x"), 3); // not a server: the folder is counted
 }

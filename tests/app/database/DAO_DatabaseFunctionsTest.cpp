@@ -11,6 +11,7 @@
 #include "platform/vbrt/OleDate.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -320,31 +321,43 @@ TEST_F(DatabaseFiles, FilesThatAreNoSchedulerDatabaseAreReportedAndNeverWritten)
     EXPECT_EQ(dbtest::FolderEntries(TestPath("data")), before); // no backup, no log, no temporary file
 }
 
-TEST_F(DatabaseFiles, AConnectTextGivesAClearErrorAndIsNeverTraced)
+TEST_F(DatabaseFiles, AServerThatCannotBeReachedIsReportedAndItsPasswordNeverTraced)
 {
     State().DebugLevel = -1;
-    const QString secret = "ODBC;DRIVER=SQL Server;SERVER=db;UID=sa;PWD=s3cr3t-pass";
+    // An empty socket folder: no server answers there.
+    QDir().mkpath(TestPath("no-server"));
+    const QString secret = "ODBC;DRIVER=PostgreSQL;SERVER=" + TestPath("no-server") + ";UID=sa;PWD=\"s3cr3t;pass\"";
     QString title;
-    EXPECT_EQ(ValidateDatabase("Station", edbtSonavelv3, false, title, secret), jet::errNoInstallableIsam);
+    EXPECT_EQ(ValidateDatabase("Station", edbtSonavelv3, false, title, secret), jet::errServerConnectionFailed);
     QList<ui::ShownDialog> boxes = ui::TakeShownDialogs();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].text.contains("Database servers are not supported")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.startsWith("There was a problem opening a new DB Workspace"))
+        << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains("(3151)"));
     EXPECT_FALSE(boxes[0].text.contains("s3cr3t"));
+    EXPECT_EQ(ValidateDatabase("Station", edbtSonavelv3, true, title, secret), jet::errServerConnectionFailed);
+    EXPECT_TRUE(shown().isEmpty()); // silent
 
     DatabaseInformation info;
     info.Description = "kept";
-    EXPECT_EQ(GetDatabaseInformation("Station", info, true, secret), -1);
-    EXPECT_EQ(info.Description, "kept");
+    for (const bool report : {true, false}) {
+        EXPECT_EQ(GetDatabaseInformation("Station", info, report, secret), -1);
+        EXPECT_EQ(info.Description, "kept");
+        EXPECT_TRUE(shown().isEmpty());
+    }
+    // A text that cannot be read names its fault, never a value.
+    EXPECT_EQ(ValidateDatabase("Station", edbtSonavelv3, false, title, "ODBC;SERVER=x;PWD='s3cr3t"),
+              jet::errInvalidArgument);
     boxes = ui::TakeShownDialogs();
     ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].text.contains("an unclosed quote in the value of PWD")) << boxes[0].text.toStdString();
     EXPECT_FALSE(boxes[0].text.contains("s3cr3t"));
-    EXPECT_EQ(GetDatabaseInformation("Station", info, false, secret), -1);
-    EXPECT_TRUE(shown().isEmpty());
 
     const QByteArray trace = ReadAll(GeneralFunctions::DebugTraceFile(QDateTime::currentDateTime()));
     EXPECT_TRUE(trace.contains("Started GetDatabaseInformation: DBName='Station'"));
+    EXPECT_TRUE(trace.contains("UID=sa;PWD='")) << trace.toStdString();
+    EXPECT_TRUE(trace.contains("Connect='(connection text not shown)'"));
     EXPECT_FALSE(trace.contains("s3cr3t"));
-    EXPECT_FALSE(trace.contains("UID=sa"));
 }
 
 // ---- GetDatabaseInformation -----------------------------------------------------------------------

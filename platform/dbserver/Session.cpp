@@ -1,0 +1,162 @@
+#include "platform/dbserver/Session.h"
+
+#include "platform/jet/JetErrors.h"
+#include "platform/vbrt/Err.h"
+
+#include <libpq-fe.h>
+
+namespace dbserver {
+
+namespace {
+
+const QString kSource = QStringLiteral("Database server");
+
+QString trimmedMessage(const char* text)
+{
+    return QString::fromUtf8(text ? text : "").trimmed();
+}
+
+[[noreturn]] void raiseConnection(const QString& message)
+{
+    vbrt::Raise(jet::errServerConnectionFailed,
+                message.isEmpty() ? QStringLiteral("The connection to the database server failed.") : message, kSource);
+}
+
+int numberOf(const char* sqlstate)
+{
+    const QByteArray state(sqlstate ? sqlstate : "");
+    if (state == "42501")
+        return jet::errServerNoPermission;
+    if (state == "42P04")
+        return jet::errDatabaseExists;
+    if (state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03")
+        return jet::errServerConnectionFailed;
+    return jet::errServerCallFailed;
+}
+
+struct ResultFree {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultFree>;
+
+} // namespace
+
+std::optional<QString> Rows::Text(qsizetype row, int column) const
+{
+    if (row < 0 || row >= size() || column < 0 || column >= static_cast<int>(Values[row].size()) ||
+        !Values[row][column])
+        return std::nullopt;
+    return QString::fromUtf8(*Values[row][column]);
+}
+
+void RaiseBadConnectionText(const QString& fault)
+{
+    vbrt::Raise(jet::errInvalidArgument, QStringLiteral("The connection text cannot be read: ") + fault + u'.',
+                kSource);
+}
+
+ConnectionSettings SettingsOf(const QString& connectionText)
+{
+    ParsedConnection parsed = ParseConnectionText(connectionText);
+    if (!parsed.Settings)
+        RaiseBadConnectionText(parsed.Fault);
+    return *parsed.Settings;
+}
+
+Session::Session(pg_conn* connection) : m_connection(connection)
+{
+}
+
+Session::~Session()
+{
+    PQfinish(m_connection);
+}
+
+std::unique_ptr<Session> Session::Open(const ConnectionSettings& settings, const QString& catalog)
+{
+    const auto parameters = LibpqParameters(settings, catalog);
+    std::vector<const char*> keys;
+    std::vector<const char*> values;
+    for (const auto& [key, value] : parameters) {
+        keys.push_back(key.constData());
+        values.push_back(value.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* connection = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (!connection)
+        raiseConnection(QString());
+    if (PQstatus(connection) != CONNECTION_OK) {
+        const QString message = trimmedMessage(PQerrorMessage(connection));
+        PQfinish(connection);
+        raiseConnection(message);
+    }
+    return std::unique_ptr<Session>(new Session(connection));
+}
+
+std::unique_ptr<Session> Session::Open(const QString& connectionText, const QString& catalog)
+{
+    return Open(SettingsOf(connectionText), catalog);
+}
+
+std::unique_ptr<Session> Session::OpenListing(const QString& connectionText)
+{
+    const ConnectionSettings settings = SettingsOf(connectionText);
+    return Open(settings, settings.Catalog.isEmpty() ? QStringLiteral("postgres") : settings.Catalog);
+}
+
+Rows Session::Query(const char* sql, const QList<QByteArray>& values)
+{
+    return QueryBuilt(QByteArray(sql), values);
+}
+
+Rows Session::QueryBuilt(const QByteArray& sql, const QList<QByteArray>& values)
+{
+    std::vector<const char*> bound;
+    bound.reserve(values.size());
+    for (const QByteArray& v : values)
+        bound.push_back(v.constData());
+    Result result(PQexecParams(m_connection, sql.constData(), static_cast<int>(bound.size()), nullptr, bound.data(),
+                               nullptr, nullptr, 0));
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        if (!result || PQstatus(m_connection) != CONNECTION_OK)
+            raiseConnection(trimmedMessage(PQerrorMessage(m_connection)));
+        const int number = numberOf(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE));
+        QString message = trimmedMessage(PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY));
+        if (message.isEmpty())
+            message = trimmedMessage(PQerrorMessage(m_connection));
+        vbrt::Raise(number, message, kSource);
+    }
+    Rows rows;
+    const int columns = PQnfields(result.get());
+    for (int c = 0; c < columns; ++c)
+        rows.Columns << QByteArray(PQfname(result.get(), c));
+    const int count = PQntuples(result.get());
+    rows.Values.resize(count);
+    for (int r = 0; r < count; ++r) {
+        rows.Values[r].resize(columns);
+        for (int c = 0; c < columns; ++c)
+            if (!PQgetisnull(result.get(), r, c))
+                rows.Values[r][c] = QByteArray(PQgetvalue(result.get(), r, c), PQgetlength(result.get(), r, c));
+    }
+    return rows;
+}
+
+QByteArray Session::Identifier(const QString& name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    char* quoted = PQescapeIdentifier(m_connection, utf8.constData(), static_cast<size_t>(utf8.size()));
+    if (!quoted)
+        vbrt::Raise(jet::errServerCallFailed, trimmedMessage(PQerrorMessage(m_connection)), kSource);
+    QByteArray result(quoted);
+    PQfreemem(quoted);
+    return result;
+}
+
+int Session::BackendPid() const
+{
+    return PQbackendPID(m_connection);
+}
+
+} // namespace dbserver

@@ -1,0 +1,411 @@
+// The server store against the private test server (scripts/test-server.sh): fixtures made by
+// psql, what the store writes read back by psql.
+#include "platform/dbserver/CatalogStore.h"
+#include "platform/dbserver/Session.h"
+
+#include "platform/jet/JetErrors.h"
+#include "platform/vbrt/Err.h"
+#include "tests/support/PgTestServer.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace dbserver;
+using testsupport::PgServer;
+
+namespace {
+
+class ServerStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SKIP_WITHOUT_TEST_SERVER();
+        server = std::make_unique<PgServer>();
+    }
+    std::unique_ptr<PgServer> server;
+    QString su = PgServer::Superuser();
+};
+
+int numberOf(const std::function<void()>& f, QString* description = nullptr)
+{
+    try {
+        f();
+    } catch (const vbrt::VbError& e) {
+        if (description)
+            *description = vbrt::Err().Description;
+        return e.number();
+    }
+    return 0;
+}
+
+// A loopback port that listens but never answers (the connection waits for its timeout).
+class SilentListener {
+public:
+    SilentListener()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_socket, 8) != 0 || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            ADD_FAILURE() << "no loopback listener";
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentListener() { ::close(m_socket); }
+    int Port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
+// A loopback port that nothing listens on.
+int closedPort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        ADD_FAILURE() << "no loopback port";
+    ::close(s);
+    return ntohs(address.sin_port);
+}
+
+TEST_F(ServerStore, TheListHoldsOnlyPlainCatalogsTheUserMayConnectTo)
+{
+    PgServer::MakeStation("Zulu", "Z", 11);
+    PgServer::MakeStation("Alpha", "A", 14);
+    PgServer::MakeStation("alpha", "a", 11);
+    PgServer::MakeCatalog("Empty");
+    PgServer::MakeCatalog(QString::fromUtf8("Ärø"));
+    for (const QString& hidden : {QString("evil\"name"), QString("line\nbreak"), QString("Report$Main"),
+                                  QString("MASTER"), QString("ReportServer"), QString("Closed")})
+        PgServer::MakeCatalog(hidden);
+    PgServer::Psql("postgres", "REVOKE CONNECT ON DATABASE \"Closed\" FROM PUBLIC;"
+                               "CREATE ROLE lister LOGIN;");
+    // Byte order, as files are listed.
+    const QStringList expected{"Alpha", "Empty", "Zulu", "alpha", QString::fromUtf8("Ärø")};
+    EXPECT_EQ(ListCatalogs(PgServer::Text("lister")), expected);
+    // The superuser may connect to "Closed": it is listed for it, and only that differs.
+    QStringList forSuperuser = expected;
+    forSuperuser.insert(1, "Closed");
+    EXPECT_EQ(ListCatalogs(su), forSuperuser);
+    // A name that may not be listed is not read either.
+    CatalogInformation info;
+    for (const QString& hidden : {QString("evil\"name"), QString("line\nbreak"), QString("Report$Main"),
+                                  QString("postgres"), QString("TEMPLATE1"), QString("master")})
+        EXPECT_EQ(ReadCatalogInformation(su, hidden, info), -1) << hidden.toStdString();
+}
+
+TEST_F(ServerStore, InformationReadsTheRowAndFindsACaseTwin)
+{
+    PgServer::MakeStation("Station", "Radio \"North\"\nline two", 11);
+    PgServer::Psql("Station",
+                   "UPDATE \"Description\" SET \"Version\" = 3.21, \"LastAccessed\" = "
+                   "'16/09/2011 14:22:38', \"LastAccessedSoftware\" = 'Sonavel 3', \"LastBackup\" = 'never';");
+    CatalogInformation info;
+    ASSERT_EQ(ReadCatalogInformation(su, "station", info), 0);
+    EXPECT_EQ(info.Name, "Station");
+    EXPECT_TRUE(info.Row.HasTable);
+    EXPECT_TRUE(info.Row.HasRow);
+    EXPECT_EQ(info.Row.Description, QString("Radio \"North\"\nline two"));
+    EXPECT_EQ(info.DBType, 11);
+    EXPECT_EQ(info.Row.Version, QString("3.21"));
+    EXPECT_EQ(info.Row.LastAccessedSoftware, QString("Sonavel 3"));
+    EXPECT_EQ(info.Row.LastBackup, QString("never"));
+    EXPECT_EQ(ReadCatalogInformation(su, "Nowhere", info), -1);
+
+    // Without the table: no kind and no title; a Type holding text is 3421.
+    PgServer::MakeCatalog("Bare");
+    ASSERT_EQ(ReadCatalogInformation(su, "Bare", info), 0);
+    EXPECT_FALSE(info.Row.HasTable);
+    EXPECT_EQ(info.DBType, 0);
+    PgServer::MakeCatalog("Texty");
+    PgServer::Psql("Texty", "CREATE TABLE \"Description\" (\"Description\" text, \"Type\" text);"
+                            "INSERT INTO \"Description\" VALUES ('T', 'eleven');");
+    EXPECT_EQ(ReadCatalogInformation(su, "Texty", info), jet::errConversion);
+}
+
+TEST_F(ServerStore, AServerThatCannotBeReachedIsMinusOneOr3151)
+{
+    QTemporaryDir emptyFolder;
+    SilentListener silent;
+    const QString texts[] = {
+        "Server=" + emptyFolder.path() + ";Port=5432",
+        QString("Server=127.0.0.1,%1;Connect Timeout=2").arg(closedPort()),
+        QString("Server=127.0.0.1;Port=%1;Connect Timeout=2").arg(silent.Port()),
+    };
+    for (const QString& text : texts) {
+        CatalogInformation info;
+        EXPECT_EQ(ReadCatalogInformation(text, "Station", info), -1) << text.toStdString();
+        EXPECT_EQ(numberOf([&] { ListCatalogs(text); }), jet::errServerConnectionFailed) << text.toStdString();
+        QString first = "x";
+        EXPECT_EQ(numberOf([&] { CountCatalogs(text, 11, first, 0); }), jet::errServerConnectionFailed);
+    }
+}
+
+TEST_F(ServerStore, AWrongPasswordIs3151WithTheServersTextAndNoPassword)
+{
+    PgServer::Psql("postgres", "CREATE ROLE keyed LOGIN PASSWORD 'right;one' IN ROLE passworded;");
+    QString description;
+    EXPECT_EQ(numberOf([&] { ListCatalogs(PgServer::Text("keyed", "wrong;pw")); }, &description),
+              jet::errServerConnectionFailed);
+    EXPECT_TRUE(description.contains("password authentication failed")) << description.toStdString();
+    EXPECT_FALSE(description.contains("wrong")) << description.toStdString();
+    EXPECT_FALSE(description.contains("right")) << description.toStdString();
+    EXPECT_EQ(numberOf([&] { ListCatalogs(PgServer::Text("keyed", "right;one")); }), 0);
+}
+
+// What validation writes, read back by psql.
+class ServerValidation : public ServerStore {
+protected:
+    ValidateHooks hooks()
+    {
+        ValidateHooks h;
+        h.Report = [this](const QString& step, int32_t number, bool quiet) {
+            reports << QString("%1|%2|%3|%4").arg(step).arg(number).arg(quiet).arg(vbrt::Err().Description);
+        };
+        h.Trace = [](const QString&) {};
+        h.ConnectingStep = "connecting";
+        h.CreatingStep = "creating";
+        h.OpeningStep = "opening";
+        h.ForeignStep = "foreign";
+        h.TableStep = "table";
+        h.Shape = [this](Session& s) {
+            TableSpec spec;
+            spec.Name = "Description";
+            for (const char* f : {"Description", "LastAccessed", "LastAccessedSoftware", "LastBackup"})
+                spec.Fields << FieldSpec{f, 202, 200, true};
+            spec.Fields.insert(1, FieldSpec{"Version", 4, 0, true});
+            spec.Fields.insert(2, FieldSpec{"Type", 3, 0, true});
+            spec.Indexes << IndexSpec{"MainDescription", {"Description"}, true, false, {"Main"}};
+            return ShapeTable(s, spec, [this](ShapeStep, const QString& name, int32_t n) {
+                reports << QString("shape %1 %2").arg(name).arg(n);
+            });
+        };
+        h.AskTitle = [this]() {
+            if (onAsk)
+                onAsk();
+            return asked;
+        };
+        h.StoredTitle = [](const QString& t) { return t.trimmed().left(200); };
+        return h;
+    }
+    QStringList reports;
+    QString asked = "Asked title";
+    std::function<void()> onAsk;
+};
+
+TEST_F(ServerValidation, MakesTheCatalogTableIndexAndRowAsPsqlReadsThem)
+{
+    QString title = "  Radio 'North'  ";
+    ASSERT_EQ(ValidateCatalog(su, "New Station", 11, true, title, hooks()), 0) << reports.join("\n").toStdString();
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(PgServer::Psql("postgres", "SELECT pg_encoding_to_char(encoding) FROM pg_database WHERE datname = "
+                                         "'New Station';"),
+              "UTF8");
+    EXPECT_EQ(PgServer::Psql("New Station", "SELECT column_name, data_type, coalesce(character_maximum_length, 0), "
+                                            "is_nullable FROM information_schema.columns WHERE table_schema = 'public' "
+                                            "AND table_name = 'Description' ORDER BY ordinal_position;"),
+              "Description|character varying|200|YES\n"
+              "Version|real|0|YES\n"
+              "Type|integer|0|YES\n"
+              "LastAccessed|character varying|200|YES\n"
+              "LastAccessedSoftware|character varying|200|YES\n"
+              "LastBackup|character varying|200|YES");
+    EXPECT_EQ(PgServer::Psql("New Station", "SELECT indexname, indexdef LIKE 'CREATE UNIQUE INDEX%' FROM pg_indexes "
+                                            "WHERE tablename = 'Description';"),
+              "MainDescription|t");
+    EXPECT_EQ(PgServer::Psql("New Station", "SELECT \"Description\", \"Type\", \"Version\" IS NULL FROM "
+                                            "\"Description\";"),
+              "Radio 'North'|11|t");
+    // Validating again changes nothing.
+    QString again;
+    EXPECT_EQ(ValidateCatalog(su, "New Station", 14, false, again, hooks()), 0);
+    EXPECT_EQ(PgServer::Psql("New Station", "SELECT count(*) FROM \"Description\";"), "1");
+    EXPECT_TRUE(again.isEmpty());
+}
+
+TEST_F(ServerValidation, AnEmptyCatalogIsGivenItsTableAnotherProgramsIsNot)
+{
+    PgServer::MakeCatalog("Empty");
+    QString title;
+    EXPECT_EQ(ValidateCatalog(su, "Empty", 11, false, title, hooks()), 0);
+    EXPECT_EQ(title, "Asked title");
+    EXPECT_EQ(PgServer::Psql("Empty", "SELECT \"Description\", \"Type\" FROM \"Description\";"), "Asked title|11");
+
+    PgServer::MakeCatalog("Foreign");
+    PgServer::Psql("Foreign", "CREATE TABLE accounts (id integer);");
+    title.clear();
+    EXPECT_EQ(ValidateCatalog(su, "Foreign", 11, true, title, hooks()), jet::errReadOnly);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].startsWith("foreign|3027|0|"));
+    EXPECT_EQ(PgServer::Psql("Foreign", "SELECT string_agg(tablename, ',') FROM pg_tables WHERE schemaname = "
+                                        "'public';"),
+              "accounts");
+}
+
+TEST_F(ServerValidation, AnOlderTableIsCompletedColumnByColumnAndEitherIndexNameCounts)
+{
+    PgServer::MakeCatalog("Old");
+    PgServer::Psql("Old", "CREATE TABLE description (description text, \"TYPE\" text);"
+                          "CREATE UNIQUE INDEX \"Main\" ON description (description);");
+    QString title = "Old one";
+    EXPECT_EQ(ValidateCatalog(su, "Old", 11, true, title, hooks()), 0) << reports.join("\n").toStdString();
+    EXPECT_EQ(PgServer::Psql("Old", "SELECT string_agg(column_name || ':' || data_type, ',' ORDER BY "
+                                    "ordinal_position) FROM information_schema.columns WHERE table_name = "
+                                    "'description';"),
+              "description:text,TYPE:text,Version:real,LastAccessed:character varying,LastAccessedSoftware:"
+              "character varying,LastBackup:character varying");
+    EXPECT_EQ(PgServer::Psql("Old", "SELECT string_agg(indexname, ',') FROM pg_indexes WHERE tablename = "
+                                    "'description';"),
+              "Main");
+    EXPECT_EQ(PgServer::Psql("Old", "SELECT description, \"TYPE\" FROM description;"), "Old one|11");
+}
+
+TEST_F(ServerValidation, HostileNamesAreRefusedBeforeTheServer)
+{
+    const QStringList before = PgServer::Catalogs();
+    for (const QString& name : {QString("a\";DROP DATABASE b;--"), QString("\\"), QString("."), QString("bell\x07"),
+                                QString(64, u'n'), QString("Backup"), QString("postgres")}) {
+        reports.clear();
+        QString title = "T";
+        EXPECT_EQ(ValidateCatalog(su, name, 11, true, title, hooks()), jet::errInvalidArgument) << name.toStdString();
+        ASSERT_EQ(reports.size(), 1) << name.toStdString();
+        EXPECT_TRUE(reports[0].startsWith("creating|3001|1|")) << reports[0].toStdString();
+    }
+    EXPECT_EQ(PgServer::Catalogs(), before);
+}
+
+TEST_F(ServerValidation, WithoutTheRightToCreateNothingIsMade)
+{
+    PgServer::Psql("postgres", "CREATE ROLE plain LOGIN NOCREATEDB;");
+    QString title = "T";
+    EXPECT_EQ(ValidateCatalog(PgServer::Text("plain"), "Mine", 11, false, title, hooks()), jet::errServerNoPermission);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].startsWith("creating|3033|0|permission denied to create database"))
+        << reports[0].toStdString();
+    EXPECT_FALSE(PgServer::Catalogs().contains("Mine"));
+
+    // Without the right on the table's schema the step that needs it says so.
+    PgServer::MakeCatalog("Locked");
+    PgServer::Psql("Locked", "REVOKE ALL ON SCHEMA public FROM PUBLIC;");
+    reports.clear();
+    EXPECT_EQ(ValidateCatalog(PgServer::Text("plain"), "Locked", 11, true, title, hooks()), jet::errServerNoPermission);
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_TRUE(reports[0].startsWith("shape Description 3033")) << reports.join("\n").toStdString();
+
+    // A catalog made by the creator is owned by it.
+    PgServer::Psql("postgres", "CREATE ROLE creator LOGIN CREATEDB;");
+    reports.clear();
+    EXPECT_EQ(ValidateCatalog(PgServer::Text("creator"), "Theirs", 11, true, title, hooks()), 0);
+    EXPECT_EQ(PgServer::Psql("postgres", "SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = "
+                                         "'Theirs';"),
+              "creator");
+    reports.clear();
+    EXPECT_EQ(ValidateCatalog(PgServer::Text("creator"), "Theirs", 11, true, title, hooks()), 0);
+    QString again = "T";
+    EXPECT_EQ(ValidateCatalog(PgServer::Text("creator"), "THEIRS", 11, true, again, hooks()), 0); // its case twin
+    EXPECT_FALSE(PgServer::Catalogs().contains("THEIRS"));
+}
+
+TEST_F(ServerValidation, ASessionEndedWhileTheTitleIsAskedLeavesNothingHalfMade)
+{
+    PgServer::MakeCatalog("Dropped");
+    onAsk = [] {
+        PgServer::Psql("postgres", "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+                                   "'Dropped' AND pid <> pg_backend_pid();");
+    };
+    QString title;
+    EXPECT_EQ(ValidateCatalog(su, "Dropped", 11, false, title, hooks()), jet::errServerConnectionFailed);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].startsWith("table|3151|0|")) << reports[0].toStdString();
+    EXPECT_EQ(PgServer::Psql("Dropped", "SELECT count(*) FROM \"Description\";"), "0");
+    onAsk = nullptr;
+    reports.clear();
+    title.clear();
+    EXPECT_EQ(ValidateCatalog(su, "Dropped", 11, false, title, hooks()), 0);
+    EXPECT_EQ(PgServer::Psql("Dropped", "SELECT count(*) FROM \"Description\";"), "1");
+}
+
+TEST_F(ServerStore, ATakenNameIs3204AndTheCatalogIsMadeForUtf8FromTemplateZero)
+{
+    const std::unique_ptr<Session> listing = Session::OpenListing(su);
+    CreateCatalog(*listing, QString::fromUtf8("Ærø \"quoted\" 'name'").remove(u'\'').remove(u'"'));
+    PgServer::MakeCatalog("Taken");
+    QString description;
+    EXPECT_EQ(numberOf([&] { CreateCatalog(*listing, "Taken"); }, &description), jet::errDatabaseExists);
+    EXPECT_TRUE(description.contains("already exists")) << description.toStdString();
+    EXPECT_EQ(numberOf([&] { CreateCatalog(*listing, "a\";DROP DATABASE \"Taken\";--"); }), jet::errInvalidArgument);
+    EXPECT_TRUE(PgServer::Catalogs().contains("Taken"));
+    EXPECT_EQ(PgServer::Psql("postgres", "SELECT pg_encoding_to_char(encoding) FROM pg_database WHERE datname = :'n';",
+                             {QString::fromUtf8("n=Ærø quoted name")}),
+              "UTF8");
+}
+
+TEST_F(ServerStore, SeveralRowsReaderAndRetitleTakeTheSameOne)
+{
+    PgServer::MakeStation("Many", "Bravo", 11);
+    PgServer::Psql("Many", "INSERT INTO \"Description\" (\"Description\", \"Type\") VALUES ('Charlie', 14), "
+                           "('Alpha', 1);");
+    CatalogInformation info;
+    ASSERT_EQ(ReadCatalogInformation(su, "Many", info), 0);
+    EXPECT_EQ(info.Row.Description, QString("Alpha"));
+    const std::unique_ptr<Session> session = OpenCatalog(su, "Many");
+    ASSERT_TRUE(session);
+    EXPECT_TRUE(RetitleDescription(*session, "Aardvark"));
+    EXPECT_EQ(PgServer::Psql("Many", "SELECT \"Description\" || ':' || \"Type\" FROM \"Description\" ORDER BY "
+                                     "\"Type\";"),
+              "Aardvark:1\nBravo:11\nCharlie:14");
+    ASSERT_EQ(ReadCatalogInformation(su, "Many", info), 0);
+    EXPECT_EQ(info.Row.Description, QString("Aardvark"));
+}
+
+TEST_F(ServerStore, TitlesRoundTripAndAreCutToTheColumn)
+{
+    PgServer::MakeStation("Titles", "x", 11);
+    const std::unique_ptr<Session> session = OpenCatalog(su, "Titles");
+    const QString titles[] = {QString("it's \"quoted\"; DROP TABLE x;--"), QString("two\nlines\r\n"),
+                              QString::fromUtf8("Ελληνικά 日本語 عربي 🎵"), QString(250, u'é')};
+    for (const QString& t : titles) {
+        ASSERT_TRUE(RetitleDescription(*session, t));
+        CatalogInformation info;
+        ASSERT_EQ(ReadCatalogInformation(su, "Titles", info), 0);
+        const QString expected = t.size() > 200 ? t.left(200) : t;
+        EXPECT_EQ(info.Row.Description, expected);
+        EXPECT_EQ(PgServer::Psql("Titles", "SELECT \"Description\" = :'t' FROM \"Description\";", {"t=" + expected}),
+                  "t");
+    }
+    PgServer::Psql("Titles", "DELETE FROM \"Description\";");
+    EXPECT_FALSE(RetitleDescription(*session, "nothing to change"));
+}
+
+TEST_F(ServerStore, CountsOnlyTheKindAndStopsAtTheMaximum)
+{
+    PgServer::MakeStation("C", "c", 11);
+    PgServer::MakeStation("A", "a", 11);
+    PgServer::MakeStation("B", "b", 14);
+    PgServer::MakeCatalog("Bare");
+    PgServer::MakeStation("D", "d", 11);
+    QString first;
+    EXPECT_EQ(CountCatalogs(su, 11, first, 0), 3);
+    EXPECT_EQ(first, "A");
+    EXPECT_EQ(CountCatalogs(su, 11, first, 2), 2);
+    EXPECT_EQ(CountCatalogs(su, 14, first, 0), 1);
+    EXPECT_EQ(first, "B");
+    EXPECT_EQ(CountCatalogs(su, 0, first, 0), 0); // a catalog without the table is never counted
+    EXPECT_TRUE(first.isEmpty());
+}
+
+} // namespace
