@@ -457,3 +457,66 @@ TEST(ConversionStream, ClearingForgetsWhatTheCodecsHold)
     EXPECT_GT(decoded, 44100 * 4 / 3);
     MultimediaAPI::CloseConversionStream(stream);
 }
+
+namespace {
+
+// A Layer I frame, MPEG-1 mono at 48 kHz and 32 kbit/s (32 bytes, no CRC), built bit by bit from
+// the standard's layout: subband 0 carries twelve 4-bit samples at the largest scale factor,
+// the other 31 subbands are silent.
+QByteArray LayerOneFrame(bool loud)
+{
+    std::vector<bool> bits;
+    auto put = [&bits](uint32_t value, int count) {
+        for (int i = count - 1; i >= 0; --i)
+            bits.push_back(((value >> i) & 1u) != 0);
+    };
+    put(0xFFF, 12);       // sync
+    put(1, 1);            // MPEG-1
+    put(3, 2);            // Layer I
+    put(1, 1);            // no CRC
+    put(1, 4);            // 32 kbit/s
+    put(1, 2);            // 48 kHz
+    put(0, 2);            // no padding, private bit
+    put(3, 2);            // single channel
+    put(0, 6);            // mode extension, copyright, original, emphasis
+    put(loud ? 3 : 0, 4); // subband 0: 4 bits a sample
+    for (int sb = 1; sb < 32; ++sb)
+        put(0, 4);
+    if (loud) {
+        put(0, 6); // scale factor index 0
+        for (int s = 0; s < 12; ++s)
+            put(s % 2 == 0 ? 15 : 1, 4);
+    }
+    QByteArray frame(32, '\0');
+    for (size_t i = 0; i < bits.size(); ++i)
+        if (bits[i])
+            frame[static_cast<int>(i / 8)] = static_cast<char>(frame[static_cast<int>(i / 8)] | (0x80 >> (i % 8)));
+    return frame;
+}
+
+} // namespace
+
+TEST(ConversionStream, DecodesLayerOneFrames)
+{
+    // No Debian tool writes Layer I; these frames are built from the standard's layout.
+    QByteArray data;
+    for (int i = 0; i < 100; ++i)
+        data += LayerOneFrame(true);
+    const QByteArray layer1 = WaveFormatBytes(WaveFormat{WAVE_FORMAT_MPEG, 1, 48000, 4000, 32, 0, 0});
+    const Converted out = ConvertThrough(layer1, Pcm16Block(1, 48000), data, 400);
+    ASSERT_EQ(out.openResult, 0);
+    ASSERT_EQ(out.lastResult, 0);
+    const std::vector<int16_t> s = Samples16(out.bytes);
+    EXPECT_NEAR(static_cast<double>(s.size()), 100.0 * 384, 2 * 384);
+    int loudest = 0;
+    for (int16_t v : s)
+        loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+    EXPECT_GT(loudest, 1000);
+    // Silent frames decode to silence.
+    QByteArray quiet;
+    for (int i = 0; i < 20; ++i)
+        quiet += LayerOneFrame(false);
+    const Converted silence = ConvertThrough(layer1, Pcm16Block(1, 48000), quiet, 64);
+    EXPECT_NEAR(silence.bytes.size() / 2.0, 20.0 * 384, 2 * 384);
+    EXPECT_EQ(silence.bytes.count('\0'), silence.bytes.size());
+}
