@@ -520,3 +520,71 @@ TEST(ConversionStream, DecodesLayerOneFrames)
     EXPECT_NEAR(silence.bytes.size() / 2.0, 20.0 * 384, 2 * 384);
     EXPECT_EQ(silence.bytes.count('\0'), silence.bytes.size());
 }
+
+TEST(ConversionStream, TraceLinesOfTheProgramAndOfTheControlLibrary)
+{
+    QList<MultimediaAPI::TraceLine> lines;
+    const MultimediaAPI::TraceWriter previous =
+        MultimediaAPI::SetTraceWriter([&lines](const MultimediaAPI::TraceLine& line) { lines.append(line); });
+    const audio::WaveFormat pcm = audio::MakePcmFormat(2, 44100, 16);
+    auto run = [&](const MultimediaAPI::Caller& caller) {
+        lines.clear();
+        MultimediaAPI::ConversionStream stream;
+        stream.SourceBufferSize = 1000;
+        EXPECT_EQ(MultimediaAPI::OpenConversionStream(stream, pcm, audio::MakePcmFormat(1, 22050, 16), caller), 0);
+        uint8_t buffer[2000] = {};
+        int32_t count = 400;
+        EXPECT_EQ(MultimediaAPI::UseConversionStream(stream, buffer, count, sizeof buffer, caller), 0);
+        EXPECT_EQ(MultimediaAPI::CloseConversionStream(stream, caller), 0);
+        QStringList texts;
+        for (const auto& line : lines)
+            texts << line.text;
+        return texts;
+    };
+    // The program: every line, starts indenting and ends taking the indent back.
+    const QStringList program = run({});
+    EXPECT_EQ(program.first(), QStringLiteral("Start OpenConversionStream"));
+    EXPECT_TRUE(program.contains(QStringLiteral("Start UseConversionStream")));
+    EXPECT_EQ(program.last(), QStringLiteral("End CloseConversionStream"));
+    int indent = 0;
+    for (const auto& line : lines) {
+        indent += line.indent;
+        EXPECT_GE(indent, 0);
+        EXPECT_TRUE(line.level == 5 || line.level == 10);
+        EXPECT_FALSE(line.controlLibrary);
+    }
+    EXPECT_EQ(indent, 0);
+    EXPECT_EQ(lines.first().level, 5);
+
+    // The control library: only the buffer lines, and only with a trace file.
+    MultimediaAPI::Caller library;
+    library.controlLibrary = true;
+    EXPECT_TRUE(run(library).isEmpty());
+    library.traceFile = QStringLiteral("trace.txt");
+    const QStringList buffers = run(library);
+    const QStringList starts{QStringLiteral("Alloc Source Buffer        Size: 2000"),
+                             QStringLiteral("Lock Mem: Address: "),
+                             QStringLiteral("Alloc Dest Buffer        Size: "),
+                             QStringLiteral("StreamInfo.hDestBuffer = "),
+                             QStringLiteral("Lock Mem: Address: "),
+                             QStringLiteral("Free Mem: Address: "),
+                             QStringLiteral("Free Mem: Address: ")};
+    ASSERT_EQ(buffers.size(), starts.size());
+    for (int i = 0; i < starts.size(); ++i)
+        EXPECT_TRUE(buffers[i].startsWith(starts[i])) << buffers[i].toStdString();
+    for (const auto& line : lines)
+        EXPECT_EQ(line.traceFile, QStringLiteral("trace.txt"));
+    MultimediaAPI::SetTraceWriter(previous);
+}
+
+TEST(ConversionStream, DescribesTheRecordForTheTrace)
+{
+    MultimediaAPI::ConversionStream stream;
+    stream.SourceBufferSize = 12;
+    EXPECT_EQ(MultimediaAPI::DescribeConversionStream(stream),
+              QStringLiteral("BufferUsed=0; ConversionHeader={ cbDstLength=0; cbDstLengthUsed=0; cbSrcLength=0; "
+                             "cbSrcLengthUsed=0; cbStruct=0; dwDstUser=0; dwReservedDriver=Array{ LBound=1; "
+                             "UBound=10; Data={0,0,0,0,0,0,0,0,0,0,} };dwSrcUser=0; dwUser=0; fdwStatus=0; pbDst=0; "
+                             "pbSrc=0 }; estDestBufferSize=0; hDestBuffer=0; hSourceBuffer=0; lpDestBuffer=0; "
+                             "lpSourceBuffer=0; SourceBufferSize=12; StreamHandle=0"));
+}
