@@ -524,8 +524,9 @@ TEST(ConversionStream, DecodesLayerOneFrames)
 TEST(ConversionStream, TraceLinesOfTheProgramAndOfTheControlLibrary)
 {
     QList<MultimediaAPI::TraceLine> lines;
-    const MultimediaAPI::TraceWriter previous =
-        MultimediaAPI::SetTraceWriter([&lines](const MultimediaAPI::TraceLine& line) { lines.append(line); });
+    auto note = [&lines](const MultimediaAPI::TraceLine& line) { lines.append(line); };
+    const MultimediaAPI::TraceWriter previous = MultimediaAPI::SetTraceWriter(note);
+    const MultimediaAPI::TraceWriter previousLibrary = MultimediaAPI::SetTraceWriter(note, true);
     const audio::WaveFormat pcm = audio::MakePcmFormat(2, 44100, 16);
     auto run = [&](const MultimediaAPI::Caller& caller) {
         lines.clear();
@@ -575,6 +576,7 @@ TEST(ConversionStream, TraceLinesOfTheProgramAndOfTheControlLibrary)
     for (const auto& line : lines)
         EXPECT_EQ(line.traceFile, QStringLiteral("trace.txt"));
     MultimediaAPI::SetTraceWriter(previous);
+    MultimediaAPI::SetTraceWriter(previousLibrary, true);
 }
 
 TEST(ConversionStream, DescribesTheRecordForTheTrace)

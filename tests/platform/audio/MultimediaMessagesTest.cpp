@@ -5,7 +5,6 @@
 #include "platform/audio/MultimediaAPI.h"
 #include "tests/support/ScriptedAnswerer.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace audiotest;
@@ -48,7 +47,7 @@ TEST(MultimediaErrors, Texts)
 
 TEST(MultimediaErrors, ReportShowsOneBoxWithTheCaption)
 {
-    QCoreApplication::setApplicationName(QStringLiteral("Sonavel"));
+    ui::SetAppTitle(QStringLiteral("Sonavel"));
     ScriptedAnswerer answerer;
     MultimediaAPI::Caller library;
     library.controlLibrary = true;
