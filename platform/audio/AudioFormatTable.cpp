@@ -452,7 +452,8 @@ public:
         if (length > 0 && mpg123_feed(decoder, in, length) != MPG123_OK)
             return false;
         uint8_t out[16384];
-        while (true) {
+        // Every round takes bytes or gives samples; the bound only makes sure of the end.
+        for (size_t round = 0; round < 64 + length * 4; ++round) {
             size_t done = 0;
             const int rc = mpg123_read(decoder, out, sizeof out, &done);
             if (done > 0) {
@@ -487,6 +488,7 @@ public:
             mpg123_close(decoder);
             return mpg123_open_feed(decoder) == MPG123_OK;
         }
+        return true;
     }
 
     // The decoded samples through the mix, the resampler and the encoder.
