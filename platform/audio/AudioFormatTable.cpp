@@ -769,10 +769,12 @@ int32_t AudioStream::DestinationSize(uint32_t sourceBytes, uint32_t& destBytes) 
 {
     const StreamPipeline& p = *pipeline_;
     double seconds = 0;
-    if (p.sourceKind == SourceKind::Pcm)
-        seconds = static_cast<double>(sourceBytes / p.source.BlockAlign) / p.source.SamplesPerSec;
-    else
+    if (p.sourceKind == SourceKind::Pcm) {
+        const uint32_t blocks = sourceBytes / p.source.BlockAlign; // whole blocks only
+        seconds = static_cast<double>(blocks) / p.source.SamplesPerSec;
+    } else {
         seconds = static_cast<double>(sourceBytes) / std::max<uint32_t>(p.source.AvgBytesPerSec, 1000);
+    }
     // Room for what the decoder, the resampler and the encoder hold besides.
     const double frames = std::ceil(seconds * p.dest.SamplesPerSec) + 2 * 1152 + 256;
     double bytes = 0;

@@ -195,7 +195,8 @@ TEST(Riff, BufferedWritesAndReadsAgreeWithTheFile)
         ASSERT_EQ(file->Seek(0, audio::kSeekSet), 0);
         int got = 0;
         while (got < back.size()) {
-            const int32_t n = file->Read(back.data() + got, std::min<int32_t>(13, back.size() - got));
+            const int32_t n =
+                file->Read(back.data() + got, std::min<int32_t>(13, static_cast<int32_t>(back.size() - got)));
             ASSERT_GT(n, 0);
             got += n;
         }
