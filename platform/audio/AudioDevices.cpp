@@ -676,7 +676,7 @@ namespace {
 bool g_engineLoaded = false;
 
 const vbrt::HolderReset g_reset(
-    "audio engine",
+    "audio::Engine",
     [] {
         g_engineLoaded = false;
         ResetDeviceTable();
