@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -324,6 +325,12 @@ TEST(PlaybackEngine, TheFileDeviceWritesWhatPlaysAtTheStreamsVolume)
         EXPECT_EQ(audiotest::Run("soxi", {"-s", path}).trimmed(), "3205");
         const QString info = audiotest::Run("sndfile-info", {path});
         EXPECT_TRUE(info.contains(QRegularExpression("data : 6410"))) << info.toStdString();
+        // The RIFF size covers the whole file after its first eight bytes.
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray head = written.read(8);
+        EXPECT_EQ(written.size(), 44 + 6410);
+        EXPECT_EQ(qFromLittleEndian<quint32>(head.constData() + 4), static_cast<quint32>(written.size() - 8));
 
         std::vector<int16_t> expected = first;
         expected.insert(expected.end(), second.begin(), second.end());
