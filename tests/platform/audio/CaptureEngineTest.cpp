@@ -1,6 +1,6 @@
 // The capture engine on the null device and the file device, driven by the manual clock.
 
-#include "AudioTestSupport.h"
+#include "EngineTestSupport.h"
 
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/EngineClock.h"
@@ -15,7 +15,7 @@
 #include <limits>
 
 using namespace audio;
-using namespace audiotest;
+using namespace enginetest;
 
 namespace {
 
@@ -55,7 +55,7 @@ void Configure(FStreamRecord& record, int rate, int16_t channels)
 void MakeFixture(const QStringList& soxArguments)
 {
     int code = -1;
-    audiotest::Run("sox", QStringList{"-D"} + soxArguments, &code);
+    enginetest::Run("sox", QStringList{"-D"} + soxArguments, &code);
     ASSERT_EQ(code, 0) << soxArguments.join(' ').toStdString();
 }
 
