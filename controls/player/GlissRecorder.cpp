@@ -139,7 +139,9 @@ int32_t GlissRecorder::CheckDestination(const QString& fileName, bool direct)
         RefuseDestination(fileName, paths::ErrorNumberOfErrno(err, true), QString::fromLocal8Bit(std::strerror(err)));
         return paths::ErrorNumberOfErrno(err, true);
     }
-    if (!S_ISDIR(folderState.st_mode) || ::access(folderBytes.constData(), W_OK | X_OK) != 0) {
+    // A folder without write permission bits counts as read-only for every user.
+    if (!S_ISDIR(folderState.st_mode) || (folderState.st_mode & 0222) == 0 ||
+        ::access(folderBytes.constData(), W_OK | X_OK) != 0) {
         RefuseDestination(fileName, 75, QStringLiteral("Path/File access error"));
         return 75;
     }
@@ -148,7 +150,7 @@ int32_t GlissRecorder::CheckDestination(const QString& fileName, bool direct)
     if (::lstat(path.constData(), &state) == 0) {
         // A file we may not write, or anything that is not a plain file, is not replaced.
         const bool plainFile = S_ISREG(state.st_mode);
-        if (!plainFile || ::access(path.constData(), W_OK) != 0) {
+        if (!plainFile || (state.st_mode & 0222) == 0 || ::access(path.constData(), W_OK) != 0) {
             RefuseDestination(fileName, 75, QStringLiteral("Path/File access error"));
             return 75;
         }
