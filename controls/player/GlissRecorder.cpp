@@ -148,9 +148,11 @@ int32_t GlissRecorder::CheckDestination(const QString& fileName, bool direct)
     const QByteArray path = QFile::encodeName(*local);
     struct stat state;
     if (::lstat(path.constData(), &state) == 0) {
-        // A file we may not write, or anything that is not a plain file, is not replaced.
+        // A file we may not write, or anything that is not a plain file, is not replaced; a link
+        // in the destination's place is replaced itself (never written through).
+        const bool link = S_ISLNK(state.st_mode);
         const bool plainFile = S_ISREG(state.st_mode);
-        if (!plainFile || (state.st_mode & 0222) == 0 || ::access(path.constData(), W_OK) != 0) {
+        if (!link && (!plainFile || (state.st_mode & 0222) == 0 || ::access(path.constData(), W_OK) != 0)) {
             RefuseDestination(fileName, 75, QStringLiteral("Path/File access error"));
             return 75;
         }

@@ -689,9 +689,11 @@ TEST_F(RecorderTest, HostResumeEndsTheInitialPause)
     ASSERT_EQ(r.RecordAudioEx(dest(), 44100, 2, 1, 0, 0, erfEnterPauseModeImmediately), 0);
     audio::AdvanceManualClock(300);
     EXPECT_EQ(r.Status(), ersWaitingLevel);
-    EXPECT_EQ(r.PauseRecording(), 0);
-    EXPECT_EQ(r.Status(), ersWaitingLevel);
+    // The flag's value (2) also puts the file off until the resume: nothing to pause yet.
+    EXPECT_EQ(wavFiles(), QStringList{"capture.wav"});
+    EXPECT_EQ(r.PauseRecording(), -1);
     EXPECT_EQ(r.ResumeRecording(), 0);
+    EXPECT_EQ(wavFiles().size(), 2);
     EXPECT_EQ(r.Status(), ersRecording);
     audio::AdvanceManualClock(1000);
     EXPECT_NEAR(r.TotalSecondsRecorded(), 1.0, 0.06);
