@@ -92,8 +92,8 @@ void PostAskForBuffers(const std::shared_ptr<PlayStream>& stream, uint64_t gener
 
 size_t PlayStream::Pull(int16_t* out, size_t frames)
 {
-    const auto channels = static_cast<size_t>(m_openChannels);
     std::lock_guard<std::mutex> hold(m_lock);
+    const auto channels = static_cast<size_t>(m_openChannels);
     size_t done = 0;
     if (m_active && m_status == essPlaying) {
         while (done < frames && !m_queue.empty()) {

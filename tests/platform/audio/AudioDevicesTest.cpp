@@ -127,4 +127,31 @@ TEST(AudioDevices, TheHolderResetGoesBackToTheListedDevicesAndTheClockToZero)
     EXPECT_TRUE(filedevice::WrittenFiles().isEmpty());
 }
 
+TEST(AudioDevices, TheEnvironmentChoosesTheNullOrTheFileDevice)
+{
+    struct Case {
+        const char* setting;
+        DeviceKind kind;
+        const char* folder;
+    } cases[] = {
+        {"null", DeviceKind::Null, ""},
+        {"NULL", DeviceKind::Null, ""},
+        {"file:/tmp/sonavel-played", DeviceKind::File, "/tmp/sonavel-played"},
+        {"file:", DeviceKind::File, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        qputenv("SONAVEL_AUDIO_DEVICES", c.setting);
+        ResetDeviceTable();
+        for (const Direction direction : {Direction::Output, Direction::Input}) {
+            ASSERT_EQ(Devices(direction).size(), 1u);
+            EXPECT_EQ(Devices(direction).front().Kind, c.kind);
+            EXPECT_EQ(Devices(direction).front().Folder, c.folder);
+        }
+    }
+    qputenv("SONAVEL_AUDIO_DEVICES", "null");
+    ResetDeviceTable();
+    EXPECT_FALSE(PortAudioStarted());
+}
+
 } // namespace

@@ -259,4 +259,57 @@ TEST(CaptureEngine, LevelEventsFollowTheSwitchAndBufferSettingsKeepSaneValues)
     EXPECT_EQ(record.RecordVolume(), 0.0f);
 }
 
+TEST(CaptureEngine, ABufferWhoseLevelStartsTheWritingIsKeptWhenTheHandlerClearsWhatCameBefore)
+{
+    // 200 ms of silence, then a sine at half scale.
+    const QString path = testsupport::TestPath("late.wav");
+    MakeFixture({"-n", "-r", "22050", "-c", "1", "-b", "16", path, "synth", "0.3", "sine", "441", "vol", "0.5", "pad",
+                 "0.2", "0"});
+    SetDeviceTable({}, {Device("File", DeviceKind::File)});
+    filedevice::SetCaptureFile(path);
+    FStreamRecord record;
+    Captured log(record);
+    Configure(record, 22050, 1);
+    // What a recorder waiting for its trigger does.
+    QObject::connect(&record, &FStreamRecord::LevelChanged, [&](int16_t left, int16_t) {
+        if (record.StartPaused() && left >= 25) {
+            record.SetStartPaused(false);
+            record.ClearBuffers();
+        }
+    });
+    record.SetStartPaused(true);
+    record.StartFluxtide();
+    AdvanceManualClock(400);
+    EXPECT_EQ(log.Take(), (QStringList{"started", "level 0/0", "level 0/0", "level 50/50", "buffer 4410", "level 50/50",
+                                       "buffer 4410"}));
+    const std::vector<int16_t> file = SamplesOf(path);
+    ASSERT_EQ(log.audio.size(), 4410u);
+    EXPECT_TRUE(std::equal(log.audio.begin(), log.audio.end(), file.begin() + 4410));
+}
+
+TEST(CaptureEngine, ReturnAudioKeepsTheOrderOfWhatIsStillQueued)
+{
+    const QString path = testsupport::TestPath("ramp.wav");
+    MakeFixture({"-n", "-r", "22050", "-c", "1", "-b", "16", path, "synth", "0.5", "sine", "100", "vol", "0.7"});
+    SetDeviceTable({}, {Device("File", DeviceKind::File)});
+    filedevice::SetCaptureFile(path);
+    FStreamRecord record;
+    Captured log(record);
+    Configure(record, 22050, 1);
+    record.StartFluxtide();
+    // A buffer is handed back from inside the level handler of the next one.
+    bool once = true;
+    QObject::connect(&record, &FStreamRecord::LevelChanged, [&](int16_t, int16_t) {
+        if (once && log.audio.size() == 2205) {
+            once = false;
+            record.ReturnAudio();
+        }
+    });
+    AdvanceManualClock(450);
+    record.ReturnAudio();
+    const std::vector<int16_t> file = SamplesOf(path);
+    ASSERT_EQ(log.audio.size(), 9922u);
+    EXPECT_TRUE(std::equal(log.audio.begin(), log.audio.end(), file.begin()));
+}
+
 } // namespace

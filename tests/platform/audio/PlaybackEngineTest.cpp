@@ -10,8 +10,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <cmath>
