@@ -17,6 +17,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -416,6 +419,16 @@ int32_t GlissRecorder::CloseRecording(bool& SaveRecording)
         check(media->file->Close(), QStringLiteral("GlissPlayer Record Close"),
               QStringLiteral("Close file - Failed, Code "));
         media->file.reset();
+        // A write that failed part of the way may have left bytes after the RIFF form: the file
+        // ends where the form does (the file is opened again without following a link).
+        const int64_t riffEnd = int64_t(media->RiffChunk.dwDataOffset) + media->RiffChunk.cksize;
+        const int fd = ::open(QFile::encodeName(st.TempFileName).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat state;
+            if (::fstat(fd, &state) == 0 && S_ISREG(state.st_mode) && state.st_size > riffEnd && riffEnd >= 12)
+                (void)!::ftruncate(fd, off_t(riffEnd));
+            ::close(fd);
+        }
     }
 
     TerminateRecordCompression();

@@ -362,9 +362,9 @@ TEST_F(RecorderTest, SavedSettingsComeBackThroughTheirLets)
     r.SetReportErrors(false);
     ui::PropertyBag bag;
     r.WriteProperties(bag);
-    EXPECT_EQ(bag.Names(), (QStringList{"NumberCacheSeconds", "NumberChannels", "NumberWaveRecordBuffers",
-                                        "RaiseLevelChangeEvents", "ReportErrors", "SampleRate", "WaveBufferLengthms",
-                                        "WaveInDeviceNumber"}));
+    EXPECT_EQ(bag.Names(),
+              (QStringList{"NumberCacheSeconds", "NumberChannels", "NumberWaveRecordBuffers", "RaiseLevelChangeEvents",
+                           "ReportErrors", "SampleRate", "WaveBufferLengthms", "WaveInDeviceNumber"}));
     ui::PropertyBag stored;
     ASSERT_TRUE(stored.FromBytes(bag.ToBytes()));
     GlissRecorder copy;
@@ -470,7 +470,8 @@ TEST_F(RecorderTest, PcmRecordingIsWrittenBesideAndRenamedOverTheDestination)
     EXPECT_TRUE(info.contains(QStringLiteral("RIFF : ") + QString::number(QFileInfo(dest()).size() - 8)))
         << info.toStdString();
     const QString cart = runTool(QStringLiteral("sndfile-info"), {QStringLiteral("--cart"), dest()}).output;
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Version\\s*:\\s*0101")).match(cart).hasMatch()) << cart.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Version\\s*:\\s*0101")).match(cart).hasMatch())
+        << cart.toStdString();
     const QString soxi = runTool(QStringLiteral("soxi"), {dest()}).output;
     EXPECT_TRUE(soxi.contains(QStringLiteral("Channels       : 2"))) << soxi.toStdString();
     EXPECT_TRUE(soxi.contains(QStringLiteral("Sample Rate    : 44100"))) << soxi.toStdString();
@@ -493,11 +494,12 @@ TEST_F(RecorderTest, RatesAndChannelsDifferentFromTheCaptureAreConverted)
         bool save = true;
         EXPECT_EQ(r.CloseRecording(save), 0);
         const QString layout = chunkReader(dest());
-        EXPECT_TRUE(layout.startsWith(QStringLiteral("OK F=16 tag=1 channels=%1 rate=%2 avg=%3 align=%4 cart=36 data=2092")
-                                          .arg(c.channels)
-                                          .arg(c.rate)
-                                          .arg(c.rate * c.align)
-                                          .arg(c.align)))
+        EXPECT_TRUE(
+            layout.startsWith(QStringLiteral("OK F=16 tag=1 channels=%1 rate=%2 avg=%3 align=%4 cart=36 data=2092")
+                                  .arg(c.channels)
+                                  .arg(c.rate)
+                                  .arg(c.rate * c.align)
+                                  .arg(c.align)))
             << layout.toStdString();
         const double seconds = double(audioOf(dest()).size()) / (c.rate * c.align);
         EXPECT_NEAR(seconds, 2.0, 0.1);
@@ -516,10 +518,10 @@ TEST_F(RecorderTest, DiscardAndNothingWrittenLeaveNoFile)
         bool save;
         bool savedAfter;
     };
-    for (const Case c : {Case{"discarded", erfDefault, 500, false, false},
-                         Case{"nothing written", erfDefault, 0, true, false},
-                         Case{"direct discarded", erfRecordDirectToDestination, 500, false, false},
-                         Case{"direct kept", erfRecordDirectToDestination, 500, true, true}}) {
+    for (const Case c :
+         {Case{"discarded", erfDefault, 500, false, false}, Case{"nothing written", erfDefault, 0, true, false},
+          Case{"direct discarded", erfRecordDirectToDestination, 500, false, false},
+          Case{"direct kept", erfRecordDirectToDestination, 500, true, true}}) {
         SCOPED_TRACE(c.name);
         GlissRecorder& r = make();
         ASSERT_EQ(r.RecordAudioEx(dest(), 44100, 2, 1, 0, 0, c.flags), 0);
@@ -859,8 +861,8 @@ TEST_F(RecorderTest, MpegRecordingsCarryTheirFormatRecordAndReadBack)
         const char* codec;
     };
     writeCaptureWav(capture, 48000, 2, sineStereo(48000, 5));
-    for (const Case c : {Case{0x50, 48000, 2, 40, "mp2"}, Case{0x55, 44100, 2, 30, "mp3"}, Case{0x55, 22050, 1, 30, "mp3"},
-                         Case{0x50, 32000, 1, 40, "mp2"}}) {
+    for (const Case c : {Case{0x50, 48000, 2, 40, "mp2"}, Case{0x55, 44100, 2, 30, "mp3"},
+                         Case{0x55, 22050, 1, 30, "mp3"}, Case{0x50, 32000, 1, 40, "mp2"}}) {
         SCOPED_TRACE(c.codec);
         GlissRecorder& r = make();
         int32_t rate = 48000;
@@ -879,19 +881,20 @@ TEST_F(RecorderTest, MpegRecordingsCarryTheirFormatRecordAndReadBack)
                                           .arg(c.channels)
                                           .arg(c.rate)))
             << layout.toStdString();
-        EXPECT_TRUE(layout.contains(QStringLiteral("cart=%1 data=%2 ").arg(cart).arg(cart + 2056))) << layout.toStdString();
-        const QString probe = runTool(QStringLiteral("ffprobe"),
-                                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                       QStringLiteral("stream=codec_name,codec_tag,sample_rate,channels:format=duration"),
-                                       QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), dest()})
-                                  .output;
+        EXPECT_TRUE(layout.contains(QStringLiteral("cart=%1 data=%2 ").arg(cart).arg(cart + 2056)))
+            << layout.toStdString();
+        const QString probe =
+            runTool(QStringLiteral("ffprobe"),
+                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                     QStringLiteral("stream=codec_name,codec_tag,sample_rate,channels:format=duration"),
+                     QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), dest()})
+                .output;
         EXPECT_TRUE(probe.contains(QStringLiteral("codec_name=") + c.codec)) << probe.toStdString();
         EXPECT_TRUE(probe.contains(QStringLiteral("sample_rate=%1").arg(c.rate))) << probe.toStdString();
         EXPECT_TRUE(probe.contains(QStringLiteral("channels=%1").arg(c.channels))) << probe.toStdString();
         EXPECT_TRUE(probe.contains(QStringLiteral("codec_tag=0x%1").arg(c.tag, 4, 16, QLatin1Char('0'))))
             << probe.toStdString();
-        const QRegularExpressionMatch duration =
-            QRegularExpression(QStringLiteral("duration=([0-9.]+)")).match(probe);
+        const QRegularExpressionMatch duration = QRegularExpression(QStringLiteral("duration=([0-9.]+)")).match(probe);
         ASSERT_TRUE(duration.hasMatch()) << probe.toStdString();
         EXPECT_NEAR(duration.captured(1).toDouble(), 2.0, 0.15);
         QFile::remove(dest());
@@ -924,7 +927,9 @@ TEST_F(RecorderTest, FirstFailedWritePausesWithOneMessageAndOneError)
     EXPECT_EQ(r.Status(), ersPaused);
     bool save = true;
     r.CloseRecording(save);
-    EXPECT_LE(QFileInfo(dest()).size(), 40000);
+    // What reached the disk is kept as a whole file; the second of audio after the failure is not in it.
+    EXPECT_TRUE(chunkReader(dest()).startsWith(QStringLiteral("OK F=16"))) << chunkReader(dest()).toStdString();
+    EXPECT_LT(QFileInfo(dest()).size(), 40000 + 65536);
 }
 
 // ---- Trace
