@@ -631,6 +631,23 @@ TEST_F(RecorderTest, WorkingFileIsNeverWrittenThroughALink)
     EXPECT_TRUE(chunkReader(dest()).startsWith(QStringLiteral("OK")));
 }
 
+TEST_F(RecorderTest, FailedRenameKeepsTheRecordingUnderItsWorkingName)
+{
+    GlissRecorder& r = make();
+    ASSERT_EQ(r.RecordAudio(dest(), 44100, 2, 1, 0, 0), 0);
+    const QString working = r.TempFileName();
+    audio::AdvanceManualClock(300);
+    // A folder that is not empty took the destination's name meanwhile.
+    ASSERT_TRUE(QDir().mkpath(dest() + QStringLiteral("/inside")));
+    bool save = true;
+    const int32_t result = r.CloseRecording(save);
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(events.errors, QList<int32_t>{result});
+    EXPECT_EQ(events.names.mid(events.names.size() - 2), (QStringList{"Closed", "AudioPositionChanged"}));
+    EXPECT_TRUE(QFileInfo(dest()).isDir());
+    EXPECT_TRUE(chunkReader(working).startsWith(QStringLiteral("OK F=16"))) << chunkReader(working).toStdString();
+}
+
 // ---- Waiting starts, the trigger, the delayed file
 
 TEST_F(RecorderTest, TriggerComparesLeftAtOrAboveAndRightAbove)
