@@ -119,6 +119,10 @@ void GlissRecorder::RefuseDestination(const QString& fileName, int32_t number, c
 
 int32_t GlissRecorder::CheckDestination(const QString& fileName, bool direct)
 {
+    if (fileName.trimmed().isEmpty()) {
+        RefuseDestination(fileName, 75, QStringLiteral("Path/File access error"));
+        return 75;
+    }
     QString why;
     const std::optional<QString> local = paths::TryResolve(fileName, &why);
     if (!local || local->isEmpty()) {

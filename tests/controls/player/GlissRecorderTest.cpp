@@ -612,6 +612,25 @@ TEST_F(RecorderTest, DestinationThatCannotBeReplacedIsRefusedAtTheStart)
     }
 }
 
+TEST_F(RecorderTest, EmptyOrUnmappedDestinationIsRefused)
+{
+    struct Case {
+        QString name;
+        int32_t number;
+    };
+    for (const Case& c : {Case{QString(), 75}, Case{QStringLiteral("Q:\\Carts\\take.wav"), 68}}) {
+        SCOPED_TRACE(c.name.toStdString());
+        GlissRecorder& r = make();
+        answers.Forget();
+        EXPECT_EQ(r.RecordAudio(c.name, 44100, 2, 1, 0, 0), c.number);
+        EXPECT_EQ(events.errors, QList<int32_t>{-c.number});
+        EXPECT_EQ(answers.BoxTexts(), QStringList{QStringLiteral("There was a problem deleting ") + c.name});
+        EXPECT_EQ(r.Status(), ersClosed);
+        EXPECT_EQ(wavFiles(), QStringList{"capture.wav"});
+        events = Events();
+    }
+}
+
 TEST_F(RecorderTest, WorkingFileIsNeverWrittenThroughALink)
 {
     // A link in the destination's place is replaced at close, never written through.
@@ -699,6 +718,29 @@ TEST_F(RecorderTest, TriggerStartsWritingFromTheLoudAudio)
     const int16_t first = int16_t(uint8_t(audioBytes[0]) | (uint8_t(audioBytes[1]) << 8));
     EXPECT_GE(std::abs(first), 8000);
     EXPECT_LT(audioBytes.size(), 4 * 44100 * 6 / 10);
+}
+
+TEST_F(RecorderTest, FirstBufferAfterTheTriggerIsTrimmedInStepsOf48Bytes)
+{
+    // The capture turns loud 1000 frames into a 50 ms buffer (2205 frames): the scan tests every
+    // 12th stereo frame, so the written audio starts at frame 1008 of that buffer.
+    const int loudFrom = 10 * 2205 + 1000;
+    writeCaptureWav(capture, 44100, 2, countingStereo(44100 * 3, loudFrom));
+    GlissRecorder& r = make();
+    ASSERT_EQ(r.RecordAudio(dest(), 44100, 2, 1, 10, 0), 0);
+    audio::AdvanceManualClock(800);
+    EXPECT_EQ(r.Status(), ersRecording);
+    bool save = true;
+    EXPECT_EQ(r.CloseRecording(save), 0);
+    const QByteArray audioBytes = audioOf(dest());
+    ASSERT_GE(audioBytes.size(), 8);
+    const int firstFrame = 10 * 2205 + 1008;
+    QByteArray expected;
+    putLe(expected, uint16_t(leftSample(firstFrame)), 2);
+    putLe(expected, uint16_t(rightSample(firstFrame)), 2);
+    putLe(expected, uint16_t(leftSample(firstFrame + 1)), 2);
+    putLe(expected, uint16_t(rightSample(firstFrame + 1)), 2);
+    EXPECT_EQ(audioBytes.left(8).toHex(), expected.toHex());
 }
 
 TEST_F(RecorderTest, HostResumeEndsTheInitialPause)
