@@ -408,6 +408,25 @@ void GlissRecorder::TerminateRecordCompression()
 
 // ---- The file
 
+GlissRecorder::RecordingSpace GlissRecorder::RecordingSpaceFor(uint64_t freeBytes, uint32_t avgBytesPerSec,
+                                                               uint16_t blockAlign, float recordLength)
+{
+    RecordingSpace space;
+    const uint32_t high = uint32_t(freeBytes >> 32);
+    const uint32_t low = uint32_t(freeBytes & 0xFFFFFFFFu);
+    space.usableBytes = low;
+    if (high != 0 || low >= 0x80000000u) {
+        space.usableBytes = 2147483647.0;
+        space.roundedDown = true;
+    }
+    space.blocks = blockAlign > 0 ? int32_t(vbrt::RoundHalfEven(space.usableBytes / blockAlign)) : 0;
+    space.diskSeconds = avgBytesPerSec > 0 ? float(space.usableBytes / avgBytesPerSec) : 0;
+    space.audioLength = space.diskSeconds;
+    if (recordLength > 0 && recordLength < space.audioLength)
+        space.audioLength = recordLength;
+    return space;
+}
+
 int32_t GlissRecorder::OpenRecordingFile()
 {
     const auto traceBasic = [this](const QString& text) {
@@ -465,22 +484,16 @@ int32_t GlissRecorder::OpenRecordingFile()
 
     // Disk space for this user, at most 2^31 - 1 bytes.
     const uint64_t free = GeneralFunctions::GetDiskFreeSpace(media->folder, GeneralFunctions::dsFreeBytesAvailable);
-    const uint32_t high = uint32_t(free >> 32);
-    const uint32_t low = uint32_t(free & 0xFFFFFFFFu);
-    traceBasic(QStringLiteral("Reading Disk Space - ") + num(high) + "," + num(low));
-    double usable = low;
-    if (high != 0 || low >= 0x80000000u) {
-        usable = 2147483647.0;
+    const RecordingSpace space =
+        RecordingSpaceFor(free, media->FileFormat.AvgBytesPerSec, media->FileFormat.BlockAlign, st.RecordLength);
+    traceBasic(QStringLiteral("Reading Disk Space - ") + num(uint32_t(free >> 32)) + "," +
+               num(uint32_t(free & 0xFFFFFFFFu)));
+    if (space.roundedDown)
         traceBasic(QStringLiteral("Too much Disk Space - rounding down to ") + num(2147483647));
-    }
-    const double blockAlign = media->FileFormat.BlockAlign;
-    const double avgBytes = media->FileFormat.AvgBytesPerSec;
-    st.NumberAudioBlocks = blockAlign > 0 ? int32_t(vbrt::RoundHalfEven(usable / blockAlign)) : 0;
-    st.AudioLength = avgBytes > 0 ? float(usable / avgBytes) : 0;
-    traceBasic(QStringLiteral("Number Audio Blocks/Audio File Length ") + num(st.NumberAudioBlocks) + "/" +
-               num(st.AudioLength));
-    if (st.RecordLength > 0 && st.RecordLength < st.AudioLength)
-        st.AudioLength = st.RecordLength;
+    st.NumberAudioBlocks = space.blocks;
+    traceBasic(QStringLiteral("Number Audio Blocks/Audio File Length ") + num(space.blocks) + "/" +
+               num(space.diskSeconds));
+    st.AudioLength = space.audioLength;
 
     // The format record, zero-filled up to the tag's largest format size.
     QByteArray record = media->FormatMemory.left(st.FormatChunkSize);

@@ -145,6 +145,18 @@ public:
     // The size of the file's format record for its tag (the "fmt " chunk's size).
     int32_t FormatChunkSize() const { return st.FormatChunkSize; }
 
+    // What a recording may take of the free disk space: at most 2^31 - 1 bytes, in blocks of the
+    // file's format, and in seconds (lowered to the length asked for when that is above 0).
+    struct RecordingSpace {
+        double usableBytes = 0;
+        bool roundedDown = false;
+        int32_t blocks = 0;
+        float diskSeconds = 0;
+        float audioLength = 0;
+    };
+    static RecordingSpace RecordingSpaceFor(uint64_t freeBytes, uint32_t avgBytesPerSec, uint16_t blockAlign,
+                                            float recordLength);
+
 signals:
     void RecordingEndReached();
     void Recording();

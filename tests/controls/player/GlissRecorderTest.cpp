@@ -861,6 +861,32 @@ TEST_F(RecorderTest, NoLimitWhenTheRecordLengthIsAboveTheDiskSpace)
     EXPECT_EQ(r.Status(), ersRecording);
 }
 
+TEST(RecordingSpace, DiskSpaceBecomesTheLengthLimit)
+{
+    struct Case {
+        uint64_t freeBytes;
+        float recordLength;
+        double usable;
+        bool roundedDown;
+        float audioLength;
+    };
+    const uint64_t gib = 1024ull * 1024 * 1024;
+    for (const Case c : {Case{3 * gib, 0, 2147483647.0, true, 12173.94f}, Case{1764000, 0, 1764000, false, 10},
+                         Case{1764000, 5, 1764000, false, 5}, Case{1764000, 20, 1764000, false, 10},
+                         Case{0x80000000ull, 0, 2147483647.0, true, 12173.94f}, Case{0, 3, 0, false, 0},
+                         Case{4 * gib + 10, -1, 2147483647.0, true, 12173.94f}}) {
+        SCOPED_TRACE(c.freeBytes);
+        const GlissRecorder::RecordingSpace space =
+            GlissRecorder::RecordingSpaceFor(c.freeBytes, 176400, 4, c.recordLength);
+        EXPECT_DOUBLE_EQ(space.usableBytes, c.usable);
+        EXPECT_EQ(space.roundedDown, c.roundedDown);
+        EXPECT_NEAR(space.audioLength, c.audioLength, 0.01);
+        EXPECT_EQ(space.blocks, int32_t(std::nearbyint(c.usable / 4)));
+    }
+    // A format with no byte rate gives no limit.
+    EXPECT_EQ(GlissRecorder::RecordingSpaceFor(1764000, 0, 0, 0).audioLength, 0.0f);
+}
+
 // ---- Events that reach back into the recorder
 
 TEST_F(RecorderTest, HostClosingFromTheBufferEventStopsTheBuffer)
