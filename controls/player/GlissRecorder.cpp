@@ -183,6 +183,14 @@ int32_t GlissRecorder::RecordAudioEx(const QString& Filename, int32_t RecSampleR
                        num(RecChannels) + "," + num(RecFormatTag) + "," + num(RecTriggerLevel) + "," +
                        num(RecordLength) + "," + num(RecordFlags) + ")");
 
+    // A recording still open is finished and kept first, so that its file is complete and its
+    // streams are not opened again over themselves.
+    if (media->FileOpen() || st.FileCreationPending || !st.AudioFileName.isEmpty() ||
+        FStreamRecord1->StreamStatus() == 2) {
+        bool keep = true;
+        CloseRecording(keep);
+    }
+
     // Old destination: deleted first only when written in place; through a working file it stays
     // until the recording is kept. One that could not be replaced is refused now.
     const bool direct = (RecordFlags & erfRecordDirectToDestination) != 0;

@@ -553,6 +553,23 @@ TEST_F(RecorderTest, CloseTwiceAndCloseWithNothingOpen)
     EXPECT_EQ(events.names, (QStringList{"Closed", "AudioPositionChanged", "Closed", "AudioPositionChanged"}));
 }
 
+TEST_F(RecorderTest, StartingWhileARecordingIsOpenFinishesAndKeepsIt)
+{
+    GlissRecorder& r = make();
+    ASSERT_EQ(r.RecordAudio(dest(), 44100, 2, 1, 0, 0), 0);
+    audio::AdvanceManualClock(400);
+    ASSERT_EQ(r.RecordAudio(dest(QStringLiteral("next.wav")), 22050, 1, 1, 0, 0), 0);
+    EXPECT_EQ(events.count("Closed"), 1);
+    EXPECT_TRUE(chunkReader(dest()).startsWith(QStringLiteral("OK F=16 tag=1 channels=2 rate=44100")));
+    EXPECT_NEAR(double(audioOf(dest()).size()) / 176400, 0.4, 0.06);
+    audio::AdvanceManualClock(400);
+    bool save = true;
+    EXPECT_EQ(r.CloseRecording(save), 0);
+    EXPECT_TRUE(chunkReader(dest(QStringLiteral("next.wav")))
+                    .startsWith(QStringLiteral("OK F=16 tag=1 channels=1 rate=22050")));
+    EXPECT_EQ(wavFiles(), (QStringList{"capture.wav", "next.wav", "take.wav"}));
+}
+
 TEST_F(RecorderTest, DestroyingTheControlKeepsTheRecording)
 {
     GlissRecorder& r = make();
@@ -907,6 +924,34 @@ TEST_F(RecorderTest, HostClosingFromTheBufferEventStopsTheBuffer)
     EXPECT_EQ(r.Status(), ersClosed);
     EXPECT_NEAR(double(audioOf(dest()).size()) / 176400, 0.1, 0.01);
     EXPECT_TRUE(events.errors.isEmpty());
+}
+
+TEST_F(RecorderTest, HostStartingAnotherRecordingFromThePositionEventWins)
+{
+    GlissRecorder& r = make();
+    r.SetOpenedFileCounterForTest(1073741825);
+    bool restarted = false;
+    QObject::connect(&r, &GlissRecorder::AudioPositionChanged, [&] {
+        if (restarted || r.AudioFileName() != dest())
+            return;
+        restarted = true;
+        bool keep = false;
+        r.CloseRecording(keep);
+        EXPECT_EQ(r.RecordAudio(dest(QStringLiteral("second.wav")), 44100, 2, 1, 0, 0), 0);
+    });
+    ASSERT_EQ(r.RecordAudio(dest(), 44100, 2, 1, 0, 0), 0);
+    EXPECT_TRUE(restarted);
+    // The counter wrapped past 2^30 at the first file; the second start took over.
+    EXPECT_EQ(r.OpenedFileCounter(), 2);
+    EXPECT_EQ(r.AudioFileName(), dest(QStringLiteral("second.wav")));
+    EXPECT_EQ(r.Status(), ersRecording);
+    EXPECT_EQ(events.count("RecordOpen"), 1);
+    EXPECT_EQ(events.count("Recording"), 1);
+    audio::AdvanceManualClock(300);
+    bool save = true;
+    EXPECT_EQ(r.CloseRecording(save), 0);
+    EXPECT_FALSE(QFile::exists(dest()));
+    EXPECT_NEAR(double(audioOf(dest(QStringLiteral("second.wav"))).size()) / 176400, 0.3, 0.06);
 }
 
 TEST_F(RecorderTest, DeviceNumberNoDeviceHasRaisesTheEnginesError)
