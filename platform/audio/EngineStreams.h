@@ -36,6 +36,8 @@ public:
     // Called by the device (any thread): fills `frames` frames; returns how many came from queued
     // buffers (the rest is silence).
     size_t Pull(int16_t* out, size_t frames);
+    // Called by the device (any thread) when it stopped by itself: a queued StreamError.
+    void PostError(int32_t code);
 
     struct Buffer {
         std::vector<int16_t> samples;
@@ -78,6 +80,8 @@ public:
 
     // Called by the device (any thread) with captured frames.
     void Push(const int16_t* samples, size_t frames);
+    // Called by the device (any thread) when it stopped by itself: a queued StreamError.
+    void PostError(int32_t code);
     // On the owner's thread, for each filled buffer in order: raises its level, then holds the
     // buffer and hands back what is held unless StartPaused holds it. The buffer is taken aside
     // while its level is raised, so a ClearBuffers from the level handler (a trigger) drops what

@@ -137,6 +137,12 @@ size_t PlayStream::Pull(int16_t* out, size_t frames)
     return done;
 }
 
+void PlayStream::PostError(int32_t code)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    PostNotice(shared_from_this(), m_generation, [code](FStreamPlay& owner) { emit owner.StreamError(code); });
+}
+
 FStreamPlay::FStreamPlay(QObject* parent) : QObject(parent), m_stream(std::make_shared<PlayStream>(this))
 {
 }

@@ -162,6 +162,13 @@ void RecordStream::DeliverHeld(uint64_t generation)
     }
 }
 
+void RecordStream::PostError(int32_t code)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    PostNotice(shared_from_this(), m_generation,
+               [code](FStreamRecord& owner, RecordStream&) { emit owner.StreamError(code); });
+}
+
 FStreamRecord::FStreamRecord(QObject* parent) : QObject(parent), m_stream(std::make_shared<RecordStream>(this))
 {
 }

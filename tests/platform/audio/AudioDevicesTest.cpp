@@ -1,6 +1,6 @@
 // The device table and its capability records.
 
-#include "AudioTestSupport.h"
+#include "EngineTestSupport.h"
 
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/EngineClock.h"
@@ -12,7 +12,7 @@
 #include <cstring>
 
 using namespace audio;
-using namespace audiotest;
+using namespace enginetest;
 
 namespace {
 
