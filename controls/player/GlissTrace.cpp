@@ -1,11 +1,13 @@
 #include "controls/player/GlissTrace.h"
 
 #include "app/common/GeneralFunctionsFiles.h"
+#include "platform/audio/MultimediaAPI.h"
 #include "platform/paths/Paths.h"
 #include "platform/paths/SafeFiles.h"
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/Format.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <optional>
@@ -94,3 +96,13 @@ void ControlTrace::Write(const QString& text) const
 }
 
 } // namespace Glissey
+
+// The conversion-stream routines' buffer lines of the control library go to the trace file the
+// control names, time-stamped, through AppendTraceLine.
+static void traceConversionStreamsToControlFiles()
+{
+    MultimediaAPI::SetTraceWriter(
+        [](const MultimediaAPI::TraceLine& line) { Glissey::AppendTraceLine(line.traceFile, true, line.text); }, true);
+}
+
+Q_COREAPP_STARTUP_FUNCTION(traceConversionStreamsToControlFiles)

@@ -1,5 +1,6 @@
 #include "controls/player/GlissTrace.h"
 
+#include "platform/audio/MultimediaAPI.h"
 #include "platform/vbrt/Format.h"
 
 #include <QDate>
@@ -172,4 +173,31 @@ TEST(AppendTraceLine, StampOptionalNoCapEmptyNameIgnored)
                     .hasMatch())
         << last.constData();
     AppendTraceLine(QString(), true, QStringLiteral("nowhere"));
+}
+
+TEST(AppendTraceLine, ConversionStreamBufferLinesReachTheNamedFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("streams.txt"));
+    MultimediaAPI::Caller caller;
+    caller.controlLibrary = true;
+    caller.traceFile = path;
+    MultimediaAPI::ConversionStream stream;
+    stream.SourceBufferSize = 8820;
+    const audio::WaveFormat pcm = audio::MakePcmFormat(2, 44100);
+    ASSERT_EQ(MultimediaAPI::OpenConversionStream(stream, pcm, pcm, caller), 0);
+    EXPECT_EQ(MultimediaAPI::CloseConversionStream(stream, caller), 0);
+    const QString text = QString::fromLatin1(readAll(path));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^.+ \\d\\d:\\d\\d:\\d\\d Alloc Source Buffer        Size: 17640\r\n"))
+            .match(text)
+            .hasMatch())
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(" Free Mem: Address: "))) << text.toStdString();
+
+    // Without a name nothing is written anywhere.
+    caller.traceFile.clear();
+    ASSERT_EQ(MultimediaAPI::OpenConversionStream(stream, pcm, pcm, caller), 0);
+    EXPECT_EQ(MultimediaAPI::CloseConversionStream(stream, caller), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"streams.txt"});
 }
