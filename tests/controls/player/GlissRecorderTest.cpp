@@ -810,6 +810,31 @@ TEST_F(RecorderTest, DelayedFileIsCreatedAtTheFirstResume)
     }
 }
 
+TEST_F(RecorderTest, PendingFileThatCannotBeCreatedKeepsWaiting)
+{
+    const QString sub = folder + QStringLiteral("/carts");
+    ASSERT_TRUE(QDir().mkpath(sub));
+    const QString target = sub + QStringLiteral("/take.wav");
+    GlissRecorder& r = make();
+    r.SetRaiseAudioLevelEvents(0);
+    ASSERT_EQ(r.RecordAudioEx(target, 44100, 2, 1, 0, 0, erfDelayCreateFileUntilResume), 0);
+    // The folder goes before the first resume.
+    ASSERT_TRUE(QDir(sub).removeRecursively());
+    answers.Forget();
+    EXPECT_EQ(r.ResumeRecording(), -1);
+    EXPECT_EQ(answers.BoxTexts(), QStringList{"There was a problem opening the file to record."});
+    EXPECT_EQ(r.Status(), ersWaitingLevel);
+    EXPECT_TRUE(events.errors.isEmpty());
+    // Once the folder is back the next resume creates the file.
+    ASSERT_TRUE(QDir().mkpath(sub));
+    EXPECT_EQ(r.ResumeRecording(), 0);
+    EXPECT_EQ(r.Status(), ersRecording);
+    audio::AdvanceManualClock(200);
+    bool save = true;
+    EXPECT_EQ(r.CloseRecording(save), 0);
+    EXPECT_TRUE(chunkReader(target).startsWith(QStringLiteral("OK F=16")));
+}
+
 // ---- Pause, resume, the length limit
 
 TEST_F(RecorderTest, PauseAndResumeCountOnlyTheRecordedTime)
@@ -1088,6 +1113,8 @@ TEST_F(RecorderTest, TraceWritesEachLevelsLines)
         EXPECT_EQ(text.contains(QStringLiteral(" Pre-GlissRecord StopFluxtide\r\n")), c.medium);
         EXPECT_EQ(text.contains(QStringLiteral(" Start Function WriteAudioData(")), c.medium);
         EXPECT_EQ(text.contains(QStringLiteral(" Raising BufferReceived Event\r\n")), c.full);
+        // The recorder's end lines carry no extra line break.
+        EXPECT_FALSE(text.contains(QStringLiteral("\r\n\r\n")));
         QFile::remove(dest());
     }
 }
