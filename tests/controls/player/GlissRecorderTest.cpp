@@ -648,6 +648,38 @@ TEST_F(RecorderTest, EmptyOrUnmappedDestinationIsRefused)
     }
 }
 
+TEST_F(RecorderTest, RefusalWithoutReportErrorsShowsNoBox)
+{
+    QFile file(dest());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ::chmod(QFile::encodeName(dest()).constData(), 0444);
+    GlissRecorder& r = make();
+    r.SetReportErrors(false);
+    answers.Forget();
+    EXPECT_EQ(r.RecordAudio(dest(), 44100, 2, 1, 0, 0), 75);
+    EXPECT_TRUE(answers.Boxes().isEmpty());
+    EXPECT_EQ(events.errors, QList<int32_t>{-75});
+    ::chmod(QFile::encodeName(dest()).constData(), 0644);
+}
+
+TEST_F(RecorderTest, FolderRemovedDuringTheRecordingEndsCleanly)
+{
+    const QString sub = folder + QStringLiteral("/carts");
+    ASSERT_TRUE(QDir().mkpath(sub));
+    GlissRecorder& r = make();
+    ASSERT_EQ(r.RecordAudio(sub + QStringLiteral("/take.wav"), 44100, 2, 1, 0, 0), 0);
+    audio::AdvanceManualClock(300);
+    ASSERT_TRUE(QDir(sub).removeRecursively());
+    audio::AdvanceManualClock(300);
+    bool save = true;
+    const int32_t result = r.CloseRecording(save);
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(events.errors, QList<int32_t>{result});
+    EXPECT_EQ(r.Status(), ersClosed);
+    EXPECT_FALSE(QFileInfo::exists(sub));
+}
+
 TEST_F(RecorderTest, WorkingFileIsNeverWrittenThroughALink)
 {
     // A link in the destination's place is replaced at close, never written through.
@@ -1061,6 +1093,8 @@ TEST_F(RecorderTest, MpegRecordingsCarryTheirFormatRecordAndReadBack)
 TEST_F(RecorderTest, FirstFailedWritePausesWithOneMessageAndOneError)
 {
     GlissRecorder& r = make();
+    // The message shows whatever ReportErrors says.
+    r.SetReportErrors(false);
     int16_t cache = 0;
     r.SetNumberCacheSeconds(cache);
     ASSERT_EQ(r.RecordAudio(dest(), 44100, 2, 1, 0, 0), 0);
