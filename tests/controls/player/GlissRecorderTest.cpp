@@ -1027,15 +1027,35 @@ TEST_F(RecorderTest, DeviceNumberNoDeviceHasRaisesTheEnginesError)
 
 // ---- Formats
 
-TEST_F(RecorderTest, UnknownFormatTagFailsTheStartAndCloses)
+TEST_F(RecorderTest, FormatTheTableCannotMakeFailsTheStartAndCloses)
 {
-    GlissRecorder& r = make();
-    EXPECT_EQ(r.RecordAudio(dest(), 44100, 2, 2, 0, 0), 512);
-    EXPECT_EQ(events.errors, QList<int32_t>{512});
-    EXPECT_EQ(events.names, (QStringList{"PlayerError", "Closed", "AudioPositionChanged"}));
-    EXPECT_EQ(answers.Boxes().size(), 1);
-    EXPECT_EQ(r.Status(), ersClosed);
-    EXPECT_EQ(wavFiles(), QStringList{"capture.wav"});
+    struct Case {
+        const char* name;
+        int32_t rate;
+        int16_t channels;
+        int16_t tag;
+    };
+    for (const Case c : {Case{"ADPCM, a tag the table does not know", 44100, 2, 2},
+                         Case{"Layer II at a rate it cannot code", 11025, 2, 0x50}}) {
+        SCOPED_TRACE(c.name);
+        QFile old(dest());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old take");
+        old.close();
+        GlissRecorder& r = make();
+        events = Events();
+        answers.Forget();
+        EXPECT_EQ(r.RecordAudio(dest(), c.rate, c.channels, c.tag, 0, 0), 512);
+        EXPECT_EQ(events.errors, QList<int32_t>{512});
+        EXPECT_EQ(events.names, (QStringList{"PlayerError", "Closed", "AudioPositionChanged"}));
+        EXPECT_EQ(answers.Boxes().size(), 1);
+        EXPECT_EQ(r.Status(), ersClosed);
+        EXPECT_NE(r.Engine()->StreamStatus(), 2);
+        // Through a working file the old destination is left as it was.
+        EXPECT_EQ(readAll(dest()), QByteArray("old take"));
+        EXPECT_EQ(wavFiles(), (QStringList{"capture.wav", "take.wav"}));
+        events = Events();
+    }
 }
 
 TEST_F(RecorderTest, MpegRecordingsCarryTheirFormatRecordAndReadBack)
