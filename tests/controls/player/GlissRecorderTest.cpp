@@ -1124,12 +1124,13 @@ TEST_F(RecorderTest, FirstFailedWritePausesWithOneMessageAndOneError)
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     struct rlimit small = old;
     small.rlim_cur = 40000;
-    ::signal(SIGXFSZ, SIG_IGN);
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     answers.Forget();
     events = Events();
     audio::AdvanceManualClock(1000);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    ::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(answers.BoxTexts(), QStringList{"Failed to write data during 'WriteAudioData'"});
     EXPECT_EQ(events.count("PlayerError"), 1);
     EXPECT_EQ(events.count("Paused"), 1);
