@@ -81,8 +81,10 @@ std::unique_ptr<RiffFile> RiffFile::Open(const QString& localPath, uint32_t flag
     const QByteArray name = QFile::encodeName(localPath);
     int fd = -1;
     if (!name.isEmpty()) {
+        // Not blocking, so that a pipe or a device in the file's place is refused rather than
+        // waited on; a plain file is then used blocking as ever.
         do {
-            fd = ::open(name.constData(), oflags, 0666);
+            fd = ::open(name.constData(), oflags | O_NONBLOCK, 0666);
         } while (fd < 0 && errno == EINTR);
     } else {
         errno = ENOENT;
@@ -93,7 +95,8 @@ std::unique_ptr<RiffFile> RiffFile::Open(const QString& localPath, uint32_t flag
         return nullptr;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         if (info != nullptr)
             info->wErrorRet = MMIOERR_CANNOTOPEN;
@@ -252,12 +255,23 @@ int32_t RiffFile::Write(const void* buffer, int32_t count)
     const auto* in = static_cast<const uint8_t*>(buffer);
     const int64_t capacity = static_cast<int64_t>(buffer_.size());
     const int64_t start = position_;
+    const int64_t windowStart = bufStart_;
+    const int64_t oldLength = bufLength_;
+    const int64_t oldFrom = dirtyFrom_;
+    const int64_t oldTo = dirtyTo_;
     int32_t done = 0;
     while (done < count) {
         const bool inWindow =
             position_ >= bufStart_ && position_ <= bufStart_ + bufLength_ && position_ < bufStart_ + capacity;
         if (!inWindow) {
             if (!FillBuffer(position_)) {
+                // Bytes this call appended to a buffer that could not be written back are taken
+                // out again, so the failed write leaves the file's length as it was.
+                if (bufStart_ == windowStart && start - windowStart >= oldLength) {
+                    bufLength_ = oldLength;
+                    dirtyFrom_ = oldFrom;
+                    dirtyTo_ = oldTo;
+                }
                 position_ = start;
                 return -1;
             }

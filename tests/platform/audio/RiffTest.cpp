@@ -7,7 +7,10 @@
 #include "platform/audio/Riff.h"
 
 #include <QFile>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace audiotest;
 using audio::ChunkInfo;
@@ -194,7 +197,8 @@ TEST(Riff, BufferedWritesAndReadsAgreeWithTheFile)
         ASSERT_EQ(file->Seek(0, audio::kSeekSet), 0);
         int got = 0;
         while (got < back.size()) {
-            const int32_t n = file->Read(back.data() + got, std::min<int32_t>(13, back.size() - got));
+            const int32_t n =
+                file->Read(back.data() + got, std::min<int32_t>(13, static_cast<int32_t>(back.size() - got)));
             ASSERT_GT(n, 0);
             got += n;
         }
@@ -214,6 +218,14 @@ TEST(Riff, OpenFailuresGiveTheirCodes)
     EXPECT_EQ(info.wErrorRet, audio::MMIOERR_FILENOTFOUND);
     EXPECT_FALSE(RiffFile::Open(QDir::currentPath(), audio::MMIO_READ, &info));
     EXPECT_EQ(info.wErrorRet, audio::MMIOERR_CANNOTOPEN);
+    // A pipe in a file's place is refused, not waited on.
+    const QString pipe = InTestDir(QStringLiteral("pipe.wav"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(RiffFile::Open(pipe, audio::MMIO_READ, &info));
+    EXPECT_EQ(info.wErrorRet, audio::MMIOERR_CANNOTOPEN);
+    audio::WaveFormat format;
+    int32_t dataSize = 0;
+    EXPECT_EQ(MultimediaAPI::ReadWaveFormat(pipe, format, dataSize), -1);
     // A new file is created exclusively: an existing file or a link in its place is refused.
     const QString taken = InTestDir(QStringLiteral("taken.wav"));
     WriteBytes(taken, "x");
@@ -235,4 +247,57 @@ TEST(Riff, FourCCs)
     EXPECT_EQ(audio::StringToFourCC("data"), audio::kDataId);
     EXPECT_EQ(audio::StringToFourCC("datalong"), audio::kDataId);
     EXPECT_EQ(audio::FourCCText(audio::kRiffId), QStringLiteral("RIFF"));
+}
+
+TEST(Riff, AFileCutWhileItIsReadEndsTheData)
+{
+    const QString path = InTestDir(QStringLiteral("cut.bin"));
+    WriteBytes(path, QByteArray(10000, 'a'));
+    audio::MmioInfo info;
+    info.cchBuffer = 1024;
+    auto file = RiffFile::Open(path, audio::MMIO_READ | audio::MMIO_ALLOCBUF, &info);
+    ASSERT_TRUE(file);
+    char buffer[4000];
+    ASSERT_EQ(file->Read(buffer, 1500), 1500);
+    ASSERT_TRUE(QFile::resize(path, 2000));
+    // What the buffer still holds (up to 2048) comes, then the end: no read waits or fails.
+    EXPECT_EQ(file->Read(buffer, 4000), 548);
+    EXPECT_EQ(file->Read(buffer, 4000), 0);
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(file->Read(buffer, 4000), 0);
+    EXPECT_EQ(file->Close(), 0);
+}
+
+TEST(Riff, AWriteTheDiskRefusesIsReported)
+{
+    // A file size limit stands in for a full disk: writes past it fail with EFBIG.
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limit = old;
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const QString path = InTestDir(QStringLiteral("full.wav"));
+    {
+        // Unbuffered: the failing write returns -1 and the position stays.
+        auto file = RiffFile::Open(path, audio::MMIO_READWRITE | audio::MMIO_CREATE);
+        ASSERT_TRUE(file);
+        const QByteArray block(3000, 'x');
+        EXPECT_EQ(file->Write(block.constData(), 3000), 3000);
+        EXPECT_EQ(file->Write(block.constData(), 3000), -1);
+        EXPECT_EQ(file->Tell(), 3000);
+        EXPECT_EQ(file->Close(), 0);
+    }
+    {
+        // Buffered: the write that moves the buffer on fails, and so does the close.
+        auto file = CreateFile(path, 8192);
+        ASSERT_TRUE(file);
+        const QByteArray block(6000, 'x');
+        EXPECT_EQ(file->Write(block.constData(), 6000), 6000);
+        EXPECT_EQ(file->Write(block.constData(), 6000), -1);
+        EXPECT_EQ(file->Tell(), 6000);
+        EXPECT_EQ(file->FileSize(), 6000);
+        EXPECT_EQ(file->Close(), audio::MMIOERR_CANNOTWRITE);
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
 }
