@@ -22,6 +22,7 @@
 // (properties, persistence, registry defaults, creation), GlissPlayerTransport.cpp (transport,
 // positions, markers, loop), GlissPlayerVolume.cpp (volume, fade curves, volume changes).
 
+#include "controls/player/GlissTrace.h"
 #include "platform/ui/PropertyBag.h"
 
 #include <QLabel>
@@ -36,6 +37,11 @@ namespace audio {
 class FStreamPlay;
 class EngineTimer;
 } // namespace audio
+
+namespace Glissey {
+// The control library's title: the caption of its message boxes.
+QString LibraryTitle();
+} // namespace Glissey
 
 // Property Status.
 enum ePlyStatus : int32_t {
@@ -112,7 +118,7 @@ public:
     bool GetVolumeChangeEvent(int16_t& ReferenceNumber, VCHEV& VolChangeEvent) const;
 
     // ---- Trace (GlissPlayerProperties.cpp)
-    QString DebugFile() const { return st.DebugFile; }
+    QString DebugFile() const { return st.Trace.DebugFile(); }
     void SetDebugFile(const QString& value);
     void SetDebugFile(const QString& DebugFileName, int32_t& DebugMode);
 
@@ -244,6 +250,17 @@ private:
     // conversion buffer (GlissPlayerMedia.h).
     struct Media;
 
+    // The output device's capability record.
+    struct WaveOutCapsRecord {
+        uint16_t ManufacturerId = 0;
+        uint16_t ProductId = 0;
+        uint32_t DriverVersion = 0;
+        std::array<char, 32> ProductName{};
+        uint32_t Formats = 0;
+        uint16_t Channels = 0;
+        uint32_t Support = 0;
+    };
+
     // The control's state record.
     struct PlayerState {
         QString AudioFileName;
@@ -297,12 +314,12 @@ private:
         bool Seeking = false;
         bool FlushBuffers = true;
         int32_t FadeMode = efmFastStart;
-        QString DebugFile;
-        int32_t DebugMode = 0;
+        Glissey::ControlTrace Trace;                // DebugFile and DebugMode
         std::array<VCHEV, 10> VolumeChangeEvents{}; // slots 1..10 are indexes 0..9
         float FirstVolumeChangeEventTime = -1;
         float LastVolumeChangeEventTime = -1;
         bool SettingLoopPoint = false;
+        WaveOutCapsRecord WaveOutCaps;
         // Safety: the message of audio that failed to convert is shown once per file.
         bool ConversionFailureShown = false;
     };
@@ -316,6 +333,7 @@ private:
     int32_t TerminatePlaybackCompression();
     void ClearBuffer(bool ClearEngine, bool PauseFirst);
     void FillPlaybackBuffers();
+    int32_t DrainStreams(bool decompress, bool convert);
     void FStreamPlay1_BufferAvailable(int32_t BufNum, int64_t BufPtr, int32_t BufLen);
     void FStreamPlay1_StreamStopped();
     void FStreamPlay1_StreamStarted();
@@ -339,9 +357,9 @@ private:
 
     // ---- Trace (GlissPlayerProperties.cpp)
     void WriteTraceLine(const QString& text) const;
-    bool TraceBasic() const { return st.DebugMode != 0; }
-    bool TraceMedium() const { return st.DebugMode >= 16; }
-    bool TraceFull() const { return st.DebugMode >= 255; }
+    bool TraceBasic() const { return st.Trace.Basic(); }
+    bool TraceMedium() const { return st.Trace.Medium(); }
+    bool TraceFull() const { return st.Trace.Full(); }
 
     // ---- The file side, for the transport (GlissPlayer.cpp)
     // Whether a file is open (the handle is not 0).
