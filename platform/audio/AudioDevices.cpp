@@ -314,68 +314,70 @@ void PutLE32(QByteArray& out, uint32_t value)
     }
 }
 
-// A WAV file of 16-bit PCM, its sizes written at every close.
+// A WAV file of 16-bit PCM written through the RIFF access; its sizes are written at the close.
 class PcmWavWriter {
 public:
     bool Open(const QString& path, int rate, int channels)
     {
-        m_file.setFileName(path);
-        m_rate = rate;
-        m_channels = channels;
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        MmioInfo info;
+        info.cchBuffer = 64 * 1024;
+        m_file = RiffFile::Open(path, MMIO_WRITE | MMIO_CREATE | MMIO_ALLOCBUF, &info);
+        if (!m_file) {
             return false;
         }
-        return m_file.write(Header(0)) == 44;
+        m_riff.fccType = kWaveId;
+        if (m_file->CreateChunk(m_riff, MMIO_CREATERIFF) != MMSYSERR_NOERROR) {
+            m_file.reset();
+            return false;
+        }
+        ChunkInfo format;
+        format.ckid = kFmtId;
+        QByteArray record;
+        PutLE16(record, 1);
+        PutLE16(record, static_cast<uint16_t>(channels));
+        PutLE32(record, static_cast<uint32_t>(rate));
+        PutLE32(record, static_cast<uint32_t>(rate * channels * 2));
+        PutLE16(record, static_cast<uint16_t>(channels * 2));
+        PutLE16(record, 16);
+        m_data.ckid = kDataId;
+        const bool written = m_file->CreateChunk(format) == MMSYSERR_NOERROR &&
+                             m_file->Write(record.constData(), static_cast<int32_t>(record.size())) == record.size() &&
+                             m_file->Ascend(format) == MMSYSERR_NOERROR &&
+                             m_file->CreateChunk(m_data) == MMSYSERR_NOERROR;
+        if (!written) {
+            m_file.reset();
+        }
+        return written;
     }
 
     void Write(const int16_t* samples, size_t count)
     {
-        if (!m_file.isOpen() || count == 0) {
+        if (!m_file || count == 0) {
             return;
         }
-        QByteArray bytes;
-        bytes.reserve(static_cast<qsizetype>(count * 2));
+        m_bytes.clear();
         for (size_t i = 0; i < count; ++i) {
-            PutLE16(bytes, static_cast<uint16_t>(samples[i]));
+            PutLE16(m_bytes, static_cast<uint16_t>(samples[i]));
         }
-        if (m_file.write(bytes) == bytes.size()) {
-            m_dataBytes += static_cast<uint32_t>(bytes.size());
-        }
+        m_file->Write(m_bytes.constData(), static_cast<int32_t>(m_bytes.size()));
     }
 
     void Close()
     {
-        if (!m_file.isOpen()) {
+        if (!m_file) {
             return;
         }
-        m_file.seek(0);
-        m_file.write(Header(m_dataBytes));
-        m_file.close();
+        m_file->Ascend(m_data);
+        m_file->Ascend(m_riff);
+        m_file->Close();
+        m_file.reset();
     }
 
 private:
-    QByteArray Header(uint32_t dataBytes) const
-    {
-        QByteArray out;
-        out.append("RIFF");
-        PutLE32(out, 36 + dataBytes);
-        out.append("WAVEfmt ");
-        PutLE32(out, 16);
-        PutLE16(out, 1);
-        PutLE16(out, static_cast<uint16_t>(m_channels));
-        PutLE32(out, static_cast<uint32_t>(m_rate));
-        PutLE32(out, static_cast<uint32_t>(m_rate * m_channels * 2));
-        PutLE16(out, static_cast<uint16_t>(m_channels * 2));
-        PutLE16(out, 16);
-        out.append("data");
-        PutLE32(out, dataBytes);
-        return out;
-    }
-
-    QFile m_file;
-    int m_rate = 44100;
-    int m_channels = 2;
-    uint32_t m_dataBytes = 0;
+    std::unique_ptr<RiffFile> m_file;
+    ChunkInfo m_riff;
+    ChunkInfo m_data;
+    QByteArray m_bytes;
 };
 
 // Frames due at `nowMs` of a device opened at `startMs`.
@@ -676,7 +678,7 @@ namespace {
 bool g_engineLoaded = false;
 
 const vbrt::HolderReset g_reset(
-    "audio engine",
+    "audio::Engine",
     [] {
         g_engineLoaded = false;
         ResetDeviceTable();

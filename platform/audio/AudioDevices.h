@@ -9,6 +9,8 @@
 // SONAVEL_AUDIO_DEVICES replaces PortAudio: "null" gives the null device, "file:<folder>" the file
 // device writing into and reading from that folder. Tests may set a table of their own.
 
+#include "platform/audio/Riff.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +20,7 @@
 
 namespace audio {
 
-// Results as the platform's multimedia calls give them.
-constexpr int32_t MMSYSERR_NOERROR = 0;
+// Results as the platform's multimedia calls give them (MMSYSERR_NOERROR with the RIFF codes).
 constexpr int32_t MMSYSERR_ERROR = 1;
 constexpr int32_t MMSYSERR_BADDEVICEID = 2;
 constexpr int32_t MMSYSERR_ALLOCATED = 4;

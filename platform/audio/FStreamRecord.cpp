@@ -255,7 +255,9 @@ bool FStreamRecord::AudioEngineLoaded() const
 int32_t FStreamRecord::RecordedMs() const
 {
     std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    const uint64_t ms = m_stream->m_capturedFrames * 1000u / static_cast<uint64_t>(std::max(1, m_stream->m_openRate));
+    // To the nearest millisecond.
+    const auto rate = static_cast<uint64_t>(std::max(1, m_stream->m_openRate));
+    const uint64_t ms = (m_stream->m_capturedFrames * 1000u + rate / 2) / rate;
     return static_cast<int32_t>(std::min<uint64_t>(ms, INT32_MAX));
 }
 
