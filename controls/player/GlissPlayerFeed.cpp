@@ -77,8 +77,9 @@ int32_t GlissPlayer::InitialisePlaybackCompression()
     if (TraceBasic())
         WriteTraceLine(QStringLiteral("Start Function InitialisePlaybackCompression"));
     const MultimediaAPI::Caller caller = GlisseyCaller();
-    const uint32_t keep = audio::ACM_FORMATSUGGESTF_NCHANNELS | audio::ACM_FORMATSUGGESTF_NSAMPLESPERSEC |
-                          audio::ACM_FORMATSUGGESTF_WBITSPERSAMPLE;
+    // 0x70000: the destination's tag, channels and rate are kept; the bits follow the source.
+    const uint32_t keep = audio::ACM_FORMATSUGGESTF_WFORMATTAG | audio::ACM_FORMATSUGGESTF_NCHANNELS |
+                          audio::ACM_FORMATSUGGESTF_NSAMPLESPERSEC;
 
     // Asks the table for PCM of `channels` at `rate` made of 16-bit PCM of the same.
     const auto suggest = [&](uint16_t channels, uint32_t rate, audio::WaveFormat& into, const QString& title,

@@ -177,8 +177,7 @@ TEST(GlissPlayerProperties, InverseLogFadesFollowsFadeMode)
     EXPECT_EQ(p.FadeMode(), efmNormal);
     p.SetFadeMode(7); // unchecked
     EXPECT_EQ(p.FadeMode(), 7);
-    EXPECT_EQ(rig.changed,
-              QStringList({"FadeMode", "InverseLogFades", "FadeMode", "InverseLogFades", "FadeMode"}));
+    EXPECT_EQ(rig.changed, QStringList({"FadeMode", "InverseLogFades", "FadeMode", "InverseLogFades", "FadeMode"}));
 }
 
 TEST(GlissPlayerProperties, SavingANewInstanceKeepsOnlyRaiseAudioPositionChangedAndRestoresItsValues)
@@ -336,8 +335,9 @@ TEST(GlissPlayerProperties, StatusFollowsTheFileAndTheEngine)
     testsupport::ScriptedAnswerer answerer;
     PlayerRig rig;
     EXPECT_EQ(rig.player->Status(), epsClosed);
-    const QString path = WriteFile(QStringLiteral("s.wav"), RiffWave({Chunk("fmt ", Format::Pcm(2, 44100, 16).Bytes()),
-                                                                      Chunk("data", Silence(4 * 44100))}));
+    const QString path =
+        WriteFile(QStringLiteral("s.wav"),
+                  RiffWave({Chunk("fmt ", Format::Pcm(2, 44100, 16).Bytes()), Chunk("data", Silence(4 * 44100))}));
     ASSERT_EQ(rig.player->OpenAudio(path), 0);
     EXPECT_EQ(rig.player->Status(), epsCued);
     audio::DeliverEngineNotices();
@@ -358,13 +358,14 @@ TEST(GlissPlayerProperties, SetDebugFileSetsTheLevelUnchecked)
     int32_t level = 16;
     rig.player->SetDebugFile(trace, level);
     EXPECT_EQ(rig.player->DebugFile(), trace);
-    const QString path = WriteFile(QStringLiteral("s.wav"), RiffWave({Chunk("fmt ", Format::Pcm(2, 44100, 16).Bytes()),
-                                                                      Chunk("data", Silence(400))}));
+    const QString path =
+        WriteFile(QStringLiteral("s.wav"),
+                  RiffWave({Chunk("fmt ", Format::Pcm(2, 44100, 16).Bytes()), Chunk("data", Silence(400))}));
     ASSERT_EQ(rig.player->OpenAudio(path), 0);
     audio::DeliverEngineNotices();
     rig.PlayToEnd(2000);
     const QString text = QString::fromLatin1(ReadAll(trace));
-    EXPECT_TRUE(text.contains(QStringLiteral("Start Function TestForFinish")));  // medium
+    EXPECT_TRUE(text.contains(QStringLiteral("Start Function TestForFinish")));        // medium
     EXPECT_FALSE(text.contains(QStringLiteral("Start Function FillPlaybackBuffers"))); // full only
     rig.player->SetDebugFile(QString());
     EXPECT_TRUE(rig.player->DebugFile().isEmpty());

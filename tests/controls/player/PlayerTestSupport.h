@@ -145,7 +145,9 @@ inline Pcm16 ReadPcm16(const QString& path)
     const auto le16 = [&](int at) {
         return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | (static_cast<uint8_t>(bytes[at + 1]) << 8));
     };
-    const auto le32 = [&](int at) { return static_cast<uint32_t>(le16(at)) | (static_cast<uint32_t>(le16(at + 2)) << 16); };
+    const auto le32 = [&](int at) {
+        return static_cast<uint32_t>(le16(at)) | (static_cast<uint32_t>(le16(at + 2)) << 16);
+    };
     if (bytes.size() < 12 || !bytes.startsWith("RIFF"))
         return pcm;
     int at = 12;
