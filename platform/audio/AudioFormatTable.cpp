@@ -497,6 +497,8 @@ public:
         if (inCh == 0)
             return true;
         const size_t frames = decoded.size() / inCh;
+        if (frames == 0)
+            return true;
         const std::vector<double>* stage = &decoded;
         if (inCh != outCh) {
             mixed.resize(frames * outCh);
@@ -547,6 +549,8 @@ public:
     bool Resample(const std::vector<double>& in, size_t frames)
     {
         resampled.clear();
+        if (frames == 0)
+            return true;
         if (!EnsureResampler())
             return false;
         if (resampler == nullptr) { // the rate came back to the destination's
@@ -563,8 +567,9 @@ public:
             resampled.resize(at + room * ch);
             size_t idone = 0;
             size_t odone = 0;
-            const soxr_error_t error = soxr_process(resampler, frames > offset ? in.data() + offset * ch : nullptr,
-                                                    frames - offset, &idone, resampled.data() + at, room, &odone);
+            // Never a null input here: that would tell the resampler the data has ended.
+            const soxr_error_t error = soxr_process(resampler, in.data() + offset * ch, frames - offset, &idone,
+                                                    resampled.data() + at, room, &odone);
             if (error != nullptr)
                 return false;
             resampled.resize(at + odone * ch);
@@ -584,7 +589,7 @@ public:
             return true;
         const uint16_t ch = dest.Channels;
         const size_t room = 4096;
-        while (true) {
+        for (int round = 0; round < 100000; ++round) {
             const size_t at = resampled.size();
             resampled.resize(at + room * ch);
             size_t odone = 0;
@@ -594,6 +599,7 @@ public:
             if (odone == 0)
                 return true;
         }
+        return true;
     }
 
     static int16_t ToInt16(double v)
