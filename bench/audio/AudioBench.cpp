@@ -129,7 +129,7 @@ bench::Figure MeasureRecording(uint16_t tag, const QByteArray& capture, int buff
     int at = 0;
     auto step = [&] {
         std::memcpy(buffer.data(), capture.constData() + at, 17640);
-        at = (at + 17640) % (capture.size() - 17640);
+        at = static_cast<int>((at + 17640) % (capture.size() - 17640));
         int32_t count = 17640;
         MultimediaAPI::UseConversionStream(rate, buffer.data(), count, capacity);
         if (compress)

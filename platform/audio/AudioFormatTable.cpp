@@ -452,7 +452,8 @@ public:
         if (length > 0 && mpg123_feed(decoder, in, length) != MPG123_OK)
             return false;
         uint8_t out[16384];
-        while (true) {
+        // Every round takes bytes or gives samples; the bound only makes sure of the end.
+        for (size_t round = 0; round < 64 + length * 4; ++round) {
             size_t done = 0;
             const int rc = mpg123_read(decoder, out, sizeof out, &done);
             if (done > 0) {
@@ -487,6 +488,7 @@ public:
             mpg123_close(decoder);
             return mpg123_open_feed(decoder) == MPG123_OK;
         }
+        return true;
     }
 
     // The decoded samples through the mix, the resampler and the encoder.
@@ -767,10 +769,12 @@ int32_t AudioStream::DestinationSize(uint32_t sourceBytes, uint32_t& destBytes) 
 {
     const StreamPipeline& p = *pipeline_;
     double seconds = 0;
-    if (p.sourceKind == SourceKind::Pcm)
-        seconds = static_cast<double>(sourceBytes / p.source.BlockAlign) / p.source.SamplesPerSec;
-    else
+    if (p.sourceKind == SourceKind::Pcm) {
+        const uint32_t blocks = sourceBytes / p.source.BlockAlign; // whole blocks only
+        seconds = static_cast<double>(blocks) / p.source.SamplesPerSec;
+    } else {
         seconds = static_cast<double>(sourceBytes) / std::max<uint32_t>(p.source.AvgBytesPerSec, 1000);
+    }
     // Room for what the decoder, the resampler and the encoder hold besides.
     const double frames = std::ceil(seconds * p.dest.SamplesPerSec) + 2 * 1152 + 256;
     double bytes = 0;

@@ -10,8 +10,8 @@
 
 TEST(MultimediaTrace, StreamLinesGoToTheDebugTrace)
 {
-    const QDateTime clock(QDate(2024, 3, 9), QTime(12, 34, 56));
-    GeneralFunctions::SetDebugClock([clock] { return clock; });
+    static const QDateTime clock(QDate(2024, 3, 9), QTime(12, 34, 56));
+    GeneralFunctions::SetDebugClock([] { return clock; });
     const QString folder = testsupport::TestPath("trace");
     qputenv("SONAVEL_DEBUG_DIR", QFile::encodeName(folder));
     State().DebugLevel = -1;

@@ -30,7 +30,7 @@ QByteArray Pcm16Block(uint16_t channels, uint32_t rate)
 QString Sox(const QStringList& arguments)
 {
     int rc = 0;
-    const QString out = Tool(QStringLiteral("sox"), arguments, &rc);
+    QString out = Tool(QStringLiteral("sox"), arguments, &rc);
     EXPECT_EQ(rc, 0) << out.toStdString();
     return out;
 }
@@ -38,7 +38,7 @@ QString Sox(const QStringList& arguments)
 QString Ffmpeg(const QStringList& arguments)
 {
     int rc = 0;
-    const QString out =
+    QString out =
         Tool(QStringLiteral("ffmpeg"),
              QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} + arguments, &rc);
     EXPECT_EQ(rc, 0) << out.toStdString();
@@ -48,7 +48,7 @@ QString Ffmpeg(const QStringList& arguments)
 // A sine of 1 kHz at half scale, 16-bit PCM, by sox.
 QString SineWav(const QString& name, int rate, int channels, double seconds)
 {
-    const QString path = InTestDir(name);
+    QString path = InTestDir(name);
     Sox({QStringLiteral("-n"), QStringLiteral("-r"), QString::number(rate), QStringLiteral("-c"),
          QString::number(channels), QStringLiteral("-b"), QStringLiteral("16"), path, QStringLiteral("synth"),
          QString::number(seconds), QStringLiteral("sine"), QStringLiteral("1000"), QStringLiteral("vol"),
@@ -189,7 +189,7 @@ TEST(ConversionStream, Resamples48000To44100WithinTolerance)
     ASSERT_EQ(out.openResult, 0);
     const std::vector<int16_t> s = Samples16(out.bytes);
     const int frames = static_cast<int>(s.size() / 2);
-    EXPECT_NEAR(frames, 44100 / 2, 2);
+    EXPECT_NEAR(frames, 44100 / 2.0, 2);
     int worst = 0;
     for (int f = 200; f < frames - 200; ++f) {
         const double expected = 16000 * std::sin(2 * M_PI * 1000.0 * f / 44100);
@@ -203,9 +203,10 @@ TEST(ConversionStream, LeftoversCarryAcrossOddByteCounts)
 {
     // 44100 Hz stereo to 22050 Hz mono in pieces of odd sizes gives what one piece gives.
     const QByteArray data = ReadWav(SineWav(QStringLiteral("sine.wav"), 44100, 2, 0.3)).data;
-    const Converted whole = ConvertThrough(Pcm16Block(2, 44100), Pcm16Block(1, 22050), data, data.size());
+    const Converted whole =
+        ConvertThrough(Pcm16Block(2, 44100), Pcm16Block(1, 22050), data, static_cast<int>(data.size()));
     ASSERT_EQ(whole.openResult, 0);
-    EXPECT_NEAR(whole.bytes.size(), data.size() / 4, 8);
+    EXPECT_NEAR(whole.bytes.size(), data.size() / 4.0, 8);
     for (int piece : {1001, 4095, 3}) {
         SCOPED_TRACE(piece);
         const Converted parts = ConvertThrough(Pcm16Block(2, 44100), Pcm16Block(1, 22050), data, piece);

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace audiotest;
 using audio::ChunkInfo;
@@ -194,7 +195,8 @@ TEST(Riff, BufferedWritesAndReadsAgreeWithTheFile)
         ASSERT_EQ(file->Seek(0, audio::kSeekSet), 0);
         int got = 0;
         while (got < back.size()) {
-            const int32_t n = file->Read(back.data() + got, std::min<int32_t>(13, back.size() - got));
+            const int32_t n =
+                file->Read(back.data() + got, std::min<int32_t>(13, static_cast<int32_t>(back.size() - got)));
             ASSERT_GT(n, 0);
             got += n;
         }
@@ -214,6 +216,14 @@ TEST(Riff, OpenFailuresGiveTheirCodes)
     EXPECT_EQ(info.wErrorRet, audio::MMIOERR_FILENOTFOUND);
     EXPECT_FALSE(RiffFile::Open(QDir::currentPath(), audio::MMIO_READ, &info));
     EXPECT_EQ(info.wErrorRet, audio::MMIOERR_CANNOTOPEN);
+    // A pipe in a file's place is refused, not waited on.
+    const QString pipe = InTestDir(QStringLiteral("pipe.wav"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(RiffFile::Open(pipe, audio::MMIO_READ, &info));
+    EXPECT_EQ(info.wErrorRet, audio::MMIOERR_CANNOTOPEN);
+    audio::WaveFormat format;
+    int32_t dataSize = 0;
+    EXPECT_EQ(MultimediaAPI::ReadWaveFormat(pipe, format, dataSize), -1);
     // A new file is created exclusively: an existing file or a link in its place is refused.
     const QString taken = InTestDir(QStringLiteral("taken.wav"));
     WriteBytes(taken, "x");
