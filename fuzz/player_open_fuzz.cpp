@@ -10,15 +10,25 @@
 
 SONAVEL_FUZZ_APPLICATION(Widgets)
 
+namespace {
+
+// Answers every box OK, as a user would, without showing it.
+class OkAnswerer : public ui::Answerer {
+public:
+    int msgBox(const QString&, int, const QString&) override { return ui::vbOK; }
+    bool inputBox(const QString&, const QString&, QString&) override { return false; }
+    bool browseForFolder(const QString&, QString&) override { return false; }
+    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool setUp = [] {
-        qputenv("SONAVEL_AUDIO_DEVICES", "null");
-        audio::UseManualClock(true);
-        ui::SetUnattended(true); // boxes answer themselves
-        return true;
-    }();
-    (void)setUp;
+    static OkAnswerer answerer;
+    qputenv("SONAVEL_AUDIO_DEVICES", "null");
+    audio::UseManualClock(true);
+    ui::SetAnswerer(&answerer);
     const QString path = fuzzsupport::WriteInput(QStringLiteral("input.wav"), data, size);
     if (path.isEmpty())
         return 0;
@@ -30,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (player.OpenAudio(path) == 0) {
         audio::DeliverEngineNotices();
         player.PlayAudio();
-        // An input of at most 16 KiB holds less than 20 seconds of audio at 8000 Hz.
+        // 20 s: past the longest audio an input of 16 KiB holds (16 s of 8 kbit/s MPEG).
         for (int step = 0; step < 400 && !ended; ++step)
             audio::AdvanceManualClock(50);
     }

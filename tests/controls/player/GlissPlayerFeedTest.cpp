@@ -317,7 +317,7 @@ TEST(GlissPlayerFeed, AHostOpeningAnotherFileFromAudioEndReachedGetsIt)
 {
     testsupport::ScriptedAnswerer answerer;
     const QString first = MakeSource(QStringLiteral("first.wav"), 44100, 2, 0.5);
-    const QString second = MakeSource(QStringLiteral("second.wav"), 44100, 1, 3.0);
+    const QString second = MakeSource(QStringLiteral("second.wav"), 22050, 1, 3.0);
     PlayerRig rig;
     const QString trace = testsupport::TestPath(QStringLiteral("player.log"));
     rig.player->SetDebugFile(trace);
