@@ -291,8 +291,10 @@ void GlissPlayer::FillPlaybackBuffers()
         WriteTraceLine(QStringLiteral("Number Free Buffers = ") + QString::number(freeBuffers));
 
     const int32_t align = media->FileFormat.BlockAlign;
+    // Only 16-bit PCM laid out as the engine plays it goes to the engine as it stands.
     const bool decompress =
-        !(media->FileFormat.FormatTag == audio::WAVE_FORMAT_PCM && media->FileFormat.BitsPerSample == 16);
+        !(media->FileFormat.FormatTag == audio::WAVE_FORMAT_PCM && media->FileFormat.BitsPerSample == 16 &&
+          media->FileFormat.BlockAlign == 2 * media->FileFormat.Channels);
     const bool convert = static_cast<int32_t>(media->FileFormat.SamplesPerSec) != st.SampleRate ||
                          static_cast<int32_t>(media->FileFormat.Channels) != st.NumberChannels;
     uint8_t* buffer = media->ConversionBuffer.data();
