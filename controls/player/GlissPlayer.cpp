@@ -11,6 +11,7 @@
 
 #include <QFont>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -228,7 +229,10 @@ int32_t GlissPlayer::OpenAudio(const QString& fName)
                        QString::number(header.AvgBytesPerSec));
     media->mmioInf = audio::MmioInfo();
     media->mmioInf.dwFlags = audio::MMIO_ALLOCBUF;
-    media->mmioInf.cchBuffer = static_cast<int32_t>(header.AvgBytesPerSec) * st.NumberCacheSeconds;
+    // Safety: the read buffer never outgrows the file (or 64 MiB), whatever NumberCacheSeconds says.
+    const int64_t cache = static_cast<int64_t>(header.AvgBytesPerSec) * st.NumberCacheSeconds;
+    media->mmioInf.cchBuffer =
+        static_cast<int32_t>(std::min<int64_t>({cache, static_cast<int64_t>(fileSize) + 1, int64_t(64) * 1024 * 1024}));
 
     if (TraceBasic())
         WriteTraceLine(QStringLiteral("Storing PlayVolume"));

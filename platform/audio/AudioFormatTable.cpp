@@ -452,7 +452,8 @@ public:
         if (length > 0 && mpg123_feed(decoder, in, length) != MPG123_OK)
             return false;
         uint8_t out[16384];
-        while (true) {
+        // Every round takes bytes or gives samples; the bound only makes sure of the end.
+        for (size_t round = 0; round < 64 + length * 4; ++round) {
             size_t done = 0;
             const int rc = mpg123_read(decoder, out, sizeof out, &done);
             if (done > 0) {
@@ -487,6 +488,7 @@ public:
             mpg123_close(decoder);
             return mpg123_open_feed(decoder) == MPG123_OK;
         }
+        return true;
     }
 
     // The decoded samples through the mix, the resampler and the encoder.
@@ -497,6 +499,8 @@ public:
         if (inCh == 0)
             return true;
         const size_t frames = decoded.size() / inCh;
+        if (frames == 0)
+            return true;
         const std::vector<double>* stage = &decoded;
         if (inCh != outCh) {
             mixed.resize(frames * outCh);
@@ -547,6 +551,8 @@ public:
     bool Resample(const std::vector<double>& in, size_t frames)
     {
         resampled.clear();
+        if (frames == 0)
+            return true;
         if (!EnsureResampler())
             return false;
         if (resampler == nullptr) { // the rate came back to the destination's
@@ -563,8 +569,9 @@ public:
             resampled.resize(at + room * ch);
             size_t idone = 0;
             size_t odone = 0;
-            const soxr_error_t error = soxr_process(resampler, frames > offset ? in.data() + offset * ch : nullptr,
-                                                    frames - offset, &idone, resampled.data() + at, room, &odone);
+            // Never a null input here: that would tell the resampler the data has ended.
+            const soxr_error_t error = soxr_process(resampler, in.data() + offset * ch, frames - offset, &idone,
+                                                    resampled.data() + at, room, &odone);
             if (error != nullptr)
                 return false;
             resampled.resize(at + odone * ch);
@@ -584,7 +591,7 @@ public:
             return true;
         const uint16_t ch = dest.Channels;
         const size_t room = 4096;
-        while (true) {
+        for (int round = 0; round < 100000; ++round) {
             const size_t at = resampled.size();
             resampled.resize(at + room * ch);
             size_t odone = 0;
@@ -594,6 +601,7 @@ public:
             if (odone == 0)
                 return true;
         }
+        return true;
     }
 
     static int16_t ToInt16(double v)
@@ -761,10 +769,12 @@ int32_t AudioStream::DestinationSize(uint32_t sourceBytes, uint32_t& destBytes) 
 {
     const StreamPipeline& p = *pipeline_;
     double seconds = 0;
-    if (p.sourceKind == SourceKind::Pcm)
-        seconds = static_cast<double>(sourceBytes / p.source.BlockAlign) / p.source.SamplesPerSec;
-    else
+    if (p.sourceKind == SourceKind::Pcm) {
+        const uint32_t blocks = sourceBytes / p.source.BlockAlign; // whole blocks only
+        seconds = static_cast<double>(blocks) / p.source.SamplesPerSec;
+    } else {
         seconds = static_cast<double>(sourceBytes) / std::max<uint32_t>(p.source.AvgBytesPerSec, 1000);
+    }
     // Room for what the decoder, the resampler and the encoder hold besides.
     const double frames = std::ceil(seconds * p.dest.SamplesPerSec) + 2 * 1152 + 256;
     double bytes = 0;

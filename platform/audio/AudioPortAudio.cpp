@@ -7,6 +7,7 @@
 #include <portaudio.h>
 
 #include <array>
+#include <atomic>
 
 namespace audio::portaudio {
 
@@ -48,6 +49,7 @@ public:
     void Tick(int64_t) override {}
     void Close() override
     {
+        m_closing = true;
         if (m_stream != nullptr) {
             Pa_StopStream(m_stream);
             Pa_CloseStream(m_stream);
@@ -56,6 +58,7 @@ public:
     }
 
     PaStream* m_stream = nullptr;
+    std::atomic<bool> m_closing{false};
     std::shared_ptr<PlayStream> m_play;
     std::shared_ptr<RecordStream> m_record;
 };
@@ -76,6 +79,20 @@ int InputCallback(const void* input, void*, unsigned long frames, const PaStream
         stream->m_record->Push(static_cast<const int16_t*>(input), frames);
     }
     return paContinue;
+}
+
+// The stream ended without being closed (the device went away or failed): the owner hears of it.
+void Finished(void* user)
+{
+    auto* stream = static_cast<PortAudioStream*>(user);
+    if (stream->m_closing) {
+        return;
+    }
+    if (stream->m_play) {
+        stream->m_play->PostError(MMSYSERR_ERROR);
+    } else if (stream->m_record) {
+        stream->m_record->PostError(MMSYSERR_ERROR);
+    }
 }
 
 int32_t Open(const DeviceEntry& entry, Direction direction, int rate, int channels, PortAudioStream& stream)
@@ -99,6 +116,7 @@ int32_t Open(const DeviceEntry& entry, Direction direction, int rate, int channe
         stream.m_stream = nullptr;
         return opened == paInvalidSampleRate || opened == paInvalidChannelCount ? WAVERR_BADFORMAT : MMSYSERR_ALLOCATED;
     }
+    Pa_SetStreamFinishedCallback(stream.m_stream, Finished);
     if (Pa_StartStream(stream.m_stream) != paNoError) {
         stream.Close();
         return MMSYSERR_ERROR;

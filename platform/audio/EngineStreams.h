@@ -36,6 +36,8 @@ public:
     // Called by the device (any thread): fills `frames` frames; returns how many came from queued
     // buffers (the rest is silence).
     size_t Pull(int16_t* out, size_t frames);
+    // Called by the device (any thread) when it stopped by itself: a queued StreamError.
+    void PostError(int32_t code);
 
     struct Buffer {
         std::vector<int16_t> samples;
@@ -78,8 +80,18 @@ public:
 
     // Called by the device (any thread) with captured frames.
     void Push(const int16_t* samples, size_t frames);
+    // Called by the device (any thread) when it stopped by itself: a queued StreamError.
+    void PostError(int32_t code);
+    // On the owner's thread, for each filled buffer in order: raises its level, then holds the
+    // buffer and hands back what is held unless StartPaused holds it. The buffer is taken aside
+    // while its level is raised, so a ClearBuffers from the level handler (a trigger) drops what
+    // came before it and keeps the buffer that set it off.
+    void BufferFilled(uint64_t sequence, int16_t left, int16_t right);
     // On the owner's thread: hands the held buffers back unless StartPaused holds them.
     void DeliverHeld(uint64_t generation);
+    // The oldest buffer not yet handed back (held, the one whose level is being raised, filled
+    // but not yet through its level notice, being filled), taken out; empty when there is none.
+    std::vector<int16_t> TakeOldest();
 
     mutable std::mutex m_lock;
     QPointer<FStreamRecord> m_owner;
@@ -99,6 +111,14 @@ public:
     uint64_t m_generation = 0;
     uint64_t m_capturedFrames = 0;
     std::vector<int16_t> m_filling;
+    // Filled buffers waiting for their level notice, with their sequence numbers.
+    std::deque<std::pair<uint64_t, std::vector<int16_t>>> m_pending;
+    uint64_t m_nextSequence = 0;
+    // Counts the stream's starts.
+    uint64_t m_run = 0;
+    // The buffer whose level is being raised.
+    std::vector<int16_t> m_current;
+    bool m_hasCurrent = false;
     std::deque<std::vector<int16_t>> m_held;
     int16_t m_left = 0;
     int16_t m_right = 0;

@@ -92,8 +92,8 @@ void PostAskForBuffers(const std::shared_ptr<PlayStream>& stream, uint64_t gener
 
 size_t PlayStream::Pull(int16_t* out, size_t frames)
 {
-    const auto channels = static_cast<size_t>(m_openChannels);
     std::lock_guard<std::mutex> hold(m_lock);
+    const auto channels = static_cast<size_t>(m_openChannels);
     size_t done = 0;
     if (m_active && m_status == essPlaying) {
         while (done < frames && !m_queue.empty()) {
@@ -135,6 +135,12 @@ size_t PlayStream::Pull(int16_t* out, size_t frames)
     }
     std::fill(out + done * channels, out + frames * channels, int16_t{0});
     return done;
+}
+
+void PlayStream::PostError(int32_t code)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    PostNotice(shared_from_this(), m_generation, [code](FStreamPlay& owner) { emit owner.StreamError(code); });
 }
 
 FStreamPlay::FStreamPlay(QObject* parent) : QObject(parent), m_stream(std::make_shared<PlayStream>(this))

@@ -46,9 +46,13 @@ public:
     void StartPlayback();
     // Stops taking audio from the queue; raises StreamPaused before it returns.
     void Pause();
-    // Pushes silence of FlushBufferLengthms through what the device holds.
+    // Would push what the device holds out with silence. The devices take their audio straight
+    // from the queue as they play it, so after ClearBuffers no old audio is left to push out:
+    // nothing is played and nothing is counted.
     void Flush();
-    // Drops every queued buffer (their tags do not come back) and starts PlayedMs again from 0.
+    // Drops every queued buffer (their tags do not come back, nor do the notices queued before the
+    // call) and starts PlayedMs again from 0; with ReturnBuffers set the free buffers are asked for
+    // again (BufferAvailable with tag -1).
     void ClearBuffers();
     // Copies one buffer of 16-bit PCM in; BufNum comes back with BufferAvailable once it has played.
     // Returns 0, or MMSYSERR_INVALPARAM (no stream, no free buffer, or a bad length).

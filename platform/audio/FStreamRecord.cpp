@@ -64,24 +64,81 @@ void RecordStream::Push(const int16_t* samples, size_t frames)
             continue;
         }
         PeakLevels(m_filling.data(), m_filling.size() / channels, m_openChannels, m_left, m_right);
-        if (m_raiseLevels != 0) {
-            const int16_t l = m_left;
-            const int16_t r = m_right;
-            PostNotice(shared_from_this(), m_generation,
-                       [l, r](FStreamRecord& owner, RecordStream&) { emit owner.LevelChanged(l, r); });
-        }
-        m_held.push_back(std::move(m_filling));
+        const uint64_t sequence = m_nextSequence++;
+        m_pending.emplace_back(sequence, std::move(m_filling));
         m_filling = std::vector<int16_t>();
         m_filling.reserve(m_openBufferSamples);
+        const int16_t l = m_left;
+        const int16_t r = m_right;
+        PostNotice(shared_from_this(), m_generation,
+                   [sequence, l, r](FStreamRecord&, RecordStream& live) { live.BufferFilled(sequence, l, r); });
+    }
+}
+
+void RecordStream::BufferFilled(uint64_t sequence, int16_t left, int16_t right)
+{
+    FStreamRecord* owner = nullptr;
+    bool raise = false;
+    uint64_t run = 0;
+    uint64_t generation = 0;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_pending.empty() || m_pending.front().first != sequence) {
+            // Handed back by ReturnAudio meanwhile.
+            return;
+        }
+        m_current = std::move(m_pending.front().second);
+        m_pending.pop_front();
+        m_hasCurrent = true;
+        raise = m_raiseLevels != 0;
+        owner = m_owner.data();
+        run = m_run;
+    }
+    if (raise && owner != nullptr) {
+        emit owner->LevelChanged(left, right);
+    }
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (!m_hasCurrent) {
+            return;
+        }
+        m_hasCurrent = false;
+        if (m_status != essCapturing || m_run != run) {
+            return;
+        }
+        m_held.push_back(std::move(m_current));
+        m_current = std::vector<int16_t>();
         if (m_startPaused) {
             // Held until the pause ends: the newest buffers of the ring only.
             while (m_held.size() > static_cast<size_t>(std::max(1, m_buffers))) {
                 m_held.pop_front();
             }
-        } else {
-            PostDelivery(shared_from_this(), m_generation);
+            return;
         }
+        generation = m_generation;
     }
+    DeliverHeld(generation);
+}
+
+std::vector<int16_t> RecordStream::TakeOldest()
+{
+    std::vector<int16_t> buffer;
+    if (!m_held.empty()) {
+        buffer = std::move(m_held.front());
+        m_held.pop_front();
+    } else if (m_hasCurrent) {
+        buffer = std::move(m_current);
+        m_current = std::vector<int16_t>();
+        m_hasCurrent = false;
+    } else if (!m_pending.empty()) {
+        buffer = std::move(m_pending.front().second);
+        m_pending.pop_front();
+    } else if (!m_filling.empty()) {
+        buffer = std::move(m_filling);
+        m_filling = std::vector<int16_t>();
+        m_filling.reserve(m_openBufferSamples);
+    }
+    return buffer;
 }
 
 void RecordStream::DeliverHeld(uint64_t generation)
@@ -103,6 +160,13 @@ void RecordStream::DeliverHeld(uint64_t generation)
         }
         emit owner->BufferReceived(reinterpret_cast<qintptr>(buffer.data()), static_cast<int32_t>(buffer.size() * 2));
     }
+}
+
+void RecordStream::PostError(int32_t code)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    PostNotice(shared_from_this(), m_generation,
+               [code](FStreamRecord& owner, RecordStream&) { emit owner.StreamError(code); });
 }
 
 FStreamRecord::FStreamRecord(QObject* parent) : QObject(parent), m_stream(std::make_shared<RecordStream>(this))
@@ -153,12 +217,15 @@ void FStreamRecord::StartFluxtide()
         m_stream->m_openBufferSamples =
             static_cast<size_t>(std::max(1, m_stream->m_bufferBytes / frameBytes)) * static_cast<size_t>(channels);
         m_stream->m_held.clear();
+        m_stream->m_pending.clear();
+        m_stream->m_hasCurrent = false;
         m_stream->m_filling.clear();
         m_stream->m_filling.reserve(m_stream->m_openBufferSamples);
         m_stream->m_capturedFrames = 0;
         m_stream->m_left = 0;
         m_stream->m_right = 0;
         ++m_stream->m_generation;
+        ++m_stream->m_run;
         // Capturing from here, so that a device that starts delivering at once is heard.
         m_stream->m_status = essCapturing;
     }
@@ -173,6 +240,7 @@ void FStreamRecord::StartFluxtide()
             std::lock_guard<std::mutex> hold(m_stream->m_lock);
             m_stream->m_status = essStopped;
             m_stream->m_held.clear();
+            m_stream->m_pending.clear();
             m_stream->m_filling.clear();
             m_stream->m_capturedFrames = 0;
         }
@@ -198,6 +266,8 @@ void FStreamRecord::StopFluxtide()
         m_stream->m_status = essStopped;
         ++m_stream->m_generation;
         m_stream->m_held.clear();
+        m_stream->m_pending.clear();
+        m_stream->m_hasCurrent = false;
         m_stream->m_filling.clear();
     }
     if (device) {
@@ -215,16 +285,10 @@ void FStreamRecord::ReturnAudio()
             if (m_stream->m_status != essCapturing) {
                 return;
             }
-            if (!m_stream->m_held.empty()) {
-                buffer = std::move(m_stream->m_held.front());
-                m_stream->m_held.pop_front();
-            } else if (!m_stream->m_filling.empty()) {
-                buffer = std::move(m_stream->m_filling);
-                m_stream->m_filling = std::vector<int16_t>();
-                m_stream->m_filling.reserve(m_stream->m_openBufferSamples);
-            } else {
-                return;
-            }
+            buffer = m_stream->TakeOldest();
+        }
+        if (buffer.empty()) {
+            return;
         }
         emit BufferReceived(reinterpret_cast<qintptr>(buffer.data()), static_cast<int32_t>(buffer.size() * 2));
     }
@@ -233,7 +297,9 @@ void FStreamRecord::ReturnAudio()
 void FStreamRecord::ClearBuffers()
 {
     std::lock_guard<std::mutex> hold(m_stream->m_lock);
+    // The buffer whose level is being raised stays: it is newer than all that is dropped.
     m_stream->m_held.clear();
+    m_stream->m_pending.clear();
     m_stream->m_filling.clear();
     ++m_stream->m_generation;
 }

@@ -2,7 +2,6 @@
 
 #include "platform/ui/Dialogs.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -13,17 +12,18 @@ namespace MultimediaAPI {
 
 namespace {
 
-TraceWriter& Writer()
+TraceWriter& Writer(bool controlLibrary)
 {
-    static TraceWriter writer;
-    return writer;
+    static TraceWriter program;
+    static TraceWriter library;
+    return controlLibrary ? library : program;
 }
 
 enum TraceKind { kOtherLine, kBufferLine };
 
 void Trace(const Caller& caller, int level, int indent, const QString& text, TraceKind kind = kOtherLine)
 {
-    const TraceWriter& writer = Writer();
+    const TraceWriter& writer = Writer(caller.controlLibrary);
     if (!writer)
         return;
     if (caller.controlLibrary && (kind != kBufferLine || caller.traceFile.isEmpty()))
@@ -51,10 +51,10 @@ constexpr int32_t kLargestBuffer = 1 << 30;
 
 } // namespace
 
-TraceWriter SetTraceWriter(TraceWriter writer)
+TraceWriter SetTraceWriter(TraceWriter writer, bool controlLibrary)
 {
-    TraceWriter old = std::move(Writer());
-    Writer() = std::move(writer);
+    TraceWriter old = std::move(Writer(controlLibrary));
+    Writer(controlLibrary) = std::move(writer);
     return old;
 }
 
@@ -181,7 +181,7 @@ int32_t ReportMultimediaError(int32_t code, bool show, const QString& title, con
         return code;
     QString text;
     GetMultimediaErrorText(code, text, caller.controlLibrary);
-    QString caption = caller.applicationTitle.isEmpty() ? QCoreApplication::applicationName() : caller.applicationTitle;
+    QString caption = caller.applicationTitle.isEmpty() ? ui::AppTitle() : caller.applicationTitle;
     if (!title.isEmpty())
         caption += QStringLiteral(" - ") + title;
     ui::MsgBox(text, ui::vbInformation, caption);

@@ -58,7 +58,7 @@ struct ConversionStream {
 
 // Who calls: the program (default) or the control library.
 struct Caller {
-    // The application's title in box captions; empty: QCoreApplication::applicationName().
+    // The application's title in box captions; empty: the program's (ui::AppTitle()).
     QString applicationTitle;
     // The control library's copies: code 512 gets the platform's text, and only the buffer
     // lines of the stream routines are traced, to `traceFile` when it is not empty.
@@ -77,8 +77,9 @@ struct TraceLine {
     bool controlLibrary = false;
 };
 using TraceWriter = std::function<void(const TraceLine&)>;
-// Installs the writer of trace lines (an empty one drops them); returns the one it replaces.
-TraceWriter SetTraceWriter(TraceWriter writer);
+// Installs the writer of the program's trace lines, or with `controlLibrary` of the control
+// library's (an empty one drops them); returns the one it replaces.
+TraceWriter SetTraceWriter(TraceWriter writer, bool controlLibrary = false);
 
 // Reads at most 18 bytes of the file's "fmt " chunk into `format` and the size of its "data"
 // chunk (searched from the form's first chunk, so also before "fmt ") into `dataSize` (0 first,

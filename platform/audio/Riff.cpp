@@ -81,8 +81,10 @@ std::unique_ptr<RiffFile> RiffFile::Open(const QString& localPath, uint32_t flag
     const QByteArray name = QFile::encodeName(localPath);
     int fd = -1;
     if (!name.isEmpty()) {
+        // Not blocking, so that a pipe or a device in the file's place is refused rather than
+        // waited on; a plain file is then used blocking as ever.
         do {
-            fd = ::open(name.constData(), oflags, 0666);
+            fd = ::open(name.constData(), oflags | O_NONBLOCK, 0666);
         } while (fd < 0 && errno == EINTR);
     } else {
         errno = ENOENT;
@@ -93,7 +95,8 @@ std::unique_ptr<RiffFile> RiffFile::Open(const QString& localPath, uint32_t flag
         return nullptr;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         if (info != nullptr)
             info->wErrorRet = MMIOERR_CANNOTOPEN;

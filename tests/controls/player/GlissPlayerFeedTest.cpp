@@ -317,7 +317,7 @@ TEST(GlissPlayerFeed, AHostOpeningAnotherFileFromAudioEndReachedGetsIt)
 {
     testsupport::ScriptedAnswerer answerer;
     const QString first = MakeSource(QStringLiteral("first.wav"), 44100, 2, 0.5);
-    const QString second = MakeSource(QStringLiteral("second.wav"), 44100, 1, 3.0);
+    const QString second = MakeSource(QStringLiteral("second.wav"), 22050, 1, 3.0);
     PlayerRig rig;
     const QString trace = testsupport::TestPath(QStringLiteral("player.log"));
     rig.player->SetDebugFile(trace);
@@ -349,6 +349,52 @@ TEST(GlissPlayerFeed, AHostClosingFromAudioEndReachedLeavesTheControlClosed)
     audio::AdvanceManualClock(500);
     EXPECT_EQ(rig.endReached, 1);
     EXPECT_TRUE(answerer.BoxTexts().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(GlissPlayerFeed, LongEngineBuffersAreFedInReadsTheStreamsCanHold)
+{
+    struct Case {
+        const char* name;
+        int32_t bufferMs;
+        bool mpeg;
+    };
+    // Cart players use 500 and 1000 ms buffers; 3000 ms reads would overflow the streams uncut.
+    const Case cases[] = {
+        {"8-bit mono, 500 ms", 500, false},   {"8-bit mono, 1000 ms", 1000, false},
+        {"8-bit mono, 3000 ms", 3000, false}, {"24-bit stereo, 3000 ms", 3000, false},
+        {"Layer II, 1000 ms", 1000, true},    {"Layer II, 3000 ms", 3000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScriptedAnswerer answerer;
+        const bool wide = QByteArray(c.name).startsWith("24-bit");
+        const QString source = MakeSource(QStringLiteral("source.wav"), 44100, c.mpeg || wide ? 2 : 1, 5.0);
+        QString file;
+        if (c.mpeg) {
+            file = testsupport::TestPath(QStringLiteral("long.wav"));
+            RunTool(QStringLiteral("ffmpeg"),
+                    {"-loglevel", "error", "-y", "-i", source, "-c:a", "mp2", "-b:a", "256k", file});
+        } else {
+            file = SoxConvert(source, QStringLiteral("long.wav"),
+                              wide ? QStringList{"-b", "24"} : QStringList{"-b", "8", "-e", "unsigned"});
+        }
+        PlayerRig rig;
+        int32_t length = c.bufferMs;
+        rig.player->SetWaveBufferLengthms(length);
+        int32_t buffers = 4;
+        rig.player->SetNumberWavePlayBuffers(buffers);
+        ASSERT_EQ(rig.player->OpenAudio(file), 0) << answerer.BoxTexts().join('|').toStdString();
+        EXPECT_TRUE(rig.PlayToEnd(60000));
+        const Pcm16 played = rig.Played();
+        EXPECT_EQ(played.channels, 2);
+        EXPECT_NEAR(double(played.Frames()), 5.0 * 44100, c.mpeg ? 2 * 1152 + 1105 : 0);
+        EXPECT_TRUE(answerer.BoxTexts().isEmpty()) << answerer.BoxTexts().join('|').toStdString();
+        QFile::remove(PlayerRig::PlayedPath());
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The device table and its capability records.
 
-#include "AudioTestSupport.h"
+#include "EngineTestSupport.h"
 
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/EngineClock.h"
@@ -12,7 +12,7 @@
 #include <cstring>
 
 using namespace audio;
-using namespace audiotest;
+using namespace enginetest;
 
 namespace {
 
@@ -125,6 +125,33 @@ TEST(AudioDevices, TheHolderResetGoesBackToTheListedDevicesAndTheClockToZero)
     EXPECT_EQ(waveOutGetNumDevs(), 1);
     EXPECT_EQ(EngineNowMs(), 0);
     EXPECT_TRUE(filedevice::WrittenFiles().isEmpty());
+}
+
+TEST(AudioDevices, TheEnvironmentChoosesTheNullOrTheFileDevice)
+{
+    struct Case {
+        const char* setting;
+        DeviceKind kind;
+        const char* folder;
+    } cases[] = {
+        {"null", DeviceKind::Null, ""},
+        {"NULL", DeviceKind::Null, ""},
+        {"file:/tmp/sonavel-played", DeviceKind::File, "/tmp/sonavel-played"},
+        {"file:", DeviceKind::File, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        qputenv("SONAVEL_AUDIO_DEVICES", c.setting);
+        ResetDeviceTable();
+        for (const Direction direction : {Direction::Output, Direction::Input}) {
+            ASSERT_EQ(Devices(direction).size(), 1u);
+            EXPECT_EQ(Devices(direction).front().Kind, c.kind);
+            EXPECT_EQ(Devices(direction).front().Folder, c.folder);
+        }
+    }
+    qputenv("SONAVEL_AUDIO_DEVICES", "null");
+    ResetDeviceTable();
+    EXPECT_FALSE(PortAudioStarted());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The capture engine on the null device and the file device, driven by the manual clock.
 
-#include "AudioTestSupport.h"
+#include "EngineTestSupport.h"
 
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/EngineClock.h"
@@ -15,7 +15,7 @@
 #include <limits>
 
 using namespace audio;
-using namespace audiotest;
+using namespace enginetest;
 
 namespace {
 
@@ -55,7 +55,7 @@ void Configure(FStreamRecord& record, int rate, int16_t channels)
 void MakeFixture(const QStringList& soxArguments)
 {
     int code = -1;
-    audiotest::Run("sox", QStringList{"-D"} + soxArguments, &code);
+    enginetest::Run("sox", QStringList{"-D"} + soxArguments, &code);
     ASSERT_EQ(code, 0) << soxArguments.join(' ').toStdString();
 }
 
@@ -257,6 +257,155 @@ TEST(CaptureEngine, LevelEventsFollowTheSwitchAndBufferSettingsKeepSaneValues)
     EXPECT_EQ(record.NumberWaveRecordBuffers(), 20);
     record.SetRecordVolume(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(record.RecordVolume(), 0.0f);
+}
+
+TEST(CaptureEngine, ABufferWhoseLevelStartsTheWritingIsKeptWhenTheHandlerClearsWhatCameBefore)
+{
+    // 200 ms of silence, then a sine at half scale.
+    const QString path = testsupport::TestPath("late.wav");
+    MakeFixture({"-n", "-r", "22050", "-c", "1", "-b", "16", path, "synth", "0.3", "sine", "441", "vol", "0.5", "pad",
+                 "0.2", "0"});
+    SetDeviceTable({}, {Device("File", DeviceKind::File)});
+    filedevice::SetCaptureFile(path);
+    FStreamRecord record;
+    Captured log(record);
+    Configure(record, 22050, 1);
+    // What a recorder waiting for its trigger does.
+    QObject::connect(&record, &FStreamRecord::LevelChanged, [&](int16_t left, int16_t) {
+        if (record.StartPaused() && left >= 25) {
+            record.SetStartPaused(false);
+            record.ClearBuffers();
+        }
+    });
+    record.SetStartPaused(true);
+    record.StartFluxtide();
+    AdvanceManualClock(400);
+    EXPECT_EQ(log.Take(), (QStringList{"started", "level 0/0", "level 0/0", "level 50/50", "buffer 4410", "level 50/50",
+                                       "buffer 4410"}));
+    const std::vector<int16_t> file = SamplesOf(path);
+    ASSERT_EQ(log.audio.size(), 4410u);
+    EXPECT_TRUE(std::equal(log.audio.begin(), log.audio.end(), file.begin() + 4410));
+}
+
+TEST(CaptureEngine, ReturnAudioKeepsTheOrderOfWhatIsStillQueued)
+{
+    const QString path = testsupport::TestPath("ramp.wav");
+    MakeFixture({"-n", "-r", "22050", "-c", "1", "-b", "16", path, "synth", "0.5", "sine", "100", "vol", "0.7"});
+    SetDeviceTable({}, {Device("File", DeviceKind::File)});
+    filedevice::SetCaptureFile(path);
+    FStreamRecord record;
+    Captured log(record);
+    Configure(record, 22050, 1);
+    record.StartFluxtide();
+    // A buffer is handed back from inside the level handler of the next one.
+    bool once = true;
+    QObject::connect(&record, &FStreamRecord::LevelChanged, [&](int16_t, int16_t) {
+        if (once && log.audio.size() == 2205) {
+            once = false;
+            record.ReturnAudio();
+        }
+    });
+    AdvanceManualClock(450);
+    record.ReturnAudio();
+    const std::vector<int16_t> file = SamplesOf(path);
+    ASSERT_EQ(log.audio.size(), 9922u);
+    EXPECT_TRUE(std::equal(log.audio.begin(), log.audio.end(), file.begin()));
+}
+
+// Chunk bytes for the capture files the next test makes by hand.
+QByteArray Chunk(const char* id, const QByteArray& body, int32_t claimedSize = -1)
+{
+    QByteArray out(id, 4);
+    const auto size = static_cast<uint32_t>(claimedSize < 0 ? body.size() : claimedSize);
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.append(static_cast<char>((size >> shift) & 0xFF));
+    }
+    out.append(body);
+    if (body.size() % 2 != 0) {
+        out.append('\0');
+    }
+    return out;
+}
+
+QByteArray FormatBody(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits)
+{
+    QByteArray body;
+    auto put = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            body.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+        }
+    };
+    put(tag, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * channels * bits / 8, 4);
+    put(static_cast<uint32_t>(channels * bits / 8), 2);
+    put(bits, 2);
+    return body;
+}
+
+QByteArray Riff(const QByteArray& chunks)
+{
+    return Chunk("RIFF", QByteArray("WAVE") + chunks);
+}
+
+TEST(CaptureEngine, DamagedCaptureFilesAreRefusedOrReadAsFarAsTheyHoldAudio)
+{
+    const QByteArray samples = BytesOf({100, -200, 300, -400});
+    const QByteArray format = Chunk("fmt ", FormatBody(1, 1, 22050, 16));
+    struct Case {
+        const char* name;
+        QByteArray file;
+        bool refused;
+        std::vector<int16_t> captured; // the first samples captured
+    } cases[] = {
+        {"a plain file", Riff(format + Chunk("data", samples)), false, {100, -200, 300, -400}},
+        {"no RIFF", QByteArray("JUNK") + format + Chunk("data", samples), true, {}},
+        {"a format of no bytes", Riff(Chunk("fmt ", QByteArray()) + Chunk("data", samples)), true, {}},
+        {"data before the format", Riff(Chunk("data", samples) + format), false, {100, -200, 300, -400}},
+        {"data longer than the file", Riff(format + Chunk("data", samples, 100000)), false, {100, -200, 300, -400}},
+        {"an odd chunk with its pad",
+         Riff(Chunk("junk", "abc") + format + Chunk("data", samples)),
+         false,
+         {100, -200, 300, -400}},
+        {"a format of thousands of bytes",
+         Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 16), 4000) + Chunk("data", samples)),
+         true,
+         {}},
+        {"8-bit samples",
+         Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 8)) + Chunk("data", QByteArray("\xC0\x40\x80\x81", 4))),
+         false,
+         {16384, -16384, 0, 256}},
+        {"24-bit samples", Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 24)) + Chunk("data", samples)), true, {}},
+        {"no channels", Riff(Chunk("fmt ", FormatBody(1, 0, 22050, 16)) + Chunk("data", samples)), true, {}},
+        {"not PCM", Riff(Chunk("fmt ", FormatBody(0x55, 1, 22050, 16)) + Chunk("data", samples)), true, {}},
+        {"no data", Riff(format), true, {}},
+        {"only a header", QByteArray("RIFF\x04\0\0\0WAVE", 12), true, {}},
+    };
+    SetDeviceTable({}, {Device("File", DeviceKind::File)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = testsupport::TestPath("damaged.wav");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.file);
+        file.close();
+        filedevice::SetCaptureFile(path);
+        FStreamRecord record;
+        Captured log(record);
+        Configure(record, 22050, 1);
+        record.StartFluxtide();
+        AdvanceManualClock(100);
+        record.StopFluxtide();
+        if (c.refused) {
+            EXPECT_EQ(log.Take(), QStringList{QString("error %1").arg(WAVERR_BADFORMAT)});
+            continue;
+        }
+        ASSERT_EQ(log.audio.size(), 2205u);
+        EXPECT_TRUE(std::equal(c.captured.begin(), c.captured.end(), log.audio.begin()));
+        EXPECT_TRUE(std::all_of(log.audio.begin() + static_cast<std::ptrdiff_t>(c.captured.size()), log.audio.end(),
+                                [](int16_t v) { return v == 0; }));
+    }
 }
 
 } // namespace

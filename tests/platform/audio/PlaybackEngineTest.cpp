@@ -1,6 +1,6 @@
 // The playback engine on the null device and the file device, driven by the manual clock.
 
-#include "AudioTestSupport.h"
+#include "EngineTestSupport.h"
 
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/EngineClock.h"
@@ -10,15 +10,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 using namespace audio;
-using namespace audiotest;
+using namespace enginetest;
 
 namespace {
 
@@ -319,11 +319,11 @@ TEST(PlaybackEngine, TheFileDeviceWritesWhatPlaysAtTheStreamsVolume)
         ASSERT_EQ(filedevice::WrittenFiles(), QStringList{path});
 
         // The public tools read the file: its format and length.
-        EXPECT_EQ(audiotest::Run("soxi", {"-r", path}).trimmed(), "22050");
-        EXPECT_EQ(audiotest::Run("soxi", {"-c", path}).trimmed(), "1");
-        EXPECT_EQ(audiotest::Run("soxi", {"-b", path}).trimmed(), "16");
-        EXPECT_EQ(audiotest::Run("soxi", {"-s", path}).trimmed(), "3205");
-        const QString info = audiotest::Run("sndfile-info", {path});
+        EXPECT_EQ(enginetest::Run("soxi", {"-r", path}).trimmed(), "22050");
+        EXPECT_EQ(enginetest::Run("soxi", {"-c", path}).trimmed(), "1");
+        EXPECT_EQ(enginetest::Run("soxi", {"-b", path}).trimmed(), "16");
+        EXPECT_EQ(enginetest::Run("soxi", {"-s", path}).trimmed(), "3205");
+        const QString info = enginetest::Run("sndfile-info", {path});
         EXPECT_TRUE(info.contains(QRegularExpression("data : 6410"))) << info.toStdString();
         // The RIFF size covers the whole file after its first eight bytes.
         QFile written(path);
@@ -353,7 +353,7 @@ TEST(PlaybackEngine, OutputFilesAreNamedByTheirStreamWithoutAName)
     a.StopFluxtide();
     b.StopFluxtide();
     EXPECT_EQ(filedevice::WrittenFiles(), (QStringList{folder + "/play-1.wav", folder + "/play-2.wav"}));
-    EXPECT_EQ(audiotest::Run("soxi", {"-s", folder + "/play-2.wav"}).trimmed(), "0");
+    EXPECT_EQ(enginetest::Run("soxi", {"-s", folder + "/play-2.wav"}).trimmed(), "0");
 }
 
 TEST(PlaybackEngine, AnOutputFileThatCannotBeCreatedFailsTheStart)
