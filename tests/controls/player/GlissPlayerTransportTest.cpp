@@ -5,9 +5,11 @@
 // that raised it.
 
 #include "tests/controls/player/TransportTestRig.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "controls/player/GlissPlayer.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,6 +82,28 @@ TEST(PlayerTransport, WithoutAFileNothingMovesAndEverythingReadsZero)
     rig.Advance(200);
     // No end of audio is announced for a player that has none.
     EXPECT_TRUE(rig.Raised().isEmpty()) << rig.Raised().join(", ").toStdString();
+}
+
+TEST(PlayerTransport, AnEmptyAudioPartReadsZeroAndRefusesSeeks)
+{
+    Rig rig;
+    ASSERT_EQ(rig.Open(WriteIndexedWave("empty.wav", kTwoSeconds)), 0);
+    GlissPlayer& player = rig.Player();
+    player.SetLoopStart(1.0f);
+    player.SetLoopEnd(1.5f);
+    ASSERT_TRUE(player.SeekTime(1.25f, true));
+    player.SetAudioEnd(1.0f);
+    player.SetAudioStart(1.0f);
+    ASSERT_EQ(player.AudioLength(), 0);
+    EXPECT_FALSE(player.SeekTime(0));
+    EXPECT_FALSE(player.SeekPercentage(50, true));
+    EXPECT_EQ(player.PercentagePlayed(), 0);
+    EXPECT_EQ(player.LoopStart(), 0);
+    EXPECT_EQ(player.LoopEnd(), 0);
+    player.SetUseLoop(true);
+    EXPECT_FALSE(player.UseLoop());
+    rig.Advance(100);
+    EXPECT_FALSE(std::isnan(player.PercentagePlayed()));
 }
 
 // ---- Seeks ---------------------------------------------------------------------------------
@@ -705,3 +729,51 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   {"Cued"}}),
     [](const ::testing::TestParamInfo<HandlerCase>& info) { return std::string(info.param.name); });
+
+// ---- Trace ---------------------------------------------------------------------------------
+
+struct TraceCase {
+    int32_t level;
+    QStringList written;
+    QStringList notWritten;
+};
+
+class PlayerTransportTrace : public ::testing::TestWithParam<TraceCase> {};
+
+TEST_P(PlayerTransportTrace, WritesTheLinesOfItsLevel)
+{
+    const TraceCase& c = GetParam();
+    Rig rig;
+    ASSERT_EQ(rig.Open(WriteIndexedWave("traced.wav", kTwoSeconds)), 0);
+    GlissPlayer& player = rig.Player();
+    const QString trace = testsupport::TestPath("player.log");
+    int32_t level = c.level;
+    player.SetDebugFile(trace, level);
+    player.SetIntroStart(0.05f);
+    ASSERT_EQ(player.PlayAudio(), 0);
+    rig.Advance(100);
+    ASSERT_EQ(player.CueAudio(), 0);
+    player.SetPlayVolume(50);
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(file.readAll());
+    for (const QString& line : c.written) {
+        EXPECT_TRUE(text.contains(line)) << line.toStdString();
+    }
+    for (const QString& line : c.notWritten) {
+        EXPECT_FALSE(text.contains(line)) << line.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, PlayerTransportTrace,
+    ::testing::Values(
+        TraceCase{1,
+                  {"Start Function PlayAudio", "GlissPlay Start Playback", "Start Function CueAudio", "GlissPlay Pause",
+                   "Start Function SeekBlock", "Start Function SetAudioVolume(50)", "End Function SetAudioVolume"},
+                  {"Raising Cued Event", "Start Function UpdateAudioTimes", "RaiseEvent IntroStartReached"}},
+        TraceCase{16,
+                  {"Start Function CueAudio", "Flushing Playback", "Seeking to AudioStart (0)", "Raising Cued Event",
+                   "Start Function UpdateAudioTimes"},
+                  {"RaiseEvent IntroStartReached"}},
+        TraceCase{255, {"RaiseEvent IntroStartReached", "RaiseEvent AudioPositionChanged(True)"}, {}}));
