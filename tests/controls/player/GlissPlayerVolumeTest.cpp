@@ -117,6 +117,19 @@ TEST(PlayerVolume, TenChangesFitAndTheSameReferenceReplacesItsChange)
     EXPECT_FLOAT_EQ(player.LastVolumeChangeEventTime(), 1.75f);
 }
 
+TEST(PlayerVolume, AStepAloneStartsAndEndsAtItsTime)
+{
+    Rig rig;
+    ASSERT_EQ(rig.Open(WriteIndexedWave("step.wav", kTwoSeconds)), 0);
+    GlissPlayer& player = rig.Player();
+    EXPECT_FLOAT_EQ(player.FirstVolumeChangeEventTime(), -1);
+    EXPECT_FLOAT_EQ(player.LastVolumeChangeEventTime(), -1);
+    ASSERT_TRUE(Add(player, 5, 1.0f, 0, 80, 20));
+    EXPECT_FLOAT_EQ(player.FirstVolumeChangeEventTime(), 1.0f);
+    EXPECT_FLOAT_EQ(player.LastVolumeChangeEventTime(), 1.0f);
+    EXPECT_EQ(player.NumberVolumeChangeEvents(), 1);
+}
+
 TEST(PlayerVolume, ChangesAreClampedAndRefusedAfterTheAudioEnd)
 {
     Rig rig;
