@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -389,31 +390,46 @@ TEST(PlayerVolume, AHandlerThatClosesTheAudioStopsTheStep)
 
 // ---- What the device played ------------------------------------------------------------------
 
-TEST(PlayerVolume, PlayedSamplesFollowAFadeCurve)
+// The engine volumes of the three curves, as their definitions give them.
+double CurveVolume(int32_t fadeMode, double control)
 {
+    switch (fadeMode) {
+    case efmSlowStart:
+        return control < 1 ? 0 : 100 * std::log(control) / std::log(100.0);
+    case efmFastStart:
+        return control < 1 ? 0 : 100 - std::log(100 - control + 1) / std::log(100.0) * 100;
+    default:
+        return control;
+    }
+}
+
+class PlayerPlayedFade : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(PlayerPlayedFade, SamplesFollowTheCurve)
+{
+    const int32_t fadeMode = GetParam();
     Rig rig;
     constexpr int16_t kLevel = 16000;
     ASSERT_EQ(rig.Open(WriteLevelWave("level.wav", kTwoSeconds, kLevel)), 0);
     GlissPlayer& player = rig.Player();
-    player.SetFadeMode(efmNormal);
+    player.SetFadeMode(fadeMode);
     player.SetPlayVolume(100);
-    // Down from 100 to 0 between 0.5 s and 1.5 s.
+    // Down from 100 to 0 between 0.5 s and 1.5 s, then back to the base volume.
     ASSERT_TRUE(Add(player, 1, 0.5f, 1.0f, 100, 0));
     ASSERT_EQ(player.PlayAudio(), 0);
     ASSERT_TRUE(rig.PlayToEnd(4000));
     const auto frames = ReadStereoFrames(rig.PlayedFile());
-    // Skip the silence before the first frame played.
-    int first = 0;
-    while (first < frames.size() && frames[first].first == 0) {
-        ++first;
-    }
-    ASSERT_LT(first + kTwoSeconds / 2, frames.size());
-    // The volume moves in 50 ms steps: allow two steps' change (10 points) either way.
+    ASSERT_EQ(frames.size(), kTwoSeconds);
+    const auto control = [](double t) { return t < 0.5 || t > 1.5 ? 100.0 : 100 - (t - 0.5) * 100; };
+    // The clock sets the volume every 50 ms: what is heard lies between the curve 100 ms before
+    // and 100 ms after (and a sample's rounding).
     for (double t : {0.25, 0.6, 0.8, 1.0, 1.2, 1.4, 1.75}) {
-        const int at = first + static_cast<int>(t * kRate);
-        ASSERT_LT(at, frames.size());
-        const double expected = t < 0.5 ? 100 : t > 1.5 ? 100 : 100 - (t - 0.5) * 100;
-        const double heard = 100.0 * frames[at].first / kLevel;
-        EXPECT_NEAR(heard, expected, 10) << "at " << t;
+        const double heard = 100.0 * frames[static_cast<int>(t * kRate)].first / kLevel;
+        const double before = CurveVolume(fadeMode, control(std::max(0.5, t - 0.1)));
+        const double after = CurveVolume(fadeMode, control(std::min(1.5, t + 0.1)));
+        EXPECT_LE(heard, std::max(before, after) + 0.1) << "at " << t;
+        EXPECT_GE(heard, std::min(before, after) - 0.1) << "at " << t;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(FadeModes, PlayerPlayedFade, ::testing::Values(efmNormal, efmSlowStart, efmFastStart));
