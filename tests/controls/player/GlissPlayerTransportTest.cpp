@@ -229,6 +229,32 @@ TEST(PlayerTransport, ASeekPlaysFromItsBlock)
     EXPECT_EQ(runs[0].second, kTwoSeconds - 1);
 }
 
+TEST(PlayerTransport, APauseHoldsThePositionAndPlayGoesOnFromIt)
+{
+    Rig rig;
+    ASSERT_EQ(rig.Open(WriteIndexedWave("pause.wav", kTwoSeconds)), 0);
+    GlissPlayer& player = rig.Player();
+    ASSERT_EQ(player.PlayAudio(), 0);
+    EXPECT_EQ(player.PlayAudio(), 0);
+    rig.Advance(300);
+    rig.Clear();
+    EXPECT_EQ(player.PauseAudio(), 0);
+    EXPECT_EQ(rig.Raised(), QStringList{"Paused"});
+    EXPECT_EQ(player.Status(), epsPaused);
+    const float held = player.TotalSecondsPlayed();
+    EXPECT_NEAR(held, 0.3, 0.06);
+    rig.Advance(500);
+    EXPECT_EQ(player.TotalSecondsPlayed(), held);
+    EXPECT_EQ(rig.Count("AudioPositionChanged(False)"), 0);
+    ASSERT_EQ(player.PlayAudio(), 0);
+    EXPECT_EQ(player.Status(), epsPlaying);
+    ASSERT_TRUE(rig.PlayToEnd(3000));
+    EXPECT_EQ(rig.Count("AudioEndReached"), 1);
+    // Nothing skipped, nothing played twice.
+    EXPECT_EQ(IndexRuns(ReadStereoFrames(rig.PlayedFile())),
+              (QVector<std::pair<int32_t, int32_t>>{{0, kTwoSeconds - 1}}));
+}
+
 TEST(PlayerTransport, CueGoesBackToTheAudioStart)
 {
     Rig rig;
