@@ -388,4 +388,15 @@ private:
     QLabel* faceLabel = nullptr;
 
     // ---- Transport and volume state (added by their sources below this line)
+    // Transport helpers (GlissPlayerTransport.cpp): the six reached flags cleared; a marker time
+    // held inside the audio part; the file time of a block (0 with no audio part).
+    void ClearReachedFlags();
+    // Whether a handler opened or closed a file since the counter was kept (closing leaves the
+    // counter as it is).
+    bool FileChanged(int32_t counter) const;
+    float IntoAudioPart(float value) const;
+    float BlockTime(int32_t block) const;
+    // The volume-change step of UpdateAudioTimes (GlissPlayerVolume.cpp); false when a handler
+    // opened or closed a file meanwhile.
+    bool VolumeChangeClockStep();
 };

@@ -433,7 +433,7 @@ private:
     std::optional<PcmWavWriter> m_writer;
 };
 
-// Reads the 16-bit (or 8-bit) PCM of a WAV file for the file device's capture, converted to the
+// Reads the integer PCM (8 to 32 bits) of a WAV file for the file device's capture, converted to the
 // stream's channel count and rate (nearest sample); silence when the file ends or cannot be read.
 class CaptureSource {
 public:
@@ -489,7 +489,8 @@ public:
             }
             at = body + size + (size & 1);
         }
-        if (!pcm || (bits != 16 && bits != 8) || fileChannels < 1 || fileRate <= 0 || dataAt < 0) {
+        if (!pcm || (bits != 8 && bits != 16 && bits != 24 && bits != 32) || fileChannels < 1 || fileRate <= 0 ||
+            dataAt < 0) {
             return false;
         }
         const int width = bits / 8;
@@ -497,9 +498,10 @@ public:
         std::vector<int16_t> source(static_cast<size_t>(frames * fileChannels));
         for (qsizetype i = 0; i < frames * fileChannels; ++i) {
             const qsizetype p = dataAt + i * width;
-            source[static_cast<size_t>(i)] = width == 2
-                                                 ? static_cast<int16_t>(le16(p))
-                                                 : static_cast<int16_t>((static_cast<uint8_t>(bytes[p]) - 128) << 8);
+            // 8-bit samples are unsigned; wider ones keep their top 16 bits.
+            source[static_cast<size_t>(i)] = width == 1
+                                                 ? static_cast<int16_t>((static_cast<uint8_t>(bytes[p]) - 128) << 8)
+                                                 : static_cast<int16_t>(le16(p + width - 2));
         }
         // To the stream's channels, then its rate.
         const qsizetype outFrames = fileRate == rate ? frames : frames * rate / fileRate;

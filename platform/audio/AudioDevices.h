@@ -105,9 +105,9 @@ namespace filedevice {
 // Names the WAV file the next output stream opened on a file device writes (once); without it the
 // stream writes "<folder>/play-<k>.wav", k counting the output streams of the process from 1.
 void SetNextOutputFile(const QString& path);
-// Names the WAV file the capture streams of a file device read (16-bit PCM; other rates and
-// channel counts are converted); without it "<folder>/capture.wav". When the file ends (or is
-// missing) the capture goes on with silence.
+// Names the WAV file the capture streams of a file device read (integer PCM of 8 to 32 bits,
+// plain or extensible; other rates and channel counts are converted); without it "<folder>/capture.wav". When the file
+// ends (or is missing) the capture goes on with silence.
 void SetCaptureFile(const QString& path);
 // The files the output streams wrote, in the order they were opened.
 QStringList WrittenFiles();

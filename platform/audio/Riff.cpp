@@ -255,12 +255,23 @@ int32_t RiffFile::Write(const void* buffer, int32_t count)
     const auto* in = static_cast<const uint8_t*>(buffer);
     const int64_t capacity = static_cast<int64_t>(buffer_.size());
     const int64_t start = position_;
+    const int64_t windowStart = bufStart_;
+    const int64_t oldLength = bufLength_;
+    const int64_t oldFrom = dirtyFrom_;
+    const int64_t oldTo = dirtyTo_;
     int32_t done = 0;
     while (done < count) {
         const bool inWindow =
             position_ >= bufStart_ && position_ <= bufStart_ + bufLength_ && position_ < bufStart_ + capacity;
         if (!inWindow) {
             if (!FillBuffer(position_)) {
+                // Bytes this call appended to a buffer that could not be written back are taken
+                // out again, so the failed write leaves the file's length as it was.
+                if (bufStart_ == windowStart && start - windowStart >= oldLength) {
+                    bufLength_ = oldLength;
+                    dirtyFrom_ = oldFrom;
+                    dirtyTo_ = oldTo;
+                }
                 position_ = start;
                 return -1;
             }

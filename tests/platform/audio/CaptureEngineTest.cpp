@@ -132,9 +132,9 @@ TEST(CaptureEngine, TheFileDeviceCapturesTheFilesSamplesThenSilence)
 
 TEST(CaptureEngine, TheFileDeviceReadsExtensiblePcmAndFitsOtherShapes)
 {
-    // A 16-bit extensible file of two channels at 44100 Hz, captured as mono at 22050 Hz.
+    // A 24-bit extensible file of two channels at 44100 Hz, captured as mono at 22050 Hz.
     const QString path = testsupport::TestPath("extensible.wav");
-    MakeFixture({"-n", "-r", "44100", "-c", "2", "-b", "16", "-t", "wav", "-e", "signed-integer", path, "synth", "0.2",
+    MakeFixture({"-n", "-r", "44100", "-c", "2", "-b", "24", "-t", "wav", "-e", "signed-integer", path, "synth", "0.2",
                  "sine", "300", "vol", "0.25"});
     SetDeviceTable({}, {Device("File", DeviceKind::File)});
     filedevice::SetCaptureFile(path);
@@ -376,7 +376,15 @@ TEST(CaptureEngine, DamagedCaptureFilesAreRefusedOrReadAsFarAsTheyHoldAudio)
          Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 8)) + Chunk("data", QByteArray("\xC0\x40\x80\x81", 4))),
          false,
          {16384, -16384, 0, 256}},
-        {"24-bit samples", Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 24)) + Chunk("data", samples)), true, {}},
+        {"24-bit samples",
+         Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 24)) + Chunk("data", samples)),
+         false,
+         {14336, 300}},
+        {"32-bit samples",
+         Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 32)) + Chunk("data", samples)),
+         false,
+         {-200, -400}},
+        {"floating-point samples", Riff(Chunk("fmt ", FormatBody(3, 1, 22050, 32)) + Chunk("data", samples)), true, {}},
         {"no channels", Riff(Chunk("fmt ", FormatBody(1, 0, 22050, 16)) + Chunk("data", samples)), true, {}},
         {"not PCM", Riff(Chunk("fmt ", FormatBody(0x55, 1, 22050, 16)) + Chunk("data", samples)), true, {}},
         {"no data", Riff(format), true, {}},

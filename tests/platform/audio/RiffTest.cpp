@@ -7,7 +7,9 @@
 #include "platform/audio/Riff.h"
 
 #include <QFile>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace audiotest;
@@ -245,4 +247,57 @@ TEST(Riff, FourCCs)
     EXPECT_EQ(audio::StringToFourCC("data"), audio::kDataId);
     EXPECT_EQ(audio::StringToFourCC("datalong"), audio::kDataId);
     EXPECT_EQ(audio::FourCCText(audio::kRiffId), QStringLiteral("RIFF"));
+}
+
+TEST(Riff, AFileCutWhileItIsReadEndsTheData)
+{
+    const QString path = InTestDir(QStringLiteral("cut.bin"));
+    WriteBytes(path, QByteArray(10000, 'a'));
+    audio::MmioInfo info;
+    info.cchBuffer = 1024;
+    auto file = RiffFile::Open(path, audio::MMIO_READ | audio::MMIO_ALLOCBUF, &info);
+    ASSERT_TRUE(file);
+    char buffer[4000];
+    ASSERT_EQ(file->Read(buffer, 1500), 1500);
+    ASSERT_TRUE(QFile::resize(path, 2000));
+    // What the buffer still holds (up to 2048) comes, then the end: no read waits or fails.
+    EXPECT_EQ(file->Read(buffer, 4000), 548);
+    EXPECT_EQ(file->Read(buffer, 4000), 0);
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(file->Read(buffer, 4000), 0);
+    EXPECT_EQ(file->Close(), 0);
+}
+
+TEST(Riff, AWriteTheDiskRefusesIsReported)
+{
+    // A file size limit stands in for a full disk: writes past it fail with EFBIG.
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limit = old;
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const QString path = InTestDir(QStringLiteral("full.wav"));
+    {
+        // Unbuffered: the failing write returns -1 and the position stays.
+        auto file = RiffFile::Open(path, audio::MMIO_READWRITE | audio::MMIO_CREATE);
+        ASSERT_TRUE(file);
+        const QByteArray block(3000, 'x');
+        EXPECT_EQ(file->Write(block.constData(), 3000), 3000);
+        EXPECT_EQ(file->Write(block.constData(), 3000), -1);
+        EXPECT_EQ(file->Tell(), 3000);
+        EXPECT_EQ(file->Close(), 0);
+    }
+    {
+        // Buffered: the write that moves the buffer on fails, and so does the close.
+        auto file = CreateFile(path, 8192);
+        ASSERT_TRUE(file);
+        const QByteArray block(6000, 'x');
+        EXPECT_EQ(file->Write(block.constData(), 6000), 6000);
+        EXPECT_EQ(file->Write(block.constData(), 6000), -1);
+        EXPECT_EQ(file->Tell(), 6000);
+        EXPECT_EQ(file->FileSize(), 6000);
+        EXPECT_EQ(file->Close(), audio::MMIOERR_CANNOTWRITE);
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
 }
