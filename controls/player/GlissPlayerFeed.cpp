@@ -186,6 +186,7 @@ int32_t GlissPlayer::InitialisePlaybackCompression()
     }
     media->Drained = false;
     media->ReadEnded = false;
+    media->TagAfterJump = false;
 
     if (TraceBasic())
         WriteTraceLine(QStringLiteral("End Function InitialisePlaybackCompression") + QStringLiteral("\r\n"));
@@ -249,8 +250,10 @@ void GlissPlayer::ClearBuffer(bool ClearEngine, bool PauseFirst)
     media->Drained = false;
     if (TraceBasic())
         WriteTraceLine(QStringLiteral("Call GlissPlay ClearBuffers"));
-    if (ClearEngine)
+    if (ClearEngine) {
         FStreamPlay1->ClearBuffers();
+        media->TagAfterJump = false;
+    }
     if (TraceBasic())
         WriteTraceLine(QStringLiteral("End Function ClearBuffer") + QStringLiteral("\r\n"));
 }
@@ -299,9 +302,16 @@ void GlissPlayer::FillPlaybackBuffers()
                          static_cast<int32_t>(media->FileFormat.Channels) != st.NumberChannels;
     uint8_t* buffer = media->ConversionBuffer.data();
 
-    const auto queue = [&](int32_t count) {
+    // Queues `count` bytes of the conversion buffer, made of `blocksRead` blocks of the file.
+    const auto queue = [&](int32_t count, int64_t blocksRead) {
         int32_t length = count;
         int32_t tag = st.NextBufferTag;
+        if (media->TagAfterJump && tag >= 0) {
+            // The loop's tag rides on the first buffer after the jump: it names where that
+            // buffer ends, so the position is right once it has played.
+            tag = static_cast<int32_t>(std::min<int64_t>(tag + blocksRead, st.TotalBlocks));
+        }
+        media->TagAfterJump = false;
         FStreamPlay1->AddBuffer(buffer, length, tag);
         if (st.NextBufferTag != -1)
             st.NextBufferTag = -1;
@@ -325,7 +335,7 @@ void GlissPlayer::FillPlaybackBuffers()
             if (!media->Drained) {
                 const int32_t tail = DrainStreams(decompress, convert);
                 if (tail > 0) {
-                    queue(tail);
+                    queue(tail, 0);
                     ++queued;
                     continue;
                 }
@@ -366,8 +376,9 @@ void GlissPlayer::FillPlaybackBuffers()
         if (st.UseLoop) {
             if (TraceFull())
                 WriteTraceLine(QStringLiteral("Bytes to read (pre loop check)= ") + QString::number(blocks * align));
-            // A loop lying behind the read position does not cut the read.
-            if (currentBlock > st.LoopStartBlock && currentBlock < st.LoopEndBlock &&
+            // A loop lying behind the read position does not cut the read; one ending right
+            // at it cuts the read to nothing and jumps.
+            if (currentBlock > st.LoopStartBlock && currentBlock <= st.LoopEndBlock &&
                 currentBlock + blocks >= st.LoopEndBlock) {
                 st.LoopCount = static_cast<int16_t>(st.LoopCount + 1);
                 blocks = st.LoopEndBlock - currentBlock;
@@ -398,6 +409,24 @@ void GlissPlayer::FillPlaybackBuffers()
             bytes = st.ConversionBufferSize;
             if (TraceFull())
                 WriteTraceLine(QStringLiteral("Bytes to read too big for buffer, set to ") + QString::number(bytes));
+        }
+
+        const auto jumpToLoopStart = [&] {
+            const int64_t to =
+                static_cast<int64_t>(media->DataChunk.dwDataOffset) + static_cast<int64_t>(st.LoopStartBlock) * align;
+            if (TraceMedium())
+                WriteTraceLine(QStringLiteral("Seeking to Loop Begin ") + QString::number(to));
+            SeekFileTo(static_cast<int32_t>(to));
+            ClearBuffer(false, false);
+        };
+        if (bytes <= 0) {
+            // The loop ends right at the read position: nothing to read before the jump (or,
+            // at its last pass, before reading on).
+            if (jump) {
+                jumpToLoopStart();
+                media->TagAfterJump = st.NextBufferTag >= 0;
+            }
+            continue;
         }
 
         int32_t count = file.Read(buffer, static_cast<int32_t>(bytes));
@@ -437,18 +466,15 @@ void GlissPlayer::FillPlaybackBuffers()
         }
 
         if (count > 0) {
-            queue(count);
+            queue(count, bytes / align);
             ++queued;
         }
 
         if (jump) {
-            const int64_t to =
-                static_cast<int64_t>(media->DataChunk.dwDataOffset) + static_cast<int64_t>(st.LoopStartBlock) * align;
-            if (TraceMedium())
-                WriteTraceLine(QStringLiteral("Seeking to Loop Begin ") + QString::number(to));
-            SeekFileTo(static_cast<int32_t>(to));
             // When nothing carried the loop's tag, the next buffer carries it.
-            ClearBuffer(false, false);
+            const bool untagged = st.NextBufferTag >= 0;
+            jumpToLoopStart();
+            media->TagAfterJump = untagged;
         }
     }
     if (TraceFull())

@@ -30,6 +30,8 @@ struct GlissPlayer::Media {
     bool Drained = false;
     // A read brought no bytes: the data ends where the file does.
     bool ReadEnded = false;
+    // The loop's tag waits for the first buffer after the jump (nothing before it carried it).
+    bool TagAfterJump = false;
 };
 
 // The caller record the library hands the multimedia routines: its title, its copies' texts, no

@@ -398,3 +398,25 @@ TEST(GlissPlayerFeed, LongEngineBuffersAreFedInReadsTheStreamsCanHold)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GlissPlayerFeed, ALoopBehindThePlayPositionLetsPlaybackRunToTheEnd)
+{
+    testsupport::ScriptedAnswerer answerer;
+    const QString file = MakeSource(QStringLiteral("behind.wav"), 44100, 2, 2.0);
+    PlayerRig rig;
+    int restarts = 0;
+    QObject::connect(rig.player.get(), &GlissPlayer::LoopRestart, [&] { ++restarts; });
+    ASSERT_EQ(rig.player->OpenAudio(file), 0);
+    ASSERT_TRUE(rig.player->SeekTime(1.5f, true));
+    rig.player->SetLoopStart(0.1f);
+    rig.player->SetLoopEnd(0.2f);
+    rig.player->SetUseLoop(true);
+    ASSERT_TRUE(rig.player->UseLoop());
+    EXPECT_TRUE(rig.PlayToEnd());
+    EXPECT_EQ(restarts, 0);
+    EXPECT_EQ(rig.Played().Frames(), 22050u);
+}
+
+} // namespace
