@@ -217,7 +217,7 @@ public:
     int32_t OpenedFileCounter() const { return st.OpenedFileCounter; }
     // Sets the opened-file counter (to show its wrap).
     void SetOpenedFileCounterForTest(int32_t value) { st.OpenedFileCounter = value; }
-    // The state of the file's format chunk's first 18 bytes and the playback format.
+    // The data chunk's length in blocks of the file's format (loop points and buffer tags count in them).
     int32_t TotalBlocks() const { return st.TotalBlocks; }
 
 signals:
