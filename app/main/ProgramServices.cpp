@@ -20,6 +20,7 @@
 #include "app/library/frmSong.h"
 #include "app/library/frmSongLinkSearchResults.h"
 #include "app/library/frmViewDataCategories.h"
+#include "app/main/ShellOpen.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/scheduling/SVDatabaseFixups.h"
@@ -31,6 +32,7 @@
 #include "app/scheduling/frmScheduleHistory.h"
 #include "app/scheduling/frmScheduleLinks.h"
 #include "app/scheduling/frmScheduleViewer.h"
+#include "controls/player/GlissSoundPlayer.h"
 #include "platform/audio/AudioDevices.h"
 
 #include <QApplication>
@@ -77,6 +79,7 @@ void InstallProgramServices()
     clsSVDatabase::SetFixupServices(std::make_shared<SVDatabaseFixups>());
     InstallPlayoutAdapterClasses();
     InstallPlayoutProgressWindow();
+    ShellOpen::SetSoundPlayer(Glissey::DefaultDeviceSoundPlayer());
     State().Windows.MakeItemHistoryWindow = [] { return static_cast<iItemHistoryWindow*>(frmItemHistory::MakeNew()); };
     State().Windows.MakeScheduleViewerWindow = [] {
         return static_cast<iScheduleViewerWindow*>(frmScheduleViewer::MakeNew());

@@ -1,0 +1,557 @@
+// GlissPlayer: the conversion of the file's audio to the playback format and the feeding of the
+// engine's buffers, with the engine's notices.
+//
+// Each free engine buffer gets one engine buffer's worth of file audio: read into the conversion
+// buffer, decoded to 16-bit PCM at the file's rate and channels when the file holds anything else
+// (DeCompress), converted to SampleRate and NumberChannels when those differ (ConvertFilePCM), and
+// queued. A read is cut to what the streams' source buffers and the conversion buffer can take; a
+// read or decode that yields nothing goes on to the next read, so the engine is never left without
+// a queued buffer while data remains. A read that brings no bytes (a file cut short) ends the data.
+// At the end of the data the streams give what they still hold before the end is reported. Audio
+// that failed to convert is not queued; its message is shown once a file.
+
+#include "controls/player/GlissPlayer.h"
+#include "controls/player/GlissPlayerMedia.h"
+#include "platform/audio/AudioFormatTable.h"
+#include "platform/audio/EngineClock.h"
+#include "platform/audio/FStreamPlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Room for more source bytes in a stream's source buffer.
+int32_t SourceRoom(const MultimediaAPI::ConversionStream& stream)
+{
+    return std::max<int32_t>(0, static_cast<int32_t>(stream.SourceBuffer.size()) - stream.LeftoverBytes);
+}
+
+int32_t RoundToLong(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    const double rounded = std::nearbyint(value);
+    if (rounded >= 2147483647.0)
+        return 2147483647;
+    if (rounded <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int32_t>(rounded);
+}
+
+} // namespace
+
+// Converts `count` bytes at `buffer` through the stream in place, as UseConversionStream does,
+// without a box of its own: the caller shows one message a file. At most `capacity` bytes come
+// back; what does not fit waits in the stream. Returns 0 or the stream's code (count unchanged).
+static int32_t ConvertInPlace(MultimediaAPI::ConversionStream& stream, uint8_t* buffer, int32_t& count,
+                              int32_t capacity)
+{
+    if (!stream.StreamHandle || count <= 0 || buffer == nullptr)
+        return 0;
+    if (count > SourceRoom(stream))
+        return audio::ACM_MMSYSERR_INVALPARAM;
+    uint8_t* source = stream.SourceBuffer.data();
+    std::memcpy(source + stream.LeftoverBytes, buffer, static_cast<size_t>(count));
+    const size_t total = static_cast<size_t>(stream.LeftoverBytes) + static_cast<size_t>(count);
+    size_t used = 0;
+    size_t given = 0;
+    const int32_t result =
+        stream.StreamHandle->Convert(source, total, used, buffer, static_cast<size_t>(std::max(capacity, 0)), given,
+                                     audio::ACM_STREAMCONVERTF_BLOCKALIGN | audio::ACM_STREAMCONVERTF_END);
+    if (result != 0) {
+        // The bytes given stay where they were before the call.
+        return result;
+    }
+    const size_t left = total - std::min(used, total);
+    if (left > 0 && used > 0)
+        std::memmove(source, source + used, left);
+    stream.LeftoverBytes = static_cast<int32_t>(left);
+    count = static_cast<int32_t>(given);
+    return 0;
+}
+
+int32_t GlissPlayer::InitialisePlaybackCompression()
+{
+    if (TraceBasic())
+        WriteTraceLine(QStringLiteral("Start Function InitialisePlaybackCompression"));
+    const MultimediaAPI::Caller caller = GlisseyCaller();
+    // 0x70000: the destination's tag, channels and rate are kept; the bits follow the source.
+    const uint32_t keep = audio::ACM_FORMATSUGGESTF_WFORMATTAG | audio::ACM_FORMATSUGGESTF_NCHANNELS |
+                          audio::ACM_FORMATSUGGESTF_NSAMPLESPERSEC;
+
+    // Asks the table for PCM of `channels` at `rate` made of 16-bit PCM of the same.
+    const auto suggest = [&](uint16_t channels, uint32_t rate, audio::WaveFormat& into, const QString& title,
+                             const QString& failure) -> int32_t {
+        const audio::WaveFormat source = audio::MakePcmFormat(channels, rate, 16);
+        audio::WaveFormat wanted;
+        wanted.FormatTag = audio::WAVE_FORMAT_PCM;
+        wanted.Channels = channels;
+        wanted.SamplesPerSec = rate;
+        uint8_t sourceBytes[audio::kWaveFormatBytes];
+        audio::EncodeWaveFormat(source, sourceBytes);
+        uint8_t destBytes[20] = {};
+        audio::EncodeWaveFormat(wanted, destBytes);
+        int32_t code = audio::SuggestFormat(sourceBytes, sizeof sourceBytes, destBytes, sizeof destBytes, keep);
+        MultimediaAPI::ReportMultimediaError(code, st.ReportErrors, title, caller);
+        if (code != 0) {
+            if (TraceBasic())
+                WriteTraceLine(failure + QString::number(code));
+            int32_t raised = code;
+            emit PlayerError(raised);
+            return code;
+        }
+        into = audio::DecodeWaveFormat(destBytes, audio::kWaveFormatBytes);
+        return 0;
+    };
+
+    if (TraceBasic())
+        WriteTraceLine(QStringLiteral("Requesting Playback Format"));
+    int32_t code = suggest(static_cast<uint16_t>(st.NumberChannels), static_cast<uint32_t>(st.SampleRate),
+                           media->PlaybackFormat, QStringLiteral("GlissPlayer Play Suggest Format (1)"),
+                           QStringLiteral("Requesting Playback Format - Failed, Code "));
+    if (code != 0)
+        return code;
+
+    if (TraceBasic())
+        WriteTraceLine(QStringLiteral("Requesting uncompressed File Format"));
+    code = suggest(media->FileFormat.Channels, media->FileFormat.SamplesPerSec, media->UncompressedFileFormat,
+                   QStringLiteral("GlissPlayer Play Suggest Format (2)"),
+                   QStringLiteral("Requesting uncompressed File Format - Failed, Code "));
+    if (code != 0)
+        return code;
+
+    // Opens one stream; on failure reports it, closes what was opened and gives the code.
+    const auto open = [&](MultimediaAPI::ConversionStream& stream, const uint8_t* from, size_t fromSize,
+                          const audio::WaveFormat& to, const QString& title, const QString& failure) -> int32_t {
+        uint8_t toBytes[audio::kWaveFormatBytes];
+        audio::EncodeWaveFormat(to, toBytes);
+        int32_t result = MultimediaAPI::OpenConversionStream(stream, from, fromSize, toBytes, sizeof toBytes, caller);
+        MultimediaAPI::ReportMultimediaError(result, st.ReportErrors, title, caller);
+        if (result != 0) {
+            if (TraceBasic())
+                WriteTraceLine(failure + QString::number(result));
+            int32_t raised = result;
+            emit PlayerError(raised);
+            TerminatePlaybackCompression();
+        }
+        return result;
+    };
+
+    media->DeCompress.SourceBufferSize = static_cast<int32_t>(media->UncompressedFileFormat.AvgBytesPerSec);
+    if (TraceBasic())
+        WriteTraceLine(QStringLiteral("Opening decompresssion stream - sourcebuffersize = ") +
+                       QString::number(media->DeCompress.SourceBufferSize));
+    code = open(media->DeCompress, media->FormatMemory.data(), media->FormatMemory.size(),
+                media->UncompressedFileFormat, QStringLiteral("GlissPlayer Open Conversion Stream (1)"),
+                QStringLiteral("Opening decompression stream - Failed, Code "));
+    if (code != 0)
+        return code;
+
+    if (TraceBasic())
+        WriteTraceLine(QStringLiteral("Store Compressed file format - size = 18"));
+    media->FileFormat = audio::DecodeWaveFormat(media->FormatMemory.data(), audio::kWaveFormatBytes);
+
+    media->ConvertFilePCM.SourceBufferSize = static_cast<int32_t>(media->UncompressedFileFormat.AvgBytesPerSec);
+    if (TraceBasic())
+        WriteTraceLine(QStringLiteral("Opening conversion stream - sourcebuffersize = ") +
+                       QString::number(media->ConvertFilePCM.SourceBufferSize));
+    uint8_t uncompressedBytes[audio::kWaveFormatBytes];
+    audio::EncodeWaveFormat(media->UncompressedFileFormat, uncompressedBytes);
+    code = open(media->ConvertFilePCM, uncompressedBytes, sizeof uncompressedBytes, media->PlaybackFormat,
+                QStringLiteral("GlissPlayer Open Conversion Stream (2)"),
+                QStringLiteral("Opening conversion stream - Failed, Code "));
+    if (code != 0)
+        return code;
+
+    int64_t size = 2 * static_cast<int64_t>(media->PlaybackFormat.AvgBytesPerSec);
+    size = std::max<int64_t>(size, 2 * static_cast<int64_t>(media->UncompressedFileFormat.AvgBytesPerSec));
+    size = std::max<int64_t>(size, 2 * static_cast<int64_t>(media->FileFormat.AvgBytesPerSec));
+    st.ConversionBufferSize = static_cast<int32_t>(std::min<int64_t>(size, 0x7fffffff));
+    if (TraceBasic())
+        WriteTraceLine(QStringLiteral("Requesting conversion buffer memory - ") +
+                       QString::number(st.ConversionBufferSize) + QStringLiteral(" bytes"));
+    int32_t result = 0;
+    try {
+        media->ConversionBuffer.assign(static_cast<size_t>(st.ConversionBufferSize), 0);
+    } catch (const std::bad_alloc&) {
+        media->ConversionBuffer.clear();
+    }
+    if (media->ConversionBuffer.empty()) {
+        if (TraceBasic())
+            WriteTraceLine(QStringLiteral("Requesting conversion buffer memory - failed"));
+        result = -1;
+        TerminatePlaybackCompression();
+    }
+    media->Drained = false;
+    media->ReadEnded = false;
+    media->TagAfterJump = false;
+
+    if (TraceBasic())
+        WriteTraceLine(QStringLiteral("End Function InitialisePlaybackCompression") + QStringLiteral("\r\n"));
+    return result;
+}
+
+int32_t GlissPlayer::TerminatePlaybackCompression()
+{
+    if (TraceBasic()) {
+        WriteTraceLine(QStringLiteral("Start Function TerminatePlaybackCompression"));
+        WriteTraceLine(QStringLiteral("Close decompression stream"));
+    }
+    const MultimediaAPI::Caller caller = GlisseyCaller();
+    int32_t code = MultimediaAPI::CloseConversionStream(media->DeCompress, caller);
+    MultimediaAPI::ReportMultimediaError(code, st.ReportErrors,
+                                         QStringLiteral("GlissPlayer Close Conversion Stream (1)"), caller);
+    if (code != 0) {
+        if (TraceBasic())
+            WriteTraceLine(QStringLiteral("Close decompression stream - Failed, Code ") + QString::number(code));
+        int32_t raised = code;
+        emit PlayerError(raised);
+        return code;
+    }
+
+    if (TraceBasic())
+        WriteTraceLine(QStringLiteral("Close conversion stream"));
+    code = MultimediaAPI::CloseConversionStream(media->ConvertFilePCM, caller);
+    MultimediaAPI::ReportMultimediaError(code, st.ReportErrors,
+                                         QStringLiteral("GlissPlayer Close Conversion Stream (2)"), caller);
+    if (code != 0) {
+        if (TraceBasic())
+            WriteTraceLine(QStringLiteral("Close conversion stream - Failed, Code ") + QString::number(code));
+        int32_t raised = code;
+        emit PlayerError(raised);
+        return code;
+    }
+
+    if (!media->ConversionBuffer.empty()) {
+        if (TraceBasic())
+            WriteTraceLine(QStringLiteral("Free conversion memory"));
+        media->ConversionBuffer.clear();
+        media->ConversionBuffer.shrink_to_fit();
+    }
+    if (TraceBasic())
+        WriteTraceLine(QStringLiteral("End Function TerminatePlaybackCompression") + QStringLiteral("\r\n"));
+    return 0;
+}
+
+void GlissPlayer::ClearBuffer(bool ClearEngine, bool PauseFirst)
+{
+    if (TraceBasic())
+        WriteTraceLine(QStringLiteral("Start Function ClearBuffer"));
+    if (FStreamPlay1->StreamStatus() == 1 && PauseFirst)
+        PausePlaybackStream(false);
+    if (TraceBasic())
+        WriteTraceLine(QStringLiteral("Call Function ClearConversionStream DeCompress"));
+    MultimediaAPI::ClearConversionStream(media->DeCompress);
+    if (TraceBasic())
+        WriteTraceLine(QStringLiteral("Call Function ClearConversionStream ConvertFilePCM"));
+    MultimediaAPI::ClearConversionStream(media->ConvertFilePCM);
+    media->Drained = false;
+    if (TraceBasic())
+        WriteTraceLine(QStringLiteral("Call GlissPlay ClearBuffers"));
+    if (ClearEngine) {
+        FStreamPlay1->ClearBuffers();
+        media->TagAfterJump = false;
+    }
+    if (TraceBasic())
+        WriteTraceLine(QStringLiteral("End Function ClearBuffer") + QStringLiteral("\r\n"));
+}
+
+// What the streams the file needs still hold at the end of the data, converted into the
+// conversion buffer; the count of bytes (0 when nothing is left).
+int32_t GlissPlayer::DrainStreams(bool decompress, bool convert)
+{
+    uint8_t* buffer = media->ConversionBuffer.data();
+    const int32_t capacity = st.ConversionBufferSize;
+    const MultimediaAPI::Caller caller = GlisseyCaller();
+    int32_t count = 0;
+    if (decompress) {
+        const int32_t room = convert ? std::min(capacity, SourceRoom(media->ConvertFilePCM)) : capacity;
+        if (room > 0 && MultimediaAPI::FinishConversionStream(media->DeCompress, buffer, count, room, caller) != 0)
+            count = 0;
+        if (count > 0 && convert && ConvertInPlace(media->ConvertFilePCM, buffer, count, capacity) != 0)
+            count = 0;
+        if (count > 0)
+            return count;
+    }
+    if (convert && MultimediaAPI::FinishConversionStream(media->ConvertFilePCM, buffer, count, capacity, caller) != 0)
+        count = 0;
+    return std::max(count, 0);
+}
+
+void GlissPlayer::FillPlaybackBuffers()
+{
+    if (TraceFull())
+        WriteTraceLine(QStringLiteral("Start Function FillPlaybackBuffers"));
+    if (!media->hAudioFile || media->ConversionBuffer.empty())
+        return;
+    if (TraceFull())
+        WriteTraceLine(QStringLiteral("Opened File Counter = ") + QString::number(st.OpenedFileCounter));
+    const int32_t counter = st.OpenedFileCounter;
+    const int32_t freeBuffers = FStreamPlay1->NumberFreeBuffers();
+    if (TraceFull())
+        WriteTraceLine(QStringLiteral("Number Free Buffers = ") + QString::number(freeBuffers));
+
+    const int32_t align = media->FileFormat.BlockAlign;
+    // Only 16-bit PCM laid out as the engine plays it goes to the engine as it stands.
+    const bool decompress =
+        !(media->FileFormat.FormatTag == audio::WAVE_FORMAT_PCM && media->FileFormat.BitsPerSample == 16 &&
+          media->FileFormat.BlockAlign == 2 * media->FileFormat.Channels);
+    const bool convert = static_cast<int32_t>(media->FileFormat.SamplesPerSec) != st.SampleRate ||
+                         static_cast<int32_t>(media->FileFormat.Channels) != st.NumberChannels;
+    uint8_t* buffer = media->ConversionBuffer.data();
+
+    // Queues `count` bytes of the conversion buffer, made of `blocksRead` blocks of the file.
+    const auto queue = [&](int32_t count, int64_t blocksRead) {
+        int32_t length = count;
+        int32_t tag = st.NextBufferTag;
+        if (media->TagAfterJump && tag >= 0) {
+            // The loop's tag rides on the first buffer after the jump: it names where that
+            // buffer ends, so the position is right once it has played.
+            tag = static_cast<int32_t>(std::min<int64_t>(tag + blocksRead, st.TotalBlocks));
+        }
+        media->TagAfterJump = false;
+        FStreamPlay1->AddBuffer(buffer, length, tag);
+        if (st.NextBufferTag != -1)
+            st.NextBufferTag = -1;
+        if (TraceFull())
+            WriteTraceLine(QStringLiteral("Buffer added"));
+    };
+
+    int32_t queued = 0;
+    while (queued < freeBuffers && media->hAudioFile) {
+        audio::RiffFile& file = *media->hAudioFile;
+        const int64_t pos = file.Seek(0, audio::kSeekCur) - static_cast<int64_t>(media->DataChunk.dwDataOffset);
+        if (TraceFull())
+            WriteTraceLine(QStringLiteral("Get current position = ") + QString::number(pos));
+        const int64_t currentBlock = pos / align;
+        const int64_t remaining = media->ReadEnded ? 0 : static_cast<int64_t>(media->DataChunk.cksize) - pos;
+        if (TraceFull())
+            WriteTraceLine(QStringLiteral("Bytes Remaining = ") + QString::number(remaining));
+
+        if (remaining < 1) {
+            // The streams give what they still hold first.
+            if (!media->Drained) {
+                const int32_t tail = DrainStreams(decompress, convert);
+                if (tail > 0) {
+                    queue(tail, 0);
+                    ++queued;
+                    continue;
+                }
+                media->Drained = true;
+            }
+            st.FileFinished = true;
+            TestForFinish();
+            if (counter != st.OpenedFileCounter) {
+                if (TraceFull())
+                    WriteTraceLine(QStringLiteral("FillPlaybackBuffers - Opened File Counter changed"));
+                return;
+            }
+            if (!media->hAudioFile) {
+                if (TraceFull())
+                    WriteTraceLine(QStringLiteral("No opened file"));
+                return;
+            }
+            break;
+        }
+
+        const float seconds = static_cast<float>(FStreamPlay1->BufferLengthms()) / 1000.0f;
+        if (TraceFull())
+            WriteTraceLine(QStringLiteral("Seconds to read = ") + QString::number(seconds));
+        int64_t bytes = RoundToLong(static_cast<double>(seconds) * media->FileFormat.AvgBytesPerSec);
+        int64_t blocks = bytes / align;
+        // Safety: a read never brings more than the streams' source buffers and the conversion
+        // buffer hold.
+        int64_t limit = st.ConversionBufferSize;
+        if (decompress)
+            limit = std::min<int64_t>(limit, SourceRoom(media->DeCompress));
+        else if (convert)
+            limit = std::min<int64_t>(limit, SourceRoom(media->ConvertFilePCM));
+        blocks = std::min<int64_t>(blocks, limit / align);
+        if (blocks < 1)
+            blocks = 1;
+
+        bool jump = false;
+        if (st.UseLoop) {
+            if (TraceFull())
+                WriteTraceLine(QStringLiteral("Bytes to read (pre loop check)= ") + QString::number(blocks * align));
+            // A loop lying behind the read position does not cut the read; one ending right
+            // at it cuts the read to nothing and jumps.
+            if (currentBlock > st.LoopStartBlock && currentBlock <= st.LoopEndBlock &&
+                currentBlock + blocks >= st.LoopEndBlock) {
+                st.LoopCount = static_cast<int16_t>(st.LoopCount + 1);
+                blocks = st.LoopEndBlock - currentBlock;
+                if (TraceMedium())
+                    WriteTraceLine(QStringLiteral("After Loop End - count= ") + QString::number(st.LoopCount));
+                if (st.LoopCount > st.MaxLoopCount) {
+                    if (TraceMedium())
+                        WriteTraceLine(QStringLiteral("Reached Loop Max Count - ending looping"));
+                    st.NextBufferTag = -2;
+                    st.UseLoop = false;
+                    st.LoopCount = 0;
+                } else {
+                    st.NextBufferTag = st.LoopStartBlock;
+                    jump = true;
+                }
+            }
+        }
+
+        bytes = blocks * align;
+        if (TraceFull())
+            WriteTraceLine(QStringLiteral("Bytes to read (post loop check)= ") + QString::number(bytes));
+        if (bytes > remaining) {
+            bytes = remaining;
+            if (TraceFull())
+                WriteTraceLine(QStringLiteral("Bytes to read more than file - set to ") + QString::number(bytes));
+        }
+        if (bytes > st.ConversionBufferSize) {
+            bytes = st.ConversionBufferSize;
+            if (TraceFull())
+                WriteTraceLine(QStringLiteral("Bytes to read too big for buffer, set to ") + QString::number(bytes));
+        }
+
+        const auto jumpToLoopStart = [&] {
+            const int64_t to =
+                static_cast<int64_t>(media->DataChunk.dwDataOffset) + static_cast<int64_t>(st.LoopStartBlock) * align;
+            if (TraceMedium())
+                WriteTraceLine(QStringLiteral("Seeking to Loop Begin ") + QString::number(to));
+            SeekFileTo(static_cast<int32_t>(to));
+            ClearBuffer(false, false);
+        };
+        if (bytes <= 0) {
+            // The loop ends right at the read position: nothing to read before the jump (or,
+            // at its last pass, before reading on).
+            if (jump) {
+                jumpToLoopStart();
+                media->TagAfterJump = st.NextBufferTag >= 0;
+            }
+            continue;
+        }
+
+        int32_t count = file.Read(buffer, static_cast<int32_t>(bytes));
+        if (TraceFull())
+            WriteTraceLine(QStringLiteral("Read from file ") + QString::number(count) + QStringLiteral(" bytes"));
+        if (count <= 0) {
+            // The file holds less than its data chunk said (cut or unreadable): the data ends here.
+            media->ReadEnded = true;
+            continue;
+        }
+
+        int32_t failure = 0;
+        if (decompress) {
+            const int32_t room = convert ? std::min(st.ConversionBufferSize, SourceRoom(media->ConvertFilePCM))
+                                         : st.ConversionBufferSize;
+            failure = ConvertInPlace(media->DeCompress, buffer, count, room);
+            if (TraceFull())
+                WriteTraceLine(QStringLiteral("Decompressed to ") + QString::number(count) + QStringLiteral(" bytes"));
+        }
+        if (failure == 0 && convert) {
+            failure = ConvertInPlace(media->ConvertFilePCM, buffer, count, st.ConversionBufferSize);
+            if (TraceFull())
+                WriteTraceLine(QStringLiteral("Converted to ") + QString::number(count) + QStringLiteral(" bytes"));
+        }
+        if (failure != 0) {
+            // Nothing unconverted reaches the engine; the message is shown once a file.
+            if (!st.ConversionFailureShown) {
+                st.ConversionFailureShown = true;
+                MultimediaAPI::ReportMultimediaError(failure, st.ReportErrors, QStringLiteral("GlissCompress Convert"),
+                                                     GlisseyCaller());
+                int32_t raised = failure;
+                emit PlayerError(raised);
+                if (counter != st.OpenedFileCounter || !media->hAudioFile)
+                    return;
+            }
+            count = 0;
+        }
+
+        if (count > 0) {
+            queue(count, bytes / align);
+            ++queued;
+        }
+
+        if (jump) {
+            // When nothing carried the loop's tag, the next buffer carries it.
+            const bool untagged = st.NextBufferTag >= 0;
+            jumpToLoopStart();
+            media->TagAfterJump = untagged;
+        }
+    }
+    if (TraceFull())
+        WriteTraceLine(QStringLiteral("End Function FillPlaybackBuffers") + QStringLiteral("\r\n"));
+}
+
+// ---- The engine's notices
+
+void GlissPlayer::FStreamPlay1_BufferAvailable(int32_t BufNum, int64_t BufPtr, int32_t BufLen)
+{
+    const float played = static_cast<float>(FStreamPlay1->PlayedMs()) / 1000.0f;
+    if (st.EngineLoading)
+        return;
+    if (TraceFull())
+        WriteTraceLine(QStringLiteral("BufferAvailable Event, BufNum: ") + QString::number(BufNum) +
+                       QStringLiteral(" BufPtr: ") + QString::number(BufPtr) + QStringLiteral(" BufLen: ") +
+                       QString::number(BufLen) + QStringLiteral("\r\n"));
+    const int32_t counter = st.OpenedFileCounter;
+    if (BufNum != -1 && st.TotalBlocks > 0) {
+        if (BufNum == -2) {
+            emit LoopCompleted();
+        } else {
+            st.BaseTime =
+                static_cast<float>(static_cast<double>(BufNum) / st.TotalBlocks * st.TotalAudioLength) - played;
+            if (TraceFull())
+                WriteTraceLine(QStringLiteral("Buffer Received causing Base Time change - changed to ") +
+                               QString::number(st.BaseTime));
+            tmrPosition_Timer();
+            if (counter != st.OpenedFileCounter)
+                return;
+            emit LoopRestart();
+        }
+        if (counter != st.OpenedFileCounter)
+            return;
+    }
+    FillPlaybackBuffers();
+}
+
+void GlissPlayer::FStreamPlay1_StreamStopped()
+{
+    if (st.EngineLoading)
+        return;
+    if (media->hAudioFile)
+        SeekFileTo(static_cast<int32_t>(media->DataChunk.dwDataOffset));
+    st.BaseTime = 0;
+    st.PreviousSecondsPlayed = -1;
+    st.FileFinished = st.AudioFinished = false;
+    st.IntroStartReached = st.IntroEndReached = st.HookStartReached = st.HookEndReached = false;
+    st.ExtroReached = st.Playing = st.SweeperStartReached = false;
+    tmrPosition->SetEnabled(false);
+    ClearBuffer(true, true);
+}
+
+void GlissPlayer::FStreamPlay1_StreamStarted()
+{
+    if (!st.EngineLoading)
+        tmrPosition->SetEnabled(true);
+}
+
+void GlissPlayer::FStreamPlay1_StreamPlaying()
+{
+    st.Playing = true;
+    emit Playing();
+}
+
+void GlissPlayer::FStreamPlay1_StreamPaused()
+{
+    st.Playing = false;
+    emit Paused();
+}
+
+void GlissPlayer::FStreamPlay1_LevelChanged(int16_t& Left, int16_t& Right)
+{
+    emit AudioLevelChanged(Left, Right);
+}
+
+void GlissPlayer::FStreamPlay1_StreamError(int32_t& ErrorCode)
+{
+    emit PlayerError(ErrorCode);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The file side of a GlissPlayer: the open RIFF file with its open record and chunk records, the
+// formats, the format chunk's memory, the two conversion streams, the conversion buffer and the
+// output device's capability record.
+
+#include "controls/player/GlissPlayer.h"
+#include "platform/audio/MultimediaAPI.h"
+#include "platform/audio/Riff.h"
+#include "platform/audio/WaveFormat.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct GlissPlayer::Media {
+    std::unique_ptr<audio::RiffFile> hAudioFile; // null when no file is open
+    audio::MmioInfo mmioInf;
+    audio::ChunkInfo DataChunk;
+    audio::ChunkInfo RiffChunk;
+    audio::WaveFormat FileFormat;
+    audio::WaveFormat UncompressedFileFormat;
+    audio::WaveFormat PlaybackFormat;
+    // The whole format chunk (at least 18 bytes, zero-filled first); empty when none.
+    std::vector<uint8_t> FormatMemory;
+    MultimediaAPI::ConversionStream DeCompress;
+    MultimediaAPI::ConversionStream ConvertFilePCM;
+    // The buffer file audio is read and converted in; empty when there is none.
+    std::vector<uint8_t> ConversionBuffer;
+    // The streams gave what they held at the end of the data (until the next clear).
+    bool Drained = false;
+    // A read brought no bytes: the data ends where the file does.
+    bool ReadEnded = false;
+    // The loop's tag waits for the first buffer after the jump (nothing before it carried it).
+    bool TagAfterJump = false;
+};
+
+// The caller record the library hands the multimedia routines: its title, its copies' texts, no
+// trace file.
+MultimediaAPI::Caller GlisseyCaller();

@@ -1,0 +1,397 @@
+// GlissPlayer: the settings: creation with the engine's registry defaults, a new instance's values,
+// saving to and restoring from the host's property bag, the property lets with their checks, the
+// read-only status, level and device name, and the trace settings.
+
+#include "controls/player/GlissPlayer.h"
+
+#include "app/common/GeneralFunctionsProcess.h"
+#include "app/common/Registry.h"
+#include "platform/audio/AudioDevices.h"
+#include "platform/audio/FStreamPlay.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QVariant>
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+const QString kEngineKey = QStringLiteral("SOFTWARE\\Veltrane\\Fluxtide");
+
+// A validation message: a plain OK box with the library's title, whatever ReportErrors says.
+void ShowInvalid(const QString& text)
+{
+    ui::MsgBox(text, ui::vbOKOnly, Glissey::LibraryTitle());
+}
+
+// A whole number kept in the bag, within [low, high]; nothing when the kept value is not a
+// number of that range (such a key is skipped).
+std::optional<int64_t> ReadNumber(const ui::PropertyBag& bag, const QString& key, int64_t defaultValue, int64_t low,
+                                  int64_t high)
+{
+    const QVariant value = bag.ReadProperty(key, QVariant(static_cast<qlonglong>(defaultValue)));
+    bool ok = false;
+    int64_t number = 0;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        number = value.toBool() ? -1 : 0;
+        ok = true;
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        number = value.toLongLong(&ok);
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && d >= static_cast<double>(low) - 0.5 && d <= static_cast<double>(high) + 0.5) {
+            number = static_cast<int64_t>(std::nearbyint(d));
+            ok = true;
+        }
+        break;
+    }
+    case QMetaType::QString:
+        number = value.toString().trimmed().toLongLong(&ok);
+        break;
+    default:
+        break;
+    }
+    if (!ok || number < low || number > high)
+        return std::nullopt;
+    return number;
+}
+
+// A Boolean kept in the bag: a Boolean, a number (non-zero is true) or the text True/False.
+std::optional<bool> ReadBoolean(const ui::PropertyBag& bag, const QString& key, bool defaultValue)
+{
+    const QVariant value = bag.ReadProperty(key, QVariant(defaultValue));
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toLongLong() != 0;
+    case QMetaType::Double: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            return std::nullopt;
+        return d != 0;
+    }
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        if (text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
+            return false;
+        bool ok = false;
+        const qlonglong number = text.toLongLong(&ok);
+        if (ok)
+            return number != 0;
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+constexpr int64_t kIntMin = std::numeric_limits<int16_t>::min();
+constexpr int64_t kIntMax = std::numeric_limits<int16_t>::max();
+constexpr int64_t kLongMin = std::numeric_limits<int32_t>::min();
+constexpr int64_t kLongMax = std::numeric_limits<int32_t>::max();
+
+} // namespace
+
+// ---- Creation
+
+void GlissPlayer::ReadRegistryDefaults()
+{
+    GeneralFunctions::ReadWindowsVersion();
+    for (VCHEV& slot : st.VolumeChangeEvents)
+        slot = VCHEV();
+    SetFadeMode(Registry::GetRegLong(Registry::HKEY_LOCAL_MACHINE, kEngineKey, QStringLiteral("FadeMode"), 2));
+    SetFlushBuffers(Registry::GetRegLong(Registry::HKEY_LOCAL_MACHINE, kEngineKey, QStringLiteral("FlushBuffers"), 1) !=
+                    0);
+    FStreamPlay1->SetFlushBufferLengthms(
+        Registry::GetRegLong(Registry::HKEY_LOCAL_MACHINE, kEngineKey, QStringLiteral("FlushBufferLengthms"), 1));
+}
+
+void GlissPlayer::InitProperties()
+{
+    resize(120, height()); // 1800 twips
+    SetRaiseAudioPositionChanged(true);
+    SetMaxLoopCount(1000);
+    SetRaiseAudioLevelEvents(1);
+    SetSampleAudioLevel(true);
+    int32_t bufferLength = 100;
+    SetWaveBufferLengthms(bufferLength);
+    int32_t buffers = 10;
+    SetNumberWavePlayBuffers(buffers);
+    int16_t cacheSeconds = 4;
+    SetNumberCacheSeconds(cacheSeconds);
+    int32_t channels = 2;
+    SetNumberChannels(channels);
+    int32_t rate = 44100;
+    SetSampleRate(rate);
+    SetReportErrors(true);
+    SetWaveOutDeviceNumber(0);
+}
+
+void GlissPlayer::ReadProperties(const ui::PropertyBag& bag)
+{
+    if (auto v = ReadNumber(bag, QStringLiteral("WaveBufferLengthms"), 100, kLongMin, kLongMax)) {
+        int32_t value = static_cast<int32_t>(*v);
+        SetWaveBufferLengthms(value);
+    }
+    if (auto v = ReadNumber(bag, QStringLiteral("NumberWavePlayBuffers"), 10, kLongMin, kLongMax)) {
+        int32_t value = static_cast<int32_t>(*v);
+        SetNumberWavePlayBuffers(value);
+    }
+    if (auto v = ReadNumber(bag, QStringLiteral("NumberChannels"), 2, kIntMin, kIntMax)) {
+        int32_t value = static_cast<int32_t>(*v);
+        SetNumberChannels(value);
+    }
+    if (auto v = ReadNumber(bag, QStringLiteral("SampleRate"), 44100, kLongMin, kLongMax)) {
+        int32_t value = static_cast<int32_t>(*v);
+        SetSampleRate(value);
+    }
+    if (auto v = ReadNumber(bag, QStringLiteral("NumberCacheSeconds"), 4, kIntMin, kIntMax)) {
+        int16_t value = static_cast<int16_t>(*v);
+        SetNumberCacheSeconds(value);
+    }
+    if (auto v = ReadNumber(bag, QStringLiteral("WaveOutDeviceNumber"), 0, kIntMin, kIntMax))
+        SetWaveOutDeviceNumber(static_cast<int16_t>(*v));
+    if (auto v = ReadNumber(bag, QStringLiteral("MaxLoopCount"), 1000, kIntMin, kIntMax))
+        st.MaxLoopCount = static_cast<int16_t>(*v);
+    if (auto v = ReadBoolean(bag, QStringLiteral("RaiseAudioPositionChanged"), false))
+        SetRaiseAudioPositionChanged(*v);
+    if (auto v = ReadNumber(bag, QStringLiteral("RaiseLevelChangeEvents"), 1, kLongMin, kLongMax))
+        SetRaiseAudioLevelEvents(static_cast<int32_t>(*v));
+    if (auto v = ReadBoolean(bag, QStringLiteral("SampleAudioLevel"), true))
+        SetSampleAudioLevel(*v);
+    if (auto v = ReadBoolean(bag, QStringLiteral("ReportErrors"), true))
+        SetReportErrors(*v);
+    if (auto v = ReadBoolean(bag, QStringLiteral("DirectXMode"), false))
+        SetDirectXMode(*v);
+}
+
+void GlissPlayer::WriteProperties(ui::PropertyBag& bag) const
+{
+    bag.WriteProperty(QStringLiteral("WaveBufferLengthms"), FStreamPlay1->WaveBufferLengthms(), 100);
+    bag.WriteProperty(QStringLiteral("NumberWavePlayBuffers"), FStreamPlay1->NumberWavePlayBuffers(), 10);
+    bag.WriteProperty(QStringLiteral("NumberChannels"), static_cast<int>(st.NumberChannels), 2);
+    bag.WriteProperty(QStringLiteral("SampleRate"), st.SampleRate, 44100);
+    bag.WriteProperty(QStringLiteral("NumberCacheSeconds"), static_cast<int>(st.NumberCacheSeconds), 4);
+    bag.WriteProperty(QStringLiteral("WaveOutDeviceNumber"), static_cast<int>(FStreamPlay1->WaveOutDeviceNumber()), 0);
+    bag.WriteProperty(QStringLiteral("MaxLoopCount"), static_cast<int>(st.MaxLoopCount), 1000);
+    bag.WriteProperty(QStringLiteral("RaiseAudioPositionChanged"), st.RaiseAudioPositionChanged, false);
+    bag.WriteProperty(QStringLiteral("RaiseLevelChangeEvents"), st.RaiseAudioLevelEvents, 1);
+    bag.WriteProperty(QStringLiteral("SampleAudioLevel"), st.SampleAudioLevel, true);
+    bag.WriteProperty(QStringLiteral("ReportErrors"), st.ReportErrors, true);
+    bag.WriteProperty(QStringLiteral("DirectXMode"), st.DirectXMode, false);
+}
+
+// ---- Properties
+
+int16_t GlissPlayer::WaveOutDeviceNumber() const
+{
+    return FStreamPlay1->WaveOutDeviceNumber();
+}
+
+void GlissPlayer::SetWaveOutDeviceNumber(int16_t value)
+{
+    FStreamPlay1->SetWaveOutDeviceNumber(value);
+    emit PropertyChanged(QStringLiteral("WaveOutDeviceNumber"));
+    FillWaveOutCaps();
+}
+
+void GlissPlayer::FillWaveOutCaps()
+{
+    const int32_t number = FStreamPlay1->WaveOutDeviceNumber();
+    audio::DeviceCaps caps;
+    if (audio::waveOutGetDevCaps(number == 0 ? 0 : number - 1, caps) != audio::MMSYSERR_NOERROR)
+        caps = audio::DeviceCaps();
+    st.WaveOutCaps.ManufacturerId = caps.ManufacturerId;
+    st.WaveOutCaps.ProductId = caps.ProductId;
+    st.WaveOutCaps.DriverVersion = caps.DriverVersion;
+    st.WaveOutCaps.ProductName = caps.ProductName;
+    st.WaveOutCaps.Formats = caps.Formats;
+    st.WaveOutCaps.Channels = caps.Channels;
+    st.WaveOutCaps.Support = caps.Support;
+}
+
+ePlyStatus GlissPlayer::Status() const
+{
+    if (!FileOpen())
+        return epsClosed;
+    if (st.Playing)
+        return epsPlaying;
+    if (st.SecondsPlayed == 0)
+        return epsCued;
+    return epsPaused;
+}
+
+QString GlissPlayer::WaveOutDeviceName() const
+{
+    const int32_t number = FStreamPlay1->WaveOutDeviceNumber();
+    audio::DeviceCaps caps;
+    if (audio::waveOutGetDevCaps(number - 1, caps) != audio::MMSYSERR_NOERROR)
+        caps = audio::DeviceCaps();
+    return QString::fromLatin1(caps.ProductName.data(), static_cast<qsizetype>(caps.ProductName.size()));
+}
+
+int32_t GlissPlayer::WaveBufferLengthms() const
+{
+    return FStreamPlay1->WaveBufferLengthms();
+}
+
+void GlissPlayer::SetWaveBufferLengthms(int32_t& value)
+{
+    if (value <= 0) {
+        ShowInvalid(QStringLiteral("Invalid Buffer Length Specified"));
+        return;
+    }
+    FStreamPlay1->SetWaveBufferLengthms(value);
+    emit PropertyChanged(QStringLiteral("WaveBufferLengthms"));
+}
+
+int32_t GlissPlayer::NumberWavePlayBuffers() const
+{
+    return FStreamPlay1->NumberWavePlayBuffers();
+}
+
+void GlissPlayer::SetNumberWavePlayBuffers(int32_t& value)
+{
+    if (value <= 0) {
+        ShowInvalid(QStringLiteral("Invalid Number of Wave Buffers Specified "));
+        return;
+    }
+    FStreamPlay1->SetNumberWavePlayBuffers(value);
+    emit PropertyChanged(QStringLiteral("NumberWavePlayBuffers"));
+}
+
+void GlissPlayer::SetSampleRate(int32_t& value)
+{
+    if (value != esr11025 && value != esr22050 && value != esr44100 && value != esr48000) {
+        ShowInvalid(QStringLiteral("Invalid SampleRate Specified, must be 11025, 22050, 44100, 48000"));
+        return;
+    }
+    st.SampleRate = value;
+    FStreamPlay1->SetSampleRate(value);
+    emit PropertyChanged(QStringLiteral("SampleRate"));
+}
+
+void GlissPlayer::SetNumberChannels(int32_t& value)
+{
+    if (value != 1 && value != 2) {
+        ShowInvalid(QStringLiteral("Invalid NumberChannels Specified : ") + QChar(10) + QStringLiteral("Max = 2"));
+        return;
+    }
+    st.NumberChannels = static_cast<int16_t>(value);
+    FStreamPlay1->SetNumberChannels(st.NumberChannels);
+    emit PropertyChanged(QStringLiteral("NumberChannels"));
+}
+
+void GlissPlayer::SetNumberCacheSeconds(int16_t& value)
+{
+    if (value < 0)
+        value = 0;
+    st.NumberCacheSeconds = value;
+    emit PropertyChanged(QStringLiteral("NumberCacheSeconds"));
+}
+
+void GlissPlayer::SetRaiseAudioPositionChanged(bool value)
+{
+    st.RaiseAudioPositionChanged = value;
+    emit PropertyChanged(QStringLiteral("RaiseAudioPositionChanged"));
+}
+
+void GlissPlayer::SetReportErrors(bool value)
+{
+    st.ReportErrors = value;
+    FStreamPlay1->SetReportErrors(value);
+    emit PropertyChanged(QStringLiteral("ReportErrors"));
+}
+
+void GlissPlayer::SetSampleAudioLevel(bool value)
+{
+    st.SampleAudioLevel = value;
+    FStreamPlay1->SetSampleAudioLevel(value);
+    emit PropertyChanged(QStringLiteral("SampleAudioLevel"));
+}
+
+void GlissPlayer::SetRaiseAudioLevelEvents(int32_t value)
+{
+    st.RaiseAudioLevelEvents = value;
+    FStreamPlay1->SetRaiseAudioLevelEvents(value);
+    emit PropertyChanged(QStringLiteral("RaiseAudioLevelEvents"));
+}
+
+int16_t GlissPlayer::AudioLevel() const
+{
+    return FStreamPlay1->AudioLevel();
+}
+
+int16_t GlissPlayer::LeftAudioLevel() const
+{
+    return FStreamPlay1->LeftAudioLevel();
+}
+
+int16_t GlissPlayer::RightAudioLevel() const
+{
+    return FStreamPlay1->RightAudioLevel();
+}
+
+void GlissPlayer::SetDirectXMode(bool value)
+{
+    FStreamPlay1->SetDirectXMode(value);
+    st.DirectXMode = FStreamPlay1->DirectXMode();
+    emit PropertyChanged(QStringLiteral("DirectXMode"));
+}
+
+void GlissPlayer::SetMaxLoopCount(int16_t value)
+{
+    st.MaxLoopCount = value < 0 ? int16_t(0) : value;
+    emit PropertyChanged(QStringLiteral("MaxLoopCount"));
+}
+
+void GlissPlayer::SetFlushBuffers(bool value)
+{
+    st.FlushBuffers = value;
+    emit PropertyChanged(QStringLiteral("FlushBuffers"));
+}
+
+void GlissPlayer::SetInverseLogFades(bool value)
+{
+    SetFadeMode(value ? efmSlowStart : efmNormal);
+    emit PropertyChanged(QStringLiteral("InverseLogFades"));
+}
+
+void GlissPlayer::SetFadeMode(int32_t value)
+{
+    st.FadeMode = value;
+    emit PropertyChanged(QStringLiteral("FadeMode"));
+}
+
+// ---- Trace
+
+void GlissPlayer::SetDebugFile(const QString& value)
+{
+    st.Trace.SetDebugFileName(value);
+}
+
+void GlissPlayer::SetDebugFile(const QString& DebugFileName, int32_t& DebugMode)
+{
+    st.Trace.SetDebugFile(DebugFileName, DebugMode);
+}
+
+void GlissPlayer::WriteTraceLine(const QString& text) const
+{
+    st.Trace.Write(text);
+}
