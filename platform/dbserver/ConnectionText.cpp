@@ -316,8 +316,10 @@ QString BlankedConnectionText(const QString& text)
 {
     if (text.isEmpty())
         return QString();
-    const QString blanked = BlankedConnectionTextOrEmpty(text);
-    return blanked.isEmpty() ? QStringLiteral("(connection text not shown)") : blanked;
+    if (!ParseConnectionText(text).Settings)
+        return QStringLiteral("(connection text not shown)");
+    // A text of blanks and separators names nothing, and blanks to nothing.
+    return BlankedConnectionTextOrEmpty(text);
 }
 
 std::vector<std::pair<QByteArray, QByteArray>> LibpqParameters(const ConnectionSettings& s, const QString& catalog)

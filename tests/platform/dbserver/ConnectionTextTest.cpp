@@ -141,6 +141,9 @@ TEST(ConnectionText, BlankingUsesTheParserSoQuotedPasswordsVanishWhole)
         {"Server=db;Application Name=\"a;b\"", "Server=db;Application Name=\"a;b\""},
         {"Server=db;Password=\"s3;cret", "(connection text not shown)"},
         {"s3cret", "(connection text not shown)"},
+        // Blanks and separators alone name nothing.
+        {" ", ""},
+        {" ; ;", ""},
     };
     for (const Case& c : cases) {
         const QString blanked = BlankedConnectionText(QString::fromUtf8(c.text));
