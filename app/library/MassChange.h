@@ -138,8 +138,10 @@ public:
     static std::vector<int32_t> SelectedItems(MassChangeKind kind, const std::vector<std::pair<QString, bool>>& rows);
 
     // The first reason to refuse the input, or nothing. Reads the database (field sizes, the hour
-    // pattern, the named collection) but writes nothing.
-    std::optional<MassChangeRefusal> Check(const MassChangeFields& fields);
+    // pattern, the named collection) but writes nothing. itemNumbers: the items to change (the
+    // refusal of a collection of another category names the first of them that exists).
+    std::optional<MassChangeRefusal> Check(const MassChangeFields& fields,
+                                           const std::vector<int32_t>& itemNumbers = {});
 
     // The confirmation question; cartWord is the playout system's word for one audio item.
     QString ConfirmationText(const MassChangeFields& fields, const QString& cartWord) const;
