@@ -206,6 +206,7 @@ QWidget* frmMassLinkChanger::BuildGeneral()
     auto* page = new QWidget(tbsTab);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
 
     picMIT = Named(new QWidget(page), "picMIT");
     ButtonFace(picMIT);
@@ -282,8 +283,8 @@ QWidget* frmMassLinkChanger::BuildGeneral()
     cmdStartCharacteristic->setToolTip(QStringLiteral("Click to hear the early part of the cart."));
     cmdEndCharacteristic = Button(QStringLiteral("&End"), "cmdEndCharacteristic", p);
     cmdEndCharacteristic->setToolTip(QStringLiteral("Click to hear the later part of the cart."));
-    grid->addWidget(lblStartParam, row, 1);
-    grid->addWidget(cmdStartCharacteristic, row, 1);
+    grid->addWidget(lblStartParam, row, 1, 1, 2);
+    grid->addWidget(cmdStartCharacteristic, row, 1, 1, 2);
     grid->addWidget(lblEndParam, row, 3, 1, 3);
     grid->addWidget(cmdEndCharacteristic, row++, 3, 1, 3);
     for (int n = 0; n < 5; ++n) {
