@@ -599,6 +599,15 @@ TEST_F(MassLinkTest, CartDetailsAreWrittenOnceAfterTheRunAndARefusalIsListed)
     EXPECT_TRUE(refusal.contains(QStringLiteral("answered 5"))) << refusal.toStdString();
     EXPECT_EQ(adapter->Items.at(5).EndType, cheFades);
 
+    // In a run the refusal is listed once with the run's other problems.
+    window->chkThrow->setChecked(true);
+    window->txtThrow->setText(QStringLiteral("60"));
+    bool changed = false;
+    const QString problems = ChangeShowingProblems(changed);
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(problems.contains(QStringLiteral("answered 5"))) << problems.toStdString();
+    EXPECT_EQ(Column(2, QStringLiteral("Throw")), QStringLiteral("60"));
+
     // Without the station's setting nothing is written.
     Db().ItemsUpdatePlayoutOnSave = 0;
     adapter->SaveOptions.clear();
