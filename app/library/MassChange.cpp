@@ -502,9 +502,12 @@ struct MassChange::Run_ {
         const QVariant storedStyles = links ? QVariant() : row.Value(QStringLiteral("Styles"));
 
         // Look-ups first, so that the row's edit is not interrupted by other writes.
-        const bool lookedUpNow = (!links && f.Title && !title) ||
-                                 (!links && std::any_of(f.Artists.begin(), f.Artists.end(),
-                                                        [](const std::optional<QString>& a) { return a.has_value(); }));
+        const bool lookedUpNow =
+            (!links && f.Title && !title) ||
+            (!links && std::any_of(f.Artists.begin(), f.Artists.end(), [this, &f = f](const std::optional<QString>& a) {
+                const size_t i = size_t(&a - f.Artists.data());
+                return a && !a->trimmed().isEmpty() && !artist[i];
+            }));
         int32_t titleNumber = 0;
         std::array<int32_t, 3> artistNumbers{};
         if (!links && f.Title)
@@ -821,7 +824,7 @@ struct MassChange::Run_ {
             int32_t code = 0;
             try {
                 std::shared_ptr<clsHardDiskItem> cartItem = playout->GetHardDiskItem(change.reference, hitSong, false);
-                if (!cartItem)
+                if (!cartItem || cartItem->TotalLength < 0) // an unused reference names no item
                     continue;
                 cartItem->ContentTypeNumber = 1;
                 cartItem->CategoryNumber = static_cast<uint8_t>(change.category);

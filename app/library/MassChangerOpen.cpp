@@ -2,10 +2,11 @@
 
 #include "app/library/MassChange.h"
 #include "app/library/frmMassLinkChanger.h"
+#include "app/library/frmMassSongChanger.h"
 
 void OpenMassChanger(bool links, const std::vector<std::pair<QString, bool>>& rows)
 {
     if (links)
         return frmMassLinkChanger::Open(rows);
-    (void)rows;
+    frmMassSongChanger::Open(rows);
 }
