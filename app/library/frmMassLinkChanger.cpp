@@ -10,8 +10,8 @@
 #include "app/library/CardFields.h"
 #include "app/library/CardValues.h"
 #include "app/library/CardWindow.h"
-#include "app/library/CollectionLists.h"
 #include "app/library/MassChange.h"
+#include "app/library/MassChangeAids.h"
 #include "app/library/MassChangeCart.h"
 #include "app/library/frmHotlist.h"
 #include "classes/iPlayoutSystem.h"
@@ -206,6 +206,7 @@ QWidget* frmMassLinkChanger::BuildGeneral()
     auto* page = new QWidget(tbsTab);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
 
     picMIT = Named(new QWidget(page), "picMIT");
     ButtonFace(picMIT);
@@ -282,8 +283,8 @@ QWidget* frmMassLinkChanger::BuildGeneral()
     cmdStartCharacteristic->setToolTip(QStringLiteral("Click to hear the early part of the cart."));
     cmdEndCharacteristic = Button(QStringLiteral("&End"), "cmdEndCharacteristic", p);
     cmdEndCharacteristic->setToolTip(QStringLiteral("Click to hear the later part of the cart."));
-    grid->addWidget(lblStartParam, row, 1);
-    grid->addWidget(cmdStartCharacteristic, row, 1);
+    grid->addWidget(lblStartParam, row, 1, 1, 2);
+    grid->addWidget(cmdStartCharacteristic, row, 1, 1, 2);
     grid->addWidget(lblEndParam, row, 3, 1, 3);
     grid->addWidget(cmdEndCharacteristic, row++, 3, 1, 3);
     for (int n = 0; n < 5; ++n) {
@@ -789,28 +790,9 @@ void frmMassLinkChanger::ClearForm()
 
 void frmMassLinkChanger::LoadCollections()
 {
-    ui::BusyPointer wait;
     Beenedited(true);
-    const QString text = comboCollection->currentText();
-    const QSignalBlocker blocker(comboCollection);
-    comboCollection->clear();
-    if (comboCategory->currentIndex() >= 0) {
-        try {
-            jet::RecordsetPtr rows = db().SVDatabase->OpenSnapshot(
-                QStringLiteral("SELECT CollectionNumber, CollectionName FROM LinkCollections WHERE Category = ? "
-                               "AND CollectionName IS NOT NULL ORDER BY CollectionNumber"),
-                {comboCategory->currentData().toInt()});
-            for (; !rows->IsEOF(); rows->MoveNext())
-                CollectionLists::InsertSorted(*comboCollection, rows->Value(1).toString(),
-                                              CardValues::WholeOr(rows->Value(0), 0));
-            rows->Close();
-        } catch (const vbrt::VbError& e) {
-            GeneralFunctions::ReportError(QStringLiteral("listing the Link Collections"), e.number(), false);
-            vbrt::Err().Clear();
-        }
-    }
-    comboCollection->setCurrentIndex(-1);
-    comboCollection->setEditText(text);
+    MassChangeAids::LoadCollections(
+        db(), true, comboCategory->currentIndex() < 0 ? -1 : comboCategory->currentData().toInt(), *comboCollection);
 }
 
 void frmMassLinkChanger::LoadHourPattern()

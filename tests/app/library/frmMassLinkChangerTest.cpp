@@ -8,14 +8,17 @@
 #include "app/common/CartPlayers.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
+#include "app/common/frmTextEntry.h"
 #include "app/database/RandomGenerator.h"
 #include "app/library/CardWindow.h"
 #include "app/library/MassChangeCart.h"
+#include "app/library/frmHotlist.h"
 #include "app/library/frmMassLinkChanger.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/vbrt/OleDate.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/RecordingCartPlayers.h"
+#include "tests/support/WindowShots.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
 #include <QCheckBox>
@@ -223,6 +226,25 @@ TEST_F(MassLinkTest, LoadFillsTheListsAndGreysEveryField)
     EXPECT_TRUE(window->chkSeparationOverride->isHidden());
 }
 
+TEST_F(MassLinkTest, EveryTabAsItsUserSeesIt)
+{
+    UsePlayout();
+    Reload();
+    window->show();
+    window->chkCategory->setChecked(true);
+    for (int tab = 0; tab < window->tbsTab->count(); ++tab) {
+        window->tbsTab->setCurrentIndex(tab);
+        testsupport::SaveWindowShot(*window, QStringLiteral("frmMassLinkChanger-%1").arg(tab));
+        // Nothing of a tab lies outside the window.
+        for (QWidget* w : window->tbsTab->widget(tab)->findChildren<QWidget*>()) {
+            if (w->isVisible()) {
+                EXPECT_TRUE(window->rect().contains(QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size())))
+                    << w->objectName().toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(MassLinkTest, SettingsAndPlayoutFlagsArrangeTheWindow)
 {
     // No playout system: the program's word, the buttons hidden, the labels shown.
@@ -357,6 +379,49 @@ TEST_F(MassLinkTest, KeysFiltersAndThrowBounds)
     QTest::keyClick(window->txtItemNumber, Qt::Key_F5);
     EXPECT_TRUE(players->Calls.join(u' ').contains(QStringLiteral("HandleCartPlayerKey 116")))
         << players->Calls.join(u' ').toStdString();
+}
+
+TEST_F(MassLinkTest, CtrlEnterRunsOkAndCancelWritesNothing)
+{
+    Select({1});
+    window->show();
+    window->chkThrow->setChecked(true);
+    window->txtThrow->setText(QStringLiteral("9"));
+    window->Beenedited(false);
+    ASSERT_FALSE(window->cmdOK->isEnabled());
+    answerer.AnswerBoxesContaining(QStringLiteral("Are you sure"), ui::vbNo);
+    QTest::keyClick(window->txtThrow, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(answerer.BoxTexts(),
+              (QStringList{QStringLiteral("Are you sure you want to Mass Change all the selected Links?")}));
+    EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(window->txtThrow, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_EQ(Column(1, QStringLiteral("Throw")), QStringLiteral("100"));
+}
+
+TEST_F(MassLinkTest, MoreEditsTheLocationsAndTheHourButtonsSetThePattern)
+{
+    window->chkOtherLocations->setChecked(true);
+    window->txtOtherLocations->setPlainText(QStringLiteral("shelf"));
+    QString caption;
+    testsupport::WithModal([&] { window->cmdMoreLocations->click(); },
+                           [&caption](QWidget* dialog) {
+                               auto* entry = qobject_cast<frmTextEntry*>(dialog);
+                               ASSERT_NE(entry, nullptr);
+                               caption = entry->windowTitle();
+                               entry->txtText->setPlainText(QStringLiteral("shelf and archive"));
+                               entry->close();
+                           });
+    EXPECT_EQ(caption, QStringLiteral("More Locations.."));
+    EXPECT_EQ(window->txtOtherLocations->toPlainText(), QStringLiteral("shelf and archive"));
+
+    window->chkHourRestrictions->setChecked(true);
+    window->lblHourRestrictionsTitle->setText(QStringLiteral("Mornings"));
+    testsupport::WithModal([&] { window->cmdLoadHourRestrictions->click(); }, [](QWidget* dialog) { dialog->close(); });
+    EXPECT_EQ(window->lblHourRestrictionsTitle->text(), QStringLiteral("Mornings"));
+    window->cmdClearHourRestrictions->click();
+    EXPECT_EQ(window->lblHourRestrictionsTitle->text(), QString());
 }
 
 TEST_F(MassLinkTest, ResetPutsEveryBoxBack)
@@ -533,6 +598,15 @@ TEST_F(MassLinkTest, CartDetailsAreWrittenOnceAfterTheRunAndARefusalIsListed)
     const QString refusal = window->SetCartDetails();
     EXPECT_TRUE(refusal.contains(QStringLiteral("answered 5"))) << refusal.toStdString();
     EXPECT_EQ(adapter->Items.at(5).EndType, cheFades);
+
+    // In a run the refusal is listed once with the run's other problems.
+    window->chkThrow->setChecked(true);
+    window->txtThrow->setText(QStringLiteral("60"));
+    bool changed = false;
+    const QString problems = ChangeShowingProblems(changed);
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(problems.contains(QStringLiteral("answered 5"))) << problems.toStdString();
+    EXPECT_EQ(Column(2, QStringLiteral("Throw")), QStringLiteral("60"));
 
     // Without the station's setting nothing is written.
     Db().ItemsUpdatePlayoutOnSave = 0;
