@@ -645,12 +645,15 @@ struct MassChange::Run_ {
         if (!f.Category)
             return true;
         const int32_t category = *f.Category;
-        if (hadCollection) {
-            if (links)
-                db.RemoveLinkFromCollections(number, &problems);
-            else
-                db.RemoveSongFromCollections(number, &problems);
-        }
+        // The deck and collection routines report a failed write and answer its number: the item
+        // is then undone (or the run stopped) like any other failed write.
+        const auto must = [](int16_t code) {
+            if (code > 0)
+                vbrt::Raise(code);
+        };
+        if (hadCollection)
+            must(links ? db.RemoveLinkFromCollections(number, &problems)
+                       : db.RemoveSongFromCollections(number, &problems));
         bool joined = false;
         if (f.Collection && !f.Collection->trimmed().isEmpty()) {
             const int32_t collectionNumber = namedCollection(category, problems);
@@ -664,12 +667,8 @@ struct MassChange::Run_ {
             }
         }
         if (!joined) {
-            if (category != oldCategory) {
-                if (links)
-                    db.RemoveLinkFromDeck(number);
-                else
-                    db.RemoveSongFromDeck(number);
-            }
+            if (category != oldCategory)
+                must(links ? db.RemoveLinkFromDeck(number) : db.RemoveSongFromDeck(number));
             placement = Placement{number, category};
         }
         if (playoutFollows && !reference.trimmed().isEmpty())

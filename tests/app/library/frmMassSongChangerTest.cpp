@@ -17,6 +17,7 @@
 #include "platform/vbrt/OleDate.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/RecordingCartPlayers.h"
+#include "tests/support/WindowShots.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
 #include <QCheckBox>
@@ -159,6 +160,13 @@ TEST_F(MassSongTest, LoadFillsTheListsAndGreysEveryField)
     EXPECT_TRUE(window->chkCollection->isEnabled());
     EXPECT_FALSE(window->cmdOK->isEnabled());
     EXPECT_EQ(window->txtThrow->text(), QStringLiteral("100"));
+    // Every page as the user sees it (pictures only with SONAVEL_WINDOW_SHOTS).
+    window->show();
+    for (int page = 0; page < window->tbsTab->count(); ++page) {
+        window->tbsTab->setCurrentIndex(page);
+        QApplication::processEvents();
+        testsupport::SaveWindowShot(*window, QStringLiteral("frmMassSongChanger-%1").arg(page));
+    }
 }
 
 TEST_F(MassSongTest, EachChangeBoxOpensAndGreysItsControlsAndATickChangesNoValue)
