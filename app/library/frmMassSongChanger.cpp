@@ -308,6 +308,10 @@ QWidget* frmMassSongChanger::BuildGeneral()
     grid->addWidget(comboCollection, row++, 3, 1, 3);
     chkSongType = Box(QStringLiteral("Type"), "chkSongType", p);
     ComboType = List("ComboType", p);
+    for (QComboBox* box : {comboCategory, ComboType}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(18);
+    }
     chkGender = Box(QStringLiteral("Gender"), "chkGender", p);
     comboGender = List("comboGender", p);
     grid->addWidget(chkSongType, row, 0);
@@ -370,6 +374,8 @@ QWidget* frmMassSongChanger::BuildGeneral()
     grid->addLayout(throwRow, row++, 3, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    // The room the other pages need goes below the last row, not between the rows.
+    grid->setRowStretch(row, 1);
     column->addWidget(picSongDetails, 1);
     return page;
 }
@@ -450,6 +456,7 @@ QWidget* frmMassSongChanger::BuildRestrictions()
     chkEnableSeparationOverride =
         Box(QStringLiteral("Override the normal separation:"), "chkEnableSeparationOverride", fraSeparation);
     txtSeparationOverride = LineEdit("txtSeparationOverride", fraSeparation, 4);
+    DigitsWide(txtSeparationOverride, 5);
     lblHours = Label(QStringLiteral("hours"), "lblHours", fraSeparation);
     separation->addWidget(chkEnableSeparationOverride);
     separation->addWidget(txtSeparationOverride);

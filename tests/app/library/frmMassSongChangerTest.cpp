@@ -427,8 +427,12 @@ TEST_F(MassSongTest, OKWritesTheTickedFieldsIntoTheSelectedSongsAndCloses)
     window->chkCharacteristic[0]->setChecked(true);
     window->comboCharacteristic[0]->setCurrentIndex(3);
     window->comboCharacteristic[5]->setCurrentIndex(5);
+    window->chkStartDate->setChecked(true);
+    window->dtStartDate->SetValue(QDate(2026, 5, 1));
+    window->chkEndDate->setChecked(true); // its own tick cleared: no date
     Select({1, 2, 3});
     ASSERT_TRUE(Change());
+    EXPECT_EQ(Sqlite("SELECT StartDate, quote(EndDate) FROM Songs WHERE ItemNumber = 2"), QStringList{"46143.0|NULL"});
     EXPECT_EQ(answerer.BoxTexts().back(),
               QStringLiteral("Are you sure you want to Mass Change all the selected Songs?"));
     EXPECT_EQ(Sqlite("SELECT ItemNumber, Category, CollectionNumber, TitleNumber, ArtistNumber1, substr(Styles, 5, 1), "
