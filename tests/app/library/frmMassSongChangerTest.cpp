@@ -266,6 +266,21 @@ TEST_F(MassSongTest, TheNameListsFillOnTheirFirstDropDownFromOneReading)
     EXPECT_EQ(Texts(window->comboArtist[2]).value(0), QStringLiteral("Aardvark"));
 }
 
+TEST_F(MassSongTest, AListThatCannotBeReadIsReportedOnceAndTheWindowStaysUsable)
+{
+    Exec("ALTER TABLE Artists RENAME TO ArtistsElsewhere");
+    window->show();
+    window->chkArtist[0]->setChecked(true);
+    window->comboArtist[0]->showPopup();
+    window->comboArtist[0]->hidePopup();
+    EXPECT_EQ(answerer.BoxTexts().size(), 1);
+    EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
+    EXPECT_EQ(window->comboArtist[0]->count(), 0);
+    window->comboArtist[0]->setEditText(QStringLiteral("Typed Anyway"));
+    EXPECT_EQ(window->comboArtist[0]->currentText(), QStringLiteral("Typed Anyway"));
+    EXPECT_TRUE(window->cmdOK->isEnabled());
+}
+
 TEST(MassChangeAidsTest, ThePerformerFollowsTheArtistsUntilTheUserRewritesIt)
 {
     struct Case {
