@@ -518,6 +518,12 @@ TEST_F(MassChangeTest, AFullDiskLeavesExactlyTheCommittedGroupsEachInStepWithIts
          "SELECT i, '{g' || i || '}', 1, 1, 1 FROM n");
     Exec("WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < 2499) "
          "INSERT INTO SongDeck (Category, Position, ItemNumber) SELECT 1, i * 10, i FROM n");
+    // Song 1000 (in the first group) and song 1600 (in the second) are members of collections.
+    Exec("UPDATE Songs SET CollectionNumber = 6 WHERE ItemNumber = 1000");
+    Exec("UPDATE Songs SET CollectionNumber = 7 WHERE ItemNumber = 1600");
+    Exec("UPDATE SongCollections SET ItemNumber1 = 1000 WHERE CollectionNumber = 6");
+    Exec("UPDATE SongCollections SET ItemNumber1 = 1600 WHERE CollectionNumber = 7");
+    Exec("DELETE FROM SongDeck WHERE ItemNumber IN (1000, 1600)");
     std::vector<int32_t> items;
     for (int32_t i = 1000; i < 2500; ++i)
         items.push_back(i);
@@ -542,8 +548,14 @@ TEST_F(MassChangeTest, AFullDiskLeavesExactlyTheCommittedGroupsEachInStepWithIts
     // Every song with one deck row, in its own category.
     EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM Songs s JOIN SongDeck d ON d.ItemNumber = s.ItemNumber AND d.Category = "
                      "s.Category WHERE s.ItemNumber >= 1000"),
-              "1500\n");
-    EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM SongDeck WHERE ItemNumber >= 1000"), "1500\n");
+              "1499\n");
+    EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM SongDeck WHERE ItemNumber >= 1000"), "1499\n");
+    // The committed song left its collection; the rolled-back one is still a member, with no deck row.
+    EXPECT_EQ(Sqlite("SELECT CollectionNumber, ItemNumber1 FROM SongCollections WHERE CollectionNumber IN (6, 7)"),
+              "6|0\n7|1600\n");
+    EXPECT_EQ(Sqlite("SELECT ItemNumber, Category, CollectionNumber FROM Songs WHERE ItemNumber IN (1000, 1600)"),
+              "1000|2|0\n1600|1|7\n");
+    EXPECT_EQ(Sqlite("SELECT ItemNumber, Category FROM SongDeck WHERE ItemNumber IN (1000, 1600)"), "1000|2\n");
     EXPECT_EQ(history->Entries.size(), 500u);
     // The connection is still usable.
     Exec("PRAGMA max_page_count = 1000000");
