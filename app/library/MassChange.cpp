@@ -356,6 +356,7 @@ struct MassChange::Run_ {
     std::vector<int32_t> groupItems;
     std::vector<Placement> groupPlacements;
     std::vector<CartChange> groupCarts;
+    ProblemList groupProblems; // what the group's items met, listed once the group is stored
     int32_t lastItem = 0;
 
     std::unique_ptr<progress> window;
@@ -453,6 +454,7 @@ struct MassChange::Run_ {
         groupItems.clear();
         groupPlacements.clear();
         groupCarts.clear();
+        groupProblems.Clear();
         title.reset();
         for (auto& a : artist)
             a.reset();
@@ -761,7 +763,7 @@ struct MassChange::Run_ {
         if (!found)
             return true;
         lastItem = number;
-        result.Problems.Append(problems);
+        groupProblems.Append(problems);
         groupItems.push_back(number);
         if (placement)
             groupPlacements.push_back(*placement);
@@ -790,6 +792,8 @@ struct MassChange::Run_ {
         }
         groupOpen = false;
         result.Changed += int32_t(groupItems.size());
+        result.Problems.Append(groupProblems);
+        groupProblems.Clear();
         collectDeckReports();
 
         std::vector<ActivityHistoryEntry> entries;
