@@ -10,6 +10,7 @@
 #include "app/clocks/frmStationRules.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
+#include "app/library/MassChange.h"
 #include "app/library/frmCategoryStatistics.h"
 #include "app/library/frmCollections.h"
 #include "app/library/frmHotlist.h"
@@ -136,6 +137,7 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmSongLinkSearchResults")] = [] {
         return static_cast<QWidget*>(frmSongLinkSearchResults::MakeNew());
     };
+    services.MassChangeItems = OpenMassChanger;
     services.WindowMakers[QStringLiteral("frmCategoryStatistics")] = [] {
         return static_cast<QWidget*>(frmCategoryStatistics::MakeNew());
     };

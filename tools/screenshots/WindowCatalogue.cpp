@@ -21,6 +21,8 @@
 #include "app/database/Sonavel_LogFileNames.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/library/frmHotlist.h"
+#include "app/library/frmMassLinkChanger.h"
+#include "app/library/frmMassSongChanger.h"
 #include "app/library/frmSetBPM.h"
 #include "app/library/frmSongLinkSearchResults.h"
 #include "app/main/frmMain.h"
@@ -511,6 +513,26 @@ std::vector<CatalogueWindow> fixedWindows()
             [&main] {
                 QLineEdit box;
                 frmSetBPM::Measure(&main, &box);
+            },
+            look);
+    });
+    // The mass link changer, as a link results window opens it over its selected links.
+    add("frmMassLinkChanger", [](frmMain& main, const Look& look) {
+        return caught(
+            [&main] {
+                frmMassLinkChanger changer(nullptr, &main);
+                changer.ChangeItems = {{QStringLiteral("l1"), true}};
+                changer.exec();
+            },
+            look);
+    });
+    // The mass song changer, as a song results window opens it over its selected songs.
+    add("frmMassSongChanger", [](frmMain& main, const Look& look) {
+        return caught(
+            [&main] {
+                frmMassSongChanger changer(nullptr, &main);
+                changer.ChangeItems = {{QStringLiteral("s1"), true}};
+                changer.exec();
             },
             look);
     });

@@ -3,6 +3,7 @@
 #include "app/common/GeneralFunctionsSettings.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
+#include "platform/vbrt/Err.h"
 
 #include <cmath>
 
@@ -256,6 +257,8 @@ std::shared_ptr<clsHardDiskItem> TestPlayoutSystem::GetHardDiskItem(const QStrin
     const int32_t number = Number(HDRef);
     if (number == 0)
         return nullptr;
+    if (m_Class->FailingReads.count(number) != 0)
+        vbrt::Raise(3043, QStringLiteral("Disk or network error."));
     auto item = std::make_shared<clsHardDiskItem>();
     if (Used(number))
         *item = m_Class->Items.at(number);
@@ -268,12 +271,20 @@ std::shared_ptr<clsHardDiskItem> TestPlayoutSystem::GetHardDiskItem(const QStrin
 }
 
 int32_t TestPlayoutSystem::SaveHardDiskItem(const QString& HDRef, std::shared_ptr<clsHardDiskItem>& cHDItem,
-                                            enHDItemType ItemType, bool FullInfo, bool, bool&)
+                                            enHDItemType ItemType, bool FullInfo, bool bOverrideSecurity,
+                                            bool& bWriteCartChunk)
 {
     m_Class->Calls << QStringLiteral("SaveHardDiskItem(%1)").arg(HDRef);
+    m_Class->SaveOptions << QStringLiteral("%1 full=%2 override=%3 chunk=%4")
+                                .arg(HDRef)
+                                .arg(int(FullInfo))
+                                .arg(int(bOverrideSecurity))
+                                .arg(int(bWriteCartChunk));
     const int32_t number = Number(HDRef);
     if (number == 0 || !cHDItem)
         return -1;
+    if (m_Class->RefusedSaves.count(number) != 0)
+        return 5;
     cHDItem->Reference = QString::number(number);
     cHDItem->ItemType = ItemType;
     cHDItem->FullInfo = FullInfo;

@@ -59,6 +59,13 @@ struct TestPlayoutSystemClass {
     int32_t HighestReference = 0;
     std::map<int32_t, clsHardDiskItem> Items;
 
+    // References whose save the system refuses (SaveHardDiskItem answers 5 and stores nothing),
+    // and whose reading raises error 3043 (a store that cannot be read).
+    std::set<int32_t> RefusedSaves;
+    std::set<int32_t> FailingReads;
+    // Each save's reference and flags: "<reference> full=<0|1> override=<0|1> chunk=<0|1>".
+    QStringList SaveOptions;
+
     // Every member called on a configured object (not the identity, settings, flag and caption
     // getters), in order, with the hour lists of the log calls.
     QStringList Calls;

@@ -1,0 +1,126 @@
+// The mass changers' field aids: the name lists, the texts that follow their fields, the
+// collections of a category.
+
+#include "app/library/MassChangeAids.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/library/CardValues.h"
+#include "app/library/CollectionLists.h"
+#include "platform/jet/Database.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Err.h"
+
+#include <QSignalBlocker>
+#include <QStringListModel>
+
+MassChangeNameBox::MassChangeNameBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+}
+
+void MassChangeNameBox::showPopup()
+{
+    if (BeforePopup)
+        BeforePopup();
+    QComboBox::showPopup();
+}
+
+namespace MassChangeAids {
+
+QStringList ReadNames(clsSVDatabase& database, const QString& table, const QString& column)
+{
+    if (!database.SVDatabase)
+        vbrt::Raise(vbrt::errObjectNotSet);
+    QStringList names;
+    // The table and column are the program's own names, never the user's.
+    jet::RecordsetPtr rows = database.SVDatabase->OpenSnapshot(
+        QStringLiteral("SELECT %2 FROM %1 WHERE %2 IS NOT NULL ORDER BY %2").arg(table, column));
+    for (; !rows->IsEOF(); rows->MoveNext())
+        names << rows->Value(0).toString();
+    rows->Close();
+    return names;
+}
+
+bool FillOnFirstDropDown(clsSVDatabase& database, const QString& table, const QString& column, QStringListModel& model,
+                         const QString& context)
+{
+    if (model.rowCount() > 0)
+        return false;
+    ui::BusyPointer wait;
+    try {
+        model.setStringList(ReadNames(database, table, column));
+    } catch (const vbrt::VbError& e) {
+        wait.Restore();
+        GeneralFunctions::ReportError(context, e.number(), false);
+        vbrt::Err().Clear();
+    }
+    return true;
+}
+
+namespace {
+
+// Piece n of a text cut at each "/" (the third runs to the end of the text's third cut).
+QString piece(const QString& text, int n)
+{
+    const QStringList pieces = text.split(u'/');
+    return n < pieces.size() ? pieces[n] : QString();
+}
+
+} // namespace
+
+std::optional<QString> FollowedPerformer(const QString& performer, const std::array<QString, 3>& artists,
+                                         const std::array<QString, 3>& previousArtists, int n)
+{
+    if (!performer.trimmed().isEmpty() && piece(performer, n).trimmed() != previousArtists[size_t(n)].trimmed())
+        return std::nullopt;
+    QString joined;
+    for (const QString& artist : artists) {
+        if (artist.trimmed().isEmpty())
+            continue;
+        if (!joined.trimmed().isEmpty())
+            joined += QStringLiteral(" / ");
+        joined += artist;
+    }
+    return joined;
+}
+
+std::optional<QString> FollowedMusicTitle(const QString& musicTitle, const QString& previousMusicTitle,
+                                          const QString& title)
+{
+    if (musicTitle.trimmed().isEmpty() || musicTitle == previousMusicTitle)
+        return title;
+    return std::nullopt;
+}
+
+void LoadCollections(clsSVDatabase& database, bool links, int32_t category, QComboBox& box)
+{
+    ui::BusyPointer wait;
+    const QString text = box.currentText();
+    const QSignalBlocker blocker(&box);
+    box.clear();
+    if (category >= 0 && database.SVDatabase) {
+        try {
+            jet::RecordsetPtr rows = database.SVDatabase->OpenSnapshot(
+                QStringLiteral("SELECT CollectionNumber, CollectionName FROM %1 WHERE Category = ? AND "
+                               "CollectionName IS NOT NULL ORDER BY CollectionNumber")
+                    .arg(links ? QStringLiteral("LinkCollections") : QStringLiteral("SongCollections")),
+                {category});
+            for (; !rows->IsEOF(); rows->MoveNext())
+                CollectionLists::InsertSorted(box, rows->Value(1).toString(), CardValues::WholeOr(rows->Value(0), 0));
+            rows->Close();
+        } catch (const vbrt::VbError& e) {
+            wait.Restore();
+            GeneralFunctions::ReportError(links ? QStringLiteral("listing the Link Collections")
+                                                : QStringLiteral("listing the Song Collections"),
+                                          e.number(), false);
+            vbrt::Err().Clear();
+        }
+    }
+    box.setCurrentIndex(-1);
+    box.setEditText(text);
+}
+
+} // namespace MassChangeAids
