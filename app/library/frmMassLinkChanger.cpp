@@ -41,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 using namespace CardWindow;
 
@@ -519,42 +520,49 @@ void frmMassLinkChanger::Connect()
 
 void frmMassLinkChanger::LoadLists()
 {
-    try {
-        db().ReadCatsTypesStyles();
-        comboMedia->addItem(QStringLiteral("<Not Used>"), 0);
-        {
-            jet::RecordsetPtr media = db().SVDatabase->OpenSnapshot(
-                QStringLiteral("SELECT ItemNumber, Description FROM Media ORDER BY ItemNumber"));
-            for (; !media->IsEOF(); media->MoveNext())
-                comboMedia->addItem(CardValues::TextOf(media->Value(1), QString()),
-                                    CardValues::WholeOr(media->Value(0), 0));
-            media->Close();
+    // A failure of the database is reported once; the lists keep what could be read.
+    bool reported = false;
+    const auto guarded = [&reported](const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const vbrt::VbError& e) {
+            if (!reported)
+                GeneralFunctions::ReportError(QStringLiteral("loading the Mass Link Changer"), e.number(), false);
+            reported = true;
+            vbrt::Err().Clear();
         }
-        comboMedia->setCurrentIndex(0);
-        ComboType->addItem(QStringLiteral("<No Specific Type>"), 0);
-        comboGender->addItem(QStringLiteral(" "), 0);
-        const bool followTypes = db().LinksUseFollowSongType != 0;
-        for (int16_t n = 1; n <= 32; ++n) {
-            if (const QString d = db().LinkCategory(n).Description; !d.isEmpty())
-                comboCategory->addItem(d, n);
-            if (const QString d = db().LinkType(n).Description; !d.isEmpty())
-                ComboType->addItem(d, n);
-            if (const QString d = db().GenderInfo(n).Description; !d.isEmpty())
-                comboGender->addItem(d, n);
-            const QString follow = followTypes ? db().SongType(n).Description : db().SongCategory(n).Description;
-            if (!follow.isEmpty()) {
-                auto* item = new QListWidgetItem(follow, listSongFollow);
-                item->setData(Qt::UserRole, n);
-                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                item->setCheckState(Qt::Unchecked);
-            }
+    };
+    comboMedia->addItem(QStringLiteral("<Not Used>"), 0);
+    ComboType->addItem(QStringLiteral("<No Specific Type>"), 0);
+    comboGender->addItem(QStringLiteral(" "), 0);
+    guarded([this] { db().ReadCatsTypesStyles(); });
+    guarded([this] {
+        jet::RecordsetPtr media = db().SVDatabase->OpenSnapshot(
+            QStringLiteral("SELECT ItemNumber, Description FROM Media ORDER BY ItemNumber"));
+        for (; !media->IsEOF(); media->MoveNext())
+            comboMedia->addItem(CardValues::TextOf(media->Value(1), QString()),
+                                CardValues::WholeOr(media->Value(0), 0));
+        media->Close();
+    });
+    comboMedia->setCurrentIndex(0);
+    const bool followTypes = db().LinksUseFollowSongType != 0;
+    for (int16_t n = 1; n <= 32; ++n) {
+        if (const QString d = db().LinkCategory(n).Description; !d.isEmpty())
+            comboCategory->addItem(d, n);
+        if (const QString d = db().LinkType(n).Description; !d.isEmpty())
+            ComboType->addItem(d, n);
+        if (const QString d = db().GenderInfo(n).Description; !d.isEmpty())
+            comboGender->addItem(d, n);
+        const QString follow = followTypes ? db().SongType(n).Description : db().SongCategory(n).Description;
+        if (!follow.isEmpty()) {
+            auto* item = new QListWidgetItem(follow, listSongFollow);
+            item->setData(Qt::UserRole, n);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
         }
-        comboGender->setCurrentIndex(0);
-        comboCategory->setCurrentIndex(comboCategory->count() > 0 ? 0 : -1);
-    } catch (const vbrt::VbError& e) {
-        GeneralFunctions::ReportError(QStringLiteral("loading the Mass Link Changer"), e.number(), false);
-        vbrt::Err().Clear();
     }
+    comboGender->setCurrentIndex(0);
+    comboCategory->setCurrentIndex(comboCategory->count() > 0 ? 0 : -1);
     ui::SetMousePointer(ui::vbDefault);
 }
 

@@ -424,6 +424,33 @@ TEST_F(MassLinkTest, MoreEditsTheLocationsAndTheHourButtonsSetThePattern)
     EXPECT_EQ(window->lblHourRestrictionsTitle->text(), QString());
 }
 
+TEST_F(MassLinkTest, ANumericReferenceTakesOnlyDigits)
+{
+    for (const int32_t flags : {int32_t(afReadableAudio | afNumericReference), int32_t(afReadableAudio)}) {
+        UsePlayout(flags);
+        Reload();
+        window->show();
+        window->chkHDReference->setChecked(true);
+        QTest::keyClicks(window->txtHDRef, QStringLiteral("1a-2"));
+        EXPECT_EQ(window->txtHDRef->text(), flags & afNumericReference ? QStringLiteral("12") : QStringLiteral("1a-2"));
+    }
+}
+
+TEST_F(MassLinkTest, ADatabaseFailureWhileLoadingIsReportedOnceAndTheWindowOpens)
+{
+    Exec("DROP TABLE Media");
+    answerer.Forget();
+    Reload();
+    const QStringList boxes = answerer.BoxTexts();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(boxes.front().startsWith(QStringLiteral("There was a problem loading the Mass Link Changer")));
+    EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
+    EXPECT_EQ(window->comboMedia->itemText(0), QStringLiteral("<Not Used>"));
+    window->chkLinkTitle->setChecked(true);
+    EXPECT_TRUE(window->txtLinkTitle->isEnabled());
+    EXPECT_TRUE(window->cmdOK->isEnabled());
+}
+
 TEST_F(MassLinkTest, ResetPutsEveryBoxBack)
 {
     UsePlayout();
