@@ -120,8 +120,6 @@ MassChange::MassChange(clsSVDatabase& database, MassChangeKind kind) : m_db(data
 {
 }
 
-MassChange::~MassChange() = default;
-
 std::vector<int32_t> MassChange::SelectedItems(MassChangeKind kind, const std::vector<std::pair<QString, bool>>& rows)
 {
     const QChar letter = kind == MassChangeKind::Links ? u'l' : u's';

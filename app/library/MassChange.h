@@ -129,7 +129,7 @@ public:
     static constexpr int kEventsEveryMs = 100;
 
     MassChange(clsSVDatabase& database, MassChangeKind kind);
-    ~MassChange();
+    ~MassChange() = default;
     MassChange(const MassChange&) = delete;
     MassChange& operator=(const MassChange&) = delete;
 

@@ -251,7 +251,7 @@ void GlissPlayer::SortVolumeChangeEvents()
             st.VolumeChangeEvents[next++] = change;
         }
     }
-    for (int16_t number = next + 1; number <= kSlots; ++number) {
+    for (auto number = static_cast<int16_t>(next + 1); number <= kSlots; ++number) {
         ClearVolumeChangeEvent(number);
     }
 }

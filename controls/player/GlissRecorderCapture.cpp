@@ -38,7 +38,9 @@ QString address(const void* p)
 void GlissRecorder::ConnectEngine()
 {
     connect(FStreamRecord1, &audio::FStreamRecord::BufferReceived, this, [this](qintptr ptrBuffer, int32_t BufferSize) {
-        FStreamRecord1_BufferReceived(reinterpret_cast<const char*>(ptrBuffer), BufferSize);
+        // The engine hands the captured buffer over as an address, as its interface names it.
+        FStreamRecord1_BufferReceived(reinterpret_cast<const char*>(ptrBuffer), // NOLINT(performance-no-int-to-ptr)
+                                      BufferSize);
     });
     connect(FStreamRecord1, &audio::FStreamRecord::StreamStopped, this, [this] { FStreamRecord1_StreamStopped(); });
     connect(FStreamRecord1, &audio::FStreamRecord::StreamStarted, this, [this] { FStreamRecord1_StreamStarted(); });

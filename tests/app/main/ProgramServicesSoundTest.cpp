@@ -57,6 +57,7 @@ TEST(ProgramServicesSoundTest, TheAboutSoundPlaysOnTheDefaultDeviceAndStops)
     InstallProgramServices();
 
     std::vector<int16_t> samples;
+    samples.reserve(2 * 4410);
     for (int i = 0; i < 2 * 4410; ++i)
         samples.push_back(static_cast<int16_t>((i * 37) % 20000 - 10000));
     const QByteArray wave = Wave(samples);

@@ -21,7 +21,7 @@ namespace {
 // A 1.5 second two-tone stereo source at `rate`, 16-bit, made by sox.
 QString MakeSource(const QString& name, int rate, int channels, double seconds = 1.5)
 {
-    const QString path = testsupport::TestPath(name);
+    QString path = testsupport::TestPath(name);
     RunTool(QStringLiteral("sox"),
             {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(rate), QStringLiteral("-c"),
              QString::number(channels), QStringLiteral("-b"), QStringLiteral("16"), path, QStringLiteral("synth"),
@@ -33,7 +33,7 @@ QString MakeSource(const QString& name, int rate, int channels, double seconds =
 // The source converted by sox (no dither) with `options` before the output file.
 QString SoxConvert(const QString& source, const QString& name, const QStringList& options)
 {
-    const QString path = testsupport::TestPath(name);
+    QString path = testsupport::TestPath(name);
     QStringList arguments{QStringLiteral("-D"), source};
     arguments << options << path;
     RunTool(QStringLiteral("sox"), arguments);
@@ -173,7 +173,7 @@ TEST(GlissPlayerFeed, MpegLayersTwoAndThreeInWavPlayAsTheirDecodedAudio)
                 {"-loglevel", "error", "-y", "-i", source, "-c:a", c.codec, "-b:a", "192k", file});
         const QByteArray bytes = ReadAll(file);
         ASSERT_GT(bytes.size(), 40);
-        const int fmt = bytes.indexOf("fmt ");
+        const qsizetype fmt = bytes.indexOf("fmt ");
         ASSERT_GT(fmt, 0);
         EXPECT_EQ(static_cast<uint8_t>(bytes[fmt + 8]) | (static_cast<uint8_t>(bytes[fmt + 9]) << 8), c.tag);
         // What ffmpeg's own decoder makes of the file.

@@ -177,7 +177,7 @@ TEST(PlayerVolume, SlotsStayPackedInOrderOfTheirEndTimes)
     EXPECT_FLOAT_EQ(player.FirstVolumeChangeEventTime(), 0);
     int16_t unknown = 5;
     EXPECT_FALSE(player.RemoveVolumeChangeEvent(unknown));
-    for (int16_t reference : {2, 7, 9}) {
+    for (const int16_t reference : std::initializer_list<int16_t>{2, 7, 9}) {
         int16_t r = reference;
         EXPECT_TRUE(player.RemoveVolumeChangeEvent(r));
     }

@@ -76,8 +76,8 @@ std::vector<int16_t> countingStereo(int frames, int silentFrames = 0)
     samples.reserve(size_t(frames) * 2);
     for (int f = 0; f < frames; ++f) {
         const bool silent = f < silentFrames;
-        samples.push_back(silent ? 0 : leftSample(f));
-        samples.push_back(silent ? 0 : rightSample(f));
+        samples.push_back(silent ? int16_t(0) : leftSample(f));
+        samples.push_back(silent ? int16_t(0) : rightSample(f));
     }
     return samples;
 }
@@ -886,7 +886,7 @@ TEST_F(RecorderTest, PauseAndResumeCountOnlyTheRecordedTime)
     const QByteArray audioBytes = audioOf(dest());
     EXPECT_NEAR(double(audioBytes.size()) / 176400, 5.2, 0.06);
     // The audio after the pause continues from where the capture was at the resume.
-    const int pausedFrame = int(3.2 * 44100 + 0.5);
+    const auto pausedFrame = static_cast<int>(std::lround(3.2 * 44100));
     const qsizetype at = qsizetype(pausedFrame) * 4;
     ASSERT_GT(audioBytes.size(), at + 4);
     const int16_t left = int16_t(uint8_t(audioBytes[at]) | (uint8_t(audioBytes[at + 1]) << 8));

@@ -98,7 +98,7 @@ inline QByteArray Silence(int bytes)
 
 inline QString WriteFile(const QString& name, const QByteArray& bytes)
 {
-    const QString path = testsupport::TestPath(name);
+    QString path = testsupport::TestPath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QString();

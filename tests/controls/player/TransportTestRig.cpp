@@ -44,7 +44,7 @@ QString WriteStereoWave(const QString& name, int32_t rate, const QByteArray& sam
     bytes.append("data");
     PutLE32(bytes, static_cast<uint32_t>(samples.size()));
     bytes.append(samples);
-    const QString path = testsupport::TestPath(name);
+    QString path = testsupport::TestPath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
         ADD_FAILURE() << "cannot write " << path.toStdString();

@@ -24,7 +24,8 @@ struct Captured {
     {
         QObject::connect(&record, &FStreamRecord::BufferReceived, [this](qintptr address, int32_t size) {
             lines << QString("buffer %1").arg(size);
-            const auto* samples = reinterpret_cast<const int16_t*>(address);
+            const auto* samples =
+                reinterpret_cast<const int16_t*>(address); // NOLINT(performance-no-int-to-ptr): the engine's address
             audio.insert(audio.end(), samples, samples + size / 2);
         });
         QObject::connect(&record, &FStreamRecord::StreamStarted, [this] { lines << "started"; });
