@@ -954,8 +954,15 @@ void SqliteDatabase::AppendIndex(const QString& tableName, const Index& index)
         if (hasNull)
             RaiseJet(errPrimaryKeyNull);
     }
+    // After a deletion the ordinals have a gap: the new index takes the one after the last.
+    sqlite3_stmt* last = m_connection->acquire(
+        QStringLiteral("SELECT COALESCE(MAX(Ordinal) + 1, 0) FROM MSysJetIndexes WHERE TableKey = ?1"));
+    BindValue(last, 1, NameKey(table->def.Name));
+    const int ordinal =
+        sqlite3_step(last) == SQLITE_ROW ? sqlite3_column_int(last, 0) : static_cast<int>(table->def.Indexes.size());
+    m_connection->giveBack(last);
     Transaction tx(*this);
-    appendIndexUnchecked(*table, index, static_cast<int>(table->def.Indexes.size()));
+    appendIndexUnchecked(*table, index, ordinal);
     tx.Commit();
     m_connection->invalidateSchema();
 }

@@ -175,6 +175,22 @@ TEST_F(DatabaseTest, StructureChangesAnswerWithTheEngineErrors)
     EXPECT_EQ(jettest::ErrorTextOf([&] { db->GetTableDef("Nobody"); }), "Item not found in this collection.");
 }
 
+TEST_F(DatabaseTest, AnIndexAppendedAfterAnEarlierOneWasDeletedIsKeptLast)
+{
+    db->CreateTable(
+        TableDef{"Songs",
+                 {MakeField("ItemNumber", dbLong), MakeField("Title", dbText, 50), MakeField("MIT", dbLong)},
+                 {MakeIndex("Main", {"ItemNumber"}, true), MakeIndex("Title", {"Title"}), MakeIndex("MIT", {"MIT"})}});
+    db->DeleteIndex("Songs", "Title");
+    db->AppendIndex("Songs", MakeIndex("ByTitle", {"Title"}));
+    db->DeleteIndex("Songs", "Main");
+    db->AppendIndex("Songs", MakeIndex("Main", {"ItemNumber"}, true));
+    QStringList names;
+    for (const Index& i : db->GetTableDef("Songs").Indexes)
+        names << i.Name;
+    EXPECT_EQ(names, QStringList({"MIT", "ByTitle", "Main"}));
+}
+
 TEST_F(DatabaseTest, FieldsAppendedLaterAndRenamedKeepTheRows)
 {
     db->CreateTable(TableDef{"Deck", {MakeField("ItemNumber", dbLong)}, {}});
