@@ -33,7 +33,3 @@ struct GlissPlayer::Media {
     // The loop's tag waits for the first buffer after the jump (nothing before it carried it).
     bool TagAfterJump = false;
 };
-
-// The caller record the library hands the multimedia routines: its title, its copies' texts, no
-// trace file.
-MultimediaAPI::Caller GlisseyCaller();

@@ -23,19 +23,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-QString GlissLibraryTitle()
-{
-    return QStringLiteral("Glissey");
-}
-
-MultimediaAPI::Caller GlissRecorderCaller()
-{
-    MultimediaAPI::Caller caller;
-    caller.applicationTitle = GlissLibraryTitle();
-    caller.controlLibrary = true;
-    return caller;
-}
-
 namespace {
 
 QString num(double value)
@@ -80,7 +67,7 @@ GlissRecorder::~GlissRecorder()
 void GlissRecorder::ShowFailure(const QString& message, bool plainBox) const
 {
     if (st.ReportErrors)
-        ui::MsgBox(message, plainBox ? ui::vbOKOnly : ui::vbInformation, GlissLibraryTitle());
+        ui::MsgBox(message, plainBox ? ui::vbOKOnly : ui::vbInformation, Glissey::LibraryTitle());
 }
 
 void GlissRecorder::RaisePlayerError(int32_t code)
@@ -91,7 +78,7 @@ void GlissRecorder::RaisePlayerError(int32_t code)
 
 int32_t GlissRecorder::Report(int32_t code, const QString& context) const
 {
-    return MultimediaAPI::ReportMultimediaError(code, st.ReportErrors, context, GlissRecorderCaller());
+    return MultimediaAPI::ReportMultimediaError(code, st.ReportErrors, context, GlisseyCaller());
 }
 
 // ---- Starting
@@ -284,7 +271,7 @@ int32_t GlissRecorder::InitialiseRecordCompression(int16_t formatTag, int16_t ch
             WriteTraceLine(text);
     };
     traceBasic(QStringLiteral("Start Function InitialiseRecordCompression"));
-    const MultimediaAPI::Caller caller = GlissRecorderCaller();
+    const MultimediaAPI::Caller caller = GlisseyCaller();
 
     // PCM at the recording's channel count and rate, suggested from 16-bit PCM of the same.
     const auto suggestPcm = [](int16_t c, int32_t r, audio::WaveFormat& out) -> int32_t {
@@ -399,7 +386,7 @@ void GlissRecorder::TerminateRecordCompression()
         if (TraceBasic())
             WriteTraceLine(text);
     };
-    const MultimediaAPI::Caller caller = GlissRecorderCaller();
+    const MultimediaAPI::Caller caller = GlisseyCaller();
     traceBasic(QStringLiteral("Start Function TerminateRecordCompression"));
     traceBasic(QStringLiteral("Close Compression Stream"));
     MultimediaAPI::CloseConversionStream(media->CompressionStream, caller);
