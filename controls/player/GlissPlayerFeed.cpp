@@ -28,18 +28,6 @@ int32_t SourceRoom(const MultimediaAPI::ConversionStream& stream)
     return std::max<int32_t>(0, static_cast<int32_t>(stream.SourceBuffer.size()) - stream.LeftoverBytes);
 }
 
-int32_t RoundToLong(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    const double rounded = std::nearbyint(value);
-    if (rounded >= 2147483647.0)
-        return 2147483647;
-    if (rounded <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int32_t>(rounded);
-}
-
 } // namespace
 
 // How the feeding converts: a failure shows no box of its own (the player shows one message a file).
