@@ -52,19 +52,6 @@ bool AcceptedFileRate(uint32_t rate)
     }
 }
 
-// A Single or Double to a Long: to the nearest whole number, halves to the even one.
-int32_t RoundToLong(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    const double rounded = std::nearbyint(value);
-    if (rounded >= 2147483647.0)
-        return 2147483647;
-    if (rounded <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int32_t>(rounded);
-}
-
 QString HeaderCorruptMessage(const QString& path, const audio::WaveFormat& header, int reference)
 {
     return QStringLiteral("The header information in the audio file: ") + path + QStringLiteral(" is corrupt.") +

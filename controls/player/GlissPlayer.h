@@ -23,6 +23,7 @@
 // positions, markers, loop), GlissPlayerVolume.cpp (volume, fade curves, volume changes).
 
 #include "controls/player/GlissTrace.h"
+#include "platform/audio/AudioDevices.h"
 #include "platform/ui/PropertyBag.h"
 
 #include <QLabel>
@@ -38,10 +39,18 @@ class FStreamPlay;
 class EngineTimer;
 } // namespace audio
 
+namespace MultimediaAPI {
+struct Caller;
+} // namespace MultimediaAPI
+
 namespace Glissey {
 // The control library's title: the caption of its message boxes.
 QString LibraryTitle();
 } // namespace Glissey
+
+// The caller record the library's controls hand the multimedia routines: its title, its copies'
+// texts, no trace file.
+MultimediaAPI::Caller GlisseyCaller();
 
 // Property Status.
 enum ePlyStatus : int32_t {
@@ -250,17 +259,6 @@ private:
     // conversion buffer (GlissPlayerMedia.h).
     struct Media;
 
-    // The output device's capability record.
-    struct WaveOutCapsRecord {
-        uint16_t ManufacturerId = 0;
-        uint16_t ProductId = 0;
-        uint32_t DriverVersion = 0;
-        std::array<char, 32> ProductName{};
-        uint32_t Formats = 0;
-        uint16_t Channels = 0;
-        uint32_t Support = 0;
-    };
-
     // The control's state record.
     struct PlayerState {
         QString AudioFileName;
@@ -319,7 +317,7 @@ private:
         float FirstVolumeChangeEventTime = -1;
         float LastVolumeChangeEventTime = -1;
         bool SettingLoopPoint = false;
-        WaveOutCapsRecord WaveOutCaps;
+        audio::DeviceCaps WaveOutCaps; // the output device's capability record
         // Safety: the message of audio that failed to convert is shown once per file.
         bool ConversionFailureShown = false;
     };

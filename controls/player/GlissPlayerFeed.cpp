@@ -28,48 +28,14 @@ int32_t SourceRoom(const MultimediaAPI::ConversionStream& stream)
     return std::max<int32_t>(0, static_cast<int32_t>(stream.SourceBuffer.size()) - stream.LeftoverBytes);
 }
 
-int32_t RoundToLong(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    const double rounded = std::nearbyint(value);
-    if (rounded >= 2147483647.0)
-        return 2147483647;
-    if (rounded <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int32_t>(rounded);
-}
-
 } // namespace
 
-// Converts `count` bytes at `buffer` through the stream in place, as UseConversionStream does,
-// without a box of its own: the caller shows one message a file. At most `capacity` bytes come
-// back; what does not fit waits in the stream. Returns 0 or the stream's code (count unchanged).
-static int32_t ConvertInPlace(MultimediaAPI::ConversionStream& stream, uint8_t* buffer, int32_t& count,
-                              int32_t capacity)
+// How the feeding converts: a failure shows no box of its own (the player shows one message a file).
+static MultimediaAPI::Caller QuietCaller()
 {
-    if (!stream.StreamHandle || count <= 0 || buffer == nullptr)
-        return 0;
-    if (count > SourceRoom(stream))
-        return audio::ACM_MMSYSERR_INVALPARAM;
-    uint8_t* source = stream.SourceBuffer.data();
-    std::memcpy(source + stream.LeftoverBytes, buffer, static_cast<size_t>(count));
-    const size_t total = static_cast<size_t>(stream.LeftoverBytes) + static_cast<size_t>(count);
-    size_t used = 0;
-    size_t given = 0;
-    const int32_t result =
-        stream.StreamHandle->Convert(source, total, used, buffer, static_cast<size_t>(std::max(capacity, 0)), given,
-                                     audio::ACM_STREAMCONVERTF_BLOCKALIGN | audio::ACM_STREAMCONVERTF_END);
-    if (result != 0) {
-        // The bytes given stay where they were before the call.
-        return result;
-    }
-    const size_t left = total - std::min(used, total);
-    if (left > 0 && used > 0)
-        std::memmove(source, source + used, left);
-    stream.LeftoverBytes = static_cast<int32_t>(left);
-    count = static_cast<int32_t>(given);
-    return 0;
+    MultimediaAPI::Caller caller = GlisseyCaller();
+    caller.showFailures = false;
+    return caller;
 }
 
 int32_t GlissPlayer::InitialisePlaybackCompression()
@@ -270,7 +236,8 @@ int32_t GlissPlayer::DrainStreams(bool decompress, bool convert)
         const int32_t room = convert ? std::min(capacity, SourceRoom(media->ConvertFilePCM)) : capacity;
         if (room > 0 && MultimediaAPI::FinishConversionStream(media->DeCompress, buffer, count, room, caller) != 0)
             count = 0;
-        if (count > 0 && convert && ConvertInPlace(media->ConvertFilePCM, buffer, count, capacity) != 0)
+        if (count > 0 && convert &&
+            MultimediaAPI::UseConversionStream(media->ConvertFilePCM, buffer, count, capacity, QuietCaller()) != 0)
             count = 0;
         if (count > 0)
             return count;
@@ -442,12 +409,13 @@ void GlissPlayer::FillPlaybackBuffers()
         if (decompress) {
             const int32_t room = convert ? std::min(st.ConversionBufferSize, SourceRoom(media->ConvertFilePCM))
                                          : st.ConversionBufferSize;
-            failure = ConvertInPlace(media->DeCompress, buffer, count, room);
+            failure = MultimediaAPI::UseConversionStream(media->DeCompress, buffer, count, room, QuietCaller());
             if (TraceFull())
                 WriteTraceLine(QStringLiteral("Decompressed to ") + QString::number(count) + QStringLiteral(" bytes"));
         }
         if (failure == 0 && convert) {
-            failure = ConvertInPlace(media->ConvertFilePCM, buffer, count, st.ConversionBufferSize);
+            failure = MultimediaAPI::UseConversionStream(media->ConvertFilePCM, buffer, count, st.ConversionBufferSize,
+                                                         QuietCaller());
             if (TraceFull())
                 WriteTraceLine(QStringLiteral("Converted to ") + QString::number(count) + QStringLiteral(" bytes"));
         }

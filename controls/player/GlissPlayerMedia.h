@@ -8,6 +8,7 @@
 #include "platform/audio/Riff.h"
 #include "platform/audio/WaveFormat.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,6 +35,16 @@ struct GlissPlayer::Media {
     bool TagAfterJump = false;
 };
 
-// The caller record the library hands the multimedia routines: its title, its copies' texts, no
-// trace file.
-MultimediaAPI::Caller GlisseyCaller();
+// A Single or Double to a Long: to the nearest whole number, halves to the even one (in the
+// default rounding mode), kept in range; not a number gives 0.
+inline int32_t RoundToLong(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    const double rounded = std::nearbyint(value);
+    if (rounded >= 2147483647.0)
+        return 2147483647;
+    if (rounded <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int32_t>(rounded);
+}

@@ -217,13 +217,7 @@ void GlissPlayer::FillWaveOutCaps()
     audio::DeviceCaps caps;
     if (audio::waveOutGetDevCaps(number == 0 ? 0 : number - 1, caps) != audio::MMSYSERR_NOERROR)
         caps = audio::DeviceCaps();
-    st.WaveOutCaps.ManufacturerId = caps.ManufacturerId;
-    st.WaveOutCaps.ProductId = caps.ProductId;
-    st.WaveOutCaps.DriverVersion = caps.DriverVersion;
-    st.WaveOutCaps.ProductName = caps.ProductName;
-    st.WaveOutCaps.Formats = caps.Formats;
-    st.WaveOutCaps.Channels = caps.Channels;
-    st.WaveOutCaps.Support = caps.Support;
+    st.WaveOutCaps = caps;
 }
 
 ePlyStatus GlissPlayer::Status() const

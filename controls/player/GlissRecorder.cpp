@@ -23,19 +23,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-QString GlissLibraryTitle()
-{
-    return QStringLiteral("Glissey");
-}
-
-MultimediaAPI::Caller GlissRecorderCaller()
-{
-    MultimediaAPI::Caller caller;
-    caller.applicationTitle = GlissLibraryTitle();
-    caller.controlLibrary = true;
-    return caller;
-}
-
 namespace {
 
 QString num(double value)
@@ -80,7 +67,7 @@ GlissRecorder::~GlissRecorder()
 void GlissRecorder::ShowFailure(const QString& message, bool plainBox) const
 {
     if (st.ReportErrors)
-        ui::MsgBox(message, plainBox ? ui::vbOKOnly : ui::vbInformation, GlissLibraryTitle());
+        ui::MsgBox(message, plainBox ? ui::vbOKOnly : ui::vbInformation, Glissey::LibraryTitle());
 }
 
 void GlissRecorder::RaisePlayerError(int32_t code)
@@ -91,7 +78,7 @@ void GlissRecorder::RaisePlayerError(int32_t code)
 
 int32_t GlissRecorder::Report(int32_t code, const QString& context) const
 {
-    return MultimediaAPI::ReportMultimediaError(code, st.ReportErrors, context, GlissRecorderCaller());
+    return MultimediaAPI::ReportMultimediaError(code, st.ReportErrors, context, GlisseyCaller());
 }
 
 // ---- Starting
@@ -284,7 +271,7 @@ int32_t GlissRecorder::InitialiseRecordCompression(int16_t formatTag, int16_t ch
             WriteTraceLine(text);
     };
     traceBasic(QStringLiteral("Start Function InitialiseRecordCompression"));
-    const MultimediaAPI::Caller caller = GlissRecorderCaller();
+    const MultimediaAPI::Caller caller = GlisseyCaller();
 
     // PCM at the recording's channel count and rate, suggested from 16-bit PCM of the same.
     const auto suggestPcm = [](int16_t c, int32_t r, audio::WaveFormat& out) -> int32_t {
@@ -347,8 +334,17 @@ int32_t GlissRecorder::InitialiseRecordCompression(int16_t formatTag, int16_t ch
     }
 
     const int32_t ringBytes = int32_t(FStreamRecord1->WaveBufferLength()) * FStreamRecord1->NumberWaveRecordBuffers();
-    media->CompressionStream.SourceBufferSize = ringBytes;
-    traceBasic(QStringLiteral("Opening Compression Stream - Buffersize = ") + num(ringBytes));
+    // What one engine buffer grows to at the recording's rate and channel count (the capture is
+    // at the control's own).
+    const double growth =
+        std::max(1.0, double(media->PCMFormat.SamplesPerSec) * media->PCMFormat.Channels /
+                          (double(std::max<int32_t>(st.SampleRate, 1)) * std::max<int16_t>(st.NumberChannels, 1)));
+    // The compression takes what the rate conversion makes of a buffer, so its source buffer
+    // holds the engine's ring at the recording's rate and channel count.
+    media->CompressionStream.SourceBufferSize =
+        int32_t(std::min(std::ceil(double(std::max(ringBytes, 1)) * growth), double(0x3FFFFFFF)));
+    traceBasic(QStringLiteral("Opening Compression Stream - Buffersize = ") +
+               num(media->CompressionStream.SourceBufferSize));
     // Safety: a stream that cannot be opened fails the start, so no audio is ever written under
     // the header of another format.
     code = MultimediaAPI::OpenConversionStream(
@@ -384,8 +380,6 @@ int32_t GlissRecorder::InitialiseRecordCompression(int16_t formatTag, int16_t ch
 
     // The recorder's own buffer: the engine's whole ring at the recording's rate and channel
     // count, with room to spare; set up once, the per-buffer work allocates nothing.
-    const double growth = std::max(1.0, double(media->PCMFormat.SamplesPerSec) * media->PCMFormat.Channels /
-                                            (double(media->LinearFormat.SamplesPerSec) * media->LinearFormat.Channels));
     media->Fed = false;
     media->Converted.assign(size_t(double(std::max(ringBytes, 1)) * growth * 2) + 65536, 0);
 
@@ -399,7 +393,7 @@ void GlissRecorder::TerminateRecordCompression()
         if (TraceBasic())
             WriteTraceLine(text);
     };
-    const MultimediaAPI::Caller caller = GlissRecorderCaller();
+    const MultimediaAPI::Caller caller = GlisseyCaller();
     traceBasic(QStringLiteral("Start Function TerminateRecordCompression"));
     traceBasic(QStringLiteral("Close Compression Stream"));
     MultimediaAPI::CloseConversionStream(media->CompressionStream, caller);

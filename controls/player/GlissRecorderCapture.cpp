@@ -112,7 +112,7 @@ bool GlissRecorder::ConvertBuffer(const char*& data, int32_t& size)
     const bool compress = media->FileFormat.FormatTag != audio::WAVE_FORMAT_PCM;
     if (!rate && !compress)
         return true;
-    const MultimediaAPI::Caller caller = GlissRecorderCaller();
+    const MultimediaAPI::Caller caller = GlisseyCaller();
     std::vector<uint8_t>& out = media->Converted;
     const int32_t capacity = int32_t(std::min<size_t>(out.size(), 0x7FFFFFFF));
     if (size > capacity) {
@@ -152,7 +152,7 @@ void GlissRecorder::FlushStreams()
 {
     if (!media->FileOpen() || !media->Fed || media->Converted.empty() || st.WriteFailed)
         return;
-    const MultimediaAPI::Caller caller = GlissRecorderCaller();
+    const MultimediaAPI::Caller caller = GlisseyCaller();
     const bool rate = media->LinearFormat.Channels != media->PCMFormat.Channels ||
                       media->LinearFormat.SamplesPerSec != media->PCMFormat.SamplesPerSec;
     const bool compress = media->FileFormat.FormatTag != audio::WAVE_FORMAT_PCM;
@@ -209,7 +209,7 @@ void GlissRecorder::FailWriting(const QString& message, int32_t code)
     if (TraceBasic())
         WriteTraceLine(QStringLiteral("Writing Audio - Failed, Code ") + num(code));
     if (!message.isEmpty())
-        ui::MsgBox(message, ui::vbOKOnly, GlissLibraryTitle());
+        ui::MsgBox(message, ui::vbOKOnly, Glissey::LibraryTitle());
     RaisePlayerError(code);
     if (st.RecordingActive)
         PauseRecording();

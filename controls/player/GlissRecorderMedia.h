@@ -2,6 +2,7 @@
 // The file side of a GlissRecorder: the recording file and its chunk records, the file's format
 // record, the two conversion streams and the recorder's own buffer for converted audio.
 
+#include "controls/player/GlissPlayer.h" // the library's title and caller record
 #include "controls/player/GlissRecorder.h"
 
 #include "platform/audio/MultimediaAPI.h"
@@ -38,8 +39,3 @@ struct GlissRecorder::Media {
 
     bool FileOpen() const { return file != nullptr; }
 };
-
-// The control library's title (message box captions).
-QString GlissLibraryTitle();
-// How the recorder calls the multimedia routines: the library's title, no trace file.
-MultimediaAPI::Caller GlissRecorderCaller();

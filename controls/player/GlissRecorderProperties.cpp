@@ -207,7 +207,7 @@ void GlissRecorder::SetSampleRate(int32_t& value)
 {
     if (value != 11025 && value != 22050 && value != 44100 && value != 48000) {
         ui::MsgBox(QStringLiteral("Invalid SampleRate Specified, must be 11025, 22050, 44100, 48000"), ui::vbOKOnly,
-                   GlissLibraryTitle());
+                   Glissey::LibraryTitle());
         return;
     }
     st.SampleRate = value;
@@ -220,7 +220,7 @@ void GlissRecorder::SetNumberChannels(int32_t& value)
     if (value != 1 && value != 2) {
         ui::MsgBox(QStringLiteral("Invalid NumberChannels Specified : ") + QLatin1Char('\n') +
                        QStringLiteral("Max = 2"),
-                   ui::vbOKOnly, GlissLibraryTitle());
+                   ui::vbOKOnly, Glissey::LibraryTitle());
         return;
     }
     st.NumberChannels = int16_t(value);

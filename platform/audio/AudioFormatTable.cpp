@@ -15,29 +15,6 @@ namespace audio {
 
 namespace {
 
-uint16_t Get16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t Get32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void Put16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void Put32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 constexpr uint16_t kMaxChannels = 8;
 constexpr uint32_t kMaxRate = 768000;
 
@@ -104,23 +81,23 @@ void WriteMpegBlock(uint16_t tag, uint16_t channels, uint32_t rate, uint32_t kbp
     if (tag == WAVE_FORMAT_MPEG) {
         f.ExtraSize = static_cast<uint16_t>(kMpeg1WaveFormatBytes - kWaveFormatBytes);
         EncodeWaveFormat(f, out);
-        Put16(out + 18, ACM_MPEG_LAYER2);
-        Put32(out + 20, kbps * 1000);
-        Put16(out + 24, channels == 1 ? ACM_MPEG_SINGLECHANNEL : ACM_MPEG_JOINTSTEREO);
-        Put16(out + 26, 0);
-        Put16(out + 28, 1); // no emphasis
-        Put16(out + 30, MpegVersionOfRate(rate) == 1 ? ACM_MPEG_ID_MPEG1 : 0);
-        Put32(out + 32, 0);
-        Put32(out + 36, 0);
+        WriteLE16(out + 18, ACM_MPEG_LAYER2);
+        WriteLE32(out + 20, kbps * 1000);
+        WriteLE16(out + 24, channels == 1 ? ACM_MPEG_SINGLECHANNEL : ACM_MPEG_JOINTSTEREO);
+        WriteLE16(out + 26, 0);
+        WriteLE16(out + 28, 1); // no emphasis
+        WriteLE16(out + 30, MpegVersionOfRate(rate) == 1 ? ACM_MPEG_ID_MPEG1 : 0);
+        WriteLE32(out + 32, 0);
+        WriteLE32(out + 36, 0);
     } else {
         f.ExtraSize = static_cast<uint16_t>(kMpegLayer3WaveFormatBytes - kWaveFormatBytes);
         EncodeWaveFormat(f, out);
-        Put16(out + 18, MPEGLAYER3_ID_MPEG);
-        Put32(out + 20, MPEGLAYER3_FLAG_PADDING_ISO);
+        WriteLE16(out + 18, MPEGLAYER3_ID_MPEG);
+        WriteLE32(out + 20, MPEGLAYER3_FLAG_PADDING_ISO);
         const uint32_t samplesPerFrame = MpegVersionOfRate(rate) == 1 ? 1152 : 576;
-        Put16(out + 24, static_cast<uint16_t>(samplesPerFrame / 8 * kbps * 1000 / rate));
-        Put16(out + 26, 1);
-        Put16(out + 28, kLameCodecDelay);
+        WriteLE16(out + 24, static_cast<uint16_t>(samplesPerFrame / 8 * kbps * 1000 / rate));
+        WriteLE16(out + 26, 1);
+        WriteLE16(out + 28, kLameCodecDelay);
     }
 }
 
@@ -428,7 +405,7 @@ public:
                 v = (static_cast<int>(p[0]) - 128) / 128.0;
                 break;
             case 16:
-                v = static_cast<int16_t>(Get16(p)) / 32768.0;
+                v = static_cast<int16_t>(ReadLE16(p)) / 32768.0;
                 break;
             case 24: {
                 int32_t s = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
@@ -437,7 +414,7 @@ public:
                 break;
             }
             default:
-                v = static_cast<int32_t>(Get32(p)) / 2147483648.0;
+                v = static_cast<int32_t>(ReadLE32(p)) / 2147483648.0;
                 break;
             }
             decoded[i] = v;
@@ -461,7 +438,7 @@ public:
                 const size_t at = decoded.size();
                 decoded.resize(at + samples);
                 for (size_t i = 0; i < samples; ++i)
-                    decoded[at + i] = static_cast<int16_t>(Get16(out + 2 * i)) / 32768.0;
+                    decoded[at + i] = static_cast<int16_t>(ReadLE16(out + 2 * i)) / 32768.0;
             }
             if (rc == MPG123_NEW_FORMAT) {
                 long rate = 0;
@@ -630,7 +607,7 @@ public:
                     break;
                 }
                 case 16:
-                    Put16(p, static_cast<uint16_t>(ToInt16(v)));
+                    WriteLE16(p, static_cast<uint16_t>(ToInt16(v)));
                     break;
                 case 24: {
                     const double s = std::clamp(std::nearbyint(v * 8388608.0), -8388608.0, 8388607.0);
@@ -642,7 +619,7 @@ public:
                 }
                 default: {
                     const double s = std::clamp(std::nearbyint(v * 2147483648.0), -2147483648.0, 2147483647.0);
-                    Put32(p, static_cast<uint32_t>(static_cast<int32_t>(s)));
+                    WriteLE32(p, static_cast<uint32_t>(static_cast<int32_t>(s)));
                     break;
                 }
                 }
@@ -738,7 +715,7 @@ int32_t AudioStream::Open(const uint8_t* source, size_t sourceSize, const uint8_
             if (MpegVersionOfRate(d.SamplesPerSec) == 25)
                 return ACMERR_NOTPOSSIBLE;
             if (destSize >= kMpeg1WaveFormatBytes) {
-                const uint16_t layer = Get16(dest + 18);
+                const uint16_t layer = ReadLE16(dest + 18);
                 if (layer != 0 && layer != ACM_MPEG_LAYER2)
                     return ACMERR_NOTPOSSIBLE;
             }

@@ -333,7 +333,7 @@ int32_t UseConversionStream(ConversionStream& stream, uint8_t* buffer, int32_t& 
                                           audio::ACM_STREAMCONVERTF_BLOCKALIGN | audio::ACM_STREAMCONVERTF_END);
     }
     if (rc != 0) {
-        ReportMultimediaError(rc, true, QStringLiteral("GlissCompress Convert"), caller);
+        ReportMultimediaError(rc, caller.showFailures, QStringLiteral("GlissCompress Convert"), caller);
         Trace(caller, 10, -1,
               QStringLiteral("Exit UseConversionStream: acmStreamConvert failed: rc = ") + QString::number(rc));
         return rc;
@@ -364,7 +364,7 @@ int32_t FinishConversionStream(ConversionStream& stream, uint8_t* buffer, int32_
     size_t given = 0;
     const int32_t rc = stream.StreamHandle->Finish(stream.DestBuffer.data(), room, given);
     if (rc != 0) {
-        ReportMultimediaError(rc, true, QStringLiteral("GlissCompress Convert"), caller);
+        ReportMultimediaError(rc, caller.showFailures, QStringLiteral("GlissCompress Convert"), caller);
         return rc;
     }
     // Source bytes short of a whole block cannot be converted; they go with the end of the data.

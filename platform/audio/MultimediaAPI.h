@@ -64,6 +64,9 @@ struct Caller {
     // lines of the stream routines are traced, to `traceFile` when it is not empty.
     bool controlLibrary = false;
     QString traceFile;
+    // A failing conversion is shown in a box; false: only its code is returned (for a caller that
+    // shows one message of its own).
+    bool showFailures = true;
 };
 
 // A trace line of the stream routines. The program's lines carry the debug trace's level (5 for
@@ -118,14 +121,15 @@ int32_t OpenConversionStream(ConversionStream& stream, const audio::WaveFormat& 
 // "GlissCompress Convert", buffer and count unchanged) input that with the leftover bytes is more
 // than the source buffer holds; never writes more than `capacity` bytes to `buffer`: what does
 // not fit waits in the stream and comes first at the next call. A failing conversion is shown
-// and its code returned with buffer and count unchanged.
+// (unless the caller's showFailures is false) and its code returned with buffer and count
+// unchanged.
 int32_t UseConversionStream(ConversionStream& stream, uint8_t* buffer, int32_t& count, int32_t capacity,
                             const Caller& caller = {});
 
 // The end of the data: what the stream's codecs and resampler still hold (and what waited for
 // room), at most `capacity` bytes into `buffer`, `count` set to their number (0 when nothing is
-// left; call again while it gives `capacity` bytes). 0, or the failing code (shown, title
-// "GlissCompress Convert").
+// left; call again while it gives `capacity` bytes). 0, or the failing code (shown as
+// UseConversionStream shows it, title "GlissCompress Convert").
 int32_t FinishConversionStream(ConversionStream& stream, uint8_t* buffer, int32_t& count, int32_t capacity,
                                const Caller& caller = {});
 

@@ -4,6 +4,7 @@
 // plays); the engine's notices; a host opening another file from inside an event.
 
 #include "controls/player/GlissPlayer.h"
+#include "platform/audio/AudioFormatTable.h"
 #include "platform/audio/FStreamPlay.h"
 #include "tests/controls/player/PlayerTestSupport.h"
 #include "tests/support/ScriptedAnswerer.h"
@@ -257,10 +258,9 @@ TEST(GlissPlayerFeed, AFileRemovedWhilePlayingPlaysOutAndEnds)
     EXPECT_EQ(rig.Played().Frames(), 44100u);
 }
 
-TEST(GlissPlayerFeed, AudioUnlikeItsFormatTagIsNotQueuedAndShowsOneMessage)
+// The format chunk of 128 kbit/s Layer III at 44.1 kHz stereo.
+QByteArray Layer3StereoFormat()
 {
-    testsupport::ScriptedAnswerer answerer;
-    // A Layer III header over bytes that are no MPEG audio.
     QByteArray format;
     PutLE16(format, 0x55);
     PutLE16(format, 2);
@@ -274,6 +274,14 @@ TEST(GlissPlayerFeed, AudioUnlikeItsFormatTagIsNotQueuedAndShowsOneMessage)
     PutLE16(format, 418);
     PutLE16(format, 1);
     PutLE16(format, 1393);
+    return format;
+}
+
+TEST(GlissPlayerFeed, AudioUnlikeItsFormatTagIsNotQueuedAndShowsOneMessage)
+{
+    testsupport::ScriptedAnswerer answerer;
+    // A Layer III header over bytes that are no MPEG audio.
+    const QByteArray format = Layer3StereoFormat();
     QByteArray noise;
     for (int i = 0; i < 32000; ++i)
         noise.append(static_cast<char>((i * 7919) & 0xFF));
@@ -284,6 +292,36 @@ TEST(GlissPlayerFeed, AudioUnlikeItsFormatTagIsNotQueuedAndShowsOneMessage)
     // Never more than one message, whatever the decoder made of it.
     EXPECT_LE(answerer.BoxTexts().size(), 1);
     EXPECT_LE(rig.errors.size(), 1u);
+    // The decoder finds no frame in these bytes: nothing of them is played. (A conversion that
+    // fails outright is the next test.)
+    EXPECT_EQ(rig.Played().Frames(), 0u);
+}
+
+TEST(GlissPlayerFeed, AudioThatFailsToConvertIsNotQueuedAndShowsOneMessageAFile)
+{
+    testsupport::ScriptedAnswerer answerer;
+    // 8 kbit/s Layer III at 8 kHz mono under a header of 128 kbit/s at 44.1 kHz stereo: every
+    // 3-second read decodes to about 48 seconds of audio, far more than a buffer takes, so what
+    // waits in the decode stream grows until the stream refuses more and every later read fails.
+    const QString mp3 = testsupport::TestPath(QStringLiteral("slow.mp3"));
+    RunTool(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=f=440:r=8000:d=330",
+                                       "-ac", "1", "-c:a", "libmp3lame", "-b:a", "8k", "-f", "mp3", mp3});
+    const QByteArray frames = ReadAll(mp3);
+    ASSERT_GT(frames.size(), 300000);
+    const QString file = WriteFile(QStringLiteral("understated.wav"),
+                                   RiffWave({Chunk("fmt ", Layer3StereoFormat()), Chunk("data", frames)}));
+    PlayerRig rig;
+    int32_t length = 3000;
+    rig.player->SetWaveBufferLengthms(length);
+    ASSERT_EQ(rig.player->OpenAudio(file), 0) << answerer.BoxTexts().join('|').toStdString();
+    EXPECT_TRUE(rig.PlayToEnd(400000));
+    ASSERT_EQ(answerer.Boxes().size(), 1) << answerer.BoxTexts().join('|').toStdString();
+    EXPECT_EQ(answerer.Boxes().first().title, Glissey::LibraryTitle() + QStringLiteral(" - GlissCompress Convert"));
+    EXPECT_EQ(rig.errors, std::vector<int32_t>{audio::ACMERR_NOTPOSSIBLE});
+    // What converted before the failure played; nothing unconverted did.
+    const Pcm16 played = rig.Played();
+    EXPECT_GT(played.Frames(), 0u);
+    EXPECT_LT(played.Frames(), 330u * 44100u);
 }
 
 TEST(GlissPlayerFeed, TheEnginesNoticesDriveThePlayingFlagAndEvents)

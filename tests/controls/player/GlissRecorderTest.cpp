@@ -1110,6 +1110,40 @@ TEST_F(RecorderTest, MpegRecordingsCarryTheirFormatRecordAndReadBack)
 
 // ---- A failed write
 
+TEST_F(RecorderTest, FewBuffersOfALowCaptureRateAreCompressedWhole)
+{
+    // Captured at 11025 Hz mono, recorded at 44100 Hz stereo: each buffer grows eightfold before
+    // the compression takes it, however few buffers the engine has.
+    writeCaptureWav(capture, 11025, 1, std::vector<int16_t>(11025 * 5, 1000));
+    for (int32_t buffers : {1, 3, 20}) {
+        SCOPED_TRACE(buffers);
+        GlissRecorder& r = make();
+        int32_t rate = 11025;
+        r.SetSampleRate(rate);
+        int32_t channels = 1;
+        r.SetNumberChannels(channels);
+        r.SetNumberWaveRecordBuffers(buffers);
+        ASSERT_EQ(r.RecordAudio(dest(), 44100, 2, 0x55, 0, 0), 0);
+        audio::AdvanceManualClock(2000);
+        bool save = true;
+        EXPECT_EQ(r.CloseRecording(save), 0);
+        EXPECT_TRUE(save);
+        EXPECT_TRUE(answers.BoxTexts().isEmpty()) << answers.BoxTexts().join('|').toStdString();
+        EXPECT_EQ(events.count("PlayerError"), 0);
+        const QString probe = runTool(QStringLiteral("ffprobe"),
+                                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                       QStringLiteral("format=duration"), QStringLiteral("-of"),
+                                       QStringLiteral("default=noprint_wrappers=1"), dest()})
+                                  .output;
+        const QRegularExpressionMatch duration = QRegularExpression(QStringLiteral("duration=([0-9.]+)")).match(probe);
+        ASSERT_TRUE(duration.hasMatch()) << probe.toStdString();
+        EXPECT_NEAR(duration.captured(1).toDouble(), 2.0, 0.15);
+        answers.Forget();
+        events = Events();
+        QFile::remove(dest());
+    }
+}
+
 TEST_F(RecorderTest, FirstFailedWritePausesWithOneMessageAndOneError)
 {
     GlissRecorder& r = make();

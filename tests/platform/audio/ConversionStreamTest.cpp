@@ -272,6 +272,38 @@ TEST(ConversionStream, NeverWritesPastTheCallersRoom)
     MultimediaAPI::CloseConversionStream(stream);
 }
 
+TEST(ConversionStream, AFailureIsShownUnlessTheCallerAsksForNoBox)
+{
+    const struct {
+        bool showFailures;
+        int boxes;
+    } cases[] = {{true, 1}, {false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.showFailures);
+        ScriptedAnswerer answerer;
+        MultimediaAPI::ConversionStream stream;
+        stream.SourceBufferSize = 16;
+        const QByteArray pcm = Pcm16Block(2, 44100);
+        ASSERT_EQ(MultimediaAPI::OpenConversionStream(stream, reinterpret_cast<const uint8_t*>(pcm.constData()), 18,
+                                                      reinterpret_cast<const uint8_t*>(pcm.constData()), 18),
+                  0);
+        MultimediaAPI::Caller caller;
+        caller.showFailures = c.showFailures;
+        uint8_t buffer[64] = {9};
+        // More than the source buffer holds: refused either way, buffer and count unchanged.
+        int32_t count = 33;
+        EXPECT_EQ(MultimediaAPI::UseConversionStream(stream, buffer, count, 64, caller), ACM_MMSYSERR_INVALPARAM);
+        EXPECT_EQ(count, 33);
+        EXPECT_EQ(buffer[0], 9);
+        EXPECT_EQ(answerer.Boxes().size(), c.boxes);
+        // The stream still converts afterwards.
+        count = 8;
+        EXPECT_EQ(MultimediaAPI::UseConversionStream(stream, buffer, count, 64, caller), 0);
+        EXPECT_EQ(count, 8);
+        MultimediaAPI::CloseConversionStream(stream);
+    }
+}
+
 TEST(ConversionStream, RefusesWhatItCannotTake)
 {
     ScriptedAnswerer answerer;
