@@ -382,7 +382,10 @@ bool clsCopyAudioFile::OpenConversion()
 
 void clsCopyAudioFile::AllocateWorkBuffer()
 {
-    const uint32_t largest = std::max({srcPcm_.AvgBytesPerSec, dstPcm_.AvgBytesPerSec, srcFormat_.AvgBytesPerSec});
+    // A source's byte rate counts up to that of 32-bit PCM: a header that claims more cannot
+    // make the buffer grow past what its rate and channels need.
+    const uint32_t source = std::min(srcFormat_.AvgBytesPerSec, 2 * srcPcm_.AvgBytesPerSec);
+    const uint32_t largest = std::max({srcPcm_.AvgBytesPerSec, dstPcm_.AvgBytesPerSec, source});
     work_.assign(2u * kReadSeconds * largest, 0);
 }
 
