@@ -774,7 +774,6 @@ void clsCopyAudioFile::FinishDestAudioFile()
     if (dest_.file) {
         if (!FlushConversion(true))
             writeFailed_ = true;
-        work_.clear();
         CloseWaveFile(dest_, true);
     }
     dest_ = WaveFileInfo{};
@@ -787,10 +786,9 @@ void clsCopyAudioFile::AbandonDestAudioFile()
     if (!dest_.file)
         return;
     // Only the unfinished file beside the destination's name is deleted.
+    // The buffers stay: a handler of a pass's event may abandon the destination mid-pass.
     CloseWaveFile(dest_, false);
     dest_ = WaveFileInfo{};
-    work_.clear();
-    stage_.clear();
     TermDstDecomp();
     AudioFileName.clear();
 }

@@ -8,6 +8,7 @@
 #include "tests/platform/audio/AudioTestSupport.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -479,6 +480,48 @@ TEST_F(CopyAudio, ProgressRisesToOneHundred)
     ASSERT_FALSE(copy.empty());
     EXPECT_EQ(copy.back(), 100);
     EXPECT_TRUE(std::is_sorted(copy.begin(), copy.end()));
+}
+
+TEST_F(CopyAudio, HandlersMayRunEventsOrAbandonTheDestination)
+{
+    const QString src = Tone("handler.wav", 10.0, 22050, 1);
+    const QString dst = InTestDir("handler-out.wav");
+    {
+        clsCopyAudioFile c;
+        int seen = 0;
+        QObject::connect(&c, &clsCopyAudioFile::CopyAudioFileProgress, [&](int16_t) {
+            QCoreApplication::processEvents();
+            ++seen;
+        });
+        ASSERT_EQ(Copy(c, src, dst, -1, -1, 1), 0);
+        EXPECT_GT(seen, 1);
+        EXPECT_NEAR(Soxi("-D", dst).toDouble(), 10.0, 0.001);
+    }
+    QFile::remove(dst);
+    {
+        clsCopyAudioFile c;
+        QObject::connect(&c, &clsCopyAudioFile::CopyAudioFileProgress, [&](int16_t p) {
+            if (p > 30)
+                c.AbandonDestAudioFile();
+        });
+        EXPECT_EQ(Copy(c, src, dst, 44100, 2, 0x50), -10);
+        EXPECT_FALSE(QFileInfo::exists(dst));
+    }
+    {
+        clsCopyAudioFile c;
+        ASSERT_EQ(c.CreateAudioFile(dst, 44100, 2, 0x55), 0);
+        QObject::connect(&c, &clsCopyAudioFile::AddAudioFileProgress, [&](int16_t p) {
+            if (p > 30)
+                c.AbandonDestAudioFile();
+        });
+        double start = -1;
+        double end = -1;
+        EXPECT_EQ(c.AddAudioFile(src, start, end), -10);
+        EXPECT_EQ(c.AddAudioFile(src, start, end), -2);
+        c.FinishDestAudioFile();
+        EXPECT_FALSE(QFileInfo::exists(dst));
+    }
+    EXPECT_EQ(QDir(InTestDir(".")).entryList({".*.part"}, QDir::Hidden | QDir::Files), QStringList());
 }
 
 TEST_F(CopyAudio, AFailedCopyLeavesAnExistingDestinationAsItWas)
