@@ -223,6 +223,48 @@ TEST_F(CopyAudio, ArgumentsAndSourcesThatAreRefused)
     EXPECT_EQ(c.AddAudioFile(src, s, e), -2);
 }
 
+TEST_F(CopyAudio, SourcesOfOddShapesAreCopiedOrRefused)
+{
+    QByteArray samples;
+    for (int i = 0; i < 8000; ++i)
+        samples += Le16(static_cast<uint16_t>(static_cast<int16_t>(10000 * std::sin(i * 0.05))));
+    const QByteArray fmt16 = PcmFmt(1, 8000, 16);
+    const struct {
+        const char* name;
+        QByteArray file;
+        int32_t code;
+    } cases[] = {
+        {"fmt of 16 bytes", RiffForm(Chunk("fmt ", fmt16) + Chunk("data", samples)), 0},
+        {"fmt of 18 bytes", RiffForm(Chunk("fmt ", fmt16 + Le16(0)) + Chunk("data", samples)), 0},
+        {"fmt of 60 bytes", RiffForm(Chunk("fmt ", fmt16 + Le16(0) + QByteArray(42, '\x7f')) + Chunk("data", samples)),
+         0},
+        {"data before fmt", RiffForm(Chunk("data", samples) + Chunk("fmt ", fmt16)), 0},
+        {"an odd chunk between",
+         RiffForm(Chunk("fmt ", fmt16) + Chunk("junk", QByteArray(3, 'j')) + Chunk("data", samples)), 0},
+        {"a RIFF size too large",
+         Chunk("RIFF", QByteArray("WAVE") + Chunk("fmt ", fmt16) + Chunk("data", samples), 1 << 30), 0},
+        {"a data size past the end", RiffForm(Chunk("fmt ", fmt16) + Chunk("data", samples, 1 << 28)), 0},
+        {"fmt of 8 bytes", RiffForm(Chunk("fmt ", fmt16.left(8)) + Chunk("data", samples)), -5},
+        {"no RIFF form", Chunk("RIFX", QByteArray("WAVE") + Chunk("fmt ", fmt16) + Chunk("data", samples)), -5},
+        {"a RIFF size too small", Chunk("RIFF", QByteArray("WAVE") + Chunk("fmt ", fmt16) + Chunk("data", samples), 30),
+         -5},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        const QString src = InTestDir("shape.wav");
+        const QString dst = InTestDir("shape-out.wav");
+        WriteBytes(src, t.file);
+        QFile::remove(dst);
+        clsCopyAudioFile c;
+        EXPECT_EQ(Copy(c, src, dst, -1, -1, 1), t.code);
+        EXPECT_EQ(FileBytes(src), t.file) << "the source changed";
+        if (t.code == 0) {
+            EXPECT_EQ(ReadWav(dst).data, samples);
+            EXPECT_EQ(Soxi("-s", dst), QStringLiteral("8000"));
+        }
+    }
+}
+
 TEST_F(CopyAudio, WholeFilesToOtherRatesChannelsAndFormats)
 {
     const QString src = Tone("whole.wav", 2.0);
