@@ -314,6 +314,8 @@ bool clsCopyAudioFile::InitSrcDecomp(const WaveFileInfo& src)
     // The source is read as its own "fmt " chunk says (8 to 32-bit PCM, extensible, MPEG).
     srcBlock_ = src.formatBlock;
     srcFormat_ = src.header;
+    // Read at most at the rate of 32-bit PCM of its rate and channels, whatever its header claims.
+    srcFormat_.AvgBytesPerSec = std::min(srcFormat_.AvgBytesPerSec, 2 * srcPcm_.AvgBytesPerSec);
     GeneralFunctions::DebugLog(QStringLiteral("Alloc+Lock InitSrcDecomp SrcCompressedWaveFormat ") +
                                    QString::number(reinterpret_cast<quintptr>(srcBlock_.constData())),
                                10);
@@ -382,10 +384,9 @@ bool clsCopyAudioFile::OpenConversion()
 
 void clsCopyAudioFile::AllocateWorkBuffer()
 {
-    // A source's byte rate counts up to that of 32-bit PCM: a header that claims more cannot
-    // make the buffer grow past what its rate and channels need.
-    const uint32_t source = std::min(srcFormat_.AvgBytesPerSec, 2 * srcPcm_.AvgBytesPerSec);
-    const uint32_t largest = std::max({srcPcm_.AvgBytesPerSec, dstPcm_.AvgBytesPerSec, source});
+    // The source's byte rate is held to that of 32-bit PCM (InitSrcDecomp): a header that claims
+    // more cannot make the buffer grow past what its rate and channels need.
+    const uint32_t largest = std::max({srcPcm_.AvgBytesPerSec, dstPcm_.AvgBytesPerSec, srcFormat_.AvgBytesPerSec});
     work_.assign(2u * kReadSeconds * largest, 0);
 }
 

@@ -182,6 +182,36 @@ bool WriteFilled(audio::RiffFile& file, const QByteArray& text, int64_t count)
     return true;
 }
 
+// The form's chunks walked from its first to the end of the file (whatever the form's size says):
+// where the first "cart" chunk starts (-1 when there is none) and where the walk ended (past the
+// file's end when a chunk reaches past it).
+struct ChunkWalk {
+    int64_t cartAt = -1;
+    uint32_t cartSize = 0;
+    int64_t end = 0;
+};
+
+ChunkWalk WalkChunks(audio::RiffFile& file, const audio::ChunkInfo& riff, int64_t length)
+{
+    ChunkWalk walk;
+    int64_t pos = static_cast<int64_t>(riff.dwDataOffset) + 4;
+    while (pos + 8 <= length) {
+        uint8_t header[8];
+        if (file.Seek(pos, audio::kSeekSet) < 0 || file.Read(header, 8) != 8)
+            break;
+        const uint32_t id = header[0] | (header[1] << 8) | (header[2] << 16) | (static_cast<uint32_t>(header[3]) << 24);
+        const uint32_t size =
+            header[4] | (header[5] << 8) | (header[6] << 16) | (static_cast<uint32_t>(header[7]) << 24);
+        if (id == audio::kCartId && walk.cartAt < 0) {
+            walk.cartAt = pos;
+            walk.cartSize = size;
+        }
+        pos += 8 + static_cast<int64_t>(size) + (size & 1u);
+    }
+    walk.end = pos;
+    return walk;
+}
+
 } // namespace
 
 // ---- Records ----
@@ -448,9 +478,12 @@ bool WriteCartChunk(const QString& fileName, const CartChunk& cart, const QStrin
     const QByteArray fixed = cart.ToBytes();
     const QByteArray tag = vbrt::ToAnsi(tagText);
     const int64_t length = file->FileSize();
+    const ChunkWalk walk = WalkChunks(*file, riff, length);
     audio::ChunkInfo chunk;
-    if (FindChunk(*file, riff, audio::kCartId, chunk)) {
+    if (walk.cartAt >= 0) {
         // Rewritten within its own size: nothing after its last byte is touched, not even a pad.
+        chunk.dwDataOffset = static_cast<uint32_t>(walk.cartAt + 8);
+        chunk.cksize = walk.cartSize;
         const int64_t size = chunk.cksize;
         if (static_cast<int64_t>(chunk.dwDataOffset) + size > length)
             return false;
@@ -461,10 +494,14 @@ bool WriteCartChunk(const QString& fileName, const CartChunk& cart, const QStrin
         if (size > kCartFixedBytes && !WriteFilled(*file, tag, size - kCartFixedBytes))
             return false;
     } else {
+        // Only where the chunks end: after a chunk that reaches past the end of the file, or
+        // bytes that are no chunk, an appended chunk could not be found.
+        if (walk.end != length && walk.end != length + 1)
+            return false;
         // Appended on an even offset, a pad byte first after a file of odd length.
         if (file->Seek(0, audio::kSeekEnd) < 0)
             return false;
-        if ((length & 1) != 0) {
+        if (walk.end == length + 1) {
             const char pad = 0;
             if (file->Write(&pad, 1) != 1)
                 return false;

@@ -402,6 +402,21 @@ TEST(WaveChunksWrite, OnlyTheFirstOfTwoCartChunksIsRewritten)
     EXPECT_EQ(r.read.value("cart").toObject().value("tag").toString(), QStringLiteral("new"));
 }
 
+TEST(WaveChunksWrite, ACartChunkBeyondAShortRiffSizeIsRewrittenNotDoubled)
+{
+    const QString path = InTestDir(QStringLiteral("cart-beyond.wav"));
+    Make(Spec(PcmChunks() + Chunk("cart", {{"tag", "old"}}), {{"riff_size", 40}}), path);
+    const WriteResult r = WriteInto(path, SomeCart(), QStringLiteral("new"));
+    EXPECT_EQ(r.after, r.before);
+    EXPECT_EQ(ChunkIds(r.read), QStringList({"fmt ", "data", "cart"}));
+    EXPECT_EQ(r.read.value("riff_size").toInteger(), r.after - 8);
+    CartChunk record;
+    QString tag;
+    ASSERT_TRUE(ReadCartChunk(path, record, tag));
+    EXPECT_EQ(record.Title, SomeCart().Title);
+    EXPECT_EQ(tag, QStringLiteral("new"));
+}
+
 TEST(WaveChunksWrite, AnEmptyCartChunkStaysEmpty)
 {
     const QString path = InTestDir(QStringLiteral("cart-empty.wav"));
@@ -444,6 +459,18 @@ TEST(WaveChunksWrite, FilesThatAreNotWritten)
          [] {
              const QString p = InTestDir(QStringLiteral("not-riff.wav"));
              WriteBytes(p, QByteArray("RIFX\x10\0\0\0WAVEjunk", 16));
+             return p;
+         }},
+        {"a chunk before the end that reaches past it",
+         [] {
+             const QString p = InTestDir(QStringLiteral("data-past-end.wav"));
+             Make(Spec(QJsonArray{PcmChunks().at(0), Chunk("data", {{"bytes", 400}, {"claim", 100000}})}), p);
+             return p;
+         }},
+        {"bytes after the last chunk that are no chunk",
+         [] {
+             const QString p = InTestDir(QStringLiteral("trailing-junk.wav"));
+             Make(Spec(PcmChunks() + Chunk("junk", {{"hex", "0102"}, {"claim", 0}})), p);
              return p;
          }},
         {"a cart chunk past the end",
