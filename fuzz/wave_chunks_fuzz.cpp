@@ -51,9 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         if (hadCart && grown != 0)
             std::abort();
+        // An appended chunk is the one the reader finds (an existing one may be empty: then
+        // nothing of it is written and nothing is read).
         MultimediaAPI::CartChunk back;
         QString backTag;
-        if (!MultimediaAPI::ReadCartChunk(path, back, backTag) && !hadCart)
+        if (grown != 0 && (!MultimediaAPI::ReadCartChunk(path, back, backTag) ||
+                           back.Title != MultimediaAPI::NormaliseChunkText(QStringLiteral("Fuzzed"), 64)))
             std::abort();
     }
     return 0;

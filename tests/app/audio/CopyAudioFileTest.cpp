@@ -244,6 +244,8 @@ TEST_F(CopyAudio, SourcesOfOddShapesAreCopiedOrRefused)
         {"a RIFF size too large",
          Chunk("RIFF", QByteArray("WAVE") + Chunk("fmt ", fmt16) + Chunk("data", samples), 1 << 30), 0},
         {"a data size past the end", RiffForm(Chunk("fmt ", fmt16) + Chunk("data", samples, 1 << 28)), 0},
+        {"a byte rate far beyond its format",
+         RiffForm(Chunk("fmt ", fmt16.left(8) + Le32(0x7FFFFFF0) + fmt16.mid(12)) + Chunk("data", samples)), 0},
         {"fmt of 8 bytes", RiffForm(Chunk("fmt ", fmt16.left(8)) + Chunk("data", samples)), -5},
         {"no RIFF form", Chunk("RIFX", QByteArray("WAVE") + Chunk("fmt ", fmt16) + Chunk("data", samples)), -5},
         {"a RIFF size too small", Chunk("RIFF", QByteArray("WAVE") + Chunk("fmt ", fmt16) + Chunk("data", samples), 30),
