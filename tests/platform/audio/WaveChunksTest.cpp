@@ -494,6 +494,25 @@ TEST(WaveChunksWrite, FilesThatAreNotWritten)
     QFile::setPermissions(InTestDir(QStringLiteral("readonly.wav")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+TEST(WaveChunksWrite, AFileTheSystemWillNotOpenForWritingGetsTheWarning)
+{
+    // A program that is running cannot be opened for writing (ETXTBSY), whatever its bits say:
+    // the test program itself.
+    const QString running = QCoreApplication::applicationFilePath();
+    const QByteArray head = FileBytes(running).left(64);
+    ui::SetUnattended(true);
+    ui::TakeShownDialogs();
+    EXPECT_FALSE(WriteCartChunk(running, SomeCart(), QString()));
+    const QList<ui::ShownDialog> shown = ui::TakeShownDialogs();
+    ui::SetUnattended(false);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, QStringLiteral("The WAV audio file is not read only, but Windows would not let the "
+                                            "CartChunk information be updated"));
+    EXPECT_EQ(shown[0].buttons & 0x70, static_cast<int>(ui::vbExclamation));
+    EXPECT_EQ(shown[0].title, ui::AppTitle());
+    EXPECT_EQ(FileBytes(running).left(64), head);
+}
+
 TEST(WaveChunksWrite, SndfileReadsTheCartChunkWeWrite)
 {
     const QString path = InTestDir(QStringLiteral("cart-sndfile.wav"));
