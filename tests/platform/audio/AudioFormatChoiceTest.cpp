@@ -4,6 +4,7 @@
 #include "platform/audio/AudioFormatTable.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/WindowShots.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>
@@ -122,6 +123,8 @@ TEST_F(FormatChooser, StartsOnTheSuggestedFormatAndGivesTheChoice)
         chooser.bitRateBox()->setCurrentIndex(chooser.bitRateBox()->findData(160u));
         EXPECT_TRUE(chooser.CanConfirm());
         EXPECT_EQ(chooser.Description(), QStringLiteral("44.100 kHz, 160 kBit/s, Stereo"));
+        chooser.adjustSize();
+        testsupport::SaveWindowShot(chooser, QStringLiteral("AudioFormatChooser"));
         return true;
     });
     audio::WaveFormat format = Record(0x50, 1, 48000);
