@@ -25,6 +25,7 @@
 #include "controls/graphics/GraphicFunctions.h"
 #include "controls/graphics/LocalisationFN.h"
 #include "databases/vtDb1Diagnostics.h"
+#include "platform/audio/AudioDevices.h"
 #include "platform/inifile/IniFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/registry/RegistryStore.h"
@@ -157,6 +158,11 @@ TEST(HolderResets, EveryProgramWideHolderIsRegisteredAndPutBackToItsStart)
         {"vtDb1::TraceFolder", [] { vtDb1::LibraryTraceFile(); }, nullptr},
         {"RulesClipboard", [] { RulesClipboard::Store(1, Sonavel_FN::GetDefaultRule(1011)); },
          [] { return !RulesClipboard::HoldsRules(); }},
+        {"audio::Engine",
+         [] {
+             audio::SetDeviceTable({audio::DeviceEntry{}, audio::DeviceEntry{}}, {});
+         },
+         [] { return audio::waveOutGetNumDevs() == 1; }},
     };
     for (const Holder& h : holders)
         h.change();
