@@ -13,6 +13,7 @@
 #include "platform/inifile/IniFile.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QDate>
 
@@ -397,5 +398,11 @@ void BackupWendralLists(bool force)
             return;
     }
 }
+
+namespace {
+
+const vbrt::HolderReset resetCartStore(QStringLiteral("Belvora_Cart_Routines::CartStore"), ResetWendralState);
+
+} // namespace
 
 } // namespace Belvora_Cart_Routines
