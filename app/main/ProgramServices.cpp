@@ -20,6 +20,7 @@
 #include "app/library/frmSong.h"
 #include "app/library/frmSongLinkSearchResults.h"
 #include "app/library/frmViewDataCategories.h"
+#include "app/playout/CartStoreServices.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/scheduling/SVDatabaseFixups.h"
@@ -77,6 +78,7 @@ void InstallProgramServices()
     clsSVDatabase::SetFixupServices(std::make_shared<SVDatabaseFixups>());
     InstallPlayoutAdapterClasses();
     InstallPlayoutProgressWindow();
+    InstallCartStoreServices();
     State().Windows.MakeItemHistoryWindow = [] { return static_cast<iItemHistoryWindow*>(frmItemHistory::MakeNew()); };
     State().Windows.MakeScheduleViewerWindow = [] {
         return static_cast<iScheduleViewerWindow*>(frmScheduleViewer::MakeNew());

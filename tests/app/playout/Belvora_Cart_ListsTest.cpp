@@ -365,6 +365,10 @@ TEST_F(PartListsTest, ListsOffWriteOnlyTheSingleCartFile)
     CartRecord read;
     ASSERT_EQ(ReadCartRecord(read, 2), 0);
     EXPECT_EQ(read, cart);
+    // A cart without its own file is empty, with no error and the part still connected.
+    EXPECT_EQ(ReadCartRecord(read, 3), 0);
+    EXPECT_EQ(read, ReadBlank());
+    EXPECT_EQ(WendralParts()[1].State, wpsConnected);
 }
 
 TEST_F(PartListsTest, ReadsOfAShortOrDamagedListGiveTheEmptyCart)
