@@ -4,6 +4,7 @@
 
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "bench/support/BenchScratch.h"
+#include "platform/audio/AudioDevices.h"
 #include "tests/support/cartstore/CartStoreFixture.h"
 
 #include <QCoreApplication>
@@ -93,6 +94,8 @@ int main(int argc, char** argv)
     QTemporaryDir scratch;
     bench::PointStoresInto(scratch.path());
     QCoreApplication app(argc, argv);
+    // No sound devices: the settings reader's device searches need none here.
+    audio::SetDeviceTable({}, {});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

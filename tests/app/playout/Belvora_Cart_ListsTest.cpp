@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace {
 
@@ -431,6 +432,23 @@ TEST_F(PartListsTest, ReconnectingTheOpenListsKeepsTheirContents)
     CartRecord read;
     ASSERT_EQ(ReadCartRecord(read, 77), 0);
     EXPECT_EQ(read, cart);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CartStoreFixtureTest, TheGeneratorsWavsAreReadByAPublicTool)
+{
+    const QString path = testsupport::TestPath("tone.wav");
+    ASSERT_TRUE(cartstore::CartStoreFixture::MakeWav(path, 1.5, 22050, 1));
+    QProcess info;
+    info.start("soxi", {"-D", path});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(info.readAllStandardOutput()).trimmed().toDouble(), 1.5);
+    info.start("soxi", {"-r", path});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(info.readAllStandardOutput()).trimmed(), "22050");
 }
 
 } // namespace
