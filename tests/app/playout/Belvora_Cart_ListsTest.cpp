@@ -1,3 +1,5 @@
+#include "app/common/ProgramState.h"
+#include "app/common/Sonavel_FNHistory.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 
 #include "tests/app/playout/CartStoreTestSupport.h"
@@ -7,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +93,32 @@ TEST_F(PartListsTest, ConnectingPadsShortListsToTheirPartsAndKeepsLongOnes)
     const QByteArray third = FileBytes(store->ListPath(3));
     EXPECT_EQ(third.mid(4 * 300, 300), BlankCartFileRecord().ToBytes());
     EXPECT_EQ(ReadRecordInPython(store->ListPath(3), 499).filter("TotalLength=").value(0), "TotalLength=-1.0");
+}
+
+TEST_F(PartListsTest, TheLastPartHoldsTheCartsUpToNoCarts)
+{
+    const struct {
+        int32_t noCarts;
+        int part;
+        qint64 records;
+    } cases[] = {{1, 1, 1}, {1000, 1, 1000}, {1001, 2, 1}, {2500, 3, 500}, {12000, 11, 2000}, {12000, 10, 1000}};
+    for (const auto& c : cases) {
+        ResetWendralState();
+        QDir(store->Root()).removeRecursively();
+        StoreLayout layout;
+        layout.NoCarts = c.noCarts;
+        store->Create(layout);
+        ASSERT_TRUE(store->LoadAndConnect()) << c.noCarts;
+        EXPECT_EQ(QFileInfo(store->ListPath(c.part)).size(), 300 * c.records) << c.noCarts;
+        if (c.part < 11) {
+            EXPECT_EQ(QFile::exists(store->ListPath(c.part + 1)), c.noCarts > 10000) << c.noCarts;
+        }
+        CartRecord cart = SampleCart(c.noCarts);
+        EXPECT_EQ(WriteCartRecord(cart, c.noCarts, false, false), 0) << c.noCarts;
+        CartRecord read;
+        EXPECT_EQ(ReadCartRecord(read, c.noCarts), 0) << c.noCarts;
+        EXPECT_EQ(read, cart) << c.noCarts;
+    }
 }
 
 TEST_F(PartListsTest, ABlankLocationIsCountedAndNothingIsOpened)
@@ -449,6 +479,44 @@ TEST(CartStoreFixtureTest, TheGeneratorsWavsAreReadByAPublicTool)
     info.start("soxi", {"-r", path});
     ASSERT_TRUE(info.waitForFinished(30000));
     EXPECT_EQ(QString::fromUtf8(info.readAllStandardOutput()).trimmed(), "22050");
+}
+
+} // namespace
+
+namespace {
+
+using namespace Belvora_Cart_Routines;
+
+class CartHistoryTest : public cartstoretest::CartStoreTest {};
+
+TEST_F(CartHistoryTest, EmptyingACartIsRecordedWithItsOutcome)
+{
+    auto history = std::make_shared<RecordingActivityHistory>();
+    State().DirectoryHistory = history;
+    cartstore::CartStoreFixture store(Folder("store"));
+    store.Create(cartstore::StoreLayout());
+    ASSERT_TRUE(store.LoadAndConnect());
+    store.WriteSideFile(8, ".INF");
+    ASSERT_EQ(DeleteCart(8, true, true, true), 0);
+    ASSERT_EQ(history->Entries.size(), 1u);
+    EXPECT_EQ(history->Entries[0].ApplicationCode, 2);
+    EXPECT_EQ(history->Entries[0].ActionCode, 6);
+    EXPECT_EQ(history->Entries[0].ActionText, "Delete Cart");
+    EXPECT_EQ(history->Entries[0].Notes, "8");
+    EXPECT_EQ(history->Entries[0].Result, 1);
+
+    // A side file that cannot be removed (its folder read-only) stops the emptying with its error.
+    if (::geteuid() != 0) {
+        store.WriteSideFile(9, ".INF");
+        QFile::setPermissions(store.PartFolder(1), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        EXPECT_GT(DeleteCart(9, false, true, true), 0);
+        QFile::setPermissions(store.PartFolder(1),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_EQ(history->Entries.size(), 2u);
+        EXPECT_TRUE(history->Entries[1].Notes.startsWith("9 - Error deleting BLV00009.INF: "));
+        EXPECT_EQ(history->Entries[1].Result, 0);
+    }
+    State().DirectoryHistory = nullptr;
 }
 
 } // namespace
