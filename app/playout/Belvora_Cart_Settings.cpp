@@ -64,9 +64,9 @@ std::optional<int64_t> LeadingNumber(const QString& text)
     }
     if (digits == 0)
         return std::nullopt;
-    if (base == 16)
-        return int64_t(static_cast<int32_t>(static_cast<uint32_t>(value)));
-    return negative ? -int64_t(value) : int64_t(value);
+    // Wrapped at 32 bits, as the platform's ini reader reads a number.
+    const auto wrapped = int64_t(static_cast<int32_t>(static_cast<uint32_t>(value)));
+    return negative ? -wrapped : wrapped;
 }
 
 // One settings file, read once.

@@ -109,7 +109,8 @@ TEST_F(CartSettingsTest, ValuesAndTheirDefaults)
     audio::SetDeviceTable(Devices(2), Devices(2));
     Load("[CartPlayers]\nForeColor1=&HFF00FF\nBackColor2=0x10\n"
          "[Audio]\nFadeFire=0.8\nUsePlayerDucking=1\nSweptVolume=20\nGeneralVolume=70\nRecordingSoundCard=9\n"
-         "CartFontSize=junk\nKHz= 22050 \nCartFontName=\"Arial\"\nTimesBarColor=99999999999\n"
+         "CartFontSize=junk\nKHz= 22050 "
+         "\nCartFontName=\"Arial\"\nTimesBarColor=99999999999\nTimesBarColorText=4294967295\n"
          "[Carts]\nKeyboardClose=1\nHighlightPLayedCartsInterval=12\n");
     const WendralSettingsRecord& s = WendralSettings();
     EXPECT_EQ(CartPlayerTable()[1].ForeColor, 0xFF00FF);
@@ -125,6 +126,7 @@ TEST_F(CartSettingsTest, ValuesAndTheirDefaults)
     EXPECT_EQ(s.CartFontName, "Arial");
     // A number past 32 bits wraps as the platform's ini reader wraps it.
     EXPECT_EQ(s.TimesBarColor, 1215752191);
+    EXPECT_EQ(s.TimesBarColorText, -1);
     EXPECT_EQ(s.KeyboardEject, 1);
     EXPECT_EQ(s.HighlightPlayedCartsInterval, 12);
     EXPECT_EQ(s.NoCarts, 9999);
