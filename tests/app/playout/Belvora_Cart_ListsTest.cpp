@@ -420,6 +420,32 @@ TEST_F(PartListsTest, ReadsOfAShortOrDamagedListGiveTheEmptyCart)
     EXPECT_EQ(cart, ReadBlank());
 }
 
+TEST_F(PartListsTest, HostileListFilesGiveTheEmptyCartOrTheirFirstRecord)
+{
+    StoreLayout layout;
+    layout.UseIndividualCartListFiles = true;
+    store->Create(layout);
+    // A folder where part 2's list belongs: it cannot be opened, the part fails, nothing crashes.
+    QDir().mkpath(store->ListPath(2));
+    ASSERT_TRUE(store->LoadAndConnect());
+    CartRecord cart = SampleCart(1500);
+    EXPECT_NE(ReadCartRecord(cart, 1500), 0);
+    EXPECT_EQ(cart, BlankCart());
+    EXPECT_EQ(WendralParts()[2].State, wpsFailed);
+    EXPECT_NE(WriteCartRecord(cart, 1500, false, false), 0);
+    EXPECT_TRUE(QFileInfo(store->ListPath(2)).isDir());
+
+    // A single-cart file holding more than one record: the first is the cart's.
+    store->WriteRaw(store->StemPath(6) + ".LST",
+                    CartToFileRecord(SampleCart(60)).ToBytes() + CartToFileRecord(SampleCart(61)).ToBytes() + "tail");
+    ASSERT_EQ(ReadCartRecord(cart, 6), 0);
+    EXPECT_EQ(cart, SampleCart(60));
+    // Found under another case of its name.
+    QFile::rename(store->StemPath(6) + ".LST", store->PartFolder(1) + "/blv00006.lst");
+    ASSERT_EQ(ReadCartRecord(cart, 6), 0);
+    EXPECT_EQ(cart, SampleCart(60));
+}
+
 TEST_F(PartListsTest, EmptyingACartKeepsItsAudioUnlessAsked)
 {
     Make();
