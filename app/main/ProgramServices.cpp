@@ -22,6 +22,7 @@
 #include "app/library/frmSongLinkSearchResults.h"
 #include "app/library/frmViewDataCategories.h"
 #include "app/main/ShellOpen.h"
+#include "app/playout/CartStoreServices.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/scheduling/SVDatabaseFixups.h"
@@ -81,6 +82,7 @@ void InstallProgramServices()
     InstallPlayoutAdapterClasses();
     InstallPlayoutProgressWindow();
     ShellOpen::SetSoundPlayer(Glissey::DefaultDeviceSoundPlayer());
+    InstallCartStoreServices();
     State().Windows.MakeItemHistoryWindow = [] { return static_cast<iItemHistoryWindow*>(frmItemHistory::MakeNew()); };
     State().Windows.MakeScheduleViewerWindow = [] {
         return static_cast<iScheduleViewerWindow*>(frmScheduleViewer::MakeNew());
