@@ -15,6 +15,7 @@
 #include "app/main/ShellOpen.h"
 #include "app/main/Sonavel_FNCategories.h"
 #include "app/main/frmSplash.h"
+#include "app/playout/db_Routines_v25.h"
 #include "app/playout/frmPlayoutProgress.h"
 #include "app/playout/frmPlayoutSystem.h"
 #include "app/scheduling/DayLogFaults.h"
@@ -133,6 +134,8 @@ TEST(HolderResets, EveryProgramWideHolderIsRegisteredAndPutBackToItsStart)
          [] { return Sonavel_LogFiles::OpenDatabaseFile().isEmpty(); }},
         {"PlayoutDialogLinks", [] { PlayoutDialogLinks().bPlayoutChanged = true; },
          [] { return !PlayoutDialogLinks().bPlayoutChanged; }},
+        {"db_Routines_v25::MazzleSettings", [] { db_Routines_v25::MazzleSettings().SweeperMode = 2; },
+         [] { return db_Routines_v25::MazzleSettings().SweeperMode == 0; }},
         {"frmPlayoutProgress::Shared", [] { sharedPlayoutProgress = &frmPlayoutProgress::Shared(); },
          [] { return sharedPlayoutProgress.isNull(); }},
         {"MainWindow::Services", [] { MainWindow::Services().Commands["mnuTest"] = [] {}; },
