@@ -36,6 +36,7 @@
 #include "app/scheduling/frmScheduleLinks.h"
 #include "app/scheduling/frmScheduleViewer.h"
 #include "databases/cDatabases.h"
+#include "platform/audio/AudioDevices.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -100,6 +101,7 @@ void InstallProgramServices()
     MainWindow::MainServices& services = MainWindow::Services();
     static ScheduleWindowService schedule;
     services.ScheduleWindow = [] { return static_cast<MainWindow::iScheduleWindow*>(&schedule); };
+    services.WaveOutDeviceCount = [] { return audio::waveOutGetNumDevs(); };
     services.WindowMakers[QStringLiteral("frmItemHistory")] = [] {
         return static_cast<QWidget*>(frmItemHistory::MakeNew());
     };

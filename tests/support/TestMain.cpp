@@ -60,6 +60,9 @@ int main(int argc, char** argv)
     testsupport::UseFixedPlatform();
     QTemporaryDir runtimeFolder(QDir::tempPath() + "/sonavel-runtime-XXXXXX");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder.path()));
+    // No test opens a real sound device; the engine's clock moves only when a test advances it.
+    qputenv("SONAVEL_AUDIO_DEVICES", "null");
+    qputenv("SONAVEL_AUDIO_CLOCK", "manual");
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Sonavel");

@@ -9,12 +9,13 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsProcess.h"
 #include "app/common/ProgramPrinter.h"
+#include "app/common/Sonavel_FNCategories.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/frmPrintPreview.h"
 #include "app/common/progress.h"
 #include "app/main/ShellOpen.h"
-#include "app/main/Sonavel_FNCategories.h"
 #include "app/main/frmSplash.h"
+#include "app/playout/Belvora_Cart_Routines.h"
 #include "app/playout/db_Routines_v25.h"
 #include "app/playout/frmPlayoutProgress.h"
 #include "app/playout/frmPlayoutSystem.h"
@@ -26,6 +27,7 @@
 #include "controls/graphics/GraphicFunctions.h"
 #include "controls/graphics/LocalisationFN.h"
 #include "databases/vtDb1Diagnostics.h"
+#include "platform/audio/AudioDevices.h"
 #include "platform/inifile/IniFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/registry/RegistryStore.h"
@@ -160,6 +162,13 @@ TEST(HolderResets, EveryProgramWideHolderIsRegisteredAndPutBackToItsStart)
         {"vtDb1::TraceFolder", [] { vtDb1::LibraryTraceFile(); }, nullptr},
         {"RulesClipboard", [] { RulesClipboard::Store(1, Sonavel_FN::GetDefaultRule(1011)); },
          [] { return !RulesClipboard::HoldsRules(); }},
+        {"Belvora_Cart_Routines::CartStore", [] { Belvora_Cart_Routines::WendralSettings().NoCarts = 5; },
+         [] { return Belvora_Cart_Routines::WendralSettings().NoCarts == 9999; }},
+        {"audio::Engine",
+         [] {
+             audio::SetDeviceTable({audio::DeviceEntry{}, audio::DeviceEntry{}}, {});
+         },
+         [] { return audio::waveOutGetNumDevs() == 1; }},
     };
     for (const Holder& h : holders)
         h.change();

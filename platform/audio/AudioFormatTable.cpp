@@ -1,0 +1,864 @@
+#include "platform/audio/AudioFormatTable.h"
+
+#include <lame/lame.h>
+#include <mpg123.h>
+#include <soxr.h>
+#include <twolame.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace audio {
+
+namespace {
+
+uint16_t Get16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t Get32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+void Put16(uint8_t* p, uint16_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+void Put32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+constexpr uint16_t kMaxChannels = 8;
+constexpr uint32_t kMaxRate = 768000;
+
+bool IsPcmBits(uint16_t bits)
+{
+    return bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+// The MPEG versions by rate: 1 for MPEG-1, 2 for MPEG-2 (half rates), 25 for MPEG-2.5.
+int MpegVersionOfRate(uint32_t rate)
+{
+    switch (rate) {
+    case 32000:
+    case 44100:
+    case 48000:
+        return 1;
+    case 16000:
+    case 22050:
+    case 24000:
+        return 2;
+    case 8000:
+    case 11025:
+    case 12000:
+        return 25;
+    default:
+        return 0;
+    }
+}
+
+QString RateText(uint32_t rate)
+{
+    return QStringLiteral("%1.%2 kHz").arg(rate / 1000).arg(rate % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QString ChannelsText(uint16_t channels)
+{
+    if (channels == 1)
+        return QStringLiteral("Mono");
+    if (channels == 2)
+        return QStringLiteral("Stereo");
+    return QStringLiteral("%1 Channels").arg(channels);
+}
+
+// MPEG1WAVEFORMAT values.
+constexpr uint16_t ACM_MPEG_LAYER2 = 0x0002;
+constexpr uint16_t ACM_MPEG_JOINTSTEREO = 0x0002;
+constexpr uint16_t ACM_MPEG_SINGLECHANNEL = 0x0008;
+constexpr uint16_t ACM_MPEG_ID_MPEG1 = 0x0010;
+// MPEGLAYER3WAVEFORMAT values.
+constexpr uint16_t MPEGLAYER3_ID_MPEG = 1;
+constexpr uint32_t MPEGLAYER3_FLAG_PADDING_ISO = 0;
+constexpr uint16_t kLameCodecDelay = 1105;
+
+// The whole suggested block of an MPEG tag.
+void WriteMpegBlock(uint16_t tag, uint16_t channels, uint32_t rate, uint32_t kbps, uint8_t* out)
+{
+    WaveFormat f;
+    f.FormatTag = tag;
+    f.Channels = channels;
+    f.SamplesPerSec = rate;
+    f.AvgBytesPerSec = kbps * 1000 / 8;
+    f.BlockAlign = 1;
+    f.BitsPerSample = 0;
+    if (tag == WAVE_FORMAT_MPEG) {
+        f.ExtraSize = static_cast<uint16_t>(kMpeg1WaveFormatBytes - kWaveFormatBytes);
+        EncodeWaveFormat(f, out);
+        Put16(out + 18, ACM_MPEG_LAYER2);
+        Put32(out + 20, kbps * 1000);
+        Put16(out + 24, channels == 1 ? ACM_MPEG_SINGLECHANNEL : ACM_MPEG_JOINTSTEREO);
+        Put16(out + 26, 0);
+        Put16(out + 28, 1); // no emphasis
+        Put16(out + 30, MpegVersionOfRate(rate) == 1 ? ACM_MPEG_ID_MPEG1 : 0);
+        Put32(out + 32, 0);
+        Put32(out + 36, 0);
+    } else {
+        f.ExtraSize = static_cast<uint16_t>(kMpegLayer3WaveFormatBytes - kWaveFormatBytes);
+        EncodeWaveFormat(f, out);
+        Put16(out + 18, MPEGLAYER3_ID_MPEG);
+        Put32(out + 20, MPEGLAYER3_FLAG_PADDING_ISO);
+        const uint32_t samplesPerFrame = MpegVersionOfRate(rate) == 1 ? 1152 : 576;
+        Put16(out + 24, static_cast<uint16_t>(samplesPerFrame / 8 * kbps * 1000 / rate));
+        Put16(out + 26, 1);
+        Put16(out + 28, kLameCodecDelay);
+    }
+}
+
+void InitialiseMpg123Once()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { mpg123_init(); });
+}
+
+enum class SourceKind { Pcm, Mpeg };
+enum class DestKind { Pcm, Layer2, Layer3 };
+
+} // namespace
+
+uint32_t SuggestedBitRate(uint16_t formatTag, uint32_t rate, uint16_t channels)
+{
+    const int version = MpegVersionOfRate(rate);
+    const bool mono = channels == 1;
+    if (channels < 1 || channels > 2 || version == 0)
+        return 0;
+    if (formatTag == WAVE_FORMAT_MPEG) {
+        if (version == 1)
+            return mono ? 128 : 256;
+        if (version == 2)
+            return mono ? 64 : 128;
+        return 0;
+    }
+    if (formatTag == WAVE_FORMAT_MPEGLAYER3) {
+        if (version == 1)
+            return mono ? 96 : 192;
+        if (version == 2)
+            return mono ? 48 : 96;
+        return mono ? 24 : 48;
+    }
+    return 0;
+}
+
+int32_t GetFormatTagDetails(uint16_t formatTag, FormatTagDetails& details)
+{
+    details = FormatTagDetails{};
+    details.formatTag = formatTag;
+    switch (formatTag) {
+    case WAVE_FORMAT_PCM:
+        details.formatSize = kPcmFormatBytes;
+        details.name = QStringLiteral("PCM");
+        return 0;
+    case WAVE_FORMAT_MPEG:
+        details.formatSize = kMpeg1WaveFormatBytes;
+        details.name = QStringLiteral("MPEG Layer-2");
+        return 0;
+    case WAVE_FORMAT_MPEGLAYER3:
+        details.formatSize = kMpegLayer3WaveFormatBytes;
+        details.name = QStringLiteral("MPEG Layer-3");
+        return 0;
+    default:
+        return ACMERR_NOTPOSSIBLE;
+    }
+}
+
+int32_t SuggestFormat(const uint8_t* source, size_t sourceSize, uint8_t* dest, size_t destSize, uint32_t flags)
+{
+    if (source == nullptr || dest == nullptr || sourceSize < kPcmFormatBytes || destSize < kPcmFormatBytes)
+        return ACM_MMSYSERR_INVALPARAM;
+    const WaveFormat src = DecodeWaveFormat(source, sourceSize);
+    const SampleLayout layout = ReadSampleLayout(source, sourceSize);
+    if (!layout.pcm && src.FormatTag != WAVE_FORMAT_MPEG && src.FormatTag != WAVE_FORMAT_MPEGLAYER3)
+        return ACMERR_NOTPOSSIBLE;
+    const WaveFormat wanted = DecodeWaveFormat(dest, std::min(destSize, kWaveFormatBytes));
+    const uint16_t tag = (flags & ACM_FORMATSUGGESTF_WFORMATTAG) != 0 ? wanted.FormatTag : WAVE_FORMAT_PCM;
+    const uint16_t channels = (flags & ACM_FORMATSUGGESTF_NCHANNELS) != 0 ? wanted.Channels : src.Channels;
+    const uint32_t rate = (flags & ACM_FORMATSUGGESTF_NSAMPLESPERSEC) != 0 ? wanted.SamplesPerSec : src.SamplesPerSec;
+    if (tag == WAVE_FORMAT_PCM) {
+        uint16_t bits = layout.pcm ? layout.containerBits : 16;
+        if ((flags & ACM_FORMATSUGGESTF_WBITSPERSAMPLE) != 0)
+            bits = wanted.BitsPerSample;
+        if (!IsPcmBits(bits) || channels < 1 || channels > kMaxChannels || rate < 1 || rate > kMaxRate)
+            return ACMERR_NOTPOSSIBLE;
+        uint8_t block[kWaveFormatBytes];
+        EncodeWaveFormat(MakePcmFormat(channels, rate, bits), block);
+        std::memset(dest, 0, destSize);
+        std::memcpy(dest, block, std::min(destSize, kWaveFormatBytes));
+        return 0;
+    }
+    if (tag == WAVE_FORMAT_MPEG || tag == WAVE_FORMAT_MPEGLAYER3) {
+        const uint32_t kbps = SuggestedBitRate(tag, rate, channels);
+        if (kbps == 0)
+            return ACMERR_NOTPOSSIBLE;
+        const size_t need = tag == WAVE_FORMAT_MPEG ? kMpeg1WaveFormatBytes : kMpegLayer3WaveFormatBytes;
+        if (destSize < need)
+            return ACM_MMSYSERR_INVALPARAM;
+        std::memset(dest, 0, destSize);
+        WriteMpegBlock(tag, channels, rate, kbps, dest);
+        return 0;
+    }
+    return ACMERR_NOTPOSSIBLE;
+}
+
+int32_t SuggestFormat(const WaveFormat& source, uint16_t formatTag, uint16_t channels, uint32_t rate, QByteArray& block)
+{
+    FormatTagDetails details;
+    block.clear();
+    const int32_t rc = GetFormatTagDetails(formatTag, details);
+    if (rc != 0)
+        return rc;
+    QByteArray area(static_cast<int>(std::max<size_t>(details.formatSize, kWaveFormatBytes)), '\0');
+    WaveFormat wanted;
+    wanted.FormatTag = formatTag;
+    wanted.Channels = channels;
+    wanted.SamplesPerSec = rate;
+    EncodeWaveFormat(wanted, reinterpret_cast<uint8_t*>(area.data()));
+    const QByteArray src = WaveFormatBytes(source);
+    const int32_t result =
+        SuggestFormat(reinterpret_cast<const uint8_t*>(src.constData()), kWaveFormatBytes,
+                      reinterpret_cast<uint8_t*>(area.data()), static_cast<size_t>(area.size()),
+                      ACM_FORMATSUGGESTF_WFORMATTAG | ACM_FORMATSUGGESTF_NCHANNELS | ACM_FORMATSUGGESTF_NSAMPLESPERSEC);
+    if (result == 0)
+        block = area;
+    return result;
+}
+
+int32_t GetFormatDetails(const uint8_t* block, size_t size, QString& description)
+{
+    description.clear();
+    if (block == nullptr || size < kPcmFormatBytes)
+        return ACM_MMSYSERR_INVALPARAM;
+    const WaveFormat f = DecodeWaveFormat(block, size);
+    const SampleLayout layout = ReadSampleLayout(block, size);
+    if (layout.pcm) {
+        description = QStringLiteral("%1, %2 Bit, %3")
+                          .arg(RateText(f.SamplesPerSec))
+                          .arg(layout.containerBits)
+                          .arg(ChannelsText(f.Channels));
+        return 0;
+    }
+    if (f.FormatTag == WAVE_FORMAT_MPEG || f.FormatTag == WAVE_FORMAT_MPEGLAYER3) {
+        description = QStringLiteral("%1, %2 kBit/s, %3")
+                          .arg(RateText(f.SamplesPerSec))
+                          .arg(static_cast<uint64_t>(f.AvgBytesPerSec) * 8 / 1000)
+                          .arg(ChannelsText(f.Channels));
+        return 0;
+    }
+    return ACMERR_NOTPOSSIBLE;
+}
+
+// The stages of one stream: a decoder to samples (doubles in -1..1, interleaved), the channel
+// mix, the resampler, and an encoder to the destination's bytes, which wait in `held` until
+// the caller has room for them.
+class StreamPipeline {
+public:
+    WaveFormat source;
+    WaveFormat dest;
+    SourceKind sourceKind = SourceKind::Pcm;
+    DestKind destKind = DestKind::Pcm;
+    uint16_t sourceBits = 16;
+    uint16_t destBits = 16;
+    uint32_t bitRate = 0; // bits per second of an MPEG destination
+    bool passThrough = false;
+
+    mpg123_handle* decoder = nullptr;
+    uint32_t decodedRate = 0;
+    uint16_t decodedChannels = 0;
+
+    soxr_t resampler = nullptr;
+    uint32_t resamplerRate = 0;
+
+    twolame_options* layer2 = nullptr;
+    lame_global_flags* layer3 = nullptr;
+    bool finished = false;
+
+    std::vector<uint8_t> held;
+    size_t heldStart = 0;
+
+    std::vector<double> decoded;
+    std::vector<double> mixed;
+    std::vector<double> resampled;
+    std::vector<int16_t> pcm16;
+    std::vector<uint8_t> encoded;
+    std::vector<uint8_t> mpegOut;
+
+    ~StreamPipeline() { Release(); }
+
+    void Release()
+    {
+        if (decoder != nullptr) {
+            mpg123_close(decoder);
+            mpg123_delete(decoder);
+            decoder = nullptr;
+        }
+        if (resampler != nullptr) {
+            soxr_delete(resampler);
+            resampler = nullptr;
+        }
+        if (layer2 != nullptr)
+            twolame_close(&layer2);
+        if (layer3 != nullptr) {
+            lame_close(layer3);
+            layer3 = nullptr;
+        }
+    }
+
+    bool OpenDecoder()
+    {
+        InitialiseMpg123Once();
+        int err = 0;
+        decoder = mpg123_new(nullptr, &err);
+        if (decoder == nullptr)
+            return false;
+        mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+        mpg123_param(decoder, MPG123_RESYNC_LIMIT, -1, 0);
+        mpg123_format_none(decoder);
+        const long* rates = nullptr;
+        size_t count = 0;
+        mpg123_rates(&rates, &count);
+        for (size_t i = 0; i < count; ++i)
+            mpg123_format(decoder, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        if (mpg123_open_feed(decoder) != MPG123_OK)
+            return false;
+        decodedRate = source.SamplesPerSec;
+        decodedChannels = source.Channels;
+        return true;
+    }
+
+    bool OpenEncoder()
+    {
+        const int version = MpegVersionOfRate(dest.SamplesPerSec);
+        if (destKind == DestKind::Layer2) {
+            layer2 = twolame_init();
+            if (layer2 == nullptr)
+                return false;
+            twolame_set_num_channels(layer2, dest.Channels);
+            twolame_set_in_samplerate(layer2, static_cast<int>(dest.SamplesPerSec));
+            twolame_set_out_samplerate(layer2, static_cast<int>(dest.SamplesPerSec));
+            twolame_set_version(layer2, version == 1 ? TWOLAME_MPEG1 : TWOLAME_MPEG2);
+            twolame_set_mode(layer2, dest.Channels == 1 ? TWOLAME_MONO : TWOLAME_JOINT_STEREO);
+            twolame_set_bitrate(layer2, static_cast<int>(bitRate / 1000));
+            twolame_set_verbosity(layer2, 0);
+            return twolame_init_params(layer2) == 0;
+        }
+        if (destKind == DestKind::Layer3) {
+            layer3 = lame_init();
+            if (layer3 == nullptr)
+                return false;
+            lame_set_num_channels(layer3, dest.Channels);
+            lame_set_in_samplerate(layer3, static_cast<int>(dest.SamplesPerSec));
+            lame_set_out_samplerate(layer3, static_cast<int>(dest.SamplesPerSec));
+            lame_set_brate(layer3, static_cast<int>(bitRate / 1000));
+            lame_set_mode(layer3, dest.Channels == 1 ? MONO : JOINT_STEREO);
+            lame_set_quality(layer3, 7);
+            lame_set_bWriteVbrTag(layer3, 0);
+            return lame_init_params(layer3) >= 0;
+        }
+        return true;
+    }
+
+    bool ResetCodecs()
+    {
+        if (decoder != nullptr) {
+            mpg123_close(decoder);
+            if (mpg123_open_feed(decoder) != MPG123_OK)
+                return false;
+            decodedRate = source.SamplesPerSec;
+            decodedChannels = source.Channels;
+        }
+        if (resampler != nullptr)
+            soxr_clear(resampler);
+        if (layer2 != nullptr)
+            twolame_close(&layer2);
+        if (layer3 != nullptr) {
+            lame_close(layer3);
+            layer3 = nullptr;
+        }
+        finished = false;
+        return OpenEncoder();
+    }
+
+    size_t Held() const { return held.size() - heldStart; }
+
+    void Give(uint8_t* out, size_t capacity, size_t& used)
+    {
+        const size_t n = std::min(capacity, Held());
+        if (n > 0)
+            std::memcpy(out, held.data() + heldStart, n);
+        heldStart += n;
+        used = n;
+        if (heldStart == held.size()) {
+            held.clear();
+            heldStart = 0;
+        } else if (heldStart > (1u << 20) && heldStart * 2 > held.size()) {
+            held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(heldStart));
+            heldStart = 0;
+        }
+    }
+
+    // Integer PCM samples to doubles.
+    void DecodePcm(const uint8_t* in, size_t frames)
+    {
+        const size_t n = frames * source.Channels;
+        decoded.resize(n);
+        const size_t step = sourceBits / 8;
+        for (size_t i = 0; i < n; ++i) {
+            const uint8_t* p = in + i * step;
+            double v = 0;
+            switch (sourceBits) {
+            case 8:
+                v = (static_cast<int>(p[0]) - 128) / 128.0;
+                break;
+            case 16:
+                v = static_cast<int16_t>(Get16(p)) / 32768.0;
+                break;
+            case 24: {
+                int32_t s = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
+                                                 static_cast<uint32_t>(p[2]) << 24);
+                v = (s >> 8) / 8388608.0;
+                break;
+            }
+            default:
+                v = static_cast<int32_t>(Get32(p)) / 2147483648.0;
+                break;
+            }
+            decoded[i] = v;
+        }
+    }
+
+    // MPEG bytes into the decoder, what it decodes appended to `decoded` (channel count and rate
+    // as the stream says; a change of either mid-stream restarts the later stages' view).
+    bool DecodeMpeg(const uint8_t* in, size_t length)
+    {
+        decoded.clear();
+        if (length > 0 && mpg123_feed(decoder, in, length) != MPG123_OK)
+            return false;
+        uint8_t out[16384];
+        // Every round takes bytes or gives samples; the bound only makes sure of the end.
+        for (size_t round = 0; round < 64 + length * 4; ++round) {
+            size_t done = 0;
+            const int rc = mpg123_read(decoder, out, sizeof out, &done);
+            if (done > 0) {
+                const size_t samples = done / 2;
+                const size_t at = decoded.size();
+                decoded.resize(at + samples);
+                for (size_t i = 0; i < samples; ++i)
+                    decoded[at + i] = static_cast<int16_t>(Get16(out + 2 * i)) / 32768.0;
+            }
+            if (rc == MPG123_NEW_FORMAT) {
+                long rate = 0;
+                int channels = 0;
+                int encoding = 0;
+                if (mpg123_getformat(decoder, &rate, &channels, &encoding) == MPG123_OK && rate > 0 && channels > 0) {
+                    if (!decoded.empty() && (static_cast<uint32_t>(rate) != decodedRate ||
+                                             static_cast<uint16_t>(channels) != decodedChannels)) {
+                        // Samples of the previous format go on first.
+                        if (!Process())
+                            return false;
+                        decoded.clear();
+                    }
+                    decodedRate = static_cast<uint32_t>(rate);
+                    decodedChannels = static_cast<uint16_t>(channels);
+                }
+                continue;
+            }
+            if (rc == MPG123_OK)
+                continue;
+            if (rc == MPG123_NEED_MORE || rc == MPG123_DONE)
+                return true;
+            // A damaged frame: skip what the decoder holds and go on with the next bytes.
+            mpg123_close(decoder);
+            return mpg123_open_feed(decoder) == MPG123_OK;
+        }
+        return true;
+    }
+
+    // The decoded samples through the mix, the resampler and the encoder.
+    bool Process()
+    {
+        const uint16_t inCh = decodedChannels;
+        const uint16_t outCh = dest.Channels;
+        if (inCh == 0)
+            return true;
+        const size_t frames = decoded.size() / inCh;
+        if (frames == 0)
+            return true;
+        const std::vector<double>* stage = &decoded;
+        if (inCh != outCh) {
+            mixed.resize(frames * outCh);
+            for (size_t f = 0; f < frames; ++f) {
+                const double* in = decoded.data() + f * inCh;
+                double* out = mixed.data() + f * outCh;
+                if (outCh == 1) {
+                    double sum = 0;
+                    for (uint16_t c = 0; c < inCh; ++c)
+                        sum += in[c];
+                    out[0] = sum / inCh;
+                } else if (inCh == 1) {
+                    for (uint16_t c = 0; c < outCh; ++c)
+                        out[c] = in[0];
+                } else {
+                    for (uint16_t c = 0; c < outCh; ++c)
+                        out[c] = c < inCh ? in[c] : 0.0;
+                }
+            }
+            stage = &mixed;
+        }
+        if (decodedRate != dest.SamplesPerSec || resampler != nullptr) {
+            if (!Resample(*stage, frames))
+                return false;
+            stage = &resampled;
+        }
+        return Encode(*stage, stage->size() / outCh);
+    }
+
+    bool EnsureResampler()
+    {
+        if (resampler != nullptr && resamplerRate == decodedRate)
+            return true;
+        if (resampler != nullptr) {
+            soxr_delete(resampler);
+            resampler = nullptr;
+        }
+        if (decodedRate == dest.SamplesPerSec)
+            return true;
+        soxr_error_t error = nullptr;
+        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT64_I, SOXR_FLOAT64_I);
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+        resampler = soxr_create(decodedRate, dest.SamplesPerSec, dest.Channels, &error, &io, &quality, nullptr);
+        resamplerRate = decodedRate;
+        return error == nullptr && resampler != nullptr;
+    }
+
+    bool Resample(const std::vector<double>& in, size_t frames)
+    {
+        resampled.clear();
+        if (frames == 0)
+            return true;
+        if (!EnsureResampler())
+            return false;
+        if (resampler == nullptr) { // the rate came back to the destination's
+            resampled = in;
+            return true;
+        }
+        const uint16_t ch = dest.Channels;
+        size_t offset = 0;
+        const size_t room = static_cast<size_t>(std::ceil(static_cast<double>(frames) * dest.SamplesPerSec /
+                                                          std::max<uint32_t>(decodedRate, 1))) +
+                            256;
+        while (true) {
+            const size_t at = resampled.size();
+            resampled.resize(at + room * ch);
+            size_t idone = 0;
+            size_t odone = 0;
+            // Never a null input here: that would tell the resampler the data has ended.
+            const soxr_error_t error = soxr_process(resampler, in.data() + offset * ch, frames - offset, &idone,
+                                                    resampled.data() + at, room, &odone);
+            if (error != nullptr)
+                return false;
+            resampled.resize(at + odone * ch);
+            offset += idone;
+            if (offset >= frames && odone < room)
+                return true;
+            if (idone == 0 && odone == 0)
+                return true;
+        }
+    }
+
+    // What the resampler still holds at the end of the data.
+    bool DrainResampler()
+    {
+        resampled.clear();
+        if (resampler == nullptr)
+            return true;
+        const uint16_t ch = dest.Channels;
+        const size_t room = 4096;
+        for (int round = 0; round < 100000; ++round) {
+            const size_t at = resampled.size();
+            resampled.resize(at + room * ch);
+            size_t odone = 0;
+            if (soxr_process(resampler, nullptr, 0, nullptr, resampled.data() + at, room, &odone) != nullptr)
+                return false;
+            resampled.resize(at + odone * ch);
+            if (odone == 0)
+                return true;
+        }
+        return true;
+    }
+
+    static int16_t ToInt16(double v)
+    {
+        const double s = std::nearbyint(v * 32768.0);
+        return static_cast<int16_t>(std::clamp(s, -32768.0, 32767.0));
+    }
+
+    bool Encode(const std::vector<double>& samples, size_t frames)
+    {
+        const size_t n = frames * dest.Channels;
+        if (n == 0)
+            return true;
+        if (destKind == DestKind::Pcm) {
+            const size_t step = destBits / 8;
+            const size_t at = held.size();
+            held.resize(at + n * step);
+            uint8_t* out = held.data() + at;
+            for (size_t i = 0; i < n; ++i) {
+                const double v = samples[i];
+                uint8_t* p = out + i * step;
+                switch (destBits) {
+                case 8: {
+                    const double s = std::clamp(std::nearbyint(v * 128.0), -128.0, 127.0);
+                    p[0] = static_cast<uint8_t>(static_cast<int>(s) + 128);
+                    break;
+                }
+                case 16:
+                    Put16(p, static_cast<uint16_t>(ToInt16(v)));
+                    break;
+                case 24: {
+                    const double s = std::clamp(std::nearbyint(v * 8388608.0), -8388608.0, 8388607.0);
+                    const auto u = static_cast<uint32_t>(static_cast<int32_t>(s));
+                    p[0] = static_cast<uint8_t>(u);
+                    p[1] = static_cast<uint8_t>(u >> 8);
+                    p[2] = static_cast<uint8_t>(u >> 16);
+                    break;
+                }
+                default: {
+                    const double s = std::clamp(std::nearbyint(v * 2147483648.0), -2147483648.0, 2147483647.0);
+                    Put32(p, static_cast<uint32_t>(static_cast<int32_t>(s)));
+                    break;
+                }
+                }
+            }
+            return true;
+        }
+        pcm16.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            pcm16[i] = ToInt16(samples[i]);
+        const size_t room = frames * 5 / 4 + 7200 + (frames / 1152 + 2) * 1728;
+        mpegOut.resize(room);
+        int written = 0;
+        if (destKind == DestKind::Layer2) {
+            written = dest.Channels == 1
+                          ? twolame_encode_buffer(layer2, pcm16.data(), nullptr, static_cast<int>(frames),
+                                                  mpegOut.data(), static_cast<int>(room))
+                          : twolame_encode_buffer_interleaved(layer2, pcm16.data(), static_cast<int>(frames),
+                                                              mpegOut.data(), static_cast<int>(room));
+        } else {
+            written = dest.Channels == 1
+                          ? lame_encode_buffer(layer3, pcm16.data(), pcm16.data(), static_cast<int>(frames),
+                                               mpegOut.data(), static_cast<int>(room))
+                          : lame_encode_buffer_interleaved(layer3, pcm16.data(), static_cast<int>(frames),
+                                                           mpegOut.data(), static_cast<int>(room));
+        }
+        if (written < 0)
+            return false;
+        held.insert(held.end(), mpegOut.begin(), mpegOut.begin() + written);
+        return true;
+    }
+
+    bool FlushEncoder()
+    {
+        mpegOut.resize(16384);
+        int written = 0;
+        if (layer2 != nullptr)
+            written = twolame_encode_flush(layer2, mpegOut.data(), static_cast<int>(mpegOut.size()));
+        else if (layer3 != nullptr)
+            written = lame_encode_flush(layer3, mpegOut.data(), static_cast<int>(mpegOut.size()));
+        if (written < 0)
+            return false;
+        held.insert(held.end(), mpegOut.begin(), mpegOut.begin() + written);
+        return true;
+    }
+};
+
+AudioStream::AudioStream(std::unique_ptr<StreamPipeline> pipeline) : pipeline_(std::move(pipeline))
+{
+}
+AudioStream::~AudioStream() = default;
+
+int32_t AudioStream::Open(const uint8_t* source, size_t sourceSize, const uint8_t* dest, size_t destSize,
+                          std::unique_ptr<AudioStream>& stream)
+{
+    stream.reset();
+    if (source == nullptr || dest == nullptr || sourceSize < kPcmFormatBytes || destSize < kPcmFormatBytes)
+        return ACM_MMSYSERR_INVALPARAM;
+    auto p = std::make_unique<StreamPipeline>();
+    p->source = DecodeWaveFormat(source, sourceSize);
+    p->dest = DecodeWaveFormat(dest, destSize);
+    if (sourceSize < kWaveFormatBytes)
+        p->source.ExtraSize = 0;
+    if (destSize < kWaveFormatBytes)
+        p->dest.ExtraSize = 0;
+    const WaveFormat& s = p->source;
+    const WaveFormat& d = p->dest;
+    if (s.Channels < 1 || s.Channels > kMaxChannels || d.Channels < 1 || d.Channels > kMaxChannels ||
+        s.SamplesPerSec < 1 || s.SamplesPerSec > kMaxRate || d.SamplesPerSec < 1 || d.SamplesPerSec > kMaxRate)
+        return ACMERR_NOTPOSSIBLE;
+
+    const SampleLayout sl = ReadSampleLayout(source, sourceSize);
+    if (sl.pcm) {
+        if (!IsPcmBits(sl.containerBits) || s.BlockAlign != s.Channels * (sl.containerBits / 8))
+            return ACMERR_NOTPOSSIBLE;
+        p->sourceKind = SourceKind::Pcm;
+        p->sourceBits = sl.containerBits;
+    } else if (s.FormatTag == WAVE_FORMAT_MPEG || s.FormatTag == WAVE_FORMAT_MPEGLAYER3) {
+        p->sourceKind = SourceKind::Mpeg;
+    } else {
+        return ACMERR_NOTPOSSIBLE;
+    }
+
+    const SampleLayout dl = ReadSampleLayout(dest, destSize);
+    if (dl.pcm) {
+        if (!IsPcmBits(dl.containerBits))
+            return ACMERR_NOTPOSSIBLE;
+        p->destKind = DestKind::Pcm;
+        p->destBits = dl.containerBits;
+    } else if (d.FormatTag == WAVE_FORMAT_MPEG || d.FormatTag == WAVE_FORMAT_MPEGLAYER3) {
+        if (d.Channels > 2 || MpegVersionOfRate(d.SamplesPerSec) == 0)
+            return ACMERR_NOTPOSSIBLE;
+        if (d.FormatTag == WAVE_FORMAT_MPEG) {
+            if (MpegVersionOfRate(d.SamplesPerSec) == 25)
+                return ACMERR_NOTPOSSIBLE;
+            if (destSize >= kMpeg1WaveFormatBytes) {
+                const uint16_t layer = Get16(dest + 18);
+                if (layer != 0 && layer != ACM_MPEG_LAYER2)
+                    return ACMERR_NOTPOSSIBLE;
+            }
+            p->destKind = DestKind::Layer2;
+        } else {
+            p->destKind = DestKind::Layer3;
+        }
+        p->bitRate = d.AvgBytesPerSec * 8;
+        if (p->bitRate == 0)
+            p->bitRate = SuggestedBitRate(d.FormatTag, d.SamplesPerSec, d.Channels) * 1000;
+    } else {
+        return ACMERR_NOTPOSSIBLE;
+    }
+
+    p->passThrough = p->sourceKind == SourceKind::Pcm && p->destKind == DestKind::Pcm && p->sourceBits == p->destBits &&
+                     s.Channels == d.Channels && s.SamplesPerSec == d.SamplesPerSec;
+    p->decodedRate = s.SamplesPerSec;
+    p->decodedChannels = s.Channels;
+    if (p->sourceKind == SourceKind::Mpeg && !p->OpenDecoder())
+        return ACMERR_NOTPOSSIBLE;
+    if (!p->OpenEncoder())
+        return ACMERR_NOTPOSSIBLE;
+    stream.reset(new AudioStream(std::move(p)));
+    return 0;
+}
+
+int32_t AudioStream::DestinationSize(uint32_t sourceBytes, uint32_t& destBytes) const
+{
+    const StreamPipeline& p = *pipeline_;
+    double seconds = 0;
+    if (p.sourceKind == SourceKind::Pcm) {
+        const uint32_t blocks = sourceBytes / p.source.BlockAlign; // whole blocks only
+        seconds = static_cast<double>(blocks) / p.source.SamplesPerSec;
+    } else {
+        seconds = static_cast<double>(sourceBytes) / std::max<uint32_t>(p.source.AvgBytesPerSec, 1000);
+    }
+    // Room for what the decoder, the resampler and the encoder hold besides.
+    const double frames = std::ceil(seconds * p.dest.SamplesPerSec) + 2 * 1152 + 256;
+    double bytes = 0;
+    if (p.destKind == DestKind::Pcm)
+        bytes = frames * p.dest.BlockAlign;
+    else
+        bytes = frames / p.dest.SamplesPerSec * (p.bitRate / 8.0) + 4 * 1728 + 7200;
+    bytes = std::min(bytes, 1073741824.0);
+    destBytes = static_cast<uint32_t>(bytes);
+    return 0;
+}
+
+int32_t AudioStream::Convert(const uint8_t* source, size_t sourceLength, size_t& sourceUsed, uint8_t* dest,
+                             size_t destCapacity, size_t& destUsed, uint32_t /*flags*/)
+{
+    StreamPipeline& p = *pipeline_;
+    sourceUsed = 0;
+    destUsed = 0;
+    if ((source == nullptr && sourceLength > 0) || (dest == nullptr && destCapacity > 0))
+        return ACM_MMSYSERR_INVALPARAM;
+    if (p.finished && !p.ResetCodecs())
+        return ACMERR_NOTPOSSIBLE;
+    if (p.Held() > kMaxHeldBytes)
+        return ACMERR_NOTPOSSIBLE;
+    if (p.sourceKind == SourceKind::Pcm) {
+        const size_t frames = sourceLength / p.source.BlockAlign;
+        const size_t bytes = frames * p.source.BlockAlign;
+        if (p.passThrough) {
+            p.held.insert(p.held.end(), source, source + bytes);
+        } else {
+            p.DecodePcm(source, frames);
+            if (!p.Process())
+                return ACMERR_NOTPOSSIBLE;
+        }
+        sourceUsed = bytes;
+    } else {
+        if (!p.DecodeMpeg(source, sourceLength) || !p.Process())
+            return ACMERR_NOTPOSSIBLE;
+        sourceUsed = sourceLength;
+    }
+    p.Give(dest, destCapacity, destUsed);
+    return 0;
+}
+
+int32_t AudioStream::Finish(uint8_t* dest, size_t destCapacity, size_t& destUsed)
+{
+    StreamPipeline& p = *pipeline_;
+    destUsed = 0;
+    if (dest == nullptr && destCapacity > 0)
+        return ACM_MMSYSERR_INVALPARAM;
+    if (!p.finished) {
+        p.finished = true;
+        if (!p.DrainResampler())
+            return ACMERR_NOTPOSSIBLE;
+        if (!p.resampled.empty() && !p.Encode(p.resampled, p.resampled.size() / p.dest.Channels))
+            return ACMERR_NOTPOSSIBLE;
+        if (!p.FlushEncoder())
+            return ACMERR_NOTPOSSIBLE;
+    }
+    p.Give(dest, destCapacity, destUsed);
+    return 0;
+}
+
+void AudioStream::Reset()
+{
+    StreamPipeline& p = *pipeline_;
+    p.held.clear();
+    p.heldStart = 0;
+    p.ResetCodecs();
+}
+
+size_t AudioStream::HeldBytes() const
+{
+    return pipeline_->Held();
+}
+
+const WaveFormat& AudioStream::SourceFormat() const
+{
+    return pipeline_->source;
+}
+
+const WaveFormat& AudioStream::DestFormat() const
+{
+    return pipeline_->dest;
+}
+
+} // namespace audio

@@ -1,0 +1,194 @@
+// The real sound devices through PortAudio. PortAudio is started the first time the device table is
+// listed without SONAVEL_AUDIO_DEVICES, and only then; its callbacks run on PortAudio's own thread
+// and reach the streams through their locks.
+
+#include "platform/audio/EngineStreams.h"
+
+#include <portaudio.h>
+
+#include <array>
+#include <atomic>
+
+namespace audio::portaudio {
+
+namespace {
+
+bool g_started = false;
+bool g_failed = false;
+
+bool Start()
+{
+    if (g_started) {
+        return true;
+    }
+    if (g_failed) {
+        return false;
+    }
+    if (Pa_Initialize() != paNoError) {
+        g_failed = true;
+        return false;
+    }
+    g_started = true;
+    return true;
+}
+
+bool Accepts(PaDeviceIndex device, Direction direction, int channels, double rate)
+{
+    PaStreamParameters parameters{};
+    parameters.device = device;
+    parameters.channelCount = channels;
+    parameters.sampleFormat = paInt16;
+    parameters.suggestedLatency = 0.05;
+    return Pa_IsFormatSupported(direction == Direction::Input ? &parameters : nullptr,
+                                direction == Direction::Output ? &parameters : nullptr, rate) == paFormatIsSupported;
+}
+
+class PortAudioStream final : public DeviceStream {
+public:
+    ~PortAudioStream() override { Close(); }
+    void Tick(int64_t) override {}
+    void Close() override
+    {
+        m_closing = true;
+        if (m_stream != nullptr) {
+            Pa_StopStream(m_stream);
+            Pa_CloseStream(m_stream);
+            m_stream = nullptr;
+        }
+    }
+
+    PaStream* m_stream = nullptr;
+    std::atomic<bool> m_closing{false};
+    std::shared_ptr<PlayStream> m_play;
+    std::shared_ptr<RecordStream> m_record;
+};
+
+int OutputCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
+                   PaStreamCallbackFlags, void* user)
+{
+    auto* stream = static_cast<PortAudioStream*>(user);
+    stream->m_play->Pull(static_cast<int16_t*>(output), frames);
+    return paContinue;
+}
+
+int InputCallback(const void* input, void*, unsigned long frames, const PaStreamCallbackTimeInfo*,
+                  PaStreamCallbackFlags, void* user)
+{
+    auto* stream = static_cast<PortAudioStream*>(user);
+    if (input != nullptr) {
+        stream->m_record->Push(static_cast<const int16_t*>(input), frames);
+    }
+    return paContinue;
+}
+
+// The stream ended without being closed (the device went away or failed): the owner hears of it.
+void Finished(void* user)
+{
+    auto* stream = static_cast<PortAudioStream*>(user);
+    if (stream->m_closing) {
+        return;
+    }
+    if (stream->m_play) {
+        stream->m_play->PostError(MMSYSERR_ERROR);
+    } else if (stream->m_record) {
+        stream->m_record->PostError(MMSYSERR_ERROR);
+    }
+}
+
+int32_t Open(const DeviceEntry& entry, Direction direction, int rate, int channels, PortAudioStream& stream)
+{
+    if (!Start() || entry.PortAudioIndex < 0 || entry.PortAudioIndex >= Pa_GetDeviceCount()) {
+        return MMSYSERR_BADDEVICEID;
+    }
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(entry.PortAudioIndex);
+    PaStreamParameters parameters{};
+    parameters.device = entry.PortAudioIndex;
+    parameters.channelCount = channels;
+    parameters.sampleFormat = paInt16;
+    parameters.suggestedLatency = info == nullptr ? 0.05
+                                                  : (direction == Direction::Output ? info->defaultLowOutputLatency
+                                                                                    : info->defaultLowInputLatency);
+    const PaError opened =
+        Pa_OpenStream(&stream.m_stream, direction == Direction::Input ? &parameters : nullptr,
+                      direction == Direction::Output ? &parameters : nullptr, rate, paFramesPerBufferUnspecified,
+                      paNoFlag, direction == Direction::Output ? OutputCallback : InputCallback, &stream);
+    if (opened != paNoError) {
+        stream.m_stream = nullptr;
+        return opened == paInvalidSampleRate || opened == paInvalidChannelCount ? WAVERR_BADFORMAT : MMSYSERR_ALLOCATED;
+    }
+    Pa_SetStreamFinishedCallback(stream.m_stream, Finished);
+    if (Pa_StartStream(stream.m_stream) != paNoError) {
+        stream.Close();
+        return MMSYSERR_ERROR;
+    }
+    return MMSYSERR_NOERROR;
+}
+
+} // namespace
+
+bool Started()
+{
+    return g_started;
+}
+
+void ListDevices(Direction direction, std::vector<DeviceEntry>& devices, int& defaultIndex)
+{
+    defaultIndex = 0;
+    if (!Start()) {
+        return;
+    }
+    const PaDeviceIndex wanted =
+        direction == Direction::Output ? Pa_GetDefaultOutputDevice() : Pa_GetDefaultInputDevice();
+    const PaDeviceIndex count = Pa_GetDeviceCount();
+    for (PaDeviceIndex i = 0; i < count; ++i) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+        if (info == nullptr) {
+            continue;
+        }
+        const int most = direction == Direction::Output ? info->maxOutputChannels : info->maxInputChannels;
+        if (most <= 0) {
+            continue;
+        }
+        DeviceEntry entry;
+        entry.Name = QString::fromUtf8(info->name);
+        entry.Kind = DeviceKind::PortAudio;
+        entry.PortAudioIndex = i;
+        entry.Channels = std::min(most, 2);
+        entry.Rates.clear();
+        for (const int rate : {11025, 22050, 44100}) {
+            if (Accepts(i, direction, entry.Channels, rate)) {
+                entry.Rates.push_back(rate);
+            }
+        }
+        if (i == wanted) {
+            defaultIndex = static_cast<int>(devices.size());
+        }
+        devices.push_back(entry);
+    }
+}
+
+int32_t OpenOutput(const DeviceEntry& entry, const std::shared_ptr<PlayStream>& stream, int rate, int channels,
+                   std::unique_ptr<DeviceStream>& out)
+{
+    auto device = std::make_unique<PortAudioStream>();
+    device->m_play = stream;
+    const int32_t result = Open(entry, Direction::Output, rate, channels, *device);
+    if (result == MMSYSERR_NOERROR) {
+        out = std::move(device);
+    }
+    return result;
+}
+
+int32_t OpenInput(const DeviceEntry& entry, const std::shared_ptr<RecordStream>& stream, int rate, int channels,
+                  std::unique_ptr<DeviceStream>& out)
+{
+    auto device = std::make_unique<PortAudioStream>();
+    device->m_record = stream;
+    const int32_t result = Open(entry, Direction::Input, rate, channels, *device);
+    if (result == MMSYSERR_NOERROR) {
+        out = std::move(device);
+    }
+    return result;
+}
+
+} // namespace audio::portaudio

@@ -1,0 +1,154 @@
+#pragma once
+// The engine's inner parts shared by its files: the streams behind FStreamPlay and FStreamRecord,
+// the device side they run on and the engine-wide list the clock-driven devices are ticked from.
+
+#include "platform/audio/AudioDevices.h"
+#include "platform/audio/FStreamPlay.h"
+#include "platform/audio/FStreamRecord.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace audio {
+
+// The device side of one open stream.
+class DeviceStream {
+public:
+    virtual ~DeviceStream() = default;
+    // Called by the clock for clock-driven devices (null, file): plays or captures what fell due by
+    // `nowMs`. Real devices run on their own and ignore it.
+    virtual void Tick(int64_t nowMs) = 0;
+    virtual void Close() = 0;
+};
+
+// Peaks of 16-bit samples in percent of full scale per channel (mono: both the same).
+void PeakLevels(const int16_t* samples, size_t frames, int channels, int16_t& left, int16_t& right);
+
+class PlayStream : public std::enable_shared_from_this<PlayStream> {
+public:
+    explicit PlayStream(FStreamPlay* owner) : m_owner(owner) {}
+
+    // Called by the device (any thread): fills `frames` frames; returns how many came from queued
+    // buffers (the rest is silence).
+    size_t Pull(int16_t* out, size_t frames);
+    // Called by the device (any thread) when it stopped by itself: a queued StreamError.
+    void PostError(int32_t code);
+
+    struct Buffer {
+        std::vector<int16_t> samples;
+        int32_t tag = -1;
+        size_t position = 0; // in samples
+    };
+
+    mutable std::mutex m_lock;
+    QPointer<FStreamPlay> m_owner;
+    // Settings.
+    bool m_returnBuffers = false;
+    int32_t m_bufferMs = 100;
+    int32_t m_buffers = 10;
+    int16_t m_device = 0;
+    int32_t m_rate = 44100;
+    int16_t m_channels = 2;
+    int32_t m_flushMs = 1;
+    float m_volume = 100.0f;
+    bool m_reportErrors = true;
+    bool m_sampleLevel = true;
+    int32_t m_raiseLevels = 1;
+    // State.
+    int32_t m_status = 0;
+    bool m_active = false;
+    int32_t m_openRate = 44100;
+    int m_openChannels = 2;
+    uint64_t m_generation = 0;
+    std::deque<Buffer> m_queue;
+    // Storage of played buffers, used again for the next ones (nothing allocated while playing).
+    std::vector<std::vector<int16_t>> m_spare;
+    uint64_t m_playedFrames = 0;
+    int16_t m_left = 0;
+    int16_t m_right = 0;
+    std::unique_ptr<DeviceStream> m_device_stream;
+};
+
+class RecordStream : public std::enable_shared_from_this<RecordStream> {
+public:
+    explicit RecordStream(FStreamRecord* owner) : m_owner(owner) {}
+
+    // Called by the device (any thread) with captured frames.
+    void Push(const int16_t* samples, size_t frames);
+    // Called by the device (any thread) when it stopped by itself: a queued StreamError.
+    void PostError(int32_t code);
+    // On the owner's thread, for each filled buffer in order: raises its level, then holds the
+    // buffer and hands back what is held unless StartPaused holds it. The buffer is taken aside
+    // while its level is raised, so a ClearBuffers from the level handler (a trigger) drops what
+    // came before it and keeps the buffer that set it off.
+    void BufferFilled(uint64_t sequence, int16_t left, int16_t right);
+    // On the owner's thread: hands the held buffers back unless StartPaused holds them.
+    void DeliverHeld(uint64_t generation);
+    // The oldest buffer not yet handed back (held, the one whose level is being raised, filled
+    // but not yet through its level notice, being filled), taken out; empty when there is none.
+    std::vector<int16_t> TakeOldest();
+
+    mutable std::mutex m_lock;
+    QPointer<FStreamRecord> m_owner;
+    bool m_startPaused = false;
+    int32_t m_bufferBytes = 8820;
+    int32_t m_buffers = 20;
+    int16_t m_device = 0;
+    int32_t m_rate = 44100;
+    int16_t m_channels = 2;
+    float m_volume = 100.0f;
+    bool m_reportErrors = true;
+    int32_t m_raiseLevels = 1;
+    int32_t m_status = 0;
+    int m_openChannels = 2;
+    int32_t m_openRate = 44100;
+    size_t m_openBufferSamples = 4410;
+    uint64_t m_generation = 0;
+    uint64_t m_capturedFrames = 0;
+    std::vector<int16_t> m_filling;
+    // Filled buffers waiting for their level notice, with their sequence numbers.
+    std::deque<std::pair<uint64_t, std::vector<int16_t>>> m_pending;
+    uint64_t m_nextSequence = 0;
+    // Counts the stream's starts.
+    uint64_t m_run = 0;
+    // The buffer whose level is being raised.
+    std::vector<int16_t> m_current;
+    bool m_hasCurrent = false;
+    std::deque<std::vector<int16_t>> m_held;
+    int16_t m_left = 0;
+    int16_t m_right = 0;
+    std::unique_ptr<DeviceStream> m_device_stream;
+};
+
+// Opens the device side for a stream on `entry`; MMSYSERR_NOERROR or the failure's code.
+int32_t OpenOutputDevice(const DeviceEntry& entry, const std::shared_ptr<PlayStream>& stream, int rate, int channels,
+                         std::unique_ptr<DeviceStream>& out);
+int32_t OpenInputDevice(const DeviceEntry& entry, const std::shared_ptr<RecordStream>& stream, int rate, int channels,
+                        std::unique_ptr<DeviceStream>& out);
+
+// The engine-wide state: whether it is loaded, and the clock-driven devices.
+bool EngineLoaded();
+void LoadEngine();
+void RegisterClockDevice(DeviceStream* device);
+void UnregisterClockDevice(DeviceStream* device);
+// Ticks every clock-driven device at `nowMs`.
+void TickClockDevices(int64_t nowMs);
+
+// PortAudio's part (AudioPortAudio.cpp).
+namespace portaudio {
+// Lists PortAudio's devices, starting it; `defaultIndex` gets the index of the default device in
+// the list (0 when none is named).
+void ListDevices(Direction direction, std::vector<DeviceEntry>& devices, int& defaultIndex);
+int32_t OpenOutput(const DeviceEntry& entry, const std::shared_ptr<PlayStream>& stream, int rate, int channels,
+                   std::unique_ptr<DeviceStream>& out);
+int32_t OpenInput(const DeviceEntry& entry, const std::shared_ptr<RecordStream>& stream, int rate, int channels,
+                  std::unique_ptr<DeviceStream>& out);
+bool Started();
+} // namespace portaudio
+
+} // namespace audio

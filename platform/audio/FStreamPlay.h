@@ -1,0 +1,118 @@
+#pragma once
+// The playback side of the streaming engine: one object per player control, one output stream on
+// one device of the engine's table. The control hands in 16-bit PCM buffers (AddBuffer copies them
+// during the call); the device plays them in order and each comes back by its tag through
+// BufferAvailable once played.
+//
+// Notices that follow a call (StreamStarted, StreamPlaying, StreamPaused, StreamStopped) are raised
+// inside the call; those of the device's progress (BufferAvailable, LevelChanged, StreamError while
+// playing) reach the object's thread as queued Qt events.
+
+#include <QObject>
+
+#include <cstdint>
+#include <memory>
+
+namespace audio {
+
+class PlayStream;
+
+// StreamStatus values of both engine classes.
+enum EngineStreamStatus : int32_t {
+    essStopped = 0,
+    essPlaying = 1,
+    essCapturing = 2,
+    essPaused = 3,
+};
+
+class FStreamPlay : public QObject {
+    Q_OBJECT
+public:
+    explicit FStreamPlay(QObject* parent = nullptr);
+    ~FStreamPlay() override;
+
+    // ---- Methods ----
+    // Starts the process's engine (lists the devices) when it is not running yet; a running stream
+    // of this object is stopped first (StreamStopped).
+    void LoadAudioEngine();
+    // Opens the output stream on WaveOutDeviceNumber at SampleRate and NumberChannels, paused; raises
+    // StreamStarted. With ReturnBuffers set, the free buffers are then asked for (BufferAvailable
+    // with tag -1). A device number no device has, or a device that cannot be opened, raises
+    // StreamError and nothing plays.
+    void StartFluxtide();
+    // Closes the stream, dropping every queued buffer; raises StreamStopped.
+    void StopFluxtide();
+    // Plays the queued buffers; raises StreamPlaying.
+    void StartPlayback();
+    // Stops taking audio from the queue; raises StreamPaused before it returns.
+    void Pause();
+    // Would push what the device holds out with silence. The devices take their audio straight
+    // from the queue as they play it, so after ClearBuffers no old audio is left to push out:
+    // nothing is played and nothing is counted.
+    void Flush();
+    // Drops every queued buffer (their tags do not come back, nor do the notices queued before the
+    // call) and starts PlayedMs again from 0; with ReturnBuffers set the free buffers are asked for
+    // again (BufferAvailable with tag -1).
+    void ClearBuffers();
+    // Copies one buffer of 16-bit PCM in; BufNum comes back with BufferAvailable once it has played.
+    // Returns 0, or MMSYSERR_INVALPARAM (no stream, no free buffer, or a bad length).
+    int32_t AddBuffer(const void* BufPtr, int32_t BufLen, int32_t BufNum);
+
+    // ---- Properties ----
+    bool ReturnBuffers() const;
+    void SetReturnBuffers(bool value);
+    int32_t NumberFreeBuffers() const;
+    int32_t StreamStatus() const;
+    bool StreamActive() const;
+    bool AudioEngineLoaded() const;
+    // The length of one buffer the engine asks for: WaveBufferLengthms.
+    int32_t BufferLengthms() const;
+    // Milliseconds of audio the device played since the stream's start and since the last
+    // ClearBuffers; stands still while paused.
+    int32_t PlayedMs() const;
+    int32_t WaveBufferLengthms() const;
+    void SetWaveBufferLengthms(int32_t value);
+    int32_t NumberWavePlayBuffers() const;
+    void SetNumberWavePlayBuffers(int32_t value);
+    int16_t WaveOutDeviceNumber() const;
+    void SetWaveOutDeviceNumber(int16_t value);
+    int32_t SampleRate() const;
+    void SetSampleRate(int32_t value);
+    int16_t NumberChannels() const;
+    void SetNumberChannels(int16_t value);
+    int32_t FlushBufferLengthms() const;
+    void SetFlushBufferLengthms(int32_t value);
+    // 0 to 100, applied to the samples as they play.
+    float Volume() const;
+    void SetVolume(float value);
+    bool CanSetVolume() const;
+    bool ReportErrors() const;
+    void SetReportErrors(bool value);
+    // Refused: always reads false.
+    bool DirectXMode() const;
+    void SetDirectXMode(bool value);
+    bool SampleAudioLevel() const;
+    void SetSampleAudioLevel(bool value);
+    // 0: no level events; any other value: one LevelChanged per played buffer.
+    int32_t RaiseAudioLevelEvents() const;
+    void SetRaiseAudioLevelEvents(int32_t value);
+    // Peaks of the last played buffer in percent of full scale (AudioLevel: the larger).
+    int16_t AudioLevel() const;
+    int16_t LeftAudioLevel() const;
+    int16_t RightAudioLevel() const;
+
+signals:
+    void BufferAvailable(int32_t BufNum, qintptr BufPtr, int32_t BufLen);
+    void StreamStopped();
+    void StreamStarted();
+    void StreamPlaying();
+    void StreamPaused();
+    void LevelChanged(int16_t Left, int16_t Right);
+    void StreamError(int32_t ErrorCode);
+
+private:
+    friend class PlayStream;
+    std::shared_ptr<PlayStream> m_stream;
+};
+
+} // namespace audio

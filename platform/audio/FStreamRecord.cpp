@@ -1,0 +1,470 @@
+#include "platform/audio/FStreamRecord.h"
+
+#include "platform/audio/EngineStreams.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace audio {
+
+namespace {
+
+void PostNotice(const std::shared_ptr<RecordStream>& stream, uint64_t generation,
+                std::function<void(FStreamRecord&, RecordStream&)> notice)
+{
+    FStreamRecord* owner = stream->m_owner.data();
+    if (owner == nullptr) {
+        return;
+    }
+    std::weak_ptr<RecordStream> weak = stream;
+    QMetaObject::invokeMethod(
+        owner,
+        [weak, generation, notice = std::move(notice)] {
+            const std::shared_ptr<RecordStream> live = weak.lock();
+            if (!live) {
+                return;
+            }
+            FStreamRecord* target = nullptr;
+            {
+                std::lock_guard<std::mutex> hold(live->m_lock);
+                if (live->m_generation != generation || live->m_status != essCapturing) {
+                    return;
+                }
+                target = live->m_owner.data();
+            }
+            if (target != nullptr) {
+                notice(*target, *live);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void PostDelivery(const std::shared_ptr<RecordStream>& stream, uint64_t generation)
+{
+    PostNotice(stream, generation, [generation](FStreamRecord&, RecordStream& live) { live.DeliverHeld(generation); });
+}
+
+} // namespace
+
+void RecordStream::Push(const int16_t* samples, size_t frames)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_status != essCapturing) {
+        return;
+    }
+    const auto channels = static_cast<size_t>(m_openChannels);
+    m_capturedFrames += frames;
+    const float gain = std::clamp(m_volume, 0.0f, 100.0f) / 100.0f;
+    for (size_t i = 0; i < frames * channels; ++i) {
+        m_filling.push_back(gain >= 1.0f ? samples[i] : static_cast<int16_t>(std::lrintf(samples[i] * gain)));
+        if (m_filling.size() < m_openBufferSamples) {
+            continue;
+        }
+        PeakLevels(m_filling.data(), m_filling.size() / channels, m_openChannels, m_left, m_right);
+        const uint64_t sequence = m_nextSequence++;
+        m_pending.emplace_back(sequence, std::move(m_filling));
+        m_filling = std::vector<int16_t>();
+        m_filling.reserve(m_openBufferSamples);
+        const int16_t l = m_left;
+        const int16_t r = m_right;
+        PostNotice(shared_from_this(), m_generation,
+                   [sequence, l, r](FStreamRecord&, RecordStream& live) { live.BufferFilled(sequence, l, r); });
+    }
+}
+
+void RecordStream::BufferFilled(uint64_t sequence, int16_t left, int16_t right)
+{
+    FStreamRecord* owner = nullptr;
+    bool raise = false;
+    uint64_t run = 0;
+    uint64_t generation = 0;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_pending.empty() || m_pending.front().first != sequence) {
+            // Handed back by ReturnAudio meanwhile.
+            return;
+        }
+        m_current = std::move(m_pending.front().second);
+        m_pending.pop_front();
+        m_hasCurrent = true;
+        raise = m_raiseLevels != 0;
+        owner = m_owner.data();
+        run = m_run;
+    }
+    if (raise && owner != nullptr) {
+        emit owner->LevelChanged(left, right);
+    }
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (!m_hasCurrent) {
+            return;
+        }
+        m_hasCurrent = false;
+        if (m_status != essCapturing || m_run != run) {
+            return;
+        }
+        m_held.push_back(std::move(m_current));
+        m_current = std::vector<int16_t>();
+        if (m_startPaused) {
+            // Held until the pause ends: the newest buffers of the ring only.
+            while (m_held.size() > static_cast<size_t>(std::max(1, m_buffers))) {
+                m_held.pop_front();
+            }
+            return;
+        }
+        generation = m_generation;
+    }
+    DeliverHeld(generation);
+}
+
+std::vector<int16_t> RecordStream::TakeOldest()
+{
+    std::vector<int16_t> buffer;
+    if (!m_held.empty()) {
+        buffer = std::move(m_held.front());
+        m_held.pop_front();
+    } else if (m_hasCurrent) {
+        buffer = std::move(m_current);
+        m_current = std::vector<int16_t>();
+        m_hasCurrent = false;
+    } else if (!m_pending.empty()) {
+        buffer = std::move(m_pending.front().second);
+        m_pending.pop_front();
+    } else if (!m_filling.empty()) {
+        buffer = std::move(m_filling);
+        m_filling = std::vector<int16_t>();
+        m_filling.reserve(m_openBufferSamples);
+    }
+    return buffer;
+}
+
+void RecordStream::DeliverHeld(uint64_t generation)
+{
+    for (;;) {
+        std::vector<int16_t> buffer;
+        FStreamRecord* owner = nullptr;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (m_generation != generation || m_startPaused || m_held.empty() || m_status != essCapturing) {
+                return;
+            }
+            buffer = std::move(m_held.front());
+            m_held.pop_front();
+            owner = m_owner.data();
+        }
+        if (owner == nullptr) {
+            return;
+        }
+        emit owner->BufferReceived(reinterpret_cast<qintptr>(buffer.data()), static_cast<int32_t>(buffer.size() * 2));
+    }
+}
+
+void RecordStream::PostError(int32_t code)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    PostNotice(shared_from_this(), m_generation,
+               [code](FStreamRecord& owner, RecordStream&) { emit owner.StreamError(code); });
+}
+
+FStreamRecord::FStreamRecord(QObject* parent) : QObject(parent), m_stream(std::make_shared<RecordStream>(this))
+{
+}
+
+FStreamRecord::~FStreamRecord()
+{
+    std::unique_ptr<DeviceStream> device;
+    {
+        std::lock_guard<std::mutex> hold(m_stream->m_lock);
+        device = std::move(m_stream->m_device_stream);
+        m_stream->m_status = essStopped;
+        m_stream->m_owner = nullptr;
+    }
+    if (device) {
+        device->Close();
+    }
+}
+
+void FStreamRecord::LoadAudioEngine()
+{
+    if (StreamStatus() == essCapturing) {
+        StopFluxtide();
+    }
+    LoadEngine();
+}
+
+void FStreamRecord::StartFluxtide()
+{
+    if (StreamStatus() == essCapturing) {
+        StopFluxtide();
+    }
+    if (!EngineLoaded()) {
+        LoadEngine();
+    }
+    int16_t number;
+    int rate;
+    int channels;
+    {
+        std::lock_guard<std::mutex> hold(m_stream->m_lock);
+        number = m_stream->m_device;
+        rate = m_stream->m_rate;
+        channels = m_stream->m_channels;
+        m_stream->m_openRate = rate;
+        m_stream->m_openChannels = channels;
+        const int32_t frameBytes = 2 * channels;
+        m_stream->m_openBufferSamples =
+            static_cast<size_t>(std::max(1, m_stream->m_bufferBytes / frameBytes)) * static_cast<size_t>(channels);
+        m_stream->m_held.clear();
+        m_stream->m_pending.clear();
+        m_stream->m_hasCurrent = false;
+        m_stream->m_filling.clear();
+        m_stream->m_filling.reserve(m_stream->m_openBufferSamples);
+        m_stream->m_capturedFrames = 0;
+        m_stream->m_left = 0;
+        m_stream->m_right = 0;
+        ++m_stream->m_generation;
+        ++m_stream->m_run;
+        // Capturing from here, so that a device that starts delivering at once is heard.
+        m_stream->m_status = essCapturing;
+    }
+    const DeviceEntry* entry = DeviceForEngineNumber(Direction::Input, number);
+    int32_t result = MMSYSERR_BADDEVICEID;
+    std::unique_ptr<DeviceStream> device;
+    if (entry != nullptr) {
+        result = OpenInputDevice(*entry, m_stream, rate, channels, device);
+    }
+    if (result != MMSYSERR_NOERROR) {
+        {
+            std::lock_guard<std::mutex> hold(m_stream->m_lock);
+            m_stream->m_status = essStopped;
+            m_stream->m_held.clear();
+            m_stream->m_pending.clear();
+            m_stream->m_filling.clear();
+            m_stream->m_capturedFrames = 0;
+        }
+        emit StreamError(result);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> hold(m_stream->m_lock);
+        m_stream->m_device_stream = std::move(device);
+    }
+    emit StreamStarted();
+}
+
+void FStreamRecord::StopFluxtide()
+{
+    std::unique_ptr<DeviceStream> device;
+    {
+        std::lock_guard<std::mutex> hold(m_stream->m_lock);
+        if (m_stream->m_status != essCapturing) {
+            return;
+        }
+        device = std::move(m_stream->m_device_stream);
+        m_stream->m_status = essStopped;
+        ++m_stream->m_generation;
+        m_stream->m_held.clear();
+        m_stream->m_pending.clear();
+        m_stream->m_hasCurrent = false;
+        m_stream->m_filling.clear();
+    }
+    if (device) {
+        device->Close();
+    }
+    emit StreamStopped();
+}
+
+void FStreamRecord::ReturnAudio()
+{
+    for (;;) {
+        std::vector<int16_t> buffer;
+        {
+            std::lock_guard<std::mutex> hold(m_stream->m_lock);
+            if (m_stream->m_status != essCapturing) {
+                return;
+            }
+            buffer = m_stream->TakeOldest();
+        }
+        if (buffer.empty()) {
+            return;
+        }
+        emit BufferReceived(reinterpret_cast<qintptr>(buffer.data()), static_cast<int32_t>(buffer.size() * 2));
+    }
+}
+
+void FStreamRecord::ClearBuffers()
+{
+    std::lock_guard<std::mutex> hold(m_stream->m_lock);
+    // The buffer whose level is being raised stays: it is newer than all that is dropped.
+    m_stream->m_held.clear();
+    m_stream->m_pending.clear();
+    m_stream->m_filling.clear();
+    ++m_stream->m_generation;
+}
+
+#define RECORD_GET(expression)                                                                                         \
+    std::lock_guard<std::mutex> hold(m_stream->m_lock);                                                                \
+    return expression
+
+int32_t FStreamRecord::StreamStatus() const
+{
+    RECORD_GET(m_stream->m_status);
+}
+
+bool FStreamRecord::AudioEngineLoaded() const
+{
+    return EngineLoaded();
+}
+
+int32_t FStreamRecord::RecordedMs() const
+{
+    std::lock_guard<std::mutex> hold(m_stream->m_lock);
+    // To the nearest millisecond.
+    const auto rate = static_cast<uint64_t>(std::max(1, m_stream->m_openRate));
+    const uint64_t ms = (m_stream->m_capturedFrames * 1000u + rate / 2) / rate;
+    return static_cast<int32_t>(std::min<uint64_t>(ms, INT32_MAX));
+}
+
+bool FStreamRecord::StartPaused() const
+{
+    RECORD_GET(m_stream->m_startPaused);
+}
+
+void FStreamRecord::SetStartPaused(bool value)
+{
+    uint64_t generation = 0;
+    bool deliver = false;
+    {
+        std::lock_guard<std::mutex> hold(m_stream->m_lock);
+        deliver = m_stream->m_startPaused && !value && m_stream->m_status == essCapturing && !m_stream->m_held.empty();
+        m_stream->m_startPaused = value;
+        generation = m_stream->m_generation;
+    }
+    if (deliver) {
+        PostDelivery(m_stream, generation);
+    }
+}
+
+int32_t FStreamRecord::WaveBufferLength() const
+{
+    RECORD_GET(m_stream->m_bufferBytes);
+}
+
+void FStreamRecord::SetWaveBufferLength(double value)
+{
+    if (std::isnan(value) || value < 1.0) {
+        return;
+    }
+    std::lock_guard<std::mutex> hold(m_stream->m_lock);
+    // At most ten seconds of 48 kHz stereo.
+    m_stream->m_bufferBytes = static_cast<int32_t>(std::min(std::nearbyint(value), 1920000.0));
+}
+
+int32_t FStreamRecord::NumberWaveRecordBuffers() const
+{
+    RECORD_GET(m_stream->m_buffers);
+}
+
+void FStreamRecord::SetNumberWaveRecordBuffers(int32_t value)
+{
+    std::lock_guard<std::mutex> hold(m_stream->m_lock);
+    if (value > 0) {
+        m_stream->m_buffers = value;
+    }
+}
+
+int16_t FStreamRecord::WaveInDeviceNumber() const
+{
+    RECORD_GET(m_stream->m_device);
+}
+
+void FStreamRecord::SetWaveInDeviceNumber(int16_t value)
+{
+    std::lock_guard<std::mutex> hold(m_stream->m_lock);
+    m_stream->m_device = value;
+}
+
+int32_t FStreamRecord::SampleRate() const
+{
+    RECORD_GET(m_stream->m_rate);
+}
+
+void FStreamRecord::SetSampleRate(int32_t value)
+{
+    std::lock_guard<std::mutex> hold(m_stream->m_lock);
+    if (value >= 1000 && value <= 384000) {
+        m_stream->m_rate = value;
+    }
+}
+
+int16_t FStreamRecord::NumberChannels() const
+{
+    RECORD_GET(m_stream->m_channels);
+}
+
+void FStreamRecord::SetNumberChannels(int16_t value)
+{
+    std::lock_guard<std::mutex> hold(m_stream->m_lock);
+    if (value == 1 || value == 2) {
+        m_stream->m_channels = value;
+    }
+}
+
+float FStreamRecord::RecordVolume() const
+{
+    RECORD_GET(m_stream->m_volume);
+}
+
+void FStreamRecord::SetRecordVolume(float value)
+{
+    std::lock_guard<std::mutex> hold(m_stream->m_lock);
+    m_stream->m_volume = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 100.0f);
+}
+
+bool FStreamRecord::CanSetRecordVolume() const
+{
+    return true;
+}
+
+bool FStreamRecord::ReportErrors() const
+{
+    RECORD_GET(m_stream->m_reportErrors);
+}
+
+void FStreamRecord::SetReportErrors(bool value)
+{
+    std::lock_guard<std::mutex> hold(m_stream->m_lock);
+    m_stream->m_reportErrors = value;
+}
+
+int32_t FStreamRecord::RaiseAudioLevelEvents() const
+{
+    RECORD_GET(m_stream->m_raiseLevels);
+}
+
+void FStreamRecord::SetRaiseAudioLevelEvents(int32_t value)
+{
+    std::lock_guard<std::mutex> hold(m_stream->m_lock);
+    m_stream->m_raiseLevels = value;
+}
+
+int16_t FStreamRecord::AudioLevel() const
+{
+    RECORD_GET(std::max(m_stream->m_left, m_stream->m_right));
+}
+
+int16_t FStreamRecord::LeftAudioLevel() const
+{
+    RECORD_GET(m_stream->m_left);
+}
+
+int16_t FStreamRecord::RightAudioLevel() const
+{
+    RECORD_GET(m_stream->m_right);
+}
+
+#undef RECORD_GET
+
+} // namespace audio
