@@ -25,7 +25,9 @@ class Recordset;
 struct OpenOptions;
 } // namespace jet
 
+namespace Belvora_Cart_Routines {
 struct CartRecord;
+}
 
 namespace db_Routines_v25 {
 
@@ -118,7 +120,8 @@ bool RemoveStationLogEntries(const QString& path, const DateTimePair& rangeStart
 
 // Seconds from the start of the previous cart to the start of the next one when the previous
 // one segues into it.
-float GetSegueStartOffset(const CartRecord& next, const CartRecord& previous);
+float GetSegueStartOffset(const Belvora_Cart_Routines::CartRecord& next,
+                          const Belvora_Cart_Routines::CartRecord& previous);
 
 // Works the estimated start times and lengths of the entries after the hour that holds
 // stationDate out again from their carts, up to the next Hour Start entry or the table's end,
