@@ -6,7 +6,7 @@
 #include "bench/support/BenchScratch.h"
 #include "tests/support/cartstore/CartStoreFixture.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -92,7 +92,7 @@ int main(int argc, char** argv)
 {
     QTemporaryDir scratch;
     bench::PointStoresInto(scratch.path());
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv); // the hour removal shows the playout progress window
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

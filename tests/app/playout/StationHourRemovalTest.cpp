@@ -152,6 +152,23 @@ TEST_F(StationHourRemovalTest, TheProgressStartsEachDayAtItsShare)
         EXPECT_GE(shown[k], shown[k - 1]);
 }
 
+TEST_F(StationHourRemovalTest, TheRemovalWorksBesideAnAdaptersOpenConnection)
+{
+    fill(wholeDays(kMonday, 1));
+    jet::DatabasePtr adapter = OpenStationDatabase(path);
+    jet::RecordsetPtr log = adapter->OpenTable("Log");
+    log->SetIndex("Main");
+    EXPECT_TRUE(RemoveStationLogEntries(path, {kMonday, 0}, {kMonday, 11 * 3600}, kEveryHour));
+    // The adapter's connection sees the rows gone and goes on writing.
+    log->Seek(">=", {at(kMonday, 0)});
+    ASSERT_FALSE(log->NoMatch());
+    EXPECT_DOUBLE_EQ(log->Value("QIndex").toDouble(), at(kMonday, 12));
+    adapter->Execute("INSERT INTO Log (QIndex, EntryType) VALUES (?, 98)", {at(kMonday, 0)});
+    log->Close();
+    adapter->Close();
+    EXPECT_EQ(keys().size(), 25u);
+}
+
 TEST_F(StationHourRemovalTest, AFailedHourIsRolledBackAndTheOthersStillGo)
 {
     fill(wholeDays(kMonday, 1));

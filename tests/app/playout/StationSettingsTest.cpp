@@ -115,6 +115,17 @@ TEST_F(StationSettingsTest, AMissingSettingsTableIsReportedAndChangesNothing)
     EXPECT_EQ(MazzleSettings().SweeperMode, 7);
 }
 
+TEST_F(StationSettingsTest, ASettingsTableWithoutItsIndexIsReported)
+{
+    MazzleSettings().SweeperMode = 7;
+    db->DeleteIndex("Settings", "Main");
+    EXPECT_EQ(LoadMazzleSettings(*db), 3015);
+    const QStringList shown = testsupport::TakeBoxTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("There was a problem setting the Mazzle Settings index")) << shown[0].toStdString();
+    EXPECT_EQ(MazzleSettings().SweeperMode, 7);
+}
+
 TEST_F(StationSettingsTest, TheStampIsOverwrittenNotAdded)
 {
     QCoreApplication::setApplicationVersion("2.04.0017");
