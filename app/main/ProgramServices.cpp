@@ -20,6 +20,7 @@
 #include "app/library/frmSong.h"
 #include "app/library/frmSongLinkSearchResults.h"
 #include "app/library/frmViewDataCategories.h"
+#include "app/playout/HardwareAPI.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/scheduling/SVDatabaseFixups.h"
@@ -148,4 +149,5 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmReorganiser")] = [] {
         return static_cast<QWidget*>(frmReorganiser::MakeNew());
     };
+    services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
 }
