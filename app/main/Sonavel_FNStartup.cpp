@@ -9,7 +9,7 @@
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/database/clsSVDatabase.h"
-#include "app/main/Sonavel_FNCategories.h"
+#include "app/common/Sonavel_FNCategories.h"
 #include "controls/graphics/cProfiles.h"
 #include "databases/ADO_DatabaseFunctions.h"
 #include "platform/inifile/IniFile.h"

@@ -13,7 +13,7 @@
 #include "app/common/frmPrintPreview.h"
 #include "app/common/progress.h"
 #include "app/main/ShellOpen.h"
-#include "app/main/Sonavel_FNCategories.h"
+#include "app/common/Sonavel_FNCategories.h"
 #include "app/main/frmSplash.h"
 #include "app/playout/frmPlayoutProgress.h"
 #include "app/playout/frmPlayoutSystem.h"
