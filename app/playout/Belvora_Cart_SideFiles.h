@@ -68,3 +68,21 @@ int16_t PackHardwareTest(int16_t line, int32_t state);
 bool UnpackHardwareTest(int16_t packed, int16_t& line, int32_t& state);
 
 } // namespace Belvora_Cart_Routines
+
+namespace Belvora_Cart_Routines {
+
+// Rebuilds the cart chunk of the cart's audio file from its record (titles, the settings in
+// UserDef, the markers as post timers, the web link as URL), keeping the file's modification
+// time. True when written or when the cart has no audio file; false for cart 0, a record that
+// cannot be read, a format that cannot be read or a failed write.
+bool UpdateCartChunk(int32_t cart);
+
+// Fills a cart from an audio file: the record from the file's duration and from the cart or
+// broadcast extension chunk of infoFile (the source when empty; infoFound tells whether a chunk
+// gave the titles), the audio copied in (or linked to with linkOnly). The copy goes to a working
+// name first and takes the cart's audio name only once the cart was emptied, so a failed copy
+// leaves the cart as it was. Every outcome is written to the activity history ("Import Audio").
+bool ImportAudioIntoCart(int32_t ownerWindow, const QString& sourceFile, int32_t cartNumber, bool linkOnly,
+                         bool deleteOriginal, bool& infoFound, QString& infoFile, bool quietCopy);
+
+} // namespace Belvora_Cart_Routines
