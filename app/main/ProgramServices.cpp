@@ -20,6 +20,7 @@
 #include "app/library/frmSong.h"
 #include "app/library/frmSongLinkSearchResults.h"
 #include "app/library/frmViewDataCategories.h"
+#include "app/playout/CartStoreServices.h"
 #include "app/playout/HardwareAPI.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
@@ -78,6 +79,7 @@ void InstallProgramServices()
     clsSVDatabase::SetFixupServices(std::make_shared<SVDatabaseFixups>());
     InstallPlayoutAdapterClasses();
     InstallPlayoutProgressWindow();
+    InstallCartStoreServices();
     State().Windows.MakeItemHistoryWindow = [] { return static_cast<iItemHistoryWindow*>(frmItemHistory::MakeNew()); };
     State().Windows.MakeScheduleViewerWindow = [] {
         return static_cast<iScheduleViewerWindow*>(frmScheduleViewer::MakeNew());

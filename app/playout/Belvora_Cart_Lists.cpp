@@ -289,6 +289,9 @@ int16_t ReadCartRecord(CartRecord& cart, int32_t cartNumber)
             vbrt::Err().Clear();
             return static_cast<int16_t>(error.number());
         }
+    } else if (WendralSettings().MaintainLegacyCartList == 0) {
+        // No part lists are kept: a cart without its own list file is empty.
+        record = BlankCartFileRecord();
     } else {
         if (!part.List.IsOpen()) {
             part.State = wpsFailed;

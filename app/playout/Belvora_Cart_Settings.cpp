@@ -13,6 +13,7 @@
 #include "platform/inifile/IniFile.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QDate>
 
@@ -63,9 +64,9 @@ std::optional<int64_t> LeadingNumber(const QString& text)
     }
     if (digits == 0)
         return std::nullopt;
-    if (base == 16)
-        return int64_t(static_cast<int32_t>(static_cast<uint32_t>(value)));
-    return negative ? -int64_t(value) : int64_t(value);
+    // Wrapped at 32 bits, as the platform's ini reader reads a number.
+    const auto wrapped = int64_t(static_cast<int32_t>(static_cast<uint32_t>(value)));
+    return negative ? -wrapped : wrapped;
 }
 
 // One settings file, read once.
@@ -397,5 +398,11 @@ void BackupWendralLists(bool force)
             return;
     }
 }
+
+namespace {
+
+const vbrt::HolderReset resetCartStore(QStringLiteral("Belvora_Cart_Routines::CartStore"), ResetWendralState);
+
+} // namespace
 
 } // namespace Belvora_Cart_Routines
