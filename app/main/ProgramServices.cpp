@@ -8,8 +8,10 @@
 #include "app/clocks/frmListStationRules.h"
 #include "app/clocks/frmShowRules.h"
 #include "app/clocks/frmStationRules.h"
+#include "app/common/DatabaseTypes.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
+#include "app/database/DAO_DatabaseFunctions.h"
 #include "app/library/frmCategoryStatistics.h"
 #include "app/library/frmCollections.h"
 #include "app/library/frmHotlist.h"
@@ -24,6 +26,8 @@
 #include "app/playout/HardwareAPI.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
+#include "app/playout/db_Routines_v25.h"
+#include "app/playout/frmPlayoutSystem.h"
 #include "app/scheduling/SVDatabaseFixups.h"
 #include "app/scheduling/frmDeckViewer.h"
 #include "app/scheduling/frmItemHistory.h"
@@ -33,6 +37,7 @@
 #include "app/scheduling/frmScheduleHistory.h"
 #include "app/scheduling/frmScheduleLinks.h"
 #include "app/scheduling/frmScheduleViewer.h"
+#include "databases/cDatabases.h"
 #include "platform/audio/AudioDevices.h"
 
 #include <QApplication>
@@ -80,6 +85,17 @@ void InstallProgramServices()
     InstallPlayoutAdapterClasses();
     InstallPlayoutProgressWindow();
     InstallCartStoreServices();
+    PlayoutDialogLinks().ChooseStationDatabase = [](const QString& folder, bool allowEdits, QWidget* parent) {
+        return cDatabases().ShowDialog(edbtBV26Mazzle, folder, QString(), allowEdits, parent);
+    };
+    PlayoutDialogLinks().StationDatabaseTitle = [](const QString& folder, const QString& name) {
+        DAO_DatabaseFunctions::DatabaseInformation info;
+        const QString file = folder + QStringLiteral("\\") + name;
+        return DAO_DatabaseFunctions::GetDatabaseInformation(file, info, false) == 0 ? info.Description : QString();
+    };
+    PlayoutDialogLinks().ValidateStationDatabase = [](const QString& file) {
+        return db_Routines_v25::ValidateStationDatabase(file);
+    };
     State().Windows.MakeItemHistoryWindow = [] { return static_cast<iItemHistoryWindow*>(frmItemHistory::MakeNew()); };
     State().Windows.MakeScheduleViewerWindow = [] {
         return static_cast<iScheduleViewerWindow*>(frmScheduleViewer::MakeNew());

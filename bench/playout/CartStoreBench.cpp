@@ -7,7 +7,7 @@
 #include "platform/audio/AudioDevices.h"
 #include "tests/support/cartstore/CartStoreFixture.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
 {
     QTemporaryDir scratch;
     bench::PointStoresInto(scratch.path());
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv); // the hour removal shows the playout progress window
     // No sound devices: the settings reader's device searches need none here.
     audio::SetDeviceTable({}, {});
     benchmark::Initialize(&argc, argv);

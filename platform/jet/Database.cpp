@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace jet {
@@ -378,6 +379,18 @@ QString CompactDatabase(const QString& path)
         RaiseJet(errDiskOrNetwork);
     }
     return backup;
+}
+
+bool OnNetworkFileSystem(const QString& path)
+{
+    constexpr unsigned long kNfs = 0x6969, kSmb = 0x517B, kCifs = 0xFF534D42, kSmb2 = 0xFE534D42, kFuse = 0x65735546;
+    const QFileInfo info(path);
+    const QString probe = info.exists() ? info.absoluteFilePath() : info.absolutePath();
+    struct statfs fs {};
+    if (statfs(QFile::encodeName(probe).constData(), &fs) != 0)
+        return false;
+    const unsigned long type = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFUL;
+    return type == kNfs || type == kSmb || type == kCifs || type == kSmb2 || type == kFuse;
 }
 
 bool DatabaseInUse(const QString& path)

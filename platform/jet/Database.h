@@ -34,7 +34,15 @@ struct OpenOptions {
     bool ReadOnly = false;
     bool Exclusive = false;
     int BusyTimeoutMs = -1; // -1: the layer's default (a few seconds)
+    // A file on a network file system (NFS, SMB/CIFS, FUSE; OnNetworkFileSystem) is opened with
+    // a rollback journal in place of write-ahead logging, whose shared memory such file systems
+    // do not keep across computers. Other files open as always.
+    bool PlainJournalOnNetwork = false;
 };
+
+// True when the file (or, while it does not exist, its folder) lies on a network file system:
+// NFS, SMB/CIFS or FUSE, as statfs reports it. False when neither can be looked at.
+bool OnNetworkFileSystem(const QString& path);
 
 class Database : public std::enable_shared_from_this<Database> {
 public:

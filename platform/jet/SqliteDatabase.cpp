@@ -719,7 +719,15 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, bool create, con
         // An SQLite file that the layer did not make is another program's: read, never written.
         connection->readOnly = true;
     }
-    if (!connection->readOnly) {
+    const bool plainJournal = options.PlainJournalOnNetwork && OnNetworkFileSystem(path);
+    if (!connection->readOnly && plainJournal) {
+        // A file left in write-ahead logging goes back to a rollback journal when this is its only
+        // connection; otherwise the mode stays as the other connections use it.
+        sqlite3_exec(db,
+                     options.Exclusive ? "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=DELETE"
+                                       : "PRAGMA journal_mode=DELETE",
+                     nullptr, nullptr, nullptr);
+    } else if (!connection->readOnly) {
         rc = sqlite3_exec(db,
                           options.Exclusive ? "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL"
                                             : "PRAGMA journal_mode=WAL",

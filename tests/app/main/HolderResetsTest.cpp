@@ -16,6 +16,7 @@
 #include "app/main/ShellOpen.h"
 #include "app/main/frmSplash.h"
 #include "app/playout/Belvora_Cart_Routines.h"
+#include "app/playout/db_Routines_v25.h"
 #include "app/playout/frmPlayoutProgress.h"
 #include "app/playout/frmPlayoutSystem.h"
 #include "app/scheduling/DayLogFaults.h"
@@ -135,6 +136,8 @@ TEST(HolderResets, EveryProgramWideHolderIsRegisteredAndPutBackToItsStart)
          [] { return Sonavel_LogFiles::OpenDatabaseFile().isEmpty(); }},
         {"PlayoutDialogLinks", [] { PlayoutDialogLinks().bPlayoutChanged = true; },
          [] { return !PlayoutDialogLinks().bPlayoutChanged; }},
+        {"db_Routines_v25::MazzleSettings", [] { db_Routines_v25::MazzleSettings().SweeperMode = 2; },
+         [] { return db_Routines_v25::MazzleSettings().SweeperMode == 0; }},
         {"frmPlayoutProgress::Shared", [] { sharedPlayoutProgress = &frmPlayoutProgress::Shared(); },
          [] { return sharedPlayoutProgress.isNull(); }},
         {"MainWindow::Services", [] { MainWindow::Services().Commands["mnuTest"] = [] {}; },
