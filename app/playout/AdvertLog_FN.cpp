@@ -2,6 +2,7 @@
 
 #include "app/common/GeneralFunctionsText.h"
 #include "app/playout/Belvora_Cart_Routines.h"
+#include "app/playout/db_Routines_v25.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Format.h"
 
@@ -55,6 +56,13 @@ QString GetAdvertLogFileName(int32_t day, bool reconciliation, const AdvertLogNa
     if (!pattern.isEmpty())
         name += vbrt::FormatDate(double(day), pattern);
     return name + (reconciliation ? QStringLiteral(".REC") : QStringLiteral(".LOG"));
+}
+
+QString GetAdvertLogFileName(int32_t day, bool reconciliation)
+{
+    const db_Routines_v25::MazzleSettingsRecord& settings = db_Routines_v25::MazzleSettings();
+    return GetAdvertLogFileName(
+        day, reconciliation, {settings.AdvertsLogPath, settings.AdvertsFilenamePrefix, settings.AdvertsFilenameFormat});
 }
 
 QString BuildAdvertLogLine(const QString& playTime, const QString& chainCode, int32_t cartNumber,

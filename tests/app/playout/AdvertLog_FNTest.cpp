@@ -1,5 +1,7 @@
 #include "app/playout/AdvertLog_FN.h"
 
+#include "app/playout/db_Routines_v25.h"
+
 #include <QDate>
 #include <QFile>
 #include <QProcess>
@@ -130,6 +132,21 @@ TEST(AdvertLogFileName, NameFromFolderPrefixAndDatePattern)
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetAdvertLogFileName(day, c.reconciliation, c.naming), QString::fromLatin1(c.name)) << c.name;
+}
+
+TEST(AdvertLogFileName, TheStationSettingsNameTheFile)
+{
+    db_Routines_v25::MazzleSettingsRecord& settings = db_Routines_v25::MazzleSettings();
+    const db_Routines_v25::MazzleSettingsRecord saved = settings;
+    const int32_t day = int32_t(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 20)));
+    settings = {};
+    EXPECT_EQ(GetAdvertLogFileName(day, true), QStringLiteral("\\.REC")); // before the settings are loaded
+    settings.AdvertsLogPath = QStringLiteral("D:\\Belvora\\LOGS");
+    settings.AdvertsFilenameFormat = QStringLiteral("yymmdd");
+    EXPECT_EQ(GetAdvertLogFileName(day, true), QStringLiteral("D:\\Belvora\\LOGS\\261220.REC"));
+    settings.AdvertsFilenamePrefix = QStringLiteral("TX");
+    EXPECT_EQ(GetAdvertLogFileName(day, false), QStringLiteral("D:\\Belvora\\LOGS\\TX261220.LOG"));
+    settings = saved;
 }
 
 } // namespace
