@@ -39,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo entry(it.next());
+        if (entry.filePath() == store + QStringLiteral("/Part1") && entry.isDir() && !entry.isSymLink())
+            continue; // the part folder itself
         if (entry.isDir() || entry.isSymLink() || entry.path() != store + QStringLiteral("/Part1"))
             std::abort();
     }
