@@ -200,6 +200,19 @@ TEST_F(CartStoreTest, ACopyOntoAUsedCartAsksUnlessSilent)
     EXPECT_EQ(Read(Folder(43) + "/BLV00043.WAV"), "audio of Source");
 }
 
+TEST_F(CartStoreTest, AFailedCopyEmptiesTheDestinationAgain)
+{
+    MakeCart(42, QStringLiteral("Source"));
+    // The thumbnail cannot be copied: the destination's Thumbs is a file.
+    Write(Folder(1200) + "/Thumbs", "not a folder");
+    EXPECT_EQ(CopyCart(42, 1200, true, true, 0), 76);
+    EXPECT_TRUE(Record(1200).IsEmpty());
+    EXPECT_EQ(ListCartFiles(1200).join(' ').toStdString(), "");
+    EXPECT_EQ(Title(42), QStringLiteral("Source"));
+    EXPECT_TRUE(answerer.Boxes().isEmpty());
+    EXPECT_TRUE(history->Entries.empty()); // no "Copy Cart" entry for a copy that failed
+}
+
 TEST_F(CartStoreTest, RefusedMovesAndCopiesChangeNothing)
 {
     MakeCart(42, QStringLiteral("Source"));
