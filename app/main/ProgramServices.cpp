@@ -25,6 +25,7 @@
 #include "app/library/frmViewDataCategories.h"
 #include "app/main/ShellOpen.h"
 #include "app/playout/CartStoreServices.h"
+#include "app/playout/HardwareAPI.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/playout/db_Routines_v25.h"
@@ -171,4 +172,5 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmReorganiser")] = [] {
         return static_cast<QWidget*>(frmReorganiser::MakeNew());
     };
+    services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
 }
