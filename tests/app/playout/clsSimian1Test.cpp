@@ -323,3 +323,231 @@ TEST_F(clsSimian1CatalogueTest, TheKindOfItemChoosesWhereTheTextsGo)
         EXPECT_EQ(item->Description(2), c.description2);
     }
 }
+
+namespace {
+
+const QString B = ":             ";
+
+// The day log of 13 January 2004 as the second reader sees it.
+QJsonArray readSimianLines(const QString& path)
+{
+    const QJsonObject read = playoutscripts::ReadFixedLines("simian", path);
+    EXPECT_EQ(read.value("errors").toArray(), QJsonArray()) << QJsonDocument(read).toJson().toStdString();
+    return read.value("lines").toArray();
+}
+
+class clsSimian1LogTest : public StationTest {
+protected:
+    void SetUp() override
+    {
+        StationTest::SetUp();
+        Sql("INSERT INTO Songs (ItemNumber, HDReference, TitleNumber, ArtistNumber1, EndingType) VALUES "
+            "(1523, 'SONG1523.WAV', 10, 20, 2), (1524, NULL, 99, NULL, 1), (1525, ?, 11, 21, 1)",
+            {QString(140, 'R')});
+        Sql("INSERT INTO SongTitles (TitleNumber, ItemTitle) VALUES (10, 'Example Song Title'), (11, ?)",
+            {QString("A Title Far Longer Than Thirty-Three\r\nCharacters")});
+        Sql("INSERT INTO Artists (ArtistNumber, ArtistName) VALUES (20, 'Example Artist'), (21, ?)",
+            {QString::fromUtf8("Beyonc\u00e9\u2019s")});
+        Sql("INSERT INTO Links (ItemNumber, ItemTitle, OtherInformation, HDReference) VALUES "
+            "(17, 'Station Ident', ?, 'J17.WAV'), (18, NULL, NULL, NULL), (19, ?, NULL, NULL)",
+            {QString("Long\r\nversion"), QString("Two\r\n$C lines")});
+        Sql("INSERT INTO Clocks (Reference, EntryNumber, Notes) VALUES ('CLK1', 0, 'Breakfast Clock'), "
+            "('CLK1', 1, 'not the title'), ('CLK2', 0, ?), ('CLK3', 0, NULL)",
+            {QString("Two\n$HS Lines")});
+        const QString audio = testsupport::TestPath("audio.mdb");
+        WriteAudioDatabase(audio, {AudioRow{"C1234.WAV", {}, "Cart Title", "Cart\r\nSecond", "00:00:30.00"},
+                                   AudioRow{"NOLEN.WAV", {}, "Unused", "Unused"}});
+        adapter.SetAudioSettings(audioSettings(audio));
+        adapter.SetLogSettings(Settings("S", "mmddyy", ".LOG"));
+        ASSERT_TRUE(adapter.BeginUpdate());
+        ASSERT_TRUE(adapter.CatalogueOpen());
+    }
+    void TearDown() override
+    {
+        adapter.FinishUpdate();
+        StationTest::TearDown();
+    }
+
+    static LogEntry with(LogEntry e, int16_t columnE, int32_t action = 0)
+    {
+        e.ColumnE = columnE;
+        e.ActionIndex = action;
+        return e;
+    }
+
+    QString dayFile() const { return OutPath("S011304.LOG"); }
+
+    clsSimian1 adapter;
+};
+
+} // namespace
+
+TEST_F(clsSimian1LogTest, EachKindOfEntryGivesItsLine)
+{
+    const int h = 7;
+    LogEntry command = Entry(kDay, h, 11, 0, "FADE");
+    WriteDayLog(kDay, {
+                          HourStart(kDay, h, "CLK1", 2),
+                          Entry(kDay, h, 1, 75),                        // absolute time 01:15.00
+                          with(Entry(kDay, h, 7, 1523, "S1523"), 0),    // song that fades
+                          with(Entry(kDay, h, 3, 17, "J17.WAV"), 1),    // link with audio
+                          Entry(kDay, h, 3, 18, ""),                    // link without audio
+                          Entry(kDay, h, 3, 19, "   "),                 // its title over two lines
+                          Entry(kDay, h, 2, 0, "C1234.WAV"),            // cart in the catalogue
+                          with(Entry(kDay, h, 2, 0, "NOTHERE.WAV"), 1), // cart not in it
+                          Entry(kDay, h, 4, 0, "BRK0"),                 // untimed break: nothing
+                          Entry(kDay, h, 4, -5, "BRK0"),                // nor a negative one
+                          Entry(kDay, h, 4, 1230, "BRK1"),              // 20.5 minutes rounds up
+                          with(Entry(kDay, h, 4, 1229, "BRK2"), 1),
+                          Entry(kDay, h, 14, -60),           // split break, whatever its number
+                          with(Entry(kDay, h, 5, 12), 0, 1), // hardware line 12 set
+                          with(Entry(kDay, h, 5, 3), 0, 7),  // no action code
+                          command,                           // command: all 32 characters
+                          Entry(kDay, h, 21, 0, "x=1"),      // auto-hook: nothing
+                          Entry(kDay, h, 7, 9999, "S9999"),  // deleted song: nothing
+                          Entry(kDay, h, 7, 1524, "S1524"),  // no audio reference, title, artist
+                          Entry(kDay, h, 7, 1525, "S1525"),  // everything too long
+                          Entry(kDay, h, 0),
+                          Entry(kDay, h, 9, 0, "SHOW"),
+                          Entry(kDay, h, 12),
+                          Entry(kDay, h, 13),
+                          Entry(kDay, h, 71),
+                          Entry(kDay, h, 97),
+                          Entry(kDay, h, 99),
+                          Entry(kDay, h, 200),
+                      });
+    QString mask = AllHours();
+    ASSERT_TRUE(adapter.LogSendToPlayout(At(kDay, h), At(kDay, h, 59, 59), mask));
+    const QStringList lines = ReadLines(dayFile());
+    ASSERT_EQ(lines.size(), 17) << lines.join("|").toStdString();
+    EXPECT_EQ(lines[0], "+13/01/2004 07:00 Breakfast Clock");
+    EXPECT_EQ(lines[1], B + "$QA Automation");
+    EXPECT_EQ(lines[2], B + "$T01:15.00 Absolute Time");
+    EXPECT_EQ(lines[5], B + "18");
+    EXPECT_EQ(lines[6], B + "Two$C lines");
+    EXPECT_EQ(lines[9], (B + "BREAK XX:21 Advert Break").leftJustified(79, ' ') + "+");
+    EXPECT_EQ(lines[10], (B + "BREAK XX:20 Advert Break").leftJustified(79, ' ') + "-");
+    EXPECT_EQ(lines[11], B + "SPLIT XX:-01 Advert Break");
+    EXPECT_EQ(lines[12], B + "$HS012 Hardware Command");
+    EXPECT_EQ(lines[13], B + "003 Hardware Command");
+    EXPECT_EQ(lines[14], B + "$C" + QString("FADE").leftJustified(32, ' '));
+
+    // The audio lines, column by column, by the second reader.
+    const QJsonArray read = readSimianLines(dayFile());
+    ASSERT_EQ(read.size(), 17);
+    struct Expected {
+        int line;
+        QString reference, title, second, ending, mark;
+    };
+    const Expected audio[] = {
+        {3, "SONG1523.WAV", "Example Song Title", "Example Artist", "F", "+"},
+        {4, "J17.WAV", "Station Ident", "Longversion", "E", "-"},
+        {7, "C1234.WAV", "Cart Title", "CartSecond", "E", "+"},
+        {8, "NOTHERE.WAV", "NOTHERE.WAV", "", "E", "-"},
+        {15, "S1524", "1524", "", "E", "+"},
+        {16, QString(128, 'R'), "A Title Far Longer Than Thirty-Th", QString::fromUtf8("Beyonc\u00e9\u2019s"), "E",
+         "+"},
+    };
+    for (const Expected& x : audio) {
+        SCOPED_TRACE(x.line);
+        const QJsonObject line = read[x.line].toObject();
+        EXPECT_EQ(line["form"].toString(), "audio");
+        EXPECT_EQ(line["reference"].toString(), x.reference);
+        EXPECT_EQ(line["title"].toString(), x.title);
+        EXPECT_EQ(line["second"].toString(), x.second);
+        EXPECT_EQ(line["ending"].toString(), x.ending);
+        EXPECT_EQ(line["mark"].toString(), x.mark);
+        EXPECT_EQ(lines[x.line].size(), 202);
+    }
+    EXPECT_EQ(read[0].toObject()["title"].toString(), "Breakfast Clock");
+    EXPECT_EQ(read[9].toObject()["break_text"].toString(), "BREAK XX:21 Advert Break");
+    // The letters of the artist are written in Windows-1252.
+    EXPECT_TRUE(dbtest::ReadAll(dayFile()).contains(QByteArray("Beyonc\xE9\x92s")));
+}
+
+TEST_F(clsSimian1LogTest, HourHeadersAndAutomationLines)
+{
+    WriteDayLog(kDay, {
+                          HourStart(kDay, 5, "CLK1", 2, 1), // runs to time, automation
+                          HourStart(kDay, 6, "CLK2", 1, 1), // runs to time, live assist
+                          HourStart(kDay, 7, "CLK1", 2),    // automation
+                          HourStart(kDay, 8, "CLK3", 2),    // notes Null: empty title
+                          HourStart(kDay, 9, "NOCLK", 1),   // no header row: the clock's name
+                          HourStart(kDay, 10, "CLK1", 3),   // live assist, not to time
+                      });
+    QString mask = AllHours();
+    ASSERT_TRUE(adapter.LogSendToPlayout(At(kDay, 0), At(kDay, 23, 59, 59), mask));
+    EXPECT_EQ(ReadLines(dayFile()), (QStringList{
+                                        "+13/01/2004 05:00 Breakfast Clock",
+                                        B + "$QR Automation - Run To Time",
+                                        "+13/01/2004 06:00 Two$HS Lines",
+                                        B + "$QR Automation - Run To Time",
+                                        "+13/01/2004 07:00 Breakfast Clock",
+                                        B + "$QA Automation",
+                                        "+13/01/2004 08:00 ",
+                                        B + "$QA Automation",
+                                        "+13/01/2004 09:00 NOCLK",
+                                        "+13/01/2004 10:00 Breakfast Clock",
+                                    }));
+    EXPECT_EQ(readSimianLines(dayFile()).size(), 10);
+}
+
+// A send of part of a day keeps the day's hours sent before in the file.
+TEST_F(clsSimian1LogTest, APartialSendKeepsTheHoursSentBefore)
+{
+    WriteDayLog(kDay, {HourStart(kDay, 6, "CLK1"), Entry(kDay, 6, 2, 0, "C6.WAV"), HourStart(kDay, 7, "CLK1"),
+                       Entry(kDay, 7, 2, 0, "C7.WAV"), HourStart(kDay, 8, "CLK1"), Entry(kDay, 8, 2, 0, "C8.WAV")});
+    QString mask = AllHours();
+    ASSERT_TRUE(adapter.LogSendToPlayout(At(kDay, 6), At(kDay, 7, 59, 59), mask));
+    ASSERT_TRUE(Sonavel_FN::MarkScheduleHistory({kDay, 6 * 3600.0f}, {kDay, 7 * 3600.0f}, mask, 0, 5));
+    const QByteArray sent = dbtest::ReadAll(dayFile());
+    ASSERT_EQ(ReadLines(dayFile()).size(), 4);
+
+    // Hour 8 alone: hours 6 and 7 stay, in order.
+    ASSERT_TRUE(adapter.LogSendToPlayout(At(kDay, 8), At(kDay, 8, 59, 59), mask));
+    EXPECT_TRUE(dbtest::ReadAll(dayFile()).startsWith(sent));
+    const QJsonArray read = readSimianLines(dayFile());
+    ASSERT_EQ(read.size(), 6);
+    EXPECT_EQ(read[4].toObject()["hour"].toString(), "08");
+    EXPECT_EQ(read[5].toObject()["reference"].toString(), "C8.WAV");
+    // The folder holds the day's file and nothing left over.
+    EXPECT_EQ(dbtest::FolderEntries(outFolder), QStringList{"S011304.LOG"});
+}
+
+TEST_F(clsSimian1LogTest, RangesAndSettingsThatWriteNothing)
+{
+    WriteDayLog(kDay, {HourStart(kDay, 6, "CLK1"), Entry(kDay, 6, 2, 0, "C6.WAV")});
+    QString mask = AllHours();
+    // A range that ends before it starts.
+    EXPECT_FALSE(adapter.LogSendToPlayout(At(kDay, 7), At(kDay, 6), mask));
+    EXPECT_FALSE(adapter.LogSendToPlayout(At(kDay + 1, 0), At(kDay, 23), mask));
+    EXPECT_EQ(dbtest::FolderEntries(outFolder), QStringList());
+
+    // File-name parts that are not file names are refused, naming the setting.
+    struct Case {
+        QString prefix, format, suffix, setting;
+    } cases[] = {
+        {"..\\..\\x", "mmddyy", ".LOG", "Prefix"},
+        {"S", "mm/dd/yy", ".LOG", "Format"},
+        {"S", "mmddyy", ".LOG\r\n", "Suffix"},
+        {"S", "mmddyy", "/../../x", "Suffix"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting.toStdString());
+        adapter.SetLogSettings(Settings(c.prefix, c.format, c.suffix));
+        answerer.Forget();
+        QString all = AllHours();
+        EXPECT_FALSE(adapter.LogSendToPlayout(At(kDay, 0), At(kDay, 23, 59, 59), all));
+        ASSERT_EQ(answerer.BoxTexts().size(), 1);
+        EXPECT_TRUE(answerer.BoxTexts()[0].contains("the " + c.setting + " setting"))
+            << answerer.BoxTexts()[0].toStdString();
+        EXPECT_EQ(dbtest::FolderEntries(outFolder), QStringList());
+    }
+
+    // An empty settings string: no update at all.
+    adapter.FinishUpdate();
+    adapter.SetLogSettings(QString());
+    EXPECT_FALSE(adapter.BeginUpdate());
+    EXPECT_EQ(adapter.ProgressWindow(), nullptr);
+    adapter.FinishUpdate();
+}
