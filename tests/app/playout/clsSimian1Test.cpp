@@ -1,5 +1,7 @@
 #include "app/playout/clsSimian1.h"
+#include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/playout/PlayoutAdapterClasses.h"
+#include "app/playout/frmPlayoutSystem.h"
 #include "app/scheduling/Sonavel_FNHourMarks.h"
 #include "classes/PlayoutAdapterClass.h"
 #include "platform/jet/Database.h"
@@ -8,7 +10,12 @@
 #include "tests/app/playout/PlayoutScripts.h"
 #include "tests/app/playout/TextLogTestSupport.h"
 
+#include <QComboBox>
+#include <QGroupBox>
 #include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #ifndef SONAVEL_JET_FIXTURES
 #define SONAVEL_JET_FIXTURES ""
@@ -550,4 +557,30 @@ TEST_F(clsSimian1LogTest, RangesAndSettingsThatWriteNothing)
     EXPECT_FALSE(adapter.BeginUpdate());
     EXPECT_EQ(adapter.ProgressWindow(), nullptr);
     adapter.FinishUpdate();
+}
+
+// The playout system dialog shapes its pages by the adapter's flags: file names for the logs, no
+// play logs, and the path of the audio database with its explanation.
+TEST_F(clsSimian1CatalogueTest, ThePlayoutSystemDialogShowsTheSimianPages)
+{
+    State().PlayoutAdapterClasses = ProgramPlayoutAdapterClasses();
+    ASSERT_TRUE(Sonavel_FN::RegisterPlayoutSystems());
+    frmPlayoutSystem dialog;
+    dialog.SetNewSystem(true);
+    dialog.SetPlayoutSystem(std::make_shared<clsSimian1>());
+    EXPECT_EQ(dialog.comboPlayoutSystemTypes->currentText(), "BSI Simian v1.6");
+    QStringList shown;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             dialog.fraOutputFilenames, dialog.fraOutputNoFilenames, dialog.cmdLogAdvancedSettings,
+             dialog.picNoPlayLogs, dialog.fraPlayLogFilenames, dialog.fraPlayLogNoFilenames, dialog.fraPlayLogOptions,
+             dialog.picNoAudio, dialog.fraAudioConfiguration, dialog.fraAudioNoConfiguration,
+             dialog.cmdAudioAdvancedSettings})
+        if (!w->isHidden())
+            shown << w->objectName();
+    EXPECT_EQ(shown, QStringList({"fraOutputFilenames", "picNoPlayLogs", "fraAudioConfiguration"}));
+    EXPECT_EQ(dialog.txtFilenamePath[0]->text(), "C:\\bsi32\\import\\");
+    EXPECT_EQ(dialog.txtFilenameSuffix[0]->text(), ".LOG");
+    EXPECT_EQ(dialog.comboFilenameFormat[0]->currentText(), "MMDDYY");
+    EXPECT_EQ(dialog.txtAudioPath->text(), "C:\\bsi32\\audio.mdb");
+    EXPECT_EQ(dialog.lblAudioPathExplanation->text(), clsSimian1().AudioConfigurationPathExplanation());
 }
