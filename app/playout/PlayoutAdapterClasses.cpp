@@ -4,6 +4,7 @@
 #include "app/playout/clsGeneric.h"
 #include "app/playout/clsMediaTouch.h"
 #include "app/playout/clsRadioMation.h"
+#include "app/playout/clsSimian1.h"
 #include "classes/PlayoutAdapterClass.h"
 
 std::vector<PlayoutAdapterClass> ProgramPlayoutAdapterClasses()
@@ -13,6 +14,7 @@ std::vector<PlayoutAdapterClass> ProgramPlayoutAdapterClasses()
         MakePlayoutAdapterClass<clsGeneric>(),
         MakePlayoutAdapterClass<clsMediaTouch>(),
         MakePlayoutAdapterClass<clsRadioMation>(),
+        MakePlayoutAdapterClass<clsSimian1>(),
     };
 }
 
