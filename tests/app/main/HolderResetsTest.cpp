@@ -9,12 +9,13 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsProcess.h"
 #include "app/common/ProgramPrinter.h"
+#include "app/common/Sonavel_FNCategories.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/frmPrintPreview.h"
 #include "app/common/progress.h"
 #include "app/main/ShellOpen.h"
-#include "app/main/Sonavel_FNCategories.h"
 #include "app/main/frmSplash.h"
+#include "app/playout/Belvora_Cart_Routines.h"
 #include "app/playout/frmPlayoutProgress.h"
 #include "app/playout/frmPlayoutSystem.h"
 #include "app/scheduling/DayLogFaults.h"
@@ -158,6 +159,8 @@ TEST(HolderResets, EveryProgramWideHolderIsRegisteredAndPutBackToItsStart)
         {"vtDb1::TraceFolder", [] { vtDb1::LibraryTraceFile(); }, nullptr},
         {"RulesClipboard", [] { RulesClipboard::Store(1, Sonavel_FN::GetDefaultRule(1011)); },
          [] { return !RulesClipboard::HoldsRules(); }},
+        {"Belvora_Cart_Routines::CartStore", [] { Belvora_Cart_Routines::WendralSettings().NoCarts = 5; },
+         [] { return Belvora_Cart_Routines::WendralSettings().NoCarts == 9999; }},
         {"audio::Engine",
          [] {
              audio::SetDeviceTable({audio::DeviceEntry{}, audio::DeviceEntry{}}, {});

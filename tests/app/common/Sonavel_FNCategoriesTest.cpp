@@ -1,4 +1,4 @@
-#include "app/main/Sonavel_FNCategories.h"
+#include "app/common/Sonavel_FNCategories.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +75,57 @@ TEST_F(CategoryTablesTest, AddCategoryPairStopsAtTheLastSixteenBitIndex)
     EXPECT_EQ(list().size(), size_t(kLastCategoryIndex) + 1);
     list().resize(kLastCategoryIndex);
     EXPECT_EQ(AddCategoryPair(kSongCategoryInfoTable, "Last", ""), kLastCategoryIndex);
+}
+
+struct ParseCase {
+    const char* label;
+    QString text;
+    size_t size;
+    int index;
+    const char* name;
+    const char* description;
+};
+
+TEST_F(CategoryTablesTest, ParseCategorySectionReadsEachEntryKind)
+{
+    const QChar nul(u'\0');
+    const ParseCase cases[] = {
+        {"one entry grows the list", QStringLiteral("Category(3)=Gold|Oldies"), 4, 3, "Gold", "Oldies"},
+        {"any case, blanks", QStringLiteral("category( 5 )=  Rock  "), 6, 5, "Rock", ""},
+        {"further bars kept", QStringLiteral("Category(6)=Pop|Reggae|Vocal"), 7, 6, "Pop", "Reggae|Vocal"},
+        {"later line overwrites", QStringLiteral("Category(2)=A|x") + nul + QStringLiteral("Category(2)=B"), 3, 2, "B",
+         "x"},
+        {"other lines skipped", QStringLiteral("Name=Z") + nul + QStringLiteral("Category(1)=One"), 2, 1, "One", ""},
+        {"negative skipped", QStringLiteral("Category(-1)=Neg") + nul + QStringLiteral("Category(1)=One"), 2, 1, "One",
+         ""},
+        {"above 32767 skipped", QStringLiteral("Category(40000)=Big") + nul + QStringLiteral("Category(1)=One"), 2, 1,
+         "One", ""},
+        {"huge number skipped", QStringLiteral("Category(1e400)=Big") + nul + QStringLiteral("Category(1)=One"), 2, 1,
+         "One", ""},
+        {"no category line", QStringLiteral("Other=1"), 1, 0, "", ""},
+    };
+    for (const ParseCase& c : cases) {
+        InitGenreCategoryTable();
+        ParseCategorySection(kSongCategoryInfoTable, c.text);
+        ASSERT_EQ(list().size(), c.size) << c.label;
+        EXPECT_EQ(list()[size_t(c.index)].Name, QString::fromLatin1(c.name)) << c.label;
+        EXPECT_EQ(list()[size_t(c.index)].Description, QString::fromLatin1(c.description)) << c.label;
+        for (size_t i = 0; i < list().size(); ++i) {
+            if (int(i) != c.index) {
+                EXPECT_TRUE(list()[i].Name.isEmpty()) << c.label << " entry " << i;
+            }
+        }
+    }
+}
+
+TEST_F(CategoryTablesTest, ParseCategorySectionLeavesTheListForAnEmptyTextOrAnotherTable)
+{
+    InitGenreCategoryTable();
+    ParseCategorySection(kSongCategoryInfoTable, QString());
+    EXPECT_EQ(list().size(), 20u);
+    ParseCategorySection(6, QStringLiteral("Category(1)=X"));
+    EXPECT_EQ(list().size(), 20u);
+    EXPECT_EQ(list()[1].Name, "A-List");
 }
 
 } // namespace

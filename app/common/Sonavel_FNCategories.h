@@ -55,4 +55,12 @@ void InitGenreCategoryTable();
 // or a list that already ends at the last 16-bit index.
 int16_t AddCategoryPair(int32_t index, const QString& name, const QString& description);
 
+// Fills the music category list of the table from the text of a settings section (its
+// "key=value" lines separated by NULs): the list restarts as one empty entry 0, and each line
+// "Category(n)=name|description" (any case) sets entry n, the list growing with empty entries to
+// reach it. The description is kept as it was when the line has no "|". Lines of another kind,
+// negative numbers and numbers above 32767 are skipped. An empty text or a table index other than
+// 7 changes nothing.
+void ParseCategorySection(int32_t index, const QString& text);
+
 } // namespace Sonavel_FN

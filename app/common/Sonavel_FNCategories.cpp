@@ -1,6 +1,10 @@
-#include "app/main/Sonavel_FNCategories.h"
+#include "app/common/Sonavel_FNCategories.h"
 
+#include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/Err.h"
 #include "platform/vbrt/HolderResets.h"
+
+#include <QStringList>
 
 namespace Sonavel_FN {
 
@@ -107,6 +111,39 @@ int16_t AddCategoryPair(int32_t index, const QString& name, const QString& descr
         return 0;
     list.push_back(CategoryInfo{name, description});
     return static_cast<int16_t>(list.size() - 1);
+}
+
+void ParseCategorySection(int32_t index, const QString& text)
+{
+    CategoryInfoTable* table = CategoryInfoTables(index);
+    if (!table || text.isEmpty())
+        return;
+    std::vector<CategoryInfo>& list = table->Categories;
+    list.assign(1, CategoryInfo{});
+    const QStringList lines = text.split(QChar(u'\0'));
+    for (const QString& line : lines) {
+        if (!line.left(8).startsWith(QLatin1String("CATEGORY"), Qt::CaseInsensitive) || line.size() < 8)
+            continue;
+        const qsizetype close = line.indexOf(QLatin1Char(')'), 9);
+        const QString numberText = (close < 0 ? line.mid(9) : line.mid(9, close - 9)).trimmed();
+        double value = 0;
+        try {
+            value = vbrt::RoundHalfEven(vbrt::Val(numberText));
+        } catch (const vbrt::VbError&) {
+            vbrt::Err().Clear();
+            continue;
+        }
+        if (value < 0 || value > kLastCategoryIndex)
+            continue;
+        const auto n = static_cast<size_t>(value);
+        if (n >= list.size())
+            list.resize(n + 1);
+        const QString rest = close < 0 ? QString() : line.mid(close + 2);
+        const qsizetype bar = rest.indexOf(QLatin1Char('|'));
+        list[n].Name = (bar < 0 ? rest : rest.left(bar)).trimmed();
+        if (bar >= 0)
+            list[n].Description = rest.mid(bar + 1);
+    }
 }
 
 namespace {

@@ -1,0 +1,414 @@
+// The part lists: connecting, reading, writing and emptying carts.
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/GeneralFunctionsFiles.h"
+#include "app/common/Sonavel_FNDirectory.h"
+#include "app/common/Sonavel_FNHistory.h"
+#include "app/playout/Belvora_Cart_Routines.h"
+#include "platform/paths/Paths.h"
+#include "platform/paths/SafeFiles.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Err.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <unistd.h>
+
+namespace Belvora_Cart_Routines {
+
+namespace {
+
+constexpr int32_t kDeleteCartAction = 6;
+
+// The number of parts the store's NoCarts spans.
+int16_t PartCount()
+{
+    return GetCartPart(std::clamp(WendralSettings().NoCarts, kLowestNoCarts, kHighestNoCarts));
+}
+
+// The records part k holds: 1000, the last part only up to NoCarts.
+int64_t PartRecordCount(int k)
+{
+    if (k == PartCount())
+        return std::max<int64_t>(0, int64_t(WendralSettings().NoCarts) - int64_t(k - 1) * kCartsPerPart);
+    return kCartsPerPart;
+}
+
+// Opens part k's list (shared, created when missing); the open's error number, or 0.
+int32_t OpenPartList(WendralPart& part)
+{
+    const int32_t rc = part.List.Open(part.ListPath, kCartFileRecordLength, RecordSharing::Shared);
+    part.IsOpen = rc == 0;
+    part.FileNumber = part.List.FileNumber();
+    return rc;
+}
+
+// Pads part k's open list with the empty record up to its record count; a trailing part record
+// is written over. The first error's number, or 0.
+int32_t PadPartList(int k)
+{
+    WendralPart& part = WendralParts()[size_t(k)];
+    if (!part.List.IsOpen())
+        return vbrt::errBadFileNameOrNumber;
+    const int64_t wanted = PartRecordCount(k);
+    try {
+        const int64_t whole = part.List.RecordCount();
+        if (whole >= wanted)
+            return 0;
+        const QByteArray blank = BlankCartFileRecord().ToBytes();
+        for (int64_t r = whole + 1; r <= wanted; ++r)
+            part.List.Write(r, blank);
+    } catch (const vbrt::VbError& error) {
+        vbrt::Err().Clear();
+        return error.number();
+    }
+    part.List.Close();
+    return OpenPartList(part);
+}
+
+float Finite(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+float RoundTo4(float value)
+{
+    return static_cast<float>(std::nearbyint(double(value) * 10000.0) / 10000.0);
+}
+
+void Normalise(CartRecord& cart, bool writeCartChunk)
+{
+    for (float* value :
+         {&cart.HookStart, &cart.HookEnd, &cart.IntroStart, &cart.IntroEnd, &cart.Extro, &cart.TotalLength,
+          &cart.AudioStart, &cart.AudioEnd, &cart.AudioLength, &cart.LoopStart, &cart.LoopEnd, &cart.LastModifiedTime})
+        *value = Finite(*value);
+    if (cart.TotalLength == kBlankCartMarker)
+        cart.ChangeCount = 0;
+    else if (writeCartChunk && (cart.ChangeCount == 0 || cart.ChangeCount == 32))
+        IncrementCartChangeCount(cart);
+    cart.TotalLength = RoundTo4(cart.TotalLength);
+    cart.AudioEnd = RoundTo4(cart.AudioEnd);
+    if (!(cart.AudioEnd > 0)) {
+        cart.AudioStart = 0;
+        cart.AudioEnd = cart.TotalLength;
+    }
+    cart.AudioEnd = std::min(cart.AudioEnd, cart.TotalLength);
+    cart.AudioLength = cart.AudioEnd - cart.AudioStart;
+    cart.AudioLength = std::min(cart.AudioLength, cart.TotalLength);
+    cart.Extro = std::min(cart.Extro, cart.AudioEnd);
+    cart.IntroEnd = std::min(cart.IntroEnd, cart.AudioEnd);
+    cart.IntroStart = std::min(cart.IntroStart, cart.AudioEnd);
+    cart.IntroStart = std::min(cart.IntroStart, cart.IntroEnd);
+    cart.IntroEnd = std::max(cart.IntroEnd, cart.IntroStart);
+    cart.HookStart = std::min(cart.HookStart, cart.HookEnd);
+    cart.HookEnd = std::max(cart.HookEnd, cart.HookStart);
+    cart.LoopStart = std::min(cart.LoopStart, cart.LoopEnd);
+    cart.LoopEnd = std::max(cart.LoopEnd, cart.LoopStart);
+    if (cart.ContentTypeNumber == 0 && cart.CategoryNumber == 0) {
+        cart.ContentTypeNumber = 255;
+        cart.CategoryNumber = 255;
+    }
+}
+
+// The working form of a stored record as a read gives it back.
+CartRecord ReadBack(const CartFileRecord& record)
+{
+    CartRecord cart = FileRecordToCart(record);
+    if (!(cart.AudioEnd > 0 && cart.AudioLength > 0)) {
+        cart.AudioStart = 0;
+        cart.AudioEnd = cart.TotalLength;
+        cart.AudioLength = cart.AudioEnd - cart.AudioStart;
+    }
+    if (cart.TotalLength == kBlankCartMarker)
+        cart = BlankCart();
+    if (cart.ContentTypeNumber == 255)
+        cart.ContentTypeNumber = 0;
+    if (cart.CategoryNumber == 255)
+        cart.CategoryNumber = 0;
+    return cart;
+}
+
+// The record of a block read; a short block (a missing or part record) is the empty record.
+CartFileRecord RecordOf(const QByteArray& bytes)
+{
+    CartFileRecord record;
+    if (!CartFileRecord::FromBytes(bytes, record))
+        record = BlankCartFileRecord();
+    return record;
+}
+
+void History(const QString& notes, bool success)
+{
+    Sonavel_FN::AddDirectoryHistory(Sonavel_FN::kWendralApplication, kDeleteCartAction, QStringLiteral("Delete Cart"),
+                                    notes, success ? 1 : 0);
+}
+
+// Removes a file by its program-form path; 0 or the error number.
+int32_t RemoveFile(const QString& path)
+{
+    const std::optional<QString> local = paths::TryResolve(path);
+    if (!local)
+        return vbrt::errPathNotFound;
+    if (::unlink(QFile::encodeName(*local).constData()) != 0)
+        return paths::ErrorNumberOfErrno(errno);
+    return 0;
+}
+
+} // namespace
+
+std::array<WendralPart, kWendralPartCount + 1>& WendralParts()
+{
+    static std::array<WendralPart, kWendralPartCount + 1> parts;
+    return parts;
+}
+
+void CloseWendralParts()
+{
+    for (WendralPart& part : WendralParts()) {
+        part.List.Close();
+        part.IsOpen = false;
+        part.FileNumber = 0;
+        part.State = wpsNotChecked;
+    }
+}
+
+bool ConnectWendralParts(int16_t part, bool quiet, bool reset)
+{
+    if (reset)
+        InitialiseCartPlayers();
+    auto& parts = WendralParts();
+    const int16_t count = PartCount();
+    int first = part;
+    int last = part;
+    if (part == 0) {
+        first = 1;
+        last = count;
+    } else if (part < 1 || part > kWendralPartCount) {
+        return true;
+    }
+
+    int missing = 0;
+    for (int k = first; k <= last; ++k) {
+        WendralPart& p = parts[size_t(k)];
+        if (p.Folder.trimmed().isEmpty()) {
+            ++missing;
+        } else {
+            if (p.ListName.isEmpty())
+                p.ListName = QStringLiteral("Carts") + QString::number(k) + QStringLiteral(".lst");
+            p.ListPath = p.Folder + QLatin1Char('\\') + p.ListName;
+        }
+        p.State = wpsNotChecked;
+    }
+    if (missing > 0) {
+        if (!quiet)
+            ui::MsgBox(
+                QString::number(missing) +
+                    QStringLiteral(" locations of the Wendral have not been set : Please check your configuration."),
+                ui::vbExclamation | ui::vbOKOnly);
+        return true;
+    }
+
+    for (int k = first; k <= last; ++k) {
+        WendralPart& p = parts[size_t(k)];
+        if (p.State == wpsNotChecked) {
+            const bool found = GeneralFunctions::FolderExists(p.Folder);
+            if (!found && !quiet)
+                GeneralFunctions::ReportError(
+                    QStringLiteral("connecting part(s) of the Wendral because the directory: \n\n\"") +
+                        p.Folder.trimmed() + QStringLiteral("\"\n\n could not be found"),
+                    vbrt::errPathNotFound, false);
+            for (int j = 1; j <= count; ++j)
+                if (parts[size_t(j)].Folder == p.Folder)
+                    parts[size_t(j)].State = found ? wpsConnected : wpsFailed;
+        }
+        if (WendralSettings().MaintainLegacyCartList == 0 || p.State != wpsConnected)
+            continue;
+        int answer = ui::vbYes;
+        if (GeneralFunctions::GetFileSize(p.ListPath) < 0 && !quiet)
+            answer = ui::MsgBox(
+                QStringLiteral("Part ") + QString::number(k) +
+                    QStringLiteral(" of the Wendral has not been found.\nDo you wish to create it in :\n") + p.ListPath,
+                ui::vbQuestion | ui::vbYesNoCancel | ui::vbDefaultButton1);
+        if (answer == ui::vbCancel)
+            return true;
+        if (answer == ui::vbNo)
+            continue;
+        p.List.Close();
+        p.IsOpen = false;
+        if (OpenPartList(p) == 0)
+            PadPartList(k);
+        p.State = wpsConnected;
+    }
+
+    if (part != 0)
+        return parts[size_t(part)].State != wpsConnected;
+    for (int k = 1; k <= count; ++k)
+        if (parts[size_t(k)].State == wpsConnected)
+            return false;
+    return true;
+}
+
+bool ReopenCartListPart(int16_t part)
+{
+    if (part < 1 || part > kWendralPartCount)
+        return false;
+    WendralPart& p = WendralParts()[size_t(part)];
+    if (p.FileNumber <= 0 && !p.List.IsOpen())
+        return false;
+    p.List.Close();
+    const bool opened = p.List.Open(p.ListPath, kCartFileRecordLength, RecordSharing::Shared) == 0;
+    p.FileNumber = p.List.FileNumber();
+    return opened;
+}
+
+int16_t ReadCartRecord(CartRecord& cart, int32_t cartNumber)
+{
+    cart = BlankCart();
+    if (!IsValidCart(cartNumber))
+        return -1;
+    const int16_t k = GetCartPart(cartNumber);
+    WendralPart& part = WendralParts()[size_t(k)];
+    if (part.State != wpsConnected && ConnectWendralParts(k, true, false)) {
+        part.State = wpsFailed;
+        return -1;
+    }
+
+    CartFileRecord record = BlankCartFileRecord();
+    const QString single = GetCartListFileName(cartNumber);
+    if (WendralSettings().UseIndividualCartListFiles != 0 && GeneralFunctions::GetFileSize(single) > 0) {
+        RecordFile file;
+        const int32_t rc = file.Open(single, kCartFileRecordLength, RecordSharing::Shared, true);
+        if (rc != 0)
+            return static_cast<int16_t>(rc);
+        try {
+            record = RecordOf(file.Read(1));
+        } catch (const vbrt::VbError& error) {
+            vbrt::Err().Clear();
+            return static_cast<int16_t>(error.number());
+        }
+    } else {
+        if (!part.List.IsOpen()) {
+            part.State = wpsFailed;
+            return vbrt::errBadFileNameOrNumber;
+        }
+        try {
+            record = RecordOf(part.List.Read(GetCartRecordNumber(cartNumber)));
+        } catch (const vbrt::VbError& error) {
+            vbrt::Err().Clear();
+            part.State = wpsFailed;
+            return static_cast<int16_t>(error.number());
+        }
+    }
+    cart = ReadBack(record);
+    return 0;
+}
+
+int32_t WriteCartRecord(CartRecord& cart, int32_t cartNumber, bool, bool writeCartChunk)
+{
+    if (!IsValidCart(cartNumber))
+        return -1;
+    Normalise(cart, writeCartChunk);
+    const CartFileRecord record = CartToFileRecord(cart);
+    const QByteArray bytes = record.ToBytes();
+    const int16_t k = GetCartPart(cartNumber);
+    const WendralSettingsRecord& settings = WendralSettings();
+
+    int32_t result = 0;
+    if (settings.MaintainLegacyCartList != 0) {
+        WendralPart& part = WendralParts()[size_t(k)];
+        if (part.State != wpsConnected || !part.List.IsOpen())
+            ConnectWendralParts(k, true, false);
+        if (!part.List.IsOpen()) {
+            result = vbrt::errBadFileNameOrNumber;
+        } else {
+            try {
+                part.List.Write(GetCartRecordNumber(cartNumber), bytes);
+            } catch (const vbrt::VbError& error) {
+                vbrt::Err().Clear();
+                result = error.number();
+            }
+            if (!ReopenCartListPart(k) && result == 0)
+                result = vbrt::errBadFileNameOrNumber;
+        }
+    }
+
+    if (settings.UseIndividualCartListFiles != 0) {
+        const QString single = GetCartListFileName(cartNumber);
+        if (!cart.IsEmpty()) {
+            RecordFile file;
+            if (file.Open(single, kCartFileRecordLength, RecordSharing::Shared) != 0)
+                return -1;
+            try {
+                file.Write(1, bytes);
+            } catch (const vbrt::VbError&) {
+                vbrt::Err().Clear();
+                return -1;
+            }
+            file.Close();
+        } else if (GeneralFunctions::GetFileSize(single) >= 0) {
+            const int32_t rc = RemoveFile(single);
+            if (rc != 0)
+                GeneralFunctions::ReportError(
+                    QStringLiteral("removing the information file for cart ") + QString::number(cartNumber), rc, false);
+        }
+    }
+
+    if (writeCartChunk)
+        UpdateCartChunk(cartNumber);
+    return result;
+}
+
+int32_t DeleteCart(int32_t cartNumber, bool deleteAudio, bool quiet, bool writeHistory)
+{
+    if (!IsValidCart(cartNumber))
+        return -1;
+    const QString number = QString::number(cartNumber);
+    const QString audio = GetCartAudioFileName(cartNumber, false);
+    if (deleteAudio && GeneralFunctions::GetFileSize(audio) >= 0) {
+        const int32_t rc = RemoveFile(audio);
+        if (rc != 0) {
+            if (!quiet)
+                GeneralFunctions::ReportError(QStringLiteral("deleting the audio file for cart ") + number, rc, false);
+            if (writeHistory)
+                History(number + QStringLiteral(" - can't delete Audio file"), false);
+            return rc;
+        }
+    }
+
+    CartRecord blank = BlankCart();
+    WriteCartRecord(blank, cartNumber, true, false);
+
+    const QString stem = GetCartBaseFileName(cartNumber);
+    if (stem.isEmpty())
+        return -1;
+    const std::optional<QString> folder = paths::TryResolve(GetCartPartFolder(cartNumber));
+    const QString stemName = GetCartStem(cartNumber);
+    if (folder) {
+        QDir dir(*folder);
+        const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QString& name : names) {
+            if (!name.startsWith(stemName, Qt::CaseInsensitive))
+                continue;
+            if (IsCartAudioFileName(name) && !deleteAudio)
+                continue;
+            if (::unlink(QFile::encodeName(dir.filePath(name)).constData()) == 0)
+                continue;
+            const int32_t rc = paths::ErrorNumberOfErrno(errno);
+            if (!quiet)
+                GeneralFunctions::ReportError(QStringLiteral("deleting a cart file: ") + name.trimmed(), rc, false);
+            if (writeHistory)
+                History(number + QStringLiteral(" - Error deleting ") + name + QStringLiteral(": ") +
+                            vbrt::StandardErrorText(rc),
+                        false);
+            return rc;
+        }
+    }
+    if (writeHistory)
+        History(number, true);
+    return 0;
+}
+
+} // namespace Belvora_Cart_Routines

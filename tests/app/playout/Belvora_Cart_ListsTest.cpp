@@ -1,0 +1,432 @@
+#include "app/playout/Belvora_Cart_Routines.h"
+
+#include "tests/app/playout/CartStoreTestSupport.h"
+#include "tests/support/ScriptedAnswerer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using namespace Belvora_Cart_Routines;
+using namespace cartstoretest;
+using cartstore::CartStoreFixture;
+using cartstore::SampleCart;
+using cartstore::StoreLayout;
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The empty cart as a read gives it back: its numbers read as 0.
+CartRecord ReadBlank()
+{
+    CartRecord blank = BlankCart();
+    blank.ContentTypeNumber = 0;
+    blank.CategoryNumber = 0;
+    return blank;
+}
+
+class PartListsTest : public CartStoreTest {
+protected:
+    void SetUp() override
+    {
+        CartStoreTest::SetUp();
+        store = std::make_unique<CartStoreFixture>(Folder(QStringLiteral("store")));
+    }
+    void Make(const StoreLayout& layout = StoreLayout())
+    {
+        store->Create(layout);
+        ASSERT_TRUE(store->LoadAndConnect());
+    }
+    std::unique_ptr<CartStoreFixture> store;
+    testsupport::ScriptedAnswerer answerer;
+};
+
+TEST_F(PartListsTest, EveryCartOfAFullStoreReadsAsItWasGenerated)
+{
+    StoreLayout layout;
+    layout.NoCarts = 2500;
+    store->Create(layout);
+    store->WriteFullStore(2500, false);
+    ASSERT_TRUE(store->LoadAndConnect());
+    for (int32_t n : {1, 999, 1000, 1001, 2000, 2001, 2500}) {
+        CartRecord cart;
+        ASSERT_EQ(ReadCartRecord(cart, n), 0) << n;
+        EXPECT_EQ(cart, SampleCart(n)) << n;
+    }
+    CartRecord cart;
+    EXPECT_EQ(ReadCartRecord(cart, 0), -1);
+    EXPECT_EQ(ReadCartRecord(cart, 2501), -1);
+    EXPECT_EQ(cart, BlankCart());
+    EXPECT_TRUE(answerer.Boxes().isEmpty());
+}
+
+TEST_F(PartListsTest, ConnectingPadsShortListsToTheirPartsAndKeepsLongOnes)
+{
+    StoreLayout layout;
+    layout.NoCarts = 2500;
+    store->Create(layout);
+    store->WritePartList(1, 10, {{3, SampleCart(3)}});
+    store->WritePartList(2, 1200, {});
+    store->WritePartList(3, 4, {{2002, SampleCart(2002)}}, 150);
+    ASSERT_TRUE(store->LoadAndConnect());
+    EXPECT_EQ(QFileInfo(store->ListPath(1)).size(), 300 * 1000);
+    EXPECT_EQ(QFileInfo(store->ListPath(2)).size(), 300 * 1200);
+    EXPECT_EQ(QFileInfo(store->ListPath(3)).size(), 300 * 500);
+    CartRecord cart;
+    EXPECT_EQ(ReadCartRecord(cart, 3), 0);
+    EXPECT_EQ(cart, SampleCart(3));
+    EXPECT_EQ(ReadCartRecord(cart, 2002), 0);
+    EXPECT_EQ(cart, SampleCart(2002));
+    // The part record at the end was written over with the empty record.
+    EXPECT_EQ(ReadCartRecord(cart, 2005), 0);
+    EXPECT_EQ(cart, ReadBlank());
+    const QByteArray third = FileBytes(store->ListPath(3));
+    EXPECT_EQ(third.mid(4 * 300, 300), BlankCartFileRecord().ToBytes());
+    EXPECT_EQ(ReadRecordInPython(store->ListPath(3), 499).filter("TotalLength=").value(0), "TotalLength=-1.0");
+}
+
+TEST_F(PartListsTest, ABlankLocationIsCountedAndNothingIsOpened)
+{
+    StoreLayout layout;
+    layout.NoCarts = 3000;
+    layout.BlankParts = {2};
+    store->Create(layout);
+    LoadWendralSettings(store->ProfileIni());
+    EXPECT_TRUE(ConnectWendralParts(0, false, false));
+    EXPECT_EQ(answerer.BoxTexts(),
+              QStringList{"1 locations of the Wendral have not been set : Please check your configuration."});
+    EXPECT_FALSE(QFile::exists(store->ListPath(1)));
+    EXPECT_FALSE(WendralParts()[1].IsOpen);
+}
+
+TEST_F(PartListsTest, PartsSharingAFolderAreCheckedOnce)
+{
+    StoreLayout layout;
+    layout.NoCarts = 2000;
+    layout.SharedWithPart1 = {2};
+    store->Create(layout);
+    ASSERT_TRUE(store->LoadAndConnect());
+    EXPECT_EQ(WendralParts()[1].State, wpsConnected);
+    EXPECT_EQ(WendralParts()[2].State, wpsConnected);
+    EXPECT_TRUE(QFile::exists(store->PartFolder(1) + "/Carts2.lst"));
+
+    CloseWendralParts();
+    QDir(store->PartFolder(1)).removeRecursively();
+    EXPECT_TRUE(ConnectWendralParts(0, false, false));
+    EXPECT_EQ(WendralParts()[1].State, wpsFailed);
+    EXPECT_EQ(WendralParts()[2].State, wpsFailed);
+    ASSERT_EQ(answerer.Boxes().size(), 1);
+    EXPECT_TRUE(answerer.BoxTexts()[0].contains("connecting part(s) of the Wendral because the directory:"));
+}
+
+TEST_F(PartListsTest, AMissingListIsCreatedOnlyWhenTheUserSaysYes)
+{
+    StoreLayout layout;
+    layout.NoCarts = 2000;
+    store->Create(layout);
+    LoadWendralSettings(store->ProfileIni());
+
+    answerer.answers = {ui::vbNo, ui::vbYes};
+    EXPECT_FALSE(ConnectWendralParts(0, false, false));
+    EXPECT_FALSE(QFile::exists(store->ListPath(1)));
+    EXPECT_EQ(QFileInfo(store->ListPath(2)).size(), 300 * 1000);
+    ASSERT_EQ(answerer.Boxes().size(), 2);
+    EXPECT_EQ(answerer.BoxTexts()[0], "Part 1 of the Wendral has not been found.\nDo you wish to create it in :\n" +
+                                          store->PartFolder(1) + "\\Carts1.lst");
+    // The declined part counts as connected; its first read fails and marks it failed.
+    CartRecord cart;
+    EXPECT_NE(ReadCartRecord(cart, 5), 0);
+    EXPECT_EQ(WendralParts()[1].State, wpsFailed);
+    // The next read connects it again without questions.
+    EXPECT_EQ(ReadCartRecord(cart, 5), 0);
+    EXPECT_EQ(answerer.Boxes().size(), 2);
+
+    CloseWendralParts();
+    QFile::remove(store->ListPath(2));
+    answerer.answers = {ui::vbCancel};
+    EXPECT_TRUE(ConnectWendralParts(2, false, false));
+    EXPECT_FALSE(QFile::exists(store->ListPath(2)));
+}
+
+TEST_F(PartListsTest, WritingNormalisesTheCartAndStoresOneRecordInPlace)
+{
+    StoreLayout layout;
+    layout.NoCarts = 1500;
+    store->Create(layout);
+    store->WriteFullStore(1500, false);
+    ASSERT_TRUE(store->LoadAndConnect());
+    const QByteArray before = FileBytes(store->ListPath(1));
+
+    struct Case {
+        const char* label;
+        std::function<void(CartRecord&)> change;
+        std::function<void(const CartRecord&)> check;
+    };
+    const Case cases[] = {
+        {"no audio end: the whole file",
+         [](CartRecord& c) {
+             c.TotalLength = 90;
+             c.AudioStart = 4;
+             c.AudioEnd = 0;
+         },
+         [](const CartRecord& c) {
+             EXPECT_EQ(c.AudioStart, 0);
+             EXPECT_EQ(c.AudioEnd, 90);
+             EXPECT_EQ(c.AudioLength, 90);
+         }},
+        {"intro start after the audio end",
+         [](CartRecord& c) {
+             c.TotalLength = 100;
+             c.AudioEnd = 80;
+             c.IntroEnd = 90;
+             c.IntroStart = 95;
+         },
+         [](const CartRecord& c) {
+             EXPECT_EQ(c.IntroEnd, 80);
+             EXPECT_EQ(c.IntroStart, 80);
+         }},
+        {"intro start after a smaller intro end",
+         [](CartRecord& c) {
+             c.TotalLength = 100;
+             c.AudioEnd = 80;
+             c.IntroEnd = 10;
+             c.IntroStart = 95;
+         },
+         [](const CartRecord& c) {
+             EXPECT_EQ(c.IntroStart, 10);
+             EXPECT_EQ(c.IntroEnd, 10);
+         }},
+        {"audio end past the file: the length follows the clamped end",
+         [](CartRecord& c) {
+             c.TotalLength = 50;
+             c.AudioStart = 10;
+             c.AudioEnd = 70;
+         },
+         [](const CartRecord& c) {
+             EXPECT_EQ(c.AudioEnd, 50);
+             EXPECT_EQ(c.AudioLength, 40);
+         }},
+        {"hook and loop kept in order",
+         [](CartRecord& c) {
+             c.HookStart = 30;
+             c.HookEnd = 20;
+             c.LoopStart = 9;
+             c.LoopEnd = 3;
+         },
+         [](const CartRecord& c) {
+             EXPECT_EQ(c.HookStart, 20);
+             EXPECT_EQ(c.HookEnd, 20);
+             EXPECT_EQ(c.LoopStart, 3);
+             EXPECT_EQ(c.LoopEnd, 3);
+         }},
+        {"lengths rounded to four places",
+         [](CartRecord& c) {
+             c.TotalLength = 100.123456f;
+             c.AudioEnd = 99.987654f;
+         },
+         [](const CartRecord& c) {
+             EXPECT_FLOAT_EQ(c.TotalLength, 100.1235f);
+             EXPECT_FLOAT_EQ(c.AudioEnd, 99.9877f);
+         }},
+        {"not a number becomes 0",
+         [](CartRecord& c) {
+             c.Extro = std::numeric_limits<float>::quiet_NaN();
+             c.HookEnd = std::numeric_limits<float>::infinity();
+             c.HookStart = 0;
+         },
+         [](const CartRecord& c) {
+             EXPECT_EQ(c.Extro, 0);
+             EXPECT_EQ(c.HookEnd, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        CartRecord cart = SampleCart(7);
+        c.change(cart);
+        ASSERT_EQ(WriteCartRecord(cart, 7, false, false), 0) << c.label;
+        CartRecord read;
+        ASSERT_EQ(ReadCartRecord(read, 7), 0) << c.label;
+        EXPECT_EQ(read, cart) << c.label;
+        c.check(read);
+    }
+    // Every other record stayed byte for byte.
+    const QByteArray after = FileBytes(store->ListPath(1));
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.left(6 * 300), before.left(6 * 300));
+    EXPECT_EQ(after.mid(7 * 300), before.mid(7 * 300));
+    EXPECT_EQ(ReadRecordInPython(store->ListPath(1), 6).filter("Extro=").value(0), "Extro=0.0");
+}
+
+TEST_F(PartListsTest, LinesAndNumbersSurviveAWriteAndARead)
+{
+    Make();
+    CartRecord cart = SampleCart(12);
+    cart.Description[0] = QStringLiteral("12345678901234567890123456789012345678901234567890");
+    cart.ContentTypeNumber = 0;
+    cart.CategoryNumber = 0;
+    ASSERT_EQ(WriteCartRecord(cart, 12, false, false), 0);
+    EXPECT_EQ(cart.ContentTypeNumber, 255);
+    const QStringList fields = ReadRecordInPython(store->ListPath(1), 11);
+    EXPECT_TRUE(fields.contains("ContentTypeNumber=255"));
+    EXPECT_TRUE(fields.contains("CategoryNumber=255"));
+    CartRecord read;
+    ASSERT_EQ(ReadCartRecord(read, 12), 0);
+    EXPECT_EQ(read.Description[0], cart.Description[0]);
+    EXPECT_EQ(read.ContentTypeNumber, 0);
+    EXPECT_EQ(read.CategoryNumber, 0);
+}
+
+TEST_F(PartListsTest, TheChangeCounterAdvancesOnlyWithTheCartChunk)
+{
+    Make();
+    const struct {
+        int16_t from;
+        bool chunk;
+        int16_t to;
+    } cases[] = {{0, true, 1}, {32, true, 33}, {5, true, 5}, {0, false, 0}, {32, false, 32}};
+    for (const auto& c : cases) {
+        CartRecord cart = SampleCart(3);
+        cart.ChangeCount = c.from;
+        ASSERT_EQ(WriteCartRecord(cart, 3, false, c.chunk), 0);
+        EXPECT_EQ(cart.ChangeCount, c.to) << c.from << " " << c.chunk;
+    }
+    CartRecord blank = BlankCart();
+    blank.ChangeCount = 9;
+    ASSERT_EQ(WriteCartRecord(blank, 3, false, true), 0);
+    EXPECT_TRUE(ReadRecordInPython(store->ListPath(1), 2).contains("ChangeCount=0"));
+    CartRecord read;
+    ASSERT_EQ(ReadCartRecord(read, 3), 0);
+    EXPECT_EQ(read, ReadBlank());
+}
+
+TEST_F(PartListsTest, InvalidNumbersAreRefusedWithoutWriting)
+{
+    Make();
+    const QByteArray before = FileBytes(store->ListPath(1));
+    CartRecord cart = SampleCart(1);
+    for (int32_t n : {0, -1, 2501, 100000}) {
+        EXPECT_EQ(WriteCartRecord(cart, n, false, false), -1) << n;
+        EXPECT_EQ(DeleteCart(n, true, true, false), -1) << n;
+    }
+    EXPECT_EQ(FileBytes(store->ListPath(1)), before);
+}
+
+TEST_F(PartListsTest, SingleCartListsAreReadWrittenAndRemoved)
+{
+    StoreLayout layout;
+    layout.UseIndividualCartListFiles = true;
+    store->Create(layout);
+    store->WritePartList(1, 1000, {{4, SampleCart(4)}});
+    ASSERT_TRUE(store->LoadAndConnect());
+    const QString single = store->StemPath(4) + ".LST";
+
+    // A file of size 0 is passed over for the part list.
+    store->WriteRaw(single, QByteArray());
+    CartRecord cart;
+    ASSERT_EQ(ReadCartRecord(cart, 4), 0);
+    EXPECT_EQ(cart, SampleCart(4));
+
+    // The single-cart file wins over the part list.
+    store->WriteSingleCartFile(4, SampleCart(40));
+    ASSERT_EQ(ReadCartRecord(cart, 4), 0);
+    EXPECT_EQ(cart, SampleCart(40));
+
+    // A short single-cart file is no record: the empty cart.
+    store->WriteRaw(single, QByteArray(100, 'x'));
+    ASSERT_EQ(ReadCartRecord(cart, 4), 0);
+    EXPECT_EQ(cart, ReadBlank());
+
+    CartRecord written = SampleCart(9);
+    ASSERT_EQ(WriteCartRecord(written, 4, false, false), 0);
+    EXPECT_EQ(QFileInfo(single).size(), 300);
+    EXPECT_TRUE(ReadRecordInPython(single, 0).contains("Line1=" + QStringLiteral("Cart 9").leftJustified(20) + "|" +
+                                                       QString(30, ' ')));
+    EXPECT_EQ(FileBytes(store->ListPath(1)).mid(3 * 300, 300), FileBytes(single));
+
+    CartRecord blank = BlankCart();
+    ASSERT_EQ(WriteCartRecord(blank, 4, false, false), 0);
+    EXPECT_FALSE(QFile::exists(single));
+}
+
+TEST_F(PartListsTest, ListsOffWriteOnlyTheSingleCartFile)
+{
+    StoreLayout layout;
+    layout.MaintainLegacyCartList = false;
+    layout.UseIndividualCartListFiles = true;
+    store->Create(layout);
+    ASSERT_TRUE(store->LoadAndConnect());
+    CartRecord cart = SampleCart(2);
+    ASSERT_EQ(WriteCartRecord(cart, 2, false, false), 0);
+    EXPECT_FALSE(QFile::exists(store->ListPath(1)));
+    CartRecord read;
+    ASSERT_EQ(ReadCartRecord(read, 2), 0);
+    EXPECT_EQ(read, cart);
+}
+
+TEST_F(PartListsTest, ReadsOfAShortOrDamagedListGiveTheEmptyCart)
+{
+    Make();
+    CloseWendralParts();
+    // A list cut inside cart 3's record after the connect (another program shortened it).
+    store->WritePartList(1, 2, {{1, SampleCart(1)}, {2, SampleCart(2)}}, 120);
+    WendralSettings().MaintainLegacyCartList = 1;
+    WendralParts()[1].State = wpsConnected;
+    ASSERT_EQ(WendralParts()[1].List.Open(store->ListPath(1), 300, RecordSharing::Shared), 0);
+    CartRecord cart;
+    EXPECT_EQ(ReadCartRecord(cart, 2), 0);
+    EXPECT_EQ(cart, SampleCart(2));
+    EXPECT_EQ(ReadCartRecord(cart, 3), 0);
+    EXPECT_EQ(cart, ReadBlank());
+    EXPECT_EQ(ReadCartRecord(cart, 900), 0);
+    EXPECT_EQ(cart, ReadBlank());
+}
+
+TEST_F(PartListsTest, EmptyingACartKeepsItsAudioUnlessAsked)
+{
+    Make();
+    CartRecord cart = SampleCart(5);
+    ASSERT_EQ(WriteCartRecord(cart, 5, false, false), 0);
+    const QStringList audio = {".WAV", ".MP3", ".ogg"};
+    const QStringList sides = {".INF", ".FLK", ".RTF", ".JPG", "-2.JPG", ".DAB", ".LST"};
+    for (const QString& suffix : audio + sides)
+        store->WriteSideFile(5, suffix);
+    const QString other = store->WriteSideFile(6, ".INF");
+    QDir().mkpath(store->PartFolder(1) + "/Thumbs");
+    const QString thumb = store->PartFolder(1) + "/Thumbs/BLV00005.JPG";
+    store->WriteRaw(thumb, "t");
+
+    ASSERT_EQ(DeleteCart(5, false, true, false), 0);
+    for (const QString& suffix : audio)
+        EXPECT_TRUE(QFile::exists(store->StemPath(5) + suffix)) << suffix.toStdString();
+    for (const QString& suffix : sides)
+        EXPECT_FALSE(QFile::exists(store->StemPath(5) + suffix)) << suffix.toStdString();
+    EXPECT_TRUE(QFile::exists(other));
+    EXPECT_TRUE(QFile::exists(thumb));
+    CartRecord read;
+    ASSERT_EQ(ReadCartRecord(read, 5), 0);
+    EXPECT_EQ(read, ReadBlank());
+
+    ASSERT_EQ(DeleteCart(5, true, true, false), 0);
+    for (const QString& suffix : audio)
+        EXPECT_FALSE(QFile::exists(store->StemPath(5) + suffix)) << suffix.toStdString();
+    EXPECT_TRUE(QFile::exists(thumb));
+}
+
+TEST_F(PartListsTest, ReconnectingTheOpenListsKeepsTheirContents)
+{
+    Make();
+    CartRecord cart = SampleCart(77);
+    ASSERT_EQ(WriteCartRecord(cart, 77, false, false), 0);
+    EXPECT_FALSE(ConnectWendralParts(0, true, true));
+    EXPECT_TRUE(ReopenCartListPart(1));
+    EXPECT_FALSE(ReopenCartListPart(0));
+    CartRecord read;
+    ASSERT_EQ(ReadCartRecord(read, 77), 0);
+    EXPECT_EQ(read, cart);
+}
+
+} // namespace
