@@ -9,6 +9,8 @@
 
 std::vector<PlayoutAdapterClass> ProgramPlayoutAdapterClasses()
 {
+    // One class a line, in the fixed order of the playout system dialog's list.
+    // clang-format off
     return {
         MakePlayoutAdapterClass<clsDalet>(),
         MakePlayoutAdapterClass<clsGeneric>(),
@@ -16,6 +18,7 @@ std::vector<PlayoutAdapterClass> ProgramPlayoutAdapterClasses()
         MakePlayoutAdapterClass<clsRadioMation>(),
         MakePlayoutAdapterClass<clsSimian1>(),
     };
+    // clang-format on
 }
 
 void InstallPlayoutAdapterClasses()
