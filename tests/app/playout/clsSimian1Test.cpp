@@ -584,3 +584,29 @@ TEST_F(clsSimian1CatalogueTest, ThePlayoutSystemDialogShowsTheSimianPages)
     EXPECT_EQ(dialog.txtAudioPath->text(), "C:\\bsi32\\audio.mdb");
     EXPECT_EQ(dialog.lblAudioPathExplanation->text(), clsSimian1().AudioConfigurationPathExplanation());
 }
+
+// Times and minutes written into colon lines: the absolute time within its hour (the minutes
+// wrapping past the hour's end), the break minutes rounded with halves away from zero.
+TEST_F(clsSimian1LogTest, TimesAndMinutesOfColonLines)
+{
+    struct Case {
+        int32_t kind;
+        double number;
+        QString line;
+    } cases[] = {
+        {1, 0, "$T00:00.00 Absolute Time"},    {1, 75, "$T01:15.00 Absolute Time"},
+        {1, 3675, "$T01:15.00 Absolute Time"}, {4, 29, "BREAK XX:00 Advert Break"},
+        {4, 30, "BREAK XX:01 Advert Break"},   {4, 5970, "BREAK XX:100 Advert Break"},
+        {14, 0, "SPLIT XX:00 Advert Break"},   {5, 1.5, "$HC002 Hardware Command"},
+        {5, 1234, "$HC1234 Hardware Command"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        WriteDayLog(kDay, {HourStart(kDay, 9, "NOCLK"), Entry(kDay, 9, c.kind, c.number)});
+        QString mask = AllHours();
+        ASSERT_TRUE(adapter.LogSendToPlayout(At(kDay, 9), At(kDay, 9, 59, 59), mask));
+        const QStringList lines = ReadLines(dayFile());
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[1], c.kind == 4 ? (B + c.line).leftJustified(79, ' ') + "+" : B + c.line);
+    }
+}
