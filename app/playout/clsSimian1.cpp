@@ -66,12 +66,19 @@ std::optional<double> numberOf(const QVariant& value)
     if (!value.isValid() || value.isNull() || value.typeId() == QMetaType::QByteArray)
         return std::nullopt;
     double number = 0;
-    if (value.typeId() == QMetaType::QString)
-        number = vbrt::Val(value.toString());
-    else if (value.typeId() == QMetaType::Bool)
+    if (value.typeId() == QMetaType::QString) {
+        // A text whose number does not fit a Double ("2E400") holds none.
+        try {
+            number = vbrt::Val(value.toString());
+        } catch (const vbrt::VbError&) {
+            vbrt::Err().Clear();
+            return std::nullopt;
+        }
+    } else if (value.typeId() == QMetaType::Bool) {
         number = value.toBool() ? -1 : 0;
-    else
+    } else {
         number = value.toDouble();
+    }
     if (!std::isfinite(number))
         return std::nullopt;
     return number;
@@ -339,7 +346,14 @@ std::shared_ptr<clsHardDiskItem> clsSimian1::GetHardDiskItem(const QString& HDRe
     const size_t at = LowerBound(wanted);
     if (at >= m_rows.size() || jet::CompareText(m_rows[at].Key, wanted) != 0)
         return nullptr;
-    const std::vector<QVariant>& v = m_rows[at].Values;
+    return ItemOfRow(m_rows[at].Values, m_present, ItemType);
+}
+
+std::shared_ptr<clsHardDiskItem> clsSimian1::ItemOfRow(const std::vector<QVariant>& v, const std::vector<bool>& present,
+                                                       enHDItemType ItemType)
+{
+    if (v.size() < size_t(kColumnCount) || present.size() < size_t(kColumnCount))
+        return nullptr;
 
     auto item = std::make_shared<clsHardDiskItem>();
     item->BackColour = kBackColour;
@@ -354,8 +368,8 @@ std::shared_ptr<clsHardDiskItem> clsSimian1::GetHardDiskItem(const QString& HDRe
     });
 
     const auto trimmed = [&](Column c) { return vbrt::Trim(textOf(v[size_t(c)]).value_or(QString())); };
-    const bool hasDescription = m_present[colDescription];
-    const bool hasAdvertiser = m_present[colAdvertiser];
+    const bool hasDescription = present[colDescription];
+    const bool hasAdvertiser = present[colAdvertiser];
     switch (ItemType) {
     case hitSong:
         if (hasDescription)
@@ -377,7 +391,7 @@ std::shared_ptr<clsHardDiskItem> clsSimian1::GetHardDiskItem(const QString& HDRe
         break;
     }
 
-    if (m_present[colLength]) {
+    if (present[colLength]) {
         fillStep([&] {
             const QString length = textOf(v[colLength]).value_or(QStringLiteral("00:00:00.000"));
             const float seconds = GeneralFunctions::TimeTextToSeconds(length, 1);

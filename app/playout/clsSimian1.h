@@ -109,6 +109,11 @@ public:
         kColumnCount
     };
 
+    // The item of one catalogue row: its values by Column (Null an invalid value) and which columns
+    // the table has; nothing when either is shorter than the columns.
+    static std::shared_ptr<clsHardDiskItem> ItemOfRow(const std::vector<QVariant>& values,
+                                                      const std::vector<bool>& present, enHDItemType ItemType);
+
 protected:
     QString CartChunkSystemWord() const override;
     void WriteLogEntry(TextLogEntry& entry, TextLogSend& send) override;

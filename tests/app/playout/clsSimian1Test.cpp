@@ -251,6 +251,7 @@ TEST_F(clsSimian1CatalogueTest, ItemsAreFilledColumnByColumn)
                  "",
                  "",
                  "nineteen"},
+        AudioRow{"HUGE.WAV", {}, {}, {}, "00:01:00.00", {}, {}, {}, "2E400", {}, {}, {}, {}, "Comp", {}, "1E999"},
         AudioRow{"NODATE.WAV", {}, {}, {}, "00:00:10.505", {}, {}, {}, {}, "", "06:30", "  ", "07:00", {}, {}, "99999"},
     });
     const auto full = adapter.GetHardDiskItem("FULL.WAV", hitNonSpecific, true);
@@ -297,6 +298,13 @@ TEST_F(clsSimian1CatalogueTest, ItemsAreFilledColumnByColumn)
     EXPECT_FLOAT_EQ(junk->AirStartTime, 0);
     EXPECT_EQ(junk->AirEndDate, 0); // not in the year-month-day layout
     EXPECT_EQ(junk->Year, 0);
+
+    // Numbers too large for a Double hold none.
+    const auto huge = adapter.GetHardDiskItem("HUGE.WAV", hitNonSpecific, false);
+    ASSERT_NE(huge, nullptr);
+    EXPECT_FLOAT_EQ(huge->Extro, 0);
+    EXPECT_EQ(huge->Year, 0);
+    EXPECT_EQ(huge->CopyrightComposer, "Comp");
 
     // A third decimal is not read; an empty date sets no time; a year beyond 16 bits is left out.
     const auto noDate = adapter.GetHardDiskItem("NODATE.WAV", hitNonSpecific, false);
