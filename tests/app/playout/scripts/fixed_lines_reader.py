@@ -117,8 +117,8 @@ def enco_line(line, number, errors):
     for name in ("starttime", "endtime", "fostart", "folength", "fistart", "filength"):
         if result[name]:
             bad("%s not blank" % name)
-    if result["type"] in ("P", "O") and not re.fullmatch(r"[0-9A-Za-z]{5}|0*[^ ]*", result["raw"]["cut"]):
-        bad("cut of a P or O record not filled to five characters")
+    if result["type"] in ("P", "O") and " " in result["raw"]["cut"]:
+        bad("cut of a P or O record not filled with 0 to five characters")
     return result
 
 
