@@ -4,7 +4,7 @@
 // per-user folder as Playlogs.DBF and read there; its plays of the selected hours become Cart,
 // Song or Link entries of the day's play log (PLY), filed under their own hour in time order.
 //
-// Rows without ACTSTART or Cut, with a start that is no time of day or lies outside the range,
+// Rows without ACTSTART or Cut, with a start that is no time of day ("hh:mm:ss") or lies outside the range,
 // or in an hour the mask passed in does not select, are passed over; the first five rows of a
 // table of more than 30 that start after 23:45:00 belong to the day before (when the day is read
 // from midnight). ACTDUR gives the play's length (0 when Null); LINEID the entry reference of the
@@ -105,6 +105,19 @@ void reportBadSetting(const QString& key, const QString& why)
 {
     GeneralFunctions::ReportError(
         QStringLiteral("building the AsPlay Log file name of Enco DADpro 32 : the ") + key + why, 0, false);
+}
+
+// "hh:mm:ss" (anything after it aside), hours below 24, minutes and seconds below 60.
+bool isTimeOfDay(const QString& text)
+{
+    if (text.size() < 8)
+        return false;
+    for (int i : {0, 1, 3, 4, 6, 7})
+        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9'))
+            return false;
+    if (text[2] != QLatin1Char(':') || text[5] != QLatin1Char(':'))
+        return false;
+    return text.left(2).toInt() < 24 && text.mid(3, 2).toInt() < 60 && text.mid(6, 2).toInt() < 60;
 }
 
 // A play of one hour: its start and its row, for the time order.
@@ -221,6 +234,7 @@ bool clsEnco32::GetPlayLogs(double dStart, double dEnd, QString& ScheduleMask)
                 reportErrno(QStringLiteral("retrieving the AsPlay Log file : ") + name, made);
                 return false;
             }
+            QFile::setPermissions(copyFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QFile::remove(copyPath);
             QFile in(*source);
             if (!in.copy(copyPath)) {
@@ -267,19 +281,13 @@ bool clsEnco32::GetPlayLogs(double dStart, double dEnd, QString& ScheduleMask)
                 const QString cut = cutColumn >= 0 ? vbrt::Trim(valueText(rows->Value(cutColumn))) : QString();
                 if (cut.isEmpty())
                     continue;
-                double hourNumber = 0;
-                try {
-                    hourNumber = vbrt::Val(startText.left(2));
-                } catch (const vbrt::VbError&) {
-                    vbrt::Err().Clear();
+                // A start that is no time of day (hh:mm:ss) is junk.
+                if (!isTimeOfDay(startText))
                     continue;
-                }
+                const int h = startText.left(2).toInt();
                 const float t = TimeTextToSeconds(startText, 2);
-                // A start that is no time of day of its own hour is junk.
-                if (!std::isfinite(t) || t < 0 || t >= 86400.0f || hourNumber != std::floor(hourNumber) ||
-                    int(hourNumber) != int(t / 3600.0f))
+                if (!std::isfinite(t) || int(t / 3600.0f) != h)
                     continue;
-                const int h = int(hourNumber);
                 if (t < from || t > to)
                     continue;
                 const int16_t position = GetHourOfWeek(day, int16_t(h));
