@@ -1,6 +1,9 @@
 #include "app/playout/clsEnco32.h"
+#include "app/common/ProgramState.h"
+#include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/frmPlayoutProgress.h"
+#include "app/playout/frmPlayoutSystem.h"
 #include "classes/PlayoutAdapterClass.h"
 #include "classes/clsHardDiskItem.h"
 #include "platform/ui/Dialogs.h"
@@ -9,9 +12,13 @@
 #include "tests/app/playout/PlayoutScripts.h"
 #include "tests/support/ScriptedAnswerer.h"
 
+#include <QComboBox>
+#include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -415,4 +422,29 @@ TEST_F(EncoCatalogueTest, BeginUpdateOpensTheCatalogueOnce)
     empty.SetLogSettings("");
     EXPECT_FALSE(empty.BeginUpdate());
     EXPECT_EQ(empty.ProgressWindow(), nullptr);
+}
+
+TEST(clsEnco32Identity, ThePlayoutSystemDialogShapesItsPagesByTheFlags)
+{
+    testsupport::ScriptedAnswerer answerer;
+    State().PlayoutAdapterClasses = {MakePlayoutAdapterClass<clsEnco32>()};
+    ASSERT_TRUE(Sonavel_FN::RegisterPlayoutSystems());
+    frmPlayoutSystem dialog;
+    dialog.SetNewSystem(true);
+    dialog.SetPlayoutSystem(State().PlayoutSystemTypes.Item("Enco32")->EmptyCopy());
+    QStringList shown;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             dialog.fraOutputFilenames, dialog.fraOutputNoFilenames, dialog.cmdLogAdvancedSettings,
+             dialog.picNoPlayLogs, dialog.fraPlayLogFilenames, dialog.fraPlayLogNoFilenames, dialog.fraPlayLogOptions,
+             dialog.picNoAudio, dialog.fraAudioConfiguration, dialog.fraAudioNoConfiguration,
+             dialog.cmdAudioAdvancedSettings})
+        if (!w->isHidden())
+            shown << w->objectName();
+    // File names for the playlists and the as-played logs, Enco's folder for the catalogue.
+    EXPECT_EQ(shown, QStringList({"fraOutputFilenames", "fraPlayLogFilenames", "fraAudioConfiguration"}));
+    EXPECT_EQ(dialog.comboPlayoutSystemTypes->currentText(), "Enco DADpro 32");
+    EXPECT_EQ(dialog.txtFilenameSuffix[0]->text(), ".TXT");
+    EXPECT_EQ(dialog.comboFilenameFormat[0]->currentText(), "MMDDYY");
+    EXPECT_EQ(dialog.txtFilenamePrefix[1]->text(), "DAD1");
+    EXPECT_EQ(dialog.txtAudioPath->text(), "C:\\DAD");
 }
