@@ -11,12 +11,9 @@
 std::vector<PlayoutAdapterClass> ProgramPlayoutAdapterClasses()
 {
     return {
-        MakePlayoutAdapterClass<clsDalet>(),
-        MakePlayoutAdapterClass<clsEnco32>(),
-        MakePlayoutAdapterClass<clsGeneric>(),
-        MakePlayoutAdapterClass<clsMediaTouch>(),
-        MakePlayoutAdapterClass<clsRadioMation>(),
-        MakePlayoutAdapterClass<clsSimian1>(),
+        MakePlayoutAdapterClass<clsDalet>(),       MakePlayoutAdapterClass<clsEnco32>(),
+        MakePlayoutAdapterClass<clsGeneric>(),     MakePlayoutAdapterClass<clsMediaTouch>(),
+        MakePlayoutAdapterClass<clsRadioMation>(), MakePlayoutAdapterClass<clsSimian1>(),
     };
 }
 
