@@ -1,6 +1,7 @@
 #include "app/playout/PlayoutAdapterClasses.h"
 
 #include "app/playout/clsDalet.h"
+#include "app/playout/clsEnco32.h"
 #include "app/playout/clsGeneric.h"
 #include "app/playout/clsMediaTouch.h"
 #include "app/playout/clsRadioMation.h"
@@ -13,6 +14,7 @@ std::vector<PlayoutAdapterClass> ProgramPlayoutAdapterClasses()
     // clang-format off
     return {
         MakePlayoutAdapterClass<clsDalet>(),
+        MakePlayoutAdapterClass<clsEnco32>(),
         MakePlayoutAdapterClass<clsGeneric>(),
         MakePlayoutAdapterClass<clsMediaTouch>(),
         MakePlayoutAdapterClass<clsRadioMation>(),

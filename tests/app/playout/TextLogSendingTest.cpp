@@ -322,7 +322,8 @@ protected:
     }
     void WriteLogEntry(TextLogEntry& entry, TextLogSend&) override
     {
-        m_body += " " + QByteArray::number(entry.Entry.Kind) + "/" + QByteArray::number(entry.Entry.Hour.seconds / 3600);
+        m_body +=
+            " " + QByteArray::number(entry.Entry.Kind) + "/" + QByteArray::number(entry.Entry.Hour.seconds / 3600);
     }
     QByteArray DayBody(const TextLogSend& send) override { return m_body + "|" + send.Lines().toLatin1(); }
 

@@ -101,7 +101,8 @@ def enco_line(line, number, errors):
         raw = line[column:column + width]
         column += width
         result["raw"][name] = raw
-        if name in ENCO_LEFT:
+        # The cut is filled with zeros in front for types P and O and left-aligned otherwise.
+        if name in ENCO_LEFT or (name == "cut" and line[44] not in ("P", "O")):
             value = raw.rstrip(" ")
             if raw.startswith(" ") and value:
                 bad("%s not left-aligned" % name)
