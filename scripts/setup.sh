@@ -30,6 +30,9 @@ packages=(
   unzip unrtf poppler-utils python3 sqlite3 mdbtools
   # the audio tests' fixture makers and readers of what we write
   sndfile-programs sox ffmpeg
+  # the playout adapters' catalogue fixtures (dbfcreate, dbfadd, dbfdump) and the XML checker
+  shapelib
+  libxml2-utils
 )
 
 missing=()

@@ -87,11 +87,13 @@ int ReplacementFile::Create()
 
     const QFileInfo info(m_target);
     const QString folder = info.absolutePath();
+    // The last character differs from the target's, so no suffix of the target ends the name.
+    const QString tail = info.fileName().endsWith(QLatin1Char('~')) ? QStringLiteral(".tmp") : QStringLiteral("~");
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral("%1/.~%2~%3")
+        const QString name = QStringLiteral("%1/.~%2~%3%4")
                                  .arg(folder)
                                  .arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'))
-                                 .arg(info.fileName());
+                                 .arg(info.fileName(), tail);
         const int fd = paths::CreateExclusive(name, exists ? (old.st_mode & 07777) : 0666);
         if (fd == -EEXIST)
             continue;

@@ -30,8 +30,11 @@ bool ExportListViewToCSVFile(const QTreeView* listView, const QString& path, con
                              bool selectedOnly);
 
 // A new content for a file, written beside it under a temporary name and renamed over it only
-// when all of it was written. The temporary file is removed when the object goes without Commit.
-// All steps return 0 or an errno value.
+// when all of it was written. The temporary name (".~" + six hex digits + "~" + the target's name
+// + a tail) ends in another character than the target's name, so it never ends in the target's
+// suffix: a program that takes files of the folder by their suffix never takes a half-written one.
+// The temporary file is removed when the object goes without Commit. All steps return 0 or an
+// errno value.
 class ReplacementFile {
 public:
     // `localTarget` is a local path (map a Windows path with platform/paths first).

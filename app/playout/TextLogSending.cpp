@@ -49,6 +49,10 @@ void TextLogWriter::ResetHourValues()
 {
 }
 
+void TextLogWriter::BeginDay(TextLogSend&)
+{
+}
+
 namespace {
 
 // The day's lines in Windows-1252 (vbrt::ToAnsi). Where every character is one the code page
@@ -64,6 +68,11 @@ QByteArray ansiBytes(const QString& lines)
 }
 
 } // namespace
+
+QByteArray TextLogWriter::DayBody(const TextLogSend& send)
+{
+    return ansiBytes(send.Lines());
+}
 
 void TextLogStep(const std::function<void()>& step)
 {
@@ -296,6 +305,7 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
 
         send.Day = day;
         send.ClearLines();
+        TextLogStep([&] { writer.BeginDay(send); });
         std::vector<int16_t> dayHours;
         bool atEnd = false;
         for (int hour = 0; hour <= 23; ++hour) {
@@ -339,8 +349,10 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
                 dayHours.push_back(position);
         }
 
+        QByteArray body;
+        TextLogStep([&] { body = writer.DayBody(send); });
         bool failedOpening = false;
-        const int err = GeneralFunctions::WriteWholeFile(*localOutput, ansiBytes(send.Lines()), &failedOpening);
+        const int err = GeneralFunctions::WriteWholeFile(*localOutput, body, &failedOpening);
         if (err != 0) {
             reportErrno(failedOpening ? openingContext
                                       : QStringLiteral("writing the new output Log file : ") + outputPath,

@@ -17,8 +17,11 @@
 //   order; each is found by its Hour Start entry (an hour missing from the log is passed over, and
 //   once an hour ran to the end of the log no later hour is looked for), and its entries up to the
 //   next hour's Hour Start go to the writer one by one;
-// - the day's lines (Windows-1252, each ended by CR LF) are written beside the output file and
-//   renamed over it, so a failure leaves the old file whole.
+// - the day's body (by default its lines in Windows-1252, each ended by CR LF; a writer may build
+//   its own, such as an XML document, through BeginDay and DayBody) is written beside the output
+//   file under a name that does not end in the output's suffix and renamed over it, so a failure
+//   leaves the old file whole and a playout system importing by suffix never takes a half-written
+//   day.
 // A day log that cannot be opened, an output file that cannot be begun, written or put in place,
 // and a bad file-name setting are reported through the error report and end the send with False;
 // the days before stay written. Lookups that fail inside an entry only skip their step.
@@ -29,6 +32,7 @@
 
 #include "app/scheduling/LogEntry.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -90,6 +94,12 @@ public:
     virtual QString LogName() const = 0;
     // Resets the writer's values of an hour (before the hour's first entry).
     virtual void ResetHourValues();
+    // A day's output begins, before its first hour is walked (send.Day is set and the day's lines
+    // are empty). A writer that builds its own body starts it here.
+    virtual void BeginDay(TextLogSend& send);
+    // The bytes of the day's file once all its hours are walked: by default the day's lines
+    // (send.Lines()) in Windows-1252.
+    virtual QByteArray DayBody(const TextLogSend& send);
     // One entry of a written hour, its Hour Start first: the writer writes its hour header lines
     // itself (send.WriteLine) or fills entry.Line and sets entry.YieldsLine.
     virtual void WriteLogEntry(TextLogEntry& entry, TextLogSend& send) = 0;

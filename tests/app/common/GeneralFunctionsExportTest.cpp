@@ -170,3 +170,24 @@ TEST_F(ListExport, AWriteThatFailsPartWayLeavesTheOldFileWhole)
     EXPECT_EQ(ReadFile(path), "\"old\"\r\n");
     EXPECT_EQ(QDir(TestPath(".")).entryList(QDir::Hidden | QDir::Files).filter("~").size(), 0);
 }
+
+TEST_F(ListExport, TheTemporaryFileNeverEndsInTheTargetsSuffix)
+{
+    // A program taking "*.LOG" (or any other ending) from the folder must never see the file
+    // while it is written.
+    for (const char* target : {"DAY040113.LOG", "list.csv", "260101", "odd~", "a.tmp~", ".hidden.XML"}) {
+        const QString path = TestPath(target);
+        GeneralFunctions::ReplacementFile file(path);
+        ASSERT_EQ(file.Create(), 0) << target;
+        const QString temporary = QFileInfo(file.TemporaryPath()).fileName();
+        EXPECT_TRUE(temporary.startsWith(".~")) << temporary.toStdString();
+        EXPECT_TRUE(temporary.contains(target)) << temporary.toStdString();
+        EXPECT_NE(temporary.back(), QString(target).back()) << temporary.toStdString();
+        EXPECT_EQ(QFileInfo(file.TemporaryPath()).absolutePath(), QFileInfo(path).absolutePath());
+        ASSERT_EQ(file.Write("x"), 0);
+        ASSERT_EQ(file.Commit(), 0);
+        EXPECT_EQ(ReadFile(path), "x") << target;
+    }
+    EXPECT_EQ(QDir(TestPath(".")).entryList(QDir::Hidden | QDir::Files).filter("~").size(), 2)
+        << "only the two targets whose own names hold a tilde";
+}

@@ -308,6 +308,54 @@ TEST_F(TextLogSendingTest, TheProgressBarMovesDayByDay)
 
 namespace {
 
+// A writer building its own day body: "<day>:" then the kinds of the entries handed to it, the
+// hours' lines never written.
+class BodyAdapter : public TracingAdapter {
+public:
+    QStringList begun;
+
+protected:
+    void BeginDay(TextLogSend& send) override
+    {
+        begun << QString("%1 %2").arg(send.Day).arg(send.Lines().size());
+        m_body = QString::number(send.Day).toLatin1() + ":";
+    }
+    void WriteLogEntry(TextLogEntry& entry, TextLogSend&) override
+    {
+        m_body +=
+            " " + QByteArray::number(entry.Entry.Kind) + "/" + QByteArray::number(entry.Entry.Hour.seconds / 3600);
+    }
+    QByteArray DayBody(const TextLogSend& send) override { return m_body + "|" + send.Lines().toLatin1(); }
+
+private:
+    QByteArray m_body;
+};
+
+} // namespace
+
+TEST_F(TextLogSendingTest, AWriterMayBuildTheDaysBodyItself)
+{
+    BodyAdapter body;
+    body.SetLogSettings(Settings("B", "yymmdd", ".XML"));
+    ASSERT_TRUE(body.BeginUpdate());
+    WriteDayLog(kDay, hours(kDay, {6, 7, 8}));
+    WriteDayLog(kDay + 1, hours(kDay + 1, {6}));
+    // Hour 8 of the first day was sent before and stays in the day's body.
+    QString mask = AllHours();
+    ASSERT_TRUE(Sonavel_FN::MarkScheduleHistory({kDay, 8 * 3600.0f}, {kDay, 8 * 3600.0f}, mask, 0, 5));
+    const int16_t base = GeneralFunctions::GetHourOfWeek(kDay, 0);
+    mask[base + 7] = ' ';
+    mask[base + 8] = ' ';
+    ASSERT_TRUE(body.LogSendToPlayout(At(kDay, 6), At(kDay + 1, 6, 59, 59), mask));
+    body.FinishUpdate();
+    EXPECT_EQ(body.begun, (QStringList{QString("%1 0").arg(kDay), QString("%1 0").arg(kDay + 1)}));
+    EXPECT_EQ(dbtest::ReadAll(OutPath("B040113.XML")), QByteArray("37999: 98/6 7/6 7/6 98/8 7/8 7/8|"));
+    EXPECT_EQ(dbtest::ReadAll(OutPath("B040114.XML")), QByteArray("38000: 98/6 7/6 7/6|"));
+    EXPECT_EQ(dbtest::FolderEntries(outFolder), (QStringList{"B040113.XML", "B040114.XML"}));
+}
+
+namespace {
+
 // Sends of the generic adapter from a working folder three levels inside the test's folder, so
 // that a folder taken against it would still be made inside the test's folder. Drive C and D and
 // the share \\server\share are mapped into the test's folder.
