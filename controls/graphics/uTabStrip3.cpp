@@ -29,9 +29,12 @@ constexpr int kEdgeReach = 20;
 
 int32_t intValue(const QVariant& value, int32_t fallback)
 {
-    bool ok = false;
-    const qlonglong number = value.toLongLong(&ok);
-    if (!ok || number < INT32_MIN || number > INT32_MAX)
+    // Only numbers: text or bytes that look like one are a damaged entry.
+    const int kind = value.metaType().id();
+    if (kind != QMetaType::Int && kind != QMetaType::UInt && kind != QMetaType::LongLong)
+        return fallback;
+    const qlonglong number = value.toLongLong();
+    if (number < INT32_MIN || number > INT32_MAX)
         return fallback;
     return static_cast<int32_t>(number);
 }

@@ -347,6 +347,7 @@ TEST(uTabStrip3, DamagedEntriesReadAsDefaultsOrLimited)
         {"SelectedTab", QByteArray("x"), 3, 1, 0, 2, true},
         {"TabSize", 99999, 3, 1, 10000, 2, true},
         {"TabOrientation", QString("left"), 3, 1, 0, 2, true},
+        {"TabOrientation", QString("4"), 3, 1, 0, 2, true},
         {"DisplayOppositeEdge", QString("no"), 3, 1, 0, 2, true},
         {"TextColour", QString("red"), 3, 1, 0, 2, true},
     };
