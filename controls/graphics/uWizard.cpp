@@ -619,7 +619,9 @@ void uWizard::layoutParts()
     m_imgFinish->setGeometry(0, 0, px(1980), panelHeight);
     m_lblCapIntroduction->setGeometry(px(2100), py(120), 0, py(405));
     m_lblIntroduction->setGeometry(px(2100), py(600), 0, py(3210));
-    m_chkSkipIntro->setGeometry(px(2100), panelHeight - py(375), px(3810), py(255));
+    // At least the designed width; wider when the panel allows, so that the caption is not cut
+    // with fonts wider than the designed one.
+    m_chkSkipIntro->setGeometry(px(2100), panelHeight - py(375), std::max(px(3810), w - px(2100) - px(120)), py(255));
     m_lblFinishedCap->setGeometry(px(2280), py(120), 0, py(405));
     m_lblFinishedDesc->setGeometry(px(2280), py(660), 0, py(3690));
     for (QLabel* label : {m_lblCapIntroduction, m_lblIntroduction, m_lblFinishedCap, m_lblFinishedDesc})
