@@ -8,6 +8,7 @@
 #include <QDragMoveEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -402,4 +403,23 @@ TEST(uTabStrip3, DraggingOverATabSelectsItWithoutMouseDown)
     QDropEvent drop(QPointF(5, 150), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(strip.get(), &drop);
     EXPECT_EQ(strip->SelectedTab(), 3);
+}
+
+TEST(uTabStrip3, RealMouseEventsPressReleaseAndDoubleClick)
+{
+    auto strip = newStrip(uTabStrip3::tsoBottom, 300, 90);
+    render(*strip);
+    QStringList events;
+    QObject::connect(strip.get(), &uTabStrip3::MouseDown,
+                     [&](int16_t b, int16_t, float x, float) { events << QString("down %1 %2").arg(b).arg(x); });
+    QObject::connect(strip.get(), &uTabStrip3::MouseUp,
+                     [&](int16_t b, int16_t, float, float) { events << QString("up %1").arg(b); });
+    QObject::connect(strip.get(), &uTabStrip3::DblClick, [&] { events << "double"; });
+    QTest::mousePress(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(250, 80));
+    QTest::mouseRelease(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(250, 80));
+    QTest::mouseDClick(strip.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(strip->SelectedTab(), 3);
+    ASSERT_GE(events.size(), 3);
+    EXPECT_EQ(events.mid(0, 2), (QStringList{"down 1 250", "up 1"}));
+    EXPECT_TRUE(events.contains("double"));
 }

@@ -467,3 +467,20 @@ TEST(uWizard, PropertiesRoundTripAndDamagedEntriesReadAsDefaults)
     EXPECT_FALSE(third.wizard->HelpVisible());
     EXPECT_EQ(third.wizard->FinishSideBanner().size(), QSize(158, 201));
 }
+
+TEST(uWizard, APageWhosePanelWentIsNotShownAndTheWizardGoesOn)
+{
+    Host host;
+    uWizard& w = *host.wizard;
+    const Page one = host.addPage(1);
+    const Page two = host.addPage(2);
+    delete one->PageFrame.data();
+    EXPECT_FALSE(w.DisplayPage(one, uWizard::Forward));
+    host.take();
+    EXPECT_TRUE(w.DisplayPage(two, uWizard::Forward));
+    EXPECT_EQ(w.CurrentPage(), two);
+    EXPECT_FALSE(two->PageFrame->isHidden());
+    w.MoveBackPage(); // back to the record without a panel: nothing to show, no crash
+    w.MoveBackPage();
+    EXPECT_EQ(w.CurrentPage(), w.GetFirstPage());
+}
