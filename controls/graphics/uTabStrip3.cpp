@@ -374,8 +374,10 @@ void uTabStrip3::drawCaption(QPainter& painter, const QString& caption, int32_t 
 {
     QFont font = m_font;
     font.setFamily(QStringLiteral("Arial"));
-    const int pixelHeight = roundEven(20.0 * m_font.pointSizeF() / ui::TwipsPerPixelY());
-    font.setPixelSize(std::max(1, pixelHeight));
+    // A font given in pixels keeps its pixel size.
+    const int pixelHeight =
+        m_font.pointSizeF() > 0 ? roundEven(20.0 * m_font.pointSizeF() / ui::TwipsPerPixelY()) : m_font.pixelSize();
+    font.setPixelSize(std::clamp(pixelHeight, 1, 1000));
     painter.save();
     painter.setFont(font);
     painter.setPen(ui::ColourFromNumber(m_textColour));

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,10 +31,14 @@ std::unique_ptr<uDateRange> newRange()
 
 struct Events {
     QStringList list;
+    QStringList withEdits;
     explicit Events(uDateRange& range)
     {
         QObject::connect(&range, &uDateRange::StartChanged, [this] { list << "StartChanged"; });
         QObject::connect(&range, &uDateRange::EndChanged, [this] { list << "EndChanged"; });
+        QObject::connect(&range, &uDateRange::StartChanged, [this] { withEdits << "StartChanged"; });
+        QObject::connect(&range, &uDateRange::EndChanged, [this] { withEdits << "EndChanged"; });
+        QObject::connect(&range, &uDateRange::Edited, [this] { withEdits << "Edited"; });
     }
 };
 
@@ -115,6 +120,8 @@ TEST(uDateRange, AStartMovedPastTheEndDragsTheEndAlong)
     range->LeaveDate(false);
     EXPECT_EQ(range->EndDateBox()->text(), uDateRange::DateText(45005));
     EXPECT_EQ(events.list, (QStringList{"EndChanged", "StartChanged"}));
+    // The dragged row's Edited and changed events come first.
+    EXPECT_EQ(events.withEdits, (QStringList{"Edited", "Edited", "EndChanged", "StartChanged"}));
     EXPECT_EQ(range->GetEndDate().day, 45005);
 }
 
@@ -313,4 +320,21 @@ TEST(uDateRange, PropertiesRoundTripAndDamagedEntriesReadAsDefaults)
     EXPECT_EQ(third.Caption(), "Date and Time Range:");
     EXPECT_TRUE(third.Enabled());
     EXPECT_EQ(third.BackColour(), 0x8000000Fu);
+}
+
+TEST(uDateRange, TheFocusAndKeyRulesRunOnTheBoxes)
+{
+    auto range = newRange();
+    range->StartDateBox()->setText(uDateRange::DateText(30000));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(range->StartDateBox(), &out);
+    EXPECT_EQ(range->StartDateBox()->text(), uDateRange::DateText(36892));
+    range->EndHourBox()->clear();
+    QTest::keyClicks(range->EndHourBox(), "a7b");
+    EXPECT_EQ(range->EndHourBox()->text(), "7");
+    QApplication::sendEvent(range->EndHourBox(), &out);
+    EXPECT_EQ(range->EndHourBox()->text(), "07");
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(range->EndDateBox(), &in);
+    EXPECT_EQ(range->EndDateBox()->selectedText(), range->EndDateBox()->text());
 }
