@@ -106,8 +106,12 @@ public:
     QPoint LogoPosition() const;
     QSize LogoSize() const { return {m_logoWidth, m_logoHeight}; }
     QRect TimeBox() const;
-    // The width the caption may take.
+    // The width the caption may take, and the caption as drawn: cut to its longest leading part
+    // that fits, or whole when not even one character fits.
     int CaptionWidth() const;
+    QString DrawnCaption() const;
+    // The subtitle under the time: the item's caption, or today's long date.
+    QString SubTitleText() const;
     QString LastTimeText() const { return m_lastTimeText; }
     // The time text the clock shows now (empty for an unknown mode).
     QString CurrentTimeText() const;
@@ -163,7 +167,6 @@ private:
     void rendererFactorsChanged();
     void placeLogo() const;
     void drawTimeBox(QPainter& painter, const QString& text);
-    QString subTitleText() const;
     float dropPosition(double pixels, bool vertical) const;
 
     QFont m_captionFont;
