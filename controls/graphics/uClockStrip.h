@@ -47,7 +47,8 @@ public:
     // A new strip: the default fonts, drop 200 x 25 pixels, the renderer's text colours (all
     // following it), no subtitle, logo and top edge shown, no caption, the clock mode.
     void InitProperties();
-    // A saved strip. A missing, damaged or wrong-kind entry reads as its default.
+    // A saved strip. A missing, damaged or wrong-kind entry reads as its default, and so does a
+    // drop size outside 0..100000 pixels.
     void ReadProperties(const ui::PropertyBag& bag);
     // Saves the strip (values equal to their defaults are not stored; write errors are ignored).
     void WriteProperties(ui::PropertyBag& bag) const;

@@ -490,3 +490,28 @@ TEST(ClockStripTest, DropPositionsInTheHostsUnits)
         EXPECT_FLOAT_EQ(gotY, c.y) << c.units;
     }
 }
+
+TEST(ClockStripTest, MouseAndResizeEvents)
+{
+    StripRig rig;
+    QStringList seen;
+    QObject::connect(rig.strip.get(), &uClockStrip::MouseDown, [&](int16_t& b, int16_t& s, float& x, float& y) {
+        seen << QStringLiteral("MouseDown %1 %2 %3 %4").arg(b).arg(s).arg(double(x)).arg(double(y));
+    });
+    QObject::connect(rig.strip.get(), &uClockStrip::DblClick, [&] { seen << "DblClick"; });
+    QObject::connect(rig.strip.get(), &uClockStrip::Resize, [&] { seen << "Resize"; });
+    QObject::connect(rig.strip.get(), &uClockStrip::MouseUp, [&](int16_t&, int16_t&, float& x, float&) {
+        x = 0; // the host moves the release out of the drop: no menu
+    });
+    rig.strip->show();
+    seen.clear();
+    QTest::mousePress(rig.strip.get(), Qt::RightButton, Qt::ShiftModifier, QPoint(12, 7));
+    QTest::mouseDClick(rig.strip.get(), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseRelease(rig.strip.get(), Qt::LeftButton, {}, QPoint(420, 3));
+    EXPECT_FALSE(rig.strip->PopupMenu()->isVisible());
+    rig.strip->resize(500, 51);
+    EXPECT_EQ(seen.first(), "MouseDown 2 1 12 7");
+    EXPECT_TRUE(seen.contains("DblClick"));
+    EXPECT_EQ(seen.last(), "Resize");
+    EXPECT_EQ(rig.strip->LogoPosition(), QPoint(455, 6));
+}
