@@ -515,3 +515,16 @@ TEST(ClockStripTest, MouseAndResizeEvents)
     EXPECT_EQ(seen.last(), "Resize");
     EXPECT_EQ(rig.strip->LogoPosition(), QPoint(455, 6));
 }
+
+TEST(ClockStripTest, GivesTheSharedRendererBackOnce)
+{
+    const auto keep = GraphicFunctions::GetGlobalRenderer(); // holds the renderer across the test
+    const int users = GraphicFunctions::GlobalRendererUsers();
+    {
+        uClockStrip strip;
+        EXPECT_EQ(GraphicFunctions::GlobalRendererUsers(), users + 1);
+        strip.SetGraphicsRenderer(GraphicFunctions::NewRenderer());
+    }
+    EXPECT_EQ(GraphicFunctions::GlobalRendererUsers(), users);
+    GraphicFunctions::ReleaseGlobalRenderer();
+}

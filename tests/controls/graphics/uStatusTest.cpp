@@ -233,3 +233,16 @@ TEST(StatusBarTest, StatusFontPersistence)
     plain.bar->ReadProperties(wrong);
     EXPECT_EQ(plain.bar->StatusFont().family(), "Arial");
 }
+
+TEST(StatusBarTest, GivesTheSharedRendererBackOnce)
+{
+    const auto keep = GraphicFunctions::GetGlobalRenderer(); // holds the renderer across the test
+    const int users = GraphicFunctions::GlobalRendererUsers();
+    {
+        uStatus bar;
+        EXPECT_EQ(GraphicFunctions::GlobalRendererUsers(), users + 2); // the bar and its panel
+        bar.SetGraphicsRenderer(GraphicFunctions::NewRenderer());
+    }
+    EXPECT_EQ(GraphicFunctions::GlobalRendererUsers(), users);
+    GraphicFunctions::ReleaseGlobalRenderer();
+}
