@@ -478,6 +478,11 @@ int uClockStrip::CaptionWidth() const
     return (m_displayLogo ? m_logoLeft : width()) - m_dropWidth - 6;
 }
 
+QString uClockStrip::DrawnCaption() const
+{
+    return fitted(QFontMetricsF(m_captionFont, this), m_caption, CaptionWidth());
+}
+
 void uClockStrip::placeLogo() const
 {
     // A hidden widget gets its resize events only when shown: the position follows the size
@@ -492,7 +497,7 @@ QPoint uClockStrip::LogoPosition() const
     return {m_logoLeft, m_logoTop};
 }
 
-QString uClockStrip::subTitleText() const
+QString uClockStrip::SubTitleText() const
 {
     if (m_subTitle == cdsAutoPlay && clsAutoPlay)
         return clsAutoPlay->Caption();
@@ -542,7 +547,7 @@ void uClockStrip::Render(QPainter& painter)
 
     if (!m_caption.isEmpty()) {
         const QFontMetricsF metrics(m_captionFont, this);
-        const QString text = fitted(metrics, m_caption, CaptionWidth());
+        const QString text = DrawnCaption();
         if (!text.isEmpty()) {
             painter.setFont(m_captionFont);
             painter.setPen(colour(m_captionColour));
@@ -578,7 +583,7 @@ void uClockStrip::drawTimeBox(QPainter& painter, const QString& text)
                    text);
         if (subTitle) {
             const QFontMetricsF metrics(m_subTitleFont, this);
-            const QString line = fitted(metrics, subTitleText(), bw);
+            const QString line = fitted(metrics, SubTitleText(), bw);
             const int lineLeft = centre - roundEven(textWidth(metrics, line) / 2.0);
             p.setFont(m_subTitleFont);
             p.setPen(colour(m_subTitleColour));

@@ -47,7 +47,8 @@ public:
     // A new strip: the default fonts, drop 200 x 25 pixels, the renderer's text colours (all
     // following it), no subtitle, logo and top edge shown, no caption, the clock mode.
     void InitProperties();
-    // A saved strip. A missing, damaged or wrong-kind entry reads as its default.
+    // A saved strip. A missing, damaged or wrong-kind entry reads as its default, and so does a
+    // drop size outside 0..100000 pixels.
     void ReadProperties(const ui::PropertyBag& bag);
     // Saves the strip (values equal to their defaults are not stored; write errors are ignored).
     void WriteProperties(ui::PropertyBag& bag) const;
@@ -106,8 +107,12 @@ public:
     QPoint LogoPosition() const;
     QSize LogoSize() const { return {m_logoWidth, m_logoHeight}; }
     QRect TimeBox() const;
-    // The width the caption may take.
+    // The width the caption may take, and the caption as drawn: cut to its longest leading part
+    // that fits, or whole when not even one character fits.
     int CaptionWidth() const;
+    QString DrawnCaption() const;
+    // The subtitle under the time: the item's caption, or today's long date.
+    QString SubTitleText() const;
     QString LastTimeText() const { return m_lastTimeText; }
     // The time text the clock shows now (empty for an unknown mode).
     QString CurrentTimeText() const;
@@ -163,7 +168,6 @@ private:
     void rendererFactorsChanged();
     void placeLogo() const;
     void drawTimeBox(QPainter& painter, const QString& text);
-    QString subTitleText() const;
     float dropPosition(double pixels, bool vertical) const;
 
     QFont m_captionFont;

@@ -8,7 +8,10 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QAction>
+#include <QDropEvent>
+#include <QFontMetricsF>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -423,4 +426,105 @@ TEST(ClockStripTest, NarrowStripDrawsNoTimeBox)
     rig.strip->SetDropWidth(3000);
     EXPECT_LT(rig.strip->TimeBox().left(), 0);
     EXPECT_EQ(rig.Render().width(), 150);
+}
+
+TEST(ClockStripTest, CaptionIsCutToItsWidth)
+{
+    StripRig rig;
+    const QFontMetricsF metrics(rig.strip->CaptionFont(), rig.strip.get());
+    const QString longCaption = QString(60, u'W');
+    rig.strip->SetCaption(longCaption);
+    const QString drawn = rig.strip->DrawnCaption();
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_TRUE(longCaption.startsWith(drawn));
+    EXPECT_LE(metrics.horizontalAdvance(drawn), rig.strip->CaptionWidth());
+    EXPECT_GT(metrics.horizontalAdvance(drawn + u'W'), rig.strip->CaptionWidth());
+    rig.strip->SetCaption("Studio");
+    EXPECT_EQ(rig.strip->DrawnCaption(), "Studio");
+    // Not even one character fits: the whole caption is kept.
+    rig.strip->resize(215, 51);
+    rig.strip->SetDisplayLogo(false);
+    ASSERT_LT(rig.strip->CaptionWidth(), metrics.horizontalAdvance("W"));
+    rig.strip->SetCaption("Wide");
+    EXPECT_EQ(rig.strip->DrawnCaption(), "Wide");
+}
+
+TEST(ClockStripTest, SubTitleText)
+{
+    StripRig rig;
+    const QString today = rig.strip->SubTitleText();
+    EXPECT_FALSE(today.isEmpty());
+    rig.strip->SetClockDisplayCaption(uClockStrip::cdsAutoPlay);
+    EXPECT_EQ(rig.strip->SubTitleText(), today); // no item object: the date
+    cAutoPlay item;
+    rig.strip->SetAutoPlay(&item);
+    EXPECT_EQ(rig.strip->SubTitleText(), QString()); // an empty item
+    item.SetItem("3", "News intro", 12);
+    EXPECT_EQ(rig.strip->SubTitleText(), "AP: News intro");
+    rig.strip->SetClockDisplayCaption(uClockStrip::cdsDate);
+    EXPECT_EQ(rig.strip->SubTitleText(), today);
+}
+
+TEST(ClockStripTest, DropPositionsInTheHostsUnits)
+{
+    struct Case {
+        const char* units;
+        float x, y;
+    };
+    const Case cases[] = {{"Twip", 150, 300}, {"TWIP", 150, 300}, {"Pixel", 10, 20}, {"", 10, 20}};
+    for (const Case& c : cases) {
+        StripRig rig;
+        rig.strip->AmbientScaleUnits = c.units;
+        float gotX = -1, gotY = -1;
+        QObject::connect(rig.strip.get(), &uClockStrip::OLEDragDrop,
+                         [&](const QMimeData*, int32_t&, int16_t&, int16_t&, float& x, float& y) {
+                             gotX = x;
+                             gotY = y;
+                         });
+        QMimeData data;
+        data.setText("cart 12");
+        QDropEvent drop(QPointF(10, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        static_cast<QObject*>(rig.strip.get())->event(&drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_FLOAT_EQ(gotX, c.x) << c.units;
+        EXPECT_FLOAT_EQ(gotY, c.y) << c.units;
+    }
+}
+
+TEST(ClockStripTest, MouseAndResizeEvents)
+{
+    StripRig rig;
+    QStringList seen;
+    QObject::connect(rig.strip.get(), &uClockStrip::MouseDown, [&](int16_t& b, int16_t& s, float& x, float& y) {
+        seen << QStringLiteral("MouseDown %1 %2 %3 %4").arg(b).arg(s).arg(double(x)).arg(double(y));
+    });
+    QObject::connect(rig.strip.get(), &uClockStrip::DblClick, [&] { seen << "DblClick"; });
+    QObject::connect(rig.strip.get(), &uClockStrip::Resize, [&] { seen << "Resize"; });
+    QObject::connect(rig.strip.get(), &uClockStrip::MouseUp, [&](int16_t&, int16_t&, float& x, float&) {
+        x = 0; // the host moves the release out of the drop: no menu
+    });
+    rig.strip->show();
+    seen.clear();
+    QTest::mousePress(rig.strip.get(), Qt::RightButton, Qt::ShiftModifier, QPoint(12, 7));
+    QTest::mouseDClick(rig.strip.get(), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseRelease(rig.strip.get(), Qt::LeftButton, {}, QPoint(420, 3));
+    EXPECT_FALSE(rig.strip->PopupMenu()->isVisible());
+    rig.strip->resize(500, 51);
+    EXPECT_EQ(seen.first(), "MouseDown 2 1 12 7");
+    EXPECT_TRUE(seen.contains("DblClick"));
+    EXPECT_EQ(seen.last(), "Resize");
+    EXPECT_EQ(rig.strip->LogoPosition(), QPoint(455, 6));
+}
+
+TEST(ClockStripTest, GivesTheSharedRendererBackOnce)
+{
+    const auto keep = GraphicFunctions::GetGlobalRenderer(); // holds the renderer across the test
+    const int users = GraphicFunctions::GlobalRendererUsers();
+    {
+        uClockStrip strip;
+        EXPECT_EQ(GraphicFunctions::GlobalRendererUsers(), users + 1);
+        strip.SetGraphicsRenderer(GraphicFunctions::NewRenderer());
+    }
+    EXPECT_EQ(GraphicFunctions::GlobalRendererUsers(), users);
+    GraphicFunctions::ReleaseGlobalRenderer();
 }
