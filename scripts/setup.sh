@@ -30,6 +30,8 @@ packages=(
   unzip unrtf poppler-utils python3 sqlite3 mdbtools
   # the audio tests' fixture makers and readers of what we write
   sndfile-programs sox ffmpeg
+  # the animated GIF tests' fixture makers and readers of what we write
+  gifsicle imagemagick python3-pil giflib-tools
 )
 
 missing=()
