@@ -588,3 +588,36 @@ TEST(GifWriter, CodeWidthsGrowAndTheTableClears)
     EXPECT_EQ(out, pixels);
     EXPECT_GE(clears, 3);
 }
+
+TEST(GifReader, DamagedBytesNeverBreakTheDecoder)
+{
+    // Seeded byte changes anywhere in a small animation: each file is refused or read, decoded,
+    // drawn and written back without reading or writing outside its surfaces.
+    const QByteArray whole = GifBuilder(12, 10)
+                                 .Netscape(2)
+                                 .Control(3, 2, true, 4)
+                                 .Image(2, 1, 8, 8, 0, Pattern(8, 8, 256, 3))
+                                 .Control(2, 1)
+                                 .Image(0, 0, 12, 10, 3, Pattern(12, 10, 8, 4))
+                                 .Trailer();
+    std::mt19937 random(99);
+    QImage target(16, 16, QImage::Format_ARGB32);
+    QPainter painter(&target);
+    for (int round = 0; round < 400; ++round) {
+        QByteArray data = whole;
+        for (int k = 0; k < 1 + round % 4; ++k)
+            data[qsizetype(random() % unsigned(data.size()))] = char(random() % 256);
+        gif::GifContents contents;
+        const int frames = gif::ReadGifFile(data, contents);
+        gif::GifFrames decoded;
+        if (frames == 0 || !decoded.Build(data, contents, false))
+            continue;
+        decoded.DecodeFrame(1);
+        decoded.DecodeRest();
+        for (int i = 1; i <= frames; ++i) {
+            decoded.DrawFrame(i, painter, 0, 0, 16, 16, round % 2 == 0);
+            decoded.MakeFrameGif(i);
+        }
+        decoded.Mirror(3, 1, frames, true);
+    }
+}
