@@ -96,6 +96,12 @@ QByteArray uAnimatedGif::AnimatedGIF() const
     return Loaded() ? m_frames.MakeFrameGif(m_currentFrame) : QByteArray();
 }
 
+GraPicture uAnimatedGif::AnimatedGIFPicture() const
+{
+    const QImage frame = gif::LoadPictureFromBytes(AnimatedGIF());
+    return frame.isNull() ? GraPicture() : GraPicture::FromImage(frame);
+}
+
 int32_t uAnimatedGif::LoadGifData()
 {
     ClearGif();
@@ -408,10 +414,10 @@ void uAnimatedGif::SetDelayAnimation(int32_t mode)
     Q_EMIT PropertyChanged(QStringLiteral("DelayAnimation"));
 }
 
-void uAnimatedGif::SetMouseIcon(const QVariant& picture)
+void uAnimatedGif::SetMouseIcon(const GraPicture& picture)
 {
     m_mouseIcon = picture;
-    if (!picture.isValid() || picture.isNull())
+    if (picture.IsEmpty())
         m_mousePointer = 0;
     Q_EMIT PropertyChanged(QStringLiteral("MouseIcon"));
 }
@@ -447,8 +453,7 @@ void uAnimatedGif::ReadProperties(const ui::PropertyBag& bag)
         m_mirrored = gfmNone;
     const QVariant enabled = bag.ReadProperty(QStringLiteral("Enabled"), true);
     setEnabled(enabled.metaType().id() == QMetaType::Bool ? enabled.toBool() : true);
-    const QVariant icon = bag.ReadProperty(QStringLiteral("MouseIcon"));
-    m_mouseIcon = icon.metaType().id() == QMetaType::QImage ? icon : QVariant();
+    m_mouseIcon = GraPicture::FromVariant(bag.ReadProperty(QStringLiteral("MouseIcon")));
     m_mousePointer = IntEntry(bag, "MousePointer", 0);
     m_offsetX = IntEntry(bag, "OffsetX", 0);
     m_offsetY = IntEntry(bag, "OffsetY", 0);
@@ -470,7 +475,7 @@ void uAnimatedGif::WriteProperties(ui::PropertyBag& bag) const
     write("Loops", m_loops, 0);
     write("DelayLoad", m_delayAnimation, 1);
     write("Mirror", m_mirrored, 0);
-    write("MouseIcon", m_mouseIcon, QVariant());
+    write("MouseIcon", m_mouseIcon.ToBytes(), QByteArray());
     write("MousePointer", m_mousePointer, 0);
     write("Enabled", isEnabled(), true);
     write("OffsetX", m_offsetX, 0);

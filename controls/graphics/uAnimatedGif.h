@@ -5,6 +5,7 @@
 // Reading AnimatedGIF gives the current frame as a one-image GIF file.
 
 #include "controls/graphics/GifCodec.h"
+#include "controls/graphics/GraPicture.h"
 #include "platform/ui/PropertyBag.h"
 
 #include <QByteArray>
@@ -56,6 +57,8 @@ public:
     void SetAnimatedGIF(const QByteArray& gifFile);
     // The current frame as a one-image GIF file; empty when no GIF is loaded.
     QByteArray AnimatedGIF() const;
+    // The same frame as the picture Qt's GIF reader makes of that file; none when no GIF is loaded.
+    GraPicture AnimatedGIFPicture() const;
     // The GIF bytes the control holds (kept in design mode, released once decoded in run mode).
     const QByteArray& GifData() const { return m_data; }
 
@@ -77,8 +80,8 @@ public:
     void SetAction(int32_t act);
     int32_t DelayAnimation() const { return m_delayAnimation; }
     void SetDelayAnimation(int32_t mode);
-    QVariant MouseIcon() const { return m_mouseIcon; }
-    void SetMouseIcon(const QVariant& picture);
+    GraPicture MouseIcon() const { return m_mouseIcon; }
+    void SetMouseIcon(const GraPicture& picture);
     int32_t MousePointer() const { return m_mousePointer; }
     void SetMousePointer(int32_t pointer) { m_mousePointer = pointer; }
     int32_t OffsetX() const { return m_offsetX; }
@@ -150,7 +153,7 @@ private:
     int32_t m_currentFrame = 0;
     int32_t m_offsetX = 0;
     int32_t m_offsetY = 0;
-    QVariant m_mouseIcon;
+    GraPicture m_mouseIcon;
     int32_t m_mousePointer = 0;
     float m_ratioX = 0;
     float m_ratioY = 0;

@@ -245,6 +245,10 @@ TEST(uAnimatedGif, PropertyBagRoundTripAndDamage)
     design.gif->SetStretch(2);
     design.gif->SetMirrored(1);
     design.gif->SetOffsetX(3);
+    QImage cursor(16, 16, QImage::Format_RGB32);
+    cursor.fill(qRgb(9, 8, 7));
+    design.gif->SetMouseIcon(GraPicture::FromImage(cursor));
+    design.gif->SetMousePointer(99);
     ui::PropertyBag bag;
     design.gif->WriteProperties(bag);
     EXPECT_EQ(bag.ReadProperty("Loops").toInt(), 5);
@@ -259,6 +263,10 @@ TEST(uAnimatedGif, PropertyBagRoundTripAndDamage)
     EXPECT_EQ(run.gif->Stretch(), 2);
     EXPECT_EQ(run.gif->Mirrored(), 1);
     EXPECT_EQ(run.gif->OffsetX(), 3);
+    EXPECT_EQ(run.gif->MouseIcon().Pixels().pixel(3, 3), qRgb(9, 8, 7));
+    EXPECT_EQ(run.gif->MousePointer(), 99);
+    run.gif->SetMouseIcon(GraPicture());
+    EXPECT_EQ(run.gif->MousePointer(), 0) << "no icon, the default pointer";
     EXPECT_EQ(run.gif->Loops(), 5) << "no Loops entry: the GIF's own count";
 
     ui::PropertyBag damaged;
@@ -288,6 +296,9 @@ TEST(uAnimatedGif, CurrentFrameAsAFileAndFailedLoads)
     ASSERT_FALSE(frame.isNull());
     EXPECT_EQ(frame.size(), QSize(100, 80));
     EXPECT_EQ(frame.pixel(0, 0) & 0xFFFFFF, qRgb(2, 4, 6) & 0xFFFFFFu);
+    const GraPicture picture = host.gif->AnimatedGIFPicture();
+    EXPECT_EQ(picture.Type(), GraPicture::picBitmap);
+    EXPECT_EQ(picture.Pixels().pixel(99, 79) & 0xFFFFFF, qRgb(2, 4, 6) & 0xFFFFFFu);
     EXPECT_FALSE(host.gif->LoadAnimatedGIF(host.dir.filePath("missing.gif")));
     EXPECT_EQ(host.gif->FrameCount(), 0);
     EXPECT_TRUE(host.gif->AnimatedGIF().isEmpty());
