@@ -420,22 +420,24 @@ inline uint32_t Combine(uint32_t dest, uint32_t src, int rop)
 void GifFrames::BlitStripToCanvas(int index, Rop rop)
 {
     const GifFrameInfo& frame = m_contents.frames[static_cast<size_t>(index) - 1];
+    // The columns of the frame that lie on the canvas and in the strip.
+    const int64_t firstColumn = std::max<int64_t>(0, -int64_t(frame.left));
+    const int64_t endColumn = std::min<int64_t>(
+        {int64_t(frame.width), int64_t(m_canvas.width()) - frame.left, int64_t(m_strip.width()) - frame.dataStart});
     const int op = static_cast<int>(rop);
-    for (int y = 0; y < frame.height; ++y) {
+    for (int y = 0; y < frame.height && firstColumn < endColumn; ++y) {
         const int cy = frame.top + y;
         if (cy < 0 || cy >= m_canvas.height() || y >= m_strip.height())
             continue;
-        const uint8_t* src = m_strip.constScanLine(y);
-        uint8_t* dest = m_canvas.scanLine(cy);
-        for (int c = 0; c < frame.width; ++c) {
-            const int cx = frame.left + c;
-            const int64_t sx = int64_t(frame.dataStart) + c;
-            if (cx < 0 || cx >= m_canvas.width() || sx >= m_strip.width())
-                continue;
-            const uint32_t colour = m_stripColors[src[sx]];
-            uint8_t* px = dest + 3 * cx;
-            const uint32_t old = (uint32_t(px[0]) << 16) | (uint32_t(px[1]) << 8) | px[2];
-            const uint32_t value = Combine(old, colour, op);
+        const uint8_t* src = m_strip.constScanLine(y) + frame.dataStart;
+        uint8_t* px = m_canvas.scanLine(cy) + 3 * (int64_t(frame.left) + firstColumn);
+        for (int64_t c = firstColumn; c < endColumn; ++c, px += 3) {
+            const uint32_t colour = m_stripColors[src[c]];
+            uint32_t value = colour;
+            if (op != 0) {
+                const uint32_t old = (uint32_t(px[0]) << 16) | (uint32_t(px[1]) << 8) | px[2];
+                value = Combine(old, colour, op);
+            }
             px[0] = static_cast<uint8_t>(value >> 16);
             px[1] = static_cast<uint8_t>(value >> 8);
             px[2] = static_cast<uint8_t>(value);
@@ -446,22 +448,21 @@ void GifFrames::BlitStripToCanvas(int index, Rop rop)
 void GifFrames::BlitStripToMask(int index, Rop rop)
 {
     const GifFrameInfo& frame = m_contents.frames[static_cast<size_t>(index) - 1];
-    for (int y = 0; y < frame.height; ++y) {
+    const int64_t firstColumn = std::max<int64_t>(0, -int64_t(frame.left));
+    const int64_t endColumn = std::min<int64_t>(
+        {int64_t(frame.width), int64_t(m_mask.width()) - frame.left, int64_t(m_strip.width()) - frame.dataStart});
+    for (int y = 0; y < frame.height && firstColumn < endColumn; ++y) {
         const int my = frame.top + y;
         if (my < 0 || my >= m_mask.height() || y >= m_strip.height())
             continue;
-        const uint8_t* src = m_strip.constScanLine(y);
+        const uint8_t* src = m_strip.constScanLine(y) + frame.dataStart;
         uint8_t* dest = m_mask.scanLine(my);
-        for (int c = 0; c < frame.width; ++c) {
-            const int mx = frame.left + c;
-            const int64_t sx = int64_t(frame.dataStart) + c;
-            if (mx < 0 || mx >= m_mask.width() || sx >= m_strip.width())
-                continue;
+        for (int64_t c = firstColumn; c < endColumn; ++c) {
+            const int64_t mx = frame.left + c;
             // A colour becomes a mask bit of 1 when it is white (the mask's background colour).
-            const bool white = (m_stripColors[src[sx]] & 0xFFFFFF) == 0xFFFFFF;
+            const bool white = (m_stripColors[src[c]] & 0xFFFFFF) == 0xFFFFFF;
             const uint8_t bit = static_cast<uint8_t>(0x80 >> (mx & 7));
-            const bool old = dest[mx >> 3] & bit;
-            const bool value = rop == Rop::And ? (old && white) : white;
+            const bool value = rop == Rop::And ? (white && (dest[mx >> 3] & bit)) : white;
             dest[mx >> 3] = value ? (dest[mx >> 3] | bit) : (dest[mx >> 3] & ~bit);
         }
     }
@@ -561,25 +562,29 @@ bool GifFrames::DrawFrame(int index, QPainter& painter, int x, int y, int w, int
         BlitStripToCanvas(index, last);
     }
     if (w >= 1 && h >= 1) {
-        QImage shown;
-        if (m_mask.isNull()) {
-            shown = m_canvas;
-        } else {
-            shown = m_canvas.convertToFormat(QImage::Format_ARGB32);
+        const QImage* drawn = &m_canvas;
+        if (!m_mask.isNull()) {
+            QImage& shown = m_shown;
+            drawn = &m_shown;
+            // One pass: the canvas's colours where the mask is black, nothing where it is white.
+            if (shown.size() != m_canvas.size() || shown.format() != QImage::Format_ARGB32_Premultiplied)
+                shown = QImage(m_canvas.width(), m_canvas.height(), QImage::Format_ARGB32_Premultiplied);
             for (int row = 0; row < shown.height(); ++row) {
                 auto* px = reinterpret_cast<QRgb*>(shown.scanLine(row));
+                const uint8_t* rgb = m_canvas.constScanLine(row);
                 const uint8_t* bits = m_mask.constScanLine(row);
-                for (int col = 0; col < shown.width(); ++col)
-                    if (bits[col >> 3] & (0x80 >> (col & 7)))
-                        px[col] = 0;
+                for (int col = 0; col < shown.width(); ++col, rgb += 3)
+                    px[col] = (bits[col >> 3] & (0x80 >> (col & 7)))
+                                  ? 0
+                                  : (0xFF000000u | (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2]);
             }
         }
         painter.save();
         if (scaled) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            painter.drawImage(QRect(x, y, w, h), shown);
+            painter.drawImage(QRect(x, y, w, h), *drawn);
         } else {
-            painter.drawImage(QPoint(x, y), shown, QRect(0, 0, w, h));
+            painter.drawImage(QPoint(x, y), *drawn, QRect(0, 0, w, h));
         }
         painter.restore();
     }

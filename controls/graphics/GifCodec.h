@@ -123,6 +123,7 @@ private:
     // What lies under a frame that restores the previous picture, kept from before to after its draw.
     QImage m_savedCanvas;
     QImage m_savedMask;
+    QImage m_shown; // the canvas as drawn through its mask, kept between draws
 };
 
 // The LZW encoder of the writer: codes of 9..12 bits with the classic compress hash (5003 slots),
