@@ -180,6 +180,22 @@ TEST(GifReader, BlocksBetweenImagesAndEndings)
              return b.Trailer();
          }(),
          0},
+        {"more frames than a strip can tell apart",
+         [] {
+             GifBuilder b(1, 1, 1);
+             for (int i = 0; i < 16385; ++i)
+                 b.Image(0, 0, 1, 1, 0, {0});
+             return b.Trailer();
+         }(),
+         0},
+        {"as many frames as it can",
+         [] {
+             GifBuilder b(1, 1, 1);
+             for (int i = 0; i < 16384; ++i)
+                 b.Image(0, 0, 1, 1, 1, {0});
+             return b.Trailer();
+         }(),
+         16384},
         {"zero sizes", GifBuilder(0, 0).Image(0, 0, 0, 0, 0, {0}).Trailer(), 1},
         {"empty", QByteArray(), 0},
         {"header only", GifBuilder(4, 4).Bytes().left(8), 0},

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -388,4 +389,46 @@ for n, (w, h) in enumerate([(24, 16), (10, 8), (12, 12)]):
             }
         EXPECT_GT(compared, 0);
     }
+}
+
+TEST(uAnimatedGif, MirroringHidingAndTheMouse)
+{
+    // A 100 x 80 screen whose second frame (colour 3) covers only its left 20 columns.
+    const QByteArray data =
+        GifBuilder(100, 80, 2).Image(0, 0, 100, 80, 0, {}, 1).Control(1, 5).Image(0, 0, 20, 80, 0, {}, 3).Trailer();
+    Host host(true, 0);
+    host.gif->SetStretch(4);
+    ASSERT_TRUE(host.Load(data));
+    EXPECT_EQ(host.Render().pixel(5, 5), qRgb(1, 2, 3));
+    host.gif->SetAction(uAnimatedGif::gfaForward);
+    EXPECT_EQ(host.Render().pixel(5, 5), qRgb(3, 6, 9));
+    host.gif->SetMirrored(uAnimatedGif::gfmHorizontal);
+    EXPECT_EQ(host.gif->Frames().Contents().frames[1].left, 80);
+    const QImage mirrored = host.Render();
+    EXPECT_EQ(mirrored.pixel(95, 5), qRgb(3, 6, 9));
+    EXPECT_EQ(mirrored.pixel(5, 5), qRgb(1, 2, 3));
+    host.gif->SetMirrored(uAnimatedGif::gfmHorizontal);
+    EXPECT_EQ(host.gif->Frames().Contents().frames[1].left, 80) << "the same value changes nothing";
+
+    host.gif->SetAction(uAnimatedGif::gfaPlay);
+    host.parent.show();
+    ASSERT_EQ(host.gif->Action(), 1);
+    host.gif->hide();
+    EXPECT_EQ(host.gif->Action(), 2) << "hidden: paused";
+    host.gif->show();
+    EXPECT_EQ(host.gif->Action(), 1) << "shown again: playing";
+
+    host.gif->move(30, 40);
+    QList<float> seen;
+    QObject::connect(host.gif, &uAnimatedGif::MouseDown,
+                     [&seen](int16_t button, int16_t, float x, float y) { seen << float(button) << x << y; });
+    QStringList clicks;
+    QObject::connect(host.gif, &uAnimatedGif::Click, [&clicks] { clicks << "Click"; });
+    QTest::mouseClick(host.gif, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(seen, (QList<float>{1, 40, 50})) << "the container's position of the point";
+    EXPECT_EQ(clicks, QStringList{"Click"});
+    host.gif->AmbientScaleUnits = "twip";
+    seen.clear();
+    QTest::mousePress(host.gif, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(seen, (QList<float>{1, 600, 750}));
 }
