@@ -132,7 +132,13 @@ TEST(uAnimatedGif, PlaysOnItsTimerAndCountsLoops)
     ASSERT_TRUE(host.gif->TimerArmed());
     EXPECT_EQ(host.gif->TimerInterval(), 20) << "the second decoding pass";
     EXPECT_EQ(host.gif->Action(), 1);
+    const QImage& strip = host.gif->Frames().Strip();
+    EXPECT_EQ(strip.width(), 300);
+    EXPECT_EQ(strip.pixelIndex(0, 0), 1) << "frame 1 decoded at once";
+    EXPECT_EQ(strip.pixelIndex(100, 0), 0) << "frame 2 not yet";
     host.gif->TimerTick();
+    EXPECT_EQ(host.gif->Frames().Strip().pixelIndex(100, 0), 2);
+    EXPECT_EQ(host.gif->Frames().Strip().pixelIndex(299, 79), 3);
     EXPECT_EQ(host.gif->Action(), 1);
     EXPECT_EQ(host.gif->TimerInterval(), 50) << "a delay of 0 plays at the shortest";
     // frame, interval after the tick, loops remaining
@@ -300,6 +306,14 @@ TEST(uAnimatedGif, CurrentFrameAsAFileAndFailedLoads)
     const GraPicture picture = host.gif->AnimatedGIFPicture();
     EXPECT_EQ(picture.Type(), GraPicture::picBitmap);
     EXPECT_EQ(picture.Pixels().pixel(99, 79) & 0xFFFFFF, qRgb(2, 4, 6) & 0xFFFFFFu);
+    {
+        // A name beyond Latin-1 opens like any other.
+        const QString wide = host.dir.filePath(QString::fromUtf8("\u0410\u20AC.gif"));
+        QFile::copy(host.dir.filePath("a.gif"), wide);
+        Host other;
+        EXPECT_TRUE(other.gif->LoadAnimatedGIF(wide));
+        EXPECT_EQ(other.gif->FrameCount(), 3);
+    }
     EXPECT_FALSE(host.gif->LoadAnimatedGIF(host.dir.filePath("missing.gif")));
     EXPECT_EQ(host.gif->FrameCount(), 0);
     EXPECT_TRUE(host.gif->AnimatedGIF().isEmpty());
