@@ -33,6 +33,8 @@ packages=(
   # the playout adapters' catalogue fixtures (dbfcreate, dbfadd, dbfdump) and the XML checker
   shapelib
   libxml2-utils
+  # the animated GIF tests' fixture makers and readers of what we write
+  gifsicle imagemagick python3-pil giflib-tools
 )
 
 missing=()

@@ -202,7 +202,7 @@ void frmProfiles::BuildProfilePanels()
         if (name == SelectedProfile)
             SelectedIndex = static_cast<int16_t>(i);
         panel->SetCaption(description);
-        panel->SetPicture(QVariant::fromValue(imgListIcons.value(kind)));
+        panel->SetPicture(GraPicture::FromVariant(QVariant::fromValue(imgListIcons.value(kind))));
         panel->setToolTip(QStringLiteral("Profile Name: ") + name);
     }
     // Unload the panels beyond the list (element 1 is the designed one and stays).

@@ -20,6 +20,7 @@
 // keeps a pointer to it: the input handling holds a guarded reference (QPointer) to itself across
 // every event it raises to the host, and stops at once when a handler destroyed the control.
 
+#include "controls/graphics/GraPicture.h"
 #include "platform/ui/PropertyBag.h"
 
 #include <QFont>
@@ -35,46 +36,6 @@
 class QMimeData;
 class QPainter;
 class QStyle;
-
-// A picture as the control keeps it: a bitmap or an icon (or another kind, which is kept but not
-// drawn), its pixels, and its size in hundredths of a millimetre as a picture object carries it.
-class HoverPicture {
-public:
-    enum PictureType : int16_t { picNone = 0, picBitmap = 1, picMetafile = 2, picIcon = 3 };
-
-    HoverPicture() = default;
-    // A picture of any type with a given size in hundredths of a millimetre.
-    HoverPicture(PictureType type, const QImage& pixels, int32_t widthHiMetric, int32_t heightHiMetric);
-    // A bitmap; its size in hundredths of a millimetre comes from its pixels at the screen's resolution.
-    static HoverPicture FromImage(const QImage& image);
-    // An icon drawn at `size` pixels.
-    static HoverPicture FromIcon(const QIcon& icon, const QSize& size);
-
-    PictureType Type() const { return m_type; }
-    bool IsEmpty() const { return m_type == picNone; }
-    int32_t Width() const { return m_width; }
-    int32_t Height() const { return m_height; }
-    const QImage& Pixels() const { return m_pixels; }
-
-    // The size in pixels at the screen's resolution, before rounding and rounded (halves to even).
-    double PixelWidthExact() const;
-    double PixelHeightExact() const;
-    int32_t PixelWidth() const;
-    int32_t PixelHeight() const;
-
-    // The stored form kept in a property bag: empty for no picture. Bytes that are not a stored
-    // picture read as no picture.
-    QByteArray ToBytes() const;
-    static HoverPicture FromBytes(const QByteArray& bytes);
-
-    bool operator==(const HoverPicture& other) const;
-
-private:
-    PictureType m_type = picNone;
-    QImage m_pixels;
-    int32_t m_width = 0;
-    int32_t m_height = 0;
-};
 
 class uHoverButton : public QWidget {
     Q_OBJECT
@@ -100,10 +61,10 @@ class uHoverButton : public QWidget {
     Q_PROPERTY(bool ShowFocusRect READ ShowFocusRect WRITE SetShowFocusRect)
     Q_PROPERTY(bool HighlightText READ HighlightText WRITE SetHighlightText)
     Q_PROPERTY(uint HighlightTextColour READ HighlightTextColour WRITE SetHighlightTextColour)
-    Q_PROPERTY(HoverPicture Picture READ Picture WRITE SetPicture)
-    Q_PROPERTY(HoverPicture HovPicture READ HovPicture WRITE SetHovPicture)
-    Q_PROPERTY(HoverPicture DownPicture READ DownPicture WRITE SetDownPicture)
-    Q_PROPERTY(HoverPicture BGPicture READ BGPicture WRITE SetBGPicture)
+    Q_PROPERTY(GraPicture Picture READ Picture WRITE SetPicture)
+    Q_PROPERTY(GraPicture HovPicture READ HovPicture WRITE SetHovPicture)
+    Q_PROPERTY(GraPicture DownPicture READ DownPicture WRITE SetDownPicture)
+    Q_PROPERTY(GraPicture BGPicture READ BGPicture WRITE SetBGPicture)
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(bool XPThemed READ XPThemed WRITE SetXPThemed)
     Q_PROPERTY(uchar AlphaTransparency READ AlphaTransparency WRITE SetAlphaTransparency)
@@ -215,14 +176,14 @@ public:
     uint32_t HighlightTextColour() const { return m_highlightTextColour; }
     void SetHighlightTextColour(uint32_t value);
 
-    void SetPicture(const HoverPicture& value);
-    const HoverPicture& Picture() const { return m_picture; }
-    void SetHovPicture(const HoverPicture& value);
-    const HoverPicture& HovPicture() const { return m_hovPicture; }
-    void SetDownPicture(const HoverPicture& value);
-    const HoverPicture& DownPicture() const { return m_downPicture; }
-    void SetBGPicture(const HoverPicture& value);
-    const HoverPicture& BGPicture() const { return m_bgPicture; }
+    void SetPicture(const GraPicture& value);
+    const GraPicture& Picture() const { return m_picture; }
+    void SetHovPicture(const GraPicture& value);
+    const GraPicture& HovPicture() const { return m_hovPicture; }
+    void SetDownPicture(const GraPicture& value);
+    const GraPicture& DownPicture() const { return m_downPicture; }
+    void SetBGPicture(const GraPicture& value);
+    const GraPicture& BGPicture() const { return m_bgPicture; }
 
     void SetCaption(const QString& value);
     const QString& Caption() const { return m_caption; }
@@ -364,7 +325,7 @@ private:
     void ApplyDownOffset(QPoint& p) const;
     bool ShowsPressed() const;
     QFont DrawingFont() const;
-    const HoverPicture& LayoutPicture() const;
+    const GraPicture& LayoutPicture() const;
 
     // Stored properties.
     QString m_caption;
@@ -382,10 +343,10 @@ private:
     int32_t m_textSpacing = 3;
     bool m_useMaskColour = false;
     uint32_t m_maskColour = 0;
-    HoverPicture m_picture;
-    HoverPicture m_hovPicture;
-    HoverPicture m_downPicture;
-    HoverPicture m_bgPicture;
+    GraPicture m_picture;
+    GraPicture m_hovPicture;
+    GraPicture m_downPicture;
+    GraPicture m_bgPicture;
     uint32_t m_backColour = 0x8000000Fu;
     uint32_t m_foreColour = 0x80000012u;
     uint32_t m_highlightTextColour = 0;

@@ -42,7 +42,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
 // The layout picture is chosen by CurrentState alone (Value plays no part here).
-const HoverPicture& uHoverButton::LayoutPicture() const
+const GraPicture& uHoverButton::LayoutPicture() const
 {
     if (!m_downPicture.IsEmpty() && m_currentState == hcdown)
         return m_downPicture;
@@ -53,7 +53,7 @@ const HoverPicture& uHoverButton::LayoutPicture() const
 
 uHoverButton::Layout uHoverButton::LayoutContents(QPaintDevice* surface)
 {
-    const HoverPicture& picture = LayoutPicture();
+    const GraPicture& picture = LayoutPicture();
     const bool hasPicture = !picture.IsEmpty();
     int64_t w = width();
     int64_t h = height();

@@ -111,7 +111,7 @@ void uHoverButton::PaintFace()
     QPainter painter(&surface);
     if (m_bgPicture.IsEmpty()) {
         painter.fillRect(QRect(0, 0, w, h), Translated(m_backColour));
-    } else if (m_bgPicture.Type() == HoverPicture::picBitmap && !m_bgPicture.Pixels().isNull()) {
+    } else if (m_bgPicture.Type() == GraPicture::picBitmap && !m_bgPicture.Pixels().isNull()) {
         painter.setBrushOrigin(x, y);
         painter.fillRect(QRect(0, 0, w, h), QBrush(m_bgPicture.Pixels()));
         painter.setBrushOrigin(0, 0);
@@ -170,12 +170,12 @@ void uHoverButton::PaintFace()
 // disabled control draws bitmaps and icons with the style's disabled look and no mask.
 void uHoverButton::DrawPicture(QPainter& painter, const QPoint& origin) const
 {
-    const HoverPicture* chosen = &m_picture;
+    const GraPicture* chosen = &m_picture;
     if (!m_downPicture.IsEmpty() && (m_currentState == hcdown || m_value))
         chosen = &m_downPicture;
     else if (!m_hovPicture.IsEmpty() && m_currentState == hcHover)
         chosen = &m_hovPicture;
-    const HoverPicture& picture = *chosen;
+    const GraPicture& picture = *chosen;
     if (picture.IsEmpty() || picture.Pixels().isNull())
         return;
     // A picture placed wholly off the surface (out-of-range margins) has nothing to show.
@@ -186,7 +186,7 @@ void uHoverButton::DrawPicture(QPainter& painter, const QPoint& origin) const
     const QRect target(origin.x(), origin.y(), picture.PixelWidth(), picture.PixelHeight());
     const bool enabled = Enabled();
     switch (picture.Type()) {
-    case HoverPicture::picBitmap:
+    case GraPicture::picBitmap:
         if (enabled) {
             if (m_useMaskColour) {
                 QImage masked = picture.Pixels().convertToFormat(QImage::Format_ARGB32);
@@ -204,7 +204,7 @@ void uHoverButton::DrawPicture(QPainter& painter, const QPoint& origin) const
             break;
         }
         [[fallthrough]];
-    case HoverPicture::picIcon:
+    case GraPicture::picIcon:
         if (enabled) {
             painter.drawImage(target, picture.Pixels());
         } else {

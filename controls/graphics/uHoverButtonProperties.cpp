@@ -86,10 +86,10 @@ QString ReadText(const ui::PropertyBag& bag, const char* key, const QString& def
     return value.typeId() == QMetaType::QString ? value.toString() : defaultValue;
 }
 
-HoverPicture ReadPicture(const ui::PropertyBag& bag, const char* key)
+GraPicture ReadPicture(const ui::PropertyBag& bag, const char* key)
 {
     const QVariant value = bag.ReadProperty(QString::fromLatin1(key), QByteArray());
-    return value.typeId() == QMetaType::QByteArray ? HoverPicture::FromBytes(value.toByteArray()) : HoverPicture();
+    return value.typeId() == QMetaType::QByteArray ? GraPicture::FromBytes(value.toByteArray()) : GraPicture();
 }
 
 void WriteBool(ui::PropertyBag& bag, const char* key, bool value, bool defaultValue)
@@ -107,7 +107,7 @@ void WriteColour(ui::PropertyBag& bag, const char* key, uint32_t value, uint32_t
     bag.WriteProperty(QString::fromLatin1(key), static_cast<uint>(value), static_cast<uint>(defaultValue));
 }
 
-void WritePicture(ui::PropertyBag& bag, const char* key, const HoverPicture& picture)
+void WritePicture(ui::PropertyBag& bag, const char* key, const GraPicture& picture)
 {
     bag.WriteProperty(QString::fromLatin1(key), picture.ToBytes(), QByteArray());
 }
@@ -371,28 +371,28 @@ void uHoverButton::SetMaskColour(uint32_t value)
     Paint();
 }
 
-void uHoverButton::SetPicture(const HoverPicture& value)
+void uHoverButton::SetPicture(const GraPicture& value)
 {
     m_picture = value;
     Notify("Picture");
     Paint();
 }
 
-void uHoverButton::SetHovPicture(const HoverPicture& value)
+void uHoverButton::SetHovPicture(const GraPicture& value)
 {
     m_hovPicture = value;
     Notify("HovPicture");
     Paint();
 }
 
-void uHoverButton::SetDownPicture(const HoverPicture& value)
+void uHoverButton::SetDownPicture(const GraPicture& value)
 {
     m_downPicture = value;
     Notify("DownPicture");
     Paint();
 }
 
-void uHoverButton::SetBGPicture(const HoverPicture& value)
+void uHoverButton::SetBGPicture(const GraPicture& value)
 {
     m_bgPicture = value;
     Notify("BGPicture");

@@ -22,7 +22,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPicture>
 #include <QPixmap>
 
 #include <cmath>
@@ -30,27 +29,6 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-enum class PictureType { None, Bitmap, Icon, Other };
-
-PictureType pictureType(const QVariant& picture)
-{
-    if (!picture.isValid() || picture.isNull())
-        return PictureType::None;
-    const int type = picture.metaType().id();
-    if (type == QMetaType::QPixmap || type == QMetaType::QImage || type == QMetaType::QBitmap)
-        return PictureType::Bitmap;
-    if (type == QMetaType::QIcon)
-        return PictureType::Icon;
-    return PictureType::Other;
-}
-
-QImage bitmapOf(const QVariant& picture)
-{
-    if (picture.metaType().id() == QMetaType::QImage)
-        return picture.value<QImage>();
-    return picture.value<QPixmap>().toImage();
-}
 
 // Halves to the even neighbour.
 int roundEven(double value)
@@ -316,8 +294,8 @@ void uPanel3::ReadProperties(const ui::PropertyBag& bag)
     if (font.metaType().id() == QMetaType::QFont)
         setFont(font.value<QFont>());
     applyCharset();
-    const QVariant picture = bag.ReadProperty(QStringLiteral("Picture"));
-    m_picture = pictureType(picture) == PictureType::None ? QVariant() : picture;
+    // The stored form; a picture kept as a Qt image (as older panels wrote it) reads too.
+    m_picture = GraPicture::FromVariant(bag.ReadProperty(QStringLiteral("Picture")));
     m_useMaskColour = bag.ReadProperty(QStringLiteral("UseMaskColour"), false).toBool();
     m_maskColour = colourValue(bag.ReadProperty(QStringLiteral("MaskColour"), 0), 0);
     m_caption = bag.ReadProperty(QStringLiteral("Caption"), QString()).toString();
@@ -348,16 +326,10 @@ void uPanel3::WriteProperties(ui::PropertyBag& bag) const
         } catch (...) {
         }
     };
-    QVariant picture = m_picture;
-    if (pictureType(picture) == PictureType::Icon) {
-        // The bag keeps pictures as images: an icon is kept as its image.
-        const QIcon icon = picture.value<QIcon>();
-        picture = icon.pixmap(PictureSize(m_picture));
-    }
     write("UseMaskColour", m_useMaskColour, false);
     write("MaskColour", colourVariant(m_maskColour), 0);
     write("Font", font(), QFont());
-    write("Picture", picture, QVariant());
+    write("Picture", m_picture.ToBytes(), QByteArray());
     write("Caption", m_caption, QString());
     write("TextColour", colourVariant(m_textColour), colourVariant(static_cast<uint32_t>(clsRenderer->TextColour())));
     write("InnerTextColour", colourVariant(m_innerTextColour),
@@ -455,9 +427,9 @@ void uPanel3::SetEnabled(bool enabled)
     requestRedraw();
 }
 
-void uPanel3::SetPicture(const QVariant& picture)
+void uPanel3::SetPicture(const GraPicture& picture)
 {
-    m_picture = pictureType(picture) == PictureType::None ? QVariant() : picture;
+    m_picture = picture;
     changeNotice(QStringLiteral("Picture"));
     requestRedraw();
 }
@@ -726,23 +698,13 @@ void uPanel3::UpdateDisplay()
     repaint();
 }
 
-QSize uPanel3::PictureSize(const QVariant& picture)
+QSize uPanel3::PictureSize(const GraPicture& picture)
 {
-    switch (pictureType(picture)) {
-    case PictureType::Bitmap:
-        return bitmapOf(picture).size();
-    case PictureType::Icon: {
-        const QIcon icon = picture.value<QIcon>();
-        const QList<QSize> sizes = icon.availableSizes();
-        return sizes.isEmpty() ? QSize(32, 32) : sizes.first();
-    }
-    case PictureType::Other:
-        if (picture.metaType() == QMetaType::fromType<QPicture>())
-            return picture.value<QPicture>().boundingRect().size();
+    if (picture.IsEmpty())
         return QSize();
-    default:
-        return QSize();
-    }
+    if (!picture.Pixels().isNull())
+        return picture.Pixels().size();
+    return picture.PixelSize();
 }
 
 QString uPanel3::WrapCaption(const QString& caption, int width, const QFontMetrics& metrics)
@@ -762,11 +724,11 @@ QString uPanel3::WrapCaption(const QString& caption, int width, const QFontMetri
     return text;
 }
 
-void uPanel3::DrawTransparentPicture(const QVariant& picture, int x, int y, uint32_t maskColour, QPainter& target)
+void uPanel3::DrawTransparentPicture(const GraPicture& picture, int x, int y, uint32_t maskColour, QPainter& target)
 {
-    if (pictureType(picture) != PictureType::Bitmap)
+    if (picture.Type() != GraPicture::picBitmap)
         return;
-    QImage image = bitmapOf(picture);
+    QImage image = picture.Pixels();
     if (image.isNull())
         return;
     image = image.convertToFormat(QImage::Format_ARGB32);
@@ -818,19 +780,19 @@ void uPanel3::Render(QPainter& painter)
             }
         }
 
-        const PictureType type = pictureType(m_picture);
-        if (type != PictureType::None) {
+        const GraPicture::PictureType type = m_picture.Type();
+        if (type != GraPicture::picNone) {
             const QSize size = PictureSize(m_picture);
             const int shift = (m_style != p3sPanel && down) ? 2 : 0;
             const int x = roundEven((w - size.width()) / 2.0 + shift);
             const int y = m_caption.isEmpty() ? roundEven((h - size.height()) / 2.0 + shift) : 6 + shift;
-            if (type == PictureType::Bitmap) {
+            if (type == GraPicture::picBitmap) {
                 if (m_useMaskColour)
                     DrawTransparentPicture(m_picture, x, y, m_maskColour, off);
                 else
-                    off.drawImage(QPoint(x, y), bitmapOf(m_picture));
-            } else if (type == PictureType::Icon) {
-                off.drawPixmap(QPoint(x, y), m_picture.value<QIcon>().pixmap(size));
+                    off.drawImage(QPoint(x, y), m_picture.Pixels());
+            } else if (type == GraPicture::picIcon) {
+                off.drawImage(QPoint(x, y), m_picture.Pixels());
             }
         }
     }
@@ -851,7 +813,7 @@ void uPanel3::Render(QPainter& painter)
     const QStringList lines = text.split(kCrLf);
     const double lineHeight = metrics.height();
     const double total = lineHeight * static_cast<double>(lines.size());
-    double top = pictureType(m_picture) == PictureType::None ? (h - total) / 2.0 : h - 6 - total;
+    double top = m_picture.IsEmpty() ? (h - total) / 2.0 : h - 6 - total;
     for (const QString& line : lines) {
         const double left = (w - metrics.horizontalAdvance(line)) / 2.0;
         painter.drawText(QPointF(left, top + metrics.ascent()), line);

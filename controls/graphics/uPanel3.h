@@ -20,9 +20,10 @@
 // - the font character set of the platform has no place in a QFont: the character set the
 //   localisation start-up chose is kept by the library and used by its own text drawing.
 //
-// A picture is a QVariant: a QPixmap or QImage is a bitmap, a QIcon an icon, any other non-null
-// value (a QPicture, say) a picture of a type the panel does not draw. A null QVariant is none.
+// A picture is the library's GraPicture: bitmaps and icons are drawn, a metafile is placed (its
+// size moves the caption) but not drawn. SetPicture also takes a Qt value (GraPicture::FromVariant).
 
+#include "controls/graphics/GraPicture.h"
 #include "platform/ui/PropertyBag.h"
 
 #include <QColor>
@@ -108,8 +109,9 @@ public:
     bool Enabled() const { return isEnabled(); }
     void SetEnabled(bool enabled);
 
-    const QVariant& Picture() const { return m_picture; }
-    void SetPicture(const QVariant& picture);
+    const GraPicture& Picture() const { return m_picture; }
+    void SetPicture(const GraPicture& picture);
+    void SetPicture(const QVariant& picture) { SetPicture(GraPicture::FromVariant(picture)); }
 
     // A momentary press: PressedDown, Click and (unless it was down) ReleasedUp; the style and
     // the value come back as they were.
@@ -156,7 +158,7 @@ public:
     // wider than width - 8 and has a space; a single wider word is never broken.
     static QString WrapCaption(const QString& caption, int width, const QFontMetrics& metrics);
     // The picture's size in pixels (0 x 0 for none).
-    static QSize PictureSize(const QVariant& picture);
+    static QSize PictureSize(const GraPicture& picture);
 
     // Draws the panel as UpdateDisplay does, onto any painter of a W x H surface.
     void Render(QPainter& painter);
@@ -209,7 +211,7 @@ private:
     void windowClick();
     void setBackColour(uint32_t colour);
     void applyCharset();
-    void DrawTransparentPicture(const QVariant& picture, int x, int y, uint32_t maskColour, QPainter& target);
+    void DrawTransparentPicture(const GraPicture& picture, int x, int y, uint32_t maskColour, QPainter& target);
     uint32_t linkedColour(int32_t link, uint32_t current) const;
     void dragOver(QDropEvent* event, int16_t state);
     float dropX(double x) const;
@@ -229,7 +231,7 @@ private:
     int32_t m_value = 0;
     bool m_displayPressedBevel = false;
     bool m_displayUnPressedBevel = false;
-    QVariant m_picture;
+    GraPicture m_picture;
     bool m_useMaskColour = false;
     uint32_t m_maskColour = 0;
     int32_t m_boxType = 0;

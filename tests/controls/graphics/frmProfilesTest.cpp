@@ -101,10 +101,10 @@ TEST(frmProfiles, PanelsShowDescriptionIconAndName)
     EXPECT_EQ(a->Tag, "A");
     EXPECT_EQ(a->Caption(), "Breakfast");
     EXPECT_EQ(a->toolTip(), "Profile Name: A");
-    EXPECT_EQ(a->Picture().value<QIcon>().cacheKey(), chooser.imgListIcons.value("server").cacheKey());
+    EXPECT_EQ(a->Picture(), GraPicture::FromVariant(QVariant::fromValue(chooser.imgListIcons.value("server"))));
     EXPECT_EQ(b->Caption(), "B Profile");
     EXPECT_EQ(b->toolTip(), "Profile Name: B");
-    EXPECT_EQ(b->Picture().value<QIcon>().cacheKey(), chooser.imgListIcons.value("localdrive").cacheKey());
+    EXPECT_EQ(b->Picture(), GraPicture::FromVariant(QVariant::fromValue(chooser.imgListIcons.value("localdrive"))));
     EXPECT_EQ(a->Style(), uPanel3::p3sOption);
     EXPECT_EQ(pressedPanel(chooser), 1);
     EXPECT_EQ(chooser.SelectedProfile, "A");

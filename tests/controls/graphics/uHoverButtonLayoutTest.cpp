@@ -184,7 +184,7 @@ TEST_F(HoverButtonFixedFontLayout, PictureAndCaptionArePlacedByTheirAlignments)
         uHoverButton* b = form.button;
         b->resize(c.width, 40);
         b->SetCaption("Go");
-        b->SetPicture(HoverPicture::FromImage(Solid(16, 16, qRgb(1, 2, 3))));
+        b->SetPicture(GraPicture::FromImage(Solid(16, 16, qRgb(1, 2, 3))));
         b->SetOrientation(c.orientation);
         b->SetAlignPictureH(c.picH);
         b->SetAlignTextH(c.textH);
@@ -205,7 +205,7 @@ TEST_F(HoverButtonFixedFontLayout, APictureBesideTheCaptionNarrowsTheWrapping)
     f.button->SetCaption("aaaa bbbbb");
     f.button->LayoutContents(&surface);
     EXPECT_EQ(f.button->WrappedCaption(), "aaaa bbbbb");
-    f.button->SetPicture(HoverPicture::FromImage(Solid(16, 16, qRgb(1, 2, 3))));
+    f.button->SetPicture(GraPicture::FromImage(Solid(16, 16, qRgb(1, 2, 3))));
     f.button->LayoutContents(&surface);
     EXPECT_EQ(f.button->WrappedCaption(), "aaaa \r\nbbbbb");
     f.button->SetOrientation(uHoverButton::hcoVertical);
@@ -251,7 +251,7 @@ TEST_F(HoverButtonFixedFontLayout, ACheckedCheckBoxDrawsItsDownPictureWhereTheLa
     f.button->SetShowBorders(false);
     f.button->SetBackColour(0x00000000);
     f.button->SetStyle(uHoverButton::hcCheckbox);
-    f.button->SetDownPicture(HoverPicture::FromImage(Solid(4, 4, qRgb(0, 0, 255))));
+    f.button->SetDownPicture(GraPicture::FromImage(Solid(4, 4, qRgb(0, 0, 255))));
     f.button->SetValue(true);
     const QImage& face = f.button->Face();
     EXPECT_EQ(Rgb(face, 0, 0), 0u);
@@ -279,7 +279,7 @@ TEST_F(HoverButtonFixedFontLayout, OutOfRangeMarginsPlaceTheContentsOffTheFaceWi
     f.button->SetCaption("Go");
     f.button->SetMargin(std::numeric_limits<int32_t>::max());
     f.button->SetTextSpacing(std::numeric_limits<int32_t>::max());
-    f.button->SetPicture(HoverPicture::FromImage(Solid(16, 16, qRgb(1, 2, 3))));
+    f.button->SetPicture(GraPicture::FromImage(Solid(16, 16, qRgb(1, 2, 3))));
     const uHoverButton::Layout layout = f.button->LayoutContents(&surface);
     EXPECT_EQ(layout.captionOrigin.x(), std::numeric_limits<int>::max());
     f.button->Refresh();

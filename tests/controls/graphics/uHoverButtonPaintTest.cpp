@@ -132,7 +132,7 @@ TEST(HoverButtonPaint, TheBackgroundPatternStartsAtTheOriginAndMovesWithThePress
         Form f;
         Plain(f.button);
         f.button->SetBorderStyle(c.border);
-        f.button->SetBGPicture(HoverPicture::FromImage(tile));
+        f.button->SetBGPicture(GraPicture::FromImage(tile));
         const QPoint origin = c.hostOrigin;
         QObject::connect(f.button, &uHoverButton::GetPictureOrg, [origin](int& x, int& y) {
             x = origin.x();
@@ -152,7 +152,7 @@ TEST(HoverButtonPaint, TheBackgroundPatternStartsAtTheOriginAndMovesWithThePress
     // A background picture that is not a bitmap gives no pattern: the background stays unfilled.
     Form f;
     Plain(f.button, 0x00FFFFFF);
-    f.button->SetBGPicture(HoverPicture::FromIcon(QIcon(QPixmap::fromImage(tile)), QSize(2, 2)));
+    f.button->SetBGPicture(GraPicture::FromIcon(QIcon(QPixmap::fromImage(tile)), QSize(2, 2)));
     EXPECT_EQ(Rgb(f.button->Face(), 5, 5), 0u);
 }
 
@@ -166,7 +166,7 @@ TEST(HoverButtonPaint, TheFormShowsThroughBackgroundAndBorderButNotPictureOrCapt
     f.button->SetBackColour(0x00C80000); // blue 200
     f.button->SetShowBorders(true);
     f.button->SetBorderPopup(false);
-    f.button->SetPicture(HoverPicture::FromImage(Solid(8, 8, qRgb(255, 0, 0))));
+    f.button->SetPicture(GraPicture::FromImage(Solid(8, 8, qRgb(255, 0, 0))));
     f.button->SetCaption(QString());
 
     f.button->SetAlphaTransparency(0);
@@ -250,9 +250,9 @@ TEST(HoverButtonPaint, ThePictureOfTheStateIsDrawn)
         Form f;
         Plain(f.button);
         f.button->SetStyle(c.style);
-        f.button->SetPicture(HoverPicture::FromImage(Solid(8, 8, red)));
-        f.button->SetHovPicture(HoverPicture::FromImage(Solid(8, 8, green)));
-        f.button->SetDownPicture(HoverPicture::FromImage(Solid(8, 8, blue)));
+        f.button->SetPicture(GraPicture::FromImage(Solid(8, 8, red)));
+        f.button->SetHovPicture(GraPicture::FromImage(Solid(8, 8, green)));
+        f.button->SetDownPicture(GraPicture::FromImage(Solid(8, 8, blue)));
         f.button->SetValue(c.value);
         if (c.input >= 1)
             Move(f.button, {50, 2});
@@ -270,7 +270,7 @@ TEST(HoverButtonPaint, TheMaskColourLeavesItsPixelsOutOfAnEnabledBitmapOnly)
     bitmap.setPixel(0, 0, qRgb(10, 200, 10));
     Form f;
     Plain(f.button, 0x00000000);
-    f.button->SetPicture(HoverPicture::FromImage(bitmap));
+    f.button->SetPicture(GraPicture::FromImage(bitmap));
     EXPECT_EQ(CountColour(f.button->Face(), qRgb(255, 0, 255)), 15);
     f.button->SetMaskColour(0x00FF00FF);
     f.button->SetUseMaskColour(true);
@@ -279,7 +279,7 @@ TEST(HoverButtonPaint, TheMaskColourLeavesItsPixelsOutOfAnEnabledBitmapOnly)
 
     // A picture that is neither a bitmap nor an icon is not drawn.
     f.button->SetUseMaskColour(false);
-    f.button->SetPicture(HoverPicture(HoverPicture::picMetafile, bitmap, 106, 106));
+    f.button->SetPicture(GraPicture(GraPicture::picMetafile, bitmap, 106, 106));
     EXPECT_EQ(CountColour(f.button->Face(), qRgb(10, 200, 10)), 0);
 }
 

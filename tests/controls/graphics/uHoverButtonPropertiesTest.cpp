@@ -101,10 +101,10 @@ TEST(HoverButtonProperties, EveryStoredValueComesBackThroughTheBagsBytes)
     b->SetTextSpacing(12);
     b->SetUseMaskColour(true);
     b->SetMaskColour(0x00FF00FF);
-    b->SetPicture(HoverPicture::FromImage(bitmap));
-    b->SetHovPicture(HoverPicture::FromIcon(QIcon(iconPixels), QSize(16, 16)));
-    b->SetDownPicture(HoverPicture::FromImage(Solid(3, 3, qRgb(1, 2, 3))));
-    b->SetBGPicture(HoverPicture::FromImage(Solid(4, 4, qRgb(9, 9, 9))));
+    b->SetPicture(GraPicture::FromImage(bitmap));
+    b->SetHovPicture(GraPicture::FromIcon(QIcon(iconPixels), QSize(16, 16)));
+    b->SetDownPicture(GraPicture::FromImage(Solid(3, 3, qRgb(1, 2, 3))));
+    b->SetBGPicture(GraPicture::FromImage(Solid(4, 4, qRgb(9, 9, 9))));
     b->SetBackColour(0x00102030);
     b->SetForeColour(0x80000008u);
     b->SetHighlightTextColour(0x00ABCDEF);
@@ -146,10 +146,10 @@ TEST(HoverButtonProperties, EveryStoredValueComesBackThroughTheBagsBytes)
     EXPECT_EQ(c->TextSpacing(), 12);
     EXPECT_TRUE(c->UseMaskColour());
     EXPECT_EQ(c->MaskColour(), 0x00FF00FFu);
-    EXPECT_EQ(c->Picture().Type(), HoverPicture::picBitmap);
+    EXPECT_EQ(c->Picture().Type(), GraPicture::picBitmap);
     EXPECT_EQ(c->Picture().Pixels().convertToFormat(QImage::Format_RGB32), bitmap);
     EXPECT_EQ(c->Picture().Width(), b->Picture().Width());
-    EXPECT_EQ(c->HovPicture().Type(), HoverPicture::picIcon);
+    EXPECT_EQ(c->HovPicture().Type(), GraPicture::picIcon);
     EXPECT_EQ(c->HovPicture().PixelWidth(), 16);
     EXPECT_EQ(c->DownPicture().PixelWidth(), 3);
     EXPECT_EQ(c->BGPicture().PixelHeight(), 4);
@@ -272,7 +272,7 @@ TEST(HoverButtonProperties, SettersNotifyAndRepaintAsEachOneShould)
         {"HighlightText", [](uHoverButton* b) { b->SetHighlightText(true); }, {}, 0},
         {"Margin", [](uHoverButton* b) { b->SetMargin(2); }, {}, 1},
         {"UseMaskColour", [](uHoverButton* b) { b->SetUseMaskColour(true); }, {"UseMaskColour"}, 1},
-        {"Picture", [](uHoverButton* b) { b->SetPicture(HoverPicture()); }, {"Picture"}, 1},
+        {"Picture", [](uHoverButton* b) { b->SetPicture(GraPicture()); }, {"Picture"}, 1},
         {"BackColour", [](uHoverButton* b) { b->SetBackColour(0); }, {}, 1},
         {"ForeColour", [](uHoverButton* b) { b->SetForeColour(0); }, {"ForeColour"}, 1},
         {"Enabled", [](uHoverButton* b) { b->SetEnabled(false); }, {}, 1},

@@ -123,7 +123,7 @@ TEST(uPanel3, ANewPanelFollowsTheRenderer)
     EXPECT_EQ(panel->Style(), uPanel3::p3sPanel);
     EXPECT_EQ(panel->Value(), 0);
     EXPECT_EQ(panel->Caption(), "");
-    EXPECT_FALSE(panel->Picture().isValid());
+    EXPECT_TRUE(panel->Picture().IsEmpty());
     EXPECT_EQ(panel->TextColour(), u(r->TextColour()));
     EXPECT_EQ(panel->InnerTextColour(), u(r->InnerTextColour()));
     EXPECT_EQ(panel->PressedInnerColour(), u(r->InnerColour()));

@@ -2,6 +2,8 @@
 // Excel 97-2003 workbooks for tests, written by python3's xlwt from a plain description: sheets
 // of rows of cells, each cell a text, a number, a date, a time, a date and time, or empty.
 
+#include "tests/support/SystemPython.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -64,8 +66,7 @@ struct Sheet {
 // The python3 that has xlwt: Debian's own first (a python3 earlier on PATH may lack it).
 inline QString Python()
 {
-    const QString system = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-    return system.isEmpty() ? QStringLiteral("python3") : system;
+    return testsupport::SystemPython();
 }
 
 inline const char* kWriter = R"PY(
