@@ -967,7 +967,8 @@ TEST_F(RecorderTest, HostClosingFromTheBufferEventStopsTheBuffer)
 {
     GlissRecorder& r = make();
     int buffers = 0;
-    QObject::connect(&r, &GlissRecorder::BufferRecieved, [&](const char* data, int32_t size) {
+    QObject handlerLife; // the handler's connection ends with the test
+    QObject::connect(&r, &GlissRecorder::BufferRecieved, &handlerLife, [&](const char* data, int32_t size) {
         EXPECT_NE(data, nullptr);
         EXPECT_GT(size, 0);
         if (++buffers == 3) {
@@ -988,7 +989,9 @@ TEST_F(RecorderTest, HostStartingAnotherRecordingFromThePositionEventWins)
     GlissRecorder& r = make();
     r.SetOpenedFileCounterForTest(1073741825);
     bool restarted = false;
-    QObject::connect(&r, &GlissRecorder::AudioPositionChanged, [&] {
+    // The handler's connection ends with the test (the recorder outlives it until the tear-down).
+    QObject handlerLife;
+    QObject::connect(&r, &GlissRecorder::AudioPositionChanged, &handlerLife, [&] {
         if (restarted || r.AudioFileName() != dest())
             return;
         restarted = true;
