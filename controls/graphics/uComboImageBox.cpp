@@ -283,7 +283,8 @@ void uComboImageBox::AddItem(const QString& itemText, const QVariant& itemTag, c
     cboItems->setItemData(position, itemTag, kTagRole);
     cboItems->setItemData(position, itemTag.isValid(), kHasTagRole);
     cboItems->blockSignals(false);
-    refreshImages();
+    if (m_imageList)
+        cboItems->setItemIcon(position, m_imageList->Icon(itemImage));
 }
 
 void uComboImageBox::RemoveItem(int16_t index)
@@ -301,7 +302,8 @@ void uComboImageBox::RemoveItem(int16_t index)
         cboItems->setCurrentIndex(-1);
     cboItems->setEditText(text);
     cboItems->blockSignals(false);
-    refreshImages();
+    if (wasSelected)
+        refreshImages();
 }
 
 void uComboImageBox::Clear()
@@ -449,11 +451,13 @@ bool uComboImageBox::keyDown(QKeyEvent* event)
     if (keyCode == kKeyDelete)
         return true;
     int16_t shift = shiftOf(event);
+    const int16_t pressed = keyCode;
     const QPointer<uComboImageBox> self(this);
     Q_EMIT KeyDown(keyCode, shift);
     if (!self)
         return true;
-    if (keyCode == 0)
+    // A key code the host set to 0 discards the key (a key without a code of its own goes on).
+    if (keyCode == 0 && pressed != 0)
         return true;
     return keyPress(event);
 }

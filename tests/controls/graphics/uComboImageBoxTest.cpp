@@ -220,7 +220,10 @@ TEST(uComboImageBox, PrefixSearchRefusesWhatNoItemBeginsWith)
     }
     EXPECT_EQ(f.box->ListIndex(), 0);
     // A character past 127 is not searched: the unlocked text takes it.
-    QTest::keyClicks(f.edit(), QString(QChar(0xE9)));
+    f.form.show();
+    f.edit()->setFocus();
+    f.edit()->setCursorPosition(5);
+    QTest::sendKeyEvent(QTest::Press, f.edit(), Qt::Key_unknown, QString(QChar(0xE9)), Qt::NoModifier);
     EXPECT_EQ(f.box->Text(), QString::fromUtf8("Blues\u00e9"));
 }
 
