@@ -5,7 +5,10 @@
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/Registry.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/vbrt/Conversions.h"
+
+#include <QDir>
 
 #include <cmath>
 #include <limits>
@@ -16,7 +19,34 @@ namespace {
 
 constexpr int32_t kMachine = Registry::HKEY_LOCAL_MACHINE;
 
+QString classFile(const QString& key, const QString& programFolder, const char* fallback)
+{
+    if (!registry::RegistryStore(registry::Part::Machine).value(key, QString()))
+        return QDir(programFolder).filePath(QLatin1String(fallback));
+    return Registry::GetRegString(kMachine, key, QString(), QString());
+}
+
 } // namespace
+
+QString EngineClassKey()
+{
+    return QStringLiteral("Software\\CLASSES\\CLSID\\{00000000-0000-0000-0000-000000000361}\\InprocServer32");
+}
+
+QString GlisseyClassKey()
+{
+    return QStringLiteral("Software\\CLASSES\\CLSID\\{00000000-0000-0000-0000-000000000362}\\InprocServer32");
+}
+
+QString EngineClassFile(const QString& programFolder)
+{
+    return classFile(EngineClassKey(), programFolder, "libsonavel_core.so");
+}
+
+QString GlisseyClassFile(const QString& programFolder)
+{
+    return classFile(GlisseyClassKey(), programFolder, "libGlissey.so");
+}
 
 QString SettingsKey()
 {

@@ -14,6 +14,15 @@ namespace enginesettings {
 // The engine settings key of the machine part.
 QString SettingsKey();
 
+// The files of the two registered classes: the default value of the class's InprocServer32 key
+// in the machine part. Nothing registers them here, so an absent value gives the file in
+// `programFolder`: the core library (which holds the audio engine) and libGlissey.so. A value of
+// another kind than a text reads as an empty path (not installed).
+QString EngineClassFile(const QString& programFolder);
+QString GlisseyClassFile(const QString& programFolder);
+QString EngineClassKey();
+QString GlisseyClassKey();
+
 // The settings as the window shows them.
 struct ShownSettings {
     int32_t flushBuffers = 1; // the check box value; a stored value below 0 shows unchecked (0)

@@ -167,3 +167,22 @@ TEST(EngineSettingsFiles, LabelsAndTheVersionRule)
         EXPECT_EQ(messages, c.messages);
     }
 }
+
+TEST_F(EngineSettingsStore, ClassFilesFromTheRegistryOrTheProgramsFolder)
+{
+    registry::RegistryStore machine(registry::Part::Machine);
+    machine.deleteKey(EngineClassKey());
+    machine.deleteKey(GlisseyClassKey());
+    EXPECT_EQ(EngineClassFile(QStringLiteral("/opt/sonavel")), "/opt/sonavel/libsonavel_core.so");
+    EXPECT_EQ(GlisseyClassFile(QStringLiteral("/opt/sonavel")), "/opt/sonavel/libGlissey.so");
+
+    const QString made = makeFile(QStringLiteral("libGlissey.so.2.7.0"), "ELF");
+    ASSERT_TRUE(machine.setString(GlisseyClassKey(), QString(), made));
+    ASSERT_TRUE(machine.setNumber(EngineClassKey(), QString(), 7));
+    EXPECT_EQ(GlisseyClassFile(QStringLiteral("/opt/sonavel")), made);
+    EXPECT_EQ(EngineClassFile(QStringLiteral("/opt/sonavel")), ""); // another kind: not installed
+    EXPECT_EQ(DescribeInstalled(QStringLiteral("Fluxtide"), EngineClassFile(QStringLiteral("/opt/sonavel"))).label,
+              " Fluxtide(TM) 2 is not installed!");
+    machine.deleteKey(EngineClassKey());
+    machine.deleteKey(GlisseyClassKey());
+}
