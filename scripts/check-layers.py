@@ -64,6 +64,7 @@ TARGETS = {
     'sonavel_main': 'app/main',
     'sonavel_stationgen': 'tools/stationgen',
     'sonavel_windowcatalogue': 'tools/screenshots',
+    'sonavel_enginesettings': 'tools/enginesettings',
 }
 
 
