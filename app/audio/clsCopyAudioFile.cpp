@@ -626,7 +626,8 @@ int32_t clsCopyAudioFile::CopyAudioFile(const QString& fSrc, const QString& fDst
                 Q_EMIT ScanningAudioFile(percent);
             }
         }
-        gain = peak > 0 ? static_cast<int16_t>(RoundEven(static_cast<double>(NormalisePercentage) / peak * 100.0)) : 0;
+        gain = peak > 0 ? static_cast<int16_t>(RoundEven(static_cast<double>(NormalisePercentage) / peak * 100.0))
+                        : int16_t{0};
         Q_EMIT FileScanEnd();
         // The scan's decoder state is not the copy's.
         if (srcNeedsDecode_)

@@ -235,7 +235,9 @@ bool ImportAudioIntoCart(int32_t ownerWindow, const QString& sourceFile, int32_t
         const QString ending = GeneralFunctions::GetNamedValue(userDef, QStringLiteral("EndingType"),
                                                                QStringLiteral("="), false, QStringLiteral(" "))
                                    .toUpper();
-        record.EndType = ending == QLatin1String("ENDS") ? 1 : ending == QLatin1String("FADES") ? 2 : 0;
+        record.EndType = static_cast<int16_t>(ending == QLatin1String("ENDS")    ? 1
+                                              : ending == QLatin1String("FADES") ? 2
+                                                                                 : 0);
         audio::WaveFormat format;
         int32_t dataSize = 0;
         if (MultimediaAPI::ReadWaveFormat(infoLocal, format, dataSize) == 0 && format.SamplesPerSec > 0) {

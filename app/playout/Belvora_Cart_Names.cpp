@@ -80,12 +80,12 @@ QString GetCartNotesFileName(int32_t cart, bool& found)
     if (!IsValidCart(cart))
         return QString();
     const QString stem = GetCartBaseFileName(cart);
-    const QString rtf = stem + QStringLiteral(".RTF");
+    QString rtf = stem + QStringLiteral(".RTF");
     if (GeneralFunctions::FileCanBeOpened(rtf)) {
         found = true;
         return rtf;
     }
-    const QString txt = stem + QStringLiteral(".TXT");
+    QString txt = stem + QStringLiteral(".TXT");
     if (GeneralFunctions::FileCanBeOpened(txt)) {
         found = true;
         return txt;

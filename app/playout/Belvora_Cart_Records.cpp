@@ -264,9 +264,8 @@ QString GetCartTitle(const CartRecord& cart, bool wordJoin, QString& text)
 {
     QString title;
     for (const QString& line : cart.Description) {
-        if (!wordJoin) {
-            title += line;
-        } else if (line.endsWith(QLatin1Char(' ')) || line.size() < kCartDescriptionLength) {
+        // Lines kept whole, and full lines of a word join, are taken as they stand.
+        if (wordJoin && (line.endsWith(QLatin1Char(' ')) || line.size() < kCartDescriptionLength)) {
             const QString trimmed = line.trimmed();
             if (!trimmed.isEmpty())
                 title += trimmed + QLatin1Char(' ');

@@ -123,7 +123,7 @@ int32_t CopyFile(const QString& from, const QString& to, const QString& title, i
 // The subfolder of that name in `folder`, made when missing; empty when it cannot be made.
 QString MadeSubfolder(const QString& folder, const char* name)
 {
-    const QString found = Subfolder(folder, name);
+    QString found = Subfolder(folder, name);
     if (!found.isEmpty())
         return found;
     const QString made = folder + QLatin1Char('/') + QLatin1String(name);

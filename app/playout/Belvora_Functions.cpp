@@ -51,7 +51,7 @@ QString GetAudioEditorPath(const QString& configuredPath)
         return configuredPath;
     const QString programFiles = GeneralFunctions::GetSpecialFolderPath(GeneralFunctions::CSIDL_PROGRAM_FILES);
     if (!programFiles.isEmpty()) {
-        const QString glissEdit = programFiles + QStringLiteral("\\Veltrane\\GlissEdit v1\\GlissEdit.exe");
+        QString glissEdit = programFiles + QStringLiteral("\\Veltrane\\GlissEdit v1\\GlissEdit.exe");
         if (NamesAFile(glissEdit))
             return glissEdit;
     }
@@ -71,7 +71,7 @@ QString GetAudioEditorPath(const QString& configuredPath)
                                    .trimmed();
         if (folder.isEmpty())
             continue;
-        const QString program = folder + QLatin1String(editor.program);
+        QString program = folder + QLatin1String(editor.program);
         if (NamesAFile(program))
             return program;
     }

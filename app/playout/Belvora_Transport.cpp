@@ -65,7 +65,7 @@ QString MakeUnpackFolder(const QString& parent)
             GeneralFunctions::GetFileTitle(GeneralFunctions::GetTempFileName(parent, QStringLiteral("TMP")));
         if (name.isEmpty())
             return QString();
-        const QString folder = Local(parent) + QLatin1Char('/') + name;
+        QString folder = Local(parent) + QLatin1Char('/') + name;
         if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0)
             return folder;
     }

@@ -177,7 +177,7 @@ QString breakMinutes(double seconds)
 // split the header on blanks; then dd/mm/yyyy.
 QString headerDate(int32_t day)
 {
-    const QString shortDate = vbrt::Format(day, QStringLiteral("ddddd"));
+    QString shortDate = vbrt::Format(day, QStringLiteral("ddddd"));
     if (std::none_of(shortDate.begin(), shortDate.end(), [](QChar c) { return c.isSpace(); }))
         return shortDate;
     return vbrt::Format(day, QStringLiteral("dd\\/mm\\/yyyy"), QLocale::c());

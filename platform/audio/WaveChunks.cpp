@@ -53,7 +53,7 @@ public:
     explicit FieldReader(const QByteArray& bytes) : bytes_(bytes) {}
     QString Text(int width)
     {
-        const QString text = vbrt::FromAnsi(bytes_.constData() + at_, width);
+        QString text = vbrt::FromAnsi(bytes_.constData() + at_, width);
         at_ += width;
         return text;
     }
@@ -74,7 +74,7 @@ public:
     }
     QByteArray Raw(int width)
     {
-        const QByteArray raw = bytes_.mid(at_, width);
+        QByteArray raw = bytes_.mid(at_, width);
         at_ += width;
         return raw;
     }

@@ -25,7 +25,7 @@ namespace {
 QString Sox(const QStringList& args)
 {
     int rc = -1;
-    const QString out = Tool(QStringLiteral("sox"), args, &rc);
+    QString out = Tool(QStringLiteral("sox"), args, &rc);
     EXPECT_EQ(rc, 0) << out.toStdString();
     return out;
 }
@@ -34,7 +34,7 @@ QString Sox(const QStringList& args)
 QString Tone(const QString& name, double seconds, int rate = 44100, int channels = 2, int bits = 16,
              bool extensible = false, double volume = 0.5)
 {
-    const QString path = InTestDir(name);
+    QString path = InTestDir(name);
     QFile::remove(path);
     QStringList args{"-n", "-r", QString::number(rate), "-c", QString::number(channels), "-b", QString::number(bits)};
     if (!extensible)
@@ -49,7 +49,7 @@ QString Tone(const QString& name, double seconds, int rate = 44100, int channels
 
 QString Mpeg(const QString& name, const QString& codec, double seconds, int rate = 44100)
 {
-    const QString path = InTestDir(name);
+    QString path = InTestDir(name);
     QFile::remove(path);
     int rc = -1;
     const QString out =
@@ -333,7 +333,7 @@ TEST_F(CopyAudio, EverySampleWidthIsReadAsItsHeaderSays)
         const auto ours = Samples16(ReadWav(dst).data);
         const auto theirs = Samples16(ReadWav(ref).data);
         EXPECT_EQ(ours.size(), theirs.size());
-        EXPECT_LE(MaxDifference(ours, theirs), t.bits == 8 ? 1 : 1);
+        EXPECT_LE(MaxDifference(ours, theirs), 1);
         // Not noise: the tone's level survives.
         int16_t left = 0;
         int16_t right = 0;

@@ -39,7 +39,7 @@ protected:
     // An audio database with Audio1 rows of these file names.
     static QString audioDatabase(const QStringList& names)
     {
-        const QString path = testsupport::TestPath("audio.mdb");
+        QString path = testsupport::TestPath("audio.mdb");
         jet::DatabasePtr db = jet::CreateDatabase(path);
         jet::TableDef table;
         table.Name = "Audio1";

@@ -313,7 +313,7 @@ TEST_F(CartRecordsTest, CartEntryTypesOfTheStationLog)
 
 TEST_F(CartRecordsTest, TitlesJoinLinesByWordsOrKeepThemWhole)
 {
-    const auto cart = [](QString a, QString b, QString c) {
+    const auto cart = [](const QString& a, const QString& b, const QString& c) {
         CartRecord r = BlankCart();
         r.Description = {a.leftJustified(50), b.leftJustified(50), c.leftJustified(50)};
         return r;

@@ -14,7 +14,7 @@ namespace {
 using namespace Belvora_Cart_Routines;
 using namespace cartstoretest;
 
-std::vector<audio::DeviceEntry> Devices(int count, std::vector<int> rates = {11025, 22050, 44100})
+std::vector<audio::DeviceEntry> Devices(int count, const std::vector<int>& rates = {11025, 22050, 44100})
 {
     std::vector<audio::DeviceEntry> devices;
     for (int i = 0; i < count; ++i) {

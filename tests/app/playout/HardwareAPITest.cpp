@@ -57,7 +57,7 @@ TEST_F(HardwareAPITest, ALineIsOfferedUpToItsBanksLimit)
 TEST(HardwareDefinitions, TheTableStartsEmpty)
 {
     ResetHardwareDefinitions();
-    for (int16_t line : {0, 1, 150, 300, 301}) {
+    for (const int16_t line : std::initializer_list<int16_t>{0, 1, 150, 300, 301}) {
         EXPECT_EQ(GetHardwareDefinition(line), HardwareDefinition{}) << line;
         EXPECT_FALSE(IsHardwareLineOffered(line)) << line;
     }

@@ -18,7 +18,7 @@ namespace stationdb {
 // A new file of kind 14 with its description row, without station tables.
 inline QString MakeBareStation(const QString& name = QStringLiteral("Station"))
 {
-    const QString path = testsupport::TestPath(name + QStringLiteral(".mdb"));
+    QString path = testsupport::TestPath(name + QStringLiteral(".mdb"));
     QString title = QStringLiteral("Test Station");
     EXPECT_EQ(DAO_DatabaseFunctions::ValidateDatabase(path, edbtBV26Mazzle, true, title), 0);
     return path;
@@ -27,7 +27,7 @@ inline QString MakeBareStation(const QString& name = QStringLiteral("Station"))
 // A station database with every table in place.
 inline QString MakeStation(const QString& name = QStringLiteral("Station"))
 {
-    const QString path = MakeBareStation(name);
+    QString path = MakeBareStation(name);
     EXPECT_EQ(db_Routines_v25::ValidateStationDatabase(path), 0);
     return path;
 }

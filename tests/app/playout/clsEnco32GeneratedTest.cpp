@@ -76,7 +76,7 @@ protected:
         EXPECT_TRUE(read["errors"].toArray().isEmpty())
             << QJsonDocument(read["errors"].toArray()).toJson().toStdString();
         std::set<int32_t> ids;
-        for (const QJsonValue& line : read["lines"].toArray())
+        for (const auto& line : read["lines"].toArray())
             ids.insert(line.toObject()["lineid"].toString().toInt());
         return ids;
     }

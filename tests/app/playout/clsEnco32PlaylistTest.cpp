@@ -237,7 +237,7 @@ protected:
         }
     }
 
-    bool send(const QString& suffix, double from, double to, QString mask = QString(168, 'Y'))
+    bool send(const QString& suffix, double from, double to, const QString& mask = QString(168, 'Y'))
     {
         enco.SetLogSettings(Settings("yymmdd", suffix, "DAD"));
         return Send(enco, from, to, mask);

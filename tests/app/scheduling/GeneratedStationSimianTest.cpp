@@ -58,7 +58,7 @@ TEST_F(GeneratedStationSimianTest, AScheduledDayIsSentWholeAndThenInPart)
     const QJsonArray lines = read.value("lines").toArray();
     QStringList hours;
     int songs = 0;
-    for (const QJsonValue& v : lines) {
+    for (const auto& v : lines) {
         const QJsonObject line = v.toObject();
         if (line["form"] == "hour")
             hours << line["hour"].toString();

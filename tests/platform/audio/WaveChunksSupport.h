@@ -54,7 +54,7 @@ inline QJsonArray PcmChunks(int bytes = 400)
 // The chunks of `first`, then those of `second`.
 inline QJsonArray Join(QJsonArray first, const QJsonArray& second)
 {
-    for (const QJsonValue& v : second)
+    for (const auto& v : second)
         first.append(v);
     return first;
 }
@@ -69,14 +69,14 @@ inline QJsonObject Spec(const QJsonArray& chunks, QJsonObject more = {})
 inline QStringList ChunkIds(const QJsonObject& read)
 {
     QStringList ids;
-    for (const QJsonValue& c : read.value(QStringLiteral("chunks")).toArray())
+    for (const auto& c : read.value(QStringLiteral("chunks")).toArray())
         ids << c.toObject().value(QStringLiteral("id")).toString();
     return ids;
 }
 
 inline QJsonObject ChunkOf(const QJsonObject& read, const QString& id, int nth = 0)
 {
-    for (const QJsonValue& c : read.value(QStringLiteral("chunks")).toArray())
+    for (const auto& c : read.value(QStringLiteral("chunks")).toArray())
         if (c.toObject().value(QStringLiteral("id")).toString() == id && nth-- == 0)
             return c.toObject();
     return {};

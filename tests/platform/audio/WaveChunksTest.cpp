@@ -442,7 +442,7 @@ TEST(WaveChunksWrite, FilesThatAreNotWritten)
          }},
         {"read-only",
          [] {
-             const QString p = InTestDir(QStringLiteral("readonly.wav"));
+             QString p = InTestDir(QStringLiteral("readonly.wav"));
              QFile::remove(p);
              Make(Spec(PcmChunks()), p);
              QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
@@ -450,32 +450,32 @@ TEST(WaveChunksWrite, FilesThatAreNotWritten)
          }},
         {"a link",
          [&good] {
-             const QString p = InTestDir(QStringLiteral("cart-link.wav"));
+             QString p = InTestDir(QStringLiteral("cart-link.wav"));
              QFile::remove(p);
              QFile::link(good, p);
              return p;
          }},
         {"no RIFF form",
          [] {
-             const QString p = InTestDir(QStringLiteral("not-riff.wav"));
+             QString p = InTestDir(QStringLiteral("not-riff.wav"));
              WriteBytes(p, QByteArray("RIFX\x10\0\0\0WAVEjunk", 16));
              return p;
          }},
         {"a chunk before the end that reaches past it",
          [] {
-             const QString p = InTestDir(QStringLiteral("data-past-end.wav"));
+             QString p = InTestDir(QStringLiteral("data-past-end.wav"));
              Make(Spec(QJsonArray{PcmChunks().at(0), Chunk("data", {{"bytes", 400}, {"claim", 100000}})}), p);
              return p;
          }},
         {"bytes after the last chunk that are no chunk",
          [] {
-             const QString p = InTestDir(QStringLiteral("trailing-junk.wav"));
+             QString p = InTestDir(QStringLiteral("trailing-junk.wav"));
              Make(Spec(PcmChunks() + Chunk("junk", {{"hex", "0102"}, {"claim", 0}})), p);
              return p;
          }},
         {"a cart chunk past the end",
          [] {
-             const QString p = InTestDir(QStringLiteral("cart-past-end.wav"));
+             QString p = InTestDir(QStringLiteral("cart-past-end.wav"));
              Make(Spec(PcmChunks() + Chunk("cart", {{"claim", 12288}, {"size", 3000}})), p);
              return p;
          }},

@@ -144,7 +144,7 @@ void CartStoreFixture::WriteFullStore(int32_t noCarts, bool singleCartFiles)
 
 QString CartStoreFixture::WriteSideFile(int32_t cart, const QString& suffix, const QByteArray& bytes)
 {
-    const QString path = StemPath(cart) + suffix;
+    QString path = StemPath(cart) + suffix;
     WriteRaw(path, bytes);
     return path;
 }

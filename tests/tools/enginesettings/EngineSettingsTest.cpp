@@ -38,7 +38,7 @@ protected:
 
 QString makeFile(const QString& name, const QByteArray& bytes)
 {
-    const QString path = testsupport::TestPath(name);
+    QString path = testsupport::TestPath(name);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);

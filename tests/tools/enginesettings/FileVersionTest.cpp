@@ -10,7 +10,7 @@ namespace {
 
 QString makeFile(const QString& name, const QByteArray& bytes = "ELF")
 {
-    const QString path = testsupport::TestPath(name);
+    QString path = testsupport::TestPath(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
