@@ -4,6 +4,8 @@
 
 #include "controls/player/GlissPlayer.h"
 
+#include "controls/player/GlissSettingChecks.h"
+
 #include "app/common/GeneralFunctionsProcess.h"
 #include "app/common/Registry.h"
 #include "platform/audio/AudioDevices.h"
@@ -272,10 +274,8 @@ void GlissPlayer::SetNumberWavePlayBuffers(int32_t& value)
 
 void GlissPlayer::SetSampleRate(int32_t& value)
 {
-    if (value != esr11025 && value != esr22050 && value != esr44100 && value != esr48000) {
-        ShowInvalid(QStringLiteral("Invalid SampleRate Specified, must be 11025, 22050, 44100, 48000"));
+    if (!Glissey::CheckSampleRate(value))
         return;
-    }
     st.SampleRate = value;
     FStreamPlay1->SetSampleRate(value);
     emit PropertyChanged(QStringLiteral("SampleRate"));
@@ -283,10 +283,8 @@ void GlissPlayer::SetSampleRate(int32_t& value)
 
 void GlissPlayer::SetNumberChannels(int32_t& value)
 {
-    if (value != 1 && value != 2) {
-        ShowInvalid(QStringLiteral("Invalid NumberChannels Specified : ") + QChar(10) + QStringLiteral("Max = 2"));
+    if (!Glissey::CheckNumberChannels(value))
         return;
-    }
     st.NumberChannels = static_cast<int16_t>(value);
     FStreamPlay1->SetNumberChannels(st.NumberChannels);
     emit PropertyChanged(QStringLiteral("NumberChannels"));

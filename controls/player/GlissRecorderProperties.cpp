@@ -3,9 +3,9 @@
 #include "controls/player/GlissRecorder.h"
 
 #include "controls/player/GlissRecorderMedia.h"
+#include "controls/player/GlissSettingChecks.h"
 
 #include "platform/audio/FStreamRecord.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Conversions.h"
 
@@ -205,11 +205,8 @@ void GlissRecorder::SetWaveBufferLengthms(int32_t& value)
 
 void GlissRecorder::SetSampleRate(int32_t& value)
 {
-    if (value != 11025 && value != 22050 && value != 44100 && value != 48000) {
-        ui::MsgBox(QStringLiteral("Invalid SampleRate Specified, must be 11025, 22050, 44100, 48000"), ui::vbOKOnly,
-                   Glissey::LibraryTitle());
+    if (!Glissey::CheckSampleRate(value))
         return;
-    }
     st.SampleRate = value;
     FStreamRecord1->SetSampleRate(value);
     emit PropertyChanged(QStringLiteral("SampleRate"));
@@ -217,12 +214,8 @@ void GlissRecorder::SetSampleRate(int32_t& value)
 
 void GlissRecorder::SetNumberChannels(int32_t& value)
 {
-    if (value != 1 && value != 2) {
-        ui::MsgBox(QStringLiteral("Invalid NumberChannels Specified : ") + QLatin1Char('\n') +
-                       QStringLiteral("Max = 2"),
-                   ui::vbOKOnly, Glissey::LibraryTitle());
+    if (!Glissey::CheckNumberChannels(value))
         return;
-    }
     st.NumberChannels = int16_t(value);
     FStreamRecord1->SetNumberChannels(int16_t(value));
     emit PropertyChanged(QStringLiteral("NumberChannels"));

@@ -6,10 +6,14 @@
 #include "platform/audio/FStreamPlay.h"
 #include "platform/audio/FStreamRecord.h"
 
+#include <QMetaObject>
 #include <QPointer>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -29,9 +33,76 @@ public:
 // Peaks of 16-bit samples in percent of full scale per channel (mono: both the same).
 void PeakLevels(const int16_t* samples, size_t frames, int channels, int16_t& left, int16_t& right);
 
+// Milliseconds of `frames` frames at `rate`, to the nearest millisecond.
+inline int32_t FramesToMs(uint64_t frames, int32_t rate)
+{
+    const auto perSecond = static_cast<uint64_t>(std::max(1, rate));
+    const uint64_t ms = (frames * 1000u + perSecond / 2) / perSecond;
+    return static_cast<int32_t>(std::min<uint64_t>(ms, INT32_MAX));
+}
+
+// A volume brought into 0 to 100 (not a number: 0).
+inline float CleanVolume(float value)
+{
+    if (std::isnan(value)) {
+        return 0.0f;
+    }
+    return std::clamp(value, 0.0f, 100.0f);
+}
+
+// The sample rates and channel counts a stream takes.
+inline bool ValidSampleRate(int32_t value)
+{
+    return value >= 1000 && value <= 384000;
+}
+
+inline bool ValidChannelCount(int16_t value)
+{
+    return value == 1 || value == 2;
+}
+
+// Queues a notice of the device's progress to the stream owner's thread; it is dropped when the
+// stream was cleared, stopped or restarted meanwhile (a new generation) or is no longer running
+// (the stream's Running(), asked under its lock).
+template <class Stream>
+void PostStreamNotice(const std::shared_ptr<Stream>& stream, uint64_t generation,
+                      std::function<void(typename Stream::Owner&, Stream&)> notice)
+{
+    using Owner = typename Stream::Owner;
+    Owner* owner = stream->m_owner.data();
+    if (owner == nullptr) {
+        return;
+    }
+    std::weak_ptr<Stream> weak = stream;
+    QMetaObject::invokeMethod(
+        owner,
+        [weak, generation, notice = std::move(notice)] {
+            const std::shared_ptr<Stream> live = weak.lock();
+            if (!live) {
+                return;
+            }
+            Owner* target = nullptr;
+            {
+                std::lock_guard<std::mutex> hold(live->m_lock);
+                if (live->m_generation != generation || !live->Running()) {
+                    return;
+                }
+                target = live->m_owner.data();
+            }
+            if (target != nullptr) {
+                notice(*target, *live);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 class PlayStream : public std::enable_shared_from_this<PlayStream> {
 public:
+    using Owner = FStreamPlay;
     explicit PlayStream(FStreamPlay* owner) : m_owner(owner) {}
+
+    // Whether its notices still count (under m_lock): the stream is open.
+    bool Running() const { return m_active; }
 
     // Called by the device (any thread): fills `frames` frames; returns how many came from queued
     // buffers (the rest is silence).
@@ -76,7 +147,11 @@ public:
 
 class RecordStream : public std::enable_shared_from_this<RecordStream> {
 public:
+    using Owner = FStreamRecord;
     explicit RecordStream(FStreamRecord* owner) : m_owner(owner) {}
+
+    // Whether its notices still count (under m_lock): capture runs.
+    bool Running() const { return m_status == essCapturing; }
 
     // Called by the device (any thread) with captured frames.
     void Push(const int16_t* samples, size_t frames);

@@ -2,11 +2,8 @@
 
 #include "platform/audio/EngineStreams.h"
 
-#include <QMetaObject>
-
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace audio {
 
@@ -39,44 +36,12 @@ void ApplyVolume(const int16_t* in, int16_t* out, size_t count, float volume)
     }
 }
 
-float CleanVolume(float value)
-{
-    if (std::isnan(value)) {
-        return 0.0f;
-    }
-    return std::clamp(value, 0.0f, 100.0f);
-}
-
-// Queues a notice of the device's progress to the owner's thread; it is dropped when the stream
-// was cleared, stopped or restarted meanwhile (a new generation).
+// Queues a notice to the owner's thread (see PostStreamNotice).
 void PostNotice(const std::shared_ptr<PlayStream>& stream, uint64_t generation,
                 std::function<void(FStreamPlay&)> notice)
 {
-    FStreamPlay* owner = stream->m_owner.data();
-    if (owner == nullptr) {
-        return;
-    }
-    std::weak_ptr<PlayStream> weak = stream;
-    QMetaObject::invokeMethod(
-        owner,
-        [weak, generation, notice = std::move(notice)] {
-            const std::shared_ptr<PlayStream> live = weak.lock();
-            if (!live) {
-                return;
-            }
-            FStreamPlay* target = nullptr;
-            {
-                std::lock_guard<std::mutex> hold(live->m_lock);
-                if (live->m_generation != generation || !live->m_active) {
-                    return;
-                }
-                target = live->m_owner.data();
-            }
-            if (target != nullptr) {
-                notice(*target);
-            }
-        },
-        Qt::QueuedConnection);
+    PostStreamNotice<PlayStream>(stream, generation,
+                                 [notice = std::move(notice)](FStreamPlay& owner, PlayStream&) { notice(owner); });
 }
 
 void PostAskForBuffers(const std::shared_ptr<PlayStream>& stream, uint64_t generation)
@@ -361,11 +326,7 @@ int32_t FStreamPlay::BufferLengthms() const
 
 int32_t FStreamPlay::PlayedMs() const
 {
-    std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    // To the nearest millisecond.
-    const auto rate = static_cast<uint64_t>(std::max(1, m_stream->m_openRate));
-    const uint64_t ms = (m_stream->m_playedFrames * 1000u + rate / 2) / rate;
-    return static_cast<int32_t>(std::min<uint64_t>(ms, INT32_MAX));
+    PLAY_GET(FramesToMs(m_stream->m_playedFrames, m_stream->m_openRate));
 }
 
 int32_t FStreamPlay::WaveBufferLengthms() const
@@ -413,7 +374,7 @@ int32_t FStreamPlay::SampleRate() const
 void FStreamPlay::SetSampleRate(int32_t value)
 {
     std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    if (value >= 1000 && value <= 384000) {
+    if (ValidSampleRate(value)) {
         m_stream->m_rate = value;
     }
 }
@@ -426,7 +387,7 @@ int16_t FStreamPlay::NumberChannels() const
 void FStreamPlay::SetNumberChannels(int16_t value)
 {
     std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    if (value == 1 || value == 2) {
+    if (ValidChannelCount(value)) {
         m_stream->m_channels = value;
     }
 }

@@ -2,8 +2,6 @@
 
 #include "platform/audio/EngineStreams.h"
 
-#include <QMetaObject>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -15,31 +13,7 @@ namespace {
 void PostNotice(const std::shared_ptr<RecordStream>& stream, uint64_t generation,
                 std::function<void(FStreamRecord&, RecordStream&)> notice)
 {
-    FStreamRecord* owner = stream->m_owner.data();
-    if (owner == nullptr) {
-        return;
-    }
-    std::weak_ptr<RecordStream> weak = stream;
-    QMetaObject::invokeMethod(
-        owner,
-        [weak, generation, notice = std::move(notice)] {
-            const std::shared_ptr<RecordStream> live = weak.lock();
-            if (!live) {
-                return;
-            }
-            FStreamRecord* target = nullptr;
-            {
-                std::lock_guard<std::mutex> hold(live->m_lock);
-                if (live->m_generation != generation || live->m_status != essCapturing) {
-                    return;
-                }
-                target = live->m_owner.data();
-            }
-            if (target != nullptr) {
-                notice(*target, *live);
-            }
-        },
-        Qt::QueuedConnection);
+    PostStreamNotice<RecordStream>(stream, generation, std::move(notice));
 }
 
 void PostDelivery(const std::shared_ptr<RecordStream>& stream, uint64_t generation)
@@ -320,11 +294,7 @@ bool FStreamRecord::AudioEngineLoaded() const
 
 int32_t FStreamRecord::RecordedMs() const
 {
-    std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    // To the nearest millisecond.
-    const auto rate = static_cast<uint64_t>(std::max(1, m_stream->m_openRate));
-    const uint64_t ms = (m_stream->m_capturedFrames * 1000u + rate / 2) / rate;
-    return static_cast<int32_t>(std::min<uint64_t>(ms, INT32_MAX));
+    RECORD_GET(FramesToMs(m_stream->m_capturedFrames, m_stream->m_openRate));
 }
 
 bool FStreamRecord::StartPaused() const
@@ -394,7 +364,7 @@ int32_t FStreamRecord::SampleRate() const
 void FStreamRecord::SetSampleRate(int32_t value)
 {
     std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    if (value >= 1000 && value <= 384000) {
+    if (ValidSampleRate(value)) {
         m_stream->m_rate = value;
     }
 }
@@ -407,7 +377,7 @@ int16_t FStreamRecord::NumberChannels() const
 void FStreamRecord::SetNumberChannels(int16_t value)
 {
     std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    if (value == 1 || value == 2) {
+    if (ValidChannelCount(value)) {
         m_stream->m_channels = value;
     }
 }
@@ -420,7 +390,7 @@ float FStreamRecord::RecordVolume() const
 void FStreamRecord::SetRecordVolume(float value)
 {
     std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    m_stream->m_volume = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 100.0f);
+    m_stream->m_volume = CleanVolume(value);
 }
 
 bool FStreamRecord::CanSetRecordVolume() const
