@@ -1,6 +1,5 @@
 #include "app/library/frmMassLinkChanger.h"
 
-#include "app/common/CartPlayers.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProgramState.h"
@@ -609,32 +608,7 @@ void frmMassLinkChanger::Arrange()
 
 void frmMassLinkChanger::SetFieldEnabled(QWidget* control, bool enabled, const std::optional<QString>& value)
 {
-    control->setEnabled(enabled);
-    if (auto* label = qobject_cast<QLabel*>(control)) {
-        if (value)
-            label->setText(*value);
-    } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
-        if (value)
-            check->setText(*value);
-    } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
-        SetBoxEnabled(line, enabled);
-        if (value)
-            line->setText(*value);
-    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
-        SetBoxEnabled(memo, enabled);
-        if (value)
-            memo->setPlainText(*value);
-    } else if (auto* rich = qobject_cast<rtf::RichTextBox*>(control)) {
-        SetBoxEnabled(rich, enabled);
-        if (value)
-            rich->SetTextRTF(*value);
-    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        SetBoxEnabled(combo, enabled);
-        if (value)
-            combo->setEditText(*value);
-    } else if (auto* list = qobject_cast<QListWidget*>(control)) {
-        SetBoxEnabled(list, enabled);
-    }
+    MassChangeAids::SetControlEnabled(control, enabled, value);
     Beenedited(true);
 }
 
@@ -832,27 +806,13 @@ bool frmMassLinkChanger::eventFilter(QObject* watched, QEvent* event)
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || (widget != this && !isAncestorOf(widget)))
         return QDialog::eventFilter(watched, event);
+    const auto ok = [this] { OK(); };
+    const auto cancel = [this] { reject(); };
+    if (MassChangeAids::WindowKey(event, ok, cancel))
+        return true;
     switch (event->type()) {
-    case QEvent::ShortcutOverride: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F24)
-            key->accept();
-        break;
-    }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        const CartPlayerKey pressed = CartPlayerKeyOf(key);
-        const int16_t code = pressed.Code == 27 || pressed.Code == 32 ? int16_t(0) : pressed.Code;
-        if (code != 0 && CartPlayers().HandleCartPlayerKey(code, pressed.Shift, 0) == 0)
-            return true;
-        if ((pressed.Shift & 2) && (code == 13 || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Return)) {
-            OK();
-            return true;
-        }
-        if ((pressed.Shift & 2) && key->key() == Qt::Key_F4) {
-            reject();
-            return true;
-        }
         const bool numberBox = widget == txtItemNumber || widget == txtTrackNumber || widget == txtThrow ||
                                widget == txtSeparationOverride;
         if (numberBox && CardFields::DropFromNumberBox(key))
