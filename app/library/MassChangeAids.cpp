@@ -5,6 +5,8 @@
 
 #include "app/common/CartPlayers.h"
 #include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/ProgramState.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/library/CardValues.h"
 #include "app/library/CardWindow.h"
@@ -186,6 +188,40 @@ bool WindowKey(QEvent* event, const std::function<void()>& ok, const std::functi
         return true;
     }
     return false;
+}
+
+bool RunWindowChange(QWidget& window, QTabWidget* tabs, clsSVDatabase& database, MassChangeKind kind,
+                     const std::function<MassChangeFields()>& fields, const std::vector<std::pair<QString, bool>>& rows,
+                     const std::function<void()>& changed, const std::function<QString()>& saveCart)
+{
+    if (RefusedWhileSchedulingRuns())
+        return false;
+    const MassChangeFields values = fields();
+    MassChange change(database, kind);
+    const std::vector<int32_t> items = MassChange::SelectedItems(kind, rows);
+    if (std::optional<MassChangeRefusal> refusal = change.Check(values, items)) {
+        ui::MsgBox(refusal->Text, ui::vbExclamation | ui::vbOKOnly, ui::AppTitle());
+        if (auto* box = window.findChild<QWidget*>(refusal->Box); box && box->isEnabled())
+            CardWindow::FocusOnControl(tabs, &window, box);
+        return false;
+    }
+    if (ui::MsgBox(change.ConfirmationText(values, State().HardDiskItemWord),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, ui::AppTitle()) != ui::vbYes)
+        return false;
+    MassChangeResult result = change.Run(values, items, true);
+    if (result.Refused) {
+        if (!result.StoppedText.isEmpty())
+            ui::MsgBox(result.StoppedText, ui::vbExclamation | ui::vbOKOnly, ui::AppTitle());
+        return false;
+    }
+    if (result.Changed > 0)
+        changed();
+    if (!result.Stopped) {
+        if (const QString cart = saveCart(); !cart.isEmpty())
+            result.Problems.Add(cart, ProblemItemKind::None, 0, ui::vbExclamation);
+    }
+    MassChange::ShowOutcome(result, kind);
+    return result.Succeeded();
 }
 
 } // namespace MassChangeAids

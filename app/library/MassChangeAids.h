@@ -3,7 +3,9 @@
 // query into one model when a list first drops down (the three artist lists share theirs); the
 // performer that follows the artists and the music title that follows the title until the user
 // gives them texts of their own; the collections of a category, sorted by name; the greying of a
-// field by its change box and the keys both windows answer alike.
+// field by its change box, the keys both windows answer alike and the run behind their OK.
+
+#include "app/library/MassChange.h"
 
 #include <QComboBox>
 #include <QString>
@@ -12,9 +14,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QEvent;
 class QStringListModel;
+class QTabWidget;
 class QWidget;
 class clsSVDatabase;
 
@@ -62,5 +67,13 @@ void SetControlEnabled(QWidget* control, bool enabled, const std::optional<QStri
 // kept from the shortcuts, the cart players' keys, Ctrl+Enter for ok and Ctrl+F4 for close. True
 // when the key was used up.
 bool WindowKey(QEvent* event, const std::function<void()>& ok, const std::function<void()>& close);
+
+// The change behind the window's OK: refused while a scheduling run is active; the fields checked
+// (a refusal shown, its box on the tabs focused when it is open), the user asked, the change run
+// on the ticked rows; changed() after items were changed, then (unless the run stopped) the cart
+// row written back by saveCart, whose message joins the problems shown. True when it succeeded.
+bool RunWindowChange(QWidget& window, QTabWidget* tabs, clsSVDatabase& database, MassChangeKind kind,
+                     const std::function<MassChangeFields()>& fields, const std::vector<std::pair<QString, bool>>& rows,
+                     const std::function<void()>& changed, const std::function<QString()>& saveCart);
 
 } // namespace MassChangeAids

@@ -3,7 +3,6 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProgramState.h"
-#include "app/common/SchedulingRunScope.h"
 #include "app/database/Sonavel_FNWindows.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/library/CardFields.h"
@@ -1008,34 +1007,9 @@ MassChangeFields frmMassSongChanger::Fields() const
 
 bool frmMassSongChanger::MassChange()
 {
-    if (RefusedWhileSchedulingRuns())
-        return false;
-    const MassChangeFields fields = Fields();
-    ::MassChange change(db(), MassChangeKind::Songs);
-    const std::vector<int32_t> songs = ::MassChange::SelectedItems(MassChangeKind::Songs, ChangeItems);
-    if (std::optional<MassChangeRefusal> refusal = change.Check(fields, songs)) {
-        ui::MsgBox(refusal->Text, ui::vbExclamation | ui::vbOKOnly, ui::AppTitle());
-        if (auto* box = findChild<QWidget*>(refusal->Box); box && box->isEnabled())
-            FocusOnControl(tbsTab, this, box);
-        return false;
-    }
-    if (ui::MsgBox(change.ConfirmationText(fields, State().HardDiskItemWord),
-                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, ui::AppTitle()) != ui::vbYes)
-        return false;
-    MassChangeResult result = change.Run(fields, songs, true);
-    if (result.Refused) {
-        if (!result.StoppedText.isEmpty())
-            ui::MsgBox(result.StoppedText, ui::vbExclamation | ui::vbOKOnly, ui::AppTitle());
-        return false;
-    }
-    if (result.Changed > 0)
-        Beenedited(false);
-    if (!result.Stopped) {
-        if (const QString cart = SetCartDetails(); !cart.isEmpty())
-            result.Problems.Add(cart, ProblemItemKind::None, 0, ui::vbExclamation);
-    }
-    ::MassChange::ShowOutcome(result, MassChangeKind::Songs);
-    return result.Succeeded();
+    return MassChangeAids::RunWindowChange(
+        *this, tbsTab, db(), MassChangeKind::Songs, [this] { return Fields(); }, ChangeItems,
+        [this] { Beenedited(false); }, [this] { return SetCartDetails(); });
 }
 
 void frmMassSongChanger::OK()
