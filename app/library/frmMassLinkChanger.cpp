@@ -182,14 +182,8 @@ void frmMassLinkChanger::Build()
     cart.EndType = comboEndType;
     cart.Notes = rtfNotes;
     using F = MassChangeCart::Field;
-    const auto line = [](F role, QLineEdit* box) {
-        return MassChangeCart::TextField{role, [box] { return box->text(); },
-                                         [box](const QString& t) { box->setText(t); }};
-    };
-    const auto memo = [](F role, QPlainTextEdit* box) {
-        return MassChangeCart::TextField{role, [box] { return box->toPlainText(); },
-                                         [box](const QString& t) { box->setPlainText(t); }};
-    };
+    const auto line = &MassChangeCart::LineField;
+    const auto memo = &MassChangeCart::MemoField;
     std::vector<MassChangeCart::TextField> fields{
         line(F::Title, txtLinkTitle),           memo(F::OtherInformation, txtOtherInformation),
         line(F::MusicTitle, txtMusicTitle),     line(F::RecordLabel, txtRecordLabel),

@@ -189,14 +189,8 @@ void frmMassSongChanger::Build()
     cart.EndType = comboEndType;
     cart.Notes = rtfNotes;
     using F = MassChangeCart::Field;
-    const auto line = [](F role, QLineEdit* box) {
-        return MassChangeCart::TextField{role, [box] { return box->text(); },
-                                         [box](const QString& t) { box->setText(t); }};
-    };
-    const auto memo = [](F role, QPlainTextEdit* box) {
-        return MassChangeCart::TextField{role, [box] { return box->toPlainText(); },
-                                         [box](const QString& t) { box->setPlainText(t); }};
-    };
+    const auto line = &MassChangeCart::LineField;
+    const auto memo = &MassChangeCart::MemoField;
     const auto name = [](F role, QComboBox* box) {
         return MassChangeCart::TextField{role, [box] { return box->currentText(); },
                                          [box](const QString& t) { box->setEditText(t); }};
