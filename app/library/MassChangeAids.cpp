@@ -1,16 +1,27 @@
 // The mass changers' field aids: the name lists, the texts that follow their fields, the
-// collections of a category.
+// collections of a category, the greying of the fields and the window keys.
 
 #include "app/library/MassChangeAids.h"
 
+#include "app/common/CartPlayers.h"
 #include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/ProgramState.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/library/CardValues.h"
+#include "app/library/CardWindow.h"
 #include "app/library/CollectionLists.h"
 #include "platform/jet/Database.h"
+#include "platform/rtf/RichTextBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QStringListModel>
 
@@ -121,6 +132,96 @@ void LoadCollections(clsSVDatabase& database, bool links, int32_t category, QCom
     }
     box.setCurrentIndex(-1);
     box.setEditText(text);
+}
+
+void SetControlEnabled(QWidget* control, bool enabled, const std::optional<QString>& value)
+{
+    control->setEnabled(enabled);
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        if (value)
+            label->setText(*value);
+    } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+        if (value)
+            check->setText(*value);
+    } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
+        CardWindow::SetBoxEnabled(line, enabled);
+        if (value)
+            line->setText(*value);
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+        CardWindow::SetBoxEnabled(memo, enabled);
+        if (value)
+            memo->setPlainText(*value);
+    } else if (auto* rich = qobject_cast<rtf::RichTextBox*>(control)) {
+        CardWindow::SetBoxEnabled(rich, enabled);
+        if (value)
+            rich->SetTextRTF(*value);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        CardWindow::SetBoxEnabled(combo, enabled);
+        if (value)
+            combo->setEditText(*value);
+    } else if (auto* list = qobject_cast<QListWidget*>(control)) {
+        CardWindow::SetBoxEnabled(list, enabled);
+    }
+}
+
+bool WindowKey(QEvent* event, const std::function<void()>& ok, const std::function<void()>& close)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F24)
+            key->accept();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const CartPlayerKey pressed = CartPlayerKeyOf(key);
+    const int16_t code = pressed.Code == 27 || pressed.Code == 32 ? int16_t(0) : pressed.Code;
+    if (code != 0 && CartPlayers().HandleCartPlayerKey(code, pressed.Shift, 0) == 0)
+        return true;
+    if ((pressed.Shift & 2) && (code == 13 || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Return)) {
+        ok();
+        return true;
+    }
+    if ((pressed.Shift & 2) && key->key() == Qt::Key_F4) {
+        close();
+        return true;
+    }
+    return false;
+}
+
+bool RunWindowChange(QWidget& window, QTabWidget* tabs, clsSVDatabase& database, MassChangeKind kind,
+                     const std::function<MassChangeFields()>& fields, const std::vector<std::pair<QString, bool>>& rows,
+                     const std::function<void()>& changed, const std::function<QString()>& saveCart)
+{
+    if (RefusedWhileSchedulingRuns())
+        return false;
+    const MassChangeFields values = fields();
+    MassChange change(database, kind);
+    const std::vector<int32_t> items = MassChange::SelectedItems(kind, rows);
+    if (std::optional<MassChangeRefusal> refusal = change.Check(values, items)) {
+        ui::MsgBox(refusal->Text, ui::vbExclamation | ui::vbOKOnly, ui::AppTitle());
+        if (auto* box = window.findChild<QWidget*>(refusal->Box); box && box->isEnabled())
+            CardWindow::FocusOnControl(tabs, &window, box);
+        return false;
+    }
+    if (ui::MsgBox(change.ConfirmationText(values, State().HardDiskItemWord),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, ui::AppTitle()) != ui::vbYes)
+        return false;
+    MassChangeResult result = change.Run(values, items, true);
+    if (result.Refused) {
+        if (!result.StoppedText.isEmpty())
+            ui::MsgBox(result.StoppedText, ui::vbExclamation | ui::vbOKOnly, ui::AppTitle());
+        return false;
+    }
+    if (result.Changed > 0)
+        changed();
+    if (!result.Stopped) {
+        if (const QString cart = saveCart(); !cart.isEmpty())
+            result.Problems.Add(cart, ProblemItemKind::None, 0, ui::vbExclamation);
+    }
+    MassChange::ShowOutcome(result, kind);
+    return result.Succeeded();
 }
 
 } // namespace MassChangeAids

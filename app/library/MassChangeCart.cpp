@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -43,6 +44,16 @@ QString TimeText(double seconds)
 }
 
 } // namespace
+
+MassChangeCart::TextField MassChangeCart::LineField(Field role, QLineEdit* box)
+{
+    return TextField{role, [box] { return box->text(); }, [box](const QString& t) { box->setText(t); }};
+}
+
+MassChangeCart::TextField MassChangeCart::MemoField(Field role, QPlainTextEdit* box)
+{
+    return TextField{role, [box] { return box->toPlainText(); }, [box](const QString& t) { box->setPlainText(t); }};
+}
 
 MassChangeCart::MassChangeCart(const Controls& controls, enHDItemType itemType, std::vector<TextField> fields,
                                std::function<void()> markEdited)

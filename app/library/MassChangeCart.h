@@ -22,6 +22,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 namespace rtf {
@@ -54,6 +55,9 @@ public:
         std::function<QString()> Get;
         std::function<void(const QString&)> Set;
     };
+    // The text field of a line box and of a memo box.
+    static TextField LineField(Field role, QLineEdit* box);
+    static TextField MemoField(Field role, QPlainTextEdit* box);
     struct Controls {
         QWidget* Window = nullptr;
         QLineEdit* Reference = nullptr;

@@ -1,10 +1,8 @@
 #include "app/library/frmMassLinkChanger.h"
 
-#include "app/common/CartPlayers.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProgramState.h"
-#include "app/common/SchedulingRunScope.h"
 #include "app/database/Sonavel_FNWindows.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/library/CardFields.h"
@@ -184,14 +182,8 @@ void frmMassLinkChanger::Build()
     cart.EndType = comboEndType;
     cart.Notes = rtfNotes;
     using F = MassChangeCart::Field;
-    const auto line = [](F role, QLineEdit* box) {
-        return MassChangeCart::TextField{role, [box] { return box->text(); },
-                                         [box](const QString& t) { box->setText(t); }};
-    };
-    const auto memo = [](F role, QPlainTextEdit* box) {
-        return MassChangeCart::TextField{role, [box] { return box->toPlainText(); },
-                                         [box](const QString& t) { box->setPlainText(t); }};
-    };
+    const auto line = &MassChangeCart::LineField;
+    const auto memo = &MassChangeCart::MemoField;
     std::vector<MassChangeCart::TextField> fields{
         line(F::Title, txtLinkTitle),           memo(F::OtherInformation, txtOtherInformation),
         line(F::MusicTitle, txtMusicTitle),     line(F::RecordLabel, txtRecordLabel),
@@ -609,32 +601,7 @@ void frmMassLinkChanger::Arrange()
 
 void frmMassLinkChanger::SetFieldEnabled(QWidget* control, bool enabled, const std::optional<QString>& value)
 {
-    control->setEnabled(enabled);
-    if (auto* label = qobject_cast<QLabel*>(control)) {
-        if (value)
-            label->setText(*value);
-    } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
-        if (value)
-            check->setText(*value);
-    } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
-        SetBoxEnabled(line, enabled);
-        if (value)
-            line->setText(*value);
-    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
-        SetBoxEnabled(memo, enabled);
-        if (value)
-            memo->setPlainText(*value);
-    } else if (auto* rich = qobject_cast<rtf::RichTextBox*>(control)) {
-        SetBoxEnabled(rich, enabled);
-        if (value)
-            rich->SetTextRTF(*value);
-    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        SetBoxEnabled(combo, enabled);
-        if (value)
-            combo->setEditText(*value);
-    } else if (auto* list = qobject_cast<QListWidget*>(control)) {
-        SetBoxEnabled(list, enabled);
-    }
+    MassChangeAids::SetControlEnabled(control, enabled, value);
     Beenedited(true);
 }
 
@@ -832,27 +799,13 @@ bool frmMassLinkChanger::eventFilter(QObject* watched, QEvent* event)
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || (widget != this && !isAncestorOf(widget)))
         return QDialog::eventFilter(watched, event);
+    const auto ok = [this] { OK(); };
+    const auto cancel = [this] { reject(); };
+    if (MassChangeAids::WindowKey(event, ok, cancel))
+        return true;
     switch (event->type()) {
-    case QEvent::ShortcutOverride: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F24)
-            key->accept();
-        break;
-    }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        const CartPlayerKey pressed = CartPlayerKeyOf(key);
-        const int16_t code = pressed.Code == 27 || pressed.Code == 32 ? int16_t(0) : pressed.Code;
-        if (code != 0 && CartPlayers().HandleCartPlayerKey(code, pressed.Shift, 0) == 0)
-            return true;
-        if ((pressed.Shift & 2) && (code == 13 || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Return)) {
-            OK();
-            return true;
-        }
-        if ((pressed.Shift & 2) && key->key() == Qt::Key_F4) {
-            reject();
-            return true;
-        }
         const bool numberBox = widget == txtItemNumber || widget == txtTrackNumber || widget == txtThrow ||
                                widget == txtSeparationOverride;
         if (numberBox && CardFields::DropFromNumberBox(key))
@@ -963,34 +916,9 @@ MassChangeFields frmMassLinkChanger::Fields() const
 
 bool frmMassLinkChanger::MassChange()
 {
-    if (RefusedWhileSchedulingRuns())
-        return false;
-    const MassChangeFields fields = Fields();
-    ::MassChange change(db(), MassChangeKind::Links);
-    const std::vector<int32_t> links = ::MassChange::SelectedItems(MassChangeKind::Links, ChangeItems);
-    if (std::optional<MassChangeRefusal> refusal = change.Check(fields, links)) {
-        ui::MsgBox(refusal->Text, ui::vbExclamation | ui::vbOKOnly, ui::AppTitle());
-        if (auto* box = findChild<QWidget*>(refusal->Box); box && box->isEnabled())
-            FocusOnControl(tbsTab, this, box);
-        return false;
-    }
-    if (ui::MsgBox(change.ConfirmationText(fields, State().HardDiskItemWord),
-                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, ui::AppTitle()) != ui::vbYes)
-        return false;
-    MassChangeResult result = change.Run(fields, links, true);
-    if (result.Refused) {
-        if (!result.StoppedText.isEmpty())
-            ui::MsgBox(result.StoppedText, ui::vbExclamation | ui::vbOKOnly, ui::AppTitle());
-        return false;
-    }
-    if (result.Changed > 0)
-        Beenedited(false);
-    if (!result.Stopped) {
-        if (const QString cart = SetCartDetails(); !cart.isEmpty())
-            result.Problems.Add(cart, ProblemItemKind::None, 0, ui::vbExclamation);
-    }
-    ::MassChange::ShowOutcome(result, MassChangeKind::Links);
-    return result.Succeeded();
+    return MassChangeAids::RunWindowChange(
+        *this, tbsTab, db(), MassChangeKind::Links, [this] { return Fields(); }, ChangeItems,
+        [this] { Beenedited(false); }, [this] { return SetCartDetails(); });
 }
 
 void frmMassLinkChanger::OK()

@@ -3,7 +3,7 @@
 // links read back with sqlite3 (the fields, the collections and the deck rows), with a refused
 // link, a stopped run and the run flag.
 
-#include "CardDialogsTestSupport.h"
+#include "MassChangerTestSupport.h"
 
 #include "app/common/CartPlayers.h"
 #include "app/common/MainServices.h"
@@ -42,12 +42,11 @@ namespace {
 
 constexpr int kLinks = 40;
 
-class MassLinkTest : public carddialogstest::StationTest {
+class MassLinkTest : public masschangertest::MassChangerTest<frmMassLinkChanger> {
 protected:
     void SetUp() override
     {
-        StationTest::SetUp();
-        vbrt::SetClock([] { return QDateTime(QDate(2026, 3, 14), QTime(9, 30, 15)); });
+        MassChangerTest::SetUp();
         for (const auto& [table, number, name] : std::initializer_list<std::tuple<const char*, int, const char*>>{
                  {"LinkCategories", 1, "Jingles"},
                  {"LinkCategories", 2, "Sweepers"},
@@ -80,24 +79,7 @@ protected:
             *setting = 0;
         db.Random().Seed(7);
         db.RebuildLinkDecks(true);
-        CharacteristicNames() = CharacteristicNameTable();
-        CharacteristicNames()[1][0] = QStringLiteral("Tempo");
-        for (size_t v = 1; v <= 6; ++v)
-            CharacteristicNames()[1][v] = QStringLiteral("T%1").arg(v);
-        players = std::make_shared<testsupport::RecordingCartPlayers>();
-        SetCartPlayers(players);
-        window = std::make_unique<frmMassLinkChanger>(&db);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        SetCartPlayers(nullptr);
-        State().PrimaryPlayoutSystem.reset();
-        State().PrimaryAudioFlags = 0;
-        State().SchedulingRunActive = false;
-        MainWindow::ResetServices();
-        vbrt::SetClock({});
-        StationTest::TearDown();
+        OpenWindow();
     }
 
     // A primary playout system of the test adapter holding carts 5 and 8, with these flags.
@@ -132,9 +114,6 @@ protected:
         State().PrimaryAudioFlags = flags;
         return adapter;
     }
-    // A new window, after the playout system or the settings changed.
-    void Reload() { window = std::make_unique<frmMassLinkChanger>(&Db()); }
-
     // The rows of the results list: every link, those of `selected` selected.
     void Select(const std::vector<int>& selected)
     {
@@ -142,13 +121,6 @@ protected:
         for (int n = 1; n <= kLinks; ++n)
             window->ChangeItems.emplace_back(QStringLiteral("l%1").arg(n),
                                              std::find(selected.begin(), selected.end(), n) != selected.end());
-    }
-    static QStringList Texts(const QComboBox* box)
-    {
-        QStringList texts;
-        for (int i = 0; i < box->count(); ++i)
-            texts << box->itemText(i);
-        return texts;
     }
     QString Column(int link, const QString& column) const
     {
@@ -161,12 +133,6 @@ protected:
     {
         return Sqlite(QStringLiteral("SELECT group_concat(Category) FROM LinkDeck WHERE ItemNumber = %1").arg(link))
             .value(0);
-    }
-    // Runs the change with the confirmation answered Yes.
-    bool Change()
-    {
-        answerer.AnswerBoxesContaining(QStringLiteral("Are you sure"), ui::vbYes);
-        return window->MassChange();
     }
     // Runs the change and gives back the text of the list of problems shown once after it (the
     // preview window, closed here).
@@ -185,9 +151,6 @@ protected:
                                });
         return shown;
     }
-
-    std::shared_ptr<testsupport::RecordingCartPlayers> players;
-    std::unique_ptr<frmMassLinkChanger> window;
 };
 
 // ---- Loading ------------------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 // performer and music title that follow them, the key filters, the reset, the cart row, and the
 // change itself read back with sqlite3; opened by the results window's hook.
 
-#include "CardDialogsTestSupport.h"
+#include "MassChangerTestSupport.h"
 
 #include "app/common/CartPlayers.h"
 #include "app/common/MainServices.h"
@@ -41,12 +41,11 @@ namespace {
 
 constexpr int kSongs = 30;
 
-class MassSongTest : public carddialogstest::StationTest {
+class MassSongTest : public masschangertest::MassChangerTest<frmMassSongChanger> {
 protected:
     void SetUp() override
     {
-        StationTest::SetUp();
-        vbrt::SetClock([] { return QDateTime(QDate(2026, 3, 14), QTime(9, 30, 15)); });
+        MassChangerTest::SetUp();
         for (const auto& [table, number, name] : std::initializer_list<std::tuple<const char*, int, const char*>>{
                  {"SongCategories", 1, "Gold"},
                  {"SongCategories", 2, "Current"},
@@ -75,26 +74,8 @@ protected:
               &db.DBOnlyAllowHardDiskItems, &db.UseSingleCharacteristics})
             *setting = 0;
         db.RebuildSongDecks(true);
-        CharacteristicNames() = CharacteristicNameTable();
-        CharacteristicNames()[1][0] = QStringLiteral("Tempo");
-        for (size_t v = 1; v <= 6; ++v)
-            CharacteristicNames()[1][v] = QStringLiteral("T%1").arg(v);
-        players = std::make_shared<testsupport::RecordingCartPlayers>();
-        SetCartPlayers(players);
-        window = std::make_unique<frmMassSongChanger>(&db);
+        OpenWindow();
     }
-    void TearDown() override
-    {
-        window.reset();
-        SetCartPlayers(nullptr);
-        State().PrimaryPlayoutSystem.reset();
-        State().PrimaryAudioFlags = 0;
-        State().SchedulingRunActive = false;
-        MainWindow::ResetServices();
-        vbrt::SetClock({});
-        StationTest::TearDown();
-    }
-    void Reload() { window = std::make_unique<frmMassSongChanger>(&Db()); }
     void Select(const std::vector<int>& selected)
     {
         window->ChangeItems.clear();
@@ -102,21 +83,6 @@ protected:
             window->ChangeItems.emplace_back(QStringLiteral("s%1").arg(n),
                                              std::find(selected.begin(), selected.end(), n) != selected.end());
     }
-    static QStringList Texts(const QComboBox* box)
-    {
-        QStringList texts;
-        for (int i = 0; i < box->count(); ++i)
-            texts << box->itemText(i);
-        return texts;
-    }
-    bool Change()
-    {
-        answerer.AnswerBoxesContaining(QStringLiteral("Are you sure"), ui::vbYes);
-        return window->MassChange();
-    }
-
-    std::shared_ptr<testsupport::RecordingCartPlayers> players;
-    std::unique_ptr<frmMassSongChanger> window;
 };
 
 TEST_F(MassSongTest, LoadFillsTheListsAndGreysEveryField)
