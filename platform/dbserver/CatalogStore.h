@@ -2,7 +2,7 @@
 // The station databases of a PostgreSQL server: each one a catalog carrying, in its schema
 // "public", the one-row table Description. Written once for both data-access modules: listing and
 // finding catalogs, making one, giving it its Description table (created or completed from a
-// table specification), reading, adding and re-titling its row.
+// table definition), reading, adding and re-titling its row.
 //
 // Catalogs are found by their exact name, else by the one that differs only in case (the first in
 // byte order), as database files are. Never listed, counted, read or made: the reserved system
