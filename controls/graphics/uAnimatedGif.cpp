@@ -1,8 +1,11 @@
 #include "controls/graphics/uAnimatedGif.h"
 
+#include "controls/graphics/GraCursor.h"
+
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -419,7 +422,21 @@ void uAnimatedGif::SetMouseIcon(const GraPicture& picture)
     m_mouseIcon = picture;
     if (picture.IsEmpty())
         m_mousePointer = 0;
+    applyMousePointer();
     Q_EMIT PropertyChanged(QStringLiteral("MouseIcon"));
+}
+
+void uAnimatedGif::SetMousePointer(int32_t pointer)
+{
+    m_mousePointer = pointer;
+    applyMousePointer();
+}
+
+void uAnimatedGif::applyMousePointer()
+{
+    const int16_t pointer = m_mousePointer >= 0 && m_mousePointer <= 99 ? static_cast<int16_t>(m_mousePointer) : 1;
+    const QVariant icon = m_mouseIcon.IsDrawable() ? QVariant(QPixmap::fromImage(m_mouseIcon.Pixels())) : QVariant();
+    GraphicsCursor::ApplyMousePointer(this, pointer, icon);
 }
 
 void uAnimatedGif::SetOffsetX(int32_t offset)
@@ -455,6 +472,7 @@ void uAnimatedGif::ReadProperties(const ui::PropertyBag& bag)
     setEnabled(enabled.metaType().id() == QMetaType::Bool ? enabled.toBool() : true);
     m_mouseIcon = GraPicture::FromVariant(bag.ReadProperty(QStringLiteral("MouseIcon")));
     m_mousePointer = IntEntry(bag, "MousePointer", 0);
+    applyMousePointer();
     m_offsetX = IntEntry(bag, "OffsetX", 0);
     m_offsetY = IntEntry(bag, "OffsetY", 0);
     if (LoadGifData() != 0)

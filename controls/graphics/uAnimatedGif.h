@@ -83,7 +83,8 @@ public:
     GraPicture MouseIcon() const { return m_mouseIcon; }
     void SetMouseIcon(const GraPicture& picture);
     int32_t MousePointer() const { return m_mousePointer; }
-    void SetMousePointer(int32_t pointer) { m_mousePointer = pointer; }
+    // Shows the pointer over the control at once (99: the MouseIcon).
+    void SetMousePointer(int32_t pointer);
     int32_t OffsetX() const { return m_offsetX; }
     void SetOffsetX(int32_t offset);
     int32_t OffsetY() const { return m_offsetY; }
@@ -124,6 +125,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void applyMousePointer();
     int32_t LoadGifData();
     void ClearGif();
     bool BuildFrameStrip(bool firstPass);

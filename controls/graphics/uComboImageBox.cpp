@@ -234,7 +234,8 @@ void uComboImageBox::SetEnabled(bool value)
 {
     m_enabled = value;
     setEnabled(value);
-    cboItems->setEnabled(value);
+    if (UserMode)
+        cboItems->setEnabled(value);
     m_backColor = value ? kWindowBackground : kButtonFace;
     applyBackColour(m_backColor);
     Q_EMIT PropertyChanged(QStringLiteral("Enabled"));
@@ -598,6 +599,8 @@ void uComboImageBox::InitProperties()
 {
     m_keySearching = false;
     cboItems->lineEdit()->setReadOnly(true);
+    if (!UserMode)
+        cboItems->setEnabled(false);
 }
 
 void uComboImageBox::ReadProperties(const ui::PropertyBag& bag)
@@ -637,6 +640,8 @@ void uComboImageBox::ReadProperties(const ui::PropertyBag& bag)
     }
     const QVariant text = bag.ReadProperty(QStringLiteral("Text"), QStringLiteral("cboItems"));
     SetText(text.typeId() == QMetaType::QString ? text.toString() : QStringLiteral("cboItems"));
+    if (!UserMode)
+        cboItems->setEnabled(false);
     SetEnabled(m_enabled);
 }
 

@@ -9,7 +9,8 @@
 // attached image list (GraImageList). Indexes are 1-based; 0 is no item. Lists stop at 32,767 items.
 // Events to the host are signals; the key events carry their values by reference, so a handler
 // may change them (a key code or character set to 0 discards the key). A change notice is the
-// signal PropertyChanged(name). The control always runs as at run time (it has no designer mode).
+// signal PropertyChanged(name). In the container's designer (UserMode false) the inner combo stays
+// disabled, so clicks select the control rather than the combo.
 
 #include "controls/graphics/GraImageList.h"
 #include "platform/ui/PropertyBag.h"
@@ -37,6 +38,9 @@ class uComboImageBox : public QWidget {
     Q_OBJECT
 public:
     explicit uComboImageBox(QWidget* parent = nullptr);
+
+    // The container's ambient UserMode: false while the control sits in the container's designer.
+    bool UserMode = true;
 
     // The largest number of items a list holds; AddItem adds nothing past it.
     static constexpr int kMaxItems = 32767;

@@ -154,7 +154,7 @@ uDateRange::uDateRange(QWidget* parent) : QWidget(parent)
     SetEndDate(end);
     m_monthPicker->setMinimumDate(vbrt::OleDayToDate(m_earliest.day));
     m_monthPicker->setMaximumDate(vbrt::OleDayToDate(m_latest.day));
-    resize(px(kMinWidth), py(m_frameHeight));
+    resize(px(MinimumWidth()), py(m_frameHeight));
     layoutParts();
 }
 
@@ -474,13 +474,21 @@ void uDateRange::resizeEvent(QResizeEvent*)
     layoutParts();
 }
 
+int uDateRange::MinimumWidth() const
+{
+    // The designed minimum leaves the check boxes 600 twips, less than the platform's indicator and
+    // "From:" take in the frame's font: the minimum grows by what they lack, so no caption is cut.
+    const int needed = std::max(twipsX(m_chkStartDate->sizeHint().width()), twipsX(m_chkEndDate->sizeHint().width()));
+    return kMinWidth + std::max(0, needed - Layout(kMinWidth).checkWidth);
+}
+
 void uDateRange::layoutParts()
 {
     if (m_layingOut)
         return;
     const int w = twipsX(width());
-    if (w < kMinWidth) {
-        resize(px(kMinWidth), height());
+    if (w < MinimumWidth()) {
+        resize(px(MinimumWidth()), height());
         return;
     }
     m_layingOut = true;

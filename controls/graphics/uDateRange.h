@@ -94,6 +94,9 @@ public:
         int minutes, hours, dates, labels, checkWidth;
     };
     static Columns Layout(int width);
+    // The narrowest width in twips: the designed 4275, or more where the check boxes' captions
+    // need it in the current font.
+    int MinimumWidth() const;
 
 Q_SIGNALS:
     void StartChanged();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/InputCodes.h"
 
+#include "controls/graphics/GraCursor.h"
 #include "controls/graphics/GraphicFunctions.h"
 #include "controls/graphics/LocalisationFN.h"
 #include "controls/graphics/cGraphicsRenderer.h"
@@ -64,50 +65,6 @@ int textWidth(const QString& text, const QFontMetrics& metrics)
     for (const QString& line : text.split(kCrLf))
         widest = std::max(widest, metrics.horizontalAdvance(line));
     return widest;
-}
-
-QCursor cursorOf(int16_t pointer, const QVariant& icon)
-{
-    switch (pointer) {
-    case 1:
-        return Qt::ArrowCursor;
-    case 2:
-        return Qt::CrossCursor;
-    case 3:
-        return Qt::IBeamCursor;
-    case 4:
-    case 5:
-    case 15:
-        return Qt::SizeAllCursor;
-    case 6:
-        return Qt::SizeBDiagCursor;
-    case 7:
-        return Qt::SizeVerCursor;
-    case 8:
-        return Qt::SizeFDiagCursor;
-    case 9:
-        return Qt::SizeHorCursor;
-    case 10:
-        return Qt::UpArrowCursor;
-    case 11:
-        return Qt::WaitCursor;
-    case 12:
-        return Qt::ForbiddenCursor;
-    case 13:
-        return Qt::BusyCursor;
-    case 14:
-        return Qt::WhatsThisCursor;
-    case 99:
-        if (icon.metaType().id() == QMetaType::QCursor)
-            return icon.value<QCursor>();
-        if (icon.metaType().id() == QMetaType::QIcon)
-            return QCursor(icon.value<QIcon>().pixmap(32, 32));
-        if (icon.metaType().id() == QMetaType::QPixmap)
-            return QCursor(icon.value<QPixmap>());
-        return Qt::ArrowCursor;
-    default:
-        return Qt::ArrowCursor;
-    }
 }
 
 } // namespace
@@ -443,17 +400,14 @@ void uPanel3::SetOLEDropMode(int32_t mode)
 void uPanel3::SetMousePointer(int32_t pointer)
 {
     m_mousePointer = static_cast<int16_t>(pointer);
-    if (m_mousePointer == 0)
-        unsetCursor();
-    else
-        setCursor(cursorOf(m_mousePointer, m_mouseIcon));
+    GraphicsCursor::ApplyMousePointer(this, m_mousePointer, m_mouseIcon);
 }
 
 void uPanel3::SetMouseIcon(const QVariant& icon)
 {
     m_mouseIcon = icon;
     if (m_mousePointer == 99)
-        setCursor(cursorOf(m_mousePointer, m_mouseIcon));
+        setCursor(GraphicsCursor::CursorForPointer(m_mousePointer, m_mouseIcon));
 }
 
 void uPanel3::SetBoxType(int32_t boxType)

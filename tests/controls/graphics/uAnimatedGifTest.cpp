@@ -272,8 +272,14 @@ TEST(uAnimatedGif, PropertyBagRoundTripAndDamage)
     EXPECT_EQ(run.gif->OffsetX(), 3);
     EXPECT_EQ(run.gif->MouseIcon().Pixels().pixel(3, 3), qRgb(9, 8, 7));
     EXPECT_EQ(run.gif->MousePointer(), 99);
+    ASSERT_TRUE(run.gif->testAttribute(Qt::WA_SetCursor)) << "the icon shows over the control";
+    EXPECT_EQ(run.gif->cursor().pixmap().toImage().pixel(3, 3), qRgb(9, 8, 7));
+    run.gif->SetMousePointer(11);
+    EXPECT_EQ(run.gif->cursor().shape(), Qt::WaitCursor);
+    run.gif->SetMousePointer(99);
     run.gif->SetMouseIcon(GraPicture());
     EXPECT_EQ(run.gif->MousePointer(), 0) << "no icon, the default pointer";
+    EXPECT_FALSE(run.gif->testAttribute(Qt::WA_SetCursor));
     EXPECT_EQ(run.gif->Loops(), 5) << "no Loops entry: the GIF's own count";
 
     ui::PropertyBag damaged;

@@ -321,6 +321,25 @@ TEST(uComboImageBox, EnabledDecidesTheBackground)
     EXPECT_EQ(f.box->BackColor(), kButtonFace);
 }
 
+TEST(uComboImageBox, InTheDesignerTheInnerComboStaysDisabled)
+{
+    Fixture f;
+    f.box->UserMode = false;
+    f.box->InitProperties();
+    EXPECT_FALSE(f.box->cboItems->isEnabled());
+    ui::PropertyBag bag;
+    bag.WriteProperty(QStringLiteral("Enabled"), true);
+    f.box->ReadProperties(bag);
+    EXPECT_TRUE(f.box->Enabled());
+    EXPECT_FALSE(f.box->cboItems->isEnabled());
+    EXPECT_EQ(f.box->BackColor(), kWindowBackground);
+    f.box->SetEnabled(true);
+    EXPECT_FALSE(f.box->cboItems->isEnabled());
+    f.box->UserMode = true;
+    f.box->SetEnabled(true);
+    EXPECT_TRUE(f.box->cboItems->isEnabled());
+}
+
 TEST(uComboImageBox, PropertiesRoundTripAndChangeNotices)
 {
     Fixture f;

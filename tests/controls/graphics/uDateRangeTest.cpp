@@ -238,7 +238,11 @@ TEST(uDateRange, TheLayoutKeepsTheMinimumWidthAndTheFrameHeight)
     QObject::connect(range.get(), &uDateRange::Resize, [&] { ++resizes; });
     range->show(); // resize events come to a shown control
     range->resize(ui::TwipsToPixelsX(3000), range->height());
-    EXPECT_EQ(range->width(), ui::TwipsToPixelsX(4275));
+    EXPECT_GE(range->MinimumWidth(), 4275);
+    EXPECT_EQ(range->width(), ui::TwipsToPixelsX(range->MinimumWidth()));
+    // At the narrowest width both captions fit their check boxes.
+    EXPECT_GE(range->StartCheck()->width(), range->StartCheck()->sizeHint().width());
+    EXPECT_GE(range->EndCheck()->width(), range->EndCheck()->sizeHint().width());
     range->resize(range->width() + 40, 300);
     EXPECT_EQ(range->height(), range->Frame()->height());
     EXPECT_GE(resizes, 1);

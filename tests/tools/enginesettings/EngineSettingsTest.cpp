@@ -186,3 +186,18 @@ TEST_F(EngineSettingsStore, ClassFilesFromTheRegistryOrTheProgramsFolder)
     machine.deleteKey(EngineClassKey());
     machine.deleteKey(GlisseyClassKey());
 }
+
+// The built program's folder holds the engine settings program and both libraries under the
+// version the settings program checks, so it opens with the settings unlocked.
+TEST_F(EngineSettingsStore, TheProgramsFolderHoldsTheInstalledFiles)
+{
+    const QString folder = QStringLiteral(SONAVEL_PROGRAM_FOLDER);
+    EXPECT_TRUE(QFileInfo(QDir(folder).filePath(QStringLiteral("GlissTweak"))).isExecutable());
+    const InstalledFile engine = DescribeInstalled(QStringLiteral("Fluxtide"), EngineClassFile(folder));
+    const InstalledFile glissey = DescribeInstalled(QStringLiteral("Glissey"), GlisseyClassFile(folder));
+    EXPECT_EQ(engine.label, QStringLiteral(" Fluxtide v2.6.0 installed"));
+    EXPECT_EQ(glissey.label, QStringLiteral(" Glissey v2.6.0 installed"));
+    int messages = -1;
+    EXPECT_TRUE(SettingsEditable(engine, glissey, messages));
+    EXPECT_EQ(messages, 0);
+}
