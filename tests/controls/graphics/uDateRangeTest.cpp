@@ -1,6 +1,7 @@
 #include "controls/graphics/uDateRange.h"
 #include "platform/ui/PropertyBag.h"
 #include "platform/ui/Twips.h"
+#include "tests/support/WindowShots.h"
 #include "tests/support/ScriptedAnswerer.h"
 
 #include <QApplication>
@@ -243,6 +244,7 @@ TEST(uDateRange, TheLayoutKeepsTheMinimumWidthAndTheFrameHeight)
     // At the narrowest width both captions fit their check boxes.
     EXPECT_GE(range->StartCheck()->width(), range->StartCheck()->sizeHint().width());
     EXPECT_GE(range->EndCheck()->width(), range->EndCheck()->sizeHint().width());
+    testsupport::SaveWindowShot(*range, QStringLiteral("uDateRange"));
     range->resize(range->width() + 40, 300);
     EXPECT_EQ(range->height(), range->Frame()->height());
     EXPECT_GE(resizes, 1);
