@@ -3,12 +3,14 @@
 // names the song categories after the audio wall's list as the program holds it.
 
 #include "MainTestSupport.h"
+#include "MainWindowTestSupport.h"
 
 #include "app/common/MainServices.h"
 #include "app/common/Sonavel_FNCategories.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/main/ProgramServices.h"
 #include "app/main/WendralCategoryCommands.h"
+#include "app/main/frmMain.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "platform/jet/Database.h"
 
@@ -241,6 +243,42 @@ TEST_F(WendralCategoryCommandsTest, ImportTakesAnEmptyNameAndStopsAtTheListsEnd)
     EXPECT_EQ(answerer.BoxTexts().last(), "1 Category names have been imported");
     EXPECT_EQ(ProgramDatabase()->SongCategory(1).Description, QString());
     EXPECT_EQ(ProgramDatabase()->SongCategory(2).Description, "Kept");
+}
+
+class WendralCategoryMenu : public maintest::MainFixture {
+protected:
+    void TearDown() override
+    {
+        main.reset();
+        MainFixture::TearDown();
+    }
+    std::unique_ptr<frmMain> main;
+};
+
+TEST_F(WendralCategoryMenu, ThePlayoutMenusEntriesRunTheCommands)
+{
+    InstallProgramServices();
+    maintest::MakeStation("only.mdb");
+    main = std::make_unique<frmMain>();
+    Sonavel_FN::Startup().CommandLineAsTyped = "/NOPREVCHECK";
+    ASSERT_TRUE(main->Load());
+    const struct {
+        const char* item;
+        const char* caption;
+        QString question;
+    } entries[] = {
+        {"mnuWDExportSongCatsToWD", "Export Sonavel Category Names to the Wendral", kExportFirst},
+        {"mnuWDImportSongCatsFromWD", "Import Wendral Category Names into Sonavel", kImportFirst},
+    };
+    for (const auto& e : entries) {
+        QAction* entry = main->Item(e.item);
+        ASSERT_NE(entry, nullptr) << e.item;
+        EXPECT_EQ(entry->text(), e.caption);
+        const qsizetype asked = answerer.BoxTexts().size();
+        main->Click(e.item);
+        ASSERT_EQ(answerer.BoxTexts().size(), asked + 1) << e.item << ": the first question, answered No";
+        EXPECT_TRUE(answerer.BoxTexts().last().startsWith(e.question)) << e.item;
+    }
 }
 
 } // namespace
