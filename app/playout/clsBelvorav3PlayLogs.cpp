@@ -186,7 +186,7 @@ void showProblems(frmPlayoutProgress* progress, const QString& problems)
         preview.exec();
     }
     if (progress)
-        progress->show();
+        progress->Show();
 }
 
 } // namespace

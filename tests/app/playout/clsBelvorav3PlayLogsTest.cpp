@@ -8,6 +8,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Format.h"
 
+#include "app/playout/frmPlayoutProgress.h"
+#include "tests/app/playout/BelvoraV3TestSupport.h"
 #include "tests/app/playout/LogWriterStation.h"
 #include "tests/app/playout/PlayoutScripts.h"
 #include "tests/support/ScheduleCheck.h"
@@ -336,6 +338,40 @@ TEST_F(Belvorav3PlayLogTest, TheComputerListGivesTheOptions)
         for (const auto& [index, text] : c.items)
             EXPECT_EQ(adapter.PlayLogOptionItem(index), QString::fromLatin1(text)) << index;
     }
+}
+
+// Inside the update bracket of a configured adapter, as the schedule history window calls it: the
+// progress window follows the import to its end and the station database is not touched.
+class Belvorav3PlayLogUpdateTest : public bv3test::BelvoraV3Test {
+protected:
+    static QString HoursOfWeekDay(const QString& mask)
+    {
+        return mask.mid(GeneralFunctions::GetHourOfWeek(kDay, 0), 24);
+    }
+};
+
+TEST_F(Belvorav3PlayLogUpdateTest, TheImportReportsItsProgressInTheUpdatesWindow)
+{
+    ASSERT_TRUE(QDir().mkpath(dataFolder + QStringLiteral("/LOGS")));
+    QJsonArray records;
+    for (int k = 0; k < 40; ++k)
+        records.append(play(QString::number(100 + k), 12 * 3600 + k * 30));
+    QString error;
+    playoutscripts::Run(playoutscripts::Python(),
+                        {playoutscripts::Script(QStringLiteral("play_log_writer.py")),
+                         dataFolder + QStringLiteral("/LOGS/20240304.PLY")},
+                        QJsonDocument(QJsonObject{{"records", records}}).toJson(), &error);
+    ASSERT_EQ(error, QString());
+    ASSERT_TRUE(adapter.BeginUpdate());
+    frmPlayoutProgress* progress = adapter.ProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    QString mask(168, 'Y');
+    ASSERT_TRUE(adapter.GetPlayLogs(At(kDay, 0), At(kDay, 23, 59), mask));
+    EXPECT_EQ(progress->lblCurrentTask->text(), "Tidying Up...");
+    EXPECT_EQ(progress->progOverallProcess->Value(), 100.0f);
+    EXPECT_EQ(HoursOfWeekDay(mask), QString(24, ' ').replace(12, 1, 'Y'));
+    EXPECT_EQ(Sqlite(QStringLiteral("SELECT COUNT(*) FROM Log")), "0");
+    adapter.FinishUpdate();
 }
 
 } // namespace
