@@ -61,6 +61,9 @@ struct PlayFields {
 // The entry reference of a play reference text: its leading number limited to -2^30 .. 2^30.
 int32_t PlayReferenceValue(const QString& text)
 {
+    // A reference is never read as a hexadecimal or octal number.
+    if (text.trimmed().startsWith(QLatin1Char('&')))
+        return 0;
     double value = 0;
     try {
         value = vbrt::Val(text);

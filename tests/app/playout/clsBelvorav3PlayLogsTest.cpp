@@ -126,6 +126,7 @@ TEST_F(Belvorav3PlayLogTest, PlaysBecomeTheDaysPlayLogUnderTheirOwnHoursInTimeOr
     WriteLog(kDay,
              QJsonArray{
                  play("123", 6 * 3600 + 600, 1, 1, 201.5, "512"), play("  42", 8 * 3600 + 60),
+                 play("42", 8 * 3600 + 120, 1, 1, 180.0, "&H7FFF"),
                  play("500", 6 * 3600 + 300, 1, 2, 12.0, "99999999999"),
                  play("42", 7 * 3600 + 10, 0x1001),       // not the on-air computer's
                  play("abc", 7 * 3600 + 20),              // no cart number
@@ -141,13 +142,16 @@ TEST_F(Belvorav3PlayLogTest, PlaysBecomeTheDaysPlayLogUnderTheirOwnHoursInTimeOr
     EXPECT_TRUE(ui::TakeShownDialogs().isEmpty());
     const QString cart42 = QStringLiteral("  42");
     const std::vector<Played> expected{
-        {98, 6 * 3600, 6 * 3600, "", 0, 0},           {3, 6 * 3600, 6 * 3600 + 300, "500", 10, 1073741824},
-        {7, 6 * 3600, 6 * 3600 + 600, "123", 1, 512}, {98, 8 * 3600, 8 * 3600, "", 0, 0},
+        {98, 6 * 3600, 6 * 3600, "", 0, 0},
+        {3, 6 * 3600, 6 * 3600 + 300, "500", 10, 1073741824},
+        {7, 6 * 3600, 6 * 3600 + 600, "123", 1, 512},
+        {98, 8 * 3600, 8 * 3600, "", 0, 0},
         {2, 8 * 3600, 8 * 3600 + 60, cart42, 0, 0},
+        {2, 8 * 3600, 8 * 3600 + 120, "42", 0, 0}, // a hexadecimal reference is none
     };
     EXPECT_EQ(DayFile(kDay), expected);
     const std::vector<float> lengths = Lengths(kDay);
-    ASSERT_EQ(lengths.size(), 5u);
+    ASSERT_EQ(lengths.size(), 6u);
     EXPECT_EQ(lengths[1], 12.0f);
     EXPECT_EQ(lengths[2], 201.5f) << "the play's length wins over the song's";
     // Only the hours with plays stay selected, the hours before the first play too; other days keep theirs.
