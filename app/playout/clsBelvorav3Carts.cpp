@@ -15,6 +15,7 @@
 #include "app/playout/CartEditorHooks.h"
 #include "platform/inifile/IniFile.h"
 #include "platform/paths/Paths.h"
+#include "platform/paths/SafeFiles.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Ansi.h"
@@ -95,7 +96,7 @@ using namespace Belvorav3Carts;
 
 constexpr qint64 kSideTextLimit = 32000;
 constexpr int32_t kLoopCountLimit = kLoopCountMask;
-// What a side file that cannot be written is reported as.
+// What a side file whose path cannot be mapped or whose settings cannot be written is reported as.
 constexpr int32_t kFileAccessError = 75;
 
 QString Line(const QString& text)
@@ -122,15 +123,12 @@ qint64 FileSize(const QString& path)
 }
 
 // The first bytes of a side file (at most 32,000) as single-byte text; false when it cannot be read.
-bool ReadSideText(const QString& path, QString& text, bool* cut = nullptr)
+bool ReadSideText(const QString& path, QString& text)
 {
     QFile file(Local(path));
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.read(kSideTextLimit);
-    if (cut)
-        *cut = file.size() > kSideTextLimit;
-    text = vbrt::FromAnsi(bytes);
+    text = vbrt::FromAnsi(file.read(kSideTextLimit));
     return true;
 }
 
@@ -167,7 +165,8 @@ int32_t WriteSideFile(const QString& path, const QString& text)
     const QString local = Local(path);
     if (local.isEmpty())
         return kFileAccessError;
-    return GeneralFunctions::WriteWholeFile(local, vbrt::ToAnsi(text)) == 0 ? 0 : kFileAccessError;
+    const int err = GeneralFunctions::WriteWholeFile(local, vbrt::ToAnsi(text));
+    return err == 0 ? 0 : paths::ErrorNumberOfErrno(err);
 }
 
 QString DurationText(float value)

@@ -339,6 +339,20 @@ TEST_F(Belvorav3CartsTest, SideFilesOfAnySizeAreReadWithinTheirLimits)
     }
 }
 
+TEST_F(Belvorav3CartsTest, ASideFileThatCannotBeWrittenStopsTheSaveBeforeTheRecord)
+{
+    Cart(77, "Before");
+    ASSERT_TRUE(QDir().mkpath(Stem(77) + ".RTF"));
+    auto item = Item(77, hitNonSpecific, false);
+    item->SetDescription(1, QString());
+    item->ItemTitle = QStringLiteral("After");
+    item->NotesRTF = QStringLiteral("notes");
+    EXPECT_GT(Save(77, item, hitNonSpecific, true), 0);
+    EXPECT_EQ(Stored(77).Description[0].trimmed(), "Before");
+    EXPECT_FALSE(item->FullInfo);
+    EXPECT_TRUE(QFileInfo(Stem(77) + ".RTF").isDir());
+}
+
 TEST_F(Belvorav3CartsTest, FlagsAreWorkedOutOnceAndPartialReadsSayMaybe)
 {
     Cart(80, "Flags");
