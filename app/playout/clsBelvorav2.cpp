@@ -125,7 +125,8 @@ QString clsBelvorav2::ResolveStationDatabasePath() const
     const QString value = PlayoutSetting(m_LogSettings, PlayoutSettingsKeys::Database);
     if (value.isEmpty())
         return QString();
-    if (value.contains(QLatin1Char('\\')))
+    // A name with a separator is a path (a local one too: no file name holds a slash).
+    if (value.contains(QLatin1Char('\\')) || value.contains(QLatin1Char('/')))
         return value;
     return State().PlayoutDataFolder + QStringLiteral("\\SCHEDULE\\") + value;
 }
