@@ -8,6 +8,7 @@
 #include "PlayoutScripts.h"
 #include "StationDatabaseSupport.h"
 
+#include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/ProgramState.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "app/playout/clsBelvorav2.h"
@@ -549,9 +550,14 @@ TEST_F(clsBelvorav2SendTest, TheStationIsStampedAndProblemsOfAScheduledStartGoTo
 {
     WriteDayLog(kDay, {hourStart(6), entry(6, 2, 0, "77")});
     State().ScheduledStart = true;
+    State().DebugLevel = -1;
     QString mask = Mask({6});
     ASSERT_TRUE(send(At(kDay, 6), At(kDay, 6), mask));
+    State().DebugLevel = 0;
     EXPECT_EQ(previewText(), "");
+    QFile trace(GeneralFunctions::DebugTraceFile(QDateTime::currentDateTime()));
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(trace.readAll().contains("Cart 77 has been scheduled to play, but does not exist/has no audio"));
     const QStringList items = stationdb::Sqlite(station, "SELECT Item FROM Settings").split('\n');
     EXPECT_TRUE(items.contains("MUSIC.LastSent"));
     EXPECT_TRUE(items.contains("MUSIC.SentBy"));
