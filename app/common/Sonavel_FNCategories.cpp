@@ -146,6 +146,24 @@ void ParseCategorySection(int32_t index, const QString& text)
     }
 }
 
+QString BuildCategorySection(int32_t index)
+{
+    const CategoryInfoTable* table = CategoryInfoTables(index);
+    if (!table)
+        return QString();
+    QStringList entries;
+    for (size_t n = 0; n < table->Categories.size(); ++n) {
+        const CategoryInfo& entry = table->Categories[n];
+        if (entry.Name.isEmpty())
+            continue;
+        QString text = QStringLiteral("Category(") + QString::number(n) + QStringLiteral(")=") + entry.Name;
+        if (!entry.Description.isEmpty())
+            text += QLatin1Char('|') + entry.Description;
+        entries.append(text);
+    }
+    return entries.join(QChar(u'\0'));
+}
+
 namespace {
 
 const vbrt::HolderReset resetCategoryTables(QStringLiteral("Sonavel_FN::CategoryTables"), [] {

@@ -63,4 +63,9 @@ int16_t AddCategoryPair(int32_t index, const QString& name, const QString& descr
 // 7 changes nothing.
 void ParseCategorySection(int32_t index, const QString& text);
 
+// The settings section text of the table's music category list: one "Category(n)=name" entry per
+// named category in index order, with "|" and the description when there is one, joined by single
+// NULs (none after the last). Empty for a table index other than 7.
+QString BuildCategorySection(int32_t index);
+
 } // namespace Sonavel_FN

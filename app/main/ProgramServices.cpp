@@ -24,6 +24,7 @@
 #include "app/library/frmSongLinkSearchResults.h"
 #include "app/library/frmViewDataCategories.h"
 #include "app/main/ShellOpen.h"
+#include "app/main/WendralCategoryCommands.h"
 #include "app/playout/CartStoreServices.h"
 #include "app/playout/HardwareAPI.h"
 #include "app/playout/PlayoutAdapterClasses.h"
@@ -173,4 +174,5 @@ void InstallProgramServices()
         return static_cast<QWidget*>(frmReorganiser::MakeNew());
     };
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
+    WendralCategoryCommands::Install();
 }

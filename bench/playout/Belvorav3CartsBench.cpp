@@ -1,0 +1,137 @@
+// The version 3 adapter on a large station: every cart of a full 9,999-cart store read as a
+// hard-disk item (target under 1 s), and a month of the playout system's day play logs (31 days,
+// twelve plays an hour, one in three a song of the scheduler's 2,000) imported into the play logs
+// (target under 5 s).
+
+#include "app/common/DatabaseTypes.h"
+#include "app/common/GeneralFunctionsTime.h"
+#include "app/common/ProgramState.h"
+#include "app/database/DAO_DatabaseFunctions.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/playout/Belvora_Cart_Routines.h"
+#include "app/playout/PlayLogRecord.h"
+#include "app/playout/clsBelvorav3.h"
+#include "app/scheduling/Sonavel_LogFiles.h"
+#include "platform/jet/Database.h"
+#include "platform/ui/Dialogs.h"
+#include "tests/support/cartstore/CartStoreFixture.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace Belvora_Cart_Routines;
+
+constexpr int32_t kCarts = 9999;
+constexpr int kSongs = 2000;
+constexpr int32_t kFirstDay = 45352; // 1 March 2024
+constexpr int kDays = 31;
+constexpr int kPlaysPerHour = 12;
+
+std::unique_ptr<QTemporaryDir> g_folder;
+std::unique_ptr<cartstore::CartStoreFixture> g_store;
+bool g_stationReady = false;
+
+void PrepareStore()
+{
+    if (!g_store) {
+        g_folder = std::make_unique<QTemporaryDir>();
+        g_store = std::make_unique<cartstore::CartStoreFixture>(g_folder->filePath(QStringLiteral("v3store")));
+        cartstore::StoreLayout layout;
+        layout.NoCarts = kCarts;
+        g_store->Create(layout);
+        g_store->WriteFullStore(kCarts, false);
+    }
+    ResetWendralState();
+    g_store->LoadAndConnect();
+}
+
+int32_t ReadEveryCartAsAnItem(clsBelvorav3& adapter)
+{
+    int32_t read = 0;
+    for (int32_t n = 1; n <= kCarts; ++n)
+        if (const auto item = adapter.GetHardDiskItem(QString::number(n), hitNonSpecific, false); item)
+            read += item->TotalLength > 0 ? 1 : 0;
+    return read;
+}
+
+void BM_Belvorav3ReadEveryCartAsAnItem(benchmark::State& state)
+{
+    PrepareStore();
+    clsBelvorav3 adapter;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadEveryCartAsAnItem(adapter));
+}
+BENCHMARK(BM_Belvorav3ReadEveryCartAsAnItem)->Unit(benchmark::kMillisecond);
+
+// The scheduler's station with its songs, and the playout system's month of day play logs.
+void PrepareStation()
+{
+    if (g_stationReady)
+        return;
+    g_stationReady = true;
+    if (!g_folder)
+        g_folder = std::make_unique<QTemporaryDir>();
+    const QString path = g_folder->filePath(QStringLiteral("Bench.mdb"));
+    QString title = QStringLiteral("Bench FM");
+    DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, title);
+    clsSVDatabase structure;
+    structure.ValidateSVDatabase(path);
+    auto database = std::make_unique<clsSVDatabase>();
+    database->OpenSVDatabase(path, true);
+    database->SVDatabase->BeginTrans();
+    for (int n = 1; n <= kSongs; ++n)
+        database->SVDatabase->Execute(QStringLiteral("INSERT INTO Songs (ItemNumber, HDReference) VALUES (?, ?)"),
+                                      {n, QString::number(n * 3)});
+    database->SVDatabase->CommitTrans();
+    SetProgramDatabase(std::move(database));
+    QDir().mkpath(QString(Sonavel_LogFiles::GetLogFilePath(kFirstDay, QStringLiteral("PLY")))
+                      .replace(QLatin1Char('\\'), QLatin1Char('/'))
+                      .section(QLatin1Char('/'), 0, -2));
+
+    const QString data = g_folder->filePath(QStringLiteral("playout"));
+    QDir().mkpath(data + QStringLiteral("/LOGS"));
+    State().PlayoutDataFolder = data;
+    int32_t reference = 1;
+    for (int32_t day = kFirstDay; day < kFirstDay + kDays; ++day) {
+        QFile file(QString(Belvora_PlayLog::PlayLogFileName(data, QDate(1899, 12, 30).addDays(day)))
+                       .replace(QLatin1Char('\\'), QLatin1Char('/')));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        for (int hour = 0; hour < 24; ++hour)
+            for (int k = 0; k < kPlaysPerHour; ++k) {
+                Belvora_PlayLog::PlayLogRecord play;
+                play.CartNumberText = QString::number(reference % (kSongs * 3) + 1);
+                play.PlayFlags = Belvora_PlayLog::kPlayedOnAir;
+                play.ComputerNumber = 1;
+                play.StartTimeOfDay = float(hour * 3600 + k * 300);
+                play.SecondsPlayed = 200;
+                play.PlayReference = QString::number(reference++);
+                play.PlayDayText = QString::number(day);
+                file.write(play.Encode());
+            }
+    }
+}
+
+void BM_Belvorav3ImportAMonthOfPlayLogs(benchmark::State& state)
+{
+    PrepareStation();
+    clsBelvorav3 adapter;
+    for (auto _ : state) {
+        QString mask(168, QLatin1Char('Y'));
+        benchmark::DoNotOptimize(adapter.GetPlayLogs(GeneralFunctions::DayTimeToDate({kFirstDay, 0.0f}),
+                                                     GeneralFunctions::DayTimeToDate({kFirstDay + kDays - 1, 86399.0f}),
+                                                     mask));
+    }
+}
+BENCHMARK(BM_Belvorav3ImportAMonthOfPlayLogs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
