@@ -3,6 +3,7 @@
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/ProgramState.h"
 #include "app/database/DAO_DatabaseFunctions.h"
+#include "app/playout/CartEditorHooks.h"
 #include "app/playout/TextLogAdapter.h"
 #include "app/playout/db_Routines_v25.h"
 #include "app/playout/frmPlayoutProgress.h"
@@ -229,6 +230,10 @@ QString clsBelvorav2::AudioConfigurationPathExplanation() const
 
 void clsBelvorav2::AudioDisplayAdvancedSettings()
 {
+    // The window gives back the mapping the user confirmed; empty when cancelled.
+    const QString settings = CartEditorHooks::EditCartLineMapping(m_AudioAdvancedSettings);
+    if (!settings.isEmpty())
+        m_AudioAdvancedSettings = settings;
 }
 
 enVTLogFlags clsBelvorav2::LogFlags() const

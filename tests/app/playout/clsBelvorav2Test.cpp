@@ -5,6 +5,7 @@
 
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
+#include "app/playout/CartEditorHooks.h"
 #include "app/playout/PlayoutAdapterClasses.h"
 #include "app/playout/clsBelvorav2.h"
 #include "app/playout/frmPlayoutProgress.h"
@@ -265,4 +266,28 @@ TEST_F(clsBelvorav2Test, RegisteredAmongTheProgramsAdapters)
     const std::shared_ptr<iPlayoutSystem> copy = prototype->EmptyCopy();
     EXPECT_NE(dynamic_cast<clsBelvorav2*>(copy.get()), nullptr);
     EXPECT_NE(copy.get(), prototype.get());
+}
+
+TEST_F(clsBelvorav2Test, CartLineMappingEditedInItsWindow)
+{
+    clsBelvorav2 adapter;
+    const QString before = adapter.AudioAdvancedSettings();
+    // Without the window nothing changes.
+    adapter.AudioDisplayAdvancedSettings();
+    EXPECT_EQ(adapter.AudioAdvancedSettings(), before);
+
+    QStringList shown;
+    QString answer;
+    CartEditorHooks::CartEditors().EditCartLineMapping = [&](const QString& settings) {
+        shown << settings;
+        return answer;
+    };
+    answer = ""; // cancelled
+    adapter.AudioDisplayAdvancedSettings();
+    EXPECT_EQ(adapter.AudioAdvancedSettings(), before);
+    answer = "SongTitles=2 ArtistName1=1";
+    adapter.AudioDisplayAdvancedSettings();
+    EXPECT_EQ(adapter.AudioAdvancedSettings(), "SongTitles=2 ArtistName1=1");
+    EXPECT_EQ(shown, (QStringList{before, before}));
+    CartEditorHooks::CartEditors() = CartEditorHooks::Hooks();
 }
