@@ -250,8 +250,9 @@ bool MapEntry(const LogEntry& entry, RowContext& context, StationLogRow& row, fl
             context.PlayoutMode = 2;
         }
         row.Information[0] = context.PlayoutMode == 2 ? 2.0f : 1.0f;
-        const std::optional<QString> title = TextOf(FindClockHeader(reference), QStringLiteral("Notes"));
-        row.Description[0] = title ? *title : reference;
+        // The clock's title; a header row whose title is Null gives the empty text.
+        const FoundRow* clock = FindClockHeader(reference);
+        row.Description[0] = clock ? TextOf(clock, QStringLiteral("Notes")).value_or(QString()) : reference;
         row.ReferenceStartTime = hourStart;
         hourStartRow = true;
         break;

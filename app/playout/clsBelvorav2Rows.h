@@ -6,7 +6,8 @@
 //
 // Entry kinds and their rows:
 //     98 Hour Start -> 98 (EntryFlags 1, or -32767 in an hour that runs to time; Information1
-//                      the playout mode; Description1 the clock's title, else its reference)
+//                      the playout mode; Description1 the clock's title, empty when Null, or
+//                      its reference when the clock is gone)
 //      1 Absolute Time -> 1, 2 Cart -> 2, 3 Link -> 3 (8 without an audio reference of its own),
 //      4 Advert Break -> 4, 5 Hardware -> 5, 7 Song -> 7, 9 Show Rules -> 6, 11 Command -> 11,
 //     12 Split Hard Disk -> 12, 13 Split Cart Group -> 13, 14 Split Advert Break -> 14;

@@ -86,7 +86,7 @@ protected:
         AddLink(18, "Sweeper", QVariant(), "", QVariant());
         Sql("UPDATE Links SET IsSweeper = -1, EndingType = 4 WHERE ItemNumber = 18");
         Sql("INSERT INTO Clocks (Reference, EntryNumber, Notes) VALUES ('CLK1', 0, 'Breakfast Clock'), "
-            "('CLK1', 1, 'not the title')");
+            "('CLK1', 1, 'not the title'), ('NULL', 0, NULL)");
         ui::SetUnattended(true);
         ui::TakeShownDialogs();
     }
@@ -388,8 +388,10 @@ TEST_F(clsBelvorav2SendTest, PlayoutModeAndRunToTime)
                           hourStart(8, "GONE", 1, 1),
                           entry(8, 2, 0, "5"),
                           entry(8, 3, 18, "", 5, 1),
+                          hourStart(9, "NULL", 1, 0),
+                          entry(9, 2, 0, "5"),
                       });
-    QString mask = Mask({6, 7, 8});
+    QString mask = Mask({6, 7, 8, 9});
     ASSERT_TRUE(send(At(kDay, 0), At(kDay, 23), mask));
     struct Case {
         int hour;
@@ -400,7 +402,7 @@ TEST_F(clsBelvorav2SendTest, PlayoutModeAndRunToTime)
         int secondActual;
     };
     for (const Case c : {Case{6, 1, 1, "Breakfast Clock", 100, 100}, Case{7, 1, 2, "Breakfast Clock", 50, 50},
-                         Case{8, -32767, 2, "GONE", 50, 50}}) {
+                         Case{8, -32767, 2, "GONE", 50, 50}, Case{9, 1, 1, "", 50, 50}}) {
         const QJsonArray hour = rowsOf(kDay, c.hour);
         ASSERT_GE(hour.size(), 2) << c.hour;
         const QJsonObject first = hour[0].toObject();
