@@ -595,3 +595,14 @@ TEST_F(clsBelvorav2SendTest, TimingUsesThisStationsSettings)
     ASSERT_TRUE(send(At(kDay, 6), At(kDay, 6), mask));
     EXPECT_EQ(db_Routines_v25::MazzleSettings().SweeperMode, 2);
 }
+
+TEST_F(clsBelvorav2SendTest, EntriesWithoutRowsStillMoveTheEstimate)
+{
+    // Auto-Hook, Hour End, Start of Day and Empty entries of 60 s each before a cart without audio.
+    WriteDayLog(kDay, {hourStart(7), entry(7, 21, 0, "HOOK", 60), entry(7, 97, 0, "", 60), entry(7, 99, 0, "", 60),
+                       entry(7, 0, 0, "", 60), entry(7, 2, 0, "77", 30)});
+    QString mask = Mask({7});
+    ASSERT_TRUE(send(At(kDay, 7), At(kDay, 7), mask));
+    EXPECT_EQ(rowsOf(kDay, 7).size(), 2);
+    EXPECT_TRUE(previewText().contains(" 07:04 - Cart 77 has been scheduled"));
+}
