@@ -308,12 +308,12 @@ bool clsBelvorav2::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
                 continue;
             }
             m_Station->Rollback();
-            QString context0 = QStringLiteral("adding an entry to the Mazzle Log for ") +
+            QString failure = QStringLiteral("adding an entry to the Mazzle Log for ") +
                                QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + QStringLiteral(":00 on the ") +
                                vbrt::Format(double(day), QStringLiteral("Long Date"));
             if (tooMany)
-                context0 += QStringLiteral(" : the hour holds more than %1 entries").arg(kRowsPerHour);
-            ReportError(context0, 0, false);
+                failure += QStringLiteral(" : the hour holds more than %1 entries").arg(kRowsPerHour);
+            ReportError(failure, 0, false);
         }
     }
 
