@@ -309,8 +309,8 @@ bool clsBelvorav2::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
             }
             m_Station->Rollback();
             QString failure = QStringLiteral("adding an entry to the Mazzle Log for ") +
-                               QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + QStringLiteral(":00 on the ") +
-                               vbrt::Format(double(day), QStringLiteral("Long Date"));
+                              QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + QStringLiteral(":00 on the ") +
+                              vbrt::Format(double(day), QStringLiteral("Long Date"));
             if (tooMany)
                 failure += QStringLiteral(" : the hour holds more than %1 entries").arg(kRowsPerHour);
             ReportError(failure, 0, false);
