@@ -291,3 +291,14 @@ TEST_F(clsBelvorav2Test, CartLineMappingEditedInItsWindow)
     EXPECT_EQ(shown, (QStringList{before, before}));
     CartEditorHooks::CartEditors() = CartEditorHooks::Hooks();
 }
+
+TEST_F(clsBelvorav2Test, LogMembersOutsideAnUpdateDoNothing)
+{
+    makeStation(playoutFolder + "/SCHEDULE/Station.mdb");
+    clsBelvorav2 adapter;
+    adapter.SetLogSettings("Database=\"Station.mdb\"");
+    QString mask(168, 'Y');
+    EXPECT_FALSE(adapter.LogSendToPlayout(45355, 45356, mask));
+    EXPECT_FALSE(adapter.LogRemoveFromPlayout(45355, 45356, mask));
+    EXPECT_EQ(mask, QString(168, 'Y'));
+}
