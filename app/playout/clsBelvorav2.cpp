@@ -123,7 +123,7 @@ QString clsBelvorav2::ClockEntryLongCaption(int16_t index) const
 
 QString clsBelvorav2::ResolveStationDatabasePath() const
 {
-    const QString value = PlayoutSetting(m_LogSettings, PlayoutSettingsKeys::Database);
+    QString value = PlayoutSetting(m_LogSettings, PlayoutSettingsKeys::Database);
     if (value.isEmpty())
         return QString();
     // A name with a separator is a path (a local one too: no file name holds a slash).

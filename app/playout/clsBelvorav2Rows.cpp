@@ -344,11 +344,10 @@ bool MapEntry(const LogEntry& entry, RowContext& context, StationLogRow& row, fl
     row.Length = length;
 
     const bool sweeper = row.Sweeper;
-    if (sweeper)
-        row.ScheduledEndType = 100;
-    else if (entry.ColumnE != 0)
+    // A sweeper ends at 100; otherwise column E gives 0, option bit 2 100, and anything else 50.
+    if (!sweeper && entry.ColumnE != 0)
         row.ScheduledEndType = 0;
-    else if ((entry.Options & 4) != 0)
+    else if (sweeper || (entry.Options & 4) != 0)
         row.ScheduledEndType = 100;
     else
         row.ScheduledEndType = 50;

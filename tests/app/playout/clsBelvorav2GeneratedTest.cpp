@@ -75,7 +75,8 @@ protected:
         const QJsonObject read = QJsonDocument::fromJson(out).object();
         EXPECT_EQ(read.value("errors").toArray(), QJsonArray()) << out.toStdString();
         std::map<int, std::vector<int>> hours;
-        for (const QJsonValue& v : read.value("rows").toArray()) {
+        const QJsonArray all = read.value("rows").toArray();
+        for (const auto& v : all) {
             const QJsonObject r = v.toObject();
             EXPECT_EQ(r["Day"].toInt(), day);
             hours[r["Hour"].toInt()].push_back(r["SchedulerReference"].toString().toInt());
@@ -85,6 +86,7 @@ protected:
     std::vector<int32_t> marks() const
     {
         std::vector<int32_t> m;
+        m.reserve(24);
         for (int h = 0; h < 24; ++h)
             m.push_back(Sonavel_FN::GetScheduleHistoryMark(day, int16_t(h)));
         return m;

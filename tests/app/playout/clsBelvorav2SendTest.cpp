@@ -126,7 +126,8 @@ protected:
     QJsonArray rowsOf(int32_t day, int hour) const
     {
         QJsonArray out;
-        for (const QJsonValue& v : rows()) {
+        const QJsonArray all = rows();
+        for (const auto& v : all) {
             const QJsonObject r = v.toObject();
             if (r.value("Day").toInt() == day && r.value("Hour").toInt() == hour)
                 out.append(r);
@@ -137,7 +138,8 @@ protected:
     std::vector<int> hoursSent(int32_t day) const
     {
         std::vector<int> hours;
-        for (const QJsonValue& v : rows()) {
+        const QJsonArray all = rows();
+        for (const auto& v : all) {
             const QJsonObject r = v.toObject();
             if (r.value("Day").toInt() == day && r.value("Row").toInt() == 0)
                 hours.push_back(r.value("Hour").toInt());
