@@ -1,5 +1,6 @@
 #include "app/playout/PlayoutAdapterClasses.h"
 
+#include "app/playout/clsBelvorav2.h"
 #include "app/playout/clsBelvorav3.h"
 #include "app/playout/clsDalet.h"
 #include "app/playout/clsEnco32.h"
@@ -14,6 +15,7 @@ std::vector<PlayoutAdapterClass> ProgramPlayoutAdapterClasses()
     // One class a line, in the fixed order of the playout system dialog's list.
     // clang-format off
     return {
+        MakePlayoutAdapterClass<clsBelvorav2>(),
         MakePlayoutAdapterClass<clsBelvorav3>(),
         MakePlayoutAdapterClass<clsDalet>(),
         MakePlayoutAdapterClass<clsEnco32>(),
