@@ -170,12 +170,9 @@ void OnPlayerError(int16_t player, int32_t code);
 std::vector<QMetaObject::Connection> ConnectPlayerEvents(GlissPlayer* control, int16_t player);
 
 // Sets the player's volume, limited to 0..100 (not a number counts as 0); the control's volume is
-// set for player 1 or when there is more than one output device, and Volume is the value rounded
+// set for player 1 or when the platform has more than one output device, and Volume is the value rounded
 // (halves to even).
 void SetPlayerVolume(int16_t player, float volume);
-// The number of output devices the volume rule counts (replaced by tests; the device list's
-// count by default).
-void SetOutputDeviceCount(std::function<int32_t()> count);
 
 // ---- Recording ------------------------------------------------------------------------------------
 
@@ -293,5 +290,8 @@ bool PlayCartHook(int16_t player, int32_t cart, int16_t volume);
 
 // The layer as the windows below it reach it (CartPlayers() of app/common).
 std::shared_ptr<iCartPlayers> MakeCartPlayers();
+// Installs that object as CartPlayers() and fills the main window's services of the cart players
+// (start-up, notice registration, showing and placing the player windows, shut-down).
+void InstallCartPlayerServices();
 
 } // namespace Belvora_Audio
