@@ -11,6 +11,9 @@
 // changed through PlayerStatusNotice. The face is drawn in pixels into one image (Face()), 50 pixels
 // high, from the skin pictures of the program's resources.
 
+#include "app/audio/Belvora_Audio.h"
+
+#include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -23,7 +26,7 @@ class QLabel;
 class QMimeData;
 class uHoverButton;
 
-class frmAudioPlayer : public QWidget {
+class frmAudioPlayer : public QWidget, public Belvora_Audio::iPlayerNoticeReceiver {
     Q_OBJECT
 public:
     // Loads the window: writes the trace line "Registering player with Audio Engine", makes the
@@ -44,7 +47,9 @@ public:
 
     // A notice of the cart players: codes 0, 7, 16, 23 and 31 refresh the state, 255 the position;
     // others, and notices for another player, do nothing.
-    void PlayerStatusNotice(int32_t code, int16_t player, int32_t info);
+    void PlayerStatusNotice(int32_t code, int16_t player, int32_t info) override;
+    // Gives the window back to its original parent (when it has one) and unregisters it.
+    void Unload();
     // Repaints the face and, unless the player is empty, writes the caption.
     void UpdateCaption();
     // Stores the hook mode and refreshes the position.
@@ -53,6 +58,8 @@ public:
     // ---- What the window shows (tests and the strip read these) ----
     // The face as last drawn: the window's width by 50 pixels.
     const QImage& Face() const { return m_face; }
+    // The caption as last written (empty while the player is empty).
+    const QString& Caption() const { return m_caption; }
     // The time read-out as shown.
     QString TimeText() const;
     // The knob's place on the face and whether it shows.
@@ -81,6 +88,11 @@ public:
     // A dropped tag text as the drop takes it (the ItemDrag's tag).
     bool DropCartTag(const QString& tag);
 
+    // The window that takes the keyboard after a seek and when a player window is activated (the
+    // cart editor sets itself while it is active); none until then.
+    static void SetFocusWindow(QWidget* window);
+    static QWidget* FocusWindow();
+
     // The skin's and the buttons' picture sizes.
     static constexpr int kFaceHeight = 50;
     static constexpr int kKnobWidth = 13;
@@ -105,6 +117,8 @@ private:
     void SeekToFraction(double fraction);
     void ConnectPlayerEvents();
     int32_t PlayerState() const;
+    const Belvora_Cart_Routines::CartPlayerRecord* Record() const;
+    void GiveFocusToFocusWindow();
 
     class FaceWidget;
     FaceWidget* picPlayer = nullptr;
@@ -117,6 +131,9 @@ private:
 
     QImage m_face;
     QString m_buttonKeys[3];
+    bool m_hovered[3] = {false, false, false};
+    QString m_caption;
+    QColor m_lastBarColour;
     float m_lastBar = -1;
     float m_lastKnob = -1;
     QString m_lastTime = QStringLiteral("FISH");

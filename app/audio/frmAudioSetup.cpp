@@ -64,7 +64,8 @@ int16_t PercentIn(const QLineEdit* box)
     return static_cast<int16_t>(std::clamp(vbrt::RoundHalfEven(NumberIn(box)), 0.0, 100.0));
 }
 
-void SetEnabledColour(QWidget* control, bool enabled, uint32_t enabledColour = ui::scWindowBackground)
+void SetEnabledColour(QWidget* control, bool enabled,
+                      uint32_t enabledColour = ui::kSystemColourFlag | ui::scWindowBackground)
 {
     control->setEnabled(enabled);
     QPalette palette = control->palette();
