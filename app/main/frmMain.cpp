@@ -6,6 +6,7 @@
 #include "app/main/SideMenuPanel.h"
 #include "app/main/frmMainDBCallback.h"
 #include "app/main/frmMainHost.h"
+#include "app/main/MainRecorder.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -197,6 +198,7 @@ void frmMain::BuildFrame()
     picPlayer->installEventFilter(this);
     picPlayer->hide();
     column->addWidget(picPlayer);
+    glRecorder = MainWindow::MakeMainRecorder(this, picPlayer);
 
     setCentralWidget(central);
     resize(1000, 720);

@@ -11,6 +11,7 @@
 //   frmMainChildCommands.cpp the commands on the active child window and the pop-up menus;
 //   frmMainLogin.cpp         the login events and the directory commands.
 
+#include "app/audio/Belvora_Audio.h"
 #include "platform/directory/Directory.h"
 
 #include <QIcon>
@@ -35,6 +36,7 @@ class QPushButton;
 class QToolButton;
 class _iDBCallback;
 class ChildWindowCommands;
+class GlissRecorder;
 class SideMenuPanel;
 class MdiLogoFilter;
 class frmMainHost;
@@ -69,7 +71,7 @@ struct SideMenuButton {
     QString ToolTip;
 };
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public Belvora_Audio::iPlayerNoticeReceiver {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -183,6 +185,8 @@ public:
     QPushButton* cmdProgressStop = nullptr;
     QWidget* picPlayer = nullptr;
     QWidget* picRecorder = nullptr;
+    // The recorder control (never shown); its events go to the cart players' recording operations.
+    GlissRecorder* glRecorder = nullptr;
     // Shows a new child window in the area (or as its own window when there is no area).
     QMdiSubWindow* ShowChild(QWidget* window);
 
