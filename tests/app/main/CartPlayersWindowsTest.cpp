@@ -11,12 +11,16 @@
 #include "app/main/frmMain.h"
 #include "app/main/frmSplash.h"
 #include "app/playout/CartPlayerTable.h"
+#include "app/scheduling/frmReorganiser.h"
+#include "platform/jet/Database.h"
 #include "platform/vbrt/Err.h"
 #include "tests/app/audio/CartPlayerRig.h"
+#include "tests/support/adapter/TestPlayoutSystem.h"
 #include "tools/screenshots/WindowCatalogue.h"
 #include "tools/stationgen/StationGenerator.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 
 #include <memory>
@@ -97,6 +101,36 @@ TEST_F(CartPlayersWindows, AWindowWithoutThePlayersKeysLeavesThemAlone)
     ASSERT_TRUE(windowcatalogue::OpenWindow(QStringLiteral("frmPassOrder"), *main,
                                             [](QWidget* window, const QString&) { PressF5(window); }));
     EXPECT_EQ(CartPlayerTable()[1].State, cpsCued);
+}
+
+TEST_F(CartPlayersWindows, TheReorganisersAuditionPlaysTheItemsCart)
+{
+    ProgramDatabase()->SVDatabase->Execute(QStringLiteral("UPDATE Songs SET HDReference = '5'"));
+    auto system = std::make_shared<TestPlayoutSystemClass>();
+    system->HighestReference = 100;
+    State().PrimaryPlayoutSystem = std::make_shared<TestPlayoutSystem>(system);
+    State().PrimaryAudioFlags = afPlayableAudio;
+    bool played = false;
+    ASSERT_TRUE(windowcatalogue::OpenWindow(QStringLiteral("frmReorganiser"), *main, [&](QWidget* w, const QString&) {
+        auto* window = dynamic_cast<frmReorganiser*>(w);
+        if (played || !window)
+            return;
+        played = true;
+        window->LoadItems(0);
+        window->comboCategories->setCurrentIndex(window->comboCategories->count() > 1 ? 1 : 0);
+        window->cmdDisplayItems_Click();
+        ASSERT_GT(window->Items()->rowCount(), 0);
+        window->ClickItem(0);
+        ASSERT_EQ(window->Items()->RowAt(window->SelectedItemRow())->HDRef.trimmed(), "5");
+        window->cmdPlayItem_Click();
+        EXPECT_EQ(CartPlayerTable()[1].State, cpsPlaying);
+        EXPECT_EQ(CartPlayerTable()[1].CartNumber, 5);
+        window->cmdPlayItem_Click(); // sounding: it moves on, past the end of this short cart
+        window->cmdStop_Click();
+    }));
+    EXPECT_TRUE(played);
+    State().PrimaryPlayoutSystem.reset();
+    State().PrimaryAudioFlags = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyWindows, CartPlayersWindows,
