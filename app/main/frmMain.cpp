@@ -3,10 +3,10 @@
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNOpeners.h"
+#include "app/main/MainRecorder.h"
 #include "app/main/SideMenuPanel.h"
 #include "app/main/frmMainDBCallback.h"
 #include "app/main/frmMainHost.h"
-#include "app/main/MainRecorder.h"
 
 #include <QApplication>
 #include <QDateTime>
