@@ -62,7 +62,8 @@ QString UpperCommandLine()
 bool EnterHook(int16_t player, int32_t cart, int16_t volume)
 {
     CartPlayerRecord& rec = layer::Rec(player);
-    if (!SeekCart(player, cart, rec.Cart.HookStart, volume)) {
+    // The control's seek counts from the audio start; the hook lies on the file's time line.
+    if (!SeekCart(player, cart, std::max(0.0f, rec.Cart.HookStart - rec.Cart.AudioStart), volume)) {
         EjectPlayer(player);
         return false;
     }
