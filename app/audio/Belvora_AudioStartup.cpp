@@ -186,6 +186,8 @@ bool InitialiseAudio()
         int32_t number = buffers.Count;
         rec.Player->SetWaveBufferLengthms(length);
         rec.Player->SetNumberWavePlayBuffers(number);
+        // The table and the windows follow the players' positions.
+        rec.Player->SetRaiseAudioPositionChanged(true);
     }
     if (PlayerCount() > 0 && layer::Rec(1).Player)
         layer::Rec(1).Player->LoadAudioEngine();
