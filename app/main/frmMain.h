@@ -33,6 +33,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
+class RecorderStrip;
 class _iDBCallback;
 class ChildWindowCommands;
 class SideMenuPanel;
@@ -183,6 +184,8 @@ public:
     QPushButton* cmdProgressStop = nullptr;
     QWidget* picPlayer = nullptr;
     QWidget* picRecorder = nullptr;
+    // The recorder strip inside picRecorder (its recorder is connected with the recorder's start).
+    RecorderStrip* recorderStrip = nullptr;
     // Shows a new child window in the area (or as its own window when there is no area).
     QMdiSubWindow* ShowChild(QWidget* window);
 
