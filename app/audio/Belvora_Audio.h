@@ -285,6 +285,11 @@ void PositionCartPlayer(int16_t player);
 // Player window n (1..PlayerCount), null when there is none.
 frmAudioPlayer* PlayerWindow(int16_t player);
 
+// Back to the state before start-up: no receivers, no recorder, no host, no windows (the windows
+// are deleted), the desktop opener and the network test as built. The program's holder reset
+// runs it between tests.
+void ResetCartPlayerLayer();
+
 bool CueCartHook(int16_t player, int32_t cart, int16_t volume);
 bool PlayCartHook(int16_t player, int32_t cart, int16_t volume);
 

@@ -142,11 +142,9 @@ bool StartRecording(int32_t cart, int32_t rate, int16_t channels, int16_t format
         if (recordLocal.isEmpty())
             return false;
     }
-    if (recorder->RecordAudio(recordLocal, rate, channels, formatTag, triggerLevel, recordLength) != 0)
-        return false;
-
     state.RecordingCart = cart;
     state.PreviousRecord = previous;
+    state.RecordingRecord = BlankCart();
     state.RecordingStart = {0, -1};
     state.SecondsRecorded = 0;
     state.SecondsLeft = 0;
@@ -155,6 +153,11 @@ bool StartRecording(int32_t cart, int32_t rate, int16_t channels, int16_t format
     state.TriggerLevel = triggerLevel;
     state.RecordLocally = local;
     state.RecordFile = recordFile;
+    // The recorder raises its first events inside the call.
+    if (recorder->RecordAudio(recordLocal, rate, channels, formatTag, triggerLevel, recordLength) != 0) {
+        ResetRecordingState(state);
+        return false;
+    }
 
     CartRecord record = BlankCart();
     const QString user = LoggedInUserName();
@@ -167,6 +170,9 @@ bool StartRecording(int32_t cart, int32_t rate, int16_t channels, int16_t format
     record.EndType = 0;
     record.IntroStart = record.IntroEnd = record.Extro = record.TotalLength = 0;
     record.AudioStart = record.AudioEnd = record.AudioLength = 0;
+    // The length found so far by the position events stays.
+    record.AudioLength = state.RecordingRecord.AudioLength > 0 ? state.RecordingRecord.AudioLength : 0;
+    record.TotalLength = record.AudioLength;
     state.RecordingRecord = record;
     CartRecord stored = record;
     WriteCartRecord(stored, cart, false, false);

@@ -11,6 +11,7 @@
 #include "platform/paths/Folders.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QPointer>
 
@@ -71,7 +72,21 @@ bool EnterHook(int16_t player, int32_t cart, int16_t volume)
     return true;
 }
 
+const vbrt::HolderReset resetLayer(QStringLiteral("CartPlayerLayer"), ResetCartPlayerLayer, vbrt::ResetStage::Objects);
+
 } // namespace
+
+void ResetCartPlayerLayer()
+{
+    ClearPlayerNoticeReceivers();
+    for (auto& window : Windows())
+        delete window.data();
+    Windows() = {};
+    RecorderState() = RecorderStateRecord{};
+    Host() = AudioHost{};
+    SetOpenFileExternally({});
+    SetRemoteDriveLetters({});
+}
 
 void layer::Trace(const QString& text)
 {

@@ -6,6 +6,7 @@
 
 #include "app/audio/Belvora_Audio.h"
 #include "app/common/CartPlayers.h"
+#include "app/common/FocusWindow.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/GeneralFunctionsTime.h"
@@ -105,13 +106,6 @@ QColor BarColour(float secondsToExtro)
     return QColor(kBlue);
 }
 
-// The focus window set by the cart editor while it is active; unset until then.
-QPointer<QWidget>& FocusWindowHolder()
-{
-    static QPointer<QWidget> window;
-    return window;
-}
-
 } // namespace
 
 // The face: shows the window's drawing and hands the mouse to the window.
@@ -194,12 +188,12 @@ private:
 
 void frmAudioPlayer::SetFocusWindow(QWidget* window)
 {
-    FocusWindowHolder() = window;
+    ::SetFocusWindow(window);
 }
 
 QWidget* frmAudioPlayer::FocusWindow()
 {
-    return FocusWindowHolder().data();
+    return ::FocusWindow();
 }
 
 frmAudioPlayer::frmAudioPlayer(QWidget* parent) : QWidget(parent)

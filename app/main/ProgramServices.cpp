@@ -1,5 +1,6 @@
 #include "app/main/ProgramServices.h"
 
+#include "app/audio/Belvora_Audio.h"
 #include "app/audio/frmAudioSetup.h"
 #include "app/clocks/frmClock.h"
 #include "app/clocks/frmClockAssignments.h"
@@ -177,4 +178,5 @@ void InstallProgramServices()
         return static_cast<QWidget*>(frmAudioSetup::Instance());
     };
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
+    Belvora_Audio::InstallCartPlayerServices();
 }

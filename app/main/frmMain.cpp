@@ -3,6 +3,7 @@
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNOpeners.h"
+#include "app/main/MainRecorder.h"
 #include "app/main/RecorderStrip.h"
 #include "app/main/SideMenuPanel.h"
 #include "app/main/frmMainDBCallback.h"
@@ -199,6 +200,8 @@ void frmMain::BuildFrame()
     picPlayer->installEventFilter(this);
     picPlayer->hide();
     column->addWidget(picPlayer);
+    glRecorder = MainWindow::MakeMainRecorder(this, picPlayer);
+    recorderStrip->ConnectRecorder(glRecorder); // after the cart players' own handlers
 
     setCentralWidget(central);
     resize(1000, 720);
