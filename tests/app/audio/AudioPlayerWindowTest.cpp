@@ -14,6 +14,8 @@
 #include "tests/support/WindowShots.h"
 #include "tests/support/cartstore/CartStoreFixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -309,6 +311,39 @@ TEST_F(AudioPlayerWindowTest, AHeldKnobStaysWhileTheBarMoves)
     EXPECT_EQ(window.TimeText(), QStringLiteral("00:03"));
     EXPECT_EQ(window.KnobRect(), atEnd);
     window.KnobMouseUp();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AudioPlayerWindowTest, UnloadGivesTheWindowBackAndEndsItsNotices)
+{
+    QWidget original;
+    QWidget strip;
+    frmAudioPlayer& window = Window(1);
+    window.OriginalParentHWND = &original;
+    window.setParent(&strip);
+    window.Unload();
+    EXPECT_EQ(window.parentWidget(), &original);
+    CartPlayerRecord& rec = CartPlayerTable()[1];
+    rec.AudioPart = 15;
+    rec.SecondsPlayed = 12;
+    rec.Cart.Extro = 60;
+    Belvora_Audio::BroadcastPlayerNotice(pnPlayerPosition, 1, 0);
+    EXPECT_EQ(window.TimeText(), QString());
+    window.setParent(nullptr);
+}
+
+TEST_F(AudioPlayerWindowTest, KeysThePlayersDoNotUseGoOn)
+{
+    frmAudioPlayer& window = Window(1);
+    for (int key : {int(Qt::Key_A), int(Qt::Key_Space), int(Qt::Key_Tab)}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        press.setAccepted(true);
+        QApplication::sendEvent(&window, &press);
+        EXPECT_FALSE(press.isAccepted()) << key;
+    }
 }
 
 } // namespace
