@@ -5,9 +5,16 @@
 #include "app/audio/Belvora_Audio.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "controls/player/GlissRecorder.h"
+#include "platform/audio/EngineClock.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowShots.h"
+#include "tests/support/cartstore/CartStoreFixture.h"
+
+#include <QApplication>
+#include <QMouseEvent>
 
 #include <QFrame>
 #include <QLabel>
@@ -179,6 +186,65 @@ TEST_F(RecorderStripTest, TheButtonDoesNothingWithoutAnOpenRecording)
     RecorderState().Recorder = &recorder;
     strip->StopButtonReleased(); // a closed recorder
     EXPECT_TRUE(answerer.Asked().isEmpty());
+    RecorderState().Recorder = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// Hands the cart players' notices to the strip, as the main window does.
+class StripNotices : public QWidget, public Belvora_Audio::iPlayerNoticeReceiver {
+public:
+    explicit StripNotices(RecorderStrip* strip) : m_strip(strip) {}
+    void PlayerStatusNotice(int32_t code, int16_t, int32_t) override { m_strip->Notice(code); }
+
+private:
+    RecorderStrip* m_strip;
+};
+
+TEST_F(RecorderStripTest, FollowsARealRecordingAndItsStopButton)
+{
+    cartstore::CartStoreFixture store(testsupport::TestPath(QStringLiteral("store")));
+    store.Create({});
+    store.WritePartList(1, 100, {{60, cartstore::SampleCart(60)}});
+    ASSERT_TRUE(cartstore::CartStoreFixture::MakeWav(store.StemPath(60) + QStringLiteral(".WAV"), 2.0));
+    ASSERT_TRUE(store.LoadAndConnect());
+    GlissRecorder recorder;
+    recorder.InitProperties();
+    recorder.SetReportErrors(false);
+    Belvora_Audio::ConnectRecorderEvents(&recorder);
+    RecorderState().Recorder = &recorder;
+    strip->ConnectRecorder(&recorder);
+    StripNotices notices(strip);
+    ASSERT_TRUE(Belvora_Audio::RegisterPlayerNoticeForm(&notices, 255));
+    host->hide();
+
+    ASSERT_TRUE(Belvora_Audio::StartRecording(60, 44100, 2, 1, 0, 0));
+    for (int step = 0; step < 20; ++step) {
+        audio::AdvanceManualClock(50);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(host->isHidden());
+    EXPECT_EQ(strip->lblRecordingCartNumber->text(), QStringLiteral("60"));
+    QString title;
+    Belvora_Cart_Routines::GetCartTitle(RecorderState().RecordingRecord, true, title);
+    EXPECT_EQ(strip->txtRecordingInfo->text(), title);
+    EXPECT_TRUE(strip->lblRecordingTimeRecorded->text().startsWith(QStringLiteral("00:00:0")));
+    EXPECT_FALSE(strip->lblRecordingTimeRemain->text().isEmpty());
+
+    // The button asks whether to keep the recording; No throws it away and the strip goes.
+    answerer.AnswerBoxesContaining(QStringLiteral("Do you want to save the audio you have recorded into Cart 60?"),
+                                   ui::vbNo);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(strip->cmdRecording, &release);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answerer.Boxes().size(), 1);
+    EXPECT_TRUE(host->isHidden());
+    EXPECT_TRUE(strip->lblRecordingCartNumber->text().isEmpty());
+    EXPECT_EQ(RecorderState().RecordingCart, 0);
+    Belvora_Audio::UnregisterPlayerNoticeForm(&notices);
     RecorderState().Recorder = nullptr;
 }
 
