@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -220,6 +221,12 @@ TEST_F(AudioPlayerWindowTest, ButtonsActByThePlayersState)
     }
     EXPECT_FALSE(window.KnobVisible());
     EXPECT_TRUE(window.Caption().isEmpty());
+    // Hook mode ends when the player becomes empty.
+    ASSERT_TRUE(Belvora_Audio::CueCart(1, 3, 100));
+    window.SetPlayerHookMode(true);
+    ASSERT_TRUE(window.bHookMode);
+    window.PressButton(2);
+    EXPECT_FALSE(window.bHookMode);
     EXPECT_EQ((QStringList{window.ButtonPicture(0), window.ButtonPicture(1), window.ButtonPicture(2)}),
               (QStringList{"display", "discue", "diseject"}));
 }
@@ -278,6 +285,15 @@ TEST_F(AudioPlayerWindowTest, ClickingTheBarSeeksWithinTheAudio)
         else
             EXPECT_EQ(rec.SecondsPlayed, -1) << c.x;
     }
+    // After a seek the keyboard goes to the focus window.
+    QWidget editor;
+    auto* box = new QLineEdit(&editor);
+    editor.show();
+    frmAudioPlayer::SetFocusWindow(box);
+    window.FaceMouseDown(76 + 5, 35);
+    window.FaceMouseUp();
+    EXPECT_EQ(editor.focusWidget(), box);
+    frmAudioPlayer::SetFocusWindow(nullptr);
     // A drag seeks at each new offset, whatever the height.
     window.FaceMouseDown(76 + 10, 40);
     window.FaceMouseMove(76 + 20, 0);
