@@ -34,6 +34,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
+class RecorderStrip;
 class _iDBCallback;
 class ChildWindowCommands;
 class GlissRecorder;
@@ -185,6 +186,8 @@ public:
     QPushButton* cmdProgressStop = nullptr;
     QWidget* picPlayer = nullptr;
     QWidget* picRecorder = nullptr;
+    // The recorder strip inside picRecorder (its recorder is connected with the recorder's start).
+    RecorderStrip* recorderStrip = nullptr;
     // The recorder control (never shown); its events go to the cart players' recording operations.
     GlissRecorder* glRecorder = nullptr;
     // Shows a new child window in the area (or as its own window when there is no area).

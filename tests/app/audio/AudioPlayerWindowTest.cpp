@@ -14,6 +14,9 @@
 #include "tests/support/WindowShots.h"
 #include "tests/support/cartstore/CartStoreFixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -218,6 +221,12 @@ TEST_F(AudioPlayerWindowTest, ButtonsActByThePlayersState)
     }
     EXPECT_FALSE(window.KnobVisible());
     EXPECT_TRUE(window.Caption().isEmpty());
+    // Hook mode ends when the player becomes empty.
+    ASSERT_TRUE(Belvora_Audio::CueCart(1, 3, 100));
+    window.SetPlayerHookMode(true);
+    ASSERT_TRUE(window.bHookMode);
+    window.PressButton(2);
+    EXPECT_FALSE(window.bHookMode);
     EXPECT_EQ((QStringList{window.ButtonPicture(0), window.ButtonPicture(1), window.ButtonPicture(2)}),
               (QStringList{"display", "discue", "diseject"}));
 }
@@ -276,6 +285,15 @@ TEST_F(AudioPlayerWindowTest, ClickingTheBarSeeksWithinTheAudio)
         else
             EXPECT_EQ(rec.SecondsPlayed, -1) << c.x;
     }
+    // After a seek the keyboard goes to the focus window.
+    QWidget editor;
+    auto* box = new QLineEdit(&editor);
+    editor.show();
+    frmAudioPlayer::SetFocusWindow(box);
+    window.FaceMouseDown(76 + 5, 35);
+    window.FaceMouseUp();
+    EXPECT_EQ(editor.focusWidget(), box);
+    frmAudioPlayer::SetFocusWindow(nullptr);
     // A drag seeks at each new offset, whatever the height.
     window.FaceMouseDown(76 + 10, 40);
     window.FaceMouseMove(76 + 20, 0);
@@ -309,6 +327,39 @@ TEST_F(AudioPlayerWindowTest, AHeldKnobStaysWhileTheBarMoves)
     EXPECT_EQ(window.TimeText(), QStringLiteral("00:03"));
     EXPECT_EQ(window.KnobRect(), atEnd);
     window.KnobMouseUp();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AudioPlayerWindowTest, UnloadGivesTheWindowBackAndEndsItsNotices)
+{
+    QWidget original;
+    QWidget strip;
+    frmAudioPlayer& window = Window(1);
+    window.OriginalParentHWND = &original;
+    window.setParent(&strip);
+    window.Unload();
+    EXPECT_EQ(window.parentWidget(), &original);
+    CartPlayerRecord& rec = CartPlayerTable()[1];
+    rec.AudioPart = 15;
+    rec.SecondsPlayed = 12;
+    rec.Cart.Extro = 60;
+    Belvora_Audio::BroadcastPlayerNotice(pnPlayerPosition, 1, 0);
+    EXPECT_EQ(window.TimeText(), QString());
+    window.setParent(nullptr);
+}
+
+TEST_F(AudioPlayerWindowTest, KeysThePlayersDoNotUseGoOn)
+{
+    frmAudioPlayer& window = Window(1);
+    for (int key : {int(Qt::Key_A), int(Qt::Key_Space), int(Qt::Key_Tab)}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        press.setAccepted(true);
+        QApplication::sendEvent(&window, &press);
+        EXPECT_FALSE(press.isAccepted()) << key;
+    }
 }
 
 } // namespace

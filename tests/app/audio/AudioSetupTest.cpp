@@ -420,6 +420,31 @@ TEST_F(AudioSetupTest, OkStoresDuckingVolumesAndTheEditorPathAsTyped)
     EXPECT_EQ(IniValue(Profile(), QStringLiteral("Audio|UsePlayerDucking")), QStringLiteral("-1"));
 }
 
+TEST_F(AudioSetupTest, TheEditorChooserAndTheCopyrightKey)
+{
+    Make();
+    frmAudioSetup& d = Dialog();
+    d.txtAudioEditor->setText(QStringLiteral(" /opt/Tools/Old.exe "));
+    answerer.files = {testsupport::Reply::Cancel(), testsupport::Reply(QStringLiteral("/opt/Tools/Sweep Edit.EXE"))};
+    d.cmdSelectAudioEditor->click();
+    EXPECT_EQ(d.txtAudioEditor->text(), QStringLiteral(" /opt/Tools/Old.exe ")); // cancelled
+    d.cmdSelectAudioEditor->click();
+    EXPECT_EQ(d.txtAudioEditor->text(), QStringLiteral("/opt/Tools/Sweep Edit.EXE"));
+    const QList<ui::FileDialogRequest> requests = answerer.FileRequests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].title, QStringLiteral("Select Sample Editor Program"));
+    EXPECT_EQ(requests[0].filter, QStringLiteral("Programs|*.EXE;*.COM;*.BAT;*.PIF"));
+    EXPECT_EQ(requests[0].defaultExtension, QStringLiteral("EXE"));
+    EXPECT_EQ(requests[0].fileName, QStringLiteral("/opt/Tools/Old.exe"));
+    EXPECT_TRUE(requests[0].flags & ui::cdlOFNFileMustExist);
+
+    d.chkUseCopyrightInCartChunk->setChecked(true);
+    ASSERT_TRUE(d.Accept());
+    EXPECT_EQ(IniValue(Wendral(), QStringLiteral("CartChunk|UseCopyrightInCartChunk")), QStringLiteral("1"));
+    EXPECT_EQ(IniValue(Profile(), QStringLiteral("FileLocations|AudioEditor")),
+              QStringLiteral("/opt/Tools/Sweep Edit.EXE"));
+}
+
 TEST_F(AudioSetupTest, OkWarnsOfTooFewSoundDevicesAndStoresAnyway)
 {
     Make();
