@@ -9,9 +9,15 @@
 // The engine holds WaveBufferLengthms x NumberWavePlayBuffers of audio per player (500 ms x 8 on
 // the platforms in use): a refill may wait up to 4 s for the user-interface thread.
 //
-//   bench_cartplayers [--seconds N]
+// With --gaps it then generates a station (--songs, 20,000 by default), schedules a week and
+// imports as many new songs from a card report, and prints for each the longest time the event
+// loop did not run, against the 4 s the buffers hold.
+//
+//   bench_cartplayers [--seconds N] [--gaps [--songs N]]
 
+#include "bench/audio/players/RefillGaps.h"
 #include "bench/support/BenchFigures.h"
+#include "bench/support/BenchScratch.h"
 
 #include "app/audio/Belvora_Audio.h"
 #include "app/playout/CartPlayerTable.h"
@@ -21,6 +27,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -50,20 +57,21 @@ public:
 int main(int argc, char** argv)
 {
     // The null device on the manual clock; the program's folders in a scratch folder.
-    QTemporaryDir scratch;
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
+    bench::PointStoresInto(scratch.path());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(scratch.path()));
     qputenv("SONAVEL_AUDIO_DEVICES", "null");
     qputenv("SONAVEL_AUDIO_CLOCK", "manual");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("data"))));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("config"))));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("cache"))));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(scratch.path()));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QDir::setCurrent(scratch.path());
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({QStringLiteral("seconds"), QStringLiteral("Seconds of audio played."), QStringLiteral("N"),
                       QStringLiteral("60")});
+    parser.addOption({QStringLiteral("gaps"), QStringLiteral("Also measure the event loop's longest gaps while a week "
+                                                             "is scheduled and songs are imported.")});
+    parser.addOption({QStringLiteral("songs"), QStringLiteral("Songs of the station and of the import (--gaps)."),
+                      QStringLiteral("N"), QStringLiteral("20000")});
     parser.process(app);
     const int seconds = std::max(5, parser.value(QStringLiteral("seconds")).toInt());
 
@@ -146,5 +154,11 @@ int main(int argc, char** argv)
     Belvora_Audio::StopRecording(0);
     Belvora_Audio::TerminateAudio();
     Belvora_Audio::ResetCartPlayerLayer();
-    return playing == PlayerCount() ? 0 : 1;
+    const bool played = playing == PlayerCount();
+    if (parser.isSet(QStringLiteral("gaps"))) {
+        const int songs = std::max(100, parser.value(QStringLiteral("songs")).toInt());
+        if (!MeasureRefillGaps(songs, songs))
+            return 1;
+    }
+    return played ? 0 : 1;
 }
