@@ -53,7 +53,9 @@ void OnPlayerPositionChanged(int16_t player, bool audioPartChanging)
         rec->AudioPart = control->AudioPart();
     rec->SecondsPlayed = control->SecondsPlayed();
     rec->SecondsRemain = control->SecondsRemain();
-    rec->SecondsToExtro = rec->SecondsPlayed > rec->Cart.Extro ? 0.0f : rec->Cart.Extro - rec->SecondsPlayed;
+    // The control counts from the audio start; the extro lies on the file's time line.
+    const float position = rec->Cart.AudioStart + rec->SecondsPlayed;
+    rec->SecondsToExtro = position > rec->Cart.Extro ? 0.0f : rec->Cart.Extro - position;
     BroadcastPlayerNotice(pnPlayerPosition, player, 0);
 }
 

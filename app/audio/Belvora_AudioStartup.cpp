@@ -62,7 +62,8 @@ QString UpperCommandLine()
 bool EnterHook(int16_t player, int32_t cart, int16_t volume)
 {
     CartPlayerRecord& rec = layer::Rec(player);
-    if (!SeekCart(player, cart, rec.Cart.HookStart, volume)) {
+    // The control's seek counts from the audio start; the hook lies on the file's time line.
+    if (!SeekCart(player, cart, std::max(0.0f, rec.Cart.HookStart - rec.Cart.AudioStart), volume)) {
         EjectPlayer(player);
         return false;
     }
@@ -185,6 +186,8 @@ bool InitialiseAudio()
         int32_t number = buffers.Count;
         rec.Player->SetWaveBufferLengthms(length);
         rec.Player->SetNumberWavePlayBuffers(number);
+        // The table and the windows follow the players' positions.
+        rec.Player->SetRaiseAudioPositionChanged(true);
     }
     if (PlayerCount() > 0 && layer::Rec(1).Player)
         layer::Rec(1).Player->LoadAudioEngine();

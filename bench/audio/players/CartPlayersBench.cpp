@@ -15,7 +15,6 @@
 
 #include "app/audio/Belvora_Audio.h"
 #include "app/playout/CartPlayerTable.h"
-#include "controls/player/GlissPlayer.h"
 #include "controls/player/GlissRecorder.h"
 #include "platform/audio/EngineClock.h"
 #include "tests/support/cartstore/CartStoreFixture.h"
@@ -104,9 +103,6 @@ int main(int argc, char** argv)
     host.CommandLine = QStringLiteral("/PLAYERS=6");
     Belvora_Audio::SetAudioHost(host);
     Belvora_Audio::InitialiseAudio();
-    // Position events on, as the player windows show them.
-    for (int16_t player = 1; player <= PlayerCount(); ++player)
-        CartPlayerTable()[size_t(player)].Player->SetRaiseAudioPositionChanged(true);
     NoticeCounter counter;
     Belvora_Audio::RegisterPlayerNoticeForm(&counter, 255);
     Belvora_Audio::ShowCartPlayers();

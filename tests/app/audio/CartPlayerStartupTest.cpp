@@ -142,6 +142,7 @@ TEST_F(StartupTest, InitialiseAudioMakesTheWindowsAndSetsUpTheirControls)
         EXPECT_EQ(rec.Player->WaveBufferLengthms(), 500);
         EXPECT_EQ(rec.Player->NumberWavePlayBuffers(), 8);
         EXPECT_TRUE(rec.Player->DebugFile().isEmpty());
+        EXPECT_TRUE(rec.Player->RaiseAudioPositionChanged());
     }
     EXPECT_EQ(PlayerWindow(3), nullptr);
     EXPECT_TRUE(rig.Answers().BoxTexts().isEmpty());

@@ -13,8 +13,11 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +138,19 @@ TEST_F(CartRecordingTest, AKeptRecordingReplacesTheAudioAndClearsTheRest)
     EXPECT_TRUE(info.contains("New Audio Recorded")) << info.toStdString();
 }
 
+TEST_F(CartRecordingTest, AKeptMpegRecordingCarriesItsCartChunk)
+{
+    ASSERT_TRUE(StartRecording(kCart, 44100, 2, 0x55, 0, 0)); // MPEG Layer III
+    Record(1500);
+    EXPECT_TRUE(StopRecording(1));
+    const QString reader = QCoreApplication::applicationDirPath() + "/wavchunks.py";
+    const QString json = audiotest::Tool(QStringLiteral("python3"), {reader, "read", rig.AudioFile(kCart)});
+    const QJsonObject file = QJsonDocument::fromJson(json.toUtf8()).object();
+    const QJsonObject fields = file["cart"].toObject()["fields"].toObject();
+    EXPECT_EQ(fields["Title"].toString().trimmed(), "New Audio Recorded") << json.toStdString();
+    EXPECT_GT(Stored().AudioLength, 1.0f);
+}
+
 TEST_F(CartRecordingTest, ARetitledCartKeepsTheRecordingTextsAndColours)
 {
     ASSERT_TRUE(StartRecording(kCart, 22050, 1, 1, 0, 0));
@@ -154,6 +170,12 @@ TEST_F(CartRecordingTest, ARecordingThrownAwayPutsTheCartBack)
 {
     const QString saved = testsupport::TestPath("before.wav");
     ASSERT_TRUE(QFile::copy(rig.AudioFile(kCart), saved));
+    // The stored record as the part list holds it, read without the store's routines.
+    const auto rawRecord = [this] {
+        return audiotest::FileBytes(rig.Store().ListPath(1))
+            .mid((kCart - 1) * kCartFileRecordLength, kCartFileRecordLength);
+    };
+    const QByteArray recordBefore = rawRecord();
     const QStringList files = StemFiles();
     struct Case {
         int16_t mode;
@@ -175,6 +197,7 @@ TEST_F(CartRecordingTest, ARecordingThrownAwayPutsTheCartBack)
         EXPECT_EQ(stored.Description, before.Description);
         EXPECT_FLOAT_EQ(stored.AudioLength, before.AudioLength);
         EXPECT_EQ(stored.BackColour, before.BackColour);
+        EXPECT_EQ(rawRecord().toHex(), recordBefore.toHex());
     }
     ASSERT_EQ(rig.Answers().BoxTexts().size(), 1);
     EXPECT_EQ(rig.Answers().BoxTexts().first(), "Do you want to save the audio you have recorded into Cart 60?");

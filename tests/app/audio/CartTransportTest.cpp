@@ -476,7 +476,8 @@ TEST_F(CartTransportTest, PositionEventsFillTheTable)
         const float played = rig.Control(1).SecondsPlayed();
         EXPECT_FLOAT_EQ(rig.Rec(1).SecondsPlayed, played);
         EXPECT_FLOAT_EQ(rig.Rec(1).SecondsRemain, rig.Control(1).SecondsRemain());
-        EXPECT_FLOAT_EQ(rig.Rec(1).SecondsToExtro, c.past ? 0.0f : c.extro - played);
+        // The extro is on the file's time line, the position from the audio start (0.5 s).
+        EXPECT_FLOAT_EQ(rig.Rec(1).SecondsToExtro, c.past ? 0.0f : c.extro - (0.5f + played));
     }
 }
 
@@ -645,6 +646,69 @@ TEST(CartTransportPlayed, APlayerPlaysTheCartBetweenItsMarkers)
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_NEAR(runs[0].first, 0.5 * 44100, 64);
     EXPECT_NEAR(runs[0].second, 2.5 * 44100, 64);
+}
+
+} // namespace
+
+namespace {
+
+// Plays in the file device until the player is empty or `limitMs` passed; the runs it played.
+std::vector<std::pair<int32_t, int32_t>> PlayUntilEmpty(PlayerRig& rig, int32_t limitMs)
+{
+    for (int32_t passed = 0; passed < limitMs && rig.Rec(1).State != cpsEmpty; passed += 50)
+        rig.Advance(50);
+    EXPECT_EQ(rig.Rec(1).State, cpsEmpty);
+    const QStringList written = audio::filedevice::WrittenFiles();
+    if (written.isEmpty()) {
+        ADD_FAILURE() << "the file device wrote nothing";
+        return {};
+    }
+    return cartplayertest::PlayedRuns(written.back());
+}
+
+TEST(CartTransportPlayed, AHookPlaysFromItsStartAndEjectsAtItsEnd)
+{
+    PlayerRig rig(1, true);
+    CartRecord cart = cartplayertest::ShortCart(51, 4.0f);
+    cart.HookStart = 1.0f;
+    cart.HookEnd = 2.0f;
+    rig.AddCart(51, cart, 4.0);
+    rig.Open();
+    ASSERT_TRUE(PlayCartHook(1, 51, 100));
+    EXPECT_TRUE(rig.Rec(1).HookMode);
+    const auto runs = PlayUntilEmpty(rig, 4000);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_NEAR(runs.front().first, 1.0 * 44100, 64);
+    // The hook end is seen by the position clock (50 ms) and the eject stops what was queued.
+    EXPECT_NEAR(runs.back().second, 2.0 * 44100, 0.15 * 44100);
+    EXPECT_FALSE(rig.Rec(1).HookMode);
+    EXPECT_EQ(rig.Rec(1).LastCartNumber, 51);
+}
+
+TEST(CartTransportPlayed, PlayingAgainLeavesARunningLoop)
+{
+    PlayerRig rig(1, true);
+    CartRecord cart = cartplayertest::ShortCart(52, 9.0f);
+    cart.LoopStart = 5.0f;
+    cart.LoopEnd = 6.0f;
+    cart.LoopWord = kLoopDefined | kLoopEndless;
+    rig.AddCart(52, cart, 9.0);
+    rig.Open();
+    // The window ejects the player at the end of the audio; here the test does.
+    rig.Log().OnNotice = [](int32_t code, int16_t player, int32_t) {
+        if (code == pnAudioEnd)
+            EjectPlayer(player);
+    };
+    ASSERT_TRUE(PlayCart(1, 52, 100));
+    rig.Advance(8000); // 0.5 to 6.0, then round the loop
+    ASSERT_EQ(rig.Rec(1).State, cpsPlaying);
+    ASSERT_TRUE(PlayCart(1, 52, 100));
+    const auto runs = PlayUntilEmpty(rig, 8000);
+    ASSERT_GE(runs.size(), 3u);
+    EXPECT_NEAR(runs.front().first, 0.5 * 44100, 64);
+    EXPECT_NEAR(runs.front().second, 6.0 * 44100, 64);
+    EXPECT_NEAR(runs[1].first, 5.0 * 44100, 64);
+    EXPECT_NEAR(runs.back().second, 8.5 * 44100, 64) << "after the loop it plays to the audio end";
 }
 
 } // namespace
