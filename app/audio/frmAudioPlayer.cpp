@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
@@ -756,7 +757,16 @@ void frmAudioPlayer::keyPressEvent(QKeyEvent* event)
 void frmAudioPlayer::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    // Standing on its own the window is activated as a window; inside the strip, activating the
+    // main window must not move the keyboard, so there a click into the window counts (below).
+    if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow())
+        GiveFocusToFocusWindow();
+}
+
+void frmAudioPlayer::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (!isWindow() && event->reason() == Qt::MouseFocusReason)
         GiveFocusToFocusWindow();
 }
 

@@ -10,6 +10,8 @@
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,10 +65,20 @@ QLabel* NewPanelLabel(QFrame* panel, const char* name)
     return label;
 }
 
-// The label inside a panel, 30 twips in from each side.
+// The label inside a panel, 30 twips in from each side, its font made small enough (down to 6
+// pixels) for the widest text it shows ("00:00:00", a five-digit cart number) to fit.
 void PlaceInside(QLabel* label, const QFrame* panel)
 {
     PlaceTwips(label, 30, 30, WidthTwips(panel) - 60, HeightTwips(panel) - 60);
+    QFont font = label->parentWidget()->font();
+    const QString widest = QStringLiteral("00:00:00");
+    int pixels = QFontInfo(font).pixelSize();
+    font.setPixelSize(pixels);
+    while (pixels > 6 && QFontMetrics(font).horizontalAdvance(widest) > label->width() - 2) {
+        --pixels;
+        font.setPixelSize(pixels);
+    }
+    label->setFont(font);
 }
 
 // A level of 0 to 100 (or more) on the meter's scale: log(v) / log(100), never below 0.

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -360,6 +361,32 @@ TEST_F(AudioPlayerWindowTest, KeysThePlayersDoNotUseGoOn)
         QApplication::sendEvent(&window, &press);
         EXPECT_FALSE(press.isAccepted()) << key;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AudioPlayerWindowTest, AClickIntoTheWindowInTheStripHandsTheKeyboardToTheFocusWindow)
+{
+    QWidget strip;
+    frmAudioPlayer& window = Window(1);
+    window.setParent(&strip);
+    QWidget editor;
+    auto* box = new QLineEdit(&editor);
+    editor.show();
+    strip.show();
+    strip.activateWindow();
+    QCoreApplication::processEvents();
+    frmAudioPlayer::SetFocusWindow(box);
+    QWidget* face = window.findChild<QWidget*>(QStringLiteral("picPlayer"));
+    ASSERT_NE(face, nullptr);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), face->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(face, &press);
+    EXPECT_EQ(editor.focusWidget(), box);
+    frmAudioPlayer::SetFocusWindow(nullptr);
+    window.setParent(nullptr);
 }
 
 } // namespace

@@ -538,6 +538,21 @@ TEST_F(AudioSetupTest, TheLimitedLayoutShowsTheCartVolumes)
     EXPECT_TRUE(answerer.BoxTexts()[0].startsWith(QStringLiteral("You will have to restart ")));
 }
 
+TEST_F(AudioSetupTest, EachShowingStartsInTheNumberOfPlayers)
+{
+    Make();
+    frmAudioSetup& d = Dialog();
+    for (int showing = 0; showing < 2; ++showing) {
+        d.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d.focusWidget(), d.txtNumberCartPlayers) << showing;
+        d.txtGeneralVolume->setFocus();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(d.txtNumberCartPlayers, &escape);
+        EXPECT_FALSE(d.isVisible()) << showing;
+    }
+}
+
 TEST_F(AudioSetupTest, TheDialogStaysInBeingBetweenShowingsAndCancelStoresNothing)
 {
     Make();

@@ -86,6 +86,8 @@ TEST_F(RecorderStripTest, LaysThePanelsOutLeftToRight)
     EXPECT_EQ(strip->picRecorderLeftLevel->geometry().left(), x(30));
     EXPECT_GT(strip->picRecorderRightLevel->y(), strip->picRecorderLeftLevel->geometry().bottom());
     EXPECT_EQ(strip->txtRecordingInfo->maxLength(), 150);
+    for (const QLabel* label : {strip->lblRecordingTimeRecorded, strip->lblRecordingTimeRemain})
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")), label->width());
     EXPECT_FALSE(strip->pnlRecordingInfo->isHidden());
 
     // Too narrow for the title: the panel goes, the others keep their places.
