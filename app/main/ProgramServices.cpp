@@ -1,5 +1,7 @@
 #include "app/main/ProgramServices.h"
 
+#include "app/audio/Belvora_Audio.h"
+#include "app/audio/frmAudioSetup.h"
 #include "app/clocks/frmClock.h"
 #include "app/clocks/frmClockAssignments.h"
 #include "app/clocks/frmListClockAssignments.h"
@@ -173,6 +175,10 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmReorganiser")] = [] {
         return static_cast<QWidget*>(frmReorganiser::MakeNew());
     };
+    services.WindowMakers[QStringLiteral("frmAudioSetup")] = [] {
+        return static_cast<QWidget*>(frmAudioSetup::Instance());
+    };
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
     WendralCategoryCommands::Install();
+    Belvora_Audio::InstallCartPlayerServices();
 }

@@ -3,6 +3,8 @@
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNOpeners.h"
+#include "app/main/MainRecorder.h"
+#include "app/main/RecorderStrip.h"
 #include "app/main/SideMenuPanel.h"
 #include "app/main/frmMainDBCallback.h"
 #include "app/main/frmMainHost.h"
@@ -169,6 +171,7 @@ void frmMain::BuildFrame()
     picRecorder->setFixedHeight(Px(435));
     picRecorder->hide();
     column->addWidget(picRecorder);
+    recorderStrip = new RecorderStrip(picRecorder, this);
 
     auto* status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("sbStatusBar"));
@@ -197,6 +200,8 @@ void frmMain::BuildFrame()
     picPlayer->installEventFilter(this);
     picPlayer->hide();
     column->addWidget(picPlayer);
+    glRecorder = MainWindow::MakeMainRecorder(this, picPlayer);
+    recorderStrip->ConnectRecorder(glRecorder); // after the cart players' own handlers
 
     setCentralWidget(central);
     resize(1000, 720);
@@ -253,9 +258,9 @@ void frmMain::WindowClosed(QWidget*)
 
 void frmMain::PlayerStatusNotice(int32_t Code, int16_t, int32_t)
 {
-    // Codes 55 and 247 are the recorder strip's; the recorder strip is not part of this build.
+    // Codes 55 and 247 are the recorder strip's.
     if (Code == 55 || Code == 247)
-        MainWindow::NotAvailable(QStringLiteral("The recorder strip"));
+        recorderStrip->Notice(Code);
 }
 
 void frmMain::cmdProgressStop_Click()

@@ -11,6 +11,7 @@
 //   frmMainChildCommands.cpp the commands on the active child window and the pop-up menus;
 //   frmMainLogin.cpp         the login events and the directory commands.
 
+#include "app/audio/Belvora_Audio.h"
 #include "platform/directory/Directory.h"
 
 #include <QIcon>
@@ -33,8 +34,10 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
+class RecorderStrip;
 class _iDBCallback;
 class ChildWindowCommands;
+class GlissRecorder;
 class SideMenuPanel;
 class MdiLogoFilter;
 class frmMainHost;
@@ -69,7 +72,7 @@ struct SideMenuButton {
     QString ToolTip;
 };
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public Belvora_Audio::iPlayerNoticeReceiver {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -183,6 +186,10 @@ public:
     QPushButton* cmdProgressStop = nullptr;
     QWidget* picPlayer = nullptr;
     QWidget* picRecorder = nullptr;
+    // The recorder strip inside picRecorder (its recorder is connected with the recorder's start).
+    RecorderStrip* recorderStrip = nullptr;
+    // The recorder control (never shown); its events go to the cart players' recording operations.
+    GlissRecorder* glRecorder = nullptr;
     // Shows a new child window in the area (or as its own window when there is no area).
     QMdiSubWindow* ShowChild(QWidget* window);
 

@@ -1,5 +1,6 @@
 #include "tools/screenshots/WindowCatalogue.h"
 
+#include "app/audio/frmAudioPlayer.h"
 #include "app/clocks/frmLogItemProperties.h"
 #include "app/clocks/frmRuleProperties.h"
 #include "app/common/MainServices.h"
@@ -468,6 +469,14 @@ std::vector<CatalogueWindow> fixedWindows()
                 columns.exec();
             },
             look);
+    });
+    // A cart player window as the strip shows player 1, empty.
+    add("frmAudioPlayer", [](frmMain&, const Look& look) {
+        auto* player = new frmAudioPlayer();
+        player->PlayerNo = 1;
+        player->resize(480, frmAudioPlayer::kFaceHeight);
+        player->UpdateCaption();
+        return shown(player, look, false);
     });
     add("frmSelectHour", [](frmMain& main, const Look& look) {
         return caught(

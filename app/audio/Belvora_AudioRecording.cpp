@@ -1,0 +1,330 @@
+// Recording into a cart: arming the one recorder for a cart, pausing, resuming and stopping it,
+// and the recorder's progress in the program-wide record the recorder strip and the cart editor
+// show.
+//
+// Nothing of the cart is lost before the new audio is safe. While a recording runs the cart keeps
+// its audio, side files and link file; only its record reads "Currently Recording" (stored without
+// touching the old audio's cart chunk). The recorder writes a working file beside the cart's audio
+// (renamed over it when the recording is kept) or, recording locally, a private temporary file.
+// A kept recording replaces the audio, then the cart's other files go and its record is written
+// with the audio's cart chunk; a recording thrown away, or one that cannot be put in place, puts
+// the old record back.
+
+#include "app/audio/Belvora_AudioLayer.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/GeneralFunctionsFiles.h"
+#include "app/common/GeneralFunctionsProcess.h"
+#include "app/common/Sonavel_FNDirectory.h"
+#include "controls/player/GlissRecorder.h"
+#include "platform/audio/WaveChunks.h"
+#include "platform/directory/Directory.h"
+#include "platform/paths/Paths.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QObject>
+
+namespace Belvora_Audio {
+
+using namespace Belvora_Cart_Routines;
+
+namespace {
+
+const QString kCurrentlyRecording = QStringLiteral("Currently Recording");
+const QString kNewAudioRecorded = QStringLiteral("New Audio Recorded");
+
+std::function<QString()>& RemoteLetters()
+{
+    static std::function<QString()> letters;
+    return letters;
+}
+
+QString Padded(const QString& text)
+{
+    return text.leftJustified(kCartDescriptionLength, QLatin1Char(' '), true);
+}
+
+QString LocalOf(const QString& name)
+{
+    return paths::TryResolve(name).value_or(QString());
+}
+
+QString LoggedInUserName()
+{
+    if (VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory())
+        if (VTDirectory::ContactPtr user = directory->CurrentUser())
+            return user->FullName.trimmed().isEmpty() ? user->LoginName.trimmed() : user->FullName.trimmed();
+    return {};
+}
+
+// The recorder's part of the state back to "no recording".
+void ResetRecordingState(RecorderStateRecord& state)
+{
+    state.LeftLevel = 0;
+    state.RightLevel = 0;
+    state.RecordLocally = false;
+    state.RecordFile.clear();
+    state.RecordingCart = 0;
+    state.RecordingRecord = BlankCart();
+    state.PreviousRecord = BlankCart();
+    state.SecondsRecorded = 0;
+    state.SecondsLeft = 0;
+    state.RecordingStart = {0, -1};
+    state.TriggerLevel = 0;
+}
+
+// Removes what emptying the cart would remove besides its new audio: the record (blank) and every
+// other file of the cart's stem, other audio kinds included.
+void ClearCartBesidesAudio(int32_t cart)
+{
+    DeleteCart(cart, false, true, false);
+    const std::optional<QString> folder = paths::TryResolve(GetCartPartFolder(cart));
+    if (!folder)
+        return;
+    const QString stem = GetCartStem(cart);
+    const QString wave = stem + QStringLiteral(".WAV");
+    QDir dir(*folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (name.startsWith(stem, Qt::CaseInsensitive) && IsCartAudioFileName(name) &&
+            name.compare(wave, Qt::CaseInsensitive) != 0)
+            QFile::remove(dir.filePath(name));
+}
+
+} // namespace
+
+RecorderStateRecord& RecorderState()
+{
+    static RecorderStateRecord state;
+    return state;
+}
+
+void SetRemoteDriveLetters(std::function<QString()> letters)
+{
+    RemoteLetters() = std::move(letters);
+}
+
+bool IsNetworkPath(const QString& path)
+{
+    if (path.startsWith(QStringLiteral("\\\\")))
+        return true;
+    if (!paths::HasDriveLetter(path))
+        return false;
+    const QString letters =
+        RemoteLetters() ? RemoteLetters()() : GeneralFunctions::GetDrivesOfType(GeneralFunctions::DRIVE_REMOTE);
+    return letters.contains(path.left(1).toUpper());
+}
+
+bool StartRecording(int32_t cart, int32_t rate, int16_t channels, int16_t formatTag, int16_t triggerLevel,
+                    float recordLength)
+{
+    RecorderStateRecord& state = RecorderState();
+    GlissRecorder* recorder = state.Recorder;
+    if (!recorder || !IsValidCart(cart) || state.RecorderStatus != rsClosed || recorder->Status() != ersClosed ||
+        rate < 1 || rate > 48000 || (channels != 1 && channels != 2))
+        return false;
+    if (!std::isfinite(recordLength) || recordLength < 0)
+        recordLength = 0;
+    CartRecord previous;
+    if (ReadCartRecord(previous, cart) != 0)
+        return false;
+    const QString audioFile = GetCartAudioFileName(cart, false);
+    const QString audioLocal = LocalOf(audioFile);
+    if (audioLocal.isEmpty())
+        return false;
+    const bool local = WendralSettings().RecordLocal != 0 && IsNetworkPath(audioFile);
+    QString recordFile = audioFile;
+    QString recordLocal = audioLocal;
+    if (local) {
+        recordFile = GeneralFunctions::GetTempFileName(QString(), QStringLiteral("WAV"));
+        recordLocal = LocalOf(recordFile);
+        if (recordLocal.isEmpty())
+            return false;
+    }
+    state.RecordingCart = cart;
+    state.PreviousRecord = previous;
+    state.RecordingRecord = BlankCart();
+    state.RecordingStart = {0, -1};
+    state.SecondsRecorded = 0;
+    state.SecondsLeft = 0;
+    state.LeftLevel = 0;
+    state.RightLevel = 0;
+    state.TriggerLevel = triggerLevel;
+    state.RecordLocally = local;
+    state.RecordFile = recordFile;
+    // The recorder raises its first events inside the call.
+    if (recorder->RecordAudio(recordLocal, rate, channels, formatTag, triggerLevel, recordLength) != 0) {
+        ResetRecordingState(state);
+        return false;
+    }
+
+    CartRecord record = BlankCart();
+    const QString user = LoggedInUserName();
+    const QString computer = GeneralFunctions::GetComputerName().trimmed();
+    record.Description[0] = Padded(kCurrentlyRecording);
+    record.Description[1] = Padded(user.isEmpty() ? QString() : QStringLiteral("By ") + user);
+    record.Description[2] = Padded(computer.isEmpty() ? QString() : QStringLiteral("On ") + computer);
+    record.BackColour = 255;
+    record.TextColour = 16777215;
+    record.EndType = 0;
+    record.IntroStart = record.IntroEnd = record.Extro = record.TotalLength = 0;
+    record.AudioStart = record.AudioEnd = record.AudioLength = 0;
+    // The length found so far by the position events stays.
+    record.AudioLength = state.RecordingRecord.AudioLength > 0 ? state.RecordingRecord.AudioLength : 0;
+    record.TotalLength = record.AudioLength;
+    state.RecordingRecord = record;
+    CartRecord stored = record;
+    WriteCartRecord(stored, cart, false, false);
+    BroadcastPlayerNotice(pnRecorderArmed, 0, cart);
+    return true;
+}
+
+bool StopRecording(int16_t mode)
+{
+    RecorderStateRecord& state = RecorderState();
+    GlissRecorder* recorder = state.Recorder;
+    if (!recorder || state.RecorderStatus == rsClosed)
+        return false;
+    recorder->PauseRecording();
+    const int32_t cart = state.RecordingCart;
+    bool keep = mode == 1;
+    if (mode == 2)
+        keep = ui::MsgBox(QStringLiteral("Do you want to save the audio you have recorded into Cart ") +
+                              QString::number(cart) + QStringLiteral("?"),
+                          ui::vbQuestion | ui::vbYesNo) == ui::vbYes;
+    bool saved = keep;
+    recorder->CloseRecording(saved);
+    keep = keep && saved;
+
+    bool placed = false;
+    if (cart > 0) {
+        CartRecord& record = state.RecordingRecord;
+        const QString audioFile = GetCartAudioFileName(cart, false);
+        if (keep) {
+            placed = true;
+            if (state.RecordLocally) {
+                const int32_t moved = GeneralFunctions::ShellCopyFiles(
+                    state.RecordFile, audioFile, QStringLiteral("Transferring to Network"), 0, true, false);
+                if (moved != 0) {
+                    placed = false;
+                    layer::Trace(QStringLiteral("The recording of cart ") + QString::number(cart) +
+                                 QStringLiteral(" could not be moved to the network; it is kept in ") +
+                                 LocalOf(state.RecordFile));
+                }
+            }
+            if (placed) {
+                CartRecord stored;
+                ReadCartRecord(stored, cart);
+                if (stored.Description[0].trimmed() == kCurrentlyRecording) {
+                    if (record.Description[0].trimmed() == kCurrentlyRecording)
+                        record.Description[0] = Padded(kNewAudioRecorded);
+                    record.BackColour = WendralSettings().EmptyCartBackColor;
+                    record.TextColour = WendralSettings().EmptyCartForeColor;
+                }
+                const float length = MultimediaAPI::GetWaveFileDuration(LocalOf(audioFile));
+                record.AudioLength = length;
+                record.AudioEnd = length;
+                record.TotalLength = length;
+                record.Extro = length;
+                ClearCartBesidesAudio(cart);
+                WriteCartRecord(record, cart, false, true);
+            }
+        }
+        if (!placed) {
+            CartRecord previous = state.PreviousRecord;
+            WriteCartRecord(previous, cart, false, false);
+            record.AudioLength = -1;
+        }
+    }
+    state.LastRecordedCart = cart;
+    state.LastRecordedLength = state.RecordingRecord.AudioLength;
+    ResetRecordingState(state);
+    BroadcastPlayerNotice(pnRecordingClosed, 0, state.LastRecordedCart);
+    return placed;
+}
+
+bool PauseRecording()
+{
+    RecorderStateRecord& state = RecorderState();
+    if (!state.Recorder || state.RecorderStatus == rsClosed || state.Recorder->PauseRecording() != 0)
+        return false;
+    BroadcastPlayerNotice(pnRecordingPaused, 0, 0);
+    return true;
+}
+
+bool ResumeRecording()
+{
+    RecorderStateRecord& state = RecorderState();
+    return state.Recorder && state.RecorderStatus != rsClosed && state.Recorder->ResumeRecording() == 0;
+}
+
+void OnRecorderOpen()
+{
+    RecorderState().RecorderStatus = rsWaitingLevel;
+}
+
+void OnRecording()
+{
+    RecorderStateRecord& state = RecorderState();
+    state.RecorderStatus = rsRecording;
+    if (state.RecordingStart.day == 0)
+        state.RecordingStart = GeneralFunctions::NowAsDayTime(false);
+    BroadcastPlayerNotice(pnRecordingRuns, 0, 0);
+}
+
+void OnRecorderPaused()
+{
+    RecorderState().RecorderStatus = rsPaused;
+}
+
+void OnRecordingEndReached()
+{
+    RecorderState().RecorderStatus = rsPaused;
+    BroadcastPlayerNotice(pnRecordingEndReached, 0, 0);
+}
+
+void OnRecorderClosed()
+{
+    RecorderState().RecorderStatus = rsClosed;
+}
+
+void OnRecordingPosition()
+{
+    RecorderStateRecord& state = RecorderState();
+    if (!state.Recorder)
+        return;
+    state.SecondsRecorded = state.Recorder->TotalSecondsRecorded();
+    state.SecondsLeft = state.Recorder->TotalSecondsRemain();
+    state.RecordingRecord.AudioLength = state.SecondsRecorded + state.SecondsLeft;
+    state.RecordingRecord.TotalLength = state.RecordingRecord.AudioLength;
+    BroadcastPlayerNotice(pnRecorderPosition, 0, 0);
+}
+
+void OnRecordingLevel(int16_t left, int16_t right)
+{
+    RecorderStateRecord& state = RecorderState();
+    state.LeftLevel = left;
+    state.RightLevel = right;
+    BroadcastPlayerNotice(pnRecorderLevel, 0, 0);
+}
+
+std::vector<QMetaObject::Connection> ConnectRecorderEvents(GlissRecorder* recorder)
+{
+    std::vector<QMetaObject::Connection> made;
+    if (!recorder)
+        return made;
+    made.push_back(QObject::connect(recorder, &GlissRecorder::RecordOpen, recorder, [] { OnRecorderOpen(); }));
+    made.push_back(QObject::connect(recorder, &GlissRecorder::Recording, recorder, [] { OnRecording(); }));
+    made.push_back(QObject::connect(recorder, &GlissRecorder::Paused, recorder, [] { OnRecorderPaused(); }));
+    made.push_back(
+        QObject::connect(recorder, &GlissRecorder::RecordingEndReached, recorder, [] { OnRecordingEndReached(); }));
+    made.push_back(QObject::connect(recorder, &GlissRecorder::Closed, recorder, [] { OnRecorderClosed(); }));
+    made.push_back(
+        QObject::connect(recorder, &GlissRecorder::AudioPositionChanged, recorder, [] { OnRecordingPosition(); }));
+    made.push_back(QObject::connect(recorder, &GlissRecorder::AudioLevelChanged, recorder,
+                                    [](int16_t left, int16_t right) { OnRecordingLevel(left, right); }));
+    return made;
+}
+
+} // namespace Belvora_Audio

@@ -1,0 +1,473 @@
+// The cart transport: loading, cueing, pausing, playing, seeking, ejecting, locking and moving the
+// markers of a player's cart, keeping the player table in step with the control.
+
+#include "app/audio/Belvora_AudioLayer.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/GeneralFunctionsFiles.h"
+#include "controls/player/GlissPlayer.h"
+#include "platform/paths/Paths.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QUrl>
+
+namespace Belvora_Audio {
+
+using namespace Belvora_Cart_Routines;
+using layer::Rec;
+using layer::WithControl;
+
+namespace {
+
+OpenFileExternally& ExternalOpener()
+{
+    static OpenFileExternally opener;
+    return opener;
+}
+
+// The local form of a cart file's name; empty when it cannot be mapped.
+QString LocalFile(const QString& name)
+{
+    return paths::TryResolve(name).value_or(QString());
+}
+
+// Whether the file is a RIFF WAVE file with something in it.
+bool IsWaveFile(const QString& local)
+{
+    QFile file(local);
+    if (local.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() <= 12)
+        return false;
+    const QByteArray head = file.read(12);
+    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+}
+
+// The common preconditions of the loading operations.
+CartPlayerRecord* Ready(int16_t player, int32_t cart)
+{
+    CartPlayerRecord* rec = WithControl(player);
+    if (!rec || rec->State == cpsLocked || !IsValidCart(cart))
+        return nullptr;
+    return rec;
+}
+
+bool Holds(const CartPlayerRecord& rec, int32_t cart)
+{
+    return rec.CartNumber == cart && rec.State != cpsEmpty;
+}
+
+bool IsPlayingState(int32_t state)
+{
+    return state == cpsPlaying || state == cpsSeeking;
+}
+
+// The description lines tidied: trimmed, blank lines closed up, padded back to 50.
+void TidyDescription(CartRecord& cart)
+{
+    auto& d = cart.Description;
+    for (auto& line : d)
+        line = line.trimmed();
+    if (d[0].isEmpty()) {
+        d[0] = d[1];
+        d[1] = d[2];
+        d[2].clear();
+    }
+    if (d[0].isEmpty()) {
+        d[0] = d[1];
+        d[1].clear();
+    }
+    if (d[1].isEmpty()) {
+        d[1] = d[2];
+        d[2].clear();
+    }
+    for (auto& line : d)
+        line = line.leftJustified(kCartDescriptionLength, QLatin1Char(' '), true);
+}
+
+// The markers of a record as the controls take them.
+void SafeMarkers(CartRecord& cart)
+{
+    for (float* marker : {&cart.HookStart, &cart.HookEnd, &cart.IntroStart, &cart.IntroEnd, &cart.Extro,
+                          &cart.AudioStart, &cart.AudioEnd, &cart.LoopStart, &cart.LoopEnd})
+        *marker = layer::SafeMarker(*marker);
+}
+
+// A compressed cart is opened outside the players: true when the cart is of a compressed kind
+// (whatever the opening gave).
+bool OpenedOutside(int32_t cart)
+{
+    CartRecord record;
+    if (ReadCartRecord(record, cart) != 0)
+        return false;
+    const QString extension = CompressedCartExtension(record.FileType);
+    if (extension.isEmpty())
+        return false;
+    const QString local = LocalFile(GetCartBaseFileName(cart) + extension);
+    if (!local.isEmpty()) {
+        if (ExternalOpener())
+            ExternalOpener()(local);
+        else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(local));
+    }
+    return true;
+}
+
+// Set while one loop point moves the other: the moved one does not push back (two loop points
+// that both sit at their lowest would otherwise push each other for ever).
+bool& LoopPushing()
+{
+    static bool pushing = false;
+    return pushing;
+}
+
+void GiveLoop(CartPlayerRecord& rec)
+{
+    const CartRecord& cart = rec.Cart;
+    const float lowest = 4.5f;
+    const float highest = std::max(lowest, cart.AudioEnd);
+    rec.Player->SetLoopStart(std::clamp(cart.LoopStart, lowest, highest));
+    rec.Player->SetLoopEnd(std::clamp(cart.LoopEnd, lowest, highest));
+    rec.Player->SetUseLoop(true);
+}
+
+} // namespace
+
+QString CompressedCartExtension(int32_t fileType)
+{
+    switch (fileType) {
+    case 0:
+    case 2:
+        return {};
+    case 4:
+        return QStringLiteral(".MP3");
+    case 8:
+        return QStringLiteral(".OGG");
+    case 16:
+        return QStringLiteral(".WMA");
+    case 32:
+        return QStringLiteral(".MP2");
+    default:
+        return QStringLiteral(".WAV");
+    }
+}
+
+void SetOpenFileExternally(OpenFileExternally opener)
+{
+    ExternalOpener() = std::move(opener);
+}
+
+bool LoadCart(int16_t player, int32_t cart, int16_t volume)
+{
+    CartPlayerRecord* rec = Ready(player, cart);
+    if (!rec)
+        return false;
+    if (Holds(*rec, cart))
+        return true;
+    CartRecord record;
+    if (ReadCartRecord(record, cart) != 0 || record.IsEmpty())
+        return false;
+    const QString audioFile = GetCartAudioFileName(cart, false);
+    const QString local = LocalFile(audioFile);
+    if (!std::isfinite(record.AudioLength) || record.AudioLength <= 0 || !IsWaveFile(local))
+        return false;
+    if (rec->State != cpsEmpty && !EjectPlayer(player))
+        return false;
+    TidyDescription(record);
+    SafeMarkers(record);
+    if (rec->State != cpsEmpty)
+        return false;
+    if (rec->Player->OpenAudio(local) != 0)
+        return false;
+    rec->SecondsPlayed = 0;
+    rec->CartNumber = cart;
+    rec->Cart = record;
+    rec->AudioFileName = audioFile;
+    bool notesFound = false;
+    const QString notes = GetCartNotesFileName(cart, notesFound);
+    rec->NotesFileName = notesFound ? notes : QString();
+    rec->HookMode = false;
+    rec->Ejected = false;
+    rec->State = cpsSelected;
+    GlissPlayer* control = rec->Player;
+    control->SetAudioEnd(record.AudioEnd);
+    control->SetAudioStart(record.AudioStart);
+    control->SetExtro(record.Extro);
+    control->SetIntroEnd(record.IntroEnd);
+    control->SetIntroStart(record.IntroStart);
+    control->SetHookEnd(record.HookEnd);
+    control->SetHookStart(record.HookStart);
+    if (rec->Volume != volume)
+        SetPlayerVolume(player, volume);
+    BroadcastPlayerNotice(pnCartLoaded, player, cart);
+    return true;
+}
+
+bool CueCart(int16_t player, int32_t cart, int16_t volume)
+{
+    CartPlayerRecord* rec = Ready(player, cart);
+    if (!rec)
+        return false;
+    if (Holds(*rec, cart) && rec->State == cpsCued)
+        return true;
+    if (!Holds(*rec, cart)) {
+        if (OpenedOutside(cart))
+            return false;
+        if (!LoadCart(player, cart, volume))
+            return false;
+    }
+    if (rec->State == cpsEmpty || rec->Player->CueAudio() != 0)
+        return false;
+    const CartRecord& record = rec->Cart;
+    if ((record.LoopWord & kLoopDefined) && record.LoopStart >= 0 && record.LoopEnd > 0) {
+        GiveLoop(*rec);
+        rec->Player->SetMaxLoopCount(
+            (record.LoopWord & kLoopEndless) ? int16_t(1000) : static_cast<int16_t>(record.LoopWord & kLoopCountMask));
+    }
+    SetPlayerVolume(player, volume);
+    rec->SecondsPlayed = 0;
+    rec->State = cpsCued;
+    BroadcastPlayerNotice(pnCartCued, player, cart);
+    return true;
+}
+
+bool PauseCart(int16_t player, int32_t cart, int16_t volume)
+{
+    CartPlayerRecord* rec = Ready(player, cart);
+    if (!rec)
+        return false;
+    if (Holds(*rec, cart) && (rec->State == cpsPaused || rec->State == cpsCued))
+        return true;
+    if (!Holds(*rec, cart) && !LoadCart(player, cart, volume))
+        return false;
+    if (IsPlayingState(rec->State)) {
+        if (rec->Player->PauseAudio() != 0)
+            return false;
+        rec->State = cpsPaused;
+    }
+    if (rec->State == cpsPaused) {
+        BroadcastPlayerNotice(pnCartPaused, player, cart);
+        return true;
+    }
+    return CueCart(player, cart, volume);
+}
+
+bool PlayCart(int16_t player, int32_t cart, int16_t volume)
+{
+    CartPlayerRecord* rec = Ready(player, cart);
+    if (!rec)
+        return false;
+    if (Holds(*rec, cart) && rec->State == cpsPlaying) {
+        GlissPlayer* control = rec->Player;
+        if (!control->UseLoop())
+            return true;
+        if (control->InLoop() && !(rec->Cart.LoopWord & kLoopRunOut))
+            control->ExitLoop();
+        else
+            control->SetUseLoop(false);
+        BroadcastPlayerNotice(pnCartPlaying, player, cart);
+        return true;
+    }
+    if (Holds(*rec, cart)) {
+        if (rec->Volume != volume)
+            SetPlayerVolume(player, volume);
+    } else {
+        if (OpenedOutside(cart))
+            return false;
+        if (!LoadCart(player, cart, volume))
+            return false;
+    }
+    if (rec->State == cpsSelected && !CueCart(player, cart, volume))
+        return false;
+    if (rec->State == cpsCued || rec->State == cpsPaused) {
+        const bool wasCued = rec->State == cpsCued;
+        if (rec->Player->PlayAudio() != 0)
+            return false;
+        if (wasCued)
+            rec->PlayStartTime = GeneralFunctions::NowAsDayTime(false);
+        rec->State = cpsPlaying;
+    }
+    BroadcastPlayerNotice(pnCartPlaying, player, cart);
+    return true;
+}
+
+bool SeekCart(int16_t player, int32_t cart, float seconds, int16_t volume)
+{
+    CartPlayerRecord* rec = Ready(player, cart);
+    if (!rec)
+        return false;
+    if (!std::isfinite(seconds) || seconds < 0)
+        seconds = 0;
+    if (!Holds(*rec, cart) && !LoadCart(player, cart, volume))
+        return false;
+    rec->Seeking = true;
+    const int32_t before = rec->State;
+    if (rec->Player->SeekTime(seconds)) {
+        rec->PlayStartTime = GeneralFunctions::DayTimeMinusSeconds(seconds, GeneralFunctions::NowAsDayTime(false));
+        rec->SecondsPlayed = seconds;
+    }
+    rec->Seeking = false;
+    if (IsPlayingState(before))
+        return true;
+    if (seconds != 0) {
+        rec->Player->PauseAudio();
+        rec->State = cpsPaused;
+    } else {
+        rec->Player->CueAudio();
+        rec->State = cpsCued;
+    }
+    return true;
+}
+
+bool EjectPlayer(int16_t player)
+{
+    CartPlayerRecord* rec = WithControl(player);
+    if (!rec || rec->State == cpsLocked || rec->State == cpsEmpty || rec->Ejected)
+        return false;
+    rec->LastCartNumber = rec->CartNumber;
+    if (rec->Player->CloseAudio() != 0)
+        return false;
+    SetPlayerVolume(player, layer::GeneralVolume());
+    BroadcastPlayerNotice(pnPlayerClosing, player, rec->CartNumber);
+    rec->State = cpsEmpty;
+    rec->AudioFileName.clear();
+    rec->NotesFileName.clear();
+    rec->Cart = BlankCart();
+    rec->CartNumber = 0;
+    rec->Seeking = false;
+    rec->SecondsPlayed = 0;
+    rec->SecondsRemain = 0;
+    rec->SecondsToExtro = 0;
+    rec->HookMode = false;
+    rec->Ejected = true;
+    BroadcastPlayerNotice(pnPlayerEjected, player, rec->LastCartNumber);
+    return true;
+}
+
+void LockPlayer(int16_t player)
+{
+    if (!layer::InRange(player))
+        return;
+    EjectPlayer(player);
+    Rec(player).State = cpsLocked;
+    BroadcastPlayerNotice(pnPlayerLocked, player, 0);
+}
+
+void UnlockPlayer(int16_t player)
+{
+    if (!layer::InRange(player))
+        return;
+    EjectPlayer(player);
+    Rec(player).State = cpsEmpty;
+    BroadcastPlayerNotice(pnPlayerUnlocked, player, 0);
+}
+
+bool SetPlayerMarker(int16_t player, int32_t marker, float seconds)
+{
+    CartPlayerRecord* rec = WithControl(player);
+    if (!rec || rec->State == cpsEmpty || marker < 0 || marker > 9)
+        return false;
+    if (!std::isfinite(seconds))
+        seconds = 0;
+    CartRecord& cart = rec->Cart;
+    GlissPlayer* control = rec->Player;
+    const auto own = [&cart](float value) { return std::min(std::max(value, 0.0f), cart.AudioEnd); };
+    switch (marker) {
+    case 0:
+        seconds = own(seconds);
+        if (seconds > cart.IntroStart)
+            SetPlayerMarker(player, 1, seconds);
+        if (seconds > cart.IntroEnd)
+            SetPlayerMarker(player, 2, seconds);
+        if (seconds > cart.Extro)
+            SetPlayerMarker(player, 5, seconds);
+        cart.AudioStart = seconds;
+        control->SetAudioStart(seconds);
+        break;
+    case 1:
+        seconds = own(seconds);
+        if (seconds > cart.IntroEnd)
+            SetPlayerMarker(player, 2, seconds);
+        if (seconds > cart.Extro)
+            SetPlayerMarker(player, 5, seconds);
+        cart.IntroStart = seconds;
+        control->SetIntroStart(seconds);
+        break;
+    case 2:
+        seconds = own(seconds);
+        if (seconds < cart.IntroStart)
+            SetPlayerMarker(player, 1, seconds);
+        if (seconds > cart.Extro)
+            SetPlayerMarker(player, 5, seconds);
+        cart.IntroEnd = seconds;
+        control->SetIntroEnd(seconds);
+        break;
+    case 3:
+        seconds = own(seconds);
+        if (seconds > cart.HookEnd)
+            SetPlayerMarker(player, 4, seconds);
+        cart.HookStart = seconds;
+        control->SetHookStart(seconds);
+        break;
+    case 4:
+        seconds = own(seconds);
+        if (seconds < cart.HookStart)
+            SetPlayerMarker(player, 3, seconds);
+        cart.HookEnd = seconds;
+        control->SetHookEnd(seconds);
+        break;
+    case 5:
+        seconds = own(seconds);
+        cart.Extro = seconds;
+        control->SetExtro(seconds);
+        break;
+    case 6:
+        seconds = std::max(seconds, 0.0f);
+        if (seconds < cart.AudioStart)
+            SetPlayerMarker(player, 0, seconds);
+        if (seconds < cart.IntroStart)
+            SetPlayerMarker(player, 1, seconds);
+        if (seconds < cart.IntroEnd)
+            SetPlayerMarker(player, 2, seconds);
+        if (seconds < cart.Extro)
+            SetPlayerMarker(player, 5, seconds);
+        cart.AudioEnd = seconds;
+        control->SetAudioEnd(seconds);
+        break;
+    case 7:
+        seconds = std::max(seconds, 4.5f);
+        if (!LoopPushing() && !(cart.LoopEnd - 0.5f > seconds)) {
+            LoopPushing() = true;
+            SetPlayerMarker(player, 8, seconds + 0.5f);
+            LoopPushing() = false;
+        }
+        cart.LoopStart = seconds;
+        control->SetLoopStart(seconds);
+        return false;
+    case 8:
+        seconds = std::max(seconds, 5.0f);
+        if (!LoopPushing() && cart.LoopStart + 0.5f > seconds) {
+            LoopPushing() = true;
+            SetPlayerMarker(player, 7, seconds - 0.5f);
+            LoopPushing() = false;
+        }
+        cart.LoopEnd = seconds;
+        control->SetLoopEnd(seconds);
+        return false;
+    case 9: {
+        const double rounded = std::nearbyint(std::clamp(static_cast<double>(seconds), 0.0, 65535.0));
+        cart.LoopWord = static_cast<uint16_t>(rounded);
+        if ((cart.LoopWord & kLoopDefined) && cart.LoopStart >= 0 && cart.LoopEnd > 0) {
+            control->SetLoopStart(cart.LoopStart);
+            control->SetLoopEnd(cart.LoopEnd);
+            control->SetUseLoop(true);
+        } else {
+            control->SetUseLoop(false);
+        }
+        return false;
+    }
+    }
+    BroadcastPlayerNotice(pnPlayerPosition, player, 0);
+    return true;
+}
+
+} // namespace Belvora_Audio

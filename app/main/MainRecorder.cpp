@@ -1,0 +1,42 @@
+#include "app/main/MainRecorder.h"
+
+#include "app/audio/Belvora_Audio.h"
+#include "controls/player/GlissRecorder.h"
+
+#include <QObject>
+#include <QWidget>
+
+namespace MainWindow {
+
+GlissRecorder* MakeMainRecorder(QWidget* mainWindow, QWidget* playerStrip)
+{
+    auto* recorder = new GlissRecorder(mainWindow);
+    recorder->setObjectName(QStringLiteral("glRecorder"));
+    recorder->InitProperties();
+    recorder->hide();
+    Belvora_Audio::ConnectRecorderEvents(recorder);
+    Belvora_Audio::AudioHost host = Belvora_Audio::CurrentAudioHost();
+    host.Recorder = recorder;
+    host.PlayerStrip = playerStrip;
+    Belvora_Audio::SetAudioHost(host);
+    // A later main window (or none) takes over once this one goes.
+    QObject::connect(recorder, &QObject::destroyed, [recorder] {
+        Belvora_Audio::AudioHost current = Belvora_Audio::CurrentAudioHost();
+        if (current.Recorder == recorder)
+            current.Recorder = nullptr;
+        Belvora_Audio::SetAudioHost(current);
+        if (Belvora_Audio::RecorderState().Recorder == recorder)
+            Belvora_Audio::RecorderState().Recorder = nullptr;
+    });
+    if (playerStrip)
+        QObject::connect(playerStrip, &QObject::destroyed, [playerStrip] {
+            Belvora_Audio::AudioHost current = Belvora_Audio::CurrentAudioHost();
+            if (current.PlayerStrip == playerStrip) {
+                current.PlayerStrip = nullptr;
+                Belvora_Audio::SetAudioHost(current);
+            }
+        });
+    return recorder;
+}
+
+} // namespace MainWindow

@@ -1,0 +1,117 @@
+// The cart players in the main window: the start-up on a profile of the maker's playout system
+// with a generated cart store shows two player windows in the strip and places them again on a
+// resize; the shut-down ejects the players and asks about a recording that is running. The
+// program-wide cart players reach the windows below the audio layer.
+
+#include "MainWindowTestSupport.h"
+
+#include "app/audio/Belvora_Audio.h"
+#include "app/audio/frmAudioPlayer.h"
+#include "app/common/CartPlayers.h"
+#include "app/common/GeneralFunctionsFiles.h"
+#include "app/common/MainServices.h"
+#include "app/main/ProgramServices.h"
+#include "app/main/frmMain.h"
+#include "app/playout/CartPlayerTable.h"
+#include "controls/player/GlissRecorder.h"
+#include "platform/audio/EngineClock.h"
+#include "platform/ui/Twips.h"
+#include "tests/support/cartstore/CartStoreFixture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+
+using namespace maintest;
+using namespace Belvora_Cart_Routines;
+
+namespace {
+
+class CartPlayersMainTest : public MainFixture {
+protected:
+    void SetUp() override
+    {
+        MainFixture::SetUp();
+        InstallProgramServices();
+        MainWindow::Services().ScheduleWindow = [] { return nullptr; };
+        MakeStation("only.mdb");
+        cartstore::StoreLayout layout;
+        layout.NoCarts = 1000;
+        store.Create(layout);
+        CartRecord cart = cartstore::SampleCart(5);
+        cart.TotalLength = 4;
+        cart.AudioStart = 0;
+        cart.AudioEnd = cart.AudioLength = 4;
+        cart.Extro = 3;
+        store.WritePartList(1, 1000, {{5, cart}});
+        ASSERT_TRUE(cartstore::CartStoreFixture::MakeWav(store.StemPath(5) + ".WAV", 4.0));
+        QFile profile(GeneralFunctions::GetWindowsFolder() + "/Belvora.ini");
+        ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+        profile.write("[CartPlayers]\r\nTotalNumberCartPlayers=4\r\n[FileLocations]\r\nData=" +
+                      store.PartFolder(1).toUtf8() + "\r\nCarts1=" + store.PartFolder(1).toUtf8() + "\r\n");
+    }
+    void TearDown() override { MainWindow::ResetServices(); }
+
+    bool Start(frmMain& main, const QString& line)
+    {
+        Sonavel_FN::Startup().CommandLineAsTyped = line;
+        return main.Load();
+    }
+
+    cartstore::CartStoreFixture store{testsupport::TestPath("store")};
+};
+
+TEST_F(CartPlayersMainTest, TheStartUpShowsTwoPlayersInTheStripAndTheShutDownStopsThem)
+{
+    frmMain main;
+    ASSERT_TRUE(Start(main, "/NOPREVCHECK /Profile=Profile1"));
+    MainWindow::MainServices& services = MainWindow::Services();
+    EXPECT_EQ(services.NumberOfCartPlayers, 2);
+    EXPECT_EQ(PlayerCount(), 2);
+    ASSERT_NE(main.glRecorder, nullptr);
+    EXPECT_FALSE(main.glRecorder->isVisible());
+    EXPECT_EQ(Belvora_Audio::RecorderState().Recorder, main.glRecorder);
+    EXPECT_TRUE(main.picPlayer->isVisible());
+    for (int16_t n = 1; n <= 2; ++n) {
+        frmAudioPlayer* window = Belvora_Audio::PlayerWindow(n);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->parentWidget(), main.picPlayer);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(CartPlayerTable()[size_t(n)].Player, window->Player());
+    }
+    EXPECT_EQ(Belvora_Audio::PlayerWindow(3), nullptr);
+
+    main.resize(1400, 720);
+    QCoreApplication::processEvents();
+    const int slot = main.picPlayer->contentsRect().width() / 2;
+    EXPECT_NEAR(Belvora_Audio::PlayerWindow(1)->width(), slot, 1);
+    EXPECT_NEAR(Belvora_Audio::PlayerWindow(2)->x(), Belvora_Audio::PlayerWindow(1)->width(), 1);
+
+    // The main window hears the players: a notice of the recorder reaches it.
+    ASSERT_TRUE(CartPlayers().PlayCart(1, 5, kGeneralCartVolume));
+    EXPECT_EQ(CartPlayerTable()[1].State, cpsPlaying);
+    ASSERT_TRUE(Belvora_Audio::StartRecording(7, 44100, 2, 1, 0, 0));
+    for (int i = 0; i < 6; ++i)
+        audio::AdvanceManualClock(50);
+    answerer.answers << ui::vbNo;
+    main.close();
+    EXPECT_TRUE(main.Unloaded());
+    EXPECT_EQ(CartPlayerTable()[1].State, cpsEmpty);
+    EXPECT_EQ(CartPlayerTable()[1].Player, nullptr);
+    EXPECT_TRUE(answerer.BoxTexts().contains("Do you want to save the audio you have recorded into Cart 7?"))
+        << answerer.BoxTexts().join(" | ").toStdString();
+    EXPECT_EQ(Belvora_Audio::RecorderState().RecordingCart, 0);
+}
+
+TEST_F(CartPlayersMainTest, TheAudioSettingsCommandIsThere)
+{
+    frmMain main;
+    ASSERT_TRUE(Start(main, "/NOPREVCHECK /Profile=Profile1"));
+    QAction* item = main.Item("mnuAudioSettings");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_TRUE(item->isEnabled());
+    main.close();
+}
+
+} // namespace

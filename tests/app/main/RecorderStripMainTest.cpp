@@ -1,0 +1,80 @@
+// The recorder strip in the started main window: a recording into a cart shows the strip above
+// the status bar with the cart's number, title and times, reached through the main window's
+// player notices, beside two cart player windows; the strip goes when the recording is thrown away.
+
+#include "MainWindowTestSupport.h"
+
+#include "app/audio/Belvora_Audio.h"
+#include "app/common/GeneralFunctionsFiles.h"
+#include "app/common/MainServices.h"
+#include "app/main/ProgramServices.h"
+#include "app/main/RecorderStrip.h"
+#include "app/main/frmMain.h"
+#include "platform/audio/EngineClock.h"
+#include "tests/support/WindowShots.h"
+#include "tests/support/cartstore/CartStoreFixture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace maintest;
+using namespace Belvora_Cart_Routines;
+
+namespace {
+
+class RecorderStripMainTest : public MainFixture {
+protected:
+    void SetUp() override
+    {
+        MainFixture::SetUp();
+        InstallProgramServices();
+        MainWindow::Services().ScheduleWindow = [] { return nullptr; };
+        MakeStation("only.mdb");
+        cartstore::StoreLayout layout;
+        layout.NoCarts = 1000;
+        store.Create(layout);
+        store.WritePartList(1, 1000, {{5, cartstore::SampleCart(5)}});
+        ASSERT_TRUE(cartstore::CartStoreFixture::MakeWav(store.StemPath(5) + ".WAV", 4.0));
+        QFile profile(GeneralFunctions::GetWindowsFolder() + "/Belvora.ini");
+        ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+        profile.write("[CartPlayers]\r\nTotalNumberCartPlayers=2\r\n[FileLocations]\r\nData=" +
+                      store.PartFolder(1).toUtf8() + "\r\nCarts1=" + store.PartFolder(1).toUtf8() + "\r\n");
+    }
+    void TearDown() override { MainWindow::ResetServices(); }
+
+    cartstore::CartStoreFixture store{testsupport::TestPath("store")};
+};
+
+TEST_F(RecorderStripMainTest, ARecordingShowsTheStripWithItsCartTitleAndTimes)
+{
+    frmMain main;
+    Sonavel_FN::Startup().CommandLineAsTyped = "/NOPREVCHECK /Profile=Profile1";
+    ASSERT_TRUE(main.Load());
+    main.resize(1400, 720);
+    EXPECT_FALSE(main.picRecorder->isVisible());
+    ASSERT_TRUE(Belvora_Audio::StartRecording(5, 44100, 2, 1, 0, 0));
+    for (int i = 0; i < 20; ++i) {
+        audio::AdvanceManualClock(50);
+        QCoreApplication::processEvents();
+    }
+    RecorderStrip& strip = *main.recorderStrip;
+    EXPECT_TRUE(main.picRecorder->isVisible());
+    EXPECT_EQ(strip.lblRecordingCartNumber->text(), QStringLiteral("5"));
+    QString title;
+    GetCartTitle(Belvora_Audio::RecorderState().RecordingRecord, true, title);
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_EQ(strip.txtRecordingInfo->text(), title);
+    EXPECT_TRUE(strip.lblRecordingTimeRecorded->text().startsWith(QStringLiteral("00:00:0")));
+    EXPECT_FALSE(strip.lblRecordingTimeRemain->text().isEmpty());
+    testsupport::SaveWindowShot(main, QStringLiteral("frmMain-recording"));
+
+    answerer.answers << ui::vbNo;
+    EXPECT_FALSE(Belvora_Audio::StopRecording(2));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(main.picRecorder->isVisible());
+    main.close();
+}
+
+} // namespace
