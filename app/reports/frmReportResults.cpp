@@ -128,6 +128,7 @@ frmReportResults::frmReportResults(QWidget* parent) : QWidget(parent)
     m_sizeLimiter->SetMinHeight(kMinHeight);
     resize(ui::TwipsToPixelsX(9450), ui::TwipsToPixelsY(5490));
     move(ui::TwipsToPixelsX(900), ui::TwipsToPixelsY(510));
+    layOut();
 }
 
 frmReportResults::~frmReportResults() = default;
@@ -217,7 +218,7 @@ void frmReportResults::BeginList(const std::vector<reports::ListColumn>& columns
     m_sortColumn = 0;
     m_sortOrder = Qt::AscendingOrder;
     m_stretchColumn = stretchColumn >= 0 && stretchColumn < static_cast<int>(columns.size()) ? stretchColumn : -1;
-    layOutList();
+    layOut();
 }
 
 void frmReportResults::AddListRow(const reports::ListRow& row)
@@ -237,7 +238,7 @@ void frmReportResults::AddListRow(const reports::ListRow& row)
 
 void frmReportResults::EndList()
 {
-    layOutList();
+    layOut();
 }
 
 void frmReportResults::SetListGridLines(bool on)
@@ -248,6 +249,7 @@ void frmReportResults::SetListGridLines(bool on)
 void frmReportResults::BeginGrid(const std::vector<reports::GridColumn>& columns)
 {
     setMode(Mode::Grid);
+    layOut();
     m_grid->setUpdatesEnabled(false);
     m_gridModel->clear();
     m_gridModel->setColumnCount(static_cast<int>(columns.size()));
@@ -318,6 +320,11 @@ void frmReportResults::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (isMinimized())
         return;
+    layOut();
+}
+
+void frmReportResults::layOut()
+{
     const int left = ui::TwipsToPixelsX(kLabelLeft);
     const int top = ui::TwipsToPixelsY(kResultsTop);
     const int width = std::max(0, this->width() - ui::TwipsToPixelsX(120));

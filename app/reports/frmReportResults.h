@@ -205,6 +205,7 @@ private:
     };
     std::vector<int> gridRowsToPrint() const;
     void drawPrintHeader(ReportPrinter& printer, GridLayout& layout) const;
+    void layOut();
     void layOutList();
     void setMode(Mode mode);
 
