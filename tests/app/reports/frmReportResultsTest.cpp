@@ -245,10 +245,14 @@ TEST_F(ReportResultsWindow, TheStretchColumnTakesTheWidthTheOthersLeave)
 
 TEST_F(ReportResultsWindow, EscapeClosesTheWindow)
 {
+    // Escape in the list reaches the window, which closes and swallows it.
     QPointer<frmReportResults> window = frmReportResults::MakeNew();
+    FillList(*window);
     window->show();
+    QApplication::processEvents();
+    window->ListView()->setFocus();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(window, &escape);
+    QApplication::sendEvent(window->ListView(), &escape);
     EXPECT_TRUE(escape.isAccepted());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
