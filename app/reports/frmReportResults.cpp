@@ -126,7 +126,8 @@ frmReportResults::frmReportResults(QWidget* parent) : QWidget(parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setWordWrap(true);
-    m_grid->horizontalHeader()->setStretchLastSection(false);
+    // The last column takes the width the others leave.
+    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->hide();
     connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
