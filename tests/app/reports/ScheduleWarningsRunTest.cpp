@@ -20,6 +20,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTableView>
 
 using namespace reportstest;
 
@@ -110,6 +112,8 @@ TEST_F(ScheduleWarningsRun, ShortHoursOfARunAreShownInANewWindow)
     EXPECT_TRUE(canPrint);
     report->resize(report->sizeHint());
     QApplication::processEvents();
+    // The grid fits the window's width.
+    EXPECT_EQ(report->GridView()->horizontalScrollBar()->maximum(), 0);
     testsupport::SaveWindowShot(*report, QStringLiteral("frmReportResults-warnings"));
 }
 
