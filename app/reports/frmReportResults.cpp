@@ -434,10 +434,15 @@ reports::RowTarget frmReportResults::ListRowTarget(int row) const
     case reports::RowKind::Link:
         target.kind = reports::RowTarget::Kind::LinkCard;
         break;
+    case reports::RowKind::Item:
+        target.kind = m_linkResults ? reports::RowTarget::Kind::LinkCard : reports::RowTarget::Kind::SongCard;
+        break;
     case reports::RowKind::Other:
         target.number = 0;
         break;
     }
+    if (target.number <= 0)
+        target.kind = reports::RowTarget::Kind::Nothing;
     return target;
 }
 

@@ -48,9 +48,10 @@ enum ResultRole : int {
     ColumnKeyRole,
 };
 
-// What a list row is: a song or a link, whose card a double click opens, or a row that opens
-// nothing.
-enum class RowKind { Song, Link, Other };
+// What a list row is: a song or a link, whose card a double click opens; an item that is a link
+// when the list is one of links (BeginList's links) and a song otherwise (a list whose rows are
+// not one per item, such as tested items); or a row that opens nothing.
+enum class RowKind { Song, Link, Item, Other };
 
 // A list column: its key, heading, width in twips (0 hides it; hidden columns are not printed)
 // and alignment.
@@ -133,7 +134,7 @@ public:
 
     // Filling a list: BeginList puts the window in list mode with these columns (the previous ones
     // and rows cleared); stretchColumn (0-based, -1 for none) takes the width the others leave;
-    // links says whether rows of kind Other stand for links (else songs) where a caller needs it.
+    // links says whether rows of kind Item are links (else songs).
     // Rows are added in order; EndList restores the pointer and lays the widths out.
     void BeginList(const std::vector<reports::ListColumn>& columns, int stretchColumn, bool links);
     void AddListRow(const reports::ListRow& row);

@@ -197,11 +197,20 @@ TEST_F(ReportResultsWindow, RowsOpenWhatLiesBehindThem)
     EXPECT_EQ(links.LinkResults(), true);
     EXPECT_EQ(links.ListRowTarget(99).kind, RowTarget::Kind::Nothing);
 
-    frmReportResults others;
-    others.BeginList({{"TEXT", "Text", 1000}}, -1, false);
-    others.AddListRow({RowKind::Other, 5, {Cell{"five", {}}}});
-    others.EndList();
-    EXPECT_EQ(others.ListRowTarget(0).kind, RowTarget::Kind::Nothing);
+    // Rows of kind Item are links or songs as the list says; Other rows and rows of no item open
+    // nothing.
+    for (const bool linkList : {false, true}) {
+        frmReportResults others;
+        others.BeginList({{"TEXT", "Text", 1000}}, -1, linkList);
+        others.AddListRow({RowKind::Other, 5, {Cell{"five", {}}}});
+        others.AddListRow({RowKind::Item, 6, {Cell{"six", {}}}});
+        others.AddListRow({RowKind::Song, 0, {Cell{"none", {}}}});
+        others.EndList();
+        EXPECT_EQ(others.ListRowTarget(0).kind, RowTarget::Kind::Nothing);
+        EXPECT_EQ(others.ListRowTarget(1).kind, linkList ? RowTarget::Kind::LinkCard : RowTarget::Kind::SongCard);
+        EXPECT_EQ(others.ListRowTarget(1).number, 6);
+        EXPECT_EQ(others.ListRowTarget(2).kind, RowTarget::Kind::Nothing);
+    }
 
     // Grid rows open the schedule viewer at their day and hour: an open viewer of that day is
     // moved rather than another opened; a row of day 0 opens nothing.
