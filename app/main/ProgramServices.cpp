@@ -33,6 +33,7 @@
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/playout/db_Routines_v25.h"
 #include "app/playout/frmPlayoutSystem.h"
+#include "app/reports/frmReportResults.h"
 #include "app/scheduling/SVDatabaseFixups.h"
 #include "app/scheduling/frmDeckViewer.h"
 #include "app/scheduling/frmItemHistory.h"
@@ -177,6 +178,12 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmAudioSetup")] = [] {
         return static_cast<QWidget*>(frmAudioSetup::Instance());
+    };
+    services.WindowMakers[QStringLiteral("frmReportResults")] = [] {
+        return static_cast<QWidget*>(frmReportResults::MakeNew());
+    };
+    ScheduleLinks().MakeWarningsReport = [] {
+        return static_cast<iScheduleWarningsReport*>(frmReportResults::MakeNew());
     };
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
     WendralCategoryCommands::Install();
