@@ -1,0 +1,317 @@
+#include "app/reports/ScheduleWarnings.h"
+
+#include "app/common/GeneralFunctionsText.h"
+#include "app/common/ProgramState.h"
+#include "app/database/Sonavel_LogFileNames.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/scheduling/DayLogFile.h"
+#include "app/scheduling/LogEntry.h"
+#include "classes/clsHardDiskItem.h"
+#include "classes/iPlayoutSystem.h"
+#include "platform/jet/Recordset.h"
+#include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/Err.h"
+#include "platform/vbrt/Format.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+using GeneralFunctions::DateTimePair;
+using Sonavel_LogFiles::HourBlock;
+
+namespace reports {
+
+namespace {
+
+// The entry kinds the report handles by number.
+constexpr int32_t kCart = 2;
+constexpr int32_t kAdvertBreak = 4;
+constexpr int32_t kSplitHardDisk = 12;
+constexpr int32_t kSplitCartGroup = 13;
+constexpr int32_t kSplitAdvertBreak = 14;
+
+constexpr int kHoursOfWeek = 168;
+
+// A reference is present when its first character is above the blank.
+bool present(const QString& reference)
+{
+    return !reference.isEmpty() && reference.at(0).unicode() > 32;
+}
+
+// The hour block a seek from the day's first record finds: the first Hour Start at or after the
+// hour's start, when it is the hour's own.
+const HourBlock* findHour(const std::vector<HourBlock>& blocks, int hour)
+{
+    const float wanted = float(hour) * 3600.0f;
+    for (const HourBlock& block : blocks) {
+        if (block.Hour.seconds == wanted)
+            return &block;
+        if (block.Hour.seconds > wanted)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// What the playout system says about an audio reference: its description and length, or
+// nothing when it holds no such item. Asked once per reference and run.
+struct AudioItem {
+    QString title;
+    double length = 0;
+};
+
+class AudioLookup {
+public:
+    AudioLookup()
+    {
+        const auto& primary = State().PrimaryPlayoutSystem;
+        m_system = primary.get();
+        m_active = State().UsePlayoutTiming && m_system && (m_system->AudioFlags() & afReadableAudio) != 0;
+    }
+    bool Active() const { return m_active; }
+
+    const std::optional<AudioItem>& Find(const QString& reference)
+    {
+        auto found = m_items.find(reference);
+        if (found != m_items.end())
+            return found->second;
+        std::optional<AudioItem> answer;
+        if (std::shared_ptr<clsHardDiskItem> item = m_system->GetHardDiskItem(reference, hitNonSpecific, false))
+            answer = AudioItem{item->Description(1), GeneralFunctions::MaxDouble(0, item->Extro)};
+        return m_items.emplace(reference, answer).first->second;
+    }
+
+private:
+    iPlayoutSystem* m_system = nullptr;
+    bool m_active = false;
+    std::map<QString, std::optional<AudioItem>> m_items;
+};
+
+// The database's cursors the report seeks (private copies, each on its Main index).
+struct Cards {
+    jet::RecordsetPtr songs;
+    jet::RecordsetPtr titles;
+    jet::RecordsetPtr links;
+};
+
+jet::RecordsetPtr onMain(const jet::RecordsetPtr& cursor)
+{
+    if (!cursor)
+        vbrt::Raise(vbrt::errObjectNotSet);
+    jet::RecordsetPtr copy = cursor->Clone();
+    copy->SetIndex(QStringLiteral("Main"));
+    return copy;
+}
+
+// The card's audio reference and length replace the entry's where they are set.
+void takeCard(const jet::Recordset& card, QString& reference, double& length)
+{
+    const QVariant hdReference = card.Value(QStringLiteral("HDReference"));
+    if (hdReference.isValid())
+        reference = hdReference.toString();
+    const QVariant extro = card.Value(QStringLiteral("Extro"));
+    const QVariant cardLength = card.Value(QStringLiteral("Length"));
+    if (extro.isValid() && extro.toDouble() > 0)
+        length = extro.toDouble();
+    else if (cardLength.isValid())
+        length = cardLength.toDouble();
+}
+
+class HourExaminer {
+public:
+    HourExaminer(const ScheduleWarningsRequest& request, Cards& cards, AudioLookup& audio, QString cartWord)
+        : m_request(request), m_cards(cards), m_audio(audio), m_cartWord(std::move(cartWord))
+    {
+    }
+
+    // The reasons of a scheduled hour of a day whose entries are given.
+    QStringList Examine(const std::vector<LogEntry>& entries, const std::vector<HourBlock>& blocks, int hour)
+    {
+        QStringList reasons;
+        double total = 0;
+        int32_t songsMissing = 0;
+        int32_t linksMissing = 0;
+        if (const HourBlock* block = findHour(blocks, hour)) {
+            const float hourStart = float(hour) * 3600.0f;
+            for (size_t i = block->First; i < entries.size(); ++i) {
+                const LogEntry& entry = entries[i];
+                if (entry.Kind == kEntryHourStart && entry.Hour.seconds > hourStart)
+                    break;
+                total += entryLength(entry, reasons, songsMissing, linksMissing);
+            }
+        }
+        if (songsMissing > 0)
+            reasons.append(QStringLiteral("There ") +
+                           (songsMissing == 1 ? QStringLiteral("is ") : QStringLiteral("are ")) +
+                           QString::number(songsMissing) + QStringLiteral(" unscheduled Song") +
+                           (songsMissing > 1 ? QStringLiteral("s") : QString()));
+        if (linksMissing > 0)
+            reasons.append(QStringLiteral("There ") +
+                           (linksMissing == 1 ? QStringLiteral("is ") : QStringLiteral("are ")) +
+                           QString::number(linksMissing) + QStringLiteral(" unscheduled Link") +
+                           (linksMissing > 1 ? QStringLiteral("s") : QString()));
+        if (total < m_request.minimumHourLength)
+            reasons.append(QStringLiteral("Hour only has ") + GeneralFunctions::SecondsToTimeText(total, 12) +
+                           QStringLiteral(" hours:mins:secs"));
+        return reasons;
+    }
+
+private:
+    // Handles one entry: its lines go into reasons; returns what it adds to the hour's length.
+    double entryLength(const LogEntry& entry, QStringList& reasons, int32_t& songsMissing, int32_t& linksMissing)
+    {
+        QString reference = entry.Text.Raw();
+        double length = entry.Length;
+        QString check;
+        QString title;
+        bool emptyBreak = false;
+        const auto itemNumber = static_cast<int32_t>(std::lround(entry.Number));
+        switch (entry.Kind) {
+        case kCart:
+        case kSplitHardDisk:
+            if (present(reference))
+                check = reference;
+            break;
+        case kEntryLink:
+            m_cards.links->Seek(QStringLiteral("="), {itemNumber});
+            if (m_cards.links->NoMatch()) {
+                ++linksMissing;
+            } else {
+                takeCard(*m_cards.links, reference, length);
+                const QVariant name = m_cards.links->Value(QStringLiteral("ItemTitle"));
+                title = name.isValid() ? name.toString() : QStringLiteral("Link ") + QString::number(itemNumber);
+            }
+            if (present(reference))
+                check = reference;
+            break;
+        case kEntrySong:
+            m_cards.songs->Seek(QStringLiteral("="), {itemNumber});
+            if (m_cards.songs->NoMatch()) {
+                ++songsMissing;
+            } else {
+                takeCard(*m_cards.songs, reference, length);
+                const QVariant titleNumber = m_cards.songs->Value(QStringLiteral("TitleNumber"));
+                m_cards.titles->Seek(QStringLiteral("="), {titleNumber.isValid() ? titleNumber : QVariant(0)});
+                if (!m_cards.titles->NoMatch()) {
+                    const QVariant name = m_cards.titles->Value(QStringLiteral("ItemTitle"));
+                    title = name.isValid() ? name.toString() : QStringLiteral("Song ") + QString::number(itemNumber);
+                }
+            }
+            if (present(reference))
+                check = reference;
+            break;
+        case kAdvertBreak:
+            // A text of nothing but blanks (or never set) holds no item.
+            if (entry.Text.Trimmed().isEmpty())
+                emptyBreak = true;
+            else
+                check = reference;
+            break;
+        case kSplitAdvertBreak:
+            if (present(reference))
+                check = reference;
+            else
+                emptyBreak = true;
+            break;
+        case kEntryHourStart:
+            if (entry.Year > 0)
+                reasons.append(QStringLiteral("'Ask Year' Songs were taken from ") + QString::number(entry.Year));
+            else if (entry.Year == -1)
+                reasons.append(QStringLiteral("No year was given for 'Ask Year' songs"));
+            break;
+        default:
+            break;
+        }
+        check = GeneralFunctions::TrimWhitespace(check, true, true);
+        if (m_audio.Active() && !check.isEmpty()) {
+            const std::optional<AudioItem>& item = m_audio.Find(check);
+            if (!item) {
+                length = 0;
+            } else {
+                if (title.isEmpty())
+                    title = item->title;
+                length = item->length;
+            }
+            if (length <= 0)
+                reasons.append(m_cartWord + QLatin1Char(' ') + check +
+                               (title.isEmpty() ? QString() : QStringLiteral(" (") + title + QLatin1Char(')')) +
+                               QStringLiteral(" is scheduled to play but is missing"));
+        }
+        if (emptyBreak && !m_request.assumeAdBreaksFull)
+            return 0;
+        return length;
+    }
+
+    const ScheduleWarningsRequest& m_request;
+    Cards& m_cards;
+    AudioLookup& m_audio;
+    QString m_cartWord;
+};
+
+} // namespace
+
+QString ScheduleWarningsDescription(const DateTimePair& start, const DateTimePair& end, bool assumeAdBreaksFull)
+{
+    return QStringLiteral("For ") + vbrt::FormatDate(start.day, QStringLiteral("dddddd")) + QLatin1Char(' ') +
+           GeneralFunctions::SecondsToTimeText(start.seconds, 4) + QStringLiteral(" to ") +
+           vbrt::FormatDate(end.day, QStringLiteral("dddddd")) + QLatin1Char(' ') +
+           GeneralFunctions::SecondsToTimeText(end.seconds, 14) +
+           (assumeAdBreaksFull ? QStringLiteral(" - assuming ad breaks full")
+                               : QStringLiteral(" - assuming ad breaks empty"));
+}
+
+ScheduleWarnings CollectScheduleWarnings(const ScheduleWarningsRequest& request)
+{
+    clsSVDatabase* database = ProgramDatabase();
+    if (!database || !database->SVDatabase)
+        vbrt::Raise(vbrt::errObjectNotSet);
+    jet::RecordsetPtr weeks = database->SVDatabase->OpenTable(QStringLiteral("ScheduleHistory"));
+    weeks->SetIndex(QStringLiteral("Main"));
+    Cards cards{onMain(database->tbSongs), onMain(database->tbSongTitles), onMain(database->tbLinks)};
+    AudioLookup audio;
+    const QString cartWord = State().EntryTypeNames[kCart].LongCaption;
+    HourExaminer examiner(request, cards, audio, cartWord);
+
+    ScheduleWarnings result;
+    for (int32_t day = request.start.day; day <= request.end.day; ++day) {
+        const int first = day == request.start.day ? int(request.start.seconds / 3600) : 0;
+        const int last = day == request.end.day ? int(request.end.seconds / 3600) : 23;
+        weeks->Seek(QStringLiteral("="), {GeneralFunctions::GetWeekNumber(day)});
+        QString status;
+        if (!weeks->NoMatch())
+            status = weeks->Value(QStringLiteral("SCheduled")).toString();
+        status = GeneralFunctions::PadRight(status, kHoursOfWeek, QStringLiteral(" "));
+
+        bool read = false;
+        std::vector<LogEntry> entries;
+        std::vector<HourBlock> blocks;
+        for (int hour = std::max(0, first); hour <= std::min(23, last); ++hour) {
+            WarningHour warning{day, static_cast<int16_t>(hour), {}};
+            const int position = GeneralFunctions::GetHourOfWeek(day, static_cast<int16_t>(hour));
+            const QString mark = position >= 0 && position < status.size() ? QString(status.at(position)) : QString();
+            if (vbrt::Val(mark) == 0) {
+                warning.reasons.append(QStringLiteral("Not Scheduled"));
+            } else {
+                if (!read) {
+                    read = true;
+                    int32_t error = 0;
+                    const QString path = Sonavel_LogFiles::GetLogFilePath(day, QStringLiteral("LOG"));
+                    Sonavel_LogFiles::DayLogContents contents = Sonavel_LogFiles::ReadDayLog(path, &error);
+                    if (error != 0 && error != 53 && QFileInfo::exists(path))
+                        result.unreadableDays.push_back(day);
+                    entries = std::move(contents.Entries);
+                    blocks = Sonavel_LogFiles::IndexHours(entries);
+                }
+                warning.reasons = examiner.Examine(entries, blocks, hour);
+            }
+            if (!warning.reasons.isEmpty())
+                result.hours.push_back(std::move(warning));
+        }
+    }
+    return result;
+}
+
+} // namespace reports

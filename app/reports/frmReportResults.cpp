@@ -1,0 +1,481 @@
+#include "app/reports/frmReportResults.h"
+
+#include "app/common/ChildWindowPlacing.h"
+#include "app/common/ProgramState.h"
+#include "app/common/Sonavel_FNOpeners.h"
+#include "app/common/WindowSizeLimiter.h"
+#include "app/database/Sonavel_FNWindows.h"
+#include "app/reports/ScheduleWarnings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Twips.h"
+#include "platform/vbrt/Format.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QResizeEvent>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The window's back colour (also that of the results holder).
+const QColor kBackColour(192, 192, 255);
+
+// Positions of the layout, in twips.
+constexpr int kLabelLeft = 60;
+constexpr int kLabelTop = 60;
+constexpr int kResultsTop = 300;
+constexpr int kMinWidth = 9000;
+constexpr int kMinHeight = 2000;
+
+QStandardItem* newItem(const QString& text, const QVariant& sortValue, Qt::Alignment alignment)
+{
+    auto* item = new QStandardItem(text);
+    item->setEditable(false);
+    item->setData(sortValue.isValid() ? sortValue : QVariant(text), reports::SortValueRole);
+    item->setData(QVariant::fromValue(int(alignment)), Qt::TextAlignmentRole);
+    return item;
+}
+
+} // namespace
+
+namespace reports {
+
+BusyPointer::BusyPointer()
+{
+    ui::SetMousePointer(ui::vbHourglass);
+}
+
+BusyPointer::~BusyPointer()
+{
+    ui::SetMousePointer(ui::vbDefault);
+}
+
+} // namespace reports
+
+frmReportResults::frmReportResults(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmReportResults"));
+    setWindowTitle(QStringLiteral("Report Results"));
+    setAutoFillBackground(true);
+    QPalette back = palette();
+    back.setColor(QPalette::Window, kBackColour);
+    setPalette(back);
+
+    m_description = new QLabel(
+        QStringLiteral("The following parts of the schedule have matched the criteria of your report:"), this);
+    m_description->setObjectName(QStringLiteral("lblDescription"));
+    m_description->move(ui::TwipsToPixelsX(kLabelLeft), ui::TwipsToPixelsY(kLabelTop));
+    m_description->adjustSize();
+
+    m_results = new QWidget(this);
+    m_results->setObjectName(QStringLiteral("picResults"));
+    m_results->setAutoFillBackground(true);
+    m_results->setPalette(back);
+
+    m_listModel = new QStandardItemModel(this);
+    m_listModel->setSortRole(reports::SortValueRole);
+    m_list = new QTreeView(m_results);
+    m_list->setObjectName(QStringLiteral("lvwResults"));
+    m_list->setModel(m_listModel);
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setItemsExpandable(false);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->header()->setSectionsClickable(true);
+    m_list->header()->setStretchLastSection(false);
+    m_list->hide();
+    connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int column) { SortListByColumn(column); });
+    connect(m_list, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            OpenListRow(index.row());
+    });
+
+    m_gridModel = new QStandardItemModel(this);
+    m_grid = new QTableView(m_results);
+    m_grid->setObjectName(QStringLiteral("grdResults"));
+    m_grid->setModel(m_gridModel);
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setWordWrap(true);
+    m_grid->horizontalHeader()->setStretchLastSection(false);
+    m_grid->hide();
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            OpenGridRow(index.row());
+    });
+
+    m_sizeLimiter = new WindowSizeLimiter(this);
+    m_sizeLimiter->SetMinWidth(kMinWidth);
+    m_sizeLimiter->SetMinHeight(kMinHeight);
+    resize(ui::TwipsToPixelsX(9450), ui::TwipsToPixelsY(5490));
+    move(ui::TwipsToPixelsX(900), ui::TwipsToPixelsY(510));
+}
+
+frmReportResults::~frmReportResults() = default;
+
+frmReportResults* frmReportResults::MakeNew()
+{
+    auto* window = ChildWindowPlacing::NewClosingWindow<frmReportResults>();
+    if (QMdiArea* area = State().MainMdiArea)
+        window->m_sizeLimiter->SetMaxHeight(static_cast<int32_t>(std::lround(ui::PixelsToTwipsY(area->height()))));
+    return window;
+}
+
+QString frmReportResults::Caption() const
+{
+    return windowTitle();
+}
+
+QString frmReportResults::Description() const
+{
+    return m_description->text();
+}
+
+void frmReportResults::SetRange(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end)
+{
+    StartDate = start.day;
+    StartTime = start.seconds;
+    EndDate = end.day;
+    EndTime = end.seconds;
+}
+
+void frmReportResults::SetCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void frmReportResults::SetDescription(const QString& description)
+{
+    m_description->setText(description);
+    m_description->adjustSize();
+}
+
+void frmReportResults::ShowReport()
+{
+    QMdiSubWindow* frame = ChildWindowPlacing::FrameOf(this);
+    ChildWindowPlacing::Show(this, frame);
+    if (frame && frame->mdiArea())
+        Sonavel_FN::KeepFormInsideMDI(frame->mdiArea(), this);
+}
+
+void frmReportResults::Unload()
+{
+    QMdiSubWindow* frame = ChildWindowPlacing::FrameOf(this);
+    if (frame || isVisible()) {
+        ChildWindowPlacing::Close(this, frame);
+        return;
+    }
+    if (testAttribute(Qt::WA_DeleteOnClose))
+        deleteLater();
+}
+
+void frmReportResults::setMode(Mode mode)
+{
+    m_mode = mode;
+    m_list->setVisible(mode == Mode::List);
+    m_grid->setVisible(mode == Mode::Grid);
+    if (mode == Mode::List)
+        m_list->raise();
+    if (mode == Mode::Grid)
+        m_grid->raise();
+}
+
+void frmReportResults::BeginList(const std::vector<reports::ListColumn>& columns, int stretchColumn, bool links)
+{
+    setMode(Mode::List);
+    m_linkResults = links;
+    m_listModel->clear();
+    m_listModel->setColumnCount(static_cast<int>(columns.size()));
+    m_listWidths.clear();
+    m_alignments.clear();
+    for (size_t column = 0; column < columns.size(); ++column) {
+        auto* heading = new QStandardItem(columns[column].heading);
+        heading->setData(columns[column].key, reports::ColumnKeyRole);
+        m_listModel->setHorizontalHeaderItem(static_cast<int>(column), heading);
+        m_listWidths.push_back(std::max(0, columns[column].width));
+        m_alignments.push_back(columns[column].alignment);
+    }
+    m_sortColumn = 0;
+    m_sortOrder = Qt::AscendingOrder;
+    m_stretchColumn = stretchColumn >= 0 && stretchColumn < static_cast<int>(columns.size()) ? stretchColumn : -1;
+    layOutList();
+}
+
+void frmReportResults::AddListRow(const reports::ListRow& row)
+{
+    QList<QStandardItem*> items;
+    const int columns = m_listModel->columnCount();
+    for (int column = 0; column < columns; ++column) {
+        const reports::Cell cell = size_t(column) < row.cells.size() ? row.cells[size_t(column)] : reports::Cell{};
+        items.append(newItem(cell.text, cell.sortValue, m_alignments[size_t(column)]));
+    }
+    if (!items.isEmpty()) {
+        items.front()->setData(static_cast<int>(row.kind), reports::RowKindRole);
+        items.front()->setData(row.itemNumber, reports::ItemNumberRole);
+    }
+    m_listModel->appendRow(items);
+}
+
+void frmReportResults::EndList()
+{
+    layOutList();
+}
+
+void frmReportResults::SetListGridLines(bool on)
+{
+    m_list->setStyleSheet(on ? QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }") : QString());
+}
+
+void frmReportResults::BeginGrid(const std::vector<reports::GridColumn>& columns)
+{
+    setMode(Mode::Grid);
+    m_grid->setUpdatesEnabled(false);
+    m_gridModel->clear();
+    m_gridModel->setColumnCount(static_cast<int>(columns.size()));
+    m_gridWidths.clear();
+    m_gridAlignments.clear();
+    for (size_t column = 0; column < columns.size(); ++column) {
+        auto* heading = new QStandardItem(columns[column].heading);
+        m_gridModel->setHorizontalHeaderItem(static_cast<int>(column), heading);
+        m_gridWidths.push_back(std::max(0, columns[column].width));
+        m_gridAlignments.push_back(columns[column].alignment);
+    }
+    for (size_t column = 0; column < columns.size(); ++column) {
+        const int width = m_gridWidths[column];
+        m_grid->setColumnHidden(static_cast<int>(column), width == 0);
+        if (width > 0)
+            m_grid->setColumnWidth(static_cast<int>(column), ui::TwipsToPixelsX(width));
+    }
+}
+
+void frmReportResults::AddGridRow(const reports::GridRow& row)
+{
+    QList<QStandardItem*> items;
+    const int columns = m_gridModel->columnCount();
+    for (int column = 0; column < columns; ++column) {
+        const QString text = size_t(column) < row.cells.size() ? row.cells[size_t(column)] : QString();
+        items.append(newItem(text, {}, m_gridAlignments[size_t(column)]));
+    }
+    if (items.isEmpty())
+        return;
+    items.front()->setData(row.day, reports::DayRole);
+    items.front()->setData(row.hour, reports::HourRole);
+    m_gridModel->appendRow(items);
+    const int lines = std::max(1, row.lines);
+    m_grid->setRowHeight(m_gridModel->rowCount() - 1, m_grid->verticalHeader()->defaultSectionSize() * lines);
+}
+
+void frmReportResults::EndGrid()
+{
+    m_grid->setUpdatesEnabled(true);
+    if (m_gridModel->rowCount() > 0 && m_gridModel->columnCount() > 0) {
+        m_grid->scrollTo(m_gridModel->index(0, 0));
+        m_grid->setCurrentIndex(m_gridModel->index(0, 0));
+        m_grid->selectRow(0);
+    }
+}
+
+void frmReportResults::layOutList()
+{
+    if (m_listWidths.empty())
+        return;
+    int32_t widths = 0;
+    for (size_t column = 0; column < m_listWidths.size(); ++column)
+        if (static_cast<int>(column) != m_stretchColumn)
+            widths += m_listWidths[column];
+    for (size_t column = 0; column < m_listWidths.size(); ++column) {
+        int32_t width = m_listWidths[column];
+        if (static_cast<int>(column) == m_stretchColumn)
+            width = std::max<int32_t>(0, static_cast<int32_t>(std::lround(ui::PixelsToTwipsX(m_list->width()))) - 60 -
+                                             widths - 285);
+        m_list->setColumnHidden(static_cast<int>(column), width == 0);
+        if (width > 0)
+            m_list->setColumnWidth(static_cast<int>(column), ui::TwipsToPixelsX(width));
+    }
+}
+
+void frmReportResults::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (isMinimized())
+        return;
+    const int left = ui::TwipsToPixelsX(kLabelLeft);
+    const int top = ui::TwipsToPixelsY(kResultsTop);
+    const int width = std::max(0, this->width() - ui::TwipsToPixelsX(120));
+    const int height = std::max(0, this->height() - top - ui::TwipsToPixelsY(60));
+    m_results->setGeometry(left, top, width, height);
+    m_list->setGeometry(0, 0, width, height);
+    m_grid->setGeometry(0, 0, width, height);
+    layOutList();
+}
+
+void frmReportResults::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        Unload();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+int frmReportResults::ListColumnOfKey(const QString& key) const
+{
+    for (int column = 0; column < m_listModel->columnCount(); ++column)
+        if (const QStandardItem* heading = m_listModel->horizontalHeaderItem(column))
+            if (heading->data(reports::ColumnKeyRole).toString() == key)
+                return column;
+    return -1;
+}
+
+void frmReportResults::SortListByColumn(int column)
+{
+    if (column < 0 || column >= m_listModel->columnCount())
+        return;
+    if (column == m_sortColumn)
+        m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_sortColumn = column;
+    m_listModel->sort(column, m_sortOrder);
+    m_list->header()->setSortIndicatorShown(true);
+    m_list->header()->setSortIndicator(column, m_sortOrder);
+}
+
+reports::RowTarget frmReportResults::ListRowTarget(int row) const
+{
+    reports::RowTarget target;
+    const QStandardItem* item = m_listModel->item(row, 0);
+    if (!item)
+        return target;
+    target.number = item->data(reports::ItemNumberRole).toInt();
+    switch (static_cast<reports::RowKind>(item->data(reports::RowKindRole).toInt())) {
+    case reports::RowKind::Song:
+        target.kind = reports::RowTarget::Kind::SongCard;
+        break;
+    case reports::RowKind::Link:
+        target.kind = reports::RowTarget::Kind::LinkCard;
+        break;
+    case reports::RowKind::Other:
+        target.number = 0;
+        break;
+    }
+    return target;
+}
+
+reports::RowTarget frmReportResults::GridRowTarget(int row) const
+{
+    reports::RowTarget target;
+    const QStandardItem* item = m_gridModel->item(row, 0);
+    if (!item)
+        return target;
+    const int32_t day = item->data(reports::DayRole).toInt();
+    if (day <= 0)
+        return target;
+    target.kind = reports::RowTarget::Kind::ScheduleViewer;
+    target.number = day;
+    target.hour = static_cast<int16_t>(std::clamp(item->data(reports::HourRole).toInt(), 0, 23));
+    return target;
+}
+
+void frmReportResults::OpenListRow(int row)
+{
+    reports::RowTarget target = ListRowTarget(row);
+    if (target.kind == reports::RowTarget::Kind::SongCard)
+        Sonavel_FN::OpenSongCard(target.number);
+    else if (target.kind == reports::RowTarget::Kind::LinkCard)
+        Sonavel_FN::OpenLinkCard(target.number);
+}
+
+void frmReportResults::OpenGridRow(int row)
+{
+    const reports::RowTarget target = GridRowTarget(row);
+    if (target.kind == reports::RowTarget::Kind::ScheduleViewer)
+        Sonavel_FN::OpenScheduleViewer(target.number, target.hour);
+}
+
+bool frmReportResults::CanPrint(bool& result)
+{
+    result =
+        (m_mode == Mode::Grid && m_gridModel->rowCount() > 0) || (m_mode == Mode::List && m_listModel->rowCount() > 0);
+    return true;
+}
+
+bool frmReportResults::PrintInfo()
+{
+    if (m_mode == Mode::Grid)
+        PrintGrid();
+    else if (m_mode == Mode::List)
+        PrintListView();
+    return true;
+}
+
+bool frmReportResults::PrintListView()
+{
+    return false;
+}
+
+bool frmReportResults::PrintGrid()
+{
+    return false;
+}
+
+bool frmReportResults::RunScheduleWarningReport(float minimumHourLength, bool assumeAdBreaksFull)
+{
+    SetDescription(reports::ScheduleWarningsDescription(StartPair(), EndPair(), assumeAdBreaksFull));
+    const reports::BusyPointer busy;
+    const int32_t gridWidth = static_cast<int32_t>(std::lround(ui::PixelsToTwipsX(m_results->width())));
+    BeginGrid({{QStringLiteral("DateCode"), 0},
+               {QStringLiteral("Date"), 2000},
+               {QStringLiteral("Hour"), 1000},
+               {QStringLiteral("Reason"), std::max<int32_t>(1000, gridWidth - 2000)}});
+    reports::ScheduleWarnings warnings;
+    try {
+        warnings = reports::CollectScheduleWarnings({StartPair(), EndPair(), minimumHourLength, assumeAdBreaksFull});
+    } catch (...) {
+        EndGrid();
+        throw;
+    }
+    int32_t previousDay = 0;
+    for (const reports::WarningHour& hour : warnings.hours) {
+        reports::GridRow row;
+        row.day = hour.day;
+        row.hour = hour.hour;
+        row.lines = static_cast<int>(hour.reasons.size());
+        row.cells = {QString::number(hour.day),
+                     hour.day != previousDay ? vbrt::FormatDate(hour.day, QStringLiteral("Long Date")) : QString(),
+                     QStringLiteral("%1:00").arg(hour.hour, 2, 10, QLatin1Char('0')),
+                     hour.reasons.join(QLatin1Char('\n'))};
+        previousDay = hour.day;
+        AddGridRow(row);
+    }
+    EndGrid();
+    if (!warnings.unreadableDays.empty()) {
+        QStringList days;
+        for (const int32_t day : warnings.unreadableDays)
+            days.append(vbrt::FormatDate(day, QStringLiteral("dddddd")));
+        ui::MsgBox(
+            QStringLiteral("The day logs of these days could not be read, so their hours are shown as empty:\n") +
+                days.join(QLatin1Char('\n')),
+            ui::vbExclamation);
+    }
+    return !warnings.hours.empty();
+}
+
+bool frmReportResults::RunItemPlaysReport(bool links, int32_t category, bool excludeCategory)
+{
+    (void)links;
+    (void)category;
+    (void)excludeCategory;
+    return false;
+}
