@@ -113,6 +113,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -135,6 +136,7 @@ private:
     bool m_editable = false;
     bool m_rangeComplete = false;
     bool m_running = false;
+    bool m_closing = false; // a close asked for during a run, done when the run ends
     int32_t m_cartRangeStart = 0;
     int32_t m_cartRangeEnd = 0;
     int32_t m_selectedTerminal = 0;
