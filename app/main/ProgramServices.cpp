@@ -30,6 +30,7 @@
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/playout/db_Routines_v25.h"
 #include "app/playout/frmPlayoutSystem.h"
+#include "app/reports/frmCopyrightReport.h"
 #include "app/scheduling/SVDatabaseFixups.h"
 #include "app/scheduling/frmDeckViewer.h"
 #include "app/scheduling/frmItemHistory.h"
@@ -171,6 +172,9 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmReorganiser")] = [] {
         return static_cast<QWidget*>(frmReorganiser::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmCopyrightReport")] = [] {
+        return static_cast<QWidget*>(frmCopyrightReport::MakeNew());
     };
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
 }

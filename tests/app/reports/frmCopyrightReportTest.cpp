@@ -371,3 +371,43 @@ TEST_F(CopyrightWindowTest, APrintoutOfHiddenColumnsOnlyIsRefused)
                                                "there is nothing to print"});
     EXPECT_FALSE(QFile::exists(pdf));
 }
+
+TEST_F(CopyrightWindowTest, PrintoutLeavesOutHiddenColumns)
+{
+    auto window = ReadyWindow();
+    WriteProfile(QStringLiteral("noplace.PRF"), {{"Display/ColumnWidth3", "0"}, {"Display/ColumnWidth4", "0"}});
+    window->LoadProfile(QStringLiteral("noplace.PRF"));
+    window->cmdRun_Click();
+    const QString pdf = testsupport::TestPath(QStringLiteral("noplace.pdf"));
+    printtest::UsePdfPrinter(ProgramPrinter(), pdf, 595, 842);
+    window->cmdPrint_Click();
+    const QStringList pages = printtest::PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Air Location")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Product Title")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Air Date")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Music Title")));
+}
+
+TEST_F(CopyrightWindowTest, APrinterThatFailsIsReportedWithoutTheSentMessage)
+{
+    auto window = ReadyWindow();
+    window->cmdRun_Click();
+    const QString pdf = testsupport::TestPath(QStringLiteral("no/such/folder/return.pdf"));
+    printtest::UsePdfPrinter(ProgramPrinter(), pdf, 595, 842);
+    window->cmdPrint_Click();
+    const QStringList boxes = answerer.BoxTexts();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("There is a problem using the Printer"))) << boxes[0].toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(CopyrightWindowTest, DoubleClicksOnNoCartOpenNothing)
+{
+    auto window = ReadyWindow();
+    window->cmdRun_Click();
+    // No station is open and the heading row is no row: nothing opens, nothing is asked.
+    for (int row : {-1, 0, 99})
+        window->gridResults_DblClick(row);
+    EXPECT_TRUE(answerer.Asked().isEmpty());
+}
