@@ -8,6 +8,7 @@
 #include "app/reports/frmCopyrightReport.h"
 #include "tests/app/common/PrintingTestSupport.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/WindowShots.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
 #include <QComboBox>
@@ -312,6 +313,8 @@ TEST_F(CopyrightWindowTest, PrintoutIsALandscapeReturnReadBackWithPdftotext)
     auto window = ReadyWindow();
     WriteInf(7, {{"MusicTitle", "Seventh Heaven"}, {"Performer", "The Sevens"}});
     window->cmdRun_Click();
+    window->show();
+    testsupport::SaveWindowShot(*window, QStringLiteral("frmCopyrightReport-run"));
     const QString pdf = testsupport::TestPath(QStringLiteral("return.pdf"));
     printtest::UsePdfPrinter(ProgramPrinter(), pdf, 595, 842);
     window->cmdPrint_Click();
