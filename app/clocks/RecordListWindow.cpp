@@ -563,7 +563,7 @@ bool RecordListWindow::PrintInfo()
     const QFontMetricsF cells(cellFont, &ViewPrint.Printer());
     const QFontMetricsF headings(headingFont, &ViewPrint.Printer());
     const double twipsPerPixel = 1440.0 / std::max(1, ViewPrint.Printer().logicalDpiX());
-    connect(&ViewPrint, &cPrinting::CheckColWidth, this, [&](QTreeView*, int16_t column, int32_t& width) {
+    connect(&ViewPrint, &cPrinting::CheckColWidth, this, [&](QTreeView*, int32_t column, int32_t& width) {
         const int c = column - 1;
         double needed = headings.horizontalAdvance(rows->headerData(c, Qt::Horizontal).toString());
         for (int row = 0; row < rows->rowCount(); ++row)

@@ -17,7 +17,6 @@
 #include <QTreeView>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -125,7 +124,7 @@ void cPrinting::layOut(QTreeView* listView, const QString& title, bool selectedO
     for (int column = 1; column <= columns; ++column) {
         const int size = header ? header->sectionSize(column - 1) : 0;
         int32_t width = static_cast<int32_t>(vbrt::RoundHalfEven(size * ui::TwipsPerPixelX()));
-        Q_EMIT CheckColWidth(listView, static_cast<int16_t>(column), width);
+        Q_EMIT CheckColWidth(listView, static_cast<int32_t>(column), width);
         m_colWidth[column] = width;
         m_colLeft[column] = 0;
         if (width > 0)
@@ -141,15 +140,13 @@ void cPrinting::layOut(QTreeView* listView, const QString& title, bool selectedO
     const QItemSelectionModel* selection = listView->selectionModel();
     int32_t printed = 0;
     for (int row = 0; row < rows; ++row) {
-        if (row + 1 > std::numeric_limits<int16_t>::max())
-            vbrt::Raise(vbrt::errOverflow);
-        const auto rowIndex = static_cast<int16_t>(row + 1);
+        const auto rowIndex = static_cast<int32_t>(row + 1);
         bool printIt = !selectedOnly || (selection && selection->rowIntersectsSelection(row, root));
         Q_EMIT CheckPrintRow(listView, rowIndex, printIt, printed);
         if (!printIt)
             continue;
 
-        Q_EMIT PrintProgress(listView, static_cast<int16_t>(vbrt::RoundHalfEven(double(printed) / rows * 100)),
+        Q_EMIT PrintProgress(listView, static_cast<int32_t>(vbrt::RoundHalfEven(double(printed) / rows * 100)),
                              printed);
         m_currentY += ColumnSpacing;
         for (int column = 1; column <= m_columns; ++column) {
@@ -160,7 +157,7 @@ void cPrinting::layOut(QTreeView* listView, const QString& title, bool selectedO
             QString text = index.data(Qt::DisplayRole).toString();
             const QVariant font = index.data(Qt::FontRole);
             const bool bold = font.isValid() && font.value<QFont>().bold();
-            Q_EMIT CheckPrintCell(listView, rowIndex, static_cast<int16_t>(column), text, printed);
+            Q_EMIT CheckPrintCell(listView, rowIndex, static_cast<int32_t>(column), text, printed);
             if (vbrt::Trim(text).isEmpty())
                 continue;
             m_font.setBold(bold);

@@ -8,11 +8,12 @@
 // - CheckPrintRow once for every row (the answer decides whether it is printed);
 // - PrintProgress before each printed row, and once with 100 at the end;
 // - CheckPrintCell for every cell of a printed row whose column is printed.
+// Rows and columns count from 1, as 32-bit numbers, so a list of any length prints.
 //
 // Positions are worked out in twips, as the printer's own scale, from the printer's resolution
 // (its twips per device pixel) and printable area. The whole document is laid out before any of
 // it is given to the printer, so a failure part-way (a handler that raises, more than 100 columns,
-// no width to share out, more than 32767 rows, a printer that fails) sends nothing: no half
+// no width to share out, a printer that fails) sends nothing: no half
 // document reaches the printer, and a PDF file being printed to keeps its old content.
 
 #include <QFont>
@@ -57,10 +58,10 @@ public:
     static constexpr int kMaxColumns = 100;
 
 Q_SIGNALS:
-    void CheckColWidth(QTreeView* listView, int16_t column, int32_t& width);
-    void CheckPrintRow(QTreeView* listView, int16_t row, bool& printIt, int32_t rowsPrinted);
-    void PrintProgress(QTreeView* listView, int16_t percent, int32_t rowsPrinted);
-    void CheckPrintCell(QTreeView* listView, int16_t row, int16_t column, QString& text, int32_t rowsPrinted);
+    void CheckColWidth(QTreeView* listView, int32_t column, int32_t& width);
+    void CheckPrintRow(QTreeView* listView, int32_t row, bool& printIt, int32_t rowsPrinted);
+    void PrintProgress(QTreeView* listView, int32_t percent, int32_t rowsPrinted);
+    void CheckPrintCell(QTreeView* listView, int32_t row, int32_t column, QString& text, int32_t rowsPrinted);
 
 private:
     // One thing drawn on a page: a text whose top left is (x, y), or a line to (x2, y2); twips.

@@ -31,6 +31,7 @@
 #include "app/playout/db_Routines_v25.h"
 #include "app/playout/frmPlayoutSystem.h"
 #include "app/reports/frmCopyrightReport.h"
+#include "app/reports/frmReportResults.h"
 #include "app/scheduling/SVDatabaseFixups.h"
 #include "app/scheduling/frmDeckViewer.h"
 #include "app/scheduling/frmItemHistory.h"
@@ -176,5 +177,9 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmCopyrightReport")] = [] {
         return static_cast<QWidget*>(frmCopyrightReport::MakeNew());
     };
+    services.WindowMakers[QStringLiteral("frmReportResults")] = [] {
+        return static_cast<QWidget*>(frmReportResults::MakeNew());
+    };
+    ScheduleLinks().MakeWarningsReport = [] { return static_cast<iScheduleWarningsReport*>(frmReportResults::MakeNew()); };
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
 }

@@ -1,13 +1,19 @@
 #include "app/reports/frmReportResults.h"
 
 #include "app/common/ChildWindowPlacing.h"
+#include "app/common/PrintJob.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNOpeners.h"
 #include "app/common/WindowSizeLimiter.h"
+#include "app/common/cPrinting.h"
 #include "app/database/Sonavel_FNWindows.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/reports/ItemPlays.h"
+#include "app/reports/ReportPrinter.h"
 #include "app/reports/ScheduleWarnings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
+#include "platform/vbrt/Events.h"
 #include "platform/vbrt/Format.h"
 
 #include <QHeaderView>
@@ -22,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -121,6 +128,7 @@ frmReportResults::frmReportResults(QWidget* parent) : QWidget(parent)
     m_sizeLimiter->SetMinHeight(kMinHeight);
     resize(ui::TwipsToPixelsX(9450), ui::TwipsToPixelsY(5490));
     move(ui::TwipsToPixelsX(900), ui::TwipsToPixelsY(510));
+    layOut();
 }
 
 frmReportResults::~frmReportResults() = default;
@@ -210,7 +218,7 @@ void frmReportResults::BeginList(const std::vector<reports::ListColumn>& columns
     m_sortColumn = 0;
     m_sortOrder = Qt::AscendingOrder;
     m_stretchColumn = stretchColumn >= 0 && stretchColumn < static_cast<int>(columns.size()) ? stretchColumn : -1;
-    layOutList();
+    layOut();
 }
 
 void frmReportResults::AddListRow(const reports::ListRow& row)
@@ -230,7 +238,7 @@ void frmReportResults::AddListRow(const reports::ListRow& row)
 
 void frmReportResults::EndList()
 {
-    layOutList();
+    layOut();
 }
 
 void frmReportResults::SetListGridLines(bool on)
@@ -241,6 +249,7 @@ void frmReportResults::SetListGridLines(bool on)
 void frmReportResults::BeginGrid(const std::vector<reports::GridColumn>& columns)
 {
     setMode(Mode::Grid);
+    layOut();
     m_grid->setUpdatesEnabled(false);
     m_gridModel->clear();
     m_gridModel->setColumnCount(static_cast<int>(columns.size()));
@@ -311,6 +320,11 @@ void frmReportResults::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (isMinimized())
         return;
+    layOut();
+}
+
+void frmReportResults::layOut()
+{
     const int left = ui::TwipsToPixelsX(kLabelLeft);
     const int top = ui::TwipsToPixelsY(kResultsTop);
     const int width = std::max(0, this->width() - ui::TwipsToPixelsX(120));
@@ -422,12 +436,136 @@ bool frmReportResults::PrintInfo()
 
 bool frmReportResults::PrintListView()
 {
-    return false;
+    const reports::BusyPointer busy;
+    vbrt::DoEvents();
+    cPrinting printing;
+    const bool printed = printing.PrintListView(m_list, Caption(), true);
+    const QString device = PrintJob::PrinterName(printing.Printer());
+    if (printed)
+        ui::MsgBox(QStringLiteral("Your Report has been printed on ") + device, ui::vbInformation);
+    else
+        ui::MsgBox(QStringLiteral("There was a problem printing your Report on ") + device + QStringLiteral(" : ") +
+                       printing.GetLastError(),
+                   ui::vbInformation);
+    return printed;
+}
+
+std::vector<int> frmReportResults::gridRowsToPrint() const
+{
+    std::vector<int> rows;
+    const int count = m_gridModel->rowCount();
+    int low = -1;
+    int high = -1;
+    if (const QItemSelectionModel* selection = m_grid->selectionModel()) {
+        for (const QModelIndex& index : selection->selectedIndexes()) {
+            low = low < 0 ? index.row() : std::min(low, index.row());
+            high = std::max(high, index.row());
+        }
+    }
+    if (low < 0 || low == high) {
+        low = 0;
+        high = count - 1;
+    }
+    for (int row = low; row <= high && row < count; ++row)
+        rows.push_back(row);
+    return rows;
+}
+
+void frmReportResults::drawPrintHeader(ReportPrinter& printer, GridLayout& layout) const
+{
+    printer.SetBold(true);
+    printer.SetFontSize(14);
+    printer.CurrentX = layout.columnsLeft;
+    const int columns = m_gridModel->columnCount();
+    for (int column = 1; column < columns; ++column) {
+        const double x = printer.CurrentX;
+        const int32_t width = m_gridWidths[size_t(column)];
+        const QString heading = m_gridModel->headerData(column, Qt::Horizontal).toString();
+        if (!heading.trimmed().isEmpty() && width > 0) {
+            layout.columnX[size_t(column)] = printer.CurrentX;
+            printer.Print(printer.FitText(heading, std::round(layout.scale * width)), true);
+            printer.CurrentX = x + layout.scale * (width + 60);
+        }
+    }
+    layout.columnX[size_t(columns)] = printer.CurrentX;
+    printer.EndLine();
+    printer.SetBold(false);
+    printer.SetFontSize(12);
 }
 
 bool frmReportResults::PrintGrid()
 {
-    return false;
+    std::optional<reports::BusyPointer> busy(std::in_place);
+    ReportPrinter printer;
+    const std::vector<int> rows = gridRowsToPrint();
+    const int columns = m_gridModel->columnCount();
+    const double tppx = printer.TwipsPerPixelX();
+    const double tppy = printer.TwipsPerPixelY();
+
+    printer.SetBold(true);
+    printer.DrawWidth = 10;
+    printer.SetFontSize(16);
+    printer.CurrentY = 10 * tppy;
+    GridLayout layout;
+    layout.leftMargin = 20 * tppx;
+    layout.rightEdge = printer.ScaleWidth() - 20 * tppx;
+    printer.CurrentX = layout.leftMargin;
+
+    QString databaseName;
+    if (const clsSVDatabase* database = ProgramDatabase())
+        databaseName = database->DatabaseInformation().Description;
+    printer.Print(databaseName + QStringLiteral(", ") + Caption() + QStringLiteral(", ") + Description());
+
+    layout.headerTop = printer.CurrentY + 20 * tppy;
+    printer.SetFontSize(12);
+    layout.columnsLeft = layout.leftMargin + 10 * tppy;
+    int64_t total = 0;
+    for (int column = 1; column < columns; ++column)
+        if (m_gridWidths[size_t(column)] > 0)
+            total += int64_t(m_gridWidths[size_t(column)]) + 60;
+    if (total == 0) {
+        busy.reset();
+        ui::MsgBox(QStringLiteral("There is nothing to print: every column of the report is hidden."),
+                   ui::vbExclamation);
+        return false;
+    }
+    layout.scale = (layout.rightEdge - layout.columnsLeft) / double(total);
+    layout.columnX.assign(size_t(columns) + 1, printer.CurrentX);
+
+    printer.CurrentY = layout.headerTop + 10 * tppy;
+    drawPrintHeader(printer, layout);
+    for (const int row : rows) {
+        printer.CurrentY += 60;
+        const double top = printer.CurrentY;
+        double bottom = top + printer.TextHeight();
+        for (int column = 1; column < columns; ++column) {
+            const int32_t width = m_gridWidths[size_t(column)];
+            const QString text = m_gridModel->index(row, column).data().toString();
+            if (width <= 0 || text.trimmed().isEmpty())
+                continue;
+            // A cell of several lines prints them one under the other.
+            printer.CurrentY = top;
+            for (const QString& line : text.split(QLatin1Char('\n'))) {
+                printer.CurrentX = layout.columnX[size_t(column)];
+                printer.Print(printer.FitText(line, std::round(layout.scale * width)));
+            }
+            bottom = std::max(bottom, printer.CurrentY);
+        }
+        printer.CurrentY = bottom;
+        if (printer.CurrentY + 600 > printer.PageHeight()) {
+            printer.NewPage();
+            drawPrintHeader(printer, layout);
+        }
+    }
+    const bool sent = printer.Send();
+    busy.reset();
+    if (sent)
+        ui::MsgBox(QStringLiteral("Your Schedule has been sent to the printer"), ui::vbInformation);
+    else
+        ui::MsgBox(QStringLiteral("There was a problem printing your Report on ") + printer.DeviceName() +
+                       QStringLiteral(" : ") + printer.LastError(),
+                   ui::vbExclamation);
+    return sent;
 }
 
 bool frmReportResults::RunScheduleWarningReport(float minimumHourLength, bool assumeAdBreaksFull)
@@ -474,8 +612,34 @@ bool frmReportResults::RunScheduleWarningReport(float minimumHourLength, bool as
 
 bool frmReportResults::RunItemPlaysReport(bool links, int32_t category, bool excludeCategory)
 {
-    (void)links;
-    (void)category;
-    (void)excludeCategory;
-    return false;
+    const reports::ItemPlaysRequest request{StartPair(), EndPair(), links, category, excludeCategory};
+    SetDescription(reports::ItemPlaysDescription(request));
+    const reports::BusyPointer busy;
+    SetListGridLines(State().DisplayGridLines);
+    BeginList({{QStringLiteral("ID"), QStringLiteral("Item #"), 650},
+               {QStringLiteral("TITLE"), QStringLiteral("Title"), 0},
+               {QStringLiteral("ARTIST"), QStringLiteral("Artist"), links ? 0 : 1600},
+               {QStringLiteral("CATEGORY"), QStringLiteral("Category"), 700},
+               {QStringLiteral("COUNT"), QStringLiteral("# Plays"), 700},
+               {QStringLiteral("FIRST"), QStringLiteral("First Played"), 1600},
+               {QStringLiteral("LAST"), QStringLiteral("Last Played"), 1600}},
+              1, links);
+    const std::vector<reports::ItemPlays> items = reports::CollectItemPlays(request);
+    const QString playFormat = QStringLiteral("ddddd hh:nn");
+    for (const reports::ItemPlays& item : items) {
+        const bool played = item.plays > 0;
+        reports::ListRow row;
+        row.kind = links ? reports::RowKind::Link : reports::RowKind::Song;
+        row.itemNumber = item.itemNumber;
+        row.cells = {{QString::number(item.itemNumber), item.itemNumber},
+                     {item.title, {}},
+                     {item.artist, {}},
+                     {item.category, {}},
+                     {played ? QString::number(item.plays) : QString(), item.plays},
+                     {played ? vbrt::FormatDate(item.firstPlay, playFormat) : QString(), item.firstPlay},
+                     {played ? vbrt::FormatDate(item.lastPlay, playFormat) : QString(), item.lastPlay}};
+        AddListRow(row);
+    }
+    EndList();
+    return m_listModel->rowCount() > 0;
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 class QLabel;
+class ReportPrinter;
 class QStandardItemModel;
 class QTableView;
 class QTreeView;
@@ -193,6 +194,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The grid printout's layout on the printer (twips).
+    struct GridLayout {
+        double leftMargin = 0;
+        double rightEdge = 0;
+        double columnsLeft = 0;
+        double headerTop = 0;
+        double scale = 0;
+        std::vector<double> columnX;
+    };
+    std::vector<int> gridRowsToPrint() const;
+    void drawPrintHeader(ReportPrinter& printer, GridLayout& layout) const;
+    void layOut();
     void layOutList();
     void setMode(Mode mode);
 

@@ -57,12 +57,12 @@ bool frmScheduleViewer::PrintInfo()
     vbrt::DoEvents();
     cPrinting ViewPrint;
     // The printer's columns and rows count from 1.
-    connect(&ViewPrint, &cPrinting::CheckColWidth, this, [](QTreeView*, int16_t column, int32_t& width) {
+    connect(&ViewPrint, &cPrinting::CheckColWidth, this, [](QTreeView*, int32_t column, int32_t& width) {
         if (column == colHdRef + 1)
             width = 1000;
     });
     connect(&ViewPrint, &cPrinting::CheckPrintRow, this,
-            [&ViewPrint, model](QTreeView*, int16_t row, bool& printIt, int32_t rowsPrinted) {
+            [&ViewPrint, model](QTreeView*, int32_t row, bool& printIt, int32_t rowsPrinted) {
                 if (row >= 1 && row <= model->rowCount() && model->Row(row - 1).Kind() == kEntryHourStart && printIt &&
                     rowsPrinted > 3)
                     ViewPrint.NewPage();

@@ -38,7 +38,7 @@ protected:
         printing.SetPrinter(&printer);
         list.setColumnCount(3);
         list.setHeaderLabels({"Title", "Artist", "Length"});
-        QObject::connect(&printing, &cPrinting::PrintProgress, [this](QTreeView* view, int16_t percent, int32_t rows) {
+        QObject::connect(&printing, &cPrinting::PrintProgress, [this](QTreeView* view, int32_t percent, int32_t rows) {
             EXPECT_EQ(view, &list);
             progress.push_back({percent, rows});
         });
@@ -53,7 +53,7 @@ protected:
     void setWidths(std::vector<int32_t> widths)
     {
         QObject::connect(&printing, &cPrinting::CheckColWidth,
-                         [widths = std::move(widths)](QTreeView*, int16_t column, int32_t& width) {
+                         [widths = std::move(widths)](QTreeView*, int32_t column, int32_t& width) {
                              if (column >= 1 && size_t(column) <= widths.size())
                                  width = widths[size_t(column) - 1];
                          });
@@ -170,7 +170,7 @@ TEST_F(ListPrinting, SelectedRowsOnlyUnlessTheOwnerSaysOtherwise)
 
     std::vector<int> asked;
     QObject::connect(&printing, &cPrinting::CheckPrintRow,
-                     [&](QTreeView*, int16_t row, bool& printIt, int32_t printed) {
+                     [&](QTreeView*, int32_t row, bool& printIt, int32_t printed) {
                          asked.push_back(row * 10 + printed);
                          printIt = row != 3; // the owner's answer is final
                      });
@@ -186,7 +186,7 @@ TEST_F(ListPrinting, CellsTheOwnerChangesAndCellsOfBlanksOrLineBreaks)
     list.addTopLevelItem(new QTreeWidgetItem({"short"})); // no sub-items
     std::vector<int> cells;
     QObject::connect(&printing, &cPrinting::CheckPrintCell,
-                     [&](QTreeView*, int16_t row, int16_t column, QString& text, int32_t printed) {
+                     [&](QTreeView*, int32_t row, int32_t column, QString& text, int32_t printed) {
                          cells.push_back(row * 100 + column * 10 + printed);
                          if (row == 2 && column == 3)
                              text = "added";
@@ -200,7 +200,7 @@ TEST_F(ListPrinting, CellsTheOwnerChangesAndCellsOfBlanksOrLineBreaks)
 TEST_F(ListPrinting, TheOwnerStartsANewPageBeforeARow)
 {
     addRows(5);
-    QObject::connect(&printing, &cPrinting::CheckPrintRow, [&](QTreeView*, int16_t row, bool&, int32_t) {
+    QObject::connect(&printing, &cPrinting::CheckPrintRow, [&](QTreeView*, int32_t row, bool&, int32_t) {
         if (row == 4)
             printing.NewPage();
     });
@@ -225,7 +225,7 @@ TEST_F(ListPrinting, AFailureSendsNothingAndKeepsTheOldFile)
         {"a handler raises part-way",
          [&] {
              handler = QObject::connect(&printing, &cPrinting::CheckPrintCell,
-                                        [](QTreeView*, int16_t row, int16_t, QString&, int32_t) {
+                                        [](QTreeView*, int32_t row, int32_t, QString&, int32_t) {
                                             if (row == 30)
                                                 vbrt::Raise(7, "no memory left");
                                         });
@@ -234,7 +234,7 @@ TEST_F(ListPrinting, AFailureSendsNothingAndKeepsTheOldFile)
         {"no width to share out",
          [&] {
              handler = QObject::connect(&printing, &cPrinting::CheckColWidth,
-                                        [](QTreeView*, int16_t, int32_t& width) { width = 0; });
+                                        [](QTreeView*, int32_t, int32_t& width) { width = 0; });
          },
          "Division by zero"},
         {"more than 100 columns", [&] { list.setColumnCount(101); }, "Subscript out of range"},
@@ -290,18 +290,25 @@ public:
 
 } // namespace
 
-TEST_F(ListPrinting, RowsPastTheSixteenBitCountFail)
+TEST_F(ListPrinting, RowsPastTheSixteenBitCountPrint)
 {
     ManyRows model;
     QTreeView view;
     view.setModel(&model);
-    int lastAsked = 0;
-    QObject::connect(&printing, &cPrinting::CheckPrintRow, [&](QTreeView*, int16_t row, bool& printIt, int32_t) {
+    // A printing of its own: the fixture's progress handler expects the fixture's list.
+    cPrinting longList;
+    longList.SetPrinter(&printer);
+    int32_t lastAsked = 0;
+    QObject::connect(&longList, &cPrinting::CheckPrintRow, [&](QTreeView*, int32_t row, bool& printIt, int32_t) {
         lastAsked = row;
-        printIt = false;
+        printIt = row >= 32767 && row <= 32769;
     });
-    EXPECT_FALSE(printing.PrintListView(&view, "Too long", false));
-    EXPECT_EQ(printing.GetLastError(), "Overflow");
-    EXPECT_EQ(lastAsked, 32767);
-    EXPECT_FALSE(QFileInfo::exists(pdf));
+    ASSERT_TRUE(longList.PrintListView(&view, "Long list", false)) << longList.GetLastError();
+    EXPECT_EQ(lastAsked, 40000);
+    const QStringList pages = printtest::PdfPages(pdf);
+    ASSERT_FALSE(pages.isEmpty());
+    // The rows' texts are their 0-based numbers.
+    for (const char* text : {"32766", "32767", "32768"})
+        EXPECT_TRUE(pages.join(QLatin1Char(' ')).contains(QLatin1String(text))) << text;
+    EXPECT_FALSE(pages.join(QLatin1Char(' ')).contains(QLatin1String("32769")));
 }
