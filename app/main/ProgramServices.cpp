@@ -180,6 +180,8 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmReportResults")] = [] {
         return static_cast<QWidget*>(frmReportResults::MakeNew());
     };
-    ScheduleLinks().MakeWarningsReport = [] { return static_cast<iScheduleWarningsReport*>(frmReportResults::MakeNew()); };
+    ScheduleLinks().MakeWarningsReport = [] {
+        return static_cast<iScheduleWarningsReport*>(frmReportResults::MakeNew());
+    };
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
 }
