@@ -105,7 +105,18 @@ TEST_F(CopyrightPlaysTest, ListModeRowsCarryThePlaysAndTheCartsDetails)
     WriteDay(first + 2, {playlogs::PlayOf(3000, At(9, 0, 0), 20.f, 1)});
 
     Collection collection;
-    collection.Collect(WholeDays(first, first + 2), dataFolder);
+    // Every day of the range moves the progress on, the day without a play log too.
+    std::vector<int32_t> progress;
+    collection.Collect(WholeDays(first, first + 2), dataFolder, [&](int32_t done, int32_t days) {
+        progress.push_back(done * 10 + days);
+        return true;
+    });
+    EXPECT_EQ(progress, (std::vector<int32_t>{13, 23, 33}));
+    // A progress that answers false (the window closing) ends the run after that day.
+    Collection stopped;
+    stopped.Collect(WholeDays(first, first + 2), dataFolder, [](int32_t, int32_t) { return false; });
+    EXPECT_EQ(stopped.Account().DaysRead, 1);
+    EXPECT_EQ(stopped.WantedPlays(), 2);
     EXPECT_EQ(collection.Account().Days, 3);
     EXPECT_EQ(collection.Account().DaysRead, 2);
     EXPECT_EQ(collection.WantedPlays(), 3);
