@@ -35,7 +35,7 @@ void WritePlayLogs(const QString& dataFolder, int32_t first, int32_t days, int32
         seed = seed * 1103515245u + 12345u;
         return seed >> 8;
     };
-    std::vector<playlogs::Play> day(size_t(plays));
+    std::vector<playlogs::Play> day(static_cast<size_t>(plays));
     for (int32_t d = 0; d < days; ++d) {
         for (int32_t p = 0; p < plays; ++p) {
             playlogs::Play& play = day[size_t(p)];
@@ -120,9 +120,13 @@ int main(int argc, char** argv)
                         static_cast<long long>(characters));
         }
         SetProgramDatabase(nullptr);
+        // The part lists are closed before the runtime's file table goes at exit.
+        Belvora_Cart_Routines::ResetWendralState();
         return within ? 0 : 1;
     } catch (const vbrt::VbError& error) {
         std::fprintf(stderr, "failed: %s (%d)\n", qPrintable(error.description()), error.number());
+        SetProgramDatabase(nullptr);
+        Belvora_Cart_Routines::ResetWendralState();
         return 2;
     }
 }
