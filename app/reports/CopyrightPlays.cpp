@@ -3,9 +3,11 @@
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/playout/Belvora_Cart_Routines.h"
+#include "app/scheduling/RecordBytes.h"
 #include "app/scheduling/Sonavel_FNCopyright.h"
 #include "platform/inifile/IniFile.h"
 #include "platform/paths/Paths.h"
+#include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Format.h"
@@ -54,6 +56,11 @@ QString CopyrightKey(const QString& path, const QString& key)
 }
 
 constexpr qsizetype kRecordsPerRead = 2048;
+
+float FiniteOrZero(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
 
 } // namespace
 
@@ -132,12 +139,17 @@ QString RowSet::Cell(int32_t row, int column) const
     case colAirDate:
         if (Summary)
             return QString();
-        try {
-            return vbrt::FormatDate(double(r.Day), QStringLiteral("ddddd"));
-        } catch (const vbrt::VbError&) {
-            vbrt::Err().Clear();
-            return QString();
+        // Rows come day by day: the last day's text is kept.
+        if (r.Day != m_shownDay) {
+            m_shownDay = r.Day;
+            try {
+                m_shownDayText = vbrt::FormatDate(double(r.Day), QStringLiteral("ddddd"));
+            } catch (const vbrt::VbError&) {
+                vbrt::Err().Clear();
+                m_shownDayText.clear();
+            }
         }
+        return m_shownDayText;
     case colAirTime:
         return Summary ? QString() : SecondsToTimeText(r.TimeOfDay, 2);
     case colAirLocation:
@@ -379,6 +391,7 @@ RowSet Collection::BuildRows(bool summary, const std::vector<QString>& terminalN
     const qsizetype total = m_playCopyFile->size() / Belvora_PlayLog::kPlayLogRecordLength;
     set.Rows.reserve(size_t(total));
     qsizetype done = 0;
+    PlayLogRecord play;
     while (done < total) {
         const qsizetype count = std::min<qsizetype>(kRecordsPerRead, total - done);
         const QByteArray block = m_playCopyFile->read(count * Belvora_PlayLog::kPlayLogRecordLength);
@@ -386,8 +399,13 @@ RowSet Collection::BuildRows(bool summary, const std::vector<QString>& terminalN
         if (whole == 0)
             break;
         for (qsizetype i = 0; i < whole; ++i) {
-            const PlayLogRecord play = PlayLogRecord::Decode(
-                block.mid(i * Belvora_PlayLog::kPlayLogRecordLength, Belvora_PlayLog::kPlayLogRecordLength));
+            // The working file is this class's own: only the fields the rows use are read.
+            const char* in = block.constData() + i * Belvora_PlayLog::kPlayLogRecordLength;
+            play.CartNumberText = vbrt::FromAnsi(in, 32);
+            play.PlayDayText = vbrt::FromAnsi(in + 52, 8);
+            play.StartTimeOfDay = FiniteOrZero(RecordBytes::Get<float>(in, 366));
+            play.SecondsPlayed = FiniteOrZero(RecordBytes::Get<float>(in, 370));
+            play.ComputerNumber = RecordBytes::Get<int16_t>(in, 374);
             Row row;
             row.Cart = play.CartNumber();
             row.Day = play.PlayDay();

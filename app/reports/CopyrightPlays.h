@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -95,6 +96,10 @@ public:
     QString Cell(int32_t row, int column) const;
     // A value that sorts the column as its meaning says (numbers, day numbers, seconds).
     QVariant SortKey(int32_t row, int column) const;
+
+private:
+    mutable int32_t m_shownDay = std::numeric_limits<int32_t>::min();
+    mutable QString m_shownDayText;
 };
 
 // What a run met.

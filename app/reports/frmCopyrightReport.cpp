@@ -294,6 +294,8 @@ frmCopyrightReport* frmCopyrightReport::MakeNew()
 void frmCopyrightReport::ShowWindow()
 {
     ChildWindowPlacing::Show(this, m_subWindow);
+    if (QMdiArea* area = State().MainMdiArea)
+        Sonavel_FN::KeepFormInsideMDI(area, this);
     ShowRangeDescription();
 }
 
