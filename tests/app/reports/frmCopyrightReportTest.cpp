@@ -5,7 +5,9 @@
 #include "tests/app/reports/CopyrightTestSupport.h"
 
 #include "app/common/ProgramPrinter.h"
+#include "app/common/Sonavel_FNDirectory.h"
 #include "app/reports/frmCopyrightReport.h"
+#include "platform/directory/Directory.h"
 #include "tests/app/common/PrintingTestSupport.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/WindowShots.h"
@@ -413,4 +415,29 @@ TEST_F(CopyrightWindowTest, DoubleClicksOnNoCartOpenNothing)
     for (int row : {-1, 0, 99})
         window->gridResults_DblClick(row);
     EXPECT_TRUE(answerer.Asked().isEmpty());
+}
+
+TEST_F(CopyrightWindowTest, TheExportsChoicesAreTheLoggedInUsersSettings)
+{
+    VTDirectory::clsVTDirectoryLocal directory;
+    bool failed = true;
+    directory.OpenDefault(true, failed);
+    ASSERT_FALSE(failed);
+    ASSERT_EQ(directory.Login(VTDirectory::appSonavel, "Sonavel", true), 0);
+    Sonavel_FN::SetDirectory(&directory);
+    auto window = ReadyWindow();
+    window->cmdRun_Click();
+    const QString folder = testsupport::TestPath(QStringLiteral("exports"));
+    QDir().mkpath(folder);
+    answerer.fileRule = [&](bool, ui::FileDialogRequest& request) {
+        request.fileName = folder + QStringLiteral("/user.CSV");
+        request.filterIndex = 4;
+        return true;
+    };
+    window->cmdSave_Click();
+    const VTDirectory::UserSettings settings = directory.CurrentUser()->GetUserSettings();
+    EXPECT_EQ(settings.GetSetting(QStringLiteral("CopyrightReport.FilterIndex"), QStringLiteral("1")),
+              QStringLiteral("4"));
+    EXPECT_EQ(settings.GetSetting(QStringLiteral("CopyrightReport.CSVExportPath")), folder);
+    Sonavel_FN::SetDirectory(nullptr);
 }
