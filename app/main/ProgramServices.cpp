@@ -33,6 +33,7 @@
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/playout/db_Routines_v25.h"
 #include "app/playout/frmPlayoutSystem.h"
+#include "app/reports/frmCopyrightReport.h"
 #include "app/reports/frmReportResults.h"
 #include "app/scheduling/SVDatabaseFixups.h"
 #include "app/scheduling/frmDeckViewer.h"
@@ -178,6 +179,9 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmAudioSetup")] = [] {
         return static_cast<QWidget*>(frmAudioSetup::Instance());
+    };
+    services.WindowMakers[QStringLiteral("frmCopyrightReport")] = [] {
+        return static_cast<QWidget*>(frmCopyrightReport::MakeNew());
     };
     services.WindowMakers[QStringLiteral("frmReportResults")] = [] {
         return static_cast<QWidget*>(frmReportResults::MakeNew());
