@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -264,13 +265,15 @@ void frmReports::buildLayout()
 {
     auto* main = new QGridLayout(this);
 
-    auto* reports = named(new QGroupBox(QStringLiteral("Reports:"), this), "fraReports");
+    // The frame's caption is a label of its own: the style's title room for "Reports:" is a pixel
+    // short of the text in the program's font.
+    auto* reports = named(new QGroupBox(this), "fraReports");
     auto* reportsLayout = new QVBoxLayout(reports);
+    reportsLayout->addWidget(namedLabel(reports, "lblReports", QStringLiteral("Reports:")));
     treeReports = named(new QTreeWidget(reports), "treeReports");
     treeReports->setHeaderHidden(true);
     treeReports->setRootIsDecorated(true);
     treeReports->setIconSize(QSize(16, 16));
-    treeReports->setMinimumWidth(200);
     reportsLayout->addWidget(treeReports);
     main->addWidget(reports, 0, 0, 3, 1);
 
@@ -452,9 +455,18 @@ void frmReports::buildLayout()
         connect(txtTestedSongID, &QLineEdit::textChanged, this, &frmReports::refreshSongTitle);
         connect(txtTestedLinkID, &QLineEdit::textChanged, this, &frmReports::refreshLinkTitle);
     }
-    for (QGroupBox* f : fraReport)
+    // The place of the panels holds the largest of them, whichever shows.
+    auto* holder = new QWidget(this);
+    holder->setObjectName(QStringLiteral("picReportPanels"));
+    holder->setLayout(panels);
+    panels->setContentsMargins(0, 0, 0, 0);
+    QSize largest;
+    for (QGroupBox* f : fraReport) {
         panels->addWidget(f, 0, 0);
-    main->addLayout(panels, 2, 1);
+        largest = largest.expandedTo(f->sizeHint());
+    }
+    holder->setMinimumSize(largest);
+    main->addWidget(holder, 2, 1);
     main->setRowStretch(2, 1);
     main->setColumnStretch(1, 1);
 
@@ -536,6 +548,10 @@ void frmReports::buildTree()
             selected = item;
     }
     treeReports->expandAll();
+    // Every node shows whole.
+    treeReports->resizeColumnToContents(0);
+    treeReports->setMinimumWidth(treeReports->columnWidth(0) + 2 * treeReports->frameWidth() +
+                                 treeReports->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
     const QSignalBlocker block(treeReports);
     treeReports->setCurrentItem(selected);
 }

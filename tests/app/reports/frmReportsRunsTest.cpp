@@ -8,10 +8,10 @@
 
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/MainServices.h"
+#include "app/database/RandomGenerator.h"
 #include "app/reports/ChooserResults.h"
 #include "app/reports/frmCopyrightReport.h"
 #include "app/reports/frmReportResults.h"
-#include "app/database/RandomGenerator.h"
 #include "app/scheduling/TILRecord.h"
 #include "app/scheduling/clsAutoSchedule.h"
 #include "platform/inifile/IniFile.h"

@@ -186,6 +186,7 @@ TEST_F(frmReportsTest, TreeChoosesThePanelAndTheRange)
         for (int i = 0; i < frmReports::kPanels; ++i)
             EXPECT_EQ(!w.fraReport[size_t(i)]->isHidden(), i == c.panel) << c.text << " panel " << i;
         EXPECT_EQ(!w.fraDateTimeRange->isHidden(), c.range) << c.text;
+        testsupport::SaveWindowShot(w, QStringLiteral("frmReports-panel%1").arg(c.panel));
     }
 
     // Groups stay open.
