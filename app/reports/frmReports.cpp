@@ -478,9 +478,9 @@ void frmReports::buildLayout()
             [this](QTreeWidgetItem* node, int) { treeReports_NodeClick(node); });
     connect(treeReports, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* node, QTreeWidgetItem*) { treeReports_NodeClick(node); });
-    connect(treeReports, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* node) {
+    connect(treeReports, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem*) {
         // The groups always stay open.
-        QTimer::singleShot(0, node->treeWidget(), [node] { node->setExpanded(true); });
+        QTimer::singleShot(0, treeReports, [tree = treeReports] { tree->expandAll(); });
     });
     connect(txtASStartDate, &QLineEdit::textChanged, this, [this] { dateChanged(txtASStartDate, lblASStartDay); });
     connect(txtASEndDate, &QLineEdit::textChanged, this, [this] { dateChanged(txtASEndDate, lblASEndDay); });

@@ -183,6 +183,18 @@ TEST_F(ChooserReportsTest, TestedItemsFileCutShortIsReadToItsLastWholeRecord)
     EXPECT_TRUE(result.UnreadDays.empty());
 }
 
+TEST_F(ChooserReportsTest, TestedItemsDayThatCannotBeReadIsNamed)
+{
+    const int32_t song = Number("SELECT min(ItemNumber) FROM Songs");
+    WriteTested(Monday(), {Record(7, song, 0, {{0, 4}})});
+    // A folder where the second day's file belongs cannot be opened as a file.
+    QDir().mkpath(schedulecheck::DayLogPath(options.DatabasePath, Monday() + 1, QStringLiteral("TIL")));
+    WriteTested(Monday() + 2, {Record(7, song, 0, {{0, 5}})});
+    const TestedItemsResult result = CollectTestedItems(Monday(), Monday() + 2, false, 0);
+    EXPECT_EQ(result.Rows.size(), 2u);
+    EXPECT_EQ(result.UnreadDays, std::vector<int32_t>{Monday() + 1});
+}
+
 TEST_F(ChooserReportsTest, TestedItemsManyRecordsAreNumberedAcrossReads)
 {
     const int32_t song = Number("SELECT min(ItemNumber) FROM Songs");

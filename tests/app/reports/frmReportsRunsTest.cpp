@@ -6,6 +6,7 @@
 
 #include "tests/support/ScheduleCheck.h"
 
+#include "app/clocks/frmClockAssignments.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/MainServices.h"
 #include "app/database/RandomGenerator.h"
@@ -20,11 +21,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QToolButton>
 #include <QtEndian>
 
 #include <functional>
@@ -413,6 +416,41 @@ TEST_F(frmReportsRunsTest, AssignmentGridsFromTheChooserAndFromTheEditor)
     EXPECT_EQ(opened[0]->GridModel()->rowCount(), 14);
     EXPECT_EQ(opened[0]->Description(),
               "For " + longDate + " 00:00 to " + vbrt::FormatDate(d + 13, "dddddd") + " 23:59");
+}
+
+TEST_F(frmReportsRunsTest, GridEditorSummaryOpensTheGridReportOrTheChooser)
+{
+    MainWindow::Services().ShowAssignmentGridsReport = ChooserReports::ShowAssignmentGridsReport;
+    State().Windows.MakeReportsWindow = [this] {
+        window = frmReports::Instance();
+        return static_cast<iReportsWindow*>(window.data());
+    };
+    QPointer<frmClockAssignments> editor = frmClockAssignments::MakeNew();
+    editor->LoadDetails(QStringLiteral("main"));
+
+    // With run dates: the grid report over them, whole days without hours.
+    editor->chkRunDates->setChecked(true);
+    editor->dtStart->setDate(QDate(2021, 3, 1));
+    editor->dtEnd->setDate(QDate(2021, 3, 3));
+    editor->cmdDisplayAssignmentSummary->click();
+    std::vector<frmReportResults*> opened = Opened<frmReportResults>();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(Column(opened[0]->GridModel(), 3), (QStringList{"main", "main", "main"}));
+    EXPECT_EQ(opened[0]->StartDate, DayOf(2021, 3, 1));
+    EXPECT_EQ(opened[0]->EndDate, DayOf(2021, 3, 3));
+    EXPECT_TRUE(window.isNull());
+    CloseOpened();
+
+    // Without them: the chooser, on the coming weeks.
+    editor->chkRunDates->setChecked(false);
+    editor->cmdDisplayAssignmentSummary->click();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->lblASStartDay->text(), "Monday");
+    EXPECT_EQ(window->lblASEndDay->text(), "Sunday");
+    EXPECT_TRUE(Opened<frmReportResults>().empty());
+    State().Windows.MakeReportsWindow = nullptr;
+    delete editor.data();
 }
 
 } // namespace
