@@ -13,8 +13,6 @@
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Format.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -300,7 +298,7 @@ ScheduleWarnings CollectScheduleWarnings(const ScheduleWarningsRequest& request)
                     int32_t error = 0;
                     const QString path = Sonavel_LogFiles::GetLogFilePath(day, QStringLiteral("LOG"));
                     Sonavel_LogFiles::DayLogContents contents = Sonavel_LogFiles::ReadDayLog(path, &error);
-                    if (error != 0 && error != 53 && QFileInfo::exists(path))
+                    if (error != 0 && error != 53 && error != 76)
                         result.unreadableDays.push_back(day);
                     entries = std::move(contents.Entries);
                     blocks = Sonavel_LogFiles::IndexHours(entries);

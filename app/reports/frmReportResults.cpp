@@ -1,6 +1,7 @@
 #include "app/reports/frmReportResults.h"
 
 #include "app/common/ChildWindowPlacing.h"
+#include "app/common/GridLineDelegate.h"
 #include "app/common/PrintJob.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNOpeners.h"
@@ -23,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeView>
 
@@ -41,6 +43,13 @@ constexpr int kLabelTop = 60;
 constexpr int kResultsTop = 300;
 constexpr int kMinWidth = 9000;
 constexpr int kMinHeight = 2000;
+
+// The list's header, which tells the width a heading needs.
+class ResultsHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+    int NeededWidth(int section) const { return sectionSizeFromContents(section).width(); }
+};
 
 QStandardItem* newItem(const QString& text, const QVariant& sortValue, Qt::Alignment alignment)
 {
@@ -91,6 +100,7 @@ frmReportResults::frmReportResults(QWidget* parent) : QWidget(parent)
     m_listModel->setSortRole(reports::SortValueRole);
     m_list = new QTreeView(m_results);
     m_list->setObjectName(QStringLiteral("lvwResults"));
+    m_list->setHeader(new ResultsHeader(Qt::Horizontal, m_list));
     m_list->setModel(m_listModel);
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
@@ -128,6 +138,7 @@ frmReportResults::frmReportResults(QWidget* parent) : QWidget(parent)
     m_sizeLimiter->SetMinHeight(kMinHeight);
     resize(ui::TwipsToPixelsX(9450), ui::TwipsToPixelsY(5490));
     move(ui::TwipsToPixelsX(900), ui::TwipsToPixelsY(510));
+    layOut();
 }
 
 frmReportResults::~frmReportResults() = default;
@@ -206,6 +217,7 @@ void frmReportResults::BeginList(const std::vector<reports::ListColumn>& columns
     m_listModel->clear();
     m_listModel->setColumnCount(static_cast<int>(columns.size()));
     m_listWidths.clear();
+    m_listContentWidths.clear();
     m_alignments.clear();
     for (size_t column = 0; column < columns.size(); ++column) {
         auto* heading = new QStandardItem(columns[column].heading);
@@ -217,7 +229,7 @@ void frmReportResults::BeginList(const std::vector<reports::ListColumn>& columns
     m_sortColumn = 0;
     m_sortOrder = Qt::AscendingOrder;
     m_stretchColumn = stretchColumn >= 0 && stretchColumn < static_cast<int>(columns.size()) ? stretchColumn : -1;
-    layOutList();
+    layOut();
 }
 
 void frmReportResults::AddListRow(const reports::ListRow& row)
@@ -237,17 +249,30 @@ void frmReportResults::AddListRow(const reports::ListRow& row)
 
 void frmReportResults::EndList()
 {
-    layOutList();
+    // The shown columns also grow to their widest text.
+    m_listContentWidths.assign(m_listWidths.size(), 0);
+    const auto* view = static_cast<const QAbstractItemView*>(m_list);
+    for (size_t column = 0; column < m_listWidths.size(); ++column)
+        if (m_listWidths[column] > 0 && static_cast<int>(column) != m_stretchColumn)
+            m_listContentWidths[column] = view->sizeHintForColumn(static_cast<int>(column));
+    layOut();
 }
 
 void frmReportResults::SetListGridLines(bool on)
 {
-    m_list->setStyleSheet(on ? QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }") : QString());
+    QAbstractItemDelegate* previous = m_list->itemDelegate();
+    if (on)
+        m_list->setItemDelegate(new GridLineDelegate(m_list));
+    else
+        m_list->setItemDelegate(new QStyledItemDelegate(m_list));
+    if (previous && previous->parent() == m_list)
+        previous->deleteLater();
 }
 
 void frmReportResults::BeginGrid(const std::vector<reports::GridColumn>& columns)
 {
     setMode(Mode::Grid);
+    layOut();
     m_grid->setUpdatesEnabled(false);
     m_gridModel->clear();
     m_gridModel->setColumnCount(static_cast<int>(columns.size()));
@@ -286,6 +311,16 @@ void frmReportResults::AddGridRow(const reports::GridRow& row)
 
 void frmReportResults::EndGrid()
 {
+    // The shown columns grow to their widest text (printing keeps the report's widths).
+    const auto* view = static_cast<const QAbstractItemView*>(m_grid);
+    for (size_t column = 0; column < m_gridWidths.size(); ++column) {
+        if (m_gridWidths[column] == 0)
+            continue;
+        const int needed = std::max(view->sizeHintForColumn(static_cast<int>(column)),
+                                    m_grid->horizontalHeader()->sectionSizeHint(static_cast<int>(column)));
+        if (needed > m_grid->columnWidth(static_cast<int>(column)))
+            m_grid->setColumnWidth(static_cast<int>(column), needed);
+    }
     m_grid->setUpdatesEnabled(true);
     if (m_gridModel->rowCount() > 0 && m_gridModel->columnCount() > 0) {
         m_grid->scrollTo(m_gridModel->index(0, 0));
@@ -298,19 +333,35 @@ void frmReportResults::layOutList()
 {
     if (m_listWidths.empty())
         return;
-    int32_t widths = 0;
-    for (size_t column = 0; column < m_listWidths.size(); ++column)
-        if (static_cast<int>(column) != m_stretchColumn)
-            widths += m_listWidths[column];
+    // Every shown column is at least as wide as its heading needs; the stretch column takes what
+    // the others leave.
+    const auto* header = static_cast<const ResultsHeader*>(m_list->header());
+    std::vector<int> pixels(m_listWidths.size(), 0);
+    int others = 0;
     for (size_t column = 0; column < m_listWidths.size(); ++column) {
-        int32_t width = m_listWidths[column];
-        if (static_cast<int>(column) == m_stretchColumn)
-            width = std::max<int32_t>(0, static_cast<int32_t>(std::lround(ui::PixelsToTwipsX(m_list->width()))) - 60 -
-                                             widths - 285);
-        m_list->setColumnHidden(static_cast<int>(column), width == 0);
-        if (width > 0)
-            m_list->setColumnWidth(static_cast<int>(column), ui::TwipsToPixelsX(width));
+        if (static_cast<int>(column) == m_stretchColumn || m_listWidths[column] == 0)
+            continue;
+        pixels[column] =
+            std::max(ui::TwipsToPixelsX(m_listWidths[column]), header->NeededWidth(static_cast<int>(column)));
+        if (column < m_listContentWidths.size())
+            pixels[column] = std::max(pixels[column], m_listContentWidths[column]);
+        others += pixels[column];
     }
+    if (m_stretchColumn >= 0) {
+        const int32_t stretch =
+            static_cast<int32_t>(std::lround(ui::PixelsToTwipsX(m_list->width() - others))) - 60 - 285;
+        pixels[size_t(m_stretchColumn)] = stretch > 0 ? ui::TwipsToPixelsX(stretch) : 0;
+    }
+    for (size_t column = 0; column < pixels.size(); ++column) {
+        m_list->setColumnHidden(static_cast<int>(column), pixels[column] == 0);
+        if (pixels[column] > 0)
+            m_list->setColumnWidth(static_cast<int>(column), pixels[column]);
+    }
+}
+
+QSize frmReportResults::sizeHint() const
+{
+    return {ui::TwipsToPixelsX(9450), ui::TwipsToPixelsY(5490)};
 }
 
 void frmReportResults::resizeEvent(QResizeEvent* event)
@@ -318,6 +369,11 @@ void frmReportResults::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (isMinimized())
         return;
+    layOut();
+}
+
+void frmReportResults::layOut()
+{
     const int left = ui::TwipsToPixelsX(kLabelLeft);
     const int top = ui::TwipsToPixelsY(kResultsTop);
     const int width = std::max(0, this->width() - ui::TwipsToPixelsX(120));
@@ -357,6 +413,7 @@ void frmReportResults::SortListByColumn(int column)
     m_listModel->sort(column, m_sortOrder);
     m_list->header()->setSortIndicatorShown(true);
     m_list->header()->setSortIndicator(column, m_sortOrder);
+    layOutList();
 }
 
 reports::RowTarget frmReportResults::ListRowTarget(int row) const

@@ -189,6 +189,9 @@ public:
     // the range, with the first and last play of each on record. True when a row was listed.
     bool RunItemPlaysReport(bool links, int32_t category, bool excludeCategory);
 
+    // The designed size, which the window's frame in the main window's area takes.
+    QSize sizeHint() const override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -205,6 +208,7 @@ private:
     };
     std::vector<int> gridRowsToPrint() const;
     void drawPrintHeader(ReportPrinter& printer, GridLayout& layout) const;
+    void layOut();
     void layOutList();
     void setMode(Mode mode);
 
@@ -220,8 +224,9 @@ private:
     bool m_linkResults = false;
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    std::vector<int32_t> m_listWidths; // twips
-    std::vector<int32_t> m_gridWidths; // twips
+    std::vector<int32_t> m_listWidths;    // twips
+    std::vector<int> m_listContentWidths; // pixels
+    std::vector<int32_t> m_gridWidths;    // twips
     std::vector<Qt::Alignment> m_alignments;
     std::vector<Qt::Alignment> m_gridAlignments;
 };

@@ -32,6 +32,7 @@
 #include "app/playout/frmPlayoutProgress.h"
 #include "app/playout/frmPlayoutSystem.h"
 #include "app/playout/frmSelectTerminal.h"
+#include "app/reports/frmReportResults.h"
 #include "app/scheduling/RecordFile.h"
 #include "app/scheduling/Sonavel_FNHourMarks.h"
 #include "app/scheduling/clsAutoSchedule.h"
@@ -581,6 +582,26 @@ std::vector<CatalogueWindow> fixedWindows()
         window->LoadResults(SearchQuery(SearchKind::Songs), SearchCondition());
         if (QTreeWidgetItem* categories = window->Node(QStringLiteral("C0")); categories && categories->childCount())
             window->ClickNode(categories->child(0)->data(0, Qt::UserRole).toString());
+        return shown(window, look, true);
+    });
+    // The results window with the schedule warnings of the catalogue's day, and with the song plays
+    // of the month before it.
+    add("frmReportResults.Warnings", [](frmMain&, const Look& look) {
+        auto* window = frmReportResults::MakeNew();
+        const int32_t day = catalogueDay();
+        window->SetRange({day, 0}, {day, 86399});
+        window->SetCaption(QStringLiteral("Report Results - Schedule Warnings"));
+        Sonavel_FN::ShowChildWindow(window);
+        window->RunScheduleWarningReport(3900, true);
+        return shown(window, look, true);
+    });
+    add("frmReportResults.ItemPlays", [](frmMain&, const Look& look) {
+        auto* window = frmReportResults::MakeNew();
+        const int32_t day = catalogueDay();
+        window->SetRange({day - 30, 0}, {day, 86399});
+        window->SetCaption(QStringLiteral("Report Results - Number Song Plays"));
+        Sonavel_FN::ShowChildWindow(window);
+        window->RunItemPlaysReport(false, 0, false);
         return shown(window, look, true);
     });
     add("frmPrintingOptions", [](frmMain& main, const Look& look) {
