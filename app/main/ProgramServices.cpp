@@ -31,6 +31,7 @@
 #include "app/playout/db_Routines_v25.h"
 #include "app/playout/frmPlayoutSystem.h"
 #include "app/reports/ChooserResults.h"
+#include "app/reports/frmCopyrightReport.h"
 #include "app/reports/frmReportResults.h"
 #include "app/reports/frmReports.h"
 #include "app/scheduling/SVDatabaseFixups.h"
@@ -178,9 +179,14 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmReorganiser")] = [] {
         return static_cast<QWidget*>(frmReorganiser::MakeNew());
     };
+    services.WindowMakers[QStringLiteral("frmCopyrightReport")] = [] {
+        return static_cast<QWidget*>(frmCopyrightReport::MakeNew());
+    };
     services.WindowMakers[QStringLiteral("frmReportResults")] = [] {
         return static_cast<QWidget*>(frmReportResults::MakeNew());
     };
-    ScheduleLinks().MakeWarningsReport = [] { return static_cast<iScheduleWarningsReport*>(frmReportResults::MakeNew()); };
+    ScheduleLinks().MakeWarningsReport = [] {
+        return static_cast<iScheduleWarningsReport*>(frmReportResults::MakeNew());
+    };
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
 }

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -217,7 +218,8 @@ frmCopyrightReport::frmCopyrightReport(QWidget* parent) : QWidget(parent)
     gridResults->verticalHeader()->setDefaultSectionSize(gridResults->fontMetrics().height() + 6);
     gridResults->horizontalHeader()->setMinimumSectionSize(0);
     gridResults->horizontalHeader()->setFixedHeight(ui::TwipsToPixelsY(480));
-    gridResults->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignHCenter | Qt::AlignTop) | Qt::Alignment(Qt::TextWordWrap));
+    gridResults->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignHCenter | Qt::AlignTop) |
+                                                         Qt::Alignment(Qt::TextWordWrap));
     SetEditable(false);
 
     StatusBar1 = new QStatusBar(this);
@@ -337,11 +339,37 @@ void frmCopyrightReport::SetEditable(bool editable)
 
 void frmCopyrightReport::ApplyColumnWidths()
 {
+    // On screen a shown column is at least as wide as its caption (headers draw in bold) and, for
+    // the numbers, dates and times, as their texts; the profile's width is kept for the printout
+    // and the profile.
+    QHeaderView* header = gridResults->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics captions(bold);
+    const QFontMetrics cells(gridResults->font());
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
     for (int column = 0; column < kColumnCount; ++column) {
         const int32_t width = m_widths[size_t(column)];
         gridResults->setColumnHidden(column, width <= 0);
-        if (width > 0)
-            gridResults->setColumnWidth(column, ui::TwipsToPixelsX(width));
+        if (width <= 0)
+            continue;
+        int need = captions.horizontalAdvance(ColumnCaptions()[size_t(column)]);
+        switch (column) {
+        case colCartNumber:
+            need = std::max(need, cells.horizontalAdvance(QStringLiteral("99999")));
+            break;
+        case colAirDate:
+            need = std::max(need, cells.horizontalAdvance(QStringLiteral("88/88/8888")));
+            break;
+        case colAirTime:
+        case colMusicDur:
+        case colPlayedDuration:
+            need = std::max(need, cells.horizontalAdvance(QStringLiteral("88:88:88")));
+            break;
+        default:
+            break;
+        }
+        gridResults->setColumnWidth(column, std::max(ui::TwipsToPixelsX(width), need + margin));
     }
 }
 
