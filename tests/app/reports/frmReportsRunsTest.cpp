@@ -4,11 +4,14 @@
 
 #include "ChooserTestSupport.h"
 
+#include "tests/app/common/PrintingTestSupport.h"
+
 #include "tests/support/ScheduleCheck.h"
 
 #include "app/clocks/frmClockAssignments.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/MainServices.h"
+#include "app/common/ProgramPrinter.h"
 #include "app/database/RandomGenerator.h"
 #include "app/reports/ChooserResults.h"
 #include "app/reports/frmCopyrightReport.h"
@@ -24,10 +27,13 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtEndian>
 
 #include <functional>
@@ -451,6 +457,50 @@ TEST_F(frmReportsRunsTest, GridEditorSummaryOpensTheGridReportOrTheChooser)
     EXPECT_TRUE(Opened<frmReportResults>().empty());
     State().Windows.MakeReportsWindow = nullptr;
     delete editor.data();
+}
+
+TEST_F(frmReportsRunsTest, GridAndListPrintoutsReadBack)
+{
+    const QString pdf = testsupport::TestPath(QStringLiteral("report.pdf"));
+    ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+    ProgramPrinter().setOutputFileName(pdf);
+    Exec("UPDATE Clocks SET Notes = 'Standard hour' WHERE Reference = 'STD'");
+
+    // The assignment grid, every row.
+    frmReportResults* grid = frmReportResults::MakeNew();
+    grid->SetRange({DayOf(2021, 3, 1), 11 * 3600}, {DayOf(2021, 3, 1), 12 * 3600 + 59});
+    grid->SetCaption(QStringLiteral("Clock Assignment Grid Usage"));
+    ChooserReports::RunAssignmentGridsReport(*grid, true);
+    ASSERT_TRUE(grid->PrintGrid());
+    QString text = printtest::PdfPages(pdf).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains("Generated week - Week 1")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Standard hour")) << text.toStdString();
+    EXPECT_TRUE(text.contains("11:00")) << text.toStdString();
+    EXPECT_TRUE(text.contains("FIXED")) << text.toStdString();
+    delete grid;
+
+    // The items not scheduling, the selected row.
+    Exec("UPDATE SongDeck SET CurTimesTested = 0");
+    Exec("UPDATE LinkDeck SET CurTimesTested = 0");
+    const int32_t first = Number("SELECT min(ItemNumber) FROM LinkDeck");
+    const int32_t second = Number("SELECT max(ItemNumber) FROM LinkDeck");
+    Exec("UPDATE LinkDeck SET CurTimesTested = 31 WHERE ItemNumber = ?", {first});
+    Exec("UPDATE LinkDeck SET CurTimesTested = 42 WHERE ItemNumber = ?", {second});
+    Exec("UPDATE Links SET ItemTitle = 'Zebra crossing' WHERE ItemNumber = ?", {first});
+    Exec("UPDATE Links SET ItemTitle = 'Aardvark' WHERE ItemNumber = ?", {second});
+    frmReportResults* list = frmReportResults::MakeNew();
+    list->SetCaption(QStringLiteral("Report Results - Links not Scheduling"));
+    ChooserReports::RunItemsNotScheduling(*list, true, 0, false);
+    ASSERT_EQ(Column(list->ListModel(), 1), (QStringList{"Aardvark", "Zebra crossing"})); // title order
+    list->ListView()->selectionModel()->select(list->ListModel()->index(1, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_TRUE(list->PrintListView());
+    text = printtest::PdfPages(pdf).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains("Report Results - Links not Scheduling")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Zebra crossing")) << text.toStdString();
+    EXPECT_TRUE(text.contains("31")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Aardvark")) << text.toStdString();
+    delete list;
 }
 
 } // namespace
