@@ -186,8 +186,13 @@ frmReports::frmReports()
     buildLayout();
 
     // 1. The schedule warnings' two settings; 2. the categories; 3. the options.
-    loadSettings();
-    fillCategories();
+    try {
+        loadSettings();
+        fillCategories();
+    } catch (const vbrt::VbError&) {
+        GeneralFunctions::ReportError(QStringLiteral("reading the report settings and the categories"),
+                                      vbrt::Err().Number, false);
+    }
     for (QComboBox* c : {comboSongPlayCategory, comboLinkPlayCategory, comboProblemSongsCats, comboProblemLinksCats,
                          comboSongPlayLogic, comboLinkPlayLogic, comboProblemSongLogic, comboProblemLinkLogic})
         c->setCurrentIndex(0);

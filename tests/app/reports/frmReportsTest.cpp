@@ -374,4 +374,18 @@ TEST_F(frmReportsTest, AssignmentsReportOpensTheChooserOnTheComingWeeks)
     testsupport::SaveWindowShot(*window, QStringLiteral("frmReports"));
 }
 
+TEST_F(frmReportsTest, ADatabaseThatCannotBeReadIsReported)
+{
+    // Every cursor of a closed database raises.
+    ProgramDatabase()->SVDatabase->Close();
+    frmReports& w = Open();
+    const QStringList boxes = answerer.BoxTexts();
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(" | ").toStdString();
+    EXPECT_TRUE(boxes[0].startsWith("There was a problem reading the report settings and the categories"));
+    EXPECT_TRUE(boxes[1].startsWith("There was a problem reading the Schedule History"));
+    EXPECT_EQ(w.lblTestedSongTitle->text(), "<All Songs>");
+    w.txtTestedSongID->setText("12");
+    EXPECT_EQ(w.lblTestedSongTitle->text(), "<Not Found>");
+}
+
 } // namespace
