@@ -77,6 +77,9 @@ public:
     // Checks the range inputs and fills RangeStart and RangeEnd; false (after its message) when
     // the range cannot run.
     bool ValidateRange();
+    // The schedule warnings' shortest hour in seconds, from the hours and minutes box as it shows
+    // (blank places read as nothing).
+    double UnderrunMinimumSeconds() const;
     // The description line that the runs put on the windows they open (from the checked range).
     QString DescriptionLine() const;
 

@@ -61,6 +61,12 @@ bool frmReports::ValidateRange()
     return true;
 }
 
+double frmReports::UnderrunMinimumSeconds() const
+{
+    const QString shown = mskUnderrunMinTime->displayText();
+    return vbrt::Val(shown.left(2)) * 3600 + vbrt::Val(shown.mid(3)) * 60;
+}
+
 QString frmReports::DescriptionLine() const
 {
     return QStringLiteral("For ") + vbrt::FormatDate(RangeStart.day, QStringLiteral("dddddd")) + QLatin1Char(' ') +
@@ -115,8 +121,7 @@ void frmReports::cmdUnderrunReport_Click()
 {
     if (!ValidateRange())
         return;
-    const QString shown = mskUnderrunMinTime->displayText();
-    const double minimum = vbrt::Val(shown.left(2)) * 3600 + vbrt::Val(shown.mid(3)) * 60;
+    const double minimum = UnderrunMinimumSeconds();
     const bool full = chkUnderrunAdBreaks->isChecked();
     frmReportResults* window =
         openResults(QStringLiteral("Report Results - Schedule Warnings"), &RangeStart, &RangeEnd, DescriptionLine());

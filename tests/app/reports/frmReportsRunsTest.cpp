@@ -227,6 +227,22 @@ TEST_F(frmReportsRunsTest, ChecksOfTheRunButtons)
     }
 }
 
+TEST_F(frmReportsRunsTest, ShortestHourOfTheWarnings)
+{
+    frmReports& w = Open();
+    struct Case {
+        QString typed;
+        double seconds;
+    };
+    const Case cases[] = {{"01:05", 3900}, {"0130", 5400}, {"1", 3600}, {"", 0}, {"00:4", 240}};
+    for (const Case& c : cases) {
+        w.mskUnderrunMinTime->clear();
+        w.mskUnderrunMinTime->setCursorPosition(0);
+        w.mskUnderrunMinTime->insert(c.typed);
+        EXPECT_EQ(w.UnderrunMinimumSeconds(), c.seconds) << c.typed.toStdString();
+    }
+}
+
 TEST_F(frmReportsRunsTest, RangeAndDescriptionOfARun)
 {
     frmReports& w = Open();
