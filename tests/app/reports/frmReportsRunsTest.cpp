@@ -519,4 +519,46 @@ TEST_F(frmReportsRunsTest, GridAndListPrintoutsReadBack)
     delete list;
 }
 
+TEST_F(frmReportsRunsTest, TestedItemsListPastSixteenBitsPrintsItsLastRow)
+{
+    // More rows than a 16-bit row number holds; the last one is of another song.
+    const int32_t day = DayOf(2021, 3, 1);
+    const int32_t song = Number("SELECT min(ItemNumber) FROM Songs");
+    const int32_t last = Number("SELECT max(ItemNumber) FROM Songs");
+    Exec("UPDATE SongTitles SET ItemTitle = 'Every day the same' WHERE TitleNumber = (SELECT TitleNumber FROM Songs "
+         "WHERE ItemNumber = ?)",
+         {song});
+    Exec("UPDATE SongTitles SET ItemTitle = 'The very last one' WHERE TitleNumber = (SELECT TitleNumber FROM Songs "
+         "WHERE ItemNumber = ?)",
+         {last});
+    const int rows = 33000;
+    QByteArray bytes;
+    for (int i = 0; i < rows; ++i) {
+        TILRecord r;
+        r.ItemKind = 7;
+        r.ItemNumber = i + 1 < rows ? song : last;
+        r.SlotSeconds = float(i % 86400);
+        r.Broken[0][0].BrokenCode = 2011;
+        bytes += r.Encode();
+    }
+    printtest::WriteFile(TestedFile(day), bytes);
+
+    frmReportResults* window = frmReportResults::MakeNew();
+    window->SetRange({day, 0}, {day, 86399});
+    window->SetCaption(QStringLiteral("Report Results - 'Couldnt be Scheduled' for <All Songs>"));
+    ASSERT_TRUE(ChooserReports::RunTestedTimesReport(*window, false, 0));
+    ASSERT_EQ(window->ListModel()->rowCount(), rows);
+    EXPECT_EQ(window->ListRowTarget(rows - 1).number, last);
+    window->ListView()->selectionModel()->select(window->ListModel()->index(rows - 1, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QString pdf = testsupport::TestPath(QStringLiteral("tested.pdf"));
+    ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+    ProgramPrinter().setOutputFileName(pdf);
+    ASSERT_TRUE(window->PrintListView());
+    const QString text = printtest::PdfPages(pdf).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains("The very last one")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Every day the same")) << text.toStdString();
+    delete window;
+}
+
 } // namespace
