@@ -306,7 +306,10 @@ void frmReportResults::AddGridRow(const reports::GridRow& row)
     items.front()->setData(row.hour, reports::HourRole);
     m_gridModel->appendRow(items);
     const int lines = std::max(1, row.lines);
-    m_grid->setRowHeight(m_gridModel->rowCount() - 1, m_grid->verticalHeader()->defaultSectionSize() * lines);
+    // A row is as tall as the headings row for each of its lines.
+    const int lineHeight =
+        std::max(m_grid->horizontalHeader()->sizeHint().height(), m_grid->fontMetrics().height() + 4);
+    m_grid->setRowHeight(m_gridModel->rowCount() - 1, lineHeight * lines);
 }
 
 void frmReportResults::EndGrid()
@@ -626,7 +629,8 @@ bool frmReportResults::RunScheduleWarningReport(float minimumHourLength, bool as
     BeginGrid({{QStringLiteral("DateCode"), 0},
                {QStringLiteral("Date"), 2000},
                {QStringLiteral("Hour"), 1000},
-               {QStringLiteral("Reason"), std::max<int32_t>(1000, gridWidth - 2000)}});
+               // The rest of the grid's width, less a scroll bar's.
+               {QStringLiteral("Reason"), std::max<int32_t>(1000, gridWidth - 2000 - 1000 - 360)}});
     reports::ScheduleWarnings warnings;
     try {
         warnings = reports::CollectScheduleWarnings({StartPair(), EndPair(), minimumHourLength, assumeAdBreaksFull});

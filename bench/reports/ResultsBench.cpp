@@ -1,8 +1,9 @@
 // The results window's reports in the benchmark:
 //   itemplays   the item plays report over a generated station of 20,000 songs with a year of
 //               history (target under 1 s);
-//   warnings    the schedule warnings report over a month of day logs, every hour scheduled
-//               (target under 1 s; it runs after every scheduling run).
+//   warnings    the schedule warnings report over a month of day logs, every hour scheduled and
+//               reported short (a minimum of two hours), so that every hour adds a row (target
+//               under 1 s; it runs after every scheduling run).
 // Each case generates its station once and times the report --repeat times; the slowest counts.
 
 #include "bench/reports/ReportsBench.h"
@@ -132,7 +133,7 @@ int warnings(const BenchContext& context)
     const bench::Figure figure = bench::Measure(context.repeat, [&] {
         frmReportResults window;
         window.SetRange({first, 0}, {first + days - 1, 86399});
-        window.RunScheduleWarningReport(3900, true);
+        window.RunScheduleWarningReport(7200, true);
         rows = window.GridModel()->rowCount();
     });
     SetProgramDatabase(nullptr);

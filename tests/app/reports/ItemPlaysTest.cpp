@@ -5,6 +5,9 @@
 
 #include "app/reports/ItemPlays.h"
 #include "platform/vbrt/Format.h"
+#include "tests/support/WindowShots.h"
+
+#include <QApplication>
 
 #include <QHeaderView>
 #include <QTreeView>
@@ -92,9 +95,11 @@ TEST_F(ItemPlaysReport, CountsThePlaysInsideTheRangeAndTheFirstAndLastOfAll)
 
     // The list: an item played only outside shows no count or dates but sorts by its plays.
     frmReportResults window;
-    window.resize(900, 400);
     window.SetRange(start, end);
     ASSERT_TRUE(window.RunItemPlaysReport(false, 0, false));
+    window.show();
+    QApplication::processEvents();
+    testsupport::SaveWindowShot(window, QStringLiteral("frmReportResults-itemplays"));
     QStandardItemModel& model = *window.ListModel();
     EXPECT_EQ(Headings(model),
               (QStringList{"Item #", "Title", "Artist", "Category", "# Plays", "First Played", "Last Played"}));

@@ -14,6 +14,7 @@
 #include "classes/PlayoutAdapterClass.h"
 #include "platform/directory/Directory.h"
 #include "platform/vbrt/Format.h"
+#include "tests/support/WindowShots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -107,6 +108,9 @@ TEST_F(ScheduleWarningsRun, ShortHoursOfARunAreShownInANewWindow)
     bool canPrint = false;
     report->CanPrint(canPrint);
     EXPECT_TRUE(canPrint);
+    report->resize(report->sizeHint());
+    QApplication::processEvents();
+    testsupport::SaveWindowShot(*report, QStringLiteral("frmReportResults-warnings"));
 }
 
 TEST_F(ScheduleWarningsRun, ARunWithNothingToReportLeavesNoWindow)

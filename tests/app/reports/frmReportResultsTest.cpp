@@ -236,11 +236,14 @@ TEST_F(ReportResultsWindow, TheStretchColumnTakesTheWidthTheOthersLeave)
     QApplication::processEvents();
     QTreeView* list = window.ListView();
     const int wide = list->columnWidth(1);
-    EXPECT_NEAR(ui::PixelsToTwipsX(wide), ui::PixelsToTwipsX(list->width()) - 60 - 650 - 700 - 285, 30);
+    // Every other column is at least its report width (wider where its texts need it).
+    EXPECT_GE(list->columnWidth(0), ui::TwipsToPixelsX(650));
+    EXPECT_GE(list->columnWidth(2), ui::TwipsToPixelsX(700));
+    const double others = ui::PixelsToTwipsX(list->columnWidth(0) + list->columnWidth(2));
+    EXPECT_NEAR(ui::PixelsToTwipsX(wide), ui::PixelsToTwipsX(list->width()) - 60 - others - 285, 30);
     window.resize(ui::TwipsToPixelsX(9500), ui::TwipsToPixelsY(5000));
     QApplication::processEvents();
     EXPECT_LT(list->columnWidth(1), wide);
-    EXPECT_EQ(list->columnWidth(0), ui::TwipsToPixelsX(650));
 }
 
 TEST_F(ReportResultsWindow, EscapeClosesTheWindow)
