@@ -35,7 +35,7 @@ void WritePlayLogs(const QString& dataFolder, int32_t first, int32_t days, int32
         seed = seed * 1103515245u + 12345u;
         return seed >> 8;
     };
-    std::vector<playlogs::Play> day(size_t(plays));
+    std::vector<playlogs::Play> day(static_cast<size_t>(plays));
     for (int32_t d = 0; d < days; ++d) {
         for (int32_t p = 0; p < plays; ++p) {
             playlogs::Play& play = day[size_t(p)];
@@ -106,7 +106,9 @@ int main(int argc, char** argv)
             QElapsedTimer clock;
             clock.start();
             collection.Collect(criteria, dataFolder);
+            const double collected = double(clock.nsecsElapsed()) / 1e9;
             const CopyrightPlays::RowSet rows = collection.BuildRows(summary, {});
+            const double built = double(clock.nsecsElapsed()) / 1e9;
             // Every row's texts made once, as a printout or an export makes them.
             int64_t characters = 0;
             for (int32_t row = 0; row < rows.Count(); ++row)
@@ -115,14 +117,19 @@ int main(int argc, char** argv)
             const double seconds = double(clock.nsecsElapsed()) / 1e9;
             const double peak = bench::PeakMegabytes();
             within = within && seconds < 10 && peak < 500;
-            std::printf("%-10s %10d %10.2f %10d %10.0f  %s (%lld characters)\n", summary ? "summary" : "list",
-                        rows.Count(), seconds, 10, peak, seconds < 10 && peak < 500 ? "within target" : "OVER TARGET",
-                        static_cast<long long>(characters));
+            std::printf("%-10s %10d %10.2f %10d %10.0f  %s\n", summary ? "summary" : "list", rows.Count(), seconds, 10,
+                        peak, seconds < 10 && peak < 500 ? "within target" : "OVER TARGET");
+            std::printf("           read %.2f s, rows %.2f s, texts %.2f s (%lld characters)\n", collected,
+                        built - collected, seconds - built, static_cast<long long>(characters));
         }
         SetProgramDatabase(nullptr);
+        // The part lists are closed before the runtime's file table goes at exit.
+        Belvora_Cart_Routines::ResetWendralState();
         return within ? 0 : 1;
     } catch (const vbrt::VbError& error) {
         std::fprintf(stderr, "failed: %s (%d)\n", qPrintable(error.description()), error.number());
+        SetProgramDatabase(nullptr);
+        Belvora_Cart_Routines::ResetWendralState();
         return 2;
     }
 }
