@@ -5,6 +5,7 @@
 #include "ChooserTestSupport.h"
 
 #include "tests/app/common/PrintingTestSupport.h"
+#include "tests/support/WindowShots.h"
 
 #include "tests/support/ScheduleCheck.h"
 
@@ -401,6 +402,7 @@ TEST_F(frmReportsRunsTest, TestedItemsAfterARealRun)
     EXPECT_EQ(r.ListRowTarget(0).number, someSong);
     EXPECT_TRUE(r.ListModel()->item(0, 4)->text().startsWith("Rule: ") ||
                 r.ListModel()->item(0, 4)->text().startsWith("Guide: "));
+    testsupport::SaveWindowShot(r, QStringLiteral("frmReportResults-tested"));
 }
 
 TEST_F(frmReportsRunsTest, AssignmentGridsFromTheChooserAndFromTheEditor)
@@ -427,6 +429,7 @@ TEST_F(frmReportsRunsTest, AssignmentGridsFromTheChooserAndFromTheEditor)
     EXPECT_EQ(r.GridRowTarget(2).kind, reports::RowTarget::Kind::ScheduleViewer);
     EXPECT_EQ(r.GridRowTarget(2).hour, 11);
     EXPECT_EQ(r.GridRowTarget(0).hour, 0);
+    testsupport::SaveWindowShot(r, QStringLiteral("frmReportResults-grids"));
     CloseOpened();
 
     // The clock assignments editor's summary, through the main window's hook.
