@@ -33,8 +33,10 @@
 #include "app/playout/PlayoutProgressWindow.h"
 #include "app/playout/db_Routines_v25.h"
 #include "app/playout/frmPlayoutSystem.h"
+#include "app/reports/ChooserResults.h"
 #include "app/reports/frmCopyrightReport.h"
 #include "app/reports/frmReportResults.h"
+#include "app/reports/frmReports.h"
 #include "app/scheduling/SVDatabaseFixups.h"
 #include "app/scheduling/frmDeckViewer.h"
 #include "app/scheduling/frmItemHistory.h"
@@ -149,6 +151,9 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmViewDataCategories")] = [] {
         return static_cast<QWidget*>(frmViewDataCategories::MakeNew());
     };
+    services.WindowMakers[QStringLiteral("frmReports")] = [] { return static_cast<QWidget*>(frmReports::Instance()); };
+    State().Windows.MakeReportsWindow = [] { return static_cast<iReportsWindow*>(frmReports::Instance()); };
+    services.ShowAssignmentGridsReport = ChooserReports::ShowAssignmentGridsReport;
     ScheduleLinks().ChooseHotlist = [](int32_t type, bool save) {
         return frmHotlist::Choose(QApplication::activeWindow(), type, save);
     };
