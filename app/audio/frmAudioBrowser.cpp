@@ -361,6 +361,7 @@ void frmAudioBrowser::BuildToolbars()
     rangeLayout->addWidget(txtHDRangeStart);
     rangeLayout->addWidget(lblHDRangeToDesc);
     rangeLayout->addWidget(txtHDRangeEnd);
+    picHDRange->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_rangeAction = toolNavigation->addWidget(picHDRange);
 
     for (QWidget* box : {static_cast<QWidget*>(txtJumpTo), static_cast<QWidget*>(txtHDRangeStart),
