@@ -401,12 +401,13 @@ pictures['csv'] = (page([]) + f'<path d="M12 18 H34 M12 26 H34 M12 34 H34 M19.5 
 
 # The audio browser's toolbars: the display modes, the search and its options, paging, and the
 # picture its drags carry.
-pictures['config'] = gear(BLUE)
+pictures['config'] = (gear(INK).replace('fill="none"', f'fill="{BLUE}"').replace('stroke-width="3"', 'stroke-width="2"', 1) +
+                      f'<circle cx="24" cy="24" r="5" {shape(WHITE)}/>')
 pictures['grid'] = ''.join(f'<rect x="{x}" y="{y}" width="16" height="16" rx="2" {shape(BLUE)}/>'
                            for x in (6, 26) for y in (6, 26))
 pictures['singlerow'] = ''.join(f'<rect x="5" y="{y}" width="38" height="9" rx="2" {shape(BLUE)}/>' for y in (6, 19.5, 33))
-pictures['list'] = ''.join(f'<circle cx="9" cy="{y}" r="3" fill="{BLUE}"/><path d="M17 {y} H42" {line_stroke(INK)}/>'
-                           for y in (11, 24, 37))
+pictures['list'] = ''.join(f'<rect x="4" y="{y - 5}" width="40" height="10" rx="2" {shape(WHITE)}/>'
+                           f'<circle cx="10" cy="{y}" r="2.5" fill="{BLUE}"/>' for y in (10, 24, 38))
 pictures['new'] = page([(BLUE, 18), (BLUE, 12)]) + badge_new()
 pictures['relink'] = g(chain(), -1, -1) + badge_update()
 pictures['rerun'] = (f'<circle cx="20" cy="20" r="13" {shape(WHITE)}/>'
@@ -423,8 +424,9 @@ pictures['backward'] = round_mark(BLUE, f'<path d="M29 13 L18 24 L29 35" {line_s
 pictures['forward'] = round_mark(BLUE, f'<path d="M19 13 L30 24 L19 35" {line_stroke(WHITE, 5)}/>')
 pictures['audio'] = (g(note(), -4, 2) + f'<path d="M36 12 A10 10 0 0 1 36 28 M41 7 A16 16 0 0 1 41 33" '
                      f'{line_stroke(BLUE)}/>')
-aliases['edit'] = 'rename'
-aliases['stop'] = 'auditionstop'
+pictures['edit'] = page([(GREY, 14), (GREY, 10)], 4, 4, 28, 38) + g(pencil(), 8, 4)
+pictures['stop'] = f'<path d="M16 5 H32 L43 16 V32 L32 43 H16 L5 32 V16 Z" {shape(RED)}/>' + \
+    f'<rect x="15" y="21" width="18" height="6" fill="{WHITE}"/>'
 
 
 def main():

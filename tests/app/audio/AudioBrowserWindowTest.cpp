@@ -976,3 +976,38 @@ TEST_F(AudioBrowserFilterOptions, OpensInItsDesignedState)
 }
 
 } // namespace
+
+namespace {
+
+// The colour chooser that the recolour command asks, answered by the tests' script.
+TEST(AudioBrowserColourChooser, TheScriptAnswersTheChooser)
+{
+    struct Case {
+        const char* name;
+        bool answer;
+        QColor result;
+    };
+    const Case cases[] = {
+        {"chosen", true, QColor(0, 128, 255)},
+        {"cancelled", false, QColor(255, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        testsupport::ScriptedAnswerer answerer;
+        if (c.answer)
+            answerer.colourRule = [](const QString& title, QColor& colour) {
+                EXPECT_EQ(title, "Colour of the Carts");
+                EXPECT_EQ(colour, QColor(255, 0, 0));
+                colour = QColor(0, 128, 255);
+                return true;
+            };
+        QColor colour(255, 0, 0);
+        EXPECT_EQ(ui::ChooseColour(colour, nullptr, QStringLiteral("Colour of the Carts")), c.answer) << c.name;
+        EXPECT_EQ(colour, c.result) << c.name;
+        const QList<testsupport::AskedDialog> asked = answerer.Asked(QStringLiteral("ChooseColour"));
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].given, "#ff0000");
+        EXPECT_EQ(asked[0].accepted, c.answer);
+    }
+}
+
+} // namespace
