@@ -5,8 +5,15 @@
 #include "classes/clsHardDiskItem.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
+
+class iPlayoutSystem;
+namespace zipctl {
+class ZipControl;
+}
 
 namespace audiobrowser {
 
@@ -28,5 +35,40 @@ struct ZipSteps {
 void ReadZipMajorStatus(const QString& text, ZipSteps& steps);
 // The overall bar: 0 until the step count is known.
 int32_t ZipOverallPercent(const ZipSteps& steps, int32_t filePercent);
+
+// ---- The export loops -------------------------------------------------------------------------
+
+struct ExportHooks {
+    // Each item's text ("Creating Transport Files..." or "Exporting Wav Files..." + reference)
+    // with its place in the selection (from 1) and the count.
+    std::function<void(const QString& text, int32_t index, int32_t count)> Progress;
+    std::function<bool()> StopRequested;
+    // The transport export's cancel flag (the zip progress window's Cancel).
+    std::function<bool()> Cancelled;
+    // Packs a cart into a file; the cart store's routine when empty.
+    std::function<bool(int32_t cart, const QString& fileName, QString& error)> CreateTransport;
+    // Copies an audio file to the target with its progress title; 0 on success, else a shell result
+    // (the shell's copy with confirmations when empty).
+    std::function<int32_t(const QString& source, const QString& target, const QString& title)> CopyFile;
+    // The zip control the cart store's routine reports through (none: it makes one).
+    zipctl::ZipControl* Zip = nullptr;
+};
+
+struct ExportOutcome {
+    int32_t Written = 0;
+    bool Cancelled = false;
+    // What failed, one line an item.
+    QStringList Failures;
+};
+
+// One transport file a selected item that holds audio, in folder. Each file is written under a
+// working name beside its final one and renamed over it once complete, so an export that fails
+// keeps the file already there.
+ExportOutcome ExportTransportFiles(iPlayoutSystem& system, const QStringList& references, const QString& folder,
+                                   const ExportHooks& hooks);
+// A copy of each selected item's audio file, unchanged, in folder. A cancel or a failure ends the
+// export; a failure is listed.
+ExportOutcome ExportWavFiles(iPlayoutSystem& system, const QStringList& references, const QString& folder,
+                             const ExportHooks& hooks);
 
 } // namespace audiobrowser
