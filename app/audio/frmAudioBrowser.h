@@ -50,6 +50,9 @@ class iPlayoutSystem;
 class frmAudioBrowser;
 class frmAudioBrowserAdvancedSearch;
 class frmAudioBrowserFilterOptions;
+namespace audiobrowser {
+struct FilterSettings;
+}
 
 // The search texts of the browser windows' search boxes for the rest of the run: slots 1 to 32
 // (index 0 unused), shared by every browser window and never stored.
@@ -151,6 +154,8 @@ public:
     void SetCartsMustHave(int32_t index, bool on);
     void SetCartsCantHave(int32_t index, bool on);
     bool HDItemInDatabase(const QString& HDRef);
+    // The filter members and property lists as one record (what the listing tests items by).
+    audiobrowser::FilterSettings CurrentFilterSettings() const;
 
     // ---- Commands (frmAudioBrowserCommands.cpp) ----
     // Runs the command of a toolbar button or menu entry by its key.
