@@ -3,18 +3,24 @@
 
 #include "app/audio/frmAudioBrowser.h"
 
+#include "tests/app/common/PrintingTestSupport.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
+#include "app/common/ProgramPrinter.h"
 #include "app/common/ProgramState.h"
 #include "classes/clsHardDiskItem.h"
 #include "controls/harddisk/HardDiskItem.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+using testsupport::Reply;
 
 namespace {
 
@@ -38,6 +44,7 @@ protected:
     {
         State().PrimaryPlayoutSystem.reset();
         State().PrimaryAudioFlags = 0;
+        ResetProgramPrinter();
     }
     QStringList ListedReferences(frmAudioBrowser& window) const
     {
@@ -132,4 +139,57 @@ TEST_F(AudioBrowserListing, AGridPageFillsTheItemControlsFromTheJumpReference)
     EXPECT_EQ(window.SelectedReference, QStringLiteral("7"));
     EXPECT_EQ(window.FirstDisplayedReference, QStringLiteral("7"));
     EXPECT_EQ(window.LastDisplayedReference, QStringLiteral("40"));
+}
+
+TEST_F(AudioBrowserListing, PrintingPrintsTheSelectedRowsOfTheListOnly)
+{
+    const QString pdf = testsupport::TestPath(QStringLiteral("audio.pdf"));
+    printtest::UsePdfPrinter(ProgramPrinter(), pdf, 842, 595);
+    frmAudioBrowser window;
+    window.SetDisplayMode(2, true);
+    window.SetButtonPressed(QStringLiteral("displayemptyhditems"), false);
+    bool can = true;
+    window.DisplayHDItems();
+    ASSERT_EQ(window.lvwHDItems->topLevelItemCount(), 4);
+    ASSERT_TRUE(window.CanPrint(can));
+    EXPECT_TRUE(can);
+    window.lvwHDItems->topLevelItem(1)->setSelected(true);
+    window.lvwHDItems->topLevelItem(3)->setSelected(true);
+    ASSERT_TRUE(window.PrintInfo());
+    ASSERT_FALSE(answerer.BoxTexts().isEmpty());
+    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("Your Audio List has been printed on ") + pdf);
+    const QString text = printtest::PdfPages(pdf).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Audio Browser"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Item 7"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Item 40"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Item 3"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Item 12"))) << text.toStdString();
+
+    window.SetDisplayMode(0, true);
+    window.DisplayHDItems();
+    ASSERT_TRUE(window.CanPrint(can));
+    EXPECT_FALSE(can) << "the grid prints nothing";
+}
+
+TEST_F(AudioBrowserListing, TheWavExportCopiesTheSelectionIntoTheChosenFolder)
+{
+    const QString folder = testsupport::TestPath(QStringLiteral("wavs"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int32_t n : {7, 12}) {
+        const QString audio = testsupport::TestPath(QStringLiteral("audio%1.wav").arg(n));
+        printtest::WriteFile(audio, QByteArray("not even a wave ") + QByteArray::number(n));
+        cls->Items[n].AudioFileName = audio;
+    }
+    frmAudioBrowser window;
+    answerer.folders << Reply(folder);
+    window.ExportWavFiles({QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("12")});
+    EXPECT_EQ(printtest::ReadFile(folder + QStringLiteral("/Item 7.WAV")), QByteArray("not even a wave 7"));
+    EXPECT_EQ(printtest::ReadFile(folder + QStringLiteral("/Item 12 - Weather bed.WAV")),
+              QByteArray("not even a wave 12"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+    EXPECT_FALSE(window.bBusy);
+
+    // No folder chosen: nothing happens.
+    window.ExportWavFiles({QStringLiteral("7")});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
 }
