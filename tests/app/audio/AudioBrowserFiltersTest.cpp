@@ -7,6 +7,10 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
+#include "app/common/DatabaseTypes.h"
+#include "app/database/DAO_DatabaseFunctions.h"
+#include "app/database/clsSVDatabase.h"
+#include "platform/jet/Database.h"
 #include "platform/vbrt/OleDate.h"
 
 #include <QDate>
@@ -589,4 +593,57 @@ TEST(AudioBrowserExportNames, ZipStepsAndTheOverallBar)
     EXPECT_EQ(steps.Number, 0);
     EXPECT_EQ(steps.Count, 9);
     EXPECT_EQ(ZipOverallPercent(steps, 0), 0);
+}
+
+TEST(AudioBrowserDatabase, TheLookupReadsTheSongsAndLinksOfARealStation)
+{
+    const QString path = testsupport::TestPath(QStringLiteral("station.mdb"));
+    QString title = QStringLiteral("Test FM");
+    DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, title);
+    clsSVDatabase structure;
+    structure.ValidateSVDatabase(path);
+    clsSVDatabase database;
+    database.OpenSVDatabase(path, true);
+    database.SVDatabase->Execute(
+        QStringLiteral("INSERT INTO Songs (ItemNumber, HDReference, Category) VALUES (?, ?, ?)"),
+        {11, QStringLiteral("100"), 3});
+    database.SVDatabase->Execute(
+        QStringLiteral("INSERT INTO Links (ItemNumber, HDReference, Category) VALUES (?, ?, ?)"),
+        {21, QStringLiteral("200"), 2});
+    // A reference used by both a song and a link counts as the song's.
+    database.SVDatabase->Execute(
+        QStringLiteral("INSERT INTO Songs (ItemNumber, HDReference, Category) VALUES (?, ?, ?)"),
+        {12, QStringLiteral("300"), 5});
+    database.SVDatabase->Execute(
+        QStringLiteral("INSERT INTO Links (ItemNumber, HDReference, Category) VALUES (?, ?, ?)"),
+        {22, QStringLiteral("300"), 4});
+
+    const struct {
+        const char* reference;
+        int32_t item;
+        bool song;
+        int32_t category;
+    } cases[] = {{" 100 ", 11, true, 3}, {"200", 21, false, 2}, {"300", 12, true, 5}, {"400", 0, false, -1}};
+    for (const auto& c : cases) {
+        const CartUse use = LookUpCartUse(database, QString::fromLatin1(c.reference));
+        EXPECT_EQ(use.ItemNumber, c.item) << c.reference;
+        if (c.item == 0)
+            continue;
+        EXPECT_EQ(use.IsSong, c.song) << c.reference;
+        EXPECT_EQ(use.Category.value_or(-1), c.category) << c.reference;
+    }
+
+    FilterSettings settings;
+    settings.CheckCartMode = ccmInDatabase;
+    settings.SongCategory = 3;
+    settings.LinkCategory = 0;
+    const CartUseLookup lookup = [&database](const QString& reference) { return LookUpCartUse(database, reference); };
+    QString passing;
+    for (const char* reference : {"100", "200", "300", "400"}) {
+        bool allItems = false;
+        if (ItemInDatabase(settings, lookup, QString::fromLatin1(reference), 1, 3, allItems))
+            passing += QString::fromLatin1(reference) + QLatin1Char(' ');
+    }
+    EXPECT_EQ(passing, QStringLiteral("100 200 "));
+    database.CloseSVDatabase();
 }
