@@ -50,6 +50,9 @@ class iPlayoutSystem;
 class frmAudioBrowser;
 class frmAudioBrowserAdvancedSearch;
 class frmAudioBrowserFilterOptions;
+namespace audiobrowser {
+struct FilterSettings;
+}
 
 // The search texts of the browser windows' search boxes for the rest of the run: slots 1 to 32
 // (index 0 unused), shared by every browser window and never stored.
@@ -115,6 +118,15 @@ public:
     bool CanPrint(bool& result) override;
     bool PrintInfo() override;
 
+    // ---- Exports (frmAudioBrowserExports.cpp), of the given selection ----
+    // One transport file an item, in a folder the user chooses.
+    void ExportTransportFiles(const QStringList& selection);
+    // A copy of each item's audio file, in a folder the user chooses.
+    void ExportWavFiles(const QStringList& selection);
+    // Copy and pack in place of the shell's copy and the cart store's routine (tests); empty: those.
+    std::function<int32_t(const QString& source, const QString& target, const QString& title)> ExportCopyFile;
+    std::function<bool(int32_t cart, const QString& fileName, QString& error)> ExportCreateTransport;
+
     // ---- The window ----
     // Switches the display mode (0 grid, 1 single row, 2 list); SetToolbar presses its button.
     void SetDisplayMode(int32_t NewMode, bool SetToolbar);
@@ -151,6 +163,8 @@ public:
     void SetCartsMustHave(int32_t index, bool on);
     void SetCartsCantHave(int32_t index, bool on);
     bool HDItemInDatabase(const QString& HDRef);
+    // The filter members and property lists as one record (what the listing tests items by).
+    audiobrowser::FilterSettings CurrentFilterSettings() const;
 
     // ---- Commands (frmAudioBrowserCommands.cpp) ----
     // Runs the command of a toolbar button or menu entry by its key.
@@ -276,6 +290,7 @@ private:
     void OnButtonClicked(const QString& key);
     void OnMenuClicked(const QString& buttonKey, QAction* entry);
     void OnJumpTextChanged();
+    void RunExport(const QStringList& selection, const QString& startText, bool transport, const QString& folder);
 
 public:
     // The item controls' events (tests call them as the controls do; points in twips).
