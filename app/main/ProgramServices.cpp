@@ -1,6 +1,7 @@
 #include "app/main/ProgramServices.h"
 
 #include "app/audio/Belvora_Audio.h"
+#include "app/audio/frmAudioBrowser.h"
 #include "app/audio/frmAudioSetup.h"
 #include "app/clocks/frmClock.h"
 #include "app/clocks/frmClockAssignments.h"
@@ -191,6 +192,9 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmReportResults")] = [] {
         return static_cast<QWidget*>(frmReportResults::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmAudioBrowser")] = [] {
+        return static_cast<QWidget*>(frmAudioBrowser::MakeNew());
     };
     ScheduleLinks().MakeWarningsReport = [] {
         return static_cast<iScheduleWarningsReport*>(frmReportResults::MakeNew());
