@@ -104,6 +104,9 @@ void frmMain::LendServices()
     };
     services.ShowHelp = [](int32_t) { frmMainHelp::mnuHelpContents_Click(); };
     AudioCards::SetSideMenuTab([this] { return MenuTabIndex; });
+    services.PickAudioItem = [this](QWidget* owner, const QString& reference) {
+        return PickAudioItem(owner, reference);
+    };
 }
 
 void frmMain::TakeBackServices()
@@ -115,6 +118,7 @@ void frmMain::TakeBackServices()
     services.HelpAvailable = nullptr;
     services.ShowHelp = nullptr;
     AudioCards::SetSideMenuTab(nullptr);
+    services.PickAudioItem = nullptr;
 }
 
 void frmMain::BuildPopupMenus()
