@@ -92,6 +92,12 @@ void ExportSongCategoriesToWendral()
         ++count;
     }
     if (count > 0) {
+        // Without a folder for the audio wall's first part there is no Wendrl.ini to write.
+        if (Belvora_Cart_Routines::WendralParts()[1].Folder.trimmed().isEmpty()) {
+            GeneralFunctions::ReportError(
+                QStringLiteral("writing the Category names to the Wendral because it has no folder"), 0, false);
+            return;
+        }
         const QString section = Sonavel_FN::BuildCategorySection(Sonavel_FN::kSongCategoryInfoTable);
         if (!inifile::WritePrivateProfileSection(kSectionName, section + QChar(u'\0') + QChar(u'\0'),
                                                  Belvora_Cart_Routines::WendralIniFile())) {

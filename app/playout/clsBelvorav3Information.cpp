@@ -1,8 +1,491 @@
-// Copying the scheduler's songs, links and default clock grid into the station database.
+// Copying the scheduler's songs, links and default clock grid into the station database: one
+// row of the station table Database per song (ItemType 7) and per link (ItemType 3), found by the
+// index ItemNumberType, and the 168 rows of Schedule, one per hour of the week.
+//
+// Rows are saved in groups of up to 500 in a transaction each, so a copy of many items takes a
+// few commits instead of one per row. The playout system may see the copy part-way; a failure
+// keeps the groups committed before it.
 
 #include "app/playout/clsBelvorav3.h"
 
-bool clsBelvorav3::UpdateSVInformation(bool)
+#include "app/common/GeneralFunctionsText.h"
+#include "app/database/DAO_DatabaseFunctionsSettings.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/playout/TextLogLookups.h"
+#include "app/playout/frmPlayoutProgress.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "platform/rtf/RtfReader.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/Err.h"
+#include "platform/vbrt/Strings.h"
+
+#include <QDateTime>
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace {
+
+constexpr int kItemTypeSong = 7;
+constexpr int kItemTypeLink = 3;
+constexpr int kRowsPerCommit = 500;
+constexpr int kGridLength = 168 * 8;
+
+const QString kStamp = QStringLiteral("SchedulerInfoLastUpdated");
+
+void warnStructure()
 {
-    return false;
+    ui::MsgBox(QStringLiteral("The Station Database does not have the right structure to store Song and Link "
+                              "information\n\nYou may need to use the database in Belvora v3 first so it can create "
+                              "the correct structure"),
+               ui::vbExclamation | ui::vbOKOnly);
+}
+
+double leadingNumber(const QString& text)
+{
+    try {
+        const double value = vbrt::Val(text);
+        return std::isfinite(value) ? value : 0.0;
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+        return 0.0;
+    }
+}
+
+// The scheduler stamp is newer than the station's: both valid and later, or either not a date.
+bool newer(const QString& scheduler, const std::optional<QDateTime>& station)
+{
+    const std::optional<QDateTime> stamp = clsSVDatabase::ReadStampText(scheduler);
+    if (!stamp || !station)
+        return true;
+    return *stamp > *station;
+}
+
+QString settingText(const jet::RecordsetPtr& settings, const QString& key, const QString& fallback)
+{
+    const QVariant value = DAO_DatabaseFunctions::GetDatabaseSetting(settings, key, fallback);
+    return value.isValid() ? value.toString() : fallback;
+}
+
+QString cut(const QString& text, int width)
+{
+    return width > 0 && text.size() > width ? text.left(width) : text;
+}
+
+// The station table's column indexes and widths, and writers that honour them.
+class StationColumns {
+public:
+    explicit StationColumns(const jet::Recordset& table)
+    {
+        const auto size = [&](const char* name) {
+            const QString column = QString::fromLatin1(name);
+            return table.HasField(column) ? table.Fields().at(table.FieldIndex(column)).Size : 0;
+        };
+        const int titleSize = size("ItemTitle");
+        TitleWidth = titleSize > 0 ? titleSize : 254;
+        for (const char* name : {"Category", "Gender", "Type"}) {
+            const int s = size(name);
+            LookupWidth[QString::fromLatin1(name)] = s > 0 ? s : 250;
+        }
+        for (const char* name : {"RecordLabel", "Composer", "Publisher", "Promoter"})
+            FreeWidth[QString::fromLatin1(name)] = std::max(0, size(name));
+    }
+
+    int TitleWidth = 254;
+    std::map<QString, int> LookupWidth;
+    std::map<QString, int> FreeWidth;
+};
+
+class InformationCopy {
+public:
+    InformationCopy(clsSVDatabase& database, jet::Database& station, frmPlayoutProgress* progress)
+        : m_database(database), m_station(station), m_progress(progress)
+    {
+    }
+
+    void Task(const QString& text)
+    {
+        if (m_progress)
+            m_progress->lblCurrentTask->setText(text);
+    }
+    void Progress(double percent)
+    {
+        if (m_progress)
+            m_progress->progOverallProcess->SetValue(float(percent));
+    }
+
+    // The scheduler Media descriptions by key.
+    void ReadMedia()
+    {
+        jet::RecordsetPtr media =
+            m_database.SVDatabase->OpenSnapshot(QStringLiteral("SELECT ItemNumber, Description FROM Media"));
+        for (; !media->IsEOF(); media->MoveNext()) {
+            const QVariant key = media->Value(0);
+            if (key.isValid())
+                m_media[key.toLongLong()] = media->Value(1).isValid() ? media->Value(1).toString() : QString();
+        }
+    }
+
+    // Songs and links into Database; false when the table lacks what it needs (after the warning).
+    bool CopyItems()
+    {
+        jet::RecordsetPtr table;
+        try {
+            table = m_station.OpenTable(QStringLiteral("Database"));
+            table->SetIndex(QStringLiteral("Main"));
+        } catch (const vbrt::VbError&) {
+            vbrt::Err().Clear();
+            ui::SetMousePointer(ui::vbDefault);
+            warnStructure();
+            return false;
+        }
+        ui::SetMousePointer(ui::vbDefault);
+        const StationColumns widths(*table);
+
+        const std::set<qint64> songs = numbers(QStringLiteral("Songs"));
+        Task(QStringLiteral("Removing Old Items.."));
+        removeStale(*table, kItemTypeSong, songs);
+
+        Task(QStringLiteral("Updating Song Information.."));
+        try {
+            table->SetIndex(QStringLiteral("ItemNumberType"));
+        } catch (const vbrt::VbError&) {
+            vbrt::Err().Clear();
+            warnStructure();
+            return false;
+        }
+        copy(*table, widths, kItemTypeSong);
+
+        const std::set<qint64> links = numbers(QStringLiteral("Links"));
+        Task(QStringLiteral("Removing Old Links.."));
+        removeStale(*table, kItemTypeLink, links);
+        Task(QStringLiteral("Updating Link Information.."));
+        copy(*table, widths, kItemTypeLink);
+        table->Close();
+        return true;
+    }
+
+    // The first week of the default grid into Schedule.
+    void CopyGrid()
+    {
+        Task(QStringLiteral("Sending Schedule Information"));
+        const QString reference = settingText(m_database.tbSVSettings, QStringLiteral("Schedule.DefaultAssignmentGrid"),
+                                              QStringLiteral("main"));
+        QString grid;
+        {
+            jet::RecordsetPtr assignments = m_database.SVDatabase->OpenTable(QStringLiteral("ClockAssignments"));
+            assignments->SetIndex(QStringLiteral("Main"));
+            assignments->Seek(QStringLiteral("="), {reference});
+            if (!assignments->NoMatch()) {
+                const QVariant value = assignments->Value(QStringLiteral("Assignments1"));
+                grid = value.isValid() ? value.toString() : QString();
+            }
+            assignments->Close();
+        }
+        grid = GeneralFunctions::PadRight(grid, int16_t(kGridLength), QStringLiteral(" "));
+
+        jet::RecordsetPtr schedule = m_station.OpenTable(QStringLiteral("Schedule"));
+        schedule->SetIndex(QStringLiteral("Main"));
+        // A title longer than the station's column is cut to it.
+        const int titleWidth = schedule->Fields().at(schedule->FieldIndex(QStringLiteral("ShowTitle"))).Size;
+        m_station.BeginTrans();
+        for (int n = 1; n <= 168; ++n) {
+            Progress(double(n) / 168.0 * 100.0);
+            const QString clock = vbrt::Trim(grid.mid((n - 1) * 8, 8));
+            try {
+                schedule->Seek(QStringLiteral("="), {n - 1});
+                if (schedule->NoMatch()) {
+                    schedule->AddNew();
+                    schedule->SetValue(QStringLiteral("HourNumber"), n - 1);
+                } else {
+                    schedule->Edit();
+                }
+                schedule->SetValue(QStringLiteral("HourReference"), clock);
+                schedule->SetValue(QStringLiteral("ShowTitle"), QString());
+                schedule->SetValue(QStringLiteral("PlayoutMode"), 1);
+                schedule->SetValue(QStringLiteral("Notes"), QString());
+                schedule->SetValue(QStringLiteral("RunToTime"), false);
+                if (!clock.isEmpty()) {
+                    if (const TextLogLookups::FoundRow* header = TextLogLookups::FindClockHeader(clock)) {
+                        const int type = TextLogLookups::ValueOf(header, QStringLiteral("Type")).toInt();
+                        schedule->SetValue(
+                            QStringLiteral("ShowTitle"),
+                            cut(TextLogLookups::TextOf(header, QStringLiteral("Notes")).value_or(QString()),
+                                titleWidth));
+                        schedule->SetValue(QStringLiteral("PlayoutMode"), type & 3);
+                        schedule->SetValue(QStringLiteral("RunToTime"), (type & 16) != 0);
+                    }
+                }
+                schedule->Update();
+            } catch (const vbrt::VbError&) {
+                // That hour keeps its old row (or has none).
+                vbrt::Err().Clear();
+                try {
+                    schedule->CancelUpdate();
+                } catch (const vbrt::VbError&) {
+                    vbrt::Err().Clear();
+                }
+            }
+        }
+        m_station.CommitTrans();
+        schedule->Close();
+    }
+
+private:
+    std::set<qint64> numbers(const QString& table)
+    {
+        std::set<qint64> found;
+        jet::RecordsetPtr rows =
+            m_database.SVDatabase->OpenSnapshot(QStringLiteral("SELECT ItemNumber FROM %1").arg(table));
+        for (; !rows->IsEOF(); rows->MoveNext())
+            if (rows->Value(0).isValid())
+                found.insert(rows->Value(0).toLongLong());
+        return found;
+    }
+
+    void removeStale(jet::Recordset& table, int itemType, const std::set<qint64>& items)
+    {
+        const qint64 count = table.RecordCount();
+        qint64 i = 0;
+        if (!table.HasField(QStringLiteral("ItemType")) || !table.HasField(QStringLiteral("ItemNumber")))
+            return;
+        const int typeField = table.FieldIndex(QStringLiteral("ItemType"));
+        const int numberField = table.FieldIndex(QStringLiteral("ItemNumber"));
+        int pending = 0;
+        m_station.BeginTrans();
+        for (table.MoveFirst(); !table.IsEOF(); table.MoveNext()) {
+            ++i;
+            if (i <= count && count > 0)
+                Progress(double(i) / double(count) * 100.0);
+            const QVariant type = table.Value(typeField);
+            if (!type.isValid() || type.toInt() != itemType)
+                continue;
+            const QVariant number = table.Value(numberField);
+            if (number.isValid() && items.count(number.toLongLong()))
+                continue;
+            try {
+                table.Delete();
+            } catch (const vbrt::VbError&) {
+                // The row stays; the walk goes on.
+                vbrt::Err().Clear();
+            }
+            if (++pending >= kRowsPerCommit) {
+                m_station.CommitTrans();
+                m_station.BeginTrans();
+                pending = 0;
+            }
+        }
+        m_station.CommitTrans();
+    }
+
+    // Sets a column that may be missing or refuse its value; that column is then skipped.
+    static void setTolerant(jet::Recordset& table, const QString& column, const QVariant& value)
+    {
+        if (!table.HasField(column))
+            return;
+        try {
+            table.SetValue(column, value);
+        } catch (const vbrt::VbError&) {
+            vbrt::Err().Clear();
+        }
+    }
+
+    static QString plainNotes(const QVariant& notes)
+    {
+        if (!notes.isValid())
+            return QString();
+        const QString text = notes.toString();
+        if (!rtf::LooksLikeRtf(text))
+            return text;
+        return rtf::RtfToPlainText(text).text;
+    }
+
+    void copy(jet::Recordset& table, const StationColumns& widths, int itemType)
+    {
+        const bool song = itemType == kItemTypeSong;
+        jet::RecordsetPtr items =
+            m_database.SVDatabase->OpenSnapshot(QStringLiteral("SELECT * FROM %1 ORDER BY ItemNumber")
+                                                    .arg(song ? QStringLiteral("Songs") : QStringLiteral("Links")));
+        const qint64 count = items->RecordCount();
+        qint64 i = 0;
+        int pending = 0;
+        m_station.BeginTrans();
+        try {
+            for (; !items->IsEOF(); items->MoveNext()) {
+                ++i;
+                if (count > 0 && i <= count)
+                    Progress(double(i) / double(count) * 100.0);
+                writeItem(table, widths, *items, song);
+                if (++pending >= kRowsPerCommit) {
+                    m_station.CommitTrans();
+                    m_station.BeginTrans();
+                    pending = 0;
+                }
+            }
+        } catch (...) {
+            // The groups committed before stay; this one goes.
+            try {
+                table.CancelUpdate();
+            } catch (const vbrt::VbError&) {
+            }
+            m_station.Rollback();
+            throw;
+        }
+        m_station.CommitTrans();
+    }
+
+    void writeItem(jet::Recordset& table, const StationColumns& widths, const jet::Recordset& item, bool song)
+    {
+        const auto value = [&](const char* name) {
+            const QString column = QString::fromLatin1(name);
+            return item.HasField(column) ? item.Value(column) : QVariant();
+        };
+        const auto text = [&](const char* name) {
+            const QVariant v = value(name);
+            return v.isValid() ? v.toString() : QString();
+        };
+        const auto small = [&](const char* name) { return int16_t(value(name).toInt()); };
+        const QVariant number = value("ItemNumber");
+        const int itemType = song ? kItemTypeSong : kItemTypeLink;
+
+        table.Seek(QStringLiteral("="), {number, itemType});
+        if (table.NoMatch())
+            table.AddNew();
+        else
+            table.Edit();
+        table.SetValue(QStringLiteral("ItemNumber"), number);
+        table.SetValue(QStringLiteral("ItemType"), itemType);
+        const QVariant media = value("Media");
+        const auto found = media.isValid() ? m_media.find(media.toLongLong()) : m_media.end();
+        table.SetValue(QStringLiteral("Media"), found != m_media.end() ? found->second : QString());
+        table.SetValue(QStringLiteral("MediaItemNumber"), value("MediaItemNumber"));
+        table.SetValue(QStringLiteral("MediaTrackNumber"), value("MediaTrackNumber"));
+
+        const int16_t category = small("Category");
+        const int16_t type = small("Type");
+        const int16_t gender = small("Gender");
+        if (song) {
+            const TextLogLookups::FoundRow* title = TextLogLookups::FindSongTitle(value("TitleNumber"));
+            table.SetValue(QStringLiteral("ItemTitle"),
+                           title ? cut(TextLogLookups::TextOf(title, QStringLiteral("ItemTitle")).value_or(QString()),
+                                       widths.TitleWidth)
+                                 : QStringLiteral("Unknown"));
+            QString artists;
+            bool any = false;
+            for (const char* key : {"ArtistNumber1", "ArtistNumber2", "ArtistNumber3"}) {
+                const TextLogLookups::FoundRow* artist = TextLogLookups::FindArtist(value(key));
+                if (!artist)
+                    continue;
+                if (any)
+                    artists += QLatin1Char('/');
+                artists += TextLogLookups::TextOf(artist, QStringLiteral("ArtistName")).value_or(QString());
+                any = true;
+            }
+            table.SetValue(QStringLiteral("Artists"), cut(artists, widths.TitleWidth));
+            table.SetValue(QStringLiteral("Description"), value("OtherArtists"));
+            table.SetValue(QStringLiteral("HDReference"), vbrt::Trim(text("HDReference")));
+            if (category >= 1 && category <= 32)
+                table.SetValue(QStringLiteral("Category"), cut(m_database.SongCategory(category).Description,
+                                                               widths.LookupWidth.at(QStringLiteral("Category"))));
+            if (type >= 1 && type <= 32)
+                table.SetValue(QStringLiteral("Type"), cut(m_database.SongType(type).Description,
+                                                           widths.LookupWidth.at(QStringLiteral("Type"))));
+        } else {
+            table.SetValue(QStringLiteral("ItemTitle"), text("ItemTitle"));
+            table.SetValue(QStringLiteral("Artists"), QString());
+            table.SetValue(QStringLiteral("Description"), value("OtherInformation"));
+            // The numeric value of the reference: as a number, or as its shortest text in a text column.
+            const double reference = leadingNumber(text("HDReference"));
+            const int referenceField = table.FieldIndex(QStringLiteral("HDReference"));
+            if (table.Fields().at(referenceField).isText())
+                table.SetValue(referenceField, TextLogLookups::NumberText(reference));
+            else
+                table.SetValue(QStringLiteral("HDReference"), reference);
+            if (category >= 1 && category <= 32)
+                table.SetValue(QStringLiteral("Category"), cut(m_database.LinkCategory(category).Description,
+                                                               widths.LookupWidth.at(QStringLiteral("Category"))));
+            if (type >= 1 && type <= 32)
+                table.SetValue(QStringLiteral("Type"), cut(m_database.LinkType(type).Description,
+                                                           widths.LookupWidth.at(QStringLiteral("Type"))));
+        }
+        if (gender >= 1 && gender <= 32)
+            table.SetValue(QStringLiteral("Gender"), cut(m_database.GenderInfo(gender).Description,
+                                                         widths.LookupWidth.at(QStringLiteral("Gender"))));
+        setTolerant(table, QStringLiteral("CategoryNumber"), category);
+        setTolerant(table, QStringLiteral("TypeNumber"), type);
+        setTolerant(table, QStringLiteral("GenderNumber"), gender);
+        setTolerant(table, QStringLiteral("Notes"), plainNotes(value(song ? "Notes" : "LinkNotes")));
+        table.SetValue(QStringLiteral("WebNotes"), value("WebNotes"));
+        table.SetValue(QStringLiteral("DABNotes"), QString());
+        table.SetValue(QStringLiteral("Sweeper"), song ? 0 : (value("IsSweeper").toBool() ? 1 : 0));
+        table.SetValue(QStringLiteral("Year"), value("Year"));
+        table.SetValue(QStringLiteral("EndingType"), value("EndingType"));
+        table.SetValue(QStringLiteral("RecordingNumber"), value("RecordingNumber"));
+        for (const char* name : {"RecordLabel", "Composer", "Publisher", "Promoter"}) {
+            const QVariant v = value(name);
+            const int width = widths.FreeWidth.at(QString::fromLatin1(name));
+            table.SetValue(QString::fromLatin1(name), v.isValid() ? QVariant(cut(v.toString(), width)) : QVariant());
+        }
+        for (const char* name : {"Length", "IntroStart", "IntroEnd", "Extro"})
+            table.SetValue(QString::fromLatin1(name), value(name));
+        table.Update();
+    }
+
+    clsSVDatabase& m_database;
+    jet::Database& m_station;
+    frmPlayoutProgress* m_progress;
+    std::map<qint64, QString> m_media;
+};
+
+// The pointer back to the default however the copy ends.
+struct DefaultPointerAtEnd {
+    ~DefaultPointerAtEnd() { ui::SetMousePointer(ui::vbDefault); }
+};
+
+} // namespace
+
+bool clsBelvorav3::UpdateSVInformation(bool ForceUpdate)
+{
+    jet::Database* station = StationDatabase();
+    clsSVDatabase* database = ProgramDatabase();
+    if (!station || !database || !database->SVDatabase)
+        return false;
+
+    database->ReadCatsTypesStyles();
+    DefaultPointerAtEnd pointer;
+    ui::SetMousePointer(ui::vbHourglass);
+    InformationCopy work(*database, *station, ProgressWindow());
+    TextLogLookups::KeptReads keptReads;
+    work.Task(QStringLiteral("Reading Settings..."));
+    work.Progress(0);
+
+    jet::RecordsetPtr settings = station->OpenTable(QStringLiteral("Settings"));
+    settings->SetIndex(QStringLiteral("Main"));
+    bool itemsDue = true;
+    bool gridDue = true;
+    if (!ForceUpdate) {
+        work.Task(QStringLiteral("Checking if update nescessary..."));
+        const std::optional<QDateTime> last = clsSVDatabase::ReadStampText(settingText(settings, kStamp, QString()));
+        const auto stamp = [&](const char* key) {
+            return settingText(database->tbSVSettings, QString::fromLatin1(key), QString());
+        };
+        itemsDue = newer(stamp("Songs.LastUpdated"), last) || newer(stamp("Links.LastUpdated"), last);
+        gridDue = newer(stamp("Clocks.LastUpdated"), last);
+    }
+    DAO_DatabaseFunctions::SaveDatabaseSetting(settings, kStamp, clsSVDatabase::StampText(QDateTime::currentDateTime()),
+                                               QString(), false);
+    settings->Close();
+
+    work.Task(QStringLiteral("Preparing Information"));
+    work.ReadMedia();
+    if (itemsDue && !work.CopyItems())
+        return false;
+    if (gridDue)
+        work.CopyGrid();
+    work.Task(QStringLiteral("Tidying Up"));
+    return true;
 }

@@ -196,12 +196,23 @@ TEST_F(WendralCategoryCommandsTest, ExportWithoutNamesWritesNothingAndCountsNone
 TEST_F(WendralCategoryCommandsTest, AFailedWriteIsReportedWithoutACount)
 {
     Categories({{1, QStringLiteral("Breakfast")}});
-    Belvora_Cart_Routines::WendralParts()[1].Folder = testsupport::TestPath(QStringLiteral("missing/folder"));
-    WendralCategoryCommands::ExportSongCategoriesToWendral();
-    const QStringList texts = answerer.BoxTexts();
-    ASSERT_EQ(texts.size(), 3);
-    EXPECT_TRUE(texts.last().startsWith("There was a problem writing the Category names to "))
-        << texts.last().toStdString();
+    const struct {
+        QString folder;
+        const char* report;
+    } cases[] = {
+        {testsupport::TestPath(QStringLiteral("missing/folder")), "There was a problem writing the Category names to "},
+        {QStringLiteral("  "),
+         "There was a problem writing the Category names to the Wendral because it has no folder"},
+    };
+    for (const auto& c : cases) {
+        testsupport::ScriptedAnswerer local;
+        local.defaultAnswer = ui::vbYes;
+        Belvora_Cart_Routines::WendralParts()[1].Folder = c.folder;
+        WendralCategoryCommands::ExportSongCategoriesToWendral();
+        const QStringList texts = local.BoxTexts();
+        ASSERT_EQ(texts.size(), 3);
+        EXPECT_TRUE(texts.last().startsWith(c.report)) << texts.last().toStdString();
+    }
 }
 
 TEST_F(WendralCategoryCommandsTest, ImportRenamesOneToTheListsEndAndAddsMissingRows)

@@ -313,6 +313,46 @@ TEST_F(Belvorav3CartsTest, AFullSaveWritesTheSideFilesAndAFullReadReadsThemBack)
     EXPECT_EQ(Stored(70).ExtraContentFlags, kExtraNotes | kExtraDabNotes | kExtraWebNotes);
 }
 
+TEST_F(Belvorav3CartsTest, SideFilesOfAnySizeAreReadWithinTheirLimits)
+{
+    Cart(75, "Sizes");
+    const struct {
+        const char* label;
+        QByteArray inf;
+        QByteArray notes;
+        int composer;
+        int notesSize;
+    } cases[] = {
+        {"empty files", "", "", 0, 0},
+        {"a value past the buffer", "[Copyright]\r\nComposer=" + QByteArray(40000, 'c') + "\r\n", "n", 32767, 1},
+        {"no sections, binary notes", QByteArray(3000, '\0'), QByteArray(70000, '\x01'), 0, 32000},
+        {"a section without keys", "[Copyright]\r\n[Internet]\r\nWebNotes\r\n", "   ", 0, 0},
+    };
+    for (const auto& c : cases) {
+        Write(Stem(75) + ".INF", c.inf);
+        Write(Stem(75) + ".TXT", c.notes);
+        const auto item = Item(75, hitNonSpecific, true);
+        ASSERT_NE(item, nullptr) << c.label;
+        EXPECT_EQ(item->CopyrightComposer.size(), c.composer) << c.label;
+        EXPECT_EQ(item->NotesRTF.size(), c.notesSize) << c.label;
+        EXPECT_EQ(item->WebNotes, QString()) << c.label;
+    }
+}
+
+TEST_F(Belvorav3CartsTest, ASideFileThatCannotBeWrittenStopsTheSaveBeforeTheRecord)
+{
+    Cart(77, "Before");
+    ASSERT_TRUE(QDir().mkpath(Stem(77) + ".RTF"));
+    auto item = Item(77, hitNonSpecific, false);
+    item->SetDescription(1, QString());
+    item->ItemTitle = QStringLiteral("After");
+    item->NotesRTF = QStringLiteral("notes");
+    EXPECT_GT(Save(77, item, hitNonSpecific, true), 0);
+    EXPECT_EQ(Stored(77).Description[0].trimmed(), "Before");
+    EXPECT_FALSE(item->FullInfo);
+    EXPECT_TRUE(QFileInfo(Stem(77) + ".RTF").isDir());
+}
+
 TEST_F(Belvorav3CartsTest, FlagsAreWorkedOutOnceAndPartialReadsSayMaybe)
 {
     Cart(80, "Flags");

@@ -8,6 +8,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Format.h"
 
+#include "app/playout/frmPlayoutProgress.h"
+#include "tests/app/playout/BelvoraV3TestSupport.h"
 #include "tests/app/playout/LogWriterStation.h"
 #include "tests/app/playout/PlayoutScripts.h"
 #include "tests/support/ScheduleCheck.h"
@@ -124,6 +126,7 @@ TEST_F(Belvorav3PlayLogTest, PlaysBecomeTheDaysPlayLogUnderTheirOwnHoursInTimeOr
     WriteLog(kDay,
              QJsonArray{
                  play("123", 6 * 3600 + 600, 1, 1, 201.5, "512"), play("  42", 8 * 3600 + 60),
+                 play("42", 8 * 3600 + 120, 1, 1, 180.0, "&H7FFF"),
                  play("500", 6 * 3600 + 300, 1, 2, 12.0, "99999999999"),
                  play("42", 7 * 3600 + 10, 0x1001),       // not the on-air computer's
                  play("abc", 7 * 3600 + 20),              // no cart number
@@ -139,13 +142,16 @@ TEST_F(Belvorav3PlayLogTest, PlaysBecomeTheDaysPlayLogUnderTheirOwnHoursInTimeOr
     EXPECT_TRUE(ui::TakeShownDialogs().isEmpty());
     const QString cart42 = QStringLiteral("  42");
     const std::vector<Played> expected{
-        {98, 6 * 3600, 6 * 3600, "", 0, 0},           {3, 6 * 3600, 6 * 3600 + 300, "500", 10, 1073741824},
-        {7, 6 * 3600, 6 * 3600 + 600, "123", 1, 512}, {98, 8 * 3600, 8 * 3600, "", 0, 0},
+        {98, 6 * 3600, 6 * 3600, "", 0, 0},
+        {3, 6 * 3600, 6 * 3600 + 300, "500", 10, 1073741824},
+        {7, 6 * 3600, 6 * 3600 + 600, "123", 1, 512},
+        {98, 8 * 3600, 8 * 3600, "", 0, 0},
         {2, 8 * 3600, 8 * 3600 + 60, cart42, 0, 0},
+        {2, 8 * 3600, 8 * 3600 + 120, "42", 0, 0}, // a hexadecimal reference is none
     };
     EXPECT_EQ(DayFile(kDay), expected);
     const std::vector<float> lengths = Lengths(kDay);
-    ASSERT_EQ(lengths.size(), 5u);
+    ASSERT_EQ(lengths.size(), 6u);
     EXPECT_EQ(lengths[1], 12.0f);
     EXPECT_EQ(lengths[2], 201.5f) << "the play's length wins over the song's";
     // Only the hours with plays stay selected, the hours before the first play too; other days keep theirs.
@@ -336,6 +342,40 @@ TEST_F(Belvorav3PlayLogTest, TheComputerListGivesTheOptions)
         for (const auto& [index, text] : c.items)
             EXPECT_EQ(adapter.PlayLogOptionItem(index), QString::fromLatin1(text)) << index;
     }
+}
+
+// Inside the update bracket of a configured adapter, as the schedule history window calls it: the
+// progress window follows the import to its end and the station database is not touched.
+class Belvorav3PlayLogUpdateTest : public bv3test::BelvoraV3Test {
+protected:
+    static QString HoursOfWeekDay(const QString& mask)
+    {
+        return mask.mid(GeneralFunctions::GetHourOfWeek(kDay, 0), 24);
+    }
+};
+
+TEST_F(Belvorav3PlayLogUpdateTest, TheImportReportsItsProgressInTheUpdatesWindow)
+{
+    ASSERT_TRUE(QDir().mkpath(dataFolder + QStringLiteral("/LOGS")));
+    QJsonArray records;
+    for (int k = 0; k < 40; ++k)
+        records.append(play(QString::number(100 + k), 12 * 3600 + k * 30));
+    QString error;
+    playoutscripts::Run(playoutscripts::Python(),
+                        {playoutscripts::Script(QStringLiteral("play_log_writer.py")),
+                         dataFolder + QStringLiteral("/LOGS/20240304.PLY")},
+                        QJsonDocument(QJsonObject{{"records", records}}).toJson(), &error);
+    ASSERT_EQ(error, QString());
+    ASSERT_TRUE(adapter.BeginUpdate());
+    frmPlayoutProgress* progress = adapter.ProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    QString mask(168, 'Y');
+    ASSERT_TRUE(adapter.GetPlayLogs(At(kDay, 0), At(kDay, 23, 59), mask));
+    EXPECT_EQ(progress->lblCurrentTask->text(), "Tidying Up...");
+    EXPECT_EQ(progress->progOverallProcess->Value(), 100.0f);
+    EXPECT_EQ(HoursOfWeekDay(mask), QString(24, ' ').replace(12, 1, 'Y'));
+    EXPECT_EQ(Sqlite(QStringLiteral("SELECT COUNT(*) FROM Log")), "0");
+    adapter.FinishUpdate();
 }
 
 } // namespace
