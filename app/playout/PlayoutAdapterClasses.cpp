@@ -1,6 +1,7 @@
 #include "app/playout/PlayoutAdapterClasses.h"
 
 #include "app/playout/clsBelvorav2.h"
+#include "app/playout/clsBelvorav3.h"
 #include "app/playout/clsDalet.h"
 #include "app/playout/clsEnco32.h"
 #include "app/playout/clsGeneric.h"
@@ -15,6 +16,7 @@ std::vector<PlayoutAdapterClass> ProgramPlayoutAdapterClasses()
     // clang-format off
     return {
         MakePlayoutAdapterClass<clsBelvorav2>(),
+        MakePlayoutAdapterClass<clsBelvorav3>(),
         MakePlayoutAdapterClass<clsDalet>(),
         MakePlayoutAdapterClass<clsEnco32>(),
         MakePlayoutAdapterClass<clsGeneric>(),

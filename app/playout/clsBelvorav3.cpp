@@ -92,6 +92,10 @@ QString clsBelvorav3::ConfiguredStationDatabasePath() const
         return QString();
     if (name.contains(QLatin1Char('\\')))
         return name;
+    // A name without a folder stays in SCHEDULE: one that names a folder or a drive another way
+    // ("../x", "/x", "C:x") names no station database.
+    if (!IsFileNameText(name) || name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return QString();
     return State().PlayoutDataFolder + kScheduleFolder + name;
 }
 

@@ -11,7 +11,9 @@
 //                  PurgePlayoutLogsDays=5"
 // and the other four settings strings empty. LogSettings' Database names the station database:
 // a value holding a backslash is the full path, any other value a file in the folder SCHEDULE of
-// the playout data folder. Without a Database key there is no station database.
+// the playout data folder. Without a Database key, or with a bare value that could name another
+// folder ("/", ":" and the other characters no file name holds, "." and ".."), there is no station
+// database.
 //
 // The update bracket (clsBelvorav3.cpp). BeginUpdate validates the station database (makes or
 // completes its tables), opens it in a connection of the adapter's own, whose transactions are

@@ -282,6 +282,17 @@ private:
         m_station.CommitTrans();
     }
 
+    // Sets a text column; a text longer than the column's size is cut to it.
+    static void setText(jet::Recordset& table, const QString& column, const QVariant& value)
+    {
+        const int index = table.FieldIndex(column);
+        const jet::Field& field = table.Fields().at(index);
+        if (value.isValid() && field.Type == jet::dbText && field.Size > 0)
+            table.SetValue(index, cut(value.toString(), field.Size));
+        else
+            table.SetValue(index, value);
+    }
+
     // Sets a column that may be missing or refuse its value; that column is then skipped.
     static void setTolerant(jet::Recordset& table, const QString& column, const QVariant& value)
     {
@@ -361,7 +372,7 @@ private:
         table.SetValue(QStringLiteral("ItemType"), itemType);
         const QVariant media = value("Media");
         const auto found = media.isValid() ? m_media.find(media.toLongLong()) : m_media.end();
-        table.SetValue(QStringLiteral("Media"), found != m_media.end() ? found->second : QString());
+        setText(table, QStringLiteral("Media"), found != m_media.end() ? found->second : QString());
         table.SetValue(QStringLiteral("MediaItemNumber"), value("MediaItemNumber"));
         table.SetValue(QStringLiteral("MediaTrackNumber"), value("MediaTrackNumber"));
 
@@ -386,8 +397,8 @@ private:
                 any = true;
             }
             table.SetValue(QStringLiteral("Artists"), cut(artists, widths.TitleWidth));
-            table.SetValue(QStringLiteral("Description"), value("OtherArtists"));
-            table.SetValue(QStringLiteral("HDReference"), vbrt::Trim(text("HDReference")));
+            setText(table, QStringLiteral("Description"), value("OtherArtists"));
+            setText(table, QStringLiteral("HDReference"), vbrt::Trim(text("HDReference")));
             if (category >= 1 && category <= 32)
                 table.SetValue(QStringLiteral("Category"), cut(m_database.SongCategory(category).Description,
                                                                widths.LookupWidth.at(QStringLiteral("Category"))));
@@ -395,9 +406,9 @@ private:
                 table.SetValue(QStringLiteral("Type"), cut(m_database.SongType(type).Description,
                                                            widths.LookupWidth.at(QStringLiteral("Type"))));
         } else {
-            table.SetValue(QStringLiteral("ItemTitle"), text("ItemTitle"));
+            setText(table, QStringLiteral("ItemTitle"), text("ItemTitle"));
             table.SetValue(QStringLiteral("Artists"), QString());
-            table.SetValue(QStringLiteral("Description"), value("OtherInformation"));
+            setText(table, QStringLiteral("Description"), value("OtherInformation"));
             // The numeric value of the reference: as a number, or as its shortest text in a text column.
             const double reference = leadingNumber(text("HDReference"));
             const int referenceField = table.FieldIndex(QStringLiteral("HDReference"));
@@ -419,12 +430,12 @@ private:
         setTolerant(table, QStringLiteral("TypeNumber"), type);
         setTolerant(table, QStringLiteral("GenderNumber"), gender);
         setTolerant(table, QStringLiteral("Notes"), plainNotes(value(song ? "Notes" : "LinkNotes")));
-        table.SetValue(QStringLiteral("WebNotes"), value("WebNotes"));
+        setText(table, QStringLiteral("WebNotes"), value("WebNotes"));
         table.SetValue(QStringLiteral("DABNotes"), QString());
         table.SetValue(QStringLiteral("Sweeper"), song ? 0 : (value("IsSweeper").toBool() ? 1 : 0));
         table.SetValue(QStringLiteral("Year"), value("Year"));
         table.SetValue(QStringLiteral("EndingType"), value("EndingType"));
-        table.SetValue(QStringLiteral("RecordingNumber"), value("RecordingNumber"));
+        setText(table, QStringLiteral("RecordingNumber"), value("RecordingNumber"));
         for (const char* name : {"RecordLabel", "Composer", "Publisher", "Promoter"}) {
             const QVariant v = value(name);
             const int width = widths.FreeWidth.at(QString::fromLatin1(name));

@@ -298,6 +298,8 @@ TEST_F(BelvoraV3InformationTest, ColumnWidths)
     const QString longCategory(300, 'C');
     Sql("UPDATE SongTitles SET ItemTitle = ? WHERE TitleNumber = 1001", {longTitle});
     Sql("UPDATE SongCategories SET Description = ? WHERE ItemNumber = 3", {longCategory});
+    // A text the mapping does not cut is still cut to its column (Media holds 50 characters).
+    Sql("UPDATE Media SET Description = ? WHERE ItemNumber = 2", {QString(80, 'M')});
     const Case cases[] = {{40, 50, 40, 50}, {0, 0, 254, 250}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.titleSize);
@@ -309,8 +311,8 @@ TEST_F(BelvoraV3InformationTest, ColumnWidths)
         }
         MakeDatabaseTable(stationPath, c.titleSize, {}, true, c.categorySize);
         ASSERT_TRUE(Update(true));
-        EXPECT_EQ(Row(7, 1, "length(ItemTitle), length(Category)"),
-                  QString("%1|%2").arg(c.titleLength).arg(c.categoryLength));
+        EXPECT_EQ(Row(7, 1, "length(ItemTitle), length(Category), length(Media)"),
+                  QString("%1|%2|50").arg(c.titleLength).arg(c.categoryLength));
     }
 }
 

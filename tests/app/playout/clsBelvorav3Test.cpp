@@ -135,6 +135,14 @@ TEST_F(BelvoraV3Test, TheDatabaseSettingNamesTheStationFile)
     full.FinishUpdate();
     paths::ClearDriveFolders();
 
+    // A bare value that could reach another folder names no station database.
+    for (const char* bad : {"../Station3.mdb", "SCHEDULE/Station3.mdb", "/tmp/Station3.mdb", "C:Station3.mdb", ".."}) {
+        clsBelvorav3 other;
+        other.SetLogSettings(QString("Database=\"%1\"").arg(bad));
+        EXPECT_TRUE(other.ConfiguredStationDatabasePath().isEmpty()) << bad;
+        EXPECT_FALSE(other.BeginUpdate()) << bad;
+    }
+
     // A file that is not there, or is empty, has no description and no update.
     clsBelvorav3 missing;
     missing.SetLogSettings("Database=\"Nowhere.mdb\"");
