@@ -5,7 +5,9 @@
 
 #include "app/playout/clsBelvorav2.h"
 
+#include "app/common/DatabaseTypes.h"
 #include "app/common/ProgramState.h"
+#include "app/database/DAO_DatabaseFunctions.h"
 #include "app/playout/frmPlayoutProgress.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Format.h"
@@ -277,6 +279,30 @@ TEST_F(clsBelvorav2PlayLogsTest, AnyBytesAsALogNeverTouchOtherDays)
         for (const Played& p : DayFile(kDay))
             EXPECT_TRUE(p.hourSeconds >= 0 && p.hourSeconds < 86400);
     }
+}
+
+TEST_F(clsBelvorav2PlayLogsTest, InsideAnUpdateTheProgressWindowFollowsTheImport)
+{
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/SCHEDULE")));
+    QString title = QStringLiteral("Station");
+    ASSERT_EQ(DAO_DatabaseFunctions::ValidateDatabase(data + QStringLiteral("/SCHEDULE/Station.mdb"), edbtBV26Mazzle,
+                                                      true, title),
+              0);
+    adapter.SetLogSettings(QStringLiteral("Database=\"Station.mdb\" AutoPurgePlayoutLogs=0"));
+    QJsonArray records;
+    for (int k = 0; k < 40; ++k)
+        records.append(play(QString::number(100 + k), 12 * 3600 + k * 30));
+    WriteLog(kDay, records);
+    ASSERT_TRUE(adapter.BeginUpdate());
+    frmPlayoutProgress* progress = adapter.ProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    QString mask(168, 'Y');
+    EXPECT_TRUE(adapter.GetPlayLogs(At(kDay, 0), EndOf(kDay), mask));
+    EXPECT_EQ(progress->lblCurrentTask->text(), "Tidying Up...");
+    EXPECT_EQ(progress->progOverallProcess->Value(), 100.0f);
+    adapter.FinishUpdate();
+    EXPECT_EQ(HoursOf(mask, kDay), Selected({12}));
+    EXPECT_EQ(DayFile(kDay).size(), 41u);
 }
 
 } // namespace
