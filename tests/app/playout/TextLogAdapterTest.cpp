@@ -263,7 +263,8 @@ TEST_F(TextLogAdapterTest, TheTextAdaptersAreRegisteredInTheirFixedOrder)
     QStringList keys;
     for (const PlayoutSystemType& t : types.Types())
         keys << t.ShortName;
-    EXPECT_EQ(keys, (QStringList{"Belvorav2", "Belvorav3", "Dalet5", "Enco32", "Generic", "MediaTouch", "Radiomation", "Simian1"}));
+    EXPECT_EQ(keys, (QStringList{"Belvorav2", "Belvorav3", "Dalet5", "Enco32", "Generic", "MediaTouch", "Radiomation",
+                                 "Simian1"}));
     ASSERT_NE(types.Item("Dalet5"), nullptr);
     ASSERT_NE(types.Item("RadioMation"), nullptr);
     EXPECT_EQ(types.Item("radiomation")->HumanName(), "Radiomation");
