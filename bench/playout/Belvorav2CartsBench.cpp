@@ -105,7 +105,7 @@ void UseScheduler()
 
 QString playoutFolder()
 {
-    const QString data = folder().filePath(QStringLiteral("playout2"));
+    QString data = folder().filePath(QStringLiteral("playout2"));
     QDir().mkpath(data + QStringLiteral("/SCHEDULE"));
     QDir().mkpath(data + QStringLiteral("/LOGS"));
     State().PlayoutDataFolder = data;
