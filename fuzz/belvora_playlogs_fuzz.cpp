@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The problem list is printed, never waited for.
     ui::SetUnattended(true);
     State().PlayoutDataFolder = fuzzsupport::FreshFolder("playout");
+    // The play logs' folder, which the input is written into.
+    fuzzsupport::FreshFolder("playout/LOGS");
     if (fuzzsupport::WriteInput("playout/LOGS/20240304.PLY", data, size).isEmpty())
         return 0;
     constexpr int32_t monday = 45355; // 4 March 2024

@@ -54,6 +54,21 @@ int32_t PlayReferenceValue(const QString& text)
     return static_cast<int32_t>(vbrt::RoundHalfEven(std::clamp(value, -kLimit, kLimit)));
 }
 
+int16_t PlayLogOption(const QString& settings)
+{
+    const QString text = GeneralFunctions::GetNamedValue(settings, QStringLiteral("OptionIndex"), QStringLiteral("="),
+                                                         false, QStringLiteral(" "));
+    double value = 0;
+    try {
+        value = vbrt::RoundHalfEven(vbrt::Val(text));
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+    }
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0));
+}
+
 PlayFields ReadPlayFields(const QByteArray& record)
 {
     const Belvora_PlayLog::PlayLogRecord decoded = Belvora_PlayLog::PlayLogRecord::Decode(record);
