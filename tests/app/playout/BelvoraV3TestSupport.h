@@ -6,7 +6,9 @@
 // module and checks their keys against the hours they belong to.
 
 #include "app/common/ProgramState.h"
+#include "app/database/TableDefinition.h"
 #include "app/playout/clsBelvorav3.h"
+#include "platform/jet/Database.h"
 #include "tests/app/playout/CartStoreTestSupport.h"
 #include "tests/app/playout/LogWriterStation.h"
 #include "tests/app/playout/StationDatabaseSupport.h"
@@ -54,6 +56,56 @@ inline QJsonObject ReadLogRows(const QString& stationPath)
 {
     const QString out = cartstoretest::RunPython(kLogRowsReader, {stationPath});
     return QJsonDocument::fromJson(out.toUtf8()).object();
+}
+
+// The station table Database with the columns and the two indexes the copy needs; sizes and
+// left-out columns by the test.
+inline void MakeDatabaseTable(const QString& path, int titleSize = 0, const QStringList& without = {},
+                              bool withItemNumberType = true, int categorySize = 50)
+{
+    jet::DatabasePtr db = jet::OpenDatabase(path);
+    TableDefinition t(QStringLiteral("Database"));
+    const auto add = [&](const QString& name, int16_t type, int32_t size = 0) {
+        if (!without.contains(name))
+            t.AddField(name, type, size);
+    };
+    add("ItemNumber", jet::dbLong);
+    add("ItemType", jet::dbInteger);
+    add("Media", jet::dbText, 50);
+    add("MediaItemNumber", jet::dbLong);
+    add("MediaTrackNumber", jet::dbInteger);
+    // A size of 0 is a column without a size of its own: a memo.
+    add("ItemTitle", titleSize > 0 ? jet::dbText : jet::dbMemo, titleSize);
+    add("Artists", titleSize > 0 ? jet::dbText : jet::dbMemo, titleSize);
+    add("Description", jet::dbMemo);
+    add("HDReference", jet::dbText, 50);
+    add("Category", categorySize > 0 ? jet::dbText : jet::dbMemo, categorySize);
+    add("Gender", jet::dbText, 50);
+    add("Type", jet::dbText, 50);
+    add("CategoryNumber", jet::dbInteger);
+    add("TypeNumber", jet::dbInteger);
+    add("GenderNumber", jet::dbInteger);
+    add("Notes", jet::dbMemo);
+    add("WebNotes", jet::dbMemo);
+    add("DABNotes", jet::dbMemo);
+    add("Sweeper", jet::dbInteger);
+    add("Year", jet::dbInteger);
+    add("EndingType", jet::dbInteger);
+    add("RecordingNumber", jet::dbText);
+    add("RecordLabel", jet::dbText, 12);
+    add("Composer", jet::dbText);
+    add("Publisher", jet::dbText);
+    add("Promoter", jet::dbText);
+    add("Length", jet::dbSingle);
+    add("IntroStart", jet::dbSingle);
+    add("IntroEnd", jet::dbSingle);
+    add("Extro", jet::dbSingle);
+    t.AddIndex("Main", {"ItemType", "ItemNumber"});
+    if (withItemNumberType)
+        t.AddIndex("ItemNumberType", {"ItemNumber", "ItemType"});
+    t.PrimaryIndexUnique = false;
+    ASSERT_EQ(ValidateTableFromDefinition(*db, t), 0);
+    db->Close();
 }
 
 class BelvoraV3Test : public logwriter::StationTest {
