@@ -524,4 +524,21 @@ TEST_F(BelvoraV3SendTest, AStationHeldByAnotherWriterStopsTheSend)
     EXPECT_TRUE(reported);
 }
 
+TEST_F(BelvoraV3SendTest, TheSecondReaderFindsRowsThatBreakTheRules)
+{
+    WriteDayLog(kDay, {HourStart(6), Entry(6, 11, 0, "six")});
+    QString mask = Mask({6});
+    ASSERT_TRUE(SendRange(At(kDay, 6), At(kDay, 6, 59), mask));
+    ASSERT_TRUE(bv3test::ReadLogRows(stationPath)["errors"].toArray().isEmpty());
+    // A row between two steps, and a command whose status is not the one written.
+    Sqlite(QString("INSERT INTO Log (QIndex, EntryType, EntryStatus, EntryFlags, ScheduledEndType, ActualEndType, "
+                   "Information4, ScheduledLength, EstimatedLength, PlayedDate, PlayedTime, PlayedLength) VALUES "
+                   "(%1, 11, 1, 0, 50, 50, 0, 0, 0, 0, 0, 0)")
+               .arg(kHour6Key + 2.5 * kStep, 0, 'f', 12));
+    const QJsonArray errors = bv3test::ReadLogRows(stationPath)["errors"].toArray();
+    const QString all = QString::fromUtf8(QJsonDocument(errors).toJson());
+    EXPECT_TRUE(all.contains("is off the step of its hour")) << all.toStdString();
+    EXPECT_TRUE(all.contains("kind 11 with status 1")) << all.toStdString();
+}
+
 } // namespace
