@@ -567,6 +567,16 @@ bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
                 ScheduleMask[position] = QLatin1Char(' ');
     };
 
+    // Every selected hour of the range from this one on, when the send stops early.
+    const auto markRestFrom = [&](int32_t fromDay, int fromHour) {
+        for (int32_t rest = fromDay; rest <= last.day; ++rest) {
+            const int low = rest == fromDay ? fromHour : 0;
+            const int high = rest == last.day ? int(last.seconds / 3600.0f) : 23;
+            for (int hour = low; hour <= high; ++hour)
+                markNotWritten(rest, hour);
+        }
+    };
+
     Belvora_Cart_Routines::InitialiseCartPlayers();
     const SendSettings settings(LogSettings());
     if (settings.Purge && settings.PurgeDays > 0 && settings.PurgeDays < 1e6) {
@@ -631,10 +641,7 @@ bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
             vbrt::Err().Set(openError, vbrt::StandardErrorText(openError));
             ReportError(QStringLiteral("opening the Log file : ") + path, openError, false);
             vbrt::Err().Clear();
-            for (int32_t rest = day; rest <= last.day; ++rest)
-                for (int hour = 0; hour <= 23; ++hour)
-                    if ((rest > first.day || hour >= firstHour) && (rest < last.day || hour <= lastHour))
-                        markNotWritten(rest, hour);
+            markRestFrom(day, firstHour);
             handBackMask();
             return false;
         }
@@ -673,7 +680,20 @@ bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
             bool failed = false;
             bool tooMany = false;
             QString hourProblems;
-            station->BeginTrans();
+            try {
+                station->BeginTrans();
+            } catch (const vbrt::VbError& e) {
+                // The station is held by another writer beyond the engine's wait: no hour can be
+                // written now, so the send stops here.
+                const int32_t number = e.number();
+                ReportError(QStringLiteral("beginning to write to the Station Database : ") + StationDatabasePath(),
+                            number, false);
+                vbrt::Err().Clear();
+                markRestFrom(day, hour);
+                log->Close();
+                handBackMask();
+                return false;
+            }
             try {
                 for (size_t i = block->First; i < entries.size(); ++i) {
                     const LogEntry& entry = entries[i];
