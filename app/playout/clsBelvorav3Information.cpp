@@ -213,7 +213,7 @@ private:
     {
         if (!notes.isValid())
             return QString();
-        const QString text = notes.toString();
+        QString text = notes.toString();
         if (!rtf::LooksLikeRtf(text))
             return text;
         return rtf::RtfToPlainText(text).text;
