@@ -353,7 +353,9 @@ void frmDatabaseSettings::Form_Load()
     for (int c = 1; c <= 5; ++c) {
         for (int t = 0; t <= 6; ++t)
             txtChar[size_t(c)][size_t(t)]->setText(v.Characteristics[size_t(c)][size_t(t)]);
-        tbsSonavelSettings->setTabText(c - 1, v.Characteristics[size_t(c)][0]);
+        // An empty name leaves the field as it was, so its tab keeps "Characteristic n".
+        if (!v.Characteristics[size_t(c)][0].isEmpty())
+            tbsSonavelSettings->setTabText(c - 1, v.Characteristics[size_t(c)][0]);
     }
 
     treeSettings->clear();
