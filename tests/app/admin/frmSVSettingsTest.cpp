@@ -10,6 +10,7 @@
 #include "app/common/iMainWindowHost.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -93,6 +94,47 @@ TEST_F(SVSettingsTest, OptionsAreReadAndStoredWithTheirDefault)
     EXPECT_EQ(history->Entries[0].ActionCode, 11);
     EXPECT_EQ(history->Entries[0].ActionText, "Sonavel Settings Changed");
     EXPECT_EQ(history->Entries[0].Notes, "Main Settings");
+}
+
+// A machine part that cannot be written: its file would lie below a plain file.
+class ReadOnlyMachinePart {
+public:
+    ReadOnlyMachinePart() : m_saved(qgetenv("SONAVEL_MACHINE_REGISTRY"))
+    {
+        QFile blocker(testsupport::TestPath("blocker"));
+        EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+        qputenv("SONAVEL_MACHINE_REGISTRY", QFile::encodeName(testsupport::TestPath("blocker/machine.ini")));
+    }
+    ~ReadOnlyMachinePart() { qputenv("SONAVEL_MACHINE_REGISTRY", m_saved); }
+    ReadOnlyMachinePart(const ReadOnlyMachinePart&) = delete;
+    ReadOnlyMachinePart& operator=(const ReadOnlyMachinePart&) = delete;
+
+private:
+    QByteArray m_saved;
+};
+
+TEST_F(SVSettingsTest, AWriteTheMachinePartRefusesIsShown)
+{
+    ReadOnlyMachinePart readOnly;
+    {
+        frmSVSettings w;
+        w.chkAutoLogin->click();
+        w.cmdOK->click();
+        EXPECT_EQ(
+            answerer.Boxes().last().prompt,
+            "Some of the Sonavel Settings could not be stored, so they will only be used until Sonavel is closed.");
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    // Switching the folder: in use for this run, and said so.
+    const QString target = testsupport::TestPath("elsewhere");
+    QDir().mkpath(target);
+    answerer.answers = {ui::vbYes, ui::vbNo};
+    answerer.folders = {testsupport::Reply(target)};
+    frmSVSettings w;
+    w.cmdChangePath->click();
+    EXPECT_EQ(State().DataFolder, target);
+    EXPECT_EQ(answerer.Boxes().last().prompt, "Your Sonavel Location has been changed, but it could not be stored, so "
+                                              "it will only be used until Sonavel is closed");
 }
 
 TEST_F(SVSettingsTest, CancelAndARefusedRightStoreNothing)
