@@ -10,7 +10,6 @@
 #include "app/common/iMainWindowHost.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -95,23 +94,6 @@ TEST_F(SVSettingsTest, OptionsAreReadAndStoredWithTheirDefault)
     EXPECT_EQ(history->Entries[0].ActionText, "Sonavel Settings Changed");
     EXPECT_EQ(history->Entries[0].Notes, "Main Settings");
 }
-
-// A machine part that cannot be written: its file would lie below a plain file.
-class ReadOnlyMachinePart {
-public:
-    ReadOnlyMachinePart() : m_saved(qgetenv("SONAVEL_MACHINE_REGISTRY"))
-    {
-        QFile blocker(testsupport::TestPath("blocker"));
-        EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
-        qputenv("SONAVEL_MACHINE_REGISTRY", QFile::encodeName(testsupport::TestPath("blocker/machine.ini")));
-    }
-    ~ReadOnlyMachinePart() { qputenv("SONAVEL_MACHINE_REGISTRY", m_saved); }
-    ReadOnlyMachinePart(const ReadOnlyMachinePart&) = delete;
-    ReadOnlyMachinePart& operator=(const ReadOnlyMachinePart&) = delete;
-
-private:
-    QByteArray m_saved;
-};
 
 TEST_F(SVSettingsTest, AWriteTheMachinePartRefusesIsShown)
 {
