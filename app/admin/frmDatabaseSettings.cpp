@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -158,6 +159,17 @@ frmDatabaseSettings::frmDatabaseSettings(QWidget* owner)
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(tbsOptions, &QTabWidget::currentChanged, this, [this](int) { tbsOptions_Click(); });
+
+    // The text and time fields select their whole text when they take the focus.
+    QList<QLineEdit*> selecting = {txtAutoRemoveLogsDays, txtArtistMinSep, txtSongTitleMinSep, mskUnderrunMinTime,
+                                   mskAdvertBreaksEstLength};
+    for (int c = 1; c <= 5; ++c)
+        for (int t = 0; t <= 6; ++t)
+            selecting << txtChar[size_t(c)][size_t(t)];
+    for (QLineEdit* field : selecting) {
+        field->setProperty("SelectOnFocus", true);
+        field->installEventFilter(this);
+    }
 
     Form_Load();
     resize(sizeHint().expandedTo(QSize(640, 480)));
@@ -442,6 +454,11 @@ void frmDatabaseSettings::ToggleNode(QTreeWidgetItem* node)
 
 bool frmDatabaseSettings::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn && watched->property("SelectOnFocus").toBool()) {
+        auto* field = static_cast<QLineEdit*>(watched);
+        // After the field has taken the focus (a click would otherwise place the cursor).
+        QTimer::singleShot(0, field, [field] { GeneralFunctions::SelectAllText(field); });
+    }
     if (watched == treeSettings->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint at = mouse->position().toPoint();

@@ -320,6 +320,19 @@ TEST_F(DatabaseSettingsTest, CharacteristicNamesNameTheirTabsAndAreStored)
     EXPECT_EQ(Row("UseSingleCharacteristics"), "1");
 }
 
+TEST_F(DatabaseSettingsTest, FieldsSelectTheirTextOnTakingTheFocus)
+{
+    const auto w = Open();
+    for (QLineEdit* field : {w->txtAutoRemoveLogsDays, w->mskAdvertBreaksEstLength, w->txtChar[4][6]}) {
+        field->setText(field->text().isEmpty() ? QStringLiteral("Loud") : field->text());
+        field->deselect();
+        QFocusEvent focus(QEvent::FocusIn);
+        QApplication::sendEvent(field, &focus);
+        QApplication::processEvents();
+        EXPECT_EQ(field->selectedText(), field->text()) << field->objectName().toStdString();
+    }
+}
+
 TEST_F(DatabaseSettingsTest, UntickingAutoRemoveGreysItsFields)
 {
     const auto w = Open();
