@@ -6,6 +6,8 @@
 
 #include "app/common/MainServices.h"
 #include "app/common/WindowInterfaces.h"
+#include "app/common/iMainWindowHost.h"
+#include "app/main/frmMain.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/ScriptedAnswerer.h"
 
@@ -58,6 +60,20 @@ TEST_F(AdminOpenersTest, TheFileLocationsAreShown)
     MainWindow::Services().ShowFileLocations(nullptr, true);
     ui::SetUnattended(false);
     EXPECT_TRUE(answerer.Boxes().isEmpty());
+}
+
+// The main window lends itself as the host of the administration windows while it lives.
+TEST_F(AdminOpenersTest, TheMainWindowLendsItsHost)
+{
+    {
+        frmMain main;
+        iMainWindowHost* host = MainWindow::Services().MainWindowHost;
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(host->MainWindowWidget(), &main);
+        host->SetReopenDatabase("D:\\Data\\Station.mdb");
+        EXPECT_EQ(main.SVSetChOpenDatabase, "D:\\Data\\Station.mdb");
+    }
+    EXPECT_EQ(MainWindow::Services().MainWindowHost, nullptr);
 }
 
 } // namespace
