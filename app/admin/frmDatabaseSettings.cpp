@@ -5,6 +5,7 @@
 #include "app/common/GeneralFunctionsText.h"
 #include "app/database/clsSVDatabase.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -108,6 +109,13 @@ DatabaseSettingsPageMaker& BackupsPageMaker()
     static DatabaseSettingsPageMaker maker;
     return maker;
 }
+
+namespace {
+
+const vbrt::HolderReset resetBackupsPageMaker(
+    QStringLiteral("BackupsPageMaker"), [] { BackupsPageMaker() = nullptr; }, vbrt::ResetStage::Services);
+
+} // namespace
 
 frmDatabaseSettings::frmDatabaseSettings(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
