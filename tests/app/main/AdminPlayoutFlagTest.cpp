@@ -6,6 +6,7 @@
 
 #include "app/admin/PlayoutSystemsPage.h"
 #include "app/admin/frmDatabaseSettings.h"
+#include "app/admin/frmSVSettings.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/iMainWindowHost.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
@@ -90,6 +91,44 @@ TEST_F(AdminPlayoutFlag, RemovingThePrimarySystemMakesTheMainWindowChooseAnother
                                                         PlayoutSystemsPage::PrimarySetting(), 0)
                   .toInt(),
               second->Reference());
+}
+
+// The program settings entry: after a copy into a new data folder the main window opens the
+// database that was open from there.
+TEST_F(AdminPlayoutFlag, AMovedDataFolderReopensTheDatabaseFromThere)
+{
+    bool failed = true;
+    directory.OpenDefault(true, failed);
+    ASSERT_FALSE(failed);
+    ASSERT_EQ(directory.Login(VTDirectory::appSonavel, "Sonavel", true), 0);
+    directory.CurrentUser()->ProgramRights.CanAdminister = true;
+    Sonavel_FN::SetDirectory(&directory);
+    State().DataFolder = DataFolder();
+    SetProgramDatabase(std::make_unique<clsSVDatabase>());
+    ASSERT_EQ(ProgramDatabase()->OpenSVDatabase(MakeStation("moving.mdb"), true), 0);
+
+    InstallProgramServices();
+    frmMain main;
+    ASSERT_NE(main.Item("mnuSonavelSettings"), nullptr);
+    main.Item("mnuSonavelSettings")->setEnabled(true);
+    const QString target = testsupport::TestPath("moved");
+    answerer.answers = {ui::vbYes, ui::vbYes};
+    answerer.folders = {testsupport::Reply(target)};
+    QTimer::singleShot(0, [&] {
+        frmSVSettings* window = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* w = qobject_cast<frmSVSettings*>(top); w && w->isVisible())
+                window = w;
+        ASSERT_NE(window, nullptr);
+        window->cmdChangePath->click();
+        window->cmdCancel->click();
+    });
+    main.Click("mnuSonavelSettings");
+
+    EXPECT_EQ(State().DataFolder, target);
+    EXPECT_EQ(ProgramDatabase()->Filename, target + "/moving.mdb");
+
+    EXPECT_TRUE(main.SVSetChOpenDatabase.isEmpty());
 }
 
 } // namespace
