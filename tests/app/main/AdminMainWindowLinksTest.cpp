@@ -1,6 +1,7 @@
-// The one playout-changed flag between the database settings window and the main window: cleared
-// before the window opens, set by the playout systems page, and read once it has closed, so that
-// a removed primary system never stays the primary one.
+// What the administration windows and the main window hand each other: the one playout-changed
+// flag (cleared before the database settings window opens, set by its playout systems page, read
+// once it has closed, so that a removed primary system never stays the primary one), and the
+// database the main window opens again after the program settings window moved the data folder.
 
 #include "MainWindowTestSupport.h"
 
@@ -28,7 +29,7 @@ using namespace maintest;
 
 namespace {
 
-class AdminPlayoutFlag : public MainFixture {
+class AdminMainWindowLinks : public MainFixture {
 protected:
     void TearDown() override
     {
@@ -38,7 +39,7 @@ protected:
     VTDirectory::clsVTDirectoryLocal directory;
 };
 
-TEST_F(AdminPlayoutFlag, RemovingThePrimarySystemMakesTheMainWindowChooseAnother)
+TEST_F(AdminMainWindowLinks, RemovingThePrimarySystemMakesTheMainWindowChooseAnother)
 {
     bool failed = true;
     directory.OpenDefault(true, failed);
@@ -95,7 +96,7 @@ TEST_F(AdminPlayoutFlag, RemovingThePrimarySystemMakesTheMainWindowChooseAnother
 
 // The program settings entry: after a copy into a new data folder the main window opens the
 // database that was open from there.
-TEST_F(AdminPlayoutFlag, AMovedDataFolderReopensTheDatabaseFromThere)
+TEST_F(AdminMainWindowLinks, AMovedDataFolderReopensTheDatabaseFromThere)
 {
     bool failed = true;
     directory.OpenDefault(true, failed);
