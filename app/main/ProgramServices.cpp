@@ -1,5 +1,8 @@
 #include "app/main/ProgramServices.h"
 
+#include "app/admin/frmDatabaseSettings.h"
+#include "app/admin/frmFileLocations.h"
+#include "app/admin/frmSVSettings.h"
 #include "app/audio/Belvora_Audio.h"
 #include "app/audio/frmAudioSetup.h"
 #include "app/clocks/frmClock.h"
@@ -197,4 +200,11 @@ void InstallProgramServices()
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
     WendralCategoryCommands::Install();
     Belvora_Audio::InstallCartPlayerServices();
+    services.WindowMakers[QStringLiteral("frmDatabaseSettings")] = [] {
+        return static_cast<QWidget*>(new frmDatabaseSettings());
+    };
+    services.WindowMakers[QStringLiteral("frmSVSettings")] = [] { return static_cast<QWidget*>(new frmSVSettings()); };
+    services.ShowFileLocations = [](QWidget* owner, bool highlight) {
+        frmFileLocations::ShowFileLocations(owner, highlight);
+    };
 }

@@ -4,6 +4,7 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/MainServices.h"
 #include "app/main/frmMainHelp.h"
+#include "app/main/frmMainHost.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Rnd.h"
 
@@ -102,6 +103,7 @@ void frmMain::LendServices()
         return frmMainHelp::FilePresent(frmMainHelp::ProgramFile(QString(), frmMainHelp::kHelpFile));
     };
     services.ShowHelp = [](int32_t) { frmMainHelp::mnuHelpContents_Click(); };
+    services.MainWindowHost = m_host.get();
 }
 
 void frmMain::TakeBackServices()
@@ -112,6 +114,7 @@ void frmMain::TakeBackServices()
     services.SideLogo = nullptr;
     services.HelpAvailable = nullptr;
     services.ShowHelp = nullptr;
+    services.MainWindowHost = nullptr;
 }
 
 void frmMain::BuildPopupMenus()
