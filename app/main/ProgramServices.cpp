@@ -1,5 +1,8 @@
 #include "app/main/ProgramServices.h"
 
+#include "app/admin/frmContact.h"
+#include "app/admin/frmContacts.h"
+#include "app/admin/frmDirectoryHistory.h"
 #include "app/clocks/frmClock.h"
 #include "app/clocks/frmClockAssignments.h"
 #include "app/clocks/frmListClockAssignments.h"
@@ -173,4 +176,9 @@ void InstallProgramServices()
         return static_cast<QWidget*>(frmReorganiser::MakeNew());
     };
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
+    services.WindowMakers[QStringLiteral("frmContacts")] = [] { return static_cast<QWidget*>(frmContacts::MakeNew()); };
+    services.WindowMakers[QStringLiteral("frmContact")] = [] { return static_cast<QWidget*>(frmContact::MakeNew()); };
+    services.WindowMakers[QStringLiteral("frmDirectoryHistory")] = [] {
+        return static_cast<QWidget*>(frmDirectoryHistory::MakeNew());
+    };
 }
