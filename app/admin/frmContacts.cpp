@@ -12,12 +12,13 @@
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace {
 
 // The layout, in twips.
 constexpr int kListLeft = 60, kTop = 60, kListWidth = 3555, kHeight = 5955;
-constexpr int kExpandLeft = 3720, kExpandTop = 1740, kExpandWidth = 135, kExpandHeight = 2895;
+constexpr int kExpandLeft = 3700, kExpandTop = 1740, kExpandWidth = 225, kExpandHeight = 2895;
 constexpr int kCardLeft = 3960, kCardWidth = 6435;
 
 } // namespace
@@ -59,6 +60,11 @@ frmContacts::frmContacts(QWidget* parent) : QWidget(parent)
     ctlContact->SetDirectory(directory);
     ctlContact->SetPreviewMode(true);
     ctlContactsList->LoadContacts();
+    // The list's columns share its width: the name gets the most.
+    const int listWidth = ctlContactsList->width() - ui::TwipsToPixelsX(300);
+    ctlContactsList->lvwContacts->setColumnWidth(0, listWidth * 45 / 100);
+    ctlContactsList->lvwContacts->setColumnWidth(1, listWidth * 30 / 100);
+    ctlContactsList->lvwContacts->setColumnWidth(2, listWidth * 25 / 100);
     m_expanded = true;
     SetExpanded(false);
 }
@@ -73,7 +79,7 @@ frmContacts* frmContacts::MakeNew()
 void frmContacts::SetExpanded(bool expanded)
 {
     m_expanded = expanded;
-    // 10575 and 3975 twips wide with the window's border, of which the inside leaves out 60.
+    // The outer width as the layout gives it, of which the inside leaves out 60.
     const int outer = expanded ? kListLeft + kCardLeft + kCardWidth + 120 : kListLeft + kExpandLeft + kExpandWidth + 60;
     const QSize inner(ui::TwipsToPixelsX(outer - 60), ui::TwipsToPixelsY(kTop + kHeight + 60));
     ctlContact->setVisible(expanded);

@@ -104,7 +104,7 @@ struct Column {
 };
 const Column kColumns[] = {
     {"TIME", "Time", 2000},
-    {"APPLICATION", "Application", 1100},
+    {"APPLICATION", "Application", 1400},
     {"ACTION", "Action", 2000},
     {"CURRENTUSERLOGIN", "Login Name", 1200},
     {"NOTES", "Notes", 2050},
@@ -140,7 +140,7 @@ frmDirectoryHistory::frmDirectoryHistory(QWidget* parent) : QWidget(parent), m_l
     auto label = [this](const char* name, const char* text, int left, int top) {
         auto* l = new QLabel(QString::fromLatin1(text), this);
         l->setObjectName(QLatin1String(name));
-        l->setGeometry(px(left), py(top) + 3, px(1000), py(315));
+        l->setGeometry(px(left), py(top) + 3, px(1200), py(315));
         return l;
     };
     auto place = [](QWidget* w, const char* name, int left, int top, int width) {
@@ -155,29 +155,30 @@ frmDirectoryHistory::frmDirectoryHistory(QWidget* parent) : QWidget(parent), m_l
     label("lblLogin", "Login:", 3540, 480);
     label("lblComputer", "Computer:", 3540, 840);
     label("lblNotes", "Notes:", 3540, 1200);
-    for (QLabel* l : findChildren<QLabel*>())
-        l->resize(px(l->x() < px(3000) ? 1000 : 780), l->height());
+    for (QLabel* l :
+         {lblAction, findChild<QLabel*>("lblLogin"), findChild<QLabel*>("lblComputer"), findChild<QLabel*>("lblNotes")})
+        l->resize(px(1020), l->height());
 
     comboApplication = new QComboBox(this);
-    place(comboApplication, "comboApplication", 1140, 120, 2300);
+    place(comboApplication, "comboApplication", 1320, 120, 2100);
     dtStart = new QDateEdit(this);
-    place(dtStart, "dtStart", 1140, 480, 2300);
+    place(dtStart, "dtStart", 1320, 480, 2100);
     dtEnd = new QDateEdit(this);
-    place(dtEnd, "dtEnd", 1140, 840, 2300);
+    place(dtEnd, "dtEnd", 1320, 840, 2100);
     for (QDateEdit* d : {dtStart, dtEnd}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     }
     comboEventType = new QComboBox(this);
-    place(comboEventType, "comboEventType", 1140, 1200, 2300);
+    place(comboEventType, "comboEventType", 1320, 1200, 2100);
     comboAction = new QComboBox(this);
-    place(comboAction, "comboAction", 4320, 120, 2820);
+    place(comboAction, "comboAction", 4620, 120, 2520);
     comboLoginName = new QComboBox(this);
-    place(comboLoginName, "comboLoginName", 4320, 480, 2820);
+    place(comboLoginName, "comboLoginName", 4620, 480, 2520);
     txtComputer = new QLineEdit(QString::fromLatin1(kAllComputers), this);
-    place(txtComputer, "txtComputer", 4320, 840, 2820);
+    place(txtComputer, "txtComputer", 4620, 840, 2520);
     txtNotes = new QLineEdit(this);
-    place(txtNotes, "txtNotes", 4320, 1200, 2820);
+    place(txtNotes, "txtNotes", 4620, 1200, 2520);
     txtComputer->installEventFilter(this);
     txtNotes->installEventFilter(this);
 
@@ -216,7 +217,7 @@ frmDirectoryHistory::frmDirectoryHistory(QWidget* parent) : QWidget(parent), m_l
         const bool right = i % 2 == 1 && i < 6;
         auto* caption = new QLabel(QString::fromLatin1(captions[i]), fraInformation);
         caption->setObjectName(QStringLiteral("lblCaption%1").arg(i));
-        caption->setGeometry(px(right ? 4080 : 120), py(300 + row * 300), px(1140), py(255));
+        caption->setGeometry(px(right ? 4080 : 120), py(300 + row * 300), px(1400), py(255));
         lblValue[i] = new QLabel(fraInformation);
         lblValue[i]->setObjectName(QStringLiteral("lblValue%1").arg(i));
         lblValue[i]->setGeometry(px(right ? 5280 : 1320), py(300 + row * 300), px(2700), py(255));
@@ -473,14 +474,14 @@ void frmDirectoryHistory::resizeEvent(QResizeEvent* event)
         w->resize(comboWidth, w->height());
     fraInformation->setGeometry(fraInformation->x(), height() - py(120) - fraInformation->height(),
                                 inner - 2 * fraInformation->x(), fraInformation->height());
-    const int valueWidth = (fraInformation->width() - px(120 + 1200 + 120 + 1200 + 240)) / 2;
+    const int valueWidth = (fraInformation->width() - px(120 + 1440 + 120 + 1440 + 240)) / 2;
     for (int i = 0; i < 7; ++i) {
         const bool right = i % 2 == 1 && i < 6;
         QLabel* caption = fraInformation->findChild<QLabel*>(QStringLiteral("lblCaption%1").arg(i));
-        const int left = right ? px(120 + 1200) + valueWidth + px(120) : px(120);
+        const int left = right ? px(120 + 1440) + valueWidth + px(120) : px(120);
         caption->move(left, caption->y());
-        caption->resize(px(1140), caption->height());
-        const int valueLeft = left + px(1200);
+        caption->resize(px(1400), caption->height());
+        const int valueLeft = left + px(1440);
         lblValue[i]->setGeometry(valueLeft, lblValue[i]->y(),
                                  i == 6 ? fraInformation->width() - valueLeft - px(120) : valueWidth,
                                  lblValue[i]->height());

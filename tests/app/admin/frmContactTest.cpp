@@ -11,6 +11,7 @@
 #include "tests/app/common/PrintingTestSupport.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WindowShots.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -207,6 +208,8 @@ TEST_F(DirectoryWindowsTest, ButtonsFollowRightsAndTheCardsState)
         EXPECT_TRUE(card.Button(key)->isEnabled()) << key;
     EXPECT_EQ(card.Button("history")->toolTip(), QStringLiteral("Display this users recent activity history"));
     card.SetContactReference(Me());
+    card.show();
+    testsupport::SaveWindowShot(card, "frmContact");
     EXPECT_TRUE(card.Button("history")->isEnabled()); // a user: a login name
     EXPECT_TRUE(card.Button("delete")->isEnabled());
     EXPECT_FALSE(card.Button("save")->isEnabled());
@@ -368,11 +371,12 @@ TEST_F(DirectoryWindowsTest, ContactsWindowExpandsAndOpensNewCards)
     };
     frmContacts contacts;
     EXPECT_FALSE(contacts.Expanded());
-    EXPECT_EQ(contacts.width(), ui::TwipsToPixelsX(3975 - 60));
+    // Folded: up to the expand button; expanded: the side card too.
+    EXPECT_EQ(contacts.width(), ui::TwipsToPixelsX(60 + 3700 + 225 + 60 - 60));
     contacts.cmdExpand->click();
     EXPECT_TRUE(contacts.Expanded());
     EXPECT_EQ(contacts.cmdExpand->text(), QStringLiteral("<"));
-    EXPECT_EQ(contacts.width(), ui::TwipsToPixelsX(10575 - 60));
+    EXPECT_EQ(contacts.width(), ui::TwipsToPixelsX(60 + 3960 + 6435 + 120 - 60));
     EXPECT_TRUE(contacts.ctlContact->PreviewMode());
 
     const auto& listed = contacts.ctlContactsList->Contacts();
@@ -381,6 +385,8 @@ TEST_F(DirectoryWindowsTest, ContactsWindowExpandsAndOpensNewCards)
     ASSERT_NE(it, listed.end());
     Q_EMIT contacts.ctlContactsList->ContactSelected(*it);
     EXPECT_EQ(contacts.ctlContact->txtFullName->text(), QStringLiteral("Listed Person"));
+    contacts.show();
+    testsupport::SaveWindowShot(contacts, "frmContacts");
     // Two requests for the same contact open two cards.
     std::unique_ptr<QWidget> first(contacts.OpenContact(*it));
     std::unique_ptr<QWidget> second(contacts.OpenContact(*it));

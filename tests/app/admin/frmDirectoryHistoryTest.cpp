@@ -5,6 +5,7 @@
 #include "tests/app/common/PrintingTestSupport.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WindowShots.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -146,6 +147,8 @@ TEST_F(HistoryWindowTest, LoadsItsFiltersAndSearchesTheWholeDay)
     window.lvwResults->setCurrentItem(window.lvwResults->topLevelItem(0));
     EXPECT_EQ(window.lblValue[2]->text(), QStringLiteral(" Song Changed"));
     EXPECT_EQ(window.lblValue[6]->text(), QStringLiteral(" first"));
+    window.show();
+    testsupport::SaveWindowShot(window, "frmDirectoryHistory");
 }
 
 TEST_F(HistoryWindowTest, ApplicationActionLoginAndComputerFilters)
@@ -292,6 +295,8 @@ TEST_F(DirectoryWindowsTest, SettingsDialogAddsAndRenamesCategories)
     ASSERT_TRUE(dialog.RenameCategory());
     EXPECT_EQ(directory.GetCategories().Item(1)->Name, QStringLiteral("Partners"));
     EXPECT_EQ(directory.GetCategories().Item(2)->Name, QStringLiteral("Artists"));
+    dialog.show();
+    testsupport::SaveWindowShot(dialog, "frmDirectorySettings");
     // An empty name and a cancelled box store nothing.
     answerer.inputs = {testsupport::Reply("   "), testsupport::Reply::Cancel()};
     EXPECT_FALSE(dialog.AddCategory());
