@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -124,24 +125,31 @@ TEST_F(DirectoryWindowsTest, WritesWaitWhileASchedulingRunIsActive)
 struct DeleteCase {
     const char* what;
     int owner; // 0 shared, 1 the logged-in user, 2 another user
+    bool user; // the contact has a login name
     bool saveContacts;
     bool deleted;
+    const char* refusal; // the warning, when refused
 };
 
 TEST_F(DirectoryWindowsTest, DeleteWithoutTheSharedRightTakesOnlyOwnPersonalContacts)
 {
     const VTDirectory::ContactPtr other = AddContact(QStringLiteral("Other User"), 0, QStringLiteral("other"));
+    const char* const noRight = "You do not have the correct permissions to delete Contacts";
     const DeleteCase cases[] = {
-        {"own personal contact", 1, false, true},
-        {"shared contact", 0, false, false},
-        {"another user's personal contact", 2, false, false},
-        {"shared contact with the shared right", 0, true, true},
+        {"own personal contact", 1, false, false, true, ""},
+        {"shared contact", 0, false, false, false, noRight},
+        {"another user's personal contact", 2, false, false, false, noRight},
+        {"shared contact with the shared right", 0, false, true, true, ""},
+        // The directory's own refusal is shown: deleting a user needs the right to save users.
+        {"a user without the right to save users", 0, true, true, false, "You do not have the right to save users"},
     };
+    int n = 0;
     for (const DeleteCase& c : cases) {
         SCOPED_TRACE(c.what);
         SetRights(true, true, true, true);
         const int32_t owner = c.owner == 0 ? 0 : c.owner == 1 ? Me() : other->Reference;
-        const VTDirectory::ContactPtr contact = AddContact(QStringLiteral("To Delete"), owner);
+        const VTDirectory::ContactPtr contact =
+            AddContact(QStringLiteral("To Delete"), owner, c.user ? QStringLiteral("user%1").arg(++n) : QString());
         SetRights(c.saveContacts, false, true, true);
         QPointer<frmContact> card = frmContact::MakeNew();
         card->SetContact(contact);
@@ -150,13 +158,15 @@ TEST_F(DirectoryWindowsTest, DeleteWithoutTheSharedRightTakesOnlyOwnPersonalCont
         answerer.answers = {ui::vbYes};
         EXPECT_EQ(card->DeleteContact(), c.deleted);
         EXPECT_EQ(directory.FindContactByReference(contact->Reference) == nullptr, c.deleted);
+        const QString question = "Are you sure you want to delete the Contact 'To Delete'?";
         if (c.deleted) {
-            EXPECT_EQ(answerer.BoxTexts(), QStringList{"Are you sure you want to delete the Contact 'To Delete'?"});
+            EXPECT_EQ(answerer.BoxTexts(), QStringList{question});
             EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(card.isNull()); // the window closed
         } else {
-            EXPECT_EQ(answerer.BoxTexts(), QStringList{"You do not have the correct permissions to delete Contacts"});
+            const QStringList expected = c.refusal == noRight ? QStringList{noRight} : QStringList{question, c.refusal};
+            EXPECT_EQ(answerer.BoxTexts(), expected);
             delete card.data();
         }
     }
@@ -296,6 +306,9 @@ TEST_F(DirectoryWindowsTest, PrintedCardShowsTheFieldsAtTheirPlaces)
     card.PrintContact();
     ASSERT_EQ(answerer.Titles("PrinterSetup"), QStringList{"Print Contact Details"});
     ASSERT_TRUE(QFile::exists(pdf));
+    // For a person to look at, beside the windows' pictures.
+    if (const QString shots = qEnvironmentVariable("SONAVEL_WINDOW_SHOTS"); !shots.isEmpty() && QDir().mkpath(shots))
+        QFile::copy(pdf, shots + "/ContactCard.pdf");
 
     QStringList lines = PageLines(pdf);
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
