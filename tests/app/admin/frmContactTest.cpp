@@ -108,6 +108,21 @@ TEST_F(DirectoryWindowsTest, DirectoryRefusalIsShown)
     EXPECT_EQ(answerer.BoxTexts(), QStringList{QStringLiteral("The login name is already in use")});
 }
 
+TEST_F(DirectoryWindowsTest, WithoutALoginNothingIsSavedOrDeleted)
+{
+    const VTDirectory::ContactPtr shared = AddContact(QStringLiteral("Shared"));
+    directory.Logout();
+    auto card = CardOn(directory.NewContact(0), QStringLiteral("Nobody's"));
+    EXPECT_FALSE(card->SaveDetails());
+    frmContact other;
+    other.SetContact(shared);
+    EXPECT_FALSE(other.DeleteContact());
+    EXPECT_EQ(answerer.BoxTexts(),
+              (QStringList{"You must be logged in to the Veltrane Directory before you can save any Contacts",
+                           "You do not have the correct permissions to delete Contacts"}));
+    EXPECT_TRUE(directory.FindContactByReference(shared->Reference));
+}
+
 TEST_F(DirectoryWindowsTest, WritesWaitWhileASchedulingRunIsActive)
 {
     const VTDirectory::ContactPtr shared = AddContact(QStringLiteral("Shared"));
