@@ -2,7 +2,10 @@
 
 #include "app/admin/frmContact.h"
 #include "app/admin/frmContacts.h"
+#include "app/admin/frmDatabaseSettings.h"
 #include "app/admin/frmDirectoryHistory.h"
+#include "app/admin/frmFileLocations.h"
+#include "app/admin/frmSVSettings.h"
 #include "app/clocks/frmClock.h"
 #include "app/clocks/frmClockAssignments.h"
 #include "app/clocks/frmListClockAssignments.h"
@@ -180,5 +183,12 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmContact")] = [] { return static_cast<QWidget*>(frmContact::MakeNew()); };
     services.WindowMakers[QStringLiteral("frmDirectoryHistory")] = [] {
         return static_cast<QWidget*>(frmDirectoryHistory::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmDatabaseSettings")] = [] {
+        return static_cast<QWidget*>(new frmDatabaseSettings());
+    };
+    services.WindowMakers[QStringLiteral("frmSVSettings")] = [] { return static_cast<QWidget*>(new frmSVSettings()); };
+    services.ShowFileLocations = [](QWidget* owner, bool highlight) {
+        frmFileLocations::ShowFileLocations(owner, highlight);
     };
 }
