@@ -1,6 +1,9 @@
 #include "app/main/ProgramServices.h"
 
+#include "app/admin/frmContact.h"
+#include "app/admin/frmContacts.h"
 #include "app/admin/frmDatabaseSettings.h"
+#include "app/admin/frmDirectoryHistory.h"
 #include "app/admin/frmFileLocations.h"
 #include "app/admin/frmSVSettings.h"
 #include "app/audio/Belvora_Audio.h"
@@ -200,6 +203,11 @@ void InstallProgramServices()
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
     WendralCategoryCommands::Install();
     Belvora_Audio::InstallCartPlayerServices();
+    services.WindowMakers[QStringLiteral("frmContacts")] = [] { return static_cast<QWidget*>(frmContacts::MakeNew()); };
+    services.WindowMakers[QStringLiteral("frmContact")] = [] { return static_cast<QWidget*>(frmContact::MakeNew()); };
+    services.WindowMakers[QStringLiteral("frmDirectoryHistory")] = [] {
+        return static_cast<QWidget*>(frmDirectoryHistory::MakeNew());
+    };
     services.WindowMakers[QStringLiteral("frmDatabaseSettings")] = [] {
         return static_cast<QWidget*>(new frmDatabaseSettings());
     };

@@ -797,6 +797,17 @@ std::vector<CatalogueWindow> fixedWindows()
             },
             look);
     });
+    add("frmDirectorySettings", [](frmMain& main, const Look& look) {
+        VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
+        if (!directory)
+            return false;
+        return caught(
+            [&] {
+                VTDirectory::frmDirectorySettings settings(directory, &main);
+                settings.exec();
+            },
+            look);
+    });
 
     // The playout windows.
     add("frmPlayoutSystem", [](frmMain& main, const Look& look) {
