@@ -1,5 +1,6 @@
 #include "app/main/ProgramServices.h"
 
+#include "app/admin/frmImportDatabase.h"
 #include "app/clocks/frmClock.h"
 #include "app/clocks/frmClockAssignments.h"
 #include "app/clocks/frmListClockAssignments.h"
@@ -171,6 +172,9 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmReorganiser")] = [] {
         return static_cast<QWidget*>(frmReorganiser::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmImportDatabase")] = [] {
+        return static_cast<QWidget*>(new frmImportDatabase());
     };
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
 }
