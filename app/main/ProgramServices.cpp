@@ -1,5 +1,6 @@
 #include "app/main/ProgramServices.h"
 
+#include "app/admin/frmCopyDBInfo.h"
 #include "app/admin/frmImportDatabase.h"
 #include "app/clocks/frmClock.h"
 #include "app/clocks/frmClockAssignments.h"
@@ -176,5 +177,6 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmImportDatabase")] = [] {
         return static_cast<QWidget*>(new frmImportDatabase());
     };
+    services.WindowMakers[QStringLiteral("frmCopyDBInfo")] = [] { return static_cast<QWidget*>(new frmCopyDBInfo()); };
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
 }
