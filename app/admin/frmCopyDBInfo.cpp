@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace {
@@ -80,6 +81,7 @@ frmCopyDBInfo::frmCopyDBInfo(QWidget* parent) : QWidget(parent)
     cmdCancel->setGeometry(twipsRect(6180, 4140, 1095, 375));
 
     Form_Load();
+    fitTree();
 
     connect(treeItems, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* node, int) {
         if (!m_guard)
@@ -123,6 +125,30 @@ void frmCopyDBInfo::Form_Load()
         songs->setExpanded(true);
     m_guard = false;
     ui::SetMousePointer(ui::vbDefault);
+}
+
+void frmCopyDBInfo::fitTree()
+{
+    // The kinds' texts are shown whole: the tree widens, and the window with it, as far as its
+    // longest text needs.
+    int needed = 0;
+    const QFontMetrics metrics(treeItems->font());
+    for (QTreeWidgetItemIterator it(treeItems); *it; ++it) {
+        int depth = 1;
+        for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        needed = std::max(needed, metrics.horizontalAdvance((*it)->text(0)) + depth * treeItems->indentation());
+    }
+    const int checkBox = style()->pixelMetric(QStyle::PM_IndicatorWidth) + 12;
+    const int frame = 2 * treeItems->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    const int delta = needed + checkBox + frame - treeItems->width();
+    if (delta <= 0)
+        return;
+    treeItems->resize(treeItems->width() + delta, treeItems->height());
+    lblDescription->resize(lblDescription->width() + delta, lblDescription->height());
+    for (QWidget* w : std::initializer_list<QWidget*>{lblDatabasesDesc, lvwDatabases, cmdOK, cmdCancel})
+        w->move(w->x() + delta, w->y());
+    setFixedSize(width() + delta, height());
 }
 
 QTreeWidgetItem* frmCopyDBInfo::Node(const QString& keyOrText) const

@@ -42,6 +42,7 @@ protected:
 
 private:
     void Form_Load();
+    void fitTree();
     void nodeChecked(QTreeWidgetItem* node);
 
     bool m_guard = false;

@@ -121,6 +121,7 @@ frmImportDatabase::frmImportDatabase(QWidget* owner)
     grdCategoryMappings->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignCenter);
     grdCategoryMappings->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grdCategoryMappings->verticalHeader()->hide();
+    grdCategoryMappings->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     grdCategoryMappings->setColumnHidden(2, true);
     grdCategoryMappings->setColumnWidth(0, 3500 / 15);
     grdCategoryMappings->horizontalHeader()->setStretchLastSection(false);

@@ -4,6 +4,7 @@
 #include "AdminTestSupport.h"
 
 #include "app/admin/frmCopyDBInfo.h"
+#include "tests/support/WindowShots.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -56,6 +57,10 @@ TEST_F(frmCopyDBInfoTest, TickingRules)
 TEST_F(frmCopyDBInfoTest, TargetsAndTheNoTargetMessage)
 {
     frmCopyDBInfo w;
+    w.show();
+    Tick(w.Node("SONGS"));
+    testsupport::SaveWindowShot(w, QStringLiteral("frmCopyDBInfo"));
+    Tick(w.Node("SONGS"), false);
     ASSERT_EQ(w.lvwDatabases->topLevelItemCount(), 2);
     EXPECT_EQ(w.lvwDatabases->topLevelItem(0)->text(0), QStringLiteral("Second FM"));
     EXPECT_EQ(w.Target(path), nullptr);

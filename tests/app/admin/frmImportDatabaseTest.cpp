@@ -5,6 +5,7 @@
 
 #include "app/admin/frmImportDatabase.h"
 #include "app/database/clsSVDatabaseImport.h"
+#include "tests/support/WindowShots.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,6 +55,8 @@ QByteArray oneLine(const QByteArray& cart, const QByteArray& code, const QByteAr
 
 TEST_F(frmImportDatabaseTest, StringsAtOpening)
 {
+    window->show();
+    testsupport::SaveWindowShot(*window, QStringLiteral("frmImportDatabase"));
     const QString mapping = window->CategoryMappingString();
     EXPECT_TRUE(mapping.startsWith(QStringLiteral("OrigCatA=\"1\" OrigCatB=\"2\""))) << mapping.toStdString();
     EXPECT_TRUE(mapping.endsWith(QStringLiteral("OrigCat9=\"9\" OrigCat0=\"10\""))) << mapping.toStdString();
