@@ -1,7 +1,7 @@
 // Copying kinds of information into another station of the data folder: the program's station is
 // the source, a second station the target; what was copied is read back with sqlite3.
 
-#include "AdminTestSupport.h"
+#include "CopyTestSupport.h"
 
 #include "app/admin/DatabaseCopy.h"
 
@@ -11,12 +11,12 @@ namespace {
 
 using namespace DatabaseCopy;
 
-class DatabaseCopyTest : public admintest::ProgramStationTest {
+class DatabaseCopyTest : public copytest::ProgramStationTest {
 protected:
     void SetUp() override
     {
         ProgramStationTest::SetUp();
-        targetPath = admintest::MakeStation(QStringLiteral("other.mdb"), QStringLiteral("Other FM"));
+        targetPath = copytest::MakeStation(QStringLiteral("other.mdb"), QStringLiteral("Other FM"));
     }
     // Runs the kinds, pass 1 before pass 2 as the window does, into a fresh target object.
     CopyOutcome Copy(const QStringList& keys)
@@ -40,7 +40,7 @@ protected:
         db->Execute(sql);
         db->Close();
     }
-    QStringList Rows(const QString& sql) const { return admintest::Sqlite(targetPath, sql); }
+    QStringList Rows(const QString& sql) const { return copytest::Sqlite(targetPath, sql); }
     void AddSong(int number, const char* guid, int title, int artist, int category, int collection)
     {
         Exec("INSERT INTO Songs (ItemNumber, GUID, TitleNumber, ArtistNumber1, Category, CollectionNumber, Type) "

@@ -1,7 +1,7 @@
 // The copy window: its tree's ticking rules, the targets it offers, and whole runs into stations
 // of the test's folder, read back with sqlite3.
 
-#include "AdminTestSupport.h"
+#include "CopyTestSupport.h"
 
 #include "app/admin/frmCopyDBInfo.h"
 #include "tests/support/WindowShots.h"
@@ -12,13 +12,13 @@
 
 namespace {
 
-class frmCopyDBInfoTest : public admintest::ProgramStationTest {
+class frmCopyDBInfoTest : public copytest::ProgramStationTest {
 protected:
     void SetUp() override
     {
         ProgramStationTest::SetUp();
-        second = admintest::MakeStation(QStringLiteral("second.mdb"), QStringLiteral("Second FM"));
-        third = admintest::MakeStation(QStringLiteral("third.mdb"), QStringLiteral("Third FM"));
+        second = copytest::MakeStation(QStringLiteral("second.mdb"), QStringLiteral("Second FM"));
+        third = copytest::MakeStation(QStringLiteral("third.mdb"), QStringLiteral("Third FM"));
         Exec("INSERT INTO Gender (ItemNumber, Description) VALUES (2, 'Female')");
     }
     static void Tick(QTreeWidgetItem* item, bool on = true)
@@ -79,7 +79,7 @@ TEST_F(frmCopyDBInfoTest, ARunCopiesIntoEveryTickedTarget)
     w.cmdOK_Click();
     EXPECT_EQ(answerer.BoxTexts(), QStringList{"2 item(s) were copied"});
     for (const QString& target : {second, third})
-        EXPECT_EQ(admintest::Sqlite(target, "SELECT ItemNumber, Description FROM Gender"), QStringList{"2|Female"});
+        EXPECT_EQ(copytest::Sqlite(target, "SELECT ItemNumber, Description FROM Gender"), QStringList{"2|Female"});
     EXPECT_FALSE(w.isVisible());
 }
 
@@ -96,7 +96,7 @@ TEST_F(frmCopyDBInfoTest, AnUnreadableTargetEndsTheRunAfterTheOnesBefore)
     broken.write("no longer a database");
     broken.close();
     w.cmdOK_Click();
-    EXPECT_EQ(admintest::Sqlite(second, "SELECT Description FROM Gender"), QStringList{"Female"});
+    EXPECT_EQ(copytest::Sqlite(second, "SELECT Description FROM Gender"), QStringList{"Female"});
     ASSERT_FALSE(answerer.BoxTexts().isEmpty());
     EXPECT_TRUE(
         answerer.BoxTexts().last().startsWith(QStringLiteral("There was a problem opening the destination database")))
@@ -114,7 +114,7 @@ TEST_F(frmCopyDBInfoTest, RefusedDuringASchedulingRun)
     w.cmdOK_Click();
     State().SchedulingRunActive = false;
     EXPECT_EQ(answerer.BoxTexts(), QStringList{"You must wait until the current action has finished"});
-    EXPECT_EQ(admintest::Sqlite(second, "SELECT COUNT(*) FROM Gender"), QStringList{"0"});
+    EXPECT_EQ(copytest::Sqlite(second, "SELECT COUNT(*) FROM Gender"), QStringList{"0"});
 }
 
 } // namespace

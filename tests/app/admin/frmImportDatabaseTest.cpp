@@ -1,7 +1,7 @@
 // The import window: its strings, its rules, the scan into the grid and a whole import of a
 // one-line list into the program's station, read back with sqlite3.
 
-#include "AdminTestSupport.h"
+#include "CopyTestSupport.h"
 
 #include "app/admin/frmImportDatabase.h"
 #include "app/database/clsSVDatabaseImport.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using admintest::ProgramStationTest;
+using copytest::ProgramStationTest;
 
 class frmImportDatabaseTest : public ProgramStationTest {
 protected:
@@ -162,7 +162,7 @@ TEST_F(frmImportDatabaseTest, OkRefusals)
     answerer.answers << ui::vbNo;
     window->cmdOK_Click();
     EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("Are you sure you want to import '") + file + "' as Songs");
-    EXPECT_EQ(admintest::Sqlite(path, "SELECT COUNT(*) FROM Songs"), QStringList{"0"});
+    EXPECT_EQ(copytest::Sqlite(path, "SELECT COUNT(*) FROM Songs"), QStringList{"0"});
 }
 
 TEST_F(frmImportDatabaseTest, ScanThenImportAOneLineList)
@@ -193,7 +193,7 @@ TEST_F(frmImportDatabaseTest, ScanThenImportAOneLineList)
     window->cmdOK_Click();
     ui::SetUnattended(false);
     EXPECT_EQ(window->result(), QDialog::Accepted);
-    EXPECT_EQ(admintest::Sqlite(path, "SELECT HDReference, Category FROM Songs ORDER BY ItemNumber"),
+    EXPECT_EQ(copytest::Sqlite(path, "SELECT HDReference, Category FROM Songs ORDER BY ItemNumber"),
               (QStringList{"C001|1", "C002|2", "C004|1"}));
 }
 

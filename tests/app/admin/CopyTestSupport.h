@@ -19,7 +19,7 @@
 
 #include <memory>
 
-namespace admintest {
+namespace copytest {
 
 // A scheduler database of the current kind in the test's folder, titled `title`.
 inline QString MakeStation(const QString& name, const QString& title)
@@ -76,4 +76,4 @@ protected:
     testsupport::ScriptedAnswerer answerer;
 };
 
-} // namespace admintest
+} // namespace copytest
