@@ -1,7 +1,10 @@
 #include "app/main/ProgramServices.h"
 
 #include "app/admin/frmCopyDBInfo.h"
+#include "app/admin/frmDatabaseSettings.h"
+#include "app/admin/frmFileLocations.h"
 #include "app/admin/frmImportDatabase.h"
+#include "app/admin/frmSVSettings.h"
 #include "app/clocks/frmClock.h"
 #include "app/clocks/frmClockAssignments.h"
 #include "app/clocks/frmListClockAssignments.h"
@@ -179,4 +182,11 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmCopyDBInfo")] = [] { return static_cast<QWidget*>(new frmCopyDBInfo()); };
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
+    services.WindowMakers[QStringLiteral("frmDatabaseSettings")] = [] {
+        return static_cast<QWidget*>(new frmDatabaseSettings());
+    };
+    services.WindowMakers[QStringLiteral("frmSVSettings")] = [] { return static_cast<QWidget*>(new frmSVSettings()); };
+    services.ShowFileLocations = [](QWidget* owner, bool highlight) {
+        frmFileLocations::ShowFileLocations(owner, highlight);
+    };
 }
