@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -59,6 +61,7 @@ frmCopyDBInfo::frmCopyDBInfo(QWidget* parent) : QWidget(parent)
     treeItems->setObjectName(QStringLiteral("treeItems"));
     treeItems->setHeaderHidden(true);
     treeItems->setGeometry(twipsRect(120, 600, 3735, 3435));
+    treeItems->installEventFilter(this);
 
     lblDatabasesDesc = new QLabel(QStringLiteral("Select the Databases you want to copy ths information into:"), this);
     lblDatabasesDesc->setObjectName(QStringLiteral("lblDatabasesDesc"));
@@ -191,6 +194,15 @@ void frmCopyDBInfo::nodeChecked(QTreeWidgetItem* node)
     m_guard = false;
 }
 
+bool frmCopyDBInfo::eventFilter(QObject* watched, QEvent* event)
+{
+    // A typed blank does not tick the current node.
+    if (watched == treeItems && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
 void frmCopyDBInfo::closeEvent(QCloseEvent* event)
 {
     if (m_running) {
@@ -285,10 +297,18 @@ void frmCopyDBInfo::cmdOK_Click()
 
         {
             DatabaseCopy::TargetCopy copy(*source, *target);
+            QElapsedTimer sinceEvents;
+            sinceEvents.start();
             copy.Progress = [&](int32_t visited, int32_t total, const QString& display) {
                 kindWindow.Max->setText(QString::number(std::max(1, total)));
                 kindWindow.Display->setText(QString::number(visited));
                 kindWindow.lblCaption->setText(QStringLiteral("Copying ") + display);
+                // The Stop button is heard within a kind too (this window refuses a second run
+                // and its closing meanwhile).
+                if (sinceEvents.elapsed() >= 100) {
+                    QApplication::processEvents();
+                    sinceEvents.restart();
+                }
                 return static_cast<bool>(overall.CancelOption);
             };
             for (int pass = 1; pass <= 2; ++pass) {

@@ -6,7 +6,9 @@
 #include "app/admin/frmCopyDBInfo.h"
 #include "tests/support/WindowShots.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -47,6 +49,11 @@ TEST_F(frmCopyDBInfoTest, TickingRules)
     Tick(w.Node("Other Information"));
     for (const char* key : {"Gender", "Hardware", "Media", "Styles", "Characteristics"})
         EXPECT_TRUE(Ticked(w.Node(key))) << key;
+    // A typed blank changes nothing.
+    w.treeItems->setCurrentItem(w.Node("Clocks"));
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(w.treeItems, &space);
+    EXPECT_FALSE(Ticked(w.Node("Clocks")));
     // Unticking the last ticked node disables OK.
     Tick(w.Node("Other Information"), false);
     for (const char* key : {"Albums", "SongCategories", "SongTypes", "SongTitles", "Artists", "SongCollections"})
