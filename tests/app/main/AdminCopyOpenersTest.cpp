@@ -10,8 +10,8 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <memory>
 
