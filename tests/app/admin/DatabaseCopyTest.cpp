@@ -185,6 +185,23 @@ TEST_F(DatabaseCopyTest, GroupsCommitAndAStopKeepsWhatWasCommitted)
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM Artists"), QStringList{"500"});
 }
 
+TEST_F(DatabaseCopyTest, AClockIsCopiedWholeOrNotAtAll)
+{
+    Target("CREATE TRIGGER refuse BEFORE INSERT ON Clocks WHEN NEW.Reference = 'C2' AND NEW.EntryNumber = 1 BEGIN "
+           "SELECT RAISE(ABORT, 'refused'); END",
+           targetPath);
+    for (const char* clock : {"C1", "C2", "C3"})
+        for (int entry = 0; entry <= 2; ++entry)
+            Exec("INSERT INTO Clocks (Reference, EntryNumber, Type) VALUES (?, ?, 0)",
+                 {QString::fromLatin1(clock), entry});
+    const CopyOutcome outcome = Copy({"Clocks"});
+    EXPECT_FALSE(outcome.Stopped) << outcome.StoppedText.toStdString();
+    EXPECT_EQ(outcome.Copied, 2);
+    EXPECT_TRUE(outcome.Problems.Text().contains(QStringLiteral("'C2': not copied")))
+        << outcome.Problems.Text().toStdString();
+    EXPECT_EQ(Rows("SELECT Reference, COUNT(*) FROM Clocks GROUP BY Reference || ''"), (QStringList{"C1|3", "C3|3"}));
+}
+
 TEST_F(DatabaseCopyTest, NothingIsWrittenDuringASchedulingRun)
 {
     Exec("INSERT INTO Gender (ItemNumber, Description) VALUES (2, 'Female')");
