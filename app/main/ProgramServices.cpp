@@ -2,9 +2,11 @@
 
 #include "app/admin/frmContact.h"
 #include "app/admin/frmContacts.h"
+#include "app/admin/frmCopyDBInfo.h"
 #include "app/admin/frmDatabaseSettings.h"
 #include "app/admin/frmDirectoryHistory.h"
 #include "app/admin/frmFileLocations.h"
+#include "app/admin/frmImportDatabase.h"
 #include "app/admin/frmSVSettings.h"
 #include "app/audio/Belvora_Audio.h"
 #include "app/audio/frmAudioSetup.h"
@@ -200,6 +202,10 @@ void InstallProgramServices()
     ScheduleLinks().MakeWarningsReport = [] {
         return static_cast<iScheduleWarningsReport*>(frmReportResults::MakeNew());
     };
+    services.WindowMakers[QStringLiteral("frmImportDatabase")] = [] {
+        return static_cast<QWidget*>(new frmImportDatabase());
+    };
+    services.WindowMakers[QStringLiteral("frmCopyDBInfo")] = [] { return static_cast<QWidget*>(new frmCopyDBInfo()); };
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
     WendralCategoryCommands::Install();
     Belvora_Audio::InstallCartPlayerServices();
