@@ -249,7 +249,12 @@ private:
     void PopTimesMenu();
     void StartDrag();
     void BuildMenus();
-    void EnsureSurface();
+    // Makes the surface the control's size (cleared to BackColor when it is new); false when the
+    // control has no area to draw on.
+    bool EnsureSurface();
+    void FillPanel(const PanelRect& rect, uint32_t colour);
+    void WriteText(const QFont& font, uint32_t colour, const QString& text, double x, double y);
+    void DrawFrame(bool outer, int32_t left, int32_t top, int32_t width, int32_t height);
 
     QLabel* imgEdit = nullptr;
     QLabel* imgDelete = nullptr;
@@ -285,7 +290,9 @@ private:
     bool m_redraw = false;
 
     QImage m_surface;
-    bool m_pressPending = false; // a press on the body waits for its release (for Click)
+    bool m_pressPending = false; // a left press on the body waits for its release (for Click)
+    bool m_inPaint = false;      // the surface is being composed by a paint
+    bool m_surfaceFresh = false; // the surface was drawn outside a paint and only needs showing
     PopupRunner m_popupRunner;
     DragRunner m_dragRunner;
 };
