@@ -173,6 +173,9 @@ uint32_t ReadColour(const ui::PropertyBag& bag, const char* key, uint32_t defaul
 
 std::shared_ptr<QFont> ReadFont(const ui::PropertyBag& bag, const char* key, const std::shared_ptr<QFont>& held)
 {
+    // Without a kept font the default is the font object held, itself.
+    if (!bag.Contains(QString::fromLatin1(key)))
+        return held;
     const QVariant value = bag.ReadProperty(QString::fromLatin1(key), *held);
     if (value.typeId() != QMetaType::QFont)
         return held;
@@ -799,6 +802,18 @@ void HardDiskItem::showEvent(QShowEvent* event)
     SetRedraw(true);
 }
 
+bool HardDiskItem::Correct(const QSize& size)
+{
+    const QSize before = this->size();
+    resize(size);
+    if (this->size() == before)
+        return false; // the size could not change: take it as it is
+    // A shown control gets its resize at once, which corrects it further; a hidden one only later.
+    if (!isVisible())
+        EnforceSize();
+    return true;
+}
+
 void HardDiskItem::EnforceSize()
 {
     const double tppX = ui::TwipsPerPixelX();
@@ -806,23 +821,17 @@ void HardDiskItem::EnforceSize()
     if (m_skinnyMode) {
         const int32_t targetTwips = RoundToLong(2.0 * m_borderWidth * tppX + 300.0);
         const int targetPixels = RoundToLong(targetTwips / tppY);
-        if (height() != targetPixels) {
-            resize(width(), targetPixels);
+        if (height() != targetPixels && Correct(QSize(width(), targetPixels)))
             return;
-        }
     } else {
         // The least whole pixels that reach the twips (so a correction always ends).
         const auto atLeast = [](double twips, double perPixel) {
             return static_cast<int>(std::ceil(twips / perPixel - 1e-9));
         };
-        if (width() * tppX < 2010.0 - 1e-9) {
-            resize(atLeast(2010.0, tppX), height());
+        if (width() * tppX < 2010.0 - 1e-9 && Correct(QSize(atLeast(2010.0, tppX), height())))
             return;
-        }
-        if (height() * tppY < 1260.0 - 1e-9) {
-            resize(width(), atLeast(1260.0, tppY));
+        if (height() * tppY < 1260.0 - 1e-9 && Correct(QSize(width(), atLeast(1260.0, tppY))))
             return;
-        }
     }
     PaintSurface();
     m_surfaceFresh = true;

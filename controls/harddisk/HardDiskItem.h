@@ -239,6 +239,8 @@ protected:
 private:
     // Size, frame and painting.
     void EnforceSize();
+    // Sets the size for the layout's rule; false when it cannot change.
+    bool Correct(const QSize& size);
     void PaintSurface();
     void DrawOuterFrame(int32_t left, int32_t top, int32_t width, int32_t height);
     void DrawInnerFrame(int32_t left, int32_t top, int32_t width, int32_t height);
