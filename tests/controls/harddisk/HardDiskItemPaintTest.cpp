@@ -3,6 +3,7 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/Twips.h"
 #include "tests/controls/harddisk/HardDiskItemTestSupport.h"
+#include "tests/support/WindowShots.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -350,6 +351,11 @@ TEST(HardDiskItemPaint, RenderedControlShowsTheIconsInTheirPlaces)
     shot.setDotsPerMeterX(3780);
     shot.setDotsPerMeterY(3780);
     c.render(&shot);
+    testsupport::SaveWindowShot(c, QStringLiteral("HardDiskItem-full"));
+    HostedControl strip(400, 32, true);
+    strip.control->SetHardDiskItem(MakeItem());
+    strip.control->SetCanPlay(true);
+    testsupport::SaveWindowShot(*strip.control, QStringLiteral("HardDiskItem-one-line"));
     const auto& holder = vthdisk3::frmGraphicsHolder::Instance();
     EXPECT_EQ(c.IconPictureKey(Icon::Info), "infogrey"); // the item has no notes
     const std::pair<const char*, QPoint> icons[] = {
