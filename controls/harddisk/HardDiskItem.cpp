@@ -516,7 +516,10 @@ QString HardDiskItem::FitText(const QString& text, int32_t maxWidth, const QFont
     const QFontMetrics metrics(font);
     QString fitted;
     qsizetype i = 0;
-    while (i < text.size()) {
+    // No text that is read has four characters to a pixel: the cap keeps a long run of characters
+    // without width (which would always fit) from costing the square of its length.
+    const qsizetype cap = 4 * static_cast<qsizetype>(std::max(maxWidth, 0)) + 16;
+    while (i < text.size() && fitted.size() < cap) {
         // A character outside the basic plane is kept or cut as one.
         const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString candidate = fitted + text.mid(i, length);

@@ -190,7 +190,8 @@ public:
     QMenu* InfoMenu() const { return mnuInfo; }
     QMenu* TimesMenu() const { return mnuTimes; }
     QAction* MenuEntry(const QString& name) const;
-    // The leading part of the text that fits the width in pixels in the font (no mark of a cut).
+    // The leading part of the text that fits the width in pixels in the font (no mark of a cut),
+    // at most 4 x maxWidth + 16 characters.
     static QString FitText(const QString& text, int32_t maxWidth, const QFont& font);
     // The drag text of a reference: !VTHardDiskItem Reference="<reference>".
     static QString DragText(const QString& reference);

@@ -304,8 +304,10 @@ TEST(HardDiskItemPaint, ItemWrittenWhileRedrawIsOffShowsAtTheNextPaint)
     c.SetRedraw(false);
     c.SetHardDiskItem(MakeItem());
     EXPECT_EQ(c.Surface(), empty);
+    EXPECT_EQ(c.IconPictureKey(Icon::Times), "clockdis");
     c.SetRedraw(true);
     EXPECT_NE(c.Surface(), empty);
+    EXPECT_EQ(c.IconPictureKey(Icon::Times), "clock");
     EXPECT_EQ(c.Surface().pixel(9, 9), Rgb(0x0000FF));
 }
 
@@ -402,6 +404,23 @@ TEST(HardDiskItemPaint, FitTextKeepsTheLeadingPartThatFits)
     };
     for (const Case& k : cases)
         EXPECT_EQ(HardDiskItem::FitText(k.text, k.width, font), k.expected) << k.width;
+}
+
+TEST(HardDiskItemPaint, FitTextOfVeryLongTexts)
+{
+    const QFont font;
+    const QFontMetrics metrics(font);
+    const QString longText(200000, QLatin1Char('x'));
+    const QString fitted = HardDiskItem::FitText(longText, 100, font);
+    EXPECT_LE(metrics.horizontalAdvance(fitted), 100);
+    EXPECT_GT(metrics.horizontalAdvance(fitted + "x"), 100);
+    // Characters without width stop at the cap.
+    const QString invisible(200000, QChar(0x200B));
+    EXPECT_EQ(HardDiskItem::FitText(invisible, 100, font).size(), 4 * 100 + 16);
+    // A character outside the basic plane is never cut in half.
+    const QString wide = QString::fromUcs4(U"\U0001F3B5\U0001F3B5\U0001F3B5");
+    const QString part = HardDiskItem::FitText(wide, metrics.horizontalAdvance(wide.left(2)), font);
+    EXPECT_EQ(part.size() % 2, 0);
 }
 
 TEST(HardDiskItemPaint, ImpossibleSizesDrawNothingOutOfPlace)
