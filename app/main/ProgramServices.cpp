@@ -1,5 +1,8 @@
 #include "app/main/ProgramServices.h"
 
+#include "app/admin/frmDatabaseSettings.h"
+#include "app/admin/frmFileLocations.h"
+#include "app/admin/frmSVSettings.h"
 #include "app/clocks/frmClock.h"
 #include "app/clocks/frmClockAssignments.h"
 #include "app/clocks/frmListClockAssignments.h"
@@ -173,4 +176,11 @@ void InstallProgramServices()
         return static_cast<QWidget*>(frmReorganiser::MakeNew());
     };
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
+    services.WindowMakers[QStringLiteral("frmDatabaseSettings")] = [] {
+        return static_cast<QWidget*>(new frmDatabaseSettings());
+    };
+    services.WindowMakers[QStringLiteral("frmSVSettings")] = [] { return static_cast<QWidget*>(new frmSVSettings()); };
+    services.ShowFileLocations = [](QWidget* owner, bool highlight) {
+        frmFileLocations::ShowFileLocations(owner, highlight);
+    };
 }

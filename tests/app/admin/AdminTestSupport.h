@@ -1,91 +1,72 @@
 #pragma once
-// What the administration tests share: station databases made by the program's own validation,
-// files written and read, and the public tools that read what the program writes.
+// An open station in the test's folder with a logged-in directory user who may administer, the
+// activity history recorded, and the station's Settings rows read back.
 
-#include "app/database/DAO_DatabaseFunctions.h"
+#include "tests/app/database/SVDatabaseTestSupport.h"
+
+#include "app/common/ProgramState.h"
+#include "app/common/Sonavel_FNDirectory.h"
+#include "app/common/Sonavel_FNHistory.h"
 #include "app/database/clsSVDatabase.h"
-#include "platform/jet/Database.h"
-#include "tests/support/SystemPython.h"
-#include "tests/support/TestEnvironment.h"
+#include "platform/directory/Directory.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStringList>
+#include <QMap>
 
-#include <gtest/gtest.h>
+#include <memory>
 
 namespace admintest {
 
-inline void MakeStationFile(const QString& path, const QString& title = QStringLiteral("Test FM"))
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QString t = title;
-    ASSERT_EQ(DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, t), 0);
-    clsSVDatabase structure;
-    ASSERT_EQ(structure.ValidateSVDatabase(path), 0);
-}
+class AdminStationTest : public svtest::StationTest {
+protected:
+    void SetUp() override
+    {
+        svtest::StationTest::SetUp();
+        path = svtest::MakeStation(3.21f);
+        auto database = std::make_unique<clsSVDatabase>();
+        ASSERT_EQ(database->OpenSVDatabase(path, true), 0);
+        SetProgramDatabase(std::move(database));
+        LogIn(true);
+        // After the login: the directory makes its own history the program's.
+        history = std::make_shared<RecordingActivityHistory>();
+        State().DirectoryHistory = history;
+    }
+    void TearDown() override
+    {
+        State().DirectoryHistory.reset();
+        Sonavel_FN::SetDirectory(nullptr);
+        svtest::StationTest::TearDown();
+    }
+    void LogIn(bool administrator)
+    {
+        bool failed = true;
+        directory.OpenDefault(true, failed);
+        ASSERT_FALSE(failed);
+        ASSERT_EQ(directory.Login(VTDirectory::appSonavel, "Sonavel", true), 0);
+        directory.CurrentUser()->ProgramRights.CanAdminister = administrator;
+        Sonavel_FN::SetDirectory(&directory);
+    }
+    static clsSVDatabase& Db() { return *ProgramDatabase(); }
+    // Every Settings row, key to value.
+    static QMap<QString, QString> Rows()
+    {
+        QMap<QString, QString> rows;
+        jet::RecordsetPtr r = Db().SVDatabase->OpenSnapshot("SELECT Item, Value FROM Settings");
+        while (!r->IsEOF()) {
+            rows[r->Value("Item").toString()] = r->Value("Value").toString();
+            r->MoveNext();
+        }
+        return rows;
+    }
+    // The value of one row, or "<none>".
+    static QString Row(const QString& key) { return Rows().value(key, QStringLiteral("<none>")); }
+    static void Store(const QString& key, const QString& value)
+    {
+        ASSERT_EQ(DAO_DatabaseFunctions::SaveDatabaseSetting(Db().tbSVSettings, key, value, QVariant(), true), 0);
+    }
 
-inline void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-inline QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Runs a program; its exit code, with standard output (and error) in `output`.
-inline int RunTool(const QString& program, const QStringList& arguments, QString* output = nullptr,
-                   const QByteArray& input = QByteArray())
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted())
-        return -1;
-    if (!input.isEmpty())
-        process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    if (output)
-        *output = QString::fromUtf8(process.readAll());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-inline int RunPython(const QString& script, const QStringList& arguments, QString* output = nullptr)
-{
-    return RunTool(testsupport::SystemPython(), QStringList{QStringLiteral("-c"), script} + arguments, output);
-}
-
-// Python's sqlite3 module checks a database file (the program's own case-blind collation is
-// registered as a plain case fold, which is all an integrity check needs); "ok" on success.
-inline int IntegrityCheck(const QString& path, QString* output)
-{
-    return RunPython(
-        QStringLiteral("import sqlite3, sys\n"
-                       "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
-                       "fold = lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold())\n"
-                       "c.create_collation('UNICODE_NOCASE', fold)\n"
-                       "print(c.execute('PRAGMA integrity_check').fetchone()[0])\n"),
-        {path}, output);
-}
-
-// The station title stored in a database file.
-inline QString StationTitle(const QString& path)
-{
-    jet::DatabasePtr db = jet::OpenDatabase(path);
-    jet::RecordsetPtr rs = db->OpenSnapshot("SELECT Description FROM Description");
-    QString title = rs->IsEOF() ? QString() : rs->Value(0).toString();
-    rs->Close();
-    db->Close();
-    return title;
-}
+    QString path;
+    std::shared_ptr<RecordingActivityHistory> history;
+    VTDirectory::clsVTDirectoryLocal directory;
+};
 
 } // namespace admintest

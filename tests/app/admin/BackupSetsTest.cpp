@@ -1,15 +1,15 @@
 #include "app/admin/BackupSets.h"
 
-#include "AdminTestSupport.h"
+#include "BackupTestSupport.h"
 
 #include <QDateTime>
 
 namespace {
 
 using namespace BackupSets;
-using admintest::ReadAll;
-using admintest::RunTool;
-using admintest::WriteFile;
+using backuptest::ReadAll;
+using backuptest::RunTool;
+using backuptest::WriteFile;
 
 const QDateTime kWhen(QDate(2024, 3, 5), QTime(9, 15, 2));
 
@@ -19,7 +19,7 @@ protected:
     {
         data = testsupport::TestPath("data");
         database = data + "/Station.mdb";
-        admintest::MakeStationFile(database, "Station FM");
+        backuptest::MakeStationFile(database, "Station FM");
         WriteFile(data + "/Station/LOGS/240305.log", "day log");
         WriteFile(data + "/Station/Content/Artist/notes.xml", "<notes/>");
         folder = BackupFolder(data, database);
@@ -62,9 +62,9 @@ TEST_F(BackupSetsTest, ASetHoldsTheDatabaseAtTheTopAndTheFolderBelow)
     const QString out = testsupport::TestPath("out");
     ASSERT_EQ(RunTool("unzip", {"-o", "-q", result.Key + ".zip", "Station.mdb", "-d", out}), 0);
     QString check;
-    ASSERT_EQ(admintest::IntegrityCheck(out + "/Station.mdb", &check), 0) << check.toStdString();
+    ASSERT_EQ(backuptest::IntegrityCheck(out + "/Station.mdb", &check), 0) << check.toStdString();
     EXPECT_EQ(check.trimmed(), "ok");
-    EXPECT_EQ(admintest::StationTitle(out + "/Station.mdb"), "Station FM");
+    EXPECT_EQ(backuptest::StationTitle(out + "/Station.mdb"), "Station FM");
 
     EXPECT_EQ(ReadDetail(result.Key + ".ini", "Description"), "Normal Routine Backup");
     EXPECT_EQ(ReadDetail(result.Key + ".ini", "Created"), CreatedText(kWhen));
