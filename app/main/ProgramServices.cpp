@@ -1,5 +1,6 @@
 #include "app/main/ProgramServices.h"
 
+#include "app/admin/BackupsPage.h"
 #include "app/admin/frmDatabaseSettings.h"
 #include "app/admin/frmFileLocations.h"
 #include "app/admin/frmSVSettings.h"
@@ -179,6 +180,7 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmDatabaseSettings")] = [] {
         return static_cast<QWidget*>(new frmDatabaseSettings());
     };
+    BackupsPageMaker() = MakeBackupsPage;
     services.WindowMakers[QStringLiteral("frmSVSettings")] = [] { return static_cast<QWidget*>(new frmSVSettings()); };
     services.ShowFileLocations = [](QWidget* owner, bool highlight) {
         frmFileLocations::ShowFileLocations(owner, highlight);
