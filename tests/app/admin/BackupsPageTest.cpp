@@ -5,6 +5,7 @@
 #include "app/common/MainServices.h"
 #include "app/common/iMainWindowHost.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/WindowShots.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -127,6 +128,14 @@ TEST_F(BackupsPageTest, CreateListsTheSetAndDeleteRemovesIt)
     EXPECT_TRUE(page->pnlBackup->isHidden());
     EXPECT_TRUE(window->cmdOK->isEnabled());
     EXPECT_TRUE(page->cmdRestoreBackup->isEnabled());
+    window->SelectTab(frmDatabaseSettings::kBackupsPage);
+    window->show();
+    testsupport::SaveWindowShot(*window, "frmDatabaseSettings-Backups");
+    page->pnlBackup->show();
+    page->lblBackupProgress->setText("File 3 of 4");
+    page->prgBackup->setValue(62);
+    testsupport::SaveWindowShot(*window, "frmDatabaseSettings-Backups-busy");
+    page->pnlBackup->hide();
 
     // No: nothing deleted; Yes: both files go.
     answerer.answers = {ui::vbNo};
