@@ -4,6 +4,7 @@
 #include "app/admin/frmDatabaseSettings.h"
 #include "app/admin/frmFileLocations.h"
 #include "app/admin/frmSVSettings.h"
+#include "app/admin/frmSupportFile.h"
 #include "app/clocks/frmClock.h"
 #include "app/clocks/frmClockAssignments.h"
 #include "app/clocks/frmListClockAssignments.h"
@@ -181,6 +182,7 @@ void InstallProgramServices()
         return static_cast<QWidget*>(new frmDatabaseSettings());
     };
     BackupsPageMaker() = MakeBackupsPage;
+    services.WindowMakers[QStringLiteral("frmSupportFile")] = [] { return static_cast<QWidget*>(new frmSupportFile()); };
     services.WindowMakers[QStringLiteral("frmSVSettings")] = [] { return static_cast<QWidget*>(new frmSVSettings()); };
     services.ShowFileLocations = [](QWidget* owner, bool highlight) {
         frmFileLocations::ShowFileLocations(owner, highlight);
