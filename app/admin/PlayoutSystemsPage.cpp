@@ -203,7 +203,7 @@ void PlayoutSystemsPage::LoadPlayoutSystems()
     lvwPlayoutSystems->setCurrentItem(nullptr);
     // The first column is 1650 twips wide, or wider where a name needs it.
     lvwPlayoutSystems->resizeColumnToContents(0);
-    lvwPlayoutSystems->setColumnWidth(0, std::max(kSystemColumnWidth, lvwPlayoutSystems->columnWidth(0)));
+    lvwPlayoutSystems->setColumnWidth(0, std::max(kSystemColumnWidth, lvwPlayoutSystems->columnWidth(0) + 12));
     m_filling = false;
     // A new system starts as the maker's own adapter; without it nothing can be added.
     cmdAddPlayout->setEnabled(canAdd);

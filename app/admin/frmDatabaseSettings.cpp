@@ -5,6 +5,7 @@
 #include "app/common/GeneralFunctionsText.h"
 #include "app/database/clsSVDatabase.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/vbrt/HolderResets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -108,6 +110,13 @@ DatabaseSettingsPageMaker& BackupsPageMaker()
     return maker;
 }
 
+namespace {
+
+const vbrt::HolderReset resetBackupsPageMaker(
+    QStringLiteral("BackupsPageMaker"), [] { BackupsPageMaker() = nullptr; }, vbrt::ResetStage::Services);
+
+} // namespace
+
 frmDatabaseSettings::frmDatabaseSettings(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint)
@@ -158,6 +167,17 @@ frmDatabaseSettings::frmDatabaseSettings(QWidget* owner)
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(tbsOptions, &QTabWidget::currentChanged, this, [this](int) { tbsOptions_Click(); });
+
+    // The text and time fields select their whole text when they take the focus.
+    QList<QLineEdit*> selecting = {txtAutoRemoveLogsDays, txtArtistMinSep, txtSongTitleMinSep, mskUnderrunMinTime,
+                                   mskAdvertBreaksEstLength};
+    for (int c = 1; c <= 5; ++c)
+        for (int t = 0; t <= 6; ++t)
+            selecting << txtChar[size_t(c)][size_t(t)];
+    for (QLineEdit* field : selecting) {
+        field->setProperty("SelectOnFocus", true);
+        field->installEventFilter(this);
+    }
 
     Form_Load();
     resize(sizeHint().expandedTo(QSize(640, 480)));
@@ -353,7 +373,9 @@ void frmDatabaseSettings::Form_Load()
     for (int c = 1; c <= 5; ++c) {
         for (int t = 0; t <= 6; ++t)
             txtChar[size_t(c)][size_t(t)]->setText(v.Characteristics[size_t(c)][size_t(t)]);
-        tbsSonavelSettings->setTabText(c - 1, v.Characteristics[size_t(c)][0]);
+        // An empty name leaves the field as it was, so its tab keeps "Characteristic n".
+        if (!v.Characteristics[size_t(c)][0].isEmpty())
+            tbsSonavelSettings->setTabText(c - 1, v.Characteristics[size_t(c)][0]);
     }
 
     treeSettings->clear();
@@ -440,6 +462,11 @@ void frmDatabaseSettings::ToggleNode(QTreeWidgetItem* node)
 
 bool frmDatabaseSettings::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn && watched->property("SelectOnFocus").toBool()) {
+        auto* field = static_cast<QLineEdit*>(watched);
+        // After the field has taken the focus (a click would otherwise place the cursor).
+        QTimer::singleShot(0, field, [field] { GeneralFunctions::SelectAllText(field); });
+    }
     if (watched == treeSettings->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint at = mouse->position().toPoint();

@@ -2,6 +2,7 @@
 
 #include "app/admin/AdminRights.h"
 #include "app/common/GeneralFunctionsFiles.h"
+#include "app/common/GeneralFunctionsText.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
 #include "app/common/Sonavel_FNDirectory.h"
@@ -128,6 +129,11 @@ frmFileLocations::frmFileLocations(QWidget* owner, bool highlight)
     layout->addLayout(grid);
     layout->addLayout(bottom);
 
+    // The fields select their whole text when they take the focus.
+    txtDataLocation->installEventFilter(this);
+    for (int n = 1; n <= kParts; ++n)
+        txtCartLocations[size_t(n)]->installEventFilter(this);
+
     // Load: the program-wide values.
     txtDataLocation->setText(State().PlayoutDataFolder.trimmed());
     for (int n = 1; n <= kParts; ++n)
@@ -206,6 +212,15 @@ void frmFileLocations::browse(QLineEdit* field)
     const QString chosen = ui::BrowseForFolder(kBrowseTitle, field->text(), this);
     if (!chosen.isEmpty())
         field->setText(chosen.trimmed());
+}
+
+bool frmFileLocations::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* field = qobject_cast<QLineEdit*>(watched))
+            QTimer::singleShot(0, field, [field] { GeneralFunctions::SelectAllText(field); });
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmFileLocations::keyPressEvent(QKeyEvent* event)

@@ -51,6 +51,7 @@ public:
     QPushButton* cmdDone = nullptr;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

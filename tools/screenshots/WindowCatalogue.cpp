@@ -775,6 +775,11 @@ std::vector<CatalogueWindow> fixedWindows()
             return false;
         return caught([&] { frmPlayoutSystem::Edit(system, false, &main); }, look);
     });
+    add("frmFileLocations", [](frmMain& main, const Look& look) {
+        if (!MainWindow::Services().ShowFileLocations)
+            return false;
+        return caught([&main] { MainWindow::Services().ShowFileLocations(&main, true); }, look);
+    });
     add("frmSelectTerminal",
         [](frmMain& main, const Look& look) { return caught([&main] { frmSelectTerminal::Choose(&main); }, look); });
     add("frmPlayoutProgress", [](frmMain&, const Look& look) {

@@ -10,11 +10,29 @@
 #include "app/database/clsSVDatabase.h"
 #include "platform/directory/Directory.h"
 
+#include <QFile>
 #include <QMap>
 
 #include <memory>
 
 namespace admintest {
+
+// A machine part that cannot be written: its file would lie below a plain file.
+class ReadOnlyMachinePart {
+public:
+    ReadOnlyMachinePart() : m_saved(qgetenv("SONAVEL_MACHINE_REGISTRY"))
+    {
+        QFile blocker(testsupport::TestPath("blocker"));
+        EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+        qputenv("SONAVEL_MACHINE_REGISTRY", QFile::encodeName(testsupport::TestPath("blocker/machine.ini")));
+    }
+    ~ReadOnlyMachinePart() { qputenv("SONAVEL_MACHINE_REGISTRY", m_saved); }
+    ReadOnlyMachinePart(const ReadOnlyMachinePart&) = delete;
+    ReadOnlyMachinePart& operator=(const ReadOnlyMachinePart&) = delete;
+
+private:
+    QByteArray m_saved;
+};
 
 class AdminStationTest : public svtest::StationTest {
 protected:

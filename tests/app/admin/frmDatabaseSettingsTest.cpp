@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace admintest;
 
 namespace {
@@ -239,6 +241,68 @@ TEST_F(DatabaseSettingsTest, TreeNodesToggleAndOkWritesThem)
     EXPECT_EQ(Row("Items.ClearAfterNew"), "<none>");
 }
 
+TEST_F(DatabaseSettingsTest, APressTogglesOnlyOnTheNodesPicture)
+{
+    const auto w = Open();
+    w->resize(700, 560);
+    w->show();
+    w->tbsOptions->setCurrentIndex(2);
+    QApplication::processEvents();
+    QTreeWidgetItem* node = w->SettingNode("DeckViewers.DisplayTypes");
+    ASSERT_NE(node, nullptr);
+    w->treeSettings->scrollToItem(node);
+    QApplication::processEvents();
+    const QRect row = w->treeSettings->visualItemRect(node);
+    const int y = row.center().y();
+    struct Case {
+        int x;
+        bool toggles;
+    };
+    const Case cases[] = {
+        {row.left() - 3, false},  {row.left(), true},       {row.left() + 16, true},
+        {row.left() + 17, false}, {row.right() - 5, false},
+    };
+    for (const Case& c : cases) {
+        const bool before = frmDatabaseSettings::NodeTicked(node);
+        QTest::mouseClick(w->treeSettings->viewport(), Qt::LeftButton, {}, QPoint(c.x, y));
+        EXPECT_EQ(frmDatabaseSettings::NodeTicked(node), c.toggles ? !before : before) << c.x - row.left();
+    }
+    // A press on a group node's picture changes nothing.
+    const QRect group = w->treeSettings->visualItemRect(node->parent());
+    QTest::mouseClick(w->treeSettings->viewport(), Qt::LeftButton, {}, QPoint(group.left() + 4, group.center().y()));
+    EXPECT_EQ(node->parent()->data(0, Qt::AccessibleDescriptionRole).toString(), "");
+}
+
+TEST_F(DatabaseSettingsTest, StoredValuesThatAreNoNumbersReadAsTheirNearestShownValue)
+{
+    struct Case {
+        const char* key;
+        const char* stored;
+        std::function<QString(const frmDatabaseSettings&)> shown;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Report.UnderrunTime", "lots", [](const frmDatabaseSettings& w) { return w.mskUnderrunMinTime->text(); },
+         "00:00"},
+        {"Report.UnderrunTime", "1e999", [](const frmDatabaseSettings& w) { return w.mskUnderrunMinTime->text(); },
+         "00:00"},
+        {"Report.UnderrunTime", "-50", [](const frmDatabaseSettings& w) { return w.mskUnderrunMinTime->text(); },
+         "00:00"},
+        {"Schedule.SendPlayout", "9", [](const frmDatabaseSettings& w) { return w.comboPlayoutSend->currentText(); },
+         "automatically send the logs to the playout systems."},
+        {"Schedule.SendPlayout", "x", [](const frmDatabaseSettings& w) { return w.comboPlayoutSend->currentText(); },
+         "do not send the logs to the playout systems."},
+        {"AutoRemoveLogsDays", "&HFFFFFFFFFF",
+         [](const frmDatabaseSettings& w) { return w.txtAutoRemoveLogsDays->text(); }, "0"},
+        {"Schedule.DisplayLog", "yes",
+         [](const frmDatabaseSettings& w) { return QString::number(w.chkDisplaySchedule->isChecked()); }, "0"},
+    };
+    for (const Case& c : cases) {
+        Store(c.key, c.stored);
+        EXPECT_EQ(c.shown(*Open()), c.expected) << c.key << " " << c.stored;
+    }
+}
+
 TEST_F(DatabaseSettingsTest, CharacteristicNamesNameTheirTabsAndAreStored)
 {
     const auto w = Open();
@@ -254,6 +318,19 @@ TEST_F(DatabaseSettingsTest, CharacteristicNamesNameTheirTabsAndAreStored)
     EXPECT_EQ(Row("Characteristics.2.Type.5"), "Happy");
     EXPECT_EQ(CharacteristicNames()[2][5], "Happy");
     EXPECT_EQ(Row("UseSingleCharacteristics"), "1");
+}
+
+TEST_F(DatabaseSettingsTest, FieldsSelectTheirTextOnTakingTheFocus)
+{
+    const auto w = Open();
+    for (QLineEdit* field : {w->txtAutoRemoveLogsDays, w->mskAdvertBreaksEstLength, w->txtChar[4][6]}) {
+        field->setText(field->text().isEmpty() ? QStringLiteral("Loud") : field->text());
+        field->deselect();
+        QFocusEvent focus(QEvent::FocusIn);
+        QApplication::sendEvent(field, &focus);
+        QApplication::processEvents();
+        EXPECT_EQ(field->selectedText(), field->text()) << field->objectName().toStdString();
+    }
 }
 
 TEST_F(DatabaseSettingsTest, UntickingAutoRemoveGreysItsFields)

@@ -166,6 +166,18 @@ TEST_F(FileLocationsTest, LoadFromRegistryShowsTheStoredFolders)
     EXPECT_EQ(w.txtCartLocations[3]->text(), "D:\\Three");
 }
 
+TEST_F(FileLocationsTest, AWriteTheMachinePartRefusesIsShown)
+{
+    ReadOnlyMachinePart readOnly;
+    frmFileLocations w;
+    w.txtDataLocation->setText("D:\\Belvora");
+    w.cmdDone->click();
+    EXPECT_EQ(answerer.Boxes().last().prompt,
+              "The Belvora File Locations could not all be stored, so they will only be used until Sonavel is closed.");
+    EXPECT_EQ(State().PlayoutDataFolder, "D:\\Belvora");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
 TEST_F(FileLocationsTest, ALoggedInUserNeedsTheRight)
 {
     directory.CurrentUser()->ProgramRights.CanAdminister = false;

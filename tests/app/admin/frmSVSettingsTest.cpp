@@ -95,6 +95,30 @@ TEST_F(SVSettingsTest, OptionsAreReadAndStoredWithTheirDefault)
     EXPECT_EQ(history->Entries[0].Notes, "Main Settings");
 }
 
+TEST_F(SVSettingsTest, AWriteTheMachinePartRefusesIsShown)
+{
+    ReadOnlyMachinePart readOnly;
+    {
+        frmSVSettings w;
+        w.chkAutoLogin->click();
+        w.cmdOK->click();
+        EXPECT_EQ(
+            answerer.Boxes().last().prompt,
+            "Some of the Sonavel Settings could not be stored, so they will only be used until Sonavel is closed.");
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    // Switching the folder: in use for this run, and said so.
+    const QString target = testsupport::TestPath("elsewhere");
+    QDir().mkpath(target);
+    answerer.answers = {ui::vbYes, ui::vbNo};
+    answerer.folders = {testsupport::Reply(target)};
+    frmSVSettings w;
+    w.cmdChangePath->click();
+    EXPECT_EQ(State().DataFolder, target);
+    EXPECT_EQ(answerer.Boxes().last().prompt, "Your Sonavel Location has been changed, but it could not be stored, so "
+                                              "it will only be used until Sonavel is closed");
+}
+
 TEST_F(SVSettingsTest, CancelAndARefusedRightStoreNothing)
 {
     {
