@@ -182,7 +182,9 @@ void InstallProgramServices()
         return static_cast<QWidget*>(new frmDatabaseSettings());
     };
     BackupsPageMaker() = MakeBackupsPage;
-    services.WindowMakers[QStringLiteral("frmSupportFile")] = [] { return static_cast<QWidget*>(new frmSupportFile()); };
+    services.WindowMakers[QStringLiteral("frmSupportFile")] = [] {
+        return static_cast<QWidget*>(new frmSupportFile());
+    };
     services.WindowMakers[QStringLiteral("frmSVSettings")] = [] { return static_cast<QWidget*>(new frmSVSettings()); };
     services.ShowFileLocations = [](QWidget* owner, bool highlight) {
         frmFileLocations::ShowFileLocations(owner, highlight);

@@ -231,7 +231,8 @@ std::optional<ChosenBackup> chooseBackup(QWidget* owner, const RestoreFolder& da
     for (const QString& zip : zips) {
         const QString zipPath = *backupLocal + QLatin1Char('/') + zip;
         QString ini = GeneralFunctions::RemoveExtensionText(zipPath) + QStringLiteral(".ini");
-        if (const QString found = BackupRestore::ExistingEntry(*backupLocal, QFileInfo(ini).fileName()); !found.isEmpty())
+        if (const QString found = BackupRestore::ExistingEntry(*backupLocal, QFileInfo(ini).fileName());
+            !found.isEmpty())
             ini = found;
         entries << ChoiceEntry(readDetail(ini, QStringLiteral("Created"), QString()),
                                readDetail(ini, QStringLiteral("Description"), QStringLiteral("<Unknown>")), zip);

@@ -344,6 +344,26 @@ TEST_F(BackupsPageTest, LeftoversOfAnEarlierRestoreAreNamedAndKept)
     EXPECT_TRUE((ProgramDatabase() && ProgramDatabase()->SVDatabase));
 }
 
+TEST_F(BackupsPageTest, ADatabaseHeldByAnotherProgramIsNotSetAsideAndOpensAgain)
+{
+    createSet();
+    setTitle("Kept");
+    jet::DatabasePtr other = jet::OpenDatabase(path); // another program holds the file
+    answerer.defaultAnswer = ui::vbYes;
+    page->cmdRestoreBackup_Click();
+    other->Close();
+    EXPECT_TRUE(
+        answerer.BoxTexts().last().startsWith("There was a problem renaming the current database file out of the way"))
+        << answerer.BoxTexts().last().toStdString();
+    EXPECT_EQ(backuptest::StationTitle(path), "Kept");
+    EXPECT_FALSE(QFileInfo::exists(data + "/station.old"));
+    EXPECT_FALSE(QFileInfo::exists(data + "/station.dir"));
+    EXPECT_EQ(ReadAll(data + "/station/LOGS/240305.log"), "day log");
+    // The untouched database is opened again.
+    EXPECT_EQ(host.chosen, QStringList({data + "/station.mdb"}));
+    EXPECT_TRUE(ProgramDatabase() && ProgramDatabase()->SVDatabase);
+}
+
 TEST_F(BackupsPageTest, StopDuringTheRestoreRollsBack)
 {
     createSet();
