@@ -14,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const fuzzsupport::Split split = fuzzsupport::SplitAtZero(data, size);
     fuzzsupport::WriteInput(QStringLiteral("Backups/Station/240101120000.ini"),
                             reinterpret_cast<const uint8_t*>(split.head.constData()), size_t(split.head.size()));
-    fuzzsupport::WriteInput(QStringLiteral("Backups/Station/240101120000.zip"),
-                            reinterpret_cast<const uint8_t*>(split.rest.constData()), size_t(split.rest.size()));
+    if (fuzzsupport::WriteInput(QStringLiteral("Backups/Station/240101120000.zip"),
+                                reinterpret_cast<const uint8_t*>(split.rest.constData()), size_t(split.rest.size()))
+            .isEmpty())
+        return 0;
 
     const QList<BackupSets::BackupSet> sets = BackupSets::ListSets(folder);
     if (sets.size() != 1 || sets[0].Created.size() > 254 || sets[0].Description.size() > 254 ||
