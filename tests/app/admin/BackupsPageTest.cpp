@@ -332,6 +332,30 @@ TEST_F(BackupsPageTest, UnsafeEntriesRollTheRestoreBack)
     EXPECT_FALSE(QFileInfo::exists("/tmp/absolute-adbackup.txt"));
 }
 
+TEST_F(BackupsPageTest, OtherDatabasesOfTheArchiveStayInTheFolderAndAreListed)
+{
+    const QString copy = testsupport::TestPath("copy.mdb");
+    jet::CopyDatabase(path, copy);
+    QDir().mkpath(backupFolder());
+    ASSERT_EQ(RunPython("import sys, zipfile\n"
+                        "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                        "z.write(sys.argv[2], 'station.mdb')\n"
+                        "z.write(sys.argv[2], 'Other.MDB')\n"
+                        "z.writestr('LOGS/240305.log', 'restored log')\n"
+                        "z.close()\n",
+                        {backupFolder() + "/240101000000.zip", copy}),
+              0);
+    page->LoadBackups();
+    select(0);
+    answerer.defaultAnswer = ui::vbYes;
+    page->cmdRestoreBackup_Click();
+    EXPECT_TRUE(answerer.BoxTexts().last().contains("Other.MDB")) << answerer.BoxTexts().last().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(data + "/station/Other.MDB"));
+    EXPECT_FALSE(QFileInfo::exists(data + "/Other.MDB"));
+    EXPECT_EQ(ReadAll(data + "/station/LOGS/240305.log"), "restored log");
+    EXPECT_EQ(host.chosen, QStringList({data + "/station.mdb"}));
+}
+
 TEST_F(BackupsPageTest, LeftoversOfAnEarlierRestoreAreNamedAndKept)
 {
     createSet();

@@ -185,6 +185,15 @@ TEST_F(SupportFileTest, MissingDetailsGiveOneAndARangeBackwardsNoLogs)
         EXPECT_FALSE(file.contains("LOGS")) << file.toStdString();
 }
 
+TEST_F(SupportFileTest, TheSendersDetailsAreKeptForTheUser)
+{
+    EXPECT_FALSE(LoadPersonalDetails().Complete());
+    ASSERT_TRUE(SavePersonalDetails({" Pat Example ", "pat@example.org"}));
+    const PersonalDetails back = LoadPersonalDetails();
+    EXPECT_EQ(back.Name, "Pat Example");
+    EXPECT_EQ(back.Email, "pat@example.org");
+}
+
 struct EmailCase {
     const char* text;
     bool address;
