@@ -4,6 +4,7 @@
 #include "app/admin/BackupRestore.h"
 #include "app/admin/Sonavel_FNDataFolder.h"
 #include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/ZIPFunctions.h"
@@ -181,6 +182,11 @@ void BackupsPage::LoadBackups()
     cmdCopyBackup->setEnabled(false);
     ui::BusyPointer hourglass(true);
     lvwBackups->clear();
+    // The data folder's "Backups" is made when missing; the database's own folder is made by the
+    // first backup.
+    if (const QString data = dataFolderLocal();
+        !data.isEmpty() && !QFileInfo(data + QStringLiteral("/Backups")).isDir())
+        GeneralFunctions::CreateFolderPath(data + QStringLiteral("/Backups"), false);
     const QString folder = Folder();
     if (!folder.isEmpty()) {
         for (const BackupSets::BackupSet& set : BackupSets::ListSets(folder)) {
