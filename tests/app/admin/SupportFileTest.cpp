@@ -6,6 +6,7 @@
 #include "app/common/Registry.h"
 #include "platform/registry/RegistryStore.h"
 
+#include <QRandomGenerator>
 #include <QSslCertificate>
 
 namespace {
@@ -192,6 +193,29 @@ TEST_F(SupportFileTest, TheSendersDetailsAreKeptForTheUser)
     const PersonalDetails back = LoadPersonalDetails();
     EXPECT_EQ(back.Name, "Pat Example");
     EXPECT_EQ(back.Email, "pat@example.org");
+}
+
+TEST_F(SupportFileTest, AQuiteLargeFileIsQueriedBeforeItIsSent)
+{
+    // Random bytes do not compress: the file stays above 20 MB.
+    QByteArray bytes(int(kLargeFileBytes) + 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator random(3);
+    random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    WriteFile(testsupport::TestPath("debug/big.log"), bytes);
+    ContentOptions options;
+    options.Directory = false;
+    options.DebugFolder = testsupport::TestPath("debug");
+    AddContents(generator, options, scratch);
+    ASSERT_EQ(generator.Generate(true), 0);
+    ASSERT_GT(QFileInfo(generator.BuiltFile()).size(), kLargeFileBytes);
+    QList<int32_t> codes;
+    QObject::connect(&generator, &SupportFileGenerator::Query, [&](int32_t code, bool& cancel) {
+        codes << code;
+        cancel = true;
+    });
+    QString title;
+    EXPECT_EQ(generator.Upload("https://localhost:1/upload", title), 5);
+    EXPECT_EQ(codes, QList<int32_t>({kQueryLargeFile}));
 }
 
 struct EmailCase {
