@@ -79,6 +79,24 @@ TEST_F(SupportFileWindowTest, MissingDetailsAreAskedForAndTheFileSaved)
     EXPECT_FALSE(window->Busy());
 }
 
+TEST_F(SupportFileWindowTest, TheWindowDoesNotCloseWhileAFileIsMade)
+{
+    window->txtReason->setPlainText("Logs are not sent");
+    window->txtSupportID->setText("1");
+    window->show();
+    bool closed = true;
+    answerer.onAsked = [&](const testsupport::AskedDialog& asked) {
+        if (asked.prompt.startsWith("Do you want to automatically upload"))
+            closed = window->close();
+    };
+    answerer.answers = {ui::vbNo};
+    window->cmdMakeFile_Click();
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(
+        answerer.BoxTexts().contains("You cannot close this window while a support file is being generated/uploaded"));
+    EXPECT_TRUE(window->close());
+}
+
 TEST_F(SupportFileWindowTest, UnconfirmedDetailsMakeNothingAndNoAddressLeadsToSave)
 {
     window->txtReason->setPlainText("Logs are not sent");
