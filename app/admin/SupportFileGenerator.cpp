@@ -457,6 +457,13 @@ bool AddContents(SupportFileGenerator& generator, const ContentOptions& options,
             const QString wendral = BackupRestore::ExistingEntry(paths::ToLocal(part1), QStringLiteral("WENDRL.INI"));
             if (!wendral.isEmpty() && notEmpty(wendral))
                 generator.AddFile(wendral);
+            if (Belvora_Cart_Routines::WendralSettings().MaintainLegacyCartList != 0) {
+                for (int part = 1; part <= Belvora_Cart_Routines::kWendralPartCount; ++part) {
+                    const QString list = Belvora_Cart_Routines::WendralParts()[size_t(part)].ListPath;
+                    if (!list.isEmpty() && notEmpty(paths::ToLocal(list)))
+                        generator.AddFile(paths::ToLocal(list));
+                }
+            }
         }
     }
     // The directory, without its password hashes, and its own files.

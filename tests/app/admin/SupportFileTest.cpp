@@ -3,7 +3,9 @@
 #include "AdminTestSupport.h"
 #include "BackupTestSupport.h"
 #include "app/admin/Sonavel_FNDataFolder.h"
+#include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
+#include "app/playout/Belvora_Cart_Routines.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <QRandomGenerator>
@@ -216,6 +218,48 @@ TEST_F(SupportFileTest, AQuiteLargeFileIsQueriedBeforeItIsSent)
     QString title;
     EXPECT_EQ(generator.Upload("https://localhost:1/upload", title), 5);
     EXPECT_EQ(codes, QList<int32_t>({kQueryLargeFile}));
+}
+
+TEST_F(SupportFileTest, PlayoutFilesNeedTheBelvoraDataFolder)
+{
+    const QString belvora = testsupport::TestPath("belvora");
+    const QString part1 = testsupport::TestPath("wendral1");
+    WriteFile(belvora + "/BLVR_SYS.INI", "[System]\nA=1\n");
+    WriteFile(part1 + "/WENDRL.INI", "[Wendral]\nB=2\n");
+    WriteFile(part1 + "/Carts1.lst", "list");
+    WriteFile(part1 + "/Carts2.lst", "");
+    auto& parts = Belvora_Cart_Routines::WendralParts();
+    parts[1].Folder = part1;
+    parts[1].ListPath = part1 + "/Carts1.lst";
+    parts[2].Folder = part1;
+    parts[2].ListPath = part1 + "/Carts2.lst";
+    ContentOptions options;
+    options.Directory = false;
+    options.DebugFiles = false;
+    options.Wendral = true;
+
+    // Without the Belvora data folder nothing of the playout system goes in.
+    State().PlayoutDataFolder.clear();
+    AddContents(generator, options, scratch);
+    for (const QString& file : generator.Files())
+        EXPECT_FALSE(file.startsWith(belvora) || file.startsWith(part1)) << file.toStdString();
+
+    generator.ClearFiles();
+    State().PlayoutDataFolder = belvora;
+    AddContents(generator, options, scratch);
+    EXPECT_TRUE(generator.Files().contains(belvora + "/BLVR_SYS.INI"));
+    EXPECT_TRUE(generator.Files().contains(part1 + "/WENDRL.INI"));
+    EXPECT_TRUE(generator.Files().contains(part1 + "/Carts1.lst"));
+    EXPECT_FALSE(generator.Files().contains(part1 + "/Carts2.lst")); // empty
+
+    generator.ClearFiles();
+    options.Wendral = false;
+    AddContents(generator, options, scratch);
+    EXPECT_TRUE(generator.Files().contains(belvora + "/BLVR_SYS.INI"));
+    EXPECT_FALSE(generator.Files().contains(part1 + "/WENDRL.INI"));
+    parts[1] = {};
+    parts[2] = {};
+    State().PlayoutDataFolder.clear();
 }
 
 struct EmailCase {
