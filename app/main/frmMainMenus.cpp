@@ -697,8 +697,9 @@ void frmMain::BuildMenus()
              [](frmMain& main) {
                  main.SVSetChOpenDatabase.clear();
                  showModal(main, QStringLiteral("frmSVSettings"));
+                 // A database the window closed keeps its object but no file.
                  clsSVDatabase* database = ProgramDatabase();
-                 if (!database || !database->SVDatabase)
+                 if (!database || !database->SVDatabase || database->Filename.isEmpty())
                      main.ChooseSVDatabase(main.SVSetChOpenDatabase);
                  main.SVSetChOpenDatabase.clear();
              },
