@@ -1,5 +1,6 @@
 #include "app/main/ProgramServices.h"
 
+#include "app/admin/BackupsPage.h"
 #include "app/admin/frmContact.h"
 #include "app/admin/frmContacts.h"
 #include "app/admin/frmCopyDBInfo.h"
@@ -8,6 +9,7 @@
 #include "app/admin/frmFileLocations.h"
 #include "app/admin/frmImportDatabase.h"
 #include "app/admin/frmSVSettings.h"
+#include "app/admin/frmSupportFile.h"
 #include "app/audio/Belvora_Audio.h"
 #include "app/audio/frmAudioSetup.h"
 #include "app/clocks/frmClock.h"
@@ -216,6 +218,10 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmDatabaseSettings")] = [] {
         return static_cast<QWidget*>(new frmDatabaseSettings());
+    };
+    BackupsPageMaker() = MakeBackupsPage;
+    services.WindowMakers[QStringLiteral("frmSupportFile")] = [] {
+        return static_cast<QWidget*>(new frmSupportFile());
     };
     services.WindowMakers[QStringLiteral("frmSVSettings")] = [] { return static_cast<QWidget*>(new frmSVSettings()); };
     services.ShowFileLocations = [](QWidget* owner, bool highlight) {
