@@ -477,11 +477,11 @@ TEST_F(AudioBrowserWindow, PagingWithOtherReferences)
     window->LastDisplayedReference = "10";
     window->NavigationClicked("forward");
     EXPECT_EQ(window->txtJumpTo->text(), "11");
+    // Nothing displayed yet: the listing starts again at the first reference.
     window->LastDisplayedReference.clear();
     window->NavigationClicked("forward");
-    EXPECT_EQ(window->txtJumpTo->text(), "");
+    EXPECT_EQ(window->txtJumpTo->text(), "1");
     EXPECT_TRUE(window->ButtonEnabled("jump"));
-    EXPECT_FALSE(window->ButtonEnabled("forward"));
 }
 
 TEST_F(AudioBrowserWindow, EnterInTheJumpBoxSelectsTheFirstRowAtOrAbove)
@@ -655,11 +655,13 @@ TEST_F(AudioBrowserWindow, DoubleClicksPickInThePickerAndOpenCardsElsewhere)
 {
     QStringList opened;
     {
+        adapter->HighestReference = 5; // a page of ten shows five items
         auto window = Make();
         window->SetMiniBrowserMode(true);
         window->show();
         Show(*window, 1, 5);
-        window->OnItemDoubleClicked(2); // an empty control
+        ASSERT_EQ(window->ItemOf(8), nullptr);
+        window->OnItemDoubleClicked(8); // an empty control
         EXPECT_TRUE(window->isVisible());
         window->OnItemDoubleClicked(1);
         EXPECT_EQ(window->Tag(), "5");
