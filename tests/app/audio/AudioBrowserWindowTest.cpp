@@ -4,6 +4,7 @@
 
 #include "app/audio/frmAudioBrowser.h"
 #include "app/audio/frmAudioBrowserFilters.h"
+#include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
 #include "app/common/WindowSizeLimiter.h"
@@ -653,7 +654,6 @@ TEST_F(AudioBrowserWindow, DragsStartOutsideTheSquareAroundThePress)
 
 TEST_F(AudioBrowserWindow, DoubleClicksPickInThePickerAndOpenCardsElsewhere)
 {
-    QStringList opened;
     {
         adapter->HighestReference = 5; // a page of ten shows five items
         auto window = Make();
@@ -667,18 +667,30 @@ TEST_F(AudioBrowserWindow, DoubleClicksPickInThePickerAndOpenCardsElsewhere)
         EXPECT_EQ(window->Tag(), "5");
         EXPECT_FALSE(window->isVisible());
     }
-    {
-        auto window = Make();
-        window->CardOpener = [&opened](const QString& reference) {
-            opened << reference;
+    // Elsewhere the card that uses the reference opens, or else a card existing or new.
+    struct Case {
+        bool cardOpened;
+        const char* calls;
+    };
+    for (const Case& c : {Case{true, "card 12"}, Case{false, "card 12,new 12"}}) {
+        QStringList calls;
+        MainWindow::Services().OpenCardForAudio = [&calls, &c](const QString& reference, bool& isSong) {
+            calls << QStringLiteral("card ") + reference;
+            isSong = true;
+            return c.cardOpened;
+        };
+        MainWindow::Services().OpenOrCreateCardForAudio = [&calls](const QString& reference) {
+            calls << QStringLiteral("new ") + reference;
             return true;
         };
+        auto window = Make();
         AddRows(*window, {"3", "12"});
         window->OnListDoubleClicked(); // no current row
+        EXPECT_TRUE(calls.isEmpty());
         window->lvwHDItems->setCurrentItem(window->lvwHDItems->topLevelItem(1));
         window->OnListDoubleClicked();
-        EXPECT_EQ(opened, QStringList{"12"});
-        EXPECT_TRUE(adapter->Calls.filter("EditHardDiskItem").isEmpty());
+        EXPECT_EQ(calls.join(','), c.calls);
+        MainWindow::ResetServices();
     }
 }
 
