@@ -269,6 +269,11 @@ TEST_F(AudioBrowserWindow, GridAndSingleRowLayOutTheirControls)
         EXPECT_FALSE(control->SkinnyMode());
         EXPECT_TRUE(control->isVisible());
     }
+    // A listing fills the page the layout made.
+    window->DisplayHDItems();
+    QApplication::processEvents();
+    ASSERT_NE(window->ItemOf(3), nullptr);
+    EXPECT_EQ(window->ItemOf(3)->Reference, "3");
     testsupport::SaveWindowShot(*window, QStringLiteral("frmAudioBrowser-grid"));
 
     window->SetDisplayMode(1, true);
@@ -281,6 +286,8 @@ TEST_F(AudioBrowserWindow, GridAndSingleRowLayOutTheirControls)
     }
     for (int i = 11; i <= 20; ++i)
         EXPECT_FALSE(window->hdItem[static_cast<size_t>(i)]->isVisible()) << i;
+    window->DisplayHDItems();
+    QApplication::processEvents();
     testsupport::SaveWindowShot(*window, QStringLiteral("frmAudioBrowser-singlerow"));
 
     window->SetDisplayMode(2, true);
