@@ -304,6 +304,7 @@ private:
     void StartDrag(QWidget* source, const QString& reference);
     void OpenCardOrEditor(const QString& reference);
     void HideWindow();
+    void PlaceHoverButton();
     QString CategoryDescription(bool songs, int32_t n) const;
     HardDiskItem* MakeItemControl(int32_t index);
     void ApplyLimits(int32_t minW, int32_t minH, int32_t maxW, int32_t maxH);

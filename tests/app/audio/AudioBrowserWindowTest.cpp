@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -203,6 +205,22 @@ TEST_F(AudioBrowserWindow, AudioFlagsChooseTheButtonsShown)
         EXPECT_FALSE(window->ButtonVisible("tick"));
         EXPECT_FALSE(window->ButtonVisible("relink"));
     }
+}
+
+TEST_F(AudioBrowserWindow, HoverButtonLiesAtTheImportButtonsPlace)
+{
+    auto window = Make();
+    window->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->hovImport->isVisible());
+    EXPECT_EQ(window->hovImport->parentWidget(), window->toolButtons);
+    QWidget* import = window->toolButtons->widgetForAction(window->Button("import")->Action);
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(window->hovImport->x(), import->x());
+    EXPECT_EQ(qobject_cast<QToolButton*>(window->hovImport)->text(), "Import Carts into Sonavel");
+    // The picker hides the import button and the hover button with it.
+    window->SetMiniBrowserMode(true);
+    EXPECT_FALSE(window->hovImport->isVisible());
 }
 
 TEST_F(AudioBrowserWindow, DisplayModeSwitchesAreStored)
