@@ -591,6 +591,29 @@ TEST_F(AudioBrowserWindow, EscapeStopsCancelsOrCloses)
     }
 }
 
+TEST_F(AudioBrowserWindow, WhileBusyOnlyStopAndEscapeAct)
+{
+    auto window = Make();
+    window->SetMiniBrowserMode(true);
+    window->show();
+    Show(*window, 1, 5);
+    window->txtJumpTo->setText("1");
+    window->LastDisplayedReference = "10";
+    window->bBusy = true;
+    window->NavigationClicked("forward");
+    EXPECT_EQ(window->txtJumpTo->text(), "1");
+    const int32_t selected = window->SelectedItemIndex;
+    window->OnItemPressed(2, 1, 100, 100);
+    EXPECT_EQ(window->SelectedItemIndex, selected);
+    window->OnItemDoubleClicked(1);
+    EXPECT_TRUE(window->isVisible());
+    window->Button("displaygrid")->Action->trigger();
+    EXPECT_EQ(window->GetDisplayMode(), 1);
+    window->Button("stop")->Action->setEnabled(true);
+    window->Button("stop")->Action->trigger();
+    EXPECT_TRUE(window->bStopRequested);
+}
+
 TEST_F(AudioBrowserWindow, CtrlASelectsEveryRowAndStartsTheCountTimer)
 {
     auto window = Make();
