@@ -12,6 +12,7 @@
 #include "controls/harddisk/HardDiskItem.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
+#include "platform/vbrt/Err.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -360,6 +361,7 @@ void frmAudioBrowser::BuildToolbars()
     rangeLayout->addWidget(txtHDRangeStart);
     rangeLayout->addWidget(lblHDRangeToDesc);
     rangeLayout->addWidget(txtHDRangeEnd);
+    picHDRange->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_rangeAction = toolNavigation->addWidget(picHDRange);
 
     for (QWidget* box : {static_cast<QWidget*>(txtJumpTo), static_cast<QWidget*>(txtHDRangeStart),
@@ -937,8 +939,13 @@ void frmAudioBrowser::HardDiskItemUpdated(const QString& HDRef)
         if (!control)
             continue;
         std::shared_ptr<clsHardDiskItem> item = control->GetHardDiskItem();
-        if (item && item->Reference.compare(HDRef, Qt::CaseInsensitive) == 0)
-            control->SetHardDiskItem(playout->GetHardDiskItem(HDRef, hitNonSpecific, false));
+        if (!item || item->Reference.compare(HDRef, Qt::CaseInsensitive) != 0)
+            continue;
+        // A read that fails keeps the item shown.
+        std::shared_ptr<clsHardDiskItem> saved;
+        vbrt::IgnoringErrors([&] { saved = playout->GetHardDiskItem(HDRef, hitNonSpecific, false); });
+        if (saved)
+            control->SetHardDiskItem(saved);
     }
 }
 
@@ -962,7 +969,9 @@ void frmAudioBrowser::SaveSearchHistory()
 
 void frmAudioBrowser::closeEvent(QCloseEvent* event)
 {
-    if (bMiniBrowserMode && event->spontaneous() && !m_unloading) {
+    // The picker closed from its close box (its frame closes it by code too) only hides and
+    // cancels the pick; Unload closes it for good, and its owner deletes it.
+    if (bMiniBrowserMode && !m_unloading) {
         event->ignore();
         CancelPick();
         return;

@@ -263,6 +263,7 @@ frmAudioBrowserAdvancedSearch::frmAudioBrowserAdvancedSearch(QWidget* parent) : 
     comboAudioFormat->addItem(QStringLiteral("Display Compressed ") + word + QStringLiteral("s"), 2);
     comboAudioFormat->addItem(QStringLiteral("Display ") + word + QStringLiteral("s that aren't:"), 3);
     comboAudioFormat->setCurrentIndex(0);
+    comboAudioFormat->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     tabs->setCurrentIndex(0);
 
     for (QLineEdit* box : {txtNotPlayedRecently, txtOversizeExtros, txtLengthRangeStart, txtLengthRangeEnd})

@@ -13,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
+#include "platform/vbrt/Err.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -549,8 +550,10 @@ void frmAudioBrowser::OnItemInfo(int32_t index, int16_t type, bool info)
     if (type == 0) {
         if (info) {
             // The information menu shows the notes: the control gets the item read in full. A
-            // re-read that answers none keeps the item shown.
-            if (std::shared_ptr<clsHardDiskItem> full = playout->GetHardDiskItem(item->Reference, hitNonSpecific, true))
+            // re-read that answers none, or fails, keeps the item shown.
+            std::shared_ptr<clsHardDiskItem> full;
+            vbrt::IgnoringErrors([&] { full = playout->GetHardDiskItem(item->Reference, hitNonSpecific, true); });
+            if (full)
                 hdItem[static_cast<size_t>(index)]->SetHardDiskItem(full);
         }
         return;
