@@ -479,9 +479,11 @@ TEST_F(AudioBrowserWindow, PagingWithOtherReferences)
     EXPECT_EQ(window->txtJumpTo->text(), "11");
     window->LastDisplayedReference.clear();
     window->NavigationClicked("forward");
-    EXPECT_EQ(window->txtJumpTo->text(), "");
+    // Nothing displayed: the page starts again at the first reference, which the listing puts
+    // into the empty jump box.
+    EXPECT_EQ(window->txtJumpTo->text(), "1");
     EXPECT_TRUE(window->ButtonEnabled("jump"));
-    EXPECT_FALSE(window->ButtonEnabled("forward"));
+    EXPECT_TRUE(window->ButtonEnabled("forward"));
 }
 
 TEST_F(AudioBrowserWindow, EnterInTheJumpBoxSelectsTheFirstRowAtOrAbove)
@@ -659,7 +661,8 @@ TEST_F(AudioBrowserWindow, DoubleClicksPickInThePickerAndOpenCardsElsewhere)
         window->SetMiniBrowserMode(true);
         window->show();
         Show(*window, 1, 5);
-        window->OnItemDoubleClicked(2); // an empty control
+        window->hdItem[2]->SetHardDiskItem(nullptr); // the listing may have filled it
+        window->OnItemDoubleClicked(2);              // an empty control
         EXPECT_TRUE(window->isVisible());
         window->OnItemDoubleClicked(1);
         EXPECT_EQ(window->Tag(), "5");
