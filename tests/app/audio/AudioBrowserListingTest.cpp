@@ -231,3 +231,23 @@ TEST_F(AudioBrowserListing, TheTransportExportFeedsTheZipWindowAndStopsOnItsCanc
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
     EXPECT_FALSE(window.bBusy);
 }
+
+TEST_F(AudioBrowserListing, AFailingReadIsReportedAndTheWindowListsAgain)
+{
+    cls->FailingReads.insert(9);
+    frmAudioBrowser window;
+    window.SetDisplayMode(2, true);
+    window.SetButtonPressed(QStringLiteral("displayemptyhditems"), false);
+    window.DisplayHDItems();
+    EXPECT_EQ(ListedReferences(window), (QStringList{"3", "7"}));
+    ASSERT_EQ(answerer.BoxTexts().size(), 1);
+    EXPECT_TRUE(answerer.BoxTexts().front().contains(QStringLiteral("While listing the")))
+        << answerer.BoxTexts().front().toStdString();
+    EXPECT_FALSE(window.bDisplaying);
+    EXPECT_FALSE(window.bBusy);
+    EXPECT_TRUE(window.ButtonEnabled(QStringLiteral("refresh")));
+
+    cls->FailingReads.clear();
+    window.DisplayHDItems();
+    EXPECT_EQ(ListedReferences(window).size(), 4);
+}
