@@ -239,9 +239,6 @@ public:
     static QString RowReference(const QTreeWidgetItem* row);
     static void SetRowKey(QTreeWidgetItem* row, const QString& key);
 
-    // Opens the song or link card that uses a reference, or makes one; true when a window opened.
-    // Empty: the playout system's item editor opens instead.
-    std::function<bool(const QString& reference)> CardOpener;
     // Run the filter dialogs in place of their modal show (tests answer them); empty: shown.
     std::function<void(frmAudioBrowserFilterOptions& dialog)> FilterOptionsRunner;
     std::function<void(frmAudioBrowserAdvancedSearch& dialog)> AdvancedSearchRunner;

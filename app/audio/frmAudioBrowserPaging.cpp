@@ -459,10 +459,10 @@ void frmAudioBrowser::OnListDoubleClicked()
 
 void frmAudioBrowser::OpenCardOrEditor(const QString& reference)
 {
-    if (CardOpener && CardOpener(reference))
-        return;
-    if (iPlayoutSystem* playout = Playout())
-        playout->EditHardDiskItem(reference, this, true);
+    // The card that uses the reference, or the item editor; else a card existing or new.
+    bool isSong = false;
+    if (!MainWindow::OpenCardForAudio(reference, isSong))
+        MainWindow::OpenOrCreateCardForAudio(reference);
 }
 
 // ---- Item controls ----

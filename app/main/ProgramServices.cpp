@@ -26,6 +26,7 @@
 #include "app/library/frmSong.h"
 #include "app/library/frmSongLinkSearchResults.h"
 #include "app/library/frmViewDataCategories.h"
+#include "app/main/AudioCardOpeners.h"
 #include "app/main/ShellOpen.h"
 #include "app/main/WendralCategoryCommands.h"
 #include "app/playout/CartStoreServices.h"
@@ -201,4 +202,5 @@ void InstallProgramServices()
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
     WendralCategoryCommands::Install();
     Belvora_Audio::InstallCartPlayerServices();
+    AudioCards::Install();
 }

@@ -3,6 +3,7 @@
 #include "app/common/ChildWindowCommands.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/MainServices.h"
+#include "app/main/AudioCardOpeners.h"
 #include "app/main/frmMainHelp.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Rnd.h"
@@ -102,6 +103,7 @@ void frmMain::LendServices()
         return frmMainHelp::FilePresent(frmMainHelp::ProgramFile(QString(), frmMainHelp::kHelpFile));
     };
     services.ShowHelp = [](int32_t) { frmMainHelp::mnuHelpContents_Click(); };
+    AudioCards::SetSideMenuTab([this] { return MenuTabIndex; });
 }
 
 void frmMain::TakeBackServices()
@@ -112,6 +114,7 @@ void frmMain::TakeBackServices()
     services.SideLogo = nullptr;
     services.HelpAvailable = nullptr;
     services.ShowHelp = nullptr;
+    AudioCards::SetSideMenuTab(nullptr);
 }
 
 void frmMain::BuildPopupMenus()

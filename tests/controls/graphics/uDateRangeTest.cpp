@@ -1,8 +1,8 @@
 #include "controls/graphics/uDateRange.h"
 #include "platform/ui/PropertyBag.h"
 #include "platform/ui/Twips.h"
-#include "tests/support/WindowShots.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/WindowShots.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
