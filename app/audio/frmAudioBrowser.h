@@ -53,6 +53,9 @@ class frmAudioBrowserFilterOptions;
 namespace audiobrowser {
 struct FilterSettings;
 }
+namespace zipctl {
+class ZipControl;
+}
 
 // The search texts of the browser windows' search boxes for the rest of the run: slots 1 to 32
 // (index 0 unused), shared by every browser window and never stored.
@@ -125,7 +128,8 @@ public:
     void ExportWavFiles(const QStringList& selection);
     // Copy and pack in place of the shell's copy and the cart store's routine (tests); empty: those.
     std::function<int32_t(const QString& source, const QString& target, const QString& title)> ExportCopyFile;
-    std::function<bool(int32_t cart, const QString& fileName, QString& error)> ExportCreateTransport;
+    std::function<bool(int32_t cart, const QString& fileName, zipctl::ZipControl* zip, QString& error)>
+        ExportCreateTransport;
 
     // ---- The window ----
     // Switches the display mode (0 grid, 1 single row, 2 list); SetToolbar presses its button.
