@@ -399,6 +399,35 @@ pictures['pad'] = page([(BLUE, 18), (BLUE, 12), (BLUE, 16), (BLUE, 10)]) + badge
 pictures['csv'] = (page([]) + f'<path d="M12 18 H34 M12 26 H34 M12 34 H34 M19.5 14 V38 M27 14 V38" '
                    f'{line_stroke(GREEN, 2)}/>')
 
+# The audio browser's toolbars: the display modes, the search and its options, paging, and the
+# picture its drags carry.
+pictures['config'] = (gear(INK).replace('fill="none"', f'fill="{BLUE}"').replace('stroke-width="3"', 'stroke-width="2"', 1) +
+                      f'<circle cx="24" cy="24" r="5" {shape(WHITE)}/>')
+pictures['grid'] = ''.join(f'<rect x="{x}" y="{y}" width="16" height="16" rx="2" {shape(BLUE)}/>'
+                           for x in (6, 26) for y in (6, 26))
+pictures['singlerow'] = ''.join(f'<rect x="5" y="{y}" width="38" height="9" rx="2" {shape(BLUE)}/>' for y in (6, 19.5, 33))
+pictures['list'] = ''.join(f'<rect x="4" y="{y - 5}" width="40" height="10" rx="2" {shape(WHITE)}/>'
+                           f'<circle cx="10" cy="{y}" r="2.5" fill="{BLUE}"/>' for y in (10, 24, 38))
+pictures['new'] = page([(BLUE, 18), (BLUE, 12)]) + badge_new()
+pictures['relink'] = g(chain(), -1, -1) + badge_update()
+pictures['rerun'] = (f'<circle cx="20" cy="20" r="13" {shape(WHITE)}/>'
+                     f'<path d="M30 30 L42 42" {line_stroke(INK, 7)}/>')
+pictures['emptyhditem'] = disk().replace(f'fill="{BLUE}"', f'fill="{GREY}"')
+pictures['notes'] = (f'<path d="M8 6 H40 V32 L30 42 H8 Z" {shape(YELLOW)}/>'
+                     f'<path d="M30 42 V32 H40" {line_stroke(INK)}/>'
+                     f'<path d="M14 15 H34 M14 23 H30" {line_stroke(INK)}/>')
+pictures['copyright'] = (f'<circle cx="24" cy="24" r="19" {shape(WHITE)}/>'
+                         f'<path d="M31 17.5 A9.5 9.5 0 1 0 31 30.5" {line_stroke(INK, 4)}/>')
+pictures['jump'] = (f'<path d="M40 7 V41" {line_stroke(INK, 4)}/>'
+                    f'<path d="M33 24 L18 11 V19 H5 V29 H18 V37 Z" {shape(GREEN)}/>')
+pictures['backward'] = round_mark(BLUE, f'<path d="M29 13 L18 24 L29 35" {line_stroke(WHITE, 5)}/>')
+pictures['forward'] = round_mark(BLUE, f'<path d="M19 13 L30 24 L19 35" {line_stroke(WHITE, 5)}/>')
+pictures['audio'] = (g(note(), -4, 2) + f'<path d="M36 12 A10 10 0 0 1 36 28 M41 7 A16 16 0 0 1 41 33" '
+                     f'{line_stroke(BLUE)}/>')
+pictures['edit'] = page([(GREY, 14), (GREY, 10)], 4, 4, 28, 38) + g(pencil(), 8, 4)
+pictures['stop'] = f'<path d="M16 5 H32 L43 16 V32 L32 43 H16 L5 32 V16 Z" {shape(RED)}/>' + \
+    f'<rect x="15" y="21" width="18" height="6" fill="{WHITE}"/>'
+
 
 def main():
     os.makedirs(FOLDER, exist_ok=True)

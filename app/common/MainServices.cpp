@@ -155,6 +155,42 @@ QString PickAudioItem(QWidget* owner, const QString& reference)
     return g_services.PickAudioItem(owner, reference);
 }
 
+bool OpenCardForAudio(const QString& reference, bool& isSong)
+{
+    if (!g_services.OpenCardForAudio) {
+        NotAvailable(QStringLiteral("OpenCardForAudio"));
+        return false;
+    }
+    return g_services.OpenCardForAudio(reference, isSong);
+}
+
+bool OpenOrCreateCardForAudio(const QString& reference)
+{
+    if (!g_services.OpenOrCreateCardForAudio) {
+        NotAvailable(QStringLiteral("OpenOrCreateCardForAudio"));
+        return false;
+    }
+    return g_services.OpenOrCreateCardForAudio(reference);
+}
+
+bool OpenOrCreateSongCardForAudio(const QString& reference, int32_t category, bool review)
+{
+    if (!g_services.OpenOrCreateSongCardForAudio) {
+        NotAvailable(QStringLiteral("OpenOrCreateSongCardForAudio"));
+        return false;
+    }
+    return g_services.OpenOrCreateSongCardForAudio(reference, category, review);
+}
+
+bool OpenOrCreateLinkCardForAudio(const QString& reference, int32_t category, bool review)
+{
+    if (!g_services.OpenOrCreateLinkCardForAudio) {
+        NotAvailable(QStringLiteral("OpenOrCreateLinkCardForAudio"));
+        return false;
+    }
+    return g_services.OpenOrCreateLinkCardForAudio(reference, category, review);
+}
+
 QString GetHardwareDefinition(int16_t line)
 {
     if (!g_services.GetHardwareDefinition) {

@@ -123,6 +123,14 @@ struct MainServices {
     // Lets the user choose an audio item in the picker audio browser, `owner` (may be null)
     // disabled meanwhile, starting at `reference` (may be empty); the chosen reference, or empty.
     std::function<QString(QWidget* owner, const QString& reference)> PickAudioItem;
+    // The cards of the primary playout system's audio items (the main window's routines): the card
+    // that uses a reference, or the item editor (True when a window opened); a card existing or
+    // new, by smart edit or the side menu's tab; a song or link card existing or new with a category
+    // and the review choice (these three: True when a new card was made).
+    std::function<bool(const QString& reference, bool& isSong)> OpenCardForAudio;
+    std::function<bool(const QString& reference)> OpenOrCreateCardForAudio;
+    std::function<bool(const QString& reference, int32_t category, bool review)> OpenOrCreateSongCardForAudio;
+    std::function<bool(const QString& reference, int32_t category, bool review)> OpenOrCreateLinkCardForAudio;
     // The name of hardware line `line` of the playout system; empty for an unnamed line.
     std::function<QString(int16_t line)> GetHardwareDefinition;
     // The small web browser (frmQuickBrowser): shows `caption` over the page got by posting `body`
@@ -167,6 +175,11 @@ bool ShowHelp(int32_t context);
 bool ShowAssignmentGridsReport(const QDate& start, const QDate& end);
 // Empty when not available.
 QString PickAudioItem(QWidget* owner, const QString& reference);
+// False when not available (nothing opens).
+bool OpenCardForAudio(const QString& reference, bool& isSong);
+bool OpenOrCreateCardForAudio(const QString& reference);
+bool OpenOrCreateSongCardForAudio(const QString& reference, int32_t category, bool review);
+bool OpenOrCreateLinkCardForAudio(const QString& reference, int32_t category, bool review);
 QString GetHardwareDefinition(int16_t line);
 // False when not available (nothing opens).
 bool QuickBrowse(const QString& caption, const QString& address, const QByteArray& body);

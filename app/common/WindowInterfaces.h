@@ -112,6 +112,14 @@ public:
     virtual bool MiniBrowserMode() const = 0;
     virtual void SetCheckCartMode(int32_t mode) = 0;
     virtual void DisplayHDItems() = 0;
+    // Shows the item with this reference (the page that holds it) and highlights it.
+    virtual void JumpToItem(const QString& HDRef) = 0;
+    // The picker's results: the reference of the last pick (empty after a cancel); the same
+    // reference, which a modal caller may preset; whether the last pick was cancelled.
+    virtual QString Tag() const = 0;
+    virtual QString HDReference() const = 0;
+    virtual void SetHDReference(const QString& reference) = 0;
+    virtual bool Cancelled() const = 0;
 };
 
 // The song and link search dialogs (frmSearchForSong, frmSearchForLink), shown modally.

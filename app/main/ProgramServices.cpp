@@ -11,6 +11,7 @@
 #include "app/admin/frmSVSettings.h"
 #include "app/admin/frmSupportFile.h"
 #include "app/audio/Belvora_Audio.h"
+#include "app/audio/frmAudioBrowser.h"
 #include "app/audio/frmAudioSetup.h"
 #include "app/clocks/frmClock.h"
 #include "app/clocks/frmClockAssignments.h"
@@ -35,6 +36,7 @@
 #include "app/library/frmSong.h"
 #include "app/library/frmSongLinkSearchResults.h"
 #include "app/library/frmViewDataCategories.h"
+#include "app/main/AudioCardOpeners.h"
 #include "app/main/ShellOpen.h"
 #include "app/main/WendralCategoryCommands.h"
 #include "app/playout/CartStoreServices.h"
@@ -201,6 +203,9 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmReportResults")] = [] {
         return static_cast<QWidget*>(frmReportResults::MakeNew());
     };
+    services.WindowMakers[QStringLiteral("frmAudioBrowser")] = [] {
+        return static_cast<QWidget*>(frmAudioBrowser::MakeNew());
+    };
     ScheduleLinks().MakeWarningsReport = [] {
         return static_cast<iScheduleWarningsReport*>(frmReportResults::MakeNew());
     };
@@ -227,4 +232,5 @@ void InstallProgramServices()
     services.ShowFileLocations = [](QWidget* owner, bool highlight) {
         frmFileLocations::ShowFileLocations(owner, highlight);
     };
+    AudioCards::Install();
 }

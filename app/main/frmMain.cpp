@@ -117,6 +117,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     BuildMenus();
     BuildPopupMenus();
     BuildSideMenu();
+    InstallDropTarget();
     HideDatabaseControls();
     LendServices();
 }

@@ -36,6 +36,9 @@ class QPushButton;
 class QToolButton;
 class RecorderStrip;
 class _iDBCallback;
+namespace ItemDrag {
+struct Item;
+}
 class ChildWindowCommands;
 class GlissRecorder;
 class SideMenuPanel;
@@ -192,6 +195,11 @@ public:
     // Shows a new child window in the area (or as its own window when there is no area).
     QMdiSubWindow* ShowChild(QWidget* window);
 
+    // ---- Drops (frmMainDrop.cpp) ----
+    // Opens the window that belongs to an item dropped on the client area: the card of an audio
+    // item (new when it has none), of a song or link, a collection, or a log entry's item.
+    void DropItem(const ItemDrag::Item& item);
+
     // The shut-down's two stages (frmMainShutdown.cpp); closeEvent runs them.
     void QueryUnload(bool& Cancel);
     void Unload();
@@ -212,6 +220,8 @@ private:
     void LendServices();
     static void TakeBackServices();
     void BuildSideMenu();
+    // Lets the client area take the program's item drags.
+    void InstallDropTarget();
     // Enables each side-menu button, and New Item, by what it needs.
     void EnableSideMenuButtons();
     QAction* AddItem(QMenu* menu, const QString& name, const QString& caption,

@@ -3,6 +3,7 @@
 #include "app/common/ChildWindowCommands.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/MainServices.h"
+#include "app/main/AudioCardOpeners.h"
 #include "app/main/frmMainHelp.h"
 #include "app/main/frmMainHost.h"
 #include "platform/vbrt/Err.h"
@@ -104,6 +105,7 @@ void frmMain::LendServices()
     };
     services.ShowHelp = [](int32_t) { frmMainHelp::mnuHelpContents_Click(); };
     services.MainWindowHost = m_host.get();
+    AudioCards::SetSideMenuTab([this] { return MenuTabIndex; });
 }
 
 void frmMain::TakeBackServices()
@@ -115,6 +117,7 @@ void frmMain::TakeBackServices()
     services.HelpAvailable = nullptr;
     services.ShowHelp = nullptr;
     services.MainWindowHost = nullptr;
+    AudioCards::SetSideMenuTab(nullptr);
 }
 
 void frmMain::BuildPopupMenus()

@@ -334,9 +334,12 @@ void frmDeckViewer::DropItem(const ItemDrag::Item& item)
             return;
         }
         if (kind == Kind::NewAudio) {
-            // A new card for an audio item comes with the audio browser.
-            MainWindow::NotAvailable(m_linkDeck ? QStringLiteral("OpenOrCreateLinkCardForAudio")
-                                                : QStringLiteral("OpenOrCreateSongCardForAudio"));
+            // An audio item without a card gets a new one in the deck's category, left open.
+            const QString reference = item.Tag.trimmed();
+            if (m_linkDeck)
+                MainWindow::OpenOrCreateLinkCardForAudio(reference, m_currentCategory, true);
+            else
+                MainWindow::OpenOrCreateSongCardForAudio(reference, m_currentCategory, true);
             return;
         }
         if (kind == Kind::Song && m_linkDeck) {

@@ -152,6 +152,25 @@ bool ScriptedAnswerer::printerSetup(ui::PrinterSetupRequest& request)
     return accepted;
 }
 
+bool ScriptedAnswerer::colourChooser(const QString& title, QColor& colour)
+{
+    AskedDialog shown;
+    shown.kind = QStringLiteral("ChooseColour");
+    shown.title = title;
+    shown.given = colour.name();
+    comingUp(shown);
+
+    QColor chosen = colour;
+    const bool accepted = colourRule && colourRule(title, chosen) && chosen.isValid();
+    if (accepted)
+        colour = chosen;
+    shown.accepted = accepted;
+    if (accepted)
+        shown.text = colour.name();
+    m_asked.append(shown);
+    return accepted;
+}
+
 QList<AskedDialog> ScriptedAnswerer::Asked(const QString& kind) const
 {
     QList<AskedDialog> of;

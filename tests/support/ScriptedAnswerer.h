@@ -85,6 +85,9 @@ public:
     // The printer set-up dialog: the rule changes the request (the printer, the PDF printer's file,
     // the page layout) and says whether it was accepted; without one it is cancelled.
     std::function<bool(ui::PrinterSetupRequest& request)> printerSetupRule;
+    // The colour chooser: the rule gets the title and the colour it starts on, changes the colour
+    // and says whether it was accepted; without one it is cancelled.
+    std::function<bool(const QString& title, QColor& colour)> colourRule;
 
     // Called as each dialog comes up, before it is answered (a test notes what it needs to see
     // at that moment).
@@ -117,6 +120,7 @@ public:
     bool browseForFolder(const QString& title, QString& folder) override;
     bool fileDialog(bool save, ui::FileDialogRequest& request) override;
     bool printerSetup(ui::PrinterSetupRequest& request) override;
+    bool colourChooser(const QString& title, QColor& colour) override;
 
 private:
     // Notes the pointer and tells onAsked, as the dialog comes up.

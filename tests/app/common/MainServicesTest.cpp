@@ -67,6 +67,18 @@ TEST_F(LentServices, EachEmptyOneSaysSoAndGivesItsEmptyAnswer)
          "The audio item picker is not available"},
         {"GetHardwareDefinition", [] { return MainWindow::GetHardwareDefinition(150).isEmpty(); },
          "The hardware definition is not available"},
+        {"OpenCardForAudio",
+         [] {
+             bool isSong = true;
+             return !MainWindow::OpenCardForAudio("7", isSong);
+         },
+         "OpenCardForAudio is not available"},
+        {"OpenOrCreateCardForAudio", [] { return !MainWindow::OpenOrCreateCardForAudio("7"); },
+         "OpenOrCreateCardForAudio is not available"},
+        {"OpenOrCreateSongCardForAudio", [] { return !MainWindow::OpenOrCreateSongCardForAudio("7", 1, false); },
+         "OpenOrCreateSongCardForAudio is not available"},
+        {"OpenOrCreateLinkCardForAudio", [] { return !MainWindow::OpenOrCreateLinkCardForAudio("7", 1, false); },
+         "OpenOrCreateLinkCardForAudio is not available"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -828,3 +828,23 @@ TEST_F(DeckViewerTest, RefreshesReachTheOpenDeckViewersOfTheirKind)
 }
 
 } // namespace
+
+// An audio item that no song or link uses asks the main window for a new card of the deck's kind,
+// in the deck's category, left open for review.
+TEST_F(DeckViewerTest, AnAudioItemWithoutACardAsksForANewCardInTheDecksCategory)
+{
+    QStringList asked;
+    MainWindow::Services().OpenOrCreateSongCardForAudio = [&](const QString& reference, int32_t category, bool review) {
+        asked << QStringLiteral("song %1 %2 %3").arg(reference).arg(category).arg(review);
+        return true;
+    };
+    MainWindow::Services().OpenOrCreateLinkCardForAudio = [&](const QString& reference, int32_t category, bool review) {
+        asked << QStringLiteral("link %1 %2 %3").arg(reference).arg(category).arg(review);
+        return true;
+    };
+    Open(false, 1).DropItem(Dragged("lvwcarts", QString(), QStringLiteral(" 987654 ")));
+    Open(true, 1).DropItem(Dragged("hditem", QString(), QStringLiteral("987655")));
+    EXPECT_EQ(asked, (QStringList{"song 987654 1 1", "link 987655 1 1"}));
+    MainWindow::Services().OpenOrCreateSongCardForAudio = nullptr;
+    MainWindow::Services().OpenOrCreateLinkCardForAudio = nullptr;
+}
