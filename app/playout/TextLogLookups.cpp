@@ -377,6 +377,17 @@ QString NumberText(double value)
     return vbrt::CStr(value, QLocale::c());
 }
 
+double LeadingNumber(const QString& text)
+{
+    try {
+        const double value = vbrt::Val(text);
+        return std::isfinite(value) ? value : 0.0;
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+        return 0.0;
+    }
+}
+
 QString FixedField(const FixedText<32>& text)
 {
     QString raw = text.Raw();

@@ -77,6 +77,10 @@ QString WithoutLineBreaks(const QString& text);
 // An item number as the runtime writes a number as text ("1523", "12.5").
 QString NumberText(double value);
 
+// The number a text begins with (leading blanks skipped); 0 when there is none or it is beyond a
+// double.
+double LeadingNumber(const QString& text);
+
 // A fixed text of a log entry as it stands, with zero bytes (never-set characters) as blanks.
 QString FixedField(const FixedText<32>& text);
 

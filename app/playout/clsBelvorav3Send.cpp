@@ -68,17 +68,7 @@ enum : int32_t {
 // fraction of one second.
 const double kRowStep = 30.0 * double(float(1.0 / 86400.0));
 
-// The leading number of a text (blanks skipped, 0 without one, 0 for one beyond a double).
-double leadingNumber(const QString& text)
-{
-    try {
-        const double value = vbrt::Val(text);
-        return std::isfinite(value) ? value : 0.0;
-    } catch (const vbrt::VbError&) {
-        vbrt::Err().Clear();
-        return 0.0;
-    }
-}
+using TextLogLookups::LeadingNumber;
 
 // A finite single, 0 for NaN and infinities.
 float finite(float value)
@@ -199,7 +189,7 @@ struct SendSettings {
 
     explicit SendSettings(const QString& settings)
     {
-        const auto value = [&](const QString& key) { return leadingNumber(PlayoutSetting(settings, key)); };
+        const auto value = [&](const QString& key) { return LeadingNumber(PlayoutSetting(settings, key)); };
         Purge = value(PlayoutSettingsKeys::AutoPurgePlayoutLogs) != 0;
         if (Purge)
             PurgeDays = vbrt::RoundHalfEven(value(PlayoutSettingsKeys::PurgePlayoutLogsDays));
@@ -255,7 +245,7 @@ bool fillRow(LogRow& row, const LogEntry& entry, int hour, int32_t& playoutMode,
     const QString trimmed = vbrt::Trim(text);
     const float hourStart = float(hour) * 3600.0f;
     const double number = std::isfinite(entry.Number) ? entry.Number : 0.0;
-    const auto numberRef = [&](const QString& from) { return NumberText(leadingNumber(from)); };
+    const auto numberRef = [&](const QString& from) { return NumberText(LeadingNumber(from)); };
     const auto linkLength = [&](int16_t category) {
         return database ? database->LinkCategory(category).AverageLength : 0.0f;
     };
@@ -285,7 +275,7 @@ bool fillRow(LogRow& row, const LogEntry& entry, int hour, int32_t& playoutMode,
     case kCart: {
         row.EntryType = kCart;
         row.EntryStatus = 2;
-        const double value = leadingNumber(text);
+        const double value = LeadingNumber(text);
         row.HDReference = NumberText(value);
         if (value > 0) {
             const CartLook look = readCart(cartNumberOf(value));
@@ -305,7 +295,7 @@ bool fillRow(LogRow& row, const LogEntry& entry, int hour, int32_t& playoutMode,
         if (entry.Category > 0)
             row.Length = entry.Category <= 32 ? linkLength(entry.Category) : 0.0f;
         if (number > 0) {
-            const double value = leadingNumber(text);
+            const double value = LeadingNumber(text);
             if (value > 0) {
                 row.HDReference = NumberText(value);
             } else {
@@ -408,7 +398,7 @@ bool fillRow(LogRow& row, const LogEntry& entry, int hour, int32_t& playoutMode,
     case kSplitCartGroup:
         row.EntryType = kSplitCartGroup;
         row.EntryStatus = 2;
-        row.Information[0] = float(leadingNumber(text));
+        row.Information[0] = float(LeadingNumber(text));
         row.Length = linkLength(1);
         return true;
     case kAutoHook: {
@@ -417,12 +407,12 @@ bool fillRow(LogRow& row, const LogEntry& entry, int hour, int32_t& playoutMode,
         int32_t comma = 0;
         const QString comma1 = QStringLiteral(",");
         QString part = GeneralFunctions::GetToken(text, start, comma1, comma, true, true);
-        row.Information[0] = float(leadingNumber(part));
+        row.Information[0] = float(LeadingNumber(part));
         if (comma > 0) {
             start = comma + 1;
             comma = 0;
             part = GeneralFunctions::GetToken(text, start, comma1, comma, true, true);
-            row.Information[1] = float(leadingNumber(part));
+            row.Information[1] = float(LeadingNumber(part));
             if (comma > 0) {
                 for (int i = 0; i < 5 && comma > 0; ++i) {
                     start = comma + 1;
@@ -431,7 +421,7 @@ bool fillRow(LogRow& row, const LogEntry& entry, int hour, int32_t& playoutMode,
                     if (i < 4)
                         row.InformationString[i] = part;
                     else
-                        row.Information[2] = float(leadingNumber(part));
+                        row.Information[2] = float(LeadingNumber(part));
                 }
                 row.EntryStatus = 2;
             }
@@ -712,7 +702,7 @@ bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
                         continue;
                     }
                     row.Length = finite(row.Length);
-                    const double reference = leadingNumber(row.HDReference);
+                    const double reference = LeadingNumber(row.HDReference);
                     if (reference > 0) {
                         const CartLook look = readCart(cartNumberOf(reference));
                         if (look.Exists && look.Cart.TotalLength >= 0) {
