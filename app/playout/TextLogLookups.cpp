@@ -6,6 +6,7 @@
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Statement.h"
 #include "platform/jet/Types.h"
+#include "platform/rtf/RtfReader.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 
@@ -386,6 +387,13 @@ double LeadingNumber(const QString& text)
         vbrt::Err().Clear();
         return 0.0;
     }
+}
+
+QString PlainNotes(const QString& notes)
+{
+    if (!rtf::LooksLikeRtf(notes))
+        return notes;
+    return rtf::RtfToPlainText(notes).text;
 }
 
 QString FixedField(const FixedText<32>& text)

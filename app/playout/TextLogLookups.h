@@ -81,6 +81,10 @@ QString NumberText(double value);
 // double.
 double LeadingNumber(const QString& text);
 
+// A notes text as plain text, as the rich text control gives it: rich text read for its visible
+// text, any other text as it is.
+QString PlainNotes(const QString& notes);
+
 // A fixed text of a log entry as it stands, with zero bytes (never-set characters) as blanks.
 QString FixedField(const FixedText<32>& text);
 

@@ -6,7 +6,6 @@
 #include "app/playout/TextLogLookups.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
-#include "platform/rtf/RtfReader.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Format.h"
@@ -93,14 +92,6 @@ std::optional<Belvora_Cart_Routines::CartRecord> readCart(double number)
     return cart;
 }
 
-// The plain text of a stored note (rich text or not).
-QString plainText(const QString& stored)
-{
-    if (!rtf::LooksLikeRtf(stored))
-        return stored;
-    return rtf::RtfToPlainText(stored).text;
-}
-
 QString cut(const QString& text, int size)
 {
     return size > 0 && text.size() > size ? text.left(size) : text;
@@ -138,7 +129,7 @@ void mapLink(const LogEntry& entry, double rn, StationLogRow& row, float& length
     }
     if (const FoundRow* link = FindLink(entry.Number)) {
         if (const auto notes = TextOf(link, QStringLiteral("LinkNotes")))
-            row.Notes = plainText(*notes);
+            row.Notes = PlainNotes(*notes);
         if (const auto web = TextOf(link, QStringLiteral("WebNotes")))
             row.WebText = *web;
         if (const auto title = TextOf(link, QStringLiteral("ItemTitle")))
@@ -174,7 +165,7 @@ void mapSong(const LogEntry& entry, double rn, RowContext& context, StationLogRo
         if (ending.isValid())
             row.EndingType = ending.toInt();
         if (const auto notes = TextOf(song, QStringLiteral("Notes")))
-            row.Notes = plainText(*notes);
+            row.Notes = PlainNotes(*notes);
         if (const auto web = TextOf(song, QStringLiteral("WebNotes")))
             row.WebText = *web;
         const QVariant titleNumber = ValueOf(song, QStringLiteral("TitleNumber"));

@@ -24,7 +24,6 @@
 #include "app/scheduling/DayLogFile.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
-#include "platform/rtf/RtfReader.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
@@ -87,13 +86,7 @@ int32_t cartNumberOf(double value)
     return int32_t(rounded);
 }
 
-// Notes as plain text: rich text is read for its visible text; anything else stays as it is.
-QString plainNotes(const QString& notes)
-{
-    if (!rtf::LooksLikeRtf(notes))
-        return notes;
-    return rtf::RtfToPlainText(notes).text;
-}
+using TextLogLookups::PlainNotes;
 
 QString cut(const QString& text, int width)
 {
@@ -304,7 +297,7 @@ bool fillRow(LogRow& row, const LogEntry& entry, int hour, int32_t& playoutMode,
             }
             if (const FoundRow* link = FindLink(number)) {
                 if (const auto notes = TextOf(link, QStringLiteral("LinkNotes")))
-                    row.Notes = plainNotes(*notes);
+                    row.Notes = PlainNotes(*notes);
                 if (const auto web = TextOf(link, QStringLiteral("WebNotes")))
                     row.WebText = *web;
                 if (const auto title = TextOf(link, QStringLiteral("ItemTitle")))
@@ -356,7 +349,7 @@ bool fillRow(LogRow& row, const LogEntry& entry, int hour, int32_t& playoutMode,
             if (ending.isValid())
                 row.EndingType = int16_t(ending.toInt());
             if (const auto notes = TextOf(song, QStringLiteral("Notes")))
-                row.Notes = plainNotes(*notes);
+                row.Notes = PlainNotes(*notes);
             if (const auto web = TextOf(song, QStringLiteral("WebNotes")))
                 row.WebText = *web;
             if (const auto reference = TextOf(song, QStringLiteral("HDReference")))
