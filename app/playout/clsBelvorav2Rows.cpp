@@ -127,24 +127,8 @@ void mapLink(const LogEntry& entry, double rn, StationLogRow& row, float& length
         row.EntryType = kJingleWithoutAudio;
         row.HDReference.clear();
     }
-    if (const FoundRow* link = FindLink(entry.Number)) {
-        if (const auto notes = TextOf(link, QStringLiteral("LinkNotes")))
-            row.Notes = PlainNotes(*notes);
-        if (const auto web = TextOf(link, QStringLiteral("WebNotes")))
-            row.WebText = *web;
-        if (const auto title = TextOf(link, QStringLiteral("ItemTitle")))
-            row.Description[0] = *title;
-        if (const auto other = TextOf(link, QStringLiteral("OtherInformation")))
-            row.Description[1] = *other;
-        if (const auto reference = TextOf(link, QStringLiteral("HDReference")))
-            row.HDReference = LeadingNumberText(*reference);
-        const QVariant sweeper = ValueOf(link, QStringLiteral("IsSweeper"));
-        if (sweeper.isValid())
-            row.Sweeper = sweeper.toBool();
-        const QVariant ending = ValueOf(link, QStringLiteral("EndingType"));
-        if (ending.isValid())
-            row.EndingType = ending.toInt();
-    }
+    if (const FoundRow* link = FindLink(entry.Number))
+        TakeLinkDetails(link, row, LeadingNumberText);
     row.EntryStatus = 2;
 }
 

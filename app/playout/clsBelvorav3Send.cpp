@@ -295,24 +295,8 @@ bool fillRow(LogRow& row, const LogEntry& entry, int hour, int32_t& playoutMode,
                 row.EntryType = kLinkWithoutAudio;
                 row.HDReference.clear();
             }
-            if (const FoundRow* link = FindLink(number)) {
-                if (const auto notes = TextOf(link, QStringLiteral("LinkNotes")))
-                    row.Notes = PlainNotes(*notes);
-                if (const auto web = TextOf(link, QStringLiteral("WebNotes")))
-                    row.WebText = *web;
-                if (const auto title = TextOf(link, QStringLiteral("ItemTitle")))
-                    row.Description[0] = *title;
-                if (const auto other = TextOf(link, QStringLiteral("OtherInformation")))
-                    row.Description[1] = *other;
-                if (const auto reference = TextOf(link, QStringLiteral("HDReference")))
-                    row.HDReference = numberRef(*reference);
-                const QVariant sweeper = ValueOf(link, QStringLiteral("IsSweeper"));
-                if (sweeper.isValid())
-                    row.Sweeper = sweeper.toBool();
-                const QVariant ending = ValueOf(link, QStringLiteral("EndingType"));
-                if (ending.isValid())
-                    row.EndingType = int16_t(ending.toInt());
-            }
+            if (const FoundRow* link = FindLink(number))
+                TakeLinkDetails(link, row, numberRef);
             row.EntryStatus = 2;
         } else {
             row.EntryStatus = 1;
