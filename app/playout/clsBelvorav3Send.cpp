@@ -13,7 +13,6 @@
 #include "app/common/GeneralFunctionsSettings.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProgramState.h"
-#include "app/common/frmPrintPreview.h"
 #include "app/database/Sonavel_LogFileNames.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/playout/Belvora_Cart_Routines.h"
@@ -32,7 +31,6 @@
 #include "platform/vbrt/Strings.h"
 
 #include <QDateTime>
-#include <QTextEdit>
 
 #include <cmath>
 #include <cstdint>
@@ -492,15 +490,7 @@ void showProblems(frmPlayoutProgress* progress, const QString& problems)
                                  QStringLiteral("OK"));
         return;
     }
-    if (progress)
-        progress->hide();
-    {
-        frmPrintPreview preview;
-        preview.rtfFile->setPlainText(text);
-        preview.exec();
-    }
-    if (progress)
-        progress->Show();
+    ShowBesideProgress(progress, text);
 }
 
 } // namespace

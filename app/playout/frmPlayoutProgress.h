@@ -90,6 +90,10 @@ private:
     bool m_unloading = false;
 };
 
+// Shows the text in the print preview window and waits until it is closed, the progress window
+// (when given) hidden meanwhile and shown again afterwards.
+void ShowBesideProgress(frmPlayoutProgress* progress, const QString& text);
+
 // The task line and bar of an operation that may have no progress window: without one each step
 // does nothing and the bar reads 0.
 class PlayoutProgressSteps {
