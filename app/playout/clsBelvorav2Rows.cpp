@@ -2,6 +2,7 @@
 
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/playout/BelvoraStationInformation.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "app/playout/TextLogLookups.h"
 #include "platform/jet/Database.h"
@@ -92,10 +93,7 @@ std::optional<Belvora_Cart_Routines::CartRecord> readCart(double number)
     return cart;
 }
 
-QString cut(const QString& text, int size)
-{
-    return size > 0 && text.size() > size ? text.left(size) : text;
-}
+QString (&cut)(const QString&, int) = BelvoraStationInformation::Cut;
 
 int definedSize(const jet::Database& station, const QString& column, int fallback)
 {

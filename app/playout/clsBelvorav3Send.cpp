@@ -15,6 +15,7 @@
 #include "app/common/ProgramState.h"
 #include "app/database/Sonavel_LogFileNames.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/playout/BelvoraStationInformation.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "app/playout/TextLogAdapter.h"
 #include "app/playout/TextLogLookups.h"
@@ -86,10 +87,7 @@ int32_t cartNumberOf(double value)
 
 using TextLogLookups::PlainNotes;
 
-QString cut(const QString& text, int width)
-{
-    return width > 0 && text.size() > width ? text.left(width) : text;
-}
+QString (&cut)(const QString&, int) = BelvoraStationInformation::Cut;
 
 // One row of the station log as it is built for an entry.
 struct LogRow {
