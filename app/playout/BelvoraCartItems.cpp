@@ -9,10 +9,10 @@
 #include "app/playout/Belvora_Cart_Store.h"
 #include "app/playout/Belvora_Functions.h"
 #include "app/playout/CartEditorHooks.h"
+#include "app/playout/TextLogLookups.h"
 #include "platform/inifile/IniFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/paths/SafeFiles.h"
-#include "platform/rtf/RtfReader.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/Conversions.h"
@@ -124,14 +124,7 @@ bool ReadSideText(const QString& path, QString& text)
     return true;
 }
 
-// The plain text of a notes text as the rich text control gives it: rich text converted, any other
-// text as it is.
-QString PlainText(const QString& text)
-{
-    if (!rtf::LooksLikeRtf(text))
-        return text;
-    return rtf::RtfToPlainText(text).text;
-}
+using TextLogLookups::PlainNotes;
 
 // Removes a side file that exists and is not empty (a failed removal is ignored).
 void RemoveSideFile(const QString& path)
@@ -148,7 +141,7 @@ bool KeepsCutFile(const QString& path, const QString& held, bool plain)
     QString text;
     if (!ReadSideText(path, text))
         return false;
-    return (plain ? PlainText(text) : text) == held;
+    return (plain ? PlainNotes(text) : text) == held;
 }
 
 // Writes a side file's whole content beside it and renames it in; 0 or the error number.
@@ -338,7 +331,7 @@ std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& mapping, const Q
             item->Notes = text;
         }
         GeneralFunctions::DebugLog(QStringLiteral("Convert Notes RTF to TXT"), -1);
-        item->Notes = PlainText(item->NotesRTF);
+        item->Notes = PlainNotes(item->NotesRTF);
     }
     const QString dab = stem + QStringLiteral(".DAB");
     if (FileSize(dab) > 0) {
@@ -350,7 +343,7 @@ std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& mapping, const Q
             item->DABNotes = text;
         }
     }
-    item->DABNotes = PlainText(item->DABNotesRTF);
+    item->DABNotes = PlainNotes(item->DABNotesRTF);
     item->PictureCount = 0;
     while (item->PictureCount < std::numeric_limits<int16_t>::max() &&
            FileExists(GetCartPictureFileName(n, static_cast<int16_t>(item->PictureCount + 1))))

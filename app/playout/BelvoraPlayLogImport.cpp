@@ -5,7 +5,6 @@
 #include "app/common/GeneralFunctionsSettings.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProgramState.h"
-#include "app/common/frmPrintPreview.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/database/clsSVDatabaseItems.h"
 #include "app/playout/Belvora_Cart_Routines.h"
@@ -25,7 +24,6 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -137,15 +135,7 @@ void showProblems(frmPlayoutProgress* progress, const QString& problems)
         if (!ui::Unattended())
             return;
     }
-    if (progress)
-        progress->hide();
-    {
-        frmPrintPreview preview;
-        preview.rtfFile->setPlainText(text);
-        preview.exec();
-    }
-    if (progress)
-        progress->Show();
+    ShowBesideProgress(progress, text);
 }
 
 } // namespace

@@ -38,16 +38,7 @@ constexpr int kLookupFallback = 250; // category, gender and type descriptions l
 
 enum class CutRule { Column, Title, Lookup };
 
-double leadingNumber(const QString& text)
-{
-    try {
-        const double value = vbrt::Val(text);
-        return std::isfinite(value) ? value : 0.0;
-    } catch (const vbrt::VbError&) {
-        vbrt::Err().Clear();
-        return 0.0;
-    }
-}
+using TextLogLookups::LeadingNumber;
 
 // Counts rows and commits them in groups within the station's transactions.
 class Groups {
@@ -303,7 +294,7 @@ private:
         put(table, "BPM", value(song, "BPM"));
         const QString reference = text(song, "HDReference");
         putTolerant(table, "HDReference", vbrt::Trim(reference));
-        putTolerant(table, "CartNumber", leadingNumber(reference));
+        putTolerant(table, "CartNumber", LeadingNumber(reference));
         putDescription(table, "Category", int16_t(value(song, "Category").toInt()),
                        [this](int16_t n) { return m_database.SongCategory(n).Description; });
         putDescription(table, "Gender", int16_t(value(song, "Gender").toInt()),
@@ -328,7 +319,7 @@ private:
         put(table, "OtherInformation", value(link, "OtherInformation"));
         put(table, "BPM", value(link, "BPM"));
         // The numeric value of the reference: as a number, or as its shortest text in a text column.
-        const double reference = leadingNumber(text(link, "HDReference"));
+        const double reference = LeadingNumber(text(link, "HDReference"));
         const int referenceField = table.FieldIndex(QStringLiteral("HDReference"));
         if (table.Fields().at(referenceField).isText())
             table.SetValue(referenceField, TextLogLookups::NumberText(reference));

@@ -45,16 +45,7 @@ void warnStructure()
                ui::vbExclamation | ui::vbOKOnly);
 }
 
-double leadingNumber(const QString& text)
-{
-    try {
-        const double value = vbrt::Val(text);
-        return std::isfinite(value) ? value : 0.0;
-    } catch (const vbrt::VbError&) {
-        vbrt::Err().Clear();
-        return 0.0;
-    }
-}
+using TextLogLookups::LeadingNumber;
 
 // The station table's column indexes and widths, and writers that honour them.
 class StationColumns {
@@ -314,7 +305,7 @@ private:
             table.SetValue(QStringLiteral("Artists"), QString());
             setText(table, QStringLiteral("Description"), value("OtherInformation"));
             // The numeric value of the reference: as a number, or as its shortest text in a text column.
-            const double reference = leadingNumber(text("HDReference"));
+            const double reference = LeadingNumber(text("HDReference"));
             const int referenceField = table.FieldIndex(QStringLiteral("HDReference"));
             if (table.Fields().at(referenceField).isText())
                 table.SetValue(referenceField, TextLogLookups::NumberText(reference));
