@@ -67,10 +67,23 @@ def programs_and_libraries(build):
             if os.path.islink(path) or elf_kind(path) is None:
                 continue
             if name.startswith('lib') and '.so' in name:
+                # Programs name a versioned library by its soname (libx.so.2), whose file is a
+                # link to the real one (libx.so.2.6.0): key the real file by both names.
                 libraries[name] = path
+                soname = so_name(path)
+                if soname:
+                    libraries[soname] = path
             elif os.access(path, os.X_OK) and not name.endswith(('.o', '.a')):
                 programs.append(path)
     return sorted(programs), libraries
+
+
+def so_name(path):
+    out = subprocess.run(['readelf', '-d', path], capture_output=True, text=True, check=True).stdout
+    for line in out.splitlines():
+        if '(SONAME)' in line:
+            return line.split('[', 1)[1].split(']', 1)[0]
+    return None
 
 
 def needed(path):

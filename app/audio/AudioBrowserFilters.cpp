@@ -8,6 +8,7 @@
 #include "platform/audio/WaveChunks.h"
 #include "platform/audio/WaveFormat.h"
 #include "platform/jet/Database.h"
+#include "platform/paths/Paths.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/OleDate.h"
 #include "platform/vbrt/Strings.h"
@@ -46,11 +47,21 @@ bool insideAudio(float marker, const clsHardDiskItem& item)
     return marker > 0 && marker < item.AudioEnd;
 }
 
-bool fileFound(const QString& fileName)
+// The local form of an audio file name as the playout system gives it (a Windows form included);
+// empty when it cannot be mapped.
+QString localName(const QString& fileName)
 {
     if (fileName.isEmpty())
+        return QString();
+    return paths::TryToLocal(fileName).value_or(QString());
+}
+
+bool fileFound(const QString& fileName)
+{
+    const QString local = localName(fileName);
+    if (local.isEmpty())
         return false;
-    const QFileInfo info(fileName);
+    const QFileInfo info(local);
     return info.exists() && info.isFile();
 }
 
@@ -153,7 +164,7 @@ bool searchMatches(const ItemTestContext& context, const clsHardDiskItem& item)
 
 bool formatPasses(const FilterSettings& settings, const clsHardDiskItem& item)
 {
-    const QString& file = item.AudioFileName;
+    const QString file = localName(item.AudioFileName);
     switch (settings.AudioFormatMode) {
     case 1:
     case 2: {
@@ -392,7 +403,7 @@ std::optional<int32_t> FileModifiedDay(const QString& fileName)
 {
     if (!fileFound(fileName))
         return std::nullopt;
-    const QDateTime when = QFileInfo(fileName).lastModified();
+    const QDateTime when = QFileInfo(localName(fileName)).lastModified();
     if (!when.isValid())
         return std::nullopt;
     return vbrt::DateToOleDay(when.date());
@@ -450,7 +461,7 @@ ItemTestOutcome TestItem(const FilterSettings& settings, const ItemTestContext& 
     // 5. The stored length against the audio file's playing time.
     DebugLog(QStringLiteral("Incorrect Length Check?"), -1);
     if (settings.IncorrectLengths != 0) {
-        float playing = fileFound(item.AudioFileName) ? GetWaveFileDuration(item.AudioFileName) : 0.0F;
+        float playing = fileFound(item.AudioFileName) ? GetWaveFileDuration(localName(item.AudioFileName)) : 0.0F;
         if (!std::isfinite(playing) || playing < 0)
             playing = 0;
         if (playing != 0 || item.TotalLength > 0) {

@@ -4,6 +4,7 @@
 #include "app/common/GeneralFunctionsTime.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/Err.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,8 +116,13 @@ WalkOutcome AudioBrowserWalk::Run(const WalkRequest& request)
                 return outcome;
             }
         }
+    } catch (const vbrt::VbError& e) {
+        outcome.End = WalkEnd::SystemError;
+        outcome.ErrorNumber = e.number();
+        outcome.Error = e.description();
     } catch (const std::exception& e) {
         outcome.End = WalkEnd::SystemError;
+        outcome.ErrorNumber = 5;
         outcome.Error = QString::fromUtf8(e.what());
     }
     m_Running = false;

@@ -74,6 +74,8 @@ struct WalkOutcome {
     // Failed imports and saves of corrections, in order; the error text on WalkEnd::SystemError.
     QStringList Failures;
     QString Error;
+    // The number of the error that ended the walk (WalkEnd::SystemError).
+    int32_t ErrorNumber = 0;
     // References visited.
     int32_t Visited = 0;
 };

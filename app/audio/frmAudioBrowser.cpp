@@ -296,11 +296,13 @@ void frmAudioBrowser::BuildToolbars()
         entry->setObjectName(QString::fromLatin1(m.key));
         m_menuEntries[QString::fromLatin1(m.key)] = entry;
     }
-    auto* hover = new QToolButton(this);
+    // The hover button lies over the toolbar at the import button's place.
+    auto* hover = new QToolButton(toolButtons);
     hover->setObjectName(QStringLiteral("hovImport"));
     hover->setText(QStringLiteral("Import Carts into Sonavel"));
+    hover->setToolButtonStyle(Qt::ToolButtonTextOnly);
     hover->setAutoRaise(true);
-    hover->setFixedSize(px(2535), py(315));
+    hover->setFixedSize(std::max(px(2535), hover->sizeHint().width()), py(315));
     hover->hide();
     connect(hover, &QToolButton::clicked, this, [this] { DoCommand(QStringLiteral("import")); });
     hovImport = hover;
@@ -576,6 +578,7 @@ QString frmAudioBrowser::CategoryDescription(bool songs, int32_t n) const
 void frmAudioBrowser::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    PlaceHoverButton();
     if (!m_keptInside) {
         m_keptInside = true;
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
@@ -604,7 +607,7 @@ void frmAudioBrowser::SetButtonVisible(const QString& key, bool visible)
     if (AudioBrowserButton* b = Button(key))
         b->Action->setVisible(visible);
     if (key == QStringLiteral("import"))
-        hovImport->setVisible(visible && isVisible());
+        PlaceHoverButton();
 }
 
 void frmAudioBrowser::SetButtonEnabled(const QString& key, bool enabled)
@@ -806,6 +809,22 @@ void frmAudioBrowser::ArrangeItemDisplay()
         HighlightItem(SelectedItemIndex);
 }
 
+void frmAudioBrowser::PlaceHoverButton()
+{
+    AudioBrowserButton* import = Button(QStringLiteral("import"));
+    if (!import || !hovImport)
+        return;
+    const bool shown = import->Action->isVisible();
+    hovImport->setVisible(shown);
+    if (!shown)
+        return;
+    toolButtons->adjustSize();
+    if (QWidget* button = toolButtons->widgetForAction(import->Action)) {
+        hovImport->move(button->x(), std::max(0, (toolButtons->height() - hovImport->height()) / 2));
+        hovImport->raise();
+    }
+}
+
 void frmAudioBrowser::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -819,6 +838,7 @@ void frmAudioBrowser::resizeEvent(QResizeEvent* event)
     m_arranging = true;
     ArrangeControls();
     ArrangeItemDisplay();
+    PlaceHoverButton();
     m_arranging = false;
 }
 

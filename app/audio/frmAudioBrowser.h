@@ -53,6 +53,9 @@ class frmAudioBrowserFilterOptions;
 namespace audiobrowser {
 struct FilterSettings;
 }
+namespace zipctl {
+class ZipControl;
+}
 
 // The search texts of the browser windows' search boxes for the rest of the run: slots 1 to 32
 // (index 0 unused), shared by every browser window and never stored.
@@ -125,7 +128,8 @@ public:
     void ExportWavFiles(const QStringList& selection);
     // Copy and pack in place of the shell's copy and the cart store's routine (tests); empty: those.
     std::function<int32_t(const QString& source, const QString& target, const QString& title)> ExportCopyFile;
-    std::function<bool(int32_t cart, const QString& fileName, QString& error)> ExportCreateTransport;
+    std::function<bool(int32_t cart, const QString& fileName, zipctl::ZipControl* zip, QString& error)>
+        ExportCreateTransport;
 
     // ---- The window ----
     // Switches the display mode (0 grid, 1 single row, 2 list); SetToolbar presses its button.
@@ -243,9 +247,6 @@ public:
     static QString RowReference(const QTreeWidgetItem* row);
     static void SetRowKey(QTreeWidgetItem* row, const QString& key);
 
-    // Opens the song or link card that uses a reference, or makes one; true when a window opened.
-    // Empty: the playout system's item editor opens instead.
-    std::function<bool(const QString& reference)> CardOpener;
     // Run the filter dialogs in place of their modal show (tests answer them); empty: shown.
     std::function<void(frmAudioBrowserFilterOptions& dialog)> FilterOptionsRunner;
     std::function<void(frmAudioBrowserAdvancedSearch& dialog)> AdvancedSearchRunner;
@@ -320,6 +321,7 @@ private:
     void StartDrag(QWidget* source, const QString& reference);
     void OpenCardOrEditor(const QString& reference);
     void HideWindow();
+    void PlaceHoverButton();
     QString CategoryDescription(bool songs, int32_t n) const;
     HardDiskItem* MakeItemControl(int32_t index);
     void ApplyLimits(int32_t minW, int32_t minH, int32_t maxW, int32_t maxH);

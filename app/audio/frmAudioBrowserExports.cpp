@@ -7,13 +7,20 @@
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/ProgramState.h"
 #include "app/common/cPrinting.h"
+#include "app/common/frmZipStatus.h"
+#include "app/playout/Belvora_Functions.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/zip/ZipControl.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -44,11 +51,59 @@ void frmAudioBrowser::RunExport(const QStringList& selection, const QString& sta
     hooks.StopRequested = [this]() { return bStopRequested; };
     if (ExportCopyFile)
         hooks.CopyFile = ExportCopyFile;
-    if (ExportCreateTransport)
-        hooks.CreateTransport = ExportCreateTransport;
+
+    // The transport export's zip control and its progress window.
+    std::unique_ptr<zipctl::ZipControl> dzip;
+    std::unique_ptr<frmZipStatus> status;
+    if (transport) {
+        dzip = std::make_unique<zipctl::ZipControl>();
+        dzip->MajorStatusFlag = true;
+        dzip->MinorStatusFlag = true;
+        status = std::make_unique<frmZipStatus>(window());
+        const QColor back = palette().color(QPalette::Window);
+        for (QWidget* w : {static_cast<QWidget*>(status.get()), static_cast<QWidget*>(status->lblMinor),
+                           static_cast<QWidget*>(status->lblMajor)}) {
+            QPalette colours = w->palette();
+            colours.setColor(QPalette::Window, back);
+            w->setPalette(colours);
+        }
+        frmZipStatus* shown = status.get();
+        connect(dzip.get(), &zipctl::ZipControl::ZipMajorStatus, this,
+                [this, shown](const QString& text, int, bool& cancel) {
+                    shown->lblMajor->setText(text);
+                    audiobrowser::ZipSteps steps{ZipFileNumber, ZipFileCount};
+                    audiobrowser::ReadZipMajorStatus(text, steps);
+                    ZipFileNumber = steps.Number;
+                    ZipFileCount = steps.Count;
+                    cancel = shown->CancelOption;
+                });
+        connect(dzip.get(), &zipctl::ZipControl::ZipMinorStatus, this,
+                [this, shown](const QString& text, int percent, bool& cancel) {
+                    shown->lblMinor->setText(text);
+                    shown->MinorProgress(static_cast<int16_t>(std::clamp(percent, 0, 100)));
+                    shown->MajorProgress(
+                        static_cast<int16_t>(audiobrowser::ZipOverallPercent({ZipFileNumber, ZipFileCount}, percent)));
+                    cancel = shown->CancelOption;
+                });
+        shown->ShowWithoutWaiting();
+        QApplication::processEvents();
+        zipctl::ZipControl* zip = dzip.get();
+        hooks.Zip = zip;
+        hooks.CreateTransport = [this, zip](int32_t cart, const QString& fileName, QString& error) {
+            if (ExportCreateTransport)
+                return ExportCreateTransport(cart, fileName, zip, error);
+            // Quiet: what failed is listed once the export is over.
+            return Belvora_Functions::CreateCartTransportFile(cart, fileName, zip, QString(), true, error);
+        };
+        hooks.Cancelled = [shown]() { return shown->CancelOption; };
+    }
     const audiobrowser::ExportOutcome outcome =
         transport ? audiobrowser::ExportTransportFiles(*playout, selection, folder, hooks)
                   : audiobrowser::ExportWavFiles(*playout, selection, folder, hooks);
+    dzip.reset();
+    if (status)
+        status->Unload();
+    status.reset();
     prgProgress->hide();
     SetStatusText(QString());
     bBusy = false;

@@ -269,8 +269,8 @@ void frmAudioBrowser::DisplayHDItems()
     busy.Restore();
 
     if (outcome.End == audiobrowser::WalkEnd::SystemError)
-        GeneralFunctions::ReportError(
-            QStringLiteral("listing the ") + HDItemWord() + QStringLiteral("s: ") + outcome.Error, 5, false);
+        GeneralFunctions::ReportError(QStringLiteral("While listing the ") + HDItemWord() + QStringLiteral("s"),
+                                      outcome.ErrorNumber, false);
     if (!outcome.Failures.isEmpty())
         ui::MsgBox(outcome.Failures.join(QLatin1Char('\n')), ui::vbExclamation);
 }

@@ -143,6 +143,8 @@ bool TypesText(const QKeyEvent* e)
 
 void frmAudioBrowser::NavigationClicked(const QString& key)
 {
+    if (bBusy)
+        return;
     const QString k = key.toLower();
     iPlayoutSystem* playout = Playout();
     if (k == QStringLiteral("jump")) {
@@ -437,6 +439,8 @@ bool frmAudioBrowser::HandleWindowKeyFirst(const QKeyEvent* e) const
 
 void frmAudioBrowser::OnColumnClicked(int column)
 {
+    if (bBusy)
+        return;
     const int sortBy = column == 1 ? 0 : column;
     if (sortBy == m_sortColumn)
         m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
@@ -446,6 +450,8 @@ void frmAudioBrowser::OnColumnClicked(int column)
 
 void frmAudioBrowser::OnListDoubleClicked()
 {
+    if (bBusy)
+        return;
     QTreeWidgetItem* row = lvwHDItems->currentItem();
     if (!row)
         return;
@@ -459,10 +465,10 @@ void frmAudioBrowser::OnListDoubleClicked()
 
 void frmAudioBrowser::OpenCardOrEditor(const QString& reference)
 {
-    if (CardOpener && CardOpener(reference))
-        return;
-    if (iPlayoutSystem* playout = Playout())
-        playout->EditHardDiskItem(reference, this, true);
+    // The card that uses the reference, or the item editor; else a card existing or new.
+    bool isSong = false;
+    if (!MainWindow::OpenCardForAudio(reference, isSong))
+        MainWindow::OpenOrCreateCardForAudio(reference);
 }
 
 // ---- Item controls ----
@@ -494,10 +500,14 @@ HardDiskItem* frmAudioBrowser::MakeItemControl(int32_t index)
     });
     connect(control, &HardDiskItem::DblClick, this, [this, index] { OnItemDoubleClicked(index); });
     connect(control, &HardDiskItem::EditClicked, this, [this, index] {
+        if (bBusy)
+            return;
         if (std::shared_ptr<clsHardDiskItem> item = ItemOf(index); item && Playout())
             Playout()->EditHardDiskItem(item->Reference, this, true);
     });
     connect(control, &HardDiskItem::PlayClicked, this, [this, index] {
+        if (bBusy)
+            return;
         if (std::shared_ptr<clsHardDiskItem> item = ItemOf(index))
             Belvora_Audio::CueCartInFreePlayer(static_cast<int32_t>(ValueOf(item->Reference)), 0);
     });
@@ -510,6 +520,8 @@ HardDiskItem* frmAudioBrowser::MakeItemControl(int32_t index)
 
 void frmAudioBrowser::OnItemPressed(int32_t index, int16_t button, double x, double y)
 {
+    if (bBusy)
+        return;
     std::shared_ptr<clsHardDiskItem> item = ItemOf(index);
     SelectedItemIndex = index;
     SelectedReference = item ? item->Reference : QString();
@@ -522,6 +534,8 @@ void frmAudioBrowser::OnItemPressed(int32_t index, int16_t button, double x, dou
 
 void frmAudioBrowser::OnItemMoved(int32_t index, int16_t button, double x, double y)
 {
+    if (bBusy)
+        return;
     std::shared_ptr<clsHardDiskItem> item = ItemOf(index);
     if (!item || !(button & 1) || DragStartX < 0)
         return;
@@ -531,6 +545,8 @@ void frmAudioBrowser::OnItemMoved(int32_t index, int16_t button, double x, doubl
 
 void frmAudioBrowser::OnItemDoubleClicked(int32_t index)
 {
+    if (bBusy)
+        return;
     std::shared_ptr<clsHardDiskItem> item = ItemOf(index);
     if (!item)
         return;
@@ -543,6 +559,8 @@ void frmAudioBrowser::OnItemDoubleClicked(int32_t index)
 
 void frmAudioBrowser::OnItemInfo(int32_t index, int16_t type, bool info)
 {
+    if (bBusy)
+        return;
     std::shared_ptr<clsHardDiskItem> item = ItemOf(index);
     iPlayoutSystem* playout = Playout();
     if (!item || !playout)

@@ -100,8 +100,9 @@ QString PlayerItem(int n)
 
 } // namespace
 
-frmAudioSetup::frmAudioSetup(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+frmAudioSetup::frmAudioSetup(QWidget* owner, const QString& engineSettingsFolder)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_engineSettingsFolder(engineSettingsFolder)
 {
     setObjectName(QStringLiteral("frmAudioSetup"));
     setWindowTitle(QStringLiteral("Audio Setup"));
@@ -395,7 +396,8 @@ void frmAudioSetup::BuildPages()
     connect(chkLockPlayerWhenRecording, &QCheckBox::toggled, this, [this] { LockChanged(); });
     connect(cmdSelectAudioEditor, &QPushButton::clicked, this, [this] { ChooseEditor(); });
     connect(cmdSelectAudioFormat, &QPushButton::clicked, this, [this] { ChooseFormat(); });
-    connect(cmdGlissTweak, &QPushButton::clicked, this, [] { GeneralFunctions::StartGlissTweak(); });
+    connect(cmdGlissTweak, &QPushButton::clicked, this,
+            [this] { GeneralFunctions::StartGlissTweak(QFileInfo(EngineSettingsProgram()).absolutePath()); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { Accept(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { CancelDialog(); });
     for (QLineEdit* box : {txtCartVolume, txtCartGroupVolume, txtAdvertVolume, txtGeneralVolume, txtSweeperVol,
@@ -523,9 +525,10 @@ void frmAudioSetup::LoadValues()
     ui::SetMousePointer(ui::vbDefault);
 }
 
-QString frmAudioSetup::EngineSettingsProgram()
+QString frmAudioSetup::EngineSettingsProgram() const
 {
-    return QDir(paths::ProgramFolder()).filePath(QString::fromLatin1(GeneralFunctions::kEngineSettingsProgram));
+    const QString folder = m_engineSettingsFolder.isEmpty() ? paths::ProgramFolder() : m_engineSettingsFolder;
+    return QDir(folder).filePath(QString::fromLatin1(GeneralFunctions::kEngineSettingsProgram));
 }
 
 int32_t frmAudioSetup::NumberOfPlayers() const

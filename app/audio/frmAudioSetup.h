@@ -41,7 +41,9 @@ class QTabWidget;
 class frmAudioSetup : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAudioSetup(QWidget* owner = nullptr);
+    // `engineSettingsFolder` names where the engine settings program is looked for (empty: the
+    // program's folder).
+    explicit frmAudioSetup(QWidget* owner = nullptr, const QString& engineSettingsFolder = QString());
     ~frmAudioSetup() override;
 
     // The run's one dialog, made (and loaded) on first use.
@@ -64,7 +66,9 @@ public:
     const audio::WaveFormat& RecordingFormat() const { return m_format; }
     void SetRecordingFormat(const audio::WaveFormat& format);
     // The file whose presence enables the engine settings button.
-    static QString EngineSettingsProgram();
+    // The engine settings program the "engine settings" button starts: the file of the folder
+    // given at construction, or of the program's folder.
+    QString EngineSettingsProgram() const;
 
     // ---- Controls (tests drive them) ----
     QTabWidget* tabPages = nullptr;
@@ -132,6 +136,7 @@ protected:
     void reject() override;
 
 private:
+    QString m_engineSettingsFolder;
     void BuildPages();
     void LoadValues();
     void NumberOfPlayersChanged();

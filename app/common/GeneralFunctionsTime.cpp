@@ -437,4 +437,33 @@ void SleepSeconds(double seconds)
     }
 }
 
+bool ReadDateBoxText(const QString& text, int32_t& day)
+{
+    const QString t = text.simplified();
+    if (t.isEmpty())
+        return false;
+    static const char* const formats[] = {"dd MMMM yyyy", "d MMMM yyyy",       "d MMM yyyy",       "dd MMM yyyy",
+                                          "dd/MM/yyyy",   "d/M/yyyy",          "dd/MM/yy",         "d/M/yy",
+                                          "yyyy-MM-dd",   "dddd dd MMMM yyyy", "dddd d MMMM yyyy", "dddd, d MMMM yyyy",
+                                          "MMMM d, yyyy", "MMMM d yyyy"};
+    const QLocale locales[] = {QLocale(), QLocale::c()};
+    for (const QLocale& locale : locales) {
+        QDate date;
+        for (const char* format : formats) {
+            date = locale.toDate(t, QString::fromLatin1(format));
+            if (date.isValid())
+                break;
+        }
+        if (!date.isValid())
+            date = locale.toDate(t, QLocale::LongFormat);
+        if (!date.isValid())
+            date = locale.toDate(t, QLocale::ShortFormat);
+        if (date.isValid() && date.year() >= 100 && date.year() <= 9999) {
+            day = vbrt::DateToOleDay(date);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace GeneralFunctions

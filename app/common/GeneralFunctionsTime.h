@@ -84,6 +84,10 @@ int16_t GetHourOfWeek(int32_t day, int16_t hour);
 // "yyyy-mm-dd", "hh:mm:ss" or "hh:mm", applied in order to now; other parts are ignored.
 DateTimePair ParseRelativeDayTime(const QString& text);
 
+// The day number of a date text as a window's date box holds it (the long and short forms the boxes
+// show, in the user's locale or the C locale, years 100 to 9999); false when the text is not a date.
+bool ReadDateBoxText(const QString& text, int32_t& day);
+
 // Waits while letting the window messages run; ends early when `cancel` becomes true (it is read
 // on every pass, so a handler that runs inside the wait can end it).
 void WaitSeconds(double seconds, const bool& cancel);

@@ -22,6 +22,7 @@
 class QDate;
 class QMenu;
 class QWidget;
+class iMainWindowHost;
 
 namespace MainWindow {
 
@@ -112,6 +113,9 @@ struct MainServices {
     // for its contents). The desktop's viewer takes no topic, so the file opens at its start.
     std::function<bool()> HelpAvailable;
     std::function<void(int32_t context)> ShowHelp;
+    // The main window as the host of the database commands and the administration windows; null
+    // while there is no main window.
+    iMainWindowHost* MainWindowHost = nullptr;
 
     // ---- Filled by the parts that provide them ----
     // The report of the assignment grids active from `start` to `end`, in a new report window.

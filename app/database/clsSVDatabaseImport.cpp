@@ -3,6 +3,7 @@
 
 #include "app/database/clsSVDatabaseImport.h"
 
+#include "app/common/GeneralFunctionsSettings.h"
 #include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/progress.h"
@@ -31,6 +32,38 @@ ImportRun::~ImportRun()
     if (m_groupOpen)
         rollbackGroup();
     close();
+}
+
+QString CategoryMappingOf(const QString& mappings, const QString& code)
+{
+    const QString wanted = QStringLiteral("OrigCat") + code;
+    const qsizetype n = mappings.size();
+    qsizetype i = 0;
+    while (i < n) {
+        while (i < n && mappings.at(i) == QLatin1Char(' '))
+            ++i;
+        const qsizetype equals = mappings.indexOf(QLatin1Char('='), i);
+        if (equals < 0)
+            break;
+        const QString key = mappings.mid(i, equals - i);
+        qsizetype valueStart = equals + 1;
+        qsizetype valueEnd = 0;
+        if (valueStart < n && mappings.at(valueStart) == QLatin1Char('"')) {
+            ++valueStart;
+            valueEnd = mappings.indexOf(QLatin1Char('"'), valueStart);
+            if (valueEnd < 0)
+                valueEnd = n;
+            i = valueEnd + 1;
+        } else {
+            valueEnd = mappings.indexOf(QLatin1Char(' '), valueStart);
+            if (valueEnd < 0)
+                valueEnd = n;
+            i = valueEnd;
+        }
+        if (key == wanted)
+            return mappings.mid(valueStart, valueEnd - valueStart).trimmed();
+    }
+    return GeneralFunctions::GetNamedValue(mappings, wanted, QStringLiteral("="), false, QStringLiteral(" "));
 }
 
 bool ImportRun::IsRowFailure(int32_t errorNumber)

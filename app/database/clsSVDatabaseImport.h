@@ -45,6 +45,11 @@ class SchedulingRunScope;
 
 enum class ImportItemKind { Songs, Links };
 
+// The value of "OrigCat" + code in a category mapping string: the key spelled with the code's
+// own letter case first, so that codes differing only in case keep their own rows; when none is
+// spelled so, the first key that matches without regard to case. Empty when there is none.
+QString CategoryMappingOf(const QString& mappings, const QString& code);
+
 // What an import hands back.
 struct ImportResult {
     int32_t Added = 0;   // new items committed

@@ -352,8 +352,7 @@ std::optional<double> ReportImport::number(const ReportBlock& block, bool oneLin
 std::optional<int32_t> ReportImport::category(const ReportBlock& block, bool oneLine)
 {
     const QString code = block.CategoryCode.trimmed();
-    const QString mapped = GeneralFunctions::GetNamedValue(m_mappings, QStringLiteral("OrigCat") + code,
-                                                           QStringLiteral("="), false, QStringLiteral(" "));
+    const QString mapped = CategoryMappingOf(m_mappings, code);
     double number = 0;
     if (!mapped.isEmpty()) {
         number = roundEven(vbrt::Val(mapped));

@@ -390,9 +390,7 @@ ImportResult clsSVDatabase::ImportSongsFromSpreadsheet(const QString& SourceFile
             }
 
             int64_t category = ansiCode(categoryText.toUpper()[0]) - 64;
-            const QString mapped =
-                GeneralFunctions::GetNamedValue(CategoryMappings, QStringLiteral("OrigCat") + categoryText.trimmed(),
-                                                QStringLiteral("="), false, QStringLiteral(" "));
+            const QString mapped = CategoryMappingOf(CategoryMappings, categoryText.trimmed());
             if (!mapped.isEmpty()) {
                 const std::optional<double> v = valueOf(mapped);
                 category = v ? roundedIn(*v, -1000000, 1000000).value_or(-1) : -1;

@@ -1,5 +1,15 @@
 #include "app/main/ProgramServices.h"
 
+#include "app/admin/BackupsPage.h"
+#include "app/admin/frmContact.h"
+#include "app/admin/frmContacts.h"
+#include "app/admin/frmCopyDBInfo.h"
+#include "app/admin/frmDatabaseSettings.h"
+#include "app/admin/frmDirectoryHistory.h"
+#include "app/admin/frmFileLocations.h"
+#include "app/admin/frmImportDatabase.h"
+#include "app/admin/frmSVSettings.h"
+#include "app/admin/frmSupportFile.h"
 #include "app/audio/Belvora_Audio.h"
 #include "app/audio/frmAudioBrowser.h"
 #include "app/audio/frmAudioSetup.h"
@@ -199,8 +209,28 @@ void InstallProgramServices()
     ScheduleLinks().MakeWarningsReport = [] {
         return static_cast<iScheduleWarningsReport*>(frmReportResults::MakeNew());
     };
+    services.WindowMakers[QStringLiteral("frmImportDatabase")] = [] {
+        return static_cast<QWidget*>(new frmImportDatabase());
+    };
+    services.WindowMakers[QStringLiteral("frmCopyDBInfo")] = [] { return static_cast<QWidget*>(new frmCopyDBInfo()); };
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
     WendralCategoryCommands::Install();
     Belvora_Audio::InstallCartPlayerServices();
+    services.WindowMakers[QStringLiteral("frmContacts")] = [] { return static_cast<QWidget*>(frmContacts::MakeNew()); };
+    services.WindowMakers[QStringLiteral("frmContact")] = [] { return static_cast<QWidget*>(frmContact::MakeNew()); };
+    services.WindowMakers[QStringLiteral("frmDirectoryHistory")] = [] {
+        return static_cast<QWidget*>(frmDirectoryHistory::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmDatabaseSettings")] = [] {
+        return static_cast<QWidget*>(new frmDatabaseSettings());
+    };
+    BackupsPageMaker() = MakeBackupsPage;
+    services.WindowMakers[QStringLiteral("frmSupportFile")] = [] {
+        return static_cast<QWidget*>(new frmSupportFile());
+    };
+    services.WindowMakers[QStringLiteral("frmSVSettings")] = [] { return static_cast<QWidget*>(new frmSVSettings()); };
+    services.ShowFileLocations = [](QWidget* owner, bool highlight) {
+        frmFileLocations::ShowFileLocations(owner, highlight);
+    };
     AudioCards::Install();
 }

@@ -97,7 +97,6 @@ public:
     bool bFullyLoaded = false;
     bool bUnloading = false;
     bool bPrinting = false;
-    bool bPlayoutChanged = false;
     int16_t MenuTabIndex = 1;
     QWidget* DockedForm = nullptr;
     QString SVSetChOpenDatabase;

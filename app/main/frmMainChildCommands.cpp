@@ -5,6 +5,7 @@
 #include "app/common/MainServices.h"
 #include "app/main/AudioCardOpeners.h"
 #include "app/main/frmMainHelp.h"
+#include "app/main/frmMainHost.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Rnd.h"
 
@@ -103,6 +104,7 @@ void frmMain::LendServices()
         return frmMainHelp::FilePresent(frmMainHelp::ProgramFile(QString(), frmMainHelp::kHelpFile));
     };
     services.ShowHelp = [](int32_t) { frmMainHelp::mnuHelpContents_Click(); };
+    services.MainWindowHost = m_host.get();
     AudioCards::SetSideMenuTab([this] { return MenuTabIndex; });
     services.PickAudioItem = [this](QWidget* owner, const QString& reference) {
         return PickAudioItem(owner, reference);
@@ -117,6 +119,7 @@ void frmMain::TakeBackServices()
     services.SideLogo = nullptr;
     services.HelpAvailable = nullptr;
     services.ShowHelp = nullptr;
+    services.MainWindowHost = nullptr;
     AudioCards::SetSideMenuTab(nullptr);
     services.PickAudioItem = nullptr;
 }

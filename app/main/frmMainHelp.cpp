@@ -1,9 +1,9 @@
 #include "app/main/frmMainHelp.h"
 
 #include "app/common/GeneralFunctionsFiles.h"
+#include "app/common/ProgramVersionInfo.h"
 #include "app/common/Registry.h"
 #include "app/common/frmPrintPreview.h"
-#include "app/main/ProgramVersionInfo.h"
 #include "app/main/ShellOpen.h"
 #include "app/main/frmAbout.h"
 #include "app/main/frmTip.h"

@@ -68,6 +68,11 @@ void frmMainHost::ShowDatabaseSettings(int32_t tab)
     m_main.DatabaseSettingsTab = 0;
 }
 
+void frmMainHost::SetReopenDatabase(const QString& OpenDatabaseFileName)
+{
+    m_main.SVSetChOpenDatabase = OpenDatabaseFileName;
+}
+
 QStringList InstallMainWindowCommands(frmMain& main, iMainWindowHost& host)
 {
     QStringList installed;

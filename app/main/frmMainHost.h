@@ -1,7 +1,7 @@
 #pragma once
 // The main window as the host of the database commands (maintenance and restore from backup).
 
-#include "app/main/iMainWindowHost.h"
+#include "app/common/iMainWindowHost.h"
 
 #include <QStringList>
 
@@ -21,6 +21,7 @@ public:
     bool ProgressStopRequested() const override;
     void SetProgressStopRequested(bool requested) override;
     void ShowDatabaseSettings(int32_t tab) override;
+    void SetReopenDatabase(const QString& OpenDatabaseFileName) override;
 
 private:
     frmMain& m_main;

@@ -9,6 +9,7 @@
 #include "app/common/WindowInterfaces.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/main/frmMainHelp.h"
+#include "app/playout/frmPlayoutSystem.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 using MainWindow::MakeWindow;
 
@@ -134,9 +136,11 @@ void frmMain::DatabaseSettingsCommand()
     if (RefusedWhileSchedulingRuns())
         return;
     ui::SetMousePointer(ui::vbHourglass);
-    bPlayoutChanged = false;
-    if (QWidget* window = MakeWindow(QStringLiteral("frmDatabaseSettings"))) {
-        if (auto* tabs = dynamic_cast<iDatabaseSettingsTabs*>(window))
+    // The one playout-changed flag: set by the playout systems page and the Add/Edit dialog.
+    PlayoutDialogLinks().bPlayoutChanged = false;
+    // Guarded: the window deletes itself once closed, while the loop below still asks for it.
+    if (QPointer<QWidget> window = MakeWindow(QStringLiteral("frmDatabaseSettings"))) {
+        if (auto* tabs = dynamic_cast<iDatabaseSettingsTabs*>(window.data()))
             tabs->SelectTab(DatabaseSettingsTab);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setWindowModality(Qt::ApplicationModal);
@@ -146,7 +150,7 @@ void frmMain::DatabaseSettingsCommand()
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     ui::SetMousePointer(ui::vbDefault);
-    bool changed = bPlayoutChanged;
+    bool changed = PlayoutDialogLinks().bPlayoutChanged;
     SetupPrimaryPlayoutSystem(changed);
 }
 
@@ -187,7 +191,7 @@ struct MenuRow {
 // Shows a window modally in front of the main window until it closes.
 void showModal(frmMain& main, const QString& name)
 {
-    if (QWidget* window = MakeWindow(name)) {
+    if (QPointer<QWidget> window = MakeWindow(name)) {
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setParent(&main, Qt::Dialog);
         window->setWindowModality(Qt::ApplicationModal);
@@ -693,8 +697,9 @@ void frmMain::BuildMenus()
              [](frmMain& main) {
                  main.SVSetChOpenDatabase.clear();
                  showModal(main, QStringLiteral("frmSVSettings"));
+                 // A database the window closed keeps its object but no file.
                  clsSVDatabase* database = ProgramDatabase();
-                 if (!database || !database->SVDatabase)
+                 if (!database || !database->SVDatabase || database->Filename.isEmpty())
                      main.ChooseSVDatabase(main.SVSetChOpenDatabase);
                  main.SVSetChOpenDatabase.clear();
              },

@@ -1,14 +1,15 @@
 #include "app/main/frmMainRestore.h"
 
+#include "app/admin/BackupRestore.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/ProgramState.h"
 #include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/common/ZIPFunctions.h"
+#include "app/common/iMainWindowHost.h"
 #include "app/common/modGoodInputBox.h"
 #include "app/database/clsSVDatabase.h"
-#include "app/main/iMainWindowHost.h"
 #include "databases/ADO_DatabaseFunctions.h"
 #include "platform/inifile/IniFile.h"
 #include "platform/jet/JetErrors.h"
@@ -54,43 +55,6 @@ double readNumber(const QString& text)
     }
 }
 
-// The entry of a folder whose name matches without regard to case (the exact name first); empty
-// when there is none.
-QString existingEntry(const QString& folder, const QString& name)
-{
-    QString exact = folder + QLatin1Char('/') + name;
-    if (paths::EntryExists(exact))
-        return exact;
-    const QStringList entries =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return folder + QLatin1Char('/') + entry;
-    return QString();
-}
-
-// Makes an errno value the pending error and gives its number.
-int32_t pendingErrno(int err, const QString& path)
-{
-    const int32_t number = paths::ErrorNumberOfErrno(err);
-    vbrt::Err().Set(number, vbrt::StandardErrorText(number) + QStringLiteral(" (") + path + QLatin1Char(')'));
-    return number;
-}
-
-void deleteEntry(const QString& local, const QString& title)
-{
-    if (paths::EntryExists(local))
-        GeneralFunctions::ShellDeleteFiles(local, title, 0, false);
-}
-
-void deleteFileSet(const QString& local, const QString& title)
-{
-    const QStringList companions = ADO_DatabaseFunctions::DatabaseCompanions(local);
-    deleteEntry(local, title);
-    for (const QString& companion : companions)
-        deleteEntry(companion, title);
-}
-
 bool mayAdminister()
 {
     VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
@@ -105,11 +69,6 @@ QString readDetail(const QString& iniFile, const QString& key, const QString& fa
     QString value;
     inifile::GetPrivateProfileString(QStringLiteral("Details"), key, fallback, value, 255, iniFile);
     return value;
-}
-
-bool endsInMdb(const QString& name)
-{
-    return name.size() > 4 && name.right(4).compare(QLatin1String(".mdb"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -162,19 +121,7 @@ QString ChoiceZipName(const QString& entry)
 
 QString BackupDatabaseEntry(const QString& zipFile, QStringList* others)
 {
-    QString found;
-    const int16_t count = ZIPFunctions::CountZipEntries(zipFile);
-    for (int16_t i = 1; i <= count; ++i) {
-        const QString name = ZIPFunctions::GetZipEntryName(zipFile, i);
-        if (!endsInMdb(name))
-            continue;
-        const bool atTop = !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-        if (found.isEmpty() && atTop)
-            found = name;
-        else if (others)
-            others->append(name);
-    }
-    return found;
+    return BackupRestore::BackupDatabaseEntry(zipFile, others);
 }
 
 // ---- The commands -----------------------------------------------------------------------------
@@ -194,25 +141,10 @@ struct RestoreFolder {
     QString Local;
 };
 
-// The backup chosen to be restored and the names its database takes in the data folder.
+// The backup chosen to be restored: the plan and the backup as the choice showed it.
 struct ChosenBackup {
-    QString ZipLocal;    // the backup's zip file on the local disk
-    QString Shown;       // the backup as the choice showed it
-    QString EntryName;   // the database file of the zip ("name.mdb")
-    QString Name;        // the database's name
-    QStringList LeftOut; // the zip's other database files, which are not restored
-    QString AsideFile;   // where the current database file is set aside ("name.old")
-    QString AsideFolder; // where its content folder is set aside ("name.dir")
-};
-
-// What the move-in set aside, where the restored database went, and whether it is in place.
-struct MovedIn {
-    QString DatabaseFile; // the current database file; empty when there was none
-    bool FileAside = false;
-    QString DatabaseTarget;
-    QString ContentFolder; // the current content folder; empty when there was none
-    QString ContentTarget;
-    bool Restored = false;
+    BackupRestore::RestorePlan Plan;
+    QString Shown;
 };
 
 void hideProgressStrip(iMainWindowHost& host, ui::BusyPointer& hourglass)
@@ -269,7 +201,8 @@ std::optional<ChosenBackup> chooseBackup(QWidget* owner, const RestoreFolder& da
 
     // 2. and 3. The backup folder.
     QString startFolder = dataFolder + sep + QStringLiteral("Backups");
-    if (const QString backups = existingEntry(data.Local, QStringLiteral("Backups")); !backups.isEmpty()) {
+    const QString backups = BackupRestore::ExistingEntry(data.Local, QStringLiteral("Backups"));
+    if (!backups.isEmpty()) {
         const QStringList entries =
             QDir(backups).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         if (!entries.isEmpty())
@@ -298,7 +231,8 @@ std::optional<ChosenBackup> chooseBackup(QWidget* owner, const RestoreFolder& da
     for (const QString& zip : zips) {
         const QString zipPath = *backupLocal + QLatin1Char('/') + zip;
         QString ini = GeneralFunctions::RemoveExtensionText(zipPath) + QStringLiteral(".ini");
-        if (const QString found = existingEntry(*backupLocal, QFileInfo(ini).fileName()); !found.isEmpty())
+        if (const QString found = BackupRestore::ExistingEntry(*backupLocal, QFileInfo(ini).fileName());
+            !found.isEmpty())
             ini = found;
         entries << ChoiceEntry(readDetail(ini, QStringLiteral("Created"), QString()),
                                readDetail(ini, QStringLiteral("Description"), QStringLiteral("<Unknown>")), zip);
@@ -322,20 +256,21 @@ std::optional<ChosenBackup> chooseBackup(QWidget* owner, const RestoreFolder& da
         return std::nullopt;
 
     // 8. The database the backup holds.
-    backup.ZipLocal = *backupLocal + QLatin1Char('/') + zipName;
+    const QString zipLocal = *backupLocal + QLatin1Char('/') + zipName;
+    QString entryName;
+    QStringList leftOut;
     {
         ui::BusyPointer hourglass(true);
-        backup.EntryName = BackupDatabaseEntry(backup.ZipLocal, &backup.LeftOut);
+        entryName = BackupDatabaseEntry(zipLocal, &leftOut);
     }
-    const QString& entryName = backup.EntryName;
     if (entryName.isEmpty()) {
         ui::MsgBox(QStringLiteral("No valid Sonavel Database could be found in the Backup: '") + shown +
                        QLatin1Char('\''),
                    ui::vbInformation, ui::AppTitle());
         return std::nullopt;
     }
-    backup.Name = entryName.left(entryName.size() - 4);
-    const QString& name = backup.Name;
+    backup.Plan = BackupRestore::MakePlan(data.Local, zipLocal, entryName, leftOut);
+    const QString& name = backup.Plan.Name;
     if (!ADO_DatabaseFunctions::IsPlainDatabaseName(name) || ADO_DatabaseFunctions::IsReservedDatabaseName(name)) {
         ui::MsgBox(QStringLiteral("The database in the Backup: '") + shown + QStringLiteral("' is named '") + name +
                        QStringLiteral("', which cannot be used as the name of a database, so it cannot be restored."),
@@ -345,16 +280,7 @@ std::optional<ChosenBackup> chooseBackup(QWidget* owner, const RestoreFolder& da
 
     // 10. The set-aside names must be free: a leftover of an earlier restore may hold the only
     // copy of a database, so it is never replaced or removed here.
-    backup.AsideFile = data.Local + QLatin1Char('/') + name + QStringLiteral(".old");
-    backup.AsideFolder = data.Local + QLatin1Char('/') + name + QStringLiteral(".dir");
-    QStringList leftovers;
-    for (const QString& aside : {backup.AsideFile, backup.AsideFolder}) {
-        const QString found = existingEntry(data.Local, QFileInfo(aside).fileName());
-        if (!found.isEmpty())
-            leftovers << QFileInfo(found).fileName();
-        for (const QString& companion : ADO_DatabaseFunctions::DatabaseCompanions(aside))
-            leftovers << QFileInfo(companion).fileName();
-    }
+    const QStringList leftovers = BackupRestore::Leftovers(backup.Plan);
     if (!leftovers.isEmpty()) {
         ui::MsgBox(
             QStringLiteral("The Backup cannot be restored because files left by an earlier restore are in the way "
@@ -368,17 +294,11 @@ std::optional<ChosenBackup> chooseBackup(QWidget* owner, const RestoreFolder& da
     return backup;
 }
 
-// Move in: the progress strip shown, the current database file and content folder set aside, the
-// backup extracted into the content folder and its database file moved into the data folder.
-// Nothing when setting aside failed (the strip hidden again and everything where it was).
-std::optional<MovedIn> moveBackupIn(iMainWindowHost& host, const RestoreFolder& data, const ChosenBackup& backup,
-                                    ui::BusyPointer& hourglass)
+// Restore: the progress strip shown, the backup moved in (or the old files put back), the strip
+// hidden and the database opened.
+void restoreBackup(iMainWindowHost& host, const RestoreFolder& data, const ChosenBackup& backup,
+                   ui::BusyPointer& hourglass)
 {
-    const QString& name = backup.Name;
-    const QString& entryName = backup.EntryName;
-    const QString& asideFile = backup.AsideFile;
-    const QString& asideFolder = backup.AsideFolder;
-
     // 9. The progress strip.
     vbrt::DoEvents();
     host.SetProgressStopRequested(false);
@@ -388,125 +308,25 @@ std::optional<MovedIn> moveBackupIn(iMainWindowHost& host, const RestoreFolder& 
     host.ShowProgressStrip(true);
     vbrt::DoEvents();
 
-    // 11. Set the database file aside.
-    MovedIn moved;
-    moved.DatabaseFile = existingEntry(data.Local, name + QStringLiteral(".mdb"));
-    const QString& databaseFile = moved.DatabaseFile;
-    if (!databaseFile.isEmpty()) {
-        int32_t failure = 0;
-        if (ADO_DatabaseFunctions::DatabaseInUse(databaseFile)) {
-            vbrt::Err().Set(jet::errFileInUse, jet::JetErrorText(jet::errFileInUse, databaseFile));
-            failure = jet::errFileInUse;
-        } else if (const int rc = ADO_DatabaseFunctions::MoveDatabaseFileSet(databaseFile, asideFile)) {
-            failure = pendingErrno(rc, databaseFile);
-        }
-        if (failure != 0) {
-            hourglass.Restore();
-            GeneralFunctions::ReportError(QStringLiteral("renaming the current database file out of the way"), failure,
-                                          false);
-            hideProgressStrip(host, hourglass);
-            return std::nullopt;
-        }
-        moved.FileAside = true;
-    }
-    moved.DatabaseTarget = databaseFile.isEmpty() ? data.Local + QLatin1Char('/') + entryName : databaseFile;
-
-    // 12. Set the content folder aside.
-    moved.ContentFolder = existingEntry(data.Local, name);
-    QString& contentFolder = moved.ContentFolder;
-    if (!contentFolder.isEmpty() && !QFileInfo(contentFolder).isDir())
-        contentFolder.clear(); // not a folder: left in place, and the extraction into it fails
-    moved.ContentTarget = contentFolder.isEmpty() ? data.Local + QLatin1Char('/') + name : contentFolder;
-    if (!contentFolder.isEmpty()) {
-        if (const int rc = paths::RenameNoReplace(contentFolder, asideFolder)) {
-            const int32_t failure = pendingErrno(rc, contentFolder);
-            hourglass.Restore();
-            GeneralFunctions::ReportError(QStringLiteral("renaming the current database's folder out of the way"),
-                                          failure, false);
-            if (moved.FileAside)
-                ADO_DatabaseFunctions::MoveDatabaseFileSet(asideFile, databaseFile);
-            hideProgressStrip(host, hourglass);
-            return std::nullopt;
-        }
-    }
-
-    // 13. Extract the backup into the content folder.
-    int16_t code = 0;
-    {
-        zipctl::UnzipControl uZip;
-        UnzipProgress progress(host);
-        QObject::connect(&uZip, &zipctl::UnzipControl::UnZipMajorStatus,
-                         [&](const QString& text, int, bool& cancel) { progress.MajorStatus(text, cancel); });
-        QObject::connect(
-            &uZip, &zipctl::UnzipControl::UnZipMinorStatus,
-            [&](const QString& text, int percent, bool& cancel) { progress.MinorStatus(text, percent, cancel); });
-        ZIPFunctions::ResetUnzipControl(uZip);
-        // The content folder is new, so nothing in it is replaced; the stored folders are kept.
-        uZip.QuietFlag = false;
-        uZip.OverwriteFlag = false;
-        code = ZIPFunctions::UnzipFiles(backup.ZipLocal, moved.ContentTarget, QStringLiteral("*.*"), uZip);
-    }
-
-    // 14. Move the backup's database file in; only once it is in place does the old copy go.
-    if (code == 0) {
-        const QString extracted = moved.ContentTarget + QLatin1Char('/') + entryName;
-        if (QFileInfo(extracted).isFile() && !QFileInfo(extracted).isSymLink()) {
-            if (const int rc = paths::RenameNoReplace(extracted, moved.DatabaseTarget)) {
-                hourglass.Restore();
-                GeneralFunctions::ReportError(QStringLiteral("moving the restored database into the data folder"),
-                                              pendingErrno(rc, extracted), false);
-            } else {
-                moved.Restored = true;
-            }
-        }
-    }
-    return moved;
-}
-
-// Clean up: what was set aside goes once the restored database is in place, or the partial copy
-// goes and the set-aside files come back; then the strip is hidden and the database opened.
-void cleanUpRestore(iMainWindowHost& host, const RestoreFolder& data, const ChosenBackup& backup, const MovedIn& moved,
-                    ui::BusyPointer& hourglass)
-{
-    const QString& name = backup.Name;
-    const QString& asideFile = backup.AsideFile;
-    const QString& asideFolder = backup.AsideFolder;
-    if (moved.Restored) {
-        if (moved.FileAside)
-            deleteFileSet(asideFile, QStringLiteral("Deleting old folders..."));
-        if (!moved.ContentFolder.isEmpty())
-            deleteEntry(asideFolder, QStringLiteral("Deleting old folders..."));
-    } else {
-        // 15. Roll back.
-        deleteFileSet(moved.DatabaseTarget, QStringLiteral("Deleting partially Restored database..."));
-        deleteEntry(moved.ContentTarget, QStringLiteral("Deleting partially Restored database..."));
-        if (moved.FileAside && ADO_DatabaseFunctions::MoveDatabaseFileSet(asideFile, moved.DatabaseFile) != 0) {
-            vbrt::Err().Clear();
-            GeneralFunctions::ReportError(QStringLiteral("restoring the original database file '") + name +
-                                              QStringLiteral(".old'. You should contact Veltrane immediately (do NOT "
-                                                             "close this window)"),
-                                          0, false);
-        }
-        if (!moved.ContentFolder.isEmpty() && paths::RenameNoReplace(asideFolder, moved.ContentFolder) != 0) {
-            vbrt::Err().Clear();
-            GeneralFunctions::ReportError(QStringLiteral("restoring the original database folder '") + name +
-                                              QStringLiteral(".dir'. You should contact Veltrane immediately (do NOT "
-                                                             "close this window)"),
-                                          0, false);
-        }
-        ui::MsgBox(
-            QStringLiteral("The Database 'Restore' was not completed, and the any current database information has "
-                           "been recovered."),
-            ui::vbInformation, ui::AppTitle());
-    }
+    // 11. to 15.
+    UnzipProgress progress(host);
+    BackupRestore::RestoreProgress events;
+    events.Major = [&](const QString& text, bool& cancel) { progress.MajorStatus(text, cancel); };
+    events.Minor = [&](const QString& text, int percent, bool& cancel) { progress.MinorStatus(text, percent, cancel); };
+    const BackupRestore::RestoreOutcome moved = BackupRestore::RunRestore(
+        backup.Plan, events,
+        QStringLiteral("The Database 'Restore' was not completed, and the any current database information has "
+                       "been recovered."));
+    hideProgressStrip(host, hourglass);
+    if (!moved.SetAside)
+        return;
 
     // 16. and 17.
-    hideProgressStrip(host, hourglass);
-    if (moved.Restored && !backup.LeftOut.isEmpty())
-        ui::MsgBox(QStringLiteral("Only the database '") + backup.EntryName +
+    if (moved.Restored && !backup.Plan.LeftOut.isEmpty())
+        ui::MsgBox(QStringLiteral("Only the database '") + backup.Plan.EntryName +
                        QStringLiteral("' was restored. These other database files of the Backup were left out (they "
                                       "stay in the database's folder):\n\n") +
-                       backup.LeftOut.join(QLatin1Char('\n')),
+                       backup.Plan.LeftOut.join(QLatin1Char('\n')),
                    ui::vbInformation, ui::AppTitle());
     if (!host.ProgressStopRequested() && paths::EntryExists(moved.DatabaseTarget)) {
         QString path = data.Folder + data.Separator + QFileInfo(moved.DatabaseTarget).fileName();
@@ -529,10 +349,7 @@ void mnuRestoreBackup_Click(iMainWindowHost& host)
     if (!backup)
         return;
     ui::BusyPointer hourglass(true);
-    const std::optional<MovedIn> moved = moveBackupIn(host, *data, *backup, hourglass);
-    if (!moved)
-        return;
-    cleanUpRestore(host, *data, *backup, *moved, hourglass);
+    restoreBackup(host, *data, *backup, hourglass);
 }
 
 } // namespace frmMainRestore

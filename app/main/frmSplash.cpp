@@ -1,6 +1,6 @@
 #include "app/main/frmSplash.h"
 
-#include "app/main/ProgramVersionInfo.h"
+#include "app/common/ProgramVersionInfo.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Conversions.h"

@@ -9,10 +9,10 @@
 #include "app/playout/Belvora_Cart_Store.h"
 #include "app/playout/Belvora_Functions.h"
 #include "app/playout/CartEditorHooks.h"
+#include "app/playout/TextLogLookups.h"
 #include "platform/inifile/IniFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/paths/SafeFiles.h"
-#include "platform/rtf/RtfReader.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/Conversions.h"
@@ -124,14 +124,7 @@ bool ReadSideText(const QString& path, QString& text)
     return true;
 }
 
-// The plain text of a notes text as the rich text control gives it: rich text converted, any other
-// text as it is.
-QString PlainText(const QString& text)
-{
-    if (!rtf::LooksLikeRtf(text))
-        return text;
-    return rtf::RtfToPlainText(text).text;
-}
+using TextLogLookups::PlainNotes;
 
 // Removes a side file that exists and is not empty (a failed removal is ignored).
 void RemoveSideFile(const QString& path)
@@ -148,7 +141,7 @@ bool KeepsCutFile(const QString& path, const QString& held, bool plain)
     QString text;
     if (!ReadSideText(path, text))
         return false;
-    return (plain ? PlainText(text) : text) == held;
+    return (plain ? PlainNotes(text) : text) == held;
 }
 
 // Writes a side file's whole content beside it and renames it in; 0 or the error number.
@@ -176,10 +169,10 @@ bool WriteInfo(const QString& file, const QString& section, const QString& key, 
     return inifile::WritePrivateProfileString(section, key, value, file);
 }
 
-QString ReadInfo(const QString& file, const QString& section, const QString& key)
+QString ReadInfo(const QString& file, const QString& section, const QString& key, int32_t room = kCartInfoReadBuffer)
 {
     QString value;
-    inifile::GetPrivateProfileString(section, key, QString(), value, kCartInfoReadBuffer, file);
+    inifile::GetPrivateProfileString(section, key, QString(), value, room, file);
     return value;
 }
 
@@ -191,7 +184,7 @@ bool IsHardDiskReferenceValid(const QString& HDRef)
 }
 
 std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& mapping, const QString& HDRef, enHDItemType ItemType,
-                                                 bool FullInfo)
+                                                 bool FullInfo, const InfoRules& rules)
 {
     // 1
     if (!IsValidReference(HDRef))
@@ -304,24 +297,28 @@ std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& mapping, const Q
     const QString info = stem + QStringLiteral(".INF");
     GeneralFunctions::DebugLog(QStringLiteral("Read from Extra Info File ") + info, -1);
     if (FileExists(info)) {
+        const auto read = [&](const QString& section, const QString& key) {
+            return ReadInfo(info, section, key, rules.ReadRoom);
+        };
         const QString copyright = QStringLiteral("Copyright");
         const QString internet = QStringLiteral("Internet");
-        item->CopyrightProductTitle = ReadInfo(info, copyright, QStringLiteral("ProductTitle"));
-        item->CopyrightMusicTitle = ReadInfo(info, copyright, QStringLiteral("MusicTitle"));
-        item->CopyrightRecordLabel = ReadInfo(info, copyright, QStringLiteral("RecordLabel"));
-        item->CopyrightRecordNumber = ReadInfo(info, copyright, QStringLiteral("RecordNumber"));
-        item->CopyrightComposer = ReadInfo(info, copyright, QStringLiteral("Composer"));
-        item->CopyrightPerformer = ReadInfo(info, copyright, QStringLiteral("Performer"));
-        item->CopyrightPublisher = ReadInfo(info, copyright, QStringLiteral("Publisher"));
-        item->WebNotes = GeneralFunctions::UnescapeText(ReadInfo(info, internet, QStringLiteral("WebNotes")));
-        item->CopyrightCode = ReadInfo(info, copyright, QStringLiteral("CopyrightCode"));
+        item->CopyrightProductTitle = read(copyright, QStringLiteral("ProductTitle"));
+        item->CopyrightMusicTitle = read(copyright, QStringLiteral("MusicTitle"));
+        item->CopyrightRecordLabel = read(copyright, QStringLiteral("RecordLabel"));
+        item->CopyrightRecordNumber = read(copyright, QStringLiteral("RecordNumber"));
+        item->CopyrightComposer = read(copyright, QStringLiteral("Composer"));
+        item->CopyrightPerformer = read(copyright, QStringLiteral("Performer"));
+        item->CopyrightPublisher = read(copyright, QStringLiteral("Publisher"));
+        item->WebNotes = GeneralFunctions::UnescapeText(read(internet, QStringLiteral("WebNotes")));
+        item->CopyrightCode = read(copyright, QStringLiteral("CopyrightCode"));
         item->CopyrightTotalDuration =
-            static_cast<float>(DurationValue(ReadInfo(info, copyright, QStringLiteral("TotalDuration"))));
+            static_cast<float>(DurationValue(read(copyright, QStringLiteral("TotalDuration"))));
         item->CopyrightMusicDuration =
-            static_cast<float>(DurationValue(ReadInfo(info, copyright, QStringLiteral("MusicDuration"))));
-        item->ArtistURL = ReadInfo(info, internet, QStringLiteral("ArtistWebLink"));
-        item->OnlineStoreReference =
-            GeneralFunctions::UnescapeText(ReadInfo(info, internet, QStringLiteral("OnlineStoreRef")));
+            static_cast<float>(DurationValue(read(copyright, QStringLiteral("MusicDuration"))));
+        item->ArtistURL = read(internet, QStringLiteral("ArtistWebLink"));
+        if (rules.EscapedArtistLink)
+            item->ArtistURL = GeneralFunctions::UnescapeText(item->ArtistURL);
+        item->OnlineStoreReference = GeneralFunctions::UnescapeText(read(internet, QStringLiteral("OnlineStoreRef")));
     }
     bool found = false;
     const QString notesFile = GetCartNotesFileName(n, found);
@@ -334,7 +331,7 @@ std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& mapping, const Q
             item->Notes = text;
         }
         GeneralFunctions::DebugLog(QStringLiteral("Convert Notes RTF to TXT"), -1);
-        item->Notes = PlainText(item->NotesRTF);
+        item->Notes = PlainNotes(item->NotesRTF);
     }
     const QString dab = stem + QStringLiteral(".DAB");
     if (FileSize(dab) > 0) {
@@ -346,7 +343,7 @@ std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& mapping, const Q
             item->DABNotes = text;
         }
     }
-    item->DABNotes = PlainText(item->DABNotesRTF);
+    item->DABNotes = PlainNotes(item->DABNotesRTF);
     item->PictureCount = 0;
     while (item->PictureCount < std::numeric_limits<int16_t>::max() &&
            FileExists(GetCartPictureFileName(n, static_cast<int16_t>(item->PictureCount + 1))))
@@ -369,7 +366,8 @@ std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& mapping, const Q
 }
 
 int32_t SaveHardDiskItem(const QString& mapping, const QString& HDRef, std::shared_ptr<clsHardDiskItem>& cHDItem,
-                         enHDItemType ItemType, bool FullInfo, bool bOverrideSecurity, bool& bWriteCartChunk)
+                         enHDItemType ItemType, bool FullInfo, bool bOverrideSecurity, bool& bWriteCartChunk,
+                         const InfoRules& rules)
 {
     // 1
     const int32_t n = ReferenceCart(HDRef);
@@ -466,7 +464,8 @@ int32_t SaveHardDiskItem(const QString& mapping, const QString& HDRef, std::shar
             WriteInfo(info, copyright, QStringLiteral("MusicDuration"), DurationText(item.CopyrightMusicDuration)) &&
             WriteInfo(info, internet, QStringLiteral("WebNotes"),
                       GeneralFunctions::EscapeText(TrimBlanks(item.WebNotes))) &&
-            WriteInfo(info, internet, QStringLiteral("ArtistWebLink"), item.ArtistURL) &&
+            WriteInfo(info, internet, QStringLiteral("ArtistWebLink"),
+                      rules.EscapedArtistLink ? GeneralFunctions::EscapeText(item.ArtistURL) : item.ArtistURL) &&
             WriteInfo(info, internet, QStringLiteral("OnlineStoreRef"),
                       GeneralFunctions::EscapeText(item.OnlineStoreReference));
         if (!written)

@@ -39,16 +39,27 @@ bool IsValidReference(const QString& reference);
 // The description line (1 to 3) of a mapping key; 0 for none.
 int32_t MappedLine(const QString& mapping, const QString& key);
 
+// Where the versions read and write a cart's .INF differently: the characters a value is read
+// with, and whether the artist's web link is kept escaped like the other Internet values (version
+// 2.6) or as it stands (version 3).
+struct InfoRules {
+    int32_t ReadRoom = kInfoReadRoomVersion3;
+    bool EscapedArtistLink = false;
+    static constexpr int32_t kInfoReadRoomVersion3 = 32768;
+    static constexpr int32_t kInfoReadRoomVersion2 = 255; // 254 characters and the terminator
+};
+
 // The iPlayoutSystem members of the carts, for an adapter whose cart line mapping is `mapping`.
 bool IsHardDiskReferenceValid(const QString& HDRef);
 // A new item of the cart, or none for an invalid reference, a cart that cannot be read or a side
 // file that cannot be read.
 std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& mapping, const QString& HDRef, enHDItemType ItemType,
-                                                 bool FullInfo);
+                                                 bool FullInfo, const InfoRules& rules = {});
 // 0 when saved; -1 for an invalid reference, no item or a cart that cannot be read; the file error
 // of a side file that cannot be written (the record then stays as it was); else WriteCartRecord's.
 int32_t SaveHardDiskItem(const QString& mapping, const QString& HDRef, std::shared_ptr<clsHardDiskItem>& cHDItem,
-                         enHDItemType ItemType, bool FullInfo, bool bOverrideSecurity, bool& bWriteCartChunk);
+                         enHDItemType ItemType, bool FullInfo, bool bOverrideSecurity, bool& bWriteCartChunk,
+                         const InfoRules& rules = {});
 // False for an invalid reference and when the cart chunk was not written; True without audio and
 // for read-only audio (after its message).
 bool UpdateHardDiskItemCartChunk(const QString& HDRef);

@@ -5,7 +5,6 @@
 #include "app/common/GeneralFunctionsSettings.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProgramState.h"
-#include "app/common/frmPrintPreview.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/database/clsSVDatabaseItems.h"
 #include "app/playout/Belvora_Cart_Routines.h"
@@ -25,7 +24,6 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +50,21 @@ int32_t PlayReferenceValue(const QString& text)
         return 0;
     constexpr double kLimit = 1073741824.0;
     return static_cast<int32_t>(vbrt::RoundHalfEven(std::clamp(value, -kLimit, kLimit)));
+}
+
+int16_t PlayLogOption(const QString& settings)
+{
+    const QString text = GeneralFunctions::GetNamedValue(settings, QStringLiteral("OptionIndex"), QStringLiteral("="),
+                                                         false, QStringLiteral(" "));
+    double value = 0;
+    try {
+        value = vbrt::RoundHalfEven(vbrt::Val(text));
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+    }
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0));
 }
 
 PlayFields ReadPlayFields(const QByteArray& record)
@@ -122,15 +135,7 @@ void showProblems(frmPlayoutProgress* progress, const QString& problems)
         if (!ui::Unattended())
             return;
     }
-    if (progress)
-        progress->hide();
-    {
-        frmPrintPreview preview;
-        preview.rtfFile->setPlainText(text);
-        preview.exec();
-    }
-    if (progress)
-        progress->Show();
+    ShowBesideProgress(progress, text);
 }
 
 } // namespace

@@ -37,6 +37,9 @@ struct PlayFields {
 // The entry reference of a play reference text: its leading decimal number limited to -2^30 .. 2^30
 // and rounded; 0 for no number.
 int32_t PlayReferenceValue(const QString& text);
+// The play-log option of an adapter's play-log settings: its OptionIndex value as a whole number
+// (halves to even, kept within 16 bits), 0 when absent or no number.
+int16_t PlayLogOption(const QString& settings);
 // The fields of one 512-byte record.
 PlayFields ReadPlayFields(const QByteArray& record);
 

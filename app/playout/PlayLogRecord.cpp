@@ -1,5 +1,6 @@
 #include "app/playout/PlayLogRecord.h"
 
+#include "app/playout/TextLogLookups.h"
 #include "app/scheduling/RecordBytes.h"
 #include "app/scheduling/RecordFile.h"
 #include "platform/vbrt/Ansi.h"
@@ -33,17 +34,7 @@ template <typename T> T Finite(T value)
     return std::isfinite(value) ? value : T(0);
 }
 
-// The number a text begins with (leading blanks skipped); 0 when none or beyond a double.
-double LeadingNumber(const QString& text)
-{
-    try {
-        const double value = vbrt::Val(text);
-        return std::isfinite(value) ? value : 0.0;
-    } catch (const vbrt::VbError&) {
-        vbrt::Err().Clear();
-        return 0.0;
-    }
-}
+using TextLogLookups::LeadingNumber;
 
 int32_t LeadingWholeNumber(const QString& text)
 {

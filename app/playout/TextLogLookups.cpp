@@ -6,6 +6,7 @@
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Statement.h"
 #include "platform/jet/Types.h"
+#include "platform/rtf/RtfReader.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 
@@ -375,6 +376,24 @@ QString WithoutLineBreaks(const QString& text)
 QString NumberText(double value)
 {
     return vbrt::CStr(value, QLocale::c());
+}
+
+double LeadingNumber(const QString& text)
+{
+    try {
+        const double value = vbrt::Val(text);
+        return std::isfinite(value) ? value : 0.0;
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+        return 0.0;
+    }
+}
+
+QString PlainNotes(const QString& notes)
+{
+    if (!rtf::LooksLikeRtf(notes))
+        return notes;
+    return rtf::RtfToPlainText(notes).text;
 }
 
 QString FixedField(const FixedText<32>& text)

@@ -77,7 +77,40 @@ QString WithoutLineBreaks(const QString& text);
 // An item number as the runtime writes a number as text ("1523", "12.5").
 QString NumberText(double value);
 
+// The number a text begins with (leading blanks skipped); 0 when there is none or it is beyond a
+// double.
+double LeadingNumber(const QString& text);
+
+// A notes text as plain text, as the rich text control gives it: rich text read for its visible
+// text, any other text as it is.
+QString PlainNotes(const QString& notes);
+
 // A fixed text of a log entry as it stands, with zero bytes (never-set characters) as blanks.
 QString FixedField(const FixedText<32>& text);
+
+// What a link's row gives the log row of a link entry: its notes as plain text, web notes, title
+// and other information (the first two descriptions), the audio reference as `referenceText`
+// makes it of the link's own, the sweeper mark and the ending type. A Null field leaves the row's
+// value as it was.
+template <typename Row, typename ReferenceText>
+void TakeLinkDetails(const FoundRow* link, Row& row, const ReferenceText& referenceText)
+{
+    if (const auto notes = TextOf(link, QStringLiteral("LinkNotes")))
+        row.Notes = PlainNotes(*notes);
+    if (const auto web = TextOf(link, QStringLiteral("WebNotes")))
+        row.WebText = *web;
+    if (const auto title = TextOf(link, QStringLiteral("ItemTitle")))
+        row.Description[0] = *title;
+    if (const auto other = TextOf(link, QStringLiteral("OtherInformation")))
+        row.Description[1] = *other;
+    if (const auto reference = TextOf(link, QStringLiteral("HDReference")))
+        row.HDReference = referenceText(*reference);
+    const QVariant sweeper = ValueOf(link, QStringLiteral("IsSweeper"));
+    if (sweeper.isValid())
+        row.Sweeper = sweeper.toBool();
+    const QVariant ending = ValueOf(link, QStringLiteral("EndingType"));
+    if (ending.isValid())
+        row.EndingType = static_cast<decltype(row.EndingType)>(ending.toInt());
+}
 
 } // namespace TextLogLookups

@@ -185,25 +185,6 @@ std::ptrdiff_t seekHour(const std::vector<LogEntry>& entries, int16_t hour, bool
     return -1;
 }
 
-class Progress {
-public:
-    explicit Progress(frmPlayoutProgress* window) : m_window(window) {}
-    void Task(const QString& text)
-    {
-        if (m_window)
-            m_window->lblCurrentTask->setText(text);
-    }
-    void Set(float percent)
-    {
-        if (m_window)
-            m_window->progOverallProcess->SetValue(percent);
-    }
-    float Value() const { return m_window ? m_window->progOverallProcess->Value() : 0.0f; }
-
-private:
-    frmPlayoutProgress* m_window;
-};
-
 } // namespace
 
 bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProgress* progress, double dStart,
@@ -252,7 +233,7 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
 
     DefaultPointerAtEnd pointer;
     ui::SetMousePointer(ui::vbHourglass);
-    Progress bar(progress);
+    PlayoutProgressSteps bar(progress);
     bar.Task(QStringLiteral("Opening ") + name + QStringLiteral(" Log..."));
     bar.Set(0);
 

@@ -2,11 +2,11 @@
 
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/playout/BelvoraStationInformation.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "app/playout/TextLogLookups.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
-#include "platform/rtf/RtfReader.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Format.h"
@@ -93,18 +93,7 @@ std::optional<Belvora_Cart_Routines::CartRecord> readCart(double number)
     return cart;
 }
 
-// The plain text of a stored note (rich text or not).
-QString plainText(const QString& stored)
-{
-    if (!rtf::LooksLikeRtf(stored))
-        return stored;
-    return rtf::RtfToPlainText(stored).text;
-}
-
-QString cut(const QString& text, int size)
-{
-    return size > 0 && text.size() > size ? text.left(size) : text;
-}
+QString (&cut)(const QString&, int) = BelvoraStationInformation::Cut;
 
 int definedSize(const jet::Database& station, const QString& column, int fallback)
 {
@@ -136,24 +125,8 @@ void mapLink(const LogEntry& entry, double rn, StationLogRow& row, float& length
         row.EntryType = kJingleWithoutAudio;
         row.HDReference.clear();
     }
-    if (const FoundRow* link = FindLink(entry.Number)) {
-        if (const auto notes = TextOf(link, QStringLiteral("LinkNotes")))
-            row.Notes = plainText(*notes);
-        if (const auto web = TextOf(link, QStringLiteral("WebNotes")))
-            row.WebText = *web;
-        if (const auto title = TextOf(link, QStringLiteral("ItemTitle")))
-            row.Description[0] = *title;
-        if (const auto other = TextOf(link, QStringLiteral("OtherInformation")))
-            row.Description[1] = *other;
-        if (const auto reference = TextOf(link, QStringLiteral("HDReference")))
-            row.HDReference = LeadingNumberText(*reference);
-        const QVariant sweeper = ValueOf(link, QStringLiteral("IsSweeper"));
-        if (sweeper.isValid())
-            row.Sweeper = sweeper.toBool();
-        const QVariant ending = ValueOf(link, QStringLiteral("EndingType"));
-        if (ending.isValid())
-            row.EndingType = ending.toInt();
-    }
+    if (const FoundRow* link = FindLink(entry.Number))
+        TakeLinkDetails(link, row, LeadingNumberText);
     row.EntryStatus = 2;
 }
 
@@ -174,7 +147,7 @@ void mapSong(const LogEntry& entry, double rn, RowContext& context, StationLogRo
         if (ending.isValid())
             row.EndingType = ending.toInt();
         if (const auto notes = TextOf(song, QStringLiteral("Notes")))
-            row.Notes = plainText(*notes);
+            row.Notes = PlainNotes(*notes);
         if (const auto web = TextOf(song, QStringLiteral("WebNotes")))
             row.WebText = *web;
         const QVariant titleNumber = ValueOf(song, QStringLiteral("TitleNumber"));

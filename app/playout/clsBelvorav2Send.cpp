@@ -62,25 +62,6 @@ struct DefaultPointerAtEnd {
     ~DefaultPointerAtEnd() { ui::SetMousePointer(ui::vbDefault); }
 };
 
-class Progress {
-public:
-    explicit Progress(frmPlayoutProgress* window) : m_window(window) {}
-    void Task(const QString& text)
-    {
-        if (m_window)
-            m_window->lblCurrentTask->setText(text);
-    }
-    void Set(float percent)
-    {
-        if (m_window)
-            m_window->progOverallProcess->SetValue(percent);
-    }
-    float Value() const { return m_window ? m_window->progOverallProcess->Value() : 0.0f; }
-
-private:
-    frmPlayoutProgress* m_window;
-};
-
 bool selected(const QString& mask, int16_t position)
 {
     return position >= 0 && position < mask.size() && mask.at(position) != QLatin1Char(' ');
@@ -182,7 +163,7 @@ bool clsBelvorav2::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
 
     DefaultPointerAtEnd pointer;
     ui::SetMousePointer(ui::vbHourglass);
-    Progress bar(m_Progress.get());
+    PlayoutProgressSteps bar(m_Progress.get());
     bar.Task(QStringLiteral("Opening Mazzle Log..."));
     bar.Set(0);
 

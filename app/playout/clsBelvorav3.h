@@ -100,8 +100,9 @@ public:
     // lfStoresSVInfo (-24175; lfAdvancedSettings reads as set).
     enVTLogFlags LogFlags() const override;
     // Writes the selected hours of the range into the station Log table (see the header comment).
-    // False when no update is open, when the range ends before it starts, or when a day log exists
-    // but cannot be opened.
+    // False when no update is open, when the range ends before it starts, when a day log exists
+    // but cannot be opened, or when the station database cannot be written to (another writer
+    // holds it); the hours not written then come back blanked.
     bool LogSendToPlayout(double dStart, double dEnd, QString& ScheduleMask) override;
     // Removes the selected hours of the range from the station log; the mask is not changed.
     bool LogRemoveFromPlayout(double dStart, double dEnd, QString& ScheduleMask) override;

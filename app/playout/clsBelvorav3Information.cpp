@@ -11,6 +11,7 @@
 #include "app/common/GeneralFunctionsText.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/playout/BelvoraStationInformation.h"
 #include "app/playout/TextLogLookups.h"
 #include "app/playout/frmPlayoutProgress.h"
 #include "platform/jet/Database.h"
@@ -33,9 +34,8 @@ namespace {
 constexpr int kItemTypeSong = 7;
 constexpr int kItemTypeLink = 3;
 constexpr int kRowsPerCommit = 500;
-constexpr int kGridLength = 168 * 8;
 
-const QString kStamp = QStringLiteral("SchedulerInfoLastUpdated");
+QString (&cut)(const QString&, int) = BelvoraStationInformation::Cut;
 
 void warnStructure()
 {
@@ -45,36 +45,7 @@ void warnStructure()
                ui::vbExclamation | ui::vbOKOnly);
 }
 
-double leadingNumber(const QString& text)
-{
-    try {
-        const double value = vbrt::Val(text);
-        return std::isfinite(value) ? value : 0.0;
-    } catch (const vbrt::VbError&) {
-        vbrt::Err().Clear();
-        return 0.0;
-    }
-}
-
-// The scheduler stamp is newer than the station's: both valid and later, or either not a date.
-bool newer(const QString& scheduler, const std::optional<QDateTime>& station)
-{
-    const std::optional<QDateTime> stamp = clsSVDatabase::ReadStampText(scheduler);
-    if (!stamp || !station)
-        return true;
-    return *stamp > *station;
-}
-
-QString settingText(const jet::RecordsetPtr& settings, const QString& key, const QString& fallback)
-{
-    const QVariant value = DAO_DatabaseFunctions::GetDatabaseSetting(settings, key, fallback);
-    return value.isValid() ? value.toString() : fallback;
-}
-
-QString cut(const QString& text, int width)
-{
-    return width > 0 && text.size() > width ? text.left(width) : text;
-}
+using TextLogLookups::LeadingNumber;
 
 // The station table's column indexes and widths, and writers that honour them.
 class StationColumns {
@@ -118,17 +89,7 @@ public:
             m_progress->progOverallProcess->SetValue(float(percent));
     }
 
-    // The scheduler Media descriptions by key.
-    void ReadMedia()
-    {
-        jet::RecordsetPtr media =
-            m_database.SVDatabase->OpenSnapshot(QStringLiteral("SELECT ItemNumber, Description FROM Media"));
-        for (; !media->IsEOF(); media->MoveNext()) {
-            const QVariant key = media->Value(0);
-            if (key.isValid())
-                m_media[key.toLongLong()] = media->Value(1).isValid() ? media->Value(1).toString() : QString();
-        }
-    }
+    void ReadMedia() { m_media = BelvoraStationInformation::ReadMedia(m_database); }
 
     // Songs and links into Database; false when the table lacks what it needs (after the warning).
     bool CopyItems()
@@ -167,72 +128,6 @@ public:
         copy(*table, widths, kItemTypeLink);
         table->Close();
         return true;
-    }
-
-    // The first week of the default grid into Schedule.
-    void CopyGrid()
-    {
-        Task(QStringLiteral("Sending Schedule Information"));
-        const QString reference = settingText(m_database.tbSVSettings, QStringLiteral("Schedule.DefaultAssignmentGrid"),
-                                              QStringLiteral("main"));
-        QString grid;
-        {
-            jet::RecordsetPtr assignments = m_database.SVDatabase->OpenTable(QStringLiteral("ClockAssignments"));
-            assignments->SetIndex(QStringLiteral("Main"));
-            assignments->Seek(QStringLiteral("="), {reference});
-            if (!assignments->NoMatch()) {
-                const QVariant value = assignments->Value(QStringLiteral("Assignments1"));
-                grid = value.isValid() ? value.toString() : QString();
-            }
-            assignments->Close();
-        }
-        grid = GeneralFunctions::PadRight(grid, int16_t(kGridLength), QStringLiteral(" "));
-
-        jet::RecordsetPtr schedule = m_station.OpenTable(QStringLiteral("Schedule"));
-        schedule->SetIndex(QStringLiteral("Main"));
-        // A title longer than the station's column is cut to it.
-        const int titleWidth = schedule->Fields().at(schedule->FieldIndex(QStringLiteral("ShowTitle"))).Size;
-        m_station.BeginTrans();
-        for (int n = 1; n <= 168; ++n) {
-            Progress(double(n) / 168.0 * 100.0);
-            const QString clock = vbrt::Trim(grid.mid((n - 1) * 8, 8));
-            try {
-                schedule->Seek(QStringLiteral("="), {n - 1});
-                if (schedule->NoMatch()) {
-                    schedule->AddNew();
-                    schedule->SetValue(QStringLiteral("HourNumber"), n - 1);
-                } else {
-                    schedule->Edit();
-                }
-                schedule->SetValue(QStringLiteral("HourReference"), clock);
-                schedule->SetValue(QStringLiteral("ShowTitle"), QString());
-                schedule->SetValue(QStringLiteral("PlayoutMode"), 1);
-                schedule->SetValue(QStringLiteral("Notes"), QString());
-                schedule->SetValue(QStringLiteral("RunToTime"), false);
-                if (!clock.isEmpty()) {
-                    if (const TextLogLookups::FoundRow* header = TextLogLookups::FindClockHeader(clock)) {
-                        const int type = TextLogLookups::ValueOf(header, QStringLiteral("Type")).toInt();
-                        schedule->SetValue(
-                            QStringLiteral("ShowTitle"),
-                            cut(TextLogLookups::TextOf(header, QStringLiteral("Notes")).value_or(QString()),
-                                titleWidth));
-                        schedule->SetValue(QStringLiteral("PlayoutMode"), type & 3);
-                        schedule->SetValue(QStringLiteral("RunToTime"), (type & 16) != 0);
-                    }
-                }
-                schedule->Update();
-            } catch (const vbrt::VbError&) {
-                // That hour keeps its old row (or has none).
-                vbrt::Err().Clear();
-                try {
-                    schedule->CancelUpdate();
-                } catch (const vbrt::VbError&) {
-                    vbrt::Err().Clear();
-                }
-            }
-        }
-        m_station.CommitTrans();
-        schedule->Close();
     }
 
 private:
@@ -309,7 +204,7 @@ private:
     {
         if (!notes.isValid())
             return QString();
-        const QString text = notes.toString();
+        QString text = notes.toString();
         if (!rtf::LooksLikeRtf(text))
             return text;
         return rtf::RtfToPlainText(text).text;
@@ -410,7 +305,7 @@ private:
             table.SetValue(QStringLiteral("Artists"), QString());
             setText(table, QStringLiteral("Description"), value("OtherInformation"));
             // The numeric value of the reference: as a number, or as its shortest text in a text column.
-            const double reference = leadingNumber(text("HDReference"));
+            const double reference = LeadingNumber(text("HDReference"));
             const int referenceField = table.FieldIndex(QStringLiteral("HDReference"));
             if (table.Fields().at(referenceField).isText())
                 table.SetValue(referenceField, TextLogLookups::NumberText(reference));
@@ -471,32 +366,15 @@ bool clsBelvorav3::UpdateSVInformation(bool ForceUpdate)
     ui::SetMousePointer(ui::vbHourglass);
     InformationCopy work(*database, *station, ProgressWindow());
     TextLogLookups::KeptReads keptReads;
-    work.Task(QStringLiteral("Reading Settings..."));
-    work.Progress(0);
-
-    jet::RecordsetPtr settings = station->OpenTable(QStringLiteral("Settings"));
-    settings->SetIndex(QStringLiteral("Main"));
-    bool itemsDue = true;
-    bool gridDue = true;
-    if (!ForceUpdate) {
-        work.Task(QStringLiteral("Checking if update nescessary..."));
-        const std::optional<QDateTime> last = clsSVDatabase::ReadStampText(settingText(settings, kStamp, QString()));
-        const auto stamp = [&](const char* key) {
-            return settingText(database->tbSVSettings, QString::fromLatin1(key), QString());
-        };
-        itemsDue = newer(stamp("Songs.LastUpdated"), last) || newer(stamp("Links.LastUpdated"), last);
-        gridDue = newer(stamp("Clocks.LastUpdated"), last);
-    }
-    DAO_DatabaseFunctions::SaveDatabaseSetting(settings, kStamp, clsSVDatabase::StampText(QDateTime::currentDateTime()),
-                                               QString(), false);
-    settings->Close();
+    const BelvoraStationInformation::DueParts due =
+        BelvoraStationInformation::CheckAndStamp(*database, *station, ProgressWindow(), ForceUpdate);
 
     work.Task(QStringLiteral("Preparing Information"));
     work.ReadMedia();
-    if (itemsDue && !work.CopyItems())
+    if ((due.Songs || due.Links) && !work.CopyItems())
         return false;
-    if (gridDue)
-        work.CopyGrid();
+    if (due.Grid)
+        BelvoraStationInformation::CopyDefaultGrid(*database, *station, ProgressWindow());
     work.Task(QStringLiteral("Tidying Up"));
     return true;
 }

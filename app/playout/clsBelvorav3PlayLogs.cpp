@@ -54,21 +54,6 @@ bool chosen(int16_t option, const PlayFields& play)
     return play.Computer == option;
 }
 
-int16_t optionIndex(const QString& settings)
-{
-    const QString text = GeneralFunctions::GetNamedValue(settings, QStringLiteral("OptionIndex"), QStringLiteral("="),
-                                                         false, QStringLiteral(" "));
-    double value = 0;
-    try {
-        value = vbrt::RoundHalfEven(vbrt::Val(text));
-    } catch (const vbrt::VbError&) {
-        vbrt::Err().Clear();
-    }
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0));
-}
-
 } // namespace
 
 enVTPlayLogFlags clsBelvorav3::PlayLogFlags() const
@@ -114,7 +99,7 @@ QString clsBelvorav3::PlayLogOptionItem(int16_t index) const
 
 bool clsBelvorav3::GetPlayLogs(double dStart, double dEnd, QString& ScheduleMask)
 {
-    const int16_t option = optionIndex(PlayLogSettings());
+    const int16_t option = BelvoraPlayLogImport::PlayLogOption(PlayLogSettings());
     return BelvoraPlayLogImport::ImportDayPlayLogs(ProgressWindow(), State().PlayoutDataFolder, dStart, dEnd,
                                                    ScheduleMask,
                                                    [option](const PlayFields& play) { return chosen(option, play); });

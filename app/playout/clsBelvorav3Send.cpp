@@ -13,9 +13,9 @@
 #include "app/common/GeneralFunctionsSettings.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/ProgramState.h"
-#include "app/common/frmPrintPreview.h"
 #include "app/database/Sonavel_LogFileNames.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/playout/BelvoraStationInformation.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "app/playout/TextLogAdapter.h"
 #include "app/playout/TextLogLookups.h"
@@ -24,7 +24,6 @@
 #include "app/scheduling/DayLogFile.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
-#include "platform/rtf/RtfReader.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
@@ -33,7 +32,6 @@
 #include "platform/vbrt/Strings.h"
 
 #include <QDateTime>
-#include <QTextEdit>
 
 #include <cmath>
 #include <cstdint>
@@ -68,17 +66,7 @@ enum : int32_t {
 // fraction of one second.
 const double kRowStep = 30.0 * double(float(1.0 / 86400.0));
 
-// The leading number of a text (blanks skipped, 0 without one, 0 for one beyond a double).
-double leadingNumber(const QString& text)
-{
-    try {
-        const double value = vbrt::Val(text);
-        return std::isfinite(value) ? value : 0.0;
-    } catch (const vbrt::VbError&) {
-        vbrt::Err().Clear();
-        return 0.0;
-    }
-}
+using TextLogLookups::LeadingNumber;
 
 // A finite single, 0 for NaN and infinities.
 float finite(float value)
@@ -97,18 +85,9 @@ int32_t cartNumberOf(double value)
     return int32_t(rounded);
 }
 
-// Notes as plain text: rich text is read for its visible text; anything else stays as it is.
-QString plainNotes(const QString& notes)
-{
-    if (!rtf::LooksLikeRtf(notes))
-        return notes;
-    return rtf::RtfToPlainText(notes).text;
-}
+using TextLogLookups::PlainNotes;
 
-QString cut(const QString& text, int width)
-{
-    return width > 0 && text.size() > width ? text.left(width) : text;
-}
+QString (&cut)(const QString&, int) = BelvoraStationInformation::Cut;
 
 // One row of the station log as it is built for an entry.
 struct LogRow {
@@ -199,7 +178,7 @@ struct SendSettings {
 
     explicit SendSettings(const QString& settings)
     {
-        const auto value = [&](const QString& key) { return leadingNumber(PlayoutSetting(settings, key)); };
+        const auto value = [&](const QString& key) { return LeadingNumber(PlayoutSetting(settings, key)); };
         Purge = value(PlayoutSettingsKeys::AutoPurgePlayoutLogs) != 0;
         if (Purge)
             PurgeDays = vbrt::RoundHalfEven(value(PlayoutSettingsKeys::PurgePlayoutLogsDays));
@@ -255,7 +234,7 @@ bool fillRow(LogRow& row, const LogEntry& entry, int hour, int32_t& playoutMode,
     const QString trimmed = vbrt::Trim(text);
     const float hourStart = float(hour) * 3600.0f;
     const double number = std::isfinite(entry.Number) ? entry.Number : 0.0;
-    const auto numberRef = [&](const QString& from) { return NumberText(leadingNumber(from)); };
+    const auto numberRef = [&](const QString& from) { return NumberText(LeadingNumber(from)); };
     const auto linkLength = [&](int16_t category) {
         return database ? database->LinkCategory(category).AverageLength : 0.0f;
     };
@@ -285,7 +264,7 @@ bool fillRow(LogRow& row, const LogEntry& entry, int hour, int32_t& playoutMode,
     case kCart: {
         row.EntryType = kCart;
         row.EntryStatus = 2;
-        const double value = leadingNumber(text);
+        const double value = LeadingNumber(text);
         row.HDReference = NumberText(value);
         if (value > 0) {
             const CartLook look = readCart(cartNumberOf(value));
@@ -305,31 +284,15 @@ bool fillRow(LogRow& row, const LogEntry& entry, int hour, int32_t& playoutMode,
         if (entry.Category > 0)
             row.Length = entry.Category <= 32 ? linkLength(entry.Category) : 0.0f;
         if (number > 0) {
-            const double value = leadingNumber(text);
+            const double value = LeadingNumber(text);
             if (value > 0) {
                 row.HDReference = NumberText(value);
             } else {
                 row.EntryType = kLinkWithoutAudio;
                 row.HDReference.clear();
             }
-            if (const FoundRow* link = FindLink(number)) {
-                if (const auto notes = TextOf(link, QStringLiteral("LinkNotes")))
-                    row.Notes = plainNotes(*notes);
-                if (const auto web = TextOf(link, QStringLiteral("WebNotes")))
-                    row.WebText = *web;
-                if (const auto title = TextOf(link, QStringLiteral("ItemTitle")))
-                    row.Description[0] = *title;
-                if (const auto other = TextOf(link, QStringLiteral("OtherInformation")))
-                    row.Description[1] = *other;
-                if (const auto reference = TextOf(link, QStringLiteral("HDReference")))
-                    row.HDReference = numberRef(*reference);
-                const QVariant sweeper = ValueOf(link, QStringLiteral("IsSweeper"));
-                if (sweeper.isValid())
-                    row.Sweeper = sweeper.toBool();
-                const QVariant ending = ValueOf(link, QStringLiteral("EndingType"));
-                if (ending.isValid())
-                    row.EndingType = int16_t(ending.toInt());
-            }
+            if (const FoundRow* link = FindLink(number))
+                TakeLinkDetails(link, row, numberRef);
             row.EntryStatus = 2;
         } else {
             row.EntryStatus = 1;
@@ -366,7 +329,7 @@ bool fillRow(LogRow& row, const LogEntry& entry, int hour, int32_t& playoutMode,
             if (ending.isValid())
                 row.EndingType = int16_t(ending.toInt());
             if (const auto notes = TextOf(song, QStringLiteral("Notes")))
-                row.Notes = plainNotes(*notes);
+                row.Notes = PlainNotes(*notes);
             if (const auto web = TextOf(song, QStringLiteral("WebNotes")))
                 row.WebText = *web;
             if (const auto reference = TextOf(song, QStringLiteral("HDReference")))
@@ -408,7 +371,7 @@ bool fillRow(LogRow& row, const LogEntry& entry, int hour, int32_t& playoutMode,
     case kSplitCartGroup:
         row.EntryType = kSplitCartGroup;
         row.EntryStatus = 2;
-        row.Information[0] = float(leadingNumber(text));
+        row.Information[0] = float(LeadingNumber(text));
         row.Length = linkLength(1);
         return true;
     case kAutoHook: {
@@ -417,12 +380,12 @@ bool fillRow(LogRow& row, const LogEntry& entry, int hour, int32_t& playoutMode,
         int32_t comma = 0;
         const QString comma1 = QStringLiteral(",");
         QString part = GeneralFunctions::GetToken(text, start, comma1, comma, true, true);
-        row.Information[0] = float(leadingNumber(part));
+        row.Information[0] = float(LeadingNumber(part));
         if (comma > 0) {
             start = comma + 1;
             comma = 0;
             part = GeneralFunctions::GetToken(text, start, comma1, comma, true, true);
-            row.Information[1] = float(leadingNumber(part));
+            row.Information[1] = float(LeadingNumber(part));
             if (comma > 0) {
                 for (int i = 0; i < 5 && comma > 0; ++i) {
                     start = comma + 1;
@@ -431,7 +394,7 @@ bool fillRow(LogRow& row, const LogEntry& entry, int hour, int32_t& playoutMode,
                     if (i < 4)
                         row.InformationString[i] = part;
                     else
-                        row.Information[2] = float(leadingNumber(part));
+                        row.Information[2] = float(LeadingNumber(part));
                 }
                 row.EntryStatus = 2;
             }
@@ -525,15 +488,7 @@ void showProblems(frmPlayoutProgress* progress, const QString& problems)
                                  QStringLiteral("OK"));
         return;
     }
-    if (progress)
-        progress->hide();
-    {
-        frmPrintPreview preview;
-        preview.rtfFile->setPlainText(text);
-        preview.exec();
-    }
-    if (progress)
-        progress->Show();
+    ShowBesideProgress(progress, text);
 }
 
 } // namespace
@@ -565,6 +520,16 @@ bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
         for (int position = 0; position < 168 && position < ScheduleMask.size(); ++position)
             if (notWritten[size_t(position)])
                 ScheduleMask[position] = QLatin1Char(' ');
+    };
+
+    // Every selected hour of the range from this one on, when the send stops early.
+    const auto markRestFrom = [&](int32_t fromDay, int fromHour) {
+        for (int32_t rest = fromDay; rest <= last.day; ++rest) {
+            const int low = rest == fromDay ? fromHour : 0;
+            const int high = rest == last.day ? int(last.seconds / 3600.0f) : 23;
+            for (int hour = low; hour <= high; ++hour)
+                markNotWritten(rest, hour);
+        }
     };
 
     Belvora_Cart_Routines::InitialiseCartPlayers();
@@ -631,10 +596,7 @@ bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
             vbrt::Err().Set(openError, vbrt::StandardErrorText(openError));
             ReportError(QStringLiteral("opening the Log file : ") + path, openError, false);
             vbrt::Err().Clear();
-            for (int32_t rest = day; rest <= last.day; ++rest)
-                for (int hour = 0; hour <= 23; ++hour)
-                    if ((rest > first.day || hour >= firstHour) && (rest < last.day || hour <= lastHour))
-                        markNotWritten(rest, hour);
+            markRestFrom(day, firstHour);
             handBackMask();
             return false;
         }
@@ -673,7 +635,20 @@ bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
             bool failed = false;
             bool tooMany = false;
             QString hourProblems;
-            station->BeginTrans();
+            try {
+                station->BeginTrans();
+            } catch (const vbrt::VbError& e) {
+                // The station is held by another writer beyond the engine's wait: no hour can be
+                // written now, so the send stops here.
+                const int32_t number = e.number();
+                ReportError(QStringLiteral("beginning to write to the Station Database : ") + StationDatabasePath(),
+                            number, false);
+                vbrt::Err().Clear();
+                markRestFrom(day, hour);
+                log->Close();
+                handBackMask();
+                return false;
+            }
             try {
                 for (size_t i = block->First; i < entries.size(); ++i) {
                     const LogEntry& entry = entries[i];
@@ -692,7 +667,7 @@ bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
                         continue;
                     }
                     row.Length = finite(row.Length);
-                    const double reference = leadingNumber(row.HDReference);
+                    const double reference = LeadingNumber(row.HDReference);
                     if (reference > 0) {
                         const CartLook look = readCart(cartNumberOf(reference));
                         if (look.Exists && look.Cart.TotalLength >= 0) {

@@ -36,17 +36,7 @@ namespace {
 
 const QString kName = QStringLiteral("Enco DADpro 32");
 
-// The leading number of a text: blanks skipped, 0 without one (and for one beyond a double).
-double leadingNumber(const QString& text)
-{
-    try {
-        const double value = vbrt::Val(text);
-        return std::isfinite(value) ? value : 0.0;
-    } catch (const vbrt::VbError&) {
-        vbrt::Err().Clear();
-        return 0.0;
-    }
-}
+using TextLogLookups::LeadingNumber;
 
 bool validNumber(double value)
 {
@@ -98,7 +88,7 @@ std::optional<double> numberField(const jet::Recordset& rows, int field)
     }
     if (value.typeId() == QMetaType::QDateTime)
         return 0.0;
-    return leadingNumber(value.toString());
+    return LeadingNumber(value.toString());
 }
 
 // The key of a Cut field: a number as its five-digit text, a text as stored without its
@@ -335,7 +325,7 @@ bool clsEnco32::AudioInitialise()
 
 QString clsEnco32::FiveDigits(const QString& reference)
 {
-    const double number = vbrt::RoundHalfEven(leadingNumber(reference));
+    const double number = vbrt::RoundHalfEven(LeadingNumber(reference));
     if (std::fabs(number) < 1e15) {
         const qint64 whole = qint64(number);
         const QString digits = QString::number(whole < 0 ? -whole : whole).rightJustified(5, QLatin1Char('0'));
@@ -354,12 +344,12 @@ const clsEnco32::Cut* clsEnco32::findCut(const QString& key) const
 
 bool clsEnco32::IsHardDiskReferenceValid(const QString& HDRef)
 {
-    return validNumber(leadingNumber(HDRef));
+    return validNumber(LeadingNumber(HDRef));
 }
 
 bool clsEnco32::IsHardDiskReferenceInRange(const QString& HDRef, const QString& RangeStart, const QString& RangeEnd)
 {
-    const double value = leadingNumber(HDRef), from = leadingNumber(RangeStart), to = leadingNumber(RangeEnd);
+    const double value = LeadingNumber(HDRef), from = LeadingNumber(RangeStart), to = LeadingNumber(RangeEnd);
     if (!validNumber(value) || !validNumber(from) || !validNumber(to) || to < from)
         return false;
     return value >= from && value <= to;
@@ -369,7 +359,7 @@ std::shared_ptr<clsHardDiskItem> clsEnco32::GetHardDiskItem(const QString& HDRef
 {
     if (!IsHardDiskReferenceValid(HDRef))
         return nullptr;
-    const double number = vbrt::RoundHalfEven(leadingNumber(HDRef));
+    const double number = vbrt::RoundHalfEven(LeadingNumber(HDRef));
     const Cut* cut = findCut(FiveDigits(HDRef));
     if (!cut)
         return nullptr;

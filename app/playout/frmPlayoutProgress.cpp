@@ -1,6 +1,7 @@
 #include "app/playout/frmPlayoutProgress.h"
 
 #include "app/common/ProgramState.h"
+#include "app/common/frmPrintPreview.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
@@ -14,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -264,3 +266,16 @@ const vbrt::HolderReset resetSharedPlayoutProgress(QStringLiteral("frmPlayoutPro
                                                    frmPlayoutProgress::UnloadShared, vbrt::ResetStage::Objects);
 
 } // namespace
+
+void ShowBesideProgress(frmPlayoutProgress* progress, const QString& text)
+{
+    if (progress)
+        progress->hide();
+    {
+        frmPrintPreview preview;
+        preview.rtfFile->setPlainText(text);
+        preview.exec();
+    }
+    if (progress)
+        progress->Show();
+}

@@ -89,3 +89,28 @@ private:
     bool m_placed = false;
     bool m_unloading = false;
 };
+
+// Shows the text in the print preview window and waits until it is closed, the progress window
+// (when given) hidden meanwhile and shown again afterwards.
+void ShowBesideProgress(frmPlayoutProgress* progress, const QString& text);
+
+// The task line and bar of an operation that may have no progress window: without one each step
+// does nothing and the bar reads 0.
+class PlayoutProgressSteps {
+public:
+    explicit PlayoutProgressSteps(frmPlayoutProgress* window) : m_window(window) {}
+    void Task(const QString& text)
+    {
+        if (m_window)
+            m_window->lblCurrentTask->setText(text);
+    }
+    void Set(float percent)
+    {
+        if (m_window)
+            m_window->progOverallProcess->SetValue(percent);
+    }
+    float Value() const { return m_window ? m_window->progOverallProcess->Value() : 0.0f; }
+
+private:
+    frmPlayoutProgress* m_window;
+};

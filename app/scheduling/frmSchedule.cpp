@@ -2,6 +2,7 @@
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsText.h"
+#include "app/common/GeneralFunctionsTime.h"
 #include "app/common/OpenWindows.h"
 #include "app/common/ProgramState.h"
 #include "app/common/SchedulingRunScope.h"
@@ -72,40 +73,10 @@ QColor unselectedColour()
     return ui::ColourFromNumber(ui::kSystemColourFlag | ui::scWindowBackground);
 }
 
-// The day number of a date text, as a date box holds it; false when the text is not a date.
-bool readDateText(const QString& text, int32_t& day)
-{
-    const QString t = text.simplified();
-    if (t.isEmpty())
-        return false;
-    static const char* const formats[] = {"dd MMMM yyyy", "d MMMM yyyy",       "d MMM yyyy",       "dd MMM yyyy",
-                                          "dd/MM/yyyy",   "d/M/yyyy",          "dd/MM/yy",         "d/M/yy",
-                                          "yyyy-MM-dd",   "dddd dd MMMM yyyy", "dddd d MMMM yyyy", "dddd, d MMMM yyyy",
-                                          "MMMM d, yyyy", "MMMM d yyyy"};
-    const QLocale locales[] = {QLocale(), QLocale::c()};
-    for (const QLocale& locale : locales) {
-        QDate date;
-        for (const char* format : formats) {
-            date = locale.toDate(t, QString::fromLatin1(format));
-            if (date.isValid())
-                break;
-        }
-        if (!date.isValid())
-            date = locale.toDate(t, QLocale::LongFormat);
-        if (!date.isValid())
-            date = locale.toDate(t, QLocale::ShortFormat);
-        if (date.isValid() && date.year() >= 100 && date.year() <= 9999) {
-            day = vbrt::DateToOleDay(date);
-            return true;
-        }
-    }
-    return false;
-}
-
 bool isDateText(const QString& text)
 {
     int32_t day = 0;
-    return readDateText(text, day);
+    return GeneralFunctions::ReadDateBoxText(text, day);
 }
 
 QString dateBoxText(int32_t day)
@@ -785,14 +756,14 @@ void frmSchedule::DisplayLastScheduled()
 void frmSchedule::dateChanged(QLineEdit* box, QLabel* dayLabel)
 {
     int32_t day = 0;
-    if (readDateText(box->text(), day))
+    if (GeneralFunctions::ReadDateBoxText(box->text(), day))
         dayLabel->setText(vbrt::FormatDate(day, QStringLiteral("dddd")));
 }
 
 void frmSchedule::dateLostFocus(QLineEdit* box, QLabel* dayLabel)
 {
     int32_t day = 0;
-    if (readDateText(box->text(), day)) {
+    if (GeneralFunctions::ReadDateBoxText(box->text(), day)) {
         box->setText(dateBoxText(day));
         dayLabel->setText(vbrt::FormatDate(day, QStringLiteral("dddd")));
     }
@@ -824,7 +795,8 @@ void frmSchedule::StartChanged()
 {
     int32_t startDay = 0;
     int32_t endDay = 0;
-    if (readDateText(txtASStartDate->text(), startDay) && readDateText(txtASEndDate->text(), endDay)) {
+    if (GeneralFunctions::ReadDateBoxText(txtASStartDate->text(), startDay) &&
+        GeneralFunctions::ReadDateBoxText(txtASEndDate->text(), endDay)) {
         if (startDay > endDay) {
             txtASEndDate->setText(txtASStartDate->text());
             endDay = startDay;
@@ -839,7 +811,8 @@ void frmSchedule::EndChanged()
 {
     int32_t startDay = 0;
     int32_t endDay = 0;
-    if (readDateText(txtASStartDate->text(), startDay) && readDateText(txtASEndDate->text(), endDay)) {
+    if (GeneralFunctions::ReadDateBoxText(txtASStartDate->text(), startDay) &&
+        GeneralFunctions::ReadDateBoxText(txtASEndDate->text(), endDay)) {
         if (endDay < startDay) {
             txtASStartDate->setText(txtASEndDate->text());
             startDay = endDay;
@@ -864,11 +837,11 @@ bool frmSchedule::ReadRange(DateTimePair& start, DateTimePair& end)
 {
     int32_t startDay = 0;
     int32_t endDay = 0;
-    if (!readDateText(txtASStartDate->text(), startDay)) {
+    if (!GeneralFunctions::ReadDateBoxText(txtASStartDate->text(), startDay)) {
         ui::MsgBox(QStringLiteral("You must enter a valid Start Date"), ui::vbInformation);
         return false;
     }
-    if (!readDateText(txtASEndDate->text(), endDay)) {
+    if (!GeneralFunctions::ReadDateBoxText(txtASEndDate->text(), endDay)) {
         ui::MsgBox(QStringLiteral("You must enter a valid End Date"), ui::vbInformation);
         return false;
     }
@@ -900,7 +873,7 @@ void frmSchedule::calendarToggled(bool forStart, bool ticked)
     QLabel* dayLabel = forStart ? lblASStartDay : lblASEndDay;
     monthPicker->move(dayLabel->mapTo(this, QPoint(0, 0)));
     int32_t day = 0;
-    if (!readDateText(box->text(), day))
+    if (!GeneralFunctions::ReadDateBoxText(box->text(), day))
         day = SuggestedStart.day > 0 ? SuggestedStart.day : int32_t(std::floor(vbrt::Date()));
     monthPicker->setSelectedDate(vbrt::OleDayToDate(day));
     monthPicker->adjustSize();

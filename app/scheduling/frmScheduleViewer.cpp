@@ -6,6 +6,7 @@
 #include "app/common/CartPlayers.h"
 #include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsText.h"
+#include "app/common/GeneralFunctionsTime.h"
 #include "app/common/GridLineDelegate.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNOpeners.h"
@@ -73,27 +74,6 @@ constexpr ToolButtonSpec kToolButtons[] = {
 };
 
 } // namespace
-
-// The day number of a date text as the date box holds it; false when the text is not a date.
-static bool readDateText(const QString& text, int32_t& day)
-{
-    const QString t = text.simplified();
-    if (t.isEmpty())
-        return false;
-    static const char* const formats[] = {"dd MMMM yyyy", "d MMMM yyyy",     "d MMM yyyy", "dd MMM yyyy",
-                                          "dd/MM/yyyy",   "d/M/yyyy",        "dd/MM/yy",   "d/M/yy",
-                                          "yyyy-MM-dd",   "dddd d MMMM yyyy"};
-    for (const QLocale& locale : {QLocale(), QLocale::c()}) {
-        for (const char* format : formats) {
-            const QDate date = locale.toDate(t, QString::fromLatin1(format));
-            if (date.isValid() && date.year() >= 100 && date.year() <= 9999) {
-                day = vbrt::DateToOleDay(date);
-                return true;
-            }
-        }
-    }
-    return false;
-}
 
 frmScheduleViewer::frmScheduleViewer(QWidget* parent) : QWidget(parent)
 {
@@ -408,7 +388,7 @@ void frmScheduleViewer::toolButtons_ButtonClick(const QString& key)
             PrintInfo();
     } else if (k == QLatin1String("loadlogs") || k == QLatin1String("refresh")) {
         int32_t day = 0;
-        if (!readDateText(txtStartDate->text(), day)) {
+        if (!GeneralFunctions::ReadDateBoxText(txtStartDate->text(), day)) {
             ui::MsgBox(QStringLiteral("You must enter a valid Date to view"), ui::vbInformation);
             return;
         }
@@ -431,14 +411,14 @@ void frmScheduleViewer::toolButtons_ButtonClick(const QString& key)
 void frmScheduleViewer::txtStartDate_Change()
 {
     int32_t day = 0;
-    if (readDateText(txtStartDate->text(), day))
+    if (GeneralFunctions::ReadDateBoxText(txtStartDate->text(), day))
         lblStartDay->setText(vbrt::Format(vbrt::OleDayToDate(day), QStringLiteral("dddd")));
 }
 
 void frmScheduleViewer::txtStartDate_LostFocus()
 {
     int32_t day = 0;
-    if (readDateText(txtStartDate->text(), day))
+    if (GeneralFunctions::ReadDateBoxText(txtStartDate->text(), day))
         txtStartDate->setText(vbrt::Format(vbrt::OleDayToDate(day), QStringLiteral("dd mmmm yyyy")));
 }
 
@@ -449,8 +429,8 @@ void frmScheduleViewer::chkStartDate_Click()
         return;
     }
     int32_t day = 0;
-    monthPicker->setSelectedDate(readDateText(txtStartDate->text(), day) ? vbrt::OleDayToDate(day)
-                                                                         : QDate::currentDate());
+    monthPicker->setSelectedDate(GeneralFunctions::ReadDateBoxText(txtStartDate->text(), day) ? vbrt::OleDayToDate(day)
+                                                                                              : QDate::currentDate());
     monthPicker->move(lblStartDay->mapToGlobal(QPoint(0, lblStartDay->height())));
     monthPicker->show();
     monthPicker->setFocus();

@@ -190,7 +190,8 @@ public:
     QMenu* InfoMenu() const { return mnuInfo; }
     QMenu* TimesMenu() const { return mnuTimes; }
     QAction* MenuEntry(const QString& name) const;
-    // The leading part of the text that fits the width in pixels in the font (no mark of a cut).
+    // The leading part of the text that fits the width in pixels in the font (no mark of a cut),
+    // at most 4 x maxWidth + 16 characters.
     static QString FitText(const QString& text, int32_t maxWidth, const QFont& font);
     // The drag text of a reference: !VTHardDiskItem Reference="<reference>".
     static QString DragText(const QString& reference);
@@ -239,6 +240,8 @@ protected:
 private:
     // Size, frame and painting.
     void EnforceSize();
+    // Sets the size for the layout's rule; false when it cannot change.
+    bool Correct(const QSize& size);
     void PaintSurface();
     void DrawOuterFrame(int32_t left, int32_t top, int32_t width, int32_t height);
     void DrawInnerFrame(int32_t left, int32_t top, int32_t width, int32_t height);
@@ -249,7 +252,12 @@ private:
     void PopTimesMenu();
     void StartDrag();
     void BuildMenus();
-    void EnsureSurface();
+    // Makes the surface the control's size (cleared to BackColor when it is new); false when the
+    // control has no area to draw on.
+    bool EnsureSurface();
+    void FillPanel(const PanelRect& rect, uint32_t colour);
+    void WriteText(const QFont& font, uint32_t colour, const QString& text, double x, double y);
+    void DrawFrame(bool outer, int32_t left, int32_t top, int32_t width, int32_t height);
 
     QLabel* imgEdit = nullptr;
     QLabel* imgDelete = nullptr;
@@ -285,7 +293,9 @@ private:
     bool m_redraw = false;
 
     QImage m_surface;
-    bool m_pressPending = false; // a press on the body waits for its release (for Click)
+    bool m_pressPending = false; // a left press on the body waits for its release (for Click)
+    bool m_inPaint = false;      // the surface is being composed by a paint
+    bool m_surfaceFresh = false; // the surface was drawn outside a paint and only needs showing
     PopupRunner m_popupRunner;
     DragRunner m_dragRunner;
 };

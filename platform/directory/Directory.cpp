@@ -850,11 +850,13 @@ void clsVTDirectoryLocal::Logout()
 
 void clsVTDirectoryLocal::ShowSettings(QWidget* owner)
 {
-    const QString text =
-        QStringLiteral("Directory database: %1\nLogged in: %2")
-            .arg(QDir::toNativeSeparators(DatabasePath()), m_current ? m_current->FullName : QStringLiteral("nobody"));
-    Q_UNUSED(owner);
-    ui::MsgBox(text, ui::vbInformation, QStringLiteral("Directory Settings"));
+    if (ui::Unattended()) {
+        ui::ReportUnattended(QStringLiteral("Dialog"), QStringLiteral("Directory Settings"), DatabasePath(),
+                             QStringLiteral("Close"));
+        return;
+    }
+    frmDirectorySettings dialog(this, owner);
+    dialog.exec();
 }
 
 } // namespace VTDirectory

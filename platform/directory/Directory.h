@@ -285,7 +285,8 @@ public:
     bool SaveCategory(int16_t number, const QString& name);
     clsHistory& History() { return m_history; }
 
-    // The directory's settings dialog (where its database is, who is logged in).
+    // The directory's settings dialog (where its database is, who is logged in, and the contact
+    // categories to add and rename).
     void ShowSettings(QWidget* owner = nullptr);
 
     // The last refusal's text (rights, missing contact, wrong password...).

@@ -3,20 +3,36 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace VTDirectory {
 
 uContact::uContact(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("uContact"));
-    auto* form = new QFormLayout(this);
+    // Four pages: the contact's general details and numbers, its login (a contact with a login
+    // name is a user), its e-mail and web addresses, and its postal address.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    tabContact = new QTabWidget(this);
+    tabContact->setObjectName(QStringLiteral("tabContact"));
+    outer->addWidget(tabContact);
+    QFormLayout* form = nullptr;
+    auto page = [&](const QString& caption) {
+        auto* widget = new QWidget(tabContact);
+        form = new QFormLayout(widget);
+        tabContact->addTab(widget, caption);
+    };
     auto line = [&](const char* name, const QString& label) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(name));
@@ -24,9 +40,27 @@ uContact::uContact(QWidget* parent) : QWidget(parent)
         connect(edit, &QLineEdit::textEdited, this, [this] { setChanged(true); });
         return edit;
     };
+    page(QStringLiteral("General"));
     txtFullName = line("txtFullName", QStringLiteral("&Full name:"));
     txtJobTitle = line("txtJobTitle", QStringLiteral("&Job title:"));
     txtCompany = line("txtCompany", QStringLiteral("&Company:"));
+    cboCategory = new QComboBox(this);
+    cboCategory->setObjectName(QStringLiteral("cboCategory"));
+    form->addRow(QStringLiteral("C&ategory:"), cboCategory);
+    connect(cboCategory, qOverload<int>(&QComboBox::activated), this, [this] { setChanged(true); });
+    txtPhone1 = line("txtPhone1", QStringLiteral("Phone &1:"));
+    txtPhone2 = line("txtPhone2", QStringLiteral("Phone &2:"));
+    txtFax = line("txtFax", QStringLiteral("Fa&x:"));
+    txtMobile = line("txtMobile", QStringLiteral("&Mobile:"));
+    page(QStringLiteral("Login"));
+    txtLoginName = line("txtLoginName", QStringLiteral("&Login name:"));
+    page(QStringLiteral("Settings"));
+    txtEMail1 = line("txtEMail1", QStringLiteral("E-mail 1:"));
+    txtEMail2 = line("txtEMail2", QStringLiteral("E-mail 2:"));
+    txtEMail3 = line("txtEMail3", QStringLiteral("E-mail 3:"));
+    txtWebSite1 = line("txtWebSite1", QStringLiteral("Web site 1:"));
+    txtWebSite2 = line("txtWebSite2", QStringLiteral("Web site 2:"));
+    page(QStringLiteral("Notes"));
     txtAddress = new QPlainTextEdit(this);
     txtAddress->setObjectName(QStringLiteral("txtAddress"));
     form->addRow(QStringLiteral("&Address:"), txtAddress);
@@ -34,16 +68,6 @@ uContact::uContact(QWidget* parent) : QWidget(parent)
         if (!m_loading)
             setChanged(true);
     });
-    txtPhone1 = line("txtPhone1", QStringLiteral("Phone &1:"));
-    txtPhone2 = line("txtPhone2", QStringLiteral("Phone &2:"));
-    txtFax = line("txtFax", QStringLiteral("Fa&x:"));
-    txtMobile = line("txtMobile", QStringLiteral("&Mobile:"));
-    txtEMail1 = line("txtEMail1", QStringLiteral("E-mail 1:"));
-    txtEMail2 = line("txtEMail2", QStringLiteral("E-mail 2:"));
-    txtEMail3 = line("txtEMail3", QStringLiteral("E-mail 3:"));
-    txtWebSite1 = line("txtWebSite1", QStringLiteral("Web site 1:"));
-    txtWebSite2 = line("txtWebSite2", QStringLiteral("Web site 2:"));
-    txtLoginName = line("txtLoginName", QStringLiteral("&Login name:"));
     connect(txtFullName, &QLineEdit::textEdited, this, &uContact::CaptionChanged);
     connect(txtLoginName, &QLineEdit::textEdited, this, &uContact::LoginNameChanged);
 }
@@ -66,6 +90,7 @@ void uContact::SetContact(ContactPtr contact)
     for (int i = 0; i < edits.size(); ++i)
         edits[i]->setText(*values[i]);
     txtAddress->setPlainText(c.Address);
+    fillCategories(c.Category);
     m_loading = false;
     setChanged(false);
     Q_EMIT CaptionChanged(c.FullName);
@@ -78,6 +103,23 @@ void uContact::SetPreviewMode(bool preview)
     for (QLineEdit* edit : lineEdits())
         edit->setReadOnly(preview);
     txtAddress->setReadOnly(preview);
+    cboCategory->setEnabled(!preview);
+}
+
+void uContact::fillCategories(int16_t category)
+{
+    cboCategory->clear();
+    cboCategory->addItem(QStringLiteral("(None)"), 0);
+    const Categories categories = m_directory ? m_directory->GetCategories() : Categories({});
+    for (const VTDirectory::Category& item : categories.Items())
+        cboCategory->addItem(item.Name, item.Number);
+    int row = cboCategory->findData(int(category));
+    if (row < 0 && category > 0) {
+        // A number the list no longer holds stays as it is.
+        cboCategory->addItem(QStringLiteral("Category %1").arg(category), int(category));
+        row = cboCategory->count() - 1;
+    }
+    cboCategory->setCurrentIndex(std::max(row, 0));
 }
 
 void uContact::setChanged(bool changed)
@@ -115,6 +157,7 @@ void uContact::ApplyChanges()
     for (int i = 0; i < edits.size(); ++i)
         *values[i] = edits[i]->text().trimmed();
     c.Address = txtAddress->toPlainText();
+    c.Category = static_cast<int16_t>(cboCategory->currentData().toInt());
     setChanged(false);
 }
 

@@ -6,8 +6,10 @@
 
 #include <QWidget>
 
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QTabWidget;
 class QTreeWidget;
 
 namespace VTDirectory {
@@ -22,8 +24,9 @@ public:
     // The contact shown; setting one shows its details and clears Changed.
     ContactPtr Contact() const { return m_contact; }
     void SetContact(ContactPtr contact);
-    // Unsaved edits.
+    // Unsaved edits; a holder whose save failed after ApplyChanges marks them unsaved again.
     bool Changed() const { return m_changed; }
+    void SetChanged(bool changed) { setChanged(changed); }
     // Shows the details read only.
     bool PreviewMode() const { return m_preview; }
     void SetPreviewMode(bool preview);
@@ -41,6 +44,10 @@ public:
     QLineEdit *txtFullName, *txtJobTitle, *txtCompany, *txtPhone1, *txtPhone2, *txtFax, *txtMobile;
     QLineEdit *txtEMail1, *txtEMail2, *txtEMail3, *txtWebSite1, *txtWebSite2, *txtLoginName;
     QPlainTextEdit* txtAddress;
+    // The contact's category ("(None)" for 0), from the directory's categories.
+    QComboBox* cboCategory;
+    // The pages "General", "Login", "Settings" and "Notes".
+    QTabWidget* tabContact;
 
 Q_SIGNALS:
     void CaptionChanged(const QString& text);
@@ -50,6 +57,7 @@ Q_SIGNALS:
 private:
     QWidget* focusedEdit() const;
     void setChanged(bool changed);
+    void fillCategories(int16_t category);
     QVector<QLineEdit*> lineEdits() const;
 
     clsVTDirectoryLocal* m_directory = nullptr;

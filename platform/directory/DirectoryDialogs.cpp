@@ -4,11 +4,17 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace VTDirectory {
 
@@ -161,6 +167,116 @@ void frmContactDialog::save()
         return;
     }
     accept();
+}
+
+frmDirectorySettings::frmDirectorySettings(clsVTDirectoryLocal* directory, QWidget* parent)
+    : QDialog(parent), m_directory(directory)
+{
+    setObjectName(QStringLiteral("frmDirectorySettings"));
+    setWindowTitle(QStringLiteral("Directory Settings"));
+    auto* layout = new QVBoxLayout(this);
+    lblDatabase = new QLabel(
+        QStringLiteral("Directory database: ") + QDir::toNativeSeparators(clsVTDirectoryLocal::DatabasePath()), this);
+    lblDatabase->setObjectName(QStringLiteral("lblDatabase"));
+    lblDatabase->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const ContactPtr user = directory ? directory->CurrentUser() : nullptr;
+    lblUser = new QLabel(QStringLiteral("Logged in: ") + (user ? user->FullName : QStringLiteral("nobody")), this);
+    lblUser->setObjectName(QStringLiteral("lblUser"));
+    layout->addWidget(lblDatabase);
+    layout->addWidget(lblUser);
+    auto* categoriesLabel = new QLabel(QStringLiteral("Contact categories:"), this);
+    layout->addWidget(categoriesLabel);
+    auto* row = new QHBoxLayout();
+    lvwCategories = new QTreeWidget(this);
+    lvwCategories->setObjectName(QStringLiteral("lvwCategories"));
+    lvwCategories->setRootIsDecorated(false);
+    lvwCategories->setHeaderLabels({QStringLiteral("Number"), QStringLiteral("Name")});
+    lvwCategories->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    lvwCategories->setMinimumSize(320, 180);
+    row->addWidget(lvwCategories, 1);
+    auto* buttons = new QVBoxLayout();
+    cmdAdd = new QPushButton(QStringLiteral("&Add..."), this);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdRename = new QPushButton(QStringLiteral("&Rename..."), this);
+    cmdRename->setObjectName(QStringLiteral("cmdRename"));
+    buttons->addWidget(cmdAdd);
+    buttons->addWidget(cmdRename);
+    buttons->addStretch();
+    row->addLayout(buttons);
+    layout->addLayout(row);
+    auto* box = new QDialogButtonBox(this);
+    cmdClose = button(box, QStringLiteral("Close"), QDialogButtonBox::RejectRole, "cmdClose");
+    layout->addWidget(box);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { AddCategory(); });
+    connect(cmdRename, &QPushButton::clicked, this, [this] { RenameCategory(); });
+    connect(lvwCategories, &QTreeWidget::itemActivated, this, [this] { RenameCategory(); });
+
+    // Adding and renaming need the right to save contacts; the directory checks it again.
+    const ContactPtr stored = user ? directory->FindContactByReference(user->Reference) : nullptr;
+    const bool mayEdit = stored && stored->Rights.CanSaveContacts;
+    cmdAdd->setEnabled(mayEdit);
+    cmdRename->setEnabled(mayEdit);
+    LoadCategories();
+}
+
+void frmDirectorySettings::LoadCategories()
+{
+    lvwCategories->clear();
+    if (!m_directory)
+        return;
+    const Categories categories = m_directory->GetCategories();
+    for (const Category& category : categories.Items()) {
+        auto* item = new QTreeWidgetItem({QString::number(category.Number), category.Name});
+        item->setData(0, Qt::UserRole, int(category.Number));
+        lvwCategories->addTopLevelItem(item);
+    }
+}
+
+bool frmDirectorySettings::store(int16_t number, const QString& name)
+{
+    if (name.trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("A category needs a name"), ui::vbExclamation);
+        return false;
+    }
+    if (!m_directory || !m_directory->SaveCategory(number, name.trimmed())) {
+        ui::MsgBox(m_directory ? m_directory->LastError() : QStringLiteral("The directory is not open"),
+                   ui::vbExclamation);
+        return false;
+    }
+    LoadCategories();
+    return true;
+}
+
+bool frmDirectorySettings::AddCategory()
+{
+    int next = 1;
+    const Categories categories = m_directory ? m_directory->GetCategories() : Categories({});
+    for (const Category& category : categories.Items())
+        next = std::max(next, category.Number + 1);
+    if (next > 32767) {
+        ui::MsgBox(QStringLiteral("No more categories can be added"), ui::vbExclamation);
+        return false;
+    }
+    bool cancelled = false;
+    const QString name = ui::InputBox(QStringLiteral("The name of the new category:"), QStringLiteral("Add Category"),
+                                      QString(), &cancelled);
+    if (cancelled)
+        return false;
+    return store(static_cast<int16_t>(next), name);
+}
+
+bool frmDirectorySettings::RenameCategory()
+{
+    QTreeWidgetItem* item = lvwCategories->currentItem();
+    if (!item || !cmdRename->isEnabled())
+        return false;
+    bool cancelled = false;
+    const QString name = ui::InputBox(QStringLiteral("The new name of the category:"),
+                                      QStringLiteral("Rename Category"), item->text(1), &cancelled);
+    if (cancelled)
+        return false;
+    return store(static_cast<int16_t>(item->data(0, Qt::UserRole).toInt()), name);
 }
 
 } // namespace VTDirectory

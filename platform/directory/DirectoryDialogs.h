@@ -1,5 +1,5 @@
 #pragma once
-// The directory's own dialogs: login, change password, and a contact's card.
+// The directory's own dialogs: login, change password, a contact's card and the settings.
 
 #include "platform/directory/Directory.h"
 
@@ -8,6 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTreeWidget;
 
 namespace VTDirectory {
 
@@ -62,6 +63,32 @@ public:
 
 private:
     void save();
+    clsVTDirectoryLocal* m_directory;
+};
+
+// The directory's settings: where its database is, who is logged in, and the contact categories,
+// which a user with CanSaveContacts adds and renames (the directory checks the right again).
+class frmDirectorySettings : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmDirectorySettings(clsVTDirectoryLocal* directory, QWidget* parent = nullptr);
+    // Lists the categories again.
+    void LoadCategories();
+    // Asks for a name and adds a category under the next free number; false when cancelled,
+    // refused or no number is left.
+    bool AddCategory();
+    // Asks for a new name of the selected category; false when none is selected, cancelled or refused.
+    bool RenameCategory();
+
+    QLabel* lblDatabase;
+    QLabel* lblUser;
+    QTreeWidget* lvwCategories;
+    QPushButton* cmdAdd;
+    QPushButton* cmdRename;
+    QPushButton* cmdClose;
+
+private:
+    bool store(int16_t number, const QString& name);
     clsVTDirectoryLocal* m_directory;
 };
 

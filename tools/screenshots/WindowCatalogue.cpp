@@ -797,6 +797,17 @@ std::vector<CatalogueWindow> fixedWindows()
             },
             look);
     });
+    add("frmDirectorySettings", [](frmMain& main, const Look& look) {
+        VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
+        if (!directory)
+            return false;
+        return caught(
+            [&] {
+                VTDirectory::frmDirectorySettings settings(directory, &main);
+                settings.exec();
+            },
+            look);
+    });
 
     // The playout windows.
     add("frmPlayoutSystem", [](frmMain& main, const Look& look) {
@@ -804,6 +815,11 @@ std::vector<CatalogueWindow> fixedWindows()
         if (!system)
             return false;
         return caught([&] { frmPlayoutSystem::Edit(system, false, &main); }, look);
+    });
+    add("frmFileLocations", [](frmMain& main, const Look& look) {
+        if (!MainWindow::Services().ShowFileLocations)
+            return false;
+        return caught([&main] { MainWindow::Services().ShowFileLocations(&main, true); }, look);
     });
     add("frmSelectTerminal",
         [](frmMain& main, const Look& look) { return caught([&main] { frmSelectTerminal::Choose(&main); }, look); });

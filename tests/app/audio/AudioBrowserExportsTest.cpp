@@ -2,6 +2,7 @@
 // store: the files written are read back by unzip, soxi and cmp.
 
 #include "app/audio/AudioBrowserExports.h"
+#include "app/audio/AudioBrowserWalk.h"
 
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
@@ -9,7 +10,9 @@
 
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/playout/Belvora_Cart_Routines.h"
+#include "app/playout/Belvora_Cart_SideFiles.h"
 #include "app/playout/clsBelvorav3.h"
+#include "platform/paths/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,4 +178,43 @@ TEST_F(AudioBrowserExports, TheCancelOfTheZipWindowStopsBeforeTheNextItem)
     EXPECT_TRUE(outcome.Cancelled);
     EXPECT_EQ(packed, 1);
     EXPECT_EQ(outcome.Written, 1);
+}
+
+TEST_F(AudioBrowserExports, AnItemOfUnknownLengthIsImportedFromItsOwnAudioWhileFixing)
+{
+    // Cart 20 has no record yet, but its audio file is in place.
+    const QString audio = store.StemPath(20) + QStringLiteral(".WAV");
+    ASSERT_TRUE(cartstore::CartStoreFixture::MakeWav(audio, 1.5));
+    const auto before = adapter.GetHardDiskItem(QStringLiteral("20"), hitNonSpecific, false);
+    ASSERT_NE(before, nullptr);
+    ASSERT_EQ(before->TotalLength, kLengthUnknown);
+    // The adapter names the audio in the program's form, with a backslash before the file name.
+    ASSERT_TRUE(QFileInfo(paths::ToLocal(before->AudioFileName)).isFile()) << before->AudioFileName.toStdString();
+
+    FilterSettings settings;
+    settings.FixDiscrepancies = 1;
+    ItemTestContext context;
+    context.ImportAudio = [](const QString& fileName, int32_t cart) {
+        bool infoFound = false;
+        QString infoFile;
+        return ImportAudioIntoCart(0, fileName, cart, false, false, infoFound, infoFile, true);
+    };
+    WalkHooks hooks;
+    AudioBrowserWalk walk(adapter, adapter.AudioFlags(), settings, context, hooks);
+    WalkRequest request;
+    request.Layout = WalkLayout::Grid;
+    request.ItemsPerPage = 3;
+    request.JumpText = QStringLiteral("19");
+    const WalkOutcome outcome = walk.Run(request);
+    ASSERT_EQ(outcome.End, WalkEnd::Completed) << outcome.Error.toStdString();
+    EXPECT_TRUE(outcome.Failures.isEmpty()) << outcome.Failures.join('\n').toStdString();
+    ASSERT_GE(outcome.Placed, 1);
+    const WalkCell& cell = outcome.Cells.front();
+    EXPECT_EQ(cell.Reference, QStringLiteral("20"));
+    ASSERT_NE(cell.Item, nullptr);
+    EXPECT_NEAR(cell.Item->TotalLength, 1.5, 0.01);
+    EXPECT_TRUE(QFileInfo(audio).isFile());
+    const auto after = adapter.GetHardDiskItem(QStringLiteral("20"), hitNonSpecific, false);
+    ASSERT_NE(after, nullptr);
+    EXPECT_NEAR(after->TotalLength, 1.5, 0.01);
 }

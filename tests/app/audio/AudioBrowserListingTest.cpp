@@ -10,11 +10,14 @@
 
 #include "app/common/ProgramPrinter.h"
 #include "app/common/ProgramState.h"
+#include "app/common/frmZipStatus.h"
 #include "classes/clsHardDiskItem.h"
 #include "controls/harddisk/HardDiskItem.h"
+#include "platform/zip/ZipControl.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -192,4 +195,59 @@ TEST_F(AudioBrowserListing, TheWavExportCopiesTheSelectionIntoTheChosenFolder)
     // No folder chosen: nothing happens.
     window.ExportWavFiles({QStringLiteral("7")});
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(AudioBrowserListing, TheTransportExportFeedsTheZipWindowAndStopsOnItsCancel)
+{
+    const QString folder = testsupport::TestPath(QStringLiteral("zips"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    frmAudioBrowser window;
+    QStringList packed;
+    QList<int16_t> overall;
+    window.ExportCreateTransport = [&](int32_t cart, const QString& fileName, zipctl::ZipControl* zip, QString&) {
+        EXPECT_NE(zip, nullptr);
+        bool cancel = false;
+        emit zip->ZipMinorStatus(QStringLiteral("Zipping BLV"), 40, cancel);
+        auto* status = window.findChild<frmZipStatus*>();
+        overall << (status ? status->MajorProgressValue() : int16_t(-1));
+        emit zip->ZipMajorStatus(QStringLiteral("File 2 of 4"), 0, cancel);
+        emit zip->ZipMinorStatus(QStringLiteral("Zipping BLV"), 40, cancel);
+        overall << (status ? status->MajorProgressValue() : int16_t(-1));
+        packed << QString::number(cart);
+        printtest::WriteFile(fileName, "zip");
+        // The user cancels while the second cart is packed.
+        if (status && packed.size() == 2)
+            status->CancelOption = true;
+        return true;
+    };
+    answerer.folders << Reply(folder);
+    window.ExportTransportFiles({QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("12"), QStringLiteral("40")});
+    EXPECT_EQ(packed, (QStringList{"7", "12"}));
+    EXPECT_EQ(overall, (QList<int16_t>{0, 35, 35, 35}));
+    EXPECT_EQ(window.ZipFileNumber, 2);
+    EXPECT_EQ(window.ZipFileCount, 4);
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/7 Item 7.ZIP")).isFile());
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/12 Item 12 - Weather bed.ZIP")).isFile());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+    EXPECT_FALSE(window.bBusy);
+}
+
+TEST_F(AudioBrowserListing, AFailingReadIsReportedAndTheWindowListsAgain)
+{
+    cls->FailingReads.insert(9);
+    frmAudioBrowser window;
+    window.SetDisplayMode(2, true);
+    window.SetButtonPressed(QStringLiteral("displayemptyhditems"), false);
+    window.DisplayHDItems();
+    EXPECT_EQ(ListedReferences(window), (QStringList{"3", "7"}));
+    ASSERT_EQ(answerer.BoxTexts().size(), 1);
+    EXPECT_TRUE(answerer.BoxTexts().front().contains(QStringLiteral("While listing the")))
+        << answerer.BoxTexts().front().toStdString();
+    EXPECT_FALSE(window.bDisplaying);
+    EXPECT_FALSE(window.bBusy);
+    EXPECT_TRUE(window.ButtonEnabled(QStringLiteral("refresh")));
+
+    cls->FailingReads.clear();
+    window.DisplayHDItems();
+    EXPECT_EQ(ListedReferences(window).size(), 4);
 }

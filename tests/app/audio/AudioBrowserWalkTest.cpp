@@ -186,6 +186,7 @@ TEST(AudioBrowserWalk, AFailingReadEndsTheListingWithItsError)
     rig.cls->FailingReads.insert(9);
     const WalkOutcome outcome = rig.Run(List(QStringLiteral("1"), QStringLiteral("20")));
     EXPECT_EQ(outcome.End, WalkEnd::SystemError);
+    EXPECT_EQ(outcome.ErrorNumber, 3043);
     EXPECT_FALSE(outcome.Error.isEmpty());
     EXPECT_EQ(References(outcome), (QStringList{"3", "7"}));
 }

@@ -4,6 +4,7 @@
 
 #include "app/audio/frmAudioBrowser.h"
 #include "app/audio/frmAudioBrowserFilters.h"
+#include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
 #include "app/common/WindowSizeLimiter.h"
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -204,6 +207,22 @@ TEST_F(AudioBrowserWindow, AudioFlagsChooseTheButtonsShown)
     }
 }
 
+TEST_F(AudioBrowserWindow, HoverButtonLiesAtTheImportButtonsPlace)
+{
+    auto window = Make();
+    window->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->hovImport->isVisible());
+    EXPECT_EQ(window->hovImport->parentWidget(), window->toolButtons);
+    QWidget* import = window->toolButtons->widgetForAction(window->Button("import")->Action);
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(window->hovImport->x(), import->x());
+    EXPECT_EQ(qobject_cast<QToolButton*>(window->hovImport)->text(), "Import Carts into Sonavel");
+    // The picker hides the import button and the hover button with it.
+    window->SetMiniBrowserMode(true);
+    EXPECT_FALSE(window->hovImport->isVisible());
+}
+
 TEST_F(AudioBrowserWindow, DisplayModeSwitchesAreStored)
 {
     auto window = Make();
@@ -268,6 +287,11 @@ TEST_F(AudioBrowserWindow, GridAndSingleRowLayOutTheirControls)
         EXPECT_FALSE(control->SkinnyMode());
         EXPECT_TRUE(control->isVisible());
     }
+    // A listing fills the page the layout made.
+    window->DisplayHDItems();
+    QApplication::processEvents();
+    ASSERT_NE(window->ItemOf(3), nullptr);
+    EXPECT_EQ(window->ItemOf(3)->Reference, "3");
     testsupport::SaveWindowShot(*window, QStringLiteral("frmAudioBrowser-grid"));
 
     window->SetDisplayMode(1, true);
@@ -280,6 +304,8 @@ TEST_F(AudioBrowserWindow, GridAndSingleRowLayOutTheirControls)
     }
     for (int i = 11; i <= 20; ++i)
         EXPECT_FALSE(window->hdItem[static_cast<size_t>(i)]->isVisible()) << i;
+    window->DisplayHDItems();
+    QApplication::processEvents();
     testsupport::SaveWindowShot(*window, QStringLiteral("frmAudioBrowser-singlerow"));
 
     window->SetDisplayMode(2, true);
@@ -477,11 +503,11 @@ TEST_F(AudioBrowserWindow, PagingWithOtherReferences)
     window->LastDisplayedReference = "10";
     window->NavigationClicked("forward");
     EXPECT_EQ(window->txtJumpTo->text(), "11");
+    // Nothing displayed yet: the listing starts again at the first reference.
     window->LastDisplayedReference.clear();
     window->NavigationClicked("forward");
-    EXPECT_EQ(window->txtJumpTo->text(), "");
+    EXPECT_EQ(window->txtJumpTo->text(), "1");
     EXPECT_TRUE(window->ButtonEnabled("jump"));
-    EXPECT_FALSE(window->ButtonEnabled("forward"));
 }
 
 TEST_F(AudioBrowserWindow, EnterInTheJumpBoxSelectsTheFirstRowAtOrAbove)
@@ -563,6 +589,29 @@ TEST_F(AudioBrowserWindow, EscapeStopsCancelsOrCloses)
         EXPECT_FALSE(window->isVisible());
         EXPECT_TRUE(window->bClosing);
     }
+}
+
+TEST_F(AudioBrowserWindow, WhileBusyOnlyStopAndEscapeAct)
+{
+    auto window = Make();
+    window->SetMiniBrowserMode(true);
+    window->show();
+    Show(*window, 1, 5);
+    window->txtJumpTo->setText("1");
+    window->LastDisplayedReference = "10";
+    window->bBusy = true;
+    window->NavigationClicked("forward");
+    EXPECT_EQ(window->txtJumpTo->text(), "1");
+    const int32_t selected = window->SelectedItemIndex;
+    window->OnItemPressed(2, 1, 100, 100);
+    EXPECT_EQ(window->SelectedItemIndex, selected);
+    window->OnItemDoubleClicked(1);
+    EXPECT_TRUE(window->isVisible());
+    window->Button("displaygrid")->Action->trigger();
+    EXPECT_EQ(window->GetDisplayMode(), 1);
+    window->Button("stop")->Action->setEnabled(true);
+    window->Button("stop")->Action->trigger();
+    EXPECT_TRUE(window->bStopRequested);
 }
 
 TEST_F(AudioBrowserWindow, CtrlASelectsEveryRowAndStartsTheCountTimer)
@@ -653,30 +702,43 @@ TEST_F(AudioBrowserWindow, DragsStartOutsideTheSquareAroundThePress)
 
 TEST_F(AudioBrowserWindow, DoubleClicksPickInThePickerAndOpenCardsElsewhere)
 {
-    QStringList opened;
     {
+        adapter->HighestReference = 5; // a page of ten shows five items
         auto window = Make();
         window->SetMiniBrowserMode(true);
         window->show();
         Show(*window, 1, 5);
-        window->OnItemDoubleClicked(2); // an empty control
+        ASSERT_EQ(window->ItemOf(8), nullptr);
+        window->OnItemDoubleClicked(8); // an empty control
         EXPECT_TRUE(window->isVisible());
         window->OnItemDoubleClicked(1);
         EXPECT_EQ(window->Tag(), "5");
         EXPECT_FALSE(window->isVisible());
     }
-    {
-        auto window = Make();
-        window->CardOpener = [&opened](const QString& reference) {
-            opened << reference;
+    // Elsewhere the card that uses the reference opens, or else a card existing or new.
+    struct Case {
+        bool cardOpened;
+        const char* calls;
+    };
+    for (const Case& c : {Case{true, "card 12"}, Case{false, "card 12,new 12"}}) {
+        QStringList calls;
+        MainWindow::Services().OpenCardForAudio = [&calls, &c](const QString& reference, bool& isSong) {
+            calls << QStringLiteral("card ") + reference;
+            isSong = true;
+            return c.cardOpened;
+        };
+        MainWindow::Services().OpenOrCreateCardForAudio = [&calls](const QString& reference) {
+            calls << QStringLiteral("new ") + reference;
             return true;
         };
+        auto window = Make();
         AddRows(*window, {"3", "12"});
         window->OnListDoubleClicked(); // no current row
+        EXPECT_TRUE(calls.isEmpty());
         window->lvwHDItems->setCurrentItem(window->lvwHDItems->topLevelItem(1));
         window->OnListDoubleClicked();
-        EXPECT_EQ(opened, QStringList{"12"});
-        EXPECT_TRUE(adapter->Calls.filter("EditHardDiskItem").isEmpty());
+        EXPECT_EQ(calls.join(','), c.calls);
+        MainWindow::ResetServices();
     }
 }
 

@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +273,30 @@ TEST_F(AudioSetupTest, LoadsTheSettingsHeldInMemory)
     EXPECT_TRUE(d.chkUseLegacyCopyMode->isChecked()); // a stored -1 shows checked
     EXPECT_TRUE(d.fraCartVolumes->isHidden());
     EXPECT_FALSE(d.cmdGlissTweak->isEnabled()); // no engine settings program beside the tests
+}
+
+// The engine settings button starts the program of its folder, without a shell and without
+// arguments, once the file is there.
+TEST_F(AudioSetupTest, TheEngineSettingsButtonStartsTheProgramBesideIt)
+{
+    Make();
+    const QString folder = testsupport::TestPath(QStringLiteral("program; touch injected"));
+    const QString out = testsupport::TestPath(QStringLiteral("engine settings started.txt"));
+    QDir().mkpath(folder);
+    QFile program(QDir(folder).filePath(QStringLiteral("GlissTweak")));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write(("#!/bin/sh\necho \"$#\" > '" + out + "'\n").toUtf8());
+    program.close();
+    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    dialog = new frmAudioSetup(nullptr, folder);
+    ASSERT_TRUE(dialog->cmdGlissTweak->isEnabled());
+    dialog->cmdGlissTweak->click();
+    for (int i = 0; i < 500 && QFileInfo(out).size() == 0; ++i)
+        QThread::msleep(10); // the program runs on its own; wait until it has written
+    QFile started(out);
+    ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+    EXPECT_EQ(started.readAll().trimmed(), QByteArray("0"));
+    EXPECT_TRUE(QDir(testsupport::TestFolder()).entryList({QStringLiteral("injected*")}).isEmpty());
 }
 
 TEST_F(AudioSetupTest, TheNumberOfPlayersRuleLimitsAndEnables)

@@ -3,6 +3,7 @@
 
 #include "MainWindowTestSupport.h"
 
+#include "app/admin/frmDatabaseSettings.h"
 #include "app/clocks/RulesClipboard.h"
 #include "app/clocks/Sonavel_FNRules.h"
 #include "app/common/CartPlayers.h"
@@ -169,6 +170,8 @@ TEST(HolderResets, EveryProgramWideHolderIsRegisteredAndPutBackToItsStart)
              audio::SetDeviceTable({audio::DeviceEntry{}, audio::DeviceEntry{}}, {});
          },
          [] { return audio::waveOutGetNumDevs() == 1; }},
+        {"BackupsPageMaker", [] { BackupsPageMaker() = [](frmDatabaseSettings&, QWidget*) { return nullptr; }; },
+         [] { return !BackupsPageMaker(); }},
     };
     for (const Holder& h : holders)
         h.change();

@@ -55,9 +55,9 @@ inline void WriteFile(const QString& path, const QByteArray& bytes)
 
 } // namespace maintest
 
+#include "app/common/iMainWindowHost.h"
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/clsSVDatabase.h"
-#include "app/main/iMainWindowHost.h"
 #include "platform/jet/Database.h"
 
 namespace maintest {
@@ -95,6 +95,7 @@ public:
     // Called on each progress value (a test presses Stop from here).
     std::function<void(int32_t)> onProgress;
     QList<int32_t> settingsTabs;
+    QString reopenDatabase;
 
     QWidget* MainWindowWidget() override { return nullptr; }
     bool CloseDBWindows() override
@@ -122,6 +123,7 @@ public:
     bool ProgressStopRequested() const override { return stopRequested; }
     void SetProgressStopRequested(bool requested) override { stopRequested = requested; }
     void ShowDatabaseSettings(int32_t tab) override { settingsTabs.append(tab); }
+    void SetReopenDatabase(const QString& file) override { reopenDatabase = file; }
 };
 
 } // namespace maintest

@@ -6,7 +6,9 @@
 // module and checks their keys against the hours they belong to.
 
 #include "app/common/ProgramState.h"
+#include "app/database/TableDefinition.h"
 #include "app/playout/clsBelvorav3.h"
+#include "platform/jet/Database.h"
 #include "tests/app/playout/CartStoreTestSupport.h"
 #include "tests/app/playout/LogWriterStation.h"
 #include "tests/app/playout/StationDatabaseSupport.h"
@@ -20,27 +22,79 @@
 
 namespace bv3test {
 
-// The second reader: every row of Log ordered by QIndex as JSON objects of the columns read here,
-// after checking that each row's key lies in its hour at the 30-second step from the hour's first
-// key (the key of hour h of day n is (n - 36525) + h / 24). A row off its step is listed under
-// "errors".
+// The second reader: every row of Log ordered by QIndex as JSON objects of the columns read here.
+// It checks each row against the rules of the station log as this reader knows them, and lists
+// what breaks them under "errors":
+// - keys: the key of hour h of day n is (n - 36525) + h / 24; the rows of an hour follow at steps
+//   of 30 seconds (30 times the single-precision day fraction of a second) from slot 0, without
+//   gaps, at most 120 of them, and slot 0 is the hour's Hour Start (98);
+// - kinds and statuses: 98, 1, 2, 5, 6, 8, 11, 12, 13, 14 are status 2; 4 is 1; 3 and 7 are 1 or
+//   2; 21 is 0 or 2; no other kind is written;
+// - end types: the scheduled one is 0, 50 or 100; the actual one is 100 for a sweeper (both 100),
+//   else 50 in an hour whose Hour Start says Run To Time (Information1 2), else the scheduled one;
+// - flags: an Hour Start's are 1, or -32767 with Information1 2; every other row's only bits 0 and
+//   1; OriginalEntryFlags is Null, Information4 and the played fields 0;
+// - lengths are finite and not negative; the four descriptions fit their columns.
 inline const char* kLogRowsReader = R"PY(
-import json, sqlite3, sys
+import json, math, sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
 db.row_factory = sqlite3.Row
 rows = [dict(r) for r in db.execute('SELECT * FROM Log ORDER BY QIndex')]
 step = 30 * 1.1574074051168282e-05
 errors = []
-firsts = {}
+status = {98: {2}, 1: {2}, 2: {2}, 5: {2}, 6: {2}, 8: {2}, 11: {2}, 12: {2}, 13: {2}, 14: {2}, 4: {1},
+          3: {1, 2}, 7: {1, 2}, 21: {0, 2}}
+hours = {}
 for r in rows:
     key = r['QIndex']
-    hour_key = int(round(key * 24 * 1e6)) // 1000000
-    base = hour_key / 24.0
-    k = (key - base) / step
-    if abs(k - round(k)) > 1e-6 or round(k) >= 120:
+    hour_key = int(math.floor(key * 24 + 1e-7))
+    k = (key - hour_key / 24.0) / step
+    slot = int(round(k))
+    if abs(k - slot) > 1e-6 or slot >= 120:
         errors.append('key %r is off the step of its hour' % key)
     r['Hour'] = hour_key
-    r['Slot'] = int(round(k))
+    r['Slot'] = slot
+    hours.setdefault(hour_key, []).append(r)
+for hour_key, hour in hours.items():
+    slots = [r['Slot'] for r in hour]
+    if slots != list(range(len(hour))):
+        errors.append('hour %d has the slots %r' % (hour_key, slots))
+    if hour[0]['EntryType'] != 98:
+        errors.append('hour %d begins with kind %r' % (hour_key, hour[0]['EntryType']))
+    run_to_time = hour[0]['Information1'] == 2
+    for r in hour:
+        where = 'row %r' % r['QIndex']
+        t = r['EntryType']
+        if t not in status:
+            errors.append('%s: kind %r is never written' % (where, t))
+        elif r['EntryStatus'] not in status[t]:
+            errors.append('%s: kind %r with status %r' % (where, t, r['EntryStatus']))
+        s, a = r['ScheduledEndType'], r['ActualEndType']
+        if s not in (0, 50, 100):
+            errors.append('%s: scheduled end type %r' % (where, s))
+        if t == 3 and s == 100 and a == 100:
+            pass  # a sweeper
+        elif run_to_time and a != 50 and not (a == 100 and s == 100):
+            errors.append('%s: actual end type %r in a run-to-time hour' % (where, a))
+        elif not run_to_time and a != s:
+            errors.append('%s: actual end type %r, scheduled %r' % (where, a, s))
+        if t == 98:
+            if r['EntryFlags'] not in (1, -32767) or (r['EntryFlags'] == -32767 and r['Information1'] != 2):
+                errors.append('%s: Hour Start flags %r' % (where, r['EntryFlags']))
+        elif r['EntryFlags'] & ~3:
+            errors.append('%s: flags %r' % (where, r['EntryFlags']))
+        if r['OriginalEntryFlags'] is not None or r['Information4'] != 0:
+            errors.append('%s: OriginalEntryFlags %r, Information4 %r' % (where, r['OriginalEntryFlags'],
+                                                                           r['Information4']))
+        if r['PlayedDate'] != 0 or r['PlayedTime'] != 0 or r['PlayedLength'] != 0:
+            errors.append('%s: played fields set' % where)
+        for c in ('ScheduledLength', 'EstimatedLength'):
+            v = r[c]
+            if v is None or not math.isfinite(v) or v < 0:
+                errors.append('%s: %s %r' % (where, c, v))
+        for c in ('Description1', 'Description2', 'Description3', 'Description4'):
+            if r[c] is not None and len(r[c]) > 255:
+                errors.append('%s: %s of %d characters' % (where, c, len(r[c])))
 keep = ['QIndex', 'Hour', 'Slot', 'EntryType', 'EntryStatus', 'EntryFlags', 'OriginalEntryFlags', 'ReferenceStartTime',
         'ScheduledLength', 'EstimatedLength', 'EstimatedStartTime', 'ItemReference', 'SchedulerReference',
         'HDReference', 'Description1', 'Description2', 'Description3', 'Description4', 'EndingType',
@@ -54,6 +108,56 @@ inline QJsonObject ReadLogRows(const QString& stationPath)
 {
     const QString out = cartstoretest::RunPython(kLogRowsReader, {stationPath});
     return QJsonDocument::fromJson(out.toUtf8()).object();
+}
+
+// The station table Database with the columns and the two indexes the copy needs; sizes and
+// left-out columns by the test.
+inline void MakeDatabaseTable(const QString& path, int titleSize = 0, const QStringList& without = {},
+                              bool withItemNumberType = true, int categorySize = 50)
+{
+    jet::DatabasePtr db = jet::OpenDatabase(path);
+    TableDefinition t(QStringLiteral("Database"));
+    const auto add = [&](const QString& name, int16_t type, int32_t size = 0) {
+        if (!without.contains(name))
+            t.AddField(name, type, size);
+    };
+    add("ItemNumber", jet::dbLong);
+    add("ItemType", jet::dbInteger);
+    add("Media", jet::dbText, 50);
+    add("MediaItemNumber", jet::dbLong);
+    add("MediaTrackNumber", jet::dbInteger);
+    // A size of 0 is a column without a size of its own: a memo.
+    add("ItemTitle", titleSize > 0 ? jet::dbText : jet::dbMemo, titleSize);
+    add("Artists", titleSize > 0 ? jet::dbText : jet::dbMemo, titleSize);
+    add("Description", jet::dbMemo);
+    add("HDReference", jet::dbText, 50);
+    add("Category", categorySize > 0 ? jet::dbText : jet::dbMemo, categorySize);
+    add("Gender", jet::dbText, 50);
+    add("Type", jet::dbText, 50);
+    add("CategoryNumber", jet::dbInteger);
+    add("TypeNumber", jet::dbInteger);
+    add("GenderNumber", jet::dbInteger);
+    add("Notes", jet::dbMemo);
+    add("WebNotes", jet::dbMemo);
+    add("DABNotes", jet::dbMemo);
+    add("Sweeper", jet::dbInteger);
+    add("Year", jet::dbInteger);
+    add("EndingType", jet::dbInteger);
+    add("RecordingNumber", jet::dbText);
+    add("RecordLabel", jet::dbText, 12);
+    add("Composer", jet::dbText);
+    add("Publisher", jet::dbText);
+    add("Promoter", jet::dbText);
+    add("Length", jet::dbSingle);
+    add("IntroStart", jet::dbSingle);
+    add("IntroEnd", jet::dbSingle);
+    add("Extro", jet::dbSingle);
+    t.AddIndex("Main", {"ItemType", "ItemNumber"});
+    if (withItemNumberType)
+        t.AddIndex("ItemNumberType", {"ItemNumber", "ItemType"});
+    t.PrimaryIndexUnique = false;
+    ASSERT_EQ(ValidateTableFromDefinition(*db, t), 0);
+    db->Close();
 }
 
 class BelvoraV3Test : public logwriter::StationTest {

@@ -4,6 +4,7 @@
 
 #include "app/common/DatabaseTypes.h"
 #include "app/database/DAO_DatabaseFunctions.h"
+#include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/playout/clsBelvorav3.h"
 #include "app/playout/clsGeneric.h"
 #include "app/playout/db_Routines_v25.h"
@@ -125,4 +126,21 @@ TEST_F(BelvoraV3GeneratedStation, PartOfADayAndItsRemoval)
     sending.RemoveFromPlayout(GeneralFunctions::MakeDayTime(day, 11 * 3600),
                               GeneralFunctions::MakeDayTime(day, 12 * 3600 + 3599), AllHours());
     EXPECT_EQ(StationRows(), ExpectedRows(9, 10));
+}
+
+TEST_F(BelvoraV3GeneratedStation, SongAndLinkInformationGoesFirstWhenTheStationAsksForIt)
+{
+    bv3test::MakeDatabaseTable(station);
+    DAO_DatabaseFunctions::SaveDatabaseSetting(ProgramDatabase()->tbSVSettings, "Schedule.SendSongLinkInfo", "True", 0,
+                                               true);
+    ScheduleSending sending(Systems(), ProgramDatabase());
+    ASSERT_TRUE(sending.SendToPlayout(GeneralFunctions::MakeDayTime(day, 6 * 3600),
+                                      GeneralFunctions::MakeDayTime(day, 6 * 3600 + 3599), AllHours()));
+    const qint64 songs = Count("SELECT COUNT(*) FROM Songs");
+    const qint64 links = Count("SELECT COUNT(*) FROM Links");
+    ASSERT_GT(songs, 0);
+    EXPECT_EQ(stationdb::Sqlite(station, "SELECT COUNT(*) FROM Database WHERE ItemType = 7"), QString::number(songs));
+    EXPECT_EQ(stationdb::Sqlite(station, "SELECT COUNT(*) FROM Database WHERE ItemType = 3"), QString::number(links));
+    EXPECT_EQ(stationdb::Sqlite(station, "SELECT COUNT(*) FROM Schedule"), "168");
+    EXPECT_EQ(StationRows(), ExpectedRows(6, 6));
 }

@@ -6,7 +6,6 @@
 #include "app/playout/clsBelvorav3.h"
 
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
-#include "app/database/TableDefinition.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 
@@ -18,6 +17,7 @@ namespace {
 
 using namespace logwriter;
 using namespace jet;
+using bv3test::MakeDatabaseTable;
 
 // The second reader: every station row of type 7 or 3 against the scheduler's Songs or Links
 // row and its titles, artists, media and lookups. Prints the mismatches, one a line.
@@ -83,56 +83,6 @@ for n in links:
 print('\n'.join(problems))
 )PY";
 
-// The station table Database with the columns and the two indexes the copy needs; sizes and
-// left-out columns by the test.
-void MakeDatabaseTable(const QString& path, int titleSize = 0, const QStringList& without = {},
-                       bool withItemNumberType = true, int categorySize = 50)
-{
-    DatabasePtr db = OpenDatabase(path);
-    TableDefinition t(QStringLiteral("Database"));
-    const auto add = [&](const QString& name, int16_t type, int32_t size = 0) {
-        if (!without.contains(name))
-            t.AddField(name, type, size);
-    };
-    add("ItemNumber", dbLong);
-    add("ItemType", dbInteger);
-    add("Media", dbText, 50);
-    add("MediaItemNumber", dbLong);
-    add("MediaTrackNumber", dbInteger);
-    // A size of 0 is a column without a size of its own: a memo.
-    add("ItemTitle", titleSize > 0 ? dbText : dbMemo, titleSize);
-    add("Artists", titleSize > 0 ? dbText : dbMemo, titleSize);
-    add("Description", dbMemo);
-    add("HDReference", dbText, 50);
-    add("Category", categorySize > 0 ? dbText : dbMemo, categorySize);
-    add("Gender", dbText, 50);
-    add("Type", dbText, 50);
-    add("CategoryNumber", dbInteger);
-    add("TypeNumber", dbInteger);
-    add("GenderNumber", dbInteger);
-    add("Notes", dbMemo);
-    add("WebNotes", dbMemo);
-    add("DABNotes", dbMemo);
-    add("Sweeper", dbInteger);
-    add("Year", dbInteger);
-    add("EndingType", dbInteger);
-    add("RecordingNumber", dbText);
-    add("RecordLabel", dbText, 12);
-    add("Composer", dbText);
-    add("Publisher", dbText);
-    add("Promoter", dbText);
-    add("Length", dbSingle);
-    add("IntroStart", dbSingle);
-    add("IntroEnd", dbSingle);
-    add("Extro", dbSingle);
-    t.AddIndex("Main", {"ItemType", "ItemNumber"});
-    if (withItemNumberType)
-        t.AddIndex("ItemNumberType", {"ItemNumber", "ItemType"});
-    t.PrimaryIndexUnique = false;
-    ASSERT_EQ(ValidateTableFromDefinition(*db, t), 0);
-    db->Close();
-}
-
 class BelvoraV3InformationTest : public bv3test::BelvoraV3Test {
 protected:
     void SetUp() override
@@ -157,6 +107,7 @@ protected:
         AddLink(10, "Link Ten", "Other", "00123");
         Sql("UPDATE Links SET Category = 1, Type = 5, IsSweeper = 1 WHERE ItemNumber = 10");
         AddLink(11, "Link Eleven", QVariant(), "A12");
+        AddLink(12, "Link Twelve", QVariant(), QVariant()); // no reference at all
         Sql("INSERT INTO Clocks (Reference, EntryNumber, Notes, Type) VALUES ('CLK1', 0, 'Breakfast Show', 17)");
         Sql("INSERT INTO Clocks (Reference, EntryNumber, Notes, Type) VALUES ('CLK2', 0, NULL, 2)");
         // Monday 00:00 CLK1, Monday 01:00 CLK2, Monday 02:00 a clock that does not exist.
@@ -212,7 +163,7 @@ TEST_F(BelvoraV3InformationTest, AFirstCopyWritesEverySongAndLink)
 {
     ASSERT_TRUE(Update(false));
     EXPECT_EQ(Checked(), "");
-    EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM Database"), "5");
+    EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM Database"), "6");
     // Lookups, cuts, plain notes.
     EXPECT_EQ(Row(7, 1, "Category, Type, Gender, Notes, RecordLabel, Composer"),
               "Gold|Ballad|Female|Song notes|A label long|C");
@@ -220,6 +171,7 @@ TEST_F(BelvoraV3InformationTest, AFirstCopyWritesEverySongAndLink)
     EXPECT_EQ(Row(7, 3, "ItemTitle"), "Unknown");
     EXPECT_EQ(Row(3, 10, "HDReference, Category, Type, Sweeper"), "123|Jingles|Station ID|1");
     EXPECT_EQ(Row(3, 11, "HDReference, Notes"), "0|");
+    EXPECT_EQ(Row(3, 12, "HDReference"), "0");
     // The stamp is written in the database's one date form.
     const QString stamp = Sqlite("SELECT Value FROM Settings WHERE Item COLLATE BINARY = 'SchedulerInfoLastUpdated'");
     EXPECT_TRUE(clsSVDatabase::ReadStampText(stamp).has_value()) << stamp.toStdString();
@@ -259,7 +211,7 @@ TEST_F(BelvoraV3InformationTest, TheStampsDecideWhatIsCopied)
         Sqlite("UPDATE Schedule SET ShowTitle = 'changed'");
         ASSERT_TRUE(Update(c.force));
         EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM Database WHERE ItemTitle COLLATE BINARY = 'changed'"),
-                  c.itemsCopied ? "0" : "5");
+                  c.itemsCopied ? "0" : "6");
         EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM Schedule WHERE ShowTitle COLLATE BINARY = 'changed'"),
                   c.gridCopied ? "0" : "168");
     }
@@ -281,7 +233,7 @@ TEST_F(BelvoraV3InformationTest, StaleRowsGoAndRowsOfOtherTypesStay)
     ASSERT_TRUE(Update(true));
     EXPECT_EQ(Checked(), "");
     EXPECT_EQ(Sqlite("SELECT ItemType, ItemNumber FROM Database ORDER BY ItemType, ItemNumber"),
-              "3|10\n3|11\n5|2\n7|1\n7|3");
+              "3|10\n3|11\n3|12\n5|2\n7|1\n7|3");
     // An existing row is edited in place, not added again.
     EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM Database WHERE ItemType = 7 AND ItemNumber = 1"), "1");
 }

@@ -3,8 +3,10 @@
 
 #include "app/playout/clsBelvorav3.h"
 
+#include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/playout/db_Routines_v25.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/OleDate.h"
@@ -479,6 +481,64 @@ TEST_F(BelvoraV3SendTest, ThePurgeRemovesOldHoursFirst)
         ASSERT_TRUE(SendRange(At(kDay, 6), At(kDay, 6, 59), mask));
         EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM Log"), c.purged ? "1" : "2");
     }
+}
+
+TEST_F(BelvoraV3SendTest, TheRetimingUsesTheStationsOwnMazzleSettings)
+{
+    {
+        jet::DatabasePtr db = jet::OpenDatabase(stationPath);
+        jet::RecordsetPtr settings = db->OpenTable("Settings");
+        settings->SetIndex("Main");
+        DAO_DatabaseFunctions::SaveDatabaseSetting(settings, "Mazzle.SweeperMode", "3", QString(), true);
+        DAO_DatabaseFunctions::SaveDatabaseSetting(settings, "Mazzle.WaitSplitReturn", "1", QString(), true);
+        settings->Close();
+        db->Close();
+    }
+    db_Routines_v25::MazzleSettings() = {};
+    WriteDayLog(kDay, {HourStart(6), Entry(6, 2, 0, "42", 1)});
+    QString mask = Mask({6});
+    ASSERT_TRUE(SendRange(At(kDay, 6), At(kDay, 6, 59), mask));
+    EXPECT_EQ(db_Routines_v25::MazzleSettings().SweeperMode, 3);
+    EXPECT_EQ(db_Routines_v25::MazzleSettings().WaitSplitReturn, 1);
+    db_Routines_v25::MazzleSettings() = {};
+}
+
+TEST_F(BelvoraV3SendTest, AStationHeldByAnotherWriterStopsTheSend)
+{
+    WriteDayLog(kDay, {HourStart(6), Entry(6, 11, 0, "six"), HourStart(7), Entry(7, 11, 0, "seven")});
+    ASSERT_TRUE(adapter.BeginUpdate());
+    // Another program holds the station's write lock for the whole send.
+    jet::DatabasePtr other = jet::OpenDatabase(stationPath);
+    other->BeginTrans();
+    other->Execute("INSERT INTO Log (QIndex, EntryType) VALUES (1, 98)");
+    QString mask = Mask({6, 7});
+    EXPECT_FALSE(adapter.LogSendToPlayout(At(kDay, 6), At(kDay, 7, 59), mask));
+    other->Rollback();
+    other->Close();
+    adapter.FinishUpdate();
+    EXPECT_EQ(mask, QString(168, ' '));
+    EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM Log"), "0");
+    bool reported = false;
+    for (const ui::ShownDialog& d : ui::TakeShownDialogs())
+        reported = reported || d.text.contains("beginning to write to the Station Database : ");
+    EXPECT_TRUE(reported);
+}
+
+TEST_F(BelvoraV3SendTest, TheSecondReaderFindsRowsThatBreakTheRules)
+{
+    WriteDayLog(kDay, {HourStart(6), Entry(6, 11, 0, "six")});
+    QString mask = Mask({6});
+    ASSERT_TRUE(SendRange(At(kDay, 6), At(kDay, 6, 59), mask));
+    ASSERT_TRUE(bv3test::ReadLogRows(stationPath)["errors"].toArray().isEmpty());
+    // A row between two steps, and a command whose status is not the one written.
+    Sqlite(QString("INSERT INTO Log (QIndex, EntryType, EntryStatus, EntryFlags, ScheduledEndType, ActualEndType, "
+                   "Information4, ScheduledLength, EstimatedLength, PlayedDate, PlayedTime, PlayedLength) VALUES "
+                   "(%1, 11, 1, 0, 50, 50, 0, 0, 0, 0, 0, 0)")
+               .arg(kHour6Key + 2.5 * kStep, 0, 'f', 12));
+    const QJsonArray errors = bv3test::ReadLogRows(stationPath)["errors"].toArray();
+    const QString all = QString::fromUtf8(QJsonDocument(errors).toJson());
+    EXPECT_TRUE(all.contains("is off the step of its hour")) << all.toStdString();
+    EXPECT_TRUE(all.contains("kind 11 with status 1")) << all.toStdString();
 }
 
 } // namespace

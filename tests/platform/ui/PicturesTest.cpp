@@ -74,10 +74,10 @@ const std::vector<Use>& Uses()
         {"re-organiser's audition buttons",
          {20, 20},
          {"auditionitem", "auditionstart", "auditionskip", "auditionstop"}},
-        {"audio browser toolbars",
-         {16, 16},
-         {"refresh", "config", "song", "link", "grid", "singlerow", "list", "print", "play", "edit", "new", "logo",
-          "relink", "tick", "rerun", "stop", "emptyhditem", "notes", "copyright", "jump", "backward", "forward"}},
+        {"audio browser toolbars", {16, 16}, {"refresh",   "config", "song",     "link",   "grid",        "singlerow",
+                                              "list",      "print",  "play",     "edit",   "new",         "logo",
+                                              "relink",    "tick",   "rerun",    "stop",   "emptyhditem", "notes",
+                                              "copyright", "jump",   "backward", "forward"}},
         {"audio browser's drags", {32, 32}, {"audio"}},
     };
     return uses;

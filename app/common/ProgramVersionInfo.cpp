@@ -1,4 +1,4 @@
-#include "app/main/ProgramVersionInfo.h"
+#include "app/common/ProgramVersionInfo.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,7 +1,8 @@
 #pragma once
-// What the main window's database commands (maintenance and restore from backup) ask of the main
-// window itself. The main window implements it; tests use stand-ins. The members carry the names
-// the main window gives them.
+// What the main window's database commands (maintenance and restore from backup) and the
+// administration windows ask of the main window itself. The main window implements it and puts it
+// in the services holder (MainWindow::Services().MainWindowHost); tests use stand-ins. The members
+// carry the names the main window gives them.
 
 #include <QString>
 
@@ -36,4 +37,8 @@ public:
     // The Database Settings command, with the settings window opened on the given tab (0-based;
     // 4 is "Backups"): shows the window modally, then sets up the primary playout system.
     virtual void ShowDatabaseSettings(int32_t tab) = 0;
+
+    // The database the main window opens after the program settings window closed with no database
+    // open (full path; empty: the user's choice).
+    virtual void SetReopenDatabase(const QString& OpenDatabaseFileName) = 0;
 };

@@ -1,0 +1,123 @@
+#include "app/admin/frmContacts.h"
+
+#include "app/common/ChildWindowPlacing.h"
+#include "app/common/MainServices.h"
+#include "app/common/Sonavel_FNDirectory.h"
+#include "app/common/Sonavel_FNOpeners.h"
+#include "app/common/WindowInterfaces.h"
+#include "platform/directory/DirectoryControls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Twips.h"
+
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+// The layout, in twips.
+constexpr int kListLeft = 60, kTop = 60, kListWidth = 3555, kHeight = 5955;
+constexpr int kExpandLeft = 3700, kExpandTop = 1740, kExpandWidth = 225, kExpandHeight = 2895;
+constexpr int kCardLeft = 3960, kCardWidth = 6435;
+
+} // namespace
+
+frmContacts::frmContacts(QWidget* parent) : QWidget(parent)
+{
+    ui::BusyPointer busy;
+    setObjectName(QStringLiteral("frmContacts"));
+    setWindowTitle(QStringLiteral("Contacts"));
+    ctlContactsList = new VTDirectory::uContactsList(this);
+    ctlContactsList->setObjectName(QStringLiteral("ctlContactsList"));
+    ctlContactsList->setGeometry(ui::TwipsToPixelsX(kListLeft), ui::TwipsToPixelsY(kTop),
+                                 ui::TwipsToPixelsX(kListWidth), ui::TwipsToPixelsY(kHeight));
+    cmdExpand = new QPushButton(QStringLiteral(">"), this);
+    cmdExpand->setObjectName(QStringLiteral("cmdExpand"));
+    cmdExpand->setFlat(true);
+    cmdExpand->setToolTip(QStringLiteral("Show or hide the details of the selected contact"));
+    cmdExpand->setGeometry(ui::TwipsToPixelsX(kExpandLeft), ui::TwipsToPixelsY(kExpandTop),
+                           ui::TwipsToPixelsX(kExpandWidth), ui::TwipsToPixelsY(kExpandHeight));
+    ctlContact = new VTDirectory::uContact(this);
+    ctlContact->setObjectName(QStringLiteral("ctlContact"));
+    ctlContact->setGeometry(ui::TwipsToPixelsX(kCardLeft), ui::TwipsToPixelsY(kTop), ui::TwipsToPixelsX(kCardWidth),
+                            ui::TwipsToPixelsY(kHeight));
+
+    connect(cmdExpand, &QPushButton::clicked, this, [this] {
+        SetExpanded(!m_expanded);
+        cmdExpand->setText(m_expanded ? QStringLiteral("<") : QStringLiteral(">"));
+    });
+    connect(ctlContactsList, &VTDirectory::uContactsList::ContactSelected, this,
+            [this](const VTDirectory::ContactPtr& contact) { ctlContact->SetContact(contact); });
+    connect(ctlContactsList, &VTDirectory::uContactsList::OpenContact, this,
+            [this](const VTDirectory::ContactPtr& contact) { OpenContact(contact); });
+    connect(ctlContactsList, &VTDirectory::uContactsList::EditContact, this,
+            [this](const VTDirectory::ContactPtr& contact) { OpenContact(contact); });
+
+    VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
+    ctlContactsList->SetShowAllContacts(true);
+    ctlContactsList->SetDirectory(directory);
+    ctlContact->SetDirectory(directory);
+    ctlContact->SetPreviewMode(true);
+    ctlContactsList->LoadContacts();
+    // The list's columns share its width: the name gets the most.
+    const int listWidth = ctlContactsList->width() - ui::TwipsToPixelsX(300);
+    ctlContactsList->lvwContacts->setColumnWidth(0, listWidth * 45 / 100);
+    ctlContactsList->lvwContacts->setColumnWidth(1, listWidth * 30 / 100);
+    ctlContactsList->lvwContacts->setColumnWidth(2, listWidth * 25 / 100);
+    m_expanded = true;
+    SetExpanded(false);
+}
+
+frmContacts::~frmContacts() = default;
+
+frmContacts* frmContacts::MakeNew()
+{
+    return ChildWindowPlacing::NewClosingWindow<frmContacts>();
+}
+
+void frmContacts::SetExpanded(bool expanded)
+{
+    m_expanded = expanded;
+    // The outer width as the layout gives it, of which the inside leaves out 60.
+    const int outer = expanded ? kListLeft + kCardLeft + kCardWidth + 120 : kListLeft + kExpandLeft + kExpandWidth + 60;
+    const QSize inner(ui::TwipsToPixelsX(outer - 60), ui::TwipsToPixelsY(kTop + kHeight + 60));
+    ctlContact->setVisible(expanded);
+    QMdiSubWindow* frame = ChildWindowPlacing::FrameOf(this);
+    const QSize extra = frame ? frame->size() - size() : QSize();
+    setFixedSize(inner);
+    if (frame)
+        frame->resize(inner + extra);
+}
+
+QWidget* frmContacts::OpenContact(const VTDirectory::ContactPtr& contact)
+{
+    if (!contact)
+        return nullptr;
+    QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmContact"));
+    if (!window)
+        return nullptr;
+    if (auto* card = dynamic_cast<iContactWindow*>(window))
+        card->SetContactReference(contact->Reference);
+    Sonavel_FN::ShowChildWindow(window);
+    return window;
+}
+
+bool frmContacts::event(QEvent* event)
+{
+    // Inside the main window's area the frame keeps its fixed size: no minimise or maximise button.
+    if (event->type() == QEvent::ParentChange)
+        if (QMdiSubWindow* frame = ChildWindowPlacing::FrameOf(this)) {
+            frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+            const QSize fixed = size();
+            QMetaObject::invokeMethod(
+                this,
+                [this, fixed] {
+                    if (QMdiSubWindow* f = ChildWindowPlacing::FrameOf(this))
+                        f->resize(f->size() - size() + fixed);
+                },
+                Qt::QueuedConnection);
+        }
+    return QWidget::event(event);
+}
