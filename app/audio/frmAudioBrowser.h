@@ -175,6 +175,14 @@ public:
     void DoCommand(const QString& key);
     // The references of the selected rows (list) or of the highlighted control (grid, single row).
     QStringList GetSelectedReferences() const;
+    // Moves or copies the selection to a block of references from one the user enters.
+    void BlockMoveCopy(bool bMove);
+    // Deletes the selection after four confirmations and the question about their cards.
+    void DeleteSelectedItems();
+    // Opens or makes the song or link cards of the selection as the mass import dialog says.
+    void ImportSelectedItems();
+    // The song ("displaysongs") or link filter switched on or off.
+    void ToggleDatabaseFilter(bool songs);
 
     // ---- Window state the listing and the commands share ----
     int32_t DisplayMode = 2;
@@ -304,6 +312,11 @@ public:
     bool JumpBoxEnter();
 
 private:
+    // The frame of a command's run over the selection (frmAudioBrowserCommands.cpp).
+    class CommandRun;
+    // The one item the single-item commands act on; empty when none.
+    QString singleReference() const;
+
     bool HandleWindowKeyFirst(const QKeyEvent* e) const;
     void StartDrag(QWidget* source, const QString& reference);
     void OpenCardOrEditor(const QString& reference);

@@ -1,7 +1,406 @@
-// The commands of the Audio Browser: a stand-in until the commands land.
+// The commands of the audio browser: the dispatcher of its toolbar keys, the selection they act
+// on, one frame for the runs over a selection (progress, Stop, end steps), and the item commands
+// that change the playout system's items or the station's songs and links.
+
 #include "app/audio/frmAudioBrowser.h"
+
+#include "app/audio/clsHandler.h"
+#include "app/audio/frmMassImportCarts.h"
+#include "app/common/CartPlayers.h"
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/MainServices.h"
+#include "app/common/ProgramState.h"
+#include "app/common/modGoodInputBox.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/database/clsSVDatabaseItems.h"
+#include "classes/clsHardDiskItem.h"
+#include "classes/iPlayoutSystem.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/Err.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QString word()
+{
+    return State().HardDiskItemWord;
+}
+
+// A reference read as a whole number the way a leading number is read from text; 0 when it is
+// none or does not fit.
+int32_t referenceNumber(const QString& reference)
+{
+    double value = 0;
+    try {
+        value = vbrt::Val(reference);
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+        return 0;
+    }
+    value = std::round(value);
+    if (!std::isfinite(value) || value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max())
+        return 0;
+    return static_cast<int32_t>(value);
+}
+
+bool saveable()
+{
+    return (State().PrimaryAudioFlags & afSaveableAudio) != 0;
+}
+
+int confirm(const QString& text, int buttons = ui::vbYesNo)
+{
+    return ui::MsgBox(text, buttons | ui::vbQuestion | ui::vbDefaultButton2);
+}
+
+} // namespace
+
+// The frame of a run over the selection.
+class frmAudioBrowser::CommandRun {
+public:
+    CommandRun(frmAudioBrowser& window, const QString& startText) : m_window(window)
+    {
+        ui::SetMousePointer(ui::vbHourglass);
+        m_window.StatusPanel1->setText(startText);
+        m_window.bStopRequested = false;
+        m_window.bBusy = true;
+        m_window.prgProgress->setValue(0);
+        m_window.prgProgress->show();
+    }
+    ~CommandRun() { End(); }
+    CommandRun(const CommandRun&) = delete;
+    CommandRun& operator=(const CommandRun&) = delete;
+
+    // Before item k of n: false when the user asked to stop.
+    bool Next(int k, int n, const QString& itemText, bool showProgress = true)
+    {
+        if (m_window.bStopRequested)
+            return false;
+        if (showProgress) {
+            m_window.prgProgress->setValue(static_cast<int>(std::lround(100.0 * k / n)));
+            m_window.StatusPanel1->setText(itemText);
+        }
+        return true;
+    }
+    // A failure inside the loop: the progress goes before the message is shown.
+    void Fail(const QString& message)
+    {
+        m_window.prgProgress->hide();
+        m_window.StatusPanel1->clear();
+        ui::SetMousePointer(ui::vbDefault);
+        if (!message.isEmpty())
+            ui::MsgBox(message, ui::vbExclamation);
+    }
+    void End()
+    {
+        if (m_ended)
+            return;
+        m_ended = true;
+        m_window.prgProgress->setValue(100);
+        m_window.bStopRequested = false;
+        m_window.bBusy = false;
+        m_window.prgProgress->hide();
+        m_window.StatusPanel1->clear();
+        ui::SetMousePointer(ui::vbDefault);
+    }
+
+private:
+    frmAudioBrowser& m_window;
+    bool m_ended = false;
+};
+
+QStringList frmAudioBrowser::GetSelectedReferences() const
+{
+    QStringList selection;
+    if (DisplayMode == 2) {
+        for (int i = 0; i < lvwHDItems->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = lvwHDItems->topLevelItem(i);
+            if (row->isSelected())
+                selection << RowReference(row);
+        }
+        return selection;
+    }
+    if (SelectedItemIndex > 0)
+        selection << SelectedReference;
+    return selection;
+}
+
+QString frmAudioBrowser::singleReference() const
+{
+    if (DisplayMode == 2) {
+        const QTreeWidgetItem* row = lvwHDItems->currentItem();
+        return row && row->isSelected() ? RowReference(row) : QString();
+    }
+    return SelectedItemIndex > 0 ? SelectedReference : QString();
+}
 
 void frmAudioBrowser::DoCommand(const QString& key)
 {
-    (void)key;
+    const QString k = key.toLower();
+    // While a run goes on only Stop acts.
+    if (bBusy && k != QStringLiteral("stop"))
+        return;
+    const std::shared_ptr<iPlayoutSystem>& system = State().PrimaryPlayoutSystem;
+    if (k == QStringLiteral("tick")) {
+        if (DisplayMode == 2 && singleReference().isEmpty())
+            return;
+        PickReference(singleReference());
+    } else if (k == QStringLiteral("search") || k == QStringLiteral("refresh")) {
+        DisplayHDItems();
+    } else if (k == QStringLiteral("advanced")) {
+        RunAdvancedSearch();
+    } else if (k == QStringLiteral("stop")) {
+        bStopRequested = true;
+    } else if (k == QStringLiteral("displaysongs") || k == QStringLiteral("displaylinks")) {
+        ToggleDatabaseFilter(k == QStringLiteral("displaysongs"));
+    } else if (k == QStringLiteral("displaygrid") || k == QStringLiteral("displaysinglerow") ||
+               k == QStringLiteral("displaylist")) {
+        SetDisplayMode(k == QStringLiteral("displaygrid") ? 0 : k == QStringLiteral("displaysinglerow") ? 1 : 2, false);
+        DisplayHDItems();
+    } else if (k == QStringLiteral("print")) {
+        PrintInfo();
+    } else if (k == QStringLiteral("play")) {
+        const QString reference = singleReference();
+        if (!reference.isEmpty())
+            CartPlayers().CueCartInFreePlayer(referenceNumber(reference), -1);
+    } else if (k == QStringLiteral("pad")) {
+        MainWindow::NotAvailable(QStringLiteral("The cart pad"));
+    } else if (k == QStringLiteral("edit")) {
+        const QString reference = singleReference();
+        if (!reference.isEmpty() && system) {
+            try {
+                system->EditHardDiskItem(reference, this, true);
+            } catch (const vbrt::VbError& e) {
+                vbrt::Err().Clear();
+                GeneralFunctions::ReportError(QStringLiteral("opening the item editor"), e.number(), false);
+            }
+        }
+    } else if (k == QStringLiteral("new")) {
+        if (saveable())
+            MainWindow::NotAvailable(QStringLiteral("The audio import wizard"));
+    } else if (k == QStringLiteral("copy") || k == QStringLiteral("move")) {
+        if (saveable())
+            BlockMoveCopy(k == QStringLiteral("move"));
+    } else if (k == QStringLiteral("delete")) {
+        if (saveable())
+            DeleteSelectedItems();
+    } else if (k == QStringLiteral("transport")) {
+        ExportTransportFiles(GetSelectedReferences());
+    } else if (k == QStringLiteral("exportwav")) {
+        ExportWavFiles(GetSelectedReferences());
+    } else if (k == QStringLiteral("import")) {
+        ImportSelectedItems();
+    }
+}
+
+void frmAudioBrowser::ToggleDatabaseFilter(bool songs)
+{
+    int32_t& mine = songs ? SongCategory : LinkCategory;
+    int32_t& other = songs ? LinkCategory : SongCategory;
+    if (CheckCartMode == 0 || mine < 0) {
+        CheckCartMode = 2;
+        mine = 0;
+        other = -1;
+        ExcludeSongCategory = false;
+        ExcludeLinkCategory = false;
+    } else {
+        mine = -1;
+        (songs ? ExcludeSongCategory : ExcludeLinkCategory) = false;
+        if (other < 0)
+            CheckCartMode = 0;
+    }
+    UpdateDatabaseFilterButtons();
+}
+
+void frmAudioBrowser::BlockMoveCopy(bool bMove)
+{
+    const std::shared_ptr<iPlayoutSystem> system = State().PrimaryPlayoutSystem;
+    const QStringList selection = GetSelectedReferences();
+    if (selection.isEmpty() || !system)
+        return;
+    const QString W = word();
+    const QString M = bMove ? QStringLiteral("move") : QStringLiteral("copy");
+    const bool numeric = (State().PrimaryAudioFlags & afNumericReference) != 0;
+    QString entered;
+    // The input box answers True when it was cancelled.
+    if (modGoodInputBox::GoodInputBox(QStringLiteral("Enter the first ") + W + QStringLiteral(" to ") + M +
+                                          QStringLiteral(" the ") + W + QStringLiteral("(s) to:"),
+                                      QStringLiteral("Block Move/Copy ") + W + QStringLiteral("s"), QString(),
+                                      numeric ? 5 : 0, entered, this, QString(), true))
+        return;
+    if (!system->IsHardDiskReferenceValid(entered))
+        return;
+    QString D = entered.trimmed();
+    QString question = QStringLiteral("Are you sure you want to ") + M +
+                       QStringLiteral(" the selected items to new positions on the Wendral starting at ") + W +
+                       QStringLiteral(" ") + D + QStringLiteral("?");
+    if (bMove)
+        question += QStringLiteral("\n\nNote : If any of these items are listed in this Sonavel Database, the Song or "
+                                   "Link cards will be automatically updated to match the new ") +
+                    (numeric ? QStringLiteral(" numbers") : QStringLiteral(" references"));
+    if (confirm(question) != ui::vbYes)
+        return;
+    const int overwrite =
+        ui::MsgBox(QStringLiteral("Do you want to overwrite any ") + W +
+                       QStringLiteral("s that are already in the destination area?\n\n(Clicking 'NO' will preserve "
+                                      "them by stepping over them)"),
+                   ui::vbYesNoCancel | ui::vbQuestion | ui::vbDefaultButton2);
+    if (overwrite == ui::vbCancel || (overwrite != ui::vbYes && overwrite != ui::vbNo))
+        return;
+    const bool overwriteMode = overwrite == ui::vbYes;
+
+    int done = 0;
+    {
+        CommandRun run(*this,
+                       (bMove ? QStringLiteral("Moving ") : QStringLiteral("Copying ")) + W + QStringLiteral("s..."));
+        bool cardsAsked = false;
+        const int n = static_cast<int>(selection.size());
+        for (int k = 1; k <= n; ++k) {
+            const QString S = selection.at(k - 1);
+            QString parked;
+            if (overwriteMode) {
+                const std::shared_ptr<clsHardDiskItem> occupant = system->GetHardDiskItem(D, hitNonSpecific, false);
+                if (occupant && occupant->TotalLength >= 0 && D != S) {
+                    // A selected item not yet moved must not be overwritten.
+                    if (selection.mid(k).contains(D)) {
+                        run.Fail(QStringLiteral("Moving stopped at ") + W + QStringLiteral(" item ") + S);
+                        break;
+                    }
+                    // The overwritten item's cards go as deleted: asked once, before the first.
+                    if (!cardsAsked) {
+                        cardsAsked = true;
+                        if (!Handler->MassDeleteQuery())
+                            break;
+                    }
+                    // The occupant is parked until its replacement is in.
+                    parked = system->GetFirstEmptyHardDiskReference(D);
+                    if (parked.isEmpty() || !system->MoveHardDiskItem(D, parked, true))
+                        break;
+                }
+            } else {
+                D = system->GetFirstEmptyHardDiskReference(D);
+            }
+            if (D.isEmpty()) {
+                run.Fail(QStringLiteral("No further empty ") + W + QStringLiteral("s could be found."));
+                break;
+            }
+            if (!run.Next(k, n,
+                          (bMove ? QStringLiteral("Moving ") : QStringLiteral("Copying ")) + W + QStringLiteral(" ") +
+                              S + QStringLiteral(" to ") + W + QStringLiteral(" ") + D)) {
+                if (!parked.isEmpty())
+                    system->MoveHardDiskItem(parked, D, true);
+                break;
+            }
+            const bool ok = bMove ? system->MoveHardDiskItem(S, D, true) : system->CopyHardDiskItem(S, D, true);
+            if (!ok) {
+                if (!parked.isEmpty())
+                    system->MoveHardDiskItem(parked, D, true);
+                run.Fail((bMove ? QStringLiteral("Moving stopped at ") : QStringLiteral("Copying stopped at ")) + W +
+                         QStringLiteral(" item ") + S);
+                break;
+            }
+            if (!parked.isEmpty()) {
+                Handler->CartDeleted(referenceNumber(D));
+                if (!system->DeleteHardDiskItem(parked, true)) {
+                    run.Fail(QStringLiteral("The overwritten ") + W + QStringLiteral(" ") + D +
+                             QStringLiteral(" could not be deleted; it is kept as ") + W + QStringLiteral(" ") +
+                             parked);
+                    break;
+                }
+            }
+            const bool counted = bMove ? Handler->CartMoved(referenceNumber(S), referenceNumber(D))
+                                       : Handler->CartCopied(referenceNumber(S), referenceNumber(D));
+            if (counted)
+                ++done;
+            D = system->GetNextHardDiskReference(D);
+            QApplication::processEvents();
+        }
+    }
+    DisplayHDItems();
+    ui::MsgBox(QString::number(done) + QStringLiteral(" ") + W + QStringLiteral("(s) were ") +
+                   (bMove ? QStringLiteral("moved") : QStringLiteral("copied")),
+               ui::vbInformation);
+}
+
+void frmAudioBrowser::DeleteSelectedItems()
+{
+    const std::shared_ptr<iPlayoutSystem> system = State().PrimaryPlayoutSystem;
+    const QStringList selection = GetSelectedReferences();
+    if (selection.isEmpty() || !system)
+        return;
+    const QString W = word();
+    const QString T = QStringLiteral("This will permanently remove all the audio and associated information.");
+    const QString last = QStringLiteral("IT CANNOT BE UNDONE");
+    const QString what = QStringLiteral(" want to delete the selected ") + W + QStringLiteral("s from the Wendral?");
+    if (confirm(QStringLiteral("Are you sure you") + what + QStringLiteral("\n\n") + T + QStringLiteral("\n\n") +
+                last) != ui::vbYes)
+        return;
+    if (confirm(QStringLiteral("Are you REALLY sure you") + what + QStringLiteral("\n\n") + T +
+                    QStringLiteral("\n\n\n\n\n\n") + last,
+                ui::vbOKCancel) != ui::vbOK)
+        return;
+    if (confirm(QStringLiteral("No honestly, Are you absolutely positive that you") + what + QStringLiteral("\n\n") +
+                T + QStringLiteral("\n\n") + last) != ui::vbYes)
+        return;
+    if (confirm(QStringLiteral("OK, last chance. Don't go running to your engineer or Veltrane if you get this wrong, "
+                               "they can't fix it!\n\n\n\nAre you absolutely positive that you") +
+                    what + QStringLiteral("\n\n") + T + QStringLiteral("\n\n\n\n\n\n") + last,
+                ui::vbOKCancel) != ui::vbOK)
+        return;
+    if (!Handler->MassDeleteQuery())
+        return;
+    int done = 0;
+    {
+        CommandRun run(*this, QStringLiteral("Deleting ") + W + QStringLiteral("s..."));
+        const int n = static_cast<int>(selection.size());
+        for (int k = 1; k <= n; ++k) {
+            const int32_t N = referenceNumber(selection.at(k - 1));
+            if (!run.Next(k, n, QStringLiteral("Deleting ") + W + QStringLiteral(" ") + QString::number(N)))
+                break;
+            if (!system->DeleteHardDiskItem(QString::number(N), true)) {
+                run.Fail(QStringLiteral("Deleting stopped at ") + W + QStringLiteral(" ") + QString::number(N));
+                break;
+            }
+            if (Handler->CartDeleted(N))
+                ++done;
+        }
+    }
+    DisplayHDItems();
+    ui::MsgBox(QString::number(done) + QStringLiteral(" ") + W + QStringLiteral("(s) were deleted"), ui::vbInformation);
+}
+
+void frmAudioBrowser::ImportSelectedItems()
+{
+    const MassImportChoice choice = frmMassImportCarts::Ask(this);
+    if (!choice.Cancelled && !choice.DontImport) {
+        QStringList references;
+        if (DisplayMode == 2)
+            references = GetSelectedReferences();
+        else if (SelectedItemIndex > 0)
+            references << SelectedReference;
+        if (DisplayMode == 2 && references.size() > 50 && choice.ReviewAfterImport) {
+            ui::MsgBox(QStringLiteral("You cannot import AND review more than 50 carts at a time\n\nEither import "
+                                      "fewer tracks, or turn off 'Review each cart before saving'"),
+                       ui::vbExclamation);
+            return;
+        }
+        for (const QString& reference : references) {
+            if (choice.ImportIntoLinkCategory > 0)
+                MainWindow::OpenOrCreateLinkCardForAudio(reference, choice.ImportIntoLinkCategory,
+                                                         choice.ReviewAfterImport);
+            else if (choice.ImportIntoSongCategory != 0)
+                MainWindow::OpenOrCreateSongCardForAudio(reference, choice.ImportIntoSongCategory,
+                                                         choice.ReviewAfterImport);
+        }
+    }
+    DisplayHDItems();
 }

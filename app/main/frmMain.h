@@ -195,10 +195,14 @@ public:
     // Shows a new child window in the area (or as its own window when there is no area).
     QMdiSubWindow* ShowChild(QWidget* window);
 
-    // ---- Drops (frmMainDrop.cpp) ----
+    // ---- Drops and audio picks (frmMainDrop.cpp) ----
     // Opens the window that belongs to an item dropped on the client area: the card of an audio
     // item (new when it has none), of a song or link, a collection, or a log entry's item.
     void DropItem(const ItemDrag::Item& item);
+    // Lets the user choose an audio reference in the picker browser, moved first to the reference
+    // when one is given; the owner, when given, is disabled meanwhile. Empty when the user closed
+    // or cancelled the picker, when the main window is unloading, and at once without a picker.
+    QString PickAudioItem(QWidget* owner, const QString& reference);
 
     // The shut-down's two stages (frmMainShutdown.cpp); closeEvent runs them.
     void QueryUnload(bool& Cancel);

@@ -106,6 +106,9 @@ void frmMain::LendServices()
     services.ShowHelp = [](int32_t) { frmMainHelp::mnuHelpContents_Click(); };
     services.MainWindowHost = m_host.get();
     AudioCards::SetSideMenuTab([this] { return MenuTabIndex; });
+    services.PickAudioItem = [this](QWidget* owner, const QString& reference) {
+        return PickAudioItem(owner, reference);
+    };
 }
 
 void frmMain::TakeBackServices()
@@ -118,6 +121,7 @@ void frmMain::TakeBackServices()
     services.ShowHelp = nullptr;
     services.MainWindowHost = nullptr;
     AudioCards::SetSideMenuTab(nullptr);
+    services.PickAudioItem = nullptr;
 }
 
 void frmMain::BuildPopupMenus()

@@ -3,19 +3,26 @@
 
 #include "app/main/frmMain.h"
 
+#include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/ItemDrag.h"
 #include "app/common/MainServices.h"
 #include "app/common/ResultsItemKey.h"
 #include "app/common/Sonavel_FNOpeners.h"
+#include "app/common/WindowInterfaces.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/database/clsSVDatabaseItems.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPointer>
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -151,4 +158,45 @@ void frmMain::DropItem(const ItemDrag::Item& item)
         else if (type == 7)
             Sonavel_FN::OpenSongCard(number);
     }
+}
+
+QString frmMain::PickAudioItem(QWidget* owner, const QString& reference)
+{
+    QPointer<QWidget> picker = PickerAudioBrowser;
+    auto* browser = dynamic_cast<iAudioBrowser*>(picker.data());
+    if (!browser) {
+        GeneralFunctions::DebugLog(QStringLiteral("The audio item picker is not available"), 5);
+        return QString();
+    }
+    QPointer<QWidget> caller = owner;
+    if (caller)
+        caller->setEnabled(false);
+    if (!reference.isEmpty())
+        browser->JumpToItem(reference);
+    QWidget* frame = picker;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(picker->parentWidget()))
+        frame = sub;
+    frame->show();
+    frame->raise();
+    picker->show();
+    picker->activateWindow();
+    // The user works in the browser; other windows and the menus keep working meanwhile.
+    QEventLoop wait;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, &wait, [&] {
+        if (!picker || !picker->isVisible() || bUnloading)
+            wait.quit();
+    });
+    watch.start();
+    if (picker->isVisible() && !bUnloading)
+        wait.exec();
+    watch.stop();
+    if (bUnloading)
+        return QString();
+    if (caller) {
+        caller->setEnabled(true);
+        caller->setFocus();
+    }
+    return picker ? browser->Tag() : QString();
 }

@@ -4,6 +4,8 @@
 
 #include "app/main/AudioCardOpeners.h"
 
+#include "app/audio/frmAudioBrowser.h"
+
 #include "app/common/ItemDrag.h"
 #include "app/common/MainServices.h"
 #include "app/common/WindowInterfaces.h"
@@ -17,11 +19,14 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QPointer>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -314,4 +319,54 @@ TEST_F(AudioCardOpenersTest, TheClientAreaTakesTheProgramsDrags)
     other.ignore();
     QApplication::sendEvent(viewport, &other);
     EXPECT_FALSE(other.isAccepted());
+}
+
+// The pick of an audio reference in the picker browser: the caller is disabled while the user
+// works in it, enabled again afterwards, and gets the chosen reference or, after Escape, nothing.
+TEST_F(AudioCardOpenersTest, APickAnswersTheChosenReferenceAndReenablesTheCaller)
+{
+    frmMain main;
+    EXPECT_TRUE(main.PickAudioItem(nullptr, "7").isEmpty()); // no picker: empty at once
+    auto picker = std::make_unique<frmAudioBrowser>();
+    picker->SetMiniBrowserMode(true);
+    main.PickerAudioBrowser = picker.get();
+    QWidget caller;
+    caller.show();
+    // Acts once the picker is up (the jump may run events before it shows).
+    QTimer poll;
+    std::function<void()> action;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (action && picker->isVisible()) {
+            auto act = std::move(action);
+            action = nullptr;
+            act();
+        }
+    });
+    poll.start();
+
+    bool disabledMeanwhile = false;
+    action = [&] {
+        disabledMeanwhile = !caller.isEnabled() && picker->isVisible();
+        picker->PickReference("10");
+    };
+    EXPECT_EQ(MainWindow::PickAudioItem(&caller, "7"), "10");
+    EXPECT_TRUE(disabledMeanwhile);
+    EXPECT_TRUE(caller.isEnabled());
+
+    action = [&] {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(picker.get(), &escape);
+    };
+    EXPECT_TRUE(MainWindow::PickAudioItem(&caller, QString()).isEmpty());
+    EXPECT_TRUE(caller.isEnabled());
+    EXPECT_FALSE(picker->isVisible());
+
+    // The main window unloading ends the wait with nothing, the caller left as it is.
+    action = [&] { main.bUnloading = true; };
+    EXPECT_TRUE(main.PickAudioItem(&caller, QString()).isEmpty());
+    EXPECT_FALSE(caller.isEnabled());
+    main.bUnloading = false;
+    picker->hide();
+    main.PickerAudioBrowser = nullptr;
 }
