@@ -29,7 +29,6 @@ namespace {
 constexpr int32_t kCart = 2;
 constexpr int32_t kAdvertBreak = 4;
 constexpr int32_t kSplitHardDisk = 12;
-constexpr int32_t kSplitCartGroup = 13;
 constexpr int32_t kSplitAdvertBreak = 14;
 
 constexpr int kHoursOfWeek = 168;
