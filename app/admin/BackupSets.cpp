@@ -155,7 +155,7 @@ QString FreeSetName(const QString& backupFolder, const QDateTime& when)
 {
     QDateTime at = when;
     for (int tries = 0; tries < 100000; ++tries, at = at.addSecs(1)) {
-        const QString name = SetName(at);
+        QString name = SetName(at);
         if (entryNamed(backupFolder, name + QStringLiteral(".zip")).isEmpty() &&
             entryNamed(backupFolder, name + QStringLiteral(".ini")).isEmpty())
             return name;

@@ -401,7 +401,7 @@ QString DirectorySnapshot(const QString& scratch)
     const QString source = VTDirectory::clsVTDirectoryLocal::DatabasePath();
     if (!QFileInfo(source).isFile())
         return QString();
-    const QString copy = scratch + QStringLiteral("/Directory.mdb");
+    QString copy = scratch + QStringLiteral("/Directory.mdb");
     try {
         jet::CopyDatabase(source, copy);
         jet::DatabasePtr db = jet::OpenDatabase(copy);

@@ -79,7 +79,7 @@ void ReadZipMajorStatus(const QString& text, ZipSteps& steps)
     if (of < 0)
         return;
     steps.Count = wholeNumber(text.mid(of + 4));
-    steps.Number = of > 5 ? wholeNumber(text.mid(5, of - 5)) : 0;
+    steps.Number = static_cast<int16_t>(of > 5 ? wholeNumber(text.mid(5, of - 5)) : 0);
 }
 
 int32_t ZipOverallPercent(const ZipSteps& steps, int32_t filePercent)

@@ -544,7 +544,7 @@ QString SettleSearchBox(QStringList& entries, int32_t& selected, QString& text)
         selected = 0;
         text = entries.at(0);
     }
-    const QString search = vbrt::Trim(text);
+    QString search = vbrt::Trim(text);
     if (search.startsWith(QLatin1Char('<')))
         return QString();
     for (qsizetype i = entries.size() - 1; i >= 2; --i)

@@ -79,7 +79,7 @@ void RecorderAction(GroupKey key, int16_t shift)
     case gkCue:
         break;
     case gkStop:
-        StopRecording((shift & kCtrl) ? 1 : (shift & kAlt) ? 0 : 2);
+        StopRecording(static_cast<int16_t>((shift & kCtrl) ? 1 : (shift & kAlt) ? 0 : 2));
         break;
     }
 }
@@ -174,7 +174,7 @@ int16_t CueCartInFreePlayer(int32_t cart, int16_t volume)
         volume = layer::GeneralVolume();
     const bool done = (WendralSettings().PlayCartsInstantly != 0 || held) ? PlayCart(player, cart, volume)
                                                                           : CueCart(player, cart, volume);
-    return done ? player : 0;
+    return static_cast<int16_t>(done ? player : 0);
 }
 
 } // namespace Belvora_Audio

@@ -90,7 +90,7 @@ void InstallCartPlayerServices()
         AudioHost host = CurrentAudioHost();
         host.PlayerStrip = strip;
         SetAudioHost(host);
-        for (int16_t n = 1; n <= PlayerCount(); ++n)
+        for (int16_t n = 1; n <= static_cast<int16_t>(PlayerCount()); ++n)
             PositionCartPlayer(n);
     };
     services.TerminateAudio = [] { TerminateAudio(); };

@@ -169,7 +169,7 @@ bool InitialiseAudio()
     layer::Trace(QStringLiteral("Total number players ") + QString::number(PlayerCount()));
     int32_t level = EngineDebugLevel(UpperCommandLine(), WendralSettings().FSDebugMode);
     const EngineBuffers buffers = EngineBuffersFor(Host().NtFamily, WendralSettings().UseLargeFSBuffers != 0);
-    for (int16_t n = 1; n <= PlayerCount(); ++n) {
+    for (int16_t n = 1; n <= static_cast<int16_t>(PlayerCount()); ++n) {
         layer::Trace(QStringLiteral("Initialise player ") + QString::number(n));
         CartPlayerRecord& rec = layer::Rec(n);
         if (!rec.Player)
@@ -203,7 +203,7 @@ bool InitialiseAudio()
         if (GlissRecorder* recorder = RecorderState().Recorder)
             recorder->SetDebugFile(DebugFileIn(QStringLiteral("glrecord.dbg")), level);
     }
-    for (int16_t n = 1; n <= PlayerCount(); ++n) {
+    for (int16_t n = 1; n <= static_cast<int16_t>(PlayerCount()); ++n) {
         layer::Trace(QStringLiteral("Set player volume ") + QString::number(n) + QStringLiteral(" to ") +
                      QString::number(layer::GeneralVolume()));
         SetPlayerVolume(n, layer::GeneralVolume());
@@ -213,7 +213,7 @@ bool InitialiseAudio()
 
 bool TerminateAudio()
 {
-    for (int16_t n = 1; n <= PlayerCount(); ++n) {
+    for (int16_t n = 1; n <= static_cast<int16_t>(PlayerCount()); ++n) {
         CartPlayerRecord& rec = layer::Rec(n);
         if (!rec.Player)
             continue;
@@ -276,7 +276,7 @@ void PositionCartPlayer(int16_t player)
 void ShowCartPlayers()
 {
     QWidget* strip = Host().PlayerStrip;
-    for (int16_t n = 1; n <= PlayerCount(); ++n) {
+    for (int16_t n = 1; n <= static_cast<int16_t>(PlayerCount()); ++n) {
         frmAudioPlayer* window = WindowOf(n);
         if (strip && window->parentWidget() != strip) {
             window->OriginalParentHWND = window->parentWidget();

@@ -54,7 +54,7 @@ QString contentFolder(const QString& fileName)
     const qsizetype dot = fileName.lastIndexOf(u'.');
     if (dot <= slash + 1)
         return QString();
-    const QString folder = fileName.left(dot);
+    QString folder = fileName.left(dot);
     const QString name = folder.mid(slash + 1);
     if (!ADO_DatabaseFunctions::IsPlainDatabaseName(name) || ADO_DatabaseFunctions::IsReservedDatabaseName(name))
         return QString();

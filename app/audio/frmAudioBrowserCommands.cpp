@@ -265,7 +265,7 @@ void frmAudioBrowser::BlockMoveCopy(bool bMove)
         bool cardsAsked = false;
         const int n = static_cast<int>(selection.size());
         for (int k = 1; k <= n; ++k) {
-            const QString S = selection.at(k - 1);
+            const QString& S = selection.at(k - 1);
             QString parked;
             if (overwriteMode) {
                 const std::shared_ptr<clsHardDiskItem> occupant = system->GetHardDiskItem(D, hitNonSpecific, false);

@@ -515,7 +515,7 @@ frmAudioBrowserFilterOptions::frmAudioBrowserFilterOptions(QWidget* parent) : QD
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { Accept(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { AcceptChoices(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Cancel(); });
 
     // Load.
@@ -568,7 +568,7 @@ void frmAudioBrowserFilterOptions::ApplyEnabling()
     cmdOK->setEnabled(!some || chkSongs->isChecked() || chkLinks->isChecked());
 }
 
-void frmAudioBrowserFilterOptions::Accept()
+void frmAudioBrowserFilterOptions::AcceptChoices()
 {
     Cancelled = false;
     ReportAll = ReportNotIn = ReportMissingMusic = CategoryDiscrepancy = false;

@@ -118,6 +118,6 @@ public:
     // The enabling rule (after a click on an option or a "Show carts" box).
     void ApplyEnabling();
     // OK and Cancel: set the answers and hide the dialog.
-    void Accept();
+    void AcceptChoices();
     void Cancel();
 };

@@ -697,7 +697,7 @@ bool frmAudioSetup::Accept()
     const bool automatic = optCartPlayerAutoMode->isChecked();
     s.AutomaticPlayerAssignment = automatic ? 1 : 0;
     for (int n = 1; n <= players && n <= kMaxPlayers; ++n)
-        table[n].SoundCardNumber = automatic ? 0 : static_cast<int16_t>(std::max(0, listCartPlayer[n]->currentIndex()));
+        table[n].SoundCardNumber = static_cast<int16_t>(automatic ? 0 : std::max(0, listCartPlayer[n]->currentIndex()));
 
     if (players < 1) {
         s.FirstPlayerInOrder = 0;
@@ -720,9 +720,9 @@ bool frmAudioSetup::Accept()
         s.LastPlayerInOrder = static_cast<int16_t>(std::max(last, 0));
         s.RecordingSoundCard = listRecordPlayer->currentIndex() < 0 ? players : listRecordPlayer->currentIndex() + 1;
         s.LockPlayerWhenRecording =
-            chkLockPlayerWhenRecording->isChecked()
-                ? static_cast<int16_t>(std::min(std::max(1, comboRecordingLockPlayer->currentIndex() + 1), players))
-                : 0;
+            static_cast<int16_t>(chkLockPlayerWhenRecording->isChecked()
+                                     ? std::min(std::max(1, comboRecordingLockPlayer->currentIndex() + 1), players)
+                                     : 0);
     }
 
     s.RegisterAsToolbars = chkPlayersAsToolbars->isChecked() ? 1 : 0;

@@ -154,7 +154,7 @@ bool OpenOrCreateCardForAudio(const QString& reference)
                                          : OpenOrCreateLinkCardForAudio(reference, 0, true);
         }
     }
-    const int16_t tab = sideMenuTab() ? sideMenuTab()() : 0;
+    const auto tab = static_cast<int16_t>(sideMenuTab() ? sideMenuTab()() : 0);
     if (tab == 1)
         return OpenOrCreateSongCardForAudio(reference, 0, true);
     if (tab == 2)

@@ -179,7 +179,7 @@ public:
     void WindowOpened(const QString& Caption, QWidget* window);
     void UpdateWindowCaption(const QString& Caption, QWidget* window);
     void WindowClosed(QWidget* window);
-    void PlayerStatusNotice(int32_t Code, int16_t Player, int32_t Extra);
+    void PlayerStatusNotice(int32_t Code, int16_t Player, int32_t Extra) override;
     void cmdProgressStop_Click();
     void LayoutProgressStrip();
     QWidget* picProgress = nullptr;

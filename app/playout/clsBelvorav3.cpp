@@ -87,7 +87,7 @@ QString clsBelvorav3::ClockEntryLongCaption(int16_t index) const
 
 QString clsBelvorav3::ConfiguredStationDatabasePath() const
 {
-    const QString name = PlayoutSetting(m_LogSettings, PlayoutSettingsKeys::Database);
+    QString name = PlayoutSetting(m_LogSettings, PlayoutSettingsKeys::Database);
     if (name.isEmpty())
         return QString();
     if (name.contains(QLatin1Char('\\')))

@@ -102,7 +102,7 @@ TestedItemsResult CollectTestedItems(int32_t startDay, int32_t endDay, bool link
         QString description;
         int32_t flags = 0;
         int32_t help = 0;
-        const QString name = Sonavel_FN::GetRuleName(code, description, flags, help);
+        QString name = Sonavel_FN::GetRuleName(code, description, flags, help);
         ruleNames.insert(code, name);
         return name;
     };

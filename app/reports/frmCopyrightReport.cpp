@@ -509,7 +509,7 @@ void frmCopyrightReport::cmdRun_Click()
             close();
         return;
     }
-    const int32_t d = std::clamp<int64_t>(int64_t(EndDate) - StartDate + 2, 1, 16000);
+    const auto d = static_cast<int32_t>(std::clamp<int64_t>(int64_t(EndDate) - StartDate + 2, 1, 16000));
     progressOverall->setRange(0, 2 * d);
     progressOverall->setValue(0);
 

@@ -434,7 +434,7 @@ void uAnimatedGif::SetMousePointer(int32_t pointer)
 
 void uAnimatedGif::applyMousePointer()
 {
-    const int16_t pointer = m_mousePointer >= 0 && m_mousePointer <= 99 ? static_cast<int16_t>(m_mousePointer) : 1;
+    const auto pointer = static_cast<int16_t>(m_mousePointer >= 0 && m_mousePointer <= 99 ? m_mousePointer : 1);
     const QVariant icon = m_mouseIcon.IsDrawable() ? QVariant(QPixmap::fromImage(m_mouseIcon.Pixels())) : QVariant();
     GraphicsCursor::ApplyMousePointer(this, pointer, icon);
 }
