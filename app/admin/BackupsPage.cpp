@@ -68,7 +68,11 @@ BackupsPage::BackupsPage(frmDatabaseSettings* window, QWidget* parent) : QWidget
     lvwBackups->setRootIsDecorated(false);
     lvwBackups->setColumnCount(3);
     lvwBackups->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Description"), QStringLiteral("Size")});
+    // The date and size keep their widths; the description takes what the list leaves.
     lvwBackups->header()->setStretchLastSection(false);
+    lvwBackups->setColumnWidth(0, kDateWidth);
+    lvwBackups->setColumnWidth(2, kSizeWidth);
+    lvwBackups->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     lvwBackups->setSelectionMode(QAbstractItemView::SingleSelection);
     lvwBackups->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
 
@@ -118,7 +122,6 @@ BackupsPage::BackupsPage(frmDatabaseSettings* window, QWidget* parent) : QWidget
     connect(cmdBackupsCancel, &QPushButton::clicked, this, &BackupsPage::cmdBackupsCancel_Click);
     connect(lvwBackups, &QTreeWidget::itemSelectionChanged, this, &BackupsPage::updateButtons);
     updateButtons();
-    sizeColumns();
 }
 
 void BackupsPage::PageShown()
@@ -140,19 +143,6 @@ QString BackupsPage::Folder() const
     if (file.isEmpty() || data.isEmpty())
         return QString();
     return BackupSets::BackupFolder(data, QFileInfo(file).fileName());
-}
-
-void BackupsPage::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    sizeColumns();
-}
-
-void BackupsPage::sizeColumns()
-{
-    lvwBackups->setColumnWidth(0, kDateWidth);
-    lvwBackups->setColumnWidth(2, kSizeWidth);
-    lvwBackups->setColumnWidth(1, std::max(80, lvwBackups->viewport()->width() - kDateWidth - kSizeWidth));
 }
 
 void BackupsPage::updateButtons()

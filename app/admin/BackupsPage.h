@@ -68,13 +68,9 @@ public:
 
     bool bCancelBackup = false;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void updateButtons();
     void setBusy(bool busy, const QString& text);
-    void sizeColumns();
     QString selectedDescription() const;
     bool m_okWasEnabled = true;
 };
