@@ -9,6 +9,7 @@
 #include "app/database/clsSVDatabaseItems.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "app/playout/PlayLogRecord.h"
+#include "app/playout/PlayLogWork.h"
 #include "app/playout/frmPlayoutProgress.h"
 #include "app/scheduling/Sonavel_FNMerge.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
@@ -108,16 +109,6 @@ qint64 fileSize(const QString& path)
     const QString file = local(path);
     const QFileInfo info(file);
     return !file.isEmpty() && info.isFile() ? info.size() : -1;
-}
-
-LogEntry marker(int32_t day, float seconds, int32_t kind)
-{
-    LogEntry e;
-    e.Hour = {day, seconds};
-    e.StartTime = e.Hour;
-    e.Kind = kind;
-    e.Text.Set(QString(32, QLatin1Char(' ')));
-    return e;
 }
 
 struct Play {
@@ -241,25 +232,9 @@ bool ImportDayPlayLogs(frmPlayoutProgress* progress, const QString& dataFolder, 
         }
 
         // A day with plays: its Start of Day entry, then each hour's Hour Start and plays. A day
-        // whose log held none leaves its play log as it was.
-        if (!hours.empty()) {
-            work.push_back(marker(day, 0.0f, kEntryStartOfDay));
-            for (auto& [h, plays] : hours) {
-                task(QStringLiteral("Reading Play Logs...") + longDate(day) + QLatin1Char(' ') +
-                     QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')));
-                std::stable_sort(plays.begin(), plays.end(),
-                                 [](const Play& a, const Play& b) { return a.Seconds < b.Seconds; });
-                work.push_back(marker(day, float(h) * 3600.0f, kEntryHourStart));
-                for (const Play& p : plays)
-                    work.push_back(p.Entry);
-            }
-        }
-        // The selected hours of the range without plays are blanked.
-        for (int h = firstHour; h <= lastHour; ++h) {
-            const int16_t position = GetHourOfWeek(day, int16_t(h));
-            if (position >= 0 && position < ScheduleMask.size() && hours.find(h) == hours.end())
-                ScheduleMask[position] = QLatin1Char(' ');
-        }
+        // whose log held none leaves its play log as it was. The selected hours of the range
+        // without plays are blanked.
+        playlogwork::FileDayPlays(day, longDate(day), hours, firstHour, lastHour, ScheduleMask, work, task);
     }
 
     // 3, 4
