@@ -116,7 +116,7 @@ int main(int argc, char** argv)
     Belvora_Audio::ShowCartPlayers();
     strip.show();
     app.processEvents();
-    for (int16_t player = 1; player <= PlayerCount(); ++player)
+    for (int32_t player = 1; player <= PlayerCount(); ++player)
         if (!Belvora_Audio::PlayCart(player, player, 100)) {
             std::fprintf(stderr, "player %d did not play\n", player);
             return 1;
@@ -139,7 +139,7 @@ int main(int argc, char** argv)
         slowest = std::max(slowest, spent);
     }
     int playing = 0;
-    for (int16_t player = 1; player <= PlayerCount(); ++player)
+    for (int32_t player = 1; player <= PlayerCount(); ++player)
         playing += CartPlayerTable()[size_t(player)].State == cpsPlaying ? 1 : 0;
     const double perSecond = total / seconds;
     std::printf("%d players playing, recorder %s, %d s of audio\n", playing,

@@ -164,7 +164,7 @@ TEST_F(BackupsPageTest, CancelledOrEmptyDescriptionsAndRefusalsMakeNothing)
     EXPECT_TRUE(answerer.BoxTexts().last().startsWith("You do not have the correct Access Rights to create a Backup"));
     directory.CurrentUser()->ProgramRights.CanAdminister = true;
     State().SchedulingRunActive = true;
-    const int boxes = answerer.Boxes().size();
+    const qsizetype boxes = answerer.Boxes().size();
     page->cmdCreateBackup_Click();
     State().SchedulingRunActive = false;
     EXPECT_FALSE(QFileInfo::exists(backupFolder()));

@@ -24,7 +24,7 @@ namespace copytest {
 // A scheduler database of the current kind in the test's folder, titled `title`.
 inline QString MakeStation(const QString& name, const QString& title)
 {
-    const QString path = testsupport::TestPath(name);
+    QString path = testsupport::TestPath(name);
     QString t = title;
     EXPECT_EQ(DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, t), 0);
     {

@@ -33,7 +33,7 @@ protected:
     }
     QString Write(const QString& name, const QByteArray& bytes)
     {
-        const QString file = testsupport::TestPath(name);
+        QString file = testsupport::TestPath(name);
         QFile out(file);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(bytes);

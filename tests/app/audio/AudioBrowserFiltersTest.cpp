@@ -32,7 +32,7 @@ namespace {
 // A WAV of the given length, rate and channels made by sox; checked with soxi.
 QString MakeWav(const QString& name, double seconds, int rate = 44100, int channels = 2)
 {
-    const QString path = testsupport::TestPath(name);
+    QString path = testsupport::TestPath(name);
     QProcess sox;
     sox.start(QStringLiteral("sox"), {"-n", "-r", QString::number(rate), "-c", QString::number(channels), "-b", "16",
                                       path, "synth", QString::number(seconds), "sine", "440"});

@@ -137,7 +137,7 @@ TEST_F(AudioPlayerWindowTest, ANoticeForAnotherPlayerLeavesTheWindowAlone)
     rec.SecondsPlayed = 30;
     rec.Cart.Extro = 60;
     const QImage before = window.Face();
-    for (int16_t other : {0, 2, 7, -1})
+    for (const int16_t other : std::initializer_list<int16_t>{0, 2, 7, -1})
         window.PlayerStatusNotice(pnPlayerPosition, other, 0);
     EXPECT_EQ(window.TimeText(), QString());
     EXPECT_EQ(window.Face(), before);
@@ -264,6 +264,7 @@ TEST_F(AudioPlayerWindowTest, ClickingTheBarSeeksWithinTheAudio)
     CartPlayerRecord& rec = CartPlayerTable()[1];
     ASSERT_TRUE(Belvora_Audio::CueCart(1, 3, 100));
     const int bw = window.BarWidth();
+    const int half = bw / 2;
     const float length = rec.Cart.AudioLength;
     struct Case {
         int x, y;
@@ -271,9 +272,9 @@ TEST_F(AudioPlayerWindowTest, ClickingTheBarSeeksWithinTheAudio)
         float seconds;
     };
     const Case cases[] = {
-        {76 + bw / 2, 35, true, length * float(bw / 2) / float(bw)},
-        {76 + bw, 35, false, 0},     // f = 1
-        {76 + bw / 2, 33, false, 0}, // on the row above the bar
+        {76 + half, 35, true, length * float(half) / float(bw)},
+        {76 + bw, 35, false, 0},   // f = 1
+        {76 + half, 33, false, 0}, // on the row above the bar
         {70, 35, false, 0},
         {76, 35, true, 0},
     };

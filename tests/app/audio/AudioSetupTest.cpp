@@ -488,6 +488,7 @@ TEST_F(AudioSetupTest, OkWarnsOfTooFewSoundDevicesAndStoresAnyway)
     };
     for (const Case& c : cases) {
         std::vector<audio::DeviceEntry> outputs;
+        outputs.reserve(size_t(c.devices));
         for (int k = 0; k < c.devices; ++k)
             outputs.push_back(Device(QStringLiteral("Card %1").arg(k)));
         audio::SetDeviceTable(outputs, {Device(QStringLiteral("Line In"))});

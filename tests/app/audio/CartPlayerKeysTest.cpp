@@ -25,14 +25,14 @@ constexpr int16_t F(int n)
 constexpr int16_t kShift = 1, kCtrl = 2, kAlt = 4;
 
 // Every player holds its own cart (cart 100 + n), cued.
-void CueAll(int players)
+void CueAll(int16_t players)
 {
     for (int16_t n = 1; n <= players; ++n)
         ASSERT_TRUE(CueCart(n, 100 + n, 100));
 }
 
 struct KeyCase {
-    int players;
+    int16_t players;
     int16_t key;
     int16_t shift;
     // The player whose state moves, and to what (0: no player changes).

@@ -72,7 +72,7 @@ protected:
         file.write(tail);
     }
 
-    static TILRecord Record(int32_t kind, int32_t item, float seconds, std::vector<std::pair<int, int>> broken)
+    static TILRecord Record(int32_t kind, int32_t item, float seconds, const std::vector<std::pair<int, int>>& broken)
     {
         TILRecord r;
         r.ItemKind = kind;
@@ -234,6 +234,7 @@ TEST_F(ChooserReportsTest, ItemsNotSchedulingFilterByCategoryAndOrder)
 
     auto numbers = [](const std::vector<ItemNotSchedulingRow>& rows) {
         std::vector<int32_t> n;
+        n.reserve(rows.size());
         for (const ItemNotSchedulingRow& r : rows)
             n.push_back(r.ItemNumber);
         return n;

@@ -82,9 +82,9 @@ print(json.dumps(rows))
     EXPECT_TRUE(python.waitForFinished(60000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     std::vector<QStringList> rows;
-    for (const QJsonValue& line : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+    for (const auto& line : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
         QStringList fields;
-        for (const QJsonValue& field : line.toArray())
+        for (const auto& field : line.toArray())
             fields << field.toString();
         rows.push_back(fields);
     }
@@ -93,7 +93,7 @@ print(json.dumps(rows))
 
 QString Export(const RowSet& rows, int layout, const QString& name)
 {
-    const QString path = testsupport::TestPath(name);
+    QString path = testsupport::TestPath(name);
     QString error;
     bool opening = false;
     EXPECT_TRUE(CopyrightExport::Write(path, rows, layout, error, opening)) << error.toStdString();

@@ -76,7 +76,7 @@ protected:
     // The cart's .INF file with these keys in [Copyright].
     QString WriteInf(int32_t cart, const std::map<QString, QString>& keys)
     {
-        const QString path = store->StemPath(cart) + QStringLiteral(".INF");
+        QString path = store->StemPath(cart) + QStringLiteral(".INF");
         for (const auto& [key, value] : keys)
             EXPECT_TRUE(inifile::WritePrivateProfileString(QStringLiteral("Copyright"), key, value, path));
         return path;

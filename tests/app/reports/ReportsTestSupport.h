@@ -160,7 +160,7 @@ protected:
     // Prints on a PDF file of the test's own.
     QString UsePdf(const QString& name)
     {
-        const QString pdf = testsupport::TestPath(name);
+        QString pdf = testsupport::TestPath(name);
         QFile::remove(pdf);
         ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
         ProgramPrinter().setOutputFileName(pdf);

@@ -337,6 +337,7 @@ TEST_F(CopyrightWindowTest, PrintoutContinuesOverPagesWithItsHeadings)
 {
     const int32_t day = Day(2024, 3, 5);
     std::vector<playlogs::Play> plays;
+    plays.reserve(120);
     for (int i = 0; i < 120; ++i)
         plays.push_back(playlogs::PlayOf(100 + i, float(i * 60), 5.f));
     WriteDay(day, plays);
