@@ -80,7 +80,7 @@ protected:
         const QJsonObject read = bv3test::ReadLogRows(station);
         EXPECT_TRUE(read["errors"].toArray().isEmpty());
         const int firstHourKey = (day - 36525) * 24;
-        for (const auto& row : read["rows"].toArray())
+        for (const QJsonValue row : read["rows"].toArray())
             rows[row["Hour"].toInt() - firstHourKey].insert(row["SchedulerReference"].toString().toInt());
         return rows;
     }

@@ -263,7 +263,7 @@ TEST_F(BelvoraV3SendTest, ARunToTimeHour)
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows[0]["EntryFlags"].toInt(), -32767);
     EXPECT_DOUBLE_EQ(rows[0]["Information1"].toDouble(), 2);
-    for (const auto& row : rows)
+    for (const QJsonValue row : rows)
         EXPECT_EQ(row["ActualEndType"].toInt(), row["ScheduledEndType"].toInt() == 100 ? 100 : 50);
 }
 
