@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     strip.show();
     app.processEvents();
     for (int32_t player = 1; player <= PlayerCount(); ++player)
-        if (!Belvora_Audio::PlayCart(player, player, 100)) {
+        if (!Belvora_Audio::PlayCart(static_cast<int16_t>(player), player, 100)) {
             std::fprintf(stderr, "player %d did not play\n", player);
             return 1;
         }
