@@ -78,10 +78,9 @@ bool sameReference(const QString& a, const QString& b)
 // The commands that change items or the station's cards wait for a scheduling run to end.
 bool changesRefused(const QString& key)
 {
-    static const QStringList kChanging = {QStringLiteral("move"),   QStringLiteral("copy"),
-                                          QStringLiteral("delete"), QStringLiteral("relink"),
-                                          QStringLiteral("changecolour"), QStringLiteral("cartchunk"),
-                                          QStringLiteral("import")};
+    static const QStringList kChanging = {
+        QStringLiteral("move"),         QStringLiteral("copy"),      QStringLiteral("delete"), QStringLiteral("relink"),
+        QStringLiteral("changecolour"), QStringLiteral("cartchunk"), QStringLiteral("import")};
     return kChanging.contains(key) && RefusedWhileSchedulingRuns();
 }
 
@@ -308,8 +307,9 @@ void frmAudioBrowser::BlockMoveCopy(bool bMove)
                     const QStringList pending = selection.mid(k);
                     if (std::any_of(pending.begin(), pending.end(),
                                     [&D](const QString& later) { return sameReference(later, D); })) {
-                        run.Fail((bMove ? QStringLiteral("Moving stopped at ") : QStringLiteral("Copying stopped at ")) +
-                                 W + QStringLiteral(" item ") + S);
+                        run.Fail(
+                            (bMove ? QStringLiteral("Moving stopped at ") : QStringLiteral("Copying stopped at ")) + W +
+                            QStringLiteral(" item ") + S);
                         break;
                     }
                     // The overwritten item's cards go as deleted: asked once, before the first.
@@ -483,10 +483,11 @@ void frmAudioBrowser::RelinkItemsByTitle()
                 if (!title.isEmpty() && database && database->SVDatabase) {
                     bool isSong = false;
                     const int32_t number = FindHDItemInDatabase(*database, title, isSong);
-                    if (number > 0 && database->SVDatabase->Execute(
-                                          isSong ? QStringLiteral("UPDATE Songs SET HDReference = ? WHERE ItemNumber = ?")
-                                                 : QStringLiteral("UPDATE Links SET HDReference = ? WHERE ItemNumber = ?"),
-                                          {R, number}) == 1)
+                    if (number > 0 &&
+                        database->SVDatabase->Execute(
+                            isSong ? QStringLiteral("UPDATE Songs SET HDReference = ? WHERE ItemNumber = ?")
+                                   : QStringLiteral("UPDATE Links SET HDReference = ? WHERE ItemNumber = ?"),
+                            {R, number}) == 1)
                         ++done;
                 }
             } catch (const vbrt::VbError& e) {

@@ -277,14 +277,39 @@ TEST_F(AudioBrowserCommands, AFailedMoveOrCopyStopsAndPutsAParkedOccupantBack)
         const char* stopped;
         const char* count;
     } cases[] = {
-        {"move over", true, true, 3, {"3"}, "7",
-         {"MoveHardDiskItem(7,8)", "MoveHardDiskItem(3,7)", "MoveHardDiskItem(8,7)"}, {3, 5, 7, 12},
-         {"103=3", "105=5", "107=7"}, "Moving stopped at Cart item 3", "0 Cart(s) were moved"},
-        {"copy over", false, true, 3, {"3"}, "7",
-         {"MoveHardDiskItem(7,8)", "CopyHardDiskItem(3,7)", "MoveHardDiskItem(8,7)"}, {3, 5, 7, 12},
-         {"103=3", "105=5", "107=7"}, "Copying stopped at Cart item 3", "0 Cart(s) were copied"},
-        {"move stepping", true, false, 5, {"3", "5"}, "14", {"MoveHardDiskItem(3,14)", "MoveHardDiskItem(5,15)"},
-         {5, 7, 12, 14}, {"103=14", "105=5", "107=7"}, "Moving stopped at Cart item 5", "1 Cart(s) were moved"},
+        {"move over",
+         true,
+         true,
+         3,
+         {"3"},
+         "7",
+         {"MoveHardDiskItem(7,8)", "MoveHardDiskItem(3,7)", "MoveHardDiskItem(8,7)"},
+         {3, 5, 7, 12},
+         {"103=3", "105=5", "107=7"},
+         "Moving stopped at Cart item 3",
+         "0 Cart(s) were moved"},
+        {"copy over",
+         false,
+         true,
+         3,
+         {"3"},
+         "7",
+         {"MoveHardDiskItem(7,8)", "CopyHardDiskItem(3,7)", "MoveHardDiskItem(8,7)"},
+         {3, 5, 7, 12},
+         {"103=3", "105=5", "107=7"},
+         "Copying stopped at Cart item 3",
+         "0 Cart(s) were copied"},
+        {"move stepping",
+         true,
+         false,
+         5,
+         {"3", "5"},
+         "14",
+         {"MoveHardDiskItem(3,14)", "MoveHardDiskItem(5,15)"},
+         {5, 7, 12, 14},
+         {"103=14", "105=5", "107=7"},
+         "Moving stopped at Cart item 5",
+         "1 Cart(s) were moved"},
     };
     const std::map<int32_t, clsHardDiskItem> items = cls->Items;
     for (const Case& c : cases) {
@@ -460,8 +485,9 @@ TEST_F(AudioBrowserCommands, TheCartChunkRewriteStopsAtTheFirstFailure)
     EXPECT_EQ(CallsOf("UpdateHardDiskItemCartChunk"),
               (QStringList{"UpdateHardDiskItemCartChunk(1)", "UpdateHardDiskItemCartChunk(2)",
                            "UpdateHardDiskItemCartChunk(3)"}));
-    EXPECT_EQ(answerer.BoxTexts().mid(1),
-              (QStringList{"There was a problem updating the Cart Chunk information in Cart 3", "2 Cart(s) were updated"}));
+    EXPECT_EQ(
+        answerer.BoxTexts().mid(1),
+        (QStringList{"There was a problem updating the Cart Chunk information in Cart 3", "2 Cart(s) were updated"}));
     EXPECT_FALSE(window->prgProgress->isVisible());
 }
 
