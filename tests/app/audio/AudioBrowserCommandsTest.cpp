@@ -15,6 +15,7 @@
 #include "platform/ui/Colours.h"
 #include "tests/app/library/CardDialogsTestSupport.h"
 #include "tests/support/ModalDialogs.h"
+#include "tests/support/WindowShots.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
 #include <QCheckBox>
@@ -499,6 +500,8 @@ TEST_F(AudioBrowserCommands, TheMassImportShowsProgressAndStops)
         made << QStringLiteral("%1 %2 %3 ").arg(reference).arg(category).arg(review) + window->StatusText() + u'@' +
                     QString::number(window->prgProgress->value());
         EXPECT_TRUE(window->ButtonEnabled(QStringLiteral("stop")));
+        if (made.size() == 1)
+            testsupport::SaveWindowShot(*window, QStringLiteral("frmAudioBrowser-importing"));
         if (made.size() == 2)
             window->Button(QStringLiteral("stop"))->Action->trigger();
         return true;
