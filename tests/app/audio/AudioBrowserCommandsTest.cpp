@@ -9,23 +9,28 @@
 #include "app/audio/frmAudioBrowser.h"
 
 #include "app/audio/frmMassImportCarts.h"
+#include "app/common/CartPlayers.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/SchedulingRunScope.h"
 #include "platform/ui/Colours.h"
 #include "tests/app/library/CardDialogsTestSupport.h"
 #include "tests/support/ModalDialogs.h"
+#include "tests/support/RecordingCartPlayers.h"
 #include "tests/support/WindowShots.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <functional>
@@ -539,6 +544,16 @@ TEST_F(AudioBrowserCommands, ChangingCommandsWaitForASchedulingRun)
         ADD_FAILURE() << "a card was made";
         return true;
     };
+    // A dialog that opens all the same is closed, so the test fails rather than waits.
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "a dialog opened";
+            dialog->reject();
+        }
+    });
+    closer.start();
     State().SchedulingRunActive = true;
     Select({"3"});
     for (const char* key : {"move", "copy", "delete", "relink", "changecolour", "cartchunk", "import"}) {
@@ -554,4 +569,108 @@ TEST_F(AudioBrowserCommands, ChangingCommandsWaitForASchedulingRun)
     State().SchedulingRunActive = false;
     EXPECT_EQ(Used().size(), 4);
     EXPECT_EQ(SongReferences().size(), 3);
+}
+
+// "tick", "play" and "edit" act on the list's selected row or the grid's current item; with
+// neither, "play" and "edit" do nothing, and "tick" does nothing in the list and picks the empty
+// reference in the grid.
+TEST_F(AudioBrowserCommands, SingleItemCommandsActOnTheSelectedRowOrTheCurrentItem)
+{
+    auto players = std::make_shared<testsupport::RecordingCartPlayers>();
+    SetCartPlayers(players);
+    struct Case {
+        const char* name;
+        int32_t mode;
+        const char* item; // the selected row or current item; empty: none
+        QStringList calls;
+        const char* tag; // after "tick"; null: no pick
+    } cases[] = {
+        {"list, none", 2, "", {}, nullptr},
+        {"list, a row", 2, "5", {"EditHardDiskItem(5)", "CueCartInFreePlayer 5 -1"}, "5"},
+        {"grid, none", 0, "", {}, ""},
+        {"grid, an item", 0, "7", {"EditHardDiskItem(7)", "CueCartInFreePlayer 7 -1"}, "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->SetDisplayMode(c.mode, true);
+        window->DisplayHDItems();
+        const QString item = QString::fromLatin1(c.item);
+        if (c.mode == 2) {
+            Select(item.isEmpty() ? QStringList() : QStringList{item});
+            for (int i = 0; i < window->lvwHDItems->topLevelItemCount(); ++i)
+                if (frmAudioBrowser::RowReference(window->lvwHDItems->topLevelItem(i)) == item)
+                    window->lvwHDItems->setCurrentItem(window->lvwHDItems->topLevelItem(i));
+        } else {
+            window->SelectedItemIndex = item.isEmpty() ? 0 : 3;
+            window->SelectedReference = item;
+        }
+        window->SetHDReference(QStringLiteral("before"));
+        cls->Calls.clear();
+        players->Calls.clear();
+        window->DoCommand(QStringLiteral("edit"));
+        window->DoCommand(QStringLiteral("play"));
+        window->DoCommand(QStringLiteral("tick"));
+        EXPECT_EQ(cls->Calls + players->Calls.filter(QStringLiteral("CueCartInFreePlayer")), c.calls);
+        EXPECT_EQ(window->HDReference(), c.tag ? QString::fromLatin1(c.tag) : QStringLiteral("before"));
+        if (c.tag)
+            EXPECT_FALSE(window->Cancelled());
+    }
+    SetCartPlayers(nullptr);
+}
+
+// More than 50 rows cannot be imported with a review of each; without review they all are; the
+// grid imports its current item only.
+TEST_F(AudioBrowserCommands, TheMassImportReviewsAtMostFiftyRows)
+{
+    cls->HighestReference = 60;
+    window->txtHDRangeEnd->setText(QStringLiteral("60"));
+    FillTo(51);
+    QStringList all;
+    for (int n = 1; n <= 51; ++n)
+        all << QString::number(n);
+    QStringList made;
+    MainWindow::Services().OpenOrCreateSongCardForAudio = [&](const QString& reference, int32_t, bool review) {
+        made << reference + (review ? QStringLiteral(" reviewed") : QString());
+        return true;
+    };
+    struct Case {
+        const char* name;
+        int32_t mode;
+        bool review;
+        qsizetype cards;
+        bool warned;
+    } cases[] = {
+        {"51 reviewed", 2, true, 0, true},
+        {"51 saved", 2, false, 51, false},
+        {"grid item reviewed", 0, true, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->SetDisplayMode(c.mode, true);
+        window->DisplayHDItems();
+        if (c.mode == 2) {
+            Select(all);
+        } else {
+            window->SelectedItemIndex = 2;
+            window->SelectedReference = QStringLiteral("2");
+        }
+        made.clear();
+        answerer.Forget();
+        testsupport::WithModal([this] { window->DoCommand(QStringLiteral("import")); },
+                               [&c](QWidget* modal) {
+                                   auto* dialog = dynamic_cast<frmMassImportCarts*>(modal);
+                                   ASSERT_NE(dialog, nullptr);
+                                   dialog->optImportSongs->click();
+                                   dialog->comboSongCats->setCurrentIndex(0);
+                                   dialog->chkReviewFirst->setChecked(c.review);
+                                   dialog->cmdOK->click();
+                               });
+        EXPECT_EQ(made.size(), c.cards);
+        EXPECT_EQ(answerer.BoxTexts().contains("You cannot import AND review more than 50 carts at a time\n\nEither "
+                                               "import fewer tracks, or turn off 'Review each cart before saving'"),
+                  c.warned);
+        if (c.mode == 0) {
+            EXPECT_EQ(made, QStringList{"2 reviewed"});
+        }
+    }
 }
