@@ -566,7 +566,20 @@ TEST_F(AudioBrowserCommands, ChangingCommandsWaitForASchedulingRun)
         EXPECT_TRUE(answerer.InputPrompts().isEmpty()) << key;
         EXPECT_TRUE(cls->Calls.isEmpty()) << key << cls->Calls.join(u' ').toStdString();
     }
+    // A listing that would correct lengths waits too; a plain one lists.
+    cls->Items[5].TotalLength = 99;
+    window->IncorrectLengths = 1;
+    window->FixDiscrepancies = 1;
+    answerer.Forget();
+    window->DoCommand(QStringLiteral("refresh"));
+    EXPECT_EQ(answerer.BoxTexts(), QStringList{CurrentActionWaitText()});
+    window->FixDiscrepancies = 0;
+    answerer.Forget();
+    window->DoCommand(QStringLiteral("refresh"));
+    EXPECT_TRUE(answerer.BoxTexts().isEmpty());
+    EXPECT_TRUE(cls->SaveOptions.isEmpty());
     State().SchedulingRunActive = false;
+    EXPECT_EQ(cls->Items.at(5).TotalLength, 99);
     EXPECT_EQ(Used().size(), 4);
     EXPECT_EQ(SongReferences().size(), 3);
 }
