@@ -181,6 +181,12 @@ public:
     void DeleteSelectedItems();
     // Opens or makes the song or link cards of the selection as the mass import dialog says.
     void ImportSelectedItems();
+    // Points the songs and links whose audio reference holds a selected item's title at the item.
+    void RelinkItemsByTitle();
+    // Sets the background and text colours of the selected items to two colours the user chooses.
+    void ChangeColours();
+    // Rewrites the cart chunk of the selected items' audio files.
+    void UpdateCartChunks();
     // The song ("displaysongs") or link filter switched on or off.
     void ToggleDatabaseFilter(bool songs);
 

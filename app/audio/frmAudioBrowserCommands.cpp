@@ -10,11 +10,13 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/common/modGoodInputBox.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/database/clsSVDatabaseItems.h"
 #include "classes/clsHardDiskItem.h"
 #include "classes/iPlayoutSystem.h"
+#include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
@@ -24,6 +26,7 @@
 #include <QProgressBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -62,6 +65,25 @@ int confirm(const QString& text, int buttons = ui::vbYesNo)
     return ui::MsgBox(text, buttons | ui::vbQuestion | ui::vbDefaultButton2);
 }
 
+// Whether two references name one item: the same text, or with numeric references the same number
+// ("05" and "5").
+bool sameReference(const QString& a, const QString& b)
+{
+    if (a.trimmed() == b.trimmed())
+        return true;
+    return (State().PrimaryAudioFlags & afNumericReference) != 0 && referenceNumber(a) != 0 &&
+           referenceNumber(a) == referenceNumber(b);
+}
+
+// The commands that change items or the station's cards wait for a scheduling run to end.
+bool changesRefused(const QString& key)
+{
+    static const QStringList kChanging = {
+        QStringLiteral("move"),         QStringLiteral("copy"),      QStringLiteral("delete"), QStringLiteral("relink"),
+        QStringLiteral("changecolour"), QStringLiteral("cartchunk"), QStringLiteral("import")};
+    return kChanging.contains(key) && RefusedWhileSchedulingRuns();
+}
+
 } // namespace
 
 // The frame of a run over the selection.
@@ -75,6 +97,8 @@ public:
         m_window.bBusy = true;
         m_window.prgProgress->setValue(0);
         m_window.prgProgress->show();
+        // Stop is offered while the run lasts.
+        m_window.SetButtonEnabled(QStringLiteral("stop"), true);
     }
     ~CommandRun() { End(); }
     CommandRun(const CommandRun&) = delete;
@@ -110,6 +134,7 @@ public:
         m_window.bBusy = false;
         m_window.prgProgress->hide();
         m_window.StatusPanel1->clear();
+        m_window.SetButtonEnabled(QStringLiteral("stop"), false);
         ui::SetMousePointer(ui::vbDefault);
     }
 
@@ -148,6 +173,8 @@ void frmAudioBrowser::DoCommand(const QString& key)
     const QString k = key.toLower();
     // While a run goes on only Stop acts.
     if (bBusy && k != QStringLiteral("stop"))
+        return;
+    if (changesRefused(k))
         return;
     const std::shared_ptr<iPlayoutSystem>& system = State().PrimaryPlayoutSystem;
     if (k == QStringLiteral("tick")) {
@@ -199,6 +226,12 @@ void frmAudioBrowser::DoCommand(const QString& key)
         ExportWavFiles(GetSelectedReferences());
     } else if (k == QStringLiteral("import")) {
         ImportSelectedItems();
+    } else if (k == QStringLiteral("relink")) {
+        RelinkItemsByTitle();
+    } else if (k == QStringLiteral("changecolour")) {
+        ChangeColours();
+    } else if (k == QStringLiteral("cartchunk")) {
+        UpdateCartChunks();
     }
 }
 
@@ -269,10 +302,14 @@ void frmAudioBrowser::BlockMoveCopy(bool bMove)
             QString parked;
             if (overwriteMode) {
                 const std::shared_ptr<clsHardDiskItem> occupant = system->GetHardDiskItem(D, hitNonSpecific, false);
-                if (occupant && occupant->TotalLength >= 0 && D != S) {
+                if (occupant && occupant->TotalLength >= 0 && !sameReference(D, S)) {
                     // A selected item not yet moved must not be overwritten.
-                    if (selection.mid(k).contains(D)) {
-                        run.Fail(QStringLiteral("Moving stopped at ") + W + QStringLiteral(" item ") + S);
+                    const QStringList pending = selection.mid(k);
+                    if (std::any_of(pending.begin(), pending.end(),
+                                    [&D](const QString& later) { return sameReference(later, D); })) {
+                        run.Fail(
+                            (bMove ? QStringLiteral("Moving stopped at ") : QStringLiteral("Copying stopped at ")) + W +
+                            QStringLiteral(" item ") + S);
                         break;
                     }
                     // The overwritten item's cards go as deleted: asked once, before the first.
@@ -393,14 +430,178 @@ void frmAudioBrowser::ImportSelectedItems()
                        ui::vbExclamation);
             return;
         }
-        for (const QString& reference : references) {
-            if (choice.ImportIntoLinkCategory > 0)
-                MainWindow::OpenOrCreateLinkCardForAudio(reference, choice.ImportIntoLinkCategory,
-                                                         choice.ReviewAfterImport);
-            else if (choice.ImportIntoSongCategory != 0)
-                MainWindow::OpenOrCreateSongCardForAudio(reference, choice.ImportIntoSongCategory,
-                                                         choice.ReviewAfterImport);
+        const bool links = choice.ImportIntoLinkCategory > 0;
+        if (!references.isEmpty() && (links || choice.ImportIntoSongCategory != 0)) {
+            const QString W = word();
+            CommandRun run(*this, QStringLiteral("Importing ") + W + QStringLiteral("s..."));
+            const int n = static_cast<int>(references.size());
+            for (int k = 1; k <= n; ++k) {
+                const QString& reference = references.at(k - 1);
+                if (!run.Next(k, n, QStringLiteral("Importing ") + W + QStringLiteral(" ") + reference))
+                    break;
+                if (links)
+                    MainWindow::OpenOrCreateLinkCardForAudio(reference, choice.ImportIntoLinkCategory,
+                                                             choice.ReviewAfterImport);
+                else
+                    MainWindow::OpenOrCreateSongCardForAudio(reference, choice.ImportIntoSongCategory,
+                                                             choice.ReviewAfterImport);
+                // Stop and Escape are taken between the cards.
+                QApplication::processEvents();
+            }
         }
     }
     DisplayHDItems();
+}
+
+void frmAudioBrowser::RelinkItemsByTitle()
+{
+    const std::shared_ptr<iPlayoutSystem> system = State().PrimaryPlayoutSystem;
+    const QStringList selection = GetSelectedReferences();
+    clsSVDatabase* database = ProgramDatabase();
+    if (selection.isEmpty() || !system)
+        return;
+    const QString W = word();
+    if (confirm(QStringLiteral("This will go through each selected ") + W +
+                QStringLiteral(" in turn and search the database for any items that currently have the '") + W +
+                QStringLiteral("' field set to the title of that cart. If an item is found, then it will be updated "
+                               "to use the new ") +
+                W +
+                QStringLiteral("\n\nBefore continuing you should ensure you have taken a recent backup\n\nDo you "
+                               "want to continue?")) != ui::vbYes)
+        return;
+    int done = 0;
+    {
+        CommandRun run(*this, QStringLiteral("Re-link items to ") + W + QStringLiteral("s..."));
+        const int n = static_cast<int>(selection.size());
+        for (int k = 1; k <= n; ++k) {
+            const QString& R = selection.at(k - 1);
+            if (!run.Next(k, n, QStringLiteral("Re-link items to ") + W + QStringLiteral(" ") + R))
+                break;
+            try {
+                const std::shared_ptr<clsHardDiskItem> item = system->GetHardDiskItem(R, hitNonSpecific, false);
+                const QString title = item ? item->ItemTitle.trimmed() : QString();
+                if (!title.isEmpty() && database && database->SVDatabase) {
+                    bool isSong = false;
+                    const int32_t number = FindHDItemInDatabase(*database, title, isSong);
+                    if (number > 0 &&
+                        database->SVDatabase->Execute(
+                            isSong ? QStringLiteral("UPDATE Songs SET HDReference = ? WHERE ItemNumber = ?")
+                                   : QStringLiteral("UPDATE Links SET HDReference = ? WHERE ItemNumber = ?"),
+                            {R, number}) == 1)
+                        ++done;
+                }
+            } catch (const vbrt::VbError& e) {
+                run.Fail(QString());
+                GeneralFunctions::ReportError(QStringLiteral("re-linking items to ") + W + QStringLiteral(" ") + R,
+                                              e.number(), false);
+                vbrt::Err().Clear();
+                break;
+            }
+            QApplication::processEvents();
+        }
+    }
+    ui::MsgBox(QString::number(done) + QStringLiteral(" ") + W + QStringLiteral("(s) were updated"), ui::vbInformation);
+}
+
+void frmAudioBrowser::ChangeColours()
+{
+    const std::shared_ptr<iPlayoutSystem> system = State().PrimaryPlayoutSystem;
+    const QStringList selection = GetSelectedReferences();
+    if (selection.isEmpty() || !system)
+        return;
+    const QString W = word();
+    ui::MsgBox(QStringLiteral("Choose from the following Window the colour that you want to change the background "
+                              "colour to"),
+               ui::vbInformation);
+    QColor back = ui::ColourFromNumber(ui::kSystemColourFlag | ui::scButtonFace);
+    if (!ui::ChooseColour(back, this, QStringLiteral("Choose the new background colour:")))
+        return;
+    ui::MsgBox(QStringLiteral("Choose from the following Window the colour that you want to change the text colour to"),
+               ui::vbInformation);
+    QColor text = ui::ColourFromNumber(ui::kSystemColourFlag | ui::scButtonText);
+    if (!ui::ChooseColour(text, this, QStringLiteral("Choose the new text colour:")))
+        return;
+    if (confirm(QStringLiteral("Are you sure you want to update the ") + W + QStringLiteral("'s colours?")) !=
+        ui::vbYes)
+        return;
+    const auto backNumber = static_cast<int32_t>(ui::NumberFromColour(back));
+    const auto textNumber = static_cast<int32_t>(ui::NumberFromColour(text));
+    int done = 0;
+    {
+        CommandRun run(*this, QStringLiteral("Changing Colours......"));
+        const int n = static_cast<int>(selection.size());
+        for (int k = 1; k <= n; ++k) {
+            const QString& R = selection.at(k - 1);
+            // The progress moves on items 1, 6, 11 ... only.
+            if (!run.Next(k, n, QStringLiteral("Changing Colours for ") + W + QStringLiteral(" ") + R, k % 5 == 1))
+                break;
+            QString failure;
+            int32_t errorNumber = 0;
+            try {
+                std::shared_ptr<clsHardDiskItem> item = system->GetHardDiskItem(R, hitNonSpecific, false);
+                if (!item || item->TotalLength < 0)
+                    continue;
+                item->BackColour = backNumber;
+                item->TextColour = textNumber;
+                bool writeChunk = true;
+                if (system->SaveHardDiskItem(R, item, hitNonSpecific, false, false, writeChunk) == 0)
+                    ++done;
+                else
+                    failure = QStringLiteral("changing the colours of ") + W + QStringLiteral(" ") + R;
+            } catch (const vbrt::VbError& e) {
+                errorNumber = e.number();
+                failure = QStringLiteral("changing the colours of ") + W + QStringLiteral(" ") + R;
+            }
+            if (!failure.isEmpty()) {
+                run.Fail(QString());
+                GeneralFunctions::ReportError(failure, errorNumber, false);
+                vbrt::Err().Clear();
+                break;
+            }
+        }
+    }
+    if (DisplayMode != 2)
+        DisplayHDItems();
+    ui::MsgBox(QString::number(done) + QStringLiteral(" ") + W + QStringLiteral("(s) were updated"), ui::vbInformation);
+}
+
+void frmAudioBrowser::UpdateCartChunks()
+{
+    const std::shared_ptr<iPlayoutSystem> system = State().PrimaryPlayoutSystem;
+    const QStringList selection = GetSelectedReferences();
+    if (selection.isEmpty() || !system)
+        return;
+    const QString W = word();
+    if (confirm(QStringLiteral("Are you sure you want to update the Cart Chunk Information stored in the selected ") +
+                W +
+                QStringLiteral("s?\n\nAlthough this has been fully tested with most audio editors (including the "
+                               "Cool Edit range)\nyou should try it with 1 item to ensure your Audio Editor supports "
+                               "Cart Chunk properly.\n\nFor more information about the CartChunk Industry Standard, "
+                               "please see http://www.cartchunk.org.")) != ui::vbYes)
+        return;
+    int done = 0;
+    {
+        CommandRun run(*this, QStringLiteral("Updating CartChunk Info......"));
+        const int n = static_cast<int>(selection.size());
+        for (int k = 1; k <= n; ++k) {
+            const QString& R = selection.at(k - 1);
+            if (!run.Next(k, n, QStringLiteral("Updating CartChunk Info for ") + W + QStringLiteral(" ") + R))
+                break;
+            bool updated = false;
+            try {
+                updated = system->UpdateHardDiskItemCartChunk(R);
+            } catch (const vbrt::VbError&) {
+                vbrt::Err().Clear();
+            }
+            if (!updated) {
+                run.Fail(QString());
+                GeneralFunctions::ReportError(
+                    QStringLiteral("updating the Cart Chunk information in ") + W + QStringLiteral(" ") + R, 0, false);
+                break;
+            }
+            ++done;
+            QApplication::processEvents();
+        }
+    }
+    ui::MsgBox(QString::number(done) + QStringLiteral(" ") + W + QStringLiteral("(s) were updated"), ui::vbInformation);
 }

@@ -8,6 +8,7 @@
 #include "app/audio/AudioBrowserWalk.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/ProgramState.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNCategories.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/playout/Belvora_Cart_SideFiles.h"
@@ -91,6 +92,9 @@ void frmAudioBrowser::DisplayHDItems()
             comboSearch->lineEdit()->selectAll();
     }
     if (!playout)
+        return;
+    // A listing that corrects items waits for a scheduling run to end.
+    if (FixDiscrepancies != 0 && RefusedWhileSchedulingRuns())
         return;
 
     audiobrowser::WalkRequest request;

@@ -1,12 +1,14 @@
 // The audio browser's listing through the version 3 adapter on a store of 10,000 carts: the whole
 // list (target under 3 s), the list with a search of the notes (under 10 s), one grid page of 20
-// cells (under 0.2 s) and the list of carts that no song or link of a 20,000-song station uses.
+// cells (under 0.2 s), the list of carts that no song or link of a 20,000-song station uses, and a
+// block move of 500 carts through the browser's command with the songs following (under 10 s).
 // Each line gives the mean and slowest milliseconds, the target and the peak memory so far.
 
 #include "bench/support/BenchFigures.h"
 #include "bench/support/BenchScratch.h"
 
 #include "app/audio/AudioBrowserWalk.h"
+#include "app/audio/frmAudioBrowser.h"
 #include "app/common/DatabaseTypes.h"
 #include "app/common/ProgramState.h"
 #include "app/database/DAO_DatabaseFunctions.h"
@@ -19,10 +21,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -34,6 +39,32 @@ void print(const char* name, const bench::Figure& figure, double targetMs, size_
     bench::PrintFigure(QString::fromLatin1(name), figure, targetMs, 24);
     std::printf("%-24s %zu rows, peak %.0f MB\n", "", rows, bench::PeakMegabytes());
 }
+
+// Answers the block move's questions: the first destination, Yes to the confirmation, No to the
+// overwrite question (stepping over), OK to the rest; remembers the last box.
+class MoveAnswerer : public ui::Answerer {
+public:
+    explicit MoveAnswerer(QString destination) : m_destination(std::move(destination)) {}
+    int msgBox(const QString& prompt, int buttons, const QString&) override
+    {
+        LastBox = prompt;
+        if (prompt.startsWith(QStringLiteral("Do you want to overwrite")))
+            return ui::vbNo;
+        const int kind = buttons & 7;
+        return kind == ui::vbYesNo || kind == ui::vbYesNoCancel ? ui::vbYes : ui::vbOK;
+    }
+    bool inputBox(const QString&, const QString&, QString& text) override
+    {
+        text = m_destination;
+        return true;
+    }
+    bool browseForFolder(const QString&, QString&) override { return false; }
+    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
+    QString LastBox;
+
+private:
+    QString m_destination;
+};
 
 } // namespace
 
@@ -110,5 +141,32 @@ int main(int argc, char** argv)
     missing.CheckCartMode = audiobrowser::ccmNotInDatabase;
     const bench::Figure missingCarts = bench::Measure(3, [&]() { listing(missing, list, rows); });
     print("not in the database", missingCarts, 10000, rows);
+
+    // Carts 1 to 500 moved to the free block from 9001 by the browser's command; the 500 songs of
+    // its even carts follow, and the list is shown again.
+    auto system = std::make_shared<clsBelvorav3>();
+    for (int32_t n = 9001; n <= 9500; ++n)
+        system->DeleteHardDiskItem(QString::number(n), false);
+    State().PrimaryPlayoutSystem = system;
+    State().PrimaryAudioFlags = flags;
+    State().HardDiskItemWord = QStringLiteral("Cart");
+    MoveAnswerer answerer(QStringLiteral("9001"));
+    ui::SetAnswerer(&answerer);
+    {
+        frmAudioBrowser window;
+        window.SetDisplayMode(2, true);
+        window.txtHDRangeStart->setText(QStringLiteral("1"));
+        window.txtHDRangeEnd->setText(QStringLiteral("500"));
+        window.DisplayHDItems();
+        window.lvwHDItems->selectAll();
+        rows = static_cast<size_t>(window.GetSelectedReferences().size());
+        const bench::Figure moved = bench::Measure(1, [&]() { window.BlockMoveCopy(true); });
+        print("block move of 500", moved, 10000, rows);
+        std::printf("%-24s %s\n", "", qPrintable(answerer.LastBox));
+    }
+    ui::SetAnswerer(nullptr);
+    State().PrimaryPlayoutSystem.reset();
+    // The part lists are closed while the file table they use still stands (at exit it may not).
+    Belvora_Cart_Routines::CloseWendralParts();
     return 0;
 }

@@ -1,20 +1,65 @@
 // The audio browser's item commands over the test playout system on a fresh station: delete with
 // its confirmations and the cards' follow-up, block moves stepping over or overwriting occupied
-// references (the songs and links read back with sqlite3), the dispatcher's filter toggles and
-// the hooks that are not there.
+// references (the songs and links read back with sqlite3), failing moves, copies and deletions,
+// re-linking by title, the colour change, the cart chunk rewrite, the mass import's progress and
+// Stop, the refusal while a scheduling run is active, the dispatcher's filter toggles and the
+// hooks that are not there.
 
 #include "app/audio/clsHandler.h"
 #include "app/audio/frmAudioBrowser.h"
 
+#include "app/audio/frmMassImportCarts.h"
+#include "app/common/CartPlayers.h"
+#include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
+#include "app/common/SchedulingRunScope.h"
+#include "platform/ui/Colours.h"
 #include "tests/app/library/CardDialogsTestSupport.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/RecordingCartPlayers.h"
+#include "tests/support/WindowShots.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
+#include <map>
+
 namespace {
+
+// The test system, counting the items read and telling the test as each item is saved (what the
+// window shows at that moment).
+class WatchedPlayoutSystem : public TestPlayoutSystem {
+public:
+    using TestPlayoutSystem::TestPlayoutSystem;
+    std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& HDRef, enHDItemType ItemType,
+                                                     bool FullInfo) override
+    {
+        ++Reads;
+        return TestPlayoutSystem::GetHardDiskItem(HDRef, ItemType, FullInfo);
+    }
+    int32_t SaveHardDiskItem(const QString& HDRef, std::shared_ptr<clsHardDiskItem>& cHDItem, enHDItemType ItemType,
+                             bool FullInfo, bool bOverrideSecurity, bool& bWriteCartChunk) override
+    {
+        if (OnSave)
+            OnSave(HDRef);
+        return TestPlayoutSystem::SaveHardDiskItem(HDRef, cHDItem, ItemType, FullInfo, bOverrideSecurity,
+                                                   bWriteCartChunk);
+    }
+    std::function<void(const QString& HDRef)> OnSave;
+    int Reads = 0;
+};
 
 class AudioBrowserCommands : public carddialogstest::StationTest {
 protected:
@@ -35,7 +80,8 @@ protected:
             item.TotalLength = 10;
             cls->Items[n] = item;
         }
-        State().PrimaryPlayoutSystem = std::make_shared<TestPlayoutSystem>(cls);
+        system = std::make_shared<WatchedPlayoutSystem>(cls);
+        State().PrimaryPlayoutSystem = system;
         State().PrimaryAudioFlags = cls->AudioFlags;
         State().HardDiskItemWord = QStringLiteral("Cart");
         window = std::make_unique<frmAudioBrowser>();
@@ -47,6 +93,8 @@ protected:
     }
     void TearDown() override
     {
+        State().SchedulingRunActive = false;
+        MainWindow::Services().OpenOrCreateSongCardForAudio = nullptr;
         window.reset();
         State().PrimaryPlayoutSystem.reset();
         State().PrimaryAudioFlags = 0;
@@ -72,7 +120,27 @@ protected:
         return Sqlite("SELECT ItemNumber || '=' || HDReference FROM Songs ORDER BY ItemNumber");
     }
 
+    // Adds used items up to `highest` and lists them all.
+    void FillTo(int32_t highest)
+    {
+        for (int32_t n = 1; n <= highest; ++n) {
+            if (cls->Items.count(n) != 0)
+                continue;
+            clsHardDiskItem item;
+            item.SetDescription(1, QStringLiteral("Item %1").arg(n));
+            item.TotalLength = 10;
+            cls->Items[n] = item;
+        }
+        window->DisplayHDItems();
+    }
+    // The playout system's calls of one member, e.g. "MoveHardDiskItem".
+    QStringList CallsOf(const QString& member) const
+    {
+        return cls->Calls.filter(QRegularExpression(QStringLiteral("^") + member + QStringLiteral("\\(")));
+    }
+
     std::shared_ptr<TestPlayoutSystemClass> cls = std::make_shared<TestPlayoutSystemClass>();
+    std::shared_ptr<WatchedPlayoutSystem> system;
     std::unique_ptr<frmAudioBrowser> window;
 };
 
@@ -176,4 +244,446 @@ TEST_F(AudioBrowserCommands, TheFilterTogglesAndTheMissingHooks)
     window->DoCommand(QStringLiteral("pad"));
     EXPECT_TRUE(answerer.BoxTexts().isEmpty());
     EXPECT_EQ(Used().size(), 4);
+}
+
+// A deletion the playout system refuses ends the run with a box naming the item; the items before
+// it are gone and counted, those after it stay.
+TEST_F(AudioBrowserCommands, AFailedDeleteEndsTheRunNamingTheItem)
+{
+    cls->FailingDeletes = {5};
+    Select({"3", "5", "7"});
+    answerer.answers = {ui::vbYes, ui::vbOK, ui::vbYes, ui::vbOK, ui::vbYes};
+    window->DoCommand(QStringLiteral("delete"));
+    EXPECT_EQ(Used(), (QList<int32_t>{5, 7, 12}));
+    EXPECT_EQ(CallsOf("DeleteHardDiskItem"), (QStringList{"DeleteHardDiskItem(3)", "DeleteHardDiskItem(5)"}));
+    const QStringList boxes = answerer.BoxTexts();
+    ASSERT_GE(boxes.size(), 2);
+    EXPECT_EQ(boxes.at(boxes.size() - 2), "Deleting stopped at Cart 5");
+    EXPECT_EQ(boxes.last(), "1 Cart(s) were deleted");
+    // The cards of the cart that stayed are kept.
+    EXPECT_EQ(SongReferences(), (QStringList{"105=5", "107=7"}));
+    EXPECT_FALSE(window->bBusy);
+    EXPECT_FALSE(window->prgProgress->isVisible());
+}
+
+// A move or copy that fails: stepping over, the items before stay done; overwriting, the parked
+// occupant goes back to its reference and keeps its audio and its cards.
+TEST_F(AudioBrowserCommands, AFailedMoveOrCopyStopsAndPutsAParkedOccupantBack)
+{
+    struct Case {
+        const char* name;
+        bool move;
+        bool overwrite;
+        int32_t failing;
+        QStringList selection;
+        const char* destination;
+        QStringList calls;
+        QList<int32_t> used;
+        QStringList songs;
+        const char* stopped;
+        const char* count;
+    } cases[] = {
+        {"move over",
+         true,
+         true,
+         3,
+         {"3"},
+         "7",
+         {"MoveHardDiskItem(7,8)", "MoveHardDiskItem(3,7)", "MoveHardDiskItem(8,7)"},
+         {3, 5, 7, 12},
+         {"103=3", "105=5", "107=7"},
+         "Moving stopped at Cart item 3",
+         "0 Cart(s) were moved"},
+        {"copy over",
+         false,
+         true,
+         3,
+         {"3"},
+         "7",
+         {"MoveHardDiskItem(7,8)", "CopyHardDiskItem(3,7)", "MoveHardDiskItem(8,7)"},
+         {3, 5, 7, 12},
+         {"103=3", "105=5", "107=7"},
+         "Copying stopped at Cart item 3",
+         "0 Cart(s) were copied"},
+        {"move stepping",
+         true,
+         false,
+         5,
+         {"3", "5"},
+         "14",
+         {"MoveHardDiskItem(3,14)", "MoveHardDiskItem(5,15)"},
+         {5, 7, 12, 14},
+         {"103=14", "105=5", "107=7"},
+         "Moving stopped at Cart item 5",
+         "1 Cart(s) were moved"},
+    };
+    const std::map<int32_t, clsHardDiskItem> items = cls->Items;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cls->Items = items;
+        cls->Calls.clear();
+        cls->FailingMoves.clear();
+        cls->FailingCopies.clear();
+        (c.move ? cls->FailingMoves : cls->FailingCopies) = {c.failing};
+        Exec("UPDATE Songs SET HDReference = '3' WHERE ItemNumber = 103");
+        Exec("UPDATE Songs SET HDReference = '5' WHERE ItemNumber = 105");
+        Exec("UPDATE Songs SET HDReference = '7' WHERE ItemNumber = 107");
+        window->DisplayHDItems();
+        answerer.Forget();
+        Select(c.selection);
+        answerer.inputs = {c.destination};
+        answerer.answers = {ui::vbYes, c.overwrite ? ui::vbYes : ui::vbNo, ui::vbYes};
+        window->DoCommand(c.move ? QStringLiteral("move") : QStringLiteral("copy"));
+        EXPECT_EQ(cls->Calls.filter(QRegularExpression("^(Move|Copy|Delete)HardDiskItem")), c.calls);
+        EXPECT_EQ(Used(), c.used);
+        EXPECT_EQ(cls->Items.at(c.used.at(2)).Description(1), QStringLiteral("Item %1").arg(c.used.at(2)));
+        EXPECT_EQ(SongReferences(), c.songs);
+        EXPECT_TRUE(answerer.BoxTexts().contains(c.stopped)) << answerer.BoxTexts().join(u'|').toStdString();
+        EXPECT_EQ(answerer.BoxTexts().last(), c.count);
+    }
+}
+
+// Songs and links whose audio reference holds an item's title (as after an import from another
+// system) are pointed at the item; blank titles and titles no card holds change nothing.
+TEST_F(AudioBrowserCommands, ReLinkingPointsCardsHoldingAnItemsTitleAtTheItem)
+{
+    Exec("INSERT INTO Songs (ItemNumber, TitleNumber, ArtistNumber1, Category, HDReference, Throw) VALUES "
+         "(130, 1, 1, 1, 'Blue Sky', 100)");
+    Exec("INSERT INTO Links (ItemNumber, Category, HDReference) VALUES (210, 1, 'Station Promo')");
+    cls->Items[12].ItemTitle = QStringLiteral("  Blue Sky ");
+    cls->Items[7].ItemTitle = QStringLiteral("Station Promo");
+    cls->Items[5].ItemTitle = QStringLiteral("   ");
+    cls->Items[3].ItemTitle = QStringLiteral("Nobody's Title");
+    window->DisplayHDItems();
+    Select({"3", "5", "7", "12"});
+
+    answerer.answers = {ui::vbNo};
+    window->DoCommand(QStringLiteral("relink"));
+    EXPECT_EQ(Sqlite("SELECT HDReference FROM Songs WHERE ItemNumber = 130"), QStringList{"Blue Sky"});
+    ASSERT_EQ(answerer.BoxTexts().size(), 1);
+    EXPECT_EQ(answerer.BoxTexts().first(),
+              "This will go through each selected Cart in turn and search the database for any items that currently "
+              "have the 'Cart' field set to the title of that cart. If an item is found, then it will be updated to "
+              "use the new Cart\n\nBefore continuing you should ensure you have taken a recent backup\n\nDo you want "
+              "to continue?");
+    EXPECT_EQ(answerer.Boxes().first().buttons & ui::vbDefaultButton2, ui::vbDefaultButton2);
+
+    answerer.Forget();
+    answerer.answers = {ui::vbYes};
+    window->DoCommand(QStringLiteral("relink"));
+    EXPECT_EQ(Sqlite("SELECT HDReference FROM Songs WHERE ItemNumber = 130"), QStringList{"12"});
+    EXPECT_EQ(Sqlite("SELECT HDReference FROM Links WHERE ItemNumber = 210"), QStringList{"7"});
+    EXPECT_EQ(SongReferences(), (QStringList{"103=3", "105=5", "107=7", "130=12"}));
+    EXPECT_EQ(answerer.BoxTexts().last(), "2 Cart(s) were updated");
+    EXPECT_FALSE(window->bBusy);
+}
+
+// Two colours chosen: every selected item gets them, saved with its cart chunk and without the
+// security override; the progress moves on items 1, 6 and 11 only; a list is not listed again.
+TEST_F(AudioBrowserCommands, TheColourChangeSetsBothColoursAndShowsProgressEveryFifthItem)
+{
+    FillTo(12);
+    QStringList all;
+    for (int n = 1; n <= 12; ++n)
+        all << QString::number(n);
+    Select(all);
+    QStringList titles;
+    QStringList startColours;
+    answerer.colourRule = [&](const QString& title, QColor& colour) {
+        titles << title;
+        startColours << colour.name();
+        colour = title.contains(QStringLiteral("background")) ? QColor(0x10, 0x20, 0x30) : QColor(0xF0, 0xE0, 0xD0);
+        return true;
+    };
+    QStringList shown;
+    int readsAtLastSave = 0;
+    system->OnSave = [&](const QString& reference) {
+        shown << reference + u'=' + window->StatusText() + u'@' + QString::number(window->prgProgress->value());
+        readsAtLastSave = system->Reads;
+    };
+    answerer.answers = {ui::vbOK, ui::vbOK, ui::vbYes};
+    cls->Calls.clear();
+    window->DoCommand(QStringLiteral("changecolour"));
+
+    EXPECT_EQ(titles, (QStringList{"Choose the new background colour:", "Choose the new text colour:"}));
+    EXPECT_EQ(startColours, (QStringList{ui::ColourFromNumber(ui::kSystemColourFlag | ui::scButtonFace).name(),
+                                         ui::ColourFromNumber(ui::kSystemColourFlag | ui::scButtonText).name()}));
+    const QStringList boxes = answerer.BoxTexts();
+    ASSERT_EQ(boxes.size(), 4);
+    EXPECT_EQ(boxes.at(0),
+              "Choose from the following Window the colour that you want to change the background colour to");
+    EXPECT_EQ(boxes.at(1), "Choose from the following Window the colour that you want to change the text colour to");
+    EXPECT_EQ(boxes.at(2), "Are you sure you want to update the Cart's colours?");
+    EXPECT_EQ(boxes.at(3), "12 Cart(s) were updated");
+    for (const auto& [n, item] : cls->Items) {
+        EXPECT_EQ(item.BackColour, 0x302010) << n;
+        EXPECT_EQ(item.TextColour, 0xD0E0F0) << n;
+    }
+    EXPECT_EQ(cls->SaveOptions.filter("full=0 override=0 chunk=1").size(), 12);
+    ASSERT_EQ(shown.size(), 12);
+    EXPECT_EQ(shown.at(0), "1=Changing Colours for Cart 1@8");
+    EXPECT_EQ(shown.at(4), "5=Changing Colours for Cart 1@8");
+    EXPECT_EQ(shown.at(5), "6=Changing Colours for Cart 6@50");
+    EXPECT_EQ(shown.at(10), "11=Changing Colours for Cart 11@92");
+    EXPECT_EQ(shown.at(11), "12=Changing Colours for Cart 11@92");
+    // The list shows no colours: it is not listed again.
+    EXPECT_EQ(system->Reads, readsAtLastSave);
+    EXPECT_FALSE(window->bBusy);
+    EXPECT_TRUE(window->StatusText().isEmpty());
+}
+
+// A cancelled chooser or a refused confirmation changes nothing; a save the system refuses is
+// reported naming the item and ends the run; the grid is shown again afterwards.
+TEST_F(AudioBrowserCommands, TheColourChangeStopsOnACancelOrAFailedSave)
+{
+    answerer.colourRule = [](const QString& title, QColor& colour) {
+        colour = Qt::red;
+        return !title.contains(QStringLiteral("text"));
+    };
+    Select({"3"});
+    answerer.answers = {ui::vbOK, ui::vbOK};
+    window->DoCommand(QStringLiteral("changecolour"));
+    answerer.colourRule = [](const QString&, QColor& colour) {
+        colour = Qt::red;
+        return true;
+    };
+    answerer.answers = {ui::vbOK, ui::vbOK, ui::vbNo};
+    window->DoCommand(QStringLiteral("changecolour"));
+    EXPECT_TRUE(cls->SaveOptions.isEmpty());
+
+    window->SetDisplayMode(0, true);
+    window->DisplayHDItems();
+    window->SelectedItemIndex = 2;
+    window->SelectedReference = QStringLiteral("5");
+    cls->RefusedSaves = {5};
+    answerer.Forget();
+    answerer.answers = {ui::vbOK, ui::vbOK, ui::vbYes};
+    int readsAtSave = 0;
+    system->OnSave = [&](const QString&) { readsAtSave = system->Reads; };
+    window->DoCommand(QStringLiteral("changecolour"));
+    const QStringList boxes = answerer.BoxTexts();
+    ASSERT_EQ(boxes.size(), 5);
+    EXPECT_EQ(boxes.at(3), "There was a problem changing the colours of Cart 5");
+    EXPECT_EQ(boxes.at(4), "0 Cart(s) were updated");
+    EXPECT_EQ(cls->Items.at(5).BackColour, 0);
+    // The grid is listed again.
+    EXPECT_GT(system->Reads, readsAtSave);
+}
+
+// The cart chunk rewrite failing on the third of five items reports that item and counts two.
+TEST_F(AudioBrowserCommands, TheCartChunkRewriteStopsAtTheFirstFailure)
+{
+    FillTo(5);
+    Select({"1", "2", "3", "4", "5"});
+    answerer.answers = {ui::vbNo};
+    window->DoCommand(QStringLiteral("cartchunk"));
+    EXPECT_TRUE(CallsOf("UpdateHardDiskItemCartChunk").isEmpty());
+    EXPECT_EQ(answerer.BoxTexts().first(),
+              "Are you sure you want to update the Cart Chunk Information stored in the selected Carts?\n\nAlthough "
+              "this has been fully tested with most audio editors (including the Cool Edit range)\nyou should try it "
+              "with 1 item to ensure your Audio Editor supports Cart Chunk properly.\n\nFor more information about "
+              "the CartChunk Industry Standard, please see http://www.cartchunk.org.");
+
+    cls->FailingCartChunks = {3};
+    answerer.Forget();
+    answerer.answers = {ui::vbYes};
+    window->DoCommand(QStringLiteral("cartchunk"));
+    EXPECT_EQ(CallsOf("UpdateHardDiskItemCartChunk"),
+              (QStringList{"UpdateHardDiskItemCartChunk(1)", "UpdateHardDiskItemCartChunk(2)",
+                           "UpdateHardDiskItemCartChunk(3)"}));
+    EXPECT_EQ(
+        answerer.BoxTexts().mid(1),
+        (QStringList{"There was a problem updating the Cart Chunk information in Cart 3", "2 Cart(s) were updated"}));
+    EXPECT_FALSE(window->prgProgress->isVisible());
+}
+
+// The mass import shows its progress and stops between two cards when Stop is pressed.
+TEST_F(AudioBrowserCommands, TheMassImportShowsProgressAndStops)
+{
+    QStringList made;
+    MainWindow::Services().OpenOrCreateSongCardForAudio = [&](const QString& reference, int32_t category, bool review) {
+        made << QStringLiteral("%1 %2 %3 ").arg(reference).arg(category).arg(review) + window->StatusText() + u'@' +
+                    QString::number(window->prgProgress->value());
+        EXPECT_TRUE(window->ButtonEnabled(QStringLiteral("stop")));
+        if (made.size() == 1)
+            testsupport::SaveWindowShot(*window, QStringLiteral("frmAudioBrowser-importing"));
+        if (made.size() == 2)
+            window->Button(QStringLiteral("stop"))->Action->trigger();
+        return true;
+    };
+    const auto importAsGold = [this] {
+        testsupport::WithModal([this] { window->DoCommand(QStringLiteral("import")); },
+                               [](QWidget* modal) {
+                                   auto* dialog = dynamic_cast<frmMassImportCarts*>(modal);
+                                   ASSERT_NE(dialog, nullptr);
+                                   dialog->optImportSongs->click();
+                                   dialog->comboSongCats->setCurrentIndex(1);
+                                   dialog->chkReviewFirst->setChecked(false);
+                                   dialog->cmdOK->click();
+                               });
+    };
+    Select({"3", "5", "7"});
+    importAsGold();
+    EXPECT_EQ(made, (QStringList{"3 1 0 Importing Cart 3@33", "5 1 0 Importing Cart 5@67"}));
+    EXPECT_FALSE(window->bBusy);
+    EXPECT_FALSE(window->bStopRequested);
+    EXPECT_FALSE(window->prgProgress->isVisible());
+    EXPECT_FALSE(window->ButtonEnabled(QStringLiteral("stop")));
+    EXPECT_TRUE(window->StatusText().isEmpty());
+    // Without a stop every item gets its card.
+    made.clear();
+    Select({"3", "12"});
+    importAsGold();
+    EXPECT_EQ(made.size(), 2);
+}
+
+// While a scheduling run is active the commands that change items or cards wait for it to end.
+TEST_F(AudioBrowserCommands, ChangingCommandsWaitForASchedulingRun)
+{
+    MainWindow::Services().OpenOrCreateSongCardForAudio = [](const QString&, int32_t, bool) {
+        ADD_FAILURE() << "a card was made";
+        return true;
+    };
+    // A dialog that opens all the same is closed, so the test fails rather than waits.
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "a dialog opened";
+            dialog->reject();
+        }
+    });
+    closer.start();
+    State().SchedulingRunActive = true;
+    Select({"3"});
+    for (const char* key : {"move", "copy", "delete", "relink", "changecolour", "cartchunk", "import"}) {
+        answerer.Forget();
+        answerer.defaultAnswer = ui::vbYes;
+        answerer.inputs = {"9"};
+        cls->Calls.clear();
+        window->DoCommand(QString::fromLatin1(key));
+        EXPECT_EQ(answerer.BoxTexts(), QStringList{CurrentActionWaitText()}) << key;
+        EXPECT_TRUE(answerer.InputPrompts().isEmpty()) << key;
+        EXPECT_TRUE(cls->Calls.isEmpty()) << key << cls->Calls.join(u' ').toStdString();
+    }
+    // A listing that would correct lengths waits too; a plain one lists.
+    cls->Items[5].TotalLength = 99;
+    window->IncorrectLengths = 1;
+    window->FixDiscrepancies = 1;
+    answerer.Forget();
+    window->DoCommand(QStringLiteral("refresh"));
+    EXPECT_EQ(answerer.BoxTexts(), QStringList{CurrentActionWaitText()});
+    window->FixDiscrepancies = 0;
+    answerer.Forget();
+    window->DoCommand(QStringLiteral("refresh"));
+    EXPECT_TRUE(answerer.BoxTexts().isEmpty());
+    EXPECT_TRUE(cls->SaveOptions.isEmpty());
+    State().SchedulingRunActive = false;
+    EXPECT_EQ(cls->Items.at(5).TotalLength, 99);
+    EXPECT_EQ(Used().size(), 4);
+    EXPECT_EQ(SongReferences().size(), 3);
+}
+
+// "tick", "play" and "edit" act on the list's selected row or the grid's current item; with
+// neither, "play" and "edit" do nothing, and "tick" does nothing in the list and picks the empty
+// reference in the grid.
+TEST_F(AudioBrowserCommands, SingleItemCommandsActOnTheSelectedRowOrTheCurrentItem)
+{
+    auto players = std::make_shared<testsupport::RecordingCartPlayers>();
+    SetCartPlayers(players);
+    struct Case {
+        const char* name;
+        int32_t mode;
+        const char* item; // the selected row or current item; empty: none
+        QStringList calls;
+        const char* tag; // after "tick"; null: no pick
+    } cases[] = {
+        {"list, none", 2, "", {}, nullptr},
+        {"list, a row", 2, "5", {"EditHardDiskItem(5)", "CueCartInFreePlayer 5 -1"}, "5"},
+        {"grid, none", 0, "", {}, ""},
+        {"grid, an item", 0, "7", {"EditHardDiskItem(7)", "CueCartInFreePlayer 7 -1"}, "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->SetDisplayMode(c.mode, true);
+        window->DisplayHDItems();
+        const QString item = QString::fromLatin1(c.item);
+        if (c.mode == 2) {
+            Select(item.isEmpty() ? QStringList() : QStringList{item});
+            for (int i = 0; i < window->lvwHDItems->topLevelItemCount(); ++i)
+                if (frmAudioBrowser::RowReference(window->lvwHDItems->topLevelItem(i)) == item)
+                    window->lvwHDItems->setCurrentItem(window->lvwHDItems->topLevelItem(i));
+        } else {
+            window->SelectedItemIndex = item.isEmpty() ? 0 : 3;
+            window->SelectedReference = item;
+        }
+        window->SetHDReference(QStringLiteral("before"));
+        cls->Calls.clear();
+        players->Calls.clear();
+        window->DoCommand(QStringLiteral("edit"));
+        window->DoCommand(QStringLiteral("play"));
+        window->DoCommand(QStringLiteral("tick"));
+        EXPECT_EQ(cls->Calls + players->Calls.filter(QStringLiteral("CueCartInFreePlayer")), c.calls);
+        EXPECT_EQ(window->HDReference(), c.tag ? QString::fromLatin1(c.tag) : QStringLiteral("before"));
+        if (c.tag)
+            EXPECT_FALSE(window->Cancelled());
+    }
+    SetCartPlayers(nullptr);
+}
+
+// More than 50 rows cannot be imported with a review of each; without review they all are; the
+// grid imports its current item only.
+TEST_F(AudioBrowserCommands, TheMassImportReviewsAtMostFiftyRows)
+{
+    cls->HighestReference = 60;
+    window->txtHDRangeEnd->setText(QStringLiteral("60"));
+    FillTo(51);
+    QStringList all;
+    for (int n = 1; n <= 51; ++n)
+        all << QString::number(n);
+    QStringList made;
+    MainWindow::Services().OpenOrCreateSongCardForAudio = [&](const QString& reference, int32_t, bool review) {
+        made << reference + (review ? QStringLiteral(" reviewed") : QString());
+        return true;
+    };
+    struct Case {
+        const char* name;
+        int32_t mode;
+        bool review;
+        qsizetype cards;
+        bool warned;
+    } cases[] = {
+        {"51 reviewed", 2, true, 0, true},
+        {"51 saved", 2, false, 51, false},
+        {"grid item reviewed", 0, true, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->SetDisplayMode(c.mode, true);
+        window->DisplayHDItems();
+        if (c.mode == 2) {
+            Select(all);
+        } else {
+            window->SelectedItemIndex = 2;
+            window->SelectedReference = QStringLiteral("2");
+        }
+        made.clear();
+        answerer.Forget();
+        testsupport::WithModal([this] { window->DoCommand(QStringLiteral("import")); },
+                               [&c](QWidget* modal) {
+                                   auto* dialog = dynamic_cast<frmMassImportCarts*>(modal);
+                                   ASSERT_NE(dialog, nullptr);
+                                   dialog->optImportSongs->click();
+                                   dialog->comboSongCats->setCurrentIndex(0);
+                                   dialog->chkReviewFirst->setChecked(c.review);
+                                   dialog->cmdOK->click();
+                               });
+        EXPECT_EQ(made.size(), c.cards);
+        EXPECT_EQ(answerer.BoxTexts().contains("You cannot import AND review more than 50 carts at a time\n\nEither "
+                                               "import fewer tracks, or turn off 'Review each cart before saving'"),
+                  c.warned);
+        if (c.mode == 0) {
+            EXPECT_EQ(made, QStringList{"2 reviewed"});
+        }
+    }
 }

@@ -149,6 +149,25 @@ TEST_F(HandlerTest, ADeletionTheDatabaseRefusesFailsTheCart)
     EXPECT_TRUE(References().contains("s122=6"));
 }
 
+// A row the database silently passes over (the change or the deletion reports no error but the
+// row stays as it was) fails the cart as well, and every call returns.
+TEST_F(HandlerTest, ARowLeftAsItWasFailsTheCart)
+{
+    Exec("CREATE TRIGGER skip121 BEFORE UPDATE ON Songs WHEN OLD.ItemNumber = 121 BEGIN SELECT RAISE(IGNORE); END");
+    Exec("CREATE TRIGGER skip122 BEFORE DELETE ON Songs WHEN OLD.ItemNumber = 122 BEGIN SELECT RAISE(IGNORE); END");
+    clsHandler handler;
+    EXPECT_FALSE(handler.CartMoved(5, 9));
+    EXPECT_TRUE(References().contains("s121=5"));
+    answerer.answers = {ui::vbYes};
+    ASSERT_TRUE(handler.MassDeleteQuery());
+    answerer.defaultAnswer = ui::vbOK;
+    EXPECT_FALSE(handler.CartDeleted(6));
+    EXPECT_TRUE(References().contains("s122=6"));
+    // A cart whose rows all go still succeeds.
+    EXPECT_TRUE(handler.CartDeleted(9));
+    EXPECT_FALSE(References().contains("s120=9"));
+}
+
 TEST_F(HandlerTest, TheBlockMovePromptNamesTheItemWord)
 {
     State().HardDiskItemWord = QStringLiteral("Cart");

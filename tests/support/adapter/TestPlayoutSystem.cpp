@@ -371,7 +371,7 @@ bool TestPlayoutSystem::CopyHardDiskItem(const QString& SourceHDRef, const QStri
     m_Class->Calls << QStringLiteral("CopyHardDiskItem(%1,%2)").arg(SourceHDRef, DestHDRef);
     const int32_t source = Number(SourceHDRef);
     const int32_t dest = Number(DestHDRef);
-    if (source == 0 || dest == 0 || !Used(source))
+    if (source == 0 || dest == 0 || !Used(source) || m_Class->FailingCopies.count(source) != 0)
         return false;
     clsHardDiskItem copy = m_Class->Items.at(source);
     copy.Reference = QString::number(dest);
@@ -384,7 +384,7 @@ bool TestPlayoutSystem::MoveHardDiskItem(const QString& SourceHDRef, const QStri
     m_Class->Calls << QStringLiteral("MoveHardDiskItem(%1,%2)").arg(SourceHDRef, DestHDRef);
     const int32_t source = Number(SourceHDRef);
     const int32_t dest = Number(DestHDRef);
-    if (source == 0 || dest == 0 || !Used(source))
+    if (source == 0 || dest == 0 || !Used(source) || m_Class->FailingMoves.count(source) != 0)
         return false;
     if (source == dest)
         return true;
@@ -399,7 +399,7 @@ bool TestPlayoutSystem::DeleteHardDiskItem(const QString& HDRef, bool)
 {
     m_Class->Calls << QStringLiteral("DeleteHardDiskItem(%1)").arg(HDRef);
     const int32_t number = Number(HDRef);
-    if (number == 0)
+    if (number == 0 || m_Class->FailingDeletes.count(number) != 0)
         return false;
     m_Class->Items.erase(number);
     return true;
@@ -424,7 +424,8 @@ bool TestPlayoutSystem::CreateHardDiskItemTransportFile(const QString& HDRef, co
 bool TestPlayoutSystem::UpdateHardDiskItemCartChunk(const QString& HDRef)
 {
     m_Class->Calls << QStringLiteral("UpdateHardDiskItemCartChunk(%1)").arg(HDRef);
-    return Number(HDRef) != 0;
+    const int32_t number = Number(HDRef);
+    return number != 0 && m_Class->FailingCartChunks.count(number) == 0;
 }
 
 QString TestPlayoutSystem::PlayLogOptionsDescription() const

@@ -63,6 +63,12 @@ struct TestPlayoutSystemClass {
     // and whose reading raises error 3043 (a store that cannot be read).
     std::set<int32_t> RefusedSaves;
     std::set<int32_t> FailingReads;
+    // References whose move or copy (as the source), deletion or cart chunk rewrite fails: the
+    // call answers False and changes nothing.
+    std::set<int32_t> FailingMoves;
+    std::set<int32_t> FailingCopies;
+    std::set<int32_t> FailingDeletes;
+    std::set<int32_t> FailingCartChunks;
     // Each save's reference and flags: "<reference> full=<0|1> override=<0|1> chunk=<0|1>".
     QStringList SaveOptions;
 
