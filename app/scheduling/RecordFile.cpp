@@ -53,6 +53,11 @@ QString LocalRecordPath(const QString& path)
     return paths::TryResolve(path).value_or(QString());
 }
 
+RecordFile::RecordFile()
+{
+    vbrt::PrepareFileTable();
+}
+
 RecordFile::~RecordFile()
 {
     Close();

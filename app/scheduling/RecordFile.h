@@ -21,7 +21,7 @@ enum class RecordSharing { None, Shared, Exclusive };
 
 class RecordFile {
 public:
-    RecordFile() = default;
+    RecordFile();
     ~RecordFile();
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;

@@ -166,7 +166,5 @@ int main(int argc, char** argv)
     }
     ui::SetAnswerer(nullptr);
     State().PrimaryPlayoutSystem.reset();
-    // The part lists are closed while the file table they use still stands (at exit it may not).
-    Belvora_Cart_Routines::CloseWendralParts();
     return 0;
 }

@@ -322,6 +322,11 @@ int FileDescriptor(int fileNumber)
     return openFile(fileNumber).fd;
 }
 
+void PrepareFileTable()
+{
+    static_cast<void>(table());
+}
+
 bool IsOpen(int fileNumber)
 {
     return fileNumber >= 1 && fileNumber <= kMaxFileNumber && table()[fileNumber] != nullptr;

@@ -38,6 +38,11 @@ enum class OpenAccess { Default, Read, Write, ReadWrite };
 // the path still names the file it opened (a file renamed over it meanwhile is opened again).
 enum class OpenLock { None, Shared, LockReadWrite };
 
+// Makes the table of open files if it is not made yet. Statics are destroyed in the reverse order
+// of their making, so an object that closes its file when destroyed calls this when it is made:
+// one held in a static then goes before the table does.
+void PrepareFileTable();
+
 // The first free file number: 1 to 255 for range 0, 256 to 511 for range 1. Error 67 when none
 // is free.
 int FreeFile(int range = 0);
