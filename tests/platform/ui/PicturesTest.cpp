@@ -74,6 +74,7 @@ const std::vector<Use>& Uses()
         {"re-organiser's audition buttons",
          {20, 20},
          {"auditionitem", "auditionstart", "auditionskip", "auditionstop"}},
+        {"cart details window's play buttons", {16, 16}, {"enplay", "enstop"}},
         {"audio browser toolbars", {16, 16}, {"refresh",   "config", "song",     "link",   "grid",        "singlerow",
                                               "list",      "print",  "play",     "edit",   "new",         "logo",
                                               "relink",    "tick",   "rerun",    "stop",   "emptyhditem", "notes",
