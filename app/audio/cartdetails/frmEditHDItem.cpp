@@ -767,6 +767,7 @@ void frmEditHDItem::Form_Load()
     QPalette face = txtRecordNumber->palette();
     face.setColor(QPalette::Base, ui::ColourFromNumber(ui::kSystemColourFlag | ui::scButtonFace));
     txtRecordNumber->setPalette(face);
+    txtMusicTitle_Change();
 }
 
 void frmEditHDItem::FillLists()
@@ -990,6 +991,7 @@ void frmEditHDItem::LoadCartInformation()
         const CartDetailsRules::LoopBoxes loop = CartDetailsRules::LoopBoxesOf(cart.LoopWord);
         chkLoop->setChecked(loop.Loop);
         txtMaxLoop->setText(loop.Count);
+        txtMaxLoop_Change();
         chkMaxLoop->setChecked(loop.MaxLoop);
         chkLoopJump->setChecked(loop.LoopJump);
         // 4.8
@@ -1059,6 +1061,7 @@ void frmEditHDItem::LoadCartInformation()
     // 14.
     IsLoading = false;
     chkLoop_Click();
+    txtMusicTitle_Change();
 }
 
 void frmEditHDItem::comboContentType_Click()
@@ -1083,13 +1086,6 @@ void frmEditHDItem::SetEnabledColour(QWidget* control, bool enabled)
     palette.setColor(QPalette::Base, ui::ColourFromNumber(ui::kSystemColourFlag |
                                                           (enabled ? ui::scWindowBackground : ui::scButtonFace)));
     control->setPalette(palette);
-}
-
-void frmEditHDItem::SetMarkerBox(QLineEdit* box, float seconds)
-{
-    const QString text = GeneralFunctions::SecondsToTimeText(seconds, kTimeLayout);
-    if (box->text() != text && box->displayText() != text)
-        box->setText(text);
 }
 
 // ---- Activation, OK, Cancel, closing -------------------------------------------------------------

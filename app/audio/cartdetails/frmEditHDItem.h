@@ -34,6 +34,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -43,6 +44,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
+namespace CartDetailsRules {
+struct CartDetailsEntry;
+}
 namespace rtf {
 class RichTextBox;
 }
@@ -371,12 +375,27 @@ private:
     // Enables a list or box and gives it the window background, or disables it with the button
     // face.
     static void SetEnabledColour(QWidget* control, bool enabled);
+    // Seeks the preview player to a place in the file (the player counts from the audio start).
+    void SeekInFile(float seconds);
+    // The shared shape of the timing and hook Set buttons, and of the two loop Set buttons.
+    void SetMarkerButton(float& marker, int16_t change, float seekBefore, bool seek, int32_t playerMarker,
+                         bool clampToAudio);
+    void SetLoopButton(bool start);
+    // Select-all on focus (and the OK default while the web notes have the focus).
+    void SelectOnFocus(QWidget* control, bool focusIn);
+    // What Apply reads from the controls and the window state.
+    CartDetailsRules::CartDetailsEntry Entry() const;
+    // The colour dialog for the description lines' text or back colour.
+    void ChooseDescriptionColour(QPalette::ColorRole role);
+    // Enter and Escape in the description lines; true when used.
+    bool DescriptionKey(QWidget* control, QKeyEvent* key);
 
     int32_t m_EditCartNumber = 0;
     QPointer<QObject> m_callbackGuard;
     bool m_callbackIsObject = false;
     bool m_applyRefused = false;
     bool m_closingByCommand = false;
+    bool m_settingBoxes = false;
     std::vector<PreviewStripBox> m_previewBoxes;
     QMdiSubWindow* m_frame = nullptr;
     bool m_placed = false;
