@@ -182,8 +182,8 @@ void frmEditHDItem::cmdMovePicUp_Click()
     const int row = listPictures->currentRow();
     imgPicture->clear();
     LastPicName.clear();
-    if (row >= 1 && cartdetails::SwapPictures(m_EditCartNumber, static_cast<int16_t>(row + 1),
-                                              static_cast<int16_t>(row)))
+    if (row >= 1 &&
+        cartdetails::SwapPictures(m_EditCartNumber, static_cast<int16_t>(row + 1), static_cast<int16_t>(row)))
         listPictures->setCurrentRow(row - 1);
     UpdatePictures();
 }
@@ -305,8 +305,8 @@ void frmEditHDItem::duzip_UnZipMinorStatus(const QString& ItemName, int Percent,
         return;
     status->lblMinor->setText(ItemName);
     status->MinorProgress(static_cast<int16_t>(std::clamp(Percent, 0, 100)));
-    status->MajorProgress(
-        static_cast<int16_t>(audiobrowser::ZipOverallPercent({ZipFileIndex, ZipFileCount}, std::clamp(Percent, 0, 100))));
+    status->MajorProgress(static_cast<int16_t>(
+        audiobrowser::ZipOverallPercent({ZipFileIndex, ZipFileCount}, std::clamp(Percent, 0, 100))));
     Cancel = status->CancelOption;
 }
 

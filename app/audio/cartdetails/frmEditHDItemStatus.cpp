@@ -70,8 +70,8 @@ void frmEditHDItem::PlayerStatusNotice(int32_t code, int16_t player, int32_t inf
         if (!lblAudioPosition->text().isEmpty())
             lblAudioPosition->clear();
         UpdateButtonStatus();
-        for (QWidget* w : {static_cast<QWidget*>(cmdRecord), static_cast<QWidget*>(cmdEdit),
-                           static_cast<QWidget*>(cmdImport)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(cmdRecord), static_cast<QWidget*>(cmdEdit), static_cast<QWidget*>(cmdImport)})
             w->setEnabled(true);
         return;
     case pnCartLoaded:
@@ -79,8 +79,8 @@ void frmEditHDItem::PlayerStatusNotice(int32_t code, int16_t player, int32_t inf
             return;
         UpdateButtonStatus();
         if (PlayerHoldsCart()) {
-            for (QWidget* w : {static_cast<QWidget*>(cmdRecord), static_cast<QWidget*>(cmdEdit),
-                               static_cast<QWidget*>(cmdImport)})
+            for (QWidget* w :
+                 {static_cast<QWidget*>(cmdRecord), static_cast<QWidget*>(cmdEdit), static_cast<QWidget*>(cmdImport)})
                 w->setEnabled(false);
             HookHighlighted = false;
         }
@@ -89,10 +89,10 @@ void frmEditHDItem::PlayerStatusNotice(int32_t code, int16_t player, int32_t inf
         pnlPreviewBorder->show();
         pnlPreviewBorder->raise();
         pnlRecordingLevels->hide();
-        for (QWidget* w : {static_cast<QWidget*>(cmdRecord), static_cast<QWidget*>(cmdEdit),
-                           static_cast<QWidget*>(cmdImport), static_cast<QWidget*>(cmdOK),
-                           static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdApply),
-                           static_cast<QWidget*>(cmdDelete), static_cast<QWidget*>(chkAutoPreview)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(cmdRecord), static_cast<QWidget*>(cmdEdit), static_cast<QWidget*>(cmdImport),
+              static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdApply),
+              static_cast<QWidget*>(cmdDelete), static_cast<QWidget*>(chkAutoPreview)})
             w->setEnabled(true);
         if (info == m_EditCartNumber && m_EditCartNumber != 0) {
             const float recorded = RecorderState().LastRecordedLength;
@@ -100,7 +100,8 @@ void frmEditHDItem::PlayerStatusNotice(int32_t code, int16_t player, int32_t inf
                 EditAudioLength = static_cast<float>(cartdetails::StoppedRecordingLength(recorded));
             } else {
                 // Thrown away: the cart kept its audio and record; show them again.
-                const QString audio = paths::TryResolve(GetCartAudioFileName(m_EditCartNumber, false)).value_or(QString());
+                const QString audio =
+                    paths::TryResolve(GetCartAudioFileName(m_EditCartNumber, false)).value_or(QString());
                 EditAudioLength = audio.isEmpty() ? 0.0f : MultimediaAPI::GetWaveFileDuration(audio);
                 CartRecord stored;
                 if (ReadCartRecord(stored, m_EditCartNumber) == 0) {
@@ -137,10 +138,10 @@ void frmEditHDItem::PlayerStatusNotice(int32_t code, int16_t player, int32_t inf
             picRecordingTriggerLevel->hide();
         }
         ExtroSetByUser = false;
-        for (QWidget* w : {static_cast<QWidget*>(cmdEdit), static_cast<QWidget*>(cmdImport),
-                           static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel),
-                           static_cast<QWidget*>(cmdApply), static_cast<QWidget*>(cmdDelete),
-                           static_cast<QWidget*>(chkAutoPreview)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(cmdEdit), static_cast<QWidget*>(cmdImport), static_cast<QWidget*>(cmdOK),
+              static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdApply), static_cast<QWidget*>(cmdDelete),
+              static_cast<QWidget*>(chkAutoPreview)})
             w->setEnabled(false);
         return;
     case pnRecordingRuns:
@@ -183,7 +184,8 @@ void frmEditHDItem::PlayerStatusNotice(int32_t code, int16_t player, int32_t inf
         if (lineAudioPosition->isHidden())
             lineAudioPosition->show();
         if (length > 0) {
-            const auto twips = static_cast<int32_t>(std::lround(std::clamp(position / length, 0.0f, 1.0f) * StripWidth()));
+            const auto twips =
+                static_cast<int32_t>(std::lround(std::clamp(position / length, 0.0f, 1.0f) * StripWidth()));
             lineAudioPosition->setGeometry(LineX(picPreview, lineAudioPosition, twips), 0, 1, picPreview->height());
         }
         const bool inHook = EditHookStart <= position && position <= EditHookEnd;
@@ -252,7 +254,7 @@ void frmEditHDItem::DrawRecordingLevels()
         }
         const cartdetails::LevelBoxes boxes =
             cartdetails::LevelBarBoxes(v, static_cast<int32_t>(ui::PixelsToTwipsX(size.width())),
-                                      static_cast<int32_t>(ui::PixelsToTwipsY(size.height())));
+                                       static_cast<int32_t>(ui::PixelsToTwipsY(size.height())));
         {
             QPainter painter(&picture);
             const int top = ui::TwipsToPixelsY(15);
@@ -282,8 +284,8 @@ void frmEditHDItem::UpdateRecordingSpace()
     format.SamplesPerSec = static_cast<uint32_t>(std::max(0, s.KHz));
     MultimediaAPI::GetAudioFormatDescription(format, true);
     const int16_t part = GetCartPart(m_EditCartNumber);
-    const QString folder = part >= 1 && part <= kWendralPartCount ? WendralParts()[static_cast<size_t>(part)].Folder
-                                                                  : QString();
+    const QString folder =
+        part >= 1 && part <= kWendralPartCount ? WendralParts()[static_cast<size_t>(part)].Folder : QString();
     const uint64_t free = GeneralFunctions::GetDiskFreeSpace(folder, GeneralFunctions::dsFreeBytesAvailable);
     const QString caption = cartdetails::RecordingSpaceCaption(free, format.AvgBytesPerSec);
     if (lblHdSpace->text() != caption)

@@ -14,13 +14,13 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QImage>
-#include <QMap>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -265,7 +265,8 @@ TEST_F(CartDetailsFilesTest, PicturesAreAddedMovedAndRemoved)
     f.listPictures->setCurrentRow(2);
     Answers().answers << ui::vbYes;
     f.cmdClearPic_Click();
-    EXPECT_TRUE(Answers().BoxTexts().last().contains("moving the other pictures up")) << Answers().BoxTexts().last().toStdString();
+    EXPECT_TRUE(Answers().BoxTexts().last().contains("moving the other pictures up"))
+        << Answers().BoxTexts().last().toStdString();
     EXPECT_EQ(PictureContents(kCart, 4), QStringList({"picture 1", "photo a.jpg", "photo b.jpg", "photo c.jpg"}))
         << "every picture back in its place";
     EXPECT_EQ(Entries().size(), 4);

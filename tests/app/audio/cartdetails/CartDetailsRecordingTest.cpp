@@ -190,6 +190,7 @@ TEST_F(CartDetailsRecordingTest, LevelsAreDrawnAsTheyCome)
     const int y = left.height() / 2;
     EXPECT_EQ(QColor(left.pixel(left.width() / 2, y)), QColor(0, 204, 0));
     EXPECT_EQ(QColor(left.pixel(static_cast<int>(left.width() * 0.9), y)), QColor(255, 0, 0));
+    testsupport::SaveWindowShot(f, "cartdetails-levels");
     RecorderState().LeftLevel = 1;
     f.DrawRecordingLevels();
     const QImage cleared = f.picRecorderLeftLevel->pixmap().toImage();
