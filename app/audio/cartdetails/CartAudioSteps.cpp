@@ -50,11 +50,11 @@ void StoreEditor(const QString& path)
 
 QString ChooseAudioEditor()
 {
-    const QString configured = WendralSettings().AudioEditor;
+    QString configured = WendralSettings().AudioEditor;
     if (!configured.isEmpty()) {
         if (GeneralFunctions::FileCanBeOpened(configured))
             return configured;
-        const QString found = Belvora_Functions::GetAudioEditorPath(configured);
+        QString found = Belvora_Functions::GetAudioEditorPath(configured);
         if (!found.isEmpty() && found != configured &&
             AskToUse(QStringLiteral("The Audio Editor you have chosen could not be found, however the following "
                                     "editor has been found on this computer:"),
@@ -64,7 +64,7 @@ QString ChooseAudioEditor()
         }
         return configured;
     }
-    const QString found = Belvora_Functions::GetAudioEditorPath(configured);
+    QString found = Belvora_Functions::GetAudioEditorPath(configured);
     if (!found.isEmpty() &&
         AskToUse(QStringLiteral("You have not specified an Audio Editor, however the following editor has been found "
                                 "on this computer:"),

@@ -31,8 +31,7 @@ protected:
     void SetUp() override
     {
         rig.AddShortCart(kCart, 2.0f);
-        CartRecord empty = BlankCart();
-        rig.AddCart(kEmptyCart, empty, 0);
+        rig.AddCart(kEmptyCart, BlankCart(), 0);
         rig.Open();
     }
     CartRecord Stored(int32_t cart) const

@@ -57,7 +57,7 @@ protected:
     // arguments, one a line.
     QString Editor(double seconds)
     {
-        const QString script = testsupport::TestPath("editor.sh");
+        QString script = testsupport::TestPath("editor.sh");
         QByteArray body = "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" +
                           QFile::encodeName(testsupport::TestPath("editor-args")) + "'\n";
         if (seconds > 0)
