@@ -6,6 +6,8 @@
 #include "controls/player/GlissRecorder.h"
 #include "tests/app/audio/CartPlayerRig.h"
 
+#include <QLayout>
+
 #include <memory>
 
 namespace cartdetailstest {
@@ -33,6 +35,8 @@ public:
         Belvora_Audio::RecorderState().Recorder = recorder.get();
         window = std::make_unique<frmEditHDItem>();
         window->resize(720, 560);
+        if (window->layout())
+            window->layout()->activate(); // the controls take their sizes, as on the screen
         window->SetEditCartNumber(cart);
         window->LoadCartInformation();
         window->UpdateButtonStatus(); // as the first activation does
