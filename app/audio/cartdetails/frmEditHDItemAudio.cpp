@@ -12,6 +12,7 @@
 #include "app/playout/Belvora_Cart_SideFiles.h"
 #include "app/playout/CartPlayerTable.h"
 #include "platform/audio/WaveChunks.h"
+#include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 
@@ -66,7 +67,8 @@ void frmEditHDItem::cmdEdit_Click()
         ui::MsgBox(QStringLiteral("The recording cart player is not available to edit with"), ui::vbInformation);
         return;
     }
-    const int16_t locked = cartdetails::EditorLockedPlayer(s.LockPlayerWhenRecording, s.TotalNumberCartPlayers);
+    const int16_t locked = cartdetails::EditorLockedPlayer(
+        s.LockPlayerWhenRecording, s.TotalNumberCartPlayers > 0 ? s.TotalNumberCartPlayers : PlayerCount());
     LockPlayer(locked);
 
     const QString audio = cartdetails::CartAudioLocalPath(cart);
@@ -81,7 +83,9 @@ void frmEditHDItem::cmdEdit_Click()
         // The cart's file is the editor's one argument, as it stands (no shell, no quotes).
         GeneralFunctions::ProcessInformation started;
         const int32_t step = std::max<int32_t>(1, s.AudioEditorPriority) * 100;
-        GeneralFunctions::RunProgramAndWait(editor, {audio.trimmed()}, 0, GeneralFunctions::waitWhileProcessingEvents,
+        // A path stored in Windows form names its program through the drive map.
+        const QString program = paths::TryResolve(editor.trimmed()).value_or(editor.trimmed());
+        GeneralFunctions::RunProgramAndWait(program, {audio.trimmed()}, 0, GeneralFunctions::waitWhileProcessingEvents,
                                             kShowMaximised, true, started, step);
     }
     UnlockPlayer(locked);

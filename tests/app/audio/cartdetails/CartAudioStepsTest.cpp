@@ -6,10 +6,12 @@
 #include "app/audio/cartdetails/CartAudioSteps.h"
 
 #include "app/common/ProgramState.h"
+#include "app/common/Registry.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "platform/inifile/IniFile.h"
 #include "tests/app/audio/CartPlayerRig.h"
 #include "tests/platform/audio/AudioTestSupport.h"
+#include "tests/support/SystemPython.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -151,10 +153,58 @@ TEST_F(CartAudioStepsTest, AnEditorIsChosenWithoutAQuestionWhenNothingElseIsFoun
     EXPECT_TRUE(rig.Answers().BoxTexts().isEmpty());
 
     EXPECT_EQ(EditorCheckedPlayer(0, 2), 2);
+    EXPECT_EQ(EditorLockedPlayer(0, -1), 0) << "no players";
     EXPECT_EQ(EditorLockedPlayer(0, 4), 4);
     EXPECT_EQ(EditorCheckedPlayer(3, 2), 3);
     EXPECT_EQ(EditorLockedPlayer(3, 4), 3);
     EXPECT_EQ(EditorCheckedPlayer(0, 0), 1);
+}
+
+TEST_F(CartAudioStepsTest, AnEditorFoundOnTheComputerIsStoredWhenTheUserTakesIt)
+{
+    // An editor the search finds through the machine's registry.
+    const QString folder = testsupport::TestPath("CoolPro");
+    QDir().mkpath(folder);
+    rig.Store().WriteRaw(folder + "/COOLPRO.EXE", "#!/bin/sh\n");
+    const QString found = folder + "\\COOLPRO.EXE"; // as the search names it
+    ASSERT_TRUE(Registry::SaveRegString(Registry::HKEY_LOCAL_MACHINE, "Software\\Syntrillium\\CEPro", "MAINDIR", folder,
+                                        QString()));
+    State().ProfileIniFile = rig.Store().ProfileIni();
+
+    struct Case {
+        const char* configured;
+        int answer;
+        const char* firstLine;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"", ui::vbNo, "You have not specified an Audio Editor, however the following editor has been found", false},
+        {"/gone/editor", ui::vbNo, "The Audio Editor you have chosen could not be found, however", false},
+        {"/gone/editor", ui::vbYes, "The Audio Editor you have chosen could not be found, however", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.configured) + (c.taken ? " taken" : " refused"));
+        WendralSettings().AudioEditor = c.configured;
+        rig.Answers().Forget();
+        rig.Answers().answers << c.answer;
+        EXPECT_EQ(ChooseAudioEditor(), c.taken ? found : QString(c.configured));
+        ASSERT_EQ(rig.Answers().BoxTexts().size(), 1);
+        const QString asked = rig.Answers().BoxTexts().first();
+        EXPECT_TRUE(asked.startsWith(c.firstLine)) << asked.toStdString();
+        EXPECT_TRUE(asked.contains("\n\n" + found + "\n\nDo you want to use it?"));
+        EXPECT_EQ(WendralSettings().AudioEditor, c.taken ? found : QString(c.configured));
+    }
+    // What the profile now holds, as Python's configparser reads it.
+    const QString script = "import configparser,sys\n"
+                           "c=configparser.ConfigParser(interpolation=None)\n"
+                           "c.read(sys.argv[1])\n"
+                           "print(c['FileLocations']['AudioEditor'])\n"
+                           "print(c['FileLocations']['SampleEditor'])\n";
+    const QStringList lines =
+        audiotest::Tool(testsupport::SystemPython(), {"-c", script, rig.Store().ProfileIni()}).split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], found);
+    EXPECT_EQ(lines[1], folder + "/COOLPRO.EXE") << "the short form is the local path here";
 }
 
 } // namespace

@@ -121,8 +121,12 @@ TEST_F(CartDetailsFilesTest, TheEditorShortensTheCartsAudio)
     Editor(2.0);
     ASSERT_TRUE(LoadCart(1, kCart, 100));
     ASSERT_TRUE(LoadCart(2, kCart, 100));
+    w.rig.Log().Lines.clear();
     f.cmdEdit_Click();
     EXPECT_EQ(EditorArguments(), QStringList({w.rig.AudioFile(kCart)})) << "the file as its one argument";
+    ASSERT_EQ(w.rig.Log().Of(pnPlayerLocked).size(), 1);
+    EXPECT_TRUE(w.rig.Log().Of(pnPlayerLocked).first().startsWith("160 2 ")) << "the last player, while editing";
+    EXPECT_EQ(w.rig.Log().Of(pnPlayerUnlocked).size(), 1);
     EXPECT_EQ(CartPlayerTable()[1].State, cpsEmpty) << "ejected before the editor started";
     EXPECT_EQ(CartPlayerTable()[2].State, cpsEmpty) << "ejected, locked and unlocked again";
     EXPECT_TRUE(f.isEnabled());

@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "tests/support/WindowShots.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -180,6 +181,8 @@ TEST_F(CartDetailsRecordingTest, LevelsAreDrawnAsTheyCome)
 {
     frmEditHDItem& f = Window();
     StartFromWindow();
+    f.show(); // the level panel in place of the strip takes its size, as on the screen
+    QApplication::processEvents();
     RecorderState().LeftLevel = 80;
     RecorderState().RightLevel = 50;
     f.DrawRecordingLevels();
