@@ -9,6 +9,7 @@
 #include "app/playout/CartPlayerTable.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/platform/audio/AudioTestSupport.h"
+#include "tests/support/SystemPython.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowShots.h"
 
@@ -335,6 +336,22 @@ TEST_F(CartDetailsFilesTest, TransportFilesAreWrittenWholeAndReadBack)
     window->cmdImportTransport_Click();
     EXPECT_FLOAT_EQ(w.Stored(kEmptyCart).AudioLength, imported);
     EXPECT_TRUE(QFileInfo::exists(w.rig.AudioFile(kEmptyCart)));
+
+    // A hostile archive (an entry climbing out of the folder) is refused before anything is written.
+    const QString hostile = testsupport::TestPath("hostile.zip");
+    const QString maker = "import zipfile,sys\n"
+                          "z=zipfile.ZipFile(sys.argv[1],'w')\n"
+                          "z.writestr('BLV00007.WAV',open(sys.argv[2],'rb').read())\n"
+                          "z.writestr('../escaped.txt','out of the folder')\n"
+                          "z.close()\n";
+    audiotest::Tool(testsupport::SystemPython(), {"-c", maker, hostile, w.rig.AudioFile(kCart)}, &rc);
+    ASSERT_EQ(rc, 0);
+    Answers().answers << ui::vbYes;
+    Answers().files << testsupport::Reply(hostile);
+    window->cmdImportTransport_Click();
+    EXPECT_FLOAT_EQ(w.Stored(kEmptyCart).AudioLength, imported) << "the cart is as it was";
+    EXPECT_TRUE(QFileInfo::exists(w.rig.AudioFile(kEmptyCart)));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(w.rig.Store().PartFolder(1)).absolutePath() + "/escaped.txt"));
 }
 
 TEST_F(CartDetailsFilesTest, ZipProgressCountsTheFiles)
