@@ -13,6 +13,8 @@
 #include "app/playout/BelvoraCartItems.h"
 #include "app/playout/CartPlayerTable.h"
 #include "app/playout/HardwareAPI.h"
+#include "app/playout/clsBelvorav2.h"
+#include "app/playout/clsBelvorav3.h"
 #include "platform/rtf/RichTextBox.h"
 #include "tests/app/audio/CartPlayerRig.h"
 #include "tests/platform/audio/AudioTestSupport.h"
@@ -144,6 +146,31 @@ TEST_F(CartDetailsWindowTest, OpensOneWindowPerCartAndTenAtMost)
         QStringLiteral("You cannot have more than 10 Edit windows open simultaneously")));
     // A cart already open is still found with ten windows open.
     EXPECT_EQ(Open(), window);
+}
+
+TEST_F(CartDetailsWindowTest, BothVersionsOfTheAdaptersOpenTheWindow)
+{
+    // The audio browser's information click: the handle, then the kind of information.
+    clsBelvorav3 three;
+    const std::shared_ptr<iEditHardDiskItem> handle = three.EditHardDiskItem(QString::number(kCart), &callback, true);
+    ASSERT_NE(handle, nullptr);
+    handle->EditInformation(ehdNotes);
+    ASSERT_EQ(frmEditHDItem::OpenWindows().size(), 1U);
+    frmEditHDItem* window = frmEditHDItem::OpenWindows().front();
+    EXPECT_EQ(window->tbsCartDetails->currentIndex(), 2);
+    EXPECT_TRUE(window->isVisible());
+    clsBelvorav2 two;
+    EXPECT_NE(two.EditHardDiskItem(QString::number(kCart + 1), nullptr, false), nullptr);
+    EXPECT_EQ(frmEditHDItem::OpenWindows().size(), 2U);
+
+    // A cart of compressed audio is refused before a window is made.
+    CartRecord compressed = Stored(kCart + 2);
+    compressed.FileType = 1;
+    ASSERT_EQ(WriteCartRecord(compressed, kCart + 2, true, false), 0);
+    EXPECT_EQ(three.EditHardDiskItem(QString::number(kCart + 2), nullptr, false), nullptr);
+    EXPECT_TRUE(
+        rig.Answers().BoxTexts().join('\n').contains(QStringLiteral("becuase it uses a non-WAV audio file format")));
+    EXPECT_EQ(frmEditHDItem::OpenWindows().size(), 2U);
 }
 
 TEST_F(CartDetailsWindowTest, TheHandleOutlivesItsWindow)
