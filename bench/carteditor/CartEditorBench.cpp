@@ -11,6 +11,7 @@
 #include "platform/audio/AudioDevices.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/vbrt/HolderResets.h"
 #include "tests/support/cartstore/CartStoreFixture.h"
 
 #include <QApplication>
@@ -111,6 +112,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The program's holders (the picture cache among them) go while the application still lives.
+    vbrt::ResetProgramHolders();
     g_store.reset();
     g_folder.reset();
     return 0;
