@@ -311,7 +311,8 @@ CartRecord BuildCartRecord(const CartDetailsEntry& e, const CartRecord& stored)
                                      &cart.HookEndHW};
     for (size_t i = 0; i < tests.size(); ++i) {
         const HardwareChoice& choice = e.Hardware[i];
-        *tests[i] = choice.Line > 0 ? PackHardwareTest(choice.Line, std::clamp<int32_t>(choice.State, 0, 3)) : 0;
+        *tests[i] =
+            choice.Line > 0 ? PackHardwareTest(choice.Line, std::clamp<int32_t>(choice.State, 0, 3)) : int16_t{0};
     }
     cart.LastPlay = stored.LastPlay;
     cart.LastPlayLocation = stored.LastPlayLocation;
@@ -346,8 +347,8 @@ bool InternetSectionWanted(const CartDetailsEntry& e)
 
 QString CopiedPerformer(const QString& line2, const QString& line3, const QString& current)
 {
-    const QString two = line2.trimmed();
-    const QString three = line3.trimmed();
+    QString two = line2.trimmed();
+    QString three = line3.trimmed();
     if (!two.isEmpty())
         return three.isEmpty() ? two : two + QStringLiteral(" / ") + three;
     if (!three.isEmpty())

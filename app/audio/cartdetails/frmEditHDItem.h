@@ -9,12 +9,12 @@
 // (frmEditHDItemApply.cpp); recording, the outside editor, imports, pictures, transport files,
 // deletion and erasing the last plays change the cart's files at once.
 //
-// Sources, by area: frmEditHDItem.cpp (layout, lists, opening, loading, OK, Cancel, keys),
-// frmEditHDItemApply.cpp (saving and the field-editing aids), frmEditHDItemMarkers.cpp (markers,
-// preview strip, audition), frmEditHDItemStatus.cpp (player and recorder notices, button states),
-// frmEditHDItemAudio.cpp (outside editor, audio import, recording), frmEditHDItemPictures.cpp
-// (pictures, transport files, deletion, last plays). The rules that need no window are in
-// CartDetailsRules.h.
+// Sources, by area: frmEditHDItem.cpp (lists, opening, loading, OK, Cancel), frmEditHDItemLayout.cpp
+// (the controls and their places), frmEditHDItemApply.cpp (saving and the field-editing aids),
+// frmEditHDItemMarkers.cpp (markers, preview strip, audition, the keys the window sees first),
+// frmEditHDItemStatus.cpp (player and recorder notices, button states), frmEditHDItemAudio.cpp
+// (outside editor, audio import, recording), frmEditHDItemPictures.cpp (pictures, transport
+// files, deletion, last plays). The rules that need no window are in CartDetailsRules.h.
 //
 // While it is open the window hears every cart player and recorder notice and drives one cart
 // player (EditPlayer) for audition, previews and marker setting.

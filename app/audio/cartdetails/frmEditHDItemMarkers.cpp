@@ -507,7 +507,7 @@ bool frmEditHDItem::eventFilter(QObject* watched, QEvent* event)
         SelectOnFocus(widget, true);
     else if (event->type() == QEvent::FocusOut && widget)
         SelectOnFocus(widget, false);
-    if (event->type() == QEvent::KeyPress && widget && isAncestorOf(widget)) {
+    if (event->type() == QEvent::KeyPress && widget && (widget == this || isAncestorOf(widget))) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (DescriptionKey(widget, key))
             return true;

@@ -13,6 +13,8 @@
 #include "app/playout/BelvoraCartItems.h"
 #include "app/playout/CartPlayerTable.h"
 #include "app/playout/HardwareAPI.h"
+#include "app/playout/clsBelvorav2.h"
+#include "app/playout/clsBelvorav3.h"
 #include "platform/rtf/RichTextBox.h"
 #include "tests/app/audio/CartPlayerRig.h"
 #include "tests/platform/audio/AudioTestSupport.h"
@@ -146,6 +148,31 @@ TEST_F(CartDetailsWindowTest, OpensOneWindowPerCartAndTenAtMost)
     EXPECT_EQ(Open(), window);
 }
 
+TEST_F(CartDetailsWindowTest, BothVersionsOfTheAdaptersOpenTheWindow)
+{
+    // The audio browser's information click: the handle, then the kind of information.
+    clsBelvorav3 three;
+    const std::shared_ptr<iEditHardDiskItem> handle = three.EditHardDiskItem(QString::number(kCart), &callback, true);
+    ASSERT_NE(handle, nullptr);
+    handle->EditInformation(ehdNotes);
+    ASSERT_EQ(frmEditHDItem::OpenWindows().size(), 1U);
+    frmEditHDItem* window = frmEditHDItem::OpenWindows().front();
+    EXPECT_EQ(window->tbsCartDetails->currentIndex(), 2);
+    EXPECT_TRUE(window->isVisible());
+    clsBelvorav2 two;
+    EXPECT_NE(two.EditHardDiskItem(QString::number(kCart + 1), nullptr, false), nullptr);
+    EXPECT_EQ(frmEditHDItem::OpenWindows().size(), 2U);
+
+    // A cart of compressed audio is refused before a window is made.
+    CartRecord compressed = Stored(kCart + 2);
+    compressed.FileType = 1;
+    ASSERT_EQ(WriteCartRecord(compressed, kCart + 2, true, false), 0);
+    EXPECT_EQ(three.EditHardDiskItem(QString::number(kCart + 2), nullptr, false), nullptr);
+    EXPECT_TRUE(
+        rig.Answers().BoxTexts().join('\n').contains(QStringLiteral("becuase it uses a non-WAV audio file format")));
+    EXPECT_EQ(frmEditHDItem::OpenWindows().size(), 2U);
+}
+
 TEST_F(CartDetailsWindowTest, TheHandleOutlivesItsWindow)
 {
     const std::shared_ptr<iEditHardDiskItem> handle =
@@ -203,6 +230,7 @@ TEST_F(CartDetailsWindowTest, LoadsABlankCartAndALoopWordOfZero)
 {
     CartRecord cart = Stored();
     cart.LoopWord = 0;
+    cart.EndType = 3; // no such end type
     ASSERT_EQ(WriteCartRecord(cart, kCart, true, false), 0);
     frmEditHDItem* window = Open();
     ASSERT_NE(window, nullptr);
@@ -211,6 +239,7 @@ TEST_F(CartDetailsWindowTest, LoadsABlankCartAndALoopWordOfZero)
     EXPECT_TRUE(window->chkLoopJump->isChecked());
     EXPECT_EQ(window->txtMaxLoop->text(), QStringLiteral("10"));
     EXPECT_EQ(window->EditLoopWord, 10);
+    EXPECT_EQ(window->imgComboEndType->currentText(), QStringLiteral("Not Specified"));
     EXPECT_EQ(window->comboContentType->currentData().toInt(), 2);
     EXPECT_FALSE(window->comboMusCategory->isEnabled());
     EXPECT_EQ(window->listCopyrightCode->currentIndex(), 0);
@@ -486,9 +515,32 @@ TEST_F(CartDetailsWindowTest, DraggingABoundaryOnTheStrip)
     EXPECT_EQ(window->DragMarker, 0);
     EXPECT_GT(window->EditIntroEnd, 5.0f);
     EXPECT_LT(window->EditIntroEnd, window->EditExtro);
-    // A press away from the boundaries drags nothing.
-    window->picPreview_MouseDown(1, 1, 10);
+    // A press away from the boundaries drags nothing, and its release auditions nothing.
+    window->chkAutoPreview->setChecked(true);
+    window->picPreview_MouseDown(1, 700, 10);
     EXPECT_EQ(window->DragMarker, 0);
+    window->picPreview_MouseUp(1, 700, 10);
+    EXPECT_EQ(rig.Rec(window->EditPlayer).State, cpsEmpty);
+    // A click on a boundary without moving auditions from 2 s before its marker.
+    window->picPreview_MouseDown(1, window->IntroEndX, 10);
+    EXPECT_EQ(window->DragMarker, 3);
+    window->picPreview_MouseUp(1, window->IntroEndX, 10);
+    EXPECT_EQ(rig.Rec(window->EditPlayer).CartNumber, kCart);
+    EXPECT_EQ(rig.Rec(window->EditPlayer).State, cpsPlaying);
+    EXPECT_FLOAT_EQ(rig.Rec(window->EditPlayer).Cart.IntroEnd, window->EditIntroEnd);
+}
+
+TEST_F(CartDetailsWindowTest, CtrlTabWalksTheTabsAround)
+{
+    frmEditHDItem* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->tbsCartDetails->setCurrentIndex(0);
+    EXPECT_TRUE(window->Form_KeyDown(9, 3));
+    EXPECT_EQ(window->tbsCartDetails->currentIndex(), 6);
+    EXPECT_TRUE(window->Form_KeyDown(9, 2));
+    EXPECT_EQ(window->tbsCartDetails->currentIndex(), 0);
+    EXPECT_FALSE(window->Form_KeyDown(9, 0));
+    EXPECT_EQ(window->tbsCartDetails->currentIndex(), 0);
 }
 
 TEST_F(CartDetailsWindowTest, EditInformationBringsTheKindForward)
