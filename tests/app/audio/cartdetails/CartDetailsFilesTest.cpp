@@ -275,8 +275,7 @@ TEST_F(CartDetailsFilesTest, PicturesAreAddedMovedAndRemoved)
     EXPECT_EQ(PictureContents(kCart, 4), QStringList({"picture 1", "photo a.jpg", "photo b.jpg", "photo c.jpg"}))
         << "every picture back in its place";
     EXPECT_EQ(Entries().size(), 4);
-    f.tbsCartDetails->setCurrentIndex(5);
-    testsupport::SaveWindowShot(f, "cartdetails-pictures");
+    w.Shoot("cartdetails-pictures", 5);
 }
 
 TEST_F(CartDetailsFilesTest, PicturesOfAnotherExtensionComeFromBitmaps)
@@ -405,8 +404,7 @@ TEST_F(CartDetailsFilesTest, LastPlaysAreErasedOnce)
     EXPECT_FALSE(f.cmdEraseLastPlays->isEnabled());
     EXPECT_EQ(w.Stored(kCart).LastPlay, (std::array<double, 5>{}));
     EXPECT_EQ(w.Stored(kCart).LastPlayLocation, (std::array<int16_t, 5>{}));
-    f.tbsCartDetails->setCurrentIndex(6);
-    testsupport::SaveWindowShot(f, "cartdetails-other");
+    w.Shoot("cartdetails-other", 6);
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST_F(CartDetailsRecordingTest, ARecordingIsFollowedIntoTheCartAndKept)
     f.EditExtro = 0.75f;
     w.rig.Advance(600);
     EXPECT_FLOAT_EQ(f.EditExtro, 0.75f);
-    testsupport::SaveWindowShot(f, "cartdetails-recording");
+    w.Shoot("cartdetails-recording");
 
     w.rig.Answers().AnswerBoxesContaining("Do you want to save the audio", ui::vbYes);
     f.cmdRecord_Click();
@@ -193,7 +193,7 @@ TEST_F(CartDetailsRecordingTest, LevelsAreDrawnAsTheyCome)
     const int y = left.height() / 2;
     EXPECT_EQ(QColor(left.pixel(left.width() / 2, y)), QColor(0, 204, 0));
     EXPECT_EQ(QColor(left.pixel(static_cast<int>(left.width() * 0.9), y)), QColor(255, 0, 0));
-    testsupport::SaveWindowShot(f, "cartdetails-levels");
+    w.Shoot("cartdetails-levels");
     RecorderState().LeftLevel = 1;
     f.DrawRecordingLevels();
     const QImage cleared = f.picRecorderLeftLevel->pixmap().toImage();

@@ -5,8 +5,10 @@
 #include "app/audio/cartdetails/frmEditHDItem.h"
 #include "controls/player/GlissRecorder.h"
 #include "tests/app/audio/CartPlayerRig.h"
+#include "tests/support/WindowShots.h"
 
-#include <QLayout>
+#include <QCoreApplication>
+#include <QTabWidget>
 
 #include <memory>
 
@@ -34,12 +36,22 @@ public:
         Belvora_Audio::ConnectRecorderEvents(recorder.get());
         Belvora_Audio::RecorderState().Recorder = recorder.get();
         window = std::make_unique<frmEditHDItem>();
-        window->resize(720, 560);
-        if (window->layout())
-            window->layout()->activate(); // the controls take their sizes, as on the screen
         window->SetEditCartNumber(cart);
         window->LoadCartInformation();
         window->UpdateButtonStatus(); // as the first activation does
+    }
+
+    // Shows the window as on the screen and saves its picture (SONAVEL_WINDOW_SHOTS).
+    // The first showing activates the window (its first tab); `tab` is shown then.
+    void Shoot(const QString& name, int tab = -1)
+    {
+        window->show();
+        QCoreApplication::processEvents();
+        if (tab >= 0) {
+            window->tbsCartDetails->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+        }
+        testsupport::SaveWindowShot(*window, name);
     }
 
     Belvora_Cart_Routines::CartRecord Stored(int32_t cart)
