@@ -481,8 +481,10 @@ std::vector<CatalogueWindow> fixedWindows()
         return shown(player, look, false);
     });
     add("frmEditHDItem", [](frmMain&, const Look& look) {
-        // The cart details window as the maker's adapters make it, before a cart is loaded.
-        return shown(frmEditHDItem::MakeNew(), look, true);
+        // The cart details window as the maker's adapters make and show it, before a cart is loaded.
+        frmEditHDItem* window = frmEditHDItem::MakeNew();
+        window->ShowInFront();
+        return shown(window, look, false);
     });
     add("frmSelectHour", [](frmMain& main, const Look& look) {
         return caught(

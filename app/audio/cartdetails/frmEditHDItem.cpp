@@ -223,6 +223,8 @@ void frmEditHDItem::ShowInFront()
         m_frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         m_frame->show();
+        m_frame->adjustSize();
+        m_frame->setFixedSize(m_frame->size());
         ChildWindowPlacing::KeepInsideOnFirstShow(this, m_placed);
     }
     ChildWindowPlacing::BringToFront(this, m_frame);

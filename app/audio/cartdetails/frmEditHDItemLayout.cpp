@@ -93,7 +93,6 @@ void frmEditHDItem::BuildLayout()
     setPalette(back);
 
     auto* outer = new QVBoxLayout(this);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
     tbsCartDetails = new QTabWidget(this);
     tbsCartDetails->setObjectName(QStringLiteral("tbsCartDetails"));
     outer->addWidget(tbsCartDetails);
@@ -300,6 +299,9 @@ void frmEditHDItem::BuildLayout()
         NewLabel(QStringLiteral("Enter the notes that you would like transmitted to a DAB receiver:"), notes, rtxtDAB);
     for (QLabel* label : {notesLabel, radioLabel, dabLabel})
         label->setWordWrap(true);
+    // The boxes take the room the General tab leaves, not more.
+    rtxtNotes->setMaximumHeight(130);
+    rtxtDAB->setMaximumHeight(70);
     nl->addWidget(notesLabel);
     nl->addWidget(rtxtNotes, 2);
     nl->addWidget(radioLabel);
@@ -359,6 +361,7 @@ void frmEditHDItem::BuildLayout()
     txtArtistWebLink = NewBox(internet, QStringLiteral("txtArtistWebLink"));
     txtWebNotes = new QPlainTextEdit(internet);
     txtWebNotes->setObjectName(QStringLiteral("txtWebNotes"));
+    txtWebNotes->setMaximumHeight(120);
     txtOnlineStoreRef = NewBox(internet, QStringLiteral("txtOnlineStoreRef"));
     txtOtherReference = NewBox(internet, QStringLiteral("txtOtherReference"));
     il->addWidget(NewLabel(QStringLiteral("Artist/Performer Web page:"), internet, txtArtistWebLink));

@@ -9,6 +9,7 @@
 #include "app/audio/cartdetails/CartDetailsRules.h"
 #include "app/audio/cartdetails/frmEditHDItem.h"
 
+#include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNCategories.h"
 #include "app/playout/BelvoraCartItems.h"
 #include "app/playout/CartPlayerTable.h"
@@ -28,6 +29,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -560,18 +563,28 @@ TEST_F(CartDetailsWindowTest, EditInformationBringsTheKindForward)
     EXPECT_FALSE(window->PlayAudio(epaPlayAll));
 }
 
-TEST_F(CartDetailsWindowTest, EveryTabRendered)
+TEST_F(CartDetailsWindowTest, EveryTabRenderedInTheMainWindowsArea)
 {
+    QMdiArea area;
+    area.resize(1000, 800);
+    area.show();
+    State().MainMdiArea = &area;
     frmEditHDItem* window = Open();
     ASSERT_NE(window, nullptr);
-    window->show();
     QCoreApplication::processEvents();
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    // A fixed dialog border that holds the whole window.
+    EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
+    EXPECT_TRUE(frame->contentsRect().contains(window->geometry()));
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
     for (int tab = 0; tab < window->tbsCartDetails->count(); ++tab) {
         window->tbsCartDetails->setCurrentIndex(tab);
         QCoreApplication::processEvents();
-        testsupport::SaveWindowShot(*window, QStringLiteral("frmEditHDItem-%1").arg(tab));
+        testsupport::SaveWindowShot(*frame, QStringLiteral("frmEditHDItem-%1").arg(tab));
     }
-    EXPECT_GE(window->width(), window->minimumSizeHint().width());
+    delete window;
+    State().MainMdiArea = nullptr;
 }
 
 } // namespace
