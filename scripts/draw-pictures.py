@@ -315,7 +315,9 @@ pictures['playoutremove'] = tower() + badge_remove()
 pictures['playoutupdate'] = tower() + badge_update()
 # The Schedule window: its tabs' pictures, plain and lit.
 # Keys that show the drawing of another key (the list gives them that file under their own name).
-aliases = {'send': 'playoutsend', 'remove': 'playoutremove', 'printer': 'print'}
+aliases = {'send': 'playoutsend', 'remove': 'playoutremove', 'printer': 'print',
+           # The cart details window's play buttons.
+           'enplay': 'auditionitem', 'enstop': 'auditionstop'}
 for key in ('schedule', 'unschedule', 'send', 'remove'):
     pictures[key + 'on'] = lit(pictures[aliases.get(key, key)])
 pictures['clock'] = clock(24, 24, 19)

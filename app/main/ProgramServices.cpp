@@ -11,6 +11,7 @@
 #include "app/admin/frmSVSettings.h"
 #include "app/admin/frmSupportFile.h"
 #include "app/audio/Belvora_Audio.h"
+#include "app/audio/cartdetails/frmEditHDItem.h"
 #include "app/audio/frmAudioBrowser.h"
 #include "app/audio/frmAudioSetup.h"
 #include "app/clocks/frmClock.h"
@@ -216,6 +217,8 @@ void InstallProgramServices()
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
     WendralCategoryCommands::Install();
     Belvora_Audio::InstallCartPlayerServices();
+    // The cart details window behind the maker's adapters' EditHardDiskItem.
+    frmEditHDItem::InstallCartEditorHooks();
     services.WindowMakers[QStringLiteral("frmContacts")] = [] { return static_cast<QWidget*>(frmContacts::MakeNew()); };
     services.WindowMakers[QStringLiteral("frmContact")] = [] { return static_cast<QWidget*>(frmContact::MakeNew()); };
     services.WindowMakers[QStringLiteral("frmDirectoryHistory")] = [] {

@@ -1,5 +1,6 @@
 #include "tools/screenshots/WindowCatalogue.h"
 
+#include "app/audio/cartdetails/frmEditHDItem.h"
 #include "app/audio/frmAudioPlayer.h"
 #include "app/clocks/frmLogItemProperties.h"
 #include "app/clocks/frmRuleProperties.h"
@@ -478,6 +479,12 @@ std::vector<CatalogueWindow> fixedWindows()
         player->resize(480, frmAudioPlayer::kFaceHeight);
         player->UpdateCaption();
         return shown(player, look, false);
+    });
+    add("frmEditHDItem", [](frmMain&, const Look& look) {
+        // The cart details window as the maker's adapters make and show it, before a cart is loaded.
+        frmEditHDItem* window = frmEditHDItem::MakeNew();
+        window->ShowInFront();
+        return shown(window, look, false);
     });
     add("frmSelectHour", [](frmMain& main, const Look& look) {
         return caught(

@@ -74,6 +74,7 @@ const std::vector<Use>& Uses()
         {"re-organiser's audition buttons",
          {20, 20},
          {"auditionitem", "auditionstart", "auditionskip", "auditionstop"}},
+        {"cart details window's play buttons", {16, 16}, {"enplay", "enstop"}},
         {"audio browser toolbars", {16, 16}, {"refresh",   "config", "song",     "link",   "grid",        "singlerow",
                                               "list",      "print",  "play",     "edit",   "new",         "logo",
                                               "relink",    "tick",   "rerun",    "stop",   "emptyhditem", "notes",
@@ -160,9 +161,11 @@ TEST_F(Pictures, TheKeysOfOneDrawingShowTheSamePictureAndOthersDiffer)
     EXPECT_EQ(ImageOf(Picture("send", size)), ImageOf(Picture("playoutsend", size)));
     EXPECT_EQ(ImageOf(Picture("remove", size)), ImageOf(Picture("playoutremove", size)));
     EXPECT_EQ(ImageOf(Picture("printer", size)), ImageOf(Picture("print", size)));
+    EXPECT_EQ(ImageOf(Picture("enplay", size)), ImageOf(Picture("auditionitem", size)));
+    EXPECT_EQ(ImageOf(Picture("enstop", size)), ImageOf(Picture("auditionstop", size)));
     // Every other key has a drawing of its own: no two look alike.
     QHash<QByteArray, QString> seen;
-    const QSet<QString> shared{"send", "remove", "printer"};
+    const QSet<QString> shared{"send", "remove", "printer", "enplay", "enstop"};
     for (const QString& key : PictureKeys()) {
         if (shared.contains(key))
             continue;

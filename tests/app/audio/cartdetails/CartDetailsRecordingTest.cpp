@@ -1,0 +1,204 @@
+// The cart details window following the shared players and the recorder: recordings into the
+// cart kept, thrown away and refused, another cart's recording, the extro marked by hand, the
+// button states and the hook lighting while the preview player plays.
+
+#include "tests/app/audio/cartdetails/EditorWindowRig.h"
+
+#include "app/playout/CartPlayerTable.h"
+#include "platform/ui/Dialogs.h"
+#include "tests/support/WindowShots.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Belvora_Audio;
+using namespace Belvora_Cart_Routines;
+
+namespace {
+
+constexpr int32_t kCart = 60;
+constexpr int32_t kOtherCart = 61;
+
+class CartDetailsRecordingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        w.rig.AddShortCart(kCart, 3.0f);
+        w.rig.AddShortCart(kOtherCart, 2.0f);
+        w.Open(kCart);
+        ASSERT_EQ(w.window->EditPlayer, 2);
+    }
+    frmEditHDItem& Window() { return *w.window; }
+    std::vector<QWidget*> Locked()
+    {
+        frmEditHDItem& f = Window();
+        return {f.cmdEdit, f.cmdImport, f.cmdOK, f.cmdCancel, f.cmdApply, f.cmdDelete, f.chkAutoPreview};
+    }
+    // Answers the start question and starts recording into the window's cart.
+    void StartFromWindow()
+    {
+        w.rig.Answers().answers << ui::vbYes;
+        Window().cmdRecord_Click();
+    }
+
+    cartdetailstest::EditorWindowRig w{2};
+};
+
+TEST_F(CartDetailsRecordingTest, ARecordingIsFollowedIntoTheCartAndKept)
+{
+    frmEditHDItem& f = Window();
+    StartFromWindow();
+    ASSERT_EQ(RecorderState().RecordingCart, kCart);
+    EXPECT_TRUE(w.rig.Answers().BoxTexts().contains("Do you want to start recording into cart 60"));
+    EXPECT_TRUE(f.pnlPreviewBorder->isHidden());
+    EXPECT_FALSE(f.pnlRecordingLevels->isHidden());
+    for (QWidget* control : Locked())
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_EQ(f.cmdPlay[0]->text(), "Sto&p");
+    EXPECT_EQ(f.cmdSetExtro->text(), "Mark (&-)");
+    EXPECT_FLOAT_EQ(f.EditIntroStart, 0);
+
+    w.rig.Advance(1500);
+    EXPECT_GT(f.EditAudioLength, 1.0f);
+    EXPECT_FLOAT_EQ(f.EditExtro, f.EditAudioLength) << "the extro follows the recorded length";
+    EXPECT_TRUE(f.txtLength->text().startsWith("00:00:01"));
+    EXPECT_FALSE(f.lblHdSpace->text().isEmpty());
+    EXPECT_FALSE(f.cmdRecord->isEnabled()) << "the recording runs";
+
+    // Marked by hand: the extro stays where it was put.
+    f.ExtroSetByUser = true;
+    f.EditExtro = 0.75f;
+    w.rig.Advance(600);
+    EXPECT_FLOAT_EQ(f.EditExtro, 0.75f);
+    w.Shoot("cartdetails-recording");
+
+    w.rig.Answers().AnswerBoxesContaining("Do you want to save the audio", ui::vbYes);
+    f.cmdRecord_Click();
+    EXPECT_EQ(RecorderState().RecorderStatus, rsClosed);
+    const float recorded = RecorderState().LastRecordedLength;
+    ASSERT_GT(recorded, 1.5f);
+    EXPECT_FLOAT_EQ(f.EditAudioLength, std::nearbyint(recorded));
+    EXPECT_FALSE(f.ExtroSetByUser);
+    EXPECT_FALSE(f.pnlPreviewBorder->isHidden());
+    EXPECT_TRUE(f.pnlRecordingLevels->isHidden());
+    for (QWidget* control : Locked())
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_EQ(f.cmdPlay[0]->text(), "&Play");
+    EXPECT_TRUE(f.cmdPlay[0]->isEnabled());
+    EXPECT_GT(w.Stored(kCart).AudioLength, 1.5f);
+}
+
+TEST_F(CartDetailsRecordingTest, AThrownAwayRecordingShowsTheCartAsItWas)
+{
+    frmEditHDItem& f = Window();
+    const CartRecord before = w.Stored(kCart);
+    StartFromWindow();
+    w.rig.Advance(1200);
+    w.rig.Answers().AnswerBoxesContaining("Do you want to save the audio", ui::vbNo);
+    f.cmdRecord_Click();
+    EXPECT_FLOAT_EQ(RecorderState().LastRecordedLength, -1.0f);
+    EXPECT_NEAR(f.EditAudioLength, 3.0f, 0.01f) << "the cart's own audio";
+    EXPECT_FLOAT_EQ(f.EditIntroStart, before.IntroStart);
+    EXPECT_FLOAT_EQ(f.EditIntroEnd, before.IntroEnd);
+    EXPECT_FLOAT_EQ(f.EditExtro, before.Extro);
+    EXPECT_TRUE(f.cmdPlay[0]->isEnabled());
+    EXPECT_TRUE(f.cmdExportTransport->isEnabled());
+    EXPECT_FLOAT_EQ(w.Stored(kCart).AudioLength, before.AudioLength);
+}
+
+TEST_F(CartDetailsRecordingTest, ARefusedStartChangesNothing)
+{
+    frmEditHDItem& f = Window();
+    const float introStart = f.EditIntroStart;
+    const float extro = f.EditExtro;
+    RecorderState().Recorder = nullptr; // no recorder: the start is refused
+    StartFromWindow();
+    EXPECT_EQ(RecorderState().RecordingCart, 0);
+    EXPECT_FLOAT_EQ(f.EditIntroStart, introStart);
+    EXPECT_FLOAT_EQ(f.EditExtro, extro);
+    EXPECT_NE(f.txtDescription[1]->text(), "New Audio");
+    EXPECT_FALSE(f.pnlPreviewBorder->isHidden());
+    RecorderState().Recorder = w.recorder.get();
+
+    w.rig.Answers().answers << ui::vbNo;
+    f.cmdRecord_Click();
+    EXPECT_EQ(RecorderState().RecordingCart, 0) << "No to the question";
+}
+
+TEST_F(CartDetailsRecordingTest, AnotherCartsRecordingOnlyLocksAndFreesTheButtons)
+{
+    frmEditHDItem& f = Window();
+    ASSERT_TRUE(StartRecording(kOtherCart, 44100, 2, 1, 0, 0));
+    EXPECT_FALSE(f.pnlPreviewBorder->isHidden()) << "not this cart's recording";
+    w.rig.Advance(400);
+    const int asked = static_cast<int>(w.rig.Answers().Boxes().size());
+    f.cmdRecord_Click();
+    EXPECT_EQ(w.rig.Answers().Boxes().size(), asked) << "Record does nothing meanwhile";
+    f.cmdOK->setEnabled(false); // as a recording into this window's cart would have left it
+    StopRecording(1);
+    EXPECT_TRUE(f.cmdOK->isEnabled());
+    EXPECT_TRUE(f.cmdRecord->isEnabled());
+    EXPECT_NEAR(f.EditAudioLength, 3.0f, 0.01f) << "this cart's length stays";
+}
+
+TEST_F(CartDetailsRecordingTest, PlayingThroughTheHookLightsItsBoxes)
+{
+    frmEditHDItem& f = Window();
+    const auto base = [](QLineEdit* box) { return box->palette().color(QPalette::Base); };
+    ASSERT_TRUE(PlayCart(f.EditPlayer, kCart, 100));
+    EXPECT_EQ(f.cmdPlay[0]->text(), "Sto&p");
+    EXPECT_FALSE(f.cmdRecord->isEnabled());
+    EXPECT_FALSE(f.cmdEdit->isEnabled());
+    // The audio starts at 0.5 s, the hook runs from 1.0 to 1.5 s.
+    w.rig.Advance(750);
+    EXPECT_TRUE(f.HookHighlighted);
+    EXPECT_EQ(base(f.mtxtHookStart), QColor(255, 0, 0));
+    EXPECT_EQ(base(f.mtxtHookEnd), QColor(255, 0, 0));
+    EXPECT_FALSE(f.lineAudioPosition->isHidden());
+    w.rig.Advance(500);
+    EXPECT_FALSE(f.HookHighlighted);
+    EXPECT_NE(base(f.mtxtHookStart), QColor(255, 0, 0));
+    ASSERT_TRUE(EjectPlayer(f.EditPlayer));
+    EXPECT_TRUE(f.lineAudioPosition->isHidden());
+    EXPECT_TRUE(f.cmdRecord->isEnabled());
+    EXPECT_EQ(f.cmdPlay[1]->text(), "Play");
+
+    // The preview player holding another cart.
+    ASSERT_TRUE(LoadCart(f.EditPlayer, kOtherCart, 100));
+    EXPECT_FALSE(f.cmdPlay[0]->isEnabled());
+    EXPECT_FALSE(f.cmdSetIntroStart->isEnabled());
+    EXPECT_FALSE(f.cmdExportTransport->isEnabled());
+}
+
+TEST_F(CartDetailsRecordingTest, LevelsAreDrawnAsTheyCome)
+{
+    frmEditHDItem& f = Window();
+    StartFromWindow();
+    f.show(); // the level panel in place of the strip takes its size, as on the screen
+    QApplication::processEvents();
+    RecorderState().LeftLevel = 80;
+    RecorderState().RightLevel = 50;
+    f.DrawRecordingLevels();
+    EXPECT_NEAR(f.LastRecordLevel[0], 0.952f, 0.001f);
+    EXPECT_NEAR(f.LastRecordLevel[1], 0.849f, 0.001f);
+    const QImage left = f.picRecorderLeftLevel->pixmap().toImage();
+    ASSERT_FALSE(left.isNull());
+    const int y = left.height() / 2;
+    EXPECT_EQ(QColor(left.pixel(left.width() / 2, y)), QColor(0, 204, 0));
+    EXPECT_EQ(QColor(left.pixel(static_cast<int>(left.width() * 0.9), y)), QColor(255, 0, 0));
+    w.Shoot("cartdetails-levels");
+    RecorderState().LeftLevel = 1;
+    f.DrawRecordingLevels();
+    const QImage cleared = f.picRecorderLeftLevel->pixmap().toImage();
+    EXPECT_NE(QColor(cleared.pixel(cleared.width() / 2, y)), QColor(0, 204, 0)) << "a falling level clears the bar";
+    StopRecording(0);
+}
+
+} // namespace
