@@ -11,6 +11,8 @@
 #include "app/admin/frmSVSettings.h"
 #include "app/admin/frmSupportFile.h"
 #include "app/audio/Belvora_Audio.h"
+#include "app/audio/cartlogs/frmCartLogsReport.h"
+#include "app/audio/cartlogs/frmSearchCartLogs.h"
 #include "app/audio/frmAudioBrowser.h"
 #include "app/audio/frmAudioSetup.h"
 #include "app/clocks/frmClock.h"
@@ -205,6 +207,12 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmAudioBrowser")] = [] {
         return static_cast<QWidget*>(frmAudioBrowser::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmSearchCartLogs")] = [] {
+        return static_cast<QWidget*>(new frmSearchCartLogs());
+    };
+    services.WindowMakers[QStringLiteral("frmCartLogsReport")] = [] {
+        return static_cast<QWidget*>(frmCartLogsReport::MakeNew());
     };
     ScheduleLinks().MakeWarningsReport = [] {
         return static_cast<iScheduleWarningsReport*>(frmReportResults::MakeNew());

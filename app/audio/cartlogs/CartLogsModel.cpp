@@ -2,6 +2,7 @@
 
 #include "app/common/GeneralFunctionsTime.h"
 #include "platform/ui/Pictures.h"
+#include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Format.h"
 

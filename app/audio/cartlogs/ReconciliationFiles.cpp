@@ -97,7 +97,7 @@ ReconciliationResult WriteReconciliationFiles(const CartLogsModel& model, bool l
         return result;
     }
     // The rows in date and time order, grouped by the file their day names.
-    std::vector<int> order(size_t(count));
+    std::vector<int> order(static_cast<size_t>(count));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         const Row& ra = model.RowAt(a);
