@@ -135,7 +135,7 @@ ReconciliationResult WriteReconciliationFiles(const CartLogsModel& model, bool l
     }
 
     if (!GeneralFunctions::FolderExists(naming.Folder))
-        GeneralFunctions::CreateFolderPath(naming.Folder, false);
+        GeneralFunctions::CreateFolderPath(naming.Folder, true);
     if (!GeneralFunctions::FolderExists(naming.Folder)) {
         result.Result = ReconciliationResult::NoFolder;
         result.Detail = naming.Folder;

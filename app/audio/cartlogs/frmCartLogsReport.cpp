@@ -18,6 +18,7 @@
 #include "databases/cDatabases.h"
 #include "platform/inifile/IniFile.h"
 #include "platform/jet/Database.h"
+#include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
@@ -118,6 +119,7 @@ frmCartLogsReport::frmCartLogsReport(QWidget* parent) : QWidget(parent)
     m_model = new CartLogsModel(lvwCarts);
     lvwCarts->setModel(m_model);
     lvwCarts->setRootIsDecorated(false);
+    lvwCarts->setIconSize(QSize(16, 16));
     lvwCarts->setUniformRowHeights(true);
     lvwCarts->setItemsExpandable(false);
     lvwCarts->setAllColumnsShowFocus(true);
@@ -211,18 +213,24 @@ void frmCartLogsReport::Form_Load()
 
 void frmCartLogsReport::ApplyColumnWidths()
 {
-    // A shown column is at least as wide as its caption.
+    // A shown column is at least as wide as its caption and the texts of its first rows (the
+    // designed twips are for a narrower font).
     QHeaderView* header = lvwCarts->header();
     const QFontMetrics captions(header->font());
+    const QFontMetrics cells(lvwCarts->font());
     const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 12;
+    const int rows = std::min(m_model->rowCount(), 2000);
     for (int column = 0; column < kColumnCount; ++column) {
         const int32_t width = m_widths[size_t(column)];
         lvwCarts->setColumnHidden(column, width <= 0);
-        if (width > 0) {
-            const int need = captions.horizontalAdvance(Columns()[size_t(column)].Caption) + margin +
-                             (column == colPlayDate ? 20 : 0);
-            lvwCarts->setColumnWidth(column, std::max(ui::TwipsToPixelsX(width), need));
-        }
+        if (width <= 0)
+            continue;
+        int need = captions.horizontalAdvance(Columns()[size_t(column)].Caption);
+        for (int row = 0; row < rows; ++row)
+            need = std::max(need, cells.horizontalAdvance(m_model->Text(row, column)));
+        if (column == colPlayDate)
+            need += lvwCarts->iconSize().isValid() ? lvwCarts->iconSize().width() + 8 : 24;
+        lvwCarts->setColumnWidth(column, std::max(ui::TwipsToPixelsX(width), need + margin));
     }
 }
 
@@ -291,7 +299,7 @@ void frmCartLogsReport::DisplayResults()
     criteria.Terminals = m_searchTerminals;
     RunSetting setting;
     setting.PlayoutDataFolder = State().PlayoutDataFolder;
-    setting.AutoOnAir = (int32_t(playout->PlayLogFlags()) & plfAutomaticOnAir) != 0;
+    setting.AutoOnAir = (State().PrimaryPlayLogFlags & plfAutomaticOnAir) != 0;
 
     std::vector<Row> rows;
     m_lastRun = CollectRows(criteria, setting, rows, [this](int32_t day, int64_t begun, int64_t days) {
@@ -317,6 +325,7 @@ void frmCartLogsReport::DisplayResults()
         return;
     }
     m_model->SetRows(std::move(rows), std::move(terminalNames));
+    ApplyColumnWidths();
     if (chart) {
         m_model->sort(colCountNumbers, Qt::DescendingOrder);
         lvwCarts->header()->setSortIndicatorShown(true);
@@ -548,7 +557,8 @@ void frmCartLogsReport::cmdGenerateReconciliationFile_Click()
     ui::SetMousePointer(11);
     jet::DatabasePtr database;
     try {
-        database = jet::OpenDatabase(path);
+        if (const std::optional<QString> local = paths::TryResolve(path))
+            database = jet::OpenDatabase(*local);
     } catch (const vbrt::VbError&) {
         vbrt::Err().Clear();
         database.reset();
