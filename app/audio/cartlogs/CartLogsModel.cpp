@@ -77,7 +77,9 @@ bool SortsByNumber(int column)
 
 } // namespace
 
-CartLogsModel::CartLogsModel(QObject* parent) : QAbstractTableModel(parent) {}
+CartLogsModel::CartLogsModel(QObject* parent) : QAbstractTableModel(parent)
+{
+}
 
 void CartLogsModel::SetRows(std::vector<Row> rows, std::vector<QString> terminalNames)
 {

@@ -249,7 +249,8 @@ RunOutcome CollectRows(const Criteria& criteria, const RunSetting& setting, std:
     rows.clear();
     RunOutcome outcome;
     RunState run(criteria, rows);
-    const int64_t days = criteria.EndDate >= criteria.StartDate ? int64_t(criteria.EndDate) - criteria.StartDate + 1 : 0;
+    const int64_t days =
+        criteria.EndDate >= criteria.StartDate ? int64_t(criteria.EndDate) - criteria.StartDate + 1 : 0;
     for (int64_t d = criteria.StartDate; d <= criteria.EndDate; ++d) {
         const auto day = int32_t(d);
         if (dayCallback && !dayCallback(day, d - criteria.StartDate + 1, days)) {

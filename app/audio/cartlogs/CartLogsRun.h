@@ -8,8 +8,8 @@
 // model (CartLogsModel.h) makes the texts when they are shown, printed or written. Each cart's
 // record is read from the cart store once per run and shared by its plays.
 
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -100,8 +100,8 @@ struct RunSetting {
 
 // What a run met.
 struct RunOutcome {
-    bool Stopped = false;            // the day callback asked to stop
-    QStringList UnreadableLogs;      // logs that exist but could not be read (paths)
+    bool Stopped = false;       // the day callback asked to stop
+    QStringList UnreadableLogs; // logs that exist but could not be read (paths)
     int64_t PlaysRead = 0;
 };
 

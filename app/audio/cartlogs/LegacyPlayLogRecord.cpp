@@ -62,8 +62,8 @@ QString LegacyPlayLogFileName(const QString& dataFolder, int32_t day)
     QString folder = dataFolder;
     while (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-    const QString number =
-        day < 0 ? QStringLiteral("-%1").arg(-int64_t(day), 5, 10, QLatin1Char('0')) : QStringLiteral("%1").arg(day, 5, 10, QLatin1Char('0'));
+    const QString number = day < 0 ? QStringLiteral("-%1").arg(-int64_t(day), 5, 10, QLatin1Char('0'))
+                                   : QStringLiteral("%1").arg(day, 5, 10, QLatin1Char('0'));
     return folder + QStringLiteral("\\LOGS\\PLY") + number + QStringLiteral(".LOG");
 }
 

@@ -23,10 +23,10 @@ struct LegacyPlayLogRecord {
     int16_t CartNumber = 0;
     QString Description; // 30 characters, as stored
     float SecondsPlayed = 0;
-    double PlayDate = 0;  // date serial, the fraction the time of day
-    float TimeOfDay = 0;  // seconds after midnight
-    QString Login;        // 8
-    int16_t Terminal = 0; // terminal (play-log option) number
+    double PlayDate = 0;   // date serial, the fraction the time of day
+    float TimeOfDay = 0;   // seconds after midnight
+    QString Login;         // 8
+    int16_t Terminal = 0;  // terminal (play-log option) number
     QString PlayReference; // 10
 
     // The record's 100 bytes: texts cut or padded with blanks, the unused tail blanks.

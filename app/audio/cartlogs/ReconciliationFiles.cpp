@@ -78,8 +78,8 @@ QString ReconciliationLine(const CartLogsModel& model, int row, bool legacyLayou
     }
     const auto seconds = float(LeadingNumber(model.Text(row, colPlayLengthSecs)));
     return AdvertLog_FN::BuildAdvertLogLine(time, chainCode, WholeNumber(model.Text(row, colCartNumber)),
-                                            model.Text(row, colDescription), model.Text(row, colPlayReference),
-                                            seconds, false);
+                                            model.Text(row, colDescription), model.Text(row, colPlayReference), seconds,
+                                            false);
 }
 
 ReconciliationResult WriteReconciliationFiles(const CartLogsModel& model, bool legacyLayout,

@@ -22,9 +22,9 @@ class CartLogsModel;
 struct ReconciliationResult {
     enum Outcome { Written, NoRows, BadName, NoFolder, WriteFailed };
     Outcome Result = Written;
-    QStringList Files;  // the files written (program path form)
-    QString Detail;     // the name, folder or file concerned
-    QString Reason;     // why a write failed
+    QStringList Files; // the files written (program path form)
+    QString Detail;    // the name, folder or file concerned
+    QString Reason;    // why a write failed
 };
 
 // The header lines of a legacy file (without line ends).
@@ -34,7 +34,6 @@ QString ReconciliationLine(const CartLogsModel& model, int row, bool legacyLayou
 
 // Writes the files of every row of the model. The folder is made (with its parents) when missing.
 ReconciliationResult WriteReconciliationFiles(const CartLogsModel& model, bool legacyLayout,
-                                              const AdvertLog_FN::AdvertLogNaming& naming,
-                                              const QString& chainCode);
+                                              const AdvertLog_FN::AdvertLogNaming& naming, const QString& chainCode);
 
 } // namespace CartLogs

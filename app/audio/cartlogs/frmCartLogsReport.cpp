@@ -130,14 +130,16 @@ frmCartLogsReport::frmCartLogsReport(QWidget* parent) : QWidget(parent)
     lvwCarts->header()->setSectionsMovable(false);
     lvwCarts->header()->setStretchLastSection(false);
     lvwCarts->header()->setMinimumSectionSize(0);
-    connect(lvwCarts->header(), &QHeaderView::sectionClicked, this, [this](int column) { lvwCarts_ColumnClick(column); });
+    connect(lvwCarts->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { lvwCarts_ColumnClick(column); });
     connect(lvwCarts, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { lvwCarts_DblClick(); });
     connect(lvwCarts, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { lvwCarts_ItemClick(index.row()); });
 
     cmdGenerateReconciliationFile = new QPushButton(QStringLiteral("Save results as a Reconciliation File"), this);
     cmdGenerateReconciliationFile->setObjectName(QStringLiteral("cmdGenerateReconciliationFile"));
-    connect(cmdGenerateReconciliationFile, &QPushButton::clicked, this, [this] { cmdGenerateReconciliationFile_Click(); });
+    connect(cmdGenerateReconciliationFile, &QPushButton::clicked, this,
+            [this] { cmdGenerateReconciliationFile_Click(); });
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -421,9 +423,11 @@ void frmCartLogsReport::UpdateSelectedCount()
     const int count = int(lvwCarts->selectionModel()->selectedRows().size());
     QString text;
     if (CreateChart != 0)
-        text = count == 0 ? QStringLiteral("No carts selected") : QString::number(count) + QStringLiteral(" cart(s) selected.");
+        text = count == 0 ? QStringLiteral("No carts selected")
+                          : QString::number(count) + QStringLiteral(" cart(s) selected.");
     else
-        text = count == 0 ? QStringLiteral("No plays selected") : QString::number(count) + QStringLiteral(" play(s) selected.");
+        text = count == 0 ? QStringLiteral("No plays selected")
+                          : QString::number(count) + QStringLiteral(" play(s) selected.");
     SetStatus(text);
 }
 
@@ -544,8 +548,9 @@ void frmCartLogsReport::cmdGenerateReconciliationFile_Click()
         return;
     }
     const QString dataFolder = State().PlayoutDataFolder;
-    const bool legacy = inifile::GetPrivateProfileInt(QStringLiteral("LogImport"), QStringLiteral("CreateLegacyAdRecFile"), 0,
-                                                      dataFolder + QStringLiteral("\\BLVR_SYS.INI")) != 0;
+    const bool legacy =
+        inifile::GetPrivateProfileInt(QStringLiteral("LogImport"), QStringLiteral("CreateLegacyAdRecFile"), 0,
+                                      dataFolder + QStringLiteral("\\BLVR_SYS.INI")) != 0;
     cDatabases chooser;
     const QString name = chooser.ShowDialog(14, dataFolder + QStringLiteral("\\SCHEDULE"), QString(), false,
                                             State().MainMdiArea ? State().MainMdiArea->window() : nullptr, nullptr);
@@ -565,7 +570,8 @@ void frmCartLogsReport::cmdGenerateReconciliationFile_Click()
     }
     if (!database) {
         ui::SetMousePointer(0);
-        ui::MsgBox(QStringLiteral("The database could not be opened to read the Advert File settings"), ui::vbExclamation);
+        ui::MsgBox(QStringLiteral("The database could not be opened to read the Advert File settings"),
+                   ui::vbExclamation);
         return;
     }
     try {
@@ -583,8 +589,7 @@ void frmCartLogsReport::cmdGenerateReconciliationFile_Click()
     const db_Routines_v25::MazzleSettingsRecord& settings = db_Routines_v25::MazzleSettings();
     const AdvertLog_FN::AdvertLogNaming naming{settings.AdvertsLogPath, settings.AdvertsFilenamePrefix,
                                                settings.AdvertsFilenameFormat};
-    const ReconciliationResult result =
-        WriteReconciliationFiles(*m_model, legacy, naming, settings.AdvertsTXChainCode);
+    const ReconciliationResult result = WriteReconciliationFiles(*m_model, legacy, naming, settings.AdvertsTXChainCode);
     ui::SetMousePointer(0);
     switch (result.Result) {
     case ReconciliationResult::Written:
@@ -600,8 +605,8 @@ void frmCartLogsReport::cmdGenerateReconciliationFile_Click()
                    ui::vbExclamation);
         break;
     case ReconciliationResult::NoFolder:
-        ui::MsgBox(QStringLiteral("The location to create the REC files in could not be found.") + QStringLiteral("\n\n") +
-                       QStringLiteral("The path was: ") + result.Detail,
+        ui::MsgBox(QStringLiteral("The location to create the REC files in could not be found.") +
+                       QStringLiteral("\n\n") + QStringLiteral("The path was: ") + result.Detail,
                    ui::vbExclamation);
         break;
     case ReconciliationResult::WriteFailed:

@@ -328,8 +328,8 @@ void frmSearchCartLogs::UpdateButton()
     int32_t day = 0;
     const double startHour = NumericValue(txtStartHour->text());
     const double endHour = NumericValue(txtEndHour->text());
-    cmdOK->setEnabled(ReadDay(txtASStartDate, day) && ReadDay(txtASEndDate, day) && startHour >= 0 &&
-                      startHour <= 23 && endHour >= 0 && endHour <= 23);
+    cmdOK->setEnabled(ReadDay(txtASStartDate, day) && ReadDay(txtASEndDate, day) && startHour >= 0 && startHour <= 23 &&
+                      endHour >= 0 && endHour <= 23);
 }
 
 void frmSearchCartLogs::PickDayAndHour(QLineEdit* dateBox, QLineEdit* hourBox, const QString& minutes, bool start)

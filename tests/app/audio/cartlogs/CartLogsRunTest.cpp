@@ -58,13 +58,14 @@ TEST_F(CartLogsRunTest, FiltersByCartsHoursAndTerminals)
 {
     // Day log: carts 10 .. 15 at 08:00 .. 13:00 on terminals; cart text without a number is cart 0.
     std::vector<playlogs::Play> plays = {
-        playlogs::PlayOf(10, At(8, 0, 0), 5, 1),         playlogs::PlayOf(11, At(9, 0, 0), 5, 5, 0),
-        playlogs::PlayOf(12, At(10, 0, 0), 5, 2, 1),     playlogs::PlayOf(13, At(11, 0, 0), 5, 5, 1),
-        playlogs::PlayOf(2600, At(12, 0, 0), 5, 1),      playlogs::PlayOf(0, At(13, 0, 0), 5, 3, 0),
+        playlogs::PlayOf(10, At(8, 0, 0), 5, 1),     playlogs::PlayOf(11, At(9, 0, 0), 5, 5, 0),
+        playlogs::PlayOf(12, At(10, 0, 0), 5, 2, 1), playlogs::PlayOf(13, At(11, 0, 0), 5, 5, 1),
+        playlogs::PlayOf(2600, At(12, 0, 0), 5, 1),  playlogs::PlayOf(0, At(13, 0, 0), 5, 3, 0),
     };
     plays[5].CartText = QStringLiteral("no number");
     WriteDay(day, plays);
-    WriteLegacyDay(day, {playlogs::LegacyPlayOf(20, day, At(8, 30, 0), 5, 5), playlogs::LegacyPlayOf(21, day, At(9, 30, 0), 5, 2)});
+    WriteLegacyDay(day, {playlogs::LegacyPlayOf(20, day, At(8, 30, 0), 5, 5),
+                         playlogs::LegacyPlayOf(21, day, At(9, 30, 0), 5, 2)});
 
     struct Case {
         const char* name;
@@ -75,12 +76,24 @@ TEST_F(CartLogsRunTest, FiltersByCartsHoursAndTerminals)
         QStringList carts; // in reading order: the legacy log, then the day log
     };
     const std::vector<Case> cases = {
-        {"everything in the store's range", 1, kNoCarts, 0, kLastSecondOfDay, {}, true,
+        {"everything in the store's range",
+         1,
+         kNoCarts,
+         0,
+         kLastSecondOfDay,
+         {},
+         true,
          {"20", "21", "10", "11", "12", "13", "no number"}},
         {"a cart range keeps cart-0 plays", 11, 12, 0, kLastSecondOfDay, {}, true, {"11", "12", "no number"}},
         {"start inclusive, end exclusive", 1, 99999, At(9, 0, 0), At(12, 0, 0), {}, true, {"21", "11", "12", "13"}},
         {"terminal 5 only", 1, kNoCarts, 0, kLastSecondOfDay, {5}, true, {"20", "11", "13"}},
-        {"on air and terminal 5; legacy logs know no on-air mark", 1, kNoCarts, 0, kLastSecondOfDay, {0, 5}, true,
+        {"on air and terminal 5; legacy logs know no on-air mark",
+         1,
+         kNoCarts,
+         0,
+         kLastSecondOfDay,
+         {0, 5},
+         true,
          {"20", "10", "11", "12", "13"}},
         {"on air means nothing without automatic on-air logs", 1, kNoCarts, 0, kLastSecondOfDay, {0}, false, {}},
         {"negative entries match nothing", 1, kNoCarts, 0, kLastSecondOfDay, {-1, -5}, true, {}},
@@ -189,7 +202,8 @@ TEST_F(CartLogsRunTest, ListRowsShowTheirPlaysTexts)
 TEST_F(CartLogsRunTest, CartsThatCannotBeReadShowTheEmptyCartsLength)
 {
     // Cart texts with no number, or one past 32 bits, are cart 0; cart 2,600 lies past the store.
-    std::vector<playlogs::Play> plays = {playlogs::PlayOf(0, 10, 5), playlogs::PlayOf(0, 20, 5), playlogs::PlayOf(0, 30, 5)};
+    std::vector<playlogs::Play> plays = {playlogs::PlayOf(0, 10, 5), playlogs::PlayOf(0, 20, 5),
+                                         playlogs::PlayOf(0, 30, 5)};
     plays[0].CartText = QStringLiteral("abc");
     plays[1].CartText = QStringLiteral("99999999999");
     plays[2].CartText = QStringLiteral("2600");
@@ -207,7 +221,8 @@ TEST_F(CartLogsRunTest, CartsThatCannotBeReadShowTheEmptyCartsLength)
 
 TEST_F(CartLogsRunTest, ChartRowsCountEachCartsPlaysAndShowTheLastPlay)
 {
-    WriteLegacyDay(day, {playlogs::LegacyPlayOf(8, day, At(6, 0, 0), 5), playlogs::LegacyPlayOf(0, day, At(6, 30, 0), 5)});
+    WriteLegacyDay(day,
+                   {playlogs::LegacyPlayOf(8, day, At(6, 0, 0), 5), playlogs::LegacyPlayOf(0, day, At(6, 30, 0), 5)});
     WriteDay(day, {playlogs::PlayOf(7, At(8, 0, 0), 5), playlogs::PlayOf(8, At(9, 0, 0), 5),
                    playlogs::PlayOf(7, At(10, 0, 0), 5)});
     WriteDay(day + 1, {playlogs::PlayOf(7, At(12, 0, 0), 5), playlogs::PlayOf(9, At(13, 0, 0), 5)});
@@ -246,12 +261,13 @@ TEST_F(CartLogsRunTest, EveryDayIsAnnouncedAndAStopEndsTheRun)
     WriteDay(day + 2, {playlogs::PlayOf(8, At(8, 0, 0), 5)});
     std::vector<int32_t> announced;
     std::vector<Row> rows;
-    const RunOutcome stopped = CollectRows(Range(day, day + 3), Setting(), rows, [&](int32_t d, int64_t begun, int64_t days) {
-        announced.push_back(d);
-        EXPECT_EQ(days, 4);
-        EXPECT_EQ(begun, d - day + 1);
-        return d < day + 2;
-    });
+    const RunOutcome stopped =
+        CollectRows(Range(day, day + 3), Setting(), rows, [&](int32_t d, int64_t begun, int64_t days) {
+            announced.push_back(d);
+            EXPECT_EQ(days, 4);
+            EXPECT_EQ(begun, d - day + 1);
+            return d < day + 2;
+        });
     EXPECT_TRUE(stopped.Stopped);
     EXPECT_EQ(announced, std::vector<int32_t>({day, day + 1, day + 2}));
     EXPECT_EQ(rows.size(), 1u);
@@ -265,8 +281,8 @@ TEST(CartLogsTerminals, EntriesAcceptPlaysAsTheyMean)
         bool onAir, autoOnAir, accepted;
     };
     const std::vector<Case> cases = {
-        {{}, 3, false, false, true},   {{3}, 3, false, false, true}, {{3}, 4, true, true, false},
-        {{0}, 4, true, true, true},    {{0}, 4, true, false, false}, {{0}, 0, false, true, false},
+        {{}, 3, false, false, true},     {{3}, 3, false, false, true},       {{3}, 4, true, true, false},
+        {{0}, 4, true, true, true},      {{0}, 4, true, false, false},       {{0}, 0, false, true, false},
         {{-1}, -1, false, false, false}, {{2, 0, 7}, 7, false, false, true},
     };
     for (const Case& c : cases)

@@ -75,9 +75,9 @@ TEST(LegacyPlayLogRecordTest, BytesMatchTheGoldenImage)
     const char head[] = "\xD2\x04"
                         "Caf\xE9 advert";
     std::memcpy(golden.data(), head, sizeof head - 1);
-    const char played[] = "\x00\x00\xEC\x41";                     // 29.5f
-    const char date[] = "\x00\x00\x00\x00\xD0\x5E\xE2\x40";        // 37622.5
-    const char time[] = "\x00\xC0\x28\x47";                       // 43200f
+    const char played[] = "\x00\x00\xEC\x41";               // 29.5f
+    const char date[] = "\x00\x00\x00\x00\xD0\x5E\xE2\x40"; // 37622.5
+    const char time[] = "\x00\xC0\x28\x47";                 // 43200f
     const char terminal[] = "\x03\x00";
     std::memcpy(golden.data() + 32, played, 4);
     std::memcpy(golden.data() + 36, date, 8);
@@ -135,8 +135,10 @@ TEST(LegacyPlayLogRecordTest, NumbersThatAreNoNumberReadAsZero)
 
 TEST(LegacyPlayLogRecordTest, FileNamesCarryTheDayInFiveDigits)
 {
-    EXPECT_EQ(LegacyPlayLogFileName(QStringLiteral("C:\\Wendral\\"), 37622), QStringLiteral("C:\\Wendral\\LOGS\\PLY37622.LOG"));
-    EXPECT_EQ(LegacyPlayLogFileName(QStringLiteral("C:\\Wendral"), 42), QStringLiteral("C:\\Wendral\\LOGS\\PLY00042.LOG"));
+    EXPECT_EQ(LegacyPlayLogFileName(QStringLiteral("C:\\Wendral\\"), 37622),
+              QStringLiteral("C:\\Wendral\\LOGS\\PLY37622.LOG"));
+    EXPECT_EQ(LegacyPlayLogFileName(QStringLiteral("C:\\Wendral"), 42),
+              QStringLiteral("C:\\Wendral\\LOGS\\PLY00042.LOG"));
 }
 
 class LegacyPlayLogFileTest : public ::testing::Test {
@@ -179,9 +181,8 @@ TEST_F(LegacyPlayLogFileTest, MissingAndLockedFilesGiveTheirErrorAndNoRecords)
 
     ASSERT_TRUE(playlogs::WriteLegacyDay(folder, day, {playlogs::LegacyPlayOf(1, day, 10, 5)}));
     RecordFile holder;
-    ASSERT_EQ(holder.Open(playlogs::LegacyDayFilePath(folder, day), kLegacyPlayLogRecordLength,
-                          RecordSharing::Exclusive),
-              0);
+    ASSERT_EQ(
+        holder.Open(playlogs::LegacyDayFilePath(folder, day), kLegacyPlayLogRecordLength, RecordSharing::Exclusive), 0);
     records.emplace_back();
     EXPECT_NE(ReadLegacyPlayLog(playlogs::LegacyDayFilePath(folder, day), records), 0);
     EXPECT_TRUE(records.empty());

@@ -2,8 +2,8 @@
 // whatever the list's sort, one file for an empty date pattern, names and folders that cannot be
 // used, and a failed write that leaves the old file whole.
 
-#include "app/audio/cartlogs/CartLogsModel.h"
 #include "app/audio/cartlogs/ReconciliationFiles.h"
+#include "app/audio/cartlogs/CartLogsModel.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/SystemPython.h"
 #include "tests/support/TestEnvironment.h"
@@ -99,7 +99,8 @@ TEST_F(ReconciliationFilesTest, EachDaysFileHoldsItsRowsInTimeOrderWhateverTheSo
 
     const std::vector<QStringList> eveLines = Columns(Local("041224.REC"), false);
     ASSERT_EQ(eveLines.size(), 2u);
-    EXPECT_EQ(eveLines[0], QStringList({"00:01:00", "TX1 ", "     400", QString("Advert").leftJustified(30), "  10", "R400"}));
+    EXPECT_EQ(eveLines[0],
+              QStringList({"00:01:00", "TX1 ", "     400", QString("Advert").leftJustified(30), "  10", "R400"}));
     EXPECT_EQ(eveLines[1][2], "     100");
     EXPECT_EQ(eveLines[1][4], "  30"); // 30.5 to even
     const std::vector<QStringList> dayLines = Columns(Local("041225.REC"), false);
@@ -139,7 +140,8 @@ TEST_F(ReconciliationFilesTest, AnEmptyDatePatternGivesOneFileOfEveryRow)
 {
     naming.Format = QStringLiteral("  ");
     naming.Prefix = QStringLiteral("ADS");
-    model.SetRows({Play(christmasEve + 3, 10, 3, 5), Play(christmasEve, 10, 1, 5), Play(christmasEve + 1, 10, 2, 5)}, {});
+    model.SetRows({Play(christmasEve + 3, 10, 3, 5), Play(christmasEve, 10, 1, 5), Play(christmasEve + 1, 10, 2, 5)},
+                  {});
     const ReconciliationResult result = WriteReconciliationFiles(model, false, naming, QString());
     ASSERT_EQ(result.Result, ReconciliationResult::Written);
     EXPECT_EQ(result.Files, QStringList({folder + "\\ADS.REC"}));
@@ -174,7 +176,8 @@ TEST_F(ReconciliationFilesTest, NamesFoldersAndWritesThatCannotBeUsedStopTheRun)
         {"a prefix with a folder in it", QStringLiteral("..\\up"), QStringLiteral("yymmdd"), false,
          ReconciliationResult::BadName},
         {"a date pattern with slashes", QString(), QStringLiteral("yy/mm/dd"), false, ReconciliationResult::BadName},
-        {"a file where the folder should be", QString(), QStringLiteral("yymmdd"), true, ReconciliationResult::NoFolder},
+        {"a file where the folder should be", QString(), QStringLiteral("yymmdd"), true,
+         ReconciliationResult::NoFolder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

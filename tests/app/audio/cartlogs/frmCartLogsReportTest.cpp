@@ -77,7 +77,8 @@ protected:
         WriteLegacyDay(day, {playlogs::LegacyPlayOf(9, day, At(7, 0, 0), 30, 2)});
         WriteDay(day, {playlogs::PlayOf(7, At(8, 0, 0), 30, 1), playlogs::PlayOf(8, At(9, 0, 0), 30, 2),
                        playlogs::PlayOf(7, At(10, 0, 0), 30, 1), playlogs::PlayOf(kLongCart, At(11, 0, 0), 100, 3)});
-        WriteDay(day + 1, {playlogs::PlayOf(7, At(12, 0, 0), 30, 2), playlogs::PlayOf(kLongCart, At(13, 0, 0), 181, 3)});
+        WriteDay(day + 1,
+                 {playlogs::PlayOf(7, At(12, 0, 0), 30, 2), playlogs::PlayOf(kLongCart, At(13, 0, 0), 181, 3)});
     }
     void TearDown() override
     {
@@ -307,8 +308,10 @@ TEST_F(CartLogsReportTest, ReconciliationFilesFollowTheChosenStationsSettings)
         jet::DatabasePtr db = jet::OpenDatabase(station);
         db->Execute("DELETE FROM Settings");
         db->Execute("INSERT INTO Settings (Item, Value) VALUES (?, ?)", {QStringLiteral("ADVERTS.LogPath"), recFolder});
-        db->Execute("INSERT INTO Settings (Item, Value) VALUES (?, ?)", {QStringLiteral("ADVERTS.FilenamePrefix"), QStringLiteral("AD")});
-        db->Execute("INSERT INTO Settings (Item, Value) VALUES (?, ?)", {QStringLiteral("ADVERTS.TXChainCode"), QStringLiteral("TX")});
+        db->Execute("INSERT INTO Settings (Item, Value) VALUES (?, ?)",
+                    {QStringLiteral("ADVERTS.FilenamePrefix"), QStringLiteral("AD")});
+        db->Execute("INSERT INTO Settings (Item, Value) VALUES (?, ?)",
+                    {QStringLiteral("ADVERTS.TXChainCode"), QStringLiteral("TX")});
         db->Close();
     }
     frmCartLogsReport* window = Open(false);
