@@ -15,6 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     constexpr int32_t day = 45000;
+    static const QString logs = fuzzsupport::FreshFolder(QStringLiteral("playout/LOGS"));
     const QString path = fuzzsupport::WriteInput(QStringLiteral("playout/LOGS/PLY45000.LOG"), data, size);
     if (path.isEmpty())
         return 0;

@@ -146,7 +146,7 @@ frmSearchCartLogs::frmSearchCartLogs(QWidget* parent) : QWidget(parent)
     for (QLabel* label : {lblASStartDay, lblASEndDay})
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("Wednesday")) + 8);
     auto* dates = new QGridLayout(frameDateTimeRange);
-    const auto colon = [this](QWidget* parent) { return new QLabel(QStringLiteral(":"), parent); };
+    const auto colon = [](QWidget* parent) { return new QLabel(QStringLiteral(":"), parent); };
     dates->addWidget(cmdASStart, 0, 0);
     dates->addWidget(txtASStartDate, 0, 1);
     dates->addWidget(lblASStartDay, 0, 2);
