@@ -252,8 +252,10 @@ int32_t frmSearchCartLogs::FallbackDay() const
 
 void frmSearchCartLogs::Form_Load()
 {
+    // A system without a word for its terminals keeps the frame's own caption.
     if (const std::shared_ptr<iPlayoutSystem> playout = State().PrimaryPlayoutSystem)
-        fraTerminals->setTitle(playout->PlayLogOptionsDescription() + QLatin1Char(':'));
+        if (const QString word = playout->PlayLogOptionsDescription(); !word.trimmed().isEmpty())
+            fraTerminals->setTitle(word + QLatin1Char(':'));
     txtStartCart->setText(QStringLiteral("1"));
     txtEndCart->setText(QString::number(Belvora_Cart_Routines::WendralSettings().NoCarts));
     const QString yesterday = DateText(FallbackDay());
