@@ -48,9 +48,10 @@ std::vector<QStringList> Columns(const QString& path, bool legacy)
     python.waitForFinished(60000);
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     std::vector<QStringList> lines;
-    for (const QJsonValue& line : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+    const QJsonArray document = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    for (const auto& line : document) {
         QStringList fields;
-        for (const QJsonValue& field : line.toArray())
+        for (const auto& field : line.toArray())
             fields << field.toString();
         lines.push_back(fields);
     }
