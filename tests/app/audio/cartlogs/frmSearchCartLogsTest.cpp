@@ -7,6 +7,7 @@
 #include "app/audio/cartlogs/frmCartLogsReport.h"
 #include "app/audio/cartlogs/frmSearchCartLogs.h"
 #include "app/common/MainServices.h"
+#include "app/common/frmSelectHour.h"
 #include "app/playout/frmSelectTerminal.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/OleDate.h"
@@ -219,6 +220,31 @@ TEST_F(SearchCartLogsTest, TerminalsAreAddedOnceAndRemoved)
     dialog->cmdRemoveTerminal_Click();
     EXPECT_EQ(dialog->listTerminals->count(), 0);
     EXPECT_FALSE(dialog->cmdRemoveTerminal->isEnabled());
+}
+
+TEST_F(SearchCartLogsTest, ThePickerOpensOnYesterdayForADateBoxWithoutADate)
+{
+    dialog->txtASStartDate->setText("not a date");
+    dialog->txtStartHour->setText("7");
+    testsupport::WithModal([&] { dialog->cmdASStart_Click(); },
+                           [&](QWidget* modal) {
+                               auto* picker = qobject_cast<frmSelectHour*>(modal);
+                               ASSERT_NE(picker, nullptr);
+                               EXPECT_EQ(picker->ChosenDay(), 12);
+                               EXPECT_EQ(picker->ChosenMonth(), 5);
+                               EXPECT_EQ(picker->ChosenYear(), 2024);
+                               EXPECT_EQ(picker->txtMinutes->text(), "00");
+                               picker->accept();
+                           });
+    EXPECT_EQ(dialog->txtASStartDate->text(), "12 May 2024");
+    EXPECT_EQ(dialog->txtStartHour->text(), "07");
+    EXPECT_EQ(dialog->lblASStartDay->text(), "Sunday");
+
+    // A cancelled picker leaves the boxes as they were.
+    testsupport::WithModal([&] { dialog->cmdASEnd_Click(); },
+                           [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    EXPECT_EQ(dialog->txtASEndDate->text(), "12 May 2024");
+    EXPECT_EQ(dialog->txtEndHour->text(), "23");
 }
 
 TEST_F(SearchCartLogsTest, BrowsingACartKeepsTheRangeInOrder)
