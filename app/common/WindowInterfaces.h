@@ -154,3 +154,37 @@ public:
     virtual int32_t ContactReference() const = 0;
     virtual void SetContactReference(int32_t reference) = 0;
 };
+
+// The cart pad (frmPad), a running order of the primary playout system's carts. A caller makes a
+// new pad with NewCartPad (app/common/CartPad.h), appends its carts with bUpdateDisplay False,
+// then calls UpdatePadTimeInformation and UpdateDisplay once and shows it with ShowPad.
+class iCartPadOwner;
+class iCartPad {
+public:
+    virtual ~iCartPad() = default;
+    // Appends a cart at the end; -1 appends a pause. 0, a cart that cannot be read and a cart of no
+    // length add nothing. With bUpdateDisplay the rows and times are redrawn at once.
+    virtual void AppendToPad(int32_t CartNumber, bool bUpdateDisplay) = 0;
+    // Inserts a cart as entry PadEntryNumber (1 .. entries + 1); redraws the rows and times.
+    virtual void InsertPadEntry(int16_t PadEntryNumber, int32_t CartNumber) = 0;
+    // Works out the pad's length (or what remains of a run) and shows it.
+    virtual void UpdatePadTimeInformation() = 0;
+    // Redraws the rows and sets the buttons.
+    virtual void UpdateDisplay() = 0;
+    // The number of entries on the pad.
+    virtual int16_t NumberOfEntries() const = 0;
+    // Shows the pad (a child window of the main window when there is one) and brings it to the front.
+    virtual void ShowPad() = 0;
+    // When not empty the user may not close the pad: the text is shown instead.
+    virtual void SetNoUnloadMessage(const QString& text) = 0;
+    // The window that keeps this pad; the pad tells it when it closes. Null for none.
+    virtual void SetParentForm(iCartPadOwner* owner) = 0;
+};
+
+// A window that keeps one pad (the on-the-fly suggestions window).
+class iCartPadOwner {
+public:
+    virtual ~iCartPadOwner() = default;
+    // The pad kept is closing: forget it.
+    virtual void PadClosed(iCartPad* pad) = 0;
+};

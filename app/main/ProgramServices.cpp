@@ -12,6 +12,8 @@
 #include "app/admin/frmSupportFile.h"
 #include "app/audio/Belvora_Audio.h"
 #include "app/audio/cartdetails/frmEditHDItem.h"
+#include "app/audio/cartlogs/frmCartLogsReport.h"
+#include "app/audio/cartlogs/frmSearchCartLogs.h"
 #include "app/audio/frmAudioBrowser.h"
 #include "app/audio/frmAudioSetup.h"
 #include "app/clocks/frmClock.h"
@@ -206,6 +208,12 @@ void InstallProgramServices()
     };
     services.WindowMakers[QStringLiteral("frmAudioBrowser")] = [] {
         return static_cast<QWidget*>(frmAudioBrowser::MakeNew());
+    };
+    services.WindowMakers[QStringLiteral("frmSearchCartLogs")] = [] {
+        return static_cast<QWidget*>(new frmSearchCartLogs());
+    };
+    services.WindowMakers[QStringLiteral("frmCartLogsReport")] = [] {
+        return static_cast<QWidget*>(frmCartLogsReport::MakeNew());
     };
     ScheduleLinks().MakeWarningsReport = [] {
         return static_cast<iScheduleWarningsReport*>(frmReportResults::MakeNew());

@@ -102,4 +102,53 @@ bool WriteDay(const QString& dataFolder, int32_t dayNumber, const std::vector<Pl
     return file.write(all) == all.size();
 }
 
+LegacyPlay LegacyPlayOf(int16_t cart, int32_t dayNumber, float timeOfDay, float secondsPlayed, int16_t terminal)
+{
+    LegacyPlay play;
+    play.Cart = cart;
+    play.Description = QStringLiteral("Legacy cart %1").arg(cart);
+    play.SecondsPlayed = secondsPlayed;
+    play.PlayDate = double(dayNumber) + double(timeOfDay) / 86400.0;
+    play.TimeOfDay = timeOfDay;
+    play.Terminal = terminal;
+    return play;
+}
+
+QByteArray EncodeLegacyPlay(const LegacyPlay& play)
+{
+    QByteArray out(kLegacyRecordLength, ' ');
+    PutNumber<int16_t>(out, 0, play.Cart);
+    PutText(out, 2, 30, play.Description);
+    PutNumber<float>(out, 32, play.SecondsPlayed);
+    PutNumber<double>(out, 36, play.PlayDate);
+    PutNumber<float>(out, 44, play.TimeOfDay);
+    PutText(out, 48, 8, play.Login);
+    PutNumber<int16_t>(out, 56, play.Terminal);
+    PutText(out, 58, 10, play.PlayReference);
+    return out;
+}
+
+QString LegacyDayFilePath(const QString& dataFolder, int32_t dayNumber)
+{
+    return dataFolder + QStringLiteral("/LOGS/PLY") + QStringLiteral("%1").arg(dayNumber, 5, 10, QLatin1Char('0')) +
+           QStringLiteral(".LOG");
+}
+
+bool WriteLegacyDay(const QString& dataFolder, int32_t dayNumber, const std::vector<LegacyPlay>& plays,
+                    const QByteArray& tail)
+{
+    const QString path = LegacyDayFilePath(dataFolder, dayNumber);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray all;
+    all.reserve(qsizetype(plays.size()) * kLegacyRecordLength + tail.size());
+    for (const LegacyPlay& play : plays)
+        all += EncodeLegacyPlay(play);
+    all += tail;
+    return file.write(all) == all.size();
+}
+
 } // namespace playlogs

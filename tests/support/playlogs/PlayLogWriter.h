@@ -10,6 +10,13 @@
 //   name (8)   384 reference in the maker's other system (64-bit float)   392 play reference
 //   text (20)   412 extra text (30)   442 extra text (30)   472 hardware lines (40 bytes)
 // Numbers are little-endian, texts Latin-1 padded with blanks.
+//
+// The older legacy play log (LOGS/PLYddddd.LOG, ddddd the day number in five digits) is laid out
+// here the same way, from its own table: 100-byte records without a header,
+//   0 cart number (16-bit)   2 description (30)   32 seconds played (32-bit float)   36 date of
+//   the play (64-bit float, days since 30 December 1899, the fraction the time of day)   44 time
+//   of day, seconds after midnight (float)   48 login (8)   56 terminal number (16-bit)
+//   58 play reference (10)   68 not read (32)
 
 #include <QByteArray>
 #include <QDate>
@@ -57,5 +64,31 @@ QString DayFilePath(const QString& dataFolder, int32_t dayNumber);
 // as they stand (a part record, garbage). An existing file is replaced. True when written.
 bool WriteDay(const QString& dataFolder, int32_t dayNumber, const std::vector<Play>& plays,
               const QByteArray& tail = QByteArray());
+
+inline constexpr int kLegacyRecordLength = 100;
+
+struct LegacyPlay {
+    int16_t Cart = 0;
+    QString Description; // 30 characters
+    float SecondsPlayed = 0;
+    double PlayDate = 0; // NaN or any double: written as given
+    float TimeOfDay = 0;
+    QString Login; // 8
+    int16_t Terminal = 1;
+    QString PlayReference; // 10
+};
+
+// A legacy play of a cart at a time of day of a day.
+LegacyPlay LegacyPlayOf(int16_t cart, int32_t dayNumber, float timeOfDay, float secondsPlayed, int16_t terminal = 1);
+
+// The legacy record's 100 bytes (the unused tail blanks).
+QByteArray EncodeLegacyPlay(const LegacyPlay& play);
+
+// The local path of a day's legacy play log under a local data folder.
+QString LegacyDayFilePath(const QString& dataFolder, int32_t dayNumber);
+
+// Writes the day's legacy play log as WriteDay writes a day play log.
+bool WriteLegacyDay(const QString& dataFolder, int32_t dayNumber, const std::vector<LegacyPlay>& plays,
+                    const QByteArray& tail = QByteArray());
 
 } // namespace playlogs
