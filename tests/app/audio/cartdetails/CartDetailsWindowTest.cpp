@@ -9,6 +9,7 @@
 #include "app/audio/cartdetails/CartDetailsRules.h"
 #include "app/audio/cartdetails/frmEditHDItem.h"
 
+#include "app/common/FocusWindow.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNCategories.h"
 #include "app/playout/BelvoraCartItems.h"
@@ -625,6 +626,9 @@ TEST_F(CartDetailsWindowTest, EveryTabRenderedInTheMainWindowsArea)
     EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
     EXPECT_TRUE(frame->contentsRect().contains(window->geometry()));
     EXPECT_FALSE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
+    // Its activation made it the window the cart players hand the focus back to.
+    EXPECT_TRUE(window->HasActivated);
+    EXPECT_EQ(FocusWindow(), window);
     for (int tab = 0; tab < window->tbsCartDetails->count(); ++tab) {
         window->tbsCartDetails->setCurrentIndex(tab);
         QCoreApplication::processEvents();
