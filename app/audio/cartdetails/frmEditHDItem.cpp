@@ -614,11 +614,6 @@ void frmEditHDItem::comboContentType_Click()
     const bool music = name.contains(QLatin1String("Music"), Qt::CaseInsensitive);
     lblMusCategory->setEnabled(music);
     SetEnabledColour(comboMusCategory, music);
-    SetEnabledColour(comboContentType, true);
-    QPalette palette = comboContentType->palette();
-    palette.setColor(QPalette::Button,
-                     ui::ColourFromNumber(ui::kSystemColourFlag | (music ? ui::scWindowBackground : ui::scButtonFace)));
-    comboContentType->setPalette(palette);
 }
 
 void frmEditHDItem::SetEnabledColour(QWidget* control, bool enabled)

@@ -9,6 +9,7 @@
 #include "app/audio/cartdetails/CartDetailsRules.h"
 #include "app/audio/cartdetails/frmEditHDItem.h"
 
+#include "app/common/FocusWindow.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNCategories.h"
 #include "app/playout/BelvoraCartItems.h"
@@ -17,6 +18,7 @@
 #include "app/playout/clsBelvorav2.h"
 #include "app/playout/clsBelvorav3.h"
 #include "platform/rtf/RichTextBox.h"
+#include "platform/ui/Colours.h"
 #include "tests/app/audio/CartPlayerRig.h"
 #include "tests/platform/audio/AudioTestSupport.h"
 #include "tests/support/SystemPython.h"
@@ -419,6 +421,27 @@ TEST_F(CartDetailsWindowTest, OkClosesAndCancelTellsTheOpener)
     EXPECT_EQ(Stored().Description[0].trimmed(), QStringLiteral("Song title"));
 }
 
+TEST_F(CartDetailsWindowTest, EnterInADescriptionLineAndCtrlEnterRunOk)
+{
+    struct {
+        Qt::KeyboardModifiers modifiers;
+        bool inDescription;
+    } const cases[] = {{Qt::NoModifier, true}, {Qt::ControlModifier, false}};
+    for (const auto& c : cases) {
+        QPointer<frmEditHDItem> window = Open();
+        ASSERT_FALSE(window.isNull());
+        window->txtDescription[1]->setText(QStringLiteral("Saved by key"));
+        QWidget* target = c.inDescription ? static_cast<QWidget*>(window->txtDescription[2]) : window->txtProductTitle;
+        QTest::keyClick(target, Qt::Key_Return, c.modifiers);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull()) << c.inDescription;
+        EXPECT_EQ(Stored().Description[0].trimmed(), QStringLiteral("Saved by key"));
+        CartRecord back = Stored();
+        back.Description[0] = QStringLiteral("Song title").leftJustified(50);
+        ASSERT_EQ(WriteCartRecord(back, kCart, true, false), 0);
+    }
+}
+
 TEST_F(CartDetailsWindowTest, EscapeAndClosingWaitForARecordingIntoTheCart)
 {
     QPointer<frmEditHDItem> window = Open();
@@ -472,6 +495,31 @@ TEST_F(CartDetailsWindowTest, TypedTimesAndTheCopyButtons)
     QTest::keyClicks(window->txtMaxLoop, QStringLiteral("9a99x9"));
     EXPECT_EQ(window->txtMaxLoop->text(), QStringLiteral("999"));
     EXPECT_EQ(window->EditLoopWord & 0x3FF, 999);
+}
+
+TEST_F(CartDetailsWindowTest, TheColourButtonsColourAllThreeLinesAndReachTheCartOnApply)
+{
+    frmEditHDItem* window = Open();
+    ASSERT_NE(window, nullptr);
+    QColor started;
+    rig.Answers().colourRule = [&](const QString&, QColor& colour) {
+        started = colour;
+        colour = QColor(0x10, 0x20, 0x30);
+        return true;
+    };
+    const QColor before = window->txtDescription[1]->palette().color(QPalette::Base);
+    window->cmdChangeBackgroundColour_Click();
+    EXPECT_EQ(started, before); // the chooser starts on the line's colour
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(window->txtDescription[i]->palette().color(QPalette::Base), QColor(0x10, 0x20, 0x30));
+    // Cancel leaves the colour.
+    rig.Answers().colourRule = [](const QString&, QColor&) { return false; };
+    window->cmdChangeForegroundColour_Click();
+    const QColor text = window->txtDescription[1]->palette().color(QPalette::Text);
+    window->cmdApply_Click();
+    ASSERT_FALSE(window->ApplyRefused());
+    EXPECT_EQ(Stored().BackColour, 0x302010);
+    EXPECT_EQ(Stored().TextColour, static_cast<int32_t>(ui::NumberFromColour(text)));
 }
 
 TEST_F(CartDetailsWindowTest, SetButtonsAuditionFirstThenMark)
@@ -578,6 +626,9 @@ TEST_F(CartDetailsWindowTest, EveryTabRenderedInTheMainWindowsArea)
     EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
     EXPECT_TRUE(frame->contentsRect().contains(window->geometry()));
     EXPECT_FALSE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
+    // Its activation made it the window the cart players hand the focus back to.
+    EXPECT_TRUE(window->HasActivated);
+    EXPECT_EQ(FocusWindow(), window);
     for (int tab = 0; tab < window->tbsCartDetails->count(); ++tab) {
         window->tbsCartDetails->setCurrentIndex(tab);
         QCoreApplication::processEvents();
