@@ -291,7 +291,7 @@ void frmEditHDItem::Form_Load()
     EditPlayer = static_cast<int16_t>(setting != 0 && setting > 0 ? std::min(setting, players) : players);
     // 3. The play buttons' pictures.
     for (QPushButton* play : cmdPlay)
-        play->setIcon(ui::PictureIcon(QStringLiteral("play"), QSize(16, 16)));
+        play->setIcon(ui::PictureIcon(QStringLiteral("enplay"), QSize(16, 16)));
     // 2. The button states.
     UpdateButtonStatus();
     // 4. Every notice.
