@@ -1299,7 +1299,8 @@ void frmSVInformationBrowser::cmdAddArtistGroupMembership_Click()
         return;
     clsSVDatabase& db = *database();
     QString answer;
-    if (!modGoodInputBox::GoodInputBoxCombo(
+    // The input box answers true for Cancel.
+    if (modGoodInputBox::GoodInputBoxCombo(
             QStringLiteral("Enter the name of a new Artist Group, or select an existing group from the list"),
             txtArtistName->text(), answer, QStringLiteral("Add To Artist Group"), nullptr, true,
             QVariant(InfoBrowserData::GroupNames(db))))
