@@ -297,6 +297,10 @@ QWidget* frmSVInformationBrowser::buildArtistPane()
     lvwSongsByArtistName->setObjectName(QStringLiteral("lvwSongsByArtistName"));
     setColumns(lvwSongsByArtistName, {QStringLiteral("Song"), QStringLiteral("Title"), QStringLiteral("Category")},
                {600, 3000, 1200});
+    // The title column takes the room the number and the category leave (900 twips at least).
+    lvwSongsByArtistName->header()->setStretchLastSection(false);
+    lvwSongsByArtistName->header()->setMinimumSectionSize(ui::TwipsToPixelsX(600));
+    lvwSongsByArtistName->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     grid->addWidget(lvwSongsByArtistName, 4, 0);
     lvwArtistGroupMembership = new QTreeWidget();
     lvwArtistGroupMembership->setObjectName(QStringLiteral("lvwArtistGroupMembership"));
