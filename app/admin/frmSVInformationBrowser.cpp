@@ -2,6 +2,7 @@
 
 #include "app/admin/infobrowser/ArtistPictures.h"
 #include "app/admin/infobrowser/CartContent.h"
+#include "app/common/CartPlayers.h"
 #include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsFiles.h"
@@ -41,6 +42,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
@@ -414,7 +416,7 @@ QWidget* frmSVInformationBrowser::buildNotesTab()
     grid->setRowStretch(0, 1);
     grid->setRowStretch(2, 1);
 
-    connect(lvwArtistNotes, &QTreeWidget::itemClicked, this, [this] { lvwArtistNotes_ItemClick(); });
+    connect(lvwArtistNotes, &QTreeWidget::currentItemChanged, this, [this] { lvwArtistNotes_ItemClick(); });
     connect(cmdAddArtistNote, &QPushButton::clicked, this, [this] { cmdAddArtistNote_Click(); });
     connect(cmdDeleteArtistNote, &QPushButton::clicked, this, [this] { cmdDeleteArtistNote_Click(); });
     connect(cmdArtistNotesImport, &QPushButton::clicked, this, [this] { cmdArtistNotesImport_Click(); });
@@ -497,7 +499,7 @@ QWidget* frmSVInformationBrowser::buildPicturesTab()
     grid->addLayout(titleRow, 2, 0);
     grid->setRowStretch(0, 1);
 
-    connect(lvwArtistPictures, &QTreeWidget::itemClicked, this, [this] { lvwArtistPictures_ItemClick(); });
+    connect(lvwArtistPictures, &QTreeWidget::currentItemChanged, this, [this] { lvwArtistPictures_ItemClick(); });
     connect(cmdAddArtistPicture, &QPushButton::clicked, this, [this] { cmdAddArtistPicture_Click(); });
     connect(cmdDeleteArtistPicture, &QPushButton::clicked, this, [this] { cmdDeleteArtistPicture_Click(); });
     connect(cmdArtistPictureImport, &QPushButton::clicked, this, [this] { cmdArtistPictureImport_Click(); });
@@ -580,6 +582,10 @@ void frmSVInformationBrowser::Form_Activate()
 
 void frmSVInformationBrowser::keyPressEvent(QKeyEvent* event)
 {
+    // The cart players' keys first.
+    const CartPlayerKey pressed = CartPlayerKeyOf(event);
+    if (pressed.IsFunctionKey() && CartPlayers().HandleCartPlayerKey(pressed.Code, pressed.Shift, 0) == 0)
+        return;
     if (event->key() == Qt::Key_S && event->modifiers() == Qt::ControlModifier) {
         if (actSave->isEnabled())
             toolButtons_ButtonClick(QStringLiteral("save"));
@@ -1214,6 +1220,7 @@ void frmSVInformationBrowser::resetNoteEditors(bool keepList)
     if (!keepList) {
         lvwArtistNotes->setEnabled(false);
         paintBackground(lvwArtistNotes, kButtonFace);
+        const QSignalBlocker quiet(lvwArtistNotes);
         lvwArtistNotes->clear();
     }
     const bool wasLoading = artistLoading();
@@ -1240,6 +1247,7 @@ void frmSVInformationBrowser::resetPictureEditors(bool keepList)
     if (!keepList) {
         lvwArtistPictures->setEnabled(false);
         paintBackground(lvwArtistPictures, kButtonFace);
+        const QSignalBlocker quiet(lvwArtistPictures);
         lvwArtistPictures->clear();
     }
     const bool wasLoading = artistLoading();
