@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QVector<CartContent::ImportedNote> notes = CartContent::CartNotes(5);
     if (notes.size() > 4)
         std::abort();
-    const QStringList order{QStringLiteral("Jock"), QStringLiteral("DAB"), QStringLiteral("RDS"), QStringLiteral("Web")};
+    const QStringList order{QStringLiteral("Jock"), QStringLiteral("DAB"), QStringLiteral("RDS"),
+                            QStringLiteral("Web")};
     qsizetype last = -1;
     for (const CartContent::ImportedNote& note : notes) {
         const qsizetype at = order.indexOf(note.Type);

@@ -240,9 +240,8 @@ void frmSVInformationBrowser::buildWindow()
             item->parent()->parent() == nullptr)
             item->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
     });
-    connect(treeInformation, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
-        item->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
-    });
+    connect(treeInformation, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem* item) { item->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon)); });
     connect(treeInformation, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now) {
         // Keyboard moves show the node as a click does.
         if (now && treeInformation->hasFocus())
@@ -328,8 +327,7 @@ QWidget* frmSVInformationBrowser::buildArtistPane()
     });
     connect(chkArtistSeparationOverride, &QCheckBox::clicked, this, [this] { chkArtistSeparationOverride_Click(); });
     connect(txtArtistSeparationOverride, &QLineEdit::textChanged, this, [this] { setSaveEnabled(true); });
-    connect(lvwSongsByArtistName, &QTreeWidget::itemDoubleClicked, this,
-            [this] { openSongOf(lvwSongsByArtistName); });
+    connect(lvwSongsByArtistName, &QTreeWidget::itemDoubleClicked, this, [this] { openSongOf(lvwSongsByArtistName); });
     connect(lvwArtistGroupMembership, &QTreeWidget::itemSelectionChanged, this,
             [this] { lvwArtistGroupMembership_ItemClick(); });
     connect(lvwArtistGroupMembership, &QTreeWidget::itemDoubleClicked, this, [this] {
@@ -349,14 +347,15 @@ QWidget* frmSVInformationBrowser::buildNotesTab()
     lvwArtistNotes = new QTreeWidget();
     lvwArtistNotes->setObjectName(QStringLiteral("lvwArtistNotes"));
     setColumns(lvwArtistNotes,
-               {QStringLiteral("Type"), QStringLiteral("Start Date"), QStringLiteral("Notes"), QStringLiteral("End Date"),
-                QStringLiteral("RawNotes")},
+               {QStringLiteral("Type"), QStringLiteral("Start Date"), QStringLiteral("Notes"),
+                QStringLiteral("End Date"), QStringLiteral("RawNotes")},
                {1000, 1200, 3000, 1200, 0});
     lvwArtistNotes->setColumnHidden(ncRawNotes, true);
     lvwArtistNotes->header()->setStretchLastSection(false);
     lvwArtistNotes->header()->setSectionResizeMode(ncNotes, QHeaderView::Stretch);
     cmdAddArtistNote = iconButton("cmdAddArtistNote", "add", QStringLiteral("Adds a new Artist note"));
-    cmdDeleteArtistNote = iconButton("cmdDeleteArtistNote", "delete", QStringLiteral("Deletes the current Artist Note"));
+    cmdDeleteArtistNote =
+        iconButton("cmdDeleteArtistNote", "delete", QStringLiteral("Deletes the current Artist Note"));
     cmdArtistNotesImport = iconButton("cmdArtistNotesImport", "playoutupdate",
                                       QStringLiteral("Import all the notes from all carts by this artist"));
     auto* buttons = new QVBoxLayout();
@@ -393,9 +392,9 @@ QWidget* frmSVInformationBrowser::buildNotesTab()
     comboArtistNoteType = new QComboBox();
     comboArtistNoteType->setObjectName(QStringLiteral("comboArtistNoteType"));
     comboArtistNoteType->setEditable(true);
-    comboArtistNoteType->addItems({kAllTypes, QStringLiteral("Jock"), QStringLiteral("Web"), QStringLiteral("DAB"),
-                                   QStringLiteral("RDS")});
-    comboArtistNoteType->setMinimumContentsLength(8);
+    comboArtistNoteType->addItems(
+        {kAllTypes, QStringLiteral("Jock"), QStringLiteral("Web"), QStringLiteral("DAB"), QStringLiteral("RDS")});
+    comboArtistNoteType->setMinimumContentsLength(12);
     auto* row = new QHBoxLayout();
     row->addWidget(lblArtistNoteValidFrom);
     row->addWidget(chkArtistNoteStart);
@@ -435,9 +434,10 @@ QWidget* frmSVInformationBrowser::buildPicturesTab()
     auto* grid = new QGridLayout(tab);
     lvwArtistPictures = new QTreeWidget();
     lvwArtistPictures->setObjectName(QStringLiteral("lvwArtistPictures"));
-    setColumns(lvwArtistPictures,
-               {QStringLiteral("No."), QStringLiteral("Start Date"), QStringLiteral("Title"), QStringLiteral("End Date")},
-               {600, 1200, 2400, 1200});
+    setColumns(
+        lvwArtistPictures,
+        {QStringLiteral("No."), QStringLiteral("Start Date"), QStringLiteral("Title"), QStringLiteral("End Date")},
+        {600, 1200, 2400, 1200});
     lvwArtistPictures->header()->setStretchLastSection(false);
     lvwArtistPictures->header()->setSectionResizeMode(pcTitle, QHeaderView::Stretch);
     cmdAddArtistPicture = iconButton("cmdAddArtistPicture", "add", QStringLiteral("Adds a new Artist picture"));
@@ -534,10 +534,10 @@ QWidget* frmSVInformationBrowser::buildTitlePane()
     grid->addWidget(label(QStringLiteral("Songs with this Song Title:"), "lblSongsWithSongTitleDesc"), 1, 0);
     lvwSongsWithSongTitle = new QTreeWidget();
     lvwSongsWithSongTitle->setObjectName(QStringLiteral("lvwSongsWithSongTitle"));
-    setColumns(lvwSongsWithSongTitle,
-               {QStringLiteral("Song"), QStringLiteral("Artist 1"), QStringLiteral("Artist 2"),
-                QStringLiteral("Artist 3")},
-               {600, 1800, 1800, 1485});
+    setColumns(
+        lvwSongsWithSongTitle,
+        {QStringLiteral("Song"), QStringLiteral("Artist 1"), QStringLiteral("Artist 2"), QStringLiteral("Artist 3")},
+        {600, 1800, 1800, 1485});
     grid->addWidget(lvwSongsWithSongTitle, 2, 0);
     grid->setRowStretch(2, 1);
     connect(txtSongTitle, &QLineEdit::textEdited, this, [this] {
@@ -686,7 +686,8 @@ void frmSVInformationBrowser::fillBranch(const QString& branch)
     QTreeWidgetItem* group = m_nodes.value(branch);
     const QVector<InfoBrowserData::TreeEntry>& entries = artists ? m_tree.Artists : m_tree.Titles;
     const QString prefix = artists ? QStringLiteral("a") : QStringLiteral("s");
-    const QIcon icon = ui::PictureIcon(artists ? QStringLiteral("artisthistory") : QStringLiteral("song"), QSize(16, 16));
+    const QIcon icon =
+        ui::PictureIcon(artists ? QStringLiteral("artisthistory") : QStringLiteral("song"), QSize(16, 16));
     QList<QTreeWidgetItem*> children;
     children.reserve(entries.size());
     m_nodes.reserve(m_nodes.size() + entries.size());
@@ -802,8 +803,8 @@ void frmSVInformationBrowser::treeInformation_NodeClick()
             QList<QTreeWidgetItem*> rows;
             rows.reserve(d.Songs.size());
             for (const InfoBrowserData::TitleSongRow& s : d.Songs) {
-                auto* row = new QTreeWidgetItem(
-                    {QString::number(s.ItemNumber), s.Artists[0], s.Artists[1], s.Artists[2]});
+                auto* row =
+                    new QTreeWidgetItem({QString::number(s.ItemNumber), s.Artists[0], s.Artists[1], s.Artists[2]});
                 row->setData(0, kKeyRole, QStringLiteral("s") + QString::number(s.ItemNumber));
                 rows.push_back(row);
             }
@@ -1014,7 +1015,8 @@ bool frmSVInformationBrowser::DeleteSongTitle(bool askFirst)
         return false;
     clsSVDatabase& db = *database();
     const QString gone = QStringLiteral("This 'Song Title' has already been removed from the Database");
-    const QString used = QStringLiteral("This 'Song Title' is still in use by one or more 'Song Cards', so cannot be deleted!");
+    const QString used =
+        QStringLiteral("This 'Song Title' is still in use by one or more 'Song Cards', so cannot be deleted!");
     if (!InfoBrowserData::TitleExists(db, n)) {
         ui::MsgBox(gone, ui::vbExclamation);
         return false;
@@ -1225,17 +1227,17 @@ void frmSVInformationBrowser::resetNoteEditors(bool keepList)
     }
     const bool wasLoading = artistLoading();
     setLoading(picArtistInfo, true);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblArtistNoteValidFrom, lblArtistNoteValidUntil,
-                                                      lblArtistNoteType, comboArtistNoteType, rtfArtistNotes,
-                                                      chkArtistNoteStart, dtArtistNoteStart, chkArtistNoteEnd,
-                                                      dtArtistNoteEnd, cmdDeleteArtistNote})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             lblArtistNoteValidFrom, lblArtistNoteValidUntil, lblArtistNoteType, comboArtistNoteType, rtfArtistNotes,
+             chkArtistNoteStart, dtArtistNoteStart, chkArtistNoteEnd, dtArtistNoteEnd, cmdDeleteArtistNote})
         w->setEnabled(false);
     paintBackground(comboArtistNoteType, kButtonFace);
     comboArtistNoteType->setCurrentIndex(0);
     comboArtistNoteType->setEditText(kAllTypes);
     rtfArtistNotes->SetText(QString());
     paintBackground(rtfArtistNotes, kButtonFace);
-    for (auto [check, picker] : {std::pair{chkArtistNoteStart, dtArtistNoteStart}, std::pair{chkArtistNoteEnd, dtArtistNoteEnd}}) {
+    for (auto [check, picker] :
+         {std::pair{chkArtistNoteStart, dtArtistNoteStart}, std::pair{chkArtistNoteEnd, dtArtistNoteEnd}}) {
         picker->setDate(QDate::currentDate());
         check->setChecked(false);
     }
@@ -1252,14 +1254,14 @@ void frmSVInformationBrowser::resetPictureEditors(bool keepList)
     }
     const bool wasLoading = artistLoading();
     setLoading(picArtistInfo, true);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblArtistPicValidFrom, lblArtistPicValidUntil,
-                                                      lblArtistPictureTitle, txtArtistPictureTitle, chkArtistPicStart,
-                                                      dtArtistPicStart, chkArtistPicEnd, dtArtistPicEnd,
-                                                      cmdDeleteArtistPicture})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             lblArtistPicValidFrom, lblArtistPicValidUntil, lblArtistPictureTitle, txtArtistPictureTitle,
+             chkArtistPicStart, dtArtistPicStart, chkArtistPicEnd, dtArtistPicEnd, cmdDeleteArtistPicture})
         w->setEnabled(false);
     txtArtistPictureTitle->clear();
     paintBackground(txtArtistPictureTitle, kButtonFace);
-    for (auto [check, picker] : {std::pair{chkArtistPicStart, dtArtistPicStart}, std::pair{chkArtistPicEnd, dtArtistPicEnd}}) {
+    for (auto [check, picker] :
+         {std::pair{chkArtistPicStart, dtArtistPicStart}, std::pair{chkArtistPicEnd, dtArtistPicEnd}}) {
         picker->setDate(QDate::currentDate());
         check->setChecked(false);
     }
@@ -1288,8 +1290,8 @@ void frmSVInformationBrowser::chkArtistSeparationOverride_Click()
 
 void frmSVInformationBrowser::lvwArtistGroupMembership_ItemClick()
 {
-    const bool selected = lvwArtistGroupMembership->currentItem() != nullptr &&
-                          !lvwArtistGroupMembership->selectedItems().isEmpty();
+    const bool selected =
+        lvwArtistGroupMembership->currentItem() != nullptr && !lvwArtistGroupMembership->selectedItems().isEmpty();
     if (!selected) {
         cmdAddArtistGroupMembership->setEnabled(true);
         cmdRemoveArtistFromArtistGroup->setEnabled(false);
@@ -1418,11 +1420,13 @@ void frmSVInformationBrowser::noteEdited()
         const QString start = datePickerValue(chkArtistNoteStart, dtArtistNoteStart);
         const QString end = datePickerValue(chkArtistNoteEnd, dtArtistNoteEnd);
         // A stored text that reads as no date stays until its date is changed.
-        if (start != kNoDate || chkArtistNoteStart->isChecked() || ReadDate(row->data(ncStart, kStoredRole).toString()).isValid()) {
+        if (start != kNoDate || chkArtistNoteStart->isChecked() ||
+            ReadDate(row->data(ncStart, kStoredRole).toString()).isValid()) {
             row->setData(ncStart, kStoredRole, start);
             row->setText(ncStart, ShownDate(start));
         }
-        if (end != kNoDate || chkArtistNoteEnd->isChecked() || ReadDate(row->data(ncEnd, kStoredRole).toString()).isValid()) {
+        if (end != kNoDate || chkArtistNoteEnd->isChecked() ||
+            ReadDate(row->data(ncEnd, kStoredRole).toString()).isValid()) {
             row->setData(ncEnd, kStoredRole, end);
             row->setText(ncEnd, ShownDate(end));
         }
@@ -1529,8 +1533,8 @@ void frmSVInformationBrowser::showPicture(int16_t position)
         return;
     }
     const QSize room = pnlArtistPicture->contentsRect().size() - QSize(6, 6);
-    imgArtistPicture->setPixmap(
-        QPixmap::fromImage(image.scaled(room.expandedTo(QSize(16, 16)), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    imgArtistPicture->setPixmap(QPixmap::fromImage(
+        image.scaled(room.expandedTo(QSize(16, 16)), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void frmSVInformationBrowser::pictureEdited()

@@ -96,7 +96,8 @@ int main(int argc, char** argv)
                            {QStringLiteral("ArtistGroupNumber2"), g2}});
             const int32_t title = addRow(sql, QStringLiteral("SongTitles"), QStringLiteral("TitleNumber"),
                                          {{QStringLiteral("ItemTitle"), QStringLiteral("Prolific song")}});
-            const int32_t first = sql.OpenSnapshot(QStringLiteral("SELECT MAX(ItemNumber) FROM Songs"))->Value(0).toInt();
+            const int32_t first =
+                sql.OpenSnapshot(QStringLiteral("SELECT MAX(ItemNumber) FROM Songs"))->Value(0).toInt();
             for (int i = 1; i <= 200; ++i)
                 sql.Execute(QStringLiteral("INSERT INTO Songs (ItemNumber, TitleNumber, ArtistNumber1, Category) "
                                            "VALUES (?, ?, ?, 1)"),
@@ -109,8 +110,8 @@ int main(int argc, char** argv)
             content.Notes.push_back({QStringLiteral("Jock"), QStringLiteral("2026-01-01"), QStringLiteral("Note"),
                                      ArtistInfoXml::kNoDate, QStringLiteral("Note %1\nwith a second line").arg(i)});
         for (int i = 0; i < 5; ++i)
-            content.Pictures.push_back({QString::number(i + 1), ArtistInfoXml::kNoDate, QStringLiteral("Picture"),
-                                        ArtistInfoXml::kNoDate});
+            content.Pictures.push_back(
+                {QString::number(i + 1), ArtistInfoXml::kNoDate, QStringLiteral("Picture"), ArtistInfoXml::kNoDate});
         ArtistInfoXml::Write(paths::ToLocal(ArtistInfoXml::InfoFile(db.ContentPath, busy)), busy,
                              QStringLiteral("Prolific"), content);
         QImage picture(1200, 900, QImage::Format_RGB32);
@@ -122,11 +123,12 @@ int main(int argc, char** argv)
         const int width = 34;
 
         std::unique_ptr<frmSVInformationBrowser> window;
-        bench::PrintFigure(QStringLiteral("open (tree on All Items)"),
+        bench::PrintFigure(QStringLiteral("open (both branches filled)"),
                            bench::Measure(
                                repeat, [&] { window.reset(); },
                                [&] {
                                    window = std::make_unique<frmSVInformationBrowser>();
+                                   window->ShowBranch(QStringLiteral("SongTitles"));
                                    window->ShowBranch(QStringLiteral("ArtistNames"));
                                },
                                {}),
@@ -137,6 +139,7 @@ int main(int argc, char** argv)
                 repeat, [&] { window->tbsOptions->setCurrentIndex(0); },
                 [&] {
                     window->tbsOptions->setCurrentIndex(tab);
+                    window->ShowBranch(QStringLiteral("SongTitles"));
                     window->ShowBranch(QStringLiteral("ArtistNames"));
                     count = window->NodeOfKey(QStringLiteral("ArtistNames"))->childCount() +
                             window->NodeOfKey(QStringLiteral("SongTitles"))->childCount();

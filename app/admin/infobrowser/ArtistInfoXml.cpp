@@ -129,8 +129,8 @@ QString XmlSafe(const QString& text)
         }
         if (c.isLowSurrogate())
             continue;
-        const bool allowed = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) ||
-                             (u >= 0xE000 && u <= 0xFFFD);
+        const bool allowed =
+            u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD);
         if (allowed)
             out += c;
     }
@@ -212,8 +212,8 @@ WriteResult Write(const QString& localPath, int32_t artist, const QString& name,
     QDomDocument doc;
     const ReadStatus status = load(localPath, doc);
     if (status == ReadStatus::NotReadable)
-        return {WriteStatus::NotReadable, QStringLiteral("the file %1 cannot be read, so it was left as it is")
-                                              .arg(localPath)};
+        return {WriteStatus::NotReadable,
+                QStringLiteral("the file %1 cannot be read, so it was left as it is").arg(localPath)};
     const QFileInfo info(localPath);
     if (info.exists() && !info.isFile())
         return {WriteStatus::Failed, QStringLiteral("%1 is not a file").arg(localPath)};

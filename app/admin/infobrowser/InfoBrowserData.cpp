@@ -75,8 +75,9 @@ QString clearMemberSlots(const QString& where)
 TreeData LoadTree(clsSVDatabase& db, int32_t mode)
 {
     TreeData data;
-    const QString filter = mode <= 0 ? QString() : mode == 1 ? QStringLiteral(" WHERE u.n IS NOT NULL")
-                                                             : QStringLiteral(" WHERE u.n IS NULL");
+    const QString filter = mode <= 0   ? QString()
+                           : mode == 1 ? QStringLiteral(" WHERE u.n IS NOT NULL")
+                                       : QStringLiteral(" WHERE u.n IS NULL");
     const QString artists =
         mode <= 0 ? QStringLiteral("SELECT a.ArtistNumber, a.ArtistName FROM Artists a ORDER BY a.ArtistName, "
                                    "a.ArtistNumber")
@@ -275,9 +276,9 @@ Result DeleteArtist(clsSVDatabase& db, int32_t artist)
                 marks << QStringLiteral("?");
             }
         if (!marks.isEmpty())
-            sql(db).Execute(clearMemberSlots(QStringLiteral("GroupNumber IN (") + marks.join(QLatin1Char(',')) +
-                                             QLatin1Char(')')),
-                            values);
+            sql(db).Execute(
+                clearMemberSlots(QStringLiteral("GroupNumber IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')')),
+                values);
         sql(db).Execute(QStringLiteral("DELETE FROM Artists WHERE ArtistNumber = ?"), {artist});
         sql(db).Execute(QStringLiteral("DELETE FROM ArtistHistory WHERE ItemNumber = ?"), {artist});
         t.Commit();

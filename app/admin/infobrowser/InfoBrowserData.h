@@ -75,7 +75,7 @@ struct Result {
     QString Error;
     int32_t ErrorNumber = 0; // the engine's error number of a failure
     int32_t Number = 0;      // the group of a membership
-    QString Name;       // and its name
+    QString Name;            // and its name
 };
 
 // Whether some song names the artist (any of its three artists) or uses the title.

@@ -167,8 +167,7 @@ TEST(ArtistInfoFile, AFileThatCannotBeReadIsNeverReplacedOrDeleted)
         {"duplicate attribute", "<sonavel><artist id=\"12\" id=\"13\"/></sonavel>", ReadStatus::NotReadable},
         {"binary", QByteArray("\x00\x01\x02<sonavel/>", 13), ReadStatus::NotReadable},
         {"empty root", "<sonavel/>", ReadStatus::Read},
-        {"artist of another number", "<sonavel><artist id=\"13\"><note>x</note></artist></sonavel>",
-         ReadStatus::Read},
+        {"artist of another number", "<sonavel><artist id=\"13\"><note>x</note></artist></sonavel>", ReadStatus::Read},
         {"no id", "<sonavel><artist><note>x</note></artist></sonavel>", ReadStatus::Read},
     };
     for (const auto& c : cases) {

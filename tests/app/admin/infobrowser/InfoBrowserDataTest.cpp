@@ -113,12 +113,16 @@ TEST_F(InfoBrowserDataTest, NamesStayUniqueWithoutRegardToCase)
         int32_t artist;
         const char* name;
         Outcome expected;
-    } artists[] = {{a, "ALPHA", Outcome::Done}, {a, "beta", Outcome::Duplicate}, {b, "", Outcome::Done},
-                   {a, "", Outcome::Duplicate}, {777, "New", Outcome::Gone}};
+    } artists[] = {{a, "ALPHA", Outcome::Done},
+                   {a, "beta", Outcome::Duplicate},
+                   {b, "", Outcome::Done},
+                   {a, "", Outcome::Duplicate},
+                   {777, "New", Outcome::Gone}};
     for (const auto& c : artists)
         EXPECT_EQ(SaveArtist(Db(), c.artist, QString::fromUtf8(c.name), 180).What, c.expected) << c.name;
-    EXPECT_EQ(Sqlite(QStringLiteral("SELECT ArtistName, SeparationOverride FROM Artists WHERE ArtistNumber = %1").arg(a)),
-              "ALPHA|180");
+    EXPECT_EQ(
+        Sqlite(QStringLiteral("SELECT ArtistName, SeparationOverride FROM Artists WHERE ArtistNumber = %1").arg(a)),
+        "ALPHA|180");
     EXPECT_EQ(SaveTitle(Db(), t2, "one").What, Outcome::Duplicate);
     EXPECT_EQ(SaveTitle(Db(), t1, "oNE").What, Outcome::Done);
     EXPECT_EQ(SaveTitle(Db(), 888, "x").What, Outcome::Gone);

@@ -108,11 +108,13 @@ protected:
     {
         QVariantMap values{{"ArtistName", name}, {"SeparationOverride", separationOverride}};
         for (int i = 0; i < 5; ++i)
-            values[QStringLiteral("ArtistGroupNumber%1").arg(i + 1)] =
-                i < int(groups.size()) ? groups.begin()[i] : 0;
+            values[QStringLiteral("ArtistGroupNumber%1").arg(i + 1)] = i < int(groups.size()) ? groups.begin()[i] : 0;
         return AddRow("Artists", "ArtistNumber", values);
     }
-    static int32_t AddTitle(const QString& title) { return AddRow("SongTitles", "TitleNumber", {{"ItemTitle", title}}); }
+    static int32_t AddTitle(const QString& title)
+    {
+        return AddRow("SongTitles", "TitleNumber", {{"ItemTitle", title}});
+    }
     static void AddSong(int32_t item, int32_t title, int32_t a1, int32_t a2 = 0, int32_t a3 = 0,
                         const QVariant& category = 1, const QVariant& cart = QVariant())
     {
@@ -135,7 +137,10 @@ protected:
              {item});
     }
     static QString ContentFolder() { return paths::ToLocal(Db().ContentPath); }
-    static QString InfoFile(int32_t artist) { return paths::ToLocal(ArtistInfoXml::InfoFile(Db().ContentPath, artist)); }
+    static QString InfoFile(int32_t artist)
+    {
+        return paths::ToLocal(ArtistInfoXml::InfoFile(Db().ContentPath, artist));
+    }
     static QString PictureFile(int32_t artist, int16_t k)
     {
         return paths::ToLocal(ArtistInfoXml::PictureFile(Db().ContentPath, artist, k));

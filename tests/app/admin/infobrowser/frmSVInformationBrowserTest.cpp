@@ -9,6 +9,7 @@
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowShots.h"
+#include "tests/support/adapter/TestPlayoutSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +71,7 @@ protected:
     }
     void Show(const QString& key)
     {
-        window->ShowBranchNode(key.startsWith('a') ? QStringLiteral("ArtistNames") : QStringLiteral("SongTitles"),
-                               key);
+        window->ShowBranchNode(key.startsWith('a') ? QStringLiteral("ArtistNames") : QStringLiteral("SongTitles"), key);
     }
     void Shot(const QString& name)
     {
@@ -184,9 +184,9 @@ TEST_F(BrowserWindowTest, SavingNamesTitlesAndTheOverride)
     window->toolButtons_ButtonClick("save");
     EXPECT_EQ(window->txtArtistName->text(), "The New Band");
     EXPECT_EQ(window->treeInformation->currentItem()->text(0), "The New Band");
-    EXPECT_EQ(Sqlite(QStringLiteral("SELECT ArtistName, SeparationOverride FROM Artists WHERE ArtistNumber = %1")
-                         .arg(band)),
-              "The New Band|180");
+    EXPECT_EQ(
+        Sqlite(QStringLiteral("SELECT ArtistName, SeparationOverride FROM Artists WHERE ArtistNumber = %1").arg(band)),
+        "The New Band|180");
     EXPECT_FALSE(window->actSave->isEnabled());
 
     // Another artist's name in other letter case is refused; the box keeps the trimmed text.
@@ -242,7 +242,8 @@ TEST_F(BrowserWindowTest, AnUntouchedOverrideKeepsItsMinutesWithACommaDecimalSep
     window->dtArtistNoteStart->setDate(QDate(2026, 12, 24));
     window->toolButtons_ButtonClick("save");
     EXPECT_TRUE(ibtest::ReadFile(InfoFile(band)).contains("startdate=\"2026-12-24\""));
-    EXPECT_EQ(window->lvwArtistNotes->topLevelItem(0)->text(1), QLocale().toString(QDate(2026, 12, 24), QLocale::ShortFormat));
+    EXPECT_EQ(window->lvwArtistNotes->topLevelItem(0)->text(1),
+              QLocale().toString(QDate(2026, 12, 24), QLocale::ShortFormat));
     QLocale::setDefault(saved);
 }
 
@@ -405,9 +406,10 @@ TEST_F(BrowserWindowTest, DeletingAnArtistTakesItsRowsFilesAndNode)
     window->toolButtons_ButtonClick("delete");
     EXPECT_EQ(Sqlite(QStringLiteral("SELECT COUNT(*) FROM Artists WHERE ArtistNumber = %1").arg(unused)), "0");
     EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM ArtistHistory"), "0");
-    EXPECT_EQ(Sqlite(QStringLiteral("SELECT ArtistNumber1, ArtistNumber2 FROM ArtistGroups WHERE GroupNumber = %1")
-                         .arg(group)),
-              QStringLiteral("%1|0").arg(band));
+    EXPECT_EQ(
+        Sqlite(
+            QStringLiteral("SELECT ArtistNumber1, ArtistNumber2 FROM ArtistGroups WHERE GroupNumber = %1").arg(group)),
+        QStringLiteral("%1|0").arg(band));
     EXPECT_FALSE(QFile::exists(InfoFile(unused)));
     for (int16_t k : {1, 2, 3})
         EXPECT_FALSE(QFile::exists(PictureFile(unused, k))) << k;
@@ -485,7 +487,8 @@ TEST_F(BrowserWindowTest, GroupMembershipIsAddedAndRemovedOnBothSides)
     answerer.answers << ui::vbYes;
     window->cmdRemoveArtistFromArtistGroup_Click();
     EXPECT_EQ(window->lvwArtistGroupMembership->topLevelItemCount(), 1);
-    EXPECT_EQ(Sqlite(QStringLiteral("SELECT ArtistGroupNumber1 FROM Artists WHERE ArtistNumber = %1").arg(singer)), "0");
+    EXPECT_EQ(Sqlite(QStringLiteral("SELECT ArtistGroupNumber1 FROM Artists WHERE ArtistNumber = %1").arg(singer)),
+              "0");
     EXPECT_EQ(Sqlite(QStringLiteral("SELECT ArtistNumber1 FROM ArtistGroups WHERE GroupNumber = %1").arg(crooners)),
               "0");
     State().Windows.Remove(&collections);
@@ -523,7 +526,8 @@ TEST_F(BrowserWindowTest, NotesAndPicturesComeInFromTheCartsOfTheArtistsSongs)
     const QString unrtf = QString::fromUtf8(ibtest::Run("unrtf", {"--text", base + ".RTF"}, &error));
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     const QString jock = window->lvwArtistNotes->topLevelItem(0)->text(4);
-    for (const QString& word : {QStringLiteral("Tour dates"), QStringLiteral("announced"), QStringLiteral("Second line")}) {
+    for (const QString& word :
+         {QStringLiteral("Tour dates"), QStringLiteral("announced"), QStringLiteral("Second line")}) {
         EXPECT_TRUE(unrtf.contains(word)) << word.toStdString();
         EXPECT_TRUE(jock.contains(word)) << jock.toStdString();
     }
@@ -550,4 +554,25 @@ TEST_F(BrowserWindowTest, NotesAndPicturesComeInFromTheCartsOfTheArtistsSongs)
     window->cmdArtistPictureImport_Click();
     EXPECT_EQ(answerer.BoxTexts().last(), "There are no songs by this Artist in the database");
     EXPECT_FALSE(window->cmdArtistNotesImport->isVisibleTo(window.get())) << "no playout system keeps such content";
+}
+
+TEST_F(BrowserWindowTest, TheImportButtonsShowOnlyWhenThePlayoutSystemKeepsExtraContent)
+{
+    State().PrimaryPlayoutSystem = std::make_shared<TestPlayoutSystem>();
+    State().PrimaryAudioFlags = afReadableAudio;
+    window = std::make_unique<frmSVInformationBrowser>();
+    window->resize(window->sizeHint());
+    Show(QStringLiteral("a%1").arg(band));
+    EXPECT_FALSE(window->cmdArtistNotesImport->isVisibleTo(window.get()));
+    State().PrimaryAudioFlags = afReadableAudio | afExtraContent;
+    window = std::make_unique<frmSVInformationBrowser>();
+    window->resize(window->sizeHint());
+    Show(QStringLiteral("a%1").arg(band));
+    EXPECT_TRUE(window->cmdArtistNotesImport->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->cmdArtistPictureImport->isVisibleTo(window.get()));
+    EXPECT_EQ(window->cmdArtistNotesImport->toolTip(), "Import all the notes from all carts by this artist");
+    Shot("import");
+    window->tbsArtistInfo->setCurrentIndex(1);
+    Shot("import-pictures");
+    State().PrimaryPlayoutSystem.reset();
 }
