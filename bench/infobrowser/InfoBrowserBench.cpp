@@ -133,7 +133,9 @@ int main(int argc, char** argv)
                                },
                                {}),
                            1000, width);
-        for (const auto& [tab, name] : {std::pair{1, "in use (Items In Use)"}, std::pair{2, "unused (Unused Items)"}}) {
+        for (const auto& filter : {std::pair{1, "in use (Items In Use)"}, std::pair{2, "unused (Unused Items)"}}) {
+            const int tab = filter.first;
+            const char* name = filter.second;
             int count = 0;
             const bench::Figure f = bench::Measure(
                 repeat, [&] { window->tbsOptions->setCurrentIndex(0); },

@@ -387,8 +387,8 @@ TEST_F(BrowserWindowTest, DeletingAnArtistTakesItsRowsFilesAndNode)
     Show(QStringLiteral("a%1").arg(unused));
     window->cmdAddArtistNote_Click();
     window->toolButtons_ButtonClick("save");
-    for (int16_t k : {1, 2, 3})
-        Picture(PictureFile(unused, k), Qt::yellow);
+    for (int k : {1, 2, 3})
+        Picture(PictureFile(unused, int16_t(k)), Qt::yellow);
     ASSERT_TRUE(QFile::exists(InfoFile(unused)));
 
     answerer.answers << ui::vbNo;
@@ -411,8 +411,8 @@ TEST_F(BrowserWindowTest, DeletingAnArtistTakesItsRowsFilesAndNode)
             QStringLiteral("SELECT ArtistNumber1, ArtistNumber2 FROM ArtistGroups WHERE GroupNumber = %1").arg(group)),
         QStringLiteral("%1|0").arg(band));
     EXPECT_FALSE(QFile::exists(InfoFile(unused)));
-    for (int16_t k : {1, 2, 3})
-        EXPECT_FALSE(QFile::exists(PictureFile(unused, k))) << k;
+    for (int k : {1, 2, 3})
+        EXPECT_FALSE(QFile::exists(PictureFile(unused, int16_t(k)))) << k;
     EXPECT_FALSE(Children("ArtistNames").contains("Unused Artist"));
     // The previous node is selected and shown (it was the last one).
     EXPECT_EQ(window->SelectedKey(), QStringLiteral("a%1").arg(band));
@@ -563,13 +563,14 @@ TEST_F(BrowserWindowTest, TheImportButtonsShowOnlyWhenThePlayoutSystemKeepsExtra
     window = std::make_unique<frmSVInformationBrowser>();
     window->resize(window->sizeHint());
     Show(QStringLiteral("a%1").arg(band));
-    EXPECT_FALSE(window->cmdArtistNotesImport->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->cmdArtistNotesImport->isHidden());
+    EXPECT_TRUE(window->cmdArtistPictureImport->isHidden());
     State().PrimaryAudioFlags = afReadableAudio | afExtraContent;
     window = std::make_unique<frmSVInformationBrowser>();
     window->resize(window->sizeHint());
     Show(QStringLiteral("a%1").arg(band));
-    EXPECT_TRUE(window->cmdArtistNotesImport->isVisibleTo(window.get()));
-    EXPECT_TRUE(window->cmdArtistPictureImport->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->cmdArtistNotesImport->isHidden());
+    EXPECT_FALSE(window->cmdArtistPictureImport->isHidden());
     EXPECT_EQ(window->cmdArtistNotesImport->toolTip(), "Import all the notes from all carts by this artist");
     Shot("import");
     window->tbsArtistInfo->setCurrentIndex(1);
