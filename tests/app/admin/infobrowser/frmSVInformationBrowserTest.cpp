@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -576,4 +577,31 @@ TEST_F(BrowserWindowTest, TheImportButtonsShowOnlyWhenThePlayoutSystemKeepsExtra
     window->tbsArtistInfo->setCurrentIndex(1);
     Shot("import-pictures");
     State().PrimaryPlayoutSystem.reset();
+}
+
+TEST_F(BrowserWindowTest, CtrlSAndTheDeleteKeyActOnlyWhileTheirCommandsAreEnabled)
+{
+    auto press = [](QObject* target, int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(target, &event);
+        return event.isAccepted();
+    };
+    // An artist without an override: showing it changes no override text, so Save stays off.
+    Show(QStringLiteral("a%1").arg(singer));
+    window->txtArtistName->setText("Renamed By Keys");
+    ASSERT_FALSE(window->actSave->isEnabled());
+    press(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Scalar("SELECT ArtistName FROM Artists WHERE ArtistNumber = ?", {singer}).toString(), "A Singer");
+    window->actSave->setEnabled(true);
+    press(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Scalar("SELECT ArtistName FROM Artists WHERE ArtistNumber = ?", {singer}).toString(), "Renamed By Keys");
+
+    // Delete in the tree runs the delete command while it is enabled, and does nothing while it is not.
+    press(window->treeInformation, Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_EQ(answerer.BoxTexts().last(), "This Artist still has one or more Song Cards, so cannot be deleted!");
+    window->SelectNode(QStringLiteral("ArtistNames"));
+    window->treeInformation_NodeClick();
+    answerer.Forget();
+    press(window->treeInformation, Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_TRUE(answerer.BoxTexts().isEmpty());
 }
