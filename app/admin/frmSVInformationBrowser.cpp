@@ -47,6 +47,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -151,6 +152,9 @@ frmSVInformationBrowser::frmSVInformationBrowser(QWidget* parent) : QWidget(pare
     cmdArtistNotesImport->setVisible(extra);
     cmdArtistPictureImport->setVisible(extra);
     panes->setCurrentIndex(0);
+    // These boxes select their whole text when they get the focus.
+    for (QLineEdit* box : {txtArtistNo, txtArtistName, txtSongTitleNo, txtSongTitle, txtArtistPictureTitle})
+        box->installEventFilter(this);
 }
 
 frmSVInformationBrowser::~frmSVInformationBrowser() = default;
@@ -612,9 +616,9 @@ bool frmSVInformationBrowser::eventFilter(QObject* watched, QEvent* event)
                 return true;
         }
     }
-    if (event->type() == QEvent::FocusIn) {
+    if (event->type() == QEvent::FocusIn && watched != txtArtistSeparationOverride) {
         if (auto* box = qobject_cast<QLineEdit*>(watched))
-            GeneralFunctions::SelectAllText(box);
+            QTimer::singleShot(0, box, [box] { GeneralFunctions::SelectAllText(box); });
     }
     return QWidget::eventFilter(watched, event);
 }
