@@ -58,8 +58,11 @@ namespace Sonavel_FN {
 
 QString GetArtistPictureFile(int32_t artistNumber, int16_t index)
 {
+    // No open database (or one without a content folder): no file at all, never a path from the root.
     const clsSVDatabase* db = ProgramDatabase();
-    return ArtistInfoXml::PictureFile(db ? db->ContentPath : QString(), artistNumber, index);
+    if (!db || db->ContentPath.isEmpty())
+        return QString();
+    return ArtistInfoXml::PictureFile(db->ContentPath, artistNumber, index);
 }
 
 } // namespace Sonavel_FN
@@ -938,7 +941,7 @@ void frmSVInformationBrowser::openSongOf(QTreeWidget* list)
 bool frmSVInformationBrowser::SaveArtist()
 {
     const int32_t n = vbrt::CLng(vbrt::Val(txtArtistNo->text()));
-    if (n <= 0)
+    if (n <= 0 || !database())
         return false;
     const QString name = txtArtistName->text().trimmed();
     txtArtistName->setText(name);
@@ -980,7 +983,7 @@ bool frmSVInformationBrowser::SaveArtist()
 bool frmSVInformationBrowser::SaveSongTitle()
 {
     const int32_t n = vbrt::CLng(vbrt::Val(txtSongTitleNo->text()));
-    if (n <= 0)
+    if (n <= 0 || !database())
         return false;
     const QString title = txtSongTitle->text().trimmed();
     txtSongTitle->setText(title);
@@ -1013,7 +1016,7 @@ bool frmSVInformationBrowser::SaveSongTitle()
 bool frmSVInformationBrowser::DeleteSongTitle(bool askFirst)
 {
     const int32_t n = vbrt::CLng(vbrt::Val(txtSongTitleNo->text()));
-    if (n <= 0)
+    if (n <= 0 || !database())
         return false;
     if (RefusedWhileSchedulingRuns())
         return false;
@@ -1053,7 +1056,7 @@ bool frmSVInformationBrowser::DeleteSongTitle(bool askFirst)
 bool frmSVInformationBrowser::DeleteArtist(bool askFirst)
 {
     const int32_t n = vbrt::CLng(vbrt::Val(txtArtistNo->text()));
-    if (n <= 0)
+    if (n <= 0 || !database())
         return false;
     if (RefusedWhileSchedulingRuns())
         return false;
@@ -1089,10 +1092,12 @@ bool frmSVInformationBrowser::DeleteArtist(bool askFirst)
     }
     // The files go once the rows are gone for good.
     removeNode(QStringLiteral("a") + QString::number(n));
-    const QString info = ArtistPictures::LocalPath(InfoFile(db.ContentPath, n));
-    if (!info.isEmpty() && QFileInfo(info).isFile() && QFileInfo(info).size() > 0)
-        QFile::remove(info);
-    ArtistPictures::DeleteAllPictures(db.ContentPath, n);
+    if (!db.ContentPath.isEmpty()) {
+        const QString info = ArtistPictures::LocalPath(InfoFile(db.ContentPath, n));
+        if (!info.isEmpty() && QFileInfo(info).isFile() && QFileInfo(info).size() > 0)
+            QFile::remove(info);
+        ArtistPictures::DeleteAllPictures(db.ContentPath, n);
+    }
     return true;
 }
 
@@ -1150,7 +1155,8 @@ void frmSVInformationBrowser::DisplayArtist()
     lvwArtistGroupMembership_ItemClick();
 
     Content content;
-    const QString file = ArtistPictures::LocalPath(InfoFile(db->ContentPath, n));
+    const QString file =
+        db->ContentPath.isEmpty() ? QString() : ArtistPictures::LocalPath(InfoFile(db->ContentPath, n));
     if (!file.isEmpty())
         Read(file, n, content);
     for (const NoteEntry& note : content.Notes)
@@ -1313,7 +1319,7 @@ void frmSVInformationBrowser::cmdAddArtistGroupMembership_Click()
         return;
     }
     const int32_t artist = vbrt::CLng(vbrt::Val(txtArtistNo->text()));
-    if (artist <= 0)
+    if (artist <= 0 || !database())
         return;
     clsSVDatabase& db = *database();
     QString answer;
@@ -1362,7 +1368,7 @@ void frmSVInformationBrowser::cmdAddArtistGroupMembership_Click()
 void frmSVInformationBrowser::cmdRemoveArtistFromArtistGroup_Click()
 {
     QTreeWidgetItem* row = lvwArtistGroupMembership->currentItem();
-    if (!row)
+    if (!row || !database())
         return;
     if (ui::MsgBox(QStringLiteral("Are you sure you want to remove this Artist from this Group?"),
                    ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
@@ -1467,6 +1473,8 @@ void frmSVInformationBrowser::cmdDeleteArtistNote_Click()
 
 void frmSVInformationBrowser::cmdArtistNotesImport_Click()
 {
+    if (!database())
+        return;
     if (lvwSongsByArtistName->topLevelItemCount() == 0) {
         ui::MsgBox(QStringLiteral("There are no songs by this Artist in the database"), ui::vbExclamation);
         return;
@@ -1568,6 +1576,8 @@ bool frmSVInformationBrowser::AddArtistPicture(const QString& path)
     const QString source = ArtistPictures::LocalPath(path);
     if (source.isEmpty() || GeneralFunctions::GetFileSize(source) <= 0)
         return false;
+    if (!SelectedKey().startsWith(QLatin1Char('a')) || selectedNumber() <= 0)
+        return false;
     ui::BusyPointer busy(true);
     const int32_t artist = selectedNumber();
     const int count = lvwArtistPictures->topLevelItemCount();
@@ -1625,7 +1635,7 @@ void frmSVInformationBrowser::cmdAddArtistPicture_Click()
 void frmSVInformationBrowser::cmdDeleteArtistPicture_Click()
 {
     QTreeWidgetItem* row = lvwArtistPictures->currentItem();
-    if (!row)
+    if (!row || !database())
         return;
     if (ui::MsgBox(QStringLiteral("Are you sure you want to delete this Artist Picture?"),
                    ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
@@ -1650,6 +1660,8 @@ void frmSVInformationBrowser::cmdDeleteArtistPicture_Click()
 
 void frmSVInformationBrowser::cmdArtistPictureImport_Click()
 {
+    if (!database())
+        return;
     if (lvwSongsByArtistName->topLevelItemCount() == 0) {
         ui::MsgBox(QStringLiteral("There are no songs by this Artist in the database"), ui::vbExclamation);
         return;
@@ -1675,7 +1687,7 @@ bool frmSVInformationBrowser::SaveArtistInformation()
     ui::BusyPointer busy(true);
     const int32_t n = selectedNumber();
     clsSVDatabase* db = database();
-    if (n <= 0 || !db)
+    if (n <= 0 || !db || db->ContentPath.isEmpty() || !SelectedKey().startsWith(QLatin1Char('a')))
         return false;
     const QString path = InfoFile(db->ContentPath, n);
     const QString local = ArtistPictures::LocalPath(path);

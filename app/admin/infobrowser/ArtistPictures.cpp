@@ -36,7 +36,7 @@ QString LocalPath(const QString& path)
 FileResult DeletePicture(const QString& contentPath, int32_t artist, int16_t k, int16_t count)
 {
     const QString shownPath = ArtistInfoXml::PictureFile(contentPath, artist, k);
-    const QString target = LocalPath(shownPath);
+    const QString target = contentPath.isEmpty() ? QString() : LocalPath(shownPath);
     if (target.isEmpty())
         return {false, QStringLiteral("deleting the picture file ") + shownPath, QStringLiteral("Path not found")};
 
@@ -88,6 +88,8 @@ FileResult DeletePicture(const QString& contentPath, int32_t artist, int16_t k, 
 int32_t DeleteAllPictures(const QString& contentPath, int32_t artist)
 {
     int32_t deleted = 0;
+    if (contentPath.isEmpty())
+        return deleted;
     const QString first = LocalPath(ArtistInfoXml::PictureFile(contentPath, artist, 1));
     if (!first.isEmpty() && isFile(first) && QFile::remove(first))
         ++deleted;

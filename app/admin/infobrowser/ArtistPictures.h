@@ -1,7 +1,7 @@
 #pragma once
 // The artist's picture files: picture k of artist n is the file ArtistInfoXml::PictureFile gives
 // for n and k, so the files must follow the entries' positions. Each step here either completes
-// or leaves the files as they were.
+// or leaves the files as they were. An empty content folder names no file.
 
 #include <QString>
 

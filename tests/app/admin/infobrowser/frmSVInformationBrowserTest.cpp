@@ -5,6 +5,7 @@
 #include "tests/app/admin/infobrowser/InfoBrowserTestSupport.h"
 
 #include "app/admin/frmSVInformationBrowser.h"
+#include "app/admin/infobrowser/ArtistPictures.h"
 #include "app/common/OpenWindows.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "tests/support/TestEnvironment.h"
@@ -604,4 +605,20 @@ TEST_F(BrowserWindowTest, CtrlSAndTheDeleteKeyActOnlyWhileTheirCommandsAreEnable
     answerer.Forget();
     press(window->treeInformation, Qt::Key_Delete, Qt::NoModifier);
     EXPECT_TRUE(answerer.BoxTexts().isEmpty());
+}
+
+TEST_F(BrowserWindowTest, WithoutAnOpenDatabaseNoFileIsNamedOrWritten)
+{
+    Show(QStringLiteral("a%1").arg(singer));
+    const QString photo = testsupport::TestPath("photo.jpg");
+    Picture(photo, Qt::red);
+    SetProgramDatabase(nullptr);
+    EXPECT_TRUE(Sonavel_FN::GetArtistPictureFile(singer, 1).isEmpty());
+    EXPECT_FALSE(window->AddArtistPicture(photo));
+    EXPECT_FALSE(window->SaveArtistInformation());
+    EXPECT_FALSE(window->DeleteArtist(false));
+    EXPECT_EQ(ArtistPictures::DeleteAllPictures(QString(), singer), 0);
+    EXPECT_FALSE(ArtistPictures::DeletePicture(QString(), singer, 1, 1).Ok);
+    window->toolButtons_ButtonClick("refresh");
+    EXPECT_EQ(window->NodeOfKey("ArtistNames")->childCount(), 0);
 }
