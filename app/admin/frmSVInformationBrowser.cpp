@@ -250,8 +250,8 @@ void frmSVInformationBrowser::buildWindow()
     connect(treeInformation, &QTreeWidget::itemCollapsed, this,
             [this](QTreeWidgetItem* item) { item->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon)); });
     connect(treeInformation, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now) {
-        // Keyboard moves show the node as a click does.
-        if (now && treeInformation->hasFocus())
+        // Keyboard moves show the node as a click does (a click shows it through itemClicked).
+        if (now && treeInformation->hasFocus() && QApplication::mouseButtons() == Qt::NoButton)
             treeInformation_NodeClick();
     });
     connect(cmdRemoveUnused, &QPushButton::clicked, this, [this] { cmdRemoveUnused_Click(); });
