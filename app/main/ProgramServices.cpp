@@ -8,6 +8,7 @@
 #include "app/admin/frmDirectoryHistory.h"
 #include "app/admin/frmFileLocations.h"
 #include "app/admin/frmImportDatabase.h"
+#include "app/admin/frmSVInformationBrowser.h"
 #include "app/admin/frmSVSettings.h"
 #include "app/admin/frmSupportFile.h"
 #include "app/audio/Belvora_Audio.h"
@@ -238,6 +239,9 @@ void InstallProgramServices()
     BackupsPageMaker() = MakeBackupsPage;
     services.WindowMakers[QStringLiteral("frmSupportFile")] = [] {
         return static_cast<QWidget*>(new frmSupportFile());
+    };
+    services.WindowMakers[QStringLiteral("frmSVInformationBrowser")] = [] {
+        return static_cast<QWidget*>(frmSVInformationBrowser::MakeNew());
     };
     services.WindowMakers[QStringLiteral("frmSVSettings")] = [] { return static_cast<QWidget*>(new frmSVSettings()); };
     services.ShowFileLocations = [](QWidget* owner, bool highlight) {

@@ -298,6 +298,11 @@ bool openMade(const QString& name, frmMain& main, const Look& look)
         Sonavel_FN::ShowChildWindow(window);
         viewer->LoadDetails(catalogueDay(), 6);
     }
+    // The information browser as the Songs menu's "Artist Names" opens it.
+    if (auto* browser = dynamic_cast<iInformationBrowser*>(window)) {
+        Sonavel_FN::ShowChildWindow(window);
+        browser->ShowBranch(QStringLiteral("ArtistNames"));
+    }
     // The lookup table editor as the Songs menu opens it.
     if (auto* editor = dynamic_cast<iLookupTableEditor*>(window)) {
         Sonavel_FN::ShowChildWindow(window);
@@ -582,6 +587,16 @@ std::vector<CatalogueWindow> fixedWindows()
             return false;
         Sonavel_FN::ShowChildWindow(window);
         editor->SetTableName(QStringLiteral("Hardware"));
+        return shown(window, look, true);
+    });
+    // The information browser on its first song title.
+    add("frmSVInformationBrowser.SongTitles", [](frmMain&, const Look& look) {
+        QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmSVInformationBrowser"));
+        auto* browser = dynamic_cast<iInformationBrowser*>(window);
+        if (!browser)
+            return false;
+        Sonavel_FN::ShowChildWindow(window);
+        browser->ShowBranch(QStringLiteral("SongTitles"));
         return shown(window, look, true);
     });
     // The results window of a search of every link, and a song search narrowed to its first category.
