@@ -13,6 +13,7 @@
 #include "app/audio/Belvora_Audio.h"
 #include "app/audio/frmAudioBrowser.h"
 #include "app/audio/frmAudioSetup.h"
+#include "app/audio/importwizard/frmWizard.h"
 #include "app/clocks/frmClock.h"
 #include "app/clocks/frmClockAssignments.h"
 #include "app/clocks/frmListClockAssignments.h"
@@ -206,6 +207,7 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmAudioBrowser")] = [] {
         return static_cast<QWidget*>(frmAudioBrowser::MakeNew());
     };
+    services.WindowMakers[QStringLiteral("frmWizard")] = [] { return static_cast<QWidget*>(frmWizard::MakeNew()); };
     ScheduleLinks().MakeWarningsReport = [] {
         return static_cast<iScheduleWarningsReport*>(frmReportResults::MakeNew());
     };

@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -228,7 +229,15 @@ bool fileDialog(bool save, FileDialogRequest& request, QWidget* owner)
         }
         accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
         if (accepted) {
-            request.fileName = dialog.selectedFiles().first();
+            const QStringList chosen = dialog.selectedFiles();
+            request.fileName = chosen.first();
+            // Several files come back as the system's dialog gives them: the folder, then each
+            // name, all separated by NUL characters.
+            if (chosen.size() > 1 && (request.flags & cdlOFNAllowMultiselect)) {
+                request.fileName = QFileInfo(chosen.first()).absolutePath();
+                for (const QString& file : chosen)
+                    request.fileName += QChar(0) + QFileInfo(file).fileName();
+            }
             request.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
         }
     }
