@@ -139,8 +139,9 @@ FinalEntry BuildFinalEntry(const ImportFileEntry& entry, const InterpretOptions&
 {
     const DescriptionLines lines =
         InterpretFileName(GeneralFunctions::GetFileNameNoExtension(entry.FileName), options);
-    QString l1 = lines[0];
-    QString l2 = lines[1];
+    // As the list shows them, without the lines' padding.
+    QString l1 = lines[0].trimmed();
+    QString l2 = lines[1].trimmed();
     if (!entry.BwfDescription.isEmpty())
         l1 = entry.BwfDescription.left(kLine);
     if (!entry.BwfOriginator.isEmpty())

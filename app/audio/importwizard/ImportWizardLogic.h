@@ -64,8 +64,8 @@ QString FileKey(const QString& fileName);
 // The row of a file, its chunk texts read from it (a file that cannot be read gets empty ones).
 ImportFileEntry ReadImportFileEntry(const QString& fullPath);
 
-// One row of the final list: the lines the import gives the file, the cart chunk winning over
-// the broadcast-wave chunk and both over the file name.
+// One row of the final list: the lines the import gives the file (without their padding), the
+// cart chunk winning over the broadcast-wave chunk and both over the file name.
 struct FinalEntry {
     QString Key;
     QString FileName;

@@ -221,9 +221,12 @@ void frmWizard::BuildSteps()
     previewGrid->setColumnMinimumWidth(1, 320);
     body[2]->addWidget(optDontInterpret);
     body[2]->addWidget(lblInterpretFilenameDesc);
-    body[2]->addWidget(optInterpretLine1Line2);
-    body[2]->addWidget(optInterpretLine2Line1);
-    body[2]->addLayout(separators);
+    auto* interpreting = new QVBoxLayout;
+    interpreting->setContentsMargins(24, 0, 0, 0);
+    interpreting->addWidget(optInterpretLine1Line2);
+    interpreting->addWidget(optInterpretLine2Line1);
+    interpreting->addLayout(separators);
+    body[2]->addLayout(interpreting);
     body[2]->addWidget(fraPreview);
     body[2]->addStretch();
 
@@ -288,6 +291,7 @@ void frmWizard::BuildSteps()
     auto* scanRow = new QHBoxLayout;
     scanRow->addWidget(cmdScanCurrentWall);
     scanRow->addWidget(progScanForMatch, 1);
+    scanRow->addStretch();
     body[5]->addWidget(chkCheckChunkInfo);
     body[5]->addLayout(scanRow);
     body[5]->addWidget(treeMatchingCarts, 1);
@@ -296,6 +300,7 @@ void frmWizard::BuildSteps()
     lvwFinal = ListView(QStringLiteral("lvwFinal"),
                         {QStringLiteral("File Name"), QStringLiteral("Description 1"), QStringLiteral("Description 2")},
                         fraStep[6]);
+    lvwFinal->header()->setStretchLastSection(true);
     body[6]->addWidget(lvwFinal, 1);
 
     // Navigation
@@ -783,8 +788,11 @@ bool frmWizard::ImportFiles()
     options.Target = TargetFormat;
     options.Interpret = InterpretOptions();
     ImportHandlerCalls calls = m_testCalls;
-    if (!m_testCallsSet && clsImportHandler) {
-        clsHandler* handler = clsImportHandler.get();
+    // The handler stays alive while the run calls it, also when the opener hands over a new one
+    // meanwhile (the run lets events run).
+    std::unique_ptr<clsHandler> inUse = std::move(clsImportHandler);
+    if (!m_testCallsSet && inUse) {
+        clsHandler* handler = inUse.get();
         calls.PreImportAudio = [handler] { return handler->PreImportAudio(); };
         calls.AudioImported = [handler](const QString& file, int32_t cart) {
             return handler->AudioImported(file, cart);
@@ -798,6 +806,8 @@ bool frmWizard::ImportFiles()
     };
     run.Running = [this](bool running) { SetRunning(running); };
     const bool done = run.Run();
+    if (!clsImportHandler)
+        clsImportHandler = std::move(inUse);
     if (!done && m_running)
         SetRunning(false);
     if (!done)
