@@ -137,8 +137,7 @@ ImportFileEntry ReadImportFileEntry(const QString& fullPath)
 
 FinalEntry BuildFinalEntry(const ImportFileEntry& entry, const InterpretOptions& options)
 {
-    const DescriptionLines lines =
-        InterpretFileName(GeneralFunctions::GetFileNameNoExtension(entry.FileName), options);
+    const DescriptionLines lines = InterpretFileName(GeneralFunctions::GetFileNameNoExtension(entry.FileName), options);
     // As the list shows them, without the lines' padding.
     QString l1 = lines[0].trimmed();
     QString l2 = lines[1].trimmed();

@@ -229,13 +229,14 @@ bool ImportRun::ImportWav(const ImportFileEntry& entry, const QString& name, int
             converted = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/import-XXXXXX"));
         clsCopyAudioFile copier;
         const ConversionProgress shown(copier, m_runWindow);
-        const QString destination = converted && converted->isValid() ? converted->filePath(QStringLiteral("import.wav")) : QString();
+        const QString destination =
+            converted && converted->isValid() ? converted->filePath(QStringLiteral("import.wav")) : QString();
         double start = -1;
         double end = -1;
         QString description;
-        const int32_t result = copier.CopyAudioFile(entry.FullFilename, destination, int32_t(m_options.Target.SamplesPerSec),
-                                                    int32_t(m_options.Target.Channels),
-                                                    int32_t(m_options.Target.FormatTag), start, end, description);
+        const int32_t result = copier.CopyAudioFile(
+            entry.FullFilename, destination, int32_t(m_options.Target.SamplesPerSec),
+            int32_t(m_options.Target.Channels), int32_t(m_options.Target.FormatTag), start, end, description);
         if (result != 0) {
             ui::MsgBox(QStringLiteral("There was a problem importing ") + entry.FullFilename +
                            QStringLiteral(" and the problem was reported as ") + copier.GetLastErrorDescription(),

@@ -112,9 +112,9 @@ void frmWizard::BuildSteps()
     picStep->setFixedWidth(kPictureSize + 16);
     stackSteps = named(new QStackedWidget(this), QStringLiteral("stackSteps"));
 
-    const std::array<const char*, kSteps> names = {"Introduction Screen", "Select Files",  "Filename Processing",
-                                                   "Cart Numbers",        "Audio Format",  "Check for existing carts",
-                                                   "Finished!"};
+    const std::array<const char*, kSteps> names = {
+        "Introduction Screen",      "Select Files", "Filename Processing", "Cart Numbers", "Audio Format",
+        "Check for existing carts", "Finished!"};
     const std::array<int, kSteps> titles = {1000, 2000, 2002, 2004, 2006, 0, 3000};
     const std::array<int, kSteps> subtitles = {1001, 2001, 2003, 2005, 2007, 2010, 3001};
     const std::array<int, kSteps> notes = {0, 2012, 2008, 2009, 0, 2011, 0};
@@ -175,8 +175,10 @@ void frmWizard::BuildSteps()
     // 2: interpretation
     QWidget* p2 = fraStep[2];
     optDontInterpret = named(new QRadioButton(QStringLiteral("Don't interpret the filename"), p2), "optDontInterpret");
-    optInterpretLine1Line2 = named(new QRadioButton(Line1Line2Caption(QStringLiteral("-")), p2), "optInterpretLine1Line2");
-    optInterpretLine2Line1 = named(new QRadioButton(Line2Line1Caption(QStringLiteral("-")), p2), "optInterpretLine2Line1");
+    optInterpretLine1Line2 =
+        named(new QRadioButton(Line1Line2Caption(QStringLiteral("-")), p2), "optInterpretLine1Line2");
+    optInterpretLine2Line1 =
+        named(new QRadioButton(Line2Line1Caption(QStringLiteral("-")), p2), "optInterpretLine2Line1");
     lblInterpretFilenameDesc =
         named(new QLabel(QStringLiteral("The following use the separator to Parse the filename:"), p2),
               QStringLiteral("lblInterpretFilenameDesc"));
@@ -232,8 +234,9 @@ void frmWizard::BuildSteps()
 
     // 3: cart numbers
     QWidget* p3 = fraStep[3];
-    optUseFilenameNumber = named(new QRadioButton(QStringLiteral("Use the number in the filename as the cart number"), p3),
-                                 "optUseFilenameNumber");
+    optUseFilenameNumber =
+        named(new QRadioButton(QStringLiteral("Use the number in the filename as the cart number"), p3),
+              "optUseFilenameNumber");
     optAssignCartNumbers =
         named(new QRadioButton(QStringLiteral("Automatically assign each file a cart number in sequence"), p3),
               "optAssignCartNumbers");
@@ -266,7 +269,8 @@ void frmWizard::BuildSteps()
     frameNewAudioFormat = named(new QFrame(p4), QStringLiteral("frameNewAudioFormat"));
     frameNewAudioFormat->setFrameShape(QFrame::StyledPanel);
     lblAudioFormat = named(new QLabel(frameNewAudioFormat), QStringLiteral("lblAudioFormat"));
-    cmdSelectAudioFormat = named(new QPushButton(QStringLiteral("Choose"), frameNewAudioFormat), "cmdSelectAudioFormat");
+    cmdSelectAudioFormat =
+        named(new QPushButton(QStringLiteral("Choose"), frameNewAudioFormat), "cmdSelectAudioFormat");
     auto* formatRow = new QHBoxLayout(frameNewAudioFormat);
     formatRow->addWidget(lblAudioFormat, 1);
     formatRow->addWidget(cmdSelectAudioFormat);
@@ -658,9 +662,8 @@ void frmWizard::AddFileToList(const QString& fullPath)
     }
     const ImportFileEntry entry = ReadImportFileEntry(fullPath);
     m_files.push_back(entry);
-    auto* row = new QTreeWidgetItem(lvwFiles,
-                                    {entry.FileName, entry.Path, entry.FullFilename, entry.CartTitle, entry.CartArtist,
-                                     entry.BwfDescription, entry.BwfOriginator});
+    auto* row = new QTreeWidgetItem(lvwFiles, {entry.FileName, entry.Path, entry.FullFilename, entry.CartTitle,
+                                               entry.CartArtist, entry.BwfDescription, entry.BwfOriginator});
     row->setData(0, kKeyRole, key);
 }
 
@@ -687,7 +690,8 @@ void frmWizard::cmdAddFiles_Click()
 {
     ui::FileDialogRequest request;
     request.title = QStringLiteral("Select the files to import...");
-    request.filter = QStringLiteral("Microsoft WAV Files (*.WAV)|*.WAV|Transport Files (*.ZIP)|*.ZIP|All files (*.*)|*.*");
+    request.filter =
+        QStringLiteral("Microsoft WAV Files (*.WAV)|*.WAV|Transport Files (*.ZIP)|*.ZIP|All files (*.*)|*.*");
     request.initialFolder = GetImportPath();
     request.defaultExtension = QStringLiteral("*.WAV");
     request.fileName = QStringLiteral("*.WAV");

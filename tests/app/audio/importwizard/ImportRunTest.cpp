@@ -36,10 +36,10 @@ QString RunTool(const QString& program, const QStringList& arguments)
 
 void MakeWave(const QString& path, double seconds, int rate = 8000, int channels = 1)
 {
-    RunTool(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(rate), QStringLiteral("-c"),
-                                QString::number(channels), QStringLiteral("-b"), QStringLiteral("16"), path,
-                                QStringLiteral("synth"), QString::number(seconds), QStringLiteral("sine"),
-                                QStringLiteral("440")});
+    RunTool(QStringLiteral("sox"),
+            {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(rate), QStringLiteral("-c"),
+             QString::number(channels), QStringLiteral("-b"), QStringLiteral("16"), path, QStringLiteral("synth"),
+             QString::number(seconds), QStringLiteral("sine"), QStringLiteral("440")});
 }
 
 class ImportRunTest : public ::testing::Test {
@@ -154,7 +154,8 @@ TEST_F(ImportRunTest, ChecksComeFirstAndStopBeforeAnything)
         {"abc", Interpretation::Line1Line2, "-", "_", "You must assign a Cart number to start importing to."},
         {"1", Interpretation::Line1Line2, "", " ",
          "You must enter at least one separator to use to interpret the filenames"},
-        {"1", Interpretation::Line2Line1, " ", "", "You must enter at least one separator to use to interpret the filenames"},
+        {"1", Interpretation::Line2Line1, " ", "",
+         "You must enter at least one separator to use to interpret the filenames"},
     };
     for (const Case& c : cases) {
         answerer.Forget();

@@ -104,7 +104,8 @@ TEST(InterpretFileName, SeparatorsAndCaptions)
     EXPECT_TRUE(SeparatorGiven(Options(L12, QStringLiteral("{space}"), QString()), true));
     EXPECT_EQ(Line1Line2Caption(QStringLiteral("-")), QStringLiteral("Interpret the filename as \"Line 1-Line 2\""));
     EXPECT_EQ(Line2Line1Caption(QStringLiteral("-")), QStringLiteral("Interpret the filename as \"Line 2-Line 1\""));
-    EXPECT_EQ(Line1Line2Caption(QStringLiteral("{Space}")), QStringLiteral("Interpret the filename as \"Line 1 Line 2\""));
+    EXPECT_EQ(Line1Line2Caption(QStringLiteral("{Space}")),
+              QStringLiteral("Interpret the filename as \"Line 1 Line 2\""));
 }
 
 TEST(FinalList, CartChunkWinsOverBextAndBothOverTheName)
@@ -149,8 +150,9 @@ TEST(CartNumbers, StartTextsAndFileNameNumbers)
         int64_t start;
     };
     const Start starts[] = {
-        {"", 0, 0},         {"0", 0, 0},   {"abc", 0, 0},    {"5abc", 5, 5},  {"  12", 12, 12},
-        {"2.5", 2.5, 2},    {"3.5", 3.5, 4}, {"-4", -4, 0}, {"99999999999999999999", 1e20, int64_t(1) << 40},
+        {"", 0, 0},      {"0", 0, 0},      {"abc", 0, 0},
+        {"5abc", 5, 5},  {"  12", 12, 12}, {"2.5", 2.5, 2},
+        {"3.5", 3.5, 4}, {"-4", -4, 0},    {"99999999999999999999", 1e20, int64_t(1) << 40},
     };
     for (const Start& s : starts) {
         SCOPED_TRACE(s.text);
@@ -208,8 +210,9 @@ TEST(CartNumbers, SequenceAndFileNameCartsFollowTheUsedCarts)
         int64_t cart;
     };
     const FromName fromName[] = {
-        {"Track 0042 - Title", false, 0}, {"Track 0042 - Title", true, 42}, {"Track 43", false, 43},
-        {"Jingle", true, 0},              {"Take 100000", false, 100000},
+        {"Track 0042 - Title", false, 0}, {"Track 0042 - Title", true, 42},
+        {"Track 43", false, 43},          {"Jingle", true, 0},
+        {"Take 100000", false, 100000},
     };
     for (const FromName& f : fromName)
         EXPECT_EQ(FileNameCart(QString::fromLatin1(f.name), f.overwrite, 9999, used), f.cart) << f.name;

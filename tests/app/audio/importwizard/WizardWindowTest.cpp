@@ -28,8 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProgressBar>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -48,10 +48,10 @@ const QString kKey = QStringLiteral("Software\\Veltrane\\Belvora v2");
 void MakeWave(const QString& path, double seconds)
 {
     QProcess sox;
-    sox.start(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("8000"),
-                                      QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"),
-                                      QStringLiteral("16"), path, QStringLiteral("synth"), QString::number(seconds),
-                                      QStringLiteral("sine"), QStringLiteral("440")});
+    sox.start(QStringLiteral("sox"),
+              {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("8000"), QStringLiteral("-c"),
+               QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), path, QStringLiteral("synth"),
+               QString::number(seconds), QStringLiteral("sine"), QStringLiteral("440")});
     ASSERT_TRUE(sox.waitForFinished(60000));
     ASSERT_EQ(sox.exitCode(), 0);
 }
@@ -180,7 +180,8 @@ TEST_F(WizardWindowTest, ItOpensOnTheIntroductionWithTheTableTexts)
 
     // Skipping the introduction is kept in the registry's machine part.
     wizard->chkSkipIntro->click();
-    EXPECT_EQ(Registry::GetRegLong(Registry::HKEY_LOCAL_MACHINE, kKey, QStringLiteral("ImportAudioWizardSkipIntro"), 0), 1);
+    EXPECT_EQ(Registry::GetRegLong(Registry::HKEY_LOCAL_MACHINE, kKey, QStringLiteral("ImportAudioWizardSkipIntro"), 0),
+              1);
     delete wizard.data();
     Open();
     EXPECT_EQ(wizard->CurrentStep, 1);
@@ -190,7 +191,8 @@ TEST_F(WizardWindowTest, ItOpensOnTheIntroductionWithTheTableTexts)
     Back();
     EXPECT_EQ(wizard->CurrentStep, 0);
     wizard->chkSkipIntro->click();
-    EXPECT_EQ(Registry::GetRegLong(Registry::HKEY_LOCAL_MACHINE, kKey, QStringLiteral("ImportAudioWizardSkipIntro"), 7), 7);
+    EXPECT_EQ(Registry::GetRegLong(Registry::HKEY_LOCAL_MACHINE, kKey, QStringLiteral("ImportAudioWizardSkipIntro"), 7),
+              7);
     // Cancel closes at once.
     wizard->cmdNav[1]->click();
     Settle();
@@ -202,8 +204,8 @@ TEST_F(WizardWindowTest, FilesAreAddedByFolderAndByNameOnce)
 {
     MakeWave(In(QStringLiteral("b - two.wav")), 0.5);
     MakeWave(In(QStringLiteral("a - one.WAV")), 0.5);
-    for (const QString& path : {In(QStringLiteral("Other.mp3")), In(QStringLiteral("c.zip")),
-                                dir.filePath(QStringLiteral("Other/c.zip"))}) {
+    for (const QString& path :
+         {In(QStringLiteral("Other.mp3")), In(QStringLiteral("c.zip")), dir.filePath(QStringLiteral("Other/c.zip"))}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("PK");
