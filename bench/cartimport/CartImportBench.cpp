@@ -1,7 +1,7 @@
 // The import wizard's work on a generated cart store: 300 WAV files of 10 s (44.1 kHz stereo)
 // imported into empty carts as they are (target under 20 s) and converted to 48 kHz (under 90 s),
 // and the scan of a store of 10,000 used carts against the 300 files (under 5 s). Each line gives
-// the seconds against the target and the peak memory so far.
+// the seconds against the target and the peak memory so far (`--files N` runs with fewer files).
 
 #include "bench/support/BenchFigures.h"
 #include "bench/support/BenchScratch.h"
@@ -17,12 +17,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr int kFiles = 300;
+int kFiles = 300; // --files N for a shorter run
 constexpr int32_t kCarts = 10000;
 
 // Answers Yes to the run's question and OK to its closing message.
@@ -37,9 +38,9 @@ public:
     bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
 };
 
-void print(const char* name, double seconds, double target)
+void print(const QString& name, double seconds, double target)
 {
-    bench::PrintFigure(QString::fromLatin1(name), bench::Figure{seconds, seconds}, target, 28);
+    bench::PrintFigure(name, bench::Figure{seconds, seconds}, target, 28);
     std::printf("%-28s peak %.0f MB\n", "", bench::PeakMegabytes());
 }
 
@@ -49,7 +50,7 @@ std::vector<importwizard::ImportFileEntry> Entries(const QString& folder)
     entries.reserve(kFiles);
     for (int i = 1; i <= kFiles; ++i)
         entries.push_back(
-            importwizard::ReadImportFileEntry(folder + QStringLiteral("/Artist %1 - Title %1.wav").arg(i)));
+            importwizard::ReadImportFileEntry(folder + QStringLiteral("/Cart %1 - Title %1.wav").arg(i)));
     return entries;
 }
 
@@ -77,6 +78,9 @@ double TimedImport(const QString& folder, bool convert)
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--files")
+            kFiles = std::max(1, QByteArray(argv[i + 1]).toInt());
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
     const QString root = scratch.path();
     bench::PointStoresInto(root);
@@ -87,13 +91,13 @@ int main(int argc, char** argv)
     // The files: one made by sox, copied under 300 names.
     const QString folder = root + QStringLiteral("/In");
     QDir().mkpath(folder);
-    const QString first = folder + QStringLiteral("/Artist 1 - Title 1.wav");
+    const QString first = folder + QStringLiteral("/Cart 1 - Title 1.wav");
     if (!cartstore::CartStoreFixture::MakeWav(first, 10.0, 44100, 2)) {
         std::printf("sox could not make the files\n");
         return 1;
     }
     for (int i = 2; i <= kFiles; ++i)
-        QFile::copy(first, folder + QStringLiteral("/Artist %1 - Title %1.wav").arg(i));
+        QFile::copy(first, folder + QStringLiteral("/Cart %1 - Title %1.wav").arg(i));
 
     std::printf("%-28s %10s %10s %10s\n", "figure", "seconds", "slowest", "target s");
     {
@@ -103,8 +107,10 @@ int main(int argc, char** argv)
         store.Create(layout);
         Belvora_Cart_Routines::ResetWendralState();
         store.LoadAndConnect();
-        print("import 300 files", TimedImport(folder, false), 20);
-        print("import 300 files, converted", TimedImport(folder, true), 90);
+        print(QStringLiteral("import %1 files").arg(kFiles), TimedImport(folder, false), 20);
+        print(QStringLiteral("import %1 files, converted").arg(kFiles), TimedImport(folder, true), 90);
+        // The part lists close before the runtime's file table goes.
+        Belvora_Cart_Routines::ResetWendralState();
     }
     {
         cartstore::CartStoreFixture store(root + QStringLiteral("/full"));
@@ -131,8 +137,9 @@ int main(int argc, char** argv)
         QElapsedTimer clock;
         clock.start();
         importwizard::ScanWall(files, true, kCarts, hooks);
-        print("scan 10,000 carts, 300 files", double(clock.nsecsElapsed()) / 1e9, 5);
+        print(QStringLiteral("scan 10,000 carts, %1 files").arg(kFiles), double(clock.nsecsElapsed()) / 1e9, 5);
         std::printf("%-28s %zu matches\n", "", matches);
+        Belvora_Cart_Routines::ResetWendralState();
     }
     ui::SetAnswerer(nullptr);
     return 0;
