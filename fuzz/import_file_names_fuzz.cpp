@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     options.Mode = static_cast<Interpretation>(data[0] % 3);
     options.Separator1 = parts.value(0);
     options.Separator2 = parts.size() > 2 ? parts.value(1) : QString();
-    const QString name = parts.last();
+    const QString& name = parts.last();
 
     const DescriptionLines lines = InterpretFileName(name, options);
     for (const QString& line : lines) {

@@ -49,8 +49,7 @@ std::vector<importwizard::ImportFileEntry> Entries(const QString& folder)
     std::vector<importwizard::ImportFileEntry> entries;
     entries.reserve(kFiles);
     for (int i = 1; i <= kFiles; ++i)
-        entries.push_back(
-            importwizard::ReadImportFileEntry(folder + QStringLiteral("/Cart %1 - Title %1.wav").arg(i)));
+        entries.push_back(importwizard::ReadImportFileEntry(folder + QStringLiteral("/Cart %1 - Title %1.wav").arg(i)));
     return entries;
 }
 

@@ -228,7 +228,7 @@ bool ImportRun::ImportWav(const ImportFileEntry& entry, const QString& name, int
         if (!folder.isEmpty())
             converted = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/import-XXXXXX"));
         clsCopyAudioFile copier;
-        const ConversionProgress shown(copier, m_runWindow);
+        ConversionProgress shown(copier, m_runWindow);
         const QString destination =
             converted && converted->isValid() ? converted->filePath(QStringLiteral("import.wav")) : QString();
         double start = -1;

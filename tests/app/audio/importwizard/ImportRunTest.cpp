@@ -63,7 +63,7 @@ protected:
     // A source file in the In folder, added to the list.
     QString Add(const QString& name, double seconds = 1.0)
     {
-        const QString path = dir.filePath(QStringLiteral("In/") + name);
+        QString path = dir.filePath(QStringLiteral("In/") + name);
         if (name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive))
             MakeWave(path, seconds);
         else {
