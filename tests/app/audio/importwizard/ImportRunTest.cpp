@@ -6,6 +6,7 @@
 
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNHistory.h"
+#include "app/common/progress.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "app/playout/Belvora_Cart_SideFiles.h"
 #include "app/playout/Belvora_Functions.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -292,6 +294,23 @@ TEST_F(ImportRunTest, AHandlerThatDeclinesAFileStopsTheRunWithTheCartFilled)
     EXPECT_TRUE(Record(2).IsEmpty());
     EXPECT_EQ(Left().size(), 2);
     EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("Finished importing files, but 2 were not imported"));
+}
+
+TEST_F(ImportRunTest, CancelOnTheProgressWindowStopsBeforeTheNextFile)
+{
+    Add(QStringLiteral("A - One.wav"));
+    Add(QStringLiteral("A - Two.wav"));
+    handler.AudioImported = [this](const QString& file, int32_t cart) {
+        imported << QStringLiteral("%1>%2").arg(QFileInfo(file).fileName()).arg(cart);
+        // Cancel pressed while the first file is in hand.
+        progress::Shared().cmdCancel->click();
+        return true;
+    };
+    EXPECT_FALSE(RunImport());
+    EXPECT_EQ(imported, QStringList{"A - One.wav>1"});
+    EXPECT_EQ(Left(), QStringList{"A - Two.wav"});
+    EXPECT_TRUE(Record(2).IsEmpty());
+    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("Finished importing files, but 1 were not imported"));
 }
 
 TEST_F(ImportRunTest, ConversionGoesThroughAPrivateFileAndTheOriginalGoesOnlyAfterwards)
