@@ -175,6 +175,8 @@ public:
     void DoCommand(const QString& key);
     // The references of the selected rows (list) or of the highlighted control (grid, single row).
     QStringList GetSelectedReferences() const;
+    // Opens the import wizard (or brings it forward) with a new handler of its own.
+    void OpenImportWizard();
     // Moves or copies the selection to a block of references from one the user enters.
     void BlockMoveCopy(bool bMove);
     // Deletes the selection after four confirmations and the question about their cards.
@@ -209,6 +211,8 @@ public:
     QString LastDisplayedReference;
     bool bDisplayBackwards = false;
     std::unique_ptr<clsHandler> Handler;
+    // The import wizard this browser opened, while it is open.
+    QPointer<QWidget> ImportWizard;
     int16_t ZipFileNumber = 0;
     int16_t ZipFileCount = 0;
     bool bDisplaying = false;

@@ -6,6 +6,7 @@
 
 #include "app/audio/clsHandler.h"
 #include "app/audio/frmMassImportCarts.h"
+#include "app/audio/importwizard/iImportWizard.h"
 #include "app/common/CartPlayers.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/MainServices.h"
@@ -213,7 +214,7 @@ void frmAudioBrowser::DoCommand(const QString& key)
         }
     } else if (k == QStringLiteral("new")) {
         if (saveable())
-            MainWindow::NotAvailable(QStringLiteral("The audio import wizard"));
+            OpenImportWizard();
     } else if (k == QStringLiteral("copy") || k == QStringLiteral("move")) {
         if (saveable())
             BlockMoveCopy(k == QStringLiteral("move"));
@@ -233,6 +234,20 @@ void frmAudioBrowser::DoCommand(const QString& key)
     } else if (k == QStringLiteral("cartchunk")) {
         UpdateCartChunks();
     }
+}
+
+void frmAudioBrowser::OpenImportWizard()
+{
+    // One wizard at a time: opening it again brings it forward with a new handler.
+    if (!ImportWizard)
+        ImportWizard = MainWindow::MakeWindow(QStringLiteral("frmWizard"));
+    auto* wizard = dynamic_cast<iImportWizard*>(ImportWizard.data());
+    if (!wizard)
+        return;
+    wizard->SetImportHandler(std::make_unique<clsHandler>(this));
+    ImportWizard->show();
+    ImportWizard->raise();
+    ImportWizard->activateWindow();
 }
 
 void frmAudioBrowser::ToggleDatabaseFilter(bool songs)

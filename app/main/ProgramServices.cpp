@@ -17,6 +17,7 @@
 #include "app/audio/cartlogs/frmSearchCartLogs.h"
 #include "app/audio/frmAudioBrowser.h"
 #include "app/audio/frmAudioSetup.h"
+#include "app/audio/importwizard/frmWizard.h"
 #include "app/clocks/frmClock.h"
 #include "app/clocks/frmClockAssignments.h"
 #include "app/clocks/frmListClockAssignments.h"
@@ -216,6 +217,7 @@ void InstallProgramServices()
     services.WindowMakers[QStringLiteral("frmCartLogsReport")] = [] {
         return static_cast<QWidget*>(frmCartLogsReport::MakeNew());
     };
+    services.WindowMakers[QStringLiteral("frmWizard")] = [] { return static_cast<QWidget*>(frmWizard::MakeNew()); };
     ScheduleLinks().MakeWarningsReport = [] {
         return static_cast<iScheduleWarningsReport*>(frmReportResults::MakeNew());
     };

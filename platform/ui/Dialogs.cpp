@@ -231,8 +231,9 @@ bool fileDialog(bool save, FileDialogRequest& request, QWidget* owner)
         if (accepted) {
             const QStringList chosen = dialog.selectedFiles();
             request.fileName = chosen.first();
-            if (chosen.size() > 1) {
-                // Several files: the folder, then each name, separated by NUL characters.
+            // Several files come back as the system's dialog gives them: the folder, then each
+            // name, all separated by NUL characters.
+            if (chosen.size() > 1 && (request.flags & cdlOFNAllowMultiselect)) {
                 request.fileName = QFileInfo(chosen.first()).absolutePath();
                 for (const QString& file : chosen)
                     request.fileName += QChar(0) + QFileInfo(file).fileName();

@@ -84,8 +84,8 @@ struct FileDialogRequest {
     int filterIndex = 1;   // 1-based; the chosen filter comes back here
     int32_t flags = 0;     // FileDialogFlags
     QString initialFolder; // Windows or native path; empty = current folder
-    QString fileName;      // initial name in, chosen name (native path) out; with several chosen
-                           // (cdlOFNAllowMultiselect): the folder and the names, NUL-separated
+    QString fileName;      // initial name in, chosen name (native path) out; several chosen
+                           // with cdlOFNAllowMultiselect: the folder, a NUL, the names NUL-separated
     QString defaultExtension;
     bool cancelError = false; // Cancel raises error 32755 ("Cancel was selected.")
 };

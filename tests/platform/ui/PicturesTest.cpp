@@ -80,6 +80,7 @@ const std::vector<Use>& Uses()
                                               "relink",    "tick",   "rerun",    "stop",   "emptyhditem", "notes",
                                               "copyright", "jump",   "backward", "forward"}},
         {"audio browser's drags", {32, 32}, {"audio"}},
+        {"import wizard's steps", {96, 96}, {"audio"}},
     };
     return uses;
 }

@@ -1,0 +1,266 @@
+#include "app/audio/importwizard/ImportWizardRun.h"
+
+#include "app/audio/clsCopyAudioFile.h"
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/GeneralFunctionsFiles.h"
+#include "app/common/progress.h"
+#include "app/playout/Belvora_Cart_SideFiles.h"
+#include "app/playout/Belvora_Functions.h"
+#include "platform/paths/Folders.h"
+#include "platform/paths/Paths.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Err.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <utility>
+
+namespace importwizard {
+
+using namespace Belvora_Cart_Routines;
+
+namespace {
+
+bool CartHoldsAudio(int32_t cart)
+{
+    CartRecord record;
+    ReadCartRecord(record, cart);
+    return record.TotalLength >= 0;
+}
+
+bool CartUsedInSequence(int32_t cart)
+{
+    CartRecord record;
+    ReadCartRecord(record, cart);
+    return record.TotalLength != kBlankCartMarker;
+}
+
+void LetEventsRun()
+{
+    QCoreApplication::processEvents();
+}
+
+// The converter's own progress window, below the run's while a file is converted.
+class ConversionProgress {
+public:
+    ConversionProgress(clsCopyAudioFile& copier, QWidget* runWindow) : m_runWindow(runWindow)
+    {
+        QObject::connect(&copier, &clsCopyAudioFile::CopyAudioStart, &copier, [this] { Start(); });
+        QObject::connect(&copier, &clsCopyAudioFile::CopyAudioFileProgress, &copier, [this](int16_t percent) {
+            if (m_window)
+                m_window->Display->setText(QString::number(percent));
+        });
+        QObject::connect(&copier, &clsCopyAudioFile::CopyAudioEnd, &copier, [this] { m_window.reset(); });
+    }
+
+private:
+    void Start()
+    {
+        m_window = std::make_unique<progress>();
+        m_window->lblCaption->setText(QStringLiteral("Converting audio format..."));
+        m_window->CancelOption = false;
+        m_window->Min->setText(QStringLiteral("0"));
+        m_window->Max->setText(QStringLiteral("100"));
+        m_window->Display->setText(QStringLiteral("0"));
+        m_window->Show();
+        if (m_runWindow)
+            m_window->move(m_runWindow->x(), m_runWindow->y() + m_runWindow->frameGeometry().height());
+        LetEventsRun();
+    }
+
+    QPointer<QWidget> m_runWindow;
+    std::unique_ptr<progress> m_window;
+};
+
+} // namespace
+
+ImportRun::ImportRun(std::vector<ImportFileEntry>& entries, ImportRunOptions options, ImportHandlerCalls handler,
+                     QWidget* owner)
+    : m_entries(entries), m_options(std::move(options)), m_handler(std::move(handler)), m_owner(owner)
+{
+}
+
+bool ImportRun::Checks() const
+{
+    if (m_entries.empty()) {
+        ui::MsgBox(QStringLiteral("There are no files selected to import"), ui::vbInformation);
+        return false;
+    }
+    if (!m_options.NumbersFromFileName && !(LeadingNumber(m_options.StartText) > 0)) {
+        ui::MsgBox(QStringLiteral("You must assign a Cart number to start importing to."), ui::vbExclamation);
+        return false;
+    }
+    if (!SeparatorGiven(m_options.Interpret, true)) {
+        ui::MsgBox(QStringLiteral("You must enter at least one separator to use to interpret the filenames"),
+                   ui::vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+bool ImportRun::Run()
+{
+    if (!Checks())
+        return false;
+    if (m_handler.PreImportAudio && !m_handler.PreImportAudio())
+        return false;
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to import these files?"),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) == ui::vbNo)
+        return false;
+
+    {
+        ui::BusyPointer busy;
+        LetEventsRun();
+        if (Running)
+            Running(true);
+        progress& window = progress::Shared();
+        m_runWindow = &window;
+        window.Min->setText(QStringLiteral("0"));
+        window.Max->setText(QString::number(m_entries.size()));
+        window.Display->setText(QStringLiteral("0"));
+        window.CancelOption = true;
+        window.lblCaption->setText(QStringLiteral("Importing Audio..."));
+        window.Show();
+        LetEventsRun();
+
+        const int32_t noCarts = WendralSettings().NoCarts;
+        int64_t currentCart = StartCart(m_options.StartText);
+        size_t position = 0;
+        int64_t count = 0;
+        // With numbers from the file names the sequence counter limits nothing.
+        while (!m_entries.empty() && (m_options.NumbersFromFileName || currentCart <= noCarts) &&
+               position < m_entries.size() && window.CancelOption) {
+            const ImportFileEntry entry = m_entries[position];
+            window.lblCaption->setText(QStringLiteral("Importing ") +
+                                       GeneralFunctions::GetFileNameNoExtension(entry.FullFilename) +
+                                       QStringLiteral("..."));
+            window.Display->setText(QString::number(count));
+            ++count;
+            Outcome outcome = Outcome::Stop;
+            try {
+                outcome = ImportOne(entry, currentCart);
+            } catch (const vbrt::VbError& e) {
+                vbrt::Err().Clear();
+                GeneralFunctions::ReportError(QStringLiteral("importing ") + entry.FullFilename, e.number(), false);
+            }
+            if (outcome == Outcome::Stop)
+                break;
+            if (outcome == Outcome::Skipped) {
+                ++position;
+            } else {
+                m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(position));
+                if (EntryDone)
+                    EntryDone(entry.Key);
+            }
+            // The Cancel button and keys reach the progress window between files.
+            LetEventsRun();
+        }
+        m_runWindow = nullptr;
+        progress::UnloadShared();
+    }
+    bool allDone = m_entries.empty();
+    if (allDone)
+        ui::MsgBox(QStringLiteral("All the files have been successfully imported."), ui::vbInformation);
+    else
+        ui::MsgBox(QStringLiteral("Finished importing files, but ") + QString::number(m_entries.size()) +
+                       QStringLiteral(" were not imported"),
+                   ui::vbExclamation);
+    if (Running)
+        Running(false);
+    return allDone;
+}
+
+ImportRun::Outcome ImportRun::ImportOne(const ImportFileEntry& entry, int64_t& currentCart)
+{
+    const int32_t noCarts = WendralSettings().NoCarts;
+    const QString extension = GeneralFunctions::GetFileExtension(entry.FullFilename).toLower();
+    const bool transport = extension == QLatin1String("zip");
+    // Neither audio nor transport: nothing to import and no cart taken.
+    if (!transport && extension != QLatin1String("wav"))
+        return Outcome::Skipped;
+
+    QString name = GeneralFunctions::GetFileNameNoExtension(entry.FullFilename);
+    int64_t cart = 0;
+    if (m_options.NumbersFromFileName) {
+        cart = FileNameCart(name, m_options.Overwrite, noCarts, CartHoldsAudio);
+        name = BlankDigits(name);
+    } else {
+        cart = NextSequenceCart(currentCart, m_options.Overwrite, noCarts, CartUsedInSequence);
+        currentCart = cart;
+    }
+    if (cart > noCarts)
+        return Outcome::Stop;
+    if (cart < 1) {
+        ++currentCart;
+        return Outcome::Skipped;
+    }
+    const auto number = static_cast<int32_t>(cart);
+    if (transport) {
+        QString error;
+        if (!Belvora_Functions::ImportCartTransportFile(number, entry.FullFilename, nullptr, QString(), false, error))
+            return Outcome::Stop;
+    } else if (!ImportWav(entry, name, number)) {
+        return Outcome::Stop;
+    }
+    if (m_handler.AudioImported && !m_handler.AudioImported(entry.FullFilename, number))
+        return Outcome::Stop;
+    ++currentCart;
+    return Outcome::Done;
+}
+
+bool ImportRun::ImportWav(const ImportFileEntry& entry, const QString& name, int32_t cart)
+{
+    QString source = entry.FullFilename;
+    QString infoFile;
+    std::unique_ptr<QTemporaryDir> converted;
+    if (m_options.Convert) {
+        // A temporary folder that cannot be made leaves no destination, which the converter reports.
+        QString folder;
+        try {
+            folder = paths::TempFolder();
+        } catch (const vbrt::VbError&) {
+            vbrt::Err().Clear();
+        }
+        if (!folder.isEmpty())
+            converted = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/import-XXXXXX"));
+        clsCopyAudioFile copier;
+        ConversionProgress shown(copier, m_runWindow);
+        const QString destination =
+            converted && converted->isValid() ? converted->filePath(QStringLiteral("import.wav")) : QString();
+        double start = -1;
+        double end = -1;
+        QString description;
+        const int32_t result = copier.CopyAudioFile(
+            entry.FullFilename, destination, int32_t(m_options.Target.SamplesPerSec),
+            int32_t(m_options.Target.Channels), int32_t(m_options.Target.FormatTag), start, end, description);
+        if (result != 0) {
+            ui::MsgBox(QStringLiteral("There was a problem importing ") + entry.FullFilename +
+                           QStringLiteral(" and the problem was reported as ") + copier.GetLastErrorDescription(),
+                       ui::vbExclamation);
+            return false;
+        }
+        source = destination;
+        infoFile = entry.FullFilename;
+    }
+    bool infoFound = false;
+    if (!ImportAudioIntoCart(0, source, cart, false, m_options.DeleteOriginal && !m_options.Convert, infoFound,
+                             infoFile, false))
+        return false;
+    if (m_options.Convert && m_options.DeleteOriginal) {
+        if (const auto local = paths::TryToLocal(entry.FullFilename))
+            QFile::remove(*local);
+    }
+    if (infoFound)
+        return true;
+    CartRecord record;
+    if (ReadCartRecord(record, cart) != 0)
+        return false;
+    InterpretFileName(name, m_options.Interpret, record);
+    return WriteCartRecord(record, cart, true, true) == 0;
+}
+
+} // namespace importwizard

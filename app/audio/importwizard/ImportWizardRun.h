@@ -1,0 +1,69 @@
+#pragma once
+// The import run of the import audio wizard: checks its settings, asks the handler and the user,
+// then takes the listed files one by one into numbered carts (transport files through the cart
+// store's transport import, WAV files through its audio import, optionally converted first), and
+// says how many were left.
+//
+// No cart is emptied before its new audio is safe: the cart store's imports replace a used cart
+// only once the new files are complete. Conversion goes into a private temporary file that is
+// imported and then removed; the listed file is deleted (when asked) only after its audio is in
+// the cart.
+
+#include "app/audio/importwizard/ImportWizardLogic.h"
+#include "platform/audio/WaveFormat.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace importwizard {
+
+struct ImportRunOptions {
+    bool NumbersFromFileName = false; // else in sequence from StartText
+    QString StartText = QStringLiteral("1");
+    bool Overwrite = false;
+    bool DeleteOriginal = false;
+    bool Convert = false;
+    audio::WaveFormat Target; // its tag, channels and rate are converted to
+    InterpretOptions Interpret;
+};
+
+// The handler's two calls; an empty one is a handler that is not there.
+struct ImportHandlerCalls {
+    std::function<bool()> PreImportAudio;
+    std::function<bool(const QString& fileName, int32_t cartNumber)> AudioImported;
+};
+
+class ImportRun {
+public:
+    ImportRun(std::vector<ImportFileEntry>& entries, ImportRunOptions options, ImportHandlerCalls handler,
+              QWidget* owner);
+
+    // Called once the run has dealt with a file and taken it off the list (its key).
+    std::function<void(const QString& key)> EntryDone;
+    // Called as the run starts taking files (true) and once it has finished (false).
+    std::function<void(bool running)> Running;
+
+    // True when every file was imported (the list is empty); false when a check failed, the
+    // handler or the user declined, or files are left.
+    bool Run();
+
+private:
+    enum class Outcome { Done, Skipped, Stop };
+
+    bool Checks() const;
+    Outcome ImportOne(const ImportFileEntry& entry, int64_t& currentCart);
+    bool ImportWav(const ImportFileEntry& entry, const QString& name, int32_t cart);
+
+    std::vector<ImportFileEntry>& m_entries;
+    ImportRunOptions m_options;
+    ImportHandlerCalls m_handler;
+    QWidget* m_owner;
+    QWidget* m_runWindow = nullptr;
+};
+
+} // namespace importwizard

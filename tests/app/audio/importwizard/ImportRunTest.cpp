@@ -1,0 +1,398 @@
+// The import run over a small cart store in the test's folder, with WAVs made by sox: its checks
+// and questions, cart numbers in sequence and from the file names, overwriting, files that stay
+// in the list, the handler's calls, conversion, transport files and an injected failure.
+
+#include "app/audio/importwizard/ImportWizardRun.h"
+
+#include "app/common/ProgramState.h"
+#include "app/common/Sonavel_FNHistory.h"
+#include "app/common/progress.h"
+#include "app/playout/Belvora_Cart_Routines.h"
+#include "app/playout/Belvora_Cart_SideFiles.h"
+#include "app/playout/Belvora_Functions.h"
+#include "platform/audio/WaveChunks.h"
+#include "tests/support/ScriptedAnswerer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace importwizard;
+using namespace Belvora_Cart_Routines;
+
+namespace {
+
+QString RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void MakeWave(const QString& path, double seconds, int rate = 8000, int channels = 1)
+{
+    RunTool(QStringLiteral("sox"),
+            {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(rate), QStringLiteral("-c"),
+             QString::number(channels), QStringLiteral("-b"), QStringLiteral("16"), path, QStringLiteral("synth"),
+             QString::number(seconds), QStringLiteral("sine"), QStringLiteral("440")});
+}
+
+class ImportRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetWendralState();
+        WendralSettings().NoCarts = 60;
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Part1")));
+        WendralParts()[1].Folder = dir.filePath(QStringLiteral("Part1"));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("In")));
+        ASSERT_FALSE(ConnectWendralParts(0, true, false));
+        State().DirectoryHistory = history;
+        answerer.AnswerBoxesContaining(QStringLiteral("Are you sure"), ui::vbYes);
+    }
+    void TearDown() override
+    {
+        State().DirectoryHistory.reset();
+        ResetWendralState();
+    }
+    // A source file in the In folder, added to the list.
+    QString Add(const QString& name, double seconds = 1.0)
+    {
+        QString path = dir.filePath(QStringLiteral("In/") + name);
+        if (name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive))
+            MakeWave(path, seconds);
+        else {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("not audio");
+        }
+        entries.push_back(ReadImportFileEntry(path));
+        return path;
+    }
+    // A cart that already holds audio ("Old n").
+    void Fill(int32_t cart)
+    {
+        const QString path = dir.filePath(QStringLiteral("old%1.wav").arg(cart));
+        MakeWave(path, 3.0);
+        bool found = false;
+        QString info;
+        ASSERT_TRUE(ImportAudioIntoCart(0, path, cart, false, false, found, info, true));
+        CartRecord record = Record(cart);
+        record.Description[0] = QStringLiteral("Old %1").arg(cart).leftJustified(50);
+        ASSERT_EQ(WriteCartRecord(record, cart, true, false), 0);
+    }
+    CartRecord Record(int32_t cart)
+    {
+        CartRecord record;
+        EXPECT_EQ(ReadCartRecord(record, cart), 0);
+        return record;
+    }
+    QString Line(int32_t cart, int line) { return Record(cart).Description[size_t(line - 1)].trimmed(); }
+    QString CartAudio(int32_t cart) const
+    {
+        return dir.filePath(QStringLiteral("Part1/BLV%1.WAV").arg(cart, 5, 10, QLatin1Char('0')));
+    }
+    QStringList Left() const
+    {
+        QStringList names;
+        for (const ImportFileEntry& e : entries)
+            names << e.FileName;
+        return names;
+    }
+    bool RunImport()
+    {
+        ImportRun run(entries, options, handler, nullptr);
+        run.EntryDone = [this](const QString& key) { done << key; };
+        return run.Run();
+    }
+    // The handler that says yes and notes each file.
+    void RecordingHandler()
+    {
+        handler.PreImportAudio = [this] {
+            ++preCalls;
+            return true;
+        };
+        handler.AudioImported = [this](const QString& file, int32_t cart) {
+            imported << QStringLiteral("%1>%2").arg(QFileInfo(file).fileName()).arg(cart);
+            return true;
+        };
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<RecordingActivityHistory> history = std::make_shared<RecordingActivityHistory>();
+    testsupport::ScriptedAnswerer answerer;
+    std::vector<ImportFileEntry> entries;
+    ImportRunOptions options;
+    ImportHandlerCalls handler;
+    QStringList done;
+    QStringList imported;
+    int preCalls = 0;
+};
+
+TEST_F(ImportRunTest, ChecksComeFirstAndStopBeforeAnything)
+{
+    RecordingHandler();
+    // An empty list.
+    EXPECT_FALSE(RunImport());
+    EXPECT_EQ(answerer.BoxTexts(), QStringList{"There are no files selected to import"});
+    Add(QStringLiteral("A - B.wav"));
+    struct Case {
+        const char* start;
+        Interpretation mode;
+        const char* sep1;
+        const char* sep2;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", Interpretation::Line1Line2, "-", "_", "You must assign a Cart number to start importing to."},
+        {"0", Interpretation::Line1Line2, "-", "_", "You must assign a Cart number to start importing to."},
+        {"abc", Interpretation::Line1Line2, "-", "_", "You must assign a Cart number to start importing to."},
+        {"1", Interpretation::Line1Line2, "", " ",
+         "You must enter at least one separator to use to interpret the filenames"},
+        {"1", Interpretation::Line2Line1, " ", "",
+         "You must enter at least one separator to use to interpret the filenames"},
+    };
+    for (const Case& c : cases) {
+        answerer.Forget();
+        options.StartText = QString::fromLatin1(c.start);
+        options.Interpret.Mode = c.mode;
+        options.Interpret.Separator1 = QString::fromLatin1(c.sep1);
+        options.Interpret.Separator2 = QString::fromLatin1(c.sep2);
+        EXPECT_FALSE(RunImport());
+        EXPECT_EQ(answerer.BoxTexts(), QStringList{QString::fromLatin1(c.message)}) << c.start;
+    }
+    EXPECT_EQ(preCalls, 0);
+    // Not interpreting needs no separator; the handler's no ends the run silently.
+    options.StartText = QStringLiteral("1");
+    options.Interpret.Mode = Interpretation::DontInterpret;
+    handler.PreImportAudio = [this] {
+        ++preCalls;
+        return false;
+    };
+    answerer.Forget();
+    EXPECT_FALSE(RunImport());
+    EXPECT_EQ(preCalls, 1);
+    EXPECT_TRUE(answerer.BoxTexts().isEmpty());
+    // No to the question: nothing imported.
+    RecordingHandler();
+    testsupport::ScriptedAnswerer no;
+    no.AnswerBoxesContaining(QStringLiteral("Are you sure"), ui::vbNo);
+    EXPECT_FALSE(RunImport());
+    ASSERT_EQ(no.Boxes().size(), 1);
+    EXPECT_EQ(no.Boxes()[0].buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+    EXPECT_TRUE(Record(1).IsEmpty());
+    EXPECT_EQ(entries.size(), 1U);
+}
+
+TEST_F(ImportRunTest, NumbersInSequenceStepOverUsedCartsOrReplaceThem)
+{
+    Fill(5);
+    Fill(6);
+    RecordingHandler();
+    Add(QStringLiteral("Artist - One.wav"));
+    Add(QStringLiteral("Artist - Two.wav"));
+    options.StartText = QStringLiteral("5abc");
+    EXPECT_TRUE(RunImport());
+    EXPECT_EQ(imported, (QStringList{"Artist - One.wav>7", "Artist - Two.wav>8"}));
+    EXPECT_EQ(done, (QStringList{"fArtist - One.wav", "fArtist - Two.wav"}));
+    EXPECT_EQ(Line(5, 1), QStringLiteral("Old 5"));
+    EXPECT_EQ(Line(7, 1), QStringLiteral("Artist"));
+    EXPECT_EQ(Line(7, 2), QStringLiteral("One"));
+    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("All the files have been successfully imported."));
+
+    // With overwrite the used carts take the files, their audio replaced.
+    imported.clear();
+    Add(QStringLiteral("New - Three.wav"), 2.0);
+    Add(QStringLiteral("New - Four.wav"), 2.0);
+    options.Overwrite = true;
+    EXPECT_TRUE(RunImport());
+    EXPECT_EQ(imported, (QStringList{"New - Three.wav>5", "New - Four.wav>6"}));
+    EXPECT_EQ(Line(5, 1), QStringLiteral("New"));
+    EXPECT_EQ(Line(6, 2), QStringLiteral("Four"));
+    EXPECT_NEAR(Record(5).TotalLength, 2.0, 0.01);
+    EXPECT_NEAR(MultimediaAPI::GetWaveFileDuration(CartAudio(6)), 2.0, 0.01);
+}
+
+TEST_F(ImportRunTest, NumbersFromFileNamesAndTheFilesThatStay)
+{
+    Fill(43);
+    RecordingHandler();
+    Add(QStringLiteral("Track 0042 - Title.wav"));
+    Add(QStringLiteral("Jingle.wav"));
+    Add(QStringLiteral("Take 43.wav"));
+    Add(QStringLiteral("Promo 12.mp3"));
+    Add(QStringLiteral("Song 61.wav"));
+    Add(QStringLiteral("Song 9.wav"));
+    options.NumbersFromFileName = true;
+    // The start box plays no part when numbers come from the names.
+    options.StartText = QStringLiteral("60");
+    EXPECT_FALSE(RunImport());
+    EXPECT_EQ(imported, QStringList{"Track 0042 - Title.wav>42"});
+    // The digits were blanked before the name was interpreted.
+    EXPECT_EQ(Line(42, 1), QStringLiteral("Track"));
+    EXPECT_EQ(Line(42, 2), QStringLiteral("Title"));
+    // No number, a cart with audio, not audio at all: they stay and the run goes on; the number
+    // above the store's last cart stops it there.
+    EXPECT_EQ(Left(), (QStringList{"Jingle.wav", "Take 43.wav", "Promo 12.mp3", "Song 61.wav", "Song 9.wav"}));
+    EXPECT_EQ(Line(43, 1), QStringLiteral("Old 43"));
+    EXPECT_TRUE(Record(12).IsEmpty());
+    EXPECT_TRUE(Record(9).IsEmpty());
+    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("Finished importing files, but 5 were not imported"));
+    // A number of any length stops the run without overflow.
+    entries.clear();
+    Add(QStringLiteral("Mix ") + QString(40, QLatin1Char('9')) + QStringLiteral(".wav"));
+    Add(QStringLiteral("Song 8.wav"));
+    EXPECT_FALSE(RunImport());
+    EXPECT_EQ(Left().size(), 2);
+    EXPECT_TRUE(Record(8).IsEmpty());
+}
+
+TEST_F(ImportRunTest, AFileThatIsNotAudioStaysAndTakesNoCart)
+{
+    RecordingHandler();
+    Add(QStringLiteral("Promo.mp3"));
+    Add(QStringLiteral("A - B.wav"));
+    options.StartText = QStringLiteral("3");
+    EXPECT_FALSE(RunImport());
+    EXPECT_EQ(Left(), QStringList{"Promo.mp3"});
+    EXPECT_EQ(imported, QStringList{"A - B.wav>3"});
+    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("Finished importing files, but 1 were not imported"));
+}
+
+TEST_F(ImportRunTest, ChunkDescribedFilesKeepTheirLinesAndAreReportedToo)
+{
+    RecordingHandler();
+    const QString chunked = Add(QStringLiteral("Name - Ignored.wav"));
+    MultimediaAPI::CartChunk chunk;
+    chunk.Title = QStringLiteral("Chunk Title");
+    chunk.Artist = QStringLiteral("Chunk Artist");
+    ASSERT_TRUE(MultimediaAPI::WriteCartChunk(chunked, chunk, QString()));
+    entries[0] = ReadImportFileEntry(chunked);
+    EXPECT_EQ(entries[0].CartTitle, QStringLiteral("Chunk Title"));
+    Add(QStringLiteral("Plain - Name.wav"));
+    EXPECT_TRUE(RunImport());
+    EXPECT_EQ(Line(1, 1), QStringLiteral("Chunk Title"));
+    EXPECT_EQ(Line(1, 2), QStringLiteral("Chunk Artist"));
+    EXPECT_EQ(Line(2, 1), QStringLiteral("Plain"));
+    EXPECT_EQ(imported, (QStringList{"Name - Ignored.wav>1", "Plain - Name.wav>2"}));
+}
+
+TEST_F(ImportRunTest, AHandlerThatDeclinesAFileStopsTheRunWithTheCartFilled)
+{
+    Add(QStringLiteral("A - One.wav"));
+    Add(QStringLiteral("A - Two.wav"));
+    handler.AudioImported = [](const QString&, int32_t) { return false; };
+    EXPECT_FALSE(RunImport());
+    EXPECT_FALSE(Record(1).IsEmpty());
+    EXPECT_TRUE(Record(2).IsEmpty());
+    EXPECT_EQ(Left().size(), 2);
+    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("Finished importing files, but 2 were not imported"));
+}
+
+TEST_F(ImportRunTest, CancelOnTheProgressWindowStopsBeforeTheNextFile)
+{
+    Add(QStringLiteral("A - One.wav"));
+    Add(QStringLiteral("A - Two.wav"));
+    handler.AudioImported = [this](const QString& file, int32_t cart) {
+        imported << QStringLiteral("%1>%2").arg(QFileInfo(file).fileName()).arg(cart);
+        // Cancel pressed while the first file is in hand.
+        progress::Shared().cmdCancel->click();
+        return true;
+    };
+    EXPECT_FALSE(RunImport());
+    EXPECT_EQ(imported, QStringList{"A - One.wav>1"});
+    EXPECT_EQ(Left(), QStringList{"A - Two.wav"});
+    EXPECT_TRUE(Record(2).IsEmpty());
+    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("Finished importing files, but 1 were not imported"));
+}
+
+TEST_F(ImportRunTest, ConversionGoesThroughAPrivateFileAndTheOriginalGoesOnlyAfterwards)
+{
+    RecordingHandler();
+    const QString source = Add(QStringLiteral("Conv - One.wav"), 1.5);
+    options.Convert = true;
+    options.DeleteOriginal = true;
+    options.Target.FormatTag = 1;
+    options.Target.Channels = 2;
+    options.Target.SamplesPerSec = 22050;
+    EXPECT_TRUE(RunImport());
+    EXPECT_EQ(imported, QStringList{"Conv - One.wav>1"});
+    const QString soxi = RunTool(QStringLiteral("soxi"), {CartAudio(1)});
+    EXPECT_TRUE(soxi.contains(QStringLiteral("Sample Rate    : 22050"))) << soxi.toStdString();
+    EXPECT_TRUE(soxi.contains(QStringLiteral("Channels       : 2"))) << soxi.toStdString();
+    EXPECT_EQ(Line(1, 1), QStringLiteral("Conv"));
+    EXPECT_FALSE(QFile::exists(source));
+    // Nothing of the conversion is left in the temporary folder.
+    const QString temp = qEnvironmentVariable("SONAVEL_TEMP_DIR");
+    EXPECT_TRUE(QDir(temp).entryList({QStringLiteral("import-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+TEST_F(ImportRunTest, AFailedConversionIsNamedAndStopsTheRun)
+{
+    const QString damaged = Add(QStringLiteral("Broken.wav"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("RIFF\x04\x00\x00\x00WAVE");
+    file.close();
+    Add(QStringLiteral("Fine - One.wav"));
+    options.Convert = true;
+    options.DeleteOriginal = true;
+    options.Target.FormatTag = 1;
+    options.Target.Channels = 1;
+    options.Target.SamplesPerSec = 22050;
+    EXPECT_FALSE(RunImport());
+    const QStringList boxes = answerer.BoxTexts();
+    ASSERT_GE(boxes.size(), 2);
+    EXPECT_TRUE(boxes[boxes.size() - 2].startsWith(QStringLiteral("There was a problem importing ") + damaged +
+                                                   QStringLiteral(" and the problem was reported as ")))
+        << boxes.join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(damaged));
+    EXPECT_TRUE(Record(1).IsEmpty());
+    EXPECT_EQ(Left().size(), 2);
+}
+
+TEST_F(ImportRunTest, TransportFilesAreImportedUnconvertedAndReported)
+{
+    Fill(20);
+    const QString zip = dir.filePath(QStringLiteral("In/Cart twenty.zip"));
+    QString error;
+    ASSERT_TRUE(Belvora_Functions::CreateCartTransportFile(20, zip, nullptr, QString(), true, error))
+        << error.toStdString();
+    RunTool(QStringLiteral("unzip"), {QStringLiteral("-t"), zip});
+    entries.push_back(ReadImportFileEntry(zip));
+    RecordingHandler();
+    options.Convert = true; // transport files are not converted
+    options.Target.FormatTag = 1;
+    options.Target.Channels = 2;
+    options.Target.SamplesPerSec = 44100;
+    EXPECT_TRUE(RunImport());
+    EXPECT_EQ(imported, QStringList{"Cart twenty.zip>1"});
+    EXPECT_EQ(Line(1, 1), QStringLiteral("Old 20"));
+    EXPECT_TRUE(RunTool(QStringLiteral("soxi"), {CartAudio(1)}).contains(QStringLiteral("Sample Rate    : 8000")));
+}
+
+TEST_F(ImportRunTest, AFailedImportLeavesTheUsedCartAsItWas)
+{
+    Fill(4);
+    const CartRecord before = Record(4);
+    const QString source = Add(QStringLiteral("X - Y.wav"));
+    // The listed file's place is taken by a folder before the run.
+    ASSERT_TRUE(QFile::remove(source));
+    ASSERT_TRUE(QDir().mkdir(source));
+    options.StartText = QStringLiteral("4");
+    options.Overwrite = true;
+    EXPECT_FALSE(RunImport());
+    EXPECT_EQ(Left(), QStringList{"X - Y.wav"});
+    EXPECT_EQ(Record(4), before);
+    EXPECT_NEAR(MultimediaAPI::GetWaveFileDuration(CartAudio(4)), 3.0, 0.01);
+    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("Finished importing files, but 1 were not imported"));
+}
+
+} // namespace
