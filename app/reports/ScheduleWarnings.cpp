@@ -6,9 +6,12 @@
 #include "app/database/clsSVDatabase.h"
 #include "app/scheduling/DayLogFile.h"
 #include "app/scheduling/LogEntry.h"
+#include "app/scheduling/Sonavel_LogFiles.h"
 #include "classes/clsHardDiskItem.h"
 #include "classes/iPlayoutSystem.h"
+#include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
+#include "platform/jet/Statement.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Format.h"
@@ -104,23 +107,129 @@ jet::RecordsetPtr onMain(const jet::RecordsetPtr& cursor)
 }
 
 // The card's audio reference and length replace the entry's where they are set.
-void takeCard(const jet::Recordset& card, QString& reference, double& length)
+void takeCardValues(const QVariant& hdReference, const QVariant& extro, const QVariant& cardLength, QString& reference,
+                    double& length)
 {
-    const QVariant hdReference = card.Value(QStringLiteral("HDReference"));
     if (hdReference.isValid())
         reference = hdReference.toString();
-    const QVariant extro = card.Value(QStringLiteral("Extro"));
-    const QVariant cardLength = card.Value(QStringLiteral("Length"));
     if (extro.isValid() && extro.toDouble() > 0)
         length = extro.toDouble();
     else if (cardLength.isValid())
         length = cardLength.toDouble();
 }
 
+void takeCard(const jet::Recordset& card, QString& reference, double& length)
+{
+    takeCardValues(card.Value(QStringLiteral("HDReference")), card.Value(QStringLiteral("Extro")),
+                   card.Value(QStringLiteral("Length")), reference, length);
+}
+
+// A card found by its number through a statement kept for the report, reading only the fields
+// the report takes, as the card cursor's seek on its Main index gives them (the row of least
+// rowid with the number). It stands in for the seek only where it reads what the seek would: an
+// SQLite station whose table has a whole-number key as its Main index and fields of plain types;
+// a value stored as another kind than its field's, or a failing read, leaves the look-up to the
+// cursor.
+class KeptCard {
+public:
+    enum class Read { Found, Missing, ByCursor };
+
+    KeptCard(const jet::Database* engine, const QString& table, const QString& key, const QStringList& fields)
+    {
+        if (!engine || engine->Kind() != jet::DatabaseKind::SQLite)
+            return;
+        const vbrt::ErrObject pending = vbrt::Err();
+        try {
+            const jet::TableDef def = engine->GetTableDef(table);
+            const jet::Index* main = def.findIndex(QStringLiteral("Main"));
+            const jet::Field* keyField = def.findField(key);
+            bool fits = main && main->Fields.size() == 1 && !main->Fields[0].Descending &&
+                        jet::SameName(main->Fields[0].Name, key) && keyField && keyField->Type == jet::dbLong;
+            for (const QString& name : fields) {
+                const jet::Field* field = def.findField(name);
+                fits = fits && field && plainType(field->Type);
+                if (!fits)
+                    break;
+                m_types.push_back(field->Type);
+            }
+            if (fits) {
+                m_row = const_cast<jet::Database*>(engine)->Prepare(
+                    QStringLiteral("SELECT %1 FROM \"%2\" WHERE %3 = ?1 ORDER BY %3, rowid LIMIT 1")
+                        .arg(fields.join(QStringLiteral(", ")), table, key));
+                m_values.resize(m_types.size());
+                m_usable = true;
+            }
+        } catch (const vbrt::VbError&) {
+            m_usable = false;
+        }
+        vbrt::Err() = pending;
+    }
+
+    Read read(qint64 key)
+    {
+        if (!m_usable)
+            return Read::ByCursor;
+        const vbrt::ErrObject pending = vbrt::Err();
+        Read result = Read::Missing;
+        try {
+            m_row.Bind(1, key);
+            if (m_row.Step()) {
+                result = Read::Found;
+                for (size_t i = 0; i < m_types.size(); ++i) {
+                    if (!Sonavel_LogFiles::CardValueAsRead(m_types[i], m_row.Column(int(i)), m_values[i])) {
+                        result = Read::ByCursor;
+                        break;
+                    }
+                }
+            }
+            m_row.Reset();
+        } catch (const vbrt::VbError&) {
+            vbrt::IgnoringErrors([&] { m_row.Reset(); });
+            result = Read::ByCursor;
+        }
+        vbrt::Err() = pending;
+        return result;
+    }
+
+    const QVariant& value(int field) const { return m_values[size_t(field)]; }
+
+private:
+    // A field type whose stored value CardValueAsRead gives as the cursor would.
+    static bool plainType(int type)
+    {
+        return type == jet::dbText || type == jet::dbMemo || type == jet::dbSingle || type == jet::dbDouble ||
+               Sonavel_LogFiles::IsWholeNumberType(type);
+    }
+
+    bool m_usable = false;
+    std::vector<int> m_types;
+    jet::Statement m_row;
+    std::vector<QVariant> m_values;
+};
+
+// The kept reads of the report's cards: a song's reference, lengths and title number, a link's
+// reference, lengths and title, a title's text.
+struct KeptCards {
+    explicit KeptCards(const jet::Database* engine)
+        : songs(engine, QStringLiteral("Songs"), QStringLiteral("ItemNumber"),
+                {QStringLiteral("HDReference"), QStringLiteral("Extro"), QStringLiteral("Length"),
+                 QStringLiteral("TitleNumber")}),
+          links(engine, QStringLiteral("Links"), QStringLiteral("ItemNumber"),
+                {QStringLiteral("HDReference"), QStringLiteral("Extro"), QStringLiteral("Length"),
+                 QStringLiteral("ItemTitle")}),
+          titles(engine, QStringLiteral("SongTitles"), QStringLiteral("TitleNumber"), {QStringLiteral("ItemTitle")})
+    {
+    }
+    KeptCard songs;
+    KeptCard links;
+    KeptCard titles;
+};
+
 class HourExaminer {
 public:
-    HourExaminer(const ScheduleWarningsRequest& request, Cards& cards, AudioLookup& audio, QString cartWord)
-        : m_request(request), m_cards(cards), m_audio(audio), m_cartWord(std::move(cartWord))
+    HourExaminer(const ScheduleWarningsRequest& request, Cards& cards, KeptCards& kept, AudioLookup& audio,
+                 QString cartWord)
+        : m_request(request), m_cards(cards), m_kept(kept), m_audio(audio), m_cartWord(std::move(cartWord))
     {
     }
 
@@ -157,6 +266,47 @@ public:
     }
 
 private:
+    // A link's card through the kept read; false when the cursor is to find it.
+    bool keptLink(int32_t number, QString& reference, double& length, QString& title, int32_t& linksMissing)
+    {
+        const KeptCard::Read card = m_kept.links.read(number);
+        if (card == KeptCard::Read::ByCursor)
+            return false;
+        if (card == KeptCard::Read::Missing) {
+            ++linksMissing;
+            return true;
+        }
+        takeCardValues(m_kept.links.value(0), m_kept.links.value(1), m_kept.links.value(2), reference, length);
+        const QVariant& name = m_kept.links.value(3);
+        title = name.isValid() ? name.toString() : QStringLiteral("Link ") + QString::number(number);
+        return true;
+    }
+
+    // A song's card and title through the kept reads; false when the cursors are to find them.
+    bool keptSong(int32_t number, QString& reference, double& length, QString& title, int32_t& songsMissing)
+    {
+        const KeptCard::Read card = m_kept.songs.read(number);
+        if (card == KeptCard::Read::ByCursor)
+            return false;
+        if (card == KeptCard::Read::Missing) {
+            ++songsMissing;
+            return true;
+        }
+        const QVariant& titleNumber = m_kept.songs.value(3);
+        const QVariant titleKey = titleNumber.isValid() ? titleNumber : QVariant(0);
+        if (titleKey.typeId() != QMetaType::Int)
+            return false;
+        const KeptCard::Read name = m_kept.titles.read(titleKey.toInt());
+        if (name == KeptCard::Read::ByCursor)
+            return false;
+        takeCardValues(m_kept.songs.value(0), m_kept.songs.value(1), m_kept.songs.value(2), reference, length);
+        if (name == KeptCard::Read::Found) {
+            const QVariant& text = m_kept.titles.value(0);
+            title = text.isValid() ? text.toString() : QStringLiteral("Song ") + QString::number(number);
+        }
+        return true;
+    }
+
     // Handles one entry: its lines go into reasons; returns what it adds to the hour's length.
     double entryLength(const LogEntry& entry, QStringList& reasons, int32_t& songsMissing, int32_t& linksMissing)
     {
@@ -173,28 +323,33 @@ private:
                 check = reference;
             break;
         case kEntryLink:
-            m_cards.links->Seek(QStringLiteral("="), {itemNumber});
-            if (m_cards.links->NoMatch()) {
-                ++linksMissing;
-            } else {
-                takeCard(*m_cards.links, reference, length);
-                const QVariant name = m_cards.links->Value(QStringLiteral("ItemTitle"));
-                title = name.isValid() ? name.toString() : QStringLiteral("Link ") + QString::number(itemNumber);
+            if (!keptLink(itemNumber, reference, length, title, linksMissing)) {
+                m_cards.links->Seek(QStringLiteral("="), {itemNumber});
+                if (m_cards.links->NoMatch()) {
+                    ++linksMissing;
+                } else {
+                    takeCard(*m_cards.links, reference, length);
+                    const QVariant name = m_cards.links->Value(QStringLiteral("ItemTitle"));
+                    title = name.isValid() ? name.toString() : QStringLiteral("Link ") + QString::number(itemNumber);
+                }
             }
             if (present(reference))
                 check = reference;
             break;
         case kEntrySong:
-            m_cards.songs->Seek(QStringLiteral("="), {itemNumber});
-            if (m_cards.songs->NoMatch()) {
-                ++songsMissing;
-            } else {
-                takeCard(*m_cards.songs, reference, length);
-                const QVariant titleNumber = m_cards.songs->Value(QStringLiteral("TitleNumber"));
-                m_cards.titles->Seek(QStringLiteral("="), {titleNumber.isValid() ? titleNumber : QVariant(0)});
-                if (!m_cards.titles->NoMatch()) {
-                    const QVariant name = m_cards.titles->Value(QStringLiteral("ItemTitle"));
-                    title = name.isValid() ? name.toString() : QStringLiteral("Song ") + QString::number(itemNumber);
+            if (!keptSong(itemNumber, reference, length, title, songsMissing)) {
+                m_cards.songs->Seek(QStringLiteral("="), {itemNumber});
+                if (m_cards.songs->NoMatch()) {
+                    ++songsMissing;
+                } else {
+                    takeCard(*m_cards.songs, reference, length);
+                    const QVariant titleNumber = m_cards.songs->Value(QStringLiteral("TitleNumber"));
+                    m_cards.titles->Seek(QStringLiteral("="), {titleNumber.isValid() ? titleNumber : QVariant(0)});
+                    if (!m_cards.titles->NoMatch()) {
+                        const QVariant name = m_cards.titles->Value(QStringLiteral("ItemTitle"));
+                        title =
+                            name.isValid() ? name.toString() : QStringLiteral("Song ") + QString::number(itemNumber);
+                    }
                 }
             }
             if (present(reference))
@@ -244,6 +399,7 @@ private:
 
     const ScheduleWarningsRequest& m_request;
     Cards& m_cards;
+    KeptCards& m_kept;
     AudioLookup& m_audio;
     QString m_cartWord;
 };
@@ -268,9 +424,10 @@ ScheduleWarnings CollectScheduleWarnings(const ScheduleWarningsRequest& request)
     jet::RecordsetPtr weeks = database->SVDatabase->OpenTable(QStringLiteral("ScheduleHistory"));
     weeks->SetIndex(QStringLiteral("Main"));
     Cards cards{onMain(database->tbSongs), onMain(database->tbSongTitles), onMain(database->tbLinks)};
+    KeptCards kept(database->SVDatabase.get());
     AudioLookup audio;
     const QString cartWord = State().EntryTypeNames[kCart].LongCaption;
-    HourExaminer examiner(request, cards, audio, cartWord);
+    HourExaminer examiner(request, cards, kept, audio, cartWord);
 
     ScheduleWarnings result;
     for (int32_t day = request.start.day; day <= request.end.day; ++day) {

@@ -12,7 +12,11 @@ const QDate kOleEpoch(1899, 12, 30);
 
 bool SameName(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Qt's case-blind comparison folds one UTF-16 unit at a time, so names of other lengths
+    // never match; most names compared differ in length, and most that match are spelt alike.
+    if (a.size() != b.size())
+        return false;
+    return a == b || a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 QString QuoteName(const QString& name)

@@ -125,6 +125,21 @@ TEST_F(ScheduleWarnings, HoursReportWhatTheirEntriesLeaveOut)
         EXPECT_EQ(ReasonsOf(c.entries, c.minimum, c.full, c.year), c.reasons) << c.name;
 }
 
+TEST_F(ScheduleWarnings, ACardValueStoredAsAnotherKindIsReadAsTheCardCursorReadsIt)
+{
+    const std::vector<LogEntry> entries = {Entry(kEntrySong, song, 999), Entry(kEntryLink, link, 999),
+                                           Entry(kCart, 0, 3000, "X")};
+    // The cards' lengths count, not the log's: 600 + 300 + 3000 seconds.
+    EXPECT_EQ(ReasonsOf(entries), QStringList{});
+    // A length kept as a text that is no number reads as nothing, as the card cursor reads it.
+    Exec("UPDATE Songs SET Length = 'long' WHERE ItemNumber = ?", {song});
+    ASSERT_EQ(Number("SELECT typeof(Length) = 'text' FROM Songs WHERE ItemNumber = ?", {song}), 1);
+    EXPECT_EQ(ReasonsOf(entries), QStringList{"Hour only has 00:55:00 hours:mins:secs"});
+    // A song without a card is unscheduled and keeps the log's length.
+    Exec("DELETE FROM Songs WHERE ItemNumber = ?", {song});
+    EXPECT_EQ(ReasonsOf(entries), QStringList{"There is 1 unscheduled Song"});
+}
+
 TEST_F(ScheduleWarnings, HoursWithoutEntriesOrScheduleMarks)
 {
     // Hour 10 is marked but its day has no log; hour 11 is not marked.
