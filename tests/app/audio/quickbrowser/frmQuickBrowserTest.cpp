@@ -79,8 +79,12 @@ protected:
         if (!file.open(QIODevice::ReadOnly))
             return requests;
         for (const QByteArray& line : file.readAll().split('\n'))
-            if (!line.trimmed().isEmpty())
-                requests << QJsonDocument::fromJson(line).object();
+            if (!line.trimmed().isEmpty()) {
+                const QJsonObject request = QJsonDocument::fromJson(line).object();
+                // The engine asks for the site's icon on its own.
+                if (request.value("path").toString() != QLatin1String("/favicon.ico"))
+                    requests << request;
+            }
         return requests;
     }
     // Waits (running events) until the window's navigation has completed.

@@ -10,6 +10,7 @@
 namespace {
 
 using wendraltest::WendralUpdateTest;
+using Belvora_Cart_Routines::CartRecord;
 
 class IntoCartsTest : public WendralUpdateTest {
 protected:
@@ -22,10 +23,9 @@ protected:
     QString Lines(int32_t n)
     {
         const CartRecord cart = Stored(n);
-        return (cart.Description[0] + QLatin1Char('|') + cart.Description[1] + QLatin1Char('|') +
-                cart.Description[2])
-            .replace(QRegularExpression(QStringLiteral(" +\\|")), QStringLiteral("|"))
-            .trimmed();
+        QString lines = cart.Description[0] + QLatin1Char('|') + cart.Description[1] + QLatin1Char('|') +
+                        cart.Description[2];
+        return lines.replace(QRegularExpression(QStringLiteral(" +\\|")), QStringLiteral("|")).trimmed();
     }
 };
 
@@ -173,8 +173,9 @@ TEST_F(IntoCartsTest, NotesGoToTheRtfAndTheOldTxtGoesOnlyOnceItIsInPlace)
         EXPECT_EQ(counts.Failed, 0) << c.cart;
         EXPECT_EQ(QFileInfo::exists(SidePath(c.cart, QStringLiteral(".TXT"))), c.txtAfter) << c.cart;
         EXPECT_EQ(QFileInfo::exists(SidePath(c.cart, QStringLiteral(".RTF"))), c.rtfAfter) << c.cart;
-        if (c.rtfAfter)
+        if (c.rtfAfter) {
             EXPECT_EQ(UnrtfText(SidePath(c.cart, QStringLiteral(".RTF"))), c.rtfText) << c.cart;
+        }
         EXPECT_EQ((Stored(c.cart).ExtraContentFlags & Belvora_Cart_Routines::kExtraNotes) != 0, c.notesBit)
             << c.cart;
     }

@@ -5,6 +5,7 @@
 namespace {
 
 using wendraltest::WendralUpdateTest;
+using Belvora_Cart_Routines::CartRecord;
 using WendralUpdate::Choices;
 
 class IntoDatabaseTest : public WendralUpdateTest {};

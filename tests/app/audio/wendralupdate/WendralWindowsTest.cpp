@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -147,8 +148,9 @@ TEST_F(WendralWindowTest, DescriptionsIntoTheCartsAskTwiceMoreAndOfferTheBackup)
         window.cmdOK->click();
         EXPECT_EQ(answers.BoxTexts().size(), c.boxes);
         EXPECT_EQ(Stored(8).Description[0].trimmed() == QLatin1String("New Title"), c.written);
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(answers.BoxTexts().last(), QStringLiteral("The information has been updated"));
+        }
     }
     EXPECT_TRUE(QDir(store.PartFolder(1) + QStringLiteral("/Backups")).exists());
 }
