@@ -30,8 +30,7 @@ namespace {
 
 using WendralUpdate::Direction;
 
-void Report(const char* name, const WendralUpdate::PassCounts& links, const WendralUpdate::PassCounts& songs,
-            double ms)
+void Report(const char* name, const WendralUpdate::PassCounts& links, const WendralUpdate::PassCounts& songs, double ms)
 {
     std::printf("%-14s %10.0f %8d %8d %8d %10.0f  %s\n", name, ms, links.Rows + songs.Rows, links.Done + songs.Done,
                 links.Failed + songs.Failed, 60000.0, ms < 60000.0 ? "within target" : "OVER TARGET");

@@ -362,9 +362,9 @@ RowResult UpdateCartFromRow(clsSVDatabase& database, jet::Recordset& row, bool s
     if (choices.Notes) {
         const QVariant web = row.Value(kWebNotes);
         if (web.isValid()) {
-            written = WriteCartInfValue(GeneralFunctions::EscapeText(web.toString()), kInternet, kWebNotes, inf,
-                                        overwrite) &&
-                      written;
+            written =
+                WriteCartInfValue(GeneralFunctions::EscapeText(web.toString()), kInternet, kWebNotes, inf, overwrite) &&
+                written;
             if (!web.toString().isEmpty())
                 record.ExtraContentFlags |= kExtraWebNotes;
             else

@@ -98,9 +98,9 @@ RowResult UpdateCartFromRow(clsSVDatabase& database, jet::Recordset& row, bool s
                             NotesConverter& notes);
 
 struct PassCounts {
-    int32_t Rows = 0;    // rows walked
-    int32_t Done = 0;    // rows whose cart was found and taken or written
-    int32_t Failed = 0;  // rows that could not be saved or written
+    int32_t Rows = 0;            // rows walked
+    int32_t Done = 0;            // rows whose cart was found and taken or written
+    int32_t Failed = 0;          // rows that could not be saved or written
     bool Stopped = false;        // the walk was stopped between rows
     bool DatabaseFailed = false; // a cursor or field failure ended the walk (reported once)
 };

@@ -73,7 +73,8 @@ frmWendralUpdate::frmWendralUpdate(QWidget* parent, clsSVDatabase* database)
     directionRows->addWidget(optUpdateSonavelFromWendral);
     directionRows->addWidget(optUpdateWendralFromSonavel);
 
-    frmSVInfoToUse = frame(this, "frmSVInfoToUse", QStringLiteral("Which items stored in Sonavel do you want to update?"));
+    frmSVInfoToUse =
+        frame(this, "frmSVInfoToUse", QStringLiteral("Which items stored in Sonavel do you want to update?"));
     chkSongs = checkBox(frmSVInfoToUse, "chkSongs", QStringLiteral("Songs"), true);
     chkLinks = checkBox(frmSVInfoToUse, "chkLinks", QStringLiteral("Links"), true);
     auto* itemRow = new QHBoxLayout(frmSVInfoToUse);

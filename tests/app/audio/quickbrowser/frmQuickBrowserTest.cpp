@@ -147,8 +147,8 @@ TEST_F(QuickBrowserTest, LinksFollowedShowTheHourglassAndOnlyWebAddressesOpen)
     EXPECT_EQ(requests[1].value("method").toString(), QStringLiteral("GET"));
     EXPECT_EQ(requests[1].value("path").toString(), QStringLiteral("/next"));
 
-    for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "ftp://127.0.0.1/", "about:blank",
-                                "http://", "not an address"})
+    for (const char* address :
+         {"file:///etc/passwd", "javascript:alert(1)", "ftp://127.0.0.1/", "about:blank", "http://", "not an address"})
         EXPECT_FALSE(window.Navigate(QString::fromLatin1(address), QByteArray("q=1"))) << address;
 }
 
@@ -167,7 +167,7 @@ TEST_F(QuickBrowserTest, TheSongCardsSearchOpensAModalWindowThatEscapeCloses)
             WaitForPage(*window);
             // Escape reaches the window before the page.
             QTest::keyClick(window->WebBrowser1->focusProxy() ? window->WebBrowser1->focusProxy()
-                                                               : static_cast<QWidget*>(window->WebBrowser1),
+                                                              : static_cast<QWidget*>(window->WebBrowser1),
                             Qt::Key_Escape);
         });
     EXPECT_TRUE(shown);

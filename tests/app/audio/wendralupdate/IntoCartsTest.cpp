@@ -9,8 +9,8 @@
 
 namespace {
 
-using wendraltest::WendralUpdateTest;
 using Belvora_Cart_Routines::CartRecord;
+using wendraltest::WendralUpdateTest;
 
 class IntoCartsTest : public WendralUpdateTest {
 protected:
@@ -23,8 +23,8 @@ protected:
     QString Lines(int32_t n)
     {
         const CartRecord cart = Stored(n);
-        QString lines = cart.Description[0] + QLatin1Char('|') + cart.Description[1] + QLatin1Char('|') +
-                        cart.Description[2];
+        QString lines =
+            cart.Description[0] + QLatin1Char('|') + cart.Description[1] + QLatin1Char('|') + cart.Description[2];
         return lines.replace(QRegularExpression(QStringLiteral(" +\\|")), QStringLiteral("|")).trimmed();
     }
 };
@@ -154,7 +154,7 @@ TEST_F(IntoCartsTest, NotesGoToTheRtfAndTheOldTxtGoesOnlyOnceItIsInPlace)
     const Case cases[] = {
         {30, true, note, "old text", "", false, true, QStringLiteral("Database note"), true},
         {31, true, note, "", "{\\rtf1 old}", false, true, QStringLiteral("Database note"), true},
-        {32, false, note, "old text", "", true, false, QString(), true},       // has notes: kept
+        {32, false, note, "old text", "", true, false, QString(), true}, // has notes: kept
         {33, false, note, "", "", false, true, QStringLiteral("Database note"), true},
         {34, true, QVariant(), "old text", "{\\rtf1 old}", false, false, QString(), false},
         {35, false, QStringLiteral("{\\rtf1\\ansi }"), "old text", "", true, false, QString(), false},
@@ -169,15 +169,15 @@ TEST_F(IntoCartsTest, NotesGoToTheRtfAndTheOldTxtGoesOnlyOnceItIsInPlace)
         Exec("DELETE FROM Songs");
         Song(++song, QString::number(c.cart));
         SetSong(song, QStringLiteral("Notes"), c.notes);
-        const WendralUpdate::PassCounts counts = IntoCarts(true, Only(false, false, true, false, false, false, c.overwrite));
+        const WendralUpdate::PassCounts counts =
+            IntoCarts(true, Only(false, false, true, false, false, false, c.overwrite));
         EXPECT_EQ(counts.Failed, 0) << c.cart;
         EXPECT_EQ(QFileInfo::exists(SidePath(c.cart, QStringLiteral(".TXT"))), c.txtAfter) << c.cart;
         EXPECT_EQ(QFileInfo::exists(SidePath(c.cart, QStringLiteral(".RTF"))), c.rtfAfter) << c.cart;
         if (c.rtfAfter) {
             EXPECT_EQ(UnrtfText(SidePath(c.cart, QStringLiteral(".RTF"))), c.rtfText) << c.cart;
         }
-        EXPECT_EQ((Stored(c.cart).ExtraContentFlags & Belvora_Cart_Routines::kExtraNotes) != 0, c.notesBit)
-            << c.cart;
+        EXPECT_EQ((Stored(c.cart).ExtraContentFlags & Belvora_Cart_Routines::kExtraNotes) != 0, c.notesBit) << c.cart;
     }
 }
 

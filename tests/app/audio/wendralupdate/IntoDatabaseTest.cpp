@@ -4,8 +4,8 @@
 
 namespace {
 
-using wendraltest::WendralUpdateTest;
 using Belvora_Cart_Routines::CartRecord;
+using wendraltest::WendralUpdateTest;
 using WendralUpdate::Choices;
 
 class IntoDatabaseTest : public WendralUpdateTest {};
@@ -20,12 +20,16 @@ TEST_F(IntoDatabaseTest, OnlyARowNamingACartInUseIsTouched)
         bool updated;
     };
     const Case cases[] = {
-        {1, QStringLiteral("12"), true},     {2, QStringLiteral("  13"), true}, // leading blanks skipped
-        {3, QStringLiteral("0"), false},     {4, QString(), false},
-        {5, QStringLiteral("abc"), false},   {6, QVariant(), false},            // Null
-        {7, QStringLiteral("14"), false},                                       // cart not in use
-        {8, QStringLiteral("99999"), false},                                    // beyond the store
-        {9, QStringLiteral("-12"), false},   {10, QStringLiteral("12.4"), true}, // rounds to cart 12
+        {1, QStringLiteral("12"), true},
+        {2, QStringLiteral("  13"), true}, // leading blanks skipped
+        {3, QStringLiteral("0"), false},
+        {4, QString(), false},
+        {5, QStringLiteral("abc"), false},
+        {6, QVariant(), false},              // Null
+        {7, QStringLiteral("14"), false},    // cart not in use
+        {8, QStringLiteral("99999"), false}, // beyond the store
+        {9, QStringLiteral("-12"), false},
+        {10, QStringLiteral("12.4"), true}, // rounds to cart 12
         {11, QStringLiteral("99999999999999999999"), false},
     };
     for (const Case& c : cases)
@@ -76,12 +80,12 @@ TEST_F(IntoDatabaseTest, CopyrightFollowsTheOverwriteChoiceAndKeepsTheFieldsSize
     };
     const Case cases[] = {
         {true, "MusicTitle", QStringLiteral("Old"), QStringLiteral("Cart Title")},
-        {true, "Publisher", QStringLiteral("Kept"), QStringLiteral("Kept")}, // an empty key never clears
+        {true, "Publisher", QStringLiteral("Kept"), QStringLiteral("Kept")},   // an empty key never clears
         {true, "RecordLabel", QStringLiteral("Kept"), QStringLiteral("Kept")}, // nor a missing one
         {true, "RecordingNumber", QVariant(), QString(254, QLatin1Char('c'))}, // cut to the field less one
-        {false, "MusicTitle", QStringLiteral(" "), QStringLiteral(" ")},     // a blank is not empty
-        {false, "Composer", QVariant(), QStringLiteral("Cart Composer")},    // Null is filled
-        {false, "Performer", QString(), QStringLiteral("Cart Performer")},   // empty text is filled
+        {false, "MusicTitle", QStringLiteral(" "), QStringLiteral(" ")},       // a blank is not empty
+        {false, "Composer", QVariant(), QStringLiteral("Cart Composer")},      // Null is filled
+        {false, "Performer", QString(), QStringLiteral("Cart Performer")},     // empty text is filled
     };
     int32_t song = 0;
     for (const Case& c : cases) {
@@ -199,9 +203,9 @@ TEST_F(IntoDatabaseTest, AStopBetweenRowsLeavesTheRestUntouched)
     Cart(80);
     for (int32_t song = 1; song <= 4; ++song)
         Song(song, QStringLiteral("80"));
-    const WendralUpdate::PassCounts counts = Pass(true, WendralUpdate::Direction::IntoDatabase,
-                                                  Only(true, false, false, false, false, false),
-                                                  [](int32_t index) { return index < 2; });
+    const WendralUpdate::PassCounts counts =
+        Pass(true, WendralUpdate::Direction::IntoDatabase, Only(true, false, false, false, false, false),
+             [](int32_t index) { return index < 2; });
     EXPECT_TRUE(counts.Stopped);
     EXPECT_EQ(counts.Rows, 2);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Songs WHERE Length IS NOT NULL").toInt(), 2);

@@ -57,15 +57,15 @@ TEST(WendralRulesTest, AnInfKeyIsWrittenUnlessFillingInABlankThatHoldsText)
         const char* expected;
     };
     const Case cases[] = {
-        {QStringLiteral("New Composer"), "Composer", false, "Old Composer"}, // holds text: kept
+        {QStringLiteral("New Composer"), "Composer", false, "Old Composer"},    // holds text: kept
         {QStringLiteral("New Publisher"), "Publisher", false, "New Publisher"}, // empty: filled
-        {QVariant(), "Performer", false, ""},                                  // absent: made, empty
+        {QVariant(), "Performer", false, ""},                                   // absent: made, empty
         {QStringLiteral("Label"), "RecordLabel", true, "Label"},
         {QVariant(), "Composer", true, ""}, // overwriting with Null empties it
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(WriteCartInfValue(c.value, QStringLiteral("Copyright"), QString::fromLatin1(c.key), inf,
-                                      c.overwrite))
+        EXPECT_TRUE(
+            WriteCartInfValue(c.value, QStringLiteral("Copyright"), QString::fromLatin1(c.key), inf, c.overwrite))
             << c.key;
     const QString json = cartstoretest::RunPython(R"PY(
 import configparser, json, sys
@@ -86,8 +86,8 @@ print(json.dumps(dict(p['Copyright'])))
 TEST(WendralRulesTest, AMissingInfFileIsMadeAndAFolderInItsPlaceIsAFailure)
 {
     const QString inf = testsupport::TestPath(QStringLiteral("new.INF"));
-    EXPECT_TRUE(WriteCartInfValue(QStringLiteral("x"), QStringLiteral("Internet"), QStringLiteral("WebNotes"), inf,
-                                  false));
+    EXPECT_TRUE(
+        WriteCartInfValue(QStringLiteral("x"), QStringLiteral("Internet"), QStringLiteral("WebNotes"), inf, false));
     QString value;
     inifile::GetPrivateProfileString(QStringLiteral("Internet"), QStringLiteral("WebNotes"), QString(), value, 1024,
                                      inf);
@@ -95,8 +95,8 @@ TEST(WendralRulesTest, AMissingInfFileIsMadeAndAFolderInItsPlaceIsAFailure)
 
     const QString blocked = testsupport::TestPath(QStringLiteral("blocked.INF"));
     ASSERT_TRUE(QDir().mkpath(blocked));
-    EXPECT_FALSE(WriteCartInfValue(QStringLiteral("x"), QStringLiteral("Copyright"), QStringLiteral("Composer"),
-                                   blocked, true));
+    EXPECT_FALSE(
+        WriteCartInfValue(QStringLiteral("x"), QStringLiteral("Copyright"), QStringLiteral("Composer"), blocked, true));
 }
 
 TEST(CartLineMappingTest, TheTextGivesEachRowItsLine)
@@ -109,11 +109,11 @@ TEST(CartLineMappingTest, TheTextGivesEachRowItsLine)
     const Case cases[] = {
         {"SongTitles=1 ArtistName1=2 ArtistName2=3 ArtistName3=0 LinkTitles=1 LinkOtherInfo=2", {1, 2, 3, 0, 1, 2}},
         {"", {0, 0, 0, 0, 0, 0}},
-        {"songtitles=3 ARTISTNAME1=1", {3, 1, 0, 0, 0, 0}},                  // keys in another case
-        {"SongTitles=\"2\" LinkTitles=\"3\"", {2, 0, 0, 0, 3, 0}},            // quoted values
-        {"SongTitles=2 SongTitles=3", {2, 0, 0, 0, 0, 0}},                    // the first counts
+        {"songtitles=3 ARTISTNAME1=1", {3, 1, 0, 0, 0, 0}},                             // keys in another case
+        {"SongTitles=\"2\" LinkTitles=\"3\"", {2, 0, 0, 0, 3, 0}},                      // quoted values
+        {"SongTitles=2 SongTitles=3", {2, 0, 0, 0, 0, 0}},                              // the first counts
         {"SongTitles=9 ArtistName1=-4 ArtistName2=x ArtistName3=", {3, 0, 0, 0, 0, 0}}, // held within 0..3
-        {"SongTitles=2.5 ArtistName1=1.5 ArtistName2=0.5", {2, 2, 0, 0, 0, 0}}, // halves to even
+        {"SongTitles=2.5 ArtistName1=1.5 ArtistName2=0.5", {2, 2, 0, 0, 0, 0}},         // halves to even
         {"SongTitles=99999999999999999999 LinkTitles=1e308", {3, 0, 0, 0, 3, 0}},
         {"SongTitles=&H2 LinkOtherInfo=1x", {2, 0, 0, 0, 0, 1}},
         {"SongTitles", {0, 0, 0, 0, 0, 0}},

@@ -135,9 +135,9 @@ TEST_F(WendralWindowTest, DescriptionsIntoTheCartsAskTwiceMoreAndOfferTheBackup)
         bool written;
     };
     const Case cases[] = {
-        {{ui::vbYes, ui::vbNo}, 2, false},                        // No at "continue?"
-        {{ui::vbYes, ui::vbYes, ui::vbNo, ui::vbNo}, 4, false},   // no backup, No at the last
-        {{ui::vbYes, ui::vbYes, ui::vbYes, ui::vbYes}, 5, true},  // backup, then the update
+        {{ui::vbYes, ui::vbNo}, 2, false},                       // No at "continue?"
+        {{ui::vbYes, ui::vbYes, ui::vbNo, ui::vbNo}, 4, false},  // no backup, No at the last
+        {{ui::vbYes, ui::vbYes, ui::vbYes, ui::vbYes}, 5, true}, // backup, then the update
     };
     for (const Case& c : cases) {
         frmWendralUpdate window(nullptr, db.get());
