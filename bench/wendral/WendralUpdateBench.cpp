@@ -102,8 +102,11 @@ int main(int argc, char** argv)
                    static_cast<double>(clock.nsecsElapsed()) / 1e6);
         }
         std::printf("peak memory: %.0f MB\n", bench::PeakMegabytes());
+        SetProgramDatabase(nullptr);
+        Belvora_Cart_Routines::ResetWendralState();
     } catch (const vbrt::VbError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.number(), qPrintable(error.description()));
+        SetProgramDatabase(nullptr);
         return 1;
     }
     return 0;

@@ -6,13 +6,16 @@
 #include "app/database/clsSVDatabase.h"
 #include "app/playout/BelvoraCartItems.h"
 #include "platform/inifile/IniFile.h"
+#include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 #include "platform/paths/Paths.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/Err.h"
 
+#include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -32,6 +35,8 @@ const QString kWebNotes = QStringLiteral("WebNotes");
 // A .INF value is read as far as a buffer of this many characters holds.
 constexpr int32_t kInfReadBuffer = 1024;
 constexpr int32_t kWebNotesReadBuffer = 8192;
+// Rows saved in one transaction into the database.
+constexpr int32_t kRowsPerGroup = 250;
 // A text field without a size holds 255 characters.
 constexpr int32_t kDefaultTextSize = 255;
 
@@ -54,14 +59,103 @@ constexpr std::array<CopyrightKey, 8> kCopyrightKeys = {{
     {"Promoter", "Promoter", false},
 }};
 
+// The names of the part folders' files, listed once per pass: a cart's side files are mostly
+// missing, and finding out that a name is missing in any letter case would otherwise read the
+// whole folder, for every file of every row. Files the pass makes or removes are noted.
+class FolderNames {
+public:
+    // The local path of the file that `path` names in any letter case; empty when there is none.
+    QString Existing(const QString& path)
+    {
+        const auto [folder, name] = Split(path);
+        Folder& listing = Listing(folder);
+        if (!listing.Listed)
+            return Resolved(path);
+        const auto found = listing.Names.constFind(name.toLower());
+        return found == listing.Names.constEnd() ? QString() : listing.Local + QLatin1Char('/') + found.value();
+    }
+    // The local path a new file of that name gets (the existing one's when there is one).
+    QString Target(const QString& path)
+    {
+        const QString existing = Existing(path);
+        if (!existing.isEmpty())
+            return existing;
+        const auto [folder, name] = Split(path);
+        const Folder& listing = Listing(folder);
+        return listing.Listed ? listing.Local + QLatin1Char('/') + name : Resolved(path);
+    }
+    void Added(const QString& local)
+    {
+        for (Folder& listing : m_folders)
+            if (listing.Listed && QFileInfo(local).absolutePath() == QFileInfo(listing.Local).absoluteFilePath())
+                listing.Names.insert(QFileInfo(local).fileName().toLower(), QFileInfo(local).fileName());
+    }
+    void Removed(const QString& local)
+    {
+        for (Folder& listing : m_folders)
+            if (listing.Listed && QFileInfo(local).absolutePath() == QFileInfo(listing.Local).absoluteFilePath())
+                listing.Names.remove(QFileInfo(local).fileName().toLower());
+    }
+
+private:
+    struct Folder {
+        bool Listed = false;
+        QString Local;
+        QHash<QString, QString> Names; // lower case -> the name on disk (the first in byte order)
+    };
+
+    static QString Resolved(const QString& path) { return paths::TryResolve(path).value_or(QString()); }
+    static std::pair<QString, QString> Split(const QString& path)
+    {
+        const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+        return {path.left(std::max<qsizetype>(cut, 0)), path.mid(cut + 1)};
+    }
+    Folder& Listing(const QString& folder)
+    {
+        const auto found = m_folders.find(folder);
+        if (found != m_folders.end())
+            return found.value();
+        Folder& listing = m_folders[folder];
+        const QString local = Resolved(folder);
+        if (!local.isEmpty() && QFileInfo(local).isDir()) {
+            listing.Listed = true;
+            listing.Local = local;
+            const QStringList names = QDir(local).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+            for (const QString& name : names) {
+                QString& held = listing.Names[name.toLower()];
+                if (held.isEmpty() || name < held)
+                    held = name;
+            }
+        }
+        return listing;
+    }
+
+    QHash<QString, Folder> m_folders;
+};
+
+// The listing of the pass under way (none outside a pass: every name is looked up afresh).
+FolderNames* g_passNames = nullptr;
+
+class PassNames {
+public:
+    PassNames() { g_passNames = &m_names; }
+    ~PassNames() { g_passNames = nullptr; }
+    PassNames(const PassNames&) = delete;
+    PassNames& operator=(const PassNames&) = delete;
+
+private:
+    FolderNames m_names;
+};
+
+// The local path of a file to read or write (the existing one in any letter case).
 QString Local(const QString& path)
 {
-    return paths::TryResolve(path).value_or(QString());
+    return g_passNames ? g_passNames->Target(path) : paths::TryResolve(path).value_or(QString());
 }
 
 qint64 FileSize(const QString& path)
 {
-    const QString local = Local(path);
+    const QString local = g_passNames ? g_passNames->Existing(path) : Local(path);
     const QFileInfo info(local);
     return !local.isEmpty() && info.isFile() ? info.size() : -1;
 }
@@ -71,12 +165,23 @@ bool FileExists(const QString& path)
     return FileSize(path) >= 0;
 }
 
+void NoteAdded(const QString& local)
+{
+    if (g_passNames)
+        g_passNames->Added(local);
+}
+
 // Removes a file that exists; true when it is gone.
 bool RemoveFile(const QString& path)
 {
     if (!FileExists(path))
         return true;
-    return QFile::remove(Local(path));
+    const QString local = Local(path);
+    if (!QFile::remove(local))
+        return false;
+    if (g_passNames)
+        g_passNames->Removed(local);
+    return true;
 }
 
 QString ReadInf(const QString& file, const QString& section, const QString& key, int32_t room)
@@ -84,6 +189,17 @@ QString ReadInf(const QString& file, const QString& section, const QString& key,
     QString value;
     inifile::GetPrivateProfileString(section, key, QString(), value, room, file);
     return value;
+}
+
+// A key as a buffer of `room` characters holds it (a missing key reads as empty).
+QString ReadInf(const inifile::IniFile& file, const QString& section, const QString& key, int32_t room)
+{
+    QString value = file.string(section, key);
+    if (const qsizetype nul = value.indexOf(QChar(0)); nul >= 0)
+        value.truncate(nul);
+    QString returned;
+    inifile::LimitToBuffer(value, room, returned);
+    return returned;
 }
 
 QString TextOf(const QVariant& value)
@@ -183,6 +299,14 @@ bool WriteCartInfValue(const QVariant& value, const QString& section, const QStr
     return inifile::WritePrivateProfileString(section, key, TextOf(value), fileName);
 }
 
+bool WriteCartInfValue(const QVariant& value, const QString& section, const QString& key, inifile::IniFile& file,
+                       bool overwriteAll)
+{
+    if (!overwriteAll && !ReadInf(file, section, key, kInfReadBuffer).isEmpty())
+        return true;
+    return file.setString(section, key, TextOf(value));
+}
+
 // ---- Notes converter ------------------------------------------------------------------------
 
 NotesConverter::NotesConverter() : m_box(std::make_unique<rtf::RichTextBox>())
@@ -239,6 +363,7 @@ RowResult UpdateRowFromCart(clsSVDatabase& database, jet::Recordset& row, bool s
     const QString txt = base + QStringLiteral(".txt");
     const QString rtfFile = base + QStringLiteral(".rtf");
     const bool overwrite = choices.OverwriteAll;
+    const inifile::IniFile info(Local(inf));
 
     row.Edit();
     bool moves = false;
@@ -249,7 +374,7 @@ RowResult UpdateRowFromCart(clsSVDatabase& database, jet::Recordset& row, bool s
             moves = true;
         }
     }
-    if (choices.Copyright && FileExists(inf)) {
+    if (choices.Copyright && info.exists()) {
         for (const CopyrightKey& key : kCopyrightKeys) {
             if (key.LinksOnly && songs)
                 continue;
@@ -258,13 +383,13 @@ RowResult UpdateRowFromCart(clsSVDatabase& database, jet::Recordset& row, bool s
             const QString field = QString::fromLatin1(key.Field);
             // At most the field's size less one character (a link's value would fit 1023).
             const int32_t room = std::min(kInfReadBuffer, FieldSize(row, field));
-            const QString value = ReadInf(inf, kCopyright, QString::fromLatin1(key.Key), room);
+            const QString value = ReadInf(info, kCopyright, QString::fromLatin1(key.Key), room);
             if (ShouldUpdateField(row.Value(field), value.size(), overwrite))
                 row.SetValue(field, value);
         }
     }
     if (choices.Notes) {
-        const QString web = ReadInf(inf, kInternet, kWebNotes, kWebNotesReadBuffer);
+        const QString web = ReadInf(info, kInternet, kWebNotes, kWebNotesReadBuffer);
         if (!web.isEmpty() && (!songs || ShouldUpdateField(row.Value(kWebNotes), web.size(), overwrite)))
             row.SetValue(kWebNotes, GeneralFunctions::UnescapeText(web));
         notes.LoadCartNotes(txt, rtfFile);
@@ -308,6 +433,9 @@ RowResult UpdateCartFromRow(clsSVDatabase& database, jet::Recordset& row, bool s
     const bool overwrite = choices.OverwriteAll;
     bool written = true;
     Mark mark = Mark::None;
+    // The cart's .INF keys are written together once the row's keys are known.
+    inifile::IniFile info(Local(inf));
+    info.HoldSaves();
 
     if (choices.EndingType) {
         const QVariant ending = row.Value(QStringLiteral("EndingType"));
@@ -352,18 +480,18 @@ RowResult UpdateCartFromRow(clsSVDatabase& database, jet::Recordset& row, bool s
             if (key.LinksOnly && songs)
                 continue;
             written = WriteCartInfValue(row.Value(QString::fromLatin1(key.Field)), kCopyright,
-                                        QString::fromLatin1(key.Key), inf, overwrite) &&
+                                        QString::fromLatin1(key.Key), info, overwrite) &&
                       written;
         }
-        written = inifile::WritePrivateProfileString(kCopyright, QStringLiteral("CopyrightCode"),
-                                                     songs ? QStringLiteral("D") : QStringLiteral("S"), inf) &&
+        written = info.setString(kCopyright, QStringLiteral("CopyrightCode"),
+                                 songs ? QStringLiteral("D") : QStringLiteral("S")) &&
                   written;
     }
     if (choices.Notes) {
         const QVariant web = row.Value(kWebNotes);
         if (web.isValid()) {
             written =
-                WriteCartInfValue(GeneralFunctions::EscapeText(web.toString()), kInternet, kWebNotes, inf, overwrite) &&
+                WriteCartInfValue(GeneralFunctions::EscapeText(web.toString()), kInternet, kWebNotes, info, overwrite) &&
                 written;
             if (!web.toString().isEmpty())
                 record.ExtraContentFlags |= kExtraWebNotes;
@@ -381,6 +509,8 @@ RowResult UpdateCartFromRow(clsSVDatabase& database, jet::Recordset& row, bool s
                 const QString local = Local(rtfFile);
                 const bool saved =
                     !local.isEmpty() && GeneralFunctions::WriteWholeFile(local, vbrt::ToAnsi(notes.RichText())) == 0;
+                if (saved)
+                    NoteAdded(local);
                 if (saved && RemoveFile(txt)) {
                     record.ExtraContentFlags |= kExtraNotes;
                 } else {
@@ -396,6 +526,10 @@ RowResult UpdateCartFromRow(clsSVDatabase& database, jet::Recordset& row, bool s
         }
         MarkChanged(mark);
     }
+    if (info.Flush())
+        NoteAdded(info.path());
+    else
+        written = false;
     if (mark != Mark::None && WriteCartRecord(record, cart, true, mark == Mark::Descriptions) != 0)
         written = false;
     return written ? RowResult::Done : RowResult::Failed;
@@ -407,6 +541,21 @@ PassCounts RunPass(clsSVDatabase& database, jet::Recordset& cursor, bool songs, 
                    const Choices& choices, NotesConverter& notes, const RowStep& step)
 {
     PassCounts counts;
+    const PassNames names;
+    // Rows into the database are saved in groups, one transaction each, so that a row does not cost
+    // a sync of the database file; each row is whole in its group, and a stop or a failure keeps
+    // the rows saved before it.
+    std::unique_ptr<jet::Transaction> group;
+    int32_t grouped = 0;
+    const auto commitGroup = [&database, &group, &grouped] {
+        if (group) {
+            group->Commit();
+            // What the category moves of the group met is shown once the group is in.
+            vbrt::IgnoringErrors([&] { database.ShowPendingDeckReports(); });
+        }
+        group.reset();
+        grouped = 0;
+    };
     try {
         if (cursor.RecordCount() <= 0 && cursor.IsEOF())
             return counts;
@@ -418,18 +567,28 @@ PassCounts RunPass(clsSVDatabase& database, jet::Recordset& cursor, bool songs, 
                 break;
             }
             ++counts.Rows;
-            const RowResult result = direction == Direction::IntoDatabase
-                                         ? UpdateRowFromCart(database, cursor, songs, choices, notes)
-                                         : UpdateCartFromRow(database, cursor, songs, choices, notes);
+            RowResult result = RowResult::Skipped;
+            if (direction == Direction::IntoDatabase) {
+                if (!group && database.SVDatabase)
+                    group = std::make_unique<jet::Transaction>(*database.SVDatabase);
+                result = UpdateRowFromCart(database, cursor, songs, choices, notes);
+                if (++grouped >= kRowsPerGroup)
+                    commitGroup();
+            } else {
+                result = UpdateCartFromRow(database, cursor, songs, choices, notes);
+            }
             if (result == RowResult::Done)
                 ++counts.Done;
             else if (result == RowResult::Failed)
                 ++counts.Failed;
             cursor.MoveNext();
         }
+        commitGroup();
     } catch (const vbrt::VbError& error) {
         CancelEdit(cursor);
         counts.DatabaseFailed = true;
+        vbrt::IgnoringErrors(commitGroup);
+        group.reset();
         const QString what = songs ? QStringLiteral("songs") : QStringLiteral("links");
         GeneralFunctions::ReportError(direction == Direction::IntoDatabase
                                           ? QStringLiteral("updating the ") + what + QStringLiteral(" from the Wendral")

@@ -25,6 +25,9 @@
 #include <memory>
 
 class clsSVDatabase;
+namespace inifile {
+class IniFile;
+}
 namespace jet {
 class Recordset;
 }
@@ -58,6 +61,10 @@ bool ShouldUpdateField(const QVariant& field, qsizetype sourceLength, bool overw
 // only the blanks are filled in and the key already holds text (a missing file, section or key
 // counts as empty). True when nothing needed writing or the write succeeded.
 bool WriteCartInfValue(const QVariant& value, const QString& section, const QString& key, const QString& fileName,
+                       bool overwriteAll);
+// The same on a .INF file the caller holds (its saves held, so that one cart's keys are written
+// at once).
+bool WriteCartInfValue(const QVariant& value, const QString& section, const QString& key, inifile::IniFile& file,
                        bool overwriteAll);
 
 // The notes converter both directions reuse for every row: a hidden rich-text box.

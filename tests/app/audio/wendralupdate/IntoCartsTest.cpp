@@ -235,3 +235,20 @@ TEST_F(IntoCartsTest, ACartNamedByALinkAndASongEndsWithTheSongsValues)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(IntoCartsTest, AnInfFileThatCannotBeWrittenIsCountedAndTheRecordStillTakesTheRow)
+{
+    Cart(70, [](CartRecord& c) { c.EndType = 4; });
+    ASSERT_TRUE(QDir().mkpath(SidePath(70, QStringLiteral(".INF")))); // a folder stands at the name
+    Song(1, QStringLiteral("70"));
+    SetSong(1, QStringLiteral("Composer"), QStringLiteral("Db Composer"));
+    SetSong(1, QStringLiteral("EndingType"), 1);
+    const WendralUpdate::PassCounts counts = IntoCarts(true, Only(false, true, false, true, false, false));
+    EXPECT_EQ(counts.Failed, 1);
+    EXPECT_TRUE(QFileInfo(SidePath(70, QStringLiteral(".INF"))).isDir());
+    EXPECT_EQ(Stored(70).EndType, 1);
+}
+
+} // namespace
