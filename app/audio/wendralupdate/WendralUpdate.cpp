@@ -15,8 +15,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <array>
@@ -490,9 +490,9 @@ RowResult UpdateCartFromRow(clsSVDatabase& database, jet::Recordset& row, bool s
     if (choices.Notes) {
         const QVariant web = row.Value(kWebNotes);
         if (web.isValid()) {
-            written =
-                WriteCartInfValue(GeneralFunctions::EscapeText(web.toString()), kInternet, kWebNotes, info, overwrite) &&
-                written;
+            written = WriteCartInfValue(GeneralFunctions::EscapeText(web.toString()), kInternet, kWebNotes, info,
+                                        overwrite) &&
+                      written;
             if (!web.toString().isEmpty())
                 record.ExtraContentFlags |= kExtraWebNotes;
             else
