@@ -77,7 +77,7 @@ public:
     // The local path a new file of that name gets (the existing one's when there is one).
     QString Target(const QString& path)
     {
-        const QString existing = Existing(path);
+        QString existing = Existing(path);
         if (!existing.isEmpty())
             return existing;
         const auto [folder, name] = Split(path);
