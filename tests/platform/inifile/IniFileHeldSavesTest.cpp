@@ -38,7 +38,7 @@ TEST(IniFileHeldSaves, TheHeldChangesAreWrittenOnceAsTheWritesOneByOneWould)
     file.HoldSaves();
     ASSERT_TRUE(change(file));
     EXPECT_EQ(file.string("Copyright", "Performer"), "P"); // read back before the write
-    EXPECT_EQ(Bytes(held), seed.toLatin1());                // nothing written yet
+    EXPECT_EQ(Bytes(held), seed.toLatin1());               // nothing written yet
     EXPECT_TRUE(file.Flush());
     EXPECT_EQ(Bytes(held), Bytes(one));
     EXPECT_TRUE(file.Flush()); // nothing more to write
