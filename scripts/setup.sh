@@ -15,6 +15,8 @@ packages=(
   # Qt Charts (the statistics' pie charts); its CMake files need Qt's OpenGL ones, which Debian
   # keeps apart
   qt6-charts-dev libqt6opengl6-dev
+  # Qt WebEngine (the song card's web search window)
+  qt6-webengine-dev
   # database engine, and the reader of Jet files
   libsqlite3-dev mdbtools-dev
   # the database server store's client library, and the server and its client for the server tests

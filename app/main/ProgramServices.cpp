@@ -15,9 +15,12 @@
 #include "app/audio/cartdetails/frmEditHDItem.h"
 #include "app/audio/cartlogs/frmCartLogsReport.h"
 #include "app/audio/cartlogs/frmSearchCartLogs.h"
+#include "app/audio/dialogs/frmAudioSettings.h"
+#include "app/audio/dialogs/frmQuickBrowser.h"
 #include "app/audio/frmAudioBrowser.h"
 #include "app/audio/frmAudioSetup.h"
 #include "app/audio/importwizard/frmWizard.h"
+#include "app/audio/wendralupdate/frmWendralUpdate.h"
 #include "app/clocks/frmClock.h"
 #include "app/clocks/frmClockAssignments.h"
 #include "app/clocks/frmListClockAssignments.h"
@@ -44,6 +47,7 @@
 #include "app/main/AudioCardOpeners.h"
 #include "app/main/ShellOpen.h"
 #include "app/main/WendralCategoryCommands.h"
+#include "app/playout/CartEditorHooks.h"
 #include "app/playout/CartStoreServices.h"
 #include "app/playout/HardwareAPI.h"
 #include "app/playout/PlayoutAdapterClasses.h"
@@ -250,4 +254,10 @@ void InstallProgramServices()
         frmFileLocations::ShowFileLocations(owner, highlight);
     };
     AudioCards::Install();
+    // The Wendral update, the cart line mapping dialog and the web search window.
+    services.WindowMakers[QStringLiteral("frmWendralUpdate")] = [] {
+        return static_cast<QWidget*>(new frmWendralUpdate());
+    };
+    CartEditorHooks::CartEditors().EditCartLineMapping = frmAudioSettings::EditMapping;
+    services.QuickBrowse = frmQuickBrowser::Browse;
 }

@@ -347,6 +347,12 @@ bool IniFile::save(const QByteArray& bytes)
     // A file that is there but could not be read is never replaced by what was not read.
     if (m_path.isEmpty() || m_unreadable)
         return false;
+    if (m_holding) {
+        m_bytes = bytes;
+        m_held = true;
+        parse();
+        return true;
+    }
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -356,6 +362,15 @@ bool IniFile::save(const QByteArray& bytes)
     m_exists = true;
     parse();
     return true;
+}
+
+bool IniFile::Flush()
+{
+    m_holding = false;
+    if (!m_held)
+        return true;
+    m_held = false;
+    return save(m_bytes);
 }
 
 QByteArray IniFile::appendedSection(const QString& section, const QList<QByteArray>& lines) const

@@ -72,6 +72,14 @@ public:
     // A missing section is added at the end of the file.
     bool replaceSection(const QString& section, const QStringList& lines);
 
+    // While saves are held, every change above is made to the bytes the object holds (and reads
+    // back) but not written; Flush writes them once, as the last of those changes would have.
+    // Changes that the file would refuse (it is there but cannot be read) still return false.
+    void HoldSaves() { m_holding = true; }
+    // Writes the held changes (nothing when there are none) and stops holding; false when the
+    // file could not be written.
+    bool Flush();
+
 private:
     enum class Kind { Blank, Comment, Section, Entry };
     struct Line {
@@ -100,6 +108,8 @@ private:
     QString m_path;
     bool m_exists = false;
     bool m_unreadable = false;
+    bool m_holding = false;
+    bool m_held = false; // changes held and not yet written
     QByteArray m_bytes;
     QList<Line> m_lines;
     QList<Section> m_sections;

@@ -1,6 +1,8 @@
 #include "tools/screenshots/WindowCatalogue.h"
 
 #include "app/audio/cartdetails/frmEditHDItem.h"
+#include "app/audio/dialogs/CartLineMapping.h"
+#include "app/audio/dialogs/frmAudioSettings.h"
 #include "app/audio/frmAudioPlayer.h"
 #include "app/clocks/frmLogItemProperties.h"
 #include "app/clocks/frmRuleProperties.h"
@@ -837,6 +839,9 @@ std::vector<CatalogueWindow> fixedWindows()
         if (!system)
             return false;
         return caught([&] { frmPlayoutSystem::Edit(system, false, &main); }, look);
+    });
+    add("frmAudioSettings", [](frmMain&, const Look& look) {
+        return caught([] { frmAudioSettings::EditMapping(CartLineMapping::DefaultText()); }, look);
     });
     add("frmFileLocations", [](frmMain& main, const Look& look) {
         if (!MainWindow::Services().ShowFileLocations)

@@ -1,0 +1,620 @@
+#include "app/audio/wendralupdate/WendralUpdate.h"
+
+#include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/GeneralFunctionsExport.h"
+#include "app/common/GeneralFunctionsSettings.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/playout/BelvoraCartItems.h"
+#include "platform/inifile/IniFile.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "platform/paths/Paths.h"
+#include "platform/rtf/RichTextBox.h"
+#include "platform/vbrt/Ansi.h"
+#include "platform/vbrt/Err.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace WendralUpdate {
+
+using namespace Belvora_Cart_Routines;
+
+namespace {
+
+const QString kCopyright = QStringLiteral("Copyright");
+const QString kInternet = QStringLiteral("Internet");
+const QString kWebNotes = QStringLiteral("WebNotes");
+
+// A .INF value is read as far as a buffer of this many characters holds.
+constexpr int32_t kInfReadBuffer = 1024;
+constexpr int32_t kWebNotesReadBuffer = 8192;
+// Rows saved in one transaction into the database.
+constexpr int32_t kRowsPerGroup = 250;
+// A text field without a size holds 255 characters.
+constexpr int32_t kDefaultTextSize = 255;
+
+// A copyright key of the .INF file and the field of each table that holds it.
+struct CopyrightKey {
+    const char* Key;
+    const char* Field;
+    bool LinksOnly;
+};
+
+// In the order the carts are written.
+constexpr std::array<CopyrightKey, 8> kCopyrightKeys = {{
+    {"MusicTitle", "MusicTitle", false},
+    {"ProductTitle", "ProductTitle", true},
+    {"RecordLabel", "RecordLabel", false},
+    {"RecordNumber", "RecordingNumber", false},
+    {"Composer", "Composer", false},
+    {"Performer", "Performer", false},
+    {"Publisher", "Publisher", false},
+    {"Promoter", "Promoter", false},
+}};
+
+// The names of the part folders' files, listed once per pass: a cart's side files are mostly
+// missing, and finding out that a name is missing in any letter case would otherwise read the
+// whole folder, for every file of every row. Files the pass makes or removes are noted.
+class FolderNames {
+public:
+    // The local path of the file that `path` names in any letter case; empty when there is none.
+    QString Existing(const QString& path)
+    {
+        const auto [folder, name] = Split(path);
+        Folder& listing = Listing(folder);
+        if (!listing.Listed)
+            return Resolved(path);
+        const auto found = listing.Names.constFind(name.toLower());
+        return found == listing.Names.constEnd() ? QString() : listing.Local + QLatin1Char('/') + found.value();
+    }
+    // The local path a new file of that name gets (the existing one's when there is one).
+    QString Target(const QString& path)
+    {
+        QString existing = Existing(path);
+        if (!existing.isEmpty())
+            return existing;
+        const auto [folder, name] = Split(path);
+        const Folder& listing = Listing(folder);
+        return listing.Listed ? listing.Local + QLatin1Char('/') + name : Resolved(path);
+    }
+    void Added(const QString& local)
+    {
+        for (Folder& listing : m_folders)
+            if (listing.Listed && QFileInfo(local).absolutePath() == QFileInfo(listing.Local).absoluteFilePath())
+                listing.Names.insert(QFileInfo(local).fileName().toLower(), QFileInfo(local).fileName());
+    }
+    void Removed(const QString& local)
+    {
+        for (Folder& listing : m_folders)
+            if (listing.Listed && QFileInfo(local).absolutePath() == QFileInfo(listing.Local).absoluteFilePath())
+                listing.Names.remove(QFileInfo(local).fileName().toLower());
+    }
+
+private:
+    struct Folder {
+        bool Listed = false;
+        QString Local;
+        QHash<QString, QString> Names; // lower case -> the name on disk (the first in byte order)
+    };
+
+    static QString Resolved(const QString& path) { return paths::TryResolve(path).value_or(QString()); }
+    static std::pair<QString, QString> Split(const QString& path)
+    {
+        const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+        return {path.left(std::max<qsizetype>(cut, 0)), path.mid(cut + 1)};
+    }
+    Folder& Listing(const QString& folder)
+    {
+        const auto found = m_folders.find(folder);
+        if (found != m_folders.end())
+            return found.value();
+        Folder& listing = m_folders[folder];
+        const QString local = Resolved(folder);
+        if (!local.isEmpty() && QFileInfo(local).isDir()) {
+            listing.Listed = true;
+            listing.Local = local;
+            const QStringList names = QDir(local).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+            for (const QString& name : names) {
+                QString& held = listing.Names[name.toLower()];
+                if (held.isEmpty() || name < held)
+                    held = name;
+            }
+        }
+        return listing;
+    }
+
+    QHash<QString, Folder> m_folders;
+};
+
+// The listing of the pass under way (none outside a pass: every name is looked up afresh).
+FolderNames* g_passNames = nullptr;
+
+class PassNames {
+public:
+    PassNames() { g_passNames = &m_names; }
+    ~PassNames() { g_passNames = nullptr; }
+    PassNames(const PassNames&) = delete;
+    PassNames& operator=(const PassNames&) = delete;
+
+private:
+    FolderNames m_names;
+};
+
+// The local path of a file to read or write (the existing one in any letter case).
+QString Local(const QString& path)
+{
+    return g_passNames ? g_passNames->Target(path) : paths::TryResolve(path).value_or(QString());
+}
+
+qint64 FileSize(const QString& path)
+{
+    const QString local = g_passNames ? g_passNames->Existing(path) : Local(path);
+    const QFileInfo info(local);
+    return !local.isEmpty() && info.isFile() ? info.size() : -1;
+}
+
+bool FileExists(const QString& path)
+{
+    return FileSize(path) >= 0;
+}
+
+void NoteAdded(const QString& local)
+{
+    if (g_passNames)
+        g_passNames->Added(local);
+}
+
+// Removes a file that exists; true when it is gone.
+bool RemoveFile(const QString& path)
+{
+    if (!FileExists(path))
+        return true;
+    const QString local = Local(path);
+    if (!QFile::remove(local))
+        return false;
+    if (g_passNames)
+        g_passNames->Removed(local);
+    return true;
+}
+
+QString ReadInf(const QString& file, const QString& section, const QString& key, int32_t room)
+{
+    QString value;
+    inifile::GetPrivateProfileString(section, key, QString(), value, room, file);
+    return value;
+}
+
+// A key as a buffer of `room` characters holds it (a missing key reads as empty).
+QString ReadInf(const inifile::IniFile& file, const QString& section, const QString& key, int32_t room)
+{
+    QString value = file.string(section, key);
+    if (const qsizetype nul = value.indexOf(QChar(0)); nul >= 0)
+        value.truncate(nul);
+    QString returned;
+    inifile::LimitToBuffer(value, room, returned);
+    return returned;
+}
+
+QString TextOf(const QVariant& value)
+{
+    return value.isValid() ? value.toString() : QString();
+}
+
+// The characters a text field holds.
+int32_t FieldSize(const jet::Recordset& row, const QString& field)
+{
+    const int size = row.Fields().at(row.FieldIndex(field)).Size;
+    return size > 0 ? size : kDefaultTextSize;
+}
+
+// The cart a row names: 0 when its reference gives no number above 0 (Null included).
+int32_t CartOfRow(const jet::Recordset& row)
+{
+    const QVariant reference = row.Value(QStringLiteral("HDReference"));
+    if (!reference.isValid())
+        return 0;
+    const QString text = reference.toString();
+    if (BelvoraCartItems::ReferenceValue(text) <= 0)
+        return 0;
+    return BelvoraCartItems::ReferenceCart(text);
+}
+
+// Reads the row's cart: Skipped for no cart, Failed for a read that failed, Done with the record.
+RowResult ReadRowCart(const jet::Recordset& row, int32_t& cart, CartRecord& record)
+{
+    cart = CartOfRow(row);
+    if (cart <= 0)
+        return RowResult::Skipped;
+    const int16_t read = ReadCartRecord(record, cart);
+    if (read != 0 && read != -1)
+        return RowResult::Failed;
+    if (read != 0 || record.TotalLength < 0)
+        return RowResult::Skipped;
+    return RowResult::Done;
+}
+
+void CancelEdit(jet::Recordset& row)
+{
+    vbrt::IgnoringErrors([&] {
+        if (row.GetEditMode() != jet::EditMode::None)
+            row.CancelUpdate();
+    });
+}
+
+QString Line(const QString& text)
+{
+    return text.left(kCartDescriptionLength).leftJustified(kCartDescriptionLength, QLatin1Char(' '));
+}
+
+// A looked-up text of a main-key cursor: the field of the row numbered `number`, or none.
+std::optional<QString> LookUp(jet::Recordset* cursor, int32_t number, const QString& field)
+{
+    if (!cursor)
+        return std::nullopt;
+    cursor->Seek(QStringLiteral("="), {number});
+    if (cursor->NoMatch())
+        return std::nullopt;
+    const QVariant value = cursor->Value(field);
+    if (!value.isValid())
+        return std::nullopt;
+    return value.toString();
+}
+
+enum class Mark { None, Changed, Descriptions };
+
+void MarkChanged(Mark& mark)
+{
+    if (mark == Mark::None)
+        mark = Mark::Changed;
+}
+
+int32_t WholeNumber(const QVariant& value)
+{
+    return value.isValid() ? value.toInt() : 0;
+}
+
+} // namespace
+
+bool ShouldUpdateField(const QVariant& field, qsizetype sourceLength, bool overwriteAll)
+{
+    if (sourceLength <= 0)
+        return false;
+    if (overwriteAll)
+        return true;
+    return !field.isValid() || field.toString().isEmpty();
+}
+
+bool WriteCartInfValue(const QVariant& value, const QString& section, const QString& key, const QString& fileName,
+                       bool overwriteAll)
+{
+    if (!overwriteAll && !ReadInf(fileName, section, key, kInfReadBuffer).isEmpty())
+        return true;
+    return inifile::WritePrivateProfileString(section, key, TextOf(value), fileName);
+}
+
+bool WriteCartInfValue(const QVariant& value, const QString& section, const QString& key, inifile::IniFile& file,
+                       bool overwriteAll)
+{
+    if (!overwriteAll && !ReadInf(file, section, key, kInfReadBuffer).isEmpty())
+        return true;
+    return file.setString(section, key, TextOf(value));
+}
+
+// ---- Notes converter ------------------------------------------------------------------------
+
+NotesConverter::NotesConverter() : m_box(std::make_unique<rtf::RichTextBox>())
+{
+    m_box->setObjectName(QStringLiteral("rtfTester"));
+}
+
+NotesConverter::~NotesConverter() = default;
+
+void NotesConverter::LoadCartNotes(const QString& txtFile, const QString& rtfFile)
+{
+    m_box->SetTextRTF(QString());
+    vbrt::IgnoringErrors([&] {
+        if (FileSize(txtFile) > 0) {
+            m_box->LoadFile(Local(txtFile), rtf::rtfText);
+        } else if (FileSize(rtfFile) > 0) {
+            try {
+                m_box->LoadFile(Local(rtfFile), rtf::rtfRTF);
+            } catch (const vbrt::VbError&) {
+                vbrt::Err().Clear();
+                m_box->LoadFile(Local(rtfFile), rtf::rtfText);
+            }
+        }
+    });
+    vbrt::Err().Clear();
+}
+
+void NotesConverter::SetRichText(const QVariant& notes)
+{
+    m_box->SetTextRTF(TextOf(notes));
+}
+
+QString NotesConverter::PlainText() const
+{
+    return m_box->Text();
+}
+
+QString NotesConverter::RichText() const
+{
+    return m_box->TextRTF();
+}
+
+// ---- Carts into the database ----------------------------------------------------------------
+
+RowResult UpdateRowFromCart(clsSVDatabase& database, jet::Recordset& row, bool songs, const Choices& choices,
+                            NotesConverter& notes)
+{
+    int32_t cart = 0;
+    CartRecord record;
+    if (const RowResult read = ReadRowCart(row, cart, record); read != RowResult::Done)
+        return read;
+    const QString base = GetCartBaseFileName(cart);
+    const QString inf = base + QStringLiteral(".INF");
+    const QString txt = base + QStringLiteral(".txt");
+    const QString rtfFile = base + QStringLiteral(".rtf");
+    const bool overwrite = choices.OverwriteAll;
+    const inifile::IniFile info(Local(inf));
+
+    row.Edit();
+    bool moves = false;
+    if (songs && choices.ItemCategory && record.ContentTypeNumber == 1) {
+        const QVariant category = row.Value(QStringLiteral("Category"));
+        if (category.isValid() && category.toInt() != record.CategoryNumber) {
+            row.SetValue(QStringLiteral("Category"), static_cast<int16_t>(record.CategoryNumber));
+            moves = true;
+        }
+    }
+    if (choices.Copyright && info.exists()) {
+        for (const CopyrightKey& key : kCopyrightKeys) {
+            if (key.LinksOnly && songs)
+                continue;
+            if (QLatin1String(key.Key) == QLatin1String("Promoter"))
+                continue; // the carts' promoter is not read back
+            const QString field = QString::fromLatin1(key.Field);
+            // At most the field's size less one character (a link's value would fit 1023).
+            const int32_t room = std::min(kInfReadBuffer, FieldSize(row, field));
+            const QString value = ReadInf(info, kCopyright, QString::fromLatin1(key.Key), room);
+            if (ShouldUpdateField(row.Value(field), value.size(), overwrite))
+                row.SetValue(field, value);
+        }
+    }
+    if (choices.Notes) {
+        const QString web = ReadInf(info, kInternet, kWebNotes, kWebNotesReadBuffer);
+        if (!web.isEmpty() && (!songs || ShouldUpdateField(row.Value(kWebNotes), web.size(), overwrite)))
+            row.SetValue(kWebNotes, GeneralFunctions::UnescapeText(web));
+        notes.LoadCartNotes(txt, rtfFile);
+        const QString field = songs ? QStringLiteral("Notes") : QStringLiteral("LinkNotes");
+        if (ShouldUpdateField(row.Value(field), notes.PlainText().size(), overwrite))
+            row.SetValue(field, notes.RichText());
+    }
+    if (choices.EndingType)
+        row.SetValue(QStringLiteral("EndingType"), record.EndType);
+    if (choices.Timing) {
+        row.SetValue(QStringLiteral("Length"), record.AudioLength);
+        row.SetValue(QStringLiteral("IntroStart"), record.IntroStart);
+        row.SetValue(QStringLiteral("IntroEnd"), record.IntroEnd);
+        row.SetValue(QStringLiteral("Extro"), record.Extro);
+    }
+    const int32_t itemNumber = WholeNumber(row.Value(QStringLiteral("ItemNumber")));
+    RowResult result = RowResult::Done;
+    try {
+        row.Update();
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+        CancelEdit(row);
+        result = RowResult::Failed;
+    }
+    if (moves)
+        database.MoveSongToCategory(itemNumber, static_cast<int16_t>(record.CategoryNumber));
+    return result;
+}
+
+// ---- The database into the carts ------------------------------------------------------------
+
+RowResult UpdateCartFromRow(clsSVDatabase& database, jet::Recordset& row, bool songs, const Choices& choices,
+                            NotesConverter& notes)
+{
+    int32_t cart = 0;
+    CartRecord record;
+    if (const RowResult read = ReadRowCart(row, cart, record); read != RowResult::Done)
+        return read;
+    const QString base = GetCartBaseFileName(cart);
+    const QString inf = base + QStringLiteral(".INF");
+    const bool overwrite = choices.OverwriteAll;
+    bool written = true;
+    Mark mark = Mark::None;
+    // The cart's .INF keys are written together once the row's keys are known.
+    inifile::IniFile info(Local(inf));
+    info.HoldSaves();
+
+    if (choices.EndingType) {
+        const QVariant ending = row.Value(QStringLiteral("EndingType"));
+        if (ending.isValid())
+            record.EndType = static_cast<int16_t>(ending.toInt());
+        MarkChanged(mark);
+    }
+    if (songs && choices.ItemCategory) {
+        record.ContentTypeNumber = 1;
+        record.CategoryNumber = static_cast<uint8_t>(WholeNumber(row.Value(QStringLiteral("Category"))));
+        MarkChanged(mark);
+    }
+    if (choices.Descriptions) {
+        std::array<QString, 3> lines;
+        bool write = true;
+        if (songs) {
+            lines[0] = LookUp(database.tbSongTitles.get(), WholeNumber(row.Value(QStringLiteral("TitleNumber"))),
+                              QStringLiteral("ItemTitle"))
+                           .value_or(QString());
+            for (int artist = 1; artist <= 2; ++artist) {
+                const int32_t number = WholeNumber(row.Value(QStringLiteral("ArtistNumber%1").arg(artist)));
+                if (number != 0)
+                    lines[static_cast<size_t>(artist)] =
+                        LookUp(database.tbArtists.get(), number, QStringLiteral("ArtistName")).value_or(QString());
+            }
+        } else {
+            const QVariant title = row.Value(QStringLiteral("ItemTitle"));
+            write = title.isValid();
+            lines[0] = TextOf(title);
+            lines[1] = TextOf(row.Value(QStringLiteral("OtherInformation")))
+                           .remove(QLatin1Char('\r'))
+                           .remove(QLatin1Char('\n'));
+        }
+        if (write) {
+            for (size_t i = 0; i < lines.size(); ++i)
+                record.Description[i] = Line(lines[i]);
+            mark = Mark::Descriptions;
+        }
+    }
+    if (choices.Copyright) {
+        for (const CopyrightKey& key : kCopyrightKeys) {
+            if (key.LinksOnly && songs)
+                continue;
+            written = WriteCartInfValue(row.Value(QString::fromLatin1(key.Field)), kCopyright,
+                                        QString::fromLatin1(key.Key), info, overwrite) &&
+                      written;
+        }
+        written = info.setString(kCopyright, QStringLiteral("CopyrightCode"),
+                                 songs ? QStringLiteral("D") : QStringLiteral("S")) &&
+                  written;
+    }
+    if (choices.Notes) {
+        const QVariant web = row.Value(kWebNotes);
+        if (web.isValid()) {
+            written = WriteCartInfValue(GeneralFunctions::EscapeText(web.toString()), kInternet, kWebNotes, info,
+                                        overwrite) &&
+                      written;
+            if (!web.toString().isEmpty())
+                record.ExtraContentFlags |= kExtraWebNotes;
+            else
+                record.ExtraContentFlags &= ~kExtraWebNotes;
+            MarkChanged(mark);
+        }
+        notes.SetRichText(row.Value(songs ? QStringLiteral("Notes") : QStringLiteral("LinkNotes")));
+        const QString txt = base + QStringLiteral(".TXT");
+        const QString rtfFile = base + QStringLiteral(".RTF");
+        if (!notes.PlainText().trimmed().isEmpty()) {
+            const bool hasNotes = FileExists(txt) || FileSize(rtfFile) > 0;
+            if (overwrite || !hasNotes) {
+                // The rich text goes in beside the old file; the .TXT goes only once it is in place.
+                const QString local = Local(rtfFile);
+                const bool saved =
+                    !local.isEmpty() && GeneralFunctions::WriteWholeFile(local, vbrt::ToAnsi(notes.RichText())) == 0;
+                if (saved)
+                    NoteAdded(local);
+                if (saved && RemoveFile(txt)) {
+                    record.ExtraContentFlags |= kExtraNotes;
+                } else {
+                    written = false;
+                }
+            } else {
+                record.ExtraContentFlags |= kExtraNotes;
+            }
+        } else {
+            if (overwrite)
+                written = RemoveFile(txt) && RemoveFile(rtfFile) && written;
+            record.ExtraContentFlags &= ~kExtraNotes;
+        }
+        MarkChanged(mark);
+    }
+    if (info.Flush())
+        NoteAdded(info.path());
+    else
+        written = false;
+    if (mark != Mark::None && WriteCartRecord(record, cart, true, mark == Mark::Descriptions) != 0)
+        written = false;
+    return written ? RowResult::Done : RowResult::Failed;
+}
+
+// ---- Passes ---------------------------------------------------------------------------------
+
+PassCounts RunPass(clsSVDatabase& database, jet::Recordset& cursor, bool songs, Direction direction,
+                   const Choices& choices, NotesConverter& notes, const RowStep& step)
+{
+    PassCounts counts;
+    const PassNames names;
+    // Rows into the database are saved in groups, one transaction each, so that a row does not cost
+    // a sync of the database file; each row is whole in its group, and a stop or a failure keeps
+    // the rows saved before it.
+    std::unique_ptr<jet::Transaction> group;
+    int32_t grouped = 0;
+    const auto commitGroup = [&database, &group, &grouped] {
+        if (group) {
+            group->Commit();
+            // What the category moves of the group met is shown once the group is in.
+            vbrt::IgnoringErrors([&] { database.ShowPendingDeckReports(); });
+        }
+        group.reset();
+        grouped = 0;
+    };
+    try {
+        if (cursor.RecordCount() <= 0 && cursor.IsEOF())
+            return counts;
+        cursor.MoveLast();
+        cursor.MoveFirst();
+        for (int32_t index = 0; !cursor.IsEOF(); ++index) {
+            if (step && !step(index)) {
+                counts.Stopped = true;
+                break;
+            }
+            ++counts.Rows;
+            RowResult result = RowResult::Skipped;
+            if (direction == Direction::IntoDatabase) {
+                if (!group && database.SVDatabase)
+                    group = std::make_unique<jet::Transaction>(*database.SVDatabase);
+                result = UpdateRowFromCart(database, cursor, songs, choices, notes);
+                if (++grouped >= kRowsPerGroup)
+                    commitGroup();
+            } else {
+                result = UpdateCartFromRow(database, cursor, songs, choices, notes);
+            }
+            if (result == RowResult::Done)
+                ++counts.Done;
+            else if (result == RowResult::Failed)
+                ++counts.Failed;
+            cursor.MoveNext();
+        }
+        commitGroup();
+    } catch (const vbrt::VbError& error) {
+        CancelEdit(cursor);
+        counts.DatabaseFailed = true;
+        vbrt::IgnoringErrors(commitGroup);
+        group.reset();
+        const QString what = songs ? QStringLiteral("songs") : QStringLiteral("links");
+        GeneralFunctions::ReportError(direction == Direction::IntoDatabase
+                                          ? QStringLiteral("updating the ") + what + QStringLiteral(" from the Wendral")
+                                          : QStringLiteral("updating the Wendral from the ") + what,
+                                      error.number(), false);
+        vbrt::Err().Clear();
+    }
+    return counts;
+}
+
+QString OutcomeText(Direction direction, const PassCounts& links, const PassCounts& songs)
+{
+    const int32_t failed = links.Failed + songs.Failed;
+    const bool stopped = links.Stopped || songs.Stopped || links.DatabaseFailed || songs.DatabaseFailed;
+    if (failed == 0 && !stopped)
+        return direction == Direction::IntoDatabase ? QStringLiteral("The information has been successfully updated.")
+                                                    : QStringLiteral("The information has been updated");
+    QString text = stopped ? QStringLiteral("The update was stopped before every item was updated.")
+                           : QStringLiteral("The information has been updated.");
+    if (failed > 0) {
+        text += QStringLiteral(" ") +
+                (failed == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(failed)) +
+                (direction == Direction::IntoDatabase ? QStringLiteral(" could not be read or saved.")
+                                                      : QStringLiteral(" could not be written to their carts."));
+    }
+    return text;
+}
+
+} // namespace WendralUpdate
