@@ -261,7 +261,8 @@ bool frmOnTheFly::Suggest()
             continue;
         artists->Seek(QStringLiteral("="), {artist});
         if (!artists->NoMatch()) {
-            text += QStringLiteral(" (") + artists->Value(QStringLiteral("ArtistName")).toString() + QStringLiteral(")");
+            text +=
+                QStringLiteral(" (") + artists->Value(QStringLiteral("ArtistName")).toString() + QStringLiteral(")");
             break;
         }
     }

@@ -253,15 +253,15 @@ void PadRunEngine::Step()
             if (current.SecondsPlayed > 0.1f) {
                 if (current.FadeOutUnderWay)
                     go = true;
-                const float left = padHookOnly ? current.Cart.HookEnd - position(current)
-                                               : current.Cart.Extro - position(current);
+                const float left =
+                    padHookOnly ? current.Cart.HookEnd - position(current) : current.Cart.Extro - position(current);
                 if (left <= 10)
                     go = true;
             }
             if (!go)
                 return;
-            padNextEntry = padLoop && padCurrentEntry == m_list.Count() ? int16_t(1)
-                                                                        : static_cast<int16_t>(padCurrentEntry + 1);
+            padNextEntry =
+                padLoop && padCurrentEntry == m_list.Count() ? int16_t(1) : static_cast<int16_t>(padCurrentEntry + 1);
             padHoldNext = false;
             while (padNextEntry <= m_list.Count() && m_list.Cart(padNextEntry) <= 0) {
                 padHoldNext = true;
@@ -368,8 +368,8 @@ QString PadRunEngine::TimeText() const
     if (!padRunning)
         return GeneralFunctions::SecondsToTimeText(padLengthAfter, 2);
     const CartPlayerRecord& current = rec(padCurrentPlayer);
-    const float remainder = padHookOnly && current.Cart.HookEnd > 0 ? current.Cart.HookEnd - position(current)
-                                                                   : current.SecondsToExtro;
+    const float remainder =
+        padHookOnly && current.Cart.HookEnd > 0 ? current.Cart.HookEnd - position(current) : current.SecondsToExtro;
     return GeneralFunctions::SecondsToTimeText(double(padLengthAfter) + double(remainder), 22);
 }
 

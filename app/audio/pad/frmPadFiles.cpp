@@ -185,10 +185,10 @@ void frmPad::ExportPadAsCart()
 
     const WendralSettingsRecord& settings = WendralSettings();
     const QString destination = localName(GetCartAudioFileName(cart, false));
-    if (destination.isEmpty() || cpyFile->CreateAudioFile(destination, settings.KHz, settings.Channels,
-                                                          settings.Format) != 0) {
-        const QString problem = destination.isEmpty() ? clsCopyAudioFile::ErrorDescription(-2)
-                                                       : cpyFile->GetLastErrorDescription();
+    if (destination.isEmpty() ||
+        cpyFile->CreateAudioFile(destination, settings.KHz, settings.Channels, settings.Format) != 0) {
+        const QString problem =
+            destination.isEmpty() ? clsCopyAudioFile::ErrorDescription(-2) : cpyFile->GetLastErrorDescription();
         cpyFile->AbandonDestAudioFile();
         finish();
         ui::MsgBox(QStringLiteral("There was a problem creating the cart, and the problem as reported as : ") + problem,

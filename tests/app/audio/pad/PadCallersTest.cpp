@@ -74,7 +74,8 @@ TEST_F(ResultsToPad, TheResultsExportFillsANewShownPad)
     ASSERT_EQ(pads.size(), 1u);
     EXPECT_EQ(Entries(*pads[0]), (std::vector<int32_t>{101, 104, 105}));
     EXPECT_TRUE(pads[0]->isVisible());
-    EXPECT_EQ(pads[0]->lblPadTimeRemain->text(), QStringLiteral("00:00:30")) << "no players: three total lengths of 10 s";
+    EXPECT_EQ(pads[0]->lblPadTimeRemain->text(), QStringLiteral("00:00:30"))
+        << "no players: three total lengths of 10 s";
     EXPECT_EQ(pads[0]->lblPadEntry[1]->text(), QStringLiteral(" Cart 101, Artist 4"));
 }
 

@@ -89,6 +89,7 @@ protected:
         for (const int32_t cart : carts)
             pad->AppendToPad(cart, true);
     }
+
 public:
     static PadDrop CartControl(int32_t cart) { return {.Source = QStringLiteral("CartControl"), .CartNumber = cart}; }
     PadDrop Row(int16_t row) const
@@ -135,8 +136,8 @@ TEST_F(PadWindowTest, AppendTakesOnlyCartsWithLengthAndPauses)
         const char* description;
     };
     const Case cases[] = {
-        {0, false, ""},      {-1, true, "<< PAUSE >>"}, {kNoLength, false, ""},
-        {-5, true, ""},      {99999, false, ""},        {kA, true, "Cart 12, Artist 12"},
+        {0, false, ""}, {-1, true, "<< PAUSE >>"}, {kNoLength, false, ""},
+        {-5, true, ""}, {99999, false, ""},        {kA, true, "Cart 12, Artist 12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cart);
@@ -148,7 +149,8 @@ TEST_F(PadWindowTest, AppendTakesOnlyCartsWithLengthAndPauses)
     }
     pad->List().Clear();
     Fill({kA, -5, -1, kB});
-    EXPECT_EQ(pad->lblPadTimeRemain->text(), QStringLiteral("00:00:26")) << "two extros; -5 and the pause count nothing";
+    EXPECT_EQ(pad->lblPadTimeRemain->text(), QStringLiteral("00:00:26"))
+        << "two extros; -5 and the pause count nothing";
     PlayerCount() = 1;
     pad->UpdatePadTimeInformation();
     EXPECT_EQ(pad->lblPadTimeRemain->text(), QStringLiteral("00:00:28")) << "one player: the total lengths";
@@ -189,17 +191,17 @@ TEST_F(PadWindowTest, DropsInsertAppendAndMove)
         std::vector<int32_t> after;
     };
     const Case cases[] = {
-        {"a cart on row 1 goes before entry 1", 1, [](PadWindowTest&) { return CartControl(kD); },
-         {kD, kA, kB, kC}},
-        {"a cart on the last entry's row appends", 3, [](PadWindowTest&) { return CartControl(kD); },
-         {kA, kB, kC, kD}},
+        {"a cart on row 1 goes before entry 1", 1, [](PadWindowTest&) { return CartControl(kD); }, {kD, kA, kB, kC}},
+        {"a cart on the last entry's row appends", 3, [](PadWindowTest&) { return CartControl(kD); }, {kA, kB, kC, kD}},
         {"a cart below the entries appends", 9, [](PadWindowTest&) { return CartControl(kD); }, {kA, kB, kC, kD}},
         {"a row moved down takes that entry's place", 3, [](PadWindowTest& t) { return t.Row(1); }, {kB, kC, kA}},
         {"a row moved up takes that entry's place", 1, [](PadWindowTest& t) { return t.Row(3); }, {kC, kA, kB}},
-        {"another control's tag is read as a number", 2,
+        {"another control's tag is read as a number",
+         2,
          [](PadWindowTest&) { return PadDrop{.Source = QStringLiteral("lvwCarts"), .Tag = QStringLiteral(" 30.6")}; },
          {kA, kD, kB, kC}},
-        {"a pause row of another pad is not copied", 1,
+        {"a pause row of another pad is not copied",
+         1,
          [](PadWindowTest&) { return PadDrop{.Source = QStringLiteral("lblPadEntry"), .Tag = QStringLiteral("-1")}; },
          {kA, kB, kC}},
         {"a cart of 0 is not added", 1, [](PadWindowTest&) { return CartControl(0); }, {kA, kB, kC}},
@@ -242,9 +244,8 @@ TEST_F(PadWindowTest, AFullPadRefusesEveryDrop)
     pad->UpdateDisplay();
     pad->DropOnRow(1, CartControl(kA));
     pad->DropOnRow(1, Row(2));
-    EXPECT_EQ(rig.Answers().BoxTexts(),
-              QStringList({QStringLiteral("You cannot add any more items to the pad"),
-                           QStringLiteral("You cannot add any more items to the pad")}));
+    EXPECT_EQ(rig.Answers().BoxTexts(), QStringList({QStringLiteral("You cannot add any more items to the pad"),
+                                                     QStringLiteral("You cannot add any more items to the pad")}));
     EXPECT_EQ(pad->List().Cart(1), cartpad::kPauseEntry);
 }
 
@@ -286,7 +287,8 @@ TEST_F(PadWindowTest, ClosingIsRefusedWithAMessageAndTellsTheOwner)
 QByteArray PythonRead(const QString& path)
 {
     QProcess python;
-    python.start(QStringLiteral("python3"), {"-c", "import sys; sys.stdout.write(repr(open(sys.argv[1],'rb').read()))", path});
+    python.start(QStringLiteral("python3"),
+                 {"-c", "import sys; sys.stdout.write(repr(open(sys.argv[1],'rb').read()))", path});
     EXPECT_TRUE(python.waitForFinished(30000));
     return python.readAllStandardOutput();
 }
@@ -345,8 +347,9 @@ TEST_F(PadWindowTest, SavingAndExportingWaitForAScheduleRun)
     pad->ExportPadAsCart();
     State().SchedulingRunActive = false;
     EXPECT_FALSE(picked);
-    EXPECT_EQ(rig.Answers().BoxTexts(), QStringList({QStringLiteral("You must wait until the current action has finished"),
-                                                      QStringLiteral("You must wait until the current action has finished")}));
+    EXPECT_EQ(rig.Answers().BoxTexts(),
+              QStringList({QStringLiteral("You must wait until the current action has finished"),
+                           QStringLiteral("You must wait until the current action has finished")}));
 }
 
 // ---- The export as one cart
@@ -413,8 +416,8 @@ TEST_F(PadWindowTest, ThePadLooksFinished)
     pad->show();
     QCoreApplication::processEvents();
     testsupport::SaveWindowShot(*pad, QStringLiteral("pad"));
-    for (QPushButton* b : {pad->cmdPausePad, pad->cmdClearPad, pad->cmdUpPad, pad->cmdDownPad, pad->cmdLoopPad,
-                           pad->cmdHookPad})
+    for (QPushButton* b :
+         {pad->cmdPausePad, pad->cmdClearPad, pad->cmdUpPad, pad->cmdDownPad, pad->cmdLoopPad, pad->cmdHookPad})
         EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()) + 8, b->width()) << b->text().toStdString();
     EXPECT_EQ(pad->lblPadTime->text(), QStringLiteral("Pad Length:"));
     EXPECT_EQ(pad->lblPadTimeRemain->text(), QStringLiteral("00:00:39")) << "three extros of 13 s";
