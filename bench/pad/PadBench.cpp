@@ -65,14 +65,12 @@ int main(int argc, char** argv)
     const QString list = root + QStringLiteral("/show.CLS");
     QString error;
     cartpad::WriteCartList(list, carts, error);
-    const bench::Figure load = bench::Measure(
-        kRepeat / 4,
-        [&] {
-            frmPad empty;
-            empty.LoadCartListFile(list);
-            empty.UpdatePadTimeInformation();
-            empty.UpdateDisplay();
-        });
+    const bench::Figure load = bench::Measure(kRepeat / 4, [&] {
+        frmPad empty;
+        empty.LoadCartListFile(list);
+        empty.UpdatePadTimeInformation();
+        empty.UpdateDisplay();
+    });
     bench::PrintFigure(QStringLiteral("1,000-entry cart list"), load, 500, 28);
     std::printf("peak %.0f MB\n", bench::PeakMegabytes());
     return 0;

@@ -246,7 +246,16 @@ frmPad::frmPad(QWidget* parent) : QWidget(parent), m_engine(m_list, m_view)
         return frmChooseOption::Shared().Display(captions);
     };
 
-    resize(px(3600), py(6000));
+    // The narrowest pad still shows every button's text whole.
+    int widest = 0;
+    for (const QPushButton* b : {cmdPausePad, cmdClearPad, cmdUpPad, cmdDownPad, cmdLoopPad, cmdHookPad})
+        widest = std::max(widest, b->fontMetrics().horizontalAdvance(b->text()) + 16);
+    const auto narrowest = static_cast<int32_t>(std::ceil(ui::PixelsToTwipsX(widest) * 4 + 140 + 120 + 60));
+    HWndGrab1->SetMinWidth(std::max<int32_t>(2550, narrowest));
+    HWndGrab1->SetMaxWidth(std::max<int32_t>(4575, HWndGrab1->MinWidth()));
+    setMinimumSize(px(HWndGrab1->MinWidth()) - 12, py(3675) - 30);
+    m_defaultSize = QSize(std::max(px(3600), px(HWndGrab1->MinWidth())), py(6000));
+    resize(m_defaultSize);
     LayoutPad();
     Belvora_Audio::RegisterPlayerNoticeForm(this, 251);
     UpdatePadTimeInformation();

@@ -109,6 +109,8 @@ public:
     // Writes the entries as a cart list file; false with a message shown when it fails.
     bool SaveCartListFile(const QString& path);
 
+    QSize sizeHint() const override { return m_defaultSize; }
+
     cartpad::PadList& List() { return m_list; }
     cartpad::PadRunEngine& Engine() { return m_engine; }
 
@@ -169,6 +171,6 @@ private:
     cartpad::PadRunEngine m_engine;
     QMdiSubWindow* m_frame = nullptr;
     bool m_unloaded = false;
-    bool m_everRun = false;
+    QSize m_defaultSize;
     std::unique_ptr<clsCopyAudioFile> cpyFile;
 };
