@@ -293,6 +293,13 @@ void frmPad::Unload()
 
 void frmPad::closeEvent(QCloseEvent* event)
 {
+    if (cpyFile) {
+        // The export lets events run; the pad it works in stays until it has finished.
+        ui::MsgBox(QStringLiteral("The pad is being exported as a cart: close it once the export has finished"),
+                   ui::vbExclamation);
+        event->ignore();
+        return;
+    }
     if (!NoUnloadMessage.isEmpty() && !State().bForceUnload) {
         ui::MsgBox(NoUnloadMessage, ui::vbExclamation);
         event->ignore();
@@ -510,21 +517,6 @@ bool frmPad::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void frmPad::dragEnterEvent(QDragEnterEvent* event)
-{
-    QWidget::dragEnterEvent(event);
-}
-
-void frmPad::dragMoveEvent(QDragMoveEvent* event)
-{
-    QWidget::dragMoveEvent(event);
-}
-
-void frmPad::dropEvent(QDropEvent* event)
-{
-    QWidget::dropEvent(event);
 }
 
 // ---- Buttons ------------------------------------------------------------------------------------

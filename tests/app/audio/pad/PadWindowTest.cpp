@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -370,10 +371,15 @@ TEST_F(PadWindowTest, TheExportJoinsTheHooksIntoOneNewCart)
     Fill({-1, kA, kNoHook});
     pad->ClickHook();
     MainWindow::Services().PickAudioItem = [](QWidget*, const QString&) { return QStringLiteral("50"); };
-    rig.Answers().answers.push_back(ui::vbNo);
+    // The export lets events run: a close meanwhile is refused, so the pad outlives its export.
+    bool closed = true;
+    QTimer::singleShot(0, pad.get(), [&] { closed = pad->close(); });
+    rig.Answers().AnswerBoxesContaining(QStringLiteral("Do you want to hear it?"), ui::vbNo);
     pad->ExportPadAsCart();
-    ASSERT_EQ(rig.Answers().BoxTexts().size(), 1);
-    EXPECT_TRUE(rig.Answers().BoxTexts()[0].startsWith(QStringLiteral("Your cart has been created in cart 50")));
+    EXPECT_FALSE(closed);
+    ASSERT_EQ(rig.Answers().BoxTexts().size(), 2);
+    EXPECT_TRUE(rig.Answers().BoxTexts()[0].startsWith(QStringLiteral("The pad is being exported")));
+    EXPECT_TRUE(rig.Answers().BoxTexts()[1].startsWith(QStringLiteral("Your cart has been created in cart 50")));
     // The hook of cart 12 (0.5 s) and the whole 3 s of the cart without a hook.
     EXPECT_NEAR(SndfileFrames(rig.AudioFile(kDestination)), int64_t(3.5 * 44100), 2);
     CartRecord made;
