@@ -51,7 +51,8 @@ int main(int argc, char** argv)
 
     const cartpad::PadDrop cart{.Source = QStringLiteral("CartControl"), .CartNumber = 4321};
     const bench::Figure drop = bench::Measure(
-        kRepeat, {}, [&] { pad.DropOnRow(2, cart); }, [&] { pad.RemoveFromPad(pad.List().padVisibleBase + 2); });
+        kRepeat, {}, [&] { pad.DropOnRow(2, cart); },
+        [&] { pad.RemoveFromPad(static_cast<int16_t>(pad.List().padVisibleBase + 2)); });
     bench::PrintFigure(QStringLiteral("drop on 1,000 entries"), drop, 50, 28);
 
     const cartpad::PadDrop row{.Source = QStringLiteral("lblPadEntry"), .FromPad = &pad, .FromRow = 1};

@@ -1,6 +1,7 @@
 #include "app/audio/pad/PadList.h"
 
 #include <algorithm>
+#include <cstddef>
 
 using Belvora_Cart_Routines::CartRecord;
 
@@ -90,8 +91,8 @@ bool PadList::Move(int32_t from, int32_t to)
 {
     if (from < 1 || from > Count() || to < 1 || to > Count())
         return false;
-    const auto f = size_t(from - 1);
-    const auto t = size_t(to - 1);
+    const auto f = static_cast<std::ptrdiff_t>(from - 1);
+    const auto t = static_cast<std::ptrdiff_t>(to - 1);
     if (f < t) {
         std::rotate(m_carts.begin() + f, m_carts.begin() + f + 1, m_carts.begin() + t + 1);
         std::rotate(m_descriptions.begin() + f, m_descriptions.begin() + f + 1, m_descriptions.begin() + t + 1);

@@ -93,7 +93,7 @@ int16_t PadRunEngine::CueEntryInPlayer(int16_t player, int16_t entry)
         return 0;
     const bool cued = padHookOnly ? Belvora_Audio::CueCartHook(player, cart, generalVolume())
                                   : Belvora_Audio::CueCart(player, cart, generalVolume());
-    return cued ? player : 0;
+    return cued ? player : int16_t(0);
 }
 
 void PadRunEngine::StartCart(int16_t player, int32_t cart)
