@@ -74,5 +74,7 @@ int main(int argc, char** argv)
     });
     bench::PrintFigure(QStringLiteral("1,000-entry cart list"), load, 500, 28);
     std::printf("peak %.0f MB\n", bench::PeakMegabytes());
+    // The part lists close before the runtime's file table goes at exit.
+    Belvora_Cart_Routines::CloseWendralParts();
     return 0;
 }
