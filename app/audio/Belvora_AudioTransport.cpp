@@ -181,6 +181,8 @@ bool LoadCart(int16_t player, int32_t cart, int16_t volume)
     rec->SecondsPlayed = 0;
     rec->CartNumber = cart;
     rec->Cart = record;
+    rec->FadeOutUnderWay = false;
+    rec->FadeOutFinished = false;
     rec->AudioFileName = audioFile;
     bool notesFound = false;
     const QString notes = GetCartNotesFileName(cart, notesFound);
@@ -338,6 +340,8 @@ bool EjectPlayer(int16_t player)
     rec->SecondsRemain = 0;
     rec->SecondsToExtro = 0;
     rec->HookMode = false;
+    rec->FadeOutUnderWay = false;
+    rec->FadeOutFinished = false;
     rec->Ejected = true;
     BroadcastPlayerNotice(pnPlayerEjected, player, rec->LastCartNumber);
     return true;

@@ -776,7 +776,9 @@ void clsCopyAudioFile::FinishDestAudioFile()
     if (dest_.file) {
         if (!FlushConversion(true))
             writeFailed_ = true;
-        CloseWaveFile(dest_, true);
+        // A file that could not be completed or put in place is reported as the failed write.
+        if (!CloseWaveFile(dest_, true))
+            LastErrorCode = -10;
     }
     dest_ = WaveFileInfo{};
     TermDstDecomp();

@@ -44,6 +44,7 @@ public:
                           int32_t dstFormatTag, double& srcStartTime, double& srcEndTime, QString& strDescription);
     int32_t CreateAudioFile(const QString& fDst, int32_t dstSampleRate, int32_t dstChannels, int32_t dstFormatTag);
     int32_t AddAudioFile(const QString& fSrc, double& srcStartTime, double& srcEndTime);
+    // Completes the destination and puts it in place; LastErrorCode -10 when that failed.
     void FinishDestAudioFile();
     void AbandonDestAudioFile();
     QString GetLastErrorDescription() const;

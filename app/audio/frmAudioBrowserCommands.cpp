@@ -7,6 +7,7 @@
 #include "app/audio/clsHandler.h"
 #include "app/audio/frmMassImportCarts.h"
 #include "app/audio/importwizard/iImportWizard.h"
+#include "app/common/CartPad.h"
 #include "app/common/CartPlayers.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/MainServices.h"
@@ -201,7 +202,22 @@ void frmAudioBrowser::DoCommand(const QString& key)
         if (!reference.isEmpty())
             CartPlayers().CueCartInFreePlayer(referenceNumber(reference), -1);
     } else if (k == QStringLiteral("pad")) {
-        MainWindow::NotAvailable(QStringLiteral("The cart pad"));
+        // Every export makes a pad of its own; the browser keeps no hold on it.
+        const QStringList selection = GetSelectedReferences();
+        iCartPad* pad = selection.isEmpty() || !system ? nullptr : MainWindow::NewCartPad();
+        if (pad) {
+            SetStatusText(QStringLiteral("Exporting To Pad..."));
+            for (const QString& reference : selection) {
+                SetStatusText(QStringLiteral("Exporting to Pad...") + reference);
+                const std::shared_ptr<clsHardDiskItem> item = system->GetHardDiskItem(reference, hitNonSpecific, false);
+                if (item && item->TotalLength >= 0)
+                    pad->AppendToPad(referenceNumber(reference), false);
+            }
+            pad->UpdatePadTimeInformation();
+            pad->UpdateDisplay();
+            pad->ShowPad();
+            SetStatusText(QString());
+        }
     } else if (k == QStringLiteral("edit")) {
         const QString reference = singleReference();
         if (!reference.isEmpty() && system) {

@@ -21,6 +21,7 @@
 #include "app/audio/frmAudioSetup.h"
 #include "app/audio/importwizard/frmWizard.h"
 #include "app/audio/wendralupdate/frmWendralUpdate.h"
+#include "app/audio/pad/frmPad.h"
 #include "app/clocks/frmClock.h"
 #include "app/clocks/frmClockAssignments.h"
 #include "app/clocks/frmListClockAssignments.h"
@@ -29,6 +30,7 @@
 #include "app/clocks/frmListStationRules.h"
 #include "app/clocks/frmShowRules.h"
 #include "app/clocks/frmStationRules.h"
+#include "app/common/CartPad.h"
 #include "app/common/DatabaseTypes.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
@@ -61,6 +63,7 @@
 #include "app/scheduling/SVDatabaseFixups.h"
 #include "app/scheduling/frmDeckViewer.h"
 #include "app/scheduling/frmItemHistory.h"
+#include "app/scheduling/frmOnTheFly.h"
 #include "app/scheduling/frmPassOrder.h"
 #include "app/scheduling/frmReorganiser.h"
 #include "app/scheduling/frmSchedule.h"
@@ -250,6 +253,10 @@ void InstallProgramServices()
         return static_cast<QWidget*>(frmSVInformationBrowser::MakeNew());
     };
     services.WindowMakers[QStringLiteral("frmSVSettings")] = [] { return static_cast<QWidget*>(new frmSVSettings()); };
+    // The cart pad (new for each opening) and the on-the-fly suggestions.
+    services.WindowMakers[QStringLiteral("frmPad")] = [] { return static_cast<QWidget*>(frmPad::MakeNew()); };
+    services.WindowMakers[QStringLiteral("frmOnTheFly")] = [] { return static_cast<QWidget*>(frmOnTheFly::MakeNew()); };
+    services.ShowCartsInNewPad = [](const std::vector<int32_t>& carts) { MainWindow::ShowCartsInNewPad(carts); };
     services.ShowFileLocations = [](QWidget* owner, bool highlight) {
         frmFileLocations::ShowFileLocations(owner, highlight);
     };

@@ -39,6 +39,10 @@ struct CartPlayerRecord {
     bool HookMode = false;
     int16_t Volume = 100;
     int32_t LastCartNumber = 0;
+    // A fade-out was added to the playing cart, and the volume change that ends it has finished;
+    // both cleared when a cart is loaded or the player is ejected.
+    bool FadeOutUnderWay = false;
+    bool FadeOutFinished = false;
 };
 
 // Players 1 to 6 (index 0 unused).

@@ -219,6 +219,8 @@ private:
     // appends to it).
     int32_t WorkFileNumber = 0;
     int32_t TestedItemFileNumber = 0;
+    // Set while QuickPickSong's walk runs: the filled slot writes no history rows.
+    bool QuickPickActive = false;
     int32_t TestedItemFileDay = 0;
     RecordFile WorkFile;
     RecordFile TestedItemFile;

@@ -638,6 +638,8 @@ void clsAutoSchedule::MoveRefusedRows(const DeckWalk& walk)
 
 void clsAutoSchedule::WriteItemHistories(bool link, const LogEntry& slot, const TestedItem& item)
 {
+    if (QuickPickActive)
+        return;
     showTask(cProgress, link ? "Setting Link/Title/Artist History..." : "Setting Song/Title/Artist History...");
     const int32_t itemNumber = wholeItem(slot.Number);
     // Each play written, also into the run's play index of its table (as in kHistoryTables).
