@@ -625,8 +625,9 @@ TEST_F(AudioBrowserCommands, SingleItemCommandsActOnTheSelectedRowOrTheCurrentIt
         window->DoCommand(QStringLiteral("tick"));
         EXPECT_EQ(cls->Calls + players->Calls.filter(QStringLiteral("CueCartInFreePlayer")), c.calls);
         EXPECT_EQ(window->HDReference(), c.tag ? QString::fromLatin1(c.tag) : QStringLiteral("before"));
-        if (c.tag)
+        if (c.tag) {
             EXPECT_FALSE(window->Cancelled());
+        }
     }
     SetCartPlayers(nullptr);
 }
