@@ -57,9 +57,9 @@ private:
 
 // What a drop brings: a cart control's cart, a row of a pad, or another control's tag.
 struct PadDrop {
-    QString Source;                  // the source control's name, any case
+    QString Source{};                // the source control's name, any case
     int32_t CartNumber = 0;          // a cart control's cart
-    QString Tag;                     // another control's tag text
+    QString Tag{};                   // another control's tag text
     const frmPad* FromPad = nullptr; // a row's pad
     int16_t FromRow = 0;             // and its row index (1-based)
 };

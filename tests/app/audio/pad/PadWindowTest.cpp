@@ -145,8 +145,9 @@ TEST_F(PadWindowTest, AppendTakesOnlyCartsWithLengthAndPauses)
         pad->List().Clear();
         pad->AppendToPad(c.cart, true);
         ASSERT_EQ(pad->List().Count(), c.added ? 1 : 0);
-        if (c.added)
+        if (c.added) {
             EXPECT_EQ(pad->List().Description(1), QString::fromLatin1(c.description));
+        }
     }
     pad->List().Clear();
     Fill({kA, -5, -1, kB});
