@@ -34,6 +34,8 @@ bool IsFileNameText(const QString& text)
                         [](QChar c) { return c.unicode() < 32 || c.unicode() == 127 || forbidden.contains(c); });
 }
 
+} // namespace
+
 double LeadingNumber(const QString& text)
 {
     try {
@@ -52,8 +54,6 @@ int32_t WholeNumber(const QString& text)
         return 0;
     return int32_t(value);
 }
-
-} // namespace
 
 QStringList LegacyHeaderLines()
 {
