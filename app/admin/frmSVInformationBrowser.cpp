@@ -1475,27 +1475,36 @@ void frmSVInformationBrowser::cmdDeleteArtistNote_Click()
     lvwArtistNotes_ItemClick();
 }
 
-void frmSVInformationBrowser::cmdArtistNotesImport_Click()
+bool frmSVInformationBrowser::askToImportFromCarts(const QString& question)
 {
     if (!database())
-        return;
+        return false;
     if (lvwSongsByArtistName->topLevelItemCount() == 0) {
         ui::MsgBox(QStringLiteral("There are no songs by this Artist in the database"), ui::vbExclamation);
-        return;
+        return false;
     }
-    if (ui::MsgBox(QStringLiteral("Are you sure you want Sonavel to import the notes from the Wendral from carts that "
-                                  "are associated with songs by this artist?"),
-                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
-        return;
-    if (RefusedWhileSchedulingRuns())
+    if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
+        return false;
+    return !RefusedWhileSchedulingRuns();
+}
+
+QVector<int32_t> frmSVInformationBrowser::artistSongNumbers() const
+{
+    QVector<int32_t> songs;
+    songs.reserve(lvwSongsByArtistName->topLevelItemCount());
+    for (int i = 0; i < lvwSongsByArtistName->topLevelItemCount(); ++i)
+        songs.push_back(lvwSongsByArtistName->topLevelItem(i)->text(0).toInt());
+    return songs;
+}
+
+void frmSVInformationBrowser::cmdArtistNotesImport_Click()
+{
+    if (!askToImportFromCarts(QStringLiteral("Are you sure you want Sonavel to import the notes from the Wendral from "
+                                             "carts that are associated with songs by this artist?")))
         return;
     {
         ui::BusyPointer busy;
-        QVector<int32_t> songs;
-        songs.reserve(lvwSongsByArtistName->topLevelItemCount());
-        for (int i = 0; i < lvwSongsByArtistName->topLevelItemCount(); ++i)
-            songs.push_back(lvwSongsByArtistName->topLevelItem(i)->text(0).toInt());
-        for (const int32_t cart : InfoBrowserData::CartsOfSongs(*database(), songs)) {
+        for (const int32_t cart : InfoBrowserData::CartsOfSongs(*database(), artistSongNumbers())) {
             for (const CartContent::ImportedNote& imported : CartContent::CartNotes(cart)) {
                 cmdAddArtistNote_Click();
                 if (imported.Loaded)
@@ -1664,23 +1673,10 @@ void frmSVInformationBrowser::cmdDeleteArtistPicture_Click()
 
 void frmSVInformationBrowser::cmdArtistPictureImport_Click()
 {
-    if (!database())
+    if (!askToImportFromCarts(QStringLiteral("Are you sure you want Sonavel to import pictures from the Wendral from "
+                                             "carts that are associated with songs by this artist?")))
         return;
-    if (lvwSongsByArtistName->topLevelItemCount() == 0) {
-        ui::MsgBox(QStringLiteral("There are no songs by this Artist in the database"), ui::vbExclamation);
-        return;
-    }
-    if (ui::MsgBox(QStringLiteral("Are you sure you want Sonavel to import pictures from the Wendral from carts that "
-                                  "are associated with songs by this artist?"),
-                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
-        return;
-    if (RefusedWhileSchedulingRuns())
-        return;
-    QVector<int32_t> songs;
-    songs.reserve(lvwSongsByArtistName->topLevelItemCount());
-    for (int i = 0; i < lvwSongsByArtistName->topLevelItemCount(); ++i)
-        songs.push_back(lvwSongsByArtistName->topLevelItem(i)->text(0).toInt());
-    for (const int32_t cart : InfoBrowserData::CartsOfSongs(*database(), songs))
+    for (const int32_t cart : InfoBrowserData::CartsOfSongs(*database(), artistSongNumbers()))
         for (const QString& picture : CartContent::CartPictures(cart))
             AddArtistPicture(picture);
     ui::MsgBox(QStringLiteral("Sonavel has finished importing Cart Pictures from the Wendral"), ui::vbInformation);
