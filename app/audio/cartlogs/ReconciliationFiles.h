@@ -29,9 +29,8 @@ struct ReconciliationResult {
     QString Reason;    // why a write failed
 };
 
-// The number a text begins with (0 when none or not finite), and that number rounded half to
-// even (0 beyond 32 bits): how the cart logs read the numbers in their boxes and rows.
-double LeadingNumber(const QString& text);
+// The number a text begins with (TextLogLookups::LeadingNumber) rounded half to even; 0 beyond
+// 32 bits: how the cart logs read the whole numbers in their boxes and rows.
 int32_t WholeNumber(const QString& text);
 
 // The header lines of a legacy file (without line ends).

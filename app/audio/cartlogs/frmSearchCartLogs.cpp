@@ -10,6 +10,7 @@
 #include "app/common/ProgramState.h"
 #include "app/common/frmSelectHour.h"
 #include "app/playout/Belvora_Cart_Routines.h"
+#include "app/playout/TextLogLookups.h"
 #include "app/playout/frmSelectTerminal.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/ui/Dialogs.h"
@@ -287,7 +288,8 @@ void frmSearchCartLogs::StartChanged()
         txtASEndDate->setText(txtASStartDate->text());
         end = start;
     }
-    if (start == end && CartLogs::LeadingNumber(txtEndHour->text()) < CartLogs::LeadingNumber(txtStartHour->text()))
+    if (start == end &&
+        TextLogLookups::LeadingNumber(txtEndHour->text()) < TextLogLookups::LeadingNumber(txtStartHour->text()))
         txtEndHour->setText(txtStartHour->text());
     UpdateButton();
 }
@@ -302,7 +304,8 @@ void frmSearchCartLogs::EndChanged()
         txtASStartDate->setText(txtASEndDate->text());
         start = end;
     }
-    if (start == end && CartLogs::LeadingNumber(txtStartHour->text()) > CartLogs::LeadingNumber(txtEndHour->text()))
+    if (start == end &&
+        TextLogLookups::LeadingNumber(txtStartHour->text()) > TextLogLookups::LeadingNumber(txtEndHour->text()))
         txtStartHour->setText(txtEndHour->text());
     UpdateButton();
 }
@@ -310,8 +313,8 @@ void frmSearchCartLogs::EndChanged()
 void frmSearchCartLogs::UpdateButton()
 {
     int32_t day = 0;
-    const double startHour = CartLogs::LeadingNumber(txtStartHour->text());
-    const double endHour = CartLogs::LeadingNumber(txtEndHour->text());
+    const double startHour = TextLogLookups::LeadingNumber(txtStartHour->text());
+    const double endHour = TextLogLookups::LeadingNumber(txtEndHour->text());
     cmdOK->setEnabled(ReadDay(txtASStartDate, day) && ReadDay(txtASEndDate, day) && startHour >= 0 && startHour <= 23 &&
                       endHour >= 0 && endHour <= 23);
 }
@@ -321,7 +324,7 @@ void frmSearchCartLogs::PickDayAndHour(QLineEdit* dateBox, QLineEdit* hourBox, c
     int32_t day = 0;
     if (!ReadDay(dateBox, day))
         day = FallbackDay();
-    const double hour = std::clamp(vbrt::RoundHalfEven(CartLogs::LeadingNumber(hourBox->text())), -1.0, 99.0);
+    const double hour = std::clamp(vbrt::RoundHalfEven(TextLogLookups::LeadingNumber(hourBox->text())), -1.0, 99.0);
     const std::optional<frmSelectHour::DayHour> chosen =
         frmSelectHour::Shared().SelectDayAndHour(day, int16_t(hour), minutes, palette().color(QPalette::Window));
     if (!chosen)
@@ -350,7 +353,7 @@ void frmSearchCartLogs::cmdBrowseCartStart_Click()
     if (chosen.isEmpty())
         return;
     txtStartCart->setText(chosen);
-    if (CartLogs::LeadingNumber(txtEndCart->text()) < CartLogs::LeadingNumber(txtStartCart->text()))
+    if (TextLogLookups::LeadingNumber(txtEndCart->text()) < TextLogLookups::LeadingNumber(txtStartCart->text()))
         txtEndCart->setText(txtStartCart->text());
 }
 
@@ -360,7 +363,7 @@ void frmSearchCartLogs::cmdBrowseCartEnd_Click()
     if (chosen.isEmpty())
         return;
     txtEndCart->setText(chosen);
-    if (CartLogs::LeadingNumber(txtStartCart->text()) > CartLogs::LeadingNumber(txtEndCart->text()))
+    if (TextLogLookups::LeadingNumber(txtStartCart->text()) > TextLogLookups::LeadingNumber(txtEndCart->text()))
         txtStartCart->setText(txtEndCart->text());
 }
 
@@ -410,14 +413,15 @@ frmCartLogsReport* frmSearchCartLogs::cmdOK_Click()
         ui::MsgBox(QStringLiteral("You must enter a valid End Date"), ui::vbInformation);
         return nullptr;
     }
-    const GeneralFunctions::DateTimePair start{startDay, float(CartLogs::LeadingNumber(txtStartHour->text()) * 3600.0)};
-    const GeneralFunctions::DateTimePair end{endDay,
-                                             float(CartLogs::LeadingNumber(txtEndHour->text()) * 3600.0 + 3599.99)};
+    const GeneralFunctions::DateTimePair start{startDay,
+                                               float(TextLogLookups::LeadingNumber(txtStartHour->text()) * 3600.0)};
+    const GeneralFunctions::DateTimePair end{
+        endDay, float(TextLogLookups::LeadingNumber(txtEndHour->text()) * 3600.0 + 3599.99)};
     if (GeneralFunctions::DayTimeLess(end, start)) {
         ui::MsgBox(QStringLiteral("The start time must be before the end time"), ui::vbInformation);
         return nullptr;
     }
-    if (CartLogs::LeadingNumber(txtStartCart->text()) > CartLogs::LeadingNumber(txtEndCart->text())) {
+    if (TextLogLookups::LeadingNumber(txtStartCart->text()) > TextLogLookups::LeadingNumber(txtEndCart->text())) {
         ui::MsgBox(QStringLiteral("Your 'End Cart' is before your 'Start Cart'"), ui::vbInformation);
         return nullptr;
     }
