@@ -138,6 +138,79 @@ QString loadingTag(const QWidget* pane)
     return pane->property("Tag").toString();
 }
 
+// An information pane: its loading tag starts at "0".
+QWidget* newPane(const char* name, QGridLayout*& grid)
+{
+    auto* pane = new QWidget();
+    pane->setObjectName(QLatin1String(name));
+    pane->setProperty("Tag", QStringLiteral("0"));
+    grid = new QGridLayout(pane);
+    grid->setContentsMargins(4, 4, 4, 4);
+    return pane;
+}
+
+// The pane's top row: the read-only number, then the editable name.
+QHBoxLayout* numberAndNameRow(const QString& numberText, const char* numberName, QLineEdit*& number,
+                              const QString& nameText, const char* nameName, QLineEdit*& name)
+{
+    number = new QLineEdit();
+    number->setObjectName(QLatin1String(numberName));
+    number->setReadOnly(true);
+    number->setFixedWidth(ui::TwipsToPixelsX(1100));
+    name = new QLineEdit();
+    name->setObjectName(QLatin1String(nameName));
+    auto* top = new QHBoxLayout();
+    top->addWidget(label(numberText));
+    top->addWidget(number);
+    top->addSpacing(8);
+    top->addWidget(label(nameText));
+    top->addWidget(name, 1);
+    return top;
+}
+
+// A "valid from / until" box and date picker pair (the tip is shown on both).
+void newDatePair(const char* checkName, const char* pickerName, const QString& tip, QCheckBox*& check,
+                 QDateEdit*& picker)
+{
+    check = new QCheckBox();
+    check->setObjectName(QLatin1String(checkName));
+    if (!tip.isEmpty())
+        check->setToolTip(tip);
+    picker = new QDateEdit();
+    picker->setObjectName(QLatin1String(pickerName));
+    picker->setCalendarPopup(true);
+    if (!tip.isEmpty())
+        picker->setToolTip(tip);
+    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+}
+
+// The list's buttons: add at the top, import in the middle, delete at the bottom.
+QVBoxLayout* addImportDeleteColumn(QPushButton* add, QPushButton* import, QPushButton* remove)
+{
+    auto* buttons = new QVBoxLayout();
+    buttons->addWidget(add);
+    buttons->addStretch(1);
+    buttons->addWidget(import);
+    buttons->addStretch(1);
+    buttons->addWidget(remove);
+    return buttons;
+}
+
+// The dates row: "valid from" box and date, "until" box and date.
+QHBoxLayout* validityRow(QLabel* from, QCheckBox* startCheck, QDateEdit* start, QLabel* until, QCheckBox* endCheck,
+                         QDateEdit* end)
+{
+    auto* row = new QHBoxLayout();
+    row->addWidget(from);
+    row->addWidget(startCheck);
+    row->addWidget(start);
+    row->addSpacing(8);
+    row->addWidget(until);
+    row->addWidget(endCheck);
+    row->addWidget(end);
+    return row;
+}
+
 } // namespace
 
 frmSVInformationBrowser::frmSVInformationBrowser(QWidget* parent) : QWidget(parent)
@@ -259,25 +332,12 @@ void frmSVInformationBrowser::buildWindow()
 
 QWidget* frmSVInformationBrowser::buildArtistPane()
 {
-    auto* pane = new QWidget();
-    pane->setObjectName(QStringLiteral("picArtistInfo"));
-    pane->setProperty("Tag", QStringLiteral("0"));
-    auto* grid = new QGridLayout(pane);
-    grid->setContentsMargins(4, 4, 4, 4);
+    QGridLayout* grid = nullptr;
+    QWidget* pane = newPane("picArtistInfo", grid);
 
-    txtArtistNo = new QLineEdit();
-    txtArtistNo->setObjectName(QStringLiteral("txtArtistNo"));
-    txtArtistNo->setReadOnly(true);
-    txtArtistNo->setFixedWidth(ui::TwipsToPixelsX(1100));
-    txtArtistName = new QLineEdit();
-    txtArtistName->setObjectName(QStringLiteral("txtArtistName"));
-    auto* top = new QHBoxLayout();
-    top->addWidget(label(QStringLiteral("Artist No.:")));
-    top->addWidget(txtArtistNo);
-    top->addSpacing(8);
-    top->addWidget(label(QStringLiteral("Artist Name:")));
-    top->addWidget(txtArtistName, 1);
-    grid->addLayout(top, 0, 0, 1, 2);
+    grid->addLayout(numberAndNameRow(QStringLiteral("Artist No.:"), "txtArtistNo", txtArtistNo,
+                                     QStringLiteral("Artist Name:"), "txtArtistName", txtArtistName),
+                    0, 0, 1, 2);
 
     chkArtistSeparationOverride = new QCheckBox(QStringLiteral("Separation Override:"));
     chkArtistSeparationOverride->setObjectName(QStringLiteral("chkArtistSeparationOverride"));
@@ -365,51 +425,28 @@ QWidget* frmSVInformationBrowser::buildNotesTab()
         iconButton("cmdDeleteArtistNote", "delete", QStringLiteral("Deletes the current Artist Note"));
     cmdArtistNotesImport = iconButton("cmdArtistNotesImport", "playoutupdate",
                                       QStringLiteral("Import all the notes from all carts by this artist"));
-    auto* buttons = new QVBoxLayout();
-    buttons->addWidget(cmdAddArtistNote);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdArtistNotesImport);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdDeleteArtistNote);
     auto* listRow = new QHBoxLayout();
     listRow->addWidget(lvwArtistNotes, 1);
-    listRow->addLayout(buttons);
+    listRow->addLayout(addImportDeleteColumn(cmdAddArtistNote, cmdArtistNotesImport, cmdDeleteArtistNote));
     grid->addLayout(listRow, 0, 0);
 
     lblArtistNoteValidFrom = label(QStringLiteral("Valid from:"), "lblArtistNoteValidFrom");
     lblArtistNoteValidUntil = label(QStringLiteral("until"), "lblArtistNoteValidUntil");
     lblArtistNoteType = label(QStringLiteral("Type:"), "lblArtistNoteType");
-    auto datePair = [](const char* checkName, const char* pickerName, const QString& tip, QCheckBox*& check,
-                       QDateEdit*& picker) {
-        check = new QCheckBox();
-        check->setObjectName(QLatin1String(checkName));
-        check->setToolTip(tip);
-        picker = new QDateEdit();
-        picker->setObjectName(QLatin1String(pickerName));
-        picker->setCalendarPopup(true);
-        picker->setToolTip(tip);
-        picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    };
-    datePair("chkArtistNoteStart", "dtArtistNoteStart",
-             QStringLiteral("If checked, gives the date that this note becomes valid."), chkArtistNoteStart,
-             dtArtistNoteStart);
-    datePair("chkArtistNoteEnd", "dtArtistNoteEnd",
-             QStringLiteral("If checked, gives the date that this note stops being valid."), chkArtistNoteEnd,
-             dtArtistNoteEnd);
+    newDatePair("chkArtistNoteStart", "dtArtistNoteStart",
+                QStringLiteral("If checked, gives the date that this note becomes valid."), chkArtistNoteStart,
+                dtArtistNoteStart);
+    newDatePair("chkArtistNoteEnd", "dtArtistNoteEnd",
+                QStringLiteral("If checked, gives the date that this note stops being valid."), chkArtistNoteEnd,
+                dtArtistNoteEnd);
     comboArtistNoteType = new QComboBox();
     comboArtistNoteType->setObjectName(QStringLiteral("comboArtistNoteType"));
     comboArtistNoteType->setEditable(true);
     comboArtistNoteType->addItems(
         {kAllTypes, QStringLiteral("Jock"), QStringLiteral("Web"), QStringLiteral("DAB"), QStringLiteral("RDS")});
     comboArtistNoteType->setMinimumContentsLength(12);
-    auto* row = new QHBoxLayout();
-    row->addWidget(lblArtistNoteValidFrom);
-    row->addWidget(chkArtistNoteStart);
-    row->addWidget(dtArtistNoteStart);
-    row->addSpacing(8);
-    row->addWidget(lblArtistNoteValidUntil);
-    row->addWidget(chkArtistNoteEnd);
-    row->addWidget(dtArtistNoteEnd);
+    QHBoxLayout* row = validityRow(lblArtistNoteValidFrom, chkArtistNoteStart, dtArtistNoteStart,
+                                   lblArtistNoteValidUntil, chkArtistNoteEnd, dtArtistNoteEnd);
     row->addSpacing(8);
     row->addWidget(lblArtistNoteType);
     row->addWidget(comboArtistNoteType);
@@ -452,12 +489,6 @@ QWidget* frmSVInformationBrowser::buildPicturesTab()
         iconButton("cmdDeleteArtistPicture", "delete", QStringLiteral("Deletes the current Artist picture"));
     cmdArtistPictureImport = iconButton("cmdArtistPictureImport", "playoutupdate",
                                         QStringLiteral("Import all the pictures from all carts by this artist"));
-    auto* buttons = new QVBoxLayout();
-    buttons->addWidget(cmdAddArtistPicture);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdArtistPictureImport);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdDeleteArtistPicture);
     pnlArtistPicture = new QFrame();
     pnlArtistPicture->setObjectName(QStringLiteral("pnlArtistPicture"));
     pnlArtistPicture->setFrameShape(QFrame::Panel);
@@ -471,31 +502,17 @@ QWidget* frmSVInformationBrowser::buildPicturesTab()
     panelLayout->addWidget(imgArtistPicture);
     auto* listRow = new QHBoxLayout();
     listRow->addWidget(lvwArtistPictures, 1);
-    listRow->addLayout(buttons);
+    listRow->addLayout(addImportDeleteColumn(cmdAddArtistPicture, cmdArtistPictureImport, cmdDeleteArtistPicture));
     listRow->addWidget(pnlArtistPicture);
     grid->addLayout(listRow, 0, 0);
 
     lblArtistPicValidFrom = label(QStringLiteral("Valid from:"), "lblArtistPicValidFrom");
     lblArtistPicValidUntil = label(QStringLiteral("until:"), "lblArtistPicValidUntil");
     lblArtistPictureTitle = label(QStringLiteral("Title:"), "lblArtistPictureTitle");
-    auto datePair = [](const char* checkName, const char* pickerName, QCheckBox*& check, QDateEdit*& picker) {
-        check = new QCheckBox();
-        check->setObjectName(QLatin1String(checkName));
-        picker = new QDateEdit();
-        picker->setObjectName(QLatin1String(pickerName));
-        picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    };
-    datePair("chkArtistPicStart", "dtArtistPicStart", chkArtistPicStart, dtArtistPicStart);
-    datePair("chkArtistPicEnd", "dtArtistPicEnd", chkArtistPicEnd, dtArtistPicEnd);
-    auto* row = new QHBoxLayout();
-    row->addWidget(lblArtistPicValidFrom);
-    row->addWidget(chkArtistPicStart);
-    row->addWidget(dtArtistPicStart);
-    row->addSpacing(8);
-    row->addWidget(lblArtistPicValidUntil);
-    row->addWidget(chkArtistPicEnd);
-    row->addWidget(dtArtistPicEnd);
+    newDatePair("chkArtistPicStart", "dtArtistPicStart", QString(), chkArtistPicStart, dtArtistPicStart);
+    newDatePair("chkArtistPicEnd", "dtArtistPicEnd", QString(), chkArtistPicEnd, dtArtistPicEnd);
+    QHBoxLayout* row = validityRow(lblArtistPicValidFrom, chkArtistPicStart, dtArtistPicStart, lblArtistPicValidUntil,
+                                   chkArtistPicEnd, dtArtistPicEnd);
     row->addStretch(1);
     grid->addLayout(row, 1, 0);
     txtArtistPictureTitle = new QLineEdit();
@@ -520,24 +537,11 @@ QWidget* frmSVInformationBrowser::buildPicturesTab()
 
 QWidget* frmSVInformationBrowser::buildTitlePane()
 {
-    auto* pane = new QWidget();
-    pane->setObjectName(QStringLiteral("picSongTitleInfo"));
-    pane->setProperty("Tag", QStringLiteral("0"));
-    auto* grid = new QGridLayout(pane);
-    grid->setContentsMargins(4, 4, 4, 4);
-    txtSongTitleNo = new QLineEdit();
-    txtSongTitleNo->setObjectName(QStringLiteral("txtSongTitleNo"));
-    txtSongTitleNo->setReadOnly(true);
-    txtSongTitleNo->setFixedWidth(ui::TwipsToPixelsX(1100));
-    txtSongTitle = new QLineEdit();
-    txtSongTitle->setObjectName(QStringLiteral("txtSongTitle"));
-    auto* top = new QHBoxLayout();
-    top->addWidget(label(QStringLiteral("Title Number:")));
-    top->addWidget(txtSongTitleNo);
-    top->addSpacing(8);
-    top->addWidget(label(QStringLiteral("Song Title:")));
-    top->addWidget(txtSongTitle, 1);
-    grid->addLayout(top, 0, 0);
+    QGridLayout* grid = nullptr;
+    QWidget* pane = newPane("picSongTitleInfo", grid);
+    grid->addLayout(numberAndNameRow(QStringLiteral("Title Number:"), "txtSongTitleNo", txtSongTitleNo,
+                                     QStringLiteral("Song Title:"), "txtSongTitle", txtSongTitle),
+                    0, 0);
     grid->addWidget(label(QStringLiteral("Songs with this Song Title:"), "lblSongsWithSongTitleDesc"), 1, 0);
     lvwSongsWithSongTitle = new QTreeWidget();
     lvwSongsWithSongTitle->setObjectName(QStringLiteral("lvwSongsWithSongTitle"));
@@ -1471,27 +1475,36 @@ void frmSVInformationBrowser::cmdDeleteArtistNote_Click()
     lvwArtistNotes_ItemClick();
 }
 
-void frmSVInformationBrowser::cmdArtistNotesImport_Click()
+bool frmSVInformationBrowser::askToImportFromCarts(const QString& question)
 {
     if (!database())
-        return;
+        return false;
     if (lvwSongsByArtistName->topLevelItemCount() == 0) {
         ui::MsgBox(QStringLiteral("There are no songs by this Artist in the database"), ui::vbExclamation);
-        return;
+        return false;
     }
-    if (ui::MsgBox(QStringLiteral("Are you sure you want Sonavel to import the notes from the Wendral from carts that "
-                                  "are associated with songs by this artist?"),
-                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
-        return;
-    if (RefusedWhileSchedulingRuns())
+    if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
+        return false;
+    return !RefusedWhileSchedulingRuns();
+}
+
+QVector<int32_t> frmSVInformationBrowser::artistSongNumbers() const
+{
+    QVector<int32_t> songs;
+    songs.reserve(lvwSongsByArtistName->topLevelItemCount());
+    for (int i = 0; i < lvwSongsByArtistName->topLevelItemCount(); ++i)
+        songs.push_back(lvwSongsByArtistName->topLevelItem(i)->text(0).toInt());
+    return songs;
+}
+
+void frmSVInformationBrowser::cmdArtistNotesImport_Click()
+{
+    if (!askToImportFromCarts(QStringLiteral("Are you sure you want Sonavel to import the notes from the Wendral from "
+                                             "carts that are associated with songs by this artist?")))
         return;
     {
         ui::BusyPointer busy;
-        QVector<int32_t> songs;
-        songs.reserve(lvwSongsByArtistName->topLevelItemCount());
-        for (int i = 0; i < lvwSongsByArtistName->topLevelItemCount(); ++i)
-            songs.push_back(lvwSongsByArtistName->topLevelItem(i)->text(0).toInt());
-        for (const int32_t cart : InfoBrowserData::CartsOfSongs(*database(), songs)) {
+        for (const int32_t cart : InfoBrowserData::CartsOfSongs(*database(), artistSongNumbers())) {
             for (const CartContent::ImportedNote& imported : CartContent::CartNotes(cart)) {
                 cmdAddArtistNote_Click();
                 if (imported.Loaded)
@@ -1660,23 +1673,10 @@ void frmSVInformationBrowser::cmdDeleteArtistPicture_Click()
 
 void frmSVInformationBrowser::cmdArtistPictureImport_Click()
 {
-    if (!database())
+    if (!askToImportFromCarts(QStringLiteral("Are you sure you want Sonavel to import pictures from the Wendral from "
+                                             "carts that are associated with songs by this artist?")))
         return;
-    if (lvwSongsByArtistName->topLevelItemCount() == 0) {
-        ui::MsgBox(QStringLiteral("There are no songs by this Artist in the database"), ui::vbExclamation);
-        return;
-    }
-    if (ui::MsgBox(QStringLiteral("Are you sure you want Sonavel to import pictures from the Wendral from carts that "
-                                  "are associated with songs by this artist?"),
-                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
-        return;
-    if (RefusedWhileSchedulingRuns())
-        return;
-    QVector<int32_t> songs;
-    songs.reserve(lvwSongsByArtistName->topLevelItemCount());
-    for (int i = 0; i < lvwSongsByArtistName->topLevelItemCount(); ++i)
-        songs.push_back(lvwSongsByArtistName->topLevelItem(i)->text(0).toInt());
-    for (const int32_t cart : InfoBrowserData::CartsOfSongs(*database(), songs))
+    for (const int32_t cart : InfoBrowserData::CartsOfSongs(*database(), artistSongNumbers()))
         for (const QString& picture : CartContent::CartPictures(cart))
             AddArtistPicture(picture);
     ui::MsgBox(QStringLiteral("Sonavel has finished importing Cart Pictures from the Wendral"), ui::vbInformation);

@@ -170,6 +170,11 @@ private:
     QWidget* buildNotesTab();
     QWidget* buildPicturesTab();
     QWidget* buildTitlePane();
+    // The checks before an import from the artist's carts (a database, songs, the user's yes, no
+    // schedule run); true to go on.
+    bool askToImportFromCarts(const QString& question);
+    // The numbers of the songs listed for the artist.
+    QVector<int32_t> artistSongNumbers() const;
     void Form_Activate();
     void layoutFrame();
     void fillBranch(const QString& branch);

@@ -2,7 +2,7 @@
 
 #include "app/playout/TextLogLookups.h"
 #include "app/scheduling/RecordBytes.h"
-#include "app/scheduling/RecordFile.h"
+#include "app/scheduling/RecordFileReading.h"
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
@@ -157,24 +157,9 @@ QString PlayLogFileName(const QString& dataFolder, const QDate& day)
 
 int32_t ReadPlayLog(const QString& path, std::vector<PlayLogRecord>& records)
 {
-    records.clear();
-    RecordFile file;
-    const int32_t opened = file.Open(path, kPlayLogRecordLength, RecordSharing::Shared, true);
-    if (opened != 0)
-        return opened;
-    try {
-        const QByteArray all = file.ReadAllRecords();
-        const qsizetype count = all.size() / kPlayLogRecordLength;
-        records.reserve(size_t(count));
-        for (qsizetype i = 0; i < count; ++i)
-            records.push_back(PlayLogRecord::Decode(all.mid(i * kPlayLogRecordLength, kPlayLogRecordLength)));
-    } catch (const vbrt::VbError& error) {
-        records.clear();
-        const int32_t number = error.number();
-        vbrt::Err().Clear();
-        return number;
-    }
-    return 0;
+    return ReadRecordFile(path, kPlayLogRecordLength, records, [](const char* bytes, qsizetype length) {
+        return PlayLogRecord::Decode(QByteArray(bytes, length));
+    });
 }
 
 } // namespace Belvora_PlayLog

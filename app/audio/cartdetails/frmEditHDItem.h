@@ -31,6 +31,7 @@
 #include <memory>
 #include <vector>
 
+class frmZipStatus;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -389,6 +390,10 @@ private:
     void ChooseDescriptionColour(QPalette::ColorRole role);
     // Enter and Escape in the description lines; true when used.
     bool DescriptionKey(QWidget* control, QKeyEvent* key);
+    // Asks before an import erases the cart; true when the user says yes.
+    static bool ConfirmCartErase();
+    // Shows the zip progress window with the hourglass and the file counters at zero.
+    frmZipStatus* ShowZipStatus();
 
     int32_t m_EditCartNumber = 0;
     QPointer<QObject> m_callbackGuard;

@@ -126,9 +126,7 @@ void frmEditHDItem::cmdEdit_Click()
 
 void frmEditHDItem::cmdImport_Click()
 {
-    if (ui::MsgBox(QStringLiteral("This cart will be completely erased and any entered information will be lost.\n\n"
-                                  "Are you sure you want to continue?"),
-                   ui::vbQuestion | ui::vbYesNo) != ui::vbYes)
+    if (!ConfirmCartErase())
         return;
     ui::FileDialogRequest request;
     request.filter = QStringLiteral("Audio Files|*.Wav|All Files|*.*");

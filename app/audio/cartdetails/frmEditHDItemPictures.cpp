@@ -199,6 +199,24 @@ void frmEditHDItem::cmdMovePicDown_Click()
     UpdatePictures();
 }
 
+bool frmEditHDItem::ConfirmCartErase()
+{
+    return ui::MsgBox(QStringLiteral("This cart will be completely erased and any entered information will be lost.\n\n"
+                                     "Are you sure you want to continue?"),
+                      ui::vbQuestion | ui::vbYesNo) == ui::vbYes;
+}
+
+frmZipStatus* frmEditHDItem::ShowZipStatus()
+{
+    ui::SetMousePointer(ui::vbHourglass);
+    auto* status = new frmZipStatus(this);
+    status->ShowWithoutWaiting();
+    QApplication::processEvents();
+    ZipFileIndex = 0;
+    ZipFileCount = 0;
+    return status;
+}
+
 void frmEditHDItem::cmdExportTransport_Click()
 {
     cmdApply_Click(); // the export goes on whatever the save did
@@ -213,12 +231,7 @@ void frmEditHDItem::cmdExportTransport_Click()
     if (!AskForFile(true, request, this))
         return;
 
-    ui::SetMousePointer(ui::vbHourglass);
-    auto* status = new frmZipStatus(this);
-    status->ShowWithoutWaiting();
-    QApplication::processEvents();
-    ZipFileIndex = 0;
-    ZipFileCount = 0;
+    frmZipStatus* status = ShowZipStatus();
     dzip = std::make_shared<zipctl::ZipControl>();
     dzip->MajorStatusFlag = true;
     dzip->MinorStatusFlag = true;
@@ -236,9 +249,7 @@ void frmEditHDItem::cmdExportTransport_Click()
 
 void frmEditHDItem::cmdImportTransport_Click()
 {
-    if (ui::MsgBox(QStringLiteral("This cart will be completely erased and any entered information will be lost.\n\n"
-                                  "Are you sure you want to continue?"),
-                   ui::vbQuestion | ui::vbYesNo) != ui::vbYes)
+    if (!ConfirmCartErase())
         return;
     ui::FileDialogRequest request;
     request.filter = QStringLiteral("Transport Zip Files|*.ZIP");
@@ -254,12 +265,7 @@ void frmEditHDItem::cmdImportTransport_Click()
     if (GeneralFunctions::GetFileSize(chosen) <= 0)
         return;
 
-    ui::SetMousePointer(ui::vbHourglass);
-    auto* status = new frmZipStatus(this);
-    status->ShowWithoutWaiting();
-    QApplication::processEvents();
-    ZipFileIndex = 0;
-    ZipFileCount = 0;
+    frmZipStatus* status = ShowZipStatus();
     duzip = std::make_shared<zipctl::UnzipControl>();
     duzip->MajorStatusFlag = true;
     duzip->MinorStatusFlag = true;

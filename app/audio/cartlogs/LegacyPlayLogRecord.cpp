@@ -1,7 +1,7 @@
 #include "app/audio/cartlogs/LegacyPlayLogRecord.h"
 
 #include "app/scheduling/RecordBytes.h"
-#include "app/scheduling/RecordFile.h"
+#include "app/scheduling/RecordFileReading.h"
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/Err.h"
 
@@ -69,25 +69,9 @@ QString LegacyPlayLogFileName(const QString& dataFolder, int32_t day)
 
 int32_t ReadLegacyPlayLog(const QString& path, std::vector<LegacyPlayLogRecord>& records)
 {
-    records.clear();
-    RecordFile file;
-    const int32_t opened = file.Open(path, kLegacyPlayLogRecordLength, RecordSharing::Shared, true);
-    if (opened != 0)
-        return opened;
-    try {
-        const QByteArray all = file.ReadAllRecords();
-        const qsizetype count = all.size() / kLegacyPlayLogRecordLength;
-        records.reserve(size_t(count));
-        for (qsizetype i = 0; i < count; ++i)
-            records.push_back(LegacyPlayLogRecord::Decode(all.constData() + i * kLegacyPlayLogRecordLength,
-                                                          kLegacyPlayLogRecordLength));
-    } catch (const vbrt::VbError& error) {
-        records.clear();
-        const int32_t number = error.number();
-        vbrt::Err().Clear();
-        return number;
-    }
-    return 0;
+    return ReadRecordFile(path, kLegacyPlayLogRecordLength, records, [](const char* bytes, qsizetype length) {
+        return LegacyPlayLogRecord::Decode(bytes, length);
+    });
 }
 
 } // namespace CartLogs

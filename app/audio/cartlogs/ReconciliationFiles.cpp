@@ -2,6 +2,7 @@
 
 #include "app/audio/cartlogs/CartLogsModel.h"
 #include "app/common/GeneralFunctionsFiles.h"
+#include "app/playout/TextLogLookups.h"
 #include "platform/paths/Paths.h"
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/Conversions.h"
@@ -34,26 +35,15 @@ bool IsFileNameText(const QString& text)
                         [](QChar c) { return c.unicode() < 32 || c.unicode() == 127 || forbidden.contains(c); });
 }
 
-double LeadingNumber(const QString& text)
-{
-    try {
-        const double value = vbrt::Val(text);
-        return std::isfinite(value) ? value : 0.0;
-    } catch (const vbrt::VbError&) {
-        vbrt::Err().Clear();
-        return 0;
-    }
-}
+} // namespace
 
 int32_t WholeNumber(const QString& text)
 {
-    const double value = vbrt::RoundHalfEven(LeadingNumber(text));
+    const double value = vbrt::RoundHalfEven(TextLogLookups::LeadingNumber(text));
     if (value < -2147483648.0 || value > 2147483647.0)
         return 0;
     return int32_t(value);
 }
-
-} // namespace
 
 QStringList LegacyHeaderLines()
 {
@@ -76,7 +66,7 @@ QString ReconciliationLine(const CartLogsModel& model, int row, bool legacyLayou
                QStringLiteral(": ") + Fit(model.Text(row, colDescription), 17) + QStringLiteral(": ") +
                Fit(model.Text(row, colLocation), 9) + QStringLiteral(": ") + model.Text(row, colPlayReference);
     }
-    const auto seconds = float(LeadingNumber(model.Text(row, colPlayLengthSecs)));
+    const auto seconds = float(TextLogLookups::LeadingNumber(model.Text(row, colPlayLengthSecs)));
     return AdvertLog_FN::BuildAdvertLogLine(time, chainCode, WholeNumber(model.Text(row, colCartNumber)),
                                             model.Text(row, colDescription), model.Text(row, colPlayReference), seconds,
                                             false);

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 namespace CartLogs {
 
 class CartLogsModel;
@@ -26,6 +28,10 @@ struct ReconciliationResult {
     QString Detail;    // the name, folder or file concerned
     QString Reason;    // why a write failed
 };
+
+// The number a text begins with (TextLogLookups::LeadingNumber) rounded half to even; 0 beyond
+// 32 bits: how the cart logs read the whole numbers in their boxes and rows.
+int32_t WholeNumber(const QString& text);
 
 // The header lines of a legacy file (without line ends).
 QStringList LegacyHeaderLines();

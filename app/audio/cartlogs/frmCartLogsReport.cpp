@@ -57,20 +57,6 @@ const QString kCaption = QStringLiteral("Cart Play Logs Report");
 const QString kChartCaption = QStringLiteral("Cart Play Logs Report - Ordered by Play Count");
 constexpr int kDragTolerance = 30; // twips
 
-// The whole number a text begins with (0 when none or beyond 32 bits).
-int32_t WholeNumberOf(const QString& text)
-{
-    try {
-        const double value = vbrt::RoundHalfEven(vbrt::Val(text));
-        if (!std::isfinite(value) || value < -2147483648.0 || value > 2147483647.0)
-            return 0;
-        return int32_t(value);
-    } catch (const vbrt::VbError&) {
-        vbrt::Err().Clear();
-        return 0;
-    }
-}
-
 QString PrinterName(QPrinter& printer)
 {
     return printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName();
@@ -363,7 +349,7 @@ int32_t frmCartLogsReport::CartOfRow(int row) const
 {
     if (row < 0 || row >= m_model->rowCount())
         return 0;
-    return WholeNumberOf(m_model->Text(row, colCartNumber));
+    return WholeNumber(m_model->Text(row, colCartNumber));
 }
 
 void frmCartLogsReport::lvwCarts_ColumnClick(int column)

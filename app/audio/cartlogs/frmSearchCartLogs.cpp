@@ -1,5 +1,6 @@
 #include "app/audio/cartlogs/frmSearchCartLogs.h"
 
+#include "app/audio/cartlogs/ReconciliationFiles.h"
 #include "app/audio/cartlogs/frmCartLogsReport.h"
 #include "app/common/CartPlayers.h"
 #include "app/common/ChildWindowPlacing.h"
@@ -9,6 +10,7 @@
 #include "app/common/ProgramState.h"
 #include "app/common/frmSelectHour.h"
 #include "app/playout/Belvora_Cart_Routines.h"
+#include "app/playout/TextLogLookups.h"
 #include "app/playout/frmSelectTerminal.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/ui/Dialogs.h"
@@ -34,25 +36,6 @@
 namespace {
 
 const QString kDateFormat = QStringLiteral("dd mmmm yyyy");
-
-double NumericValue(const QString& text)
-{
-    try {
-        const double value = vbrt::Val(text);
-        return std::isfinite(value) ? value : 0.0;
-    } catch (const vbrt::VbError&) {
-        vbrt::Err().Clear();
-        return 0;
-    }
-}
-
-int32_t WholeValue(const QString& text)
-{
-    const double value = vbrt::RoundHalfEven(NumericValue(text));
-    if (value < -2147483648.0 || value > 2147483647.0)
-        return 0;
-    return int32_t(value);
-}
 
 bool ReadDay(const QLineEdit* box, int32_t& day)
 {
@@ -305,7 +288,8 @@ void frmSearchCartLogs::StartChanged()
         txtASEndDate->setText(txtASStartDate->text());
         end = start;
     }
-    if (start == end && NumericValue(txtEndHour->text()) < NumericValue(txtStartHour->text()))
+    if (start == end &&
+        TextLogLookups::LeadingNumber(txtEndHour->text()) < TextLogLookups::LeadingNumber(txtStartHour->text()))
         txtEndHour->setText(txtStartHour->text());
     UpdateButton();
 }
@@ -320,7 +304,8 @@ void frmSearchCartLogs::EndChanged()
         txtASStartDate->setText(txtASEndDate->text());
         start = end;
     }
-    if (start == end && NumericValue(txtStartHour->text()) > NumericValue(txtEndHour->text()))
+    if (start == end &&
+        TextLogLookups::LeadingNumber(txtStartHour->text()) > TextLogLookups::LeadingNumber(txtEndHour->text()))
         txtStartHour->setText(txtEndHour->text());
     UpdateButton();
 }
@@ -328,8 +313,8 @@ void frmSearchCartLogs::EndChanged()
 void frmSearchCartLogs::UpdateButton()
 {
     int32_t day = 0;
-    const double startHour = NumericValue(txtStartHour->text());
-    const double endHour = NumericValue(txtEndHour->text());
+    const double startHour = TextLogLookups::LeadingNumber(txtStartHour->text());
+    const double endHour = TextLogLookups::LeadingNumber(txtEndHour->text());
     cmdOK->setEnabled(ReadDay(txtASStartDate, day) && ReadDay(txtASEndDate, day) && startHour >= 0 && startHour <= 23 &&
                       endHour >= 0 && endHour <= 23);
 }
@@ -339,7 +324,7 @@ void frmSearchCartLogs::PickDayAndHour(QLineEdit* dateBox, QLineEdit* hourBox, c
     int32_t day = 0;
     if (!ReadDay(dateBox, day))
         day = FallbackDay();
-    const double hour = std::clamp(vbrt::RoundHalfEven(NumericValue(hourBox->text())), -1.0, 99.0);
+    const double hour = std::clamp(vbrt::RoundHalfEven(TextLogLookups::LeadingNumber(hourBox->text())), -1.0, 99.0);
     const std::optional<frmSelectHour::DayHour> chosen =
         frmSelectHour::Shared().SelectDayAndHour(day, int16_t(hour), minutes, palette().color(QPalette::Window));
     if (!chosen)
@@ -368,7 +353,7 @@ void frmSearchCartLogs::cmdBrowseCartStart_Click()
     if (chosen.isEmpty())
         return;
     txtStartCart->setText(chosen);
-    if (NumericValue(txtEndCart->text()) < NumericValue(txtStartCart->text()))
+    if (TextLogLookups::LeadingNumber(txtEndCart->text()) < TextLogLookups::LeadingNumber(txtStartCart->text()))
         txtEndCart->setText(txtStartCart->text());
 }
 
@@ -378,7 +363,7 @@ void frmSearchCartLogs::cmdBrowseCartEnd_Click()
     if (chosen.isEmpty())
         return;
     txtEndCart->setText(chosen);
-    if (NumericValue(txtStartCart->text()) > NumericValue(txtEndCart->text()))
+    if (TextLogLookups::LeadingNumber(txtStartCart->text()) > TextLogLookups::LeadingNumber(txtEndCart->text()))
         txtStartCart->setText(txtEndCart->text());
 }
 
@@ -428,13 +413,15 @@ frmCartLogsReport* frmSearchCartLogs::cmdOK_Click()
         ui::MsgBox(QStringLiteral("You must enter a valid End Date"), ui::vbInformation);
         return nullptr;
     }
-    const GeneralFunctions::DateTimePair start{startDay, float(NumericValue(txtStartHour->text()) * 3600.0)};
-    const GeneralFunctions::DateTimePair end{endDay, float(NumericValue(txtEndHour->text()) * 3600.0 + 3599.99)};
+    const GeneralFunctions::DateTimePair start{startDay,
+                                               float(TextLogLookups::LeadingNumber(txtStartHour->text()) * 3600.0)};
+    const GeneralFunctions::DateTimePair end{
+        endDay, float(TextLogLookups::LeadingNumber(txtEndHour->text()) * 3600.0 + 3599.99)};
     if (GeneralFunctions::DayTimeLess(end, start)) {
         ui::MsgBox(QStringLiteral("The start time must be before the end time"), ui::vbInformation);
         return nullptr;
     }
-    if (NumericValue(txtStartCart->text()) > NumericValue(txtEndCart->text())) {
+    if (TextLogLookups::LeadingNumber(txtStartCart->text()) > TextLogLookups::LeadingNumber(txtEndCart->text())) {
         ui::MsgBox(QStringLiteral("Your 'End Cart' is before your 'Start Cart'"), ui::vbInformation);
         return nullptr;
     }
@@ -445,8 +432,8 @@ frmCartLogsReport* frmSearchCartLogs::cmdOK_Click()
     }
     frmCartLogsReport* report = frmCartLogsReport::MakeNew();
     report->setPalette(palette());
-    report->StartCart = WholeValue(txtStartCart->text());
-    report->EndCart = WholeValue(txtEndCart->text());
+    report->StartCart = CartLogs::WholeNumber(txtStartCart->text());
+    report->EndCart = CartLogs::WholeNumber(txtEndCart->text());
     report->StartDate = startDay;
     report->EndDate = endDay;
     report->StartTime = start.seconds;
