@@ -10,6 +10,7 @@
 //
 // In an unattended run the dialog is not shown: it answers as Cancel does.
 
+#include "platform/vbrt/AliveFlag.h"
 #include <QDialog>
 #include <QIcon>
 #include <QMap>
@@ -78,5 +79,5 @@ private:
     void selectItem(QTreeWidgetItem* item);
     void startEdit(QTreeWidgetItem* item);
 
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::shared_ptr<bool> m_alive = vbrt::MakeAliveFlag();
 };

@@ -5,6 +5,7 @@
 
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
+#include "platform/vbrt/AliveFlag.h"
 
 #include <QVector>
 
@@ -76,7 +77,7 @@ protected:
     TableDef MemoryTableDef(const QString& name) const;
 
     // False once the database is closed; its recordsets hold it too.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::shared_ptr<bool> m_alive = vbrt::MakeAliveFlag();
 };
 
 } // namespace jet::detail

@@ -52,6 +52,10 @@ public:
             engine.PlayerStatusNotice(code, player, info);
         };
     }
+    PadDriver(const PadDriver&) = delete;
+    PadDriver& operator=(const PadDriver&) = delete;
+    // The rig outlives a driver: its notices must not reach a driver that is gone.
+    ~PadDriver() { m_rig.Log().OnNotice = nullptr; }
 
     // Runs for `ms` in 50 ms steps; `at` is called at every step with the time passed.
     void Run(int32_t ms, const std::function<void(int32_t)>& at = {})
