@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QMap>
 
 #include <algorithm>
@@ -213,7 +214,9 @@ Mapped mapPath(const QString& path)
 }
 
 // The entries of a folder whose names match `name` without regard to case; the first in byte order.
-QString findCaseBlind(const QString& folder, const QString& name)
+// The entry of `folder` matching `name` without regard to case (the first in byte order), read
+// from the folder itself.
+QString readCaseBlind(const QString& folder, const QString& name)
 {
     DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
     if (!dir)
@@ -233,7 +236,87 @@ QString findCaseBlind(const QString& folder, const QString& name)
     return best.isEmpty() ? QString() : QFile::decodeName(best);
 }
 
+// The folders read while a FolderListingScope is open: for each, every entry by its folded name
+// (the first in byte order where several fold alike).
+struct FolderListing {
+    QHash<QString, QByteArray> byFoldedName;
+};
+
+struct ListingMemo {
+    int depth = 0;
+    QHash<QString, FolderListing> folders;
+};
+
+ListingMemo& listingMemo()
+{
+    thread_local ListingMemo memo;
+    return memo;
+}
+
+const FolderListing* readListing(const QString& folder)
+{
+    ListingMemo& memo = listingMemo();
+    if (const auto found = memo.folders.constFind(folder); found != memo.folders.cend())
+        return &found.value();
+    DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+    if (!dir)
+        return nullptr;
+    FolderListing listing;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* raw = entry->d_name;
+        if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0)
+            continue;
+        const QByteArray candidate(raw);
+        QByteArray& best = listing.byFoldedName[QFile::decodeName(candidate).toCaseFolded()];
+        if (best.isEmpty() || candidate < best)
+            best = candidate;
+    }
+    ::closedir(dir);
+    return &memo.folders.insert(folder, std::move(listing)).value();
+}
+
+bool entryExists(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+QString findCaseBlind(const QString& folder, const QString& name)
+{
+    if (listingMemo().depth == 0)
+        return readCaseBlind(folder, name);
+    // A name the listing gives that has gone since is read again from the folder; a name that
+    // came since under another case is not seen until the scope closes.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const FolderListing* listing = readListing(folder);
+        if (!listing)
+            return QString();
+        const QByteArray found = listing->byFoldedName.value(name.toCaseFolded());
+        if (found.isEmpty())
+            return QString();
+        const QString decoded = QFile::decodeName(found);
+        if (decoded.compare(name, Qt::CaseInsensitive) != 0)
+            return readCaseBlind(folder, name);
+        if (entryExists(joinPath(folder, decoded)))
+            return decoded;
+        listingMemo().folders.remove(folder);
+    }
+    return readCaseBlind(folder, name);
+}
+
 } // namespace
+
+FolderListingScope::FolderListingScope()
+{
+    ++listingMemo().depth;
+}
+
+FolderListingScope::~FolderListingScope()
+{
+    ListingMemo& memo = listingMemo();
+    if (--memo.depth == 0)
+        memo.folders.clear();
+}
 
 bool SetDriveFolder(const QString& root, const QString& folder)
 {

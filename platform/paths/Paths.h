@@ -60,6 +60,19 @@ std::optional<QString> TryToLocal(const QString& path, QString* error = nullptr)
 // A trailing `/` is kept.
 QString ResolveCase(const QString& localPath);
 
+// While one is open on a thread, ResolveCase there reads each folder it searches once and answers
+// from what it read (a name it found that has gone since is searched for again), so that a pass
+// over thousands of files with no exact name does not read their folders each time. A file that
+// appears meanwhile under another case than the one asked for is not found until the last scope
+// closes. Scopes nest.
+class FolderListingScope {
+public:
+    FolderListingScope();
+    ~FolderListingScope();
+    FolderListingScope(const FolderListingScope&) = delete;
+    FolderListingScope& operator=(const FolderListingScope&) = delete;
+};
+
 // ResolveCase(ToLocal(path)); raises as ToLocal does.
 QString Resolve(const QString& path);
 // As Resolve, without raising.

@@ -59,103 +59,15 @@ constexpr std::array<CopyrightKey, 8> kCopyrightKeys = {{
     {"Promoter", "Promoter", false},
 }};
 
-// The names of the part folders' files, listed once per pass: a cart's side files are mostly
-// missing, and finding out that a name is missing in any letter case would otherwise read the
-// whole folder, for every file of every row. Files the pass makes or removes are noted.
-class FolderNames {
-public:
-    // The local path of the file that `path` names in any letter case; empty when there is none.
-    QString Existing(const QString& path)
-    {
-        const auto [folder, name] = Split(path);
-        Folder& listing = Listing(folder);
-        if (!listing.Listed)
-            return Resolved(path);
-        const auto found = listing.Names.constFind(name.toLower());
-        return found == listing.Names.constEnd() ? QString() : listing.Local + QLatin1Char('/') + found.value();
-    }
-    // The local path a new file of that name gets (the existing one's when there is one).
-    QString Target(const QString& path)
-    {
-        QString existing = Existing(path);
-        if (!existing.isEmpty())
-            return existing;
-        const auto [folder, name] = Split(path);
-        const Folder& listing = Listing(folder);
-        return listing.Listed ? listing.Local + QLatin1Char('/') + name : Resolved(path);
-    }
-    void Added(const QString& local)
-    {
-        for (Folder& listing : m_folders)
-            if (listing.Listed && QFileInfo(local).absolutePath() == QFileInfo(listing.Local).absoluteFilePath())
-                listing.Names.insert(QFileInfo(local).fileName().toLower(), QFileInfo(local).fileName());
-    }
-    void Removed(const QString& local)
-    {
-        for (Folder& listing : m_folders)
-            if (listing.Listed && QFileInfo(local).absolutePath() == QFileInfo(listing.Local).absoluteFilePath())
-                listing.Names.remove(QFileInfo(local).fileName().toLower());
-    }
-
-private:
-    struct Folder {
-        bool Listed = false;
-        QString Local;
-        QHash<QString, QString> Names; // lower case -> the name on disk (the first in byte order)
-    };
-
-    static QString Resolved(const QString& path) { return paths::TryResolve(path).value_or(QString()); }
-    static std::pair<QString, QString> Split(const QString& path)
-    {
-        const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-        return {path.left(std::max<qsizetype>(cut, 0)), path.mid(cut + 1)};
-    }
-    Folder& Listing(const QString& folder)
-    {
-        const auto found = m_folders.find(folder);
-        if (found != m_folders.end())
-            return found.value();
-        Folder& listing = m_folders[folder];
-        const QString local = Resolved(folder);
-        if (!local.isEmpty() && QFileInfo(local).isDir()) {
-            listing.Listed = true;
-            listing.Local = local;
-            const QStringList names = QDir(local).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
-            for (const QString& name : names) {
-                QString& held = listing.Names[name.toLower()];
-                if (held.isEmpty() || name < held)
-                    held = name;
-            }
-        }
-        return listing;
-    }
-
-    QHash<QString, Folder> m_folders;
-};
-
-// The listing of the pass under way (none outside a pass: every name is looked up afresh).
-FolderNames* g_passNames = nullptr;
-
-class PassNames {
-public:
-    PassNames() { g_passNames = &m_names; }
-    ~PassNames() { g_passNames = nullptr; }
-    PassNames(const PassNames&) = delete;
-    PassNames& operator=(const PassNames&) = delete;
-
-private:
-    FolderNames m_names;
-};
-
 // The local path of a file to read or write (the existing one in any letter case).
 QString Local(const QString& path)
 {
-    return g_passNames ? g_passNames->Target(path) : paths::TryResolve(path).value_or(QString());
+    return paths::TryResolve(path).value_or(QString());
 }
 
 qint64 FileSize(const QString& path)
 {
-    const QString local = g_passNames ? g_passNames->Existing(path) : Local(path);
+    const QString local = Local(path);
     const QFileInfo info(local);
     return !local.isEmpty() && info.isFile() ? info.size() : -1;
 }
@@ -165,23 +77,12 @@ bool FileExists(const QString& path)
     return FileSize(path) >= 0;
 }
 
-void NoteAdded(const QString& local)
-{
-    if (g_passNames)
-        g_passNames->Added(local);
-}
-
 // Removes a file that exists; true when it is gone.
 bool RemoveFile(const QString& path)
 {
     if (!FileExists(path))
         return true;
-    const QString local = Local(path);
-    if (!QFile::remove(local))
-        return false;
-    if (g_passNames)
-        g_passNames->Removed(local);
-    return true;
+    return QFile::remove(Local(path));
 }
 
 QString ReadInf(const QString& file, const QString& section, const QString& key, int32_t room)
@@ -509,8 +410,6 @@ RowResult UpdateCartFromRow(clsSVDatabase& database, jet::Recordset& row, bool s
                 const QString local = Local(rtfFile);
                 const bool saved =
                     !local.isEmpty() && GeneralFunctions::WriteWholeFile(local, vbrt::ToAnsi(notes.RichText())) == 0;
-                if (saved)
-                    NoteAdded(local);
                 if (saved && RemoveFile(txt)) {
                     record.ExtraContentFlags |= kExtraNotes;
                 } else {
@@ -526,9 +425,7 @@ RowResult UpdateCartFromRow(clsSVDatabase& database, jet::Recordset& row, bool s
         }
         MarkChanged(mark);
     }
-    if (info.Flush())
-        NoteAdded(info.path());
-    else
+    if (!info.Flush())
         written = false;
     if (mark != Mark::None && WriteCartRecord(record, cart, true, mark == Mark::Descriptions) != 0)
         written = false;
@@ -541,7 +438,9 @@ PassCounts RunPass(clsSVDatabase& database, jet::Recordset& cursor, bool songs, 
                    const Choices& choices, NotesConverter& notes, const RowStep& step)
 {
     PassCounts counts;
-    const PassNames names;
+    // Most carts have no notes or audio under the exact names asked for: their folders are read
+    // once for the pass, not once for each name.
+    const paths::FolderListingScope listings;
     // Rows into the database are saved in groups, one transaction each, so that a row does not cost
     // a sync of the database file; each row is whole in its group, and a stop or a failure keeps
     // the rows saved before it.

@@ -147,9 +147,42 @@ TEST_F(DriveMap, ExistingNamesAreFoundWithoutRegardToCase)
     };
     for (const Case& t : cases)
         EXPECT_EQ(paths::Resolve(t.given), t.expected) << t.given.toStdString();
+    {
+        // With the folders' listings kept, twice over (the second time from what was read).
+        const paths::FolderListingScope listings;
+        for (int pass = 0; pass < 2; ++pass)
+            for (const Case& t : cases)
+                EXPECT_EQ(paths::Resolve(t.given), t.expected) << t.given.toStdString() << " pass " << pass;
+    }
 
     // Relative local paths resolve against the current folder (the test's folder).
     EXPECT_EQ(paths::ResolveCase("DRIVE-C/music"), "drive-c/Music");
+}
+
+TEST_F(DriveMap, KeptListingsFollowNamesThatGoAndShowNewOnesOnceClosed)
+{
+    paths::SetDriveFolder("C", c);
+    touch(c + "/Carts/blv00010.txt");
+    touch(c + "/Carts/BLV00011.txt");
+    {
+        const paths::FolderListingScope outer;
+        EXPECT_EQ(paths::Resolve("C:\\Carts\\BLV00010.TXT"), c + "/Carts/blv00010.txt");
+        EXPECT_EQ(paths::Resolve("C:\\Carts\\BLV00012.TXT"), c + "/Carts/BLV00012.TXT");
+        // A name found that has gone since is searched for again: the other case variant now.
+        touch(c + "/Carts/Blv00011.TXT");
+        ASSERT_TRUE(QFile::remove(c + "/Carts/BLV00011.txt"));
+        EXPECT_EQ(paths::Resolve("C:\\Carts\\blv00011.txt"), c + "/Carts/Blv00011.TXT");
+        // One that came under another case is not seen while a scope is open, nested or not.
+        touch(c + "/Carts/blv00012.txt");
+        {
+            const paths::FolderListingScope inner;
+            EXPECT_EQ(paths::Resolve("C:\\Carts\\BLV00012.TXT"), c + "/Carts/BLV00012.TXT");
+        }
+        EXPECT_EQ(paths::Resolve("C:\\Carts\\BLV00012.TXT"), c + "/Carts/BLV00012.TXT");
+        // Exact names are always seen.
+        EXPECT_EQ(paths::Resolve("C:\\Carts\\blv00012.txt"), c + "/Carts/blv00012.txt");
+    }
+    EXPECT_EQ(paths::Resolve("C:\\Carts\\BLV00012.TXT"), c + "/Carts/blv00012.txt");
 }
 
 TEST_F(DriveMap, LocalPathsInAMappedFolderGetTheirWindowsForm)
