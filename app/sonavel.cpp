@@ -38,6 +38,9 @@ QString CommandLineText(const QStringList& arguments)
 int main(int argc, char* argv[])
 {
     ui::InstallQtMessageHandler();
+    // The web search window's engine is loaded later, from its own module, and asks for shared
+    // graphics contexts, which can only be set before the application is made.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sonavel"));
     QApplication::setOrganizationName(QStringLiteral("Veltrane"));

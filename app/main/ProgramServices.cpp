@@ -16,7 +16,7 @@
 #include "app/audio/cartlogs/frmCartLogsReport.h"
 #include "app/audio/cartlogs/frmSearchCartLogs.h"
 #include "app/audio/dialogs/frmAudioSettings.h"
-#include "app/audio/dialogs/frmQuickBrowser.h"
+#include "app/audio/dialogs/QuickBrowserModule.h"
 #include "app/audio/frmAudioBrowser.h"
 #include "app/audio/frmAudioSetup.h"
 #include "app/audio/importwizard/frmWizard.h"
@@ -266,5 +266,5 @@ void InstallProgramServices()
         return static_cast<QWidget*>(new frmWendralUpdate());
     };
     CartEditorHooks::CartEditors().EditCartLineMapping = frmAudioSettings::EditMapping;
-    services.QuickBrowse = frmQuickBrowser::Browse;
+    services.QuickBrowse = QuickBrowserModule::Browse;
 }

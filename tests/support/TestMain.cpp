@@ -63,6 +63,8 @@ int main(int argc, char** argv)
     // No test opens a real sound device; the engine's clock moves only when a test advances it.
     qputenv("SONAVEL_AUDIO_DEVICES", "null");
     qputenv("SONAVEL_AUDIO_CLOCK", "manual");
+    // As the program does: the web search module's engine, loaded later, needs shared contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Sonavel");
