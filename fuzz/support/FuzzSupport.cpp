@@ -81,6 +81,7 @@ QString PathIn(const QString& relative)
 QString WriteInput(const QString& relative, const uint8_t* data, size_t size)
 {
     QString path = PathIn(relative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QString();

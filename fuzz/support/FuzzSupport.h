@@ -23,8 +23,8 @@ QString Folder();
 // A path inside the private folder.
 QString PathIn(const QString& relative);
 
-// Writes the input into the private folder under `relative` (made again for every input) and
-// returns its path; an empty path when it could not be written.
+// Writes the input into the private folder under `relative` (made again for every input, its
+// folders too) and returns its path; an empty path when it could not be written.
 QString WriteInput(const QString& relative, const uint8_t* data, size_t size);
 
 // Empties a folder inside the private folder (made if missing) and returns its path.

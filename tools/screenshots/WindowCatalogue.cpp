@@ -63,6 +63,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QStandardItemModel>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
@@ -90,8 +91,30 @@ QImage Picture(QWidget* window)
 
 namespace {
 
+// Looks at each page of the window's visible stacks of pages (a wizard's steps) that are not a
+// tab widget's, each brought back to the page it showed afterwards; a page is named by its
+// object name, else by its number.
+void lookAtStackedPages(QWidget* window, const Look& look)
+{
+    for (QStackedWidget* stack : window->findChildren<QStackedWidget*>()) {
+        if (!stack->isVisible() || qobject_cast<QTabWidget*>(stack->parentWidget()))
+            continue;
+        const int first = stack->currentIndex();
+        for (int i = 0; i < stack->count(); ++i) {
+            if (i == first)
+                continue;
+            stack->setCurrentIndex(i);
+            Settle();
+            const QString name = stack->widget(i)->objectName();
+            look(window, name.isEmpty() ? QStringLiteral("page %1").arg(i + 1) : name);
+        }
+        stack->setCurrentIndex(first);
+        Settle();
+    }
+}
+
 // Looks at the window as it opens and then at each tab of its visible tab widgets, each tab
-// widget brought back to its first tab afterwards.
+// widget brought back to its first tab afterwards, and at each page of its other stacks of pages.
 void lookAtPages(QWidget* window, const Look& look)
 {
     Settle();
@@ -110,6 +133,7 @@ void lookAtPages(QWidget* window, const Look& look)
         tabs->setCurrentIndex(first);
         Settle();
     }
+    lookAtStackedPages(window, look);
 }
 
 // Closes a window as its Cancel or close box would.
