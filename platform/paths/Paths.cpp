@@ -272,7 +272,7 @@ const FolderListing* readListing(const QString& folder)
             best = candidate;
     }
     ::closedir(dir);
-    return &memo.folders.insert(folder, std::move(listing)).value();
+    return &memo.folders.insert(folder, listing).value();
 }
 
 bool entryExists(const QString& path)
@@ -294,7 +294,7 @@ QString findCaseBlind(const QString& folder, const QString& name)
         const QByteArray found = listing->byFoldedName.value(name.toCaseFolded());
         if (found.isEmpty())
             return QString();
-        const QString decoded = QFile::decodeName(found);
+        QString decoded = QFile::decodeName(found);
         if (decoded.compare(name, Qt::CaseInsensitive) != 0)
             return readCaseBlind(folder, name);
         if (entryExists(joinPath(folder, decoded)))
