@@ -213,7 +213,6 @@ Mapped mapPath(const QString& path)
     return m;
 }
 
-// The entries of a folder whose names match `name` without regard to case; the first in byte order.
 // The entry of `folder` matching `name` without regard to case (the first in byte order), read
 // from the folder itself.
 QString readCaseBlind(const QString& folder, const QString& name)
