@@ -62,8 +62,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPrinter>
-#include <QStandardItemModel>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>

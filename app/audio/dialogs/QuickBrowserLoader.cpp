@@ -26,8 +26,7 @@ QString ModulePath()
     QString (*const coreFunction)(const QString&) = &paths::ResolveCase;
     if (::dladdr(reinterpret_cast<const void*>(coreFunction), &info) == 0 || !info.dli_fname)
         return QString();
-    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() +
-           QStringLiteral("/libsonavel_quickbrowser.so");
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() + QStringLiteral("/libsonavel_quickbrowser.so");
 }
 
 void Browse(const QString& caption, const QString& address, const QByteArray& body)

@@ -16,10 +16,9 @@
 
 namespace quickbrowsertest {
 
-
 // Answers every request with a small page (a link to /next on the first) and appends each request
 // as one JSON line to the log file; prints its port once it listens.
-const char* kServer = R"PY(
+constexpr const char* kServer = R"PY(
 import http.server, json, sys
 log = sys.argv[1]
 class Handler(http.server.BaseHTTPRequestHandler):

@@ -13,7 +13,7 @@ namespace {
 
 using QuickBrowserTest = quickbrowsertest::QuickBrowserServer;
 
-    // Waits (running events) until the window's navigation has completed.
+// Waits (running events) until the window's navigation has completed.
 bool WaitForPage(frmQuickBrowser& window, int pages = 1)
 {
     QSignalSpy complete(&window, &frmQuickBrowser::NavigationComplete);
@@ -23,7 +23,6 @@ bool WaitForPage(frmQuickBrowser& window, int pages = 1)
         complete.wait(200);
     return complete.count() >= pages;
 }
-
 
 TEST_F(QuickBrowserTest, TheQueryIsPostedAsGivenInWindows1252WithTheFormHeader)
 {
