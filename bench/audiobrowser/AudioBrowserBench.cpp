@@ -77,10 +77,7 @@ int main(int argc, char** argv)
     ui::SetUnattended(true);
 
     cartstore::CartStoreFixture store(root + QStringLiteral("/v3store"));
-    cartstore::StoreLayout layout;
-    layout.NoCarts = kCarts;
-    store.Create(layout);
-    store.WriteFullStore(kCarts, false);
+    store.CreateFullStore(kCarts);
     Belvora_Cart_Routines::ResetWendralState();
     store.LoadAndConnect();
 

@@ -38,10 +38,7 @@ void Prepare()
         return;
     g_folder = std::make_unique<QTemporaryDir>();
     g_store = std::make_unique<cartstore::CartStoreFixture>(g_folder->filePath(QStringLiteral("store")));
-    cartstore::StoreLayout layout;
-    layout.NoCarts = kCarts;
-    g_store->Create(layout);
-    g_store->WriteFullStore(kCarts, false);
+    g_store->CreateFullStore(kCarts);
     cartstore::CartStoreFixture::MakeWav(g_store->StemPath(kCart) + QStringLiteral(".WAV"), 180);
     g_store->LoadAndConnect();
     CartRecord cart = cartstore::SampleCart(kCart);

@@ -113,10 +113,7 @@ int main(int argc, char** argv)
     }
     {
         cartstore::CartStoreFixture store(root + QStringLiteral("/full"));
-        cartstore::StoreLayout layout;
-        layout.NoCarts = kCarts;
-        store.Create(layout);
-        store.WriteFullStore(kCarts, false);
+        store.CreateFullStore(kCarts);
         Belvora_Cart_Routines::ResetWendralState();
         store.LoadAndConnect();
         std::vector<importwizard::ScanFile> files;

@@ -35,10 +35,7 @@ int main(int argc, char** argv)
     ui::SetUnattended(true);
 
     cartstore::CartStoreFixture store(root + QStringLiteral("/store"));
-    cartstore::StoreLayout layout;
-    layout.NoCarts = kCarts;
-    store.Create(layout);
-    store.WriteFullStore(kCarts, false);
+    store.CreateFullStore(kCarts);
     Belvora_Cart_Routines::ResetWendralState();
     store.LoadAndConnect();
 

@@ -74,10 +74,7 @@ int main(int argc, char** argv)
         QElapsedTimer setUp;
         setUp.start();
         cartstore::CartStoreFixture store(root + QStringLiteral("/store"));
-        cartstore::StoreLayout layout;
-        layout.NoCarts = kCarts;
-        store.Create(layout);
-        store.WriteFullStore(kCarts, false);
+        store.CreateFullStore(kCarts);
         if (!store.LoadAndConnect())
             vbrt::Raise(75, QStringLiteral("The cart store could not be connected"));
         const QString dataFolder = root + QStringLiteral("/playout");

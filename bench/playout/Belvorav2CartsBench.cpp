@@ -151,10 +151,7 @@ void BM_Belvorav2ReadEveryCartAsAnItem(benchmark::State& state)
 {
     if (!g_store) {
         g_store = std::make_unique<cartstore::CartStoreFixture>(folder().filePath(QStringLiteral("v2store")));
-        cartstore::StoreLayout layout;
-        layout.NoCarts = kCarts;
-        g_store->Create(layout);
-        g_store->WriteFullStore(kCarts, false);
+        g_store->CreateFullStore(kCarts);
     }
     ResetWendralState();
     g_store->LoadAndConnect();

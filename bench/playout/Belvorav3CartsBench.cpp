@@ -45,10 +45,7 @@ void PrepareStore()
     if (!g_store) {
         g_folder = std::make_unique<QTemporaryDir>();
         g_store = std::make_unique<cartstore::CartStoreFixture>(g_folder->filePath(QStringLiteral("v3store")));
-        cartstore::StoreLayout layout;
-        layout.NoCarts = kCarts;
-        g_store->Create(layout);
-        g_store->WriteFullStore(kCarts, false);
+        g_store->CreateFullStore(kCarts);
     }
     ResetWendralState();
     g_store->LoadAndConnect();

@@ -71,10 +71,7 @@ int copyright(const reportsbench::BenchContext& context)
     stationgen::GenerateStation(o);
 
     cartstore::CartStoreFixture store(root + QStringLiteral("/store"));
-    cartstore::StoreLayout layout;
-    layout.NoCarts = kCarts;
-    store.Create(layout);
-    store.WriteFullStore(kCarts, false);
+    store.CreateFullStore(kCarts);
     if (!store.LoadAndConnect())
         vbrt::Raise(75, QStringLiteral("The cart store could not be connected"));
     for (int32_t cart = 5000; cart < 6000; ++cart) {

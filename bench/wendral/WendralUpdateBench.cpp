@@ -63,10 +63,7 @@ int main(int argc, char** argv)
         clsSVDatabase& db = *ProgramDatabase();
         const int32_t carts = summary.Songs + summary.Links;
         cartstore::CartStoreFixture store(root + QStringLiteral("/store"));
-        cartstore::StoreLayout layout;
-        layout.NoCarts = carts;
-        store.Create(layout);
-        store.WriteFullStore(carts, false);
+        store.CreateFullStore(carts);
         for (int32_t n = 10; n <= carts; n += 10) {
             store.WriteSideFile(n, QStringLiteral(".INF"),
                                 "[Copyright]\r\nComposer=Composer " + QByteArray::number(n) +

@@ -31,6 +31,10 @@
 #include <memory>
 #include <vector>
 
+namespace ui {
+struct FileDialogRequest;
+}
+
 class frmZipStatus;
 class QCheckBox;
 class QComboBox;
@@ -392,6 +396,8 @@ private:
     bool DescriptionKey(QWidget* control, QKeyEvent* key);
     // Asks before an import erases the cart; true when the user says yes.
     static bool ConfirmCartErase();
+    // Shows a file dialog with Cancel raised as error 32755; false (the error cleared) on Cancel.
+    static bool AskForFile(bool save, ui::FileDialogRequest& request, QWidget* owner);
     // Shows the zip progress window with the hourglass and the file counters at zero.
     frmZipStatus* ShowZipStatus();
 

@@ -30,8 +30,9 @@ namespace {
 constexpr GeneralFunctions::TimeTextFormat kLengthLayout = 1;
 constexpr int32_t kShowMaximised = 3;
 
-// Shows a file dialog with Cancel raised as error 32755; false (the error cleared) on Cancel.
-bool AskForFile(bool save, ui::FileDialogRequest& request, QWidget* owner)
+} // namespace
+
+bool frmEditHDItem::AskForFile(bool save, ui::FileDialogRequest& request, QWidget* owner)
 {
     request.cancelError = true;
     try {
@@ -43,8 +44,6 @@ bool AskForFile(bool save, ui::FileDialogRequest& request, QWidget* owner)
         return false;
     }
 }
-
-} // namespace
 
 void frmEditHDItem::cmdEdit_Click()
 {

@@ -32,19 +32,6 @@ namespace {
 constexpr int32_t kInvalidPicture = 481;
 constexpr int32_t kFileAlreadyExists = 58;
 
-bool AskForFile(bool save, ui::FileDialogRequest& request, QWidget* owner)
-{
-    request.cancelError = true;
-    try {
-        return save ? ui::ShowSave(request, owner) : ui::ShowOpen(request, owner);
-    } catch (const vbrt::VbError& e) {
-        if (e.number() != vbrt::errCancelSelected)
-            throw;
-        vbrt::Err().Clear();
-        return false;
-    }
-}
-
 // The zip progress window the window shows during a transport operation.
 frmZipStatus* ZipStatusOf(QWidget* window)
 {

@@ -2,6 +2,7 @@
 
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsExport.h"
+#include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/playout/BelvoraCartItems.h"
@@ -65,24 +66,13 @@ QString Local(const QString& path)
     return paths::TryResolve(path).value_or(QString());
 }
 
-qint64 FileSize(const QString& path)
-{
-    const QString local = Local(path);
-    const QFileInfo info(local);
-    return !local.isEmpty() && info.isFile() ? info.size() : -1;
-}
-
-bool FileExists(const QString& path)
-{
-    return FileSize(path) >= 0;
-}
-
 // Removes a file that exists; true when it is gone.
 bool RemoveFile(const QString& path)
 {
-    if (!FileExists(path))
+    const QString local = Local(path);
+    if (local.isEmpty() || !QFileInfo(local).isFile())
         return true;
-    return QFile::remove(Local(path));
+    return QFile::remove(local);
 }
 
 QString ReadInf(const QString& file, const QString& section, const QString& key, int32_t room)
@@ -221,9 +211,9 @@ void NotesConverter::LoadCartNotes(const QString& txtFile, const QString& rtfFil
 {
     m_box->SetTextRTF(QString());
     vbrt::IgnoringErrors([&] {
-        if (FileSize(txtFile) > 0) {
+        if (GeneralFunctions::GetFileSize(txtFile) > 0) {
             m_box->LoadFile(Local(txtFile), rtf::rtfText);
-        } else if (FileSize(rtfFile) > 0) {
+        } else if (GeneralFunctions::GetFileSize(rtfFile) > 0) {
             try {
                 m_box->LoadFile(Local(rtfFile), rtf::rtfRTF);
             } catch (const vbrt::VbError&) {
@@ -404,7 +394,7 @@ RowResult UpdateCartFromRow(clsSVDatabase& database, jet::Recordset& row, bool s
         const QString txt = base + QStringLiteral(".TXT");
         const QString rtfFile = base + QStringLiteral(".RTF");
         if (!notes.PlainText().trimmed().isEmpty()) {
-            const bool hasNotes = FileExists(txt) || FileSize(rtfFile) > 0;
+            const bool hasNotes = GeneralFunctions::GetFileSize(txt) >= 0 || GeneralFunctions::GetFileSize(rtfFile) > 0;
             if (overwrite || !hasNotes) {
                 // The rich text goes in beside the old file; the .TXT goes only once it is in place.
                 const QString local = Local(rtfFile);

@@ -112,10 +112,7 @@ int main(int argc, char** argv)
 
     const QString root = scratch.path();
     cartstore::CartStoreFixture store(root + QStringLiteral("/store"));
-    cartstore::StoreLayout layout;
-    layout.NoCarts = kCarts;
-    store.Create(layout);
-    store.WriteFullStore(kCarts, false);
+    store.CreateFullStore(kCarts);
     const bool connected = store.LoadAndConnect();
     makeSchedulerDatabase(root + QStringLiteral("/data/Bench.mdb"));
     writeMonth();

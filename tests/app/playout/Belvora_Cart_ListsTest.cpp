@@ -53,10 +53,7 @@ protected:
 
 TEST_F(PartListsTest, EveryCartOfAFullStoreReadsAsItWasGenerated)
 {
-    StoreLayout layout;
-    layout.NoCarts = 2500;
-    store->Create(layout);
-    store->WriteFullStore(2500, false);
+    store->CreateFullStore(2500);
     ASSERT_TRUE(store->LoadAndConnect());
     for (int32_t n : {1, 999, 1000, 1001, 2000, 2001, 2500}) {
         CartRecord cart;
@@ -186,10 +183,7 @@ TEST_F(PartListsTest, AMissingListIsCreatedOnlyWhenTheUserSaysYes)
 
 TEST_F(PartListsTest, WritingNormalisesTheCartAndStoresOneRecordInPlace)
 {
-    StoreLayout layout;
-    layout.NoCarts = 1500;
-    store->Create(layout);
-    store->WriteFullStore(1500, false);
+    store->CreateFullStore(1500);
     ASSERT_TRUE(store->LoadAndConnect());
     const QByteArray before = FileBytes(store->ListPath(1));
 

@@ -142,6 +142,14 @@ void CartStoreFixture::WriteFullStore(int32_t noCarts, bool singleCartFiles)
     }
 }
 
+void CartStoreFixture::CreateFullStore(int32_t noCarts)
+{
+    StoreLayout layout;
+    layout.NoCarts = noCarts;
+    Create(layout);
+    WriteFullStore(noCarts, false);
+}
+
 QString CartStoreFixture::WriteSideFile(int32_t cart, const QString& suffix, const QByteArray& bytes)
 {
     QString path = StemPath(cart) + suffix;

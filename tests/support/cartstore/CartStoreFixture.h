@@ -64,6 +64,9 @@ public:
     void WriteSingleCartFile(int32_t cart, const Belvora_Cart_Routines::CartRecord& record);
     // A full store: every cart 1 to noCarts in the part lists (and single-cart files when asked).
     void WriteFullStore(int32_t noCarts, bool singleCartFiles);
+    // Create with the default layout for noCarts carts, then WriteFullStore without single-cart
+    // files.
+    void CreateFullStore(int32_t noCarts);
     // Writes a side file of the cart's stem (suffix such as ".INF" or "-2.JPG").
     QString WriteSideFile(int32_t cart, const QString& suffix, const QByteArray& bytes = QByteArray("x"));
 
