@@ -5,6 +5,7 @@
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/common/frmPrintPreview.h"
+#include "app/database/clsSVDatabase.h"
 #include "app/playout/TextLogAdapter.h"
 #include "app/playout/TextLogLookups.h"
 #include "app/playout/frmPlayoutProgress.h"
@@ -240,7 +241,10 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
     const float share = end.day >= start.day ? float(1.0 / double(end.day - start.day + 1) * 100.0) : 0.0f;
     bar.Task(QStringLiteral("Sending to ") + name);
 
-    // The writers' look-ups of cards, titles and artists read through statements kept for the send.
+    // The writers' look-ups of cards, titles and artists read through statements kept for the
+    // send, all in one read of the station's database.
+    clsSVDatabase* database = ProgramDatabase();
+    const jet::HeldReads heldReads(database ? database->SVDatabase.get() : nullptr);
     TextLogLookups::KeptReads keptReads;
     TextLogSend send;
     for (int32_t day = start.day; day <= end.day && day >= start.day; ++day) {

@@ -421,6 +421,8 @@ ScheduleWarnings CollectScheduleWarnings(const ScheduleWarningsRequest& request)
     clsSVDatabase* database = ProgramDatabase();
     if (!database || !database->SVDatabase)
         vbrt::Raise(vbrt::errObjectNotSet);
+    // Every read of the report in one read of the database.
+    const jet::HeldReads heldReads(database->SVDatabase.get());
     jet::RecordsetPtr weeks = database->SVDatabase->OpenTable(QStringLiteral("ScheduleHistory"));
     weeks->SetIndex(QStringLiteral("Main"));
     Cards cards{onMain(database->tbSongs), onMain(database->tbSongTitles), onMain(database->tbLinks)};

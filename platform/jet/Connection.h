@@ -146,6 +146,8 @@ struct Connection {
         ++epoch;
         if (!deferred.empty())
             readDeferred();
+        if (readHeld)
+            endHeldRead();
     }
     void readDeferred();
     void defer(DeferredRead* read) { deferred.push_back(read); }
@@ -169,6 +171,15 @@ struct Connection {
     void begin();
     void commit();
     void rollback();
+
+    // Reads held in one read transaction of the engine (Database::HoldReads): begun when the
+    // first hold is taken while no transaction is open, ended when the last is given back or
+    // when anything may change the database (changing()), whichever comes first.
+    int readHolds = 0;
+    bool readHeld = false;
+    void holdReads();
+    void releaseReads();
+    void endHeldRead();
 };
 
 QString QuoteIdentifier(const QString& name);

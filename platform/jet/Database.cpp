@@ -103,6 +103,13 @@ int Database::TransactionLevel() const
     return m_level;
 }
 
+void Database::HoldReads()
+{
+}
+void Database::ReleaseReads()
+{
+}
+
 // A read-only database still takes part in transactions (nothing to commit).
 void Database::BeginTrans()
 {

@@ -106,6 +106,15 @@ public:
     virtual void Rollback();
     virtual int TransactionLevel() const;
 
+    // Holds the reads that follow in one read of the engine while no transaction is open, so
+    // that each statement does not take and give back the file's locks (HeldReads below).
+    // Anything that may change the database (a write, a statement of the caller's that is not a
+    // plain read, a transaction begun) ends the hold first; changes other programs commit
+    // meanwhile are seen once it ends. Holds nest; engines that read no file through SQL (Jet
+    // files, dBASE folders, workbooks) ignore them.
+    virtual void HoldReads();
+    virtual void ReleaseReads();
+
 protected:
     Database() = default;
     int m_level = 0; // transactions of a read-only database
@@ -157,6 +166,26 @@ public:
 private:
     QVector<Database*> m_databases;
     bool m_open = false;
+};
+
+// A hold of a database's reads (Database::HoldReads) for the life of the object.
+class HeldReads {
+public:
+    explicit HeldReads(Database* db) : m_db(db)
+    {
+        if (m_db)
+            m_db->HoldReads();
+    }
+    ~HeldReads()
+    {
+        if (m_db)
+            m_db->ReleaseReads();
+    }
+    HeldReads(const HeldReads&) = delete;
+    HeldReads& operator=(const HeldReads&) = delete;
+
+private:
+    Database* m_db;
 };
 
 // The layer's default wait for another program's write lock.

@@ -192,6 +192,8 @@ void Connection::close()
         entry.free.clear();
     }
     deferred.clear(); // their cursors raise 3420 from now on
+    readHeld = false; // closing ends the read transaction
+    readHolds = 0;
     if (txLevel > 0) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         txLevel = 0;
@@ -625,6 +627,33 @@ void Connection::begin()
         exec(QStringLiteral("SAVEPOINT jet_%1").arg(txLevel));
     }
     ++txLevel;
+}
+
+void Connection::holdReads()
+{
+    // A writable file is in write-ahead logging, where an open read holds up no writer; a
+    // read-only one (a rollback journal) would hold up other programs' commits, so it is not held.
+    if (++readHolds != 1 || !db || readOnly || txLevel > 0 || sqlite3_get_autocommit(db) == 0)
+        return;
+    // Not through exec(): beginning a read changes nothing.
+    readHeld = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void Connection::releaseReads()
+{
+    if (readHolds > 0 && --readHolds == 0 && readHeld)
+        endHeldRead();
+}
+
+void Connection::endHeldRead()
+{
+    readHeld = false;
+    if (!db || txLevel > 0 || sqlite3_get_autocommit(db) != 0)
+        return;
+    // Nothing was written in it, so ending it cannot lose anything; should the end fail, the
+    // transaction is let go all the same, so that the next one can begin.
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Connection::commit()
@@ -1256,6 +1285,16 @@ void SqliteDatabase::CommitTrans()
 void SqliteDatabase::Rollback()
 {
     m_connection->rollback();
+}
+
+void SqliteDatabase::HoldReads()
+{
+    m_connection->holdReads();
+}
+
+void SqliteDatabase::ReleaseReads()
+{
+    m_connection->releaseReads();
 }
 
 } // namespace jet::detail

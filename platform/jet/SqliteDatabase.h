@@ -42,6 +42,8 @@ public:
     void CommitTrans() override;
     void Rollback() override;
     int TransactionLevel() const override { return m_connection->txLevel; }
+    void HoldReads() override;
+    void ReleaseReads() override;
 
     const std::shared_ptr<Connection>& connection() const { return m_connection; }
 

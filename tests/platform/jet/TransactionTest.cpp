@@ -4,8 +4,13 @@
 #include "JetTestSupport.h"
 
 #include "platform/jet/JetErrors.h"
+#include "platform/jet/Statement.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace jet;
 using jettest::ErrorOf;
@@ -195,4 +200,86 @@ TEST_F(TransactionTest, AFullDiskEndsTheTransactionAndEachLevelIsLetGo)
     add(*db, 3);
     db->CommitTrans();
     EXPECT_EQ(rows(*db), (QList<int>{1, 3}));
+}
+
+// Held reads: one read of the file while the hold lasts (another connection's commits are seen
+// once it ends), ended early by anything that may change the database.
+TEST_F(TransactionTest, HeldReadsReadOneStateOfTheFileUntilTheHoldEnds)
+{
+    auto other = OpenDatabase(path);
+    add(*db, 1);
+    {
+        const HeldReads outer(db.get());
+        EXPECT_EQ(rows(*db), QList<int>{1});
+        add(*other, 2); // the other connection is not held up by the hold
+        EXPECT_EQ(rows(*db), QList<int>{1});
+        {
+            const HeldReads inner(db.get());
+            EXPECT_EQ(rows(*db), QList<int>{1});
+        }
+        EXPECT_EQ(rows(*db), QList<int>{1}); // still held: holds nest
+        EXPECT_EQ(db->TransactionLevel(), 0);
+    }
+    EXPECT_EQ(rows(*db), (QList<int>{1, 2}));
+    const HeldReads none(nullptr); // no database: nothing held
+}
+
+TEST_F(TransactionTest, AChangeEndsTheHoldFirst)
+{
+    auto other = OpenDatabase(path);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a statement's write", [&] { add(*db, 10); }},
+        {"a cursor's write",
+         [&] {
+             auto rs = db->OpenTable("T");
+             rs->AddNew();
+             rs->SetValue("N", 11);
+             rs->Update();
+         }},
+        {"a transaction",
+         [&] {
+             Transaction tx(*db);
+             add(*db, 12);
+             tx.Commit();
+         }},
+        {"a prepared statement's write",
+         [&] {
+             Statement insert = db->Prepare("INSERT INTO T(N) VALUES (13)");
+             insert.Execute();
+         }},
+    };
+    int n = 100;
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const HeldReads held(db.get());
+        rows(*db); // the hold's read begins
+        add(*other, ++n);
+        change();
+        // The write was stored as a write of its own and the hold is over: the other
+        // connection's row is seen, and the other connection can write at once.
+        EXPECT_TRUE(rows(*db).contains(n));
+        EXPECT_EQ(db->TransactionLevel(), 0);
+        add(*other, ++n);
+        EXPECT_TRUE(rows(*db).contains(n));
+    }
+    EXPECT_EQ(rows(*other), (QList<int>{10, 11, 12, 13, 101, 102, 103, 104, 105, 106, 107, 108}));
+}
+
+TEST_F(TransactionTest, AHoldInsideATransactionOrOverAClosedDatabaseIsNothing)
+{
+    db->BeginTrans();
+    {
+        const HeldReads held(db.get());
+        add(*db, 1);
+    }
+    db->CommitTrans();
+    auto other = OpenDatabase(path);
+    EXPECT_EQ(rows(*other), QList<int>{1});
+    {
+        const HeldReads held(db.get());
+        rows(*db);
+        db->Close(); // ends the read with the connection
+    }
+    add(*other, 2);
+    EXPECT_EQ(rows(*other), (QList<int>{1, 2}));
 }
