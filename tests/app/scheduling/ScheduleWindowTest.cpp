@@ -707,6 +707,27 @@ TEST_F(ScheduleWindowTest, TheOptionsAfterARunDecideReportAndSend)
     EXPECT_TRUE(working->Calls.isEmpty());
 }
 
+// The warnings report's results are a window, so a run that nobody sees (unattended, on a
+// platform with no screen) makes none; one someone can see does.
+TEST_F(ScheduleWindowTest, AnUnseenRunMakesNoWarningsReport)
+{
+    ScheduleLinks().MakeWarningsReport = [this] { return new ReportStandIn(log, true); };
+    frmSchedule& w = Open();
+    w.comboPlayoutSend->setCurrentIndex(0);
+    SetRange(w, kDay, 6, kDay, 6);
+    ui::SetUnattended(true);
+    ASSERT_TRUE(ui::Unseen());
+    w.cmdSchedule_Click();
+    ui::SetUnattended(false);
+    EXPECT_EQ(log, QStringList{QStringLiteral("schedule %1 21600 %1 25199 styles none").arg(kDay)});
+    EXPECT_TRUE(w.LastScheduleSucceeded);
+
+    log.clear();
+    SetRange(w, kDay, 7, kDay, 7);
+    w.cmdSchedule_Click();
+    EXPECT_TRUE(log.contains("run report 3900 1")) << log.join('|').toStdString();
+}
+
 TEST_F(ScheduleWindowTest, WhileBusyTheCommandsEscapeAndClosingAreRefused)
 {
     Configure("TestWorking", "Path=\"w\"");
