@@ -45,43 +45,59 @@ QVariant rawColumn(sqlite3_stmt* s, int column)
     }
 }
 
+namespace {
+
+// One column of the statement's current row as a cell. The value is used on this thread alone,
+// before the statement moves on, which SQLite allows for the values it hands out this way.
+inline void readCell(sqlite3_stmt* s, int column, Cell& out, QByteArray& bytes)
+{
+    sqlite3_value* v = sqlite3_column_value(s, column);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        out.kind = Cell::Integer;
+        out.integer = sqlite3_value_int64(v);
+        break;
+    case SQLITE_FLOAT:
+        out.kind = Cell::Real;
+        out.real = sqlite3_value_double(v);
+        break;
+    case SQLITE_NULL:
+        out.kind = Cell::Null;
+        out.integer = 0;
+        break;
+    case SQLITE_TEXT: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int size = sqlite3_value_bytes(v);
+        out.kind = Cell::Text;
+        out.bytes = {static_cast<quint32>(bytes.size()), static_cast<quint32>(size)};
+        bytes.append(text, size);
+        break;
+    }
+    default: {
+        const int size = sqlite3_value_bytes(v);
+        const char* blob = static_cast<const char*>(sqlite3_value_blob(v));
+        out.kind = Cell::Blob;
+        out.bytes = {static_cast<quint32>(bytes.size()), static_cast<quint32>(size)};
+        bytes.append(blob, size);
+        break;
+    }
+    }
+}
+
+} // namespace
+
 void readCells(sqlite3_stmt* s, int first, int count, Cell* out, QByteArray& bytes)
 {
-    for (int i = 0; i < count; ++i) {
-        // One call per column. The value is used on this thread alone, before the statement
-        // moves on, which SQLite allows for the values it hands out this way.
-        sqlite3_value* v = sqlite3_column_value(s, first + i);
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER:
-            out[i].kind = Cell::Integer;
-            out[i].integer = sqlite3_value_int64(v);
-            break;
-        case SQLITE_FLOAT:
-            out[i].kind = Cell::Real;
-            out[i].real = sqlite3_value_double(v);
-            break;
-        case SQLITE_NULL:
-            out[i].kind = Cell::Null;
-            out[i].integer = 0;
-            break;
-        case SQLITE_TEXT: {
-            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            const int size = sqlite3_value_bytes(v);
-            out[i].kind = Cell::Text;
-            out[i].bytes = {static_cast<quint32>(bytes.size()), static_cast<quint32>(size)};
-            bytes.append(text, size);
-            break;
-        }
-        default: {
-            const int size = sqlite3_value_bytes(v);
-            const char* blob = static_cast<const char*>(sqlite3_value_blob(v));
-            out[i].kind = Cell::Blob;
-            out[i].bytes = {static_cast<quint32>(bytes.size()), static_cast<quint32>(size)};
-            bytes.append(blob, size);
-            break;
-        }
-        }
-    }
+    for (int i = 0; i < count; ++i)
+        readCell(s, first + i, out[i], bytes);
+}
+
+void readCells(sqlite3_stmt* s, int first, const SomeFields& fields, Cell* out, QByteArray& bytes)
+{
+    for (const int k : fields.read)
+        readCell(s, first + k, out[k], bytes);
+    for (const int k : fields.unread)
+        out[k].kind = Cell::Unread;
 }
 
 void readRow(sqlite3_stmt* s, int fieldCount, Row& row)

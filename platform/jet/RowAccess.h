@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -20,9 +21,9 @@ struct Row {
 
 // A stored value as a batch of rows keeps it: a whole number or a double in place, a text (as
 // UTF-8) or a binary value as its bytes in the batch's bytes, made a QString or QByteArray only
-// when it is read.
+// when it is read. Unread: a field the batch did not read (its cursor reads the row again).
 struct Cell {
-    enum Kind : qint8 { Null, Integer, Real, Text, Blob };
+    enum Kind : qint8 { Null, Integer, Real, Text, Blob, Unread };
     Kind kind = Null;
     union {
         qint64 integer = 0;
@@ -54,6 +55,12 @@ struct Cell {
 // The columns first..first+count-1 of the statement's current row as cells, their texts and
 // binary values appended to bytes.
 void readCells(sqlite3_stmt* s, int first, int count, Cell* out, QByteArray& bytes);
+// The same for some of the columns: first + fields.read[i] into out[fields.read[i]], the cells
+// of fields.unread left Unread.
+struct SomeFields {
+    std::vector<int> read, unread;
+};
+void readCells(sqlite3_stmt* s, int first, const SomeFields& fields, Cell* out, QByteArray& bytes);
 
 // A column of the statement's current row as stored: qint64, double, QString, QByteArray, or an
 // invalid QVariant for Null.

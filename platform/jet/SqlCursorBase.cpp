@@ -58,7 +58,7 @@ qint64 bookmarkRowid(const QByteArray& bookmark)
     return rowid;
 }
 
-SqlCursorBase::RowView SqlCursorBase::current() const
+SqlCursorBase::RowView SqlCursorBase::currentView() const
 {
     settle();
     if (!m_onRow)
@@ -71,13 +71,34 @@ SqlCursorBase::RowView SqlCursorBase::current() const
     }
     if (m_currentDeleted)
         RaiseJet(errRecordDeleted);
-    return here();
+    return m_view ? RowView{m_viewRowid, nullptr, m_view, m_viewBytes}
+                  : RowView{m_current.rowid, m_current.raw.constData(), nullptr, nullptr};
+}
+
+SqlCursorBase::RowView SqlCursorBase::whole() const
+{
+    Row row;
+    if (!m_rows.fetchByRowid(m_viewRowid, row)) {
+        m_currentDeleted = true;
+        return RowView{m_viewRowid, nullptr, m_view, m_viewBytes};
+    }
+    m_current = std::move(row);
+    m_readEpoch = m_rows.c().trustedEpoch();
+    m_currentGeneration = m_rows.stamp();
+    m_view = nullptr;
+    return RowView{m_current.rowid, m_current.raw.constData(), nullptr, nullptr};
 }
 
 void SqlCursorBase::materialize() const
 {
     if (!m_view)
         return;
+    if (m_viewPartial) {
+        whole();
+        if (!m_view)
+            return;
+        // Gone: the key fields the batch holds are kept, the others Null.
+    }
     m_current.rowid = m_viewRowid;
     const int n = m_rows.fieldCount();
     m_current.raw.resize(n);
@@ -104,7 +125,14 @@ QVariant SqlCursorBase::Value(int field) const
         RaiseJet(errItemNotFound);
     if (m_edit.mode != EditMode::None)
         return FromStored(m_rows.t().def.Fields[field], m_edit.raw[field]);
-    const RowView row = current();
+    if (field < 64)
+        m_asked |= quint64(1) << field;
+    RowView row = currentView();
+    if (row.cells && row.cells[field].kind == Cell::Unread) {
+        row = whole();
+        if (m_currentDeleted)
+            RaiseJet(errRecordDeleted);
+    }
     if (row.raw)
         return FromStored(m_rows.t().def.Fields[field], row.raw[field]);
     const Cell& cell = row.cells[field];

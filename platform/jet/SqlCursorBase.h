@@ -60,7 +60,13 @@ protected:
     };
 
     // The current row, read again when something was written since it was read.
-    RowView current() const;
+    RowView current() const
+    {
+        const RowView row = currentView();
+        return m_view && m_viewPartial ? whole() : row;
+    }
+    // The same, where it lies, perhaps in a batch that holds only some of its fields.
+    RowView currentView() const;
 
     // A table cursor may put its first read off (see DeferredRead); whatever needs its
     // position settles it first.
@@ -72,12 +78,18 @@ protected:
     virtual void readDeferred() const {}
 
     qint64 currentRowid() const { return m_view ? m_viewRowid : m_current.rowid; }
-    // The current row as last read, without reading it again.
+    // The current row as last read, without reading it again (unless its batch holds only some
+    // of its fields: see whole()).
     RowView here() const
     {
+        if (m_view && m_viewPartial)
+            return whole();
         return m_view ? RowView{m_viewRowid, nullptr, m_view, m_viewBytes}
                       : RowView{m_current.rowid, m_current.raw.constData(), nullptr, nullptr};
     }
+    // The current row of a batch that holds only some of its fields, read whole by its rowid into
+    // the cursor's own copy. A row that has gone since is marked deleted and left in the batch.
+    RowView whole() const;
 
     // Copies the current row out of the batch it is read from, before that batch goes.
     void materialize() const;
@@ -121,6 +133,10 @@ protected:
     bool m_onRow = false;
     mutable Row m_current;
     mutable const Cell* m_view = nullptr; // the current row inside the cursor's batch, if it is there
+    mutable bool m_viewPartial = false;   // that batch left some fields Unread
+    // The fields (of the first 64) whose values were asked for: a walk's later batches read those
+    // and the index's own fields alone.
+    mutable quint64 m_asked = 0;
     mutable const char* m_viewBytes = nullptr;
     mutable qint64 m_viewRowid = 0;
     mutable bool m_currentDeleted = false;

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <optional>
+#include <vector>
 
 namespace jet::detail {
 
@@ -21,7 +22,8 @@ namespace {
 struct Batch {
     int columns = 0;
     int count = 0;
-    quint64 epoch = 0; // the connection's trusted epoch when the rows were read
+    bool partial = false; // some fields were left Unread
+    quint64 epoch = 0;    // the connection's trusted epoch when the rows were read
     QVector<qint64> rowids;
     QVector<Cell> cells; // columns cells a row
     QByteArray bytes;    // the texts and binary values of the cells
@@ -31,6 +33,7 @@ struct Batch {
     void clear()
     {
         count = 0;
+        partial = false;
         bytes.resize(0); // keeps its room
     }
     // Makes room for more rows after those held, to be filled in place; keep then counts them.
@@ -143,6 +146,7 @@ public:
             // The next row of the buffer (setCurrentFromBuffer, with the stamp just read).
             ++m_pos;
             m_view = m_buffer.cells.constData() + static_cast<qsizetype>(m_pos) * m_buffer.columns;
+            m_viewPartial = m_buffer.partial;
             m_viewBytes = m_buffer.bytes.constData();
             m_viewRowid = m_buffer.rowids[m_pos];
             m_readEpoch = m_buffer.epoch;
@@ -155,7 +159,7 @@ public:
         m_batch = fresh ? std::min(m_batch * 2, 1024) : std::min(m_batch * 2, 16);
         const RowView at = here();
         KeyValues key;
-        Batch& rows = fetch(after(at, key), key.constData(), at.rowid);
+        Batch& rows = fetch(after(at, key), key.constData(), at.rowid, -1, fresh ? walkFields() : nullptr);
         if (rows.isEmpty()) {
             m_state = State::EOF_;
             m_onRow = false;
@@ -187,7 +191,7 @@ public:
         m_batch = fresh ? std::min(m_batch * 2, 1024) : std::min(m_batch * 2, 16);
         const RowView at = here();
         KeyValues key;
-        Batch& rows = fetch(before(at, key), key.constData(), at.rowid);
+        Batch& rows = fetch(before(at, key), key.constData(), at.rowid, -1, fresh ? walkFields() : nullptr);
         if (rows.isEmpty()) {
             m_state = State::BOF;
             m_onRow = false;
@@ -439,6 +443,7 @@ private:
         }
         // The current row is where it was, in lists that may have moved.
         m_view = m_buffer.cells.constData() + static_cast<qsizetype>(m_pos) * m_buffer.columns;
+        m_viewPartial = m_buffer.partial;
         m_viewBytes = m_buffer.bytes.constData();
     }
 
@@ -606,12 +611,34 @@ private:
     // Rows in the order the pieces read them (each reads forward or backward), taking the
     // pieces in turn until a batch is full. Each read is a finished statement: nothing stays
     // open over the table. The rows go into the spare batch, which loadBatch takes.
-    Batch& fetch(const ReadPieces& pieces, const QVariant* values, qint64 rowid, int limit = -1)
+    // The fields a walk's next batch reads (nullptr: all of them): those whose values were asked
+    // for, the index's own (the next read continues from them) and any past the 64th. A field
+    // first asked for later reads its row again, and is read by the batches after.
+    const SomeFields* walkFields()
+    {
+        const int n = m_rows.fieldCount();
+        const quint64 every = n >= 64 ? ~quint64(0) : (quint64(1) << n) - 1;
+        if ((m_asked & every) == every)
+            return nullptr; // every field asked for
+        quint64 read = m_asked;
+        for (int k : m_plan->keys)
+            if (k < 64)
+                read |= quint64(1) << k;
+        m_wanted.read.clear();
+        m_wanted.unread.clear();
+        for (int i = 0; i < n; ++i)
+            (i >= 64 || (read >> i & 1) != 0 ? m_wanted.read : m_wanted.unread).push_back(i);
+        return m_wanted.unread.empty() ? nullptr : &m_wanted;
+    }
+
+    Batch& fetch(const ReadPieces& pieces, const QVariant* values, qint64 rowid, int limit = -1,
+                 const SomeFields* fields = nullptr)
     {
         Batch& rows = m_spare;
         rows.clear();
         rows.columns = m_rows.fieldCount();
-        readPieces(rows, pieces, 0, 0, values, rowid, limit < 0 ? m_batch : limit);
+        rows.partial = fields != nullptr;
+        readPieces(rows, pieces, 0, 0, values, rowid, limit < 0 ? m_batch : limit, fields);
         rows.epoch = m_rows.c().trustedEpoch();
         return rows;
     }
@@ -619,7 +646,7 @@ private:
     // Appends up to limit rows of the pieces from the one at from on, passing over the first
     // skip rows of that one (rows taken from it before). Notes where the last row came from.
     void readPieces(Batch& rows, const ReadPieces& pieces, int from, int skip, const QVariant* values, qint64 rowid,
-                    int limit)
+                    int limit, const SomeFields* fields = nullptr)
     {
         const int start = rows.size();
         const int skipped = skip;
@@ -642,7 +669,11 @@ private:
                     continue;
                 }
                 rowids[read] = sqlite3_column_int64(s, 0);
-                readCells(s, 1, rows.columns, cells + static_cast<qsizetype>(read) * rows.columns, rows.bytes);
+                Cell* row = cells + static_cast<qsizetype>(read) * rows.columns;
+                if (fields)
+                    readCells(s, 1, *fields, row, rows.bytes);
+                else
+                    readCells(s, 1, rows.columns, row, rows.bytes);
                 if (++read == wanted) {
                     rc = SQLITE_DONE; // the limit: nothing more to step over
                     break;
@@ -663,6 +694,7 @@ private:
     void setCurrentFromBuffer()
     {
         m_view = m_buffer.cells.constData() + static_cast<qsizetype>(m_pos) * m_buffer.columns;
+        m_viewPartial = m_buffer.partial;
         m_viewBytes = m_buffer.bytes.constData();
         m_viewRowid = m_buffer.rowids[m_pos];
         m_readEpoch = m_buffer.epoch;
@@ -829,6 +861,7 @@ private:
     std::shared_ptr<IndexPlan> m_plan;
     Batch m_buffer;
     Batch m_spare; // the next batch is read into it, and it becomes the buffer
+    SomeFields m_wanted; // the fields a walk's next batch reads (walkFields)
     mutable ReadPieces m_scratch;
     int m_pos = 0;
     int m_batch = 16;

@@ -414,3 +414,62 @@ TEST_F(CursorTest, EachAddedRowStartsWithEveryFieldNull)
         EXPECT_EQ(sql.ColumnInt64(0), 1) << c.what;
     }
 }
+
+// A walk's later batches read only the fields asked for (and the index's own); whatever else is
+// asked of a row of such a batch reads the row whole, so every answer is the row as stored.
+TEST_F(CursorTest, AWalkThatAsksForMoreFieldsLaterGetsEveryValueRight)
+{
+    constexpr int kPerCategory = 600; // past the first batches, which are read whole
+    {
+        Transaction tx(*db);
+        auto rs = db->OpenTable("SongDeck");
+        for (int p = 1; p <= kPerCategory; ++p) {
+            rs->AddNew();
+            rs->SetValue("Category", 1);
+            rs->SetValue("Position", p);
+            rs->SetValue("ItemNumber", p);
+            rs->SetValue("Note", QStringLiteral("note %1").arg(p));
+            rs->Update();
+        }
+        tx.Commit();
+    }
+    auto rs = db->OpenTable("SongDeck");
+    rs->SetIndex("Position");
+    int row = 0;
+    for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
+        ++row;
+        ASSERT_EQ(rs->Value("ItemNumber").toInt(), row);
+        if (row == 300) {
+            // The note, not asked for until now, and a whole row for an edit.
+            EXPECT_EQ(rs->Value("Note").toString(), "note 300");
+            EXPECT_EQ(rs->FieldSize(rs->Fields().size() - 1), 8);
+            rs->Edit();
+            rs->SetValue("ItemNumber", 100300);
+            rs->Update();
+            EXPECT_EQ(rs->Value("Note").toString(), "note 300");
+            EXPECT_EQ(rs->Value("ItemNumber").toInt(), 100300);
+            continue;
+        }
+        if (row > 300 && row < 310)
+            EXPECT_EQ(rs->Value("Note").toString(), QStringLiteral("note %1").arg(row));
+        if (row == 500) {
+            // A bookmark and a clone of a row the batch holds in part.
+            const QByteArray mark = rs->Bookmark();
+            auto clone = rs->Clone();
+            clone->SetBookmark(mark);
+            EXPECT_EQ(clone->Value("Note").toString(), "note 500");
+            EXPECT_EQ(clone->Value("Position").toInt(), 500);
+        }
+        if (row == 550) {
+            // Another index: the walk goes on in its order from the row, whose key it reads.
+            rs->SetIndex("Main");
+            rs->Seek("=", {551});
+            ASSERT_FALSE(rs->NoMatch());
+            rs->MoveNext();
+            EXPECT_EQ(rs->Value("ItemNumber").toInt(), 552);
+            rs->SetIndex("Position");
+            rs->Seek("=", {1, 550});
+        }
+    }
+    EXPECT_EQ(row, kPerCategory);
+}
