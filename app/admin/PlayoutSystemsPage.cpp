@@ -295,5 +295,14 @@ void PlayoutSystemsPage::lvwPlayoutSystems_ItemCheck(QTreeWidgetItem* item, bool
     }
     SaveDatabaseSetting(database->tbSVSettings, PrimarySetting(), ItemReference(item), 0, false);
     setPlayoutChanged();
-    LoadPlayoutSystems();
+    // The ticks follow the stored choice, as a fresh list would show them. The list is not built
+    // again here: this runs inside the item's own change, which goes on after it returns.
+    m_filling = true;
+    for (int i = 0; i < lvwPlayoutSystems->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* other = lvwPlayoutSystems->topLevelItem(i);
+        other->setCheckState(0, other == item ? Qt::Checked : Qt::Unchecked);
+    }
+    lvwPlayoutSystems->setCurrentItem(nullptr);
+    m_filling = false;
+    updateButtons();
 }
