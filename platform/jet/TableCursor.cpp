@@ -860,7 +860,7 @@ private:
     std::optional<vbrt::VbError> m_failure; // of a read put off, done by the connection
     std::shared_ptr<IndexPlan> m_plan;
     Batch m_buffer;
-    Batch m_spare; // the next batch is read into it, and it becomes the buffer
+    Batch m_spare;       // the next batch is read into it, and it becomes the buffer
     SomeFields m_wanted; // the fields a walk's next batch reads (walkFields)
     mutable ReadPieces m_scratch;
     int m_pos = 0;
