@@ -450,8 +450,9 @@ TEST_F(CursorTest, AWalkThatAsksForMoreFieldsLaterGetsEveryValueRight)
             EXPECT_EQ(rs->Value("ItemNumber").toInt(), 100300);
             continue;
         }
-        if (row > 300 && row < 310)
+        if (row > 300 && row < 310) {
             EXPECT_EQ(rs->Value("Note").toString(), QStringLiteral("note %1").arg(row));
+        }
         if (row == 500) {
             // A bookmark and a clone of a row the batch holds in part.
             const QByteArray mark = rs->Bookmark();
