@@ -86,10 +86,8 @@ void frmSchedule::endAction(QPushButton* button)
 
 void frmSchedule::runWarningsReport(const DateTimePair& start, const DateTimePair& end)
 {
-    if (settingValue(QStringLiteral("Schedule.CheckWarnings"), 1) <= 0)
-        return;
     // The report's results are a window: a run that nobody sees would make it only to close it.
-    if (ui::Unseen())
+    if (ui::Unseen() || settingValue(QStringLiteral("Schedule.CheckWarnings"), 1) <= 0)
         return;
     const float minimumLength = float(settingValue(QStringLiteral("Report.UnderrunTime"), 3900));
     const bool fullBreaks = settingValue(QStringLiteral("Report.UnderrunFullBreaks"), 1) != 0;

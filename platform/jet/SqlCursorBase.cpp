@@ -89,6 +89,14 @@ SqlCursorBase::RowView SqlCursorBase::whole() const
     return RowView{m_current.rowid, m_current.raw.constData(), nullptr, nullptr};
 }
 
+SqlCursorBase::RowView SqlCursorBase::currentWhole() const
+{
+    const RowView row = whole();
+    if (m_currentDeleted)
+        RaiseJet(errRecordDeleted);
+    return row;
+}
+
 void SqlCursorBase::materialize() const
 {
     if (!m_view)
@@ -128,11 +136,8 @@ QVariant SqlCursorBase::Value(int field) const
     if (field < 64)
         m_asked |= quint64(1) << field;
     RowView row = currentView();
-    if (row.cells && row.cells[field].kind == Cell::Unread) {
-        row = whole();
-        if (m_currentDeleted)
-            RaiseJet(errRecordDeleted);
-    }
+    if (row.cells && row.cells[field].kind == Cell::Unread)
+        row = currentWhole();
     if (row.raw)
         return FromStored(m_rows.t().def.Fields[field], row.raw[field]);
     const Cell& cell = row.cells[field];

@@ -63,7 +63,7 @@ protected:
     RowView current() const
     {
         const RowView row = currentView();
-        return m_view && m_viewPartial ? whole() : row;
+        return m_view && m_viewPartial ? currentWhole() : row;
     }
     // The same, where it lies, perhaps in a batch that holds only some of its fields.
     RowView currentView() const;
@@ -90,6 +90,8 @@ protected:
     // The current row of a batch that holds only some of its fields, read whole by its rowid into
     // the cursor's own copy. A row that has gone since is marked deleted and left in the batch.
     RowView whole() const;
+    // whole() for the current row, 3167 when it has gone.
+    RowView currentWhole() const;
 
     // Copies the current row out of the batch it is read from, before that batch goes.
     void materialize() const;

@@ -143,16 +143,8 @@ public:
             RaiseJet(errNoCurrentRecord);
         const quint64 stamp = m_rows.stamp();
         if (m_bufferGeneration == stamp && m_pos + 1 < m_buffer.size()) {
-            // The next row of the buffer (setCurrentFromBuffer, with the stamp just read).
             ++m_pos;
-            m_view = m_buffer.cells.constData() + static_cast<qsizetype>(m_pos) * m_buffer.columns;
-            m_viewPartial = m_buffer.partial;
-            m_viewBytes = m_buffer.bytes.constData();
-            m_viewRowid = m_buffer.rowids[m_pos];
-            m_readEpoch = m_buffer.epoch;
-            m_onRow = true;
-            m_currentDeleted = false;
-            m_currentGeneration = stamp;
+            setCurrentFromBuffer(stamp);
             return;
         }
         const bool fresh = m_bufferGeneration == m_rows.stamp();
@@ -442,9 +434,7 @@ private:
             m_pos = m_buffer.size() - 1;
         }
         // The current row is where it was, in lists that may have moved.
-        m_view = m_buffer.cells.constData() + static_cast<qsizetype>(m_pos) * m_buffer.columns;
-        m_viewPartial = m_buffer.partial;
-        m_viewBytes = m_buffer.bytes.constData();
+        viewBufferRow();
     }
 
     static void appendRows(Batch& to, const Batch& from)
@@ -608,9 +598,6 @@ private:
         return position;
     }
 
-    // Rows in the order the pieces read them (each reads forward or backward), taking the
-    // pieces in turn until a batch is full. Each read is a finished statement: nothing stays
-    // open over the table. The rows go into the spare batch, which loadBatch takes.
     // The fields a walk's next batch reads (nullptr: all of them): those whose values were asked
     // for, the index's own (the next read continues from them) and any past the 64th. A field
     // first asked for later reads its row again, and is read by the batches after.
@@ -631,6 +618,9 @@ private:
         return m_wanted.unread.empty() ? nullptr : &m_wanted;
     }
 
+    // Rows in the order the pieces read them (each reads forward or backward), taking the
+    // pieces in turn until a batch is full. Each read is a finished statement: nothing stays
+    // open over the table. The rows go into the spare batch, which loadBatch takes.
     Batch& fetch(const ReadPieces& pieces, const QVariant* values, qint64 rowid, int limit = -1,
                  const SomeFields* fields = nullptr)
     {
@@ -691,17 +681,25 @@ private:
         }
     }
 
-    void setCurrentFromBuffer()
+    // The view of the buffer's row at m_pos.
+    void viewBufferRow()
     {
         m_view = m_buffer.cells.constData() + static_cast<qsizetype>(m_pos) * m_buffer.columns;
         m_viewPartial = m_buffer.partial;
         m_viewBytes = m_buffer.bytes.constData();
+    }
+
+    // The buffer's row at m_pos as the current one, read as of stamp (the table's stamp now).
+    void setCurrentFromBuffer(quint64 stamp)
+    {
+        viewBufferRow();
         m_viewRowid = m_buffer.rowids[m_pos];
         m_readEpoch = m_buffer.epoch;
         m_onRow = true;
         m_currentDeleted = false;
-        m_currentGeneration = m_rows.stamp();
+        m_currentGeneration = stamp;
     }
+    void setCurrentFromBuffer() { setCurrentFromBuffer(m_rows.stamp()); }
 
     // Takes the rows just read (the spare batch) as the buffer, its first (forward) or last row
     // as the current one.

@@ -474,3 +474,25 @@ TEST_F(CursorTest, AWalkThatAsksForMoreFieldsLaterGetsEveryValueRight)
     }
     EXPECT_EQ(row, kPerCategory);
 }
+
+// A row that another program deletes while a walk holds it in part: asking for a field the batch
+// did not read, or for the whole row, says it has gone; the walk goes on after it.
+TEST_F(CursorTest, ARowDeletedUnderAWalkReadInPartIsGone)
+{
+    fillDeck(1, 600);
+    auto other = OpenDatabase(path);
+    auto rs = db->OpenTable("SongDeck");
+    rs->SetIndex("Position");
+    int row = 0;
+    for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
+        ++row;
+        ASSERT_EQ(rs->Value("Position").toInt(), row * 10);
+        if (row == 400)
+            other->Execute("DELETE FROM SongDeck WHERE Position = 4500");
+        if (row == 450) {
+            EXPECT_EQ(ErrorOf([&] { rs->Value("Note"); }), errRecordDeleted);
+            EXPECT_EQ(ErrorOf([&] { rs->Edit(); }), errRecordDeleted);
+        }
+    }
+    EXPECT_EQ(row, 600);
+}
