@@ -15,16 +15,24 @@ else()
   set(SONAVEL_NO_UNDEFINED -Wl,--no-undefined)
 endif()
 
-# sonavel_core_sources([LIBS <outside libs...>])
+# sonavel_core_sources([LIBS <outside libs...>] [LATE <outside libs...>])
 # Adds every .cpp and .h of the calling folder to the core library; LIBS are the outside libraries
-# (Qt, SQLite ...) that the folder's code needs.
+# (Qt, SQLite ...) that the folder's code needs. LATE are outside libraries whose headers the
+# folder's code includes but which it loads at their first use (platform/late): the folder's
+# sources take their include folders and definitions, and the core does not link them.
 function(sonavel_core_sources)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;LATE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   target_sources(sonavel_core PRIVATE ${sources})
   if(ARG_LIBS)
     target_link_libraries(sonavel_core PUBLIC ${ARG_LIBS})
   endif()
+  foreach(late IN LISTS ARG_LATE)
+    set_property(SOURCE ${sources} TARGET_DIRECTORY sonavel_core APPEND PROPERTY INCLUDE_DIRECTORIES
+                 $<TARGET_PROPERTY:${late},INTERFACE_INCLUDE_DIRECTORIES>)
+    set_property(SOURCE ${sources} TARGET_DIRECTORY sonavel_core APPEND PROPERTY COMPILE_DEFINITIONS
+                 $<TARGET_PROPERTY:${late},INTERFACE_COMPILE_DEFINITIONS>)
+  endforeach()
 endfunction()
 
 # sonavel_reuse_pch(<target>): the target compiles with the core's precompiled header.

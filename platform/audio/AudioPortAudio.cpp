@@ -1,8 +1,9 @@
 // The real sound devices through PortAudio. PortAudio is started the first time the device table is
 // listed without SONAVEL_AUDIO_DEVICES, and only then; its callbacks run on PortAudio's own thread
-// and reach the streams through their locks.
+// and reach the streams through their locks. The library itself is loaded then too (platform/late).
 
 #include "platform/audio/EngineStreams.h"
+#include "platform/late/LateLibrary.h"
 
 #include <portaudio.h>
 
@@ -16,6 +17,49 @@ namespace {
 bool g_started = false;
 bool g_failed = false;
 
+struct PaApi {
+    decltype(&::Pa_CloseStream) Pa_CloseStream = nullptr;
+    decltype(&::Pa_GetDefaultInputDevice) Pa_GetDefaultInputDevice = nullptr;
+    decltype(&::Pa_GetDefaultOutputDevice) Pa_GetDefaultOutputDevice = nullptr;
+    decltype(&::Pa_GetDeviceCount) Pa_GetDeviceCount = nullptr;
+    decltype(&::Pa_GetDeviceInfo) Pa_GetDeviceInfo = nullptr;
+    decltype(&::Pa_Initialize) Pa_Initialize = nullptr;
+    decltype(&::Pa_IsFormatSupported) Pa_IsFormatSupported = nullptr;
+    decltype(&::Pa_OpenStream) Pa_OpenStream = nullptr;
+    decltype(&::Pa_SetStreamFinishedCallback) Pa_SetStreamFinishedCallback = nullptr;
+    decltype(&::Pa_StartStream) Pa_StartStream = nullptr;
+    decltype(&::Pa_StopStream) Pa_StopStream = nullptr;
+};
+
+PaApi g_api;
+
+// The library's functions; only called once `Start` has bound them.
+const PaApi& Pa()
+{
+    return g_api;
+}
+
+bool Bind()
+{
+    static late::Library library("libportaudio.so.2", "The PortAudio library");
+    const bool bound = library.Bind({
+        {"Pa_CloseStream", g_api.Pa_CloseStream},
+        {"Pa_GetDefaultInputDevice", g_api.Pa_GetDefaultInputDevice},
+        {"Pa_GetDefaultOutputDevice", g_api.Pa_GetDefaultOutputDevice},
+        {"Pa_GetDeviceCount", g_api.Pa_GetDeviceCount},
+        {"Pa_GetDeviceInfo", g_api.Pa_GetDeviceInfo},
+        {"Pa_Initialize", g_api.Pa_Initialize},
+        {"Pa_IsFormatSupported", g_api.Pa_IsFormatSupported},
+        {"Pa_OpenStream", g_api.Pa_OpenStream},
+        {"Pa_SetStreamFinishedCallback", g_api.Pa_SetStreamFinishedCallback},
+        {"Pa_StartStream", g_api.Pa_StartStream},
+        {"Pa_StopStream", g_api.Pa_StopStream},
+    });
+    if (!bound)
+        qWarning("%s", qUtf8Printable(library.Error()));
+    return bound;
+}
+
 bool Start()
 {
     if (g_started) {
@@ -24,7 +68,7 @@ bool Start()
     if (g_failed) {
         return false;
     }
-    if (Pa_Initialize() != paNoError) {
+    if (!Bind() || Pa().Pa_Initialize() != paNoError) {
         g_failed = true;
         return false;
     }
@@ -39,8 +83,9 @@ bool Accepts(PaDeviceIndex device, Direction direction, int channels, double rat
     parameters.channelCount = channels;
     parameters.sampleFormat = paInt16;
     parameters.suggestedLatency = 0.05;
-    return Pa_IsFormatSupported(direction == Direction::Input ? &parameters : nullptr,
-                                direction == Direction::Output ? &parameters : nullptr, rate) == paFormatIsSupported;
+    return Pa().Pa_IsFormatSupported(direction == Direction::Input ? &parameters : nullptr,
+                                     direction == Direction::Output ? &parameters : nullptr,
+                                     rate) == paFormatIsSupported;
 }
 
 class PortAudioStream final : public DeviceStream {
@@ -51,8 +96,8 @@ public:
     {
         m_closing = true;
         if (m_stream != nullptr) {
-            Pa_StopStream(m_stream);
-            Pa_CloseStream(m_stream);
+            Pa().Pa_StopStream(m_stream);
+            Pa().Pa_CloseStream(m_stream);
             m_stream = nullptr;
         }
     }
@@ -97,10 +142,10 @@ void Finished(void* user)
 
 int32_t Open(const DeviceEntry& entry, Direction direction, int rate, int channels, PortAudioStream& stream)
 {
-    if (!Start() || entry.PortAudioIndex < 0 || entry.PortAudioIndex >= Pa_GetDeviceCount()) {
+    if (!Start() || entry.PortAudioIndex < 0 || entry.PortAudioIndex >= Pa().Pa_GetDeviceCount()) {
         return MMSYSERR_BADDEVICEID;
     }
-    const PaDeviceInfo* info = Pa_GetDeviceInfo(entry.PortAudioIndex);
+    const PaDeviceInfo* info = Pa().Pa_GetDeviceInfo(entry.PortAudioIndex);
     PaStreamParameters parameters{};
     parameters.device = entry.PortAudioIndex;
     parameters.channelCount = channels;
@@ -109,15 +154,15 @@ int32_t Open(const DeviceEntry& entry, Direction direction, int rate, int channe
                                                   : (direction == Direction::Output ? info->defaultLowOutputLatency
                                                                                     : info->defaultLowInputLatency);
     const PaError opened =
-        Pa_OpenStream(&stream.m_stream, direction == Direction::Input ? &parameters : nullptr,
-                      direction == Direction::Output ? &parameters : nullptr, rate, paFramesPerBufferUnspecified,
-                      paNoFlag, direction == Direction::Output ? OutputCallback : InputCallback, &stream);
+        Pa().Pa_OpenStream(&stream.m_stream, direction == Direction::Input ? &parameters : nullptr,
+                           direction == Direction::Output ? &parameters : nullptr, rate, paFramesPerBufferUnspecified,
+                           paNoFlag, direction == Direction::Output ? OutputCallback : InputCallback, &stream);
     if (opened != paNoError) {
         stream.m_stream = nullptr;
         return opened == paInvalidSampleRate || opened == paInvalidChannelCount ? WAVERR_BADFORMAT : MMSYSERR_ALLOCATED;
     }
-    Pa_SetStreamFinishedCallback(stream.m_stream, Finished);
-    if (Pa_StartStream(stream.m_stream) != paNoError) {
+    Pa().Pa_SetStreamFinishedCallback(stream.m_stream, Finished);
+    if (Pa().Pa_StartStream(stream.m_stream) != paNoError) {
         stream.Close();
         return MMSYSERR_ERROR;
     }
@@ -138,10 +183,10 @@ void ListDevices(Direction direction, std::vector<DeviceEntry>& devices, int& de
         return;
     }
     const PaDeviceIndex wanted =
-        direction == Direction::Output ? Pa_GetDefaultOutputDevice() : Pa_GetDefaultInputDevice();
-    const PaDeviceIndex count = Pa_GetDeviceCount();
+        direction == Direction::Output ? Pa().Pa_GetDefaultOutputDevice() : Pa().Pa_GetDefaultInputDevice();
+    const PaDeviceIndex count = Pa().Pa_GetDeviceCount();
     for (PaDeviceIndex i = 0; i < count; ++i) {
-        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+        const PaDeviceInfo* info = Pa().Pa_GetDeviceInfo(i);
         if (info == nullptr) {
             continue;
         }

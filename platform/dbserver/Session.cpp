@@ -1,6 +1,7 @@
 #include "platform/dbserver/Session.h"
 
 #include "platform/jet/JetErrors.h"
+#include "platform/late/LateLibrary.h"
 #include "platform/vbrt/Err.h"
 
 #include <libpq-fe.h>
@@ -22,6 +23,55 @@ QString trimmedMessage(const char* text)
                 message.isEmpty() ? QStringLiteral("The connection to the database server failed.") : message, kSource);
 }
 
+// The client library's functions, loaded at the first connection (see platform/late).
+struct PqApi {
+    decltype(&::PQbackendPID) PQbackendPID = nullptr;
+    decltype(&::PQclear) PQclear = nullptr;
+    decltype(&::PQconnectdbParams) PQconnectdbParams = nullptr;
+    decltype(&::PQerrorMessage) PQerrorMessage = nullptr;
+    decltype(&::PQescapeIdentifier) PQescapeIdentifier = nullptr;
+    decltype(&::PQexecParams) PQexecParams = nullptr;
+    decltype(&::PQfinish) PQfinish = nullptr;
+    decltype(&::PQfname) PQfname = nullptr;
+    decltype(&::PQfreemem) PQfreemem = nullptr;
+    decltype(&::PQgetisnull) PQgetisnull = nullptr;
+    decltype(&::PQgetlength) PQgetlength = nullptr;
+    decltype(&::PQgetvalue) PQgetvalue = nullptr;
+    decltype(&::PQnfields) PQnfields = nullptr;
+    decltype(&::PQntuples) PQntuples = nullptr;
+    decltype(&::PQresultErrorField) PQresultErrorField = nullptr;
+    decltype(&::PQresultStatus) PQresultStatus = nullptr;
+    decltype(&::PQstatus) PQstatus = nullptr;
+};
+
+const PqApi& Pq()
+{
+    static late::Library library("libpq.so.5", "The PostgreSQL client library");
+    static PqApi api;
+    static const bool bound = library.Bind({
+        {"PQbackendPID", api.PQbackendPID},
+        {"PQclear", api.PQclear},
+        {"PQconnectdbParams", api.PQconnectdbParams},
+        {"PQerrorMessage", api.PQerrorMessage},
+        {"PQescapeIdentifier", api.PQescapeIdentifier},
+        {"PQexecParams", api.PQexecParams},
+        {"PQfinish", api.PQfinish},
+        {"PQfname", api.PQfname},
+        {"PQfreemem", api.PQfreemem},
+        {"PQgetisnull", api.PQgetisnull},
+        {"PQgetlength", api.PQgetlength},
+        {"PQgetvalue", api.PQgetvalue},
+        {"PQnfields", api.PQnfields},
+        {"PQntuples", api.PQntuples},
+        {"PQresultErrorField", api.PQresultErrorField},
+        {"PQresultStatus", api.PQresultStatus},
+        {"PQstatus", api.PQstatus},
+    });
+    if (!bound)
+        raiseConnection(library.Error());
+    return api;
+}
+
 int numberOf(const char* sqlstate)
 {
     const QByteArray state(sqlstate ? sqlstate : "");
@@ -35,7 +85,7 @@ int numberOf(const char* sqlstate)
 }
 
 struct ResultFree {
-    void operator()(PGresult* r) const { PQclear(r); }
+    void operator()(PGresult* r) const { Pq().PQclear(r); }
 };
 using Result = std::unique_ptr<PGresult, ResultFree>;
 
@@ -69,7 +119,7 @@ Session::Session(pg_conn* connection) : m_connection(connection)
 
 Session::~Session()
 {
-    PQfinish(m_connection);
+    Pq().PQfinish(m_connection);
 }
 
 std::unique_ptr<Session> Session::Open(const ConnectionSettings& settings, const QString& catalog)
@@ -83,12 +133,12 @@ std::unique_ptr<Session> Session::Open(const ConnectionSettings& settings, const
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    PGconn* connection = PQconnectdbParams(keys.data(), values.data(), 0);
+    PGconn* connection = Pq().PQconnectdbParams(keys.data(), values.data(), 0);
     if (!connection)
         raiseConnection(QString());
-    if (PQstatus(connection) != CONNECTION_OK) {
-        const QString message = trimmedMessage(PQerrorMessage(connection));
-        PQfinish(connection);
+    if (Pq().PQstatus(connection) != CONNECTION_OK) {
+        const QString message = trimmedMessage(Pq().PQerrorMessage(connection));
+        Pq().PQfinish(connection);
         raiseConnection(message);
     }
     return std::unique_ptr<Session>(new Session(connection));
@@ -116,29 +166,30 @@ Rows Session::QueryBuilt(const QByteArray& sql, const QList<QByteArray>& values)
     bound.reserve(values.size());
     for (const QByteArray& v : values)
         bound.push_back(v.constData());
-    Result result(PQexecParams(m_connection, sql.constData(), static_cast<int>(bound.size()), nullptr, bound.data(),
-                               nullptr, nullptr, 0));
-    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    Result result(Pq().PQexecParams(m_connection, sql.constData(), static_cast<int>(bound.size()), nullptr,
+                                    bound.data(), nullptr, nullptr, 0));
+    const ExecStatusType status = result ? Pq().PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        if (!result || PQstatus(m_connection) != CONNECTION_OK)
-            raiseConnection(trimmedMessage(PQerrorMessage(m_connection)));
-        const int number = numberOf(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE));
-        QString message = trimmedMessage(PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY));
+        if (!result || Pq().PQstatus(m_connection) != CONNECTION_OK)
+            raiseConnection(trimmedMessage(Pq().PQerrorMessage(m_connection)));
+        const int number = numberOf(Pq().PQresultErrorField(result.get(), PG_DIAG_SQLSTATE));
+        QString message = trimmedMessage(Pq().PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY));
         if (message.isEmpty())
-            message = trimmedMessage(PQerrorMessage(m_connection));
+            message = trimmedMessage(Pq().PQerrorMessage(m_connection));
         vbrt::Raise(number, message, kSource);
     }
     Rows rows;
-    const int columns = PQnfields(result.get());
+    const int columns = Pq().PQnfields(result.get());
     for (int c = 0; c < columns; ++c)
-        rows.Columns << QByteArray(PQfname(result.get(), c));
-    const int count = PQntuples(result.get());
+        rows.Columns << QByteArray(Pq().PQfname(result.get(), c));
+    const int count = Pq().PQntuples(result.get());
     rows.Values.resize(count);
     for (int r = 0; r < count; ++r) {
         rows.Values[r].resize(columns);
         for (int c = 0; c < columns; ++c)
-            if (!PQgetisnull(result.get(), r, c))
-                rows.Values[r][c] = QByteArray(PQgetvalue(result.get(), r, c), PQgetlength(result.get(), r, c));
+            if (!Pq().PQgetisnull(result.get(), r, c))
+                rows.Values[r][c] =
+                    QByteArray(Pq().PQgetvalue(result.get(), r, c), Pq().PQgetlength(result.get(), r, c));
     }
     return rows;
 }
@@ -146,17 +197,17 @@ Rows Session::QueryBuilt(const QByteArray& sql, const QList<QByteArray>& values)
 QByteArray Session::Identifier(const QString& name)
 {
     const QByteArray utf8 = name.toUtf8();
-    char* quoted = PQescapeIdentifier(m_connection, utf8.constData(), static_cast<size_t>(utf8.size()));
+    char* quoted = Pq().PQescapeIdentifier(m_connection, utf8.constData(), static_cast<size_t>(utf8.size()));
     if (!quoted)
-        vbrt::Raise(jet::errServerCallFailed, trimmedMessage(PQerrorMessage(m_connection)), kSource);
+        vbrt::Raise(jet::errServerCallFailed, trimmedMessage(Pq().PQerrorMessage(m_connection)), kSource);
     QByteArray result(quoted);
-    PQfreemem(quoted);
+    Pq().PQfreemem(quoted);
     return result;
 }
 
 int Session::BackendPid() const
 {
-    return PQbackendPID(m_connection);
+    return Pq().PQbackendPID(m_connection);
 }
 
 } // namespace dbserver
