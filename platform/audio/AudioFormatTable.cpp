@@ -119,32 +119,26 @@ struct Mpg123Api {
     decltype(&::mpg123_read) mpg123_read = nullptr;
 };
 
-Mpg123Api& Mpg123()
+// The library's functions, bound at the first call; nullptr (with the reason in `why` when given)
+// when the library cannot be loaded.
+const Mpg123Api* Mpg123(QString* why = nullptr)
 {
-    static Mpg123Api api;
-    return api;
-}
-
-// Loads the library at the first use; its functions (`Mpg123()`) may be called once this said true.
-bool BindMpg123()
-{
-    static late::Library library("libmpg123.so.0", "The MPEG audio decoder library (mpg123)");
-    auto& api = Mpg123();
-    static const bool bound = library.Bind({
-        {"mpg123_close", api.mpg123_close},
-        {"mpg123_delete", api.mpg123_delete},
-        {"mpg123_feed", api.mpg123_feed},
-        {"mpg123_format", api.mpg123_format},
-        {"mpg123_format_none", api.mpg123_format_none},
-        {"mpg123_getformat", api.mpg123_getformat},
-        {"mpg123_init", api.mpg123_init},
-        {"mpg123_new", api.mpg123_new},
-        {"mpg123_open_feed", api.mpg123_open_feed},
-        {"mpg123_param", api.mpg123_param},
-        {"mpg123_rates", api.mpg123_rates},
-        {"mpg123_read", api.mpg123_read},
+    return late::Bound<Mpg123Api>("libmpg123.so.0", "The MPEG audio decoder library (mpg123)", why, [](Mpg123Api& api) {
+        return late::Entries{
+            {"mpg123_close", api.mpg123_close},
+            {"mpg123_delete", api.mpg123_delete},
+            {"mpg123_feed", api.mpg123_feed},
+            {"mpg123_format", api.mpg123_format},
+            {"mpg123_format_none", api.mpg123_format_none},
+            {"mpg123_getformat", api.mpg123_getformat},
+            {"mpg123_init", api.mpg123_init},
+            {"mpg123_new", api.mpg123_new},
+            {"mpg123_open_feed", api.mpg123_open_feed},
+            {"mpg123_param", api.mpg123_param},
+            {"mpg123_rates", api.mpg123_rates},
+            {"mpg123_read", api.mpg123_read},
+        };
     });
-    return bound;
 }
 
 struct TwoLameApi {
@@ -163,33 +157,28 @@ struct TwoLameApi {
     decltype(&::twolame_set_version) twolame_set_version = nullptr;
 };
 
-TwoLameApi& TwoLame()
+// The library's functions, bound at the first call; nullptr (with the reason in `why` when given)
+// when the library cannot be loaded.
+const TwoLameApi* TwoLame(QString* why = nullptr)
 {
-    static TwoLameApi api;
-    return api;
-}
-
-// Loads the library at the first use; its functions (`TwoLame()`) may be called once this said true.
-bool BindTwoLame()
-{
-    static late::Library library("libtwolame.so.0", "The MPEG layer 2 encoder library (TwoLAME)");
-    auto& api = TwoLame();
-    static const bool bound = library.Bind({
-        {"twolame_close", api.twolame_close},
-        {"twolame_encode_buffer", api.twolame_encode_buffer},
-        {"twolame_encode_buffer_interleaved", api.twolame_encode_buffer_interleaved},
-        {"twolame_encode_flush", api.twolame_encode_flush},
-        {"twolame_init", api.twolame_init},
-        {"twolame_init_params", api.twolame_init_params},
-        {"twolame_set_bitrate", api.twolame_set_bitrate},
-        {"twolame_set_in_samplerate", api.twolame_set_in_samplerate},
-        {"twolame_set_mode", api.twolame_set_mode},
-        {"twolame_set_num_channels", api.twolame_set_num_channels},
-        {"twolame_set_out_samplerate", api.twolame_set_out_samplerate},
-        {"twolame_set_verbosity", api.twolame_set_verbosity},
-        {"twolame_set_version", api.twolame_set_version},
-    });
-    return bound;
+    return late::Bound<TwoLameApi>("libtwolame.so.0", "The MPEG layer 2 encoder library (TwoLAME)", why,
+                                   [](TwoLameApi& api) {
+                                       return late::Entries{
+                                           {"twolame_close", api.twolame_close},
+                                           {"twolame_encode_buffer", api.twolame_encode_buffer},
+                                           {"twolame_encode_buffer_interleaved", api.twolame_encode_buffer_interleaved},
+                                           {"twolame_encode_flush", api.twolame_encode_flush},
+                                           {"twolame_init", api.twolame_init},
+                                           {"twolame_init_params", api.twolame_init_params},
+                                           {"twolame_set_bitrate", api.twolame_set_bitrate},
+                                           {"twolame_set_in_samplerate", api.twolame_set_in_samplerate},
+                                           {"twolame_set_mode", api.twolame_set_mode},
+                                           {"twolame_set_num_channels", api.twolame_set_num_channels},
+                                           {"twolame_set_out_samplerate", api.twolame_set_out_samplerate},
+                                           {"twolame_set_verbosity", api.twolame_set_verbosity},
+                                           {"twolame_set_version", api.twolame_set_version},
+                                       };
+                                   });
 }
 
 struct LameApi {
@@ -208,33 +197,27 @@ struct LameApi {
     decltype(&::lame_set_quality) lame_set_quality = nullptr;
 };
 
-LameApi& Lame()
+// The library's functions, bound at the first call; nullptr (with the reason in `why` when given)
+// when the library cannot be loaded.
+const LameApi* Lame(QString* why = nullptr)
 {
-    static LameApi api;
-    return api;
-}
-
-// Loads the library at the first use; its functions (`Lame()`) may be called once this said true.
-bool BindLame()
-{
-    static late::Library library("libmp3lame.so.0", "The MPEG layer 3 encoder library (LAME)");
-    auto& api = Lame();
-    static const bool bound = library.Bind({
-        {"lame_close", api.lame_close},
-        {"lame_encode_buffer", api.lame_encode_buffer},
-        {"lame_encode_buffer_interleaved", api.lame_encode_buffer_interleaved},
-        {"lame_encode_flush", api.lame_encode_flush},
-        {"lame_init", api.lame_init},
-        {"lame_init_params", api.lame_init_params},
-        {"lame_set_bWriteVbrTag", api.lame_set_bWriteVbrTag},
-        {"lame_set_brate", api.lame_set_brate},
-        {"lame_set_in_samplerate", api.lame_set_in_samplerate},
-        {"lame_set_mode", api.lame_set_mode},
-        {"lame_set_num_channels", api.lame_set_num_channels},
-        {"lame_set_out_samplerate", api.lame_set_out_samplerate},
-        {"lame_set_quality", api.lame_set_quality},
+    return late::Bound<LameApi>("libmp3lame.so.0", "The MPEG layer 3 encoder library (LAME)", why, [](LameApi& api) {
+        return late::Entries{
+            {"lame_close", api.lame_close},
+            {"lame_encode_buffer", api.lame_encode_buffer},
+            {"lame_encode_buffer_interleaved", api.lame_encode_buffer_interleaved},
+            {"lame_encode_flush", api.lame_encode_flush},
+            {"lame_init", api.lame_init},
+            {"lame_init_params", api.lame_init_params},
+            {"lame_set_bWriteVbrTag", api.lame_set_bWriteVbrTag},
+            {"lame_set_brate", api.lame_set_brate},
+            {"lame_set_in_samplerate", api.lame_set_in_samplerate},
+            {"lame_set_mode", api.lame_set_mode},
+            {"lame_set_num_channels", api.lame_set_num_channels},
+            {"lame_set_out_samplerate", api.lame_set_out_samplerate},
+            {"lame_set_quality", api.lame_set_quality},
+        };
     });
-    return bound;
 }
 
 struct SoxrApi {
@@ -246,34 +229,25 @@ struct SoxrApi {
     decltype(&::soxr_quality_spec) soxr_quality_spec = nullptr;
 };
 
-SoxrApi& Soxr()
+// The library's functions, bound at the first call; nullptr (with the reason in `why` when given)
+// when the library cannot be loaded.
+const SoxrApi* Soxr(QString* why = nullptr)
 {
-    static SoxrApi api;
-    return api;
-}
-
-// Loads the library at the first use; its functions (`Soxr()`) may be called once this said true.
-bool BindSoxr()
-{
-    static late::Library library("libsoxr.so.0", "The resampling library (SoX Resampler)");
-    auto& api = Soxr();
-    static const bool bound = library.Bind({
-        {"soxr_clear", api.soxr_clear},
-        {"soxr_create", api.soxr_create},
-        {"soxr_delete", api.soxr_delete},
-        {"soxr_io_spec", api.soxr_io_spec},
-        {"soxr_process", api.soxr_process},
-        {"soxr_quality_spec", api.soxr_quality_spec},
+    return late::Bound<SoxrApi>("libsoxr.so.0", "The resampling library (SoX Resampler)", why, [](SoxrApi& api) {
+        return late::Entries{
+            {"soxr_clear", api.soxr_clear},     {"soxr_create", api.soxr_create},
+            {"soxr_delete", api.soxr_delete},   {"soxr_io_spec", api.soxr_io_spec},
+            {"soxr_process", api.soxr_process}, {"soxr_quality_spec", api.soxr_quality_spec},
+        };
     });
-    return bound;
 }
 
 bool InitialiseMpg123Once()
 {
-    if (!BindMpg123())
+    if (!Mpg123())
         return false;
     static std::once_flag once;
-    std::call_once(once, [] { Mpg123().mpg123_init(); });
+    std::call_once(once, [] { Mpg123()->mpg123_init(); });
     return true;
 }
 
@@ -452,18 +426,18 @@ public:
     void Release()
     {
         if (decoder != nullptr) {
-            Mpg123().mpg123_close(decoder);
-            Mpg123().mpg123_delete(decoder);
+            Mpg123()->mpg123_close(decoder);
+            Mpg123()->mpg123_delete(decoder);
             decoder = nullptr;
         }
         if (resampler != nullptr) {
-            Soxr().soxr_delete(resampler);
+            Soxr()->soxr_delete(resampler);
             resampler = nullptr;
         }
         if (layer2 != nullptr)
-            TwoLame().twolame_close(&layer2);
+            TwoLame()->twolame_close(&layer2);
         if (layer3 != nullptr) {
-            Lame().lame_close(layer3);
+            Lame()->lame_close(layer3);
             layer3 = nullptr;
         }
     }
@@ -473,18 +447,18 @@ public:
         if (!InitialiseMpg123Once())
             return false;
         int err = 0;
-        decoder = Mpg123().mpg123_new(nullptr, &err);
+        decoder = Mpg123()->mpg123_new(nullptr, &err);
         if (decoder == nullptr)
             return false;
-        Mpg123().mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-        Mpg123().mpg123_param(decoder, MPG123_RESYNC_LIMIT, -1, 0);
-        Mpg123().mpg123_format_none(decoder);
+        Mpg123()->mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+        Mpg123()->mpg123_param(decoder, MPG123_RESYNC_LIMIT, -1, 0);
+        Mpg123()->mpg123_format_none(decoder);
         const long* rates = nullptr;
         size_t count = 0;
-        Mpg123().mpg123_rates(&rates, &count);
+        Mpg123()->mpg123_rates(&rates, &count);
         for (size_t i = 0; i < count; ++i)
-            Mpg123().mpg123_format(decoder, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-        if (Mpg123().mpg123_open_feed(decoder) != MPG123_OK)
+            Mpg123()->mpg123_format(decoder, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        if (Mpg123()->mpg123_open_feed(decoder) != MPG123_OK)
             return false;
         decodedRate = source.SamplesPerSec;
         decodedChannels = source.Channels;
@@ -495,34 +469,34 @@ public:
     {
         const int version = MpegVersionOfRate(dest.SamplesPerSec);
         if (destKind == DestKind::Layer2) {
-            if (!BindTwoLame())
+            if (!TwoLame())
                 return false;
-            layer2 = TwoLame().twolame_init();
+            layer2 = TwoLame()->twolame_init();
             if (layer2 == nullptr)
                 return false;
-            TwoLame().twolame_set_num_channels(layer2, dest.Channels);
-            TwoLame().twolame_set_in_samplerate(layer2, static_cast<int>(dest.SamplesPerSec));
-            TwoLame().twolame_set_out_samplerate(layer2, static_cast<int>(dest.SamplesPerSec));
-            TwoLame().twolame_set_version(layer2, version == 1 ? TWOLAME_MPEG1 : TWOLAME_MPEG2);
-            TwoLame().twolame_set_mode(layer2, dest.Channels == 1 ? TWOLAME_MONO : TWOLAME_JOINT_STEREO);
-            TwoLame().twolame_set_bitrate(layer2, static_cast<int>(bitRate / 1000));
-            TwoLame().twolame_set_verbosity(layer2, 0);
-            return TwoLame().twolame_init_params(layer2) == 0;
+            TwoLame()->twolame_set_num_channels(layer2, dest.Channels);
+            TwoLame()->twolame_set_in_samplerate(layer2, static_cast<int>(dest.SamplesPerSec));
+            TwoLame()->twolame_set_out_samplerate(layer2, static_cast<int>(dest.SamplesPerSec));
+            TwoLame()->twolame_set_version(layer2, version == 1 ? TWOLAME_MPEG1 : TWOLAME_MPEG2);
+            TwoLame()->twolame_set_mode(layer2, dest.Channels == 1 ? TWOLAME_MONO : TWOLAME_JOINT_STEREO);
+            TwoLame()->twolame_set_bitrate(layer2, static_cast<int>(bitRate / 1000));
+            TwoLame()->twolame_set_verbosity(layer2, 0);
+            return TwoLame()->twolame_init_params(layer2) == 0;
         }
         if (destKind == DestKind::Layer3) {
-            if (!BindLame())
+            if (!Lame())
                 return false;
-            layer3 = Lame().lame_init();
+            layer3 = Lame()->lame_init();
             if (layer3 == nullptr)
                 return false;
-            Lame().lame_set_num_channels(layer3, dest.Channels);
-            Lame().lame_set_in_samplerate(layer3, static_cast<int>(dest.SamplesPerSec));
-            Lame().lame_set_out_samplerate(layer3, static_cast<int>(dest.SamplesPerSec));
-            Lame().lame_set_brate(layer3, static_cast<int>(bitRate / 1000));
-            Lame().lame_set_mode(layer3, dest.Channels == 1 ? MONO : JOINT_STEREO);
-            Lame().lame_set_quality(layer3, 7);
-            Lame().lame_set_bWriteVbrTag(layer3, 0);
-            return Lame().lame_init_params(layer3) >= 0;
+            Lame()->lame_set_num_channels(layer3, dest.Channels);
+            Lame()->lame_set_in_samplerate(layer3, static_cast<int>(dest.SamplesPerSec));
+            Lame()->lame_set_out_samplerate(layer3, static_cast<int>(dest.SamplesPerSec));
+            Lame()->lame_set_brate(layer3, static_cast<int>(bitRate / 1000));
+            Lame()->lame_set_mode(layer3, dest.Channels == 1 ? MONO : JOINT_STEREO);
+            Lame()->lame_set_quality(layer3, 7);
+            Lame()->lame_set_bWriteVbrTag(layer3, 0);
+            return Lame()->lame_init_params(layer3) >= 0;
         }
         return true;
     }
@@ -530,18 +504,18 @@ public:
     bool ResetCodecs()
     {
         if (decoder != nullptr) {
-            Mpg123().mpg123_close(decoder);
-            if (Mpg123().mpg123_open_feed(decoder) != MPG123_OK)
+            Mpg123()->mpg123_close(decoder);
+            if (Mpg123()->mpg123_open_feed(decoder) != MPG123_OK)
                 return false;
             decodedRate = source.SamplesPerSec;
             decodedChannels = source.Channels;
         }
         if (resampler != nullptr)
-            Soxr().soxr_clear(resampler);
+            Soxr()->soxr_clear(resampler);
         if (layer2 != nullptr)
-            TwoLame().twolame_close(&layer2);
+            TwoLame()->twolame_close(&layer2);
         if (layer3 != nullptr) {
-            Lame().lame_close(layer3);
+            Lame()->lame_close(layer3);
             layer3 = nullptr;
         }
         finished = false;
@@ -601,13 +575,13 @@ public:
     bool DecodeMpeg(const uint8_t* in, size_t length)
     {
         decoded.clear();
-        if (length > 0 && Mpg123().mpg123_feed(decoder, in, length) != MPG123_OK)
+        if (length > 0 && Mpg123()->mpg123_feed(decoder, in, length) != MPG123_OK)
             return false;
         uint8_t out[16384];
         // Every round takes bytes or gives samples; the bound only makes sure of the end.
         for (size_t round = 0; round < 64 + length * 4; ++round) {
             size_t done = 0;
-            const int rc = Mpg123().mpg123_read(decoder, out, sizeof out, &done);
+            const int rc = Mpg123()->mpg123_read(decoder, out, sizeof out, &done);
             if (done > 0) {
                 const size_t samples = done / 2;
                 const size_t at = decoded.size();
@@ -619,7 +593,7 @@ public:
                 long rate = 0;
                 int channels = 0;
                 int encoding = 0;
-                if (Mpg123().mpg123_getformat(decoder, &rate, &channels, &encoding) == MPG123_OK && rate > 0 &&
+                if (Mpg123()->mpg123_getformat(decoder, &rate, &channels, &encoding) == MPG123_OK && rate > 0 &&
                     channels > 0) {
                     if (!decoded.empty() && (static_cast<uint32_t>(rate) != decodedRate ||
                                              static_cast<uint16_t>(channels) != decodedChannels)) {
@@ -638,8 +612,8 @@ public:
             if (rc == MPG123_NEED_MORE || rc == MPG123_DONE)
                 return true;
             // A damaged frame: skip what the decoder holds and go on with the next bytes.
-            Mpg123().mpg123_close(decoder);
-            return Mpg123().mpg123_open_feed(decoder) == MPG123_OK;
+            Mpg123()->mpg123_close(decoder);
+            return Mpg123()->mpg123_open_feed(decoder) == MPG123_OK;
         }
         return true;
     }
@@ -688,17 +662,17 @@ public:
         if (resampler != nullptr && resamplerRate == decodedRate)
             return true;
         if (resampler != nullptr) {
-            Soxr().soxr_delete(resampler);
+            Soxr()->soxr_delete(resampler);
             resampler = nullptr;
         }
         if (decodedRate == dest.SamplesPerSec)
             return true;
-        if (!BindSoxr())
+        if (!Soxr())
             return false;
         soxr_error_t error = nullptr;
-        const soxr_io_spec_t io = Soxr().soxr_io_spec(SOXR_FLOAT64_I, SOXR_FLOAT64_I);
-        const soxr_quality_spec_t quality = Soxr().soxr_quality_spec(SOXR_HQ, 0);
-        resampler = Soxr().soxr_create(decodedRate, dest.SamplesPerSec, dest.Channels, &error, &io, &quality, nullptr);
+        const soxr_io_spec_t io = Soxr()->soxr_io_spec(SOXR_FLOAT64_I, SOXR_FLOAT64_I);
+        const soxr_quality_spec_t quality = Soxr()->soxr_quality_spec(SOXR_HQ, 0);
+        resampler = Soxr()->soxr_create(decodedRate, dest.SamplesPerSec, dest.Channels, &error, &io, &quality, nullptr);
         resamplerRate = decodedRate;
         return error == nullptr && resampler != nullptr;
     }
@@ -725,8 +699,8 @@ public:
             size_t idone = 0;
             size_t odone = 0;
             // Never a null input here: that would tell the resampler the data has ended.
-            const soxr_error_t error = Soxr().soxr_process(resampler, in.data() + offset * ch, frames - offset, &idone,
-                                                           resampled.data() + at, room, &odone);
+            const soxr_error_t error = Soxr()->soxr_process(resampler, in.data() + offset * ch, frames - offset, &idone,
+                                                            resampled.data() + at, room, &odone);
             if (error != nullptr)
                 return false;
             resampled.resize(at + odone * ch);
@@ -750,7 +724,7 @@ public:
             const size_t at = resampled.size();
             resampled.resize(at + room * ch);
             size_t odone = 0;
-            if (Soxr().soxr_process(resampler, nullptr, 0, nullptr, resampled.data() + at, room, &odone) != nullptr)
+            if (Soxr()->soxr_process(resampler, nullptr, 0, nullptr, resampled.data() + at, room, &odone) != nullptr)
                 return false;
             resampled.resize(at + odone * ch);
             if (odone == 0)
@@ -812,16 +786,16 @@ public:
         int written = 0;
         if (destKind == DestKind::Layer2) {
             written = dest.Channels == 1
-                          ? TwoLame().twolame_encode_buffer(layer2, pcm16.data(), nullptr, static_cast<int>(frames),
-                                                            mpegOut.data(), static_cast<int>(room))
-                          : TwoLame().twolame_encode_buffer_interleaved(layer2, pcm16.data(), static_cast<int>(frames),
-                                                                        mpegOut.data(), static_cast<int>(room));
+                          ? TwoLame()->twolame_encode_buffer(layer2, pcm16.data(), nullptr, static_cast<int>(frames),
+                                                             mpegOut.data(), static_cast<int>(room))
+                          : TwoLame()->twolame_encode_buffer_interleaved(layer2, pcm16.data(), static_cast<int>(frames),
+                                                                         mpegOut.data(), static_cast<int>(room));
         } else {
             written = dest.Channels == 1
-                          ? Lame().lame_encode_buffer(layer3, pcm16.data(), pcm16.data(), static_cast<int>(frames),
-                                                      mpegOut.data(), static_cast<int>(room))
-                          : Lame().lame_encode_buffer_interleaved(layer3, pcm16.data(), static_cast<int>(frames),
-                                                                  mpegOut.data(), static_cast<int>(room));
+                          ? Lame()->lame_encode_buffer(layer3, pcm16.data(), pcm16.data(), static_cast<int>(frames),
+                                                       mpegOut.data(), static_cast<int>(room))
+                          : Lame()->lame_encode_buffer_interleaved(layer3, pcm16.data(), static_cast<int>(frames),
+                                                                   mpegOut.data(), static_cast<int>(room));
         }
         if (written < 0)
             return false;
@@ -834,9 +808,9 @@ public:
         mpegOut.resize(16384);
         int written = 0;
         if (layer2 != nullptr)
-            written = TwoLame().twolame_encode_flush(layer2, mpegOut.data(), static_cast<int>(mpegOut.size()));
+            written = TwoLame()->twolame_encode_flush(layer2, mpegOut.data(), static_cast<int>(mpegOut.size()));
         else if (layer3 != nullptr)
-            written = Lame().lame_encode_flush(layer3, mpegOut.data(), static_cast<int>(mpegOut.size()));
+            written = Lame()->lame_encode_flush(layer3, mpegOut.data(), static_cast<int>(mpegOut.size()));
         if (written < 0)
             return false;
         held.insert(held.end(), mpegOut.begin(), mpegOut.begin() + written);

@@ -31,33 +31,34 @@ struct PaApi {
     decltype(&::Pa_StopStream) Pa_StopStream = nullptr;
 };
 
-PaApi g_api;
-
-// The library's functions; only called once `Start` has bound them.
-const PaApi& Pa()
+// The library's functions, bound at the first call; nullptr (with the reason in `why` when given)
+// when the library cannot be loaded.
+const PaApi* Pa(QString* why = nullptr)
 {
-    return g_api;
+    return late::Bound<PaApi>("libportaudio.so.2", "The PortAudio library", why, [](PaApi& pa) {
+        return late::Entries{
+            {"Pa_CloseStream", pa.Pa_CloseStream},
+            {"Pa_GetDefaultInputDevice", pa.Pa_GetDefaultInputDevice},
+            {"Pa_GetDefaultOutputDevice", pa.Pa_GetDefaultOutputDevice},
+            {"Pa_GetDeviceCount", pa.Pa_GetDeviceCount},
+            {"Pa_GetDeviceInfo", pa.Pa_GetDeviceInfo},
+            {"Pa_Initialize", pa.Pa_Initialize},
+            {"Pa_IsFormatSupported", pa.Pa_IsFormatSupported},
+            {"Pa_OpenStream", pa.Pa_OpenStream},
+            {"Pa_SetStreamFinishedCallback", pa.Pa_SetStreamFinishedCallback},
+            {"Pa_StartStream", pa.Pa_StartStream},
+            {"Pa_StopStream", pa.Pa_StopStream},
+        };
+    });
 }
 
 bool Bind()
 {
-    static late::Library library("libportaudio.so.2", "The PortAudio library");
-    const bool bound = library.Bind({
-        {"Pa_CloseStream", g_api.Pa_CloseStream},
-        {"Pa_GetDefaultInputDevice", g_api.Pa_GetDefaultInputDevice},
-        {"Pa_GetDefaultOutputDevice", g_api.Pa_GetDefaultOutputDevice},
-        {"Pa_GetDeviceCount", g_api.Pa_GetDeviceCount},
-        {"Pa_GetDeviceInfo", g_api.Pa_GetDeviceInfo},
-        {"Pa_Initialize", g_api.Pa_Initialize},
-        {"Pa_IsFormatSupported", g_api.Pa_IsFormatSupported},
-        {"Pa_OpenStream", g_api.Pa_OpenStream},
-        {"Pa_SetStreamFinishedCallback", g_api.Pa_SetStreamFinishedCallback},
-        {"Pa_StartStream", g_api.Pa_StartStream},
-        {"Pa_StopStream", g_api.Pa_StopStream},
-    });
-    if (!bound)
-        qWarning("%s", qUtf8Printable(library.Error()));
-    return bound;
+    QString why;
+    if (Pa(&why))
+        return true;
+    qWarning("%s", qUtf8Printable(why));
+    return false;
 }
 
 bool Start()
@@ -68,7 +69,7 @@ bool Start()
     if (g_failed) {
         return false;
     }
-    if (!Bind() || Pa().Pa_Initialize() != paNoError) {
+    if (!Bind() || Pa()->Pa_Initialize() != paNoError) {
         g_failed = true;
         return false;
     }
@@ -83,9 +84,9 @@ bool Accepts(PaDeviceIndex device, Direction direction, int channels, double rat
     parameters.channelCount = channels;
     parameters.sampleFormat = paInt16;
     parameters.suggestedLatency = 0.05;
-    return Pa().Pa_IsFormatSupported(direction == Direction::Input ? &parameters : nullptr,
-                                     direction == Direction::Output ? &parameters : nullptr,
-                                     rate) == paFormatIsSupported;
+    return Pa()->Pa_IsFormatSupported(direction == Direction::Input ? &parameters : nullptr,
+                                      direction == Direction::Output ? &parameters : nullptr,
+                                      rate) == paFormatIsSupported;
 }
 
 class PortAudioStream final : public DeviceStream {
@@ -96,8 +97,8 @@ public:
     {
         m_closing = true;
         if (m_stream != nullptr) {
-            Pa().Pa_StopStream(m_stream);
-            Pa().Pa_CloseStream(m_stream);
+            Pa()->Pa_StopStream(m_stream);
+            Pa()->Pa_CloseStream(m_stream);
             m_stream = nullptr;
         }
     }
@@ -142,10 +143,10 @@ void Finished(void* user)
 
 int32_t Open(const DeviceEntry& entry, Direction direction, int rate, int channels, PortAudioStream& stream)
 {
-    if (!Start() || entry.PortAudioIndex < 0 || entry.PortAudioIndex >= Pa().Pa_GetDeviceCount()) {
+    if (!Start() || entry.PortAudioIndex < 0 || entry.PortAudioIndex >= Pa()->Pa_GetDeviceCount()) {
         return MMSYSERR_BADDEVICEID;
     }
-    const PaDeviceInfo* info = Pa().Pa_GetDeviceInfo(entry.PortAudioIndex);
+    const PaDeviceInfo* info = Pa()->Pa_GetDeviceInfo(entry.PortAudioIndex);
     PaStreamParameters parameters{};
     parameters.device = entry.PortAudioIndex;
     parameters.channelCount = channels;
@@ -154,15 +155,15 @@ int32_t Open(const DeviceEntry& entry, Direction direction, int rate, int channe
                                                   : (direction == Direction::Output ? info->defaultLowOutputLatency
                                                                                     : info->defaultLowInputLatency);
     const PaError opened =
-        Pa().Pa_OpenStream(&stream.m_stream, direction == Direction::Input ? &parameters : nullptr,
-                           direction == Direction::Output ? &parameters : nullptr, rate, paFramesPerBufferUnspecified,
-                           paNoFlag, direction == Direction::Output ? OutputCallback : InputCallback, &stream);
+        Pa()->Pa_OpenStream(&stream.m_stream, direction == Direction::Input ? &parameters : nullptr,
+                            direction == Direction::Output ? &parameters : nullptr, rate, paFramesPerBufferUnspecified,
+                            paNoFlag, direction == Direction::Output ? OutputCallback : InputCallback, &stream);
     if (opened != paNoError) {
         stream.m_stream = nullptr;
         return opened == paInvalidSampleRate || opened == paInvalidChannelCount ? WAVERR_BADFORMAT : MMSYSERR_ALLOCATED;
     }
-    Pa().Pa_SetStreamFinishedCallback(stream.m_stream, Finished);
-    if (Pa().Pa_StartStream(stream.m_stream) != paNoError) {
+    Pa()->Pa_SetStreamFinishedCallback(stream.m_stream, Finished);
+    if (Pa()->Pa_StartStream(stream.m_stream) != paNoError) {
         stream.Close();
         return MMSYSERR_ERROR;
     }
@@ -183,10 +184,10 @@ void ListDevices(Direction direction, std::vector<DeviceEntry>& devices, int& de
         return;
     }
     const PaDeviceIndex wanted =
-        direction == Direction::Output ? Pa().Pa_GetDefaultOutputDevice() : Pa().Pa_GetDefaultInputDevice();
-    const PaDeviceIndex count = Pa().Pa_GetDeviceCount();
+        direction == Direction::Output ? Pa()->Pa_GetDefaultOutputDevice() : Pa()->Pa_GetDefaultInputDevice();
+    const PaDeviceIndex count = Pa()->Pa_GetDeviceCount();
     for (PaDeviceIndex i = 0; i < count; ++i) {
-        const PaDeviceInfo* info = Pa().Pa_GetDeviceInfo(i);
+        const PaDeviceInfo* info = Pa()->Pa_GetDeviceInfo(i);
         if (info == nullptr) {
             continue;
         }

@@ -46,30 +46,31 @@ struct PqApi {
 
 const PqApi& Pq()
 {
-    static late::Library library("libpq.so.5", "The PostgreSQL client library");
-    static PqApi api;
-    static const bool bound = library.Bind({
-        {"PQbackendPID", api.PQbackendPID},
-        {"PQclear", api.PQclear},
-        {"PQconnectdbParams", api.PQconnectdbParams},
-        {"PQerrorMessage", api.PQerrorMessage},
-        {"PQescapeIdentifier", api.PQescapeIdentifier},
-        {"PQexecParams", api.PQexecParams},
-        {"PQfinish", api.PQfinish},
-        {"PQfname", api.PQfname},
-        {"PQfreemem", api.PQfreemem},
-        {"PQgetisnull", api.PQgetisnull},
-        {"PQgetlength", api.PQgetlength},
-        {"PQgetvalue", api.PQgetvalue},
-        {"PQnfields", api.PQnfields},
-        {"PQntuples", api.PQntuples},
-        {"PQresultErrorField", api.PQresultErrorField},
-        {"PQresultStatus", api.PQresultStatus},
-        {"PQstatus", api.PQstatus},
+    QString why;
+    const PqApi* api = late::Bound<PqApi>("libpq.so.5", "The PostgreSQL client library", &why, [](PqApi& pq) {
+        return late::Entries{
+            {"PQbackendPID", pq.PQbackendPID},
+            {"PQclear", pq.PQclear},
+            {"PQconnectdbParams", pq.PQconnectdbParams},
+            {"PQerrorMessage", pq.PQerrorMessage},
+            {"PQescapeIdentifier", pq.PQescapeIdentifier},
+            {"PQexecParams", pq.PQexecParams},
+            {"PQfinish", pq.PQfinish},
+            {"PQfname", pq.PQfname},
+            {"PQfreemem", pq.PQfreemem},
+            {"PQgetisnull", pq.PQgetisnull},
+            {"PQgetlength", pq.PQgetlength},
+            {"PQgetvalue", pq.PQgetvalue},
+            {"PQnfields", pq.PQnfields},
+            {"PQntuples", pq.PQntuples},
+            {"PQresultErrorField", pq.PQresultErrorField},
+            {"PQresultStatus", pq.PQresultStatus},
+            {"PQstatus", pq.PQstatus},
+        };
     });
-    if (!bound)
-        raiseConnection(library.Error());
-    return api;
+    if (!api)
+        raiseConnection(why);
+    return *api;
 }
 
 int numberOf(const char* sqlstate)

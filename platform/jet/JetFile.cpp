@@ -44,38 +44,30 @@ struct MdbApi {
     decltype(&::mdb_set_date_fmt) mdb_set_date_fmt = nullptr;
 };
 
-MdbApi& Mdb()
+// The library's functions, bound at the first call; nullptr (with the reason in `why` when given)
+// when the library cannot be loaded.
+const MdbApi* Mdb(QString* why = nullptr)
 {
-    static MdbApi api;
-    return api;
-}
-
-// Loads the library at the first use; its functions (`Mdb()`) may be called once this said true.
-bool BindMdb(QString& why)
-{
-    static late::Library library("libmdb.so.3", "The Access database reader library (mdbtools)");
-    auto& api = Mdb();
-    static const bool bound = library.Bind({
-        {"mdb_bind_column", api.mdb_bind_column},
-        {"mdb_bind_column_by_name", api.mdb_bind_column_by_name},
-        {"mdb_close", api.mdb_close},
-        {"mdb_fetch_row", api.mdb_fetch_row},
-        {"mdb_free_tabledef", api.mdb_free_tabledef},
-        {"mdb_is_system_table", api.mdb_is_system_table},
-        {"mdb_ole_read_full", api.mdb_ole_read_full},
-        {"mdb_open", api.mdb_open},
-        {"mdb_read_catalog", api.mdb_read_catalog},
-        {"mdb_read_columns", api.mdb_read_columns},
-        {"mdb_read_indices", api.mdb_read_indices},
-        {"mdb_read_table", api.mdb_read_table},
-        {"mdb_rewind_table", api.mdb_rewind_table},
-        {"mdb_set_bind_size", api.mdb_set_bind_size},
-        {"mdb_set_boolean_fmt_numbers", api.mdb_set_boolean_fmt_numbers},
-        {"mdb_set_date_fmt", api.mdb_set_date_fmt},
+    return late::Bound<MdbApi>("libmdb.so.3", "The Access database reader library (mdbtools)", why, [](MdbApi& api) {
+        return late::Entries{
+            {"mdb_bind_column", api.mdb_bind_column},
+            {"mdb_bind_column_by_name", api.mdb_bind_column_by_name},
+            {"mdb_close", api.mdb_close},
+            {"mdb_fetch_row", api.mdb_fetch_row},
+            {"mdb_free_tabledef", api.mdb_free_tabledef},
+            {"mdb_is_system_table", api.mdb_is_system_table},
+            {"mdb_ole_read_full", api.mdb_ole_read_full},
+            {"mdb_open", api.mdb_open},
+            {"mdb_read_catalog", api.mdb_read_catalog},
+            {"mdb_read_columns", api.mdb_read_columns},
+            {"mdb_read_indices", api.mdb_read_indices},
+            {"mdb_read_table", api.mdb_read_table},
+            {"mdb_rewind_table", api.mdb_rewind_table},
+            {"mdb_set_bind_size", api.mdb_set_bind_size},
+            {"mdb_set_boolean_fmt_numbers", api.mdb_set_boolean_fmt_numbers},
+            {"mdb_set_date_fmt", api.mdb_set_date_fmt},
+        };
     });
-    if (!bound)
-        why = library.Error();
-    return bound;
 }
 
 int fieldType(int mdbType)
@@ -144,15 +136,15 @@ public:
     JetFileDatabase(QString path, MdbHandle* mdb, FileFormat format)
         : m_path(std::move(path)), m_mdb(mdb), m_format(format)
     {
-        Mdb().mdb_set_date_fmt(m_mdb, "%Y-%m-%d %H:%M:%S");
-        Mdb().mdb_set_boolean_fmt_numbers(m_mdb);
-        Mdb().mdb_set_bind_size(m_mdb, 1 << 20);
+        Mdb()->mdb_set_date_fmt(m_mdb, "%Y-%m-%d %H:%M:%S");
+        Mdb()->mdb_set_boolean_fmt_numbers(m_mdb);
+        Mdb()->mdb_set_bind_size(m_mdb, 1 << 20);
     }
     ~JetFileDatabase() override
     {
         // Cursors still open keep the rows they read; only Close() ends them.
         if (m_mdb)
-            Mdb().mdb_close(m_mdb);
+            Mdb()->mdb_close(m_mdb);
     }
 
     DatabaseKind Kind() const override { return DatabaseKind::Jet; }
@@ -166,7 +158,7 @@ public:
     void Close() override
     {
         if (m_mdb) {
-            Mdb().mdb_close(m_mdb);
+            Mdb()->mdb_close(m_mdb);
             m_mdb = nullptr;
         }
         *m_alive = false;
@@ -179,7 +171,7 @@ public:
         QStringList names;
         for (unsigned i = 0; i < m_mdb->num_catalog; ++i) {
             auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(m_mdb->catalog, i));
-            if (entry->object_type == MDB_TABLE && !Mdb().mdb_is_system_table(entry))
+            if (entry->object_type == MDB_TABLE && !Mdb()->mdb_is_system_table(entry))
                 names << QString::fromUtf8(entry->object_name);
         }
         return names;
@@ -210,20 +202,20 @@ private:
         }
         if (!found)
             RaiseJet(errItemNotFound);
-        MdbTableDef* table = Mdb().mdb_read_table(found);
+        MdbTableDef* table = Mdb()->mdb_read_table(found);
         if (!table)
             RaiseJet(errUnrecognizedFormat, m_path);
         auto result = std::make_shared<MemoryTable>();
         result->name = QString::fromUtf8(found->object_name);
         // A table whose columns or indexes libmdb cannot read (it leaves their lists unset) is a
         // damaged file, not a table of none. (mdb_read_indices answers nothing even when it reads.)
-        bool read = Mdb().mdb_read_columns(table) && table->columns;
+        bool read = Mdb()->mdb_read_columns(table) && table->columns;
         if (read) {
-            Mdb().mdb_read_indices(table);
+            Mdb()->mdb_read_indices(table);
             read = table->num_idxs == 0 || table->indices;
         }
         if (!read) {
-            Mdb().mdb_free_tabledef(table);
+            Mdb()->mdb_free_tabledef(table);
             RaiseJet(errUnrecognizedFormat, m_path);
         }
         const unsigned columns = table->num_cols;
@@ -239,7 +231,7 @@ private:
             f.OrdinalPosition = static_cast<int>(c);
             result->fields.push_back(f);
             buffers[c] = std::make_unique<char[]>(m_mdb->bind_size + 1);
-            Mdb().mdb_bind_column(table, static_cast<int>(c) + 1, buffers[c].get(), &lengths[c]);
+            Mdb()->mdb_bind_column(table, static_cast<int>(c) + 1, buffers[c].get(), &lengths[c]);
         }
         for (unsigned i = 0; i < table->num_idxs; ++i) {
             auto* idx = static_cast<MdbIndex*>(g_ptr_array_index(table->indices, i));
@@ -259,8 +251,8 @@ private:
             if (!index.Fields.isEmpty())
                 result->indexes.push_back(index);
         }
-        Mdb().mdb_rewind_table(table);
-        while (Mdb().mdb_fetch_row(table)) {
+        Mdb()->mdb_rewind_table(table);
+        while (Mdb()->mdb_fetch_row(table)) {
             QVector<QVariant> row(static_cast<int>(columns));
             for (unsigned c = 0; c < columns; ++c) {
                 auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
@@ -269,7 +261,7 @@ private:
                     if (lengths[c] == 0)
                         continue;
                     size_t size = 0;
-                    void* data = Mdb().mdb_ole_read_full(m_mdb, col, &size);
+                    void* data = Mdb()->mdb_ole_read_full(m_mdb, col, &size);
                     if (data) {
                         row[c] = QVariant(QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(size)));
                         std::free(data);
@@ -287,7 +279,7 @@ private:
             }
             result->rows.push_back(std::move(row));
         }
-        Mdb().mdb_free_tabledef(table);
+        Mdb()->mdb_free_tabledef(table);
         m_tables.insert(key, result);
         return result;
     }
@@ -425,30 +417,30 @@ bool propertyBlocksHold(MdbHandle* mdb)
     objects.object_type = MDB_TABLE;
     objects.table_pg = 2;
     std::snprintf(objects.object_name, sizeof objects.object_name, "%s", "MSysObjects");
-    MdbTableDef* table = Mdb().mdb_read_table(&objects);
+    MdbTableDef* table = Mdb()->mdb_read_table(&objects);
     if (!table)
         return true;
     bool holds = true;
-    if (Mdb().mdb_read_columns(table)) {
+    if (Mdb()->mdb_read_columns(table)) {
         std::vector<char> bound(std::max<size_t>(mdb->bind_size, MDB_BIND_SIZE) + 1);
         int boundLength = 0;
         char lvProp[] = "LvProp";
-        const int column = Mdb().mdb_bind_column_by_name(table, lvProp, bound.data(), &boundLength);
+        const int column = Mdb()->mdb_bind_column_by_name(table, lvProp, bound.data(), &boundLength);
         if (column > 0) {
             auto* properties = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, column - 1));
-            Mdb().mdb_rewind_table(table);
-            while (holds && Mdb().mdb_fetch_row(table)) {
+            Mdb()->mdb_rewind_table(table);
+            while (holds && Mdb()->mdb_fetch_row(table)) {
                 if (boundLength <= 0)
                     continue;
                 size_t length = 0;
-                void* block = Mdb().mdb_ole_read_full(mdb, properties, &length);
+                void* block = Mdb()->mdb_ole_read_full(mdb, properties, &length);
                 if (block)
                     holds = propertyBlockHolds(static_cast<const unsigned char*>(block), length);
                 std::free(block);
             }
         }
     }
-    Mdb().mdb_free_tabledef(table);
+    Mdb()->mdb_free_tabledef(table);
     return holds;
 }
 
@@ -457,13 +449,13 @@ bool propertyBlocksHold(MdbHandle* mdb)
 DatabasePtr OpenJetFile(const QString& path, FileFormat format)
 {
     QString why;
-    if (!BindMdb(why))
+    if (!Mdb(&why))
         vbrt::Raise(errUnrecognizedFormat, why, QStringLiteral("Database engine"));
-    MdbHandle* mdb = Mdb().mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    MdbHandle* mdb = Mdb()->mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!mdb)
         RaiseJet(errUnrecognizedFormat, path);
-    if (!propertyBlocksHold(mdb) || !Mdb().mdb_read_catalog(mdb, MDB_ANY)) {
-        Mdb().mdb_close(mdb);
+    if (!propertyBlocksHold(mdb) || !Mdb()->mdb_read_catalog(mdb, MDB_ANY)) {
+        Mdb()->mdb_close(mdb);
         RaiseJet(errUnrecognizedFormat, path);
     }
     return std::make_shared<JetFileDatabase>(path, mdb, format);

@@ -71,29 +71,22 @@ struct FreeXLApi {
     decltype(&::freexl_worksheet_dimensions) freexl_worksheet_dimensions = nullptr;
 };
 
-FreeXLApi& FreeXL()
+// The library's functions, bound at the first call; nullptr (with the reason in `why` when given)
+// when the library cannot be loaded.
+const FreeXLApi* FreeXL(QString* why = nullptr)
 {
-    static FreeXLApi api;
-    return api;
-}
-
-// Loads the library at the first use; its functions (`FreeXL()`) may be called once this said true.
-bool BindFreeXL(QString& why)
-{
-    static late::Library library("libfreexl.so.1", "The Excel workbook reader library (FreeXL)");
-    auto& api = FreeXL();
-    static const bool bound = library.Bind({
-        {"freexl_close", api.freexl_close},
-        {"freexl_get_cell_value", api.freexl_get_cell_value},
-        {"freexl_get_info", api.freexl_get_info},
-        {"freexl_get_worksheet_name", api.freexl_get_worksheet_name},
-        {"freexl_open", api.freexl_open},
-        {"freexl_select_active_worksheet", api.freexl_select_active_worksheet},
-        {"freexl_worksheet_dimensions", api.freexl_worksheet_dimensions},
-    });
-    if (!bound)
-        why = library.Error();
-    return bound;
+    return late::Bound<FreeXLApi>("libfreexl.so.1", "The Excel workbook reader library (FreeXL)", why,
+                                  [](FreeXLApi& api) {
+                                      return late::Entries{
+                                          {"freexl_close", api.freexl_close},
+                                          {"freexl_get_cell_value", api.freexl_get_cell_value},
+                                          {"freexl_get_info", api.freexl_get_info},
+                                          {"freexl_get_worksheet_name", api.freexl_get_worksheet_name},
+                                          {"freexl_open", api.freexl_open},
+                                          {"freexl_select_active_worksheet", api.freexl_select_active_worksheet},
+                                          {"freexl_worksheet_dimensions", api.freexl_worksheet_dimensions},
+                                      };
+                                  });
 }
 
 // A FreeXL handle, closed when it goes (FreeXL wants its handle closed after a failed open too).
@@ -103,7 +96,7 @@ public:
     ~Handle()
     {
         if (m_handle)
-            FreeXL().freexl_close(m_handle);
+            FreeXL()->freexl_close(m_handle);
     }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
@@ -158,8 +151,8 @@ Sheet readSheet(const void* handle, unsigned short index, const QString& name, c
         QStringLiteral("The sheet '%1' of the workbook '%2' has no header row.").arg(name.chopped(1), path);
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (FreeXL().freexl_select_active_worksheet(handle, index) != FREEXL_OK ||
-        FreeXL().freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
+    if (FreeXL()->freexl_select_active_worksheet(handle, index) != FREEXL_OK ||
+        FreeXL()->freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
         return QStringLiteral("The sheet '%1' of the workbook '%2' cannot be read.").arg(name.chopped(1), path);
     // The range that holds something: a sheet's recorded dimensions may reach far beyond its
     // last cell, and the table keeps only what lies within the cells that are filled.
@@ -168,7 +161,7 @@ Sheet readSheet(const void* handle, unsigned short index, const QString& name, c
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue cell{};
-            if (FreeXL().freexl_get_cell_value(handle, r, c, &cell) == FREEXL_OK && holdsSomething(cell)) {
+            if (FreeXL()->freexl_get_cell_value(handle, r, c, &cell) == FREEXL_OK && holdsSomething(cell)) {
                 usedRows = r + 1;
                 usedColumns = std::max<unsigned short>(usedColumns, c + 1);
             }
@@ -185,7 +178,7 @@ Sheet readSheet(const void* handle, unsigned short index, const QString& name, c
     for (unsigned short c = 0; c < columns; ++c) {
         FreeXL_CellValue cell{};
         QString fieldName;
-        if (FreeXL().freexl_get_cell_value(handle, 0, c, &cell) == FREEXL_OK)
+        if (FreeXL()->freexl_get_cell_value(handle, 0, c, &cell) == FREEXL_OK)
             fieldName = cellText(cell).trimmed();
         anyName = anyName || !fieldName.isEmpty();
         Field f;
@@ -202,7 +195,7 @@ Sheet readSheet(const void* handle, unsigned short index, const QString& name, c
         QVector<QVariant> row(columns);
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue cell{};
-            if (FreeXL().freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
+            if (FreeXL()->freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
                 continue;
             QString text = cellText(cell);
             if (!text.isEmpty())
@@ -285,14 +278,14 @@ ReadWorkbook readWorkbook(const QString& path)
     ReadWorkbook read;
     const QString notAWorkbook = QStringLiteral("'%1' is not an Excel 97-2003 workbook.").arg(path);
     Handle handle;
-    if (FreeXL().freexl_open(QFile::encodeName(path).constData(), handle.out()) != FREEXL_OK || !handle.get()) {
+    if (FreeXL()->freexl_open(QFile::encodeName(path).constData(), handle.out()) != FREEXL_OK || !handle.get()) {
         read.refusal = notAWorkbook;
         return read;
     }
     unsigned int password = 0;
     unsigned int sheetCount = 0;
-    if (FreeXL().freexl_get_info(handle.get(), FREEXL_BIFF_PASSWORD, &password) != FREEXL_OK ||
-        FreeXL().freexl_get_info(handle.get(), FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK) {
+    if (FreeXL()->freexl_get_info(handle.get(), FREEXL_BIFF_PASSWORD, &password) != FREEXL_OK ||
+        FreeXL()->freexl_get_info(handle.get(), FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK) {
         read.refusal = notAWorkbook;
         return read;
     }
@@ -302,7 +295,7 @@ ReadWorkbook readWorkbook(const QString& path)
     }
     for (unsigned int i = 0; i < sheetCount && i <= 0xffff; ++i) {
         const char* raw = nullptr;
-        if (FreeXL().freexl_get_worksheet_name(handle.get(), static_cast<unsigned short>(i), &raw) != FREEXL_OK ||
+        if (FreeXL()->freexl_get_worksheet_name(handle.get(), static_cast<unsigned short>(i), &raw) != FREEXL_OK ||
             !raw) {
             read.refusal = notAWorkbook;
             return read;
@@ -477,7 +470,7 @@ DatabasePtr OpenWorkbook(const QString& path)
 
     // Loaded here, before the reading process is made, so that the reader only calls it.
     QString why;
-    if (!BindFreeXL(why))
+    if (!FreeXL(&why))
         refuse(why);
     std::optional<ReadWorkbook> read = readIsolated(path);
     if (!read)

@@ -2,15 +2,13 @@
 
 #include <dlfcn.h>
 
-#include <vector>
-
 namespace late {
 
 Library::Library(const char* soname, const char* description) noexcept : m_soname(soname), m_description(description)
 {
 }
 
-bool Library::Bind(std::initializer_list<Entry> entries)
+bool Library::Bind(const std::vector<Entry>& entries)
 {
     std::call_once(m_once, [&] {
         // Local binding: the library's symbols do not join the program's global scope, where they

@@ -5,19 +5,21 @@
 // (with all the libraries they bring). The library's header still gives the types and the
 // functions' signatures; its functions are called through a table of pointers that `Bind` fills.
 //
-//     struct Api { decltype(&::foo_open) foo_open = nullptr; decltype(&::foo_close) foo_close = nullptr; };
-//     static late::Library library("libfoo.so.1");
-//     static Api api;
-//     if (!library.Bind({{"foo_open", api.foo_open}, {"foo_close", api.foo_close}}))
-//         ... library.Error() ...
+//     struct FooApi { decltype(&::foo_open) foo_open = nullptr; decltype(&::foo_close) foo_close = nullptr; };
+//     const FooApi* Foo(QString* why)
+//     {
+//         return late::Bound<FooApi>("libfoo.so.1", "The foo library", why, [](FooApi& api) {
+//             return late::Entries{{"foo_open", api.foo_open}, {"foo_close", api.foo_close}};
+//         });
+//     }
 //
 // A library is loaded once and stays loaded. Binding is thread-safe; the table is filled before
 // the first `Bind` that succeeds returns, and never changes afterwards.
 
 #include <QString>
 
-#include <initializer_list>
 #include <mutex>
+#include <vector>
 
 namespace late {
 
@@ -53,7 +55,7 @@ public:
     // the first call's result. False when the library cannot be loaded or lacks one of the
     // symbols; `Error()` then says which and why, in the loader's words, and the table is left as
     // it was.
-    bool Bind(std::initializer_list<Entry> entries);
+    bool Bind(const std::vector<Entry>& entries);
 
     // Why the last `Bind` failed ("" after a success).
     QString Error() const;
@@ -65,5 +67,21 @@ private:
     bool m_bound = false;
     QString m_error;
 };
+
+using Entries = std::vector<Entry>;
+
+// The table of one library (one table type, one library), bound at the first call: nullptr when
+// the library cannot be loaded or lacks a function, with the reason in `why` when given.
+// `entries(api)` names the table's functions.
+template <typename Api, typename MakeEntries>
+const Api* Bound(const char* soname, const char* description, QString* why, MakeEntries entries)
+{
+    static Library library(soname, description);
+    static Api api;
+    static const bool bound = library.Bind(entries(api));
+    if (!bound && why)
+        *why = library.Error();
+    return bound ? &api : nullptr;
+}
 
 } // namespace late

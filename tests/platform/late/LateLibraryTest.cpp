@@ -52,4 +52,39 @@ TEST(LateLibrary, AFailureSaysWhichLibraryAndWhyAndFillsNothing)
     }
 }
 
+struct ZlibApi {
+    VersionFunction zlibVersion = nullptr;
+};
+struct MissingApi {
+    VersionFunction zlibVersion = nullptr;
+};
+
+TEST(LateLibrary, ATableIsBoundOnceAndAFailedOneSaysWhyEachTime)
+{
+    const auto zlib = [](QString* why) {
+        return late::Bound<ZlibApi>("libz.so.1", "The compression library", why, [](ZlibApi& api) {
+            return late::Entries{{"zlibVersion", api.zlibVersion}};
+        });
+    };
+    const ZlibApi* table = zlib(nullptr);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(zlib(nullptr), table);
+    EXPECT_STRNE(table->zlibVersion(), "");
+
+    const auto missing = [](QString* why) {
+        return late::Bound<MissingApi>("libsonavel-no-such-library.so.9", "The missing library", why,
+                                       [](MissingApi& api) {
+                                           return late::Entries{{"zlibVersion", api.zlibVersion}};
+                                       });
+    };
+    for (int call = 0; call < 2; ++call) {
+        QString why;
+        EXPECT_EQ(missing(&why), nullptr);
+        EXPECT_TRUE(why.startsWith(QStringLiteral("The missing library (libsonavel-no-such-library.so.9) could not be "
+                                                  "loaded")))
+            << why.toStdString();
+    }
+    EXPECT_EQ(missing(nullptr), nullptr);
+}
+
 } // namespace
