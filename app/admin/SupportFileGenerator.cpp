@@ -2,6 +2,7 @@
 
 #include "app/admin/BackupRestore.h"
 #include "app/admin/Sonavel_FNDataFolder.h"
+#include "app/admin/SupportUpload.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
@@ -20,14 +21,9 @@
 #include "platform/zip/ZipControl.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUrl>
@@ -305,55 +301,37 @@ int32_t SupportFileGenerator::Upload(const QString& uploadInfo, QString& databas
     }
     Q_EMIT UploadStarted();
 
-    QNetworkAccessManager network;
-    QNetworkRequest request(url);
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    if (!ExtraCaCertificates.isEmpty())
-        ssl.addCaCertificates(ExtraCaCertificates);
-    ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    request.setSslConfiguration(ssl);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/zip"));
-    request.setRawHeader("X-Support-ID", SupportID.toUtf8());
-    request.setRawHeader("X-Sender-Email", Details.Email.trimmed().toUtf8());
-    request.setRawHeader("X-Database-Title", databaseTitle.toUtf8().toPercentEncoding());
-    request.setTransferTimeout(120000);
-    QNetworkReply* reply = network.post(request, &file);
-    bool stopped = false;
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, [&](qint64 sent, qint64 total) {
+    file.close();
+
+    SupportUpload::Request request;
+    request.Url = url.toString(QUrl::FullyEncoded);
+    request.FilePath = m_built;
+    request.ContentType = "application/zip";
+    request.Headers = {{"X-Support-ID", SupportID.toUtf8()},
+                       {"X-Sender-Email", Details.Email.trimmed().toUtf8()},
+                       {"X-Database-Title", databaseTitle.toUtf8().toPercentEncoding()}};
+    request.ExtraCaCertificates = ExtraCaCertificates;
+    request.Progress = [this](qint64 sent, qint64 total) {
         vbrt::DoEvents();
         bool cancel = false;
         Q_EMIT UploadProgress(total > 0 ? float(sent) * 100 / float(total) : 0, cancel);
-        if (cancel && !stopped) {
-            stopped = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError error = reply->error();
-    const QString errorText = reply->errorString();
-    reply->deleteLater();
-    if (stopped)
+        return cancel;
+    };
+    SupportUpload::Outcome outcome;
+    QString why;
+    if (!SupportUpload::Post(request, outcome, &why)) {
+        Q_EMIT UploadError(0, why);
+        return 2;
+    }
+    if (outcome.Stopped)
         return 5;
-    if (status >= 200 && status < 300 && error == QNetworkReply::NoError) {
+    if (outcome.Succeeded) {
         Q_EMIT UploadFinished();
         return 0;
     }
-    switch (error) {
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::UnknownNetworkError:
+    if (outcome.Unreachable)
         return 1;
-    default:
-        break;
-    }
-    Q_EMIT UploadError(status, errorText);
+    Q_EMIT UploadError(outcome.HttpStatus, outcome.ErrorText);
     return 2;
 }
 

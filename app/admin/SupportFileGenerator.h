@@ -12,10 +12,10 @@
 // otherwise (an UploadError said why), 5 stopped or declined, 6 no upload address (or not
 // HTTPS), 9 the sender's e-mail address is not an address.
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QObject>
-#include <QSslCertificate>
 #include <QString>
 #include <QStringList>
 
@@ -62,8 +62,8 @@ public:
     PersonalDetails Details;
     // The upload address; empty: UploadUrlSetting() is used.
     QString UploadInfo;
-    // Certificates trusted besides the system's (tests give their own authority).
-    QList<QSslCertificate> ExtraCaCertificates;
+    // Certificate authorities trusted besides the system's, as PEM text (tests give their own).
+    QByteArray ExtraCaCertificates;
 
     void ClearFiles();
     void ClearRegistryKeys();

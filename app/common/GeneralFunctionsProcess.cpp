@@ -7,18 +7,23 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QMainWindow>
 #include <QPointer>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QVersionNumber>
 #include <QWidget>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 #include <utility>
@@ -39,8 +44,12 @@ const QString kUnwantedTitle = QStringLiteral("unwanted instance");
 
 // ---- single running copy ----------------------------------------------------------------------
 
+// The channel is a Unix-domain stream socket at a path only its user may use; a copy that wants
+// another to come forward connects and writes one request line.
+class ChannelServer;
+
 struct InstanceChannel {
-    QPointer<QLocalServer> server;
+    QPointer<ChannelServer> server;
     std::function<void()> handler;
 };
 
@@ -80,56 +89,214 @@ void activationRequested()
         bringMainWindowForward();
 }
 
-bool ownedByUs(const QFileInfo& info)
+// The socket address of a path; false when the path does not fit one.
+bool socketAddress(const QString& path, sockaddr_un& address)
 {
-    return info.ownerId() == ::getuid();
+    const QByteArray name = QFile::encodeName(path);
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (name.isEmpty() || size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    return true;
 }
+
+int newSocket()
+{
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
+// Waits up to the time for the socket to become ready for what is asked.
+bool waitFor(int fd, short events, int milliseconds)
+{
+    pollfd entry{fd, events, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&entry, 1, milliseconds);
+    } while (ready < 0 && errno == EINTR);
+    return ready == 1 && (entry.revents & events) != 0 && (entry.revents & (POLLERR | POLLNVAL)) == 0;
+}
+
+// One connection of another copy: its request lines, read as they come.
+class ChannelConnection : public QObject {
+public:
+    explicit ChannelConnection(int fd, QObject* parent)
+        : QObject(parent), m_fd(fd), m_notifier(fd, QSocketNotifier::Read)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, [this] { readWhatCame(); });
+    }
+    ~ChannelConnection() override
+    {
+        m_notifier.setEnabled(false);
+        ::close(m_fd);
+    }
+    ChannelConnection(const ChannelConnection&) = delete;
+    ChannelConnection& operator=(const ChannelConnection&) = delete;
+
+private:
+    void readWhatCame()
+    {
+        char buffer[256];
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got > 0) {
+                m_pending.append(buffer, got);
+                continue;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            const bool ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+            takeLines();
+            if (ended) {
+                m_notifier.setEnabled(false);
+                deleteLater();
+            }
+            return;
+        }
+    }
+
+    void takeLines()
+    {
+        for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
+            const QByteArray line = m_pending.left(end + 1);
+            m_pending.remove(0, end + 1);
+            if (line == kActivateRequest)
+                activationRequested();
+        }
+        // A copy sends one short line; anything longer without an end is no request.
+        if (m_pending.size() > 4096)
+            m_pending.clear();
+    }
+
+    int m_fd;
+    QSocketNotifier m_notifier;
+    QByteArray m_pending;
+};
+
+// The listening end of the channel. Closing it removes its socket file, unless another copy has
+// put its own there since.
+class ChannelServer : public QObject {
+public:
+    static ChannelServer* Listen(const QString& path, QObject* parent)
+    {
+        sockaddr_un final{};
+        if (!socketAddress(path, final))
+            return nullptr;
+        // The socket is made in a folder of its own that only this user may enter, given its
+        // rights there, and then moved into place, so that it is never reachable with others'.
+        const QByteArray pattern = QFile::encodeName(QFileInfo(path).absolutePath()) + "/.sonavel-channel-XXXXXX";
+        std::vector<char> folder(pattern.constData(), pattern.constData() + pattern.size() + 1);
+        if (!::mkdtemp(folder.data()))
+            return nullptr;
+        const QString staging = QFile::decodeName(folder.data()) + QStringLiteral("/channel");
+        sockaddr_un address{};
+        int fd = -1;
+        bool placed = false;
+        struct stat own {};
+        if (socketAddress(staging, address) && (fd = newSocket()) >= 0 &&
+            ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+            ::chmod(address.sun_path, S_IRWXU) == 0 && ::listen(fd, 16) == 0 && ::lstat(address.sun_path, &own) == 0) {
+            // A socket left by a copy of the same user that ended without closing its channel is
+            // taken over; anything else at the path is left alone.
+            struct stat there {};
+            const bool vacant = ::lstat(final.sun_path, &there) != 0 && errno == ENOENT;
+            if (vacant || there.st_uid == ::getuid())
+                placed = ::rename(address.sun_path, final.sun_path) == 0;
+        }
+        if (!placed)
+            ::unlink(address.sun_path);
+        ::rmdir(folder.data());
+        if (!placed) {
+            if (fd >= 0)
+                ::close(fd);
+            return nullptr;
+        }
+        return new ChannelServer(fd, path, own, parent);
+    }
+
+    ~ChannelServer() override
+    {
+        m_notifier.setEnabled(false);
+        ::close(m_fd);
+        struct stat there {};
+        const QByteArray name = QFile::encodeName(m_path);
+        if (::lstat(name.constData(), &there) == 0 && there.st_dev == m_socket.st_dev &&
+            there.st_ino == m_socket.st_ino)
+            ::unlink(name.constData());
+    }
+    ChannelServer(const ChannelServer&) = delete;
+    ChannelServer& operator=(const ChannelServer&) = delete;
+
+private:
+    ChannelServer(int fd, QString path, const struct stat& socket, QObject* parent)
+        : QObject(parent), m_fd(fd), m_path(std::move(path)), m_socket(socket), m_notifier(fd, QSocketNotifier::Read)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, [this] { acceptWaiting(); });
+    }
+
+    void acceptWaiting()
+    {
+        for (;;) {
+            const int connection = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (connection < 0) {
+                if (errno == EINTR || errno == ECONNABORTED)
+                    continue;
+                return;
+            }
+            new ChannelConnection(connection, this);
+        }
+    }
+
+    int m_fd;
+    QString m_path;
+    struct stat m_socket;
+    QSocketNotifier m_notifier;
+};
 
 // Starts answering other copies at `path`.
 void listen(const QString& path)
 {
     if (channel().server)
         return;
-    auto* server = new QLocalServer(QCoreApplication::instance());
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(path)) {
-        // A copy that ended without closing its channel leaves the socket behind.
-        const QFileInfo stale(path);
-        if (stale.exists() && ownedByUs(stale))
-            QLocalServer::removeServer(path);
-        if (!server->listen(path)) {
-            delete server;
-            return;
-        }
-    }
-    QObject::connect(server, &QLocalServer::newConnection, server, [server] {
-        while (QLocalSocket* socket = server->nextPendingConnection()) {
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
-                while (socket->canReadLine()) {
-                    if (socket->readLine() == kActivateRequest)
-                        activationRequested();
-                }
-            });
-        }
-    });
-    channel().server = server;
+    channel().server = ChannelServer::Listen(path, QCoreApplication::instance());
 }
 
 // Asks the copy answering at `path` to come forward; true when it was reached.
 bool askToComeForward(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || !ownedByUs(info))
+    struct stat there {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &there) != 0 || there.st_uid != ::getuid())
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(2000))
+    sockaddr_un address{};
+    if (!socketAddress(path, address))
         return false;
-    socket.write(kActivateRequest);
-    socket.waitForBytesWritten(2000);
-    socket.disconnectFromServer();
-    return true;
+    const int fd = newSocket();
+    if (fd < 0)
+        return false;
+    bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (!connected && (errno == EINPROGRESS || errno == EAGAIN) && waitFor(fd, POLLOUT, 2000)) {
+        int error = 0;
+        socklen_t length = sizeof error;
+        connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+    }
+    if (connected) {
+        qsizetype sent = 0;
+        while (sent < kActivateRequest.size()) {
+            const ssize_t wrote =
+                ::send(fd, kActivateRequest.constData() + sent, size_t(kActivateRequest.size() - sent), MSG_NOSIGNAL);
+            if (wrote > 0)
+                sent += wrote;
+            else if (wrote < 0 && errno == EINTR)
+                continue;
+            else if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLOUT, 2000))
+                continue;
+            else
+                break;
+        }
+    }
+    ::close(fd);
+    return connected;
 }
 
 // ---- version checks ---------------------------------------------------------------------------

@@ -44,6 +44,19 @@ bool Library::Bind(const std::vector<Entry>& entries)
     return m_bound;
 }
 
+QByteArray BesideCore(const char* fileName)
+{
+    // The core library's own file, found from one of its functions.
+    Dl_info info{};
+    QByteArray (*const coreFunction)(const char*) = &BesideCore;
+    if (::dladdr(reinterpret_cast<const void*>(coreFunction), &info) == 0 || !info.dli_fname)
+        return QByteArray();
+    QByteArray path(info.dli_fname);
+    const qsizetype slash = path.lastIndexOf('/');
+    path = slash < 0 ? QByteArray("./") : path.left(slash + 1);
+    return path + fileName;
+}
+
 QString Library::Error() const
 {
     return m_bound ? QString() : m_error;

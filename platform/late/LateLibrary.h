@@ -16,6 +16,7 @@
 // A library is loaded once and stays loaded. Binding is thread-safe; the table is filled before
 // the first `Bind` that succeeds returns, and never changes afterwards.
 
+#include <QByteArray>
 #include <QString>
 
 #include <mutex>
@@ -69,6 +70,11 @@ private:
 };
 
 using Entries = std::vector<Entry>;
+
+// The path of a file in the folder of the program's core library, where the program's own
+// modules (parts loaded at their first use) are built and installed beside it; empty when the
+// folder cannot be told.
+QByteArray BesideCore(const char* fileName);
 
 // The table of one library (one table type, one library), bound at the first call: nullptr when
 // the library cannot be loaded or lacks a function, with the reason in `why` when given.

@@ -1,12 +1,10 @@
 #include "app/audio/dialogs/QuickBrowserModule.h"
 
-#include "platform/paths/Paths.h"
+#include "platform/late/LateLibrary.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QLibrary>
-
-#include <dlfcn.h>
 
 namespace QuickBrowserModule {
 
@@ -21,12 +19,7 @@ EntryPoint g_entry = nullptr;
 
 QString ModulePath()
 {
-    // The core library's own file, found from one of its functions.
-    Dl_info info{};
-    QString (*const coreFunction)(const QString&) = &paths::ResolveCase;
-    if (::dladdr(reinterpret_cast<const void*>(coreFunction), &info) == 0 || !info.dli_fname)
-        return QString();
-    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() + QStringLiteral("/libsonavel_quickbrowser.so");
+    return QFile::decodeName(late::BesideCore("libsonavel_quickbrowser.so"));
 }
 
 void Browse(const QString& caption, const QString& address, const QByteArray& body)

@@ -8,8 +8,8 @@
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "platform/registry/RegistryStore.h"
 
+#include <QFile>
 #include <QRandomGenerator>
-#include <QSslCertificate>
 
 namespace {
 
@@ -73,7 +73,11 @@ public:
         process.waitForFinished();
     }
     QString Url() const { return QStringLiteral("https://localhost:%1/upload").arg(port); }
-    QList<QSslCertificate> Authority() const { return QSslCertificate::fromPath(folder + "/ca.pem"); }
+    QByteArray Authority() const
+    {
+        QFile pem(folder + "/ca.pem");
+        return pem.open(QIODevice::ReadOnly) ? pem.readAll() : QByteArray();
+    }
 
     QString folder;
     QProcess process;
@@ -336,6 +340,12 @@ TEST_F(SupportFileTest, RefusedStoppedAndUnreachableUploads)
                      [&](int32_t, const QString& text) { errors << text; });
     EXPECT_EQ(generator.Upload(refusing.Url(), title), 2);
     EXPECT_EQ(errors.size(), 1);
+    // Authorities that cannot be read send nothing.
+    generator.ExtraCaCertificates = "no certificate";
+    EXPECT_EQ(generator.Upload(refusing.Url(), title), 2);
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors.last().contains("certificate authorities")) << errors.last().toStdString();
+    generator.ExtraCaCertificates = refusing.Authority();
 
     // Stopped at the first progress report.
     const QMetaObject::Connection stop =

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -140,6 +141,44 @@ TEST_F(Environment, ALeftOverChannelIsNotARunningCopy)
     EXPECT_EQ(ui::AppTitle(), "Sonavel");
     SetActivationHandler([] {});
     EXPECT_TRUE(ActivatePreviousInstance()); // the channel was taken over
+}
+
+TEST_F(Environment, TheChannelIsTheUsersAloneAndReadsWholeLines)
+{
+    ASSERT_FALSE(ActivatePreviousInstance());
+    const QString path = InstanceChannelName();
+    struct stat socket {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &socket), 0);
+    EXPECT_TRUE(S_ISSOCK(socket.st_mode));
+    EXPECT_EQ(socket.st_mode & 077, 0u) << std::oct << socket.st_mode;
+    EXPECT_EQ(socket.st_uid, ::getuid());
+
+    // Qt's own local socket reaches it; a request in pieces counts once it is whole, and other
+    // lines count for nothing.
+    int activations = 0;
+    SetActivationHandler([&] { ++activations; });
+    QLocalSocket client;
+    client.connectToServer(path);
+    ASSERT_TRUE(client.waitForConnected(5000));
+    client.write("hello\nacti");
+    client.flush();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_EQ(activations, 0);
+    client.write("vate\n");
+    client.flush();
+    EXPECT_TRUE(processEventsUntil([&] { return activations == 1; }));
+    client.disconnectFromServer();
+
+    // Closing removes the socket, but not a file another copy has put there since.
+    CloseInstanceChannel();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    ASSERT_FALSE(ActivatePreviousInstance());
+    QFile::remove(path);
+    QFile replacement(path);
+    ASSERT_TRUE(replacement.open(QIODevice::WriteOnly));
+    replacement.close();
+    CloseInstanceChannel();
+    EXPECT_TRUE(QFileInfo::exists(path));
 }
 
 TEST_F(Environment, ArgumentsReachTheProgramAsTheyAre)
