@@ -251,8 +251,11 @@ DatabasePtr CreateDatabase(const QString& path)
     if (!QFileInfo(info.absolutePath()).isDir())
         RaiseJet(errInvalidPath, path);
     auto db = std::make_shared<detail::SqliteDatabase>(detail::OpenConnection(path, true, OpenOptions{}));
-    // The catalogue exists from the start, so the file is recognisably the layer's.
+    // The catalogue exists from the start, so the file is recognisably the layer's; its tables
+    // are made in one commit.
+    Transaction transaction(*db);
     detail::EnsureCatalogue(*db->connection());
+    transaction.Commit();
     return db;
 }
 
