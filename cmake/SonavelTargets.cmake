@@ -67,3 +67,21 @@ function(sonavel_static_library target)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
   sonavel_reuse_pch(${target})
 endfunction()
+
+# sonavel_module(<target> SOURCES <files...> LIBS <libs...> FOR <library>)
+# A part of the program loaded at its first use (platform/late, late::BesideCore): a shared
+# library built into the core library's folder, linked with --no-undefined against LIBS only, and
+# built whenever FOR (the library whose code loads it) is. It shares the core's precompiled header
+# when it links the core.
+function(sonavel_module target)
+  cmake_parse_arguments(ARG "" "FOR" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} SHARED ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "" LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/app)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  target_link_options(${target} PRIVATE ${SONAVEL_NO_UNDEFINED})
+  if(sonavel_core IN_LIST ARG_LIBS)
+    sonavel_reuse_pch(${target})
+  endif()
+  add_dependencies(${ARG_FOR} ${target})
+endfunction()

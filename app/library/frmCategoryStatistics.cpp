@@ -7,6 +7,7 @@
 #include "app/common/Sonavel_FNOpeners.h"
 #include "app/common/WindowSizeLimiter.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/library/PieChart.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TextFit.h"
@@ -14,24 +15,15 @@
 #include "platform/vbrt/Err.h"
 
 #include <QApplication>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
-#include <QCursor>
 #include <QFrame>
-#include <QGraphicsLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -75,58 +67,6 @@ QString shown(const QString& cellText)
 {
     QString text = cellText;
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-// A chart view over a pie chart of its own. The view is made with its chart: a view made without
-// one makes a default chart, which giving it another would release, not delete.
-QChartView* makePieChartView(QWidget* parent)
-{
-    auto* chart = new QChart();
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(2, 2, 2, 2));
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->legend()->setAlignment(Qt::AlignRight);
-    chart->legend()->setShowToolTips(true);
-    auto* view = new QChartView(chart, parent);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFrameShape(QFrame::NoFrame);
-    return view;
-}
-
-// Puts one pie of the slices into the chart in place of what it showed: each slice sized by its
-// value and drawn in its colour (an invalid colour keeps the chart's own for that slice); the
-// legend lists the slices that hold something, the others stay out of it.
-void fillPie(QChart* chart, const std::vector<frmCategoryStatistics::Slice>& slices)
-{
-    chart->removeAllSeries();
-    auto* series = new QPieSeries();
-    series->setPieSize(0.92);
-    for (const frmCategoryStatistics::Slice& s : slices)
-        series->append(s.Label, s.Value);
-    // The chart's theme colours the slices as the series joins it; the given colours go on after.
-    chart->addSeries(series);
-    const QList<QPieSlice*> added = series->slices();
-    for (int i = 0; i < added.size() && i < static_cast<int>(slices.size()); ++i) {
-        if (const QColor& colour = slices[static_cast<size_t>(i)].Colour; colour.isValid())
-            added[i]->setColor(colour);
-        added[i]->setBorderColor(QColor(96, 96, 96));
-        added[i]->setBorderWidth(1);
-    }
-    const QList<QLegendMarker*> markers = chart->legend()->markers(series);
-    for (int i = 0; i < markers.size() && i < static_cast<int>(slices.size()); ++i)
-        markers[i]->setVisible(slices[static_cast<size_t>(i)].Value > 0);
-    QObject::connect(series, &QPieSeries::hovered, chart, [series](QPieSlice* slice, bool state) {
-        if (!state) {
-            QToolTip::hideText();
-            return;
-        }
-        const double sum = series->sum();
-        QString tip = slice->label().trimmed() + QStringLiteral(": ") + QString::number(slice->value());
-        if (sum > 0)
-            tip += QStringLiteral(" (") + QString::number(100.0 * slice->value() / sum, 'f', 1) + QStringLiteral("%)");
-        QToolTip::showText(QCursor::pos(), tip);
-    });
 }
 
 } // namespace
@@ -180,7 +120,7 @@ frmCategoryStatistics::frmCategoryStatistics(QWidget* parent) : QWidget(parent)
     lblCorner->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     const auto makeArea = [this](const char* area, const char* caption, const char* panel, const char* chart,
-                                 QLabel*& label, QChartView*& view) {
+                                 QLabel*& label, QWidget*& view) {
         auto* frame = new QFrame(picReport);
         frame->setObjectName(QString::fromLatin1(area));
         frame->setFrameShape(QFrame::StyledPanel);
@@ -201,7 +141,18 @@ frmCategoryStatistics::frmCategoryStatistics(QWidget* parent) : QWidget(parent)
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);
-        view = makePieChartView(frame);
+        QString why;
+        view = PieChart::MakeView(frame, &why);
+        if (!view) {
+            // Without the chart module the area says why in place of its pie.
+            auto* reason = new QLabel(QStringLiteral("The charts cannot be shown: ") + why, frame);
+            reason->setTextFormat(Qt::PlainText);
+            reason->setWordWrap(true);
+            reason->setAlignment(Qt::AlignCenter);
+            reason->setMargin(px(90));
+            reason->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            view = reason;
+        }
         view->setObjectName(QString::fromLatin1(chart));
         return frame;
     };
@@ -524,7 +475,7 @@ std::vector<frmCategoryStatistics::Slice> frmCategoryStatistics::CategorySummary
 void frmCategoryStatistics::FillAllCategoriesChart()
 {
     chartAllCategories->setUpdatesEnabled(false);
-    fillPie(chartAllCategories->chart(), AllCategoriesSlices());
+    PieChart::Fill(chartAllCategories, AllCategoriesSlices());
     chartAllCategories->setUpdatesEnabled(true);
 }
 
@@ -539,9 +490,8 @@ void frmCategoryStatistics::FillCategorySummaryChart()
     chartCategorySummary->show();
     pnlCategorySummary->show();
     chartCategorySummary->setUpdatesEnabled(false);
-    QChart* chart = chartCategorySummary->chart();
-    fillPie(chart, CategorySummarySlices());
-    chart->setTitle(m_stats.Categories[static_cast<size_t>(row)].Caption.trimmed());
+    PieChart::Fill(chartCategorySummary, CategorySummarySlices());
+    PieChart::SetTitle(chartCategorySummary, m_stats.Categories[static_cast<size_t>(row)].Caption.trimmed());
     chartCategorySummary->setUpdatesEnabled(true);
 }
 
@@ -550,7 +500,7 @@ bool frmCategoryStatistics::SummaryShown() const
     return !chartCategorySummary->isHidden() && !pnlCategorySummary->isHidden();
 }
 
-QImage frmCategoryStatistics::chartImage(QChartView* view)
+QImage frmCategoryStatistics::chartImage(QWidget* view)
 {
     return view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
@@ -634,7 +584,7 @@ frmCategoryStatistics::ChartRoom frmCategoryStatistics::chartRoom() const
     // Each chart area holds its caption, then its pie with the legend on its right; the legend
     // lists the slices that hold something, each name whole. Qt's charts give a legend at most
     // two fifths of the chart's width.
-    const QFontMetrics legend(chartAllCategories->chart()->legend()->font());
+    const QFontMetrics legend(PieChart::LegendFont(chartAllCategories));
     int longest = legend.horizontalAdvance(QStringLiteral("Other"));
     int allLines = 0;
     for (int c = 1; c <= kCategories; ++c) {
@@ -658,7 +608,7 @@ frmCategoryStatistics::ChartRoom frmCategoryStatistics::chartRoom() const
     const int line = legend.height() + 8;
     const int caption = py(45) + std::max(py(255), pnlAllCategories->sizeHint().height()) + py(30);
     const int frame = 2 * picAllCategories->frameWidth() + 16;
-    const int title = QFontMetrics(chartCategorySummary->chart()->titleFont()).height() + 8;
+    const int title = QFontMetrics(PieChart::TitleFont(chartCategorySummary)).height() + 8;
     room.AllHeight = std::max(py(kChartSide), caption + frame + allLines * line);
     room.SummaryHeight = std::max(py(kChartSide), caption + frame + title + summaryLines * line);
     return room;

@@ -8,6 +8,9 @@
 // window only reads the database. One such window is open at a time (the main window's menu opens
 // it or brings it to the front).
 //
+// The pies are drawn by the chart module (PieChart.h), loaded when the first window opens. Without
+// it the window works all the same, each chart area saying in place of its pie why it is missing.
+//
 // The grid's own headers are the designed header row and column: the horizontal header holds the
 // value captions ("Count", the values, "Other"), the vertical header the category descriptions and
 // "Totals", and the corner "Cat / Type>". CellText and the other grid readers take the designed
@@ -15,6 +18,7 @@
 // header column, column 1 the count, columns 2 to 33 the values 1 to 32, column 34 "Other".
 
 #include "app/library/CategoryStatistics.h"
+#include "app/library/PieChart.h"
 
 #include <QColor>
 #include <QImage>
@@ -22,8 +26,6 @@
 #include <QString>
 #include <QWidget>
 
-class QChart;
-class QChartView;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -70,11 +72,7 @@ public:
     void EnterCell(int row, int column);
 
     // The slices of a chart as it shows them: value, label and colour, in order.
-    struct Slice {
-        double Value = 0;
-        QString Label;
-        QColor Colour;
-    };
+    using Slice = PieChart::Slice;
     std::vector<Slice> AllCategoriesSlices() const;
     std::vector<Slice> CategorySummarySlices() const;
     bool SummaryShown() const;
@@ -91,10 +89,12 @@ public:
     QLabel* lblCorner = nullptr;
     QFrame* picAllCategories = nullptr;
     QLabel* pnlAllCategories = nullptr;
-    QChartView* chartAllCategories = nullptr;
+    // The charts: the views the chart module made, or, when it cannot be loaded, a label saying
+    // why in each one's place.
+    QWidget* chartAllCategories = nullptr;
     QFrame* picCategorySummary = nullptr;
     QLabel* pnlCategorySummary = nullptr;
-    QChartView* chartCategorySummary = nullptr;
+    QWidget* chartCategorySummary = nullptr;
     WindowSizeLimiter* HWndGrab1 = nullptr;
 
 protected:
@@ -126,7 +126,7 @@ private:
     };
     ChartRoom chartRoom() const;
     void closeWindow();
-    static QImage chartImage(QChartView* view);
+    static QImage chartImage(QWidget* view);
 
     CategoryStatistics::Statistics m_stats;
     bool m_rebuilding = false; // the grid's tag: "1" from the start of a rebuild to its end

@@ -1,24 +1,26 @@
 // The Category Statistics window on the small station: its lists, the grid of every choice, the
 // summary chart following the row the user is on, both charts drawn offscreen, Esc and a failed
-// rebuild.
+// rebuild; the chart module loaded with the first window only, and the window without it.
 
 #include "CategoryStatisticsSupport.h"
 
+#include "app/library/PieChart.h"
 #include "app/library/frmCategoryStatistics.h"
+#include "platform/late/LateLibrary.h"
 #include "platform/vbrt/Err.h"
 #include "tests/support/WindowShots.h"
 
 #include <QApplication>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
+#include <QFile>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTest>
+
+#include <dlfcn.h>
 
 #include <set>
 
@@ -32,13 +34,18 @@ QColor colourOf(int32_t number)
     return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF);
 }
 
-class CategoryStatisticsWindow : public StatisticsStation {
+// Whether a library (a file, or a run-time name) is loaded in this process.
+bool Loaded(const QByteArray& library)
+{
+    void* handle = ::dlopen(library.constData(), RTLD_NOLOAD | RTLD_LAZY);
+    if (handle)
+        ::dlclose(handle);
+    return handle != nullptr;
+}
+
+// The station with the window to open.
+class StatisticsWindowStation : public StatisticsStation {
 protected:
-    void SetUp() override
-    {
-        StatisticsStation::SetUp();
-        Open();
-    }
     void TearDown() override
     {
         delete window.data();
@@ -81,6 +88,16 @@ protected:
     }
 
     QPointer<frmCategoryStatistics> window;
+};
+
+// The station with the window open.
+class CategoryStatisticsWindow : public StatisticsWindowStation {
+protected:
+    void SetUp() override
+    {
+        StatisticsWindowStation::SetUp();
+        Open();
+    }
 };
 
 TEST_F(CategoryStatisticsWindow, LoadsWithSongsByType)
@@ -239,7 +256,7 @@ TEST_F(CategoryStatisticsWindow, TheSummaryFollowsTheCurrentRow)
     EXPECT_TRUE(window->SummaryShown());
     EXPECT_TRUE(window->pnlCategorySummary->isVisible());
     EXPECT_EQ(values(window->CategorySummarySlices()), Split({{"Up", 0}, {"Down", 1}, {"Other", 3}}));
-    EXPECT_EQ(window->chartCategorySummary->chart()->title(), "Current");
+    EXPECT_EQ(PieChart::Title(window->chartCategorySummary), "Current");
     // Clicking a cell does the same.
     QTableWidget* grid = window->grdCategories;
     const QRect cell = grid->visualRect(grid->model()->index(4, 1));
@@ -259,7 +276,7 @@ TEST_F(CategoryStatisticsWindow, TheSummaryFollowsTheCurrentRow)
     Choose(window->comboColumns, QStringLiteral("Type"));
     EXPECT_FALSE(window->RowShown(1));
     EXPECT_EQ(window->CurrentRow(), 2);
-    EXPECT_EQ(window->chartCategorySummary->chart()->title(), "Current");
+    EXPECT_EQ(PieChart::Title(window->chartCategorySummary), "Current");
     // Without any category nothing is current and the summary stays hidden.
     Exec("DELETE FROM SongCategories");
     db->ReadCatsTypesStyles();
@@ -271,6 +288,8 @@ TEST_F(CategoryStatisticsWindow, TheSummaryFollowsTheCurrentRow)
 
 TEST_F(CategoryStatisticsWindow, BothChartsDrawTheirSlices)
 {
+    QString why;
+    ASSERT_TRUE(PieChart::Load(&why)) << qPrintable(why);
     const auto all = window->AllCategoriesSlices();
     ASSERT_EQ(all.size(), 4U);
     const std::vector<std::pair<int32_t, double>> expected = {
@@ -291,18 +310,12 @@ TEST_F(CategoryStatisticsWindow, BothChartsDrawTheirSlices)
     EXPECT_EQ(PixelsOf(summary, colourOf(statstest::kGold)), 0);
 
     // The legends name the slices that hold something.
-    const auto legendLabels = [](QChartView* view) {
-        QStringList out;
-        for (QLegendMarker* marker : view->chart()->legend()->markers())
-            if (marker->isVisible())
-                out << marker->label();
-        return out;
-    };
-    EXPECT_EQ(legendLabels(window->chartAllCategories), QStringList({"Gold", "Current", "", "Recurrent"}));
-    EXPECT_EQ(legendLabels(window->chartCategorySummary), QStringList({"Up", "Down"}));
+    EXPECT_EQ(PieChart::ShownLegendLabels(window->chartAllCategories),
+              QStringList({"Gold", "Current", "", "Recurrent"}));
+    EXPECT_EQ(PieChart::ShownLegendLabels(window->chartCategorySummary), QStringList({"Up", "Down"}));
     window->EnterCell(2, 1);
     QApplication::processEvents(); // the legend's items take their visibility as the scene settles
-    EXPECT_EQ(legendLabels(window->chartCategorySummary), QStringList({"Down", "Other"}));
+    EXPECT_EQ(PieChart::ShownLegendLabels(window->chartCategorySummary), QStringList({"Down", "Other"}));
     testsupport::SaveWindowShot(*window->chartAllCategories, QStringLiteral("frmCategoryStatistics-all"));
     testsupport::SaveWindowShot(*window->chartCategorySummary, QStringLiteral("frmCategoryStatistics-summary"));
 }
@@ -374,6 +387,91 @@ TEST_F(CategoryStatisticsWindow, TheGridFitsItsTexts)
     // Two lines in every shown row.
     EXPECT_GE(grid->rowHeight(0), fm.height() + fm.lineSpacing());
     EXPECT_GE(grid->rowHeight(32), fm.height() + fm.lineSpacing());
+}
+
+// The chart module: loaded with the first window, not before; and a window that cannot have it.
+class CategoryStatisticsCharts : public StatisticsWindowStation {
+protected:
+    void TearDown() override
+    {
+        StatisticsWindowStation::TearDown();
+        PieChart::UseModuleFile(QString());
+    }
+};
+
+TEST_F(CategoryStatisticsCharts, QtChartsIsLoadedWithTheFirstWindowOnly)
+{
+    const QByteArray module = QFile::encodeName(PieChart::ModulePath());
+    ASSERT_TRUE(QFile::exists(PieChart::ModulePath())) << module.constData();
+    if (Loaded(module))
+        GTEST_SKIP() << "an earlier test of this run has loaded the chart module";
+    for (const char* library : {"libQt6Charts.so.6", "libQt6OpenGL.so.6", "libQt6OpenGLWidgets.so.6"})
+        EXPECT_FALSE(Loaded(library)) << library;
+    Open();
+    EXPECT_TRUE(Loaded(module));
+    EXPECT_TRUE(Loaded("libQt6Charts.so.6"));
+    EXPECT_FALSE(qobject_cast<QLabel*>(window->chartAllCategories));
+}
+
+struct MissingModuleCase {
+    const char* name;
+    QString file;
+    const char* reason;
+};
+
+TEST_F(CategoryStatisticsCharts, WithoutTheModuleTheWindowWorksAndSaysWhy)
+{
+    const MissingModuleCase cases[] = {
+        {"missing", testsupport::TestPath(QStringLiteral("libsonavel_piechart.so")), "could not be loaded"},
+        // A library without the module's entry points: the core library itself.
+        {"entries", QFile::decodeName(late::BesideCore("libsonavel_core.so")), "has no \"sonavel_piechart_"},
+    };
+    for (const MissingModuleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PieChart::UseModuleFile(c.file);
+        Open();
+        ASSERT_TRUE(window);
+        QString why;
+        EXPECT_FALSE(PieChart::Load(&why));
+        EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << qPrintable(why);
+        EXPECT_TRUE(why.contains(c.file)) << qPrintable(why);
+
+        // Each chart area shows the reason in place of its pie, within the area.
+        for (auto [area, chart] : {std::pair{window->picAllCategories, window->chartAllCategories},
+                                   std::pair{window->picCategorySummary, window->chartCategorySummary}}) {
+            SCOPED_TRACE(qPrintable(chart->objectName()));
+            auto* label = qobject_cast<QLabel*>(chart);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), QStringLiteral("The charts cannot be shown: ") + why);
+            EXPECT_TRUE(label->isVisible());
+            EXPECT_FALSE(label->geometry().isEmpty());
+            EXPECT_TRUE(area->contentsRect().contains(label->geometry()));
+            EXPECT_TRUE(PieChart::Title(chart).isEmpty());
+            EXPECT_TRUE(PieChart::ShownLegendLabels(chart).isEmpty());
+        }
+        EXPECT_FALSE(window->AllCategoriesImage().isNull());
+
+        // The grid works as with the charts, and the summary area follows the current row.
+        EXPECT_EQ(window->TotalItems(), 15);
+        EXPECT_EQ(window->CellText(1, 1), "4\r\n(26.7%)");
+        EXPECT_EQ(window->CellText(33, 34), "5\r\n(33.3%)");
+        EXPECT_TRUE(window->SummaryShown());
+        window->EnterCell(33, 2);
+        EXPECT_FALSE(window->SummaryShown());
+        window->EnterCell(2, 5);
+        EXPECT_TRUE(window->SummaryShown());
+        EXPECT_TRUE(window->chartCategorySummary->isVisible());
+        EXPECT_EQ(window->CategorySummarySlices().back().Value, 3);
+        Choose(window->comboColumns, QStringLiteral("Gender"));
+        EXPECT_EQ(window->CellText(33, 2), "5\r\n(33.3%)");
+        testsupport::SaveWindowShot(
+            *window, QStringLiteral("frmCategoryStatistics-without-charts-%1").arg(QString::fromLatin1(c.name)));
+
+        // Nothing was asked of the user.
+        EXPECT_TRUE(testsupport::TakeBoxTexts().isEmpty());
+        delete window.data();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace
