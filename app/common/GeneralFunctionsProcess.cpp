@@ -285,13 +285,14 @@ bool askToComeForward(const QString& path)
         while (sent < kActivateRequest.size()) {
             const ssize_t wrote =
                 ::send(fd, kActivateRequest.constData() + sent, size_t(kActivateRequest.size() - sent), MSG_NOSIGNAL);
-            if (wrote > 0)
+            if (wrote > 0) {
                 sent += wrote;
-            else if (wrote < 0 && errno == EINTR)
                 continue;
-            else if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLOUT, 2000))
-                continue;
-            else
+            }
+            // An interrupted send is tried again, a full one once the socket takes more.
+            const bool again = wrote < 0 && (errno == EINTR ||
+                                             ((errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLOUT, 2000)));
+            if (!again)
                 break;
         }
     }
