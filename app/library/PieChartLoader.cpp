@@ -32,8 +32,6 @@ struct Module {
     const QByteArray Path; // before Library, which keeps a pointer to its text
     late::Library Library;
     Api Table;
-    bool Tried = false;
-    bool Bound = false;
 };
 
 QString g_chosenFile;
@@ -52,19 +50,17 @@ const Api* bound(QString* why)
         // Without the core library's folder the loader's own search is left.
         module = std::make_unique<Module>(path.isEmpty() ? QByteArray(kModuleFile) : path);
     }
-    if (!module->Tried) {
-        module->Tried = true;
-        Api& api = module->Table;
-        module->Bound = module->Library.Bind({
-            {"sonavel_piechart_make_view", api.MakeView},
-            {"sonavel_piechart_fill", api.Fill},
-            {"sonavel_piechart_set_title", api.SetTitle},
-            {"sonavel_piechart_title", api.Title},
-            {"sonavel_piechart_fonts", api.Fonts},
-            {"sonavel_piechart_shown_legend_labels", api.ShownLegendLabels},
-        });
-    }
-    if (!module->Bound) {
+    // The library binds once; later calls give the first call's answer.
+    Api& api = module->Table;
+    const bool bound = module->Library.Bind({
+        {"sonavel_piechart_make_view", api.MakeView},
+        {"sonavel_piechart_fill", api.Fill},
+        {"sonavel_piechart_set_title", api.SetTitle},
+        {"sonavel_piechart_title", api.Title},
+        {"sonavel_piechart_fonts", api.Fonts},
+        {"sonavel_piechart_shown_legend_labels", api.ShownLegendLabels},
+    });
+    if (!bound) {
         if (why)
             *why = module->Library.Error();
         return nullptr;
