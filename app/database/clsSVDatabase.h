@@ -499,6 +499,7 @@ private:
     struct SquashRow;
     static std::optional<std::vector<SquashRow>> readSquashRows(jet::Database& db, const char* table);
     bool squashDeckInBulk(const DeckNames& names, int16_t category, const SquashRow* first, const SquashRow* end);
+    bool squashWithFreshIndexes(const DeckNames& names, const std::vector<SquashRow>& rows);
     void updateLastPosition(const DeckNames& names, int16_t category, int32_t lastNumber);
     int32_t getLastPosition(const DeckNames& names, int16_t category);
     int32_t countDeck(const DeckNames& names, int16_t category);

@@ -13,6 +13,7 @@
 #include "platform/vbrt/Err.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -482,6 +483,111 @@ bool clsSVDatabase::squashDeckInBulk(const DeckNames& names, int16_t category, c
     return true;
 }
 
+namespace {
+
+// Renumbering fewer rows than this keeps the indexes up to date row by row.
+constexpr size_t kFreshIndexWrites = 256;
+
+// The engine's name and SQL of every index of the table that holds Position, in the order they
+// were made, when they may be set aside while many rows are renumbered: none of them unique (a
+// unique index decides whether a write is refused), each made by SQL of its own and listed in
+// the layer's catalogue (which gives the layer their order, whatever the engine's), and no
+// statistics of the planner that dropping an index would lose. Nothing otherwise.
+std::optional<std::vector<std::pair<QString, QString>>> positionIndexes(jet::Database& db, const char* table)
+{
+    std::vector<std::pair<QString, QString>> found;
+    const vbrt::ErrObject pending = vbrt::Err();
+    try {
+        jet::Statement tables = db.Prepare(QStringLiteral(
+            "SELECT count(*) FILTER (WHERE name = 'MSysJetIndexes'), count(*) FILTER (WHERE name LIKE 'sqlite_stat%') "
+            "FROM sqlite_master WHERE type = 'table'"));
+        if (!tables.Step() || tables.ColumnInt64(0) != 1 || tables.ColumnInt64(1) != 0)
+            return std::nullopt;
+        jet::Statement indexes = db.Prepare(QStringLiteral(
+            "SELECT m.name, m.sql, l.\"unique\" FROM sqlite_master AS m JOIN pragma_index_list(?1) AS l "
+            "ON l.name = m.name WHERE m.type = 'index' AND m.tbl_name = ?1 AND "
+            "EXISTS (SELECT 1 FROM pragma_index_info(m.name) AS i WHERE i.name = 'Position' COLLATE NOCASE) "
+            "ORDER BY m.rowid"));
+        indexes.Bind(1, QString::fromLatin1(table));
+        while (indexes.Step()) {
+            const QVariant sql = indexes.Column(1);
+            if (indexes.ColumnInt64(2) != 0 || !sql.isValid() || sql.isNull())
+                return std::nullopt;
+            found.emplace_back(indexes.Column(0).toString(), sql.toString());
+        }
+        jet::Statement listed = db.Prepare(QStringLiteral("SELECT count(*) FROM MSysJetIndexes WHERE SqlName = ?1"));
+        for (const auto& index : found) {
+            listed.Bind(1, index.first);
+            if (!listed.Step() || listed.ColumnInt64(0) != 1)
+                return std::nullopt;
+            listed.Reset();
+        }
+    } catch (const vbrt::VbError&) {
+        vbrt::Err() = pending;
+        return std::nullopt;
+    }
+    if (found.empty())
+        return std::nullopt;
+    return found;
+}
+
+} // namespace
+
+// Renumbers every deck from the rows read for them within one savepoint, as squashDeckInBulk
+// does deck by deck, with the table's indexes of Position set aside while the rows are written
+// and made again after from the SQL they were made with: when most of the rows move, building
+// an index once costs a fraction of keeping it up to date with every write. False, with
+// nothing changed, when the rows are too few to gain, a row cannot be stored again, the indexes
+// may not be set aside or the engine refuses a step (another statement of the connection still
+// reading, for one); the decks are then renumbered one at a time.
+bool clsSVDatabase::squashWithFreshIndexes(const DeckNames& names, const std::vector<SquashRow>& rows)
+{
+    std::vector<std::pair<qint64, int32_t>> writes;
+    std::array<int32_t, kLastCategory + 1> last{};
+    for (const SquashRow& row : rows) {
+        if (row.category > kLastCategory)
+            break;
+        if (row.itemNumberNull)
+            return false;
+        int32_t& position = last[static_cast<size_t>(row.category)];
+        position += kSquashStep;
+        if (row.position != position)
+            writes.emplace_back(row.rowid, position);
+    }
+    if (writes.size() < kFreshIndexWrites || writes.size() * 4 < rows.size())
+        return false;
+    jet::Database& db = deckDatabase();
+    const std::optional<std::vector<std::pair<QString, QString>>> indexes = positionIndexes(db, names.deckTable);
+    if (!indexes)
+        return false;
+    const vbrt::ErrObject pending = vbrt::Err();
+    db.BeginTrans();
+    try {
+        for (const auto& index : *indexes)
+            db.Execute(QStringLiteral("DROP INDEX \"%1\"").arg(index.first));
+        {
+            jet::Statement update = db.Prepare(QStringLiteral("UPDATE \"%1\" SET Position = ?1 WHERE rowid = ?2")
+                                                   .arg(QString::fromLatin1(names.deckTable)));
+            for (const auto& [rowid, value] : writes) {
+                update.Bind(1, value);
+                update.Bind(2, rowid);
+                if (update.Execute() != 1)
+                    vbrt::Raise(vbrt::errInvalidProcedureCall);
+            }
+        }
+        for (const auto& index : *indexes)
+            db.Execute(index.second);
+        db.CommitTrans();
+    } catch (const vbrt::VbError&) {
+        vbrt::IgnoringErrors([&] { db.Rollback(); });
+        vbrt::Err() = pending;
+        return false;
+    }
+    for (int16_t c = kFirstCategory; c <= kLastCategory; ++c)
+        updateLastPosition(names, c, last[static_cast<size_t>(c)]);
+    return true;
+}
+
 void clsSVDatabase::squashDecks(const DeckNames& names, bool silent, const DeckProblemSink& problems)
 {
     jet::Database& db = deckDatabase();
@@ -494,9 +600,10 @@ void clsSVDatabase::squashDecks(const DeckNames& names, bool silent, const DeckP
             std::optional<std::vector<SquashRow>> rows;
             if (DeckBulkPaths && db.Kind() == jet::DatabaseKind::SQLite)
                 rows = readSquashRows(db, names.deckTable);
+            const bool squashed = rows && squashWithFreshIndexes(names, *rows);
             const SquashRow* next = rows ? rows->data() : nullptr;
             const SquashRow* const end = rows ? rows->data() + rows->size() : nullptr;
-            for (int16_t c = kFirstCategory; c <= kLastCategory; ++c) {
+            for (int16_t c = kFirstCategory; c <= kLastCategory && !squashed; ++c) {
                 if (!rows) {
                     squashDeck(names, c);
                     continue;

@@ -240,6 +240,100 @@ TEST_F(DeckBulkTest, InsideAnOpenTransactionTheSquashIsPartOfIt)
     EXPECT_TRUE(bulk.rows.contains("LinkDeck|qlonglong:3|qlonglong:4|qlonglong:5|qlonglong:43|Null|Null|Null"));
 }
 
+// The engine's description of the deck table's indexes: name, SQL and place among the others.
+QStringList DeckIndexes(const QString& file)
+{
+    QStringList indexes;
+    jet::DatabasePtr database = jet::OpenDatabase(file);
+    jet::Statement s = database->Prepare(
+        "SELECT name, sql, rowid FROM sqlite_master WHERE type = 'index' AND tbl_name = 'SongDeck' ORDER BY name");
+    while (s.Step())
+        indexes << s.ColumnText(0) + "|" + s.ColumnText(1) + "|" + s.ColumnText(2);
+    for (const jet::Index& index : database->GetTableDef("SongDeck").Indexes)
+        indexes << "layer: " + index.Name;
+    database->Close();
+    return indexes;
+}
+
+TEST_F(DeckBulkTest, ASquashThatMovesMostRowsGivesTheRowAtATimeDecks)
+{
+    // Decks of hundreds of rows, nearly all out of place: such a squash builds the deck's
+    // position index afresh after writing the rows, unless something stands in its way.
+    const auto scrambled = [this] {
+        jet::DatabasePtr file = jet::OpenDatabase(path);
+        file->BeginTrans();
+        std::mt19937 draws(7);
+        for (int i = 1; i <= 900; ++i)
+            file->Execute("INSERT INTO SongDeck (Category, Position, ItemNumber) VALUES (?, ?, ?)",
+                          {i % 3 + 1, 1 + static_cast<int>(draws() % 400), i}); // many ties
+        for (int i = 1; i <= 5; ++i) // a deck already in order, and one the squash leaves
+            file->Execute("INSERT INTO SongDeck (Category, Position, ItemNumber) VALUES (?, ?, ?)",
+                          {i < 4 ? 5 : 40, i * 5, 1000 + i});
+        file->CommitTrans();
+        file->Close();
+        LastPosition("Song", 9, "45");
+    };
+    struct Case {
+        const char* name;
+        QString extraSql;
+        std::function<void(DeckBulkTest&)> more;
+        bool indexBuiltAgain;
+    };
+    const Case cases[] = {
+        {"the rows are written and the index made again", {}, {}, true},
+        {"a row without an item number: its deck fails alone",
+         {},
+         [](DeckBulkTest& t) { t.Exec("INSERT INTO SongDeck (Category, Position) VALUES (2, 7)"); },
+         false},
+        {"a write the engine refuses: its deck stays and is reported",
+         "CREATE TRIGGER refuse BEFORE UPDATE ON SongDeck WHEN OLD.ItemNumber = 500 BEGIN "
+         "SELECT RAISE(ABORT, 'refused'); END",
+         {},
+         false},
+        {"the planner's statistics, which dropping the index would lose", "ANALYZE", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        path = svtest::MakeStation(3.21f, "Test FM", QString("station-many-%1.mdb").arg(&c - cases));
+        scrambled();
+        if (c.more)
+            c.more(*this);
+        const Outcome bulk = ExpectSame(SquashSongs, c.extraSql, c.name);
+        const QStringList rowByRow = DeckIndexes(testsupport::TestPath("rows.mdb"));
+        const QStringList fresh = DeckIndexes(testsupport::TestPath("bulk.mdb"));
+        // The same indexes by the same SQL, listed alike by the layer; only where the engine
+        // lists the one made again differs.
+        ASSERT_EQ(fresh.size(), rowByRow.size());
+        for (int i = 0; i < fresh.size(); ++i)
+            EXPECT_EQ(fresh[i].section('|', 0, 1), rowByRow[i].section('|', 0, 1));
+        EXPECT_EQ(fresh != rowByRow, c.indexBuiltAgain) << fresh.join('\n').toStdString();
+        if (c.extraSql == "ANALYZE") {
+            jet::DatabasePtr file = jet::OpenDatabase(testsupport::TestPath("bulk.mdb"));
+            jet::Statement statistics =
+                file->Prepare("SELECT count(*) FROM sqlite_stat1 WHERE idx = 'SongDeck.Position'");
+            ASSERT_TRUE(statistics.Step());
+            EXPECT_EQ(statistics.ColumnInt64(0), 1);
+            statistics.Reset();
+            file->Close();
+        }
+    }
+}
+
+TEST_F(DeckBulkTest, AStatementStillReadingKeepsTheIndexInPlace)
+{
+    for (int i = 1; i <= 600; ++i)
+        Entry("SongDeck", 1, 601 - i, i);
+    const Outcome bulk = ExpectSame([](clsSVDatabase& d) {
+        jet::Statement reading = d.SVDatabase->Prepare("SELECT ItemNumber FROM Songs UNION ALL SELECT 1");
+        ASSERT_TRUE(reading.Step());
+        d.SquashSongDecksPositions(true);
+        reading.Reset();
+    });
+    EXPECT_TRUE(bulk.rows.contains("SongDeck|qlonglong:1|qlonglong:1|qlonglong:3000|qlonglong:1|Null|Null|Null"))
+        << bulk.rows.mid(0, 3).join('\n').toStdString();
+    EXPECT_EQ(DeckIndexes(testsupport::TestPath("bulk.mdb")), DeckIndexes(testsupport::TestPath("rows.mdb")));
+}
+
 TEST_F(DeckBulkTest, RebuildPlacesNewEntriesWhereTheSeeksWould)
 {
     struct Case {
