@@ -444,6 +444,23 @@ std::optional<std::vector<clsSVDatabase::SquashRow>> clsSVDatabase::readSquashRo
     return read;
 }
 
+namespace {
+
+// Gives each row (by rowid) its new position; raises when one of them is not there to change.
+void writePositions(jet::Database& db, const char* table, const std::vector<std::pair<qint64, int32_t>>& writes)
+{
+    jet::Statement update =
+        db.Prepare(QStringLiteral("UPDATE %1 SET Position = ?1 WHERE rowid = ?2").arg(QString::fromLatin1(table)));
+    for (const auto& [rowid, value] : writes) {
+        update.Bind(1, value);
+        update.Bind(2, rowid);
+        if (update.Execute() != 1)
+            vbrt::Raise(vbrt::errInvalidProcedureCall);
+    }
+}
+
+} // namespace
+
 // Renumbers one deck from the rows read for it, as squashDeck does: the rows whose position
 // changes are written within a savepoint of their own. A deck that squashDeck would fail on (a
 // row without an item number, or a write the engine refuses) is left to squashDeck, which
@@ -464,14 +481,7 @@ bool clsSVDatabase::squashDeckInBulk(const DeckNames& names, int16_t category, c
         jet::Database& db = deckDatabase();
         db.BeginTrans();
         try {
-            jet::Statement update = db.Prepare(QStringLiteral("UPDATE %1 SET Position = ?1 WHERE rowid = ?2")
-                                                   .arg(QString::fromLatin1(names.deckTable)));
-            for (const auto& [rowid, value] : writes) {
-                update.Bind(1, value);
-                update.Bind(2, rowid);
-                if (update.Execute() != 1)
-                    vbrt::Raise(vbrt::errInvalidProcedureCall);
-            }
+            writePositions(db, names.deckTable, writes);
             db.CommitTrans();
         } catch (const vbrt::VbError&) {
             vbrt::IgnoringErrors([&] { db.Rollback(); });
@@ -565,16 +575,7 @@ bool clsSVDatabase::squashWithFreshIndexes(const DeckNames& names, const std::ve
     try {
         for (const auto& index : *indexes)
             db.Execute(QStringLiteral("DROP INDEX \"%1\"").arg(index.first));
-        {
-            jet::Statement update = db.Prepare(QStringLiteral("UPDATE \"%1\" SET Position = ?1 WHERE rowid = ?2")
-                                                   .arg(QString::fromLatin1(names.deckTable)));
-            for (const auto& [rowid, value] : writes) {
-                update.Bind(1, value);
-                update.Bind(2, rowid);
-                if (update.Execute() != 1)
-                    vbrt::Raise(vbrt::errInvalidProcedureCall);
-            }
-        }
+        writePositions(db, names.deckTable, writes);
         for (const auto& index : *indexes)
             db.Execute(index.second);
         db.CommitTrans();
