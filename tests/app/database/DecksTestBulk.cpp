@@ -11,6 +11,7 @@
 
 #include <QFile>
 
+#include <array>
 #include <functional>
 #include <random>
 
@@ -36,6 +37,17 @@ public:
     {
         Exec(QStringLiteral("INSERT INTO %1 (Category, Position, ItemNumber) VALUES (?, ?, ?)").arg(table),
              {category, position, item});
+    }
+    // Many entries (category, position, item number) in one commit.
+    void Entries(const char* table, const std::vector<std::array<int, 3>>& entries)
+    {
+        jet::DatabasePtr file = jet::OpenDatabase(path);
+        file->BeginTrans();
+        for (const auto& [category, position, item] : entries)
+            file->Execute(QStringLiteral("INSERT INTO %1 (Category, Position, ItemNumber) VALUES (?, ?, ?)").arg(table),
+                          {category, position, item});
+        file->CommitTrans();
+        file->Close();
     }
     void Item(const char* table, int32_t number, int32_t category, const QVariant& collection = QVariant())
     {
@@ -260,17 +272,13 @@ TEST_F(DeckBulkTest, ASquashThatMovesMostRowsGivesTheRowAtATimeDecks)
     // Decks of hundreds of rows, nearly all out of place: such a squash builds the deck's
     // position index afresh after writing the rows, unless something stands in its way.
     const auto scrambled = [this] {
-        jet::DatabasePtr file = jet::OpenDatabase(path);
-        file->BeginTrans();
+        std::vector<std::array<int, 3>> entries;
         std::mt19937 draws(7);
         for (int i = 1; i <= 900; ++i)
-            file->Execute("INSERT INTO SongDeck (Category, Position, ItemNumber) VALUES (?, ?, ?)",
-                          {i % 3 + 1, 1 + static_cast<int>(draws() % 400), i}); // many ties
+            entries.push_back({i % 3 + 1, 1 + static_cast<int>(draws() % 400), i}); // many ties
         for (int i = 1; i <= 5; ++i) // a deck already in order, and one the squash leaves
-            file->Execute("INSERT INTO SongDeck (Category, Position, ItemNumber) VALUES (?, ?, ?)",
-                          {i < 4 ? 5 : 40, i * 5, 1000 + i});
-        file->CommitTrans();
-        file->Close();
+            entries.push_back({i < 4 ? 5 : 40, i * 5, 1000 + i});
+        Entries("SongDeck", entries);
         LastPosition("Song", 9, "45");
     };
     struct Case {
@@ -321,8 +329,10 @@ TEST_F(DeckBulkTest, ASquashThatMovesMostRowsGivesTheRowAtATimeDecks)
 
 TEST_F(DeckBulkTest, AStatementStillReadingKeepsTheIndexInPlace)
 {
+    std::vector<std::array<int, 3>> entries;
     for (int i = 1; i <= 600; ++i)
-        Entry("SongDeck", 1, 601 - i, i);
+        entries.push_back({1, 601 - i, i});
+    Entries("SongDeck", entries);
     const Outcome bulk = ExpectSame([](clsSVDatabase& d) {
         jet::Statement reading = d.SVDatabase->Prepare("SELECT ItemNumber FROM Songs UNION ALL SELECT 1");
         ASSERT_TRUE(reading.Step());
@@ -332,6 +342,37 @@ TEST_F(DeckBulkTest, AStatementStillReadingKeepsTheIndexInPlace)
     EXPECT_TRUE(bulk.rows.contains("SongDeck|qlonglong:1|qlonglong:1|qlonglong:3000|qlonglong:1|Null|Null|Null"))
         << bulk.rows.mid(0, 3).join('\n').toStdString();
     EXPECT_EQ(DeckIndexes(testsupport::TestPath("bulk.mdb")), DeckIndexes(testsupport::TestPath("rows.mdb")));
+}
+
+TEST_F(DeckBulkTest, ACursorOpenOverTheDeckWalksTheRenumberedRows)
+{
+    // A cursor on the position index, open and standing on a row while the index is made again,
+    // walks the renumbered deck as it does after a squash row by row.
+    std::vector<std::array<int, 3>> entries;
+    for (int i = 1; i <= 400; ++i)
+        entries.push_back({1 + i % 2, 401 - i, i});
+    Entries("SongDeck", entries);
+    const auto walk = [](clsSVDatabase& d, QStringList& seen) {
+        std::unique_ptr<jet::Recordset> deck = d.tbSongDeck->Clone();
+        deck->SetIndex("Position");
+        deck->Seek(">=", {2, 1});
+        ASSERT_FALSE(deck->NoMatch());
+        d.SquashSongDecksPositions(true);
+        for (deck->MoveFirst(); !deck->IsEOF(); deck->MoveNext())
+            seen << QString("%1/%2/%3")
+                        .arg(deck->Value("Category").toInt())
+                        .arg(deck->Value("Position").toInt())
+                        .arg(deck->Value("ItemNumber").toInt());
+        deck->Close();
+    };
+    QStringList fresh;
+    QStringList rowByRow;
+    const Outcome bulk = ExpectSame([&](clsSVDatabase& d) { walk(d, d.DeckBulkPaths ? fresh : rowByRow); });
+    EXPECT_EQ(fresh, rowByRow);
+    ASSERT_EQ(fresh.size(), 400);
+    EXPECT_EQ(fresh.first(), "1/5/400");
+    EXPECT_EQ(fresh.last(), "2/1000/1");
+    EXPECT_NE(DeckIndexes(testsupport::TestPath("bulk.mdb")), DeckIndexes(testsupport::TestPath("rows.mdb")));
 }
 
 TEST_F(DeckBulkTest, RebuildPlacesNewEntriesWhereTheSeeksWould)
