@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class clsSVDatabase;
@@ -498,6 +499,8 @@ private:
     bool squashDeck(const DeckNames& names, int16_t category);
     struct SquashRow;
     static std::optional<std::vector<SquashRow>> readSquashRows(jet::Database& db, const char* table);
+    using PositionWrites = std::vector<std::pair<qint64, int32_t>>;
+    static bool renumbering(const SquashRow* first, const SquashRow* end, PositionWrites& writes, int32_t& last);
     bool squashDeckInBulk(const DeckNames& names, int16_t category, const SquashRow* first, const SquashRow* end);
     bool squashWithFreshIndexes(const DeckNames& names, const std::vector<SquashRow>& rows);
     void updateLastPosition(const DeckNames& names, int16_t category, int32_t lastNumber);

@@ -461,6 +461,22 @@ void writePositions(jet::Database& db, const char* table, const std::vector<std:
 
 } // namespace
 
+// The writes that renumber one deck's rows (appended to writes) and its last position, as
+// squashDeck numbers them; false when a row cannot be stored again (it has no item number).
+bool clsSVDatabase::renumbering(const SquashRow* first, const SquashRow* end, PositionWrites& writes, int32_t& last)
+{
+    int32_t position = 0;
+    for (const SquashRow* row = first; row != end; ++row) {
+        if (row->itemNumberNull)
+            return false;
+        position += kSquashStep;
+        if (row->position != position)
+            writes.emplace_back(row->rowid, position);
+    }
+    last = position;
+    return true;
+}
+
 // Renumbers one deck from the rows read for it, as squashDeck does: the rows whose position
 // changes are written within a savepoint of their own. A deck that squashDeck would fail on (a
 // row without an item number, or a write the engine refuses) is left to squashDeck, which
@@ -468,15 +484,10 @@ void writePositions(jet::Database& db, const char* table, const std::vector<std:
 bool clsSVDatabase::squashDeckInBulk(const DeckNames& names, int16_t category, const SquashRow* first,
                                      const SquashRow* end)
 {
-    std::vector<std::pair<qint64, int32_t>> writes;
+    PositionWrites writes;
     int32_t position = 0;
-    for (const SquashRow* row = first; row != end; ++row) {
-        if (row->itemNumberNull)
-            return squashDeck(names, category);
-        position += kSquashStep;
-        if (row->position != position)
-            writes.emplace_back(row->rowid, position);
-    }
+    if (!renumbering(first, end, writes, position))
+        return squashDeck(names, category);
     if (!writes.empty()) {
         jet::Database& db = deckDatabase();
         db.BeginTrans();
@@ -552,17 +563,17 @@ std::optional<std::vector<std::pair<QString, QString>>> positionIndexes(jet::Dat
 // reading, for one); the decks are then renumbered one at a time.
 bool clsSVDatabase::squashWithFreshIndexes(const DeckNames& names, const std::vector<SquashRow>& rows)
 {
-    std::vector<std::pair<qint64, int32_t>> writes;
+    // The rows are in category order; those of categories past the last are left as they are.
+    PositionWrites writes;
     std::array<int32_t, kLastCategory + 1> last{};
-    for (const SquashRow& row : rows) {
-        if (row.category > kLastCategory)
-            break;
-        if (row.itemNumberNull)
+    const SquashRow* const end = rows.data() + rows.size();
+    for (const SquashRow* first = rows.data(); first != end && first->category <= kLastCategory;) {
+        const SquashRow* next = first;
+        while (next != end && next->category == first->category)
+            ++next;
+        if (!renumbering(first, next, writes, last[static_cast<size_t>(first->category)]))
             return false;
-        int32_t& position = last[static_cast<size_t>(row.category)];
-        position += kSquashStep;
-        if (row.position != position)
-            writes.emplace_back(row.rowid, position);
+        first = next;
     }
     if (writes.size() < kFreshIndexWrites || writes.size() * 4 < rows.size())
         return false;
@@ -601,10 +612,10 @@ void clsSVDatabase::squashDecks(const DeckNames& names, bool silent, const DeckP
             std::optional<std::vector<SquashRow>> rows;
             if (DeckBulkPaths && db.Kind() == jet::DatabaseKind::SQLite)
                 rows = readSquashRows(db, names.deckTable);
-            const bool squashed = rows && squashWithFreshIndexes(names, *rows);
+            const bool inOneGo = rows && squashWithFreshIndexes(names, *rows);
             const SquashRow* next = rows ? rows->data() : nullptr;
             const SquashRow* const end = rows ? rows->data() + rows->size() : nullptr;
-            for (int16_t c = kFirstCategory; c <= kLastCategory && !squashed; ++c) {
+            for (int16_t c = kFirstCategory; c <= kLastCategory && !inOneGo; ++c) {
                 if (!rows) {
                     squashDeck(names, c);
                     continue;

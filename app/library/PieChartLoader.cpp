@@ -52,7 +52,7 @@ const Api* bound(QString* why)
     }
     // The library binds once; later calls give the first call's answer.
     Api& api = module->Table;
-    const bool bound = module->Library.Bind({
+    const bool usable = module->Library.Bind({
         {"sonavel_piechart_make_view", api.MakeView},
         {"sonavel_piechart_fill", api.Fill},
         {"sonavel_piechart_set_title", api.SetTitle},
@@ -60,7 +60,7 @@ const Api* bound(QString* why)
         {"sonavel_piechart_fonts", api.Fonts},
         {"sonavel_piechart_shown_legend_labels", api.ShownLegendLabels},
     });
-    if (!bound) {
+    if (!usable) {
         if (why)
             *why = module->Library.Error();
         return nullptr;
