@@ -27,6 +27,7 @@ struct ReadPiece {
     int statement = -1;
     QString where;
     QVarLengthArray<qint8, 8> binds;
+    bool forward = true;
 };
 using ReadPieces = QVector<ReadPiece>;
 
@@ -40,6 +41,9 @@ struct IndexPlan {
     QString filter;
     QVector<QString> eqWhere; // "k1 IS ? AND ..." for the first n key fields
     QHash<quint64, ReadPieces> reads;
+    // The same reads selecting only some fields: by a read's statement and the mask of the
+    // fields below the 64th it selects (those past it are always selected).
+    QHash<QPair<int, quint64>, int> narrowReads;
 };
 
 struct TableInfo {

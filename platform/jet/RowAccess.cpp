@@ -94,8 +94,9 @@ void readCells(sqlite3_stmt* s, int first, int count, Cell* out, QByteArray& byt
 
 void readCells(sqlite3_stmt* s, int first, const SomeFields& fields, Cell* out, QByteArray& bytes)
 {
+    int column = first;
     for (const int k : fields.read)
-        readCell(s, first + k, out[k], bytes);
+        readCell(s, column++, out[k], bytes);
     for (const int k : fields.unread)
         out[k].kind = Cell::Unread;
 }

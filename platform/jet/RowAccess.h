@@ -55,8 +55,8 @@ struct Cell {
 // The columns first..first+count-1 of the statement's current row as cells, their texts and
 // binary values appended to bytes.
 void readCells(sqlite3_stmt* s, int first, int count, Cell* out, QByteArray& bytes);
-// The same for some of the columns: first + fields.read[i] into out[fields.read[i]], the cells
-// of fields.unread left Unread.
+// The same for a statement that selects only some of the fields, in the order of fields.read:
+// column first + i into out[fields.read[i]], the cells of fields.unread left Unread.
 struct SomeFields {
     std::vector<int> read, unread;
 };

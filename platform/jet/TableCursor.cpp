@@ -548,13 +548,38 @@ private:
     {
         ReadPiece p;
         p.where = where;
-        QString text = QStringLiteral("SELECT %1 FROM %2").arg(m_rows.t().selectList, m_rows.t().quotedName);
+        p.forward = forward;
+        p.statement = m_rows.c().statementNumber(readSql(m_rows.t().selectList, where, forward));
+        return p;
+    }
+
+    // The text of such a read, selecting the columns given.
+    QString readSql(const QString& columns, const QString& where, bool forward) const
+    {
+        QString text = QStringLiteral("SELECT %1 FROM %2").arg(columns, m_rows.t().quotedName);
         const QString condition = combine(where);
         if (!condition.isEmpty())
             text += QStringLiteral(" WHERE ") + condition;
-        text += QStringLiteral(" ORDER BY ") + orderBy(forward) + QStringLiteral(" LIMIT ?");
-        p.statement = m_rows.c().statementNumber(text);
-        return p;
+        return text + QStringLiteral(" ORDER BY ") + orderBy(forward) + QStringLiteral(" LIMIT ?");
+    }
+
+    // The piece's read selecting the rowid and only the fields read (in their order), so that
+    // the engine does not make the values of the others for every row.
+    int narrowStatement(const ReadPiece& piece, const SomeFields& fields) const
+    {
+        quint64 mask = 0;
+        for (const int k : fields.read)
+            if (k < 64)
+                mask |= quint64(1) << k;
+        const QPair<int, quint64> key(piece.statement, mask);
+        auto found = m_plan->narrowReads.constFind(key);
+        if (found != m_plan->narrowReads.constEnd())
+            return found.value();
+        QStringList columns{QStringLiteral("rowid")};
+        for (const int k : fields.read)
+            columns << QuoteIdentifier(m_rows.t().def.Fields[k].Name);
+        const QString text = readSql(columns.join(QStringLiteral(", ")), piece.where, piece.forward);
+        return m_plan->narrowReads.insert(key, m_rows.c().statementNumber(text)).value();
     }
 
     // The reads of a shape, built once per plan.
@@ -645,7 +670,8 @@ private:
             const int wanted = limit - (rows.size() - start);
             if (wanted <= 0)
                 break;
-            sqlite3_stmt* s = m_rows.c().acquire(piece.statement);
+            const int statement = fields ? narrowStatement(piece, *fields) : piece.statement;
+            sqlite3_stmt* s = m_rows.c().acquire(statement);
             sqlite3_bind_int(s, bindPiece(s, piece, values, rowid), skip + wanted);
             int rc;
             const int first = rows.size();
@@ -671,7 +697,7 @@ private:
             }
             rows.keep(first + read);
             const int extended = sqlite3_extended_errcode(m_rows.c().db);
-            m_rows.c().giveBack(piece.statement, s);
+            m_rows.c().giveBack(statement, s);
             if (rc != SQLITE_DONE)
                 RaiseSqlite(m_rows.c().db, extended, m_rows.t().def.Name);
             if (read > 0) {

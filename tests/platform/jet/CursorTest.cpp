@@ -5,6 +5,8 @@
 
 #include "platform/jet/JetErrors.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 using namespace jet;
@@ -473,6 +475,68 @@ TEST_F(CursorTest, AWalkThatAsksForMoreFieldsLaterGetsEveryValueRight)
         }
     }
     EXPECT_EQ(row, kPerCategory);
+}
+
+// The later batches of a walk read only the fields asked for and the index's own, whichever
+// those are and in either direction; every value asked for is the row's.
+TEST_F(CursorTest, AWalkReadingSomeFieldsGetsTheirValuesInEveryBatch)
+{
+    constexpr int kRows = 700;
+    {
+        Transaction tx(*db);
+        auto rs = db->OpenTable("SongDeck");
+        for (int i = 1; i <= kRows; ++i) {
+            rs->AddNew();
+            rs->SetValue("Category", 1 + i % 3);
+            rs->SetValue("Position", i);
+            rs->SetValue("ItemNumber", 1000 + i);
+            rs->SetValue("Note", QStringLiteral("note %1").arg(i));
+            rs->Update();
+        }
+        tx.Commit();
+    }
+    struct Case {
+        const char* index;
+        QStringList asked;
+    };
+    const Case cases[] = {
+        {"Position", {"Note"}},
+        {"Position", {"Note", "ItemNumber"}},
+        {"Main", {"Position"}},
+        {"Main", {"Note", "Category"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool forward : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1 by %2, %3")
+                             .arg(c.asked.join(QLatin1Char('+')), QLatin1String(c.index),
+                                  QLatin1String(forward ? "forward" : "backward"))
+                             .toStdString());
+            auto rs = db->OpenTable("SongDeck");
+            rs->SetIndex(c.index);
+            int seen = 0;
+            QSet<int> items;
+            for (forward ? rs->MoveFirst() : rs->MoveLast(); forward ? !rs->IsEOF() : !rs->IsBOF();
+                 forward ? rs->MoveNext() : rs->MovePrevious()) {
+                ++seen;
+                // Each row's values follow from its item number, read last and whole if need be.
+                QVariantList values;
+                for (const QString& field : c.asked)
+                    values << rs->Value(field);
+                const int i = rs->Value("ItemNumber").toInt() - 1000;
+                items.insert(i);
+                for (int k = 0; k < c.asked.size(); ++k) {
+                    const QString& field = c.asked[k];
+                    const QString expected = field == "Note"       ? QStringLiteral("note %1").arg(i)
+                                             : field == "Category" ? QString::number(1 + i % 3)
+                                             : field == "Position" ? QString::number(i)
+                                                                   : QString::number(1000 + i);
+                    ASSERT_EQ(values[k].toString(), expected) << field.toStdString() << " of row " << i;
+                }
+            }
+            EXPECT_EQ(seen, kRows);
+            EXPECT_EQ(items.size(), kRows);
+        }
+    }
 }
 
 // A row that another program deletes while a walk holds it in part: asking for a field the batch
