@@ -518,11 +518,14 @@ TEST_F(CursorTest, AWalkReadingSomeFieldsGetsTheirValuesInEveryBatch)
             for (forward ? rs->MoveFirst() : rs->MoveLast(); forward ? !rs->IsEOF() : !rs->IsBOF();
                  forward ? rs->MoveNext() : rs->MovePrevious()) {
                 ++seen;
-                // Each row's values follow from its item number, read last and whole if need be.
+                // Each row's values follow from its number, found by the index's own field (which
+                // every batch reads, so that the fields asked for stay the case's alone).
                 QVariantList values;
                 for (const QString& field : c.asked)
                     values << rs->Value(field);
-                const int i = rs->Value("ItemNumber").toInt() - 1000;
+                const bool byMain = QLatin1String(c.index) == QLatin1String("Main");
+                const int key = rs->Value(byMain ? "ItemNumber" : "Position").toInt();
+                const int i = byMain ? key - 1000 : key;
                 items.insert(i);
                 for (int k = 0; k < c.asked.size(); ++k) {
                     const QString& field = c.asked[k];
