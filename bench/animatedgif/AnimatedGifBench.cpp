@@ -4,6 +4,9 @@
 //   first     the load until frame 1 shows (the rest decoded on the second pass) (under 500 ms);
 //   all       the load with every frame decoded (under 2000 ms);
 //   draw      one frame drawn onto the control (under 5 ms);
+//   tiny 1, 2 the load and one draw of two files of under 100 bytes whose frames claim far more than
+//             their 10 x 7 and 8 x 6 screens (one 15232 x 2048 pixels): what their screens cost
+//             (under 5 ms);
 // each the mean and the slowest of several repetitions, then the peak memory.
 //
 //   bench_animatedgif [--frames N] [--repeat N]
@@ -115,6 +118,31 @@ int main(int argc, char** argv)
                                           control.render(&target);
                                       }),
                        5, 10);
+    const char* const tinyFiles[] = {
+        "R0lGODlhCgAHAPEAAAABAgMEBQYHCAkKCyH5DAwFAP8ALAAAAAAIAAYAAAIMRDSGlwyoWoMnRucKACH5BA0FAAEALAI1AAEACAAGAAACDEQ0hp"
+        "cMqFqDJ0bnCgA7",
+        "R0lGODdhCAAGAIEAAAABAgMEBQYHCAkKCywAAAAAgDsACAAGAP0IGQABBBAwQCDBgQURACBoLzBhQoYDGzZUqDAgADs=",
+    };
+    int tinyNumber = 0;
+    for (const char* tiny : tinyFiles) {
+        const QString tinyPath = scratch.filePath(QStringLiteral("tiny%1.gif").arg(++tinyNumber));
+        {
+            QFile file(tinyPath);
+            file.open(QIODevice::WriteOnly);
+            file.write(QByteArray::fromBase64(tiny));
+        }
+        QImage tinyTarget(64, 64, QImage::Format_RGB32);
+        bench::PrintFigure(QStringLiteral("tiny %1").arg(tinyNumber),
+                           bench::Measure(repeat,
+                                          [&] {
+                                              uAnimatedGif tinyControl(&host);
+                                              tinyControl.SetDelayAnimation(uAnimatedGif::gfdNone);
+                                              if (!tinyControl.LoadAnimatedGIF(tinyPath))
+                                                  std::printf("the GIF did not load\n");
+                                              tinyControl.render(&tinyTarget);
+                                          }),
+                           5, 10);
+    }
     std::printf("peak memory %.1f MB\n", bench::PeakMegabytes());
     return 0;
 }

@@ -8,6 +8,15 @@
 #include <cstring>
 #include <new>
 
+// The loops over every pixel of a frame or of the screen hold no branch worth a fuzzer's tracing: the
+// fuzz build leaves them out of its coverage, so that what an input costs there follows its size as
+// in the program, not a trace call for every comparison of every pixel.
+#if defined(__clang__)
+#define GIF_PIXEL_LOOP __attribute__((no_sanitize("coverage")))
+#else
+#define GIF_PIXEL_LOOP
+#endif
+
 namespace gif {
 
 namespace {
@@ -81,6 +90,48 @@ private:
     int64_t m_size;
 };
 
+// Row y of the frame strip from the decoded frame's blue channel (its colour indexes), scaled to
+// the frame's width when Qt's picture has another.
+GIF_PIXEL_LOOP void IndexesFromBlue(const QRgb* src, int srcWidth, uint8_t* dest, int width)
+{
+    if (srcWidth == width) {
+        for (int c = 0; c < width; ++c)
+            dest[c] = static_cast<uint8_t>(qBlue(src[c]));
+    } else {
+        for (int c = 0; c < width; ++c)
+            dest[c] = static_cast<uint8_t>(qBlue(src[int64_t(c) * srcWidth / width]));
+    }
+}
+
+// One row of the canvas as drawn through its mask: its colours where the mask bit is 0, nothing
+// where it is 1.
+GIF_PIXEL_LOOP void MaskedRow(const uint8_t* rgb, const uint8_t* bits, QRgb* px, int width)
+{
+    for (int col = 0; col < width; ++col, rgb += 3)
+        px[col] = (bits[col >> 3] & (0x80 >> (col & 7)))
+                      ? 0
+                      : (0xFF000000u | (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2]);
+}
+
+// Mask bits first..last of one row set to 1 (nothing painted).
+GIF_PIXEL_LOOP void SetMaskBits(uint8_t* row, int first, int last)
+{
+    for (int x = first; x <= last; ++x)
+        row[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+}
+
+GIF_PIXEL_LOOP void ReverseRow(uint8_t* row, int width)
+{
+    for (int i = 0, j = width - 1; i < j; ++i, --j)
+        std::swap(row[i], row[j]);
+}
+
+GIF_PIXEL_LOOP void SwapRows(uint8_t* a, uint8_t* b, int width)
+{
+    for (int i = 0; i < width; ++i)
+        std::swap(a[i], b[i]);
+}
+
 void FillIndexTableGif(uint8_t* dest, int bytes)
 {
     for (int k = 0; k < bytes; ++k)
@@ -107,7 +158,13 @@ int ReadGifFile(const QByteArray& data, GifContents& out)
         const QByteArray signature = reader.Bytes(6).toLower();
         if (signature != "gif89a" && signature != "gif87a")
             return 0;
-        reader.pos = 10;
+        // The logical screen the file declares: a frame is clipped to it, so that no frame's pixels
+        // past its right or bottom edge are ever decoded, composed or written (a screen of zero
+        // width or height clips nothing).
+        reader.pos = 6;
+        const int32_t logicalWidth = reader.Word();
+        const int32_t logicalHeight = reader.Word();
+        const bool clipToScreen = logicalWidth > 0 && logicalHeight > 0;
         const uint8_t screenPacked = reader.Byte();
         reader.pos = 13;
         if (screenPacked & 0x80) {
@@ -164,6 +221,13 @@ int ReadGifFile(const QByteArray& data, GifContents& out)
             pending.top = reader.Word();
             pending.width = reader.Word();
             pending.height = reader.Word();
+            if (clipToScreen) {
+                // A frame wholly off the screen keeps no pixel: it lies on the screen's edge.
+                pending.left = std::min(pending.left, logicalWidth);
+                pending.top = std::min(pending.top, logicalHeight);
+                pending.width = std::min(pending.width, logicalWidth - pending.left);
+                pending.height = std::min(pending.height, logicalHeight - pending.top);
+            }
             const uint8_t packed = reader.Byte();
             if (packed & 0x80) {
                 pending.colorTable = out.colorTableCounter + 1;
@@ -324,10 +388,17 @@ void GifFrames::DecodeFrame(int index)
     }
     if (span.start < 0 || span.start + int64_t(span.length) > m_data.size() || p + span.length + 1 > m_oneImage.size())
         return;
+    if (frame.width < 1 || frame.height < 1)
+        return; // wholly off the screen: nothing to decode
     std::memcpy(out + p, in + span.start, static_cast<size_t>(span.length));
-    std::memcpy(out + 6, out + p + 5, 4);
-    // The decoder sees the frame at the origin of its own screen; where it lies on the animation's
-    // screen is the compositor's business.
+    // The decoder sees the frame at the origin of its own screen, which is the frame's part on the
+    // animation's screen: Qt's reader clips the image to that screen (its rows keep their width), so
+    // it makes no pixel past it. Where the frame lies on the animation's screen is the compositor's
+    // business.
+    out[6] = static_cast<uint8_t>(frame.width & 0xFF);
+    out[7] = static_cast<uint8_t>(frame.width >> 8);
+    out[8] = static_cast<uint8_t>(frame.height & 0xFF);
+    out[9] = static_cast<uint8_t>(frame.height >> 8);
     std::memset(out + p + 1, 0, 4);
     if (frame.colorTable != 0 && span.length >= 10) {
         const int64_t tableBytes = 3LL << ((out[p + 9] & 7) + 1);
@@ -342,11 +413,10 @@ void GifFrames::DecodeFrame(int index)
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     const int x0 = frame.dataStart;
     for (int y = 0; y < frame.height && y < m_strip.height(); ++y) {
-        const auto* src = reinterpret_cast<const QRgb*>(
-            rgb.constScanLine(static_cast<int>(int64_t(y) * rgb.height() / frame.height)));
-        uint8_t* dest = m_strip.scanLine(y) + x0;
-        for (int c = 0; c < frame.width; ++c)
-            dest[c] = static_cast<uint8_t>(qBlue(src[int64_t(c) * rgb.width() / frame.width]));
+        const int sourceRow =
+            rgb.height() == frame.height ? y : static_cast<int>(int64_t(y) * rgb.height() / frame.height);
+        IndexesFromBlue(reinterpret_cast<const QRgb*>(rgb.constScanLine(sourceRow)), rgb.width(),
+                        m_strip.scanLine(y) + x0, frame.width);
     }
 }
 
@@ -366,7 +436,7 @@ void GifFrames::ReleaseDecodeBuffers()
     m_data = QByteArray();
 }
 
-void GifFrames::Mirror(int difference, int first, int last, bool alsoCanvas)
+GIF_PIXEL_LOOP void GifFrames::Mirror(int difference, int first, int last, bool alsoCanvas)
 {
     const bool horizontal = difference & 1;
     const bool vertical = difference & 2;
@@ -379,17 +449,15 @@ void GifFrames::Mirror(int difference, int first, int last, bool alsoCanvas)
             continue;
         if (horizontal) {
             for (int y = 0; y < frame.height; ++y) {
-                uint8_t* row = m_strip.scanLine(y) + frame.dataStart;
-                std::reverse(row, row + frame.width);
+                ReverseRow(m_strip.scanLine(y) + frame.dataStart, frame.width);
             }
             frame.left = m_contents.screenWidth - (frame.width + frame.left);
         }
         if (vertical) {
-            std::vector<uint8_t> line(static_cast<size_t>(frame.width));
             for (int y = 0; y < frame.height / 2; ++y) {
                 uint8_t* a = m_strip.scanLine(y) + frame.dataStart;
                 uint8_t* b = m_strip.scanLine(frame.height - 1 - y) + frame.dataStart;
-                std::swap_ranges(a, a + frame.width, b);
+                SwapRows(a, b, frame.width);
             }
             frame.top = m_contents.screenHeight - (frame.height + frame.top);
         }
@@ -417,7 +485,7 @@ inline uint32_t Combine(uint32_t dest, uint32_t src, int rop)
 
 } // namespace
 
-void GifFrames::BlitStripToCanvas(int index, Rop rop)
+GIF_PIXEL_LOOP void GifFrames::BlitStripToCanvas(int index, Rop rop)
 {
     const GifFrameInfo& frame = m_contents.frames[static_cast<size_t>(index) - 1];
     // The columns of the frame that lie on the canvas and in the strip.
@@ -425,6 +493,7 @@ void GifFrames::BlitStripToCanvas(int index, Rop rop)
     const int64_t endColumn = std::min<int64_t>(
         {int64_t(frame.width), int64_t(m_canvas.width()) - frame.left, int64_t(m_strip.width()) - frame.dataStart});
     const int op = static_cast<int>(rop);
+    const uint32_t* colours = m_stripColors.data();
     for (int y = 0; y < frame.height && firstColumn < endColumn; ++y) {
         const int cy = frame.top + y;
         if (cy < 0 || cy >= m_canvas.height() || y >= m_strip.height())
@@ -432,7 +501,7 @@ void GifFrames::BlitStripToCanvas(int index, Rop rop)
         const uint8_t* src = m_strip.constScanLine(y) + frame.dataStart;
         uint8_t* px = m_canvas.scanLine(cy) + 3 * (int64_t(frame.left) + firstColumn);
         for (int64_t c = firstColumn; c < endColumn; ++c, px += 3) {
-            const uint32_t colour = m_stripColors[src[c]];
+            const uint32_t colour = colours[src[c]];
             uint32_t value = colour;
             if (op != 0) {
                 const uint32_t old = (uint32_t(px[0]) << 16) | (uint32_t(px[1]) << 8) | px[2];
@@ -445,12 +514,13 @@ void GifFrames::BlitStripToCanvas(int index, Rop rop)
     }
 }
 
-void GifFrames::BlitStripToMask(int index, Rop rop)
+GIF_PIXEL_LOOP void GifFrames::BlitStripToMask(int index, Rop rop)
 {
     const GifFrameInfo& frame = m_contents.frames[static_cast<size_t>(index) - 1];
     const int64_t firstColumn = std::max<int64_t>(0, -int64_t(frame.left));
     const int64_t endColumn = std::min<int64_t>(
         {int64_t(frame.width), int64_t(m_mask.width()) - frame.left, int64_t(m_strip.width()) - frame.dataStart});
+    const uint32_t* colours = m_stripColors.data();
     for (int y = 0; y < frame.height && firstColumn < endColumn; ++y) {
         const int my = frame.top + y;
         if (my < 0 || my >= m_mask.height() || y >= m_strip.height())
@@ -460,7 +530,7 @@ void GifFrames::BlitStripToMask(int index, Rop rop)
         for (int64_t c = firstColumn; c < endColumn; ++c) {
             const int64_t mx = frame.left + c;
             // A colour becomes a mask bit of 1 when it is white (the mask's background colour).
-            const bool white = (m_stripColors[src[c]] & 0xFFFFFF) == 0xFFFFFF;
+            const bool white = (colours[src[c]] & 0xFFFFFF) == 0xFFFFFF;
             const uint8_t bit = static_cast<uint8_t>(0x80 >> (mx & 7));
             const bool value = rop == Rop::And ? (white && (dest[mx >> 3] & bit)) : white;
             dest[mx >> 3] = value ? (dest[mx >> 3] | bit) : (dest[mx >> 3] & ~bit);
@@ -517,8 +587,7 @@ void GifFrames::ComposeAfter(int index)
             std::memset(m_canvas.scanLine(y) + 3 * area.left(), 0, 3 * static_cast<size_t>(area.width()));
         if (!m_mask.isNull()) {
             for (int y = area.top(); y <= area.bottom(); ++y)
-                for (int x = area.left(); x <= area.right(); ++x)
-                    m_mask.scanLine(y)[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+                SetMaskBits(m_mask.scanLine(y), area.left(), area.right());
         }
     } else if (frame.disposal == 3 && !m_savedCanvas.isNull()) {
         for (int y = 0; y < m_savedCanvas.height(); ++y)
@@ -569,15 +638,9 @@ bool GifFrames::DrawFrame(int index, QPainter& painter, int x, int y, int w, int
             // One pass: the canvas's colours where the mask is black, nothing where it is white.
             if (shown.size() != m_canvas.size() || shown.format() != QImage::Format_ARGB32_Premultiplied)
                 shown = QImage(m_canvas.width(), m_canvas.height(), QImage::Format_ARGB32_Premultiplied);
-            for (int row = 0; row < shown.height(); ++row) {
-                auto* px = reinterpret_cast<QRgb*>(shown.scanLine(row));
-                const uint8_t* rgb = m_canvas.constScanLine(row);
-                const uint8_t* bits = m_mask.constScanLine(row);
-                for (int col = 0; col < shown.width(); ++col, rgb += 3)
-                    px[col] = (bits[col >> 3] & (0x80 >> (col & 7)))
-                                  ? 0
-                                  : (0xFF000000u | (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2]);
-            }
+            for (int row = 0; row < shown.height(); ++row)
+                MaskedRow(m_canvas.constScanLine(row), m_mask.constScanLine(row),
+                          reinterpret_cast<QRgb*>(shown.scanLine(row)), shown.width());
         }
         painter.save();
         if (scaled) {
@@ -593,7 +656,7 @@ bool GifFrames::DrawFrame(int index, QPainter& painter, int x, int y, int w, int
     return true;
 }
 
-bool EncodeLzw(const uint8_t* pixels, size_t count, QByteArray& out)
+GIF_PIXEL_LOOP bool EncodeLzw(const uint8_t* pixels, size_t count, QByteArray& out)
 {
     if (count == 0)
         return false;

@@ -7,9 +7,11 @@
 // Pixel decoding is left to Qt's GIF reader: each frame is rebuilt as a one-image GIF whose colour
 // table maps index i to (0, 0, i) and decoded; the blue channel of each pixel is the frame's index.
 //
-// Sizes are checked before anything is allocated: a screen (the union of the frame rectangles) or a
-// frame larger than kGifMaxSide a side or kGifMaxSurfacePixels in all, or a strip larger than
-// kGifMaxStripPixels, is refused like a bad file.
+// Every frame is clipped to the logical screen the file declares (when it declares one of non-zero
+// size) as it is read, so that the work of decoding, composing and writing a frame is bounded by that
+// screen, never by the size a frame claims. Sizes are checked before anything is allocated: a screen
+// (the union of the clipped frame rectangles) or a frame larger than kGifMaxSide a side or
+// kGifMaxSurfacePixels in all, or a strip larger than kGifMaxStripPixels, is refused like a bad file.
 
 #include <QByteArray>
 #include <QImage>
@@ -22,10 +24,13 @@ class QPainter;
 
 namespace gif {
 
+// A screen or frame of 2048 x 2048 pixels at most (what the control then holds of it, its canvas,
+// mask and the decoder's picture, comes to about 80 MB).
 inline constexpr int kGifMaxSide = 16384;
-inline constexpr int64_t kGifMaxSurfacePixels = 32LL * 1024 * 1024;
-// The strip holds every frame side by side: its width is the sum of the frame widths.
-inline constexpr int64_t kGifMaxStripPixels = 256LL * 1024 * 1024;
+inline constexpr int64_t kGifMaxSurfacePixels = 4LL * 1024 * 1024;
+// The strip holds every frame side by side: its width is the sum of the frame widths (200 frames of
+// 640 x 480 fit).
+inline constexpr int64_t kGifMaxStripPixels = 64LL * 1024 * 1024;
 
 struct GifFrameInfo {
     int32_t left = 0;

@@ -171,10 +171,14 @@ TEST(GifReader, BlocksBetweenImagesAndEndings)
         {"no table for the second image", GifBuilder(4, 4, 0).Image(0, 0, 4, 4, 1).Image(0, 0, 4, 4).Trailer(), 0},
         {"application block of size 0",
          GifBuilder(4, 4).Image(0, 0, 4, 4).Raw(QByteArray("\x21\xFF\x00\x00", 4)).Image(0, 0, 4, 4).Trailer(), 1},
-        {"a frame far outside", GifBuilder(4, 4).Image(65535, 65535, 65535, 65535, 0, {0}).Trailer(), 0},
+        {"a frame far outside, with no screen", GifBuilder(0, 0).Image(65535, 65535, 65535, 65535, 0, {0}).Trailer(),
+         0},
+        {"a frame far outside the screen keeps no pixel",
+         GifBuilder(4, 4).Image(65535, 65535, 65535, 65535, 0, {0}).Trailer(), 1},
+        {"a screen past the limits", GifBuilder(4096, 4096).Image(0, 0, 4096, 4096, 0, {0}).Trailer(), 0},
         {"frames whose widths add up past the strip",
          [] {
-             GifBuilder b(4, 4);
+             GifBuilder b(0, 0);
              for (int i = 0; i < 300; ++i)
                  b.Image(0, 0, 16000, 64, 0, {0});
              return b.Trailer();
@@ -288,18 +292,22 @@ for n, (w, h, v) in enumerate([(10, 8, 3), (20, 6, 5), (7, 9, 1)]):
     };
     std::vector<Fields> expected;
     Fields pending;
+    static const QRegularExpression disposalMode("Disposal Mode: (\\d+)");
+    static const QRegularExpression delayTime("DelayTime: (\\d+)");
+    static const QRegularExpression transparencyOn("Transparency on: (\\w+)");
+    static const QRegularExpression transparentIndex("Transparent Index: (\\d+)");
+    static const QRegularExpression descriptor("Left = (\\d+), Top = (\\d+), Width = (\\d+), Height = (\\d+)");
     for (const QString& line : text.split('\n')) {
         QRegularExpressionMatch m;
-        if ((m = QRegularExpression("Disposal Mode: (\\d+)").match(line)).hasMatch())
+        if ((m = disposalMode.match(line)).hasMatch())
             pending.disposal = m.captured(1).toInt();
-        else if ((m = QRegularExpression("DelayTime: (\\d+)").match(line)).hasMatch())
+        else if ((m = delayTime.match(line)).hasMatch())
             pending.delay = m.captured(1).toInt() * 10;
-        else if ((m = QRegularExpression("Transparency on: (\\w+)").match(line)).hasMatch())
+        else if ((m = transparencyOn.match(line)).hasMatch())
             pending.transparent = m.captured(1) == "yes";
-        else if ((m = QRegularExpression("Transparent Index: (\\d+)").match(line)).hasMatch())
+        else if ((m = transparentIndex.match(line)).hasMatch())
             pending.index = m.captured(1).toInt();
-        else if ((m = QRegularExpression("Left = (\\d+), Top = (\\d+), Width = (\\d+), Height = (\\d+)").match(line))
-                     .hasMatch()) {
+        else if ((m = descriptor.match(line)).hasMatch()) {
             pending.left = m.captured(1).toInt();
             pending.top = m.captured(2).toInt();
             pending.width = m.captured(3).toInt();
@@ -359,6 +367,86 @@ TEST(GifStrip, FramesSideBySideWithTheirIndexes)
             for (int x = 0; x < widths[i]; ++x)
                 ASSERT_EQ(decoded.Strip().pixelIndex(xs[i] + x, y), (*pixels[i])[size_t(y * widths[i] + x)])
                     << "frame " << i + 1 << " at " << x << "," << y << " (transparent pixels keep their index)";
+}
+
+TEST(GifStrip, FramesAreClippedToTheLogicalScreen)
+{
+    // Frame 2 reaches past the right and bottom of the 6 x 4 screen: only its part on the screen is
+    // recorded and decoded, rows of the frame's own width; frame 3 lies wholly off the screen.
+    const auto big = Pattern(8, 8, 256, 21);
+    const QByteArray data = GifBuilder(6, 4).Image(0, 0, 6, 4).Image(2, 1, 8, 8, 0, big).Image(7, 5, 3, 3).Trailer();
+    int frames = 0;
+    const auto contents = Read(data, &frames);
+    ASSERT_EQ(frames, 3);
+    EXPECT_EQ(contents.screenWidth, 6);
+    EXPECT_EQ(contents.screenHeight, 4);
+    const auto& clipped = contents.frames[1];
+    EXPECT_EQ(QRect(clipped.left, clipped.top, clipped.width, clipped.height), QRect(2, 1, 4, 3));
+    EXPECT_EQ(contents.frames[2].width * contents.frames[2].height, 0);
+    gif::GifFrames decoded;
+    ASSERT_TRUE(decoded.Build(data, contents, false));
+    decoded.DecodeFrame(1);
+    decoded.DecodeRest();
+    EXPECT_EQ(decoded.Strip().width(), 6 + 4);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            ASSERT_EQ(decoded.Strip().pixelIndex(6 + x, y), big[size_t(y * 8 + x)]) << x << "," << y;
+    EXPECT_FALSE(decoded.MakeFrameGif(2).isEmpty());
+    EXPECT_TRUE(decoded.MakeFrameGif(3).isEmpty());
+}
+
+TEST(GifStrip, TinyFilesClaimingHugeFramesCostWhatTheirScreenCosts)
+{
+    // Files the fuzzer found: a frame far off a 10 x 7 screen (it keeps no pixel, on the screen's
+    // edge), and a 15232 x 2048 frame on an 8 x 6 screen. Each decodes, draws and writes within its
+    // screen.
+    struct Case {
+        const char* name;
+        const char* base64;
+        int frames;
+        QSize screen;
+        std::vector<QRect> rects;
+    };
+    const Case cases[] = {
+        {"frame off the screen",
+         "R0lGODlhCgAHAPEAAAABAgMEBQYHCAkKCyH5DAwFAP8ALAAAAAAIAAYAAAIMRDSGlwyoWoMnRucKACH5BA0FAAEALAI1AAEACAAGAAACDEQ0h"
+         "p"
+         "cMqFqDJ0bnCgA7",
+         2,
+         {10, 7},
+         {{0, 0, 8, 6}, {10, 7, 0, 0}}},
+        {"frame larger than the screen",
+         "R0lGODdhCAAGAIEAAAABAgMEBQYHCAkKCywAAAAAgDsACAAGAP0IGQABBBAwQCDBgQURACBoLzBhQoYDGzZUqDAgADs=",
+         1,
+         {8, 6},
+         {{0, 0, 8, 6}}},
+    };
+    for (const Case& c : cases) {
+        const QByteArray data = QByteArray::fromBase64(c.base64);
+        int frames = 0;
+        const auto contents = Read(data, &frames);
+        ASSERT_EQ(frames, c.frames) << c.name;
+        EXPECT_EQ(QSize(contents.screenWidth, contents.screenHeight), c.screen) << c.name;
+        for (size_t i = 0; i < c.rects.size(); ++i) {
+            const auto& f = contents.frames[i];
+            EXPECT_EQ(QRect(f.left, f.top, f.width, f.height), c.rects[i]) << c.name << " frame " << i + 1;
+        }
+        gif::GifFrames decoded;
+        ASSERT_TRUE(decoded.Build(data, contents, false)) << c.name;
+        decoded.DecodeFrame(1);
+        decoded.DecodeRest();
+        EXPECT_EQ(decoded.Canvas().size(), c.screen) << c.name;
+        EXPECT_LE(decoded.Strip().width(), c.screen.width() * frames) << c.name;
+        QImage target(16, 16, QImage::Format_ARGB32);
+        QPainter painter(&target);
+        for (int i = 1; i <= frames; ++i) {
+            EXPECT_TRUE(decoded.DrawFrame(i, painter, 0, 0, 16, 16, true)) << c.name;
+            const QByteArray file = decoded.MakeFrameGif(i);
+            if (!file.isEmpty()) {
+                EXPECT_EQ(gif::LoadPictureFromBytes(file).size(), c.rects[size_t(i) - 1].size()) << c.name;
+            }
+        }
+    }
 }
 
 TEST(GifStrip, MaskIsMadeOnlyWhenNeeded)
