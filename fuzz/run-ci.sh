@@ -6,8 +6,8 @@
 #
 #   fuzz/run-ci.sh [target...]     only the named targets (all by default)
 #
-# FUZZ_RUNS (inputs per target, default 400000, capped by 30 s each) and FUZZ_JOBS (runs at once)
-# change the budget.
+# FUZZ_RUNS (inputs per target, default 400000, capped by 30 s each) and FUZZ_JOBS (runs at once,
+# else SONAVEL_JOBS, else the cores) change the budget; FUZZ_SEED (1 by default) the fuzzer's seed.
 set -euo pipefail
 script=$(realpath "$0")
 cd "$(dirname "$script")/.."
@@ -24,7 +24,7 @@ if [ "${1:-}" = "--one" ]; then
   [ "$dict" != "-" ] && dictarg=("-dict=$dict")
   status=0
   SONAVEL_FUZZ_DIR=$dir/private timeout 300 "$build/fuzz/bin/${target}_fuzz" \
-    -seed=1 -runs="${FUZZ_RUNS:-400000}" -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
+    -seed="${FUZZ_SEED:-1}" -runs="${FUZZ_RUNS:-400000}" -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
     -max_len="$maxlen" "${dictarg[@]}" -print_final_stats=1 \
     -artifact_prefix="$dir/artifacts/" "$dir/corpus" >"$dir/log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log" | tail -1)
@@ -53,7 +53,7 @@ fi
 
 # Runs at once: the cores, and 2 GB of the memory free now for each.
 free_mb=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)
-jobs=$(nproc)
+jobs=${SONAVEL_JOBS:-$(nproc)}
 by_memory=$((free_mb / 2048))
 [ "$by_memory" -lt "$jobs" ] && jobs=$by_memory
 [ "$jobs" -lt 1 ] && jobs=1
@@ -69,7 +69,7 @@ trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
-export FUZZ_RUNS build
+export FUZZ_RUNS FUZZ_SEED build
 
 echo "fuzz: ${#lines[@]} targets, $jobs at once"
 start=$SECONDS
@@ -102,8 +102,10 @@ for line in "${lines[@]}"; do
   mkdir -p "$findings/$name"
   cp "$work/$name/log" "$findings/$name/log"
   echo
-  echo "fuzz: $name failed; its log is $findings/$name/log:"
-  grep -E '^==[0-9]+==|^SUMMARY|ERROR: libFuzzer|runtime error' "$work/$name/log" | head -5
+  echo "fuzz: $name failed (exit $status); its log is $findings/$name/log:"
+  # What went wrong, when the log says (a slow input's log may hold none of these lines).
+  { grep -E '^==[0-9]+==|^SUMMARY|ERROR: libFuzzer|runtime error|^ALARM|^Slowest unit' "$work/$name/log" || true; } |
+    head -5
   if [ -e "${artifacts[0]}" ]; then
     for artifact in "${artifacts[@]}"; do
       cp "$artifact" "$findings/$name/"
