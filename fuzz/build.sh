@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds the fuzz targets with clang 14 in their own build folder (SONAVEL_FUZZ_BUILD,
-# build/fuzz by default), with ccache when present, on BUILD_JOBS cores (all by default).
+# Configures the tree's clang 14 build folder (SONAVEL_FUZZ_BUILD, build/fuzz by default) and builds
+# the fuzz targets in it, with ccache when present, on SONAVEL_JOBS cores (all by default). The folder
+# also configures the tests, tools and benchmarks without building them, so that its compile commands
+# cover every source for clang-tidy and clazy (scripts/check-sources.py).
+#
+#   fuzz/build.sh [--configure]     --configure: configure only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +15,9 @@ export CCACHE_DIR=${CCACHE_DIR:-$PWD/.ccache}
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
   -DSONAVEL_FUZZ=ON \
-  -DSONAVEL_TESTS=OFF \
+  -DSONAVEL_TESTS=ON \
+  -DSONAVEL_BENCH=ON \
   -DSONAVEL_SANITIZE=OFF \
   -DSONAVEL_WERROR=ON >/dev/null
-cmake --build "$build" --target fuzz_targets -j "${BUILD_JOBS:-$(nproc)}"
+[ "${1:-}" = "--configure" ] && exit 0
+cmake --build "$build" --target fuzz_targets -j "${SONAVEL_JOBS:-$(nproc)}"

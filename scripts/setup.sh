@@ -6,9 +6,9 @@ set -euo pipefail
 packages=(
   # toolchain and build
   g++ cmake ninja-build ccache pkg-config git
-  # clang 14, its formatter and its static checker (run-clang-tidy-14 comes with clang-tidy-14), and
-  # libFuzzer's runtime for the fuzz targets
-  clang-14 clang-format-14 clang-tidy-14 libclang-rt-14-dev
+  # clang 14, its formatter and its static checker, libFuzzer's runtime for the fuzz targets, and
+  # clazy (Qt's checks, a clang 14 tool)
+  clang-14 clang-format-14 clang-tidy-14 libclang-rt-14-dev clazy
   # Qt 6 (Core, Gui, Widgets, Network, PrintSupport, Xml, Test), its SVG renderer (the pictures) and
   # the offscreen platform's needs
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core
