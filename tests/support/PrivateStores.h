@@ -40,6 +40,9 @@ inline void PointStoresInto(const QString& root)
     setFile("SONAVEL_USER_REGISTRY", root + "/registry/user.ini");
     setPath("SONAVEL_DATA_DIR", root + "/data");
     setPath("SONAVEL_DEBUG_DIR", root + "/debug");
+    // The home folder too: what the program puts beside it (the trash of a file on the home's file
+    // system) stays in the folder, wherever the folder lies.
+    setPath("HOME", root + "/home");
     setPath("XDG_CONFIG_HOME", root + "/xdg/config");
     setPath("XDG_DATA_HOME", root + "/xdg/data");
     setPath("XDG_STATE_HOME", root + "/xdg/state");
