@@ -1,11 +1,38 @@
 #!/usr/bin/env bash
-# Sets everything up on a Debian 12 machine, checks the formatting and the layers, builds Sonavel with
-# the sanitizers, checks that every program-wide holder exists once, runs every test, runs the fuzz
-# targets for a bounded time, and ends with clang-tidy over every source. What CI runs.
+# The test command, what CI runs. On a Debian 12 machine it sets everything up, checks the
+# formatting and the layers, builds Sonavel with g++ and the sanitizers and checks that every
+# program-wide holder exists once; then, together, runs every test (with a private PostgreSQL server
+# for the server tests), clang-tidy and clazy over every source, and the clang build of the fuzz
+# targets; last the bounded fuzz pass. Each stage prints its seconds (scripts/stages.sh); every
+# stage of the parallel part runs to its end, so one run reports each kind of finding it has.
+#
+# SONAVEL_JOBS limits the cores of every stage (all by default): each build, each checker, the tests
+# and the fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 source scripts/stages.sh
-trap stage_summary EXIT
+
+jobs=${SONAVEL_JOBS:-$(nproc)}
+export SONAVEL_JOBS=$jobs CMAKE_BUILD_PARALLEL_LEVEL=$jobs
+build=${SONAVEL_TEST_BUILD:-build/test}
+export SONAVEL_FUZZ_BUILD=${SONAVEL_FUZZ_BUILD:-build/fuzz}
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_DIR=${CCACHE_DIR:-$PWD/.ccache}
+logs=$(mktemp -d "${TMPDIR:-/tmp}/sonavel-test-logs.XXXXXX")
+# The tests' own folders: on the shared-memory file system when there is one, where a database's
+# sync costs nothing (the tests make thousands of station databases); removed at the end.
+base=/dev/shm
+[ -d "$base" ] && [ -w "$base" ] || base=${TMPDIR:-/tmp}
+testtmp=$(mktemp -d "$base/sonavel-tests.XXXXXX")
+
+sonavel_test_cleanup() {
+  if declare -F sonavel_pg_stop >/dev/null; then
+    sonavel_pg_stop
+  fi
+  rm -rf "$logs" "$testtmp"
+}
+trap 'sonavel_test_cleanup; stage_summary' EXIT
 
 stage setup ./scripts/setup.sh
 
@@ -15,19 +42,21 @@ stage format ./scripts/check-format.sh
 # Includes and links only go down the layers.
 stage layers python3 scripts/check-layers.py
 
-build=${SONAVEL_TEST_BUILD:-build/test}
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-export CCACHE_DIR=${CCACHE_DIR:-$PWD/.ccache}
+configure() {
+  cmake -S . -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Debug \
+    -DSONAVEL_TESTS=ON \
+    -DSONAVEL_SANITIZE=ON \
+    -DSONAVEL_WERROR=ON \
+    -DSONAVEL_FAULTS=ON >/dev/null
+  # moc looks again at every target's headers, so a Q_OBJECT header that arrived in an existing
+  # build folder (a glob picks it up) gets its meta-object.
+  find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
+  # The clang folder: its compile commands are what the checkers read.
+  ./fuzz/build.sh --configure
+}
+stage configure configure
 
-stage configure cmake -S . -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug \
-  -DSONAVEL_TESTS=ON \
-  -DSONAVEL_SANITIZE=ON \
-  -DSONAVEL_WERROR=ON \
-  -DSONAVEL_FAULTS=ON
-# moc looks again at every target's headers, so a Q_OBJECT header that arrived in an existing build
-# folder (a glob picks it up) gets its meta-object.
-find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 stage build cmake --build "$build"
 
 # Every program-wide holder exists once in each program.
@@ -35,18 +64,77 @@ stage holders python3 scripts/check-holders.py "$build"
 
 # A private PostgreSQL server for the server tests, stopped and removed when this script ends.
 stage server source scripts/test-server.sh
-trap 'sonavel_pg_stop; stage_summary' EXIT
+trap 'sonavel_test_cleanup; stage_summary' EXIT
 
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
-stage ctest ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
 
-# The bounded fuzz pass over every reader of outside bytes or text, in its own clang build folder:
-# after the tests, so that a reader's known faults show as failing tests first, and before
-# clang-tidy, so that a crash is reported even when a style finding would stop the run.
-stage fuzz-build ./fuzz/build.sh
-stage fuzz-run ./fuzz/run-ci.sh
+# The parallel part: the tests, the two checkers and the clang build all at once, each on all the
+# cores (the clang build on half), so that whichever ends first leaves its cores to the others and
+# the machine stays busy to the end of the longest (clang-tidy). Each needs well under 1 GB a
+# process.
+run_tests() {
+  TMPDIR=$testtmp ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 || {
+    local status=$?
+    # Each failing case by name, from the shards' output.
+    echo "The failing cases:"
+    grep -ho '^\[  FAILED  \] [^ ,]*\.[^ ,]*' "$build/Testing/Temporary/LastTest.log" | sort -u | sed 's/^/  /'
+    return $status
+  }
+}
+half=$(((jobs + 1) / 2))
+parallel=(tests clang-tidy clazy fuzz-build)
+stage_begin tests
+run_tests >"$logs/tests" 2>&1 &
+pids[0]=$!
+stage_begin clang-tidy
+python3 scripts/check-sources.py clang-tidy "$SONAVEL_FUZZ_BUILD" --jobs "$jobs" >"$logs/clang-tidy" 2>&1 &
+pids[1]=$!
+stage_begin clazy
+python3 scripts/check-sources.py clazy "$SONAVEL_FUZZ_BUILD" --jobs "$jobs" >"$logs/clazy" 2>&1 &
+pids[2]=$!
+stage_begin fuzz-build
+SONAVEL_JOBS=$half ./fuzz/build.sh >"$logs/fuzz-build" 2>&1 &
+pids[3]=$!
 
-# clang-tidy over every source of ours, last.
-stage clang-tidy ./scripts/clang-tidy.sh
+failed=()
+running=("${pids[@]}")
+while [ ${#running[@]} -gt 0 ]; do
+  # The stages end in any order; each is reported as it ends.
+  status=0
+  wait -n -p ended "${running[@]}" || status=$?
+  still=()
+  for pid in "${running[@]}"; do
+    [ "$pid" = "$ended" ] || still+=("$pid")
+  done
+  running=("${still[@]}")
+  for i in "${!pids[@]}"; do
+    [ "${pids[$i]}" = "$ended" ] && name=${parallel[$i]}
+  done
+  echo
+  echo "==== $name ===="
+  if [ "$name" = tests ]; then
+    # The tests' output is long: the failures and the summary.
+    grep -v -E '^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed )' "$logs/$name" | tail -n 400
+  else
+    tail -n 400 "$logs/$name"
+  fi
+  stage_end "$name" "$status"
+  [ "$status" -eq 0 ] || failed+=("$name")
+done
+
+# The bounded fuzz pass over every reader of outside bytes or text, alone on the machine (its
+# inputs are timed), after the tests so that a reader's known faults show as failing tests first;
+# it runs whatever the checkers found.
+if [[ " ${failed[*]} " == *" fuzz-build "* ]]; then
+  echo "fuzz: not run, the fuzz targets did not build"
+else
+  stage fuzz ./fuzz/run-ci.sh || failed+=(fuzz)
+fi
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Failed: ${failed[*]}" >&2
+  exit 1
+fi
+echo "Every check passed."
