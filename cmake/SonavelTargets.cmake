@@ -5,7 +5,11 @@
 # libraries (static, position-independent) over those. Every library of the product shares one
 # precompiled header, the core's; every test program shares the test support library's.
 
-set(SONAVEL_PCH_HEADERS <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <vector> <string>)
+# The headers most sources include, the widgets' among them: parsing Qt's widget headers was over half
+# of what compiling a window cost.
+set(SONAVEL_PCH_HEADERS <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QVariant> <QtCore/QFile>
+  <QtCore/QDir> <QtGui/QKeyEvent> <QtWidgets/QApplication> <QtWidgets/QLabel> <QtWidgets/QPushButton>
+  <QtWidgets/QLineEdit> <QtWidgets/QComboBox> <vector> <string>)
 
 # Shared libraries link with --no-undefined, except in the fuzz build: there the sanitizer and
 # libFuzzer runtimes are linked into each program only, and the libraries call them from there.
