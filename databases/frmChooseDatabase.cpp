@@ -400,6 +400,7 @@ void frmChooseDatabase::sizeTiles(int count)
     // tiles' own.
     const QFontMetrics labels(picDatabases->font());
     const QFontMetrics titles(arial(9.75, true));
+    static const QRegularExpression whitespace(QStringLiteral("\\s+"));
     int width = kPanelWidth;
     for (int i = 1; i <= count; ++i) {
         const Tile& t = m_tiles[i - 1];
@@ -408,7 +409,7 @@ void frmChooseDatabase::sizeTiles(int count)
         width = std::max(width, tx(labels.horizontalAdvance(t.fileName->Caption())) + 240);
         if (!t.lastUsed->Caption().isEmpty())
             width = std::max(width, tx(labels.horizontalAdvance(t.lastUsed->Caption())) + 120 + 60 + kIconSize + 120);
-        for (const QString& word : t.panel->Caption().split(QRegularExpression(QStringLiteral("\\s+"))))
+        for (const QString& word : t.panel->Caption().split(whitespace))
             width = std::max(width, tx(titles.horizontalAdvance(word)) + 120 + 60);
     }
     width = std::min(width, kMostPanelWidth);

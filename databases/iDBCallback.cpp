@@ -47,7 +47,7 @@ QString dbPath(const QString& location, const QString& name, const QString& exte
 
 QString withoutExtension(const QString& name)
 {
-    return name.right(4).compare(QLatin1String(".mdb"), Qt::CaseInsensitive) == 0 ? name.left(name.size() - 4) : name;
+    return name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) ? name.left(name.size() - 4) : name;
 }
 
 bool refuse(const QString& name)
@@ -232,7 +232,7 @@ int16_t iDBCallback::GetAllDatabaseNames(const QString& DBLocation, const QStrin
         return 0;
     const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& file : files) {
-        if (file.size() > 4 && file.right(4).compare(QLatin1String(".mdb"), Qt::CaseInsensitive) == 0 &&
+        if (file.size() > 4 && file.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) &&
             aryDatabases.UBound() < 32767)
             aryDatabases.items << file.left(file.size() - 4);
     }

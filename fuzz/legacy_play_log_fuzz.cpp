@@ -15,7 +15,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     constexpr int32_t day = 45000;
-    static const QString logs = fuzzsupport::FreshFolder(QStringLiteral("playout/LOGS"));
+    static bool logsEmptied = false; // the folder is emptied once, before the first input
+    if (!logsEmptied) {
+        fuzzsupport::FreshFolder(QStringLiteral("playout/LOGS"));
+        logsEmptied = true;
+    }
     const QString path = fuzzsupport::WriteInput(QStringLiteral("playout/LOGS/PLY45000.LOG"), data, size);
     if (path.isEmpty())
         return 0;

@@ -41,7 +41,7 @@ void deleteFileSet(const QString& local, const QString& title)
 
 bool endsInMdb(const QString& name)
 {
-    return name.size() > 4 && name.right(4).compare(QLatin1String(".mdb"), Qt::CaseInsensitive) == 0;
+    return name.size() > 4 && name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ const QString kDetails = QStringLiteral("Details");
 
 bool hasExtension(const QString& name, QLatin1String extension)
 {
-    return name.size() > extension.size() && name.right(extension.size()).compare(extension, Qt::CaseInsensitive) == 0;
+    return name.size() > extension.size() && name.endsWith(extension, Qt::CaseInsensitive);
 }
 
 QString withoutExtension(const QString& path)

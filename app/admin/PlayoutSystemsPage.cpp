@@ -165,7 +165,7 @@ int32_t PlayoutSystemsPage::ItemReference(const QTreeWidgetItem* item)
 {
     if (!item)
         return 0;
-    return item->data(0, Qt::UserRole).toString().mid(1).toInt();
+    return QStringView(item->data(0, Qt::UserRole).toString()).mid(1).toInt();
 }
 
 QTreeWidgetItem* PlayoutSystemsPage::ItemOf(int32_t reference) const

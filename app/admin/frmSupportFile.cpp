@@ -43,7 +43,7 @@ bool EditPersonalDetails(QWidget* owner, PersonalDetails& details)
     form->addRow(QStringLiteral("&Name:"), name);
     form->addRow(QStringLiteral("&E-mail address:"), email);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [name, email, &dialog] {
         if (name->text().trimmed().isEmpty() || !SupportFile::IsEmailAddress(email->text())) {
             ui::MsgBox(QStringLiteral("Please give your name and a valid e-mail address."), ui::vbExclamation,
                        ui::AppTitle());

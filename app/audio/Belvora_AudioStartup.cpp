@@ -132,7 +132,7 @@ int32_t CartPlayerCountFor(const QString& upperCommandLine, int32_t totalNumberC
         qsizetype digits = 0;
         while (digits < rest.size() && digits < 9 && rest.at(digits).isDigit() && rest.at(digits).unicode() < 128)
             ++digits;
-        count = digits == 0 ? 0 : rest.left(digits).toInt();
+        count = digits == 0 ? 0 : QStringView(rest).left(digits).toInt();
     }
     return std::min<int32_t>(count, kCartPlayerSlots);
 }

@@ -133,7 +133,7 @@ bool IsDigitKey(const QKeyEvent* e)
 
 bool TypesText(const QKeyEvent* e)
 {
-    return !e->text().isEmpty() && e->text()[0].isPrint() &&
+    return !e->text().isEmpty() && e->text().at(0).isPrint() &&
            !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 

@@ -685,7 +685,7 @@ void frmClockAssignments::cmdCopyWeek_Click()
         return; // cancelled
     if (!choices.contains(chosen))
         return;
-    const int target = chosen.mid(5).toInt();
+    const int target = QStringView(chosen).mid(5).toInt();
     CopyWeek(WeekOnShow(), target, false);
     comboWeek->setCurrentIndex(target - 1);
     DisplayWeek();

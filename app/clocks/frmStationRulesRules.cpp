@@ -45,7 +45,7 @@ RuleCode codeOf(const QTreeWidgetItem* node)
 {
     if (!node)
         return 0;
-    return static_cast<RuleCode>(node->data(0, Qt::UserRole).toString().mid(1).toInt());
+    return static_cast<RuleCode>(QStringView(node->data(0, Qt::UserRole).toString()).mid(1).toInt());
 }
 
 bool isHeading(RuleCode code)
@@ -626,7 +626,7 @@ bool frmStationRules::eventFilter(QObject* watched, QEvent* event)
             if (handleKey(key))
                 return true;
             if (watched == txtSongCat && !key->text().isEmpty() && key->key() != Qt::Key_Backspace &&
-                !(key->text().size() == 1 && key->text()[0].isDigit() && key->text()[0].unicode() < 128) &&
+                !(key->text().size() == 1 && key->text().at(0).isDigit() && key->text().at(0).unicode() < 128) &&
                 !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
                 return true; // only digits and Backspace
         }

@@ -72,7 +72,7 @@ bool isMissingTable(int32_t number)
 
 QString WithMdbExtension(const QString& name)
 {
-    if (name.right(4).compare(QLatin1String(".mdb"), Qt::CaseInsensitive) == 0)
+    if (name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
         return name;
     return name + QStringLiteral(".mdb");
 }

@@ -214,7 +214,7 @@ QString LoadLongResString(int16_t& identifier)
     while (continues) {
         const QString piece = LoadResString(identifier);
         continues = piece.endsWith(QLatin1Char('_'));
-        joined += continues ? piece.left(piece.size() - 1) : piece;
+        joined += continues ? QStringView(piece).left(piece.size() - 1) : QStringView(piece);
         identifier = vbrt::AddInt16(identifier, 1);
     }
     return joined;

@@ -116,7 +116,7 @@ bool hasShape(const QString& text, QLatin1String shape)
 
 int number(const QString& text, qsizetype from, qsizetype length)
 {
-    return text.mid(from, length).toInt();
+    return QStringView(text).mid(from, length).toInt();
 }
 
 // The timer every sleep shares: a sleep sets it, and every sleep ends once it has passed.

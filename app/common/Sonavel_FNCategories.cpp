@@ -122,7 +122,7 @@ void ParseCategorySection(int32_t index, const QString& text)
     list.assign(1, CategoryInfo{});
     const QStringList lines = text.split(QChar(u'\0'));
     for (const QString& line : lines) {
-        if (!line.left(8).startsWith(QLatin1String("CATEGORY"), Qt::CaseInsensitive) || line.size() < 8)
+        if (!line.startsWith(QLatin1String("CATEGORY"), Qt::CaseInsensitive) || line.size() < 8)
             continue;
         const qsizetype close = line.indexOf(QLatin1Char(')'), 9);
         const QString numberText = (close < 0 ? line.mid(9) : line.mid(9, close - 9)).trimmed();

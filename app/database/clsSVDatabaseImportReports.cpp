@@ -364,10 +364,10 @@ std::optional<int32_t> ReportImport::category(const ReportBlock& block, bool one
         number = ansiCode(block.CategoryCode.toUpper().at(0)) - 64;
     }
     if (!(number >= 1 && number <= 32)) {
-        m_run.Problems().Add(QStringLiteral("%1: the category code \"%2\" gives category %3, which is not one of 1 to "
-                                            "32; not imported")
-                                 .arg(blockName(block, oneLine), code)
-                                 .arg(std::isfinite(number) ? QString::number(number) : mapped));
+        m_run.Problems().Add(
+            QStringLiteral("%1: the category code \"%2\" gives category %3, which is not one of 1 to "
+                           "32; not imported")
+                .arg(blockName(block, oneLine), code, std::isfinite(number) ? QString::number(number) : mapped));
         return std::nullopt;
     }
     return static_cast<int32_t>(number);

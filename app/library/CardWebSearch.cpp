@@ -17,7 +17,8 @@ QString FormEncodeAnsi(const QString& value)
 {
     static const char hex[] = "0123456789ABCDEF";
     QString out;
-    for (const char c : vbrt::ToAnsi(value)) {
+    const QByteArray ansi = vbrt::ToAnsi(value);
+    for (const char c : ansi) {
         const auto b = static_cast<unsigned char>(c);
         if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '*' || b == '-' ||
             b == '.' || b == '_') {

@@ -127,7 +127,7 @@ double leadingNumber(const QString& reference)
     while (end < t.size() && (t.at(end).isDigit() || t.at(end) == QLatin1Char('.')))
         ++end;
     bool ok = false;
-    const double d = t.left(end).toDouble(&ok);
+    const double d = QStringView(t).left(end).toDouble(&ok);
     return ok && std::isfinite(d) ? d : 0;
 }
 

@@ -225,7 +225,7 @@ QImage frmMain::DrawLogo(const QSize& area) const
 
 void frmMain::SubclassMDIClient()
 {
-    if (State().CommandLine.toUpper().contains(QStringLiteral("/NOLOGO")))
+    if (State().CommandLine.contains(QStringLiteral("/NOLOGO"), Qt::CaseInsensitive))
         return;
     if (m_logoFilter)
         return;

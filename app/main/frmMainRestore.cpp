@@ -216,7 +216,7 @@ std::optional<ChosenBackup> chooseBackup(QWidget* owner, const RestoreFolder& da
     QStringList zips;
     if (backupLocal) {
         for (const QString& name : QDir(*backupLocal).entryList(QDir::Files | QDir::Hidden, QDir::Name))
-            if (name.size() > 4 && name.right(4).compare(QLatin1String(".zip"), Qt::CaseInsensitive) == 0)
+            if (name.size() > 4 && name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
                 zips << name;
     }
     if (zips.isEmpty()) {

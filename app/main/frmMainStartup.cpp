@@ -82,7 +82,7 @@ NamedStation FindNamedStation(const QString& typed, const QString& dataFolder)
 {
     NamedStation station;
     const QString line = typed.trimmed();
-    if (line.toUpper().contains(QStringLiteral("/DATABASE"))) {
+    if (line.contains(QStringLiteral("/DATABASE"), Qt::CaseInsensitive)) {
         station.Named = true;
         station.Name =
             GetNamedValue(line, QStringLiteral("/DATABASE"), QStringLiteral("="), false, QStringLiteral(" "));

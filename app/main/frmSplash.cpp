@@ -283,7 +283,7 @@ QString frmSplash::PlatformCaption(const GeneralFunctions::OsVersionRecord& vers
 QString frmSplash::ServicePackCaption(const QString& field, const QString& initial)
 {
     // Position counted from 1, as the field's reader counts: a NUL at position 1 is an empty text.
-    const qsizetype nul = field.left(128).indexOf(QChar(0));
+    const qsizetype nul = QStringView(field).left(128).indexOf(QChar(0));
     if (nul + 1 >= 2)
         return field.left(nul);
     return initial;

@@ -73,7 +73,7 @@ int32_t ColourValue(QString text)
             ++end;
         if (end == 2 || end - 2 > 8)
             return 0;
-        return int32_t(text.mid(2, end - 2).toUInt(nullptr, 16));
+        return int32_t(QStringView(text).mid(2, end - 2).toUInt(nullptr, 16));
     }
     try {
         const double value = vbrt::RoundHalfEven(vbrt::Val(text.chopped(1)));

@@ -118,7 +118,8 @@ bool isTimeOfDay(const QString& text)
             return false;
     if (text[2] != QLatin1Char(':') || text[5] != QLatin1Char(':'))
         return false;
-    return text.left(2).toInt() < 24 && text.mid(3, 2).toInt() < 60 && text.mid(6, 2).toInt() < 60;
+    const QStringView view(text);
+    return view.left(2).toInt() < 24 && view.mid(3, 2).toInt() < 60 && view.mid(6, 2).toInt() < 60;
 }
 
 // A play of one hour: its start and its row, for the time order.
@@ -275,7 +276,7 @@ bool clsEnco32::GetPlayLogs(double dStart, double dEnd, QString& ScheduleMask)
                 // A start that is no time of day (hh:mm:ss) is junk.
                 if (!isTimeOfDay(startText))
                     continue;
-                const int h = startText.left(2).toInt();
+                const int h = QStringView(startText).left(2).toInt();
                 const float t = TimeTextToSeconds(startText, 2);
                 if (!std::isfinite(t) || int(t / 3600.0f) != h)
                     continue;

@@ -247,7 +247,7 @@ std::vector<AssignmentGridRow> CollectAssignmentGrids(int32_t startDay, float st
                         const QVariant notes = clocks->Value(QStringLiteral("Notes"));
                         name.second = notes.isNull() ? hourRow.Reference : notes.toString();
                     }
-                    found = names.insert(key, name);
+                    found = decltype(names)::const_iterator(names.insert(key, name));
                 }
                 if (found->first)
                     hourRow.Name = found->second;

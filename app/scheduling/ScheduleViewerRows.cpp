@@ -520,7 +520,7 @@ bool ReadEmptySlot(const LogRow& row, int32_t& reasons, int32_t& detail)
 {
     const QString& info = row.Texts[colInfo];
     if (vbrt::Val(info) > 0 || vbrt::Val(row.Texts[colIndex]) <= 0 ||
-        info.left(5).compare(QLatin1String("click"), Qt::CaseInsensitive) != 0)
+        !info.startsWith(QLatin1String("click"), Qt::CaseInsensitive))
         return false;
     const QStringList tokens = info.mid(5).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     auto whole = [](const QString& text) {

@@ -68,7 +68,7 @@ bool MoveOldLogFiles()
     const QStringList names = oldDir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& name : names) {
         if (name.size() != code.size() + 10 || !name.startsWith(code, Qt::CaseInsensitive) ||
-            name.right(4).compare(QStringLiteral(".LOG"), Qt::CaseInsensitive) != 0)
+            !name.endsWith(QStringLiteral(".LOG"), Qt::CaseInsensitive))
             continue;
         const QString dayPart = name.mid(code.size(), 6);
         if (!std::all_of(dayPart.begin(), dayPart.end(), [](QChar c) { return c.isDigit(); }))

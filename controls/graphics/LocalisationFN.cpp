@@ -189,7 +189,7 @@ QString ownLibraryFolder()
 // The entry of a folder whose name matches `name` without regard to case (the exact name first).
 QString findEntry(const QDir& folder, const QString& name, QDir::Filters filters)
 {
-    if (QFileInfo(folder.filePath(name)).exists())
+    if (QFileInfo::exists(folder.filePath(name)))
         return folder.filePath(name);
     const QStringList entries = folder.entryList(filters | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QString& entry : entries) {

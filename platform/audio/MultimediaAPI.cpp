@@ -206,8 +206,7 @@ QString DescribeAcmStreamHeader(const AcmStreamHeader& h)
         .arg(h.dwSrcUser)
         .arg(h.dwUser)
         .arg(h.fdwStatus)
-        .arg(Dec(h.pbDst))
-        .arg(Dec(h.pbSrc));
+        .arg(Dec(h.pbDst), Dec(h.pbSrc));
 }
 
 QString DescribeConversionStream(const ConversionStream& s)
@@ -219,10 +218,7 @@ QString DescribeConversionStream(const ConversionStream& s)
         .arg(s.LeftoverBytes)
         .arg(DescribeAcmStreamHeader(s.Header))
         .arg(s.DestBufferSize)
-        .arg(Dec(dst))
-        .arg(Dec(src))
-        .arg(Dec(dst))
-        .arg(Dec(src))
+        .arg(Dec(dst), Dec(src), Dec(dst), Dec(src))
         .arg(s.SourceBufferSize)
         .arg(Dec(s.StreamHandle.get()));
 }

@@ -65,7 +65,7 @@ qsizetype bodyStart(const QString& text)
     qsizetype i = 0;
     while (i < text.size() && isBlank(text[i]))
         ++i;
-    if (text.mid(i, 4).compare(QLatin1String("odbc"), Qt::CaseInsensitive) == 0) {
+    if (QStringView(text).mid(i, 4).compare(QLatin1String("odbc"), Qt::CaseInsensitive) == 0) {
         qsizetype j = i + 4;
         while (j < text.size() && isBlank(text[j]))
             ++j;

@@ -132,12 +132,13 @@ void uContact::setChanged(bool changed)
 
 bool uContact::ValidateDetails(bool showMessages)
 {
+    static const QRegularExpression whitespace(QStringLiteral("\\s"));
     QString problem;
     if (!m_contact)
         problem = QStringLiteral("There is no contact to save");
     else if (txtFullName->text().trimmed().isEmpty())
         problem = QStringLiteral("You must enter a name for this contact");
-    else if (txtLoginName->text().trimmed().contains(QRegularExpression(QStringLiteral("\\s"))))
+    else if (txtLoginName->text().trimmed().contains(whitespace))
         problem = QStringLiteral("A login name cannot contain spaces");
     if (problem.isEmpty())
         return true;

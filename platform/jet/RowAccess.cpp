@@ -183,7 +183,7 @@ int RowAccess::maskedStatement(bool inserting, const QVector<bool>& changed)
                       .arg(m_t->quotedName, sets.join(QStringLiteral(", ")))
                       .arg(sets.size() + 1);
         }
-        cached = cache.insert(mask, m_c->statementNumber(sql));
+        cached = QHash<QByteArray, int>::const_iterator(cache.insert(mask, m_c->statementNumber(sql)));
     }
     last.changed = changed;
     last.changed.detach(); // the caller goes on writing into its own

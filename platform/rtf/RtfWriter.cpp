@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace rtf {
@@ -105,7 +106,7 @@ QString Writer::Write()
     QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
     for (size_t i = 0; i < m_fonts.size(); ++i) {
         out.append(QStringLiteral("{\\f%1\\fnil\\fcharset0 ").arg(i));
-        for (const QChar c : m_fonts[i]) {
+        for (const QChar c : std::as_const(m_fonts[i])) {
             if (c == u';' || c.unicode() < 0x20)
                 continue;
             if (c == u'\\' || c == u'{' || c == u'}')

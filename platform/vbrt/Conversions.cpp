@@ -179,7 +179,7 @@ bool readStrict(const QString& text, const QLocale& locale, double* out)
     if (!ok && trimmed.startsWith(u'+')) {
         v = locale.toDouble(trimmed.mid(1), &ok);
         if (!ok)
-            v = trimmed.mid(1).toDouble(&ok);
+            v = QStringView(trimmed).mid(1).toDouble(&ok);
     }
     if (!ok) {
         // A number too large for a double reads as infinity without ok: an overflow, not a

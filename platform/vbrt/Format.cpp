@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace vbrt {
 
@@ -58,7 +59,7 @@ struct DateToken {
 
 bool matchesAt(const QString& picture, qsizetype at, QLatin1String what)
 {
-    return picture.mid(at, what.size()).compare(what, Qt::CaseInsensitive) == 0;
+    return QStringView(picture).mid(at, what.size()).compare(what, Qt::CaseInsensitive) == 0;
 }
 
 qsizetype runLength(const QString& picture, qsizetype at)
@@ -626,7 +627,7 @@ QString formatSection(double value, const QString& section, const QLocale& local
         digits = roundDecimal(value, fracPlaceholders);
     }
     *isZero = digits.integer == QLatin1String("0");
-    for (QChar c : digits.fraction) {
+    for (QChar c : std::as_const(digits.fraction)) {
         if (c != u'0')
             *isZero = false;
     }

@@ -106,7 +106,7 @@ protected:
         bool shown = false;
         QTimer timer;
         timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
             frmChooseDatabase* window = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* f = qobject_cast<frmChooseDatabase*>(w); f && f->isVisible())
@@ -397,7 +397,6 @@ TEST_F(Chooser, NewCopyRetitleRenameAndDelete)
 
             // Delete needs two Yes answers.
             w.SelectTile(2);
-            const QString victim = w.pnlDatabaseFileName(2)->Caption();
             script.answers = {ui::vbYes, ui::vbNo};
             w.mnuDeleteDatabase_Click();
             EXPECT_EQ(w.PanelCount(), 3);

@@ -96,7 +96,7 @@ TEST_F(Library, CopyDeleteRenameTakeTheFileSet)
     EXPECT_FALSE(db.CopyDatabase(0, folder, QString(), QStringLiteral("Station"), QStringLiteral("Copy"), handled));
 
     EXPECT_FALSE(db.RenameDatabase(0, folder, QString(), QStringLiteral("Copy"), QStringLiteral("Station"), handled));
-    EXPECT_TRUE(answers.BoxTexts().last().contains(QStringLiteral("A database with that name already exists")));
+    EXPECT_TRUE(answers.BoxTexts().constLast().contains(QStringLiteral("A database with that name already exists")));
     ASSERT_TRUE(db.RenameDatabase(0, folder, QString(), QStringLiteral("Copy"), QStringLiteral("Second"), handled));
     EXPECT_EQ(title(QStringLiteral("Second")), QStringLiteral("Main"));
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Copy.mdb"))));
@@ -251,9 +251,9 @@ TEST_F(Library, AServerThatCannotBeReachedAnswersQuietlyExceptWhenValidating)
                                   QStringLiteral("T"), false),
               -1);
     ASSERT_EQ(answers.BoxTexts().size(), 2);
-    EXPECT_TRUE(answers.BoxTexts()[1].contains(QStringLiteral("an unclosed quote in the value of Pwd")))
-        << answers.BoxTexts()[1].toStdString();
-    EXPECT_FALSE(answers.BoxTexts()[1].contains(QStringLiteral("s3")));
+    EXPECT_TRUE(answers.BoxTexts().at(1).contains(QStringLiteral("an unclosed quote in the value of Pwd")))
+        << answers.BoxTexts().at(1).toStdString();
+    EXPECT_FALSE(answers.BoxTexts().at(1).contains(QStringLiteral("s3")));
 }
 
 TEST(DBInfo, SerialisationBlanksQuotedPasswordsWholeAndDropsTextsItCannotRead)

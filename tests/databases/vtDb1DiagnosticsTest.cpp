@@ -56,8 +56,8 @@ TEST_F(Diagnostics, TraceLevelsIndentAndFolder)
     vtDb1::WriteDebugLog(QStringLiteral("reset"), 5, 3);
     const QStringList got = lines();
     ASSERT_EQ(got.size(), 8);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d level 1$")).match(got[0]).hasMatch())
-        << got[0].toStdString();
+    static const QRegularExpression firstLine(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d level 1$"));
+    EXPECT_TRUE(firstLine.match(got[0]).hasMatch()) << got[0].toStdString();
     EXPECT_TRUE(got[2].endsWith(QStringLiteral(" level -1")));
     EXPECT_FALSE(got.join(QLatin1Char('\n')).contains(QStringLiteral("level 6")));
     EXPECT_EQ(got[3].mid(8), QStringLiteral(" out"));
@@ -66,10 +66,8 @@ TEST_F(Diagnostics, TraceLevelsIndentAndFolder)
 
     State().DebugLevel = 12;
     vtDb1::WriteDebugLog(QStringLiteral("memory"), 5);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d [ \\d]{10} [ \\d]{10} memory$"))
-                    .match(lines().last())
-                    .hasMatch())
-        << lines().last().toStdString();
+    static const QRegularExpression memoryLine(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d [ \\d]{10} [ \\d]{10} memory$"));
+    EXPECT_TRUE(memoryLine.match(lines().constLast()).hasMatch()) << lines().constLast().toStdString();
 }
 
 TEST_F(Diagnostics, ReportErrorTexts)
@@ -83,7 +81,7 @@ TEST_F(Diagnostics, ReportErrorTexts)
     EXPECT_TRUE(withNumber.endsWith(QLatin1Char('"')));
     EXPECT_EQ(boxes.BoxTexts(),
               QStringList{QStringLiteral("There was a problem doing it")}); // the quiet one is not shown
-    EXPECT_TRUE(lines().last().endsWith(QLatin1Char('"')) || lines().size() >= 2);
+    EXPECT_TRUE(lines().constLast().endsWith(QLatin1Char('"')) || lines().size() >= 2);
 }
 
 TEST_F(Diagnostics, TempFileAndIsoDate)

@@ -17,7 +17,7 @@ inline void WithModal(const std::function<void()>& open, const std::function<voi
     bool driven = false;
     QTimer poll;
     poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || driven)
             return;

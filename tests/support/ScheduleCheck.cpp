@@ -731,8 +731,7 @@ CheckReport CheckSchedule(const CheckOptions& o)
                                          .arg(rule.Code)
                                          .arg(minutes)
                                          .arg(key)
-                                         .arg(yymmdd(found->Day))
-                                         .arg(QString::number(found->Seconds / 3600.0, 'f', 3))
+                                         .arg(yymmdd(found->Day), QString::number(found->Seconds / 3600.0, 'f', 3))
                                          .arg(found->Reference));
                 }
             }

@@ -28,8 +28,9 @@ namespace {
 // A file name part of a window or tab name: letters, digits, dots and dashes only.
 QString filePart(const QString& name)
 {
+    static const QRegularExpression others(QStringLiteral("[^A-Za-z0-9.]+"));
     QString part = name.trimmed();
-    part.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.]+")), QStringLiteral("-"));
+    part.replace(others, QStringLiteral("-"));
     return part;
 }
 
@@ -58,7 +59,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "sonavel-screenshots: give exactly one folder (see --help)\n");
         return 2;
     }
-    const QString folder = parser.positionalArguments().front();
+    const QString folder = parser.positionalArguments().constFirst();
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "sonavel-screenshots: cannot make the folder %s\n", qPrintable(folder));
         return 2;
@@ -66,7 +67,8 @@ int main(int argc, char* argv[])
     const QString database =
         parser.isSet(QStringLiteral("database")) ? parser.value(QStringLiteral("database")) : QStringLiteral("demo");
     // A plain station name only: it becomes part of the program's command line.
-    if (database.isEmpty() || database.contains(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")))) {
+    static const QRegularExpression notPlain(QStringLiteral("[^A-Za-z0-9_-]"));
+    if (database.isEmpty() || database.contains(notPlain)) {
         std::fprintf(stderr, "sonavel-screenshots: --database takes a plain station name\n");
         return 2;
     }

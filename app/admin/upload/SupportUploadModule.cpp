@@ -59,7 +59,7 @@ extern "C" __attribute__((visibility("default"))) void sonavel_support_upload(co
     post.setTransferTimeout(request.TimeoutMilliseconds);
     QNetworkReply* reply = network.post(post, &file);
     QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, [&](qint64 sent, qint64 total) {
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, [&, reply](qint64 sent, qint64 total) {
         if (request.Progress && request.Progress(sent, total) && !outcome.Stopped) {
             outcome.Stopped = true;
             reply->abort();

@@ -191,7 +191,8 @@ uint16_t LoopWordWithCount(uint16_t loopWord, const QString& text)
 {
     // The box takes digits only; anything else reads as the digits it starts with.
     int64_t number = 0;
-    for (const QChar c : text.trimmed()) {
+    const QString trimmed = text.trimmed();
+    for (const QChar c : trimmed) {
         if (!c.isDigit() || c.unicode() > '9')
             break;
         number = std::min<int64_t>(number * 10 + (c.unicode() - '0'), 1000000);

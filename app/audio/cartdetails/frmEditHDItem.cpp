@@ -490,7 +490,7 @@ void frmEditHDItem::LoadCartInformation()
         }
         // 4.3
         for (int i = 0; i < imgComboEndType->count(); ++i)
-            if (imgComboEndType->itemData(i).toString().mid(1).toInt() == cart.EndType) {
+            if (QStringView(imgComboEndType->itemData(i).toString()).mid(1).toInt() == cart.EndType) {
                 imgComboEndType->setCurrentIndex(i);
                 break;
             }

@@ -277,8 +277,9 @@ CartDetailsRules::CartDetailsEntry frmEditHDItem::Entry() const
     e.BackColour = static_cast<int32_t>(ui::NumberFromColour(txtDescription[1]->palette().color(QPalette::Base)));
     e.ContentType = comboContentType->currentIndex() < 0 ? -1 : comboContentType->currentData().toInt();
     e.Category = comboMusCategory->currentIndex() < 0 ? -1 : comboMusCategory->currentData().toInt();
-    e.EndType = static_cast<int16_t>(
-        imgComboEndType->currentIndex() < 0 ? 0 : imgComboEndType->currentData().toString().mid(1).toInt());
+    e.EndType = static_cast<int16_t>(imgComboEndType->currentIndex() < 0
+                                         ? 0
+                                         : QStringView(imgComboEndType->currentData().toString()).mid(1).toInt());
     e.LoopTicked = chkLoop->isChecked();
     e.MaxLoopTicked = chkMaxLoop->isChecked();
     e.LoopJumpTicked = chkLoopJump->isChecked();

@@ -29,7 +29,7 @@ class GapMeter {
 public:
     GapMeter()
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { Tick(); });
     }
     double Run(const std::function<void()>& operation)
     {

@@ -161,7 +161,8 @@ TEST_F(BackupsPageTest, CancelledOrEmptyDescriptionsAndRefusalsMakeNothing)
     answerer.inputs = {Reply::Ok()};
     page->cmdCreateBackup_Click();
     EXPECT_FALSE(QFileInfo::exists(backupFolder()));
-    EXPECT_TRUE(answerer.BoxTexts().last().startsWith("You do not have the correct Access Rights to create a Backup"));
+    EXPECT_TRUE(
+        answerer.BoxTexts().constLast().startsWith("You do not have the correct Access Rights to create a Backup"));
     directory.CurrentUser()->ProgramRights.CanAdminister = true;
     State().SchedulingRunActive = true;
     const qsizetype boxes = answerer.Boxes().size();
@@ -179,7 +180,7 @@ TEST_F(BackupsPageTest, StopDuringTheBackupLeavesNoSetAndSaysSo)
     page->cmdCreateBackup_Click();
     EXPECT_EQ(page->lvwBackups->topLevelItemCount(), 0);
     EXPECT_TRUE(QDir(backupFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
-    EXPECT_EQ(answerer.BoxTexts().last(), "The Backup was stopped, so no Backup was made.");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "The Backup was stopped, so no Backup was made.");
     EXPECT_FALSE(page->bCancelBackup);
 }
 
@@ -190,18 +191,18 @@ TEST_F(BackupsPageTest, ImportAndCopyOut)
     QDir().mkpath(QFileInfo(copy).absolutePath());
     answerer.files = {Reply(copy)};
     page->cmdCopyBackup_Click();
-    EXPECT_EQ(answerer.FileRequests().last().fileName, "Normal Routine Backup.ZIP");
-    EXPECT_EQ(answerer.BoxTexts().last(), "Your Backup has been successfully copied to '" + copy + "'");
+    EXPECT_EQ(answerer.FileRequests().constLast().fileName, "Normal Routine Backup.ZIP");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "Your Backup has been successfully copied to '" + copy + "'");
     EXPECT_EQ(ReadAll(copy), ReadAll(key + ".zip"));
 
     // Importing from the list's own folder is refused; from elsewhere it is a new set.
     answerer.files = {Reply(key + ".zip")};
     page->cmdImportBackup_Click();
-    EXPECT_EQ(answerer.BoxTexts().last(), "You cannot import Backups that are already shown in this list");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "You cannot import Backups that are already shown in this list");
     page->Now = [] { return kWhen.addSecs(60); };
     answerer.files = {Reply(copy)};
     page->cmdImportBackup_Click();
-    EXPECT_EQ(answerer.BoxTexts().last(), "Your Backup has been successfully imported from '" + copy + "'");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "Your Backup has been successfully imported from '" + copy + "'");
     ASSERT_EQ(page->lvwBackups->topLevelItemCount(), 2);
     EXPECT_TRUE(QFileInfo::exists(backupFolder() + "/240305091602.zip"));
 }
@@ -289,8 +290,8 @@ TEST_F(BackupsPageTest, DamagedOrForeignArchivesAreRefusedBeforeAnythingChanges)
         select(0);
         answerer.defaultAnswer = ui::vbYes;
         page->cmdRestoreBackup_Click();
-        EXPECT_TRUE(answerer.BoxTexts().last().startsWith(c.message))
-            << c.name << ": " << answerer.BoxTexts().last().toStdString();
+        EXPECT_TRUE(answerer.BoxTexts().constLast().startsWith(c.message))
+            << c.name << ": " << answerer.BoxTexts().constLast().toStdString();
         EXPECT_EQ(host.closeCalls, 0) << c.name;
         EXPECT_TRUE((ProgramDatabase() && ProgramDatabase()->SVDatabase)) << c.name;
     }
@@ -318,8 +319,8 @@ TEST_F(BackupsPageTest, UnsafeEntriesRollTheRestoreBack)
         answerer.defaultAnswer = ui::vbYes;
         host.chosen.clear();
         page->cmdRestoreBackup_Click();
-        EXPECT_EQ(answerer.BoxTexts().last(), "The Database 'Restore' was not completed, and the current database "
-                                              "has been successfully recovered.")
+        EXPECT_EQ(answerer.BoxTexts().constLast(), "The Database 'Restore' was not completed, and the current database "
+                                                   "has been successfully recovered.")
             << c.name;
         EXPECT_EQ(host.chosen, QStringList({data + "/station.mdb"})) << c.name;
         EXPECT_EQ(backuptest::StationTitle(data + "/station.mdb"), QString("Kept ") + c.name);
@@ -349,7 +350,7 @@ TEST_F(BackupsPageTest, OtherDatabasesOfTheArchiveStayInTheFolderAndAreListed)
     select(0);
     answerer.defaultAnswer = ui::vbYes;
     page->cmdRestoreBackup_Click();
-    EXPECT_TRUE(answerer.BoxTexts().last().contains("Other.MDB")) << answerer.BoxTexts().last().toStdString();
+    EXPECT_TRUE(answerer.BoxTexts().constLast().contains("Other.MDB")) << answerer.BoxTexts().constLast().toStdString();
     EXPECT_TRUE(QFileInfo::exists(data + "/station/Other.MDB"));
     EXPECT_FALSE(QFileInfo::exists(data + "/Other.MDB"));
     EXPECT_EQ(ReadAll(data + "/station/LOGS/240305.log"), "restored log");
@@ -362,7 +363,7 @@ TEST_F(BackupsPageTest, LeftoversOfAnEarlierRestoreAreNamedAndKept)
     backuptest::WriteFile(data + "/station.old", "maybe the only copy");
     answerer.defaultAnswer = ui::vbYes;
     page->cmdRestoreBackup_Click();
-    EXPECT_TRUE(answerer.BoxTexts().last().contains("'station.old'"));
+    EXPECT_TRUE(answerer.BoxTexts().constLast().contains("'station.old'"));
     EXPECT_EQ(ReadAll(data + "/station.old"), "maybe the only copy");
     EXPECT_EQ(host.closeCalls, 0);
     EXPECT_TRUE((ProgramDatabase() && ProgramDatabase()->SVDatabase));
@@ -376,9 +377,9 @@ TEST_F(BackupsPageTest, ADatabaseHeldByAnotherProgramIsNotSetAsideAndOpensAgain)
     answerer.defaultAnswer = ui::vbYes;
     page->cmdRestoreBackup_Click();
     other->Close();
-    EXPECT_TRUE(
-        answerer.BoxTexts().last().startsWith("There was a problem renaming the current database file out of the way"))
-        << answerer.BoxTexts().last().toStdString();
+    EXPECT_TRUE(answerer.BoxTexts().constLast().startsWith(
+        "There was a problem renaming the current database file out of the way"))
+        << answerer.BoxTexts().constLast().toStdString();
     EXPECT_EQ(backuptest::StationTitle(path), "Kept");
     EXPECT_FALSE(QFileInfo::exists(data + "/station.old"));
     EXPECT_FALSE(QFileInfo::exists(data + "/station.dir"));
@@ -395,8 +396,8 @@ TEST_F(BackupsPageTest, StopDuringTheRestoreRollsBack)
     answerer.defaultAnswer = ui::vbYes;
     QObject::connect(page->prgBackup, &QProgressBar::valueChanged, page, [this] { page->bCancelBackup = true; });
     page->cmdRestoreBackup_Click();
-    EXPECT_EQ(answerer.BoxTexts().last(), "The Database 'Restore' was not completed, and the current database has "
-                                          "been successfully recovered.");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "The Database 'Restore' was not completed, and the current database has "
+                                               "been successfully recovered.");
     EXPECT_EQ(backuptest::StationTitle(data + "/station.mdb"), "Kept");
     EXPECT_TRUE((ProgramDatabase() && ProgramDatabase()->SVDatabase));
 }

@@ -144,7 +144,7 @@ TEST_F(PlayoutPageTest, ThePrimaryChoiceAsksAndStores)
     // Clearing the primary's tick: a warning, the tick back, nothing stored.
     Tick(*page, a, false);
     ASSERT_EQ(answerer.Boxes().size(), 1);
-    EXPECT_EQ(answerer.Boxes()[0].prompt, "You must choose a new Primary Playout System, instead of this one.");
+    EXPECT_EQ(answerer.Boxes().at(0).prompt, "You must choose a new Primary Playout System, instead of this one.");
     EXPECT_EQ(page->ItemOf(a)->checkState(0), Qt::Checked);
     EXPECT_EQ(Primary(), QString::number(a));
 
@@ -153,8 +153,8 @@ TEST_F(PlayoutPageTest, ThePrimaryChoiceAsksAndStores)
     answerer.answers = {ui::vbNo};
     Tick(*page, b, true);
     ASSERT_EQ(answerer.Boxes().size(), 1);
-    EXPECT_TRUE(answerer.Boxes()[0].prompt.startsWith("Are you sure you want to set this as the Primary Playout "
-                                                      "System?\n\nThe default Playout System is used"));
+    EXPECT_TRUE(answerer.Boxes().at(0).prompt.startsWith("Are you sure you want to set this as the Primary Playout "
+                                                         "System?\n\nThe default Playout System is used"));
     EXPECT_EQ(page->ItemOf(b)->checkState(0), Qt::Unchecked);
     EXPECT_EQ(Primary(), QString::number(a));
     EXPECT_FALSE(PlayoutDialogLinks().bPlayoutChanged);
@@ -181,8 +181,8 @@ TEST_F(PlayoutPageTest, RemovingThePrimaryKeepsItsSettingAndSetsTheFlag)
 
     answerer.answers = {ui::vbYes};
     page->cmdRemovePlayout->click();
-    EXPECT_EQ(answerer.Boxes().last().prompt, "Are you sure you want to remove this Playout System?");
-    EXPECT_EQ(answerer.Boxes().last().buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+    EXPECT_EQ(answerer.Boxes().constLast().prompt, "Are you sure you want to remove this Playout System?");
+    EXPECT_EQ(answerer.Boxes().constLast().buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
     ASSERT_EQ(Db().PlayoutSystems().size(), 1u);
     EXPECT_EQ(Db().PlayoutSystems()[0]->Reference(), b);
     EXPECT_EQ(Primary(), QString::number(a));
@@ -237,7 +237,7 @@ TEST_F(PlayoutPageTest, ChangesAreRefusedWithoutTheRightOrDuringARun)
                 scope.emplace();
             attempt.act(*page);
             ASSERT_FALSE(answerer.Boxes().isEmpty());
-            EXPECT_EQ(answerer.Boxes().last().prompt,
+            EXPECT_EQ(answerer.Boxes().constLast().prompt,
                       run ? CurrentActionWaitText()
                           : QString(attempt.what == std::string("primary")
                                         ? "You do not have the correct Access Rights to change the Primary Playout "

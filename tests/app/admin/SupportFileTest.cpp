@@ -215,8 +215,9 @@ TEST_F(SupportFileTest, AQuiteLargeFileIsQueriedBeforeItIsSent)
     ASSERT_EQ(generator.Generate(true), 0);
     ASSERT_GT(QFileInfo(generator.BuiltFile()).size(), kLargeFileBytes);
     QList<int32_t> codes;
-    QObject::connect(&generator, &SupportFileGenerator::Query, [&](int32_t code, bool& cancel) {
-        codes << code;
+    QObject context;
+    QObject::connect(&generator, &SupportFileGenerator::Query, &context, [&](int32_t code, bool& cancel) {
+        codes << code; // clazy:exclude=lambda-in-connect the connection goes with context, made after codes
         cancel = true;
     });
     QString title;
@@ -312,7 +313,10 @@ TEST_F(SupportFileTest, UploadsGoOnlyToAnHttpsServerWhoseCertificateIsTrusted)
 
     generator.ExtraCaCertificates = server.Authority();
     int finished = 0;
-    QObject::connect(&generator, &SupportFileGenerator::UploadFinished, [&] { ++finished; });
+    QObject context;
+    QObject::connect(&generator, &SupportFileGenerator::UploadFinished, &context, [&] {
+        ++finished; // clazy:exclude=lambda-in-connect the connection goes with context, made after finished
+    });
     EXPECT_EQ(generator.Upload(server.Url(), title), 0);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(ReadAll(server.folder + "/posted.bin"), ReadAll(generator.BuiltFile()));
@@ -336,8 +340,10 @@ TEST_F(SupportFileTest, RefusedStoppedAndUnreachableUploads)
     ASSERT_TRUE(refusing.Start(500));
     generator.ExtraCaCertificates = refusing.Authority();
     QStringList errors;
-    QObject::connect(&generator, &SupportFileGenerator::UploadError,
-                     [&](int32_t, const QString& text) { errors << text; });
+    QObject context;
+    QObject::connect(&generator, &SupportFileGenerator::UploadError, &context, [&](int32_t, const QString& text) {
+        errors << text; // clazy:exclude=lambda-in-connect the connection goes with context, made after errors
+    });
     EXPECT_EQ(generator.Upload(refusing.Url(), title), 2);
     EXPECT_EQ(errors.size(), 1);
     // Authorities that cannot be read send nothing.

@@ -176,7 +176,7 @@ TEST_F(DirectoryWindowsTest, DeleteWithoutTheSharedRightTakesOnlyOwnPersonalCont
         const QString question = "Are you sure you want to delete the Contact 'To Delete'?";
         if (c.deleted) {
             EXPECT_EQ(answerer.BoxTexts(), QStringList{question});
-            EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+            EXPECT_EQ(answerer.Boxes().at(0).buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(card.isNull()); // the window closed
         } else {
@@ -195,7 +195,7 @@ TEST_F(DirectoryWindowsTest, ClosingAnEditedCardAsksFirst)
     answerer.answers = {ui::vbCancel};
     EXPECT_FALSE(card->close());
     EXPECT_EQ(answerer.BoxTexts(), QStringList{"Do you want to save the changes you made to this Contact?"});
-    EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbYesNoCancel | ui::vbExclamation);
+    EXPECT_EQ(answerer.Boxes().at(0).buttons, ui::vbYesNoCancel | ui::vbExclamation);
 
     // Yes with a refused save keeps it open, and asks again next time.
     card->ctlContact->txtFullName->setText(QStringLiteral(" Named "));

@@ -105,8 +105,8 @@ TEST_F(frmCopyDBInfoTest, AnUnreadableTargetEndsTheRunAfterTheOnesBefore)
     w.cmdOK_Click();
     EXPECT_EQ(copytest::Sqlite(second, "SELECT Description FROM Gender"), QStringList{"Female"});
     ASSERT_FALSE(answerer.BoxTexts().isEmpty());
-    EXPECT_TRUE(
-        answerer.BoxTexts().last().startsWith(QStringLiteral("There was a problem opening the destination database")))
+    EXPECT_TRUE(answerer.BoxTexts().constLast().startsWith(
+        QStringLiteral("There was a problem opening the destination database")))
         << answerer.BoxTexts().join("\n").toStdString();
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.Running());

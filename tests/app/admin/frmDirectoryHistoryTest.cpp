@@ -250,7 +250,7 @@ TEST_F(HistoryWindowTest, SavesTheListAsCsvForSpreadsheets)
     window.lvwResults->topLevelItem(3)->setSelected(true);
     answerer.files = {testsupport::Reply(file)};
     window.SaveResults();
-    EXPECT_EQ(answerer.FileRequests().last().initialFolder, QDir::toNativeSeparators(folder));
+    EXPECT_EQ(answerer.FileRequests().constLast().initialFolder, QDir::toNativeSeparators(folder));
     rows = printtest::ReadCsvWithPython(file, ",");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1][4], QStringLiteral("first"));
@@ -276,7 +276,7 @@ TEST_F(HistoryWindowTest, PrintsTheListOnTheChosenPrinter)
     window.PrintResults();
     EXPECT_EQ(answerer.Titles("PrinterSetup"), QStringList{"Print Directory History"});
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_TRUE(answerer.BoxTexts()[0].startsWith("Your Directory History has been printed on "));
+    EXPECT_TRUE(answerer.BoxTexts().at(0).startsWith("Your Directory History has been printed on "));
     const QString text = printtest::PdfPages(pdf).join('\n');
     EXPECT_TRUE(text.contains("Veltrane Directory - History"));
     EXPECT_TRUE(text.contains("belvora"));

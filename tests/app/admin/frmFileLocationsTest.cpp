@@ -172,7 +172,7 @@ TEST_F(FileLocationsTest, AWriteTheMachinePartRefusesIsShown)
     frmFileLocations w;
     w.txtDataLocation->setText("D:\\Belvora");
     w.cmdDone->click();
-    EXPECT_EQ(answerer.Boxes().last().prompt,
+    EXPECT_EQ(answerer.Boxes().constLast().prompt,
               "The Belvora File Locations could not all be stored, so they will only be used until Sonavel is closed.");
     EXPECT_EQ(State().PlayoutDataFolder, "D:\\Belvora");
     EXPECT_EQ(w.result(), QDialog::Accepted);
@@ -184,7 +184,7 @@ TEST_F(FileLocationsTest, ALoggedInUserNeedsTheRight)
     frmFileLocations w;
     w.txtDataLocation->setText("D:\\Belvora");
     w.cmdDone->click();
-    EXPECT_EQ(answerer.Boxes().last().prompt,
+    EXPECT_EQ(answerer.Boxes().constLast().prompt,
               "You do not have the correct Access Rights to change the Belvora File Locations");
     EXPECT_EQ(Data(), "<none>");
     EXPECT_NE(w.result(), QDialog::Accepted);

@@ -161,7 +161,8 @@ TEST_F(frmImportDatabaseTest, OkRefusals)
     window->txtFileName->setText(file);
     answerer.answers << ui::vbNo;
     window->cmdOK_Click();
-    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("Are you sure you want to import '") + file + "' as Songs");
+    EXPECT_EQ(answerer.BoxTexts().constLast(),
+              QStringLiteral("Are you sure you want to import '") + file + "' as Songs");
     EXPECT_EQ(copytest::Sqlite(path, "SELECT COUNT(*) FROM Songs"), QStringList{"0"});
 }
 
@@ -179,8 +180,8 @@ TEST_F(frmImportDatabaseTest, ScanThenImportAOneLineList)
     EXPECT_EQ(window->RowCode(3), QStringLiteral("OU"));
     EXPECT_TRUE(window->RowCode(4).isEmpty());
     EXPECT_TRUE(window->grdCategoryMappings->item(0, 0)->font().bold());
-    EXPECT_TRUE(answerer.BoxTexts().last().contains(QStringLiteral("'A='")))
-        << answerer.BoxTexts().last().toStdString();
+    EXPECT_TRUE(answerer.BoxTexts().constLast().contains(QStringLiteral("'A='")))
+        << answerer.BoxTexts().constLast().toStdString();
     // The rows keep their numbers: PO 1, Po 2 (told apart by case); OU is not imported; the
     // refused code falls back to its first letter.
     window->grdCategoryMappings->selectRow(2);

@@ -103,7 +103,7 @@ TEST_F(SVSettingsTest, AWriteTheMachinePartRefusesIsShown)
         w.chkAutoLogin->click();
         w.cmdOK->click();
         EXPECT_EQ(
-            answerer.Boxes().last().prompt,
+            answerer.Boxes().constLast().prompt,
             "Some of the Sonavel Settings could not be stored, so they will only be used until Sonavel is closed.");
         EXPECT_EQ(w.result(), QDialog::Accepted);
     }
@@ -115,8 +115,9 @@ TEST_F(SVSettingsTest, AWriteTheMachinePartRefusesIsShown)
     frmSVSettings w;
     w.cmdChangePath->click();
     EXPECT_EQ(State().DataFolder, target);
-    EXPECT_EQ(answerer.Boxes().last().prompt, "Your Sonavel Location has been changed, but it could not be stored, so "
-                                              "it will only be used until Sonavel is closed");
+    EXPECT_EQ(answerer.Boxes().constLast().prompt,
+              "Your Sonavel Location has been changed, but it could not be stored, so "
+              "it will only be used until Sonavel is closed");
 }
 
 TEST_F(SVSettingsTest, CancelAndARefusedRightStoreNothing)
@@ -131,7 +132,7 @@ TEST_F(SVSettingsTest, CancelAndARefusedRightStoreNothing)
     frmSVSettings w;
     w.chkAutoLogin->click();
     w.cmdOK->click();
-    EXPECT_EQ(answerer.Boxes().last().prompt,
+    EXPECT_EQ(answerer.Boxes().constLast().prompt,
               "You do not have the correct Access Rights to change the Sonavel Program Settings");
     EXPECT_EQ(Stored("Startup.AutoLogin"), "<none>");
     EXPECT_TRUE(history->Entries.empty());
@@ -150,8 +151,9 @@ TEST_F(SVSettingsTest, SwitchingTheFolderMovesNoFile)
     EXPECT_FALSE(QFile::exists(target + "/station.mdb"));
     EXPECT_TRUE(ProgramDatabase()->Filename.isEmpty());
     EXPECT_EQ(host.reopen, "<unset>");
-    EXPECT_EQ(answerer.Boxes().last().prompt, "Your Sonavel Location has been successfully changed and you will be "
-                                              "asked which database to open when you close this window");
+    EXPECT_EQ(answerer.Boxes().constLast().prompt,
+              "Your Sonavel Location has been successfully changed and you will be "
+              "asked which database to open when you close this window");
     EXPECT_EQ(w.lblPath->text(), " " + target);
 }
 
@@ -167,8 +169,9 @@ TEST_F(SVSettingsTest, CopyingTheFolderNamesTheDatabaseToReopen)
     EXPECT_TRUE(QFile::exists(target + "/station.mdb"));
     EXPECT_EQ(host.reopen, target + "/station.mdb");
     EXPECT_EQ(host.hides, 1);
-    EXPECT_EQ(answerer.Boxes().last().prompt, "Your Sonavel Location has been successfully changed and your database "
-                                              "will be re-opened when you close this window");
+    EXPECT_EQ(answerer.Boxes().constLast().prompt,
+              "Your Sonavel Location has been successfully changed and your database "
+              "will be re-opened when you close this window");
 }
 
 TEST_F(SVSettingsTest, TheChangeStopsEarlyWithNothingChanged)
@@ -204,7 +207,7 @@ TEST_F(SVSettingsTest, TheChangeStopsEarlyWithNothingChanged)
         EXPECT_EQ(StoredPath(), "<none>");
         EXPECT_FALSE(ProgramDatabase()->Filename.isEmpty());
         if (*c.lastBox) {
-            EXPECT_EQ(answerer.Boxes().last().prompt, c.lastBox);
+            EXPECT_EQ(answerer.Boxes().constLast().prompt, c.lastBox);
         }
     }
 }

@@ -56,7 +56,8 @@ TEST_F(SupportFileWindowTest, AReasonIsRequiredAndNoSupportIdAsks)
     window->txtReason->setPlainText("Logs are not sent");
     answerer.answers = {ui::vbNo};
     window->cmdMakeFile_Click();
-    EXPECT_TRUE(answerer.BoxTexts().last().startsWith("You should enter a Support ID from Veltrane Technical Support"));
+    EXPECT_TRUE(
+        answerer.BoxTexts().constLast().startsWith("You should enter a Support ID from Veltrane Technical Support"));
     EXPECT_EQ(detailsShown, 0);
 }
 
@@ -70,7 +71,7 @@ TEST_F(SupportFileWindowTest, MissingDetailsAreAskedForAndTheFileSaved)
     answerer.files = {Reply(target)};
     window->cmdMakeFile_Click();
     EXPECT_EQ(detailsShown, 1);
-    EXPECT_EQ(answerer.BoxTexts().last(), "Your Support File has been successfully saved to " + target);
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "Your Support File has been successfully saved to " + target);
     EXPECT_EQ(backuptest::RunTool("unzip", {"-t", "-q", target}), 0);
     QString text;
     backuptest::RunTool("unzip", {"-p", target, "Support.txt"}, &text);
@@ -109,7 +110,8 @@ TEST_F(SupportFileWindowTest, UnconfirmedDetailsMakeNothingAndNoAddressLeadsToSa
     confirmDetails = true;
     answerer.answers = {ui::vbYes};
     window->cmdMakeFile_Click();
-    EXPECT_TRUE(answerer.BoxTexts().last().startsWith("You can not upload a support file because the information"));
+    EXPECT_TRUE(
+        answerer.BoxTexts().constLast().startsWith("You can not upload a support file because the information"));
     EXPECT_EQ(answerer.FileRequests().size(), 1);
 }
 

@@ -190,7 +190,7 @@ TEST_F(AudioBrowserCommands, ABlockMoveStepsOverOccupiedReferencesAndTheSongsFol
     window->DoCommand(QStringLiteral("move"));
     EXPECT_EQ(Used(), (QList<int32_t>{4, 6, 7, 12}));
     EXPECT_EQ(SongReferences(), (QStringList{"103=4", "105=6", "107=7"}));
-    EXPECT_EQ(answerer.BoxTexts().last(), "2 Cart(s) were moved");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "2 Cart(s) were moved");
 }
 
 // Overwriting: the occupant keeps its audio until the replacement is in, then goes with its cards.
@@ -216,7 +216,7 @@ TEST_F(AudioBrowserCommands, AnOverwriteNeverTakesASelectedItemNotYetMoved)
     window->DoCommand(QStringLiteral("move"));
     EXPECT_EQ(Used(), (QList<int32_t>{3, 5, 7, 12}));
     EXPECT_TRUE(answerer.BoxTexts().contains("Moving stopped at Cart item 3"));
-    EXPECT_EQ(answerer.BoxTexts().last(), "0 Cart(s) were moved");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "0 Cart(s) were moved");
 }
 
 TEST_F(AudioBrowserCommands, TheFilterTogglesAndTheMissingHooks)
@@ -339,7 +339,7 @@ TEST_F(AudioBrowserCommands, AFailedMoveOrCopyStopsAndPutsAParkedOccupantBack)
         EXPECT_EQ(cls->Items.at(c.used.at(2)).Description(1), QStringLiteral("Item %1").arg(c.used.at(2)));
         EXPECT_EQ(SongReferences(), c.songs);
         EXPECT_TRUE(answerer.BoxTexts().contains(c.stopped)) << answerer.BoxTexts().join(u'|').toStdString();
-        EXPECT_EQ(answerer.BoxTexts().last(), c.count);
+        EXPECT_EQ(answerer.BoxTexts().constLast(), c.count);
     }
 }
 
@@ -361,12 +361,12 @@ TEST_F(AudioBrowserCommands, ReLinkingPointsCardsHoldingAnItemsTitleAtTheItem)
     window->DoCommand(QStringLiteral("relink"));
     EXPECT_EQ(Sqlite("SELECT HDReference FROM Songs WHERE ItemNumber = 130"), QStringList{"Blue Sky"});
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_EQ(answerer.BoxTexts().first(),
+    EXPECT_EQ(answerer.BoxTexts().constFirst(),
               "This will go through each selected Cart in turn and search the database for any items that currently "
               "have the 'Cart' field set to the title of that cart. If an item is found, then it will be updated to "
               "use the new Cart\n\nBefore continuing you should ensure you have taken a recent backup\n\nDo you want "
               "to continue?");
-    EXPECT_EQ(answerer.Boxes().first().buttons & ui::vbDefaultButton2, ui::vbDefaultButton2);
+    EXPECT_EQ(answerer.Boxes().constFirst().buttons & ui::vbDefaultButton2, ui::vbDefaultButton2);
 
     answerer.Forget();
     answerer.answers = {ui::vbYes};
@@ -374,7 +374,7 @@ TEST_F(AudioBrowserCommands, ReLinkingPointsCardsHoldingAnItemsTitleAtTheItem)
     EXPECT_EQ(Sqlite("SELECT HDReference FROM Songs WHERE ItemNumber = 130"), QStringList{"12"});
     EXPECT_EQ(Sqlite("SELECT HDReference FROM Links WHERE ItemNumber = 210"), QStringList{"7"});
     EXPECT_EQ(SongReferences(), (QStringList{"103=3", "105=5", "107=7", "130=12"}));
-    EXPECT_EQ(answerer.BoxTexts().last(), "2 Cart(s) were updated");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "2 Cart(s) were updated");
     EXPECT_FALSE(window->bBusy);
 }
 
@@ -478,7 +478,7 @@ TEST_F(AudioBrowserCommands, TheCartChunkRewriteStopsAtTheFirstFailure)
     answerer.answers = {ui::vbNo};
     window->DoCommand(QStringLiteral("cartchunk"));
     EXPECT_TRUE(CallsOf("UpdateHardDiskItemCartChunk").isEmpty());
-    EXPECT_EQ(answerer.BoxTexts().first(),
+    EXPECT_EQ(answerer.BoxTexts().constFirst(),
               "Are you sure you want to update the Cart Chunk Information stored in the selected Carts?\n\nAlthough "
               "this has been fully tested with most audio editors (including the Cool Edit range)\nyou should try it "
               "with 1 item to ensure your Audio Editor supports Cart Chunk properly.\n\nFor more information about "
@@ -547,7 +547,7 @@ TEST_F(AudioBrowserCommands, ChangingCommandsWaitForASchedulingRun)
     // A dialog that opens all the same is closed, so the test fails rather than waits.
     QTimer closer;
     closer.setInterval(0);
-    QObject::connect(&closer, &QTimer::timeout, [] {
+    QObject::connect(&closer, &QTimer::timeout, &closer, [] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             ADD_FAILURE() << "a dialog opened";
             dialog->reject();

@@ -104,7 +104,7 @@ TEST_F(AudioBrowserListing, ARangeEndBeforeItsStartListsNothing)
     window.DisplayHDItems();
     EXPECT_TRUE(ListedReferences(window).isEmpty());
     ASSERT_FALSE(answerer.BoxTexts().isEmpty());
-    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("The end of your Range is before the start!"));
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("The end of your Range is before the start!"));
     EXPECT_FALSE(window.bDisplaying);
     EXPECT_TRUE(window.ButtonEnabled(QStringLiteral("refresh")));
 }
@@ -160,7 +160,7 @@ TEST_F(AudioBrowserListing, PrintingPrintsTheSelectedRowsOfTheListOnly)
     window.lvwHDItems->topLevelItem(3)->setSelected(true);
     ASSERT_TRUE(window.PrintInfo());
     ASSERT_FALSE(answerer.BoxTexts().isEmpty());
-    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("Your Audio List has been printed on ") + pdf);
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Your Audio List has been printed on ") + pdf);
     const QString text = printtest::PdfPages(pdf).join(QLatin1Char('\n'));
     EXPECT_TRUE(text.contains(QStringLiteral("Audio Browser"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Item 7"))) << text.toStdString();
@@ -241,8 +241,8 @@ TEST_F(AudioBrowserListing, AFailingReadIsReportedAndTheWindowListsAgain)
     window.DisplayHDItems();
     EXPECT_EQ(ListedReferences(window), (QStringList{"3", "7"}));
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_TRUE(answerer.BoxTexts().front().contains(QStringLiteral("While listing the")))
-        << answerer.BoxTexts().front().toStdString();
+    EXPECT_TRUE(answerer.BoxTexts().constFirst().contains(QStringLiteral("While listing the")))
+        << answerer.BoxTexts().constFirst().toStdString();
     EXPECT_FALSE(window.bDisplaying);
     EXPECT_FALSE(window.bBusy);
     EXPECT_TRUE(window.ButtonEnabled(QStringLiteral("refresh")));

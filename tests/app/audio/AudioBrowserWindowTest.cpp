@@ -433,10 +433,11 @@ TEST_F(AudioBrowserWindow, JumpOutsideTheRangeInTheListIsRefused)
         EXPECT_EQ(window->txtJumpTo->text(), c.reference);
         ASSERT_EQ(answerer.Boxes().size(), c.refused ? 1 : 0) << c.reference;
         if (c.refused) {
-            EXPECT_EQ(answerer.Boxes()[0].prompt, QStringLiteral("You cannot jump to Cart %1 because it is not in the "
-                                                                 "range you have specified")
-                                                      .arg(c.reference));
-            EXPECT_EQ(answerer.Boxes()[0].buttons & 0x70, ui::vbExclamation);
+            EXPECT_EQ(answerer.Boxes().at(0).prompt,
+                      QStringLiteral("You cannot jump to Cart %1 because it is not in the "
+                                     "range you have specified")
+                          .arg(c.reference));
+            EXPECT_EQ(answerer.Boxes().at(0).buttons & 0x70, ui::vbExclamation);
         }
     }
     // The grid pages wherever the reference lies.
@@ -537,7 +538,7 @@ TEST_F(AudioBrowserWindow, EnterInTheJumpBoxSelectsTheFirstRowAtOrAbove)
     window->txtJumpTo->setText("41");
     PressKey(window->txtJumpTo, Qt::Key_Return);
     ASSERT_EQ(answerer.Boxes().size(), 1);
-    EXPECT_EQ(answerer.Boxes()[0].prompt,
+    EXPECT_EQ(answerer.Boxes().at(0).prompt,
               "You cannot jump to Cart 41 because it is not in the range you have specified");
 }
 
@@ -850,7 +851,7 @@ TEST_F(AudioBrowserAdvancedSearch, OkWritesTheSettingsOrRefuses)
         EXPECT_EQ(accepted, QString(c.message).isEmpty()) << c.start << c.end << c.dayText;
         if (!accepted) {
             ASSERT_EQ(answerer.Boxes().size(), 1);
-            EXPECT_EQ(answerer.Boxes()[0].prompt, c.message);
+            EXPECT_EQ(answerer.Boxes().at(0).prompt, c.message);
             EXPECT_EQ(dialog.ParentAudioBrowser, window.get());
         } else {
             EXPECT_EQ(dialog.ParentAudioBrowser, nullptr);

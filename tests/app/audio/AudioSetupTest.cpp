@@ -509,7 +509,7 @@ TEST_F(AudioSetupTest, AFailedWriteIsReportedOnceAndKeepsTheDialogOpen)
     d.show();
     EXPECT_FALSE(d.Accept());
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_TRUE(answerer.BoxTexts()[0].startsWith(QStringLiteral("The audio settings could not all be saved.")));
+    EXPECT_TRUE(answerer.BoxTexts().at(0).startsWith(QStringLiteral("The audio settings could not all be saved.")));
     EXPECT_TRUE(d.isVisible());
 }
 
@@ -563,7 +563,7 @@ TEST_F(AudioSetupTest, TheLimitedLayoutShowsTheCartVolumes)
     EXPECT_EQ(WendralSettings().GeneralVolume, 75);
     EXPECT_EQ(WendralSettings().CartGroupVolume, 50);
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_TRUE(answerer.BoxTexts()[0].startsWith(QStringLiteral("You will have to restart ")));
+    EXPECT_TRUE(answerer.BoxTexts().at(0).startsWith(QStringLiteral("You will have to restart ")));
 }
 
 TEST_F(AudioSetupTest, EachShowingStartsInTheNumberOfPlayers)

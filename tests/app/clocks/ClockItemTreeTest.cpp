@@ -317,8 +317,11 @@ TEST_F(ItemTreeTest, ADragStartsOnlyAfterALeftPressAndAMoveOfMoreThanThirtyTwips
     tree->resize(300, 700);
     tree->show();
     QList<ItemDrag::Item> started;
-    QObject::connect(tree.get(), &ClockItemTree::dragStarted,
-                     [&](const ItemDrag::Item& item) { started.append(item); });
+    // The tree outlives this test's locals: `context`, made after `started`, ends the connection first.
+    const QObject context;
+    QObject::connect(tree.get(), &ClockItemTree::dragStarted, &context, [&](const ItemDrag::Item& item) {
+        started.append(item); // clazy:exclude=lambda-in-connect `context` goes before `started`
+    });
     const QPointF song = tree->visualItemRect(Node("s12")).center();
     const QPointF category = tree->visualItemRect(Node("scat1")).center();
     const double twip = 1.0 / 15; // one twip in pixels at 96 dpi

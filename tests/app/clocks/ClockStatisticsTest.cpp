@@ -305,10 +305,10 @@ TEST_F(StatisticsTest, ThePanelShowsTheFiguresAndAsksForCartsAgainAfterAnActivat
     // A cart changed meanwhile shows after the next activation only.
     playout->carts["1"] = {160, 0};
     panel.UpdateStatistics(entries);
-    EXPECT_EQ(Values(panel)[5], "00:10:38");
+    EXPECT_EQ(Values(panel).at(5), "00:10:38");
     panel.ClockActivated();
     panel.UpdateStatistics(entries);
-    EXPECT_EQ(Values(panel)[5], "00:11:38");
+    EXPECT_EQ(Values(panel).at(5), "00:11:38");
     EXPECT_EQ(playout->asked.size(), 2);
 
     // An hour total beyond a day shows the out-of-range text.

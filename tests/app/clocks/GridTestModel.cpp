@@ -212,7 +212,7 @@ TEST_F(GridModelTest, ASaveOverAnotherStoredGridAsksBeforeReplacingIt)
         EXPECT_EQ(grid.SaveDetails(), c.saved);
         EXPECT_EQ(answerer.BoxTexts(), c.asked ? QStringList({question}) : QStringList());
         if (c.asked) {
-            EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+            EXPECT_EQ(answerer.Boxes().at(0).buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
         }
         Boxes();
         EXPECT_EQ(field("Other", "Description").toString(), c.saved ? "Replacement" : "Kept");

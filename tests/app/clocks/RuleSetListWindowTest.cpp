@@ -645,8 +645,10 @@ TYPED_TEST(RuleSetListTest, PrintsTheSelectedRowsUnderItsTitle)
     EXPECT_EQ(this->Boxes(), QStringList({Kind::printed + pdf}));
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(Kind::printTitle)) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression("Reference\\s+Title"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression("Breakfast\\s+Mornings"))) << text.toStdString();
+    static const QRegularExpression headings(QStringLiteral("Reference\\s+Title"));
+    static const QRegularExpression breakfast(QStringLiteral("Breakfast\\s+Mornings"));
+    EXPECT_TRUE(text.contains(headings)) << text.toStdString();
+    EXPECT_TRUE(text.contains(breakfast)) << text.toStdString();
     EXPECT_FALSE(text.contains("Drive")) << "not selected";
 
     this->ClickRow(*window, 2, Qt::ControlModifier);

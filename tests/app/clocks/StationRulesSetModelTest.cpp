@@ -268,7 +268,7 @@ TEST_F(StationRulesModelTest, AnEmptyReferenceOrARunningScheduleWritesNothing)
         ASSERT_EQ(answerer.Boxes().size(), 1u);
         if (c.box) {
             EXPECT_EQ(answerer.BoxTexts(), QStringList({c.box}));
-            EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbOKOnly | ui::vbInformation);
+            EXPECT_EQ(answerer.Boxes().at(0).buttons, ui::vbOKOnly | ui::vbInformation);
         }
         Boxes();
         EXPECT_TRUE(model.Edited());
@@ -314,7 +314,7 @@ TEST_F(StationRulesModelTest, ASaveOverAnotherStoredSetAsksBeforeReplacingIt)
         EXPECT_EQ(model.SaveDetails(), c.saved);
         EXPECT_EQ(answerer.BoxTexts(), c.asked ? QStringList({question}) : QStringList());
         if (c.asked) {
-            EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+            EXPECT_EQ(answerer.Boxes().at(0).buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
         }
         Boxes();
         EXPECT_EQ(Scalar("SELECT Description FROM StationRules WHERE Reference = 'Other'").toString(),
@@ -519,7 +519,7 @@ TEST_F(StationRulesModelTest, PastesSkipWhatTheListMayNotTakeAndSayOnceWhenItIsF
         EXPECT_EQ(model.Edited(), c.pasted > 0);
         EXPECT_EQ(answerer.BoxTexts(), c.full ? QStringList({"You cannot add any more Rules"}) : QStringList());
         if (c.full) {
-            EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbOKOnly | ui::vbExclamation);
+            EXPECT_EQ(answerer.Boxes().at(0).buttons, ui::vbOKOnly | ui::vbExclamation);
         }
         Boxes();
         if (c.pasted > 0) {

@@ -371,7 +371,7 @@ TEST_F(GridWindowTest, AddWeekCopiesTheWeekOnShowOnlyWhenAskedTo)
         window->comboWeek->setCurrentIndex(0);
         QTest::mouseClick(window->cmdAddWeek, Qt::LeftButton);
         EXPECT_EQ(answerer.BoxTexts(), QStringList({"Do you want to copy this Assignment Grid to the new Week?"}));
-        EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbYesNo | ui::vbQuestion);
+        EXPECT_EQ(answerer.Boxes().at(0).buttons, ui::vbYesNo | ui::vbQuestion);
         const int week = window->comboWeek->count();
         EXPECT_EQ(window->WeekOnShow(), week) << "the new week is shown";
         EXPECT_EQ(setHours(week), c.hoursInNewWeek);
@@ -405,9 +405,9 @@ TEST_F(GridWindowTest, DeletingWeekThreeOfEightMovesTheLaterWeeksUpAndSavesSeven
     window->comboWeek->setCurrentIndex(2);
     answerer.answers = {ui::vbNo};
     QTest::mouseClick(window->cmdDeleteWeek, Qt::LeftButton);
-    EXPECT_EQ(answerer.Boxes().last().prompt,
+    EXPECT_EQ(answerer.Boxes().constLast().prompt,
               QStringLiteral("Are you sure you want to remove this Week from the Assignment Grid?"));
-    EXPECT_EQ(answerer.Boxes().last().buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+    EXPECT_EQ(answerer.Boxes().constLast().buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
     EXPECT_EQ(window->comboWeek->count(), 8);
 
     answerer.answers = {ui::vbYes};
@@ -466,9 +466,9 @@ TEST_F(GridWindowTest, CopyToWeekCopiesTheSelectedHoursAndShowsTheTargetWeek)
     answerer.inputs = {testsupport::Reply::Cancel()};
     QTest::mouseClick(window->cmdCopyWeek, Qt::LeftButton);
     ASSERT_EQ(answerer.Asked("InputBox").size(), 1);
-    EXPECT_EQ(answerer.Asked("InputBox")[0].prompt, QStringLiteral("Which Week do you want to copy this to?"));
-    EXPECT_EQ(answerer.Asked("InputBox")[0].title, QStringLiteral("Copy Assignment Grid"));
-    EXPECT_EQ(answerer.Asked("InputBox")[0].given, QStringLiteral("Week 3")) << "the last other week";
+    EXPECT_EQ(answerer.Asked("InputBox").at(0).prompt, QStringLiteral("Which Week do you want to copy this to?"));
+    EXPECT_EQ(answerer.Asked("InputBox").at(0).title, QStringLiteral("Copy Assignment Grid"));
+    EXPECT_EQ(answerer.Asked("InputBox").at(0).given, QStringLiteral("Week 3")) << "the last other week";
     EXPECT_EQ(window->WeekOnShow(), 1);
     EXPECT_FALSE(window->cmdOK->isEnabled());
 
@@ -621,7 +621,7 @@ TEST_F(GridWindowTest, TheCloseQuestion)
         QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
         State().bForceUnload = false;
         ASSERT_FALSE(answerer.Boxes().isEmpty());
-        const testsupport::AskedDialog question = answerer.Boxes()[0];
+        const testsupport::AskedDialog question = answerer.Boxes().at(0);
         if (c.programClosing) {
             EXPECT_EQ(question.prompt, QStringLiteral("Sonavel is closing, and the Assignments have been changed, Do "
                                                       "you want to save the changes?"));
@@ -634,7 +634,7 @@ TEST_F(GridWindowTest, TheCloseQuestion)
         EXPECT_EQ(window->isVisible(), !c.closes);
         EXPECT_EQ(storedRows().size(), c.written ? 1 : 0);
         if (!c.withDescription) {
-            EXPECT_EQ(answerer.BoxTexts().last(),
+            EXPECT_EQ(answerer.BoxTexts().constLast(),
                       QStringLiteral("You must give this Assignment Grid a Reference and a Description"));
         }
     }

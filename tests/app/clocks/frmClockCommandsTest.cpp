@@ -152,9 +152,9 @@ TEST_F(ClockEditorCommands, ThePopupMenuIsLentSetAndItsItemsRunTheCommands)
         action->setObjectName(QString::fromLatin1(name));
     }
     auto item = [&](const char* name) { return menu.findChild<QAction*>(QString::fromLatin1(name)); };
-    QObject::connect(item("mnuROInsertLine"), &QAction::triggered, [&] { window->InsertLine(); });
-    QObject::connect(item("mnuROClear"), &QAction::triggered, [&] { window->ClearEntry(); });
-    QObject::connect(item("mnuROEdit"), &QAction::triggered, [&] { window->EditEntry(); });
+    QObject::connect(item("mnuROInsertLine"), &QAction::triggered, window.get(), [&] { window->InsertLine(); });
+    QObject::connect(item("mnuROClear"), &QAction::triggered, window.get(), [&] { window->ClearEntry(); });
+    QObject::connect(item("mnuROEdit"), &QAction::triggered, window.get(), [&] { window->EditEntry(); });
     item("mnuROCut")->setEnabled(true);
     MainWindow::Services().PopupMenu = [&](const QString& name) {
         return name == QStringLiteral("mnuClock") ? &menu : nullptr;

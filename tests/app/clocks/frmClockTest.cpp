@@ -358,7 +358,7 @@ TEST_F(ClockEditorTest, AClockBuiltThroughCellsTreeDragsButtonsKeysAndTheMenuIsS
     QMenu menu;
     QAction* insertLine = menu.addAction(QStringLiteral("&Insert Line"));
     insertLine->setObjectName(QStringLiteral("mnuROInsertLine"));
-    QObject::connect(insertLine, &QAction::triggered, [&] { window->InsertLine(); });
+    QObject::connect(insertLine, &QAction::triggered, window.get(), [&] { window->InsertLine(); });
     MainWindow::Services().PopupMenu = [&](const QString&) { return &menu; };
 
     window->txtReference->setText(QStringLiteral("ALL"));

@@ -389,10 +389,13 @@ TEST_F(GridListTest, PrintsTheSelectedGrids)
     EXPECT_EQ(Boxes(), QStringList({"Your Clock Assignments List has been printed on " + pdf}));
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains("Clock Assignment Grids")) << text;
-    EXPECT_TRUE(text.contains(QRegularExpression("Reference\\s+Description\\s+Start Date\\s+End Date"))) << text;
-    EXPECT_TRUE(text.contains(QRegularExpression("Main\\s+Main Clock Assignment Grid\\s+<Default>\\s+<Default>")))
-        << text;
-    EXPECT_TRUE(text.contains(QRegularExpression("Winter\\s+Winter schedule\\s+Sunday, 1 December 2024"))) << text;
+    static const QRegularExpression headings(QStringLiteral("Reference\\s+Description\\s+Start Date\\s+End Date"));
+    static const QRegularExpression mainGrid(
+        QStringLiteral("Main\\s+Main Clock Assignment Grid\\s+<Default>\\s+<Default>"));
+    static const QRegularExpression winter(QStringLiteral("Winter\\s+Winter schedule\\s+Sunday, 1 December 2024"));
+    EXPECT_TRUE(text.contains(headings)) << text;
+    EXPECT_TRUE(text.contains(mainGrid)) << text;
+    EXPECT_TRUE(text.contains(winter)) << text;
     EXPECT_FALSE(text.contains("Summer")) << text;
 
     ProgramPrinter().setOutputFileName(testsupport::TestPath(QStringLiteral("no/such/folder/grids.pdf")));

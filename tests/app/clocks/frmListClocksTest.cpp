@@ -415,9 +415,12 @@ TEST_F(ClockListTest, PrintsTheSelectedRowsUnderTheTitleAndHeadings)
     EXPECT_EQ(answerer.BoxPointers(), QList<int>({ui::vbDefault})) << "the box shows the normal pointer";
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains("Search Results")) << text;
-    EXPECT_TRUE(text.contains(QRegularExpression("Reference\\s+Title"))) << text;
-    EXPECT_TRUE(text.contains(QRegularExpression("Drive\\s+Drive time"))) << text;
-    EXPECT_TRUE(text.contains(QRegularExpression("Morning\\s+Breakfast show"))) << text;
+    static const QRegularExpression headings(QStringLiteral("Reference\\s+Title"));
+    static const QRegularExpression drive(QStringLiteral("Drive\\s+Drive time"));
+    static const QRegularExpression morning(QStringLiteral("Morning\\s+Breakfast show"));
+    EXPECT_TRUE(text.contains(headings)) << text;
+    EXPECT_TRUE(text.contains(drive)) << text;
+    EXPECT_TRUE(text.contains(morning)) << text;
     EXPECT_FALSE(text.contains("Late")) << "not selected";
 
     // With nothing selected: the title and the headings only.

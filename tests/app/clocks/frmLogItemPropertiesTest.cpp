@@ -37,7 +37,7 @@ class WhenShown {
 public:
     explicit WhenShown(Act act)
     {
-        QTimer::singleShot(0, [this, act = std::move(act)] {
+        QTimer::singleShot(0, &context, [this, act = std::move(act)] {
             auto* dialog = qobject_cast<frmLogItemProperties*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             // The window system makes the dialog it shows the active window; offscreen it is asked to.
@@ -49,6 +49,9 @@ public:
         });
     }
     bool came = false;
+
+private:
+    QObject context; // should no dialog come, the waiting call is dropped with the helper
 };
 
 void clickOK(frmLogItemProperties& d)
@@ -267,8 +270,8 @@ TEST_F(LogItemPropertiesTest, AutoHookChecks)
         EXPECT_FALSE(showHook(v));
         EXPECT_EQ(answerer.BoxTexts(), QStringList{c.message});
         ASSERT_EQ(answerer.Boxes().size(), 1);
-        EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbExclamation);
-        EXPECT_EQ(answerer.Boxes()[0].title, ui::AppTitle()) << "under the program's title";
+        EXPECT_EQ(answerer.Boxes().at(0).buttons, ui::vbExclamation);
+        EXPECT_EQ(answerer.Boxes().at(0).title, ui::AppTitle()) << "under the program's title";
         EXPECT_EQ(v, before);
     }
 

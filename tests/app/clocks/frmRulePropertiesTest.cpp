@@ -34,7 +34,7 @@ class WhenShown {
 public:
     explicit WhenShown(Act act)
     {
-        QTimer::singleShot(0, [this, act = std::move(act)] {
+        QTimer::singleShot(0, &context, [this, act = std::move(act)] {
             auto* dialog = qobject_cast<frmRuleProperties*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             dialog->activateWindow();
@@ -44,6 +44,9 @@ public:
         });
     }
     bool came = false;
+
+private:
+    QObject context; // should no dialog come, the waiting call is dropped with the helper
 };
 
 RuleProperties makeRule(RuleCode code, int32_t onFail = 0, float hours = 0, float days = 0, int32_t mask0 = 0,
@@ -339,8 +342,8 @@ TEST_F(RulePropertiesTest, TheDrivetimeCheckNeedsExactlyTwoRuns)
             } else {
                 ASSERT_EQ(answerer.Boxes().size(), 1);
                 EXPECT_EQ(answerer.BoxTexts(), QStringList{frmRuleProperties::kDrivetimeMessage});
-                EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbExclamation);
-                EXPECT_EQ(answerer.Boxes()[0].title, ui::AppTitle());
+                EXPECT_EQ(answerer.Boxes().at(0).buttons, ui::vbExclamation);
+                EXPECT_EQ(answerer.Boxes().at(0).title, ui::AppTitle());
             }
         }
     }

@@ -336,8 +336,8 @@ TEST_F(StationRulesWindowTest, KeysAndTheCloseQuestion)
         answerer.Forget();
         QTest::keyClick(w->txtDescription, Qt::Key_Escape);
         ASSERT_GE(answerer.Boxes().size(), 1u);
-        EXPECT_EQ(answerer.BoxTexts()[0], QString::fromLatin1(c.question));
-        EXPECT_EQ(answerer.Boxes()[0].buttons & 0xf, c.programClosing ? ui::vbYesNo : ui::vbYesNoCancel);
+        EXPECT_EQ(answerer.BoxTexts().at(0), QString::fromLatin1(c.question));
+        EXPECT_EQ(answerer.Boxes().at(0).buttons & 0xf, c.programClosing ? ui::vbYesNo : ui::vbYesNoCancel);
         EXPECT_EQ(w->isVisible(), !c.closed);
         Boxes();
         State().bForceUnload = false;
@@ -528,7 +528,7 @@ TEST_F(StationRulesWindowTest, DeleteCopyToAllAndResetThenTheSavedRow)
     answerer.Forget();
     window->cmdCopyRulesToAll[kRules]->click();
     EXPECT_EQ(answerer.BoxTexts(), QStringList({question}));
-    EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+    EXPECT_EQ(answerer.Boxes().at(0).buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
     window->Set().SetCurrentCategory(2);
     EXPECT_NE(window->Set().Count(kRules), 3) << "No changes nothing";
     window->Set().SetCurrentCategory(1);
@@ -635,7 +635,8 @@ TEST_F(StationRulesWindowTest, TheRealPropertiesDialogOpensOnTheRowAndHandsBackI
         fill(*window, kRules, {1081, 2111});
         select(*window, kRules, {2});
         bool came = false;
-        QTimer::singleShot(0, [&] {
+        const QObject context; // should no dialog come, the waiting call is dropped with the locals it uses
+        QTimer::singleShot(0, &context, [&] {
             auto* dialog = qobject_cast<frmRuleProperties*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             came = true;

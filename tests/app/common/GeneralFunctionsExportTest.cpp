@@ -138,7 +138,7 @@ TEST_F(ListExport, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
         answerer.Forget();
         EXPECT_FALSE(GeneralFunctions::ExportListViewToCSV(&list, c.path, ",", false)) << c.path;
         ASSERT_EQ(answerer.BoxTexts().size(), 1) << c.path;
-        EXPECT_EQ(answerer.BoxTexts()[0], c.message);
+        EXPECT_EQ(answerer.BoxTexts().at(0), c.message);
         EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
     }
     EXPECT_FALSE(QFileInfo::exists(TestPath("no")));
@@ -164,9 +164,9 @@ TEST_F(ListExport, AWriteThatFailsPartWayLeavesTheOldFileWhole)
 
     EXPECT_FALSE(written);
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_TRUE(answerer.BoxTexts()[0].startsWith("There was a problem writing the file " + path + " to export to"))
-        << answerer.BoxTexts()[0];
-    EXPECT_TRUE(answerer.BoxTexts()[0].endsWith("(61)")) << answerer.BoxTexts()[0];
+    EXPECT_TRUE(answerer.BoxTexts().at(0).startsWith("There was a problem writing the file " + path + " to export to"))
+        << answerer.BoxTexts().at(0);
+    EXPECT_TRUE(answerer.BoxTexts().at(0).endsWith("(61)")) << answerer.BoxTexts().at(0);
     EXPECT_EQ(ReadFile(path), "\"old\"\r\n");
     EXPECT_EQ(QDir(TestPath(".")).entryList(QDir::Hidden | QDir::Files).filter("~").size(), 0);
 }

@@ -202,7 +202,7 @@ TEST(PathSplitting, NamesFoldersAndExtensions)
 
 TEST_F(Files, TemporaryNamesNameFilesThatDoNotExist)
 {
-    const QRegularExpression pattern("^SON[0-9A-F]{4}\\.wav$");
+    static const QRegularExpression pattern("^SON[0-9A-F]{4}\\.wav$");
     const QString name = GetTempFileName("", "wav");
     EXPECT_EQ(QFileInfo(name).absolutePath(), paths::TempFolder());
     EXPECT_TRUE(pattern.match(QFileInfo(name).fileName()).hasMatch()) << name.toStdString();

@@ -104,12 +104,14 @@ TEST_F(Environment, NoOtherCopyLeavesTheTitleAndStartsAnswering)
 TEST_F(Environment, AnotherCopysChannelIsFoundAndAsked)
 {
     // The other copy: a server on the channel of the same user and data folder.
+    QByteArray request;
     QLocalServer other;
     ASSERT_TRUE(other.listen(InstanceChannelName()));
-    QByteArray request;
     QObject::connect(&other, &QLocalServer::newConnection, &other, [&] {
         QLocalSocket* socket = other.nextPendingConnection();
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, [&, socket] { request += socket->readAll(); });
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [&, socket] {
+            request += socket->readAll(); // clazy:exclude=lambda-in-connect `other` and its socket go before `request`
+        });
     });
     EXPECT_TRUE(ActivatePreviousInstance());
     EXPECT_TRUE(processEventsUntil([&] { return request == "activate\n"; }));
@@ -214,7 +216,8 @@ TEST_F(Environment, WaitModes)
     const QString gate = testsupport::TestPath("gate");
     const QString waiter = writeScript("waiter.sh", "while [ ! -e '" + gate + "' ]; do sleep 0.01; done");
     bool ranDuringWait = false;
-    QTimer::singleShot(0, [&] {
+    QObject context; // a call still queued goes with the locals it uses
+    QTimer::singleShot(0, &context, [&] {
         ranDuringWait = true;
         QFile file(gate);
         file.open(QIODevice::WriteOnly);

@@ -337,14 +337,15 @@ TEST(NumberBases, FromBase)
 
 TEST(NewGuidText, Forms)
 {
+    static const QRegularExpression dashedForm("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
+    static const QRegularExpression plainForm("^[0-9A-F]{32}$");
     const QString dashed = NewGuidText(true);
     ASSERT_EQ(dashed.size(), 36);
     for (int position : {9, 14, 19, 24})
         EXPECT_EQ(dashed[position - 1], u'-') << position;
-    EXPECT_TRUE(
-        QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$").match(dashed).hasMatch());
+    EXPECT_TRUE(dashedForm.match(dashed).hasMatch());
     const QString plain = NewGuidText(false);
-    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{32}$").match(plain).hasMatch()) << plain.toStdString();
+    EXPECT_TRUE(plainForm.match(plain).hasMatch()) << plain.toStdString();
     EXPECT_NE(NewGuidText(true), dashed);
 }
 

@@ -438,7 +438,8 @@ TEST_F(FixedClock, WaitSecondsEndsWhenAHandlerCancelsOrTheTimeHasPassed)
     setNow(QTime(12, 0));
     bool cancel = false;
     bool ran = false;
-    QTimer::singleShot(0, [&] {
+    QObject context; // a call still queued goes with the locals it uses
+    QTimer::singleShot(0, &context, [&] {
         ran = true;
         cancel = true;
     });
@@ -447,13 +448,13 @@ TEST_F(FixedClock, WaitSecondsEndsWhenAHandlerCancelsOrTheTimeHasPassed)
 
     // A flag set on entry returns before any message runs.
     ran = false;
-    QTimer::singleShot(0, [&] { ran = true; });
+    QTimer::singleShot(0, &context, [&] { ran = true; });
     WaitSeconds(3600, cancel);
     EXPECT_FALSE(ran);
 
     // The wait ends once the clock has moved on by the seconds.
     cancel = false;
-    QTimer::singleShot(0, [this] { setNow(QTime(12, 0, 10)); });
+    QTimer::singleShot(0, &context, [this] { setNow(QTime(12, 0, 10)); });
     WaitSeconds(5, cancel);
     EXPECT_EQ(m_now.time(), QTime(12, 0, 10));
 
@@ -465,14 +466,15 @@ TEST_F(FixedClock, WaitSecondsEndsWhenAHandlerCancelsOrTheTimeHasPassed)
 TEST(SleepSeconds, LetsMessagesRunAndSharesOneTimer)
 {
     bool ran = false;
-    QTimer::singleShot(0, [&ran] { ran = true; });
+    QObject context; // a call still queued goes with the locals it uses
+    QTimer::singleShot(0, &context, [&ran] { ran = true; });
     SleepSeconds(0.02);
     EXPECT_TRUE(ran);
 
     // A sleep begun by a handler during a long sleep sets the shared timer again; when it fires,
     // both end.
     bool nested = false;
-    QTimer::singleShot(0, [&nested] {
+    QTimer::singleShot(0, &context, [&nested] {
         SleepSeconds(0);
         nested = true;
     });

@@ -81,9 +81,11 @@ inline std::vector<QStringList> ReadCsvWithPython(const QString& path, const QSt
             *error = QString::fromUtf8(r.errors);
         return rows;
     }
-    for (const QJsonValue row : QJsonDocument::fromJson(r.output).array()) {
+    const QJsonArray table = QJsonDocument::fromJson(r.output).array();
+    for (const auto& row : table) {
         QStringList cells;
-        for (const QJsonValue cell : row.toArray())
+        const QJsonArray values = row.toArray();
+        for (const auto& cell : values)
             cells.append(cell.toString());
         rows.push_back(cells);
     }

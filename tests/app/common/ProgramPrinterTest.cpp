@@ -45,7 +45,7 @@ TEST(ProgramPrinter, PrintSetupChoosesIntoItAndTheListsPrintOnIt)
     chooseInPrintSetup(answerer, pdf);
     ASSERT_TRUE(ProgramPrinterSetup());
     ASSERT_EQ(answerer.Asked("PrinterSetup").size(), 1);
-    EXPECT_EQ(answerer.Asked("PrinterSetup")[0].title, "Print Setup");
+    EXPECT_EQ(answerer.Asked("PrinterSetup").at(0).title, "Print Setup");
 
     QPrinter& printer = ProgramPrinter();
     EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);

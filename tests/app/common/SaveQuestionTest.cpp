@@ -34,7 +34,7 @@ TEST(SaveQuestion, OffersCancelExceptWhileTheProgramCloses)
         State().bForceUnload = c.closingProgram;
         EXPECT_EQ(AskToSaveChanges(text, closing), c.answer);
         ASSERT_EQ(answerer.Boxes().size(), 1);
-        EXPECT_EQ(answerer.Boxes()[0].prompt, c.asked);
-        EXPECT_EQ(answerer.Boxes()[0].buttons, c.buttons);
+        EXPECT_EQ(answerer.Boxes().at(0).prompt, c.asked);
+        EXPECT_EQ(answerer.Boxes().at(0).buttons, c.buttons);
     }
 }

@@ -258,8 +258,8 @@ TEST(SchedulingRunRefusal, AWriterIsRefusedWithTheWaitBoxOnlyWhileTheFlagIsSet)
     SchedulingRunScope scope;
     EXPECT_TRUE(RefusedWhileSchedulingRuns());
     ASSERT_EQ(answerer.Boxes().size(), 1);
-    EXPECT_EQ(answerer.Boxes()[0].prompt, "You must wait until the current action has finished");
-    EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbExclamation);
+    EXPECT_EQ(answerer.Boxes().at(0).prompt, "You must wait until the current action has finished");
+    EXPECT_EQ(answerer.Boxes().at(0).buttons, ui::vbExclamation);
 }
 
 TEST(UserInputFilter, AClosesIsTheUsersWhenAWidgetGetsItAsSpontaneous)

@@ -20,7 +20,7 @@ namespace {
 // Answers the next login dialog with a login name and password.
 void AnswerLogin(const QString& login, const QString& password)
 {
-    QTimer::singleShot(0, [login, password] {
+    QTimer::singleShot(0, qApp, [login, password] {
         auto* dialog = qobject_cast<frmLogin*>(QApplication::activeModalWidget());
         if (!dialog) {
             AnswerLogin(login, password);
@@ -29,7 +29,7 @@ void AnswerLogin(const QString& login, const QString& password)
         dialog->txtLoginName->setText(login);
         QTest::keyClicks(dialog->txtPassword, password);
         // Whatever follows (a wrong password) is cancelled.
-        QTimer::singleShot(0, [] {
+        QTimer::singleShot(0, qApp, [] {
             if (auto* again = qobject_cast<frmLogin*>(QApplication::activeModalWidget()); again && again->isVisible())
                 again->cmdCancel->click();
         });

@@ -226,7 +226,7 @@ TEST_F(ZIPFunctionsTest, StatusTextsParseAsTheBackupPageAndTheRestoreParseThem)
     QList<int> bar;
     QStringList labels;
     auto major = [&](const QString& text, int, bool& cancel) {
-        if (text.left(3).compare("pro", Qt::CaseInsensitive) != 0)
+        if (!text.startsWith("pro", Qt::CaseInsensitive))
             labels.append(text);
         const qsizetype of = text.indexOf(" of ");
         if (of >= 0) {

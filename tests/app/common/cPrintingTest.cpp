@@ -38,10 +38,11 @@ protected:
         printing.SetPrinter(&printer);
         list.setColumnCount(3);
         list.setHeaderLabels({"Title", "Artist", "Length"});
-        QObject::connect(&printing, &cPrinting::PrintProgress, [this](QTreeView* view, int32_t percent, int32_t rows) {
-            EXPECT_EQ(view, &list);
-            progress.push_back({percent, rows});
-        });
+        QObject::connect(&printing, &cPrinting::PrintProgress, &list,
+                         [this](QTreeView* view, int32_t percent, int32_t rows) {
+                             EXPECT_EQ(view, &list);
+                             progress.push_back({percent, rows});
+                         });
     }
 
     void addRows(int count)
@@ -169,11 +170,12 @@ TEST_F(ListPrinting, SelectedRowsOnlyUnlessTheOwnerSaysOtherwise)
     EXPECT_EQ(PdfWords(pdf)[0].lines(), QStringList({"Selection", "Title Artist Length", "Song3 Artist3 3:00"}));
 
     std::vector<int> asked;
-    QObject::connect(&printing, &cPrinting::CheckPrintRow,
-                     [&](QTreeView*, int32_t row, bool& printIt, int32_t printed) {
-                         asked.push_back(row * 10 + printed);
-                         printIt = row != 3; // the owner's answer is final
-                     });
+    QObject listener; // the connection ends with the test's locals
+    QObject::connect(
+        &printing, &cPrinting::CheckPrintRow, &listener, [&](QTreeView*, int32_t row, bool& printIt, int32_t printed) {
+            asked.push_back(row * 10 + printed); // clazy:exclude=lambda-in-connect `listener` goes before `asked`
+            printIt = row != 3;                  // the owner's answer is final
+        });
     ASSERT_TRUE(printing.PrintListView(&list, "Selection", true));
     EXPECT_EQ(asked, (std::vector<int>{10, 21, 32, 42}));
     EXPECT_EQ(PdfWords(pdf)[0].lines(), QStringList({"Selection", "Title Artist Length", "Song1 Artist1 3:00",
@@ -185,9 +187,11 @@ TEST_F(ListPrinting, CellsTheOwnerChangesAndCellsOfBlanksOrLineBreaks)
     list.addTopLevelItem(new QTreeWidgetItem({"two\nwords", "   ", "one\r\nmore"}));
     list.addTopLevelItem(new QTreeWidgetItem({"short"})); // no sub-items
     std::vector<int> cells;
-    QObject::connect(&printing, &cPrinting::CheckPrintCell,
+    QObject listener; // the connection ends with the test's locals
+    QObject::connect(&printing, &cPrinting::CheckPrintCell, &listener,
                      [&](QTreeView*, int32_t row, int32_t column, QString& text, int32_t printed) {
-                         cells.push_back(row * 100 + column * 10 + printed);
+                         const int cell = row * 100 + column * 10 + printed;
+                         cells.push_back(cell); // clazy:exclude=lambda-in-connect `listener` goes before `cells`
                          if (row == 2 && column == 3)
                              text = "added";
                      });
@@ -200,7 +204,7 @@ TEST_F(ListPrinting, CellsTheOwnerChangesAndCellsOfBlanksOrLineBreaks)
 TEST_F(ListPrinting, TheOwnerStartsANewPageBeforeARow)
 {
     addRows(5);
-    QObject::connect(&printing, &cPrinting::CheckPrintRow, [&](QTreeView*, int32_t row, bool&, int32_t) {
+    QObject::connect(&printing, &cPrinting::CheckPrintRow, &printing, [&](QTreeView*, int32_t row, bool&, int32_t) {
         if (row == 4)
             printing.NewPage();
     });

@@ -38,7 +38,7 @@ frmGoodInputBox* shownBox()
 // Runs `answer` on the box once it is shown (from inside the function's wait).
 void whenShown(const std::function<void(frmGoodInputBox&)>& answer)
 {
-    QTimer::singleShot(0, [answer] {
+    QTimer::singleShot(0, qApp, [answer] {
         frmGoodInputBox* box = shownBox();
         ASSERT_NE(box, nullptr) << "no input box is shown";
         answer(*box);
@@ -345,8 +345,8 @@ TEST(frmGoodInputBox, AModelessBoxKeepsTheCallerWaitingWhileOtherWindowsWork)
     whenShown([&](frmGoodInputBox& box) {
         EXPECT_FALSE(box.isModal());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        QTimer::singleShot(0, [&] { otherTimerRan = true; });
-        QTimer::singleShot(5, [&] {
+        QTimer::singleShot(0, &other, [&] { otherTimerRan = true; });
+        QTimer::singleShot(5, &box, [&] {
             EXPECT_FALSE(returned) << "still waiting for the box";
             EXPECT_TRUE(otherTimerRan);
             QTest::keyClicks(box.Text1, "Rock Deck");

@@ -36,7 +36,7 @@ protected:
     static void acceptNextDialog(const std::function<void(QDialog&)>& before = nullptr,
                                  const std::function<void()>& after = nullptr)
     {
-        QTimer::singleShot(0, [before, after] {
+        QTimer::singleShot(0, qApp, [before, after] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             if (before)
@@ -71,9 +71,9 @@ TEST_F(PrintPreview, TheWindowAsItOpens)
         EXPECT_EQ(form.Button(b.key)->toolTip(), b.description);
     }
     EXPECT_EQ(form.imgIcons.keys(), QStringList({"disk", "lt", "print", "refresh", "tick"}));
-    for (const QString& key : form.imgIcons.keys())
-        EXPECT_EQ(form.imgIcons.value(key).pixmap(QSize(16, 16)).toImage(), ui::Picture(key, QSize(16, 16)).toImage())
-            << key.toStdString();
+    for (auto icon = form.imgIcons.cbegin(); icon != form.imgIcons.cend(); ++icon)
+        EXPECT_EQ(icon.value().pixmap(QSize(16, 16)).toImage(), ui::Picture(icon.key(), QSize(16, 16)).toImage())
+            << icon.key().toStdString();
     testsupport::SaveWindowShot(form, "print-preview");
     EXPECT_TRUE(form.Button("print")->isEnabled()) << "Qt's PDF printer is always there";
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -118,7 +118,7 @@ TEST_F(PrintPreview, AFileShownModallyIsUnloadedWhenClosed)
     WriteFile(TestPath("c/A/B.RTF"), "Caf\xe9 notes\r\nsecond line\r\n");
     frmPrintPreview form;
     QString shownTitle, shownText;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &form, [&] {
         shownTitle = form.windowTitle();
         shownText = form.rtfFile->toPlainText();
         EXPECT_TRUE(form.isModal());
@@ -229,8 +229,9 @@ TEST_F(PrintPreview, SavingAsRichTextOrPlainTextByTheExtension)
     answer = TestPath("no/such/folder/saved.txt");
     form.Button("save")->trigger();
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_EQ(answerer.BoxTexts()[0], "There was a problem saving the file " + answer +
-                                          " and the error's description was reported as : \n\n\"Path not found\" (76)");
+    EXPECT_EQ(answerer.BoxTexts().at(0),
+              "There was a problem saving the file " + answer +
+                  " and the error's description was reported as : \n\n\"Path not found\" (76)");
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.rtfFile->toPlainText().isEmpty());
     form.close();
@@ -278,7 +279,7 @@ TEST_F(PrintPreview, PrintsTheWholeTextOrTheSelectionOnThePdfPrinter)
 
     // Cancelling the dialog prints nothing.
     QFile::remove(pdf);
-    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    QTimer::singleShot(0, &form, [] { QApplication::activeModalWidget()->close(); });
     form.Button("print")->trigger();
     EXPECT_FALSE(QFileInfo::exists(pdf));
     form.close();
@@ -298,8 +299,9 @@ TEST_F(PrintPreview, APrintThatFailsIsReportedOnceAndLosesNothing)
     acceptNextDialog(nullptr, [&] { QDir(folder).removeRecursively(); });
     form.Button("print")->trigger();
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_EQ(answerer.BoxTexts()[0], "There was a problem while printing. and the error's description was reported as "
-                                      ": \n\n\"Printer error\" (482)");
+    EXPECT_EQ(answerer.BoxTexts().at(0),
+              "There was a problem while printing. and the error's description was reported as "
+              ": \n\n\"Printer error\" (482)");
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.rtfFile->toPlainText(), "Some text");
     form.close();

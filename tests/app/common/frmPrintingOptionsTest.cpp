@@ -131,8 +131,8 @@ TEST(frmPrintingOptions, TheHourRangeIsTestedInOrderAndAcceptedWhenTheEndIsNotBe
         } else {
             EXPECT_FALSE(accepted);
             ASSERT_EQ(answers.BoxTexts().size(), 1) << c.start << "-" << c.end;
-            EXPECT_EQ(answers.BoxTexts()[0], c.message);
-            EXPECT_EQ(answers.Boxes()[0].buttons, ui::vbExclamation);
+            EXPECT_EQ(answers.BoxTexts().at(0), c.message);
+            EXPECT_EQ(answers.Boxes().at(0).buttons, ui::vbExclamation);
             EXPECT_EQ(start, 0) << "unchanged";
         }
     }
@@ -209,7 +209,7 @@ TEST(frmPrintingOptions, WithoutAPrinterOnlyCancelIsPossibleUntilOneIsChosen)
     // Select opens the printer set-up form; the PDF printer is offered and chosen here.
     const QString pdf = TestPath("chosen.pdf");
     EXPECT_TRUE(displayAndDo(form, start, end, [&] {
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, &form, [&] {
             auto* setup = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(setup, nullptr);
             EXPECT_EQ(setup->windowTitle(), "Print Setup");
@@ -233,7 +233,7 @@ TEST(frmPrintingOptions, WithoutAPrinterOnlyCancelIsPossibleUntilOneIsChosen)
 
     // Cancelling the set-up form leaves the printer; the name is shown again all the same.
     EXPECT_FALSE(displayAndDo(form, start, end, [&] {
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, &form, [&] {
             auto* setup = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(setup, nullptr);
             auto* file = setup->findChild<QLineEdit*>(QStringLiteral("filename"));

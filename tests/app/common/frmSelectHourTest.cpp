@@ -409,7 +409,7 @@ TEST(frmSelectHour, TheSharedInstanceAnswersTheCallingSequenceModally)
     frmSelectHour& form = frmSelectHour::Shared();
     EXPECT_EQ(&form, &frmSelectHour::Shared());
 
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &form, [&] {
         EXPECT_TRUE(form.isModal());
         EXPECT_EQ(form.txtMinutes->text(), "59");
         EXPECT_EQ(form.ChosenYear(), 2500);
@@ -425,7 +425,7 @@ TEST(frmSelectHour, TheSharedInstanceAnswersTheCallingSequenceModally)
     EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::yellow));
     EXPECT_EQ(form.txtMinutes->text(), "00");
 
-    QTimer::singleShot(0, [&] { form.close(); });
+    QTimer::singleShot(0, &form, [&] { form.close(); });
     EXPECT_FALSE(form.SelectDayAndHour(dayNumber(2023, 1, 15), 4, "00"));
 }
 

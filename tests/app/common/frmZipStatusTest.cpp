@@ -72,18 +72,20 @@ TEST(frmZipStatus, FollowsAZipJobAndStopsItOnCancel)
     frmZipStatus form;
     form.ShowWithoutWaiting();
     zipctl::ZipControl dzip;
-    QObject::connect(&dzip, &zipctl::ZipControl::ZipMajorStatus, [&](const QString& text, int percent, bool& cancel) {
-        form.lblMajor->setText(text);
-        form.MajorProgress(static_cast<int16_t>(percent));
-        if (text == "File 3 of 4")
-            QTest::mouseClick(form.cmdCancel, Qt::LeftButton);
-        cancel = form.CancelOption;
-    });
-    QObject::connect(&dzip, &zipctl::ZipControl::ZipMinorStatus, [&](const QString& text, int percent, bool& cancel) {
-        form.lblMinor->setText(text);
-        form.MinorProgress(static_cast<int16_t>(percent));
-        cancel = form.CancelOption;
-    });
+    QObject::connect(&dzip, &zipctl::ZipControl::ZipMajorStatus, &form,
+                     [&](const QString& text, int percent, bool& cancel) {
+                         form.lblMajor->setText(text);
+                         form.MajorProgress(static_cast<int16_t>(percent));
+                         if (text == "File 3 of 4")
+                             QTest::mouseClick(form.cmdCancel, Qt::LeftButton);
+                         cancel = form.CancelOption;
+                     });
+    QObject::connect(&dzip, &zipctl::ZipControl::ZipMinorStatus, &form,
+                     [&](const QString& text, int percent, bool& cancel) {
+                         form.lblMinor->setText(text);
+                         form.MinorProgress(static_cast<int16_t>(percent));
+                         cancel = form.CancelOption;
+                     });
     ZIPFunctions::ResetZipControl(dzip);
     dzip.NoDirectoryNamesFlag = true;
     EXPECT_EQ(ZIPFunctions::ZipFiles(zipPath, "\"" + TestPath("cart") + "\\BLV*.WAV\"", dzip), zipctl::zeCancelled);

@@ -140,7 +140,7 @@ TEST_F(TableCopy, TheJet4SamplesTablesArriveAsMdbExportShowsThem)
     auto source = jet::OpenDatabase(jetFile);
     auto target = newDatabase("Copy.mdb");
     // Products has the Booleans; Employees the dates, memos and long binaries.
-    for (const QString table : {"Products", "Employees"}) {
+    for (const QString& table : {QStringLiteral("Products"), QStringLiteral("Employees")}) {
         SCOPED_TRACE(table.toStdString());
         createLike(*source, *target, table);
         RecordingLabel label;

@@ -604,7 +604,7 @@ TEST_F(DatabaseFiles, CompactionChoosesTheFileThroughTheCallersDialog)
     ui::FileDialogRequest dialog;
     EXPECT_FALSE(CompactRepairDatabase(QString(), &dialog, TestPath("data"), true)); // cancelled
     ASSERT_EQ(answerer.FileRequests().size(), 1);
-    const ui::FileDialogRequest asked = answerer.FileRequests()[0];
+    const ui::FileDialogRequest asked = answerer.FileRequests().at(0);
     EXPECT_EQ(asked.filter, "Databases|*.MDB");
     EXPECT_EQ(asked.filterIndex, 1);
     EXPECT_EQ(asked.title, "Select Database to Compact");

@@ -317,7 +317,7 @@ TEST_F(ImportWorkbookTest, GendersAreWrittenEvenWhenEveryTableIsDeclined)
               QStringList({"1|Male", "2|Female", "3|Duet", "4|Group"}));
     EXPECT_EQ(SqliteValue("SELECT BackColour FROM Gender WHERE ItemNumber = 1"), "255"); // its colour is kept
     EXPECT_EQ(db.GenderInfo(3).Description, "Duet");
-    EXPECT_EQ(answerer.BoxTexts().last(), "0 songs were imported, and 0 existing songs were updated");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "0 songs were imported, and 0 existing songs were updated");
     EXPECT_EQ(Count("Songs"), 0);
 }
 
@@ -435,7 +435,7 @@ TEST_F(ImportWorkbookTest, AFullDiskLeavesExactlyTheCommittedGroups)
     EXPECT_EQ(Count("SongDeck"), stored);
     EXPECT_EQ(Count("SongTitles"), stored);
     EXPECT_EQ(static_cast<int>(history->Entries.size()), stored);
-    const QString closing = answerer.BoxTexts().last();
+    const QString closing = answerer.BoxTexts().constLast();
     EXPECT_TRUE(
         closing.startsWith(QStringLiteral("%1 songs were imported, and 0 existing songs were updated\n\n").arg(stored)))
         << closing.toStdString();

@@ -201,7 +201,8 @@ TEST_F(HistoryExpiry, ACancelStopsAfterTheStepItFollowsWithoutAMessage)
     for (const char* table : kItemHistories)
         addHistory(table, 1, At(D, 1, 0));
     // Cancel is pressed as soon as the window lets events run (when it is first shown).
-    QTimer::singleShot(0, [] {
+    const QObject context; // should the window not show, the waiting call ends with this test, not in a later one
+    QTimer::singleShot(0, &context, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* p = qobject_cast<progress*>(w); p && p->isVisible())
                 p->cmdCancel->click();

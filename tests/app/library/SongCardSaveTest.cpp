@@ -73,8 +73,8 @@ TEST_F(SaveTest, ChecksRefuseInTheirOrderAndWriteNothing)
         EXPECT_EQ(result.FocusOn, c.focus);
         EXPECT_EQ(result.Message, QString::fromLatin1(c.message));
         ASSERT_EQ(answerer.Boxes().size(), 1);
-        EXPECT_EQ(answerer.Boxes()[0].prompt, QString::fromLatin1(c.message));
-        EXPECT_EQ(answerer.Boxes()[0].buttons & 0x70, c.icon);
+        EXPECT_EQ(answerer.Boxes().at(0).prompt, QString::fromLatin1(c.message));
+        EXPECT_EQ(answerer.Boxes().at(0).buttons & 0x70, c.icon);
         EXPECT_TRUE(values.SongNumber.isEmpty()); // no number given
     }
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Songs"), 2);
@@ -264,11 +264,11 @@ TEST_F(SaveTest, ANumberChangeAsksAndMakesACopy)
         EXPECT_EQ(result.Result, c.saved);
         EXPECT_EQ(answerer.Boxes().size(), c.questions);
         if (c.questions) {
-            EXPECT_EQ(answerer.Boxes()[0].prompt,
+            EXPECT_EQ(answerer.Boxes().at(0).prompt,
                       "Changing the Song Number will not change the number of the Song - it will create a duplicate "
                       "copy of this Song's details and save them with the new number leaving the original "
                       "unaltered.\n\nAre you sure you want to continue?");
-            EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+            EXPECT_EQ(answerer.Boxes().at(0).buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
         }
         EXPECT_EQ(Count("SELECT COUNT(*) FROM Songs WHERE ItemNumber = 300"), c.saved ? 1 : 0);
         if (c.saved) {
@@ -477,7 +477,7 @@ TEST_F(SaveTest, TheAlbumQuestion)
         ASSERT_EQ(answerer.Boxes().size(), c.questions);
         EXPECT_EQ(levels, QList<int>(c.questions, 0));
         if (c.questions) {
-            EXPECT_EQ(answerer.Boxes()[0].prompt,
+            EXPECT_EQ(answerer.Boxes().at(0).prompt,
                       "You have cleared the Album Title - Do you want to remove this album title from the system?");
         }
         EXPECT_EQ(Count("SELECT COUNT(*) FROM Albums"), c.rowsAfter);

@@ -232,7 +232,7 @@ TEST_P(CollectionRenames, StoresTheNameAsTypedAndKeepsTheEntryInPlace)
     answerer.inputs << testsupport::Reply(QString::fromUtf8(GetParam().typed));
     window->cmdRenameCollection[0]->click();
     ASSERT_EQ(answerer.Asked(QStringLiteral("InputBox")).size(), 1);
-    const testsupport::AskedDialog asked = answerer.Asked(QStringLiteral("InputBox")).front();
+    const testsupport::AskedDialog asked = answerer.Asked(QStringLiteral("InputBox")).constFirst();
     EXPECT_EQ(asked.prompt, QStringLiteral("Enter the name that you want to rename this Song deck to"));
     EXPECT_EQ(asked.title, QStringLiteral("Rename Deck"));
     EXPECT_EQ(asked.given, QStringLiteral("Summer"));
@@ -274,9 +274,9 @@ TEST_F(CollectionsTest, DeletesOnlyAnEmptyCollectionAndReleasesItemsThatNameIt)
     answerer.answers << ui::vbNo;
     window->cmdDeleteCollection[0]->click();
     ASSERT_EQ(answerer.Boxes().size(), 1);
-    EXPECT_EQ(answerer.Boxes().front().prompt,
+    EXPECT_EQ(answerer.Boxes().constFirst().prompt,
               QStringLiteral("Are you sure you want to completely delete this Collection?"));
-    EXPECT_EQ(answerer.Boxes().front().buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+    EXPECT_EQ(answerer.Boxes().constFirst().buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
     EXPECT_EQ(Row("SELECT COUNT(*) FROM SongCollections WHERE CollectionNumber = 2"), QStringLiteral("1"));
 
     DeckViewerStandIn viewer(false, 2);
@@ -307,7 +307,7 @@ TEST_F(CollectionsTest, RemovingAMemberPutsItBackIntoItsDeck)
     answerer.answers << ui::vbNo;
     window->cmdRemoveItem[0]->click();
     EXPECT_EQ(answerer.BoxTexts(), QStringList{"Are you sure you want to remove this Song from the Collection?"});
-    EXPECT_EQ(answerer.Boxes().front().buttons, ui::vbYesNo | ui::vbQuestion);
+    EXPECT_EQ(answerer.Boxes().constFirst().buttons, ui::vbYesNo | ui::vbQuestion);
     EXPECT_EQ(Slots("SongCollections", 1), QStringLiteral("102,101"));
 
     answerer.answers << ui::vbYes;
@@ -424,7 +424,7 @@ TEST_F(CollectionsTest, AFullCollectionRefusesEveryDrop)
     for (const ItemDrag::Item& item :
          {Dragged("lvwitems", "s103"), Dragged("lvwitems", "l202"), Dragged("anything", "", "")}) {
         Drop(window->listItems[1]->viewport(), item);
-        EXPECT_EQ(answerer.BoxTexts().takeLast(), QStringLiteral("You cannot add any more items to this Collection"));
+        EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("You cannot add any more items to this Collection"));
     }
     EXPECT_EQ(answerer.BoxTexts().size(), 3);
 }
@@ -437,10 +437,10 @@ TEST_F(CollectionsTest, ADropOfAnotherCategoryAsksBeforeMovingTheItem)
     answerer.answers << ui::vbNo;
     Drop(window->listItems[0]->viewport(), Dragged("lvwitems", "s104"));
     ASSERT_EQ(answerer.Boxes().size(), 1);
-    EXPECT_EQ(answerer.Boxes().front().prompt,
+    EXPECT_EQ(answerer.Boxes().constFirst().prompt,
               QStringLiteral("That Song is not currently in the Gold category so cannot be added to this "
                              "Collection.\n\nDo you want the Song's Category to be automatically changed?"));
-    EXPECT_EQ(answerer.Boxes().front().buttons, ui::vbYesNo | ui::vbQuestion);
+    EXPECT_EQ(answerer.Boxes().constFirst().buttons, ui::vbYesNo | ui::vbQuestion);
     EXPECT_EQ(SongRow(104), QStringLiteral("2|0"));
     EXPECT_EQ(Slots("SongCollections", 1), QStringLiteral("102,101"));
     EXPECT_EQ(gold.refreshed + current.refreshed, 0);
@@ -760,7 +760,7 @@ TEST_F(CollectionsTest, AFailedGroupDeleteKeepsTheGroupAndItsHistory)
     answerer.answers << ui::vbYes;
     window->cmdDeleteArtistGroup->click();
     ASSERT_EQ(answerer.BoxTexts().size(), 2);
-    EXPECT_TRUE(answerer.BoxTexts()[1].startsWith(QStringLiteral("There was a problem deleting the Artist Group")));
+    EXPECT_TRUE(answerer.BoxTexts().at(1).startsWith(QStringLiteral("There was a problem deleting the Artist Group")));
     EXPECT_EQ(Row("SELECT COUNT(*) FROM ArtistGroups WHERE GroupNumber = 3"), QStringLiteral("1"));
     EXPECT_EQ(Row("SELECT COUNT(*) FROM ArtistGroupHistory WHERE ItemNumber = 3"), QStringLiteral("2"));
     EXPECT_EQ(window->ChosenGroup(), 3);
@@ -802,7 +802,7 @@ TEST_F(CollectionsTest, AFailedRemovalKeepsBothSidesAndTheEntry)
     answerer.answers << ui::vbYes;
     window->cmdRemoveArtistFromArtistGroup->click();
     ASSERT_EQ(answerer.BoxTexts().size(), 2);
-    EXPECT_TRUE(answerer.BoxTexts()[1].startsWith(
+    EXPECT_TRUE(answerer.BoxTexts().at(1).startsWith(
         QStringLiteral("There was a problem removing the Artist from the Artist Group")));
     EXPECT_EQ(Row("SELECT ArtistGroupNumber1 FROM Artists WHERE ArtistNumber = 1"), QStringLiteral("1"))
         << "the artist's side rolled back";
@@ -863,8 +863,8 @@ TEST_F(CollectionsTest, ARightClickLendsTheEditMenuWhoseItemsOpenAndRemove)
         action->setObjectName(QString::fromLatin1(name));
     }
     auto item = [&](const char* name) { return menu.findChild<QAction*>(QString::fromLatin1(name)); };
-    QObject::connect(item("mnuPopupEditEdit"), &QAction::triggered, [&] { window->EditItem(); });
-    QObject::connect(item("mnuPopupEditDelete"), &QAction::triggered, [&] { window->Deleteitem(); });
+    QObject::connect(item("mnuPopupEditEdit"), &QAction::triggered, window.get(), [&] { window->EditItem(); });
+    QObject::connect(item("mnuPopupEditDelete"), &QAction::triggered, window.get(), [&] { window->Deleteitem(); });
     MainWindow::Services().PopupMenu = [&](const QString& name) {
         return name == QStringLiteral("mnuPopupEdit") ? &menu : nullptr;
     };

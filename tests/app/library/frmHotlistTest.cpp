@@ -71,7 +71,8 @@ protected:
     static QString ChooseWith(bool saveMode, const std::function<void(frmHotlist&)>& act)
     {
         bool acted = false;
-        QTimer::singleShot(0, [&] {
+        const QObject context; // should no dialog come, the waiting call is dropped with the locals it uses
+        QTimer::singleShot(0, &context, [&] {
             auto* dialog = qobject_cast<frmHotlist*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             acted = true;
@@ -174,7 +175,7 @@ TEST_F(HotlistTest, SavingOverAnExistingNameAsksFirst)
         dialog->txtHotlistName->setText(QStringLiteral(" BREAKFAST "));
         dialog->cmdOK->click();
         ASSERT_EQ(answerer.BoxTexts(), QStringList{"Are you sure you want to overwrite the current hotlist?"});
-        EXPECT_EQ(answerer.Boxes().front().buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+        EXPECT_EQ(answerer.Boxes().constFirst().buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
         EXPECT_EQ(dialog->isVisible(), !c.closes);
         EXPECT_EQ(dialog->txtHotlistName->text(), " BREAKFAST ");
         if (c.closes) {
@@ -260,7 +261,7 @@ TEST_F(HotlistTest, DeleteRemovesTheRowAndEmptiesTheName)
     answerer.answers = {ui::vbNo};
     dialog->mnuDelete->trigger();
     EXPECT_EQ(answerer.BoxTexts(), QStringList{"Are you sure you want to delete this Hotlist?"});
-    EXPECT_EQ(answerer.Boxes().front().buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1);
+    EXPECT_EQ(answerer.Boxes().constFirst().buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1);
     EXPECT_EQ(HotlistRows(), (QStringList{"HR.Breakfast", "hr.evening"}));
     EXPECT_EQ(Entries(*dialog), (QStringList{"Breakfast", "evening"}));
 
@@ -375,7 +376,8 @@ protected:
     static void Press(QPushButton* button, const std::function<void(frmHotlist&)>& act)
     {
         bool acted = false;
-        QTimer::singleShot(0, [&] {
+        const QObject context; // should no dialog come, the waiting call is dropped with the locals it uses
+        QTimer::singleShot(0, &context, [&] {
             auto* dialog = qobject_cast<frmHotlist*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             acted = true;

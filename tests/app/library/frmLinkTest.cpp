@@ -245,7 +245,7 @@ TEST_F(LinkCardWindowTest, ARunningScheduleRefusesSaveDeleteAndTheCollectionsOK)
     EXPECT_TRUE(card->IsEdited());
     card->DisplayDetails(12);
     Click(card->cmdDelete);
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, card.get(), [] {
         auto* dialog = qobject_cast<frmNewCollection*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         dialog->txtCollectionName->setText(QStringLiteral("Late Pack"));
@@ -265,7 +265,7 @@ TEST_F(LinkCardWindowTest, ACollectionMadeFromTheCardIsStoredWithItsDeckEntryAnd
         return static_cast<QWidget*>(new frmNewCollection());
     };
     Open(12);
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, card.get(), [] {
         auto* dialog = qobject_cast<frmNewCollection*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->comboCategory->currentText(), "Jingles");

@@ -297,7 +297,7 @@ TEST_F(MassLinkTest, CollectionNeedsTheCategoryBox)
     EXPECT_TRUE(window->comboCollection->isEnabled());
     window->chkCategory->setChecked(false);
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_TRUE(answerer.BoxTexts().front().startsWith(
+    EXPECT_TRUE(answerer.BoxTexts().constFirst().startsWith(
         QStringLiteral("Becuase all Links in a Collection must be in the same Category")));
     EXPECT_FALSE(window->chkCollection->isChecked());
     EXPECT_FALSE(window->chkCollection->isEnabled());

@@ -182,7 +182,7 @@ TEST_F(MassSongTest, CollectionNeedsTheCategoryBox)
 {
     window->chkCollection->setChecked(true);
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_TRUE(answerer.BoxTexts().front().startsWith(
+    EXPECT_TRUE(answerer.BoxTexts().constFirst().startsWith(
         QStringLiteral("Becuase all Songs in a Collection must be in the same Category, you cannot assign Songs")));
     EXPECT_FALSE(window->chkCollection->isChecked());
     EXPECT_FALSE(window->comboCollection->isEnabled());
@@ -414,7 +414,7 @@ TEST_F(MassSongTest, OKWritesTheTickedFieldsIntoTheSelectedSongsAndCloses)
     Select({1, 2, 3});
     ASSERT_TRUE(Change());
     EXPECT_EQ(Sqlite("SELECT StartDate, quote(EndDate) FROM Songs WHERE ItemNumber = 2"), QStringList{"46143.0|NULL"});
-    EXPECT_EQ(answerer.BoxTexts().back(),
+    EXPECT_EQ(answerer.BoxTexts().constLast(),
               QStringLiteral("Are you sure you want to Mass Change all the selected Songs?"));
     EXPECT_EQ(Sqlite("SELECT ItemNumber, Category, CollectionNumber, TitleNumber, ArtistNumber1, substr(Styles, 5, 1), "
                      "SeparationOverride, Characteristic1, LastEdited IS NOT NULL FROM Songs WHERE ItemNumber <= 4"),
@@ -448,7 +448,7 @@ TEST_F(MassSongTest, RefusalsNoAnswerTheRunFlagAndNothingSelectedChangeNothing)
     // The run flag.
     State().SchedulingRunActive = true;
     EXPECT_FALSE(Change());
-    EXPECT_EQ(answerer.BoxTexts().back(), QStringLiteral("You must wait until the current action has finished"));
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("You must wait until the current action has finished"));
     State().SchedulingRunActive = false;
     EXPECT_EQ(Sqlite("SELECT * FROM Songs"), before);
 }

@@ -106,7 +106,7 @@ TEST_P(NewCollectionRefusals, RefusesAndWritesNothing)
     dialog->cmdOK->click();
     EXPECT_EQ(answerer.BoxTexts(), QStringList{QString::fromUtf8(c.box)});
     ASSERT_FALSE(answerer.Boxes().isEmpty());
-    EXPECT_EQ(answerer.Boxes().front().buttons, ui::vbExclamation | ui::vbOKOnly);
+    EXPECT_EQ(answerer.Boxes().constFirst().buttons, ui::vbExclamation | ui::vbOKOnly);
     EXPECT_EQ(dialog->txtCollectionName->text(), QString::fromUtf8(c.left));
     EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open with what was entered";
     EXPECT_EQ(dialog->CollectionNumber, 0);

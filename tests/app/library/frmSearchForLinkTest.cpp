@@ -131,7 +131,7 @@ TEST_F(LinkSearchTest, OrderByNumberForCriteriaNoneForANumberAndTheOneCheck)
     EXPECT_FALSE(both.Result());
     EXPECT_TRUE(both.isVisible());
     EXPECT_EQ(Boxes(), QStringList{"You cannot Search for both Links with and without Hour Restrictions"});
-    EXPECT_EQ(answerer.Boxes().back().buttons & 0x70, ui::vbExclamation);
+    EXPECT_EQ(answerer.Boxes().constLast().buttons & 0x70, ui::vbExclamation);
 }
 
 TEST_F(LinkSearchTest, TheDialogOpensWithTheLinksListsAndItsOwnRows)

@@ -268,10 +268,10 @@ TEST_F(SongSearchTest, ChecksAndLookUpsRefuseWithTheirMessagesAndKeepTheCriteria
         EXPECT_TRUE(dialog.isVisible()) << c.what << ": the dialog stays open";
         EXPECT_EQ(Boxes(), QStringList{c.box}) << c.what;
         ASSERT_FALSE(answerer.Boxes().isEmpty());
-        EXPECT_EQ(answerer.Boxes().back().buttons & 0x70,
+        EXPECT_EQ(answerer.Boxes().constLast().buttons & 0x70,
                   c.box.startsWith("There are") ? ui::vbInformation : ui::vbExclamation)
             << c.what;
-        EXPECT_EQ(answerer.Boxes().back().pointer, ui::vbDefault) << c.what;
+        EXPECT_EQ(answerer.Boxes().constLast().pointer, ui::vbDefault) << c.what;
         // Nothing was cleared: putting the one fault right lets OK through.
         if (dialog.chkNoRestrictions->isChecked()) {
             dialog.chkNoRestrictions->setChecked(false);
@@ -496,7 +496,7 @@ TEST_F(SongSearchTest, TheControlsFollowTheirRules)
     EXPECT_TRUE(d.chkChooseCategories->isHidden());
     Choose(d.comboCategory, "<Some Categories>");
     d.chkChooseCategories->setChecked(true);
-    EXPECT_EQ(d.listCategories->findItems("Current", Qt::MatchExactly).front()->checkState(), Qt::Checked);
+    EXPECT_EQ(d.listCategories->findItems("Current", Qt::MatchExactly).constFirst()->checkState(), Qt::Checked);
 
     // Escape in a tick list closes the list and leaves the dialog open.
     QTest::keyClick(d.listCategories, Qt::Key_Escape);

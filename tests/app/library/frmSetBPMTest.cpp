@@ -194,7 +194,8 @@ TEST(SetBPMMeasureTest, EscapeEndsTheMeasureAndTheBoxKeepsTheLastValue)
     FixedClock clock;
     QLineEdit box;
     bool acted = false;
-    QTimer::singleShot(0, [&] {
+    const QObject context; // should no dialog come, the waiting call is dropped with the locals it uses
+    QTimer::singleShot(0, &context, [&] {
         auto* dialog = qobject_cast<frmSetBPM*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         acted = true;

@@ -177,7 +177,7 @@ TEST_F(ResultsActionsTest, DeletingAsksThenDeletesTheSelectionAndRelists)
     Select(window, {1, 3}, 3);
     answerer.answers << ui::vbYes;
     window.Deleteitem();
-    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("2 item(s) were deleted"));
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("2 item(s) were deleted"));
     EXPECT_EQ(SongNumbers().join(','), QStringLiteral("101,103,105"));
     EXPECT_EQ(Numbers(window).join(','), QStringLiteral("101,103,105"));
     EXPECT_FALSE(window.prgProgress->isVisible());
@@ -215,7 +215,7 @@ TEST_F(ResultsActionsTest, TheCsvExportWritesTheSelectedRowsAndProposesTheFileAg
     Select(window, {0, 4}, 4);
     window.ClickButton(QStringLiteral("csv"));
     ASSERT_EQ(answerer.FileRequests().size(), 1);
-    const ui::FileDialogRequest first = answerer.FileRequests()[0];
+    const ui::FileDialogRequest first = answerer.FileRequests().at(0);
     EXPECT_EQ(first.title, QStringLiteral("Export Results to CSV File..."));
     EXPECT_EQ(first.fileName, QStringLiteral("*.CSV"));
     EXPECT_EQ(answerer.BoxTexts(), QStringList{QStringLiteral("Your Report Results have been saved into ") + file});
@@ -234,7 +234,7 @@ TEST_F(ResultsActionsTest, TheCsvExportWritesTheSelectedRowsAndProposesTheFileAg
     // The second export proposes the file chosen the first time; Cancel writes nothing.
     window.ClickButton(QStringLiteral("csv"));
     ASSERT_EQ(answerer.FileRequests().size(), 2);
-    EXPECT_EQ(answerer.FileRequests()[1].fileName, file);
+    EXPECT_EQ(answerer.FileRequests().at(1).fileName, file);
     EXPECT_EQ(answerer.BoxTexts().size(), 1);
 }
 
@@ -246,8 +246,8 @@ TEST_F(ResultsActionsTest, PrintingPrintsOnlyTheSelectedRows)
     Select(window, {1, 2}, 2);
     window.ClickButton(QStringLiteral("print"));
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_TRUE(answerer.BoxTexts()[0].startsWith(QStringLiteral("Your Search Results have been printed on ")))
-        << answerer.BoxTexts()[0].toStdString();
+    EXPECT_TRUE(answerer.BoxTexts().at(0).startsWith(QStringLiteral("Your Search Results have been printed on ")))
+        << answerer.BoxTexts().at(0).toStdString();
     const QString text = printtest::PdfPages(pdf).join(QLatin1Char('\n'));
     EXPECT_TRUE(text.contains(QStringLiteral("Search Results"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Red Sun")));
@@ -283,7 +283,7 @@ TEST_F(ResultsActionsTest, ThePadExportHandsOverTheValidCartsUpToTheFirstRefused
         EXPECT_EQ(pads[0], c.carts) << c.name;
         EXPECT_EQ(answerer.BoxTexts().size(), c.boxes) << c.name;
         if (c.boxes) {
-            EXPECT_TRUE(answerer.BoxTexts()[0].contains(QStringLiteral("00104"))) << c.name;
+            EXPECT_TRUE(answerer.BoxTexts().at(0).contains(QStringLiteral("00104"))) << c.name;
         }
         EXPECT_FALSE(window.prgProgress->isVisible());
     }

@@ -143,7 +143,7 @@ TEST_F(ResultsCopyTest, AnItemGoneFromTheSourceIsNotCounted)
     Exec("DELETE FROM Songs WHERE ItemNumber = 103");
     answerer.answers << ui::vbYes;
     window.ClickButton(QStringLiteral("copyitems"));
-    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("4 item(s) were copied"));
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("4 item(s) were copied"));
     // 101 went to its row of before; 102, 104 and 105 were appended.
     EXPECT_EQ(Dest("SELECT ItemNumber FROM Songs ORDER BY ItemNumber"), (QStringList{"7", "500", "501", "502", "503"}));
 }
@@ -205,7 +205,7 @@ TEST_F(ResultsCopyTest, AFullCollectionLeavesTheItemInItsDeck)
     window.lvwItems->selectAll();
     answerer.answers << ui::vbYes;
     window.ClickButton(QStringLiteral("copyitems"));
-    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("1 item(s) were copied"));
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("1 item(s) were copied"));
     EXPECT_EQ(Dest("SELECT ItemNumber, CollectionNumber FROM Songs WHERE ItemNumber = 501"), QStringList{"501|0"});
     EXPECT_EQ(Dest("SELECT Category FROM SongDeck WHERE ItemNumber = 501"), QStringList{"1"});
 }
@@ -221,7 +221,7 @@ TEST_F(ResultsCopyTest, LinksAreCopiedWithTheirCollections)
     window.lvwItems->selectAll();
     answerer.answers << ui::vbYes;
     window.ClickButton(QStringLiteral("copyitems"));
-    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("2 item(s) were copied"));
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("2 item(s) were copied"));
     EXPECT_EQ(Dest("SELECT l.ItemNumber, l.ItemTitle, c.CollectionName, c.ItemNumber1 FROM Links l LEFT JOIN "
                    "LinkCollections c ON c.CollectionNumber = l.CollectionNumber ORDER BY l.ItemNumber"),
               (QStringList{"1|Station ID|Idents|1", "2|Promo Spot||"}));

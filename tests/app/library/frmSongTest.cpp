@@ -305,7 +305,7 @@ TEST_F(SongCardWindowTest, ClosingAnEditedCardAsksFirst)
         Key(card->txtBPM, Qt::Key_F4, Qt::ControlModifier);
         State().bForceUnload = false;
         ASSERT_FALSE(answerer.Boxes().isEmpty());
-        const testsupport::AskedDialog box = answerer.Boxes().last();
+        const testsupport::AskedDialog box = answerer.Boxes().constLast();
         EXPECT_EQ(box.prompt, c.programClosing
                                   ? "Sonavel is closing, and this Song has been edited, Do you want to save "
                                     "the changes?"
@@ -534,7 +534,7 @@ TEST_F(SongCardWindowTest, TheWebSearchGoesToTheQuickBrowser)
                           "before you can search for the information"});
     Type(card->comboArtist[0], "Tom & Jerry");
     Click(card->cmdWebSearch);
-    EXPECT_EQ(answerer.BoxTexts().last(), "No web database search page is set for this station.");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "No web database search page is set for this station.");
     EXPECT_TRUE(browsed.isEmpty());
     Db().WebDatabaseSearchURL = "http://charts.test/search";
     Db().WebDatabasePostInfo = "artistcontent=<SV_ARTIST>&titlecontent=<SV_TITLE>";
@@ -547,8 +547,8 @@ TEST_F(SongCardWindowTest, HourPatternsAreSavedAndLoadedThroughTheHotlistDialog)
 {
     Open(120);
     Drag(1, 0, 7, 5);
-    auto choose = [](const QString& name) {
-        QTimer::singleShot(0, [name] {
+    auto choose = [this](const QString& name) {
+        QTimer::singleShot(0, card.get(), [name] {
             auto* dialog = qobject_cast<frmHotlist*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             dialog->txtHotlistName->setText(name);
@@ -564,7 +564,7 @@ TEST_F(SongCardWindowTest, HourPatternsAreSavedAndLoadedThroughTheHotlistDialog)
     // A stored pattern shorter than a week bars the hours it lacks.
     Exec("INSERT INTO Settings (Item, Value) VALUES ('HR.Short', ?)", {QStringLiteral("ABC")});
     card->DisplayDetails(120);
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, card.get(), [] {
         auto* dialog = qobject_cast<frmHotlist*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         for (int i = 0; i < dialog->listBox->count(); ++i)
@@ -847,7 +847,8 @@ TEST_F(SongCardWindowTest, MoreArtistsEditsTheOtherArtistsInALargerBoxAsItIsType
     card->txtOtherArtists->setPlainText("Guest");
     card->Beenedited(false);
     QString during;
-    QTimer::singleShot(0, [&] {
+    const QObject context; // should no dialog come, the waiting call is dropped with the locals it uses
+    QTimer::singleShot(0, &context, [&] {
         auto* entry = qobject_cast<frmTextEntry*>(QApplication::activeModalWidget());
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->windowTitle(), "More Artists..");

@@ -676,7 +676,7 @@ TEST_F(LookupEditorTest, AFailedRewriteLeavesTheTableWhole)
     TypeName(3, "Three");
     w.cmdOK->click();
     ASSERT_EQ(colours.BoxTexts().size(), 1);
-    EXPECT_TRUE(colours.BoxTexts().front().startsWith("There was a problem saving the SongTypes table"));
+    EXPECT_TRUE(colours.BoxTexts().constFirst().startsWith("There was a problem saving the SongTypes table"));
     EXPECT_FALSE(Closed());
     EXPECT_EQ(Cell(1, 1), "First");
     EXPECT_EQ(Rows("SongTypes"), (QStringList{"1|One", "2|Two"}));
@@ -688,7 +688,7 @@ TEST_F(LookupEditorTest, ATableThatCannotBeReadClosesTheWindow)
     Exec("DROP TABLE Styles");
     Show("Styles");
     ASSERT_EQ(colours.BoxTexts().size(), 1);
-    EXPECT_TRUE(colours.BoxTexts().front().startsWith("There was a problem opening the Styles table"));
+    EXPECT_TRUE(colours.BoxTexts().constFirst().startsWith("There was a problem opening the Styles table"));
     EXPECT_TRUE(Closed());
 }
 

@@ -49,7 +49,7 @@ TEST_F(AdminCopyOpenersTest, CopyEntryOpensTheCopyWindow)
 TEST_F(AdminCopyOpenersTest, ImportEntryOpensTheImportWindowModally)
 {
     bool seen = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, main.get(), [&] {
         auto* dialog = qobject_cast<frmImportDatabase*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         seen = true;

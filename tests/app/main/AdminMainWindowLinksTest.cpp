@@ -70,7 +70,7 @@ TEST_F(AdminMainWindowLinks, RemovingThePrimarySystemMakesTheMainWindowChooseAno
     PlayoutDialogLinks().bPlayoutChanged = true;
     answerer.answers = {ui::vbYes};
     bool flagClearedAtOpening = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &main, [&] {
         frmDatabaseSettings* window = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* w = qobject_cast<frmDatabaseSettings*>(top); w && w->isVisible())
@@ -115,7 +115,7 @@ TEST_F(AdminMainWindowLinks, AMovedDataFolderReopensTheDatabaseFromThere)
     const QString target = testsupport::TestPath("moved");
     answerer.answers = {ui::vbYes, ui::vbYes};
     answerer.folders = {testsupport::Reply(target)};
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &main, [&] {
         frmSVSettings* window = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* w = qobject_cast<frmSVSettings*>(top); w && w->isVisible())

@@ -18,7 +18,8 @@ TEST(ProgramServicesHotlistTest, TheScheduleWindowsHotlistsOpenTheHotlistDialog)
     for (bool save : {false, true}) {
         SCOPED_TRACE(save);
         bool seen = false;
-        QTimer::singleShot(0, [&] {
+        QObject context; // a call still queued goes with the locals it uses
+        QTimer::singleShot(0, &context, [&] {
             auto* dialog = qobject_cast<frmHotlist*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             seen = true;

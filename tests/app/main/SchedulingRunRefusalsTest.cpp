@@ -131,6 +131,6 @@ TEST_F(SchedulingRunRefusalsTest, EveryWriterRefusesWithTheWaitBoxWhileARunIsAct
     answerer.answers = {ui::vbNo};
     main->Click(QStringLiteral("mnuRebuildSongDeck"));
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_TRUE(answerer.BoxTexts()[0].startsWith("This rebuilds the Song Decks"))
-        << answerer.BoxTexts()[0].toStdString();
+    EXPECT_TRUE(answerer.BoxTexts().at(0).startsWith("This rebuilds the Song Decks"))
+        << answerer.BoxTexts().at(0).toStdString();
 }

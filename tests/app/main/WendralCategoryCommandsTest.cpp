@@ -112,7 +112,7 @@ TEST_F(WendralCategoryCommandsTest, TheProgramServicesInstallBothCommands)
     EXPECT_TRUE(commands.count(QStringLiteral("mnuWDImportSongCatsFromWD")));
     Categories({{1, QStringLiteral("Breakfast")}});
     commands[QStringLiteral("mnuWDExportSongCatsToWD")]();
-    EXPECT_EQ(answerer.BoxTexts().last(), "1 Category names have been exported");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "1 Category names have been exported");
 }
 
 TEST_F(WendralCategoryCommandsTest, ExportRenamesTheNamedEntriesAndWritesTheWholeList)
@@ -146,7 +146,7 @@ TEST_F(WendralCategoryCommandsTest, ExportGrowsTheListAndReplacesOnlyItsSection)
                                    "[CDDB]\r\nAllowCDDB=1\r\n");
     Categories({{25, QStringLiteral("Late")}, {32, QStringLiteral("Overnight")}});
     WendralCategoryCommands::ExportSongCategoriesToWendral();
-    EXPECT_EQ(answerer.BoxTexts().last(), "2 Category names have been exported");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "2 Category names have been exported");
     const auto& list = CategoryInfoTables(kSongCategoryInfoTable)->Categories;
     ASSERT_EQ(list.size(), 33u);
     EXPECT_TRUE(list[24].Name.isEmpty());
@@ -189,7 +189,7 @@ TEST_F(WendralCategoryCommandsTest, ExportWithoutNamesWritesNothingAndCountsNone
 {
     Categories({{1, QString()}});
     WendralCategoryCommands::ExportSongCategoriesToWendral();
-    EXPECT_EQ(answerer.BoxTexts().last(), "0 Category names have been exported");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "0 Category names have been exported");
     EXPECT_FALSE(QFile::exists(IniPath()));
 }
 
@@ -251,7 +251,7 @@ TEST_F(WendralCategoryCommandsTest, ImportTakesAnEmptyNameAndStopsAtTheListsEnd)
     ParseCategorySection(kSongCategoryInfoTable, QStringLiteral("Category(0)=Zero"));
     CategoryInfoTables(kSongCategoryInfoTable)->Categories.resize(2);
     WendralCategoryCommands::ImportSongCategoriesFromWendral();
-    EXPECT_EQ(answerer.BoxTexts().last(), "1 Category names have been imported");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "1 Category names have been imported");
     EXPECT_EQ(ProgramDatabase()->SongCategory(1).Description, QString());
     EXPECT_EQ(ProgramDatabase()->SongCategory(2).Description, "Kept");
 }
@@ -288,7 +288,7 @@ TEST_F(WendralCategoryMenu, ThePlayoutMenusEntriesRunTheCommands)
         const qsizetype asked = answerer.BoxTexts().size();
         main->Click(e.item);
         ASSERT_EQ(answerer.BoxTexts().size(), asked + 1) << e.item << ": the first question, answered No";
-        EXPECT_TRUE(answerer.BoxTexts().last().startsWith(e.question)) << e.item;
+        EXPECT_TRUE(answerer.BoxTexts().constLast().startsWith(e.question)) << e.item;
     }
 }
 

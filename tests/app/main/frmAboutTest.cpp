@@ -56,8 +56,8 @@ TEST_F(AboutTest, SystemInfoIsUnavailableWithoutTheRegistryValuesOrTheProgram)
     frmAbout about(nullptr, testsupport::TestFolder());
     about.cmdSysInfo->click();
     ASSERT_EQ(answerer.Boxes().size(), 1);
-    EXPECT_EQ(answerer.Boxes()[0].prompt, "System Information Is Unavailable At This Time");
-    EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbOKOnly);
+    EXPECT_EQ(answerer.Boxes().at(0).prompt, "System Information Is Unavailable At This Time");
+    EXPECT_EQ(answerer.Boxes().at(0).buttons, ui::vbOKOnly);
 
     // Only the folder value, and no program in that folder.
     ASSERT_TRUE(machine().setString(kLocationKey, "MSINFO", testsupport::TestPath("tools")));

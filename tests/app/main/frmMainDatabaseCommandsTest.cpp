@@ -38,9 +38,9 @@ TEST_F(DatabaseCommandsTest, CompactSwapsInTheCompactedFileAndReopensIt)
     mnuCompactDatabase_Click(host);
     ASSERT_GE(answerer.Boxes().size(), 2);
     EXPECT_TRUE(
-        answerer.Boxes()[0].prompt.startsWith("Are you sure you want to compact this database?\n\nIn most cases"));
-    EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
-    EXPECT_EQ(answerer.Boxes().last().prompt, "Your database has been successfully compacted");
+        answerer.Boxes().at(0).prompt.startsWith("Are you sure you want to compact this database?\n\nIn most cases"));
+    EXPECT_EQ(answerer.Boxes().at(0).buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+    EXPECT_EQ(answerer.Boxes().constLast().prompt, "Your database has been successfully compacted");
     EXPECT_EQ(host.closeCalls, 1);
     EXPECT_EQ(host.chosen, QStringList{path});
     EXPECT_EQ(ProgramDatabase()->Filename, path);
@@ -71,8 +71,8 @@ TEST_F(DatabaseCommandsTest, CompactOfAFileHeldOpenElsewhereReportsAndLeavesItCl
     mnuCompactDatabase_Click(host);
     other->Close();
     ASSERT_EQ(answerer.Boxes().size(), 2);
-    EXPECT_TRUE(answerer.Boxes()[1].prompt.startsWith("There was a problem compacting the Sonavel database"))
-        << answerer.Boxes()[1].prompt.toStdString();
+    EXPECT_TRUE(answerer.Boxes().at(1).prompt.startsWith("There was a problem compacting the Sonavel database"))
+        << answerer.Boxes().at(1).prompt.toStdString();
     EXPECT_TRUE(ProgramDatabase()->Filename.isEmpty());
     EXPECT_TRUE(host.chosen.isEmpty());
     EXPECT_EQ(filesInData(), QStringList{"station.mdb"});
@@ -93,10 +93,10 @@ TEST_F(DatabaseCommandsTest, CheckCompletesTheStructureAndReopens)
     answerer.answers = {ui::vbYes};
     mnuValidate_Click(host);
     ASSERT_EQ(answerer.Boxes().size(), 2);
-    EXPECT_EQ(answerer.Boxes()[0].prompt,
+    EXPECT_EQ(answerer.Boxes().at(0).prompt,
               "Are you sure you want to check the structure of the Database is valid?\n(All of "
               "your windows will be closed before this is done)");
-    EXPECT_EQ(answerer.Boxes()[1].prompt, "The database has been successfully Validated, and will be re-opened.");
+    EXPECT_EQ(answerer.Boxes().at(1).prompt, "The database has been successfully Validated, and will be re-opened.");
     EXPECT_EQ(host.hideCalls, 1);
     EXPECT_EQ(host.chosen, QStringList{path});
     EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
@@ -136,7 +136,7 @@ TEST_F(DatabaseCommandsTest, DeckCommandsAskFirstAndRefreshTheirKindOfDeckWindow
         answerer.answers = {ui::vbNo};
         c.command();
         ASSERT_EQ(answerer.Boxes().size(), 1) << c.sentence;
-        EXPECT_EQ(answerer.Boxes()[0].prompt, QString(c.sentence) + "\nDo you want to continue?");
+        EXPECT_EQ(answerer.Boxes().at(0).prompt, QString(c.sentence) + "\nDo you want to continue?");
         EXPECT_TRUE(refreshes.isEmpty()) << c.sentence;
 
         answerer.Forget();
@@ -157,14 +157,14 @@ TEST_F(DatabaseCommandsTest, ShuffleAsksForTheStartThenForConfirmation)
     mnuShuffleSongDecks_Click();
     EXPECT_TRUE(answerer.Boxes().isEmpty());
     ASSERT_EQ(answerer.InputPrompts().size(), 2);
-    EXPECT_TRUE(answerer.InputPrompts()[0].startsWith("Where do you want to start shuffling the decks from?"));
-    EXPECT_TRUE(answerer.InputPrompts()[0].endsWith("\nIf you enter 0, then the entire deck will be shuffled"));
+    EXPECT_TRUE(answerer.InputPrompts().at(0).startsWith("Where do you want to start shuffling the decks from?"));
+    EXPECT_TRUE(answerer.InputPrompts().at(0).endsWith("\nIf you enter 0, then the entire deck will be shuffled"));
 
     answerer.inputs = {QStringLiteral("0")};
     answerer.answers = {ui::vbNo};
     mnuShuffleLinkDecks_Click();
     ASSERT_EQ(answerer.Boxes().size(), 1);
-    EXPECT_EQ(answerer.Boxes()[0].prompt,
+    EXPECT_EQ(answerer.Boxes().at(0).prompt,
               "Are you definitely sure that you want to shuffle the Link Decks?\n\nThis will "
               "destroy some or all of the Links previous ordering");
     EXPECT_TRUE(refreshes.isEmpty());
@@ -173,7 +173,7 @@ TEST_F(DatabaseCommandsTest, ShuffleAsksForTheStartThenForConfirmation)
     answerer.inputs = {QStringLiteral("0")};
     answerer.answers = {ui::vbYes};
     mnuShuffleSongDecks_Click();
-    EXPECT_EQ(answerer.Boxes()[0].prompt,
+    EXPECT_EQ(answerer.Boxes().at(0).prompt,
               "Are you definitely sure that you want to shuffle the Song Decks?\n\nThis will "
               "destroy some or all of the songs previous ordering");
     EXPECT_EQ(refreshes, QList<bool>{false});

@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, FileMenuFollowsTheActiveChildWindow)
     answerer.Forget();
     main->mnuFilePrint_Click();
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_TRUE(answerer.BoxTexts()[0].startsWith("There was a problem printing, so printing was abandoned"));
+    EXPECT_TRUE(answerer.BoxTexts().at(0).startsWith("There was a problem printing, so printing was abandoned"));
     EXPECT_FALSE(main->bPrinting);
 
     auto* list = new Printable;
@@ -326,7 +326,7 @@ TEST_F(MainWindowTest, LendsItsPopupMenusItsOneWindowOpenerAndItsSideLogo)
         EXPECT_EQ(menu, main->Menu(popup.menu));
         EXPECT_FALSE(menu->menuAction()->isVisible()) << "hidden from the menu bar";
         ASSERT_FALSE(menu->actions().isEmpty());
-        EXPECT_EQ(menu->actions()[0]->objectName(), popup.firstItem);
+        EXPECT_EQ(menu->actions().at(0)->objectName(), popup.firstItem);
     }
     for (const char* other : {"mnuFile", "mnuPopupSVSimilarMnu", "mnuNothing", ""})
         EXPECT_EQ(MainWindow::PopupMenu(other), nullptr) << other;
@@ -387,8 +387,8 @@ TEST_F(MainWindowTest, ClosingTheProgramAsksTheChildWindowsWithYesAndNoOnly)
     answerer.answers = {ui::vbCancel};
     sub->close();
     ASSERT_EQ(answerer.Boxes().size(), 1);
-    EXPECT_EQ(answerer.Boxes()[0].prompt, "This Clock has been changed, Do you want to save the changes?");
-    EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbYesNoCancel | ui::vbQuestion);
+    EXPECT_EQ(answerer.Boxes().at(0).prompt, "This Clock has been changed, Do you want to save the changes?");
+    EXPECT_EQ(answerer.Boxes().at(0).buttons, ui::vbYesNoCancel | ui::vbQuestion);
     EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
 
     // The program closing: Yes and No only. A Yes whose save fails keeps the window and the
@@ -397,9 +397,9 @@ TEST_F(MainWindowTest, ClosingTheProgramAsksTheChildWindowsWithYesAndNoOnly)
     answerer.answers = {ui::vbYes};
     EXPECT_FALSE(main->close());
     ASSERT_EQ(answerer.Boxes().size(), 1);
-    EXPECT_EQ(answerer.Boxes()[0].prompt,
+    EXPECT_EQ(answerer.Boxes().at(0).prompt,
               "Sonavel is closing, and this Clock has been changed, Do you want to save the changes?");
-    EXPECT_EQ(answerer.Boxes()[0].buttons, ui::vbYesNo | ui::vbQuestion);
+    EXPECT_EQ(answerer.Boxes().at(0).buttons, ui::vbYesNo | ui::vbQuestion);
     EXPECT_FALSE(State().bForceUnload);
     EXPECT_FALSE(main->bUnloading);
     EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
@@ -658,7 +658,7 @@ TEST_F(MainWindowTest, HistoryButtonsSayWhenThereIsNoHistory)
     main->DisplayMenuTab(1);
     main->SideMenuClick(4);
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_EQ(answerer.BoxTexts()[0],
+    EXPECT_EQ(answerer.BoxTexts().at(0),
               "There is no Song History available - this may be because no songs have been entered,\n"
               "or there are no schedule logs available.");
 }

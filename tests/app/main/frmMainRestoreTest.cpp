@@ -156,7 +156,7 @@ TEST_F(RestoreTest, ABackupOfADatabaseWithNoFilesYetIsExtractedAndOpened)
     mnuRestoreBackup_Click(host);
     // No database was open: the first question is the confirmation, about a backup without notes.
     ASSERT_FALSE(answerer.Boxes().isEmpty());
-    EXPECT_EQ(answerer.Boxes()[0].prompt,
+    EXPECT_EQ(answerer.Boxes().at(0).prompt,
               "Are you sure you want to Restore the database stored in the Backup: '<Unknown>'?");
     EXPECT_EQ(host.closeCalls, 0);
     EXPECT_EQ(host.chosen, QStringList{data + "/A.mdb"});
@@ -203,7 +203,7 @@ TEST_F(RestoreTest, ADatabaseInsideAFolderOfTheArchiveIsNotTheBackupsDatabase)
     writeBackup({{"sub/A.mdb", restoredBytes}, {"readme.txt", "r"}});
     answerEverythingYes();
     mnuRestoreBackup_Click(host);
-    EXPECT_EQ(answerer.BoxTexts().last(), "No valid Sonavel Database could be found in the Backup: '<Unknown>'");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "No valid Sonavel Database could be found in the Backup: '<Unknown>'");
     expectOldFilesBack();
 }
 
@@ -243,8 +243,8 @@ TEST_F(RestoreTest, RefusalsChangeNoFile)
         answerEverythingYes();
         mnuRestoreBackup_Click(host);
         ASSERT_FALSE(answerer.Boxes().isEmpty()) << c.what;
-        EXPECT_TRUE(answerer.Boxes().last().prompt.startsWith(c.message))
-            << c.what << ": " << answerer.Boxes().last().prompt.toStdString();
+        EXPECT_TRUE(answerer.Boxes().constLast().prompt.startsWith(c.message))
+            << c.what << ": " << answerer.Boxes().constLast().prompt.toStdString();
         EXPECT_EQ(readAll(data + "/A.mdb"), before) << c.what;
         EXPECT_EQ(readAll(data + "/A/old.txt"), "old content") << c.what;
         EXPECT_FALSE(QFileInfo::exists(data + "/A.dir")) << c.what;
@@ -256,7 +256,7 @@ TEST_F(RestoreTest, RefusalsChangeNoFile)
     Sonavel_FN::SetDirectory(nullptr);
     answerer.Forget();
     mnuRestoreBackup_Click(host);
-    EXPECT_TRUE(answerer.Boxes().last().prompt.startsWith("You need the right to administer Sonavel"));
+    EXPECT_TRUE(answerer.Boxes().constLast().prompt.startsWith("You need the right to administer Sonavel"));
 }
 
 TEST_F(RestoreTest, ADatabaseHeldOpenElsewhereIsNotSetAside)
@@ -268,9 +268,9 @@ TEST_F(RestoreTest, ADatabaseHeldOpenElsewhereIsNotSetAside)
     mnuRestoreBackup_Click(host);
     other->Close();
     EXPECT_TRUE(
-        answerer.BoxTexts().last().startsWith("There was a problem renaming the current database file out of the "
-                                              "way"))
-        << answerer.BoxTexts().last().toStdString();
+        answerer.BoxTexts().constLast().startsWith("There was a problem renaming the current database file out of the "
+                                                   "way"))
+        << answerer.BoxTexts().constLast().toStdString();
     expectOldFilesBack();
     EXPECT_TRUE(host.chosen.isEmpty());
     EXPECT_EQ(host.stripShown.last(), false);
@@ -405,7 +405,7 @@ TEST_F(RestoreTest, OtherDatabasesOfTheArchiveAreLeftOutAndListed)
     EXPECT_EQ(stationTitle(data + "/B.mdb"), "B");
     EXPECT_FALSE(QFileInfo::exists(data + "/C.MDB"));
     EXPECT_FALSE(QFileInfo::exists(data + "/A.old"));
-    const QString message = answerer.BoxTexts().isEmpty() ? QString() : answerer.BoxTexts().last();
+    const QString message = answerer.BoxTexts().isEmpty() ? QString() : answerer.BoxTexts().constLast();
     EXPECT_TRUE(message.startsWith("Only the database 'A.mdb' was restored.")) << message.toStdString();
     EXPECT_TRUE(message.contains("sub/B.mdb"));
     EXPECT_TRUE(message.contains("C.MDB"));

@@ -210,11 +210,11 @@ TEST_F(StartupTest, WithoutTheMakersSystemAudioSettingsAndPlayerStripAreHidden)
 TEST_F(StartupTest, NoSubClassAndNoLogoInAnyCaseLeaveThePlainBackground)
 {
     MakeStation("only.mdb");
-    for (const QString line : {"/nosubclass", "/NoLogo"}) {
+    for (const char* line : {"/nosubclass", "/NoLogo"}) {
         ResetProgramState();
         Sonavel_FN::ResetStartupState();
         frmMain main;
-        EXPECT_TRUE(Start(main, "/NOPREVCHECK " + line));
+        EXPECT_TRUE(Start(main, QString("/NOPREVCHECK ") + line));
         EXPECT_FALSE(main.LogoInstalled());
         main.close();
     }

@@ -149,7 +149,7 @@ TEST_F(PartListsTest, PartsSharingAFolderAreCheckedOnce)
     EXPECT_EQ(WendralParts()[1].State, wpsFailed);
     EXPECT_EQ(WendralParts()[2].State, wpsFailed);
     ASSERT_EQ(answerer.Boxes().size(), 1);
-    EXPECT_TRUE(answerer.BoxTexts()[0].contains("connecting part(s) of the Wendral because the directory:"));
+    EXPECT_TRUE(answerer.BoxTexts().at(0).contains("connecting part(s) of the Wendral because the directory:"));
 }
 
 TEST_F(PartListsTest, AMissingListIsCreatedOnlyWhenTheUserSaysYes)
@@ -164,8 +164,8 @@ TEST_F(PartListsTest, AMissingListIsCreatedOnlyWhenTheUserSaysYes)
     EXPECT_FALSE(QFile::exists(store->ListPath(1)));
     EXPECT_EQ(QFileInfo(store->ListPath(2)).size(), 300 * 1000);
     ASSERT_EQ(answerer.Boxes().size(), 2);
-    EXPECT_EQ(answerer.BoxTexts()[0], "Part 1 of the Wendral has not been found.\nDo you wish to create it in :\n" +
-                                          store->PartFolder(1) + "\\Carts1.lst");
+    EXPECT_EQ(answerer.BoxTexts().at(0), "Part 1 of the Wendral has not been found.\nDo you wish to create it in :\n" +
+                                             store->PartFolder(1) + "\\Carts1.lst");
     // The declined part counts as connected; its first read fails and marks it failed.
     CartRecord cart;
     EXPECT_NE(ReadCartRecord(cart, 5), 0);

@@ -134,7 +134,7 @@ TEST_F(CartStoreTest, AnsweringNoSwapsTheTwoCarts)
         ASSERT_EQ(MoveCart(42, other, 0), 0) << other;
         ASSERT_EQ(answerer.Boxes().size(), other == 7 ? 1 : 2);
         EXPECT_EQ(
-            answerer.BoxTexts().last(),
+            answerer.BoxTexts().constLast(),
             QStringLiteral("There is already something in cart %1, Do you want to overwrite it?\n(If you choose NO, "
                            "it will be swapped with cart 42)")
                 .arg(other));
@@ -147,7 +147,7 @@ TEST_F(CartStoreTest, AnsweringNoSwapsTheTwoCarts)
         EXPECT_EQ(ListCartFiles(42).size(), 3);
         EXPECT_EQ(ListCartFiles(other).size(), 3);
         EXPECT_EQ(QString::fromStdString(StoreFiles()).split(' ').size(), 6) << StoreFiles(); // nothing parked is left
-        EXPECT_EQ(HistoryTexts().last(), QStringLiteral("5 Move Cart 42 to %1 1").arg(other));
+        EXPECT_EQ(HistoryTexts().constLast(), QStringLiteral("5 Move Cart 42 to %1 1").arg(other));
         DeleteCart(42, true, true, false);
         DeleteCart(other, true, true, false);
         QDir(Folder(42) + "/Thumbs").removeRecursively(); // emptying leaves the thumbnails

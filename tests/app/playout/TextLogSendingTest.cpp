@@ -297,8 +297,12 @@ TEST_F(TextLogSendingTest, TheProgressBarMovesDayByDay)
     std::vector<float> seen;
     WriteDayLog(kDay, hours(kDay, {0, 23}));
     WriteDayLog(kDay + 1, hours(kDay + 1, {0}));
-    QObject::connect(adapter.ProgressWindow()->progOverallProcess, &QProgressBar::valueChanged,
-                     [&] { seen.push_back(adapter.ProgressWindow()->progOverallProcess->Value()); });
+    const PercentBar* overall = adapter.ProgressWindow()->progOverallProcess;
+    // The progress window outlives this test's locals: `context`, made after `seen`, ends the connection first.
+    const QObject context;
+    QObject::connect(overall, &QProgressBar::valueChanged, &context, [&] {
+        seen.push_back(overall->Value()); // clazy:exclude=lambda-in-connect `context` goes before `seen`
+    });
     QString mask = AllHours();
     ASSERT_TRUE(Send(At(kDay, 0), At(kDay + 1, 23, 59, 59), mask));
     ASSERT_FALSE(seen.empty());

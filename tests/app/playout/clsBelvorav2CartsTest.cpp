@@ -295,7 +295,7 @@ TEST_F(clsBelvorav2CartsTest, TheEditorOpensThroughItsHook)
     for (int32_t n = 100; open.size() < 10; ++n)
         ASSERT_NE(adapter.EditHardDiskItem(QString::number(n), nullptr, false), nullptr);
     EXPECT_EQ(adapter.EditHardDiskItem("200", nullptr, false), nullptr);
-    EXPECT_EQ(answerer.BoxTexts().last(), "You cannot have more than 10 Edit windows open simultaneously");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "You cannot have more than 10 Edit windows open simultaneously");
 }
 
 } // namespace

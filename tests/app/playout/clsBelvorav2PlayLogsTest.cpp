@@ -197,9 +197,9 @@ TEST_F(clsBelvorav2PlayLogsTest, TheRangeEndsAndTheLateEveningRule)
         EXPECT_EQ(hours.count(11 * 3600), c.elevenTaken ? 1u : 0u);
         EXPECT_EQ(hours.count(10 * 3600), 1u);
         // Hours of the range without plays are blanked; those after its end keep their marks.
-        EXPECT_EQ(HoursOf(mask, kDay)[23] == 'Y', c.lateMarked);
-        EXPECT_EQ(HoursOf(mask, kDay)[11], 'Y');
-        EXPECT_EQ(HoursOf(mask, kDay)[9], ' ');
+        EXPECT_EQ(HoursOf(mask, kDay).at(23) == 'Y', c.lateMarked);
+        EXPECT_EQ(HoursOf(mask, kDay).at(11), 'Y');
+        EXPECT_EQ(HoursOf(mask, kDay).at(9), ' ');
     }
 }
 

@@ -439,7 +439,7 @@ TEST_F(Belvorav3CartsTest, TheCartChunkIsRebuiltOnlyForWritableAudio)
     const QByteArray before = Read(audio);
     EXPECT_TRUE(adapter.UpdateHardDiskItemCartChunk(QStringLiteral("100.2")));
     ASSERT_FALSE(answerer.BoxTexts().isEmpty());
-    EXPECT_EQ(answerer.BoxTexts().last(),
+    EXPECT_EQ(answerer.BoxTexts().constLast(),
               "The Cart Chunk Information will not be updated in Cart 100.2 because the audio file is read only!");
     EXPECT_EQ(Read(audio), before);
 }
@@ -562,7 +562,7 @@ TEST_F(Belvorav3CartsTest, TheEditorOpensThroughItsHookUpToTenWindows)
 
     // A non-WAV cart is refused with its message.
     EXPECT_EQ(adapter.EditHardDiskItem("9", nullptr, false), nullptr);
-    EXPECT_EQ(answerer.BoxTexts().last(),
+    EXPECT_EQ(answerer.BoxTexts().constLast(),
               "Cart 9 cannot be edited in Sonavel becuase it uses a non-WAV audio file format");
 
     for (int32_t n = 100; open.size() < 10; ++n)
@@ -574,7 +574,7 @@ TEST_F(Belvorav3CartsTest, TheEditorOpensThroughItsHookUpToTenWindows)
     EXPECT_EQ(made, 10);
     // An eleventh is refused.
     EXPECT_EQ(adapter.EditHardDiskItem("200", nullptr, false), nullptr);
-    EXPECT_EQ(answerer.BoxTexts().last(), "You cannot have more than 10 Edit windows open simultaneously");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "You cannot have more than 10 Edit windows open simultaneously");
     EXPECT_EQ(made, 10);
 }
 

@@ -15,6 +15,8 @@
 #include "tests/app/playout/BelvoraV3TestSupport.h"
 #include "tests/app/scheduling/GeneratedStationTestSupport.h"
 
+#include <QJsonObject>
+
 #include <map>
 #include <set>
 
@@ -80,8 +82,11 @@ protected:
         const QJsonObject read = bv3test::ReadLogRows(station);
         EXPECT_TRUE(read["errors"].toArray().isEmpty());
         const int firstHourKey = (day - 36525) * 24;
-        for (const QJsonValue row : read["rows"].toArray())
+        const QJsonArray readRows = read["rows"].toArray();
+        for (const auto& value : readRows) {
+            const QJsonObject row = value.toObject();
             rows[row["Hour"].toInt() - firstHourKey].insert(row["SchedulerReference"].toString().toInt());
+        }
         return rows;
     }
 

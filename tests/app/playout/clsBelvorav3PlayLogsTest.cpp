@@ -217,8 +217,8 @@ TEST_F(Belvorav3PlayLogTest, LateRecordsAtTheTopOfABigLogBelongToTheEveningBefor
     for (const auto& c : cases) {
         QString mask(168, 'Y');
         ASSERT_TRUE(Import(At(kDay, 0, c.startMinute), At(kDay, 23, 59) + 59.0 / 86400, mask));
-        EXPECT_EQ(HoursOf(mask, kDay)[23] == 'Y', c.lateHourTaken) << c.startMinute;
-        EXPECT_EQ(HoursOf(mask, kDay)[10], 'Y');
+        EXPECT_EQ(HoursOf(mask, kDay).at(23) == 'Y', c.lateHourTaken) << c.startMinute;
+        EXPECT_EQ(HoursOf(mask, kDay).at(10), 'Y');
         const std::vector<Played> played = DayFile(kDay);
         ASSERT_GE(played.size(), 2u);
         EXPECT_EQ(played[0].hourSeconds, 10 * 3600) << "the late plays are filed under their own hour";
@@ -266,8 +266,8 @@ TEST_F(Belvorav3PlayLogTest, AnUnreadableLogIsReportedAndNothingIsMerged)
     QString mask(168, 'Y');
     EXPECT_FALSE(Import(At(kDay, 0), At(kDay, 23, 59), mask));
     ASSERT_FALSE(answerer.BoxTexts().isEmpty());
-    EXPECT_TRUE(answerer.BoxTexts().last().contains("opening the Cart Play Log file : "))
-        << answerer.BoxTexts().last().toStdString();
+    EXPECT_TRUE(answerer.BoxTexts().constLast().contains("opening the Cart Play Log file : "))
+        << answerer.BoxTexts().constLast().toStdString();
     EXPECT_TRUE(DayFile(kDay).empty());
 }
 

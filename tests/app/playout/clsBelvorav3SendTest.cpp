@@ -13,6 +13,8 @@
 
 #include "tests/app/playout/BelvoraV3TestSupport.h"
 
+#include <QJsonObject>
+
 #include <cmath>
 #include <limits>
 
@@ -263,8 +265,10 @@ TEST_F(BelvoraV3SendTest, ARunToTimeHour)
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows[0]["EntryFlags"].toInt(), -32767);
     EXPECT_DOUBLE_EQ(rows[0]["Information1"].toDouble(), 2);
-    for (const QJsonValue row : rows)
+    for (const auto& value : rows) {
+        const QJsonObject row = value.toObject();
         EXPECT_EQ(row["ActualEndType"].toInt(), row["ScheduledEndType"].toInt() == 100 ? 100 : 50);
+    }
 }
 
 TEST_F(BelvoraV3SendTest, SongsFadedAndDropped)

@@ -76,7 +76,8 @@ protected:
         EXPECT_TRUE(read["errors"].toArray().isEmpty())
             << QJsonDocument(read["errors"].toArray()).toJson().toStdString();
         std::set<int32_t> ids;
-        for (const auto& line : read["lines"].toArray())
+        const QJsonArray lines = read["lines"].toArray();
+        for (const auto& line : lines)
             ids.insert(line.toObject()["lineid"].toString().toInt());
         return ids;
     }

@@ -171,8 +171,8 @@ TEST_F(EncoPlayLogTest, LateRowsAtTheTopOfABigTableBelongToTheDayBefore)
     for (const Case c : {Case{0, false}, Case{30, true}}) {
         QString mask(168, 'Y');
         ASSERT_TRUE(enco.GetPlayLogs(At(kDay, 0, c.startMinute), At(kDay, 23, 59) + 59.0 / 86400, mask));
-        EXPECT_EQ(hoursOf(mask, kDay)[23] == 'Y', c.lateHourTaken) << c.startMinute;
-        EXPECT_EQ(hoursOf(mask, kDay)[10], 'Y');
+        EXPECT_EQ(hoursOf(mask, kDay).at(23) == 'Y', c.lateHourTaken) << c.startMinute;
+        EXPECT_EQ(hoursOf(mask, kDay).at(10), 'Y');
     }
 }
 
@@ -220,7 +220,8 @@ TEST_F(EncoPlayLogTest, UnreadableLogsAndBadSettingsStopTheImport)
         QString mask(168, 'Y');
         EXPECT_FALSE(enco.GetPlayLogs(At(kDay, 0), At(kDay, 23, 59), mask)) << c.name;
         ASSERT_EQ(answerer.BoxTexts().size(), boxes + 1) << c.name;
-        EXPECT_TRUE(answerer.BoxTexts().last().contains(c.report)) << answerer.BoxTexts().last().toStdString();
+        EXPECT_TRUE(answerer.BoxTexts().constLast().contains(c.report))
+            << answerer.BoxTexts().constLast().toStdString();
         EXPECT_TRUE(dayFile(kDay).empty()) << c.name;
     }
 }

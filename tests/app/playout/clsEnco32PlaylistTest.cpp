@@ -338,8 +338,8 @@ TEST_F(EncoPlaylistTest, NamesRangesAndFailures)
                             " Prefix=\"P\" Format=\"yymmdd\" Suffix=\".TXT\"");
         EXPECT_FALSE(Send(enco, At(kDay, 14), At(kDay, 14, 59), mask)) << bad;
         ASSERT_EQ(answerer.BoxTexts().size(), boxes + 1) << bad;
-        EXPECT_TRUE(answerer.BoxTexts().last().contains("the " + first + " setting"))
-            << answerer.BoxTexts().last().toStdString();
+        EXPECT_TRUE(answerer.BoxTexts().constLast().contains("the " + first + " setting"))
+            << answerer.BoxTexts().constLast().toStdString();
     }
     EXPECT_EQ(dbtest::FolderEntries(outFolder), QStringList{QString("DAD%1.TXT").arg(kDay)});
 }

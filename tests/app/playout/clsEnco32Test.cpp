@@ -40,10 +40,10 @@ QJsonArray cutFields(bool withArtist = true)
     QJsonArray fields{field("CUT", "C", 5), field("LOCATION", "C", 40), field("EXT", "C", 3), field("TITLE", "C", 40)};
     if (withArtist)
         fields.append(field("ARTIST", "C", 40));
-    for (const auto& f :
-         QJsonArray{field("OUTCUE", "C", 40), field("AGENCY", "C", 40), field("STARTTIME", "N", 8, 2),
-                    field("ENDTIME", "N", 8, 2), field("TOT_LENGTH", "N", 8, 2), field("SEGUESTART", "N", 8, 2),
-                    field("SEGUELEN", "N", 8, 2), field("STARTDATE", "C", 10), field("KILLDATE", "C", 16)})
+    const QJsonArray rest{field("OUTCUE", "C", 40),     field("AGENCY", "C", 40),       field("STARTTIME", "N", 8, 2),
+                          field("ENDTIME", "N", 8, 2),  field("TOT_LENGTH", "N", 8, 2), field("SEGUESTART", "N", 8, 2),
+                          field("SEGUELEN", "N", 8, 2), field("STARTDATE", "C", 10),    field("KILLDATE", "C", 16)};
+    for (const auto& f : rest)
         fields.append(f);
     return fields;
 }

@@ -111,7 +111,6 @@ TEST_F(clsGenericTest, EachKindOfEntryGivesItsLine)
         int line;
         QString reference, title, second, mark, columnE;
     };
-    const QString field = QString(32, ' ');
     const Expected items[] = {
         {3, "012345", "Example Song Title", "Example Artist", "F", "X"},
         {4, "J00017", "Station Ident", "Longversion", "E", "-"},

@@ -554,8 +554,8 @@ TEST_F(clsSimian1LogTest, RangesAndSettingsThatWriteNothing)
         QString all = AllHours();
         EXPECT_FALSE(adapter.LogSendToPlayout(At(kDay, 0), At(kDay, 23, 59, 59), all));
         ASSERT_EQ(answerer.BoxTexts().size(), 1);
-        EXPECT_TRUE(answerer.BoxTexts()[0].contains("the " + c.setting + " setting"))
-            << answerer.BoxTexts()[0].toStdString();
+        EXPECT_TRUE(answerer.BoxTexts().at(0).contains("the " + c.setting + " setting"))
+            << answerer.BoxTexts().at(0).toStdString();
         EXPECT_EQ(dbtest::FolderEntries(outFolder), QStringList());
     }
 

@@ -87,7 +87,8 @@ TEST_F(PlayoutProgressTest, ANewTaskTextLetsPendingEventsRun)
     frmPlayoutProgress& window = frmPlayoutProgress::Shared();
     window.Show();
     bool ran = false;
-    QTimer::singleShot(0, [&] { ran = true; });
+    const QObject context; // the shared window outlives the test: a call still waiting is dropped with `ran`
+    QTimer::singleShot(0, &context, [&] { ran = true; });
     window.lblCurrentTask->setText("Writing Monday");
     EXPECT_TRUE(ran) << "the caller's loop did not let events run: the text change did";
     EXPECT_EQ(window.lblCurrentTask->text(), "Writing Monday");
@@ -145,7 +146,7 @@ TEST_F(PlayoutProgressTest, InsideTheMainWindowItSitsAtTheBottomRightAboveTheOth
     EXPECT_TRUE(frame->isVisible());
 
     // Another child brought forward does not cover it.
-    area->setActiveSubWindow(area->subWindowList().first());
+    area->setActiveSubWindow(area->subWindowList().constFirst());
     QApplication::processEvents();
     const QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::StackingOrder);
     EXPECT_EQ(order.last(), frame);

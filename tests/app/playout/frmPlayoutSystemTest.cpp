@@ -548,7 +548,7 @@ TEST_F(PlayoutSystemDialogTest, CancelEscapeAndTheCloseBoxGiveNoObjectEvenAfterA
         frmPlayoutSystem dialog;
         dialog.SetNewSystem(true);
         dialog.SetPlayoutSystem(system);
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, &dialog, [&] {
             EXPECT_TRUE(dialog.isModal());
             dialog.comboPlayoutSystemTypes->setCurrentIndex(2);
             answer(dialog);
@@ -567,7 +567,8 @@ TEST_F(PlayoutSystemDialogTest, EditRunsTheOpenersSequence)
 {
     auto system = make(files, "Path=\"D:\\Logs\" ");
     std::shared_ptr<iPlayoutSystem> result;
-    QTimer::singleShot(0, [] {
+    const QObject context; // should no dialog come, the waiting call ends with this test, not in a later one
+    QTimer::singleShot(0, &context, [] {
         auto* dialog = qobject_cast<frmPlayoutSystem*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         dialog->txtFilenamePrefix[0]->setText("ED");
@@ -745,7 +746,7 @@ TEST_F(StationDatabaseChoiceTest, AMissingOrEmptyFileClearsTheChoiceWithoutAMess
 {
     frmPlayoutSystem dialog;
     dialog.SetPlayoutSystem(make(station, "Database=\"Station.mdb\" Path=\"Old\" "));
-    for (const QString name : {"Empty", "Missing"}) {
+    for (const QString& name : {QStringLiteral("Empty"), QStringLiteral("Missing")}) {
         dialog.SetPlayoutSystem(make(station, "Database=\"Station.mdb\" Path=\"Old\" "));
         ASSERT_TRUE(dialog.cmdClearMazzle26->isEnabled());
         chosenName = name;

@@ -100,7 +100,7 @@ TEST_F(SelectTerminalTest, OKGivesTheChosenOptionNumber)
 {
     setFlags(plfPlayLogs | plfAutomaticOnAir);
     frmSelectTerminal window;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &window, [&] {
         EXPECT_TRUE(window.isModal());
         window.comboTerminals->setCurrentIndex(2);
         QTest::mouseClick(window.cmdOK, Qt::LeftButton);
@@ -120,7 +120,7 @@ TEST_F(SelectTerminalTest, CancelEscapeAndTheCloseBoxGiveNoChoice)
     };
     for (const auto& answer : answers) {
         frmSelectTerminal window;
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, &window, [&] {
             window.comboTerminals->setCurrentIndex(1);
             answer(window);
         });
@@ -133,7 +133,8 @@ TEST_F(SelectTerminalTest, CancelEscapeAndTheCloseBoxGiveNoChoice)
 TEST_F(SelectTerminalTest, ChooseRunsTheCallingSequence)
 {
     setFlags(plfPlayLogs);
-    QTimer::singleShot(0, [] {
+    const QObject context; // should no dialog come, a waiting call ends with this test, not in a later one
+    QTimer::singleShot(0, &context, [] {
         auto* window = qobject_cast<frmSelectTerminal*>(QApplication::activeModalWidget());
         ASSERT_NE(window, nullptr);
         window->comboTerminals->setCurrentIndex(2);
@@ -144,7 +145,7 @@ TEST_F(SelectTerminalTest, ChooseRunsTheCallingSequence)
     EXPECT_EQ(choice->Option, 3);
     EXPECT_EQ(choice->Text, "Studio 3");
 
-    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    QTimer::singleShot(0, &context, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_FALSE(frmSelectTerminal::Choose());
 }
 
@@ -153,7 +154,7 @@ TEST_F(SelectTerminalTest, OKWithAnEmptyListIsNoChoice)
     setFlags(0);
     system->AdapterClass()->PlayLogOptions.clear();
     frmSelectTerminal window;
-    QTimer::singleShot(0, [&] { QTest::mouseClick(window.cmdOK, Qt::LeftButton); });
+    QTimer::singleShot(0, &window, [&] { QTest::mouseClick(window.cmdOK, Qt::LeftButton); });
     window.exec();
     EXPECT_EQ(window.Tag, "-1");
 }

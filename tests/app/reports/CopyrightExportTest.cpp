@@ -82,9 +82,11 @@ print(json.dumps(rows))
     EXPECT_TRUE(python.waitForFinished(60000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     std::vector<QStringList> rows;
-    for (const auto& line : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+    const QJsonArray lines = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    for (const auto& line : lines) {
         QStringList fields;
-        for (const auto& field : line.toArray())
+        const QJsonArray cells = line.toArray();
+        for (const auto& field : cells)
             fields << field.toString();
         rows.push_back(fields);
     }

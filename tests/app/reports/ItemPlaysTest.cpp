@@ -191,7 +191,7 @@ TEST_F(ItemPlaysReport, ItemNumbersSortAsNumbers)
     QStandardItemModel& model = *window.ListModel();
     // Added in item-number order; a click on Item # (the first column) sorts it descending.
     EXPECT_EQ(model.index(model.rowCount() - 1, 0).data().toString(), "1234567");
-    window.ListView()->header()->sectionClicked(0);
+    emit window.ListView()->header()->sectionClicked(0);
     EXPECT_EQ(model.index(0, 0).data().toString(), "1234567");
 }
 

@@ -228,7 +228,7 @@ TEST_F(CopyrightWindowTest, SaveExportsInTheChosenLayoutAndRemembersIt)
     };
     window->cmdSave_Click();
     ASSERT_EQ(answerer.FileRequests().size(), 1);
-    const ui::FileDialogRequest first = answerer.FileRequests()[0];
+    const ui::FileDialogRequest first = answerer.FileRequests().at(0);
     EXPECT_EQ(first.flags, 34820);
     EXPECT_EQ(first.filterIndex, 1);
     EXPECT_EQ(first.fileName, QStringLiteral("*.CSV"));
@@ -245,8 +245,8 @@ TEST_F(CopyrightWindowTest, SaveExportsInTheChosenLayoutAndRemembersIt)
     answerer.fileRule = nullptr;
     window->cmdSave_Click();
     ASSERT_EQ(answerer.FileRequests().size(), 1);
-    EXPECT_EQ(answerer.FileRequests()[0].filterIndex, 3);
-    EXPECT_EQ(answerer.FileRequests()[0].initialFolder, folder);
+    EXPECT_EQ(answerer.FileRequests().at(0).filterIndex, 3);
+    EXPECT_EQ(answerer.FileRequests().at(0).initialFolder, folder);
     EXPECT_TRUE(answerer.BoxTexts().isEmpty());
 }
 

@@ -176,7 +176,7 @@ TEST_F(ReportResultsWindow, SortingByAHeadingUsesTheRowsValuesAndFlipsOnASecondC
         {1, Qt::DescendingOrder, {"120000", "1234567", "9", "45"}},
     };
     for (const Step& step : clicks) {
-        window.ListView()->header()->sectionClicked(step.column);
+        emit window.ListView()->header()->sectionClicked(step.column);
         EXPECT_EQ(window.SortColumn(), step.column);
         EXPECT_EQ(window.SortOrder(), step.order);
         EXPECT_EQ(Column(model, 0), step.numbers) << "after a click on column " << step.column;
@@ -303,8 +303,8 @@ TEST_F(ReportResultsWindow, PrintingTheListPrintsItsSelectedRows)
     ProgramPrinter().setOutputFileName(testsupport::TestPath(QStringLiteral("no such folder/list.pdf")));
     EXPECT_FALSE(window.PrintListView());
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_TRUE(answerer.BoxTexts()[0].startsWith("There was a problem printing your Report on "))
-        << answerer.BoxTexts()[0];
+    EXPECT_TRUE(answerer.BoxTexts().at(0).startsWith("There was a problem printing your Report on "))
+        << answerer.BoxTexts().at(0);
 }
 
 TEST_F(ReportResultsWindow, PrintingTheGridPrintsTheSelectedRowsOrAll)
@@ -348,8 +348,8 @@ TEST_F(ReportResultsWindow, PrintingTheGridPrintsTheSelectedRowsOrAll)
     ProgramPrinter().setOutputFileName(testsupport::TestPath(QStringLiteral("no such folder/grid.pdf")));
     EXPECT_FALSE(window.PrintGrid());
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_TRUE(answerer.BoxTexts()[0].startsWith("There was a problem printing your Report on "))
-        << answerer.BoxTexts()[0];
+    EXPECT_TRUE(answerer.BoxTexts().at(0).startsWith("There was a problem printing your Report on "))
+        << answerer.BoxTexts().at(0);
 }
 
 TEST_F(ReportResultsWindow, GridCellsLongerThanTheirColumnAreCut)

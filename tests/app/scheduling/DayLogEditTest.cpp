@@ -612,7 +612,7 @@ TEST_F(DayLogEditTest, RefusedEditsChangeNothing)
             EXPECT_TRUE(answerer.BoxTexts().isEmpty()) << answerer.BoxTexts().join('\n').toStdString();
         } else {
             ASSERT_EQ(answerer.BoxTexts().size(), 1);
-            EXPECT_TRUE(answerer.BoxTexts()[0].contains(c.box)) << answerer.BoxTexts()[0].toStdString();
+            EXPECT_TRUE(answerer.BoxTexts().at(0).contains(c.box)) << answerer.BoxTexts().at(0).toStdString();
         }
         EXPECT_TRUE(Take() == before);
         if (c.after)
@@ -671,7 +671,7 @@ TEST_F(DayLogEditTest, ANewDayThatCannotBeRenamedInKeepsTheOldLogUntilTheStation
     EXPECT_NE(result.Error, 0);
     ASSERT_EQ(result.Unplaced.size(), 1);
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_EQ(answerer.BoxTexts()[0], result.Unplaced[0]);
+    EXPECT_EQ(answerer.BoxTexts().at(0), result.Unplaced[0]);
     EXPECT_EQ(Bytes(DayLog(day)), bytes);
     ExpectHeldShared();
     EXPECT_TRUE(RowsOf(gone.EntryReference).isEmpty());

@@ -84,7 +84,8 @@ TEST_P(GeneratedStationBadInput, ListedAsAProblemAndTheRunGoesOn)
             EXPECT_TRUE(problems.contains(text)) << text.toStdString() << " not in:\n" << problems.toStdString();
         // An attended run shows the list once, after the commit.
         ASSERT_EQ(answerer.BoxTexts().size(), 1);
-        EXPECT_TRUE(answerer.BoxTexts().front().endsWith(problems)) << answerer.BoxTexts().front().toStdString();
+        EXPECT_TRUE(answerer.BoxTexts().constFirst().endsWith(problems))
+            << answerer.BoxTexts().constFirst().toStdString();
     }
     // The hours the damage does not take away are scheduled and keep every rule.
     const schedulecheck::CheckReport report = Check(first, 10, first, 13);
@@ -193,7 +194,7 @@ TEST_F(GeneratedStationTest, ABackwardsRangeIsRefusedBeforeAnythingIsWritten)
         EXPECT_FALSE(done);
     }
     EXPECT_EQ(answerer.BoxTexts().size(), 2);
-    EXPECT_TRUE(answerer.BoxTexts().front().contains("ends before it begins"))
+    EXPECT_TRUE(answerer.BoxTexts().constFirst().contains("ends before it begins"))
         << answerer.BoxTexts().join("\n").toStdString();
     EXPECT_EQ(HistoryRows(), rows);
     EXPECT_EQ(Count("SELECT CAST(Value AS INTEGER) FROM Settings WHERE Item = 'Schedule.LastEntryReference'"),

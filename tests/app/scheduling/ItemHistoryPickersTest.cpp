@@ -272,7 +272,7 @@ TEST_F(ItemHistoryPickersTest, ListsAreReadOncePerType)
     Choose(w, ihtSong);
     w.comboItemNumber->showPopup();
     w.comboItemNumber->hidePopup();
-    EXPECT_EQ(Entries(w.comboItemNumber).first(), "11");
+    EXPECT_EQ(Entries(w.comboItemNumber).constFirst(), "11");
 
     // The title lists of each type.
     const struct {

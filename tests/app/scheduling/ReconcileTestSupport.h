@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringView>
 
 #include <algorithm>
 #include <map>
@@ -210,7 +211,7 @@ protected:
         QString time = itemAt[1];
         int next = 2;
         if (time.startsWith('+')) {
-            offset = time.mid(1).toInt();
+            offset = QStringView(time).mid(1).toInt();
             time = parts[2];
             next = 3;
         }
@@ -218,8 +219,8 @@ protected:
         const DateTimePair at{kDay + offset, float(hms[0].toInt() * 3600 + hms[1].toInt() * 60 + hms[2].toInt())};
         Db().SVDatabase->Execute(
             "INSERT INTO " + table + " (ItemNumber, Scheduled, Category, ExtraInfo, Reference) VALUES (?, ?, ?, ?, ?)",
-            {itemAt[0].toInt(), GeneralFunctions::DayTimeToDate(at), parts[next + 2].mid(1).toInt(),
-             parts[next + 3].mid(1).toInt(), parts[next].mid(1).toInt()});
+            {itemAt[0].toInt(), GeneralFunctions::DayTimeToDate(at), QStringView(parts[next + 2]).mid(1).toInt(),
+             QStringView(parts[next + 3]).mid(1).toInt(), QStringView(parts[next]).mid(1).toInt()});
     }
     // Every row of the five tables, sorted.
     QStringList Rows()

@@ -409,8 +409,9 @@ TEST_F(ScheduleHistoryWindowTest, ReconcileAsksThenClosesTheViewersAndMarks)
     w.Toolbar1_ButtonClick("reconcile");
     EXPECT_EQ(log, QStringList{"close viewer"});
     EXPECT_EQ(Digits(kDay, 6, 7), "88");
-    EXPECT_EQ(answerer.BoxTexts().last(), "Play Logs were successfully Reconciled with Scheduled Logs, and the timing "
-                                          "and play history information has been updated");
+    EXPECT_EQ(answerer.BoxTexts().constLast(),
+              "Play Logs were successfully Reconciled with Scheduled Logs, and the timing "
+              "and play history information has been updated");
 
     log.clear();
     viewers.push_back(std::make_unique<ViewerStandIn>(log, kDay));
@@ -423,8 +424,9 @@ TEST_F(ScheduleHistoryWindowTest, ReconcileAsksThenClosesTheViewersAndMarks)
     w.Toolbar1_ButtonClick("unreconcile");
     EXPECT_EQ(log, QStringList{"close viewer"});
     EXPECT_EQ(Digits(kDay, 6, 7), "77");
-    EXPECT_EQ(answerer.BoxTexts().last(), "The Reconciliation information has been removed from the Scheduled Logs, "
-                                          "and the original timing and play history information has been restored");
+    EXPECT_EQ(answerer.BoxTexts().constLast(),
+              "The Reconciliation information has been removed from the Scheduled Logs, "
+              "and the original timing and play history information has been restored");
 }
 
 TEST_F(ScheduleHistoryWindowTest, RetrievingPlayLogsMarksTheHoursThePlayoutSystemFound)
@@ -453,7 +455,7 @@ TEST_F(ScheduleHistoryWindowTest, RetrievingPlayLogsMarksTheHoursThePlayoutSyste
     EXPECT_EQ(Boxes(), QStringList{"Any Play Logs were successfully retrieved from Working Output"});
     EXPECT_EQ(Digits(kDay, 6, 8), "757");
     ASSERT_EQ(Activity().size(), 1);
-    EXPECT_TRUE(Activity()[0].startsWith("64 211 Retrieve Play Logs 1 ")) << Activity()[0].toStdString();
+    EXPECT_TRUE(Activity().at(0).startsWith("64 211 Retrieve Play Logs 1 ")) << Activity().at(0).toStdString();
 
     // An unreachable system is reported and marks nothing.
     SetDigits(kDay, 6, 8, 5);

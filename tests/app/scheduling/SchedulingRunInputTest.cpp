@@ -66,7 +66,7 @@ protected:
     {
         GeneratedStationTest::SetUp();
         // A command of another window that would write while the run's transaction is open.
-        QObject::connect(&button, &QPushButton::clicked, [this] { ++presses; });
+        QObject::connect(&button, &QPushButton::clicked, &button, [this] { ++presses; });
         button.resize(80, 24);
         button.show();
         Generate(SmallStation());

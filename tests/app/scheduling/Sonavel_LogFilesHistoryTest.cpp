@@ -77,7 +77,7 @@ TEST_F(HistoryRowsTest, MovingAndDeletingActOnEveryRowOfTheReference)
     EXPECT_EQ(Rows(), (QStringList{"11@30000/9/77 c3 x500", "12@30000/9/77 c3 x500", "13@30000/9/77 c3 x500",
                                    "20@25321/4/- c3 x501"}));
     EXPECT_TRUE(SetHistoryTimeByReference(artists.get(), 9, kAt, -1)); // reconcile reference kept
-    EXPECT_EQ(Rows()[0], "11@25321/9/77 c3 x500");
+    EXPECT_EQ(Rows().at(0), "11@25321/9/77 c3 x500");
     EXPECT_TRUE(SetHistoryTimeByReference(artists.get(), 555, kAt, -1)); // no row is success
     EXPECT_FALSE(SetHistoryTimeByReference(artists.get(), 0, kAt, -1));
     EXPECT_EQ(artists->CurrentIndex(), "Main");
@@ -109,10 +109,10 @@ TEST_F(HistoryRowsTest, SavingByReferenceMovesOrAdds)
     EXPECT_TRUE(SaveHistoryByReference(artists.get(), kLater, 11, 9, 3, 500, 8, added));
     EXPECT_FALSE(added);
     EXPECT_EQ(Rows().size(), 4);
-    EXPECT_EQ(Rows()[2], "13@30000/9/8 c3 x500");
+    EXPECT_EQ(Rows().at(2), "13@30000/9/8 c3 x500");
     EXPECT_TRUE(SaveHistoryByReference(artists.get(), kLater, 30, 12, 2, 0, 8, added));
     EXPECT_TRUE(added);
-    EXPECT_EQ(Rows().back(), "30@30000/12/8 c2 x0");
+    EXPECT_EQ(Rows().constLast(), "30@30000/12/8 c2 x0");
     EXPECT_FALSE(SaveHistoryByReference(artists.get(), kLater, 30, 0, 2, 0, 8, added));
     EXPECT_FALSE(added);
 }

@@ -322,7 +322,8 @@ TEST_F(DeckViewerTest, AFailedQueryIsReportedOnceAndLeavesTheListEmpty)
     w.DisplayResults();
     EXPECT_EQ(w.Model()->rowCount(), 0);
     ASSERT_EQ(answerer.Boxes().size(), 1);
-    EXPECT_TRUE(answerer.BoxTexts().front().startsWith(QStringLiteral("There was a problem while listing the Deck")));
+    EXPECT_TRUE(
+        answerer.BoxTexts().constFirst().startsWith(QStringLiteral("There was a problem while listing the Deck")));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Deck Viewer - 0 items"));
     Exec("ALTER TABLE SongDeckAway RENAME TO SongDeck");
 }
@@ -440,7 +441,7 @@ TEST_F(DeckViewerTest, ShuffleAsksThenShufflesTheDeckShownAndListsItAgain)
     w.cmdShuffle_Click();
     EXPECT_EQ(DeckTable(false), before);
     ASSERT_EQ(answerer.Boxes().size(), 1);
-    const testsupport::AskedDialog question = answerer.Boxes().front();
+    const testsupport::AskedDialog question = answerer.Boxes().constFirst();
     EXPECT_EQ(question.prompt, QStringLiteral("This will destroy some or all of the Songs previous ordering\n\nAre you "
                                               "sure that you want to shuffle this Song Decks?"));
     EXPECT_EQ(question.buttons, ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2);
@@ -457,7 +458,7 @@ TEST_F(DeckViewerTest, ShuffleAsksThenShufflesTheDeckShownAndListsItAgain)
     answerer.Forget();
     answerer.answers = {ui::vbYes};
     w.cmdShuffle_Click();
-    EXPECT_EQ(answerer.BoxTexts().back(), QStringLiteral("The Song Category Decks have been shuffled"));
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("The Song Category Decks have been shuffled"));
     // Only category 2 is renumbered 10, 20, 30 ...
     const QStringList positions = Rows("SELECT Position FROM SongDeck WHERE Category = 2 ORDER BY Position");
     for (int i = 0; i < positions.size(); ++i)

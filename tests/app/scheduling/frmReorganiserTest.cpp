@@ -286,7 +286,7 @@ TEST_F(ReorganiserTest, OkAsksThenWritesEveryRowWithItsDeckMove)
     answerer.Forget();
     window->cmdOK_Click();
     EXPECT_EQ(answerer.BoxTexts(), QStringList{QStringLiteral("You have not selected any changes to be made!")});
-    EXPECT_EQ(answerer.Boxes().front().buttons, ui::vbExclamation | ui::vbOKOnly);
+    EXPECT_EQ(answerer.Boxes().constFirst().buttons, ui::vbExclamation | ui::vbOKOnly);
 
     Display(1);
     const ItemRow moved = *window->Items()->RowAt(0);
@@ -305,7 +305,7 @@ TEST_F(ReorganiserTest, OkAsksThenWritesEveryRowWithItsDeckMove)
     window->cmdOK_Click();
     EXPECT_EQ(answerer.BoxTexts(),
               QStringList{QStringLiteral("Are you sure you want to make these changes to these 2 items?")});
-    EXPECT_EQ(answerer.Boxes().front().buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+    EXPECT_EQ(answerer.Boxes().constFirst().buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
     EXPECT_EQ(DeckTable(false), before);
     EXPECT_EQ(window->Changes()->rowCount(), 2);
     EXPECT_TRUE(window->isVisible());
@@ -535,7 +535,7 @@ TEST_F(ReorganiserTest, AuditionPlaysEachItemAndATypePressMovesOn)
     players->Calls.clear();
     window->cmdPlayItem_Click();
     ASSERT_EQ(PlayerCalls().size(), 1);
-    const QStringList seek = PlayerCalls().front().split(u' ');
+    const QStringList seek = PlayerCalls().constFirst().split(u' ');
     EXPECT_EQ(seek.mid(0, 3), (QStringList{QStringLiteral("SeekCart"), QStringLiteral("2"), QStringLiteral("21")}));
     EXPECT_GE(seek[3].toDouble(), 25.0);
 

@@ -16,12 +16,13 @@ struct AutoPlayRig {
     AutoPlayRig()
     {
         item.SetClock([this] { return now; });
-        QObject::connect(&item, &cAutoPlay::Changed, [this](const QString& r, const QString& c, float l) {
+        QObject::connect(&item, &cAutoPlay::Changed, &item, [this](const QString& r, const QString& c, float l) {
             events << QStringLiteral("Changed(%1,%2,%3)").arg(r, c).arg(double(l));
         });
-        QObject::connect(&item, &cAutoPlay::Play, [this](const QString& r) { events << "Play(" + r + ")"; });
-        QObject::connect(&item, &cAutoPlay::NearEnd, [this](const QString& r) { events << "NearEnd(" + r + ")"; });
-        QObject::connect(&item, &cAutoPlay::Cue, [this](const QString& r) { events << "Cue(" + r + ")"; });
+        QObject::connect(&item, &cAutoPlay::Play, &item, [this](const QString& r) { events << "Play(" + r + ")"; });
+        QObject::connect(&item, &cAutoPlay::NearEnd, &item,
+                         [this](const QString& r) { events << "NearEnd(" + r + ")"; });
+        QObject::connect(&item, &cAutoPlay::Cue, &item, [this](const QString& r) { events << "Cue(" + r + ")"; });
     }
     // Sets the clock to `left` seconds before 11:00 and checks.
     QStringList CheckAt(double left)

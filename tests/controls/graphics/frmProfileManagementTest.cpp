@@ -149,9 +149,9 @@ TEST(frmProfileManagement, AddingTakesTheNameWithoutBlanksAndTheTypedDescription
     d->show();
     d->cmdAddProfile->click();
     ASSERT_EQ(answers.Prompts().size(), 2);
-    EXPECT_EQ(answers.Prompts()[0], "What is the name for the new Profile?");
-    EXPECT_EQ(answers.Prompts()[1], "This will create a new Profile called 'ZoneMix' with the Description "
-                                    "'Zone Mix'\n\nDo you want this Profile created?");
+    EXPECT_EQ(answers.Prompts().at(0), "What is the name for the new Profile?");
+    EXPECT_EQ(answers.Prompts().at(1), "This will create a new Profile called 'ZoneMix' with the Description "
+                                       "'Zone Mix'\n\nDo you want this Profile created?");
     EXPECT_EQ(answers.Asked()[1].buttons, ui::vbYesNo);
     EXPECT_EQ(Description("ZoneMix"), "Zone Mix");
     EXPECT_EQ(d.rows(), QStringList({"Standard Profile|Profile1", "Zone Mix|ZoneMix"}));
@@ -192,7 +192,8 @@ TEST(frmProfileManagement, AddingIsRefusedWithTheirMessagesAndWritesNothing)
         Dialog d;
         d->cmdAddProfile_Click();
         ASSERT_FALSE(answers.Prompts().isEmpty());
-        EXPECT_TRUE(answers.Prompts().last().endsWith(c.lastPrompt)) << answers.Prompts().last().toStdString();
+        EXPECT_TRUE(answers.Prompts().constLast().endsWith(c.lastPrompt))
+            << answers.Prompts().constLast().toStdString();
         QFile file(Machine().file());
         file.open(QIODevice::ReadOnly);
         EXPECT_EQ(file.readAll(), before) << c.lastPrompt.toStdString();
@@ -244,7 +245,7 @@ TEST(frmProfileManagement, DeletingRemovesTheThreeFixedKeys)
     EXPECT_TRUE(Machine().keyExists(kProfiles + "\\Sport"));
     d->cmdDeleteProfile->click(); // answered Yes
     ASSERT_EQ(answers.Prompts().size(), 2);
-    EXPECT_EQ(answers.Prompts()[1],
+    EXPECT_EQ(answers.Prompts().at(1),
               "Are you sure you want to delete the 'Sport' Profile?\n\nNote: This will be deleted immediately");
     EXPECT_EQ(answers.Asked()[1].buttons, ui::vbYesNo | ui::vbDefaultButton2);
     EXPECT_FALSE(Machine().keyExists(kProfiles + "\\Sport"));
@@ -256,7 +257,7 @@ TEST(frmProfileManagement, DeletingRemovesTheThreeFixedKeys)
     // The last profile is never deleted.
     d.pressOn("Profile1");
     d->cmdDeleteProfile->click();
-    EXPECT_EQ(answers.Prompts().last(), "You cannot delete the last Profile");
+    EXPECT_EQ(answers.Prompts().constLast(), "You cannot delete the last Profile");
     EXPECT_EQ(answers.Asked().last().buttons, ui::vbInformation);
     EXPECT_TRUE(Machine().keyExists(kProfiles + "\\Profile1"));
 }
@@ -273,7 +274,7 @@ TEST(frmProfileManagement, OkStoresTheSwitchAfterTheQuestionAndCancelLeavesIt)
         Dialog d;
         d->optAllowMultipleProfiles->click();
         bool stillOpen = false;
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, d.form.get(), [&] {
             d->cmdOk->click();
             stillOpen = d->isVisible() && d->optAllowMultipleProfiles->isChecked();
             d->cmdOk->click();
@@ -290,7 +291,7 @@ TEST(frmProfileManagement, OkStoresTheSwitchAfterTheQuestionAndCancelLeavesIt)
         answers.answers = {ui::vbYes};
         Dialog d;
         d->optSingleProfiles->click();
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, d.form.get(), [&] {
             d->cmdAddProfile_Click();
             d->cmdCancel->click();
         });
@@ -314,8 +315,8 @@ TEST(frmProfileManagement, FailedWritesAreShown)
     // A description edit that cannot be written is shown and does not stay in the list.
     EXPECT_FALSE(d->AfterLabelEdit("Other"));
     ASSERT_EQ(answers.Prompts().size(), 1);
-    EXPECT_TRUE(answers.Prompts()[0].startsWith("The description could not be saved."));
-    EXPECT_TRUE(answers.Prompts()[0].contains("Permission denied"));
+    EXPECT_TRUE(answers.Prompts().at(0).startsWith("The description could not be saved."));
+    EXPECT_TRUE(answers.Prompts().at(0).contains("Permission denied"));
     EXPECT_EQ(answers.Asked()[0].buttons, ui::vbExclamation);
 
     // The standard profile, a new profile and the switch: each failure is shown.
@@ -324,16 +325,16 @@ TEST(frmProfileManagement, FailedWritesAreShown)
     answers.answers = {ui::vbOK, ui::vbYes, ui::vbOK};
     Dialog blocked;
     ASSERT_FALSE(answers.Prompts().isEmpty());
-    EXPECT_TRUE(answers.Prompts()[0].startsWith("The standard profile could not be created."));
+    EXPECT_TRUE(answers.Prompts().at(0).startsWith("The standard profile could not be created."));
     EXPECT_EQ(blocked.rows(), QStringList({"Profile1 Profile|Profile1"}));
     blocked->cmdAddProfile_Click();
-    EXPECT_TRUE(answers.Prompts().last().startsWith("The new Profile could not be created."));
+    EXPECT_TRUE(answers.Prompts().constLast().startsWith("The new Profile could not be created."));
 
     // OK after Yes with a failed write: shown, and the dialog stays open.
     answers.Forget();
     answers.answers = {ui::vbYes, ui::vbOK};
     bool stillOpen = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, blocked.form.get(), [&] {
         blocked->cmdOk->click();
         stillOpen = blocked->isVisible();
         blocked->cmdCancel->click();
@@ -341,7 +342,7 @@ TEST(frmProfileManagement, FailedWritesAreShown)
     blocked->exec();
     EXPECT_TRUE(stillOpen);
     ASSERT_EQ(answers.Prompts().size(), 2);
-    EXPECT_TRUE(answers.Prompts()[1].startsWith("The choice could not be saved."));
+    EXPECT_TRUE(answers.Prompts().at(1).startsWith("The choice could not be saved."));
     UnblockMachinePart();
 }
 

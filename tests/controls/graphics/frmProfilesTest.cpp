@@ -30,7 +30,7 @@ frmProfiles* shownChooser()
 // Runs `act` on the chooser once it is shown; `shown` tells whether it was.
 void whenShown(std::function<void(frmProfiles&)> act, bool* shown = nullptr)
 {
-    QTimer::singleShot(0, [act = std::move(act), shown] {
+    QTimer::singleShot(0, qApp, [act = std::move(act), shown] {
         frmProfiles* chooser = shownChooser();
         if (shown)
             *shown = chooser != nullptr;

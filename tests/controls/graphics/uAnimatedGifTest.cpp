@@ -38,8 +38,8 @@ struct Host {
         gif = new uAnimatedGif(&parent);
         gif->UserMode = userMode;
         gif->SetDelayAnimation(delayAnimation);
-        QObject::connect(gif, &uAnimatedGif::LoopsEnded, [this] { events << "LoopsEnded"; });
-        QObject::connect(gif, &uAnimatedGif::FrameChanged,
+        QObject::connect(gif, &uAnimatedGif::LoopsEnded, gif, [this] { events << "LoopsEnded"; });
+        QObject::connect(gif, &uAnimatedGif::FrameChanged, gif,
                          [this](int32_t i) { events << QString("FrameChanged %1").arg(i); });
     }
     bool Load(const QByteArray& bytes)

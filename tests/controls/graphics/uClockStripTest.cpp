@@ -29,11 +29,11 @@ struct StripRig {
     explicit StripRig(bool init = true)
     {
         strip->SetClock([this] { return now; });
-        QObject::connect(strip.get(), &uClockStrip::ClockDisplayModeChanged,
+        QObject::connect(strip.get(), &uClockStrip::ClockDisplayModeChanged, strip.get(),
                          [this](int32_t mode) { events << QStringLiteral("ModeChanged %1").arg(mode); });
-        QObject::connect(strip.get(), &uClockStrip::PropertyChanged,
+        QObject::connect(strip.get(), &uClockStrip::PropertyChanged, strip.get(),
                          [this](const QString& name) { events << "notice " + name; });
-        QObject::connect(strip.get(), &uClockStrip::MouseUp,
+        QObject::connect(strip.get(), &uClockStrip::MouseUp, strip.get(),
                          [this](int16_t&, int16_t&, float&, float&) { events << "MouseUp"; });
         if (init)
             strip->InitProperties();

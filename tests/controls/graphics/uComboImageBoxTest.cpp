@@ -24,14 +24,14 @@ struct Fixture {
 
     Fixture() : box(new uComboImageBox(&form))
     {
-        QObject::connect(box, &uComboImageBox::Change, [this] { events.push_back("Change"); });
-        QObject::connect(box, &uComboImageBox::Click, [this] { events.push_back("Click"); });
-        QObject::connect(box, &uComboImageBox::DropDown, [this] { events.push_back("DropDown"); });
-        QObject::connect(box, &uComboImageBox::KeyDown,
+        QObject::connect(box, &uComboImageBox::Change, box, [this] { events.push_back("Change"); });
+        QObject::connect(box, &uComboImageBox::Click, box, [this] { events.push_back("Click"); });
+        QObject::connect(box, &uComboImageBox::DropDown, box, [this] { events.push_back("DropDown"); });
+        QObject::connect(box, &uComboImageBox::KeyDown, box,
                          [this](int16_t& code, int16_t&) { events.push_back("KeyDown " + std::to_string(code)); });
-        QObject::connect(box, &uComboImageBox::KeyUp,
+        QObject::connect(box, &uComboImageBox::KeyUp, box,
                          [this](int16_t& code, int16_t&) { events.push_back("KeyUp " + std::to_string(code)); });
-        QObject::connect(box, &uComboImageBox::KeyPress,
+        QObject::connect(box, &uComboImageBox::KeyPress, box,
                          [this](int16_t& ascii) { events.push_back("KeyPress " + std::to_string(ascii)); });
     }
 

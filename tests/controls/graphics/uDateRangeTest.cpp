@@ -35,11 +35,11 @@ struct Events {
     QStringList withEdits;
     explicit Events(uDateRange& range)
     {
-        QObject::connect(&range, &uDateRange::StartChanged, [this] { list << "StartChanged"; });
-        QObject::connect(&range, &uDateRange::EndChanged, [this] { list << "EndChanged"; });
-        QObject::connect(&range, &uDateRange::StartChanged, [this] { withEdits << "StartChanged"; });
-        QObject::connect(&range, &uDateRange::EndChanged, [this] { withEdits << "EndChanged"; });
-        QObject::connect(&range, &uDateRange::Edited, [this] { withEdits << "Edited"; });
+        QObject::connect(&range, &uDateRange::StartChanged, &range, [this] { list << "StartChanged"; });
+        QObject::connect(&range, &uDateRange::EndChanged, &range, [this] { list << "EndChanged"; });
+        QObject::connect(&range, &uDateRange::StartChanged, &range, [this] { withEdits << "StartChanged"; });
+        QObject::connect(&range, &uDateRange::EndChanged, &range, [this] { withEdits << "EndChanged"; });
+        QObject::connect(&range, &uDateRange::Edited, &range, [this] { withEdits << "Edited"; });
     }
 };
 
@@ -213,7 +213,7 @@ TEST(uDateRange, CheckDatesTellsWhatIsWrong)
             EXPECT_TRUE(answerer.Boxes().isEmpty());
         } else {
             ASSERT_EQ(answerer.Boxes().size(), 1);
-            EXPECT_EQ(answerer.Boxes().front().prompt, c.message);
+            EXPECT_EQ(answerer.Boxes().constFirst().prompt, c.message);
         }
         // Silent checks ask nothing.
         testsupport::ScriptedAnswerer quiet;

@@ -34,19 +34,19 @@ struct Recorder {
                               .arg(b->CurrentState());
             };
         };
-        QObject::connect(b, &uHoverButton::MouseMove, mouse("MouseMove"));
-        QObject::connect(b, &uHoverButton::MouseDown, mouse("MouseDown"));
-        QObject::connect(b, &uHoverButton::MouseUp, mouse("MouseUp"));
-        QObject::connect(b, &uHoverButton::Click,
+        QObject::connect(b, &uHoverButton::MouseMove, b, mouse("MouseMove"));
+        QObject::connect(b, &uHoverButton::MouseDown, b, mouse("MouseDown"));
+        QObject::connect(b, &uHoverButton::MouseUp, b, mouse("MouseUp"));
+        QObject::connect(b, &uHoverButton::Click, b,
                          [this, b] { events << QStringLiteral("Click look %1").arg(b->CurrentState()); });
-        QObject::connect(b, &uHoverButton::MouseLeave,
+        QObject::connect(b, &uHoverButton::MouseLeave, b,
                          [this, b] { events << QStringLiteral("MouseLeave look %1").arg(b->CurrentState()); });
-        QObject::connect(b, &uHoverButton::KeyDown, [this](short& key, short& shift) {
+        QObject::connect(b, &uHoverButton::KeyDown, b, [this](short& key, short& shift) {
             events << QStringLiteral("KeyDown %1 %2").arg(key).arg(shift);
         });
-        QObject::connect(b, &uHoverButton::KeyPress,
+        QObject::connect(b, &uHoverButton::KeyPress, b,
                          [this](short& key) { events << QStringLiteral("KeyPress %1").arg(key); });
-        QObject::connect(b, &uHoverButton::KeyUp, [this](short& key, short& shift) {
+        QObject::connect(b, &uHoverButton::KeyUp, b, [this](short& key, short& shift) {
             events << QStringLiteral("KeyUp %1 %2").arg(key).arg(shift);
         });
     }
@@ -347,8 +347,10 @@ TEST(HoverButtonInput, EnterAndEscapeClickTheDefaultAndCancelButtons)
     uHoverButton* cancel = f.Add({120, 10, 60, 30});
     int okClicks = 0;
     int cancelClicks = 0;
-    QObject::connect(f.button, &uHoverButton::Click, [&] { ++okClicks; });
-    QObject::connect(cancel, &uHoverButton::Click, [&] { ++cancelClicks; });
+    QObject handlerLife; // made after the counts: the handlers' connections end before them
+    QObject::connect(f.button, &uHoverButton::Click, &handlerLife, [&] { ++okClicks; });
+    QObject::connect(cancel, &uHoverButton::Click, &handlerLife,
+                     [&] { ++cancelClicks; }); // clazy:exclude=lambda-in-connect ends with handlerLife
     f.button->SetDefault(true);
     cancel->SetCancel(true);
     ActivateWindow(f.form);
@@ -378,8 +380,10 @@ TEST(HoverButtonInput, GainingTheFocusRefreshesEveryHoverButtonOfTheForm)
     ASSERT_FALSE(f.button->HasFocus());
     int paintsOwn = 0;
     int paintsOther = 0;
-    QObject::connect(f.button, &uHoverButton::GetPictureOrg, [&](int&, int&) { ++paintsOwn; });
-    QObject::connect(other, &uHoverButton::GetPictureOrg, [&](int&, int&) { ++paintsOther; });
+    QObject handlerLife; // made after the counts: the handlers' connections end before them
+    QObject::connect(f.button, &uHoverButton::GetPictureOrg, &handlerLife, [&](int&, int&) { ++paintsOwn; });
+    QObject::connect(other, &uHoverButton::GetPictureOrg, &handlerLife,
+                     [&](int&, int&) { ++paintsOther; }); // clazy:exclude=lambda-in-connect ends with handlerLife
     f.button->setFocus();
     EXPECT_TRUE(f.button->HasFocus());
     EXPECT_TRUE(f.button->ButtonControlActive());
@@ -404,7 +408,8 @@ TEST(HoverButtonInput, DropsReachTheHostInTwipsWhenTheFormMeasuresInTwips)
     f.button->SetOLEDropMode(uHoverButton::odmManual);
     float dropX = 0, dropY = 0, downX = 0, downY = 0;
     int effectSeen = -1;
-    QObject::connect(f.button, &uHoverButton::OLEDragDrop,
+    QObject handlerLife; // the handlers' connections end with the locals they write
+    QObject::connect(f.button, &uHoverButton::OLEDragDrop, &handlerLife,
                      [&](const QMimeData* data, int& effect, short&, short&, float& x, float& y) {
                          EXPECT_TRUE(data && data->hasText());
                          effectSeen = effect;
@@ -412,7 +417,7 @@ TEST(HoverButtonInput, DropsReachTheHostInTwipsWhenTheFormMeasuresInTwips)
                          dropY = y;
                          effect = 1;
                      });
-    QObject::connect(f.button, &uHoverButton::MouseDown, [&](short&, short&, float& x, float& y) {
+    QObject::connect(f.button, &uHoverButton::MouseDown, &handlerLife, [&](short&, short&, float& x, float& y) {
         downX = x;
         downY = y;
     });

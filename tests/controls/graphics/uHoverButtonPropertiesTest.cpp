@@ -22,8 +22,8 @@ struct Watch {
     int repaints = 0;
     explicit Watch(uHoverButton* b)
     {
-        QObject::connect(b, &uHoverButton::PropertyChanged, [this](const QString& name) { notices << name; });
-        QObject::connect(b, &uHoverButton::GetPictureOrg, [this](int&, int&) { ++repaints; });
+        QObject::connect(b, &uHoverButton::PropertyChanged, b, [this](const QString& name) { notices << name; });
+        QObject::connect(b, &uHoverButton::GetPictureOrg, b, [this](int&, int&) { ++repaints; });
     }
     void Reset()
     {

@@ -23,14 +23,15 @@ struct Recorder {
     QStringList events;
     explicit Recorder(uPanel3& panel)
     {
-        QObject::connect(&panel, &uPanel3::Click, [this] { events << "Click"; });
-        QObject::connect(&panel, &uPanel3::DblClick, [this] { events << "DblClick"; });
-        QObject::connect(&panel, &uPanel3::PressedDown, [this] { events << "PressedDown"; });
-        QObject::connect(&panel, &uPanel3::ReleasedUp, [this] { events << "ReleasedUp"; });
-        QObject::connect(&panel, &uPanel3::MouseDown,
+        QObject::connect(&panel, &uPanel3::Click, &panel, [this] { events << "Click"; });
+        QObject::connect(&panel, &uPanel3::DblClick, &panel, [this] { events << "DblClick"; });
+        QObject::connect(&panel, &uPanel3::PressedDown, &panel, [this] { events << "PressedDown"; });
+        QObject::connect(&panel, &uPanel3::ReleasedUp, &panel, [this] { events << "ReleasedUp"; });
+        QObject::connect(&panel, &uPanel3::MouseDown, &panel,
                          [this](int16_t, int16_t, float, float) { events << "MouseDown"; });
-        QObject::connect(&panel, &uPanel3::MouseUp, [this](int16_t, int16_t, float, float) { events << "MouseUp"; });
-        QObject::connect(&panel, &uPanel3::PropertyChanged,
+        QObject::connect(&panel, &uPanel3::MouseUp, &panel,
+                         [this](int16_t, int16_t, float, float) { events << "MouseUp"; });
+        QObject::connect(&panel, &uPanel3::PropertyChanged, &panel,
                          [this](const QString& name) { events << "notice " + name; });
     }
     QStringList take()

@@ -29,7 +29,7 @@ struct Moves {
     int count = 0;
     explicit Moves(uSplitPanel& panel)
     {
-        QObject::connect(&panel, &uSplitPanel::VerticalSeparatorMoved, [this] { ++count; });
+        QObject::connect(&panel, &uSplitPanel::VerticalSeparatorMoved, &panel, [this] { ++count; });
     }
     int take()
     {

@@ -32,8 +32,8 @@ struct StatusRig {
     {
         bar->InitProperties();
         bar->resize(300, 30);
-        QObject::connect(bar.get(), &uStatus::Show, [this] { events << "Show"; });
-        QObject::connect(bar.get(), &uStatus::Hide, [this] { events << "Hide"; });
+        QObject::connect(bar.get(), &uStatus::Show, bar.get(), [this] { events << "Show"; });
+        QObject::connect(bar.get(), &uStatus::Hide, bar.get(), [this] { events << "Hide"; });
     }
     QStringList Texts() const
     {

@@ -51,8 +51,9 @@ struct Clicks {
     int mouseDowns = 0;
     explicit Clicks(uTabStrip3& strip)
     {
-        QObject::connect(&strip, &uTabStrip3::Click, [this](int16_t& p) { previous.push_back(p); });
-        QObject::connect(&strip, &uTabStrip3::MouseDown, [this](int16_t, int16_t, float, float) { ++mouseDowns; });
+        QObject::connect(&strip, &uTabStrip3::Click, &strip, [this](int16_t& p) { previous.push_back(p); });
+        QObject::connect(&strip, &uTabStrip3::MouseDown, &strip,
+                         [this](int16_t, int16_t, float, float) { ++mouseDowns; });
     }
 };
 

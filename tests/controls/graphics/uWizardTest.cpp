@@ -30,13 +30,13 @@ struct Host {
         form.resize(800, 600);
         wizard = new uWizard(&form);
         wizard->move(10, 20);
-        QObject::connect(wizard, &uWizard::PageChanging, [this](Page& current, Page& next, int32_t& d, bool&) {
-            events << QStringLiteral("Changing %1>%2 %3").arg(ref(current)).arg(ref(next)).arg(d);
+        QObject::connect(wizard, &uWizard::PageChanging, wizard, [this](Page& current, Page& next, int32_t& d, bool&) {
+            events << QStringLiteral("Changing %1>%2 %3").arg(ref(current), ref(next)).arg(d);
         });
-        QObject::connect(wizard, &uWizard::PageChanged, [this](Page& current, int32_t& d) {
+        QObject::connect(wizard, &uWizard::PageChanged, wizard, [this](Page& current, int32_t& d) {
             events << QStringLiteral("Changed %1 %2").arg(ref(current)).arg(d);
         });
-        QObject::connect(wizard, &uWizard::Finished,
+        QObject::connect(wizard, &uWizard::Finished, wizard,
                          [this](bool& early) { events << QStringLiteral("Finished %1").arg(early); });
         wizard->InitProperties();
         events.clear();

@@ -259,7 +259,7 @@ TEST(HardDiskItemPointer, ManualDragCarriesOnlyWhatTheHostPuts)
     EXPECT_TRUE(rig.rec.events.contains("OLEStartDrag  3"));
     EXPECT_FALSE(rig.rec.events.join(';').contains("OLECompleteDrag"));
 
-    QObject::connect(&rig.c, &HardDiskItem::OLEStartDrag, [](QMimeData* data, int32_t& allowed) {
+    QObject::connect(&rig.c, &HardDiskItem::OLEStartDrag, &rig.c, [](QMimeData* data, int32_t& allowed) {
         data->setText("host's own");
         allowed = 1;
     });
@@ -272,13 +272,14 @@ TEST(HardDiskItemPointer, DragOverAndDropPassPixelsAndTakeTheHostsEffect)
     Rig rig;
     QStringList seen;
     int32_t answer = 0;
+    QObject handlerLife; // the handlers' connections end with the locals they use
     QObject::connect(
-        &rig.c, &HardDiskItem::OLEDragOver,
+        &rig.c, &HardDiskItem::OLEDragOver, &handlerLife,
         [&](const QMimeData* data, int32_t& effect, short&, short&, float& x, float& y, short& state) {
             seen << QStringLiteral("over %1 %2 %3 %4 %5").arg(data->text()).arg(effect).arg(x).arg(y).arg(state);
             effect = answer;
         });
-    QObject::connect(&rig.c, &HardDiskItem::OLEDragDrop,
+    QObject::connect(&rig.c, &HardDiskItem::OLEDragDrop, &handlerLife,
                      [&](const QMimeData* data, int32_t& effect, short&, short&, float& x, float& y) {
                          seen << QStringLiteral("drop %1 %2 %3 %4").arg(data->text()).arg(effect).arg(x).arg(y);
                          effect = answer;

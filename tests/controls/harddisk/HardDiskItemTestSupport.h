@@ -59,28 +59,28 @@ struct Recorder {
                 events << QStringLiteral("%1 %2 %3 %4 %5").arg(QLatin1String(name)).arg(b).arg(s).arg(x).arg(y);
             };
         };
-        QObject::connect(&c, &HardDiskItem::MouseDown, mouse("MouseDown"));
-        QObject::connect(&c, &HardDiskItem::MouseUp, mouse("MouseUp"));
-        QObject::connect(&c, &HardDiskItem::MouseMove, mouse("MouseMove"));
-        QObject::connect(&c, &HardDiskItem::Click, [this] { events << "Click"; });
-        QObject::connect(&c, &HardDiskItem::DblClick, [this] { events << "DblClick"; });
-        QObject::connect(&c, &HardDiskItem::EditClicked, [this] { events << "EditClicked"; });
-        QObject::connect(&c, &HardDiskItem::PlayClicked, [this] { events << "PlayClicked"; });
-        QObject::connect(&c, &HardDiskItem::DeleteClicked, [this] { events << "DeleteClicked"; });
-        QObject::connect(&c, &HardDiskItem::InfoClicked, [this](int32_t& v) {
+        QObject::connect(&c, &HardDiskItem::MouseDown, &c, mouse("MouseDown"));
+        QObject::connect(&c, &HardDiskItem::MouseUp, &c, mouse("MouseUp"));
+        QObject::connect(&c, &HardDiskItem::MouseMove, &c, mouse("MouseMove"));
+        QObject::connect(&c, &HardDiskItem::Click, &c, [this] { events << "Click"; });
+        QObject::connect(&c, &HardDiskItem::DblClick, &c, [this] { events << "DblClick"; });
+        QObject::connect(&c, &HardDiskItem::EditClicked, &c, [this] { events << "EditClicked"; });
+        QObject::connect(&c, &HardDiskItem::PlayClicked, &c, [this] { events << "PlayClicked"; });
+        QObject::connect(&c, &HardDiskItem::DeleteClicked, &c, [this] { events << "DeleteClicked"; });
+        QObject::connect(&c, &HardDiskItem::InfoClicked, &c, [this](int32_t& v) {
             events << QStringLiteral("InfoClicked %1").arg(v);
             if (writeBack)
                 v = writeBack;
         });
-        QObject::connect(&c, &HardDiskItem::TimeClicked, [this](int32_t& v) {
+        QObject::connect(&c, &HardDiskItem::TimeClicked, &c, [this](int32_t& v) {
             events << QStringLiteral("TimeClicked %1").arg(v);
             if (writeBack)
                 v = writeBack;
         });
-        QObject::connect(&c, &HardDiskItem::OLEStartDrag, [this](QMimeData* data, int32_t& allowed) {
+        QObject::connect(&c, &HardDiskItem::OLEStartDrag, &c, [this](QMimeData* data, int32_t& allowed) {
             events << QStringLiteral("OLEStartDrag %1 %2").arg(data->text()).arg(allowed);
         });
-        QObject::connect(&c, &HardDiskItem::OLECompleteDrag,
+        QObject::connect(&c, &HardDiskItem::OLECompleteDrag, &c,
                          [this](int32_t& effect) { events << QStringLiteral("OLECompleteDrag %1").arg(effect); });
     }
 };

@@ -316,7 +316,8 @@ TEST(GlissPlayerFeed, AudioThatFailsToConvertIsNotQueuedAndShowsOneMessageAFile)
     ASSERT_EQ(rig.player->OpenAudio(file), 0) << answerer.BoxTexts().join('|').toStdString();
     EXPECT_TRUE(rig.PlayToEnd(400000));
     ASSERT_EQ(answerer.Boxes().size(), 1) << answerer.BoxTexts().join('|').toStdString();
-    EXPECT_EQ(answerer.Boxes().first().title, Glissey::LibraryTitle() + QStringLiteral(" - GlissCompress Convert"));
+    EXPECT_EQ(answerer.Boxes().constFirst().title,
+              Glissey::LibraryTitle() + QStringLiteral(" - GlissCompress Convert"));
     EXPECT_EQ(rig.errors, std::vector<int32_t>{audio::ACMERR_NOTPOSSIBLE});
     // What converted before the failure played; nothing unconverted did.
     const Pcm16 played = rig.Played();

@@ -101,9 +101,9 @@ TEST(GlissPlayerProperties, InvalidValuesAreRefusedWithTheirMessageAndTheOldValu
         c.set(*rig.player);
         EXPECT_EQ(c.get(*rig.player), c.kept);
         ASSERT_EQ(answerer.Boxes().size(), 1);
-        EXPECT_EQ(answerer.Boxes().first().prompt, c.message);
-        EXPECT_EQ(answerer.Boxes().first().buttons, ui::vbOKOnly);
-        EXPECT_EQ(answerer.Boxes().first().title, Glissey::LibraryTitle());
+        EXPECT_EQ(answerer.Boxes().constFirst().prompt, c.message);
+        EXPECT_EQ(answerer.Boxes().constFirst().buttons, ui::vbOKOnly);
+        EXPECT_EQ(answerer.Boxes().constFirst().title, Glissey::LibraryTitle());
         EXPECT_TRUE(rig.changed.isEmpty());
         EXPECT_TRUE(rig.errors.empty());
     }

@@ -201,13 +201,15 @@ protected:
 
     void watch(GlissRecorder& r)
     {
-        QObject::connect(&r, &GlissRecorder::RecordingEndReached, [this] { events.names << "RecordingEndReached"; });
-        QObject::connect(&r, &GlissRecorder::Recording, [this] { events.names << "Recording"; });
-        QObject::connect(&r, &GlissRecorder::Paused, [this] { events.names << "Paused"; });
-        QObject::connect(&r, &GlissRecorder::RecordOpen, [this] { events.names << "RecordOpen"; });
-        QObject::connect(&r, &GlissRecorder::Closed, [this] { events.names << "Closed"; });
-        QObject::connect(&r, &GlissRecorder::AudioPositionChanged, [this] { events.names << "AudioPositionChanged"; });
-        QObject::connect(&r, &GlissRecorder::PlayerError, [this](int32_t& code) {
+        QObject::connect(&r, &GlissRecorder::RecordingEndReached, &r,
+                         [this] { events.names << "RecordingEndReached"; });
+        QObject::connect(&r, &GlissRecorder::Recording, &r, [this] { events.names << "Recording"; });
+        QObject::connect(&r, &GlissRecorder::Paused, &r, [this] { events.names << "Paused"; });
+        QObject::connect(&r, &GlissRecorder::RecordOpen, &r, [this] { events.names << "RecordOpen"; });
+        QObject::connect(&r, &GlissRecorder::Closed, &r, [this] { events.names << "Closed"; });
+        QObject::connect(&r, &GlissRecorder::AudioPositionChanged, &r,
+                         [this] { events.names << "AudioPositionChanged"; });
+        QObject::connect(&r, &GlissRecorder::PlayerError, &r, [this](int32_t& code) {
             events.names << "PlayerError";
             events.errors << code;
         });
@@ -296,9 +298,9 @@ TEST_F(RecorderTest, LetsValidateAndTellTheHost)
         else
             r.SetNumberChannels(channels);
         ASSERT_EQ(answers.Boxes().size(), 1);
-        EXPECT_EQ(answers.Boxes()[0].prompt, c.message);
-        EXPECT_EQ(answers.Boxes()[0].buttons, ui::vbOKOnly);
-        EXPECT_EQ(answers.Boxes()[0].title, QStringLiteral("Glissey"));
+        EXPECT_EQ(answers.Boxes().at(0).prompt, c.message);
+        EXPECT_EQ(answers.Boxes().at(0).buttons, ui::vbOKOnly);
+        EXPECT_EQ(answers.Boxes().at(0).title, QStringLiteral("Glissey"));
     }
     EXPECT_EQ(r.SampleRate(), 44100);
     EXPECT_EQ(r.NumberChannels(), 2);
@@ -470,8 +472,8 @@ TEST_F(RecorderTest, PcmRecordingIsWrittenBesideAndRenamedOverTheDestination)
     EXPECT_TRUE(info.contains(QStringLiteral("RIFF : ") + QString::number(QFileInfo(dest()).size() - 8)))
         << info.toStdString();
     const QString cart = runTool(QStringLiteral("sndfile-info"), {QStringLiteral("--cart"), dest()}).output;
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Version\\s*:\\s*0101")).match(cart).hasMatch())
-        << cart.toStdString();
+    static const QRegularExpression version(QStringLiteral("Version\\s*:\\s*0101"));
+    EXPECT_TRUE(version.match(cart).hasMatch()) << cart.toStdString();
     const QString soxi = runTool(QStringLiteral("soxi"), {dest()}).output;
     EXPECT_TRUE(soxi.contains(QStringLiteral("Channels       : 2"))) << soxi.toStdString();
     EXPECT_TRUE(soxi.contains(QStringLiteral("Sample Rate    : 44100"))) << soxi.toStdString();
@@ -1104,7 +1106,8 @@ TEST_F(RecorderTest, MpegRecordingsCarryTheirFormatRecordAndReadBack)
         EXPECT_TRUE(probe.contains(QStringLiteral("channels=%1").arg(c.channels))) << probe.toStdString();
         EXPECT_TRUE(probe.contains(QStringLiteral("codec_tag=0x%1").arg(c.tag, 4, 16, QLatin1Char('0'))))
             << probe.toStdString();
-        const QRegularExpressionMatch duration = QRegularExpression(QStringLiteral("duration=([0-9.]+)")).match(probe);
+        static const QRegularExpression durationLine(QStringLiteral("duration=([0-9.]+)"));
+        const QRegularExpressionMatch duration = durationLine.match(probe);
         ASSERT_TRUE(duration.hasMatch()) << probe.toStdString();
         EXPECT_NEAR(duration.captured(1).toDouble(), 2.0, 0.15);
         QFile::remove(dest());
@@ -1138,7 +1141,8 @@ TEST_F(RecorderTest, FewBuffersOfALowCaptureRateAreCompressedWhole)
                                        QStringLiteral("format=duration"), QStringLiteral("-of"),
                                        QStringLiteral("default=noprint_wrappers=1"), dest()})
                                   .output;
-        const QRegularExpressionMatch duration = QRegularExpression(QStringLiteral("duration=([0-9.]+)")).match(probe);
+        static const QRegularExpression durationLine(QStringLiteral("duration=([0-9.]+)"));
+        const QRegularExpressionMatch duration = durationLine.match(probe);
         ASSERT_TRUE(duration.hasMatch()) << probe.toStdString();
         EXPECT_NEAR(duration.captured(1).toDouble(), 2.0, 0.15);
         answers.Forget();

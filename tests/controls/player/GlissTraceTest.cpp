@@ -93,7 +93,7 @@ TEST(ControlTrace, LineIsDateTimeBlankTextCrLf)
     const QList<QByteArray> lines = bytes.split('\n');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[2].isEmpty());
-    const QRegularExpression form(QStringLiteral("^(.+) (\\d\\d):(\\d\\d):(\\d\\d) (.*)\r$"));
+    static const QRegularExpression form(QStringLiteral("^(.+) (\\d\\d):(\\d\\d):(\\d\\d) (.*)\r$"));
     const QRegularExpressionMatch first = form.match(QString::fromLatin1(lines[0]));
     ASSERT_TRUE(first.hasMatch()) << lines[0].constData();
     const QString today = vbrt::Format(QDate::currentDate(), QStringLiteral("ddddd"));
@@ -168,10 +168,8 @@ TEST(AppendTraceLine, StampOptionalNoCapEmptyNameIgnored)
     AppendTraceLine(path, true, QStringLiteral("stamped"));
     bytes = readAll(path);
     const QByteArray last = bytes.mid(bytes.lastIndexOf("\r\n", bytes.size() - 3) + 2);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^.+ \\d\\d:\\d\\d:\\d\\d stamped\r\n$"))
-                    .match(QString::fromLatin1(last))
-                    .hasMatch())
-        << last.constData();
+    static const QRegularExpression stamped(QStringLiteral("^.+ \\d\\d:\\d\\d:\\d\\d stamped\r\n$"));
+    EXPECT_TRUE(stamped.match(QString::fromLatin1(last)).hasMatch()) << last.constData();
     AppendTraceLine(QString(), true, QStringLiteral("nowhere"));
 }
 
@@ -188,11 +186,9 @@ TEST(AppendTraceLine, ConversionStreamBufferLinesReachTheNamedFile)
     ASSERT_EQ(MultimediaAPI::OpenConversionStream(stream, pcm, pcm, caller), 0);
     EXPECT_EQ(MultimediaAPI::CloseConversionStream(stream, caller), 0);
     const QString text = QString::fromLatin1(readAll(path));
-    EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("^.+ \\d\\d:\\d\\d:\\d\\d Alloc Source Buffer        Size: 17640\r\n"))
-            .match(text)
-            .hasMatch())
-        << text.toStdString();
+    static const QRegularExpression allocated(
+        QStringLiteral("^.+ \\d\\d:\\d\\d:\\d\\d Alloc Source Buffer        Size: 17640\r\n"));
+    EXPECT_TRUE(allocated.match(text).hasMatch()) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral(" Free Mem: Address: "))) << text.toStdString();
 
     // Without a name nothing is written anywhere.

@@ -184,11 +184,12 @@ public:
         }
         player = std::make_unique<GlissPlayer>();
         player->InitProperties();
-        QObject::connect(player.get(), &GlissPlayer::AudioEndReached, [this] { ++endReached; });
-        QObject::connect(player.get(), &GlissPlayer::Opened, [this] { ++opened; });
-        QObject::connect(player.get(), &GlissPlayer::Closed, [this] { ++closed; });
-        QObject::connect(player.get(), &GlissPlayer::PlayerError, [this](int32_t& code) { errors.push_back(code); });
-        QObject::connect(player.get(), &GlissPlayer::PropertyChanged,
+        QObject::connect(player.get(), &GlissPlayer::AudioEndReached, player.get(), [this] { ++endReached; });
+        QObject::connect(player.get(), &GlissPlayer::Opened, player.get(), [this] { ++opened; });
+        QObject::connect(player.get(), &GlissPlayer::Closed, player.get(), [this] { ++closed; });
+        QObject::connect(player.get(), &GlissPlayer::PlayerError, player.get(),
+                         [this](int32_t& code) { errors.push_back(code); });
+        QObject::connect(player.get(), &GlissPlayer::PropertyChanged, player.get(),
                          [this](const QString& name) { changed.push_back(name); });
     }
 

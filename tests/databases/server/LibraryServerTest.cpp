@@ -145,8 +145,8 @@ TEST_F(LibraryOnServer, CreateAndValidateWriteWhatPsqlReadsBack)
     PgServer::Psql("Accounts", "CREATE TABLE ledger (id integer);");
     EXPECT_EQ(db.ValidateDatabase(11, QString(), connect, "Accounts", "T", true), -1);
     ASSERT_EQ(answers.Boxes().size(), 1);
-    EXPECT_TRUE(answers.Boxes()[0].prompt.startsWith("There was a problem opening the database and"))
-        << answers.Boxes()[0].prompt.toStdString();
+    EXPECT_TRUE(answers.Boxes().at(0).prompt.startsWith("There was a problem opening the database and"))
+        << answers.Boxes().at(0).prompt.toStdString();
     EXPECT_EQ(PgServer::Psql("Accounts", "SELECT count(*) FROM pg_tables WHERE schemaname = 'public';"), "1");
 }
 
@@ -185,8 +185,8 @@ TEST_F(LibraryOnServer, WithoutTheRightToCreateNewReportsItAndMakesNothing)
     bool handled = false;
     EXPECT_FALSE(db.CreateDatabase(11, QString(), reader, "Mine", "T", handled));
     ASSERT_EQ(answers.BoxTexts().size(), 1);
-    EXPECT_TRUE(answers.BoxTexts()[0].startsWith("There was a problem creating the database"));
-    EXPECT_TRUE(answers.BoxTexts()[0].contains("permission denied to create database"));
+    EXPECT_TRUE(answers.BoxTexts().at(0).startsWith("There was a problem creating the database"));
+    EXPECT_TRUE(answers.BoxTexts().at(0).contains("permission denied to create database"));
     EXPECT_FALSE(PgServer::Catalogs().contains("Mine"));
     // It still lists, reads and re-titles what the server allows.
     DatabaseNameArray names;
@@ -228,9 +228,9 @@ TEST_F(LibraryOnServer, AWrongPasswordIsReportedWithTheServersTextOnly)
     EXPECT_TRUE(answers.Boxes().isEmpty());
     EXPECT_EQ(db.ValidateDatabase(11, QString(), wrong, "Station", "T", false), -1);
     ASSERT_EQ(answers.BoxTexts().size(), 1);
-    EXPECT_TRUE(answers.BoxTexts()[0].contains("password authentication failed"))
-        << answers.BoxTexts()[0].toStdString();
-    EXPECT_TRUE(answers.BoxTexts()[0].contains("(3151)"));
+    EXPECT_TRUE(answers.BoxTexts().at(0).contains("password authentication failed"))
+        << answers.BoxTexts().at(0).toStdString();
+    EXPECT_TRUE(answers.BoxTexts().at(0).contains("(3151)"));
     DatabaseNameArray names;
     EXPECT_EQ(db.GetAllDatabaseNames(QString(), wrong, names, handled), 0);
     EXPECT_TRUE(traced().contains("Failed - ")) << traced().toStdString();
@@ -260,9 +260,9 @@ TEST_F(LibraryOnServer, ASessionEndedWhileTheTitleIsAskedIsReportedAndValidating
     answers.inputs = {QString("Late title")};
     EXPECT_EQ(db.ValidateDatabase(11, QString(), connect, "Dropped", QString(), false), -1);
     ASSERT_EQ(answers.BoxTexts().size(), 1);
-    EXPECT_TRUE(answers.BoxTexts()[0].startsWith("There was a problem opening the description information"))
-        << answers.BoxTexts()[0].toStdString();
-    EXPECT_TRUE(answers.BoxTexts()[0].contains("(3151)"));
+    EXPECT_TRUE(answers.BoxTexts().at(0).startsWith("There was a problem opening the description information"))
+        << answers.BoxTexts().at(0).toStdString();
+    EXPECT_TRUE(answers.BoxTexts().at(0).contains("(3151)"));
     EXPECT_EQ(PgServer::Psql("Dropped", "SELECT count(*) FROM \"Description\";"), "0");
     answers.onAsked = nullptr;
     answers.inputs = {QString("Second try")};
@@ -278,7 +278,7 @@ protected:
         bool shown = false;
         QTimer timer;
         timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
             frmChooseDatabase* window = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* f = qobject_cast<frmChooseDatabase*>(w); f && f->isVisible())
@@ -343,7 +343,7 @@ TEST_F(ChooserOnServer, ShowsTheKindsCatalogsAsTilesAndOffersNewAndChangeTitle)
         answers.answers = {ui::vbYes};
         EXPECT_EQ(w.AskForNewDatabase(true), QString());
         EXPECT_EQ(w.PanelCount(), before);
-        EXPECT_TRUE(answers.BoxTexts().last().contains("permission denied to create database"));
+        EXPECT_TRUE(answers.BoxTexts().constLast().contains("permission denied to create database"));
     });
     EXPECT_FALSE(PgServer::Catalogs().contains("Denied"));
 }

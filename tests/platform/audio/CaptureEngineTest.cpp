@@ -22,17 +22,17 @@ namespace {
 struct Captured {
     explicit Captured(FStreamRecord& record)
     {
-        QObject::connect(&record, &FStreamRecord::BufferReceived, [this](qintptr address, int32_t size) {
+        QObject::connect(&record, &FStreamRecord::BufferReceived, &record, [this](qintptr address, int32_t size) {
             lines << QString("buffer %1").arg(size);
             const auto* samples =
                 reinterpret_cast<const int16_t*>(address); // NOLINT(performance-no-int-to-ptr): the engine's address
             audio.insert(audio.end(), samples, samples + size / 2);
         });
-        QObject::connect(&record, &FStreamRecord::StreamStarted, [this] { lines << "started"; });
-        QObject::connect(&record, &FStreamRecord::StreamStopped, [this] { lines << "stopped"; });
-        QObject::connect(&record, &FStreamRecord::LevelChanged,
+        QObject::connect(&record, &FStreamRecord::StreamStarted, &record, [this] { lines << "started"; });
+        QObject::connect(&record, &FStreamRecord::StreamStopped, &record, [this] { lines << "stopped"; });
+        QObject::connect(&record, &FStreamRecord::LevelChanged, &record,
                          [this](int16_t l, int16_t r) { lines << QString("level %1/%2").arg(l).arg(r); });
-        QObject::connect(&record, &FStreamRecord::StreamError,
+        QObject::connect(&record, &FStreamRecord::StreamError, &record,
                          [this](int32_t code) { lines << QString("error %1").arg(code); });
     }
     QStringList Take()

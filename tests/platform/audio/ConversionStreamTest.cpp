@@ -332,7 +332,7 @@ TEST(ConversionStream, RefusesWhatItCannotTake)
     EXPECT_EQ(count, 33);
     EXPECT_EQ(buffer[0], 9);
     ASSERT_EQ(answerer.Boxes().size(), 1);
-    EXPECT_TRUE(answerer.Boxes().first().title.endsWith(QStringLiteral(" - GlissCompress Convert")));
+    EXPECT_TRUE(answerer.Boxes().constFirst().title.endsWith(QStringLiteral(" - GlissCompress Convert")));
     MultimediaAPI::CloseConversionStream(stream);
 
     // An open that fails is shown with its title and leaves the stream closed.
@@ -345,8 +345,8 @@ TEST(ConversionStream, RefusesWhatItCannotTake)
               512);
     EXPECT_FALSE(adpcm.IsOpen());
     ASSERT_EQ(answerer.Boxes().size(), 1);
-    EXPECT_TRUE(answerer.Boxes().first().title.endsWith(QStringLiteral(" - GlissCompress Open")));
-    EXPECT_EQ(answerer.Boxes().first().prompt,
+    EXPECT_TRUE(answerer.Boxes().constFirst().title.endsWith(QStringLiteral(" - GlissCompress Open")));
+    EXPECT_EQ(answerer.Boxes().constFirst().prompt,
               QStringLiteral("The Windows(TM) Multimedia Sub-System can not handle the specified audio format"));
 }
 

@@ -76,7 +76,7 @@ TEST(MultimediaErrors, ReportShowsOneBoxWithTheCaption)
             continue;
         }
         ASSERT_EQ(answerer.Boxes().size(), 1);
-        const AskedDialog box = answerer.Boxes().first();
+        const AskedDialog box = answerer.Boxes().constFirst();
         EXPECT_EQ(box.title, c.caption);
         EXPECT_EQ(box.buttons, ui::vbInformation);
         QString text;

@@ -26,16 +26,16 @@ namespace {
 struct PlayLog {
     explicit PlayLog(FStreamPlay& play)
     {
-        QObject::connect(&play, &FStreamPlay::BufferAvailable, [this](int32_t tag, qintptr, int32_t length) {
+        QObject::connect(&play, &FStreamPlay::BufferAvailable, &play, [this](int32_t tag, qintptr, int32_t length) {
             lines << QString("available %1 %2").arg(tag).arg(length);
         });
-        QObject::connect(&play, &FStreamPlay::StreamStopped, [this] { lines << "stopped"; });
-        QObject::connect(&play, &FStreamPlay::StreamStarted, [this] { lines << "started"; });
-        QObject::connect(&play, &FStreamPlay::StreamPlaying, [this] { lines << "playing"; });
-        QObject::connect(&play, &FStreamPlay::StreamPaused, [this] { lines << "paused"; });
-        QObject::connect(&play, &FStreamPlay::LevelChanged,
+        QObject::connect(&play, &FStreamPlay::StreamStopped, &play, [this] { lines << "stopped"; });
+        QObject::connect(&play, &FStreamPlay::StreamStarted, &play, [this] { lines << "started"; });
+        QObject::connect(&play, &FStreamPlay::StreamPlaying, &play, [this] { lines << "playing"; });
+        QObject::connect(&play, &FStreamPlay::StreamPaused, &play, [this] { lines << "paused"; });
+        QObject::connect(&play, &FStreamPlay::LevelChanged, &play,
                          [this](int16_t l, int16_t r) { levels << QString("%1/%2").arg(l).arg(r); });
-        QObject::connect(&play, &FStreamPlay::StreamError,
+        QObject::connect(&play, &FStreamPlay::StreamError, &play,
                          [this](int32_t code) { lines << QString("error %1").arg(code); });
     }
     // The lines since the last call.
@@ -324,7 +324,8 @@ TEST(PlaybackEngine, TheFileDeviceWritesWhatPlaysAtTheStreamsVolume)
         EXPECT_EQ(enginetest::Run("soxi", {"-b", path}).trimmed(), "16");
         EXPECT_EQ(enginetest::Run("soxi", {"-s", path}).trimmed(), "3205");
         const QString info = enginetest::Run("sndfile-info", {path});
-        EXPECT_TRUE(info.contains(QRegularExpression("data : 6410"))) << info.toStdString();
+        static const QRegularExpression dataSize("data : 6410");
+        EXPECT_TRUE(info.contains(dataSize)) << info.toStdString();
         // The RIFF size covers the whole file after its first eight bytes.
         QFile written(path);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));

@@ -69,14 +69,16 @@ inline QJsonObject Spec(const QJsonArray& chunks, QJsonObject more = {})
 inline QStringList ChunkIds(const QJsonObject& read)
 {
     QStringList ids;
-    for (const auto& c : read.value(QStringLiteral("chunks")).toArray())
+    const QJsonArray chunks = read.value(QStringLiteral("chunks")).toArray();
+    for (const auto& c : chunks)
         ids << c.toObject().value(QStringLiteral("id")).toString();
     return ids;
 }
 
 inline QJsonObject ChunkOf(const QJsonObject& read, const QString& id, int nth = 0)
 {
-    for (const auto& c : read.value(QStringLiteral("chunks")).toArray())
+    const QJsonArray chunks = read.value(QStringLiteral("chunks")).toArray();
+    for (const auto& c : chunks)
         if (c.toObject().value(QStringLiteral("id")).toString() == id && nth-- == 0)
             return c.toObject();
     return {};

@@ -554,7 +554,7 @@ TEST(WaveChunksWrite, MpegFilesGetTheirCartChunkToo)
     const QJsonObject r = Read(path);
     EXPECT_EQ(r.value("riff_size").toInteger(), QFileInfo(path).size() - 8);
     EXPECT_FALSE(r.value("odd_offsets").toBool());
-    EXPECT_EQ(ChunkIds(r).last(), QStringLiteral("cart"));
+    EXPECT_EQ(ChunkIds(r).constLast(), QStringLiteral("cart"));
     EXPECT_TRUE(ChunkIds(r).contains(QStringLiteral("fact")));
     const QString probe =
         Tool(QStringLiteral("ffprobe"),

@@ -35,7 +35,7 @@ void poll(int generation)
     auto* dialog = qobject_cast<frmLogin*>(QApplication::activeModalWidget());
     if (dialog && dialog->isVisible()) {
         const QString answer = g_answers.isEmpty() ? QStringLiteral("<cancel>") : g_answers.takeFirst();
-        QTimer::singleShot(5, [generation] { poll(generation); });
+        QTimer::singleShot(5, qApp, [generation] { poll(generation); });
         if (answer == QLatin1String("<cancel>")) {
             dialog->cmdCancel->click();
             return;
@@ -46,14 +46,14 @@ void poll(int generation)
         dialog->cmdOK->click();
         return;
     }
-    QTimer::singleShot(5, [generation] { poll(generation); });
+    QTimer::singleShot(5, qApp, [generation] { poll(generation); });
 }
 
 void AnswerLogins(const QStringList& answers)
 {
     g_answers = answers;
     const int generation = ++g_generation;
-    QTimer::singleShot(0, [generation] { poll(generation); });
+    QTimer::singleShot(0, qApp, [generation] { poll(generation); });
 }
 
 class DirectoryTest : public ::testing::Test {
@@ -427,7 +427,7 @@ TEST_F(DirectoryTest, ChangePasswordDialog)
     directory.Logout();
     AnswerLogins({"alice:old"});
     ASSERT_EQ(directory.Login(appSonavel, "Sonavel", false), 0);
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, qApp, [] {
         auto* dialog = qobject_cast<frmChangePassword*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         EXPECT_TRUE(dialog->txtOldPassword->isEnabled());

@@ -74,7 +74,8 @@ std::vector<Character> Characters(const QTextDocument& document)
             if (f.hasProperty(QTextFormat::BackgroundBrush))
                 look.background = int(f.background().color().rgb() & 0xFFFFFF);
             look.alignment = alignment;
-            for (const QChar c : it.fragment().text())
+            const QString text = it.fragment().text();
+            for (const QChar c : text)
                 out.push_back({c, look});
         }
         out.push_back({QChar(QChar::ParagraphSeparator), Look{}});

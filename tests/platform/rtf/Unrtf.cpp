@@ -66,12 +66,12 @@ std::optional<QString> UnrtfText(const QString& path)
     qsizetype from = 0;
     for (auto it = reference.globalMatch(out); it.hasNext();) {
         const auto match = it.next();
-        decoded.append(out.mid(from, match.capturedStart() - from));
+        decoded.append(QStringView(out).mid(from, match.capturedStart() - from));
         const char32_t code = match.captured(1).toUInt();
         decoded.append(QString::fromUcs4(&code, 1));
         from = match.capturedEnd();
     }
-    decoded.append(out.mid(from));
+    decoded.append(QStringView(out).mid(from));
     return decoded;
 }
 

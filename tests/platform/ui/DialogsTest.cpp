@@ -117,7 +117,7 @@ TEST_F(Seam, CancelledFileDialogRaisesOnlyWhenAsked)
 
 TEST_F(Seam, ARealMessageBoxReturnsTheButtonPressed)
 {
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, qApp, [] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->windowTitle(), "Question");
@@ -199,7 +199,8 @@ TEST_F(Seam, TheRealPrinterSetupSaysOkAndOffersTheDocumentsFolder)
     QString offered;
     QStringList buttons;
     QString title;
-    QTimer::singleShot(0, [&] {
+    QObject handlerLife; // the answer ends with the test's locals it writes, should no dialog come
+    QTimer::singleShot(0, &handlerLife, [&] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         title = dialog->windowTitle();

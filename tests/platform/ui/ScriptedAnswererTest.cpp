@@ -53,9 +53,9 @@ TEST(ScriptedAnswerer, BoxesTakeAKeptAnswerThenTheQueueThenTheRuleThenTheDefault
     EXPECT_EQ(ui::MsgBox("Fifth", ui::vbAbortRetryIgnore), ui::vbAbort) << "the queue before the rule";
 
     EXPECT_EQ(answerer.BoxTexts(), (QStringList{"Sure to overwrite?", "First", "Second", "Third", "Fourth", "Fifth"}));
-    EXPECT_EQ(answerer.Boxes()[2].buttons, ui::vbRetryCancel);
-    EXPECT_EQ(answerer.Boxes()[2].answer, ui::vbRetry);
-    EXPECT_EQ(answerer.Boxes()[0].title, ui::AppTitle());
+    EXPECT_EQ(answerer.Boxes().at(2).buttons, ui::vbRetryCancel);
+    EXPECT_EQ(answerer.Boxes().at(2).answer, ui::vbRetry);
+    EXPECT_EQ(answerer.Boxes().at(0).title, ui::AppTitle());
 }
 
 TEST(ScriptedAnswerer, RepliesTypeOverKeepOrCancelWhatADialogShows)
@@ -82,7 +82,7 @@ TEST(ScriptedAnswerer, RepliesTypeOverKeepOrCancelWhatADialogShows)
     EXPECT_EQ(ui::BrowseForFolder("Folder?", "/start"), "/chosen");
     EXPECT_EQ(ui::BrowseForFolder("Folder?", "/start"), "/start");
     EXPECT_EQ(ui::BrowseForFolder("Folder?", "/start"), "") << "then the default, Cancel";
-    EXPECT_EQ(answerer.Asked("BrowseForFolder")[0].given, "/start");
+    EXPECT_EQ(answerer.Asked("BrowseForFolder").at(0).given, "/start");
 
     answerer.files = {Reply("/queued.txt")};
     answerer.fileRule = [](bool save, ui::FileDialogRequest& request) {

@@ -25,7 +25,7 @@ TEST(Ansi, CharactersOfTheHighRange)
         {0x00E9, 0xE9}, {0x00A0, 0xA0}, {0x0081, 0x81}, {0x009D, 0x9D},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(static_cast<unsigned char>(ToAnsi(QString(QChar(c.character)))[0]), c.byte);
+        EXPECT_EQ(static_cast<unsigned char>(ToAnsi(QString(QChar(c.character))).at(0)), c.byte);
         EXPECT_EQ(FromAnsi(QByteArray(1, static_cast<char>(c.byte))), QString(QChar(c.character)));
     }
 }

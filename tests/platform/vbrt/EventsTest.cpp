@@ -6,7 +6,8 @@
 TEST(DoEvents, RunsThePendingEvents)
 {
     bool ran = false;
-    QTimer::singleShot(0, [&ran] { ran = true; });
+    QObject handlerLife; // the call ends with the test, should it not have run
+    QTimer::singleShot(0, &handlerLife, [&ran] { ran = true; });
     vbrt::DoEvents();
     EXPECT_TRUE(ran);
 }

@@ -233,7 +233,7 @@ TEST_F(ZipControlTest, StatusTextsGiveTheItemNumberAndTotalAsCallersReadThem)
     z.SetAction(ZipControl::zaAdd);
     ASSERT_EQ(z.ErrorCode(), zeOK);
     ASSERT_EQ(majors.size(), 4);
-    EXPECT_TRUE(majors[0].left(3).compare("pro", Qt::CaseInsensitive) == 0);
+    EXPECT_TRUE(majors[0].startsWith("pro", Qt::CaseInsensitive));
     EXPECT_FALSE(majors[0].contains(" of "));
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(ParsedItemNumbers(majors[i]), std::make_pair(i, 3)) << majors[i].toStdString();

@@ -100,7 +100,8 @@ inline std::pair<int, int> ParsedItemNumbers(const QString& text)
         return {-1, -1};
     auto leadingNumber = [](const QString& s) {
         QString digits;
-        for (QChar c : s.trimmed()) {
+        const QString trimmed = s.trimmed();
+        for (QChar c : trimmed) {
             if (!c.isDigit())
                 break;
             digits.append(c);

@@ -171,7 +171,7 @@ public:
                                    "SELECT Category, TitleNumber, ArtistNumber1, ArtistNumber2 FROM "
                                    "Songs WHERE ItemNumber = ?",
                                    {song})
-                                  .front()
+                                  .constFirst()
                                   .split('|');
         e.Number = song;
         e.Category = static_cast<int16_t>(f[0].toInt());

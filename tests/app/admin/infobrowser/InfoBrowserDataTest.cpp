@@ -224,7 +224,7 @@ TEST_F(InfoBrowserDataTest, MembershipsAreWrittenOnBothSidesOrNotAtAll)
     EXPECT_EQ(AddArtistToGroup(Db(), late, "crowded").What, Outcome::GroupFull);
     EXPECT_EQ(Scalar("SELECT ArtistGroupNumber1 FROM Artists WHERE ArtistNumber = ?", {late}).toInt(), 0);
     EXPECT_EQ(AddArtistToGroup(Db(), 31337, "Any").What, Outcome::Gone);
-    EXPECT_EQ(GroupNames(Db()).first(), "Solo");
+    EXPECT_EQ(GroupNames(Db()).constFirst(), "Solo");
 }
 
 TEST_F(InfoBrowserDataTest, CartsOfSongsTakeWholeNumbersAboveZero)

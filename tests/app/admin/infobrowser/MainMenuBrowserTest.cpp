@@ -55,7 +55,7 @@ TEST_F(MainMenuBrowserTest, TheSongsMenuOpensTheOneBrowserOnTheFirstNodeOfItsBra
     EXPECT_TRUE(artists->isEnabled());
     artists->trigger();
     ASSERT_EQ(Browsers().size(), 1);
-    frmSVInformationBrowser* browser = Browsers().first();
+    frmSVInformationBrowser* browser = Browsers().constFirst();
     EXPECT_EQ(browser->SelectedKey(), QStringLiteral("a%1").arg(first));
     EXPECT_EQ(browser->txtArtistName->text(), "aardvark");
     titles->trigger();

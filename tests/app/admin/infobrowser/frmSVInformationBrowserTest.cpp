@@ -194,7 +194,7 @@ TEST_F(BrowserWindowTest, SavingNamesTitlesAndTheOverride)
     // Another artist's name in other letter case is refused; the box keeps the trimmed text.
     window->txtArtistName->setText(" a singer ");
     window->toolButtons_ButtonClick("save");
-    EXPECT_EQ(answerer.BoxTexts().last(),
+    EXPECT_EQ(answerer.BoxTexts().constLast(),
               "That Artist is already in the database, and you cannot have the same name twice.");
     EXPECT_EQ(window->txtArtistName->text(), "a singer");
     EXPECT_EQ(Scalar("SELECT ArtistName FROM Artists WHERE ArtistNumber = ?", {band}).toString(), "The New Band");
@@ -214,7 +214,7 @@ TEST_F(BrowserWindowTest, SavingNamesTitlesAndTheOverride)
     Show(QStringLiteral("s%1").arg(spare));
     window->txtSongTitle->setText("first song");
     window->toolButtons_ButtonClick("save");
-    EXPECT_EQ(answerer.BoxTexts().last(),
+    EXPECT_EQ(answerer.BoxTexts().constLast(),
               "That Song Title is already in the database, and you cannot have the same title twice.");
     window->txtSongTitle->setText(" Spare Part ");
     window->toolButtons_ButtonClick("save");
@@ -226,7 +226,7 @@ TEST_F(BrowserWindowTest, SavingNamesTitlesAndTheOverride)
     Exec("DELETE FROM Artists WHERE ArtistNumber = ?", {singer});
     window->txtArtistName->setText("Still here?");
     window->toolButtons_ButtonClick("save");
-    EXPECT_EQ(answerer.BoxTexts().last(), "This Artist has been removed from the Database");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "This Artist has been removed from the Database");
 }
 
 TEST_F(BrowserWindowTest, AnUntouchedOverrideKeepsItsMinutesWithACommaDecimalSeparator)
@@ -309,7 +309,7 @@ TEST_F(BrowserWindowTest, AFileThatCannotBeReadIsReportedNotReplaced)
     window->cmdAddArtistNote_Click();
     window->toolButtons_ButtonClick("save");
     ASSERT_FALSE(answerer.BoxTexts().isEmpty());
-    EXPECT_TRUE(answerer.BoxTexts().last().contains("saving the Artist's notes and pictures"));
+    EXPECT_TRUE(answerer.BoxTexts().constLast().contains("saving the Artist's notes and pictures"));
     EXPECT_EQ(ibtest::ReadFile(InfoFile(band)), broken);
     EXPECT_TRUE(window->actSave->isEnabled()) << "a failed save leaves Save on";
 }
@@ -331,8 +331,8 @@ TEST_F(BrowserWindowTest, PicturesAreCopiedInNumberedAndRenumbered)
     answerer.files << testsupport::Reply(red);
     window->cmdAddArtistPicture_Click();
     ASSERT_EQ(answerer.FileRequests().size(), 1);
-    EXPECT_EQ(answerer.FileRequests()[0].title, "Choose the JPG picture to add to this Artist:");
-    EXPECT_EQ(answerer.FileRequests()[0].filter, "JPG Files (*.JPG)|*.JPG");
+    EXPECT_EQ(answerer.FileRequests().at(0).title, "Choose the JPG picture to add to this Artist:");
+    EXPECT_EQ(answerer.FileRequests().at(0).filter, "JPG Files (*.JPG)|*.JPG");
     ASSERT_TRUE(window->AddArtistPicture(blue));
     ASSERT_TRUE(window->AddArtistPicture(green));
     ASSERT_EQ(window->lvwArtistPictures->topLevelItemCount(), 3);
@@ -377,7 +377,7 @@ TEST_F(BrowserWindowTest, PicturesAreCopiedInNumberedAndRenumbered)
     answerer.answers << ui::vbYes;
     window->cmdDeleteArtistPicture_Click();
     ASSERT_EQ(answerer.BoxTexts().size(), 2);
-    EXPECT_TRUE(answerer.BoxTexts()[1].contains("moving the other pictures up"));
+    EXPECT_TRUE(answerer.BoxTexts().at(1).contains("moving the other pictures up"));
     EXPECT_EQ(window->lvwArtistPictures->topLevelItemCount(), 3);
     EXPECT_EQ(ibtest::ReadFile(PictureFile(singer, 3)), ibtest::ReadFile(blue));
 }
@@ -395,13 +395,13 @@ TEST_F(BrowserWindowTest, DeletingAnArtistTakesItsRowsFilesAndNode)
 
     answerer.answers << ui::vbNo;
     window->toolButtons_ButtonClick("delete");
-    EXPECT_EQ(answerer.BoxTexts().last(),
+    EXPECT_EQ(answerer.BoxTexts().constLast(),
               "Are you sure you want to completely delete the Artist \"Unused Artist\" from the Database?");
     EXPECT_EQ(window->lvwArtistNotes->topLevelItemCount(), 1) << "No leaves the pane as it was";
 
     State().SchedulingRunActive = true;
     window->toolButtons_ButtonClick("delete");
-    EXPECT_EQ(answerer.BoxTexts().last(), kWait);
+    EXPECT_EQ(answerer.BoxTexts().constLast(), kWait);
     State().SchedulingRunActive = false;
 
     answerer.answers << ui::vbYes;
@@ -422,10 +422,10 @@ TEST_F(BrowserWindowTest, DeletingAnArtistTakesItsRowsFilesAndNode)
 
     // An artist with songs cannot go; nor a title in use.
     window->toolButtons_ButtonClick("delete");
-    EXPECT_EQ(answerer.BoxTexts().last(), "This Artist still has one or more Song Cards, so cannot be deleted!");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "This Artist still has one or more Song Cards, so cannot be deleted!");
     Show(QStringLiteral("s%1").arg(title));
     window->toolButtons_ButtonClick("delete");
-    EXPECT_EQ(answerer.BoxTexts().last(),
+    EXPECT_EQ(answerer.BoxTexts().constLast(),
               "This 'Song Title' is still in use by one or more 'Song Cards', so cannot be deleted!");
 }
 
@@ -435,7 +435,7 @@ TEST_F(BrowserWindowTest, RemoveUnusedItemsDeletesEveryUnusedArtistAndTitle)
     State().SchedulingRunActive = true;
     answerer.answers << ui::vbYes;
     window->cmdRemoveUnused_Click();
-    EXPECT_EQ(answerer.BoxTexts().last(), kWait);
+    EXPECT_EQ(answerer.BoxTexts().constLast(), kWait);
     State().SchedulingRunActive = false;
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Artists").toInt(), 3);
 
@@ -448,7 +448,7 @@ TEST_F(BrowserWindowTest, RemoveUnusedItemsDeletesEveryUnusedArtistAndTitle)
     answerer.Forget();
     answerer.answers << ui::vbYes;
     window->cmdRemoveUnused_Click();
-    EXPECT_EQ(answerer.BoxTexts().last(),
+    EXPECT_EQ(answerer.BoxTexts().constLast(),
               "This 'Song Title' is still in use by one or more 'Song Cards', so cannot be deleted!");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Artists").toInt(), 2) << "the unused artist went first";
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SongTitles").toInt(), 2);
@@ -462,7 +462,7 @@ TEST_F(BrowserWindowTest, GroupMembershipIsAddedAndRemovedOnBothSides)
     Show(QStringLiteral("a%1").arg(singer));
     answerer.inputs << testsupport::Reply("Crooners");
     window->cmdAddArtistGroupMembership_Click();
-    EXPECT_EQ(answerer.InputPrompts().last(),
+    EXPECT_EQ(answerer.InputPrompts().constLast(),
               "Enter the name of a new Artist Group, or select an existing group from the list");
     ASSERT_EQ(window->lvwArtistGroupMembership->topLevelItemCount(), 1);
     EXPECT_EQ(window->lvwArtistGroupMembership->topLevelItem(0)->text(1), "Crooners");
@@ -475,11 +475,11 @@ TEST_F(BrowserWindowTest, GroupMembershipIsAddedAndRemovedOnBothSides)
     window->cmdAddArtistGroupMembership_Click();
     answerer.inputs << testsupport::Reply("Rockers");
     window->cmdAddArtistGroupMembership_Click();
-    EXPECT_EQ(answerer.BoxTexts().last(), "This Artist already belongs to the Artist Group \"Rockers\"");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "This Artist already belongs to the Artist Group \"Rockers\"");
     EXPECT_EQ(window->lvwArtistGroupMembership->topLevelItemCount(), 2);
     answerer.inputs << testsupport::Reply("");
     window->cmdAddArtistGroupMembership_Click();
-    EXPECT_EQ(answerer.BoxTexts().last(), "You must enter an Artist Group Name");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "You must enter an Artist Group Name");
     answerer.inputs << testsupport::Reply::Cancel();
     window->cmdAddArtistGroupMembership_Click();
     EXPECT_EQ(window->lvwArtistGroupMembership->topLevelItemCount(), 2);
@@ -517,7 +517,7 @@ TEST_F(BrowserWindowTest, NotesAndPicturesComeInFromTheCartsOfTheArtistsSongs)
     Show(QStringLiteral("a%1").arg(band));
     answerer.answers << ui::vbYes << ui::vbOK;
     window->cmdArtistNotesImport_Click();
-    EXPECT_EQ(answerer.BoxTexts().last(), "Sonavel has finished importing Notes from the Wendral");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "Sonavel has finished importing Notes from the Wendral");
     ASSERT_EQ(window->lvwArtistNotes->topLevelItemCount(), 3);
     QStringList types;
     for (int i = 0; i < 3; ++i)
@@ -540,7 +540,7 @@ TEST_F(BrowserWindowTest, NotesAndPicturesComeInFromTheCartsOfTheArtistsSongs)
 
     answerer.answers << ui::vbYes << ui::vbOK;
     window->cmdArtistPictureImport_Click();
-    EXPECT_EQ(answerer.BoxTexts().last(), "Sonavel has finished importing Cart Pictures from the Wendral");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "Sonavel has finished importing Cart Pictures from the Wendral");
     ASSERT_EQ(window->lvwArtistPictures->topLevelItemCount(), 1) << "picture 2 is missing, so 3 is not taken";
     EXPECT_EQ(ibtest::ReadFile(PictureFile(band, 1)), ibtest::ReadFile(base + ".JPG"));
     EXPECT_EQ(window->lvwArtistPictures->topLevelItem(0)->text(2), "BLV00007");
@@ -549,12 +549,12 @@ TEST_F(BrowserWindowTest, NotesAndPicturesComeInFromTheCartsOfTheArtistsSongs)
     State().SchedulingRunActive = true;
     answerer.answers << ui::vbYes;
     window->cmdArtistNotesImport_Click();
-    EXPECT_EQ(answerer.BoxTexts().last(), kWait);
+    EXPECT_EQ(answerer.BoxTexts().constLast(), kWait);
     State().SchedulingRunActive = false;
     EXPECT_EQ(window->lvwArtistNotes->topLevelItemCount(), 3);
     Show(QStringLiteral("a%1").arg(unused));
     window->cmdArtistPictureImport_Click();
-    EXPECT_EQ(answerer.BoxTexts().last(), "There are no songs by this Artist in the database");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "There are no songs by this Artist in the database");
     EXPECT_FALSE(window->cmdArtistNotesImport->isVisibleTo(window.get())) << "no playout system keeps such content";
 }
 
@@ -599,7 +599,7 @@ TEST_F(BrowserWindowTest, CtrlSAndTheDeleteKeyActOnlyWhileTheirCommandsAreEnable
 
     // Delete in the tree runs the delete command while it is enabled, and does nothing while it is not.
     press(window->treeInformation, Qt::Key_Delete, Qt::NoModifier);
-    EXPECT_EQ(answerer.BoxTexts().last(), "This Artist still has one or more Song Cards, so cannot be deleted!");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "This Artist still has one or more Song Cards, so cannot be deleted!");
     window->SelectNode(QStringLiteral("ArtistNames"));
     window->treeInformation_NodeClick();
     answerer.Forget();

@@ -223,7 +223,8 @@ TEST_F(CartDetailsWindowTest, LoadsTheStoredValuesIntoTheControls)
     EXPECT_EQ(window->comboExtroHWLine->currentIndex(), 0);
     EXPECT_EQ(window->txtProductTitle->text(), QStringLiteral("Album"));
     EXPECT_EQ(window->listCopyrightCode->currentText(), QStringLiteral("P - Promo"));
-    EXPECT_EQ(window->txtWebNotes->toPlainText().split(QRegularExpression("[\r\n]+")), QStringList({"one", "two"}));
+    static const QRegularExpression lineBreaks("[\r\n]+");
+    EXPECT_EQ(window->txtWebNotes->toPlainText().split(lineBreaks), QStringList({"one", "two"}));
     EXPECT_EQ(window->txtRadiotext->text().size(), 30000);
     EXPECT_EQ(window->rtxtNotes->Text(), QStringLiteral("plain notes"));
     EXPECT_EQ(window->txtLength->text(), QStringLiteral("00:00:30.00"));

@@ -117,14 +117,14 @@ TEST_F(CartPictureFilesTest, ImportsNeverReplaceAPicture)
     const QString source = testsupport::TestPath("photo.bmp");
     rig.Store().WriteRaw(source, "bitmap bytes");
     EXPECT_TRUE(ImportPicture(kCart, source, 3).Done);
-    EXPECT_EQ(Contents(3).last(), "bitmap bytes") << "copied byte for byte";
+    EXPECT_EQ(Contents(3).constLast(), "bitmap bytes") << "copied byte for byte";
 
     Write({4}); // a picture the list does not show yet
     const PictureOutcome refused = ImportPicture(kCart, source, 4);
     EXPECT_FALSE(refused.Done);
     EXPECT_EQ(refused.Step, "importing the picture: photo.bmp");
     EXPECT_EQ(refused.Error, 58);
-    EXPECT_EQ(Contents(4).last(), "picture 4");
+    EXPECT_EQ(Contents(4).constLast(), "picture 4");
     EXPECT_TRUE(Strays().isEmpty());
 
     EXPECT_FALSE(ImportPicture(kCart, testsupport::TestPath("missing.bmp"), 5).Done);

@@ -51,7 +51,8 @@ std::vector<QStringList> Columns(const QString& path, bool legacy)
     const QJsonArray document = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
     for (const auto& line : document) {
         QStringList fields;
-        for (const auto& field : line.toArray())
+        const QJsonArray columns = line.toArray();
+        for (const auto& field : columns)
             fields << field.toString();
         lines.push_back(fields);
     }

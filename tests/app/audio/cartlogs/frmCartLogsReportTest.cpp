@@ -291,11 +291,11 @@ TEST_F(CartLogsReportTest, TheChartExportAsksForACountDownAndSkipsCartsItCannotR
     answerer.answers = {ui::vbYes};
     chart->toolButtons_ButtonClick("export");
     // Least played first; the cart past the store is passed over and counted.
-    EXPECT_EQ(Carts(chart).first(), "9");
+    EXPECT_EQ(Carts(chart).constFirst(), "9");
     ASSERT_EQ(RecordingPad::made.size(), 1u);
     EXPECT_EQ(RecordingPad::made[0]->carts.size(), 4u);
     EXPECT_EQ(RecordingPad::made[0]->carts.back(), 7);
-    EXPECT_TRUE(answerer.BoxTexts().last().startsWith("1 of the selected carts could not be read"));
+    EXPECT_TRUE(answerer.BoxTexts().constLast().startsWith("1 of the selected carts could not be read"));
 }
 
 TEST_F(CartLogsReportTest, ReconciliationFilesFollowTheChosenStationsSettings)
@@ -347,7 +347,7 @@ TEST_F(CartLogsReportTest, AStationWithoutSettingsOrRowsWritesNothing)
 
     frmCartLogsReport* empty = frmCartLogsReport::MakeNew();
     empty->cmdGenerateReconciliationFile_Click();
-    EXPECT_EQ(answerer.BoxTexts().last(), "There are no results to save as a reconciliation file.");
+    EXPECT_EQ(answerer.BoxTexts().constLast(), "There are no results to save as a reconciliation file.");
 }
 
 TEST_F(CartLogsReportTest, ClosingDuringARunStopsItAndTheWindowGoes)
@@ -383,7 +383,7 @@ TEST_F(CartLogsReportTest, RunsWithoutAPlayoutSystemOrReadableLogsSaySo)
     frmCartLogsReport* report = Open(false);
     EXPECT_EQ(Carts(report), QStringList({"7", "8", "7", "42"}));
     ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_TRUE(answerer.BoxTexts()[0].contains("20240306.PLY"));
+    EXPECT_TRUE(answerer.BoxTexts().at(0).contains("20240306.PLY"));
 }
 
 } // namespace

@@ -186,7 +186,7 @@ TEST_F(ImportRunTest, ChecksComeFirstAndStopBeforeAnything)
     no.AnswerBoxesContaining(QStringLiteral("Are you sure"), ui::vbNo);
     EXPECT_FALSE(RunImport());
     ASSERT_EQ(no.Boxes().size(), 1);
-    EXPECT_EQ(no.Boxes()[0].buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+    EXPECT_EQ(no.Boxes().at(0).buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
     EXPECT_TRUE(Record(1).IsEmpty());
     EXPECT_EQ(entries.size(), 1U);
 }
@@ -205,7 +205,7 @@ TEST_F(ImportRunTest, NumbersInSequenceStepOverUsedCartsOrReplaceThem)
     EXPECT_EQ(Line(5, 1), QStringLiteral("Old 5"));
     EXPECT_EQ(Line(7, 1), QStringLiteral("Artist"));
     EXPECT_EQ(Line(7, 2), QStringLiteral("One"));
-    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("All the files have been successfully imported."));
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("All the files have been successfully imported."));
 
     // With overwrite the used carts take the files, their audio replaced.
     imported.clear();
@@ -244,7 +244,7 @@ TEST_F(ImportRunTest, NumbersFromFileNamesAndTheFilesThatStay)
     EXPECT_EQ(Line(43, 1), QStringLiteral("Old 43"));
     EXPECT_TRUE(Record(12).IsEmpty());
     EXPECT_TRUE(Record(9).IsEmpty());
-    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("Finished importing files, but 5 were not imported"));
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 5 were not imported"));
     // A number of any length stops the run without overflow.
     entries.clear();
     Add(QStringLiteral("Mix ") + QString(40, QLatin1Char('9')) + QStringLiteral(".wav"));
@@ -263,7 +263,7 @@ TEST_F(ImportRunTest, AFileThatIsNotAudioStaysAndTakesNoCart)
     EXPECT_FALSE(RunImport());
     EXPECT_EQ(Left(), QStringList{"Promo.mp3"});
     EXPECT_EQ(imported, QStringList{"A - B.wav>3"});
-    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("Finished importing files, but 1 were not imported"));
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 1 were not imported"));
 }
 
 TEST_F(ImportRunTest, ChunkDescribedFilesKeepTheirLinesAndAreReportedToo)
@@ -293,7 +293,7 @@ TEST_F(ImportRunTest, AHandlerThatDeclinesAFileStopsTheRunWithTheCartFilled)
     EXPECT_FALSE(Record(1).IsEmpty());
     EXPECT_TRUE(Record(2).IsEmpty());
     EXPECT_EQ(Left().size(), 2);
-    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("Finished importing files, but 2 were not imported"));
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 2 were not imported"));
 }
 
 TEST_F(ImportRunTest, CancelOnTheProgressWindowStopsBeforeTheNextFile)
@@ -310,7 +310,7 @@ TEST_F(ImportRunTest, CancelOnTheProgressWindowStopsBeforeTheNextFile)
     EXPECT_EQ(imported, QStringList{"A - One.wav>1"});
     EXPECT_EQ(Left(), QStringList{"A - Two.wav"});
     EXPECT_TRUE(Record(2).IsEmpty());
-    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("Finished importing files, but 1 were not imported"));
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 1 were not imported"));
 }
 
 TEST_F(ImportRunTest, ConversionGoesThroughAPrivateFileAndTheOriginalGoesOnlyAfterwards)
@@ -392,7 +392,7 @@ TEST_F(ImportRunTest, AFailedImportLeavesTheUsedCartAsItWas)
     EXPECT_EQ(Left(), QStringList{"X - Y.wav"});
     EXPECT_EQ(Record(4), before);
     EXPECT_NEAR(MultimediaAPI::GetWaveFileDuration(CartAudio(4)), 3.0, 0.01);
-    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("Finished importing files, but 1 were not imported"));
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 1 were not imported"));
 }
 
 } // namespace

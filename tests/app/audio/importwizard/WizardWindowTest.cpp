@@ -222,13 +222,13 @@ TEST_F(WizardWindowTest, FilesAreAddedByFolderAndByNameOnce)
     EXPECT_EQ(wizard->lvwFiles->topLevelItemCount(), 0);
     AddFolder(dir.filePath(QStringLiteral("In")));
     EXPECT_EQ(Column(wizard->lvwFiles, 0), (QStringList{"a - one.WAV", "b - two.wav", "c.zip"}));
-    EXPECT_EQ(Column(wizard->lvwFiles, 1).first(), dir.filePath(QStringLiteral("In")));
-    EXPECT_EQ(Column(wizard->lvwFiles, 2).first(), In(QStringLiteral("a - one.WAV")));
+    EXPECT_EQ(Column(wizard->lvwFiles, 1).constFirst(), dir.filePath(QStringLiteral("In")));
+    EXPECT_EQ(Column(wizard->lvwFiles, 2).constFirst(), In(QStringLiteral("a - one.WAV")));
     EXPECT_EQ(Column(wizard->lvwFiles, 3), (QStringList{"", "Chunk Title", ""}));
     EXPECT_EQ(Column(wizard->lvwFiles, 4), (QStringList{"", "Chunk Artist", ""}));
     EXPECT_TRUE(wizard->cmdNav[3]->isEnabled());
     EXPECT_EQ(wizard->GetImportPath(), dir.filePath(QStringLiteral("In")));
-    EXPECT_EQ(answerer.Given(QStringLiteral("BrowseForFolder")).last(), QString()); // no folder stored at first
+    EXPECT_EQ(answerer.Given(QStringLiteral("BrowseForFolder")).constLast(), QString()); // no folder stored at first
 
     // Several files at once: the folder and the names, NUL-separated; a name already listed is
     // refused with its message, also from another folder.
@@ -238,13 +238,13 @@ TEST_F(WizardWindowTest, FilesAreAddedByFolderAndByNameOnce)
                                          QStringLiteral("d - four.wav") + QChar(0));
     wizard->cmdAddFiles->click();
     EXPECT_EQ(Column(wizard->lvwFiles, 0), (QStringList{"a - one.WAV", "b - two.wav", "c.zip", "d - four.wav"}));
-    EXPECT_EQ(Column(wizard->lvwFiles, 2).last(), other + QStringLiteral("/d - four.wav"));
-    EXPECT_EQ(answerer.BoxTexts().last(),
+    EXPECT_EQ(Column(wizard->lvwFiles, 2).constLast(), other + QStringLiteral("/d - four.wav"));
+    EXPECT_EQ(answerer.BoxTexts().constLast(),
               QStringLiteral("The file 'c.zip' could not be added to the list as there is already a file that has the "
                              "same name even though it may be in another directory.\n\nIf you need to import it, "
                              "finish this import, then re-run the Import Audio Wizard."));
     EXPECT_EQ(wizard->GetImportPath(), other);
-    const ui::FileDialogRequest request = answerer.FileRequests().last();
+    const ui::FileDialogRequest request = answerer.FileRequests().constLast();
     EXPECT_EQ(request.title, QStringLiteral("Select the files to import..."));
     EXPECT_EQ(request.initialFolder, dir.filePath(QStringLiteral("In")));
     EXPECT_TRUE(request.flags & ui::cdlOFNAllowMultiselect);
@@ -261,7 +261,7 @@ TEST_F(WizardWindowTest, FilesAreAddedByFolderAndByNameOnce)
     // A double click takes the selected file off the list.
     wizard->lvwFiles->setCurrentItem(wizard->lvwFiles->topLevelItem(0));
     wizard->lvwFiles_DblClick();
-    EXPECT_EQ(Column(wizard->lvwFiles, 0).first(), QStringLiteral("b - two.wav"));
+    EXPECT_EQ(Column(wizard->lvwFiles, 0).constFirst(), QStringLiteral("b - two.wav"));
     EXPECT_EQ(wizard->Files().size(), 4U);
 }
 
@@ -479,7 +479,7 @@ TEST_F(WizardWindowTest, FinishImportsAndClosesOrStaysWithTheFilesLeft)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(calls, (QStringList{"pre", "Promo.wav>3"}));
     EXPECT_TRUE(wizard.isNull());
-    EXPECT_EQ(answerer.BoxTexts().last(), QStringLiteral("All the files have been successfully imported."));
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("All the files have been successfully imported."));
 }
 
 TEST_F(WizardWindowTest, EveryStepShowsItsTextsWhole)

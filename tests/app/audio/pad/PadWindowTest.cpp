@@ -229,9 +229,9 @@ TEST_F(PadWindowTest, DuringARunTheEntriesUpToTheCurrentOneStay)
     pad->ClickClear();
     EXPECT_EQ(Entries(), (std::vector<int32_t>{kA, kB, kC}));
     ASSERT_EQ(answers.BoxTexts().size(), 3) << "Clear says nothing";
-    EXPECT_TRUE(answers.BoxTexts()[0].startsWith(QStringLiteral("You cannot remove any previous items")));
-    EXPECT_TRUE(answers.BoxTexts()[1].startsWith(QStringLiteral("You cannot alter any previous items")));
-    EXPECT_TRUE(answers.BoxTexts()[2].startsWith(QStringLiteral("You cannot move any previous items")));
+    EXPECT_TRUE(answers.BoxTexts().at(0).startsWith(QStringLiteral("You cannot remove any previous items")));
+    EXPECT_TRUE(answers.BoxTexts().at(1).startsWith(QStringLiteral("You cannot alter any previous items")));
+    EXPECT_TRUE(answers.BoxTexts().at(2).startsWith(QStringLiteral("You cannot move any previous items")));
     pad->RowDoubleClicked(3);
     EXPECT_EQ(Entries(), (std::vector<int32_t>{kA, kB})) << "after the current entry a removal goes through";
     pad->Engine().padRunning = false;
@@ -362,7 +362,8 @@ int64_t SndfileFrames(const QString& path)
     info.start(QStringLiteral("sndfile-info"), {path});
     EXPECT_TRUE(info.waitForFinished(30000));
     const QString text = QString::fromLocal8Bit(info.readAllStandardOutput());
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Frames\\s*:\\s*(\\d+)")).match(text);
+    static const QRegularExpression frames(QStringLiteral("Frames\\s*:\\s*(\\d+)"));
+    const QRegularExpressionMatch m = frames.match(text);
     EXPECT_TRUE(m.hasMatch()) << text.toStdString();
     return m.captured(1).toLongLong();
 }

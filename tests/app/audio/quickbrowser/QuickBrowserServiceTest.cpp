@@ -50,14 +50,14 @@ TEST_F(QuickBrowserService, TheSongCardsSearchLoadsTheModuleAndOpensAModalWindow
     EXPECT_TRUE(shown);
     EXPECT_TRUE(ModuleLoaded());
     ASSERT_EQ(Requests().size(), 1);
-    EXPECT_EQ(Requests()[0].value("path").toString(), QStringLiteral("/find"));
-    EXPECT_EQ(QByteArray::fromHex(Requests()[0].value("body").toString().toLatin1()), QByteArray("a=b"));
+    EXPECT_EQ(Requests().at(0).value("path").toString(), QStringLiteral("/find"));
+    EXPECT_EQ(QByteArray::fromHex(Requests().at(0).value("body").toString().toLatin1()), QByteArray("a=b"));
 
     // An address that is no web page is reported and opens nothing.
     testsupport::ScriptedAnswerer answers;
     MainWindow::QuickBrowse(QStringLiteral("caption"), QStringLiteral("file:///etc/passwd"), "a=b");
     ASSERT_EQ(answers.BoxTexts().size(), 1);
-    EXPECT_TRUE(answers.BoxTexts()[0].contains(QLatin1String("http or https")));
+    EXPECT_TRUE(answers.BoxTexts().at(0).contains(QLatin1String("http or https")));
     MainWindow::ResetServices();
 }
 

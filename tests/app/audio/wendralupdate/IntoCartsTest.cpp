@@ -25,7 +25,8 @@ protected:
         const CartRecord cart = Stored(n);
         QString lines =
             cart.Description[0] + QLatin1Char('|') + cart.Description[1] + QLatin1Char('|') + cart.Description[2];
-        return lines.replace(QRegularExpression(QStringLiteral(" +\\|")), QStringLiteral("|")).trimmed();
+        static const QRegularExpression spacesBeforeBar(QStringLiteral(" +\\|"));
+        return lines.replace(spacesBeforeBar, QStringLiteral("|")).trimmed();
     }
 };
 

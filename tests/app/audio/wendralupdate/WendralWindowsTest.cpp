@@ -94,9 +94,9 @@ TEST_F(WendralWindowTest, OkRunsTheChosenDirectionAndAsksTheClosingQuestion)
     answers.answers = {ui::vbYes, ui::vbNo};
     window.cmdOK->click();
     ASSERT_EQ(answers.BoxTexts().size(), 2);
-    EXPECT_EQ(answers.BoxTexts()[0].toStdString(),
+    EXPECT_EQ(answers.BoxTexts().at(0).toStdString(),
               "Are you sure you want to copy the information from the carts on the Wendral into Sonavel?");
-    EXPECT_EQ(answers.BoxTexts()[1].toStdString(),
+    EXPECT_EQ(answers.BoxTexts().at(1).toStdString(),
               "The information has been successfully updated.\n\nDo you want Sonavel to automatically "
               "re-calculate the average lengths of songs and Links in each category?\n\n(This is used in "
               "estimating the lengths of hours when editing Clocks)");
@@ -149,7 +149,7 @@ TEST_F(WendralWindowTest, DescriptionsIntoTheCartsAskTwiceMoreAndOfferTheBackup)
         EXPECT_EQ(answers.BoxTexts().size(), c.boxes);
         EXPECT_EQ(Stored(8).Description[0].trimmed() == QLatin1String("New Title"), c.written);
         if (c.written) {
-            EXPECT_EQ(answers.BoxTexts().last(), QStringLiteral("The information has been updated"));
+            EXPECT_EQ(answers.BoxTexts().constLast(), QStringLiteral("The information has been updated"));
         }
     }
     EXPECT_TRUE(QDir(store.PartFolder(1) + QStringLiteral("/Backups")).exists());

@@ -106,7 +106,7 @@ TEST_F(DataAccessOnServer, RefusalsAndFailuresAreReportedAtTheirSteps)
     QString title = "T";
     EXPECT_EQ(ValidateDatabase("Accounts", edbtSonavelv3, true, title, connect), jet::errReadOnly);
     ASSERT_EQ(answers.BoxTexts().size(), 1);
-    EXPECT_TRUE(answers.BoxTexts()[0].startsWith("There was a problem opening the database Accounts"));
+    EXPECT_TRUE(answers.BoxTexts().at(0).startsWith("There was a problem opening the database Accounts"));
 
     // Without the right to create: quiet when silent, shown otherwise.
     PgServer::Psql("postgres", "CREATE ROLE reader LOGIN NOCREATEDB;");
@@ -117,8 +117,8 @@ TEST_F(DataAccessOnServer, RefusalsAndFailuresAreReportedAtTheirSteps)
     EXPECT_EQ(ValidateDatabase("Mine", edbtSonavelv3, false, title, "ODBC;" + PgServer::Text("reader")),
               jet::errServerNoPermission);
     ASSERT_EQ(answers.BoxTexts().size(), 1);
-    EXPECT_TRUE(answers.BoxTexts()[0].startsWith("There was a problem creating a new database 'Mine'"));
-    EXPECT_TRUE(answers.BoxTexts()[0].contains("permission denied to create database"));
+    EXPECT_TRUE(answers.BoxTexts().at(0).startsWith("There was a problem creating a new database 'Mine'"));
+    EXPECT_TRUE(answers.BoxTexts().at(0).contains("permission denied to create database"));
     EXPECT_FALSE(PgServer::Catalogs().contains("Mine"));
 
     // A Type holding text.
