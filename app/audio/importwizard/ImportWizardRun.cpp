@@ -79,8 +79,8 @@ private:
 } // namespace
 
 ImportRun::ImportRun(std::vector<ImportFileEntry>& entries, ImportRunOptions options, ImportHandlerCalls handler,
-                     QWidget* owner)
-    : m_entries(entries), m_options(std::move(options)), m_handler(std::move(handler)), m_owner(owner)
+                     QWidget* /*owner*/)
+    : m_entries(entries), m_options(std::move(options)), m_handler(std::move(handler))
 {
 }
 

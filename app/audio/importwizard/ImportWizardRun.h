@@ -62,7 +62,6 @@ private:
     std::vector<ImportFileEntry>& m_entries;
     ImportRunOptions m_options;
     ImportHandlerCalls m_handler;
-    QWidget* m_owner;
     QWidget* m_runWindow = nullptr;
 };
 
