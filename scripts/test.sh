@@ -77,9 +77,13 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 run_tests() {
   TMPDIR=$testtmp ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 || {
     local status=$?
-    # Each failing case by name, from the shards' output.
+    # Each failing case by name, from the shards' output, and each sanitizer report (a shard that a
+    # report ended runs no case after it; the report names the case's body).
     echo "The failing cases:"
-    grep -ho '^\[  FAILED  \] [^ ,]*\.[^ ,]*' "$build/Testing/Temporary/LastTest.log" | sort -u | sed 's/^/  /'
+    { grep -ho '^\[  FAILED  \] [^ ,]*\.[^ ,]*' "$build/Testing/Temporary/LastTest.log" || true; } |
+      sort -u | sed 's/^/  /'
+    { grep -h '^SUMMARY: [A-Za-z]*Sanitizer' "$build/Testing/Temporary/LastTest.log" || true; } |
+      sort -u | sed 's/^/  /'
     return $status
   }
 }
