@@ -76,7 +76,7 @@ class Tool:
         kept = []
         keep = False
         for line in output.splitlines():
-            if re.match(r'^/.*: (error|warning|note): ', line) and not re.match(r'^/.*: note: ', line):
+            if re.match(r'^/.*: (error|warning): ', line):
                 keep = bool(re.search(r'\[-Wclazy-[a-z0-9-]+\]|: error: ', line))
             if keep:
                 kept.append(line)
