@@ -18,6 +18,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace jet::detail {
@@ -42,6 +45,7 @@ struct MdbApi {
     decltype(&::mdb_set_bind_size) mdb_set_bind_size = nullptr;
     decltype(&::mdb_set_boolean_fmt_numbers) mdb_set_boolean_fmt_numbers = nullptr;
     decltype(&::mdb_set_date_fmt) mdb_set_date_fmt = nullptr;
+    decltype(&::mdb_unicode2ascii) mdb_unicode2ascii = nullptr;
 };
 
 // The library's functions, bound at the first call; nullptr (with the reason in `why` when given)
@@ -66,6 +70,7 @@ const MdbApi* Mdb(QString* why = nullptr)
             {"mdb_set_bind_size", api.mdb_set_bind_size},
             {"mdb_set_boolean_fmt_numbers", api.mdb_set_boolean_fmt_numbers},
             {"mdb_set_date_fmt", api.mdb_set_date_fmt},
+            {"mdb_unicode2ascii", api.mdb_unicode2ascii},
         };
     });
 }
@@ -129,6 +134,16 @@ QVariant parseValue(const Field& field, const char* text, int length)
     default:
         return QVariant(s);
     }
+}
+
+// Whether libmdb can walk a table's usage map (the list of its data pages) when it reads the rows:
+// it takes the map as it finds it, and reads through a missing one (a map of no bytes) or past the
+// end of one too short for its kind (a kind-0 map starts with the first page's 32-bit number).
+bool usageMapHolds(const MdbTableDef* table)
+{
+    if (!table->usage_map || table->map_sz < 1)
+        return false;
+    return table->usage_map[0] != 0 || table->map_sz >= 5;
 }
 
 class JetFileDatabase : public MemoryTablesDatabase {
@@ -205,6 +220,10 @@ private:
         MdbTableDef* table = Mdb()->mdb_read_table(found);
         if (!table)
             RaiseJet(errUnrecognizedFormat, m_path);
+        if (!usageMapHolds(table)) {
+            Mdb()->mdb_free_tabledef(table);
+            RaiseJet(errUnrecognizedFormat, m_path);
+        }
         auto result = std::make_shared<MemoryTable>();
         result->name = QString::fromUtf8(found->object_name);
         // A table whose columns or indexes libmdb cannot read (it leaves their lists unset) is a
@@ -333,46 +352,52 @@ size_t fixedValueSize(int type)
     }
 }
 
-// A chunk of property names: 16-bit length, then the name, up to the chunk's end. The count of
-// names, or -1.
-long namesChunk(const unsigned char* chunk, size_t length)
+// A chunk of property names: 16-bit length, then the name, up to the chunk's end. The names as
+// libmdb decodes them, or false.
+bool namesChunk(MdbHandle* mdb, const unsigned char* chunk, size_t length, std::vector<std::string>& names)
 {
-    long names = 0;
+    names.clear();
     size_t at = 0;
     while (at < length) {
         if (length - at < 2)
-            return -1;
+            return false;
         const size_t nameLength = le16(chunk + at);
         at += 2;
         if (nameLength > length - at)
-            return -1;
+            return false;
+        std::vector<char> name(3 * nameLength + 1);
+        Mdb()->mdb_unicode2ascii(mdb, reinterpret_cast<const char*>(chunk + at), nameLength, name.data(), name.size());
+        name.back() = '\0';
+        names.emplace_back(name.data());
         at += nameLength;
-        ++names;
     }
-    return names;
+    return true;
 }
 
 // A chunk of properties: its header (a 16-bit name length at 4, the name from 6), then each
 // property: 16-bit record length, the type at 3, the name's index at 4, the value's size at 6,
-// the value from 8. libmdb stops at an index or a size outside, and at nothing else.
-bool propertiesChunk(const unsigned char* chunk, size_t length, long names)
+// the value from 8. libmdb stops at an index or a size outside, and at nothing else. It keeps a
+// chunk's properties by name and loses the value of a name it meets twice, so a chunk that names
+// one property twice does not hold together either.
+bool propertiesChunk(const unsigned char* chunk, size_t length, const std::vector<std::string>& names)
 {
     if (length < 6)
         return false;
     const size_t nameLength = le16(chunk + 4);
     if (nameLength > length - 6)
         return false;
+    std::set<std::string_view> seen;
     size_t at = 6 + nameLength;
     while (at < length) {
         if (length - at < 8)
             return false;
         const size_t recordLength = le16(chunk + at);
         const int type = chunk[at + 3];
-        const long index = static_cast<long>(le16(chunk + at + 4));
+        const size_t index = le16(chunk + at + 4);
         const size_t valueSize = le16(chunk + at + 6);
-        if (index >= names || valueSize > length - at - 8)
+        if (index >= names.size() || valueSize > length - at - 8)
             return true; // where libmdb stops reading the chunk
-        if (recordLength == 0 || valueSize < fixedValueSize(type))
+        if (recordLength == 0 || valueSize < fixedValueSize(type) || !seen.insert(names[index]).second)
             return false;
         at += recordLength;
     }
@@ -381,11 +406,12 @@ bool propertiesChunk(const unsigned char* chunk, size_t length, long names)
 
 // A whole block: "KKD" or "MR2" and a zero byte, then chunks of a 32-bit length (the chunk's
 // header included) and a 16-bit type (0x80 names, 0 to 2 properties).
-bool propertyBlockHolds(const unsigned char* block, size_t length)
+bool propertyBlockHolds(MdbHandle* mdb, const unsigned char* block, size_t length)
 {
     if (length < 4 || (std::memcmp(block, "KKD", 4) != 0 && std::memcmp(block, "MR2", 4) != 0))
         return true; // libmdb reads no other block
-    long names = -1;
+    bool named = false;
+    std::vector<std::string> names;
     size_t at = 4;
     while (at < length) {
         if (length - at < 6)
@@ -396,10 +422,10 @@ bool propertyBlockHolds(const unsigned char* block, size_t length)
             return false;
         const unsigned char* chunk = block + at + 6;
         if (type == 0x80) {
-            names = namesChunk(chunk, chunkLength - 6);
-            if (names < 0)
+            named = namesChunk(mdb, chunk, chunkLength - 6, names);
+            if (!named)
                 return false;
-        } else if (type <= 2 && names >= 0 && !propertiesChunk(chunk, chunkLength - 6, names)) {
+        } else if (type <= 2 && named && !propertiesChunk(chunk, chunkLength - 6, names)) {
             return false;
         }
         at += chunkLength;
@@ -420,8 +446,8 @@ bool propertyBlocksHold(MdbHandle* mdb)
     MdbTableDef* table = Mdb()->mdb_read_table(&objects);
     if (!table)
         return true;
-    bool holds = true;
-    if (Mdb()->mdb_read_columns(table)) {
+    bool holds = usageMapHolds(table); // else the catalogue read walks a map it cannot
+    if (holds && Mdb()->mdb_read_columns(table)) {
         std::vector<char> bound(std::max<size_t>(mdb->bind_size, MDB_BIND_SIZE) + 1);
         int boundLength = 0;
         char lvProp[] = "LvProp";
@@ -435,7 +461,7 @@ bool propertyBlocksHold(MdbHandle* mdb)
                 size_t length = 0;
                 void* block = Mdb()->mdb_ole_read_full(mdb, properties, &length);
                 if (block)
-                    holds = propertyBlockHolds(static_cast<const unsigned char*>(block), length);
+                    holds = propertyBlockHolds(mdb, static_cast<const unsigned char*>(block), length);
                 std::free(block);
             }
         }

@@ -92,8 +92,10 @@ TEST(JetFile, AFileWithADamagedPropertyBlockIsRefused)
 {
     // A table's property block in the Jet 3 sample (the second "KKD" of the file: the first belongs
     // to no object; then a chunk of 204 bytes of names and one of properties), each time with one
-    // length damaged. libmdb's reader of these blocks loops for ever on a length of 0 and reads past
-    // the block on one too long, so such a file is refused before libmdb reads its catalogue.
+    // length damaged, or its second property given the first one's name. libmdb's reader of these
+    // blocks loops for ever on a length of 0, reads past the block on one too long and loses the
+    // value of a name it meets twice in a chunk, so such a file is refused before libmdb reads its
+    // catalogue.
     QFile sample(kJet3);
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
     const QByteArray original = sample.readAll();
@@ -109,6 +111,7 @@ TEST(JetFile, AFileWithADamagedPropertyBlockIsRefused)
         {"a chunk longer than its block", 4, QByteArray("\xff\xff\0\0", 4)},
         {"a chunk shorter than its header", 4, QByteArray("\x05\0\0\0", 4)},
         {"a property of length 0", 220, QByteArray("\0\0", 2)},
+        {"a property named twice in one chunk", 233, QByteArray("\x04\0", 2)},
     };
     for (const Case& c : cases) {
         QByteArray damaged = original;
@@ -144,6 +147,44 @@ TEST(JetFile, ATableWhoseColumnsCannotBeReadIsRefused)
                       db->GetTableDef(table);
               }),
               errUnrecognizedFormat);
+}
+
+// A table's usage map (the list of its data pages, which libmdb walks to read the rows) is a row
+// that the table's definition page names at byte 35 (a row's number, then its page's). In the Jet 3
+// sample (pages of 2,048 bytes) it is the first row of page 6 for the catalogue (defined on page 2)
+// and of page 31 for Tabelle1 (page 30). Naming instead the second row, moved to start where the
+// first starts, leaves a map of no bytes, which libmdb would read through as a null pointer: the
+// catalogue's makes the file refused, a table's the table.
+TEST(JetFile, ATableWithoutAUsageMapIsRefused)
+{
+    QFile sample(kJet3);
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray original = sample.readAll();
+    struct Case {
+        const char* what;
+        int definitionPage;
+        int mapPage;
+    };
+    const Case cases[] = {{"the catalogue's map", 2, 6}, {"a table's map", 30, 31}};
+    for (const Case& c : cases) {
+        QByteArray damaged = original;
+        ASSERT_EQ(damaged[c.definitionPage * 2048 + 35], '\0') << c.what; // the first row
+        damaged[c.definitionPage * 2048 + 35] = '\x01';
+        const int rowTable = c.mapPage * 2048 + 10; // each row's 16-bit start
+        damaged.replace(rowTable + 2, 2, damaged.mid(rowTable, 2));
+        const QString path = testsupport::TestPath("damaged.mdb");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+        file.close();
+        EXPECT_EQ(ErrorOf([&] {
+                      DatabasePtr db = OpenDatabase(path);
+                      for (const QString& table : db->TableNames())
+                          db->GetTableDef(table);
+                  }),
+                  errUnrecognizedFormat)
+            << c.what;
+    }
 }
 
 TEST(JetFile, TheJet3SampleReadsAsMdbExportShowsIt)
