@@ -1,17 +1,25 @@
 #!/usr/bin/env python3
 """Runs one static checker (clang-tidy or clazy) over every source file of ours, in parallel.
 
-    scripts/check-sources.py <tool> [<build>] [--only REGEX] [--jobs N]
+    scripts/check-sources.py <tool> [<build>] [--only REGEX] [--except-built TARGET] [--jobs N]
 
 <tool> is "clang-tidy" or "clazy"; <build> a clang 14 build folder whose compile_commands.json
 holds every source of ours: the fuzz build folder (SONAVEL_FUZZ_BUILD, build/fuzz by default),
 configured with the tests, tools and benchmarks, here when it is not yet. Only the compile commands are used; the checker parses each source itself, without the
-precompiled header (its flags are left out), so that nothing of the folder has to be built first.
+precompiled header or the clang build's clazy plugin (their flags are left out), so that nothing of
+the folder has to be built first. --except-built leaves out the sources that the folder's TARGET
+compiles: with clazy, the clang build checks those itself (its plugin) when it builds them.
 
-A source's result is kept in <build>/check-cache/<tool>/ under a key made of the checker's version
-and configuration, the source's compile command and its preprocessed text (every header it includes
-with it): a source that was clean is not checked again until one of those changes. Only clean
-results are kept, so a finding shows on every run until it is mended.
+A source's clean result is kept in <build>/check-cache/<tool>/ under a key made of the checker's
+version and configuration and the source's compile command, with the list of every file the
+checker read for it (the source and each header, as the compiler lists them) and their contents'
+digests: the source is not checked again until its command, the checker or one of those files
+changes. (A new header that would be found before one of them on the include path is not seen;
+a changed command or a clean folder is.) Only clean results are kept, so a finding shows on every
+run until it is mended.
+
+A source is started only while the machine has memory to spare (MIN_FREE_MB), so that the checkers
+can share the machine with the builds and the tests.
 
 Prints every finding once (a header's finding shows once, however many sources include it) and
 exits 1 when there is any, 2 when no source matches REGEX.
@@ -27,9 +35,16 @@ import shlex
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), '..'))
 OURS = re.compile(r'(app|bench|classes|controls|databases|fuzz|platform|tests|tools)/')
+# A source starts only when this much memory is free (a checker takes up to about 1 GB).
+MIN_FREE_MB = 2500
+# The compiler lists every header it reads (-H: one line a header, dots for the depth).
+LIST_HEADERS = ['--extra-arg=-H']
+HEADER_LINE = re.compile(r'^\.+ (\S.*)$')
 HEADER_FILTER = '^' + re.escape(ROOT) + '/(app|bench|classes|controls|databases|fuzz|platform|tests|tools)/'
 
 
@@ -62,17 +77,20 @@ class Tool:
 
     def command(self, database, source):
         if self.name == 'clang-tidy':
-            return [self.program, '-p', database, '--quiet', f'--header-filter={HEADER_FILTER}', source]
+            return [self.program, '-p', database, '--quiet', f'--header-filter={HEADER_FILTER}'] + LIST_HEADERS + [source]
         return [self.program, '-p', database, f'-checks={self.checks}', f'-header-filter={HEADER_FILTER}',
-                '-ignore-dirs=^/usr/', source]
+                '-ignore-dirs=^/usr/'] + LIST_HEADERS + [source]
 
     def findings(self, returncode, output):
         """The output's findings, or '' for a clean source."""
         if self.name == 'clang-tidy':
             return '' if returncode == 0 else output
-        # clazy-standalone exits 0 with warnings; its own carry [-Wclazy-<check>]; a compiler error
-        # (the source does not parse) counts too. Compiler warnings are the builds' business: their
-        # diagnostics (with their notes and source lines) are dropped.
+        # clazy-standalone exits 0 with warnings, and also when the source could not be checked at
+        # all; its own carry [-Wclazy-<check>]; a compiler error (the source does not parse) counts
+        # too. Compiler warnings are the builds' business: their diagnostics (with their notes and
+        # source lines) are dropped.
+        if re.search(r'^Error while processing ', output, re.M):
+            return output
         kept = []
         keep = False
         for line in output.splitlines():
@@ -86,14 +104,19 @@ class Tool:
 
 
 def checker_arguments(arguments):
-    """The compile arguments less the precompiled header's, and with the compiler's own warnings left
-    as warnings: they are the builds' findings, not the checkers'."""
+    """The compile arguments less the precompiled header's and the clazy plugin's, and with the
+    compiler's own warnings left as warnings: they are the builds' findings, not the checkers'."""
     out = []
     skip = 0
     for i, arg in enumerate(arguments):
         if skip:
             skip -= 1
             continue
+        if arg == '-Xclang' and i + 1 < len(arguments):
+            following = arguments[i + 1]
+            if following in ('-load', '-add-plugin') or following.startswith('-plugin-arg-clazy'):
+                skip = 3  # -Xclang <option> -Xclang <value>
+                continue
         if arg == '-Xclang' and i + 1 < len(arguments) and arguments[i + 1] in ('-include-pch', '-include'):
             following = arguments[i + 3] if i + 3 < len(arguments) else ''
             if 'cmake_pch' in following:
@@ -108,24 +131,46 @@ def checker_arguments(arguments):
     return out
 
 
-def preprocess_command(arguments):
-    """The compile arguments turned into a preprocessing to standard output."""
-    out = []
-    skip = 0
-    for arg in arguments:
-        if skip:
-            skip -= 1
-            continue
-        if arg in ('-o', '-MF', '-MT', '-MQ'):
-            skip = 1
-            continue
-        if arg in ('-c', '-MD', '-MMD'):
-            continue
-        out.append(arg)
-    # The launcher (ccache) is not needed to preprocess.
-    if out and os.path.basename(out[0]) == 'ccache':
-        out = out[1:]
-    return out + ['-E', '-o', '-']
+class Digests:
+    """The digests of files' contents, each file read once a run."""
+
+    def __init__(self):
+        self.known = {}
+        self.lock = threading.Lock()
+
+    def of(self, path):
+        with self.lock:
+            if path in self.known:
+                return self.known[path]
+        try:
+            with open(path, 'rb') as f:
+                digest = hashlib.sha256(f.read()).hexdigest()
+        except OSError:
+            digest = ''
+        with self.lock:
+            self.known[path] = digest
+        return digest
+
+
+def wait_for_memory():
+    """Returns when the machine has MIN_FREE_MB of memory available (or after ten minutes)."""
+    for _ in range(600):
+        try:
+            with open('/proc/meminfo') as f:
+                free = next(int(line.split()[1]) // 1024 for line in f if line.startswith('MemAvailable:'))
+        except (OSError, StopIteration):
+            return
+        if free >= MIN_FREE_MB:
+            return
+        time.sleep(1)
+
+
+def built_sources(build, target):
+    """The sources that the build folder's target compiles."""
+    result = subprocess.run(['ninja', '-C', build, '-t', 'inputs', target], capture_output=True, text=True)
+    if result.returncode != 0:
+        sys.exit(f'check-sources: the inputs of {target} in {build} are not known: {result.stderr.strip()}')
+    return {os.path.normpath(os.path.join(build, line)) for line in result.stdout.splitlines()}
 
 
 def main():
@@ -133,6 +178,7 @@ def main():
     parser.add_argument('tool')
     parser.add_argument('build', nargs='?', default=os.environ.get('SONAVEL_FUZZ_BUILD', 'build/fuzz'))
     parser.add_argument('--only', default='')
+    parser.add_argument('--except-built', default='')
     parser.add_argument('--jobs', type=int, default=int(os.environ.get('SONAVEL_JOBS', os.cpu_count())))
     options = parser.parse_args()
     tool = Tool(options.tool)
@@ -141,12 +187,17 @@ def main():
         subprocess.run([os.path.join(ROOT, 'fuzz', 'build.sh'), '--configure'], check=True,
                        env=dict(os.environ, SONAVEL_FUZZ_BUILD=build))
     commands = json.load(open(os.path.join(build, 'compile_commands.json')))
+    built = built_sources(build, options.except_built) if options.except_built else set()
 
     entries = {}
+    skipped = 0
     for entry in commands:
         path = os.path.normpath(os.path.join(entry['directory'], entry['file']))
         relative = os.path.relpath(path, ROOT)
         if not OURS.match(relative) or (options.only and not re.search(options.only, relative)):
+            continue
+        if path in built:
+            skipped += 1
             continue
         arguments = entry['arguments'] if 'arguments' in entry else shlex.split(entry['command'])
         entries[path] = {'directory': entry['directory'], 'file': path, 'arguments': checker_arguments(arguments)}
@@ -160,28 +211,52 @@ def main():
         with open(os.path.join(scratch, 'compile_commands.json'), 'w') as out:
             json.dump(list(entries.values()), out)
 
+        digests = Digests()
+
         def key(path):
-            entry = entries[path]
-            result = subprocess.run(preprocess_command(entry['arguments']), cwd=entry['directory'],
-                                    capture_output=True)
             digest = hashlib.sha256(tool.identity.encode())
-            digest.update('\0'.join(entry['arguments']).encode())
-            digest.update(result.stdout if result.returncode == 0 else os.urandom(16))
-            return path, digest.hexdigest(), len(result.stdout)
+            digest.update(path.encode())
+            digest.update('\0'.join(entries[path]['arguments']).encode())
+            return digest.hexdigest()
+
+        def unchanged(path):
+            """Whether the source's last clean check read the files it would read now."""
+            try:
+                with open(os.path.join(cache, key(path))) as f:
+                    files = json.load(f)
+            except (OSError, ValueError):
+                return False
+            return bool(files) and all(digests.of(name) == digest for name, digest in files)
 
         with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
-            keyed = list(pool.map(key, entries))
-        todo = [(path, k, size) for path, k, size in keyed if not os.path.exists(os.path.join(cache, k))]
-        # The largest first, so that the long ones do not finish last.
-        todo.sort(key=lambda item: -item[2])
+            todo = [path for path, same in zip(entries, pool.map(unchanged, entries)) if not same]
+        # The largest first (by the size of the source), so that the long ones do not finish last.
+        todo.sort(key=lambda path: -os.path.getsize(path))
+        starting = threading.Lock()
 
-        def check(item):
-            path, k, _ = item
+        def check(path):
+            with starting:
+                wait_for_memory()
             result = subprocess.run(tool.command(scratch, path), capture_output=True, text=True,
                                     cwd=entries[path]['directory'])
-            found = tool.findings(result.returncode, result.stdout + result.stderr)
+            read = [path]
+            output = []
+            guards = False  # -H ends with the headers that have no include guard, one a line
+            for line in (result.stdout + result.stderr).splitlines():
+                header = HEADER_LINE.match(line)
+                if header:
+                    read.append(os.path.normpath(os.path.join(entries[path]['directory'], header.group(1))))
+                elif line == 'Multiple include guards may be useful for:':
+                    guards = True
+                elif not (guards and os.path.isfile(line)):
+                    output.append(line)
+            found = tool.findings(result.returncode, '\n'.join(output))
             if not found:
-                open(os.path.join(cache, k), 'w').close()
+                # The digests of what was read now: a file changed since is checked again next time.
+                files = [[name, hashlib.sha256(open(name, 'rb').read()).hexdigest()] for name in dict.fromkeys(read)
+                         if os.path.exists(name)]
+                with open(os.path.join(cache, key(path)), 'w') as f:
+                    json.dump(files, f)
             return path, found
 
         with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
@@ -200,6 +275,8 @@ def main():
             if keep:
                 print(line, file=sys.stderr)
     checked = len(todo)
+    if skipped:
+        print(f'{tool.name}: {skipped} more sources checked by the build of {options.except_built}')
     if failed:
         print(f'{tool.name}: findings in {len(failed)} of {len(entries)} sources ({checked} checked, '
               f'{len(entries) - checked} unchanged since a clean check)', file=sys.stderr)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The test command, what CI runs. On a Debian 12 machine it sets everything up, checks the
-# formatting and the layers, builds Sonavel with g++ and the sanitizers and checks that every
-# program-wide holder exists once; then, together, runs every test (with a private PostgreSQL server
-# for the server tests), clang-tidy and clazy over every source, and the clang build of the fuzz
-# targets; last the bounded fuzz pass. Each stage prints its seconds (scripts/stages.sh); every
+# formatting and the layers, and configures the two builds; then, together: clang-tidy and clazy over
+# every source (from the start, at a lower priority), the g++ sanitizer build of Sonavel with the check
+# that every program-wide holder exists once, and after it every test (with a private PostgreSQL
+# server for the server tests) and the clang build of the fuzz targets (clazy runs inside it on what
+# it compiles); last the bounded fuzz pass. Each stage prints its seconds (scripts/stages.sh); every
 # stage of the parallel part runs to its end, so one run reports each kind of finding it has.
 #
 # SONAVEL_JOBS limits the cores of every stage (all by default): each build, each checker, the tests
@@ -26,7 +27,12 @@ base=/dev/shm
 [ -d "$base" ] && [ -w "$base" ] || base=${TMPDIR:-/tmp}
 testtmp=$(mktemp -d "$base/sonavel-tests.XXXXXX")
 
+pids=()
 sonavel_test_cleanup() {
+  # What still runs in the background when the script stops early (a failed build).
+  for pid in "${pids[@]}"; do
+    kill -- "$pid" 2>/dev/null || true
+  done
   if declare -F sonavel_pg_stop >/dev/null; then
     sonavel_pg_stop
   fi
@@ -57,6 +63,18 @@ configure() {
 }
 stage configure configure
 
+# The checkers need only the clang folder's compile commands: they start now, beside the g++ build,
+# on all the cores at a lower priority, so that the build the tests wait for goes first and the
+# checkers take what it leaves (each source starts only while memory is free).
+parallel=(clang-tidy clazy)
+stage_begin clang-tidy
+nice -n 10 python3 scripts/check-sources.py clang-tidy "$SONAVEL_FUZZ_BUILD" --jobs "$jobs" >"$logs/clang-tidy" 2>&1 &
+pids+=($!)
+stage_begin clazy
+nice -n 10 python3 scripts/check-sources.py clazy "$SONAVEL_FUZZ_BUILD" --except-built fuzz_targets --jobs "$jobs" \
+  >"$logs/clazy" 2>&1 &
+pids+=($!)
+
 stage build cmake --build "$build"
 
 # Every program-wide holder exists once in each program.
@@ -70,10 +88,9 @@ export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 
-# The parallel part: the tests, the two checkers and the clang build all at once, each on all the
-# cores (the clang build on half), so that whichever ends first leaves its cores to the others and
-# the machine stays busy to the end of the longest (clang-tidy). Each needs well under 1 GB a
-# process.
+# Then the tests and the clang build join the checkers, each on all the cores (the clang build on
+# half), so that whichever ends first leaves its cores to the others and the machine stays busy to
+# the end of the longest. Each needs well under 1 GB a process.
 run_tests() {
   TMPDIR=$testtmp ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 || {
     local status=$?
@@ -88,19 +105,13 @@ run_tests() {
   }
 }
 half=$(((jobs + 1) / 2))
-parallel=(tests clang-tidy clazy fuzz-build)
+parallel+=(tests fuzz-build)
 stage_begin tests
 run_tests >"$logs/tests" 2>&1 &
-pids[0]=$!
-stage_begin clang-tidy
-python3 scripts/check-sources.py clang-tidy "$SONAVEL_FUZZ_BUILD" --jobs "$jobs" >"$logs/clang-tidy" 2>&1 &
-pids[1]=$!
-stage_begin clazy
-python3 scripts/check-sources.py clazy "$SONAVEL_FUZZ_BUILD" --jobs "$jobs" >"$logs/clazy" 2>&1 &
-pids[2]=$!
+pids+=($!)
 stage_begin fuzz-build
 SONAVEL_JOBS=$half ./fuzz/build.sh >"$logs/fuzz-build" 2>&1 &
-pids[3]=$!
+pids+=($!)
 
 failed=()
 running=("${pids[@]}")
@@ -125,8 +136,13 @@ while [ ${#running[@]} -gt 0 ]; do
     tail -n 400 "$logs/$name"
   fi
   stage_end "$name" "$status"
-  [ "$status" -eq 0 ] || failed+=("$name")
+  if [ "$name" = fuzz-build ] && [ "$status" -eq 3 ]; then
+    failed+=("clazy(fuzz-build)") # built, with clazy's findings
+  elif [ "$status" -ne 0 ]; then
+    failed+=("$name")
+  fi
 done
+pids=()
 
 # The bounded fuzz pass over every reader of outside bytes or text, alone on the machine (its
 # inputs are timed), after the tests so that a reader's known faults show as failing tests first;
