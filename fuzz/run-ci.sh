@@ -6,6 +6,8 @@
 #
 #   fuzz/run-ci.sh [target...]     only the named targets (all by default)
 #
+# A clazy finding of the clang build (its exit 3) does not stop the pass.
+#
 # FUZZ_RUNS (inputs per target, default 400000, capped by 30 s each) and FUZZ_JOBS (runs at once,
 # else SONAVEL_JOBS, else the cores) change the budget; FUZZ_SEED (1 by default) the fuzzer's seed.
 set -euo pipefail
@@ -34,7 +36,12 @@ if [ "${1:-}" = "--one" ]; then
   exit 0
 fi
 
-./fuzz/build.sh
+# Exit 3: built, with clazy's findings (printed by the build); the targets run all the same.
+built=0
+./fuzz/build.sh || built=$?
+if [ "$built" -ne 0 ] && [ "$built" -ne 3 ]; then
+  exit "$built"
+fi
 
 list=$build/fuzz/targets.txt
 mapfile -t lines <"$list"
