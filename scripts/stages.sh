@@ -3,9 +3,10 @@
 #
 #   stage <name> <command...>        runs the command as one stage: prints its start, then one line
 #                                    with its end, its seconds, its exit status and the load average
-#   stage_begin <name> / stage_end <name> <status>
+#   stage_begin <name> / stage_end <name> <status> [<seconds> <clock>]
 #                                    the same for a stage that is not one command (work run in the
-#                                    background and waited for)
+#                                    background and waited for); <seconds> ($SECONDS) and <clock>
+#                                    (HH:MM:SS) give the moment it ended when that was earlier
 #   stage_summary                    every stage's line again and the whole run's seconds; run from
 #                                    the script's EXIT trap, so a failing run shows it too
 #
@@ -26,8 +27,8 @@ stage_begin() {
 }
 
 stage_end() {
-  local name=$1 status=$2 line
-  line="stage $name: ${sonavel_stage_start_clock[$name]} - $(date +%T), $((SECONDS - sonavel_stage_start_at[$name])) s, exit $status, load $(sonavel_stage_load)"
+  local name=$1 status=$2 at=${3:-$SECONDS} clock=${4:-$(date +%T)} line
+  line="stage $name: ${sonavel_stage_start_clock[$name]} - $clock, $((at - sonavel_stage_start_at[$name])) s, exit $status, load $(sonavel_stage_load)"
   sonavel_stage_lines+=("$line")
   echo "$line"
 }

@@ -66,14 +66,25 @@ stage configure configure
 # The checkers need only the clang folder's compile commands: they start now, beside the g++ build,
 # on all the cores at a lower priority, so that the build the tests wait for goes first and the
 # checkers take what it leaves (each source starts only while memory is free).
-parallel=(clang-tidy clazy)
-stage_begin clang-tidy
-nice -n 10 python3 scripts/check-sources.py clang-tidy "$SONAVEL_FUZZ_BUILD" --jobs "$jobs" >"$logs/clang-tidy" 2>&1 &
-pids+=($!)
-stage_begin clazy
-nice -n 10 python3 scripts/check-sources.py clazy "$SONAVEL_FUZZ_BUILD" --except-built fuzz_targets --jobs "$jobs" \
-  >"$logs/clazy" 2>&1 &
-pids+=($!)
+# A stage of the parallel part, in the background: its output goes to its log, and the moment it
+# ends to <log>.end, since it is reported only when the script waits for it.
+background() {
+  local name=$1
+  shift
+  stage_begin "$name"
+  (
+    status=0
+    "$@" || status=$?
+    echo "$SECONDS $(date +%T)" >"$logs/$name.end"
+    exit $status
+  ) >"$logs/$name" 2>&1 &
+  pids+=($!)
+  parallel+=("$name")
+}
+parallel=()
+background clang-tidy nice -n 10 python3 scripts/check-sources.py clang-tidy "$SONAVEL_FUZZ_BUILD" --jobs "$jobs"
+background clazy nice -n 10 python3 scripts/check-sources.py clazy "$SONAVEL_FUZZ_BUILD" --except-built fuzz_targets \
+  --jobs "$jobs"
 
 stage build cmake --build "$build"
 
@@ -105,13 +116,8 @@ run_tests() {
   }
 }
 half=$(((jobs + 1) / 2))
-parallel+=(tests fuzz-build)
-stage_begin tests
-run_tests >"$logs/tests" 2>&1 &
-pids+=($!)
-stage_begin fuzz-build
-SONAVEL_JOBS=$half ./fuzz/build.sh >"$logs/fuzz-build" 2>&1 &
-pids+=($!)
+background tests run_tests
+background fuzz-build env SONAVEL_JOBS=$half ./fuzz/build.sh
 
 failed=()
 running=("${pids[@]}")
@@ -135,7 +141,7 @@ while [ ${#running[@]} -gt 0 ]; do
   else
     tail -n 400 "$logs/$name"
   fi
-  stage_end "$name" "$status"
+  stage_end "$name" "$status" $(cat "$logs/$name.end" 2>/dev/null) # the end: seconds, clock
   if [ "$name" = fuzz-build ] && [ "$status" -eq 3 ]; then
     failed+=("clazy(fuzz-build)") # built, with clazy's findings
   elif [ "$status" -ne 0 ]; then
