@@ -28,7 +28,7 @@ public:
     // Day 1 (Monday) to 7: the day's 24-character text; other days give the empty text.
     QString GetHourRestrictions(int day) const;
     // Paints the day from a stored day text (ItemCardEncodings::HoursFromStored): an hour is allowed
-    // when its letter stands anywhere in the text (case counts); a Null day bars every hour.
+    // when its letter stands anywhere in the text (case counts); a Null day allows every hour.
     void SetHourRestrictions(int day, const QVariant& hours);
     bool Allowed(int day, int hour) const;
 

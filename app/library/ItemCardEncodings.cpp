@@ -65,9 +65,10 @@ int32_t CharacteristicToStored(int32_t start, int32_t end, bool single)
 
 DayHours HoursFromStored(const QVariant& stored)
 {
-    DayHours hours{};
+    // Null is what the scheduler reads as every hour allowed; only a text can bar one.
     if (stored.isNull() || !stored.isValid())
-        return hours;
+        return AllHours();
+    DayHours hours{};
     const QString text = stored.toString();
     for (int h = 0; h < 24; ++h)
         hours[size_t(h)] = text.contains(QChar(char16_t(65 + h)));

@@ -38,7 +38,7 @@ using DayHours = std::array<bool, 24>;     // [h] true when hour h (0 to 23) is 
 using WeekHours = std::array<DayHours, 7>; // [d - 1] weekday d, Monday = 1
 
 // Reading tests only whether an hour's capital letter occurs anywhere in the text (case-sensitive).
-// Null allows no hour.
+// Null allows every hour, as the scheduler reads it; an empty text allows none.
 DayHours HoursFromStored(const QVariant& stored);
 QString HoursToStored(const DayHours& hours);
 // Every hour allowed (the blank card's day), and no hour allowed.

@@ -45,11 +45,11 @@ TEST_F(LinkCardDataTest, ALinkLoadsItsStoredValues)
     std::array<bool, 32> follows{};
     follows[2] = follows[6] = true;
     EXPECT_EQ(v.Follows, follows);
-    // "XA" allows hours 0 and 23; a Null day bars every hour.
+    // "XA" allows hours 0 and 23; a Null day allows every hour, as the scheduler reads it.
     ItemCardEncodings::DayHours monday = ItemCardEncodings::NoHours();
     monday[0] = monday[23] = true;
     EXPECT_EQ(v.Hours[0], monday);
-    EXPECT_EQ(v.Hours[1], ItemCardEncodings::NoHours());
+    EXPECT_EQ(v.Hours[1], ItemCardEncodings::AllHours());
     EXPECT_EQ(v.Throw, "80");
     EXPECT_EQ(v.Promoter, "Promo Co");
     EXPECT_EQ(v.Length, "00:00:12.50");

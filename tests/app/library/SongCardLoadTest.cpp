@@ -121,8 +121,8 @@ TEST_F(LoadTest, AStoredSongFillsEveryValue)
     EXPECT_EQ(v.Collection, 7);
     EXPECT_EQ(ItemCardEncodings::HoursToStored(v.Hours[0]), "ABCDEF                  ");
     EXPECT_EQ(ItemCardEncodings::HoursToStored(v.Hours[1]), "A                      X");
-    EXPECT_EQ(v.Hours[2], NoHours()); // lower-case letters allow nothing
-    EXPECT_EQ(v.Hours[3], NoHours()); // Null bars the whole day
+    EXPECT_EQ(v.Hours[2], NoHours());  // lower-case letters allow nothing
+    EXPECT_EQ(v.Hours[3], AllHours()); // Null allows every hour, as the scheduler reads it
     EXPECT_TRUE(v.StartDateTicked);
     EXPECT_EQ(v.StartDate, QDate(2025, 12, 9));
     EXPECT_FALSE(v.EndDateTicked);

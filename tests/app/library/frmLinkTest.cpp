@@ -129,6 +129,22 @@ TEST_F(LinkCardWindowTest, ALinkIsAddedAndThenEditedThroughTheCard)
               (QStringList{"41 Link Added [58 - Top of Hour] 1", "42 Link Edited [58 - Top of Hour] 1"}));
 }
 
+// Null hours are every hour to the scheduler: a save that changes something else writes every hour's
+// letter, and a day with a text keeps what it allows.
+TEST_F(LinkCardWindowTest, ALinksNullHoursStayEveryHourWhenSaved)
+{
+    Open(12);
+    for (int h = 0; h < 24; ++h)
+        EXPECT_EQ(card->gridWeek->Allowed(2, h), true) << h;
+    Type(card->txtBPM, "90");
+    Click(card->cmdApply);
+    EXPECT_TRUE(answerer.BoxTexts().isEmpty()) << answerer.BoxTexts().join('\n').toStdString();
+    const QString every = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX");
+    EXPECT_EQ(Row("SELECT BPM, HourRestrictions1, HourRestrictions2, HourRestrictions3, HourRestrictions4, "
+                  "HourRestrictions5, HourRestrictions6, HourRestrictions7 FROM Links WHERE ItemNumber = 12"),
+              "90|A                      X|" + QStringList(6, every).join('|'));
+}
+
 TEST_F(LinkCardWindowTest, AScriptOnlyLinkHidesTheCartAndIsSavedWithoutIt)
 {
     auto adapter = UsePlayout();

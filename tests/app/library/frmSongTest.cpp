@@ -226,6 +226,8 @@ TEST_F(SongCardWindowTest, DraggingOverTheHourGridTurnsTheBlockToTheOppositeOfIt
     card->SetHourRestrictions(5, QStringLiteral("GHI"));
     EXPECT_EQ(card->GetHourRestrictions(5), "      GHI               ");
     card->SetHourRestrictions(6, QVariant());
+    EXPECT_EQ(card->GetHourRestrictions(6), "ABCDEFGHIJKLMNOPQRSTUVWX");
+    card->SetHourRestrictions(6, QString());
     EXPECT_EQ(card->GetHourRestrictions(6), QString(24, ' '));
     card->SetHourRestrictions(7, QStringLiteral("xgA"));
     EXPECT_EQ(card->GetHourRestrictions(7), "A                       ");
@@ -268,6 +270,23 @@ TEST_F(SongCardWindowTest, ApplySavesAnEditedSongAndKeepsTheCardOpen)
     EXPECT_EQ(Sqlite("SELECT ItemNumber, Composer FROM Songs WHERE ItemNumber = 120"), QStringList{"120|Brown"});
     ASSERT_FALSE(history->Entries.empty());
     EXPECT_EQ(history->Entries.back().ActionCode, 32);
+}
+
+// Null hours are every hour to the scheduler: the card shows them allowed, and a save that changes
+// something else writes every hour's letter, not 24 blanks that would take the song off the air.
+TEST_F(SongCardWindowTest, ASongWithNullHoursKeepsEveryHourWhenSaved)
+{
+    Open(121);
+    const QString every = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX");
+    for (int d = 1; d <= 7; ++d)
+        for (int h = 0; h < 24; ++h)
+            EXPECT_TRUE(card->gridWeek->Allowed(d, h)) << d << " " << h;
+    Type(card->txtBPM, "128");
+    Click(card->cmdApply);
+    EXPECT_FALSE(card->IsEdited());
+    EXPECT_EQ(Sqlite("SELECT BPM, HourRestrictions1, HourRestrictions2, HourRestrictions3, HourRestrictions4, "
+                     "HourRestrictions5, HourRestrictions6, HourRestrictions7 FROM Songs WHERE ItemNumber = 121"),
+              QStringList{"128|" + QStringList(7, every).join('|')});
 }
 
 TEST_F(SongCardWindowTest, ASaveIsRefusedWhileASchedulingRunIsActive)
@@ -557,7 +576,8 @@ TEST_F(SongCardWindowTest, HourPatternsAreSavedAndLoadedThroughTheHotlistDialog)
     };
     choose("Late");
     card->cmdSaveHourRestrictions_Click();
-    const QString day = QStringLiteral("ABCDEF") + QString(18, ' '); // stored Null: barred, then dragged
+    // Stored Null: every hour allowed, then the dragged block barred.
+    const QString day = QString(6, ' ') + QStringLiteral("GHIJKLMNOPQRSTUVWX");
     const QStringList rows = Sqlite("SELECT Item || '=' || Value FROM Settings");
     EXPECT_TRUE(rows.contains("HR.Late=" + day.repeated(7)))
         << rows.join("\n").toStdString() << answerer.BoxTexts().join("\n").toStdString();

@@ -255,6 +255,9 @@ TEST_F(CandidateTest, HourRestrictionsAndDatesOfTheCard)
     AddSong({.ItemNumber = 3, .Category = 1});
     AddSong({.ItemNumber = 4, .Category = 1, .EndDate = march1});
     AddSong({.ItemNumber = 5, .Category = 1, .StartDate = march5 + 0.5});
+    // What a card writes for a Null day: every hour's letter.
+    const QString every = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX");
+    AddSong({.ItemNumber = 6, .Category = 1, .HourRestrictions = {{every, every, every, every, every, every, every}}});
     SetEntry(1, 0, 1, Rule(2001));
 
     struct Case {
@@ -273,6 +276,8 @@ TEST_F(CandidateTest, HourRestrictionsAndDatesOfTheCard)
         {4, At(2024, 3, 2, 0, 0), srAfterEndDate},
         {5, At(2024, 3, 5, 11, 59), srBeforeStartDate}, // the hour started at 11:00
         {5, At(2024, 3, 5, 12, 0), 0},
+        {6, At(2024, 3, 6, 0, 0), 0},
+        {6, At(2024, 3, 10, 23, 59), 0},
     };
     for (const Case& c : cases) {
         LogEntry slot = Slot(false, 1, c.at);
