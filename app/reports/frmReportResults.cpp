@@ -493,12 +493,23 @@ bool frmReportResults::PrintInfo()
     return true;
 }
 
+void frmReportResults::nothingToPrint()
+{
+    ui::MsgBox(QStringLiteral("There is nothing to print: the report holds no row."), ui::vbInformation);
+}
+
 bool frmReportResults::PrintListView()
 {
+    // The selected rows, or every row when none is selected; a list of no row prints nothing.
+    if (m_listModel->rowCount() == 0) {
+        nothingToPrint();
+        return false;
+    }
     const reports::BusyPointer busy;
     vbrt::DoEvents();
     cPrinting printing;
-    const bool printed = printing.PrintListView(m_list, Caption(), true);
+    const QItemSelectionModel* selection = m_list->selectionModel();
+    const bool printed = printing.PrintListView(m_list, Caption(), selection && selection->hasSelection());
     const QString device = PrintJob::PrinterName(printing.Printer());
     if (printed)
         ui::MsgBox(QStringLiteral("Your Report has been printed on ") + device, ui::vbInformation);
@@ -554,9 +565,13 @@ void frmReportResults::drawPrintHeader(ReportPrinter& printer, GridLayout& layou
 
 bool frmReportResults::PrintGrid()
 {
+    const std::vector<int> rows = gridRowsToPrint();
+    if (rows.empty()) {
+        nothingToPrint();
+        return false;
+    }
     std::optional<reports::BusyPointer> busy(std::in_place);
     ReportPrinter printer;
-    const std::vector<int> rows = gridRowsToPrint();
     const int columns = m_gridModel->columnCount();
     const double tppx = printer.TwipsPerPixelX();
     const double tppy = printer.TwipsPerPixelY();

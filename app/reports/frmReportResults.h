@@ -173,9 +173,10 @@ public:
     // ChildWindowCommands: printing from the main window's print command.
     bool CanPrint(bool& result) override;
     bool PrintInfo() override;
-    // The list printout (the selected rows, through cPrinting) and the grid printout (the selected
-    // rows when the selection covers several, else all). False when the printer failed; the user
-    // has been told either way.
+    // The list printout (the selected rows, or every row when none is selected, through cPrinting)
+    // and the grid printout (the selected rows when the selection covers several, else all). A
+    // report of no row prints nothing and says so. False when nothing was printed; the user has
+    // been told either way.
     bool PrintListView();
     bool PrintGrid();
 
@@ -208,6 +209,7 @@ private:
         std::vector<double> columnX;
     };
     std::vector<int> gridRowsToPrint() const;
+    static void nothingToPrint();
     void drawPrintHeader(ReportPrinter& printer, GridLayout& layout) const;
     void layOut();
     void layOutList();

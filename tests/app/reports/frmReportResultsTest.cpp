@@ -270,21 +270,27 @@ TEST_F(ReportResultsWindow, EscapeClosesTheWindow)
     EXPECT_TRUE(window.isNull());
 }
 
-TEST_F(ReportResultsWindow, PrintingTheListPrintsItsSelectedRows)
+TEST_F(ReportResultsWindow, PrintingTheListPrintsItsSelectedRowsOrAll)
 {
     const QString pdf = UsePdf(QStringLiteral("list.pdf"));
     frmReportResults window;
     window.SetCaption(QStringLiteral("Report Results - Number Song Plays"));
     window.resize(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(5000));
+    // A list of no row: nothing is printed, and the user is told.
+    EXPECT_FALSE(window.PrintListView());
+    EXPECT_EQ(answerer.BoxTexts(), QStringList{"There is nothing to print: the report holds no row."});
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    answerer.Forget();
     FillList(window);
-    // No row selected: the title and the headings only.
+    // No row selected: every row.
     ASSERT_TRUE(window.PrintListView());
     EXPECT_EQ(answerer.BoxTexts(), QStringList{"Your Report has been printed on " + pdf});
     QStringList pages = printtest::PdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains("Report Results - Number Song Plays"));
     EXPECT_TRUE(pages[0].contains("Title"));
-    EXPECT_FALSE(pages[0].contains("Nine"));
+    EXPECT_TRUE(pages[0].contains("Nine"));
+    EXPECT_TRUE(pages[0].contains("Seven digits"));
 
     // Two rows selected: those two.
     QItemSelectionModel* selection = window.ListView()->selectionModel();
@@ -375,5 +381,16 @@ TEST_F(ReportResultsWindow, AGridWhoseColumnsAreAllHiddenIsNotPrinted)
     window.EndGrid();
     EXPECT_FALSE(window.PrintGrid());
     EXPECT_EQ(answerer.BoxTexts(), QStringList{"There is nothing to print: every column of the report is hidden."});
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+TEST_F(ReportResultsWindow, AGridOfNoRowIsNotPrinted)
+{
+    const QString pdf = UsePdf(QStringLiteral("empty.pdf"));
+    frmReportResults window;
+    window.BeginGrid({{"DateCode", 0}, {"Date", 2000}});
+    window.EndGrid();
+    EXPECT_FALSE(window.PrintGrid());
+    EXPECT_EQ(answerer.BoxTexts(), QStringList{"There is nothing to print: the report holds no row."});
     EXPECT_FALSE(QFileInfo::exists(pdf));
 }
