@@ -148,7 +148,7 @@ bool ReportBlockReader::Next(ReportBlock& block)
             return true;
         block.HasData = true;
         block.Cart = ReportField(line, 1, 6).trimmed();
-        block.CategoryCode = ReportField(line, 9, 2).trimmed();
+        block.CategoryCode = ReportField(line, 9, 8).trimmed(); // as the category scan lists it
         block.Title = ReportField(line, 17, 40).trimmed();
         block.Artist1 = ReportField(line, 58, 35).trimmed();
         block.IntroText = ReportField(line, 100, 5);
@@ -360,6 +360,11 @@ std::optional<int32_t> ReportImport::category(const ReportBlock& block, bool one
             ++MappedToZero;
             return std::nullopt;
         }
+    } else if (code.size() > 1) {
+        // Only a one-character code stands for the category of its letter.
+        m_run.Problems().Add(QStringLiteral("%1: the category code \"%2\" is mapped to no category; not imported")
+                                 .arg(blockName(block, oneLine), code));
+        return std::nullopt;
     } else {
         number = ansiCode(block.CategoryCode.toUpper().at(0)) - 64;
     }

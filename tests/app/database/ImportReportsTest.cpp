@@ -402,6 +402,22 @@ TEST_F(ImportReportsTest, OneLineLayout)
     EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM Songs"), QStringList{"4"});
 }
 
+// The one-line layout's category code is the eight characters the category scan lists: a longer code
+// is matched by its mapping, never by its first letter, and one without a mapping is not imported.
+TEST_F(ImportReportsTest, OneLineCategoryCodesLongerThanOneCharacter)
+{
+    Write(OneLine("CART", "CODE", "Heading title", "Heading", "", "", "", "") +
+          OneLine("C001", "ROCK", "Song one", "Artist one", "", "03:45", "", "") + // line 2
+          OneLine("C002", "RAP", "Song two", "Artist two", "", "02:00", "", "") +  // line 3
+          OneLine("C003", "B", "Song three", "Artist three", "", "02:00", "", "") + "\r\n");
+    const ImportResult result = Songs("OrigCatROCK=5", "ImportFrom=naturalmusic");
+    EXPECT_EQ(result.Added, 2);
+    EXPECT_EQ(Sqlite("SELECT HDReference, Category FROM Songs ORDER BY ItemNumber"), (QStringList{"C001|5", "C003|2"}));
+    ASSERT_EQ(Texts(result).size(), 1);
+    EXPECT_TRUE(Texts(result)[0].contains("the category code \"RAP\" is mapped to no category; not imported"))
+        << Texts(result)[0].toStdString();
+}
+
 // ---- Links --------------------------------------------------------------------------------------------
 
 QByteArray LinkBlock(const QByteArray& title, const QByteArray& five, const QList<QByteArray>& more = {})
