@@ -87,6 +87,29 @@ void DebugLogIndent(const QString& message, int32_t level, int32_t indentChange)
     DebugWrite(message, level, indentChange);
 }
 
+namespace {
+
+// A message as one trace line: every control character but the tab, and the line and paragraph
+// separators, written as its code (\xNN, \uNNNN), so that a name read from outside (a NUL, a line
+// break, a terminal's escape) cannot cut or forge lines of the trace.
+QString traceText(const QString& message)
+{
+    QString text;
+    text.reserve(message.size());
+    for (const QChar c : message) {
+        const QChar::Category category = c.category();
+        if ((category == QChar::Other_Control && c != QLatin1Char('\t')) || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            text += c.unicode() < 0x100 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                                        : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            text += c;
+    }
+    return text;
+}
+
+} // namespace
+
 void DebugWrite(const QString& message, int32_t level, int32_t indentChange)
 {
     const int32_t debugLevel = State().DebugLevel;
@@ -115,7 +138,7 @@ void DebugWrite(const QString& message, int32_t level, int32_t indentChange)
     }
 
     const QString line = when.time().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') +
-                         QString(static_cast<qsizetype>(g_indent) * 4, QLatin1Char(' ')) + message +
+                         QString(static_cast<qsizetype>(g_indent) * 4, QLatin1Char(' ')) + traceText(message) +
                          QStringLiteral("\r\n");
     appendLine(DebugTraceFile(when), line.toUtf8());
 

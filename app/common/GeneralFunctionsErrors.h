@@ -26,8 +26,9 @@ void DebugLog(const QString& message, int32_t level);
 void DebugLogIndent(const QString& message, int32_t level, int32_t indentChange);
 
 // Writes one trace line when State().DebugLevel lets it through (0 nothing, -1 every line, N the
-// lines of level N and below): "hh:nn:ss", a blank, four blanks per indent step, the message, CR
-// LF, appended in UTF-8 to the day's trace file (DebugTraceFile), which is opened and closed for
+// lines of level N and below): "hh:nn:ss", a blank, four blanks per indent step, the message (each
+// control character but the tab, and each line or paragraph separator, written as its code: \xNN,
+// \uNNNN), CR LF, appended in UTF-8 to the day's trace file (DebugTraceFile), which is opened and closed for
 // each line. The folder is made when missing; when it cannot be, a box says so and the line is
 // lost. Never raises.
 void DebugWrite(const QString& message, int32_t level, int32_t indentChange);

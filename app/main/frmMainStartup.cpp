@@ -86,6 +86,12 @@ NamedStation FindNamedStation(const QString& typed, const QString& dataFolder)
         station.Named = true;
         station.Name =
             GetNamedValue(line, QStringLiteral("/DATABASE"), QStringLiteral("="), false, QStringLiteral(" "));
+        // The value reader skips blanks after the sign: "/DATABASE= demo" names no database, not
+        // the next word.
+        const QString key = QStringLiteral("/DATABASE=");
+        const qsizetype at = line.indexOf(key, 0, Qt::CaseInsensitive);
+        if (at >= 0 && (at + key.size() >= line.size() || line[at + key.size()] == QLatin1Char(' ')))
+            station.Name.clear();
     } else if (!line.isEmpty() && !line.startsWith(QLatin1Char('/'))) {
         int32_t start = 1;
         int32_t position = 0;

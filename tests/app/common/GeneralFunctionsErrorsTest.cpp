@@ -11,6 +11,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 using testsupport::ScriptedAnswerer;
 using testsupport::TestPath;
 
@@ -172,6 +174,14 @@ TEST_F(DebugTrace, EachDayHasItsFileAndLinesAreAppended)
     EXPECT_EQ(traceOf(QDate(2024, 3, 9)), "23:59:59 before midnight\r\n");
     EXPECT_EQ(traceOf(QDate(2024, 3, 10)), "00:00:01 after midnight\r\n00:00:01 Gr\xc3\xbc\xc3\x9f"
                                            "e\r\n");
+}
+
+TEST_F(DebugTrace, ControlCharactersAreWrittenAsTheirCodes)
+{
+    State().DebugLevel = -1;
+    const char16_t message[] = u"opening de\0mo\r\n12:00:00 forged\x1b[2J\ttab\u2028end";
+    GeneralFunctions::DebugLog(QString::fromUtf16(message, std::size(message) - 1), -1);
+    EXPECT_EQ(trace(), "12:34:56 opening de\\x00mo\\x0d\\x0a12:00:00 forged\\x1b[2J\ttab\\u2028end\r\n");
 }
 
 TEST_F(DebugTrace, AFolderThatCannotBeMadeIsReportedTwiceAndTheLineIsLost)

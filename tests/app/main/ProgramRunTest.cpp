@@ -130,7 +130,7 @@ TEST_F(ProgramRunTest, SchedulesAndSendsTheNextDayUnattendedOrSaysWhyNot)
     enum class Prepare { Nothing, MoveStationAside, EmptyFile, TextFile, DamagedFile, LaterVersion };
     struct Case {
         const char* what;
-        const char* named; // the argument naming the station (none: null)
+        const char* named; // the argument naming the station (none: null; a blank parts two)
         Prepare prepare;
         int day; // the day scheduled, from today
         int exitCode;
@@ -149,6 +149,8 @@ TEST_F(ProgramRunTest, SchedulesAndSendsTheNextDayUnattendedOrSaysWhyNot)
          MainWindow::exitNamedDatabaseRefused, "there is no database \"demo\" in the data folder"},
         {"empty", "/DATABASE=", Prepare::Nothing, 7, MainWindow::exitNamedDatabaseRefused,
          "\"\" is not the plain name of a database"},
+        {"empty, before the station's name", "/DATABASE= demo", Prepare::Nothing, 7,
+         MainWindow::exitNamedDatabaseRefused, "\"\" is not the plain name of a database"},
         {"a relative path", "/DATABASE=../demo", Prepare::Nothing, 7, MainWindow::exitNamedDatabaseRefused,
          "\"../demo\" is not the plain name of a database"},
         {"an absolute path", "/DATABASE=/tmp/demo", Prepare::Nothing, 7, MainWindow::exitNamedDatabaseRefused,
@@ -220,7 +222,7 @@ TEST_F(ProgramRunTest, SchedulesAndSendsTheNextDayUnattendedOrSaysWhyNot)
                                       "/end=nowday+" + day + "T02:00"};
         QStringList arguments = switches;
         if (c.named && c.named[0] == '/')
-            arguments.append(QString::fromLatin1(c.named));
+            arguments.append(QString::fromLatin1(c.named).split(QLatin1Char(' '))); // a blank: two arguments
         else if (c.named)
             arguments.prepend(QString::fromLatin1(c.named));
         const QByteArray registryBefore = RegistryFiles();
