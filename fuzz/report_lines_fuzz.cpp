@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ++count;
         if (block.FirstLine != count || (count == 1 && block.HasData))
             std::abort();
-        if (block.Cart.size() > 6 || block.CategoryCode.size() > 2 || block.Title.size() > 40 ||
+        if (block.Cart.size() > 6 || block.CategoryCode.size() > 8 || block.Title.size() > 40 ||
             block.Artist1.size() > 35 || block.LengthText.size() > 5 || block.YearText.size() > 4)
             std::abort();
     }

@@ -183,7 +183,8 @@ TEST_F(frmImportDatabaseTest, ScanThenImportAOneLineList)
     EXPECT_TRUE(answerer.BoxTexts().constLast().contains(QStringLiteral("'A='")))
         << answerer.BoxTexts().constLast().toStdString();
     // The rows keep their numbers: PO 1, Po 2 (told apart by case); OU is not imported; the
-    // refused code falls back to its first letter.
+    // refused code has no mapping, so its song is not imported either (the run lists it among its
+    // problems, which an unattended run prints).
     window->grdCategoryMappings->selectRow(2);
     window->grdCategoryMappings->setCurrentCell(2, 1);
     window->grdCategoryMappings_MouseUp();
@@ -195,7 +196,7 @@ TEST_F(frmImportDatabaseTest, ScanThenImportAOneLineList)
     ui::SetUnattended(false);
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_EQ(copytest::Sqlite(path, "SELECT HDReference, Category FROM Songs ORDER BY ItemNumber"),
-              (QStringList{"C001|1", "C002|2", "C004|1"}));
+              (QStringList{"C001|1", "C002|2"}));
 }
 
 TEST(CategoryMappingOf, CaseFirstThenCaseBlind)

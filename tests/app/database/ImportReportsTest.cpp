@@ -413,9 +413,10 @@ TEST_F(ImportReportsTest, OneLineCategoryCodesLongerThanOneCharacter)
     const ImportResult result = Songs("OrigCatROCK=5", "ImportFrom=naturalmusic");
     EXPECT_EQ(result.Added, 2);
     EXPECT_EQ(Sqlite("SELECT HDReference, Category FROM Songs ORDER BY ItemNumber"), (QStringList{"C001|5", "C003|2"}));
-    ASSERT_EQ(Texts(result).size(), 1);
-    EXPECT_TRUE(Texts(result)[0].contains("the category code \"RAP\" is mapped to no category; not imported"))
-        << Texts(result)[0].toStdString();
+    const QStringList problems = Texts(result);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems.at(0).contains("the category code \"RAP\" is mapped to no category; not imported"))
+        << problems.at(0).toStdString();
 }
 
 // ---- Links --------------------------------------------------------------------------------------------
