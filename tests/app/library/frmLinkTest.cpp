@@ -348,10 +348,10 @@ TEST_F(LinkCardWindowTest, BadInputIsFilteredCorrectedOrRefused)
     EXPECT_EQ(answerer.BoxTexts(), (QStringList{"The Link Number is too large - link numbers go up to 2147483647.",
                                                 "The Link No is too large."}));
     EXPECT_EQ(Row("SELECT COUNT(*) FROM Links"), "2");
-    // A Null hour text bars the day; a stored value no list holds leaves the first entry.
+    // A Null hour text allows the day; a stored value no list holds leaves the first entry.
     Exec("UPDATE Links SET Gender = 9, EndingType = 3, CollectionNumber = 6 WHERE ItemNumber = 12");
     card->DisplayDetails(12);
-    EXPECT_EQ(card->GetHourRestrictions(2), QString(24, QLatin1Char(' ')));
+    EXPECT_EQ(card->GetHourRestrictions(2), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX"));
     EXPECT_EQ(card->comboGender->currentIndex(), 0);
     EXPECT_EQ(card->comboEndType->currentIndex(), 0);
     EXPECT_EQ(card->comboCollection->currentText(), "<Not in a Link Collection>");
