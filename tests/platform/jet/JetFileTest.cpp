@@ -18,6 +18,21 @@ namespace {
 const QString kJet3 = QStringLiteral(SONAVEL_JET_FIXTURES "/jet3-sample.mdb");
 const QString kJet4 = QStringLiteral(SONAVEL_JET_FIXTURES "/jet4-northwind.mdb");
 
+// The error of opening a damaged copy of a sample and reading every table's definition; 0 for none.
+int errorReadingDamaged(const QByteArray& damaged)
+{
+    const QString path = testsupport::TestPath("damaged.mdb");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(damaged) != damaged.size())
+        return -1;
+    file.close();
+    return ErrorOf([&] {
+        DatabasePtr db = OpenDatabase(path);
+        for (const QString& table : db->TableNames())
+            db->GetTableDef(table);
+    });
+}
+
 QString exported(const QString& file, const QString& table)
 {
     return jettest::Run("mdb-export", {"-T", "%Y-%m-%d %H:%M:%S", "-b", "hex", file, table});
@@ -116,12 +131,7 @@ TEST(JetFile, AFileWithADamagedPropertyBlockIsRefused)
     for (const Case& c : cases) {
         QByteArray damaged = original;
         damaged.replace(block + c.offset, c.bytes.size(), c.bytes);
-        const QString path = testsupport::TestPath("damaged.mdb");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(damaged);
-        file.close();
-        EXPECT_EQ(ErrorOf([&] { OpenDatabase(path); }), errUnrecognizedFormat) << c.what;
+        EXPECT_EQ(errorReadingDamaged(damaged), errUnrecognizedFormat) << c.what;
     }
 }
 
@@ -136,17 +146,7 @@ TEST(JetFile, ATableWhoseColumnsCannotBeReadIsRefused)
     ASSERT_EQ(damaged.size(), 64 * 1024);
     damaged[2270] = '\x02';
     damaged[61465] = '\xfb';
-    const QString path = testsupport::TestPath("damaged.mdb");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(damaged);
-    file.close();
-    EXPECT_EQ(ErrorOf([&] {
-                  DatabasePtr db = OpenDatabase(path);
-                  for (const QString& table : db->TableNames())
-                      db->GetTableDef(table);
-              }),
-              errUnrecognizedFormat);
+    EXPECT_EQ(errorReadingDamaged(damaged), errUnrecognizedFormat);
 }
 
 // A table's usage map (the list of its data pages, which libmdb walks to read the rows) is a row
@@ -172,18 +172,7 @@ TEST(JetFile, ATableWithoutAUsageMapIsRefused)
         damaged[c.definitionPage * 2048 + 35] = '\x01';
         const int rowTable = c.mapPage * 2048 + 10; // each row's 16-bit start
         damaged.replace(rowTable + 2, 2, damaged.mid(rowTable, 2));
-        const QString path = testsupport::TestPath("damaged.mdb");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(damaged);
-        file.close();
-        EXPECT_EQ(ErrorOf([&] {
-                      DatabasePtr db = OpenDatabase(path);
-                      for (const QString& table : db->TableNames())
-                          db->GetTableDef(table);
-                  }),
-                  errUnrecognizedFormat)
-            << c.what;
+        EXPECT_EQ(errorReadingDamaged(damaged), errUnrecognizedFormat) << c.what;
     }
 }
 
