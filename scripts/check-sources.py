@@ -264,7 +264,12 @@ def main():
 
     failed = [(path, found) for path, found in results if found]
     seen = set()
-    for _, found in failed:
+    for path, found in failed:
+        if not re.search(r'^/.*: (error|warning): ', found, re.M):
+            # No diagnostic (the checker stopped, or could not start): what it printed, as it is.
+            print(f'{path}: the check failed:', file=sys.stderr)
+            print('\n'.join(found.splitlines()[:60]), file=sys.stderr)
+            continue
         keep = False
         for line in found.splitlines():
             if re.match(r'^\d+ warnings? (and \d+ errors? )?generated\.$', line):
