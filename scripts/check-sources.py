@@ -252,9 +252,9 @@ def main():
                     output.append(line)
             found = tool.findings(result.returncode, '\n'.join(output))
             if not found:
-                # The digests of what was read now: a file changed since is checked again next time.
-                files = [[name, hashlib.sha256(open(name, 'rb').read()).hexdigest()] for name in dict.fromkeys(read)
-                         if os.path.exists(name)]
+                # The digests of what was read, each file read once a run: one that changes during the
+                # run keeps its earlier digest here, so it is checked again next time.
+                files = [[name, digest] for name in dict.fromkeys(read) if (digest := digests.of(name))]
                 with open(os.path.join(cache, key(path)), 'w') as f:
                     json.dump(files, f)
             return path, found

@@ -63,9 +63,6 @@ configure() {
 }
 stage configure configure
 
-# The checkers need only the clang folder's compile commands: they start now, beside the g++ build,
-# on all the cores at a lower priority, so that the build the tests wait for goes first and the
-# checkers take what it leaves (each source starts only while memory is free).
 # A stage of the parallel part, in the background: its output goes to its log, and the moment it
 # ends to <log>.end, since it is reported only when the script waits for it.
 background() {
@@ -82,6 +79,9 @@ background() {
   parallel+=("$name")
 }
 parallel=()
+# The checkers need only the clang folder's compile commands: they start now, beside the g++ build,
+# on all the cores at a lower priority, so that the build the tests wait for goes first and the
+# checkers take what it leaves (each source starts only while memory is free).
 background clang-tidy nice -n 10 python3 scripts/check-sources.py clang-tidy "$SONAVEL_FUZZ_BUILD" --jobs "$jobs"
 background clazy nice -n 10 python3 scripts/check-sources.py clazy "$SONAVEL_FUZZ_BUILD" --except-built fuzz_targets \
   --jobs "$jobs"

@@ -87,6 +87,12 @@ void DebugLogIndent(const QString& message, int32_t level, int32_t indentChange)
     DebugWrite(message, level, indentChange);
 }
 
+QString CharacterCode(QChar c)
+{
+    return c.unicode() < 0x100 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                               : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+}
+
 namespace {
 
 // A message as one trace line: every control character but the tab, and the line and paragraph
@@ -100,8 +106,7 @@ QString traceText(const QString& message)
         const QChar::Category category = c.category();
         if ((category == QChar::Other_Control && c != QLatin1Char('\t')) || category == QChar::Separator_Line ||
             category == QChar::Separator_Paragraph)
-            text += c.unicode() < 0x100 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
-                                        : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            text += CharacterCode(c);
         else
             text += c;
     }

@@ -33,6 +33,10 @@ void DebugLogIndent(const QString& message, int32_t level, int32_t indentChange)
 // lost. Never raises.
 void DebugWrite(const QString& message, int32_t level, int32_t indentChange);
 
+// A character as a trace line or a message writes it in place of itself: "\xNN" below U+0100,
+// else "\uNNNN" (lower-case hexadecimal digits).
+QString CharacterCode(QChar c);
+
 // The trace file of a moment: the debug folder (paths::DebugFolder, in place of
 // "c:\DebugFiles") + "/" + the executable's name + "." + yyyymmdd + ".log".
 QString DebugTraceFile(const QDateTime& when);
