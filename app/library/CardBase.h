@@ -5,6 +5,7 @@
 // handlers of the controls both cards have alike. The card keeps its own fields, lists and texts;
 // Card::ItemWord() names its items ("Song", "Link").
 
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNOpeners.h"
@@ -65,10 +66,10 @@ public:
     void cmdOK_Click()
     {
         if (self().SaveDetails())
-            self().close();
+            closeWindow();
     }
     void cmdApply_Click() { self().SaveDetails(); }
-    void cmdCancel_Click() { self().close(); }
+    void cmdCancel_Click() { closeWindow(); }
     void cmdPreviousItem_Click() { stepTo(false); }
     void cmdNextItem_Click() { stepTo(true); }
     void cmdLoadHourRestrictions_Click()
@@ -306,12 +307,16 @@ protected:
         return true;
     }
 
+    // Closes the card, and in the main window its frame with it (closing only the card would leave
+    // the frame standing empty); the card's close still asks about an edit first.
+    void closeWindow() { ChildWindowPlacing::Close(&self(), ChildWindowPlacing::FrameOf(&self())); }
+
     // A new item saved from a cart closes the card (without the save question).
     void closeAfterNewSave(bool newRow)
     {
         if (CloseAfterSaveNew && newRow) {
             m_closing = true;
-            self().close();
+            closeWindow();
         }
     }
 

@@ -5,6 +5,7 @@
 
 #include "app/common/ProgramState.h"
 #include "app/common/ResultsItemKey.h"
+#include "app/common/Sonavel_FNOpeners.h"
 #include "app/common/frmTextEntry.h"
 #include "app/library/frmHotlist.h"
 #include "platform/rtf/RichTextBox.h"
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -339,6 +341,28 @@ TEST_F(SongCardWindowTest, ClosingAnEditedCardAsksFirst)
     Open(120);
     card->close();
     EXPECT_TRUE(answerer.Boxes().isEmpty());
+}
+
+// In the main window a card stands in a frame of its own: Cancel (after No to the save question)
+// and OK close the frame too, not only the card inside it.
+TEST_F(SongCardWindowTest, ClosingACardInTheMainWindowClosesItsFrame)
+{
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    for (const bool ok : {false, true}) {
+        auto* window = new frmSong;
+        window->DisplayDetails(120);
+        ASSERT_NE(Sonavel_FN::ShowChildWindow(window, &area), nullptr);
+        QApplication::processEvents();
+        Type(window->txtBPM, "90");
+        answerer.answers = {ui::vbNo};
+        Click(ok ? window->cmdOK : window->cmdCancel);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(area.subWindowList().isEmpty()) << (ok ? "OK" : "Cancel");
+    }
+    EXPECT_EQ(Sqlite("SELECT BPM FROM Songs WHERE ItemNumber = 120"), QStringList{"90"});
 }
 
 TEST_F(SongCardWindowTest, TheCardsKeysRunItsCommands)
