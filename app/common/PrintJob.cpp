@@ -1,6 +1,7 @@
 #include "app/common/PrintJob.h"
 
 #include "app/common/GeneralFunctionsExport.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 
 #include <QFileInfo>
@@ -56,6 +57,11 @@ bool PrintJob::Begin()
         return false;
     }
     if (writesPdfFile(m_printer)) {
+        // An earlier print of that name is kept: this one goes beside it under a free name, which
+        // the printer then names (as the message after the print and Print Setup show it).
+        const QString target = ui::UnusedPdfFile(QFileInfo(m_printer.outputFileName()).absoluteFilePath());
+        if (target != QFileInfo(m_printer.outputFileName()).absoluteFilePath())
+            m_printer.setOutputFileName(target);
         m_outputName = m_printer.outputFileName();
         m_file = std::make_unique<GeneralFunctions::ReplacementFile>(QFileInfo(m_outputName).absoluteFilePath());
         if (const int err = m_file->Create(); err != 0) {

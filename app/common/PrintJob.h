@@ -1,8 +1,9 @@
 #pragma once
 // One print job on a QPrinter that either completes or leaves nothing behind. A printer that
-// writes a PDF file writes it beside the target under a temporary name, renamed over the target
-// only when the job finishes; an aborted job removes it, so an old file of that name stays as it
-// was. Qt's own abort does not discard what its PDF and CUPS engines have been given, so the
+// writes a PDF file never replaces an earlier file: when its file exists, the job writes the next
+// free name beside it (ui::UnusedPdfFile) and the printer names that file from then on. The file is
+// written under a temporary name, renamed into place only when the job finishes; an aborted job
+// removes it. Qt's own abort does not discard what its PDF and CUPS engines have been given, so the
 // program's printing lays out a whole document first and hands it to a job only when it is
 // complete; a job then fails only when the printer itself does.
 

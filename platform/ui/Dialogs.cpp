@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -411,14 +412,39 @@ QString DefaultPdfFile()
     return QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("Sonavel.pdf")));
 }
 
+QString UnusedPdfFile(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink())
+        return file;
+    static const QRegularExpression numbered(QStringLiteral("^(.*) \\((\\d{1,9})\\)$"));
+    QString name = info.completeBaseName();
+    qint64 number = 2;
+    if (const QRegularExpressionMatch m = numbered.match(name); m.hasMatch()) {
+        name = m.captured(1);
+        number = m.captured(2).toLongLong() + 1;
+    }
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QDir folder = info.dir();
+    for (;; ++number) {
+        const QString candidate =
+            folder.filePath(QStringLiteral("%1 (%2)%3").arg(name, QString::number(number), suffix));
+        const QFileInfo taken(candidate);
+        if (!taken.exists() && !taken.isSymLink())
+            return QDir::toNativeSeparators(candidate);
+    }
+}
+
 void OfferDefaultPdfFile(QPrintDialog& dialog)
 {
     // The dialog's file box for the PDF printer; Qt fills it from the current or home folder.
     auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
     if (!file)
         return;
-    if (dialog.printer() && dialog.printer()->outputFileName().isEmpty())
-        file->setText(DefaultPdfFile());
+    if (dialog.printer()) {
+        const QString current = dialog.printer()->outputFileName();
+        file->setText(UnusedPdfFile(current.isEmpty() ? DefaultPdfFile() : current));
+    }
     // Wide enough to show the whole name, up to half the screen's width.
     const int screen = dialog.screen() ? dialog.screen()->availableGeometry().width() : 1024;
     const int wanted = file->fontMetrics().horizontalAdvance(file->text()) + 4 * file->fontMetrics().averageCharWidth();
@@ -445,7 +471,8 @@ bool PrinterSetup(QPrinter& printer, QWidget* owner, const QString& title)
         PrinterSetupRequest request;
         request.title = title;
         if (printer.outputFormat() == QPrinter::PdfFormat)
-            request.outputFile = printer.outputFileName().isEmpty() ? DefaultPdfFile() : printer.outputFileName();
+            request.outputFile =
+                UnusedPdfFile(printer.outputFileName().isEmpty() ? DefaultPdfFile() : printer.outputFileName());
         else
             request.printerName = printer.printerName();
         request.pageLayout = printer.pageLayout();

@@ -171,18 +171,23 @@ bool ShowSave(FileDialogRequest& request, QWidget* owner = nullptr);
 // The printer set-up dialog: chooses the printer (a named printer, or Qt's PDF printer and the
 // file it writes) and the page set-up into `printer`. It prints nothing: its button is OK, not
 // Print. Returns false for Cancel, the printer left as it was. A printer that writes no file yet is
-// offered DefaultPdfFile() for the PDF printer. Unattended it answers Cancel and is printed to
-// standard error as the boxes are.
+// offered DefaultPdfFile() for the PDF printer, a file that exists its UnusedPdfFile(). Unattended it answers Cancel
+// and is printed to standard error as the boxes are.
 bool PrinterSetup(QPrinter& printer, QWidget* owner = nullptr, const QString& title = QStringLiteral("Print Setup"));
 
-// Offers DefaultPdfFile() in a print dialog for the PDF printer, when the dialog's printer writes
-// no file yet (Qt would offer one in the current or the home folder), in a file box wide enough to
-// show the whole name.
+// Offers the file the PDF printer will write in a print dialog: DefaultPdfFile() when the dialog's
+// printer writes no file yet (Qt would offer one in the current or the home folder), and a file
+// that exists already as its UnusedPdfFile(), in a file box wide enough to show the whole name.
 void OfferDefaultPdfFile(QPrintDialog& dialog);
 
 // The file a PDF printer writes unless it is told another: "Sonavel.pdf" in the user's documents
 // folder (XDG), which is made when it is missing; never the home folder itself.
 QString DefaultPdfFile();
+
+// The file a print to `file` writes without replacing an earlier one: `file` itself while there is
+// none of its name, else the first free of "<name> (2).pdf", "<name> (3).pdf", ... beside it (a
+// number the name carries already counts on from there).
+QString UnusedPdfFile(const QString& file);
 
 // The colour chooser, fully expanded (the custom colours shown), starting on `colour`. Returns false
 // for Cancel, the colour left as it was; otherwise the chosen colour is in `colour`. Unattended it

@@ -651,9 +651,10 @@ TYPED_TEST(RuleSetListTest, PrintsTheSelectedRowsUnderItsTitle)
     EXPECT_TRUE(text.contains(breakfast)) << text.toStdString();
     EXPECT_FALSE(text.contains("Drive")) << "not selected";
 
+    // The second print writes a file of its own beside the first.
     this->ClickRow(*window, 2, Qt::ControlModifier);
     window->ButtonClick("print");
-    const QString two = PdfText(pdf);
+    const QString two = PdfText(testsupport::TestPath(QStringLiteral("list (2).pdf")));
     EXPECT_TRUE(two.contains("Breakfast")) << two.toStdString();
     EXPECT_TRUE(two.contains("Late")) << two.toStdString();
     EXPECT_FALSE(two.contains("Drive")) << two.toStdString();

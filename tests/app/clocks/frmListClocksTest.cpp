@@ -423,11 +423,13 @@ TEST_F(ClockListTest, PrintsTheSelectedRowsUnderTheTitleAndHeadings)
     EXPECT_TRUE(text.contains(morning)) << text;
     EXPECT_FALSE(text.contains("Late")) << "not selected";
 
-    // With nothing selected: the title and the headings only.
+    // With nothing selected: the title and the headings only, in a file of its own beside the first.
     window->list->clearSelection();
     window->ButtonClick("print");
-    EXPECT_EQ(Boxes(), QStringList({"Your Clocks List has been printed on " + pdf}));
-    const QString empty = PdfText(pdf);
+    const QString second = testsupport::TestPath(QStringLiteral("list (2).pdf"));
+    EXPECT_EQ(Boxes(), QStringList({"Your Clocks List has been printed on " + second}));
+    EXPECT_EQ(PdfText(pdf), text);
+    const QString empty = PdfText(second);
     EXPECT_TRUE(empty.contains("Search Results")) << empty;
     EXPECT_TRUE(empty.contains("Reference")) << empty;
     EXPECT_FALSE(empty.contains("Drive")) << empty;

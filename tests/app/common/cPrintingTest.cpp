@@ -165,9 +165,11 @@ TEST_F(ListPrinting, SelectedRowsOnlyUnlessTheOwnerSaysOtherwise)
     ASSERT_TRUE(printing.PrintListView(&list, "Selection", true));
     EXPECT_EQ(PdfWords(pdf)[0].lines(), QStringList({"Selection", "Title Artist Length"}));
 
+    // Each print writes a file of its own, which the printer names.
     list.topLevelItem(2)->setSelected(true);
     ASSERT_TRUE(printing.PrintListView(&list, "Selection", true));
-    EXPECT_EQ(PdfWords(pdf)[0].lines(), QStringList({"Selection", "Title Artist Length", "Song3 Artist3 3:00"}));
+    EXPECT_EQ(PdfWords(printer.outputFileName())[0].lines(),
+              QStringList({"Selection", "Title Artist Length", "Song3 Artist3 3:00"}));
 
     std::vector<int> asked;
     QObject listener; // the connection ends with the test's locals
@@ -178,8 +180,9 @@ TEST_F(ListPrinting, SelectedRowsOnlyUnlessTheOwnerSaysOtherwise)
         });
     ASSERT_TRUE(printing.PrintListView(&list, "Selection", true));
     EXPECT_EQ(asked, (std::vector<int>{10, 21, 32, 42}));
-    EXPECT_EQ(PdfWords(pdf)[0].lines(), QStringList({"Selection", "Title Artist Length", "Song1 Artist1 3:00",
-                                                     "Song2 Artist2 3:00", "Song4 Artist4 3:00"}));
+    EXPECT_EQ(PdfWords(printer.outputFileName())[0].lines(),
+              QStringList({"Selection", "Title Artist Length", "Song1 Artist1 3:00", "Song2 Artist2 3:00",
+                           "Song4 Artist4 3:00"}));
 }
 
 TEST_F(ListPrinting, CellsTheOwnerChangesAndCellsOfBlanksOrLineBreaks)
@@ -254,11 +257,28 @@ TEST_F(ListPrinting, AFailureSendsNothingAndKeepsTheOldFile)
     }
     EXPECT_EQ(printer.outputFileName(), pdf);
 
-    // The next printing that succeeds clears the error.
+    // The next printing that succeeds clears the error; the old file is kept beside it.
     ASSERT_TRUE(printing.PrintListView(&list, "Fine", false));
     EXPECT_TRUE(printing.GetLastError().isEmpty());
-    EXPECT_TRUE(ReadFile(pdf).startsWith("%PDF"));
+    EXPECT_EQ(ReadFile(pdf), "old document");
+    EXPECT_TRUE(ReadFile(printer.outputFileName()).startsWith("%PDF"));
     EXPECT_FALSE(printing.PrintListView(nullptr, "No list", false));
+}
+
+// Each print is a file of its own: the second never replaces the first, and the printer names the
+// file it wrote (what the message after a print shows).
+TEST_F(ListPrinting, TwoPrintsLeaveTwoFiles)
+{
+    addRows(2);
+    ASSERT_TRUE(printing.PrintListView(&list, "First", false));
+    EXPECT_EQ(printer.outputFileName(), pdf);
+    ASSERT_TRUE(printing.PrintListView(&list, "Second", false));
+    const QString second = TestPath("list (2).pdf");
+    EXPECT_EQ(printer.outputFileName(), second);
+    ASSERT_FALSE(PdfWords(pdf).empty());
+    ASSERT_FALSE(PdfWords(second).empty());
+    EXPECT_EQ(PdfWords(pdf)[0].lines().value(0), "First");
+    EXPECT_EQ(PdfWords(second)[0].lines().value(0), "Second");
 }
 
 TEST_F(ListPrinting, APrinterThatCannotPrintIsAClearError)

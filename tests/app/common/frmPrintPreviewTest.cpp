@@ -271,17 +271,20 @@ TEST_F(PrintPreview, PrintsTheWholeTextOrTheSelectionOnThePdfPrinter)
     });
     form.Button("print")->trigger();
     EXPECT_TRUE(presetSelection);
-    const QStringList selected = printtest::PdfPages(pdf);
+    // The dialog offered a free name beside the first print, which is kept.
+    EXPECT_EQ(printer.outputFileName(), TestPath("preview (2).pdf"));
+    EXPECT_EQ(printtest::PdfPages(pdf).size(), pages.size());
+    const QStringList selected = printtest::PdfPages(printer.outputFileName());
     ASSERT_EQ(selected.size(), 1);
     EXPECT_TRUE(selected[0].contains("Problem number 1\nProblem number 2\n")) << selected[0].toStdString();
     EXPECT_FALSE(selected[0].contains("Problem number 3")) << selected[0].toStdString();
     EXPECT_TRUE(answerer.BoxTexts().isEmpty());
 
     // Cancelling the dialog prints nothing.
-    QFile::remove(pdf);
     QTimer::singleShot(0, &form, [] { QApplication::activeModalWidget()->close(); });
     form.Button("print")->trigger();
-    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_FALSE(QFileInfo::exists(TestPath("preview (3).pdf")));
+    EXPECT_EQ(QDir(TestPath(".")).entryList({"preview*"}, QDir::Files).size(), 2);
     form.close();
 }
 

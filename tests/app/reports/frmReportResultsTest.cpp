@@ -297,7 +297,10 @@ TEST_F(ReportResultsWindow, PrintingTheListPrintsItsSelectedRowsOrAll)
     selection->select(window.ListModel()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     selection->select(window.ListModel()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ASSERT_TRUE(window.PrintListView());
-    pages = printtest::PdfPages(pdf);
+    // Printed beside the first, which is kept.
+    EXPECT_EQ(ProgramPrinter().outputFileName(), testsupport::TestPath(QStringLiteral("list (2).pdf")));
+    EXPECT_TRUE(printtest::PdfPages(pdf).value(0).contains("Seven digits"));
+    pages = printtest::PdfPages(ProgramPrinter().outputFileName());
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains("Nine"));
     // (pdftotext reads the "fi" of "five" as a ligature.)
@@ -322,7 +325,7 @@ TEST_F(ReportResultsWindow, PrintingTheGridPrintsTheSelectedRowsOrAll)
     FillGrid(window, 44000);
     const auto printedHours = [&] {
         QStringList hours;
-        const QStringList pages = printtest::PdfPages(pdf);
+        const QStringList pages = printtest::PdfPages(ProgramPrinter().outputFileName()); // this print's file
         for (const QString& page : pages)
             for (int hour = 0; hour < 10; ++hour)
                 if (page.contains(QStringLiteral("Reason of hour %1").arg(hour)))

@@ -514,7 +514,7 @@ TEST_F(frmReportsRunsTest, GridAndListPrintoutsReadBack)
     list->ListView()->selectionModel()->select(list->ListModel()->index(1, 0),
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ASSERT_TRUE(list->PrintListView());
-    text = printtest::PdfPages(pdf).join(QLatin1Char('\n'));
+    text = printtest::PdfPages(ProgramPrinter().outputFileName()).join(QLatin1Char('\n')); // beside the first
     EXPECT_TRUE(text.contains("Report Results - Links not Scheduling")) << text.toStdString();
     EXPECT_TRUE(text.contains("Zebra crossing")) << text.toStdString();
     EXPECT_TRUE(text.contains("31")) << text.toStdString();

@@ -238,6 +238,40 @@ TEST_F(Seam, TheDefaultPdfFileLiesInTheDocumentsFolder)
     EXPECT_NE(QDir(file.absolutePath()), QDir(QDir::homePath()));
 }
 
+// A print never replaces an earlier file: the next free name beside it.
+TEST_F(Seam, AnUnusedPdfFileIsTheFileOrTheNextFreeNumberBesideIt)
+{
+    const QString folder = testsupport::TestPath("unused");
+    QDir().mkpath(folder);
+    const auto make = [&](const QString& name) {
+        QFile f(QDir(folder).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    make("Taken.pdf");
+    make("Twice.pdf");
+    make("Twice (2).pdf");
+    make("Numbered (7).pdf");
+    make("No suffix");
+    make("50% (done).pdf");
+    QFile::link(QDir(folder).filePath("nowhere"), QDir(folder).filePath("Dangling.pdf"));
+    struct Case {
+        const char* file;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Free.pdf", "Free.pdf"},
+        {"Taken.pdf", "Taken (2).pdf"},
+        {"Twice.pdf", "Twice (3).pdf"},
+        {"Twice (2).pdf", "Twice (3).pdf"},
+        {"Numbered (7).pdf", "Numbered (8).pdf"},
+        {"No suffix", "No suffix (2)"},
+        {"50% (done).pdf", "50% (done) (2).pdf"},
+        {"Dangling.pdf", "Dangling (2).pdf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UnusedPdfFile(QDir(folder).filePath(c.file)), QDir(folder).filePath(c.expected)) << c.file;
+}
+
 TEST_F(Seam, MousePointerIsRememberedAndRestored)
 {
     SetMousePointer(vbHourglass);

@@ -244,9 +244,13 @@ TEST_F(CartLogsReportTest, PrintingPrintsTheSelectedRowsOrEveryRow)
     EXPECT_TRUE(text.contains("Studio B")) << text.toStdString();
     EXPECT_FALSE(text.contains("Legacy cart 9"));
 
+    // The second print keeps the first: it writes a file of its own, which the message names.
     window->lvwCarts->clearSelection();
     window->PrintInfo();
-    text = printtest::PdfPages(pdf).join('\n');
+    const QString second = testsupport::TestPath(QStringLiteral("report (2).pdf"));
+    EXPECT_EQ(answerer.BoxTexts().value(1), "Your Cart Play Log Report has been printed on " + second);
+    EXPECT_FALSE(printtest::PdfPages(pdf).join('\n').contains("Legacy cart 9"));
+    text = printtest::PdfPages(second).join('\n');
     EXPECT_TRUE(text.contains("Legacy cart 9")) << text.toStdString();
 
     frmCartLogsReport* empty = frmCartLogsReport::MakeNew();
