@@ -4,6 +4,7 @@
 
 #include "app/common/GeneralFunctionsText.h"
 #include "app/playout/Belvora_Cart_SideFiles.h"
+#include "platform/ui/Colours.h"
 
 #include <algorithm>
 #include <cmath>
@@ -291,8 +292,15 @@ CartRecord BuildCartRecord(const CartDetailsEntry& e, const CartRecord& stored)
     cart.IntroStart = m.IntroStart;
     cart.IntroEnd = m.IntroEnd;
     cart.Extro = m.Extro;
-    cart.BackColour = e.BackColour;
-    cart.TextColour = e.TextColour;
+    // A colour the window shows as the stored one keeps the stored number (a system colour stays a
+    // system colour instead of becoming this screen's value of it).
+    const auto colour = [](int32_t shown, int32_t kept) {
+        return ui::ColourFromNumber(static_cast<uint32_t>(kept)) == ui::ColourFromNumber(static_cast<uint32_t>(shown))
+                   ? kept
+                   : shown;
+    };
+    cart.BackColour = colour(e.BackColour, stored.BackColour);
+    cart.TextColour = colour(e.TextColour, stored.TextColour);
     cart.LoopStart = m.LoopStart;
     cart.LoopEnd = m.LoopEnd;
     cart.HookStart = m.HookStart;

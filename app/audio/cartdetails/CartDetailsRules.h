@@ -136,7 +136,8 @@ QString RefusalText(ApplyRefusal refusal);
 
 // The record a save writes: the window's values over the stored record's last plays, change
 // counter, file type, modification stamp, command name and audio span (kept when it lies inside
-// the new length). The change counter is not advanced here.
+// the new length). A colour shown as the stored one keeps the stored number. The change counter
+// is not advanced here.
 Belvora_Cart_Routines::CartRecord BuildCartRecord(const CartDetailsEntry& entry,
                                                   const Belvora_Cart_Routines::CartRecord& stored);
 // A description line cut or padded to 50 characters (trimmed first).

@@ -482,8 +482,11 @@ void frmEditHDItem::LoadCartInformation()
             palette.setColor(QPalette::Base, backColour);
             txtDescription[i]->setPalette(palette);
         }
-        // 4.2 The length repair, only when the audio's length was read.
-        if (audioRead && CartDetailsRules::LengthNeedsRepair(cart.TotalLength, EditAudioLength)) {
+        // 4.2 The length repair, only when the audio's length was read. Never while a recording
+        // runs into the cart: its record is then the recording's placeholder, which must not reach
+        // the old audio's cart chunk (a recording thrown away leaves that file as it was).
+        if (audioRead && !RecorderHoldsCart() &&
+            CartDetailsRules::LengthNeedsRepair(cart.TotalLength, EditAudioLength)) {
             CartDetailsRules::RepairCartLength(cart, EditAudioLength);
             IncrementCartChangeCount(cart);
             WriteCartRecord(cart, m_EditCartNumber, true, true);

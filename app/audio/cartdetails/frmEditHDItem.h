@@ -386,6 +386,10 @@ private:
     void SetMarkerButton(float& marker, int16_t change, float seekBefore, bool seek, int32_t playerMarker,
                          bool clampToAudio);
     void SetLoopButton(bool start);
+    // A recording into the cart closed: shows the cart's record again (what the recording stored,
+    // or the old record put back). Description lines typed meanwhile stay, and so do the markers
+    // marked during a recording that was kept.
+    void ShowRecordedCart(bool kept);
     // Select-all on focus (and the OK default while the web notes have the focus).
     void SelectOnFocus(QWidget* control, bool focusIn);
     // What Apply reads from the controls and the window state.
@@ -408,6 +412,8 @@ private:
     bool m_closingByCommand = false;
     bool m_settingBoxes = false;
     std::vector<PreviewStripBox> m_previewBoxes;
+    // The markers marked by hand during the current recording into the cart.
+    std::vector<float*> m_recordingMarks;
     QMdiSubWindow* m_frame = nullptr;
     bool m_placed = false;
     std::shared_ptr<CartEditorHooks::iCartEditorWindow> m_handle;

@@ -301,6 +301,7 @@ void frmEditHDItem::SetMarkerButton(float& marker, int16_t change, float seekBef
         return;
     if (CartIsRecording()) {
         marker = RecorderState().SecondsRecorded;
+        m_recordingMarks.push_back(&marker);
     } else if (PlayerIsEmpty()) {
         if (seek)
             SeekInFile(seekBefore);
@@ -353,6 +354,7 @@ void frmEditHDItem::SetLoopButton(bool start)
     const int16_t change = start ? 0 : 1;
     if (CartIsRecording()) {
         marker = RecorderState().SecondsRecorded;
+        m_recordingMarks.push_back(&marker);
         ValidateMarkers(change);
     } else if (PlayerIsEmpty()) {
         PlayCart(EditPlayer, EditCartNumber(), PlayVolume());

@@ -6,6 +6,7 @@
 
 #include "app/audio/cartdetails/CartDetailsStatus.h"
 #include "app/common/GeneralFunctionsFiles.h"
+#include "app/common/GeneralFunctionsText.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "app/playout/CartPlayerTable.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,30 +96,12 @@ void frmEditHDItem::PlayerStatusNotice(int32_t code, int16_t player, int32_t inf
               static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdApply),
               static_cast<QWidget*>(cmdDelete), static_cast<QWidget*>(chkAutoPreview)})
             w->setEnabled(true);
-        if (info == m_EditCartNumber && m_EditCartNumber != 0) {
-            const float recorded = RecorderState().LastRecordedLength;
-            if (recorded >= 0) {
-                EditAudioLength = static_cast<float>(cartdetails::StoppedRecordingLength(recorded));
-            } else {
-                // Thrown away: the cart kept its audio and record; show them again.
-                const QString audio =
-                    paths::TryResolve(GetCartAudioFileName(m_EditCartNumber, false)).value_or(QString());
-                EditAudioLength = audio.isEmpty() ? 0.0f : MultimediaAPI::GetWaveFileDuration(audio);
-                CartRecord stored;
-                if (ReadCartRecord(stored, m_EditCartNumber) == 0) {
-                    EditIntroStart = stored.IntroStart;
-                    EditIntroEnd = stored.IntroEnd;
-                    EditExtro = stored.Extro;
-                }
-            }
-            txtLength->setText(GeneralFunctions::SecondsToTimeText(EditAudioLength, kLengthLayout));
-            ValidateMarkers(2);
-            ValidateMarkers(1);
-            ValidateMarkers(0);
-        }
+        if (info == m_EditCartNumber && m_EditCartNumber != 0)
+            ShowRecordedCart(RecorderState().LastRecordedLength >= 0);
         UpdateRecordingSpace();
         UpdateButtonStatus();
         ExtroSetByUser = false;
+        m_recordingMarks.clear();
         return;
     }
     case pnRecorderArmed:
@@ -138,6 +122,10 @@ void frmEditHDItem::PlayerStatusNotice(int32_t code, int16_t player, int32_t inf
             picRecordingTriggerLevel->hide();
         }
         ExtroSetByUser = false;
+        m_recordingMarks.clear();
+        // What is typed into the description lines from now on stays when the recording closes.
+        for (int i = 1; i <= 3; ++i)
+            txtDescription[i]->setModified(false);
         for (QWidget* w :
              {static_cast<QWidget*>(cmdEdit), static_cast<QWidget*>(cmdImport), static_cast<QWidget*>(cmdOK),
               static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdApply), static_cast<QWidget*>(cmdDelete),
@@ -205,6 +193,60 @@ void frmEditHDItem::PlayerStatusNotice(int32_t code, int16_t player, int32_t inf
     default:
         return;
     }
+}
+
+void frmEditHDItem::ShowRecordedCart(bool kept)
+{
+    // The marks made by hand while recording belong to the new audio.
+    std::vector<std::pair<float*, float>> marks;
+    if (kept) {
+        for (float* marker : m_recordingMarks)
+            marks.emplace_back(marker, *marker);
+        if (ExtroSetByUser)
+            marks.emplace_back(&EditExtro, EditExtro);
+    }
+
+    CartRecord stored;
+    ReadCartRecord(stored, m_EditCartNumber);
+    const QString audio = paths::TryResolve(GetCartAudioFileName(m_EditCartNumber, false)).value_or(QString());
+    EditAudioLength = audio.isEmpty() ? 0.0f : MultimediaAPI::GetWaveFileDuration(audio);
+    if (!std::isfinite(EditAudioLength) || EditAudioLength < 0)
+        EditAudioLength = 0;
+
+    const QColor text = ui::ColourFromNumber(static_cast<uint32_t>(stored.TextColour));
+    const QColor back = ui::ColourFromNumber(static_cast<uint32_t>(stored.BackColour));
+    for (int i = 1; i <= 3; ++i) {
+        QLineEdit* line = txtDescription[i];
+        if (!line->isModified())
+            line->setText(stored.Description[static_cast<size_t>(i - 1)].trimmed());
+        QPalette palette = line->palette();
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::Base, back);
+        line->setPalette(palette);
+    }
+    comboContentType->setCurrentIndex(GeneralFunctions::FindComboItemData(*comboContentType, stored.ContentTypeNumber));
+    comboMusCategory->setCurrentIndex(GeneralFunctions::FindComboItemData(*comboMusCategory, stored.CategoryNumber));
+    comboContentType_Click();
+
+    if (stored.IsEmpty()) {
+        EditIntroStart = EditIntroEnd = 0;
+        EditExtro = EditAudioLength;
+        EditLoopStart = EditLoopEnd = EditHookStart = EditHookEnd = 0;
+    } else {
+        EditIntroStart = stored.IntroStart;
+        EditIntroEnd = stored.IntroEnd;
+        EditExtro = stored.Extro;
+        EditLoopStart = stored.LoopStart;
+        EditLoopEnd = stored.LoopEnd;
+        EditHookStart = stored.HookStart;
+        EditHookEnd = stored.HookEnd;
+    }
+    for (const auto& [marker, seconds] : marks)
+        *marker = seconds;
+    txtLength->setText(GeneralFunctions::SecondsToTimeText(EditAudioLength, kLengthLayout));
+    ValidateMarkers(2);
+    ValidateMarkers(1);
+    ValidateMarkers(0);
 }
 
 void frmEditHDItem::UpdateButtonStatus()

@@ -4,17 +4,24 @@
 
 #include "tests/app/audio/cartdetails/EditorWindowRig.h"
 
+#include "app/common/GeneralFunctionsText.h"
+#include "app/common/GeneralFunctionsTime.h"
 #include "app/playout/CartPlayerTable.h"
+#include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/WindowShots.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -84,7 +91,7 @@ TEST_F(CartDetailsRecordingTest, ARecordingIsFollowedIntoTheCartAndKept)
     EXPECT_EQ(RecorderState().RecorderStatus, rsClosed);
     const float recorded = RecorderState().LastRecordedLength;
     ASSERT_GT(recorded, 1.5f);
-    EXPECT_FLOAT_EQ(f.EditAudioLength, std::nearbyint(recorded));
+    EXPECT_FLOAT_EQ(f.EditAudioLength, recorded) << "the recorded audio's own length, as the cart stores it";
     EXPECT_FALSE(f.ExtroSetByUser);
     EXPECT_FALSE(f.pnlPreviewBorder->isHidden());
     EXPECT_TRUE(f.pnlRecordingLevels->isHidden());
@@ -111,6 +118,94 @@ TEST_F(CartDetailsRecordingTest, AThrownAwayRecordingShowsTheCartAsItWas)
     EXPECT_TRUE(f.cmdPlay[0]->isEnabled());
     EXPECT_TRUE(f.cmdExportTransport->isEnabled());
     EXPECT_FLOAT_EQ(w.Stored(kCart).AudioLength, before.AudioLength);
+}
+
+// The window loaded while the recording runs (its first activation, or an opening from the
+// browser) sees the recording's placeholder record.
+TEST_F(CartDetailsRecordingTest, AKeptRecordingShowsAndSavesTheRecordedCart)
+{
+    frmEditHDItem& f = Window();
+    StartFromWindow();
+    f.LoadCartInformation();
+    ASSERT_EQ(f.txtDescription[1]->text().toStdString(), "Currently Recording");
+    w.rig.Advance(1500);
+    f.cmdSetIntroEnd_Click(); // marked by hand while recording
+    const float marked = f.EditIntroEnd;
+    ASSERT_GT(marked, 1.0f);
+    f.txtDescription[3]->selectAll();
+    QTest::keyClicks(f.txtDescription[3], "Live session");
+    w.rig.Advance(500);
+    w.rig.Answers().AnswerBoxesContaining("Do you want to save the audio", ui::vbYes);
+    f.cmdRecord_Click();
+    ASSERT_EQ(RecorderState().RecorderStatus, rsClosed);
+
+    const CartRecord recorded = w.Stored(kCart);
+    ASSERT_EQ(recorded.Description[0].trimmed().toStdString(), "New Audio Recorded");
+    ASSERT_GT(recorded.TotalLength, 1.5f);
+    EXPECT_EQ(f.txtDescription[1]->text().toStdString(), "New Audio Recorded");
+    EXPECT_EQ(f.txtDescription[2]->text().toStdString(), recorded.Description[1].trimmed().toStdString());
+    EXPECT_EQ(f.txtDescription[3]->text().toStdString(), "Live session") << "typed while recording";
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(f.txtDescription[i]->palette().color(QPalette::Base),
+                  ui::ColourFromNumber(static_cast<uint32_t>(recorded.BackColour)));
+        EXPECT_EQ(f.txtDescription[i]->palette().color(QPalette::Text),
+                  ui::ColourFromNumber(static_cast<uint32_t>(recorded.TextColour)));
+    }
+    EXPECT_EQ(f.comboContentType->currentIndex(),
+              GeneralFunctions::FindComboItemData(*f.comboContentType, recorded.ContentTypeNumber));
+    EXPECT_FLOAT_EQ(f.EditAudioLength, recorded.TotalLength);
+    EXPECT_EQ(f.txtLength->text().toStdString(),
+              GeneralFunctions::SecondsToTimeText(recorded.TotalLength, 1).toStdString());
+    EXPECT_FLOAT_EQ(f.EditExtro, recorded.TotalLength);
+    EXPECT_FLOAT_EQ(f.EditIntroEnd, marked) << "a mark made while recording stays";
+    EXPECT_FLOAT_EQ(f.EditHookStart, recorded.HookStart);
+    EXPECT_FLOAT_EQ(f.EditHookEnd, recorded.HookEnd);
+
+    f.comboContentType->setCurrentIndex(GeneralFunctions::FindComboItemData(*f.comboContentType, 0));
+    f.cmdApply_Click();
+    ASSERT_FALSE(f.ApplyRefused()) << w.rig.Answers().BoxTexts().join('\n').toStdString();
+    const CartRecord saved = w.Stored(kCart);
+    EXPECT_EQ(saved.Description[0].toStdString(), recorded.Description[0].toStdString());
+    EXPECT_EQ(saved.Description[1].toStdString(), recorded.Description[1].toStdString());
+    EXPECT_EQ(saved.Description[2].trimmed().toStdString(), "Live session");
+    EXPECT_EQ(saved.BackColour, recorded.BackColour);
+    EXPECT_EQ(saved.TextColour, recorded.TextColour);
+    EXPECT_NEAR(saved.TotalLength, recorded.TotalLength, 1e-4);
+    EXPECT_FLOAT_EQ(saved.Extro, saved.TotalLength);
+    EXPECT_FLOAT_EQ(saved.IntroEnd, marked);
+}
+
+TEST_F(CartDetailsRecordingTest, AThrownAwayRecordingLeavesTheAudioFileAsItWas)
+{
+    frmEditHDItem& f = Window();
+    const CartRecord before = w.Stored(kCart);
+    const QString audio = w.rig.AudioFile(kCart);
+    const QString copy = audio + QStringLiteral(".before");
+    ASSERT_TRUE(QFile::copy(audio, copy));
+    StartFromWindow();
+    f.LoadCartInformation();
+    w.rig.Advance(1200);
+    w.rig.Answers().AnswerBoxesContaining("Do you want to save the audio", ui::vbNo);
+    f.cmdRecord_Click();
+    ASSERT_EQ(RecorderState().RecorderStatus, rsClosed);
+
+    QProcess cmp;
+    cmp.start(QStringLiteral("cmp"), {copy, audio});
+    ASSERT_TRUE(cmp.waitForFinished(-1));
+    EXPECT_EQ(cmp.exitCode(), 0) << cmp.readAllStandardOutput().toStdString();
+    const CartRecord after = w.Stored(kCart);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(after.Description[i].toStdString(), before.Description[i].toStdString());
+    ;
+    EXPECT_FLOAT_EQ(after.TotalLength, before.TotalLength);
+    EXPECT_FLOAT_EQ(after.Extro, before.Extro);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(f.txtDescription[i]->text().toStdString(),
+                  before.Description[static_cast<size_t>(i - 1)].trimmed().toStdString());
+    EXPECT_EQ(f.comboContentType->currentIndex(),
+              GeneralFunctions::FindComboItemData(*f.comboContentType, before.ContentTypeNumber));
+    EXPECT_FLOAT_EQ(f.EditHookStart, before.HookStart);
+    EXPECT_FLOAT_EQ(f.EditExtro, before.Extro);
 }
 
 TEST_F(CartDetailsRecordingTest, ARefusedStartChangesNothing)

@@ -3,6 +3,7 @@
 // record.
 
 #include "app/audio/cartdetails/CartDetailsRules.h"
+#include "platform/ui/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -316,6 +317,13 @@ TEST(CartDetailsRulesTest, BuildCartRecordFromTheWindowAndTheStoredRecord)
     EXPECT_FLOAT_EQ(r.TotalLength, 180.1235f);
     EXPECT_EQ(r.TextColour, 0x123456);
     EXPECT_EQ(r.BackColour, 0x654321);
+    // The stored system colours, shown as this screen's values of them, stay system colours.
+    stored.BackColour = static_cast<int32_t>(ui::kSystemColourFlag | ui::scButtonFace);
+    stored.TextColour = static_cast<int32_t>(ui::kSystemColourFlag | ui::scButtonText);
+    e.BackColour = static_cast<int32_t>(ui::NumberFromColour(ui::ColourFromNumber(uint32_t(stored.BackColour))));
+    e.TextColour = static_cast<int32_t>(ui::NumberFromColour(ui::ColourFromNumber(uint32_t(stored.TextColour))));
+    EXPECT_EQ(BuildCartRecord(e, stored).BackColour, stored.BackColour);
+    EXPECT_EQ(BuildCartRecord(e, stored).TextColour, stored.TextColour);
     EXPECT_EQ(r.ContentTypeNumber, 3);
     EXPECT_EQ(r.CategoryNumber, 0);
     EXPECT_EQ(r.EndType, 8);
