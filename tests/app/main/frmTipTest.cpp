@@ -1,6 +1,7 @@
 #include "app/main/frmTip.h"
 
 #include "platform/vbrt/Rnd.h"
+#include "tests/support/NoPermissionOverride.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>
@@ -89,8 +90,7 @@ TEST(TipOfTheDay, AnUnreadableFileCountsAsMissing)
 {
     writeFile("TIPOFDAY.TXT", "tip");
     QFile::setPermissions(testsupport::TestPath("TIPOFDAY.TXT"), QFileDevice::WriteOwner);
-    if (QFile(testsupport::TestPath("TIPOFDAY.TXT")).open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "running with rights that read any file";
+    const testsupport::NoPermissionOverride asOwner;
     frmTip locked(nullptr, testsupport::TestFolder());
     EXPECT_EQ(locked.lblTipText->text(), frmTip::MissingFileText());
 }

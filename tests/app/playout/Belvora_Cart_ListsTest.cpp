@@ -3,6 +3,7 @@
 #include "app/playout/Belvora_Cart_Routines.h"
 
 #include "tests/app/playout/CartStoreTestSupport.h"
+#include "tests/support/NoPermissionOverride.h"
 #include "tests/support/ScriptedAnswerer.h"
 
 #include <QDir>
@@ -526,16 +527,17 @@ TEST_F(CartHistoryTest, EmptyingACartIsRecordedWithItsOutcome)
     EXPECT_EQ(history->Entries[0].Result, 1);
 
     // A side file that cannot be removed (its folder read-only) stops the emptying with its error.
-    if (::geteuid() != 0) {
-        store.WriteSideFile(9, ".INF");
-        QFile::setPermissions(store.PartFolder(1), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    store.WriteSideFile(9, ".INF");
+    QFile::setPermissions(store.PartFolder(1), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    {
+        const testsupport::NoPermissionOverride asOwner;
         EXPECT_GT(DeleteCart(9, false, true, true), 0);
-        QFile::setPermissions(store.PartFolder(1),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        ASSERT_EQ(history->Entries.size(), 2u);
-        EXPECT_TRUE(history->Entries[1].Notes.startsWith("9 - Error deleting BLV00009.INF: "));
-        EXPECT_EQ(history->Entries[1].Result, 0);
     }
+    QFile::setPermissions(store.PartFolder(1),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(history->Entries.size(), 2u);
+    EXPECT_TRUE(history->Entries[1].Notes.startsWith("9 - Error deleting BLV00009.INF: "));
+    EXPECT_EQ(history->Entries[1].Result, 0);
     State().DirectoryHistory = nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "tests/app/playout/BelvoraV3TestSupport.h"
 #include "tests/app/playout/LogWriterStation.h"
 #include "tests/app/playout/PlayoutScripts.h"
+#include "tests/support/NoPermissionOverride.h"
 #include "tests/support/ScheduleCheck.h"
 #include "tests/support/ScriptedAnswerer.h"
 
@@ -260,9 +261,7 @@ TEST_F(Belvorav3PlayLogTest, AnUnreadableLogIsReportedAndNothingIsMerged)
     WriteLog(kDay, QJsonArray{play("42", 7 * 3600)});
     const QString path = data + QStringLiteral("/LOGS/20240304.PLY");
     QFile::setPermissions(path, QFileDevice::Permissions());
-    QFile probe(path);
-    if (probe.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "the file stays readable for this user";
+    const testsupport::NoPermissionOverride asOwner;
     QString mask(168, 'Y');
     EXPECT_FALSE(Import(At(kDay, 0), At(kDay, 23, 59), mask));
     ASSERT_FALSE(answerer.BoxTexts().isEmpty());

@@ -1,5 +1,6 @@
 #include "controls/graphics/LocalisationFN.h"
 
+#include "tests/support/NoPermissionOverride.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -216,8 +217,7 @@ TEST_F(LocalisationTest, FilesAreReadOncePerThread)
 
 TEST_F(LocalisationTest, AFileThatCannotBeOpenedEndsTheLoading)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root opens every file";
+    const testsupport::NoPermissionOverride asOwner;
     write("lang-1.txt", "Id\tFirst\r\n1\ta\r\n");
     write("lang-2.txt", "Id\tLocked\r\n1\tb\r\n");
     write("lang-3.txt", "Id\tThird\r\n1\tc\r\n");

@@ -1,5 +1,6 @@
 #include "platform/paths/SafeFiles.h"
 #include "platform/vbrt/Err.h"
+#include "tests/support/NoPermissionOverride.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -48,7 +49,8 @@ TEST(MakeFolders, MakesEveryMissingFolderAndStopsAtAFile)
     EXPECT_EQ(paths::MakeFolders(QString()), ENOENT);
 
     ASSERT_EQ(::chmod(enc(TestPath("a/b")).constData(), 0500), 0);
-    if (::geteuid() != 0) {
+    {
+        const testsupport::NoPermissionOverride asOwner;
         EXPECT_EQ(paths::MakeFolders(TestPath("a/b/new")), EACCES);
     }
     ::chmod(enc(TestPath("a/b")).constData(), 0700);

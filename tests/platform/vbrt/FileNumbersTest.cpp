@@ -1,5 +1,6 @@
 #include "platform/vbrt/FileNumbers.h"
 #include "platform/vbrt/Err.h"
+#include "tests/support/NoPermissionOverride.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestHelpers.h"
 
@@ -236,8 +237,7 @@ TEST_F(FileNumbers, ModesAndOpenFilesAreChecked)
 
 TEST_F(FileNumbers, AReadOnlyFileIsOpenedForReadingOnly)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop the super-user";
+    const testsupport::NoPermissionOverride asOwner;
     const QString path = TestPath("ro.bin");
     writeFile(path, "data");
     QFile::setPermissions(path, QFile::ReadOwner);
