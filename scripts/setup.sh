@@ -23,8 +23,9 @@ packages=(
   libpq-dev postgresql-15 postgresql-client-15
   # the reader of Excel 97-2003 workbooks, and the writer of the tests' workbooks
   libfreexl-dev python3-xlwt
-  # audio: MPEG decoding, Layer II and III encoding, rate conversion, sound devices
-  libmpg123-dev libtwolame-dev libmp3lame-dev libsoxr-dev portaudio19-dev
+  # audio: MPEG decoding, Layer II and III encoding, the other WAV encodings' decoding, rate
+  # conversion, sound devices
+  libmpg123-dev libtwolame-dev libmp3lame-dev libsndfile1-dev libsoxr-dev portaudio19-dev
   # zip archives; password hashing of the directory
   libzip-dev libsodium-dev
   # tests and benchmarks, and the outside readers tests run on what we write

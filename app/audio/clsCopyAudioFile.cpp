@@ -24,6 +24,16 @@ int64_t RoundEven(double v)
     return static_cast<int64_t>(std::nearbyint(v));
 }
 
+// A file that is no RIFF "WAVE" form at all.
+bool IsWaveForm(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(12);
+    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+}
+
 int16_t Percent(int64_t done, int64_t total)
 {
     if (total <= 0)
@@ -305,6 +315,7 @@ void clsCopyAudioFile::SeekToBlock(WaveFileInfo& info, int64_t block)
 bool clsCopyAudioFile::InitSrcDecomp(const WaveFileInfo& src)
 {
     TermSrcDecomp();
+    srcUndecodable_ = false;
     const uint16_t channels = src.header.Channels;
     const uint32_t rate = src.header.SamplesPerSec;
     QByteArray pcm = Suggested(audio::MakePcmFormat(channels, rate, 16), audio::WAVE_FORMAT_PCM, channels, rate, false);
@@ -325,8 +336,13 @@ bool clsCopyAudioFile::InitSrcDecomp(const WaveFileInfo& src)
         return true;
     srcStream_.SourceBufferSize = kReadSeconds * static_cast<int32_t>(std::max(srcFormat_.AvgBytesPerSec, 1u));
     const QByteArray pcmBytes = audio::WaveFormatBytes(srcPcm_);
-    return MultimediaAPI::OpenConversionStream(srcStream_, Bytes(srcBlock_), static_cast<size_t>(srcBlock_.size()),
-                                               Bytes(pcmBytes), pcmBytes.size()) == 0;
+    // A format the table has no decoder for is the source's fault, not the streams'; no box.
+    MultimediaAPI::Caller quiet;
+    quiet.showFailures = false;
+    srcUndecodable_ =
+        MultimediaAPI::OpenConversionStream(srcStream_, Bytes(srcBlock_), static_cast<size_t>(srcBlock_.size()),
+                                            Bytes(pcmBytes), pcmBytes.size(), quiet) != 0;
+    return !srcUndecodable_;
 }
 
 bool clsCopyAudioFile::InitDstDecomp(uint16_t tag, uint16_t channels, uint32_t rate)
@@ -449,6 +465,7 @@ clsCopyAudioFile::Step clsCopyAudioFile::ReadStep(WaveFileInfo& src, int64_t& do
         return Step::End;
     done += RoundEven(static_cast<double>(got) / src.header.BlockAlign);
     bytes = got;
+    sourceRead_ += got;
     if (trace) {
         Trace(QStringLiteral("Bytes In Use "), got);
         Trace(QStringLiteral("Blocks Read "), done);
@@ -458,6 +475,7 @@ clsCopyAudioFile::Step clsCopyAudioFile::ReadStep(WaveFileInfo& src, int64_t& do
             0)
             return Step::Failed;
     }
+    decodedBytes_ += bytes;
     return Step::Data;
 }
 
@@ -505,6 +523,7 @@ bool clsCopyAudioFile::FlushConversion(bool all)
         if (srcNeedsDecode_ && srcStream_.IsOpen()) {
             if (MultimediaAPI::FinishConversionStream(srcStream_, work_.data(), count, capacity) != 0)
                 return false;
+            decodedBytes_ += std::max(count, 0);
             if (count > 0) {
                 if (!ConvertAndWrite(count))
                     return false;
@@ -543,7 +562,7 @@ int32_t clsCopyAudioFile::CopyAudioFile(const QString& fSrc, const QString& fDst
         return code;
     };
     const QFileInfo srcInfo(fSrc);
-    if (fSrc.isEmpty() || !srcInfo.isFile())
+    if (fSrc.isEmpty() || !srcInfo.isFile() || !IsWaveForm(fSrc))
         return result(-1);
     if (fDst.isEmpty())
         return result(-2);
@@ -570,7 +589,7 @@ int32_t clsCopyAudioFile::CopyAudioFile(const QString& fSrc, const QString& fDst
         return result(code);
     };
     if (!InitSrcDecomp(src))
-        return cleanUp(-9);
+        return cleanUp(srcUndecodable_ ? -5 : -9);
     const uint16_t channels = static_cast<uint16_t>(dstChannels == -1 ? src.header.Channels : dstChannels);
     const uint32_t rate = static_cast<uint32_t>(dstSampleRate == -1 ? src.header.SamplesPerSec : dstSampleRate);
     const uint16_t tag = static_cast<uint16_t>(dstFormatTag == -1 ? src.header.FormatTag : dstFormatTag);
@@ -635,6 +654,8 @@ int32_t clsCopyAudioFile::CopyAudioFile(const QString& fSrc, const QString& fDst
     }
     Q_EMIT CopyAudioStart();
     SeekToBlock(src, range.firstBlock);
+    sourceRead_ = 0;
+    decodedBytes_ = 0;
     bool leadInPassed = !AutoTop;
     int64_t done = 0;
     for (;;) {
@@ -673,6 +694,10 @@ int32_t clsCopyAudioFile::CopyAudioFile(const QString& fSrc, const QString& fDst
     }
     if (!FlushConversion(true))
         return cleanUp(writeFailed_ ? -10 : -9);
+    // Source bytes that decode to no audio at all (noise under an MPEG header, say): the source
+    // cannot be read, and no empty destination is left for it.
+    if (sourceRead_ > 0 && decodedBytes_ == 0)
+        return cleanUp(-5);
     Q_EMIT CopyAudioEnd();
     GeneralFunctions::DebugLog(QStringLiteral("Unlock+Free CopyAudioFile ConvertBuffer ") +
                                    QString::number(reinterpret_cast<quintptr>(work_.data())),
@@ -685,6 +710,51 @@ int32_t clsCopyAudioFile::CopyAudioFile(const QString& fSrc, const QString& fDst
     dest_ = WaveFileInfo{};
     AudioFileName.clear();
     return result(finished ? 0 : -10);
+}
+
+int32_t clsCopyAudioFile::CheckSourceAudio(const QString& fSrc, bool& cutShort)
+{
+    cutShort = false;
+    auto result = [this](int32_t code) {
+        LastErrorCode = code;
+        return code;
+    };
+    if (fSrc.isEmpty() || !QFileInfo(fSrc).isFile() || !IsWaveForm(fSrc))
+        return result(-1);
+    WaveFileInfo src;
+    if (!OpenSourceWaveFile(fSrc, src))
+        return result(-5);
+    cutShort = src.dataSize < static_cast<int64_t>(src.data.cksize);
+    auto cleanUp = [&](int32_t code) {
+        work_.clear();
+        src.file.reset();
+        TermSrcDecomp();
+        return result(code);
+    };
+    if (!InitSrcDecomp(src))
+        return cleanUp(srcUndecodable_ ? -5 : -9);
+    dstPcm_ = srcPcm_;
+    AllocateWorkBuffer();
+    sourceRead_ = 0;
+    decodedBytes_ = 0;
+    int64_t done = 0;
+    for (;;) {
+        int32_t bytes = 0;
+        const Step step = ReadStep(src, done, src.blocks, bytes, false);
+        if (step == Step::Failed)
+            return cleanUp(-5);
+        if (step == Step::End)
+            break;
+    }
+    for (int round = 0; srcNeedsDecode_ && round < 1 << 20; ++round) {
+        int32_t count = 0;
+        if (MultimediaAPI::FinishConversionStream(srcStream_, work_.data(), count,
+                                                  static_cast<int32_t>(work_.size())) != 0 ||
+            count <= 0)
+            break;
+        decodedBytes_ += count;
+    }
+    return cleanUp(decodedBytes_ > 0 ? 0 : -5);
 }
 
 int32_t clsCopyAudioFile::CreateAudioFile(const QString& fDst, int32_t dstSampleRate, int32_t dstChannels,
@@ -725,7 +795,7 @@ int32_t clsCopyAudioFile::AddAudioFile(const QString& fSrc, double& srcStartTime
     };
     if (!dest_.file || AudioFileName.isEmpty())
         return result(-2);
-    if (fSrc.isEmpty() || !QFileInfo(fSrc).isFile())
+    if (fSrc.isEmpty() || !QFileInfo(fSrc).isFile() || !IsWaveForm(fSrc))
         return result(-1);
     WaveFileInfo src;
     if (!OpenSourceWaveFile(fSrc, src))
@@ -739,10 +809,14 @@ int32_t clsCopyAudioFile::AddAudioFile(const QString& fSrc, double& srcStartTime
         TermSrcDecomp();
         return result(code);
     };
-    if (!InitSrcDecomp(src) || !OpenConversion())
+    if (!InitSrcDecomp(src))
+        return cleanUp(srcUndecodable_ ? -5 : -9);
+    if (!OpenConversion())
         return cleanUp(-9);
     SeekToBlock(src, range.firstBlock);
     AllocateWorkBuffer();
+    sourceRead_ = 0;
+    decodedBytes_ = 0;
     GeneralFunctions::DebugLog(QStringLiteral("Alloc+Lock AddAudioFile ConvertBuffer ") +
                                    QString::number(reinterpret_cast<quintptr>(work_.data())),
                                10);
@@ -762,6 +836,8 @@ int32_t clsCopyAudioFile::AddAudioFile(const QString& fSrc, double& srcStartTime
     // The resampler's tail now; the encoder's frames wait for the next file or the finish.
     if (!FlushConversion(false))
         return cleanUp(writeFailed_ ? -10 : -9);
+    if (sourceRead_ > 0 && decodedBytes_ == 0)
+        return cleanUp(-5);
     GeneralFunctions::DebugLog(QStringLiteral("Unlock+Free AddAudioFile ConvertBuffer ") +
                                    QString::number(reinterpret_cast<quintptr>(work_.data())),
                                10);

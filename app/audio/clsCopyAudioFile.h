@@ -36,14 +36,19 @@ public:
     bool UseVTAudio = false;
     int32_t LastErrorCode = 0;
 
-    // The codes: 0 done; -1 the source is not a file; -2 no destination; -3 a rate, -4 a channel
-    // count not accepted; -5 the source does not open as a WAV file; -6 the start, -7 the end
+    // The codes: 0 done; -1 the source is not a file or not a WAV file; -2 no destination; -3 a
+    // rate, -4 a channel count not accepted; -5 the source does not open as a WAV file, its
+    // encoding has no decoder, or its data decodes to no audio at all; -6 the start, -7 the end
     // not within the source; -8 the start after the end; -9 the streams cannot convert (or a
     // buffer failed to convert); -10 the destination cannot be created (or written).
     int32_t CopyAudioFile(const QString& fSrc, const QString& fDst, int32_t dstSampleRate, int32_t dstChannels,
                           int32_t dstFormatTag, double& srcStartTime, double& srcEndTime, QString& strDescription);
     int32_t CreateAudioFile(const QString& fDst, int32_t dstSampleRate, int32_t dstChannels, int32_t dstFormatTag);
     int32_t AddAudioFile(const QString& fSrc, double& srcStartTime, double& srcEndTime);
+    // Reads the whole of a source through its decoder as a copy would, writing nothing: 0 when it
+    // gives audio, else the code a copy of it would end with (-1, -5 or -9). `cutShort` tells
+    // whether its data chunk claims more than the file holds. Sets LastErrorCode.
+    int32_t CheckSourceAudio(const QString& fSrc, bool& cutShort);
     // Completes the destination and puts it in place; LastErrorCode -10 when that failed.
     void FinishDestAudioFile();
     void AbandonDestAudioFile();
@@ -122,4 +127,7 @@ private:
     std::vector<uint8_t> stage_; // the conversion's own buffer
     WaveFileInfo dest_;
     bool writeFailed_ = false;
+    bool srcUndecodable_ = false; // the source's stream could not open: no decoder for its format
+    int64_t sourceRead_ = 0;      // source bytes read by the pass
+    int64_t decodedBytes_ = 0;    // and the PCM bytes they decoded to
 };

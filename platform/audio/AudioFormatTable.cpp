@@ -4,6 +4,7 @@
 
 #include <lame/lame.h>
 #include <mpg123.h>
+#include <sndfile.h>
 #include <soxr.h>
 #include <twolame.h>
 
@@ -242,6 +243,162 @@ const SoxrApi* Soxr(QString* why = nullptr)
     });
 }
 
+struct SndfileApi {
+    decltype(&::sf_close) sf_close = nullptr;
+    decltype(&::sf_open_virtual) sf_open_virtual = nullptr;
+    decltype(&::sf_readf_double) sf_readf_double = nullptr;
+};
+
+// The library's functions, bound at the first call; nullptr (with the reason in `why` when given)
+// when the library cannot be loaded.
+const SndfileApi* Sndfile(QString* why = nullptr)
+{
+    return late::Bound<SndfileApi>("libsndfile.so.1", "The sound file library (libsndfile)", why, [](SndfileApi& api) {
+        return late::Entries{
+            {"sf_close", api.sf_close},
+            {"sf_open_virtual", api.sf_open_virtual},
+            {"sf_readf_double", api.sf_readf_double},
+        };
+    });
+}
+
+// The encodings of WAV files that libsndfile decodes for the table (besides integer PCM and
+// MPEG, which have decoders of their own): IEEE float of 32 and 64 bits, A-law, mu-law, IMA and
+// Microsoft ADPCM and GSM 6.10, under their own tags or WAVE_FORMAT_EXTENSIBLE.
+bool DecodedBySndfile(int subtype)
+{
+    switch (subtype) {
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+    case SF_FORMAT_ALAW:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_IMA_ADPCM:
+    case SF_FORMAT_MS_ADPCM:
+    case SF_FORMAT_GSM610:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The largest "fmt " block taken into the file that libsndfile reads.
+constexpr size_t kMaxSndfileFormatBytes = 1024;
+
+// A WAV file in memory as libsndfile reads it: the source's "fmt " block and its data. A stream's
+// file claims the longest data chunk and grows as the data comes, so that one reader (and its
+// decoder's state) lasts from block to block; the bytes read are let go as it goes.
+struct MemoryFile {
+    std::vector<uint8_t> bytes; // from the file's offset `dropped` on
+    sf_count_t dropped = 0;
+    sf_count_t at = 0;
+    sf_count_t claimed = -1; // the length told to the reader; -1: the bytes held
+
+    void Build(const std::vector<uint8_t>& format, uint32_t blockAlign, const uint8_t* data, size_t length,
+               bool growing)
+    {
+        const size_t fmtPadded = format.size() + (format.size() & 1u);
+        const size_t header = 12 + 8 + fmtPadded + 8;
+        const uint32_t dataSize =
+            growing ? 0x7FFF0000u / std::max<uint32_t>(blockAlign, 1) * blockAlign : static_cast<uint32_t>(length);
+        bytes.assign(header + length, 0);
+        uint8_t* p = bytes.data();
+        std::memcpy(p, "RIFF", 4);
+        WriteLE32(p + 4, static_cast<uint32_t>(header - 8 + dataSize));
+        std::memcpy(p + 8, "WAVEfmt ", 8);
+        WriteLE32(p + 16, static_cast<uint32_t>(format.size()));
+        std::memcpy(p + 20, format.data(), format.size());
+        p += 20 + fmtPadded;
+        std::memcpy(p, "data", 4);
+        WriteLE32(p + 4, dataSize);
+        if (length > 0)
+            std::memcpy(p + 8, data, length);
+        dropped = 0;
+        at = 0;
+        claimed = growing ? static_cast<sf_count_t>(header + dataSize) : -1;
+    }
+
+    void Append(const uint8_t* data, size_t length)
+    {
+        // What the reader has passed goes first, once there is enough of it.
+        const sf_count_t passed = at - dropped;
+        if (passed > (1 << 20)) {
+            bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(passed));
+            dropped = at;
+        }
+        bytes.insert(bytes.end(), data, data + length);
+    }
+
+    sf_count_t End() const { return dropped + static_cast<sf_count_t>(bytes.size()); }
+
+    static sf_count_t Length(void* self)
+    {
+        const auto* f = static_cast<MemoryFile*>(self);
+        return f->claimed >= 0 ? f->claimed : f->End();
+    }
+    static sf_count_t Seek(sf_count_t offset, int whence, void* self)
+    {
+        auto* f = static_cast<MemoryFile*>(self);
+        sf_count_t to = offset;
+        if (whence == SEEK_CUR)
+            to += f->at;
+        else if (whence == SEEK_END)
+            to += Length(self);
+        if (to < f->dropped || to > Length(self))
+            return -1;
+        f->at = to;
+        return to;
+    }
+    static sf_count_t Read(void* out, sf_count_t count, void* self)
+    {
+        auto* f = static_cast<MemoryFile*>(self);
+        const sf_count_t n = std::clamp<sf_count_t>(f->End() - f->at, 0, count);
+        if (n > 0)
+            std::memcpy(out, f->bytes.data() + (f->at - f->dropped), static_cast<size_t>(n));
+        f->at += n;
+        return n;
+    }
+    static sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
+    static sf_count_t Tell(void* self) { return static_cast<MemoryFile*>(self)->at; }
+};
+
+// Opens libsndfile on `file`; null when the library is missing, does not take the format, or its
+// layout differs from what the block says.
+SNDFILE* OpenSndfile(const std::vector<uint8_t>& format, MemoryFile& file, SF_INFO& info)
+{
+    if (!Sndfile())
+        return nullptr;
+    SF_VIRTUAL_IO io{&MemoryFile::Length, &MemoryFile::Seek, &MemoryFile::Read, &MemoryFile::Write, &MemoryFile::Tell};
+    info = SF_INFO{};
+    SNDFILE* sf = Sndfile()->sf_open_virtual(&io, SFM_READ, &info, &file);
+    if (sf == nullptr)
+        return nullptr;
+    const WaveFormat f = DecodeWaveFormat(format.data(), format.size());
+    if (!DecodedBySndfile(info.format & SF_FORMAT_SUBMASK) || info.channels != f.Channels ||
+        static_cast<uint32_t>(info.samplerate) != f.SamplesPerSec) {
+        Sndfile()->sf_close(sf);
+        return nullptr;
+    }
+    return sf;
+}
+
+// Reads at most `frames` frames (all there are with -1), appending the samples (interleaved,
+// -1..1) to `into`.
+void ReadSndfile(SNDFILE* sf, int channels, sf_count_t frames, std::vector<double>& into)
+{
+    constexpr sf_count_t kFrames = 4096;
+    while (frames != 0) {
+        const sf_count_t want = frames < 0 ? kFrames : std::min(frames, kFrames);
+        const size_t at = into.size();
+        into.resize(at + static_cast<size_t>(want) * static_cast<size_t>(channels));
+        const sf_count_t got = Sndfile()->sf_readf_double(sf, into.data() + at, want);
+        into.resize(at + static_cast<size_t>(std::max<sf_count_t>(got, 0)) * static_cast<size_t>(channels));
+        if (got <= 0)
+            return;
+        if (frames > 0)
+            frames -= got;
+    }
+}
+
 bool InitialiseMpg123Once()
 {
     if (!Mpg123())
@@ -251,7 +408,7 @@ bool InitialiseMpg123Once()
     return true;
 }
 
-enum class SourceKind { Pcm, Mpeg };
+enum class SourceKind { Pcm, Mpeg, Sndfile };
 enum class DestKind { Pcm, Layer2, Layer3 };
 
 } // namespace
@@ -402,6 +559,13 @@ public:
 
     mpg123_handle* decoder = nullptr;
     uint32_t decodedRate = 0;
+    // A source libsndfile decodes: its whole "fmt " block, the samples one block gives, and the
+    // reader over the data given so far (opened with the first block, kept until a reset, since
+    // GSM 6.10 carries its decoder's state from block to block).
+    std::vector<uint8_t> sourceBlock;
+    size_t framesPerBlock = 0;
+    MemoryFile memoryFile;
+    SNDFILE* sndfile = nullptr;
     uint16_t decodedChannels = 0;
 
     soxr_t resampler = nullptr;
@@ -425,6 +589,7 @@ public:
 
     void Release()
     {
+        CloseSndfile();
         if (decoder != nullptr) {
             Mpg123()->mpg123_close(decoder);
             Mpg123()->mpg123_delete(decoder);
@@ -503,6 +668,7 @@ public:
 
     bool ResetCodecs()
     {
+        CloseSndfile();
         if (decoder != nullptr) {
             Mpg123()->mpg123_close(decoder);
             if (Mpg123()->mpg123_open_feed(decoder) != MPG123_OK)
@@ -568,6 +734,57 @@ public:
             }
             decoded[i] = v;
         }
+    }
+
+    // Opens the source libsndfile decodes: two blocks of silence must decode to its channels and
+    // rate, which also tells how many samples a block holds.
+    bool OpenSndfileSource(const uint8_t* block, size_t size)
+    {
+        sourceBlock.assign(block, block + std::min(size, kMaxSndfileFormatBytes));
+        if (sourceBlock.size() < kWaveFormatBytes)
+            sourceBlock.resize(kWaveFormatBytes, 0);
+        const std::vector<uint8_t> silence(2 * static_cast<size_t>(source.BlockAlign), 0);
+        MemoryFile trial;
+        trial.Build(sourceBlock, source.BlockAlign, silence.data(), silence.size(), false);
+        SF_INFO info;
+        SNDFILE* sf = OpenSndfile(sourceBlock, trial, info);
+        if (sf == nullptr)
+            return false;
+        decoded.clear();
+        ReadSndfile(sf, info.channels, -1, decoded);
+        Sndfile()->sf_close(sf);
+        framesPerBlock = decoded.size() / source.Channels / 2;
+        decoded.clear();
+        return framesPerBlock > 0;
+    }
+
+    void CloseSndfile()
+    {
+        if (sndfile != nullptr)
+            Sndfile()->sf_close(sndfile);
+        sndfile = nullptr;
+        memoryFile = MemoryFile{};
+    }
+
+    // Whole blocks through the stream's libsndfile reader: exactly their samples are read, so
+    // that it never reads past the data given.
+    bool DecodeSndfile(const uint8_t* in, size_t length)
+    {
+        decoded.clear();
+        if (length == 0)
+            return true;
+        if (sndfile == nullptr) {
+            memoryFile.Build(sourceBlock, source.BlockAlign, in, length, true);
+            SF_INFO info;
+            sndfile = OpenSndfile(sourceBlock, memoryFile, info);
+            if (sndfile == nullptr)
+                return false;
+        } else {
+            memoryFile.Append(in, length);
+        }
+        const auto frames = static_cast<sf_count_t>(length / source.BlockAlign * framesPerBlock);
+        ReadSndfile(sndfile, source.Channels, frames, decoded);
+        return true;
     }
 
     // MPEG bytes into the decoder, what it decodes appended to `decoded` (channel count and rate
@@ -850,6 +1067,8 @@ int32_t AudioStream::Open(const uint8_t* source, size_t sourceSize, const uint8_
         p->sourceBits = sl.containerBits;
     } else if (s.FormatTag == WAVE_FORMAT_MPEG || s.FormatTag == WAVE_FORMAT_MPEGLAYER3) {
         p->sourceKind = SourceKind::Mpeg;
+    } else if (s.BlockAlign > 0 && p->OpenSndfileSource(source, sourceSize)) {
+        p->sourceKind = SourceKind::Sndfile;
     } else {
         return ACMERR_NOTPOSSIBLE;
     }
@@ -901,6 +1120,9 @@ int32_t AudioStream::DestinationSize(uint32_t sourceBytes, uint32_t& destBytes) 
     if (p.sourceKind == SourceKind::Pcm) {
         const uint32_t blocks = sourceBytes / p.source.BlockAlign; // whole blocks only
         seconds = static_cast<double>(blocks) / p.source.SamplesPerSec;
+    } else if (p.sourceKind == SourceKind::Sndfile) {
+        const double blocks = std::ceil(static_cast<double>(sourceBytes) / p.source.BlockAlign);
+        seconds = blocks * static_cast<double>(p.framesPerBlock) / p.source.SamplesPerSec;
     } else {
         seconds = static_cast<double>(sourceBytes) / std::max<uint32_t>(p.source.AvgBytesPerSec, 1000);
     }
@@ -938,6 +1160,11 @@ int32_t AudioStream::Convert(const uint8_t* source, size_t sourceLength, size_t&
             if (!p.Process())
                 return ACMERR_NOTPOSSIBLE;
         }
+        sourceUsed = bytes;
+    } else if (p.sourceKind == SourceKind::Sndfile) {
+        const size_t bytes = sourceLength / p.source.BlockAlign * p.source.BlockAlign;
+        if (!p.DecodeSndfile(source, bytes) || !p.Process())
+            return ACMERR_NOTPOSSIBLE;
         sourceUsed = bytes;
     } else {
         if (!p.DecodeMpeg(source, sourceLength) || !p.Process())

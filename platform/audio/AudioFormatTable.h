@@ -5,7 +5,9 @@
 // docs/ARCHITECTURE.md), the wording of a format, and conversion streams between two formats.
 //
 // Decoders: integer PCM of 8, 16, 24 and 32 bits (WAVE_FORMAT_EXTENSIBLE with the PCM sub-format
-// counts as PCM) and MPEG Layers I, II and III (libmpg123, fed as the bytes come). Encoders: PCM
+// counts as PCM), MPEG Layers I, II and III (libmpg123, fed as the bytes come), and through
+// libsndfile IEEE float of 32 and 64 bits, A-law, mu-law, IMA and Microsoft ADPCM and GSM 6.10
+// (by their tags or the EXTENSIBLE sub-format, block by block). Encoders: PCM
 // of those sizes, Layer II (libtwolame) and Layer III (libmp3lame). Rates are changed by libsoxr;
 // channel counts and sample sizes by our own code. A stream keeps its codecs' and resampler's
 // state from one conversion to the next, Reset forgets it, and Finish gives what they still hold
@@ -91,8 +93,9 @@ class StreamPipeline;
 class AudioStream {
 public:
     // acmStreamOpen: 0 and the stream, or 512 when the table cannot convert between the two
-    // (unknown tag, a PCM size other than 8/16/24/32 bits, an EXTENSIBLE sub-format other than
-    // PCM, a channel count of 0 or above 8, a rate of 0, a destination it cannot encode).
+    // (a tag or EXTENSIBLE sub-format it has no decoder for, a PCM size other than 8/16/24/32
+    // bits, a block libsndfile does not take, a channel count of 0 or above 8, a rate of 0, a
+    // destination it cannot encode).
     static int32_t Open(const uint8_t* source, size_t sourceSize, const uint8_t* dest, size_t destSize,
                         std::unique_ptr<AudioStream>& stream);
     ~AudioStream();

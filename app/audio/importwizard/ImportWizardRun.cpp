@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace importwizard {
@@ -163,12 +164,16 @@ bool ImportRun::Run()
         progress::UnloadShared();
     }
     bool allDone = m_entries.empty();
-    if (allDone)
+    if (allDone) {
         ui::MsgBox(QStringLiteral("All the files have been successfully imported."), ui::vbInformation);
-    else
-        ui::MsgBox(QStringLiteral("Finished importing files, but ") + QString::number(m_entries.size()) +
-                       QStringLiteral(" were not imported"),
-                   ui::vbExclamation);
+    } else {
+        QString text = QStringLiteral("Finished importing files, but ") + QString::number(m_entries.size()) +
+                       QStringLiteral(" were not imported");
+        for (const auto& [file, reason] : m_refused)
+            text += QChar(10) + file + QStringLiteral(": ") + reason;
+        ui::MsgBox(text, ui::vbExclamation);
+    }
+    m_refused.clear();
     if (Running)
         Running(false);
     return allDone;
@@ -182,6 +187,22 @@ ImportRun::Outcome ImportRun::ImportOne(const ImportFileEntry& entry, int64_t& c
     // Neither audio nor transport: nothing to import and no cart taken.
     if (!transport && extension != QLatin1String("wav"))
         return Outcome::Skipped;
+
+    // A WAV file is read whole through its decoder first: one that gives no audio, or less than
+    // its header says, would make a cart that plays nothing.
+    if (!transport) {
+        clsCopyAudioFile reader;
+        bool cutShort = false;
+        if (reader.CheckSourceAudio(entry.FullFilename, cutShort) != 0) {
+            m_refused.emplace_back(entry.FullFilename, reader.GetLastErrorDescription());
+            return Outcome::Skipped;
+        }
+        if (cutShort) {
+            m_refused.emplace_back(entry.FullFilename,
+                                   QStringLiteral("The file holds less audio than its header says"));
+            return Outcome::Skipped;
+        }
+    }
 
     QString name = GeneralFunctions::GetFileNameNoExtension(entry.FullFilename);
     int64_t cart = 0;
@@ -203,7 +224,10 @@ ImportRun::Outcome ImportRun::ImportOne(const ImportFileEntry& entry, int64_t& c
         QString error;
         if (!Belvora_Functions::ImportCartTransportFile(number, entry.FullFilename, nullptr, QString(), false, error))
             return Outcome::Stop;
-    } else if (!ImportWav(entry, name, number)) {
+    } else if (const std::optional<bool> imported = ImportWav(entry, name, number); !imported) {
+        ++currentCart;
+        return Outcome::Skipped;
+    } else if (!*imported) {
         return Outcome::Stop;
     }
     if (m_handler.AudioImported && !m_handler.AudioImported(entry.FullFilename, number))
@@ -212,7 +236,7 @@ ImportRun::Outcome ImportRun::ImportOne(const ImportFileEntry& entry, int64_t& c
     return Outcome::Done;
 }
 
-bool ImportRun::ImportWav(const ImportFileEntry& entry, const QString& name, int32_t cart)
+std::optional<bool> ImportRun::ImportWav(const ImportFileEntry& entry, const QString& name, int32_t cart)
 {
     QString source = entry.FullFilename;
     QString infoFile;
@@ -237,11 +261,10 @@ bool ImportRun::ImportWav(const ImportFileEntry& entry, const QString& name, int
         const int32_t result = copier.CopyAudioFile(
             entry.FullFilename, destination, int32_t(m_options.Target.SamplesPerSec),
             int32_t(m_options.Target.Channels), int32_t(m_options.Target.FormatTag), start, end, description);
+        // The file is listed with its reason at the end and the run goes on with the next.
         if (result != 0) {
-            ui::MsgBox(QStringLiteral("There was a problem importing ") + entry.FullFilename +
-                           QStringLiteral(" and the problem was reported as ") + copier.GetLastErrorDescription(),
-                       ui::vbExclamation);
-            return false;
+            m_refused.emplace_back(entry.FullFilename, copier.GetLastErrorDescription());
+            return std::nullopt;
         }
         source = destination;
         infoFile = entry.FullFilename;

@@ -2,7 +2,8 @@
 // The import run of the import audio wizard: checks its settings, asks the handler and the user,
 // then takes the listed files one by one into numbered carts (transport files through the cart
 // store's transport import, WAV files through its audio import, optionally converted first), and
-// says how many were left.
+// says how many were left, listing each file it refused with its reason: every WAV file is read
+// whole through its decoder before a cart is taken for it.
 //
 // No cart is emptied before its new audio is safe: the cart store's imports replace a used cart
 // only once the new files are complete. Conversion goes into a private temporary file that is
@@ -16,6 +17,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -57,12 +60,16 @@ private:
 
     bool Checks() const;
     Outcome ImportOne(const ImportFileEntry& entry, int64_t& currentCart);
-    bool ImportWav(const ImportFileEntry& entry, const QString& name, int32_t cart);
+    // True when imported, false when the run stops, nothing when the file is refused (listed in
+    // m_refused) and the run goes on.
+    std::optional<bool> ImportWav(const ImportFileEntry& entry, const QString& name, int32_t cart);
 
     std::vector<ImportFileEntry>& m_entries;
     ImportRunOptions m_options;
     ImportHandlerCalls m_handler;
     QWidget* m_runWindow = nullptr;
+    // The files refused during the run, each with its reason, listed when it ends.
+    std::vector<std::pair<QString, QString>> m_refused;
 };
 
 } // namespace importwizard

@@ -173,6 +173,8 @@ TEST_F(CopyAudio, ArgumentsAndSourcesThatAreRefused)
     WriteBytes(InTestDir("no-align.wav"),
                RiffForm(Chunk("fmt ", PcmFmt(0, 8000, 16)) + Chunk("data", QByteArray(10, 0))));
     WriteBytes(InTestDir("no-data.wav"), RiffForm(Chunk("fmt ", PcmFmt(1, 8000, 16))));
+    WriteBytes(InTestDir("no-decoder.wav"),
+               RiffForm(Chunk("fmt ", PcmFmt(1, 8000, 16, 0x1234)) + Chunk("data", QByteArray(100, 1))));
     WriteBytes(InTestDir("fmt-0.wav"), RiffForm(Chunk("fmt ", QByteArray()) + Chunk("data", QByteArray(10, 0))));
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
@@ -189,7 +191,8 @@ TEST_F(CopyAudio, ArgumentsAndSourcesThatAreRefused)
         {"rate 44000", src, dst, 44000, -1, -1, -1, -1, -3},
         {"rate 88200", src, dst, 88200, -1, -1, -1, -1, -3},
         {"three channels", src, dst, -1, 3, -1, -1, -1, -4},
-        {"not a wave file", InTestDir("not-wave.wav"), dst, -1, -1, -1, -1, -1, -5},
+        {"not a wave file", InTestDir("not-wave.wav"), dst, -1, -1, -1, -1, -1, -1},
+        {"an encoding with no decoder", InTestDir("no-decoder.wav"), dst, -1, -1, 1, -1, -1, -5},
         {"block alignment 0", InTestDir("no-align.wav"), dst, -1, -1, -1, -1, -1, -5},
         {"no data chunk", InTestDir("no-data.wav"), dst, -1, -1, -1, -1, -1, -5},
         {"an empty fmt chunk", InTestDir("fmt-0.wav"), dst, -1, -1, -1, -1, -1, -5},
@@ -247,7 +250,7 @@ TEST_F(CopyAudio, SourcesOfOddShapesAreCopiedOrRefused)
         {"a byte rate far beyond its format",
          RiffForm(Chunk("fmt ", fmt16.left(8) + Le32(0x7FFFFFF0) + fmt16.mid(12)) + Chunk("data", samples)), 0},
         {"fmt of 8 bytes", RiffForm(Chunk("fmt ", fmt16.left(8)) + Chunk("data", samples)), -5},
-        {"no RIFF form", Chunk("RIFX", QByteArray("WAVE") + Chunk("fmt ", fmt16) + Chunk("data", samples)), -5},
+        {"no RIFF form", Chunk("RIFX", QByteArray("WAVE") + Chunk("fmt ", fmt16) + Chunk("data", samples)), -1},
         {"a RIFF size too small", Chunk("RIFF", QByteArray("WAVE") + Chunk("fmt ", fmt16) + Chunk("data", samples), 30),
          -5},
     };
@@ -431,13 +434,63 @@ TEST_F(CopyAudio, MpegSourcesAreDecoded)
         EXPECT_EQ(Soxi("-r", dst), QStringLiteral("44100"));
         EXPECT_NEAR(Soxi("-D", dst).toDouble(), 2.0, 0.1);
     }
-    // MPEG data that decodes to nothing gives an empty copy.
+    // MPEG data that decodes to nothing cannot be read: no copy is left, with or without a
+    // conversion of the rate.
     const QString bad = InTestDir("mpeg-junk.wav");
     const WavParts model = ReadWav(Mpeg("mpeg-model.wav", "mp2", 0.5));
-    WriteBytes(bad, RiffForm(Chunk("fmt ", model.fmt) + Chunk("data", QByteArray(5000, '\x11'))));
-    clsCopyAudioFile c;
-    ASSERT_EQ(Copy(c, bad, InTestDir("mpeg-junk-out.wav"), -1, -1, 1), 0);
-    EXPECT_EQ(ReadWav(InTestDir("mpeg-junk-out.wav")).data.size(), 0);
+    QByteArray noise;
+    uint32_t x = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        x = x * 1103515245u + 12345u;
+        noise += static_cast<char>(x >> 24);
+    }
+    for (const QByteArray& data : {QByteArray(5000, '\x11'), noise}) {
+        for (const int32_t rate : {-1, 22050}) {
+            SCOPED_TRACE(rate);
+            WriteBytes(bad, RiffForm(Chunk("fmt ", model.fmt) + Chunk("data", data)));
+            clsCopyAudioFile c;
+            EXPECT_EQ(Copy(c, bad, InTestDir("mpeg-junk-out.wav"), rate, -1, 1), -5);
+            EXPECT_EQ(c.GetLastErrorDescription(), QStringLiteral("The source file could not be opened"));
+            EXPECT_FALSE(QFileInfo::exists(InTestDir("mpeg-junk-out.wav")));
+            EXPECT_EQ(QDir(InTestDir(".")).entryList({".*.part"}, QDir::Hidden | QDir::Files), QStringList());
+            c.CreateAudioFile(InTestDir("mpeg-junk-join.wav"), 44100, 2, 1);
+            double s = -1;
+            double e = -1;
+            EXPECT_EQ(c.AddAudioFile(bad, s, e), -5);
+            c.AbandonDestAudioFile();
+        }
+    }
+}
+
+TEST_F(CopyAudio, TheOtherWavEncodingsAreDecodedAsSoxReadsThem)
+{
+    const QString tone = Tone("enc-tone.wav", 1.0, 22050, 2);
+    const struct {
+        const char* name;
+        QStringList encoding;
+        int tolerance;
+    } cases[] = {
+        {"float 32", {"-e", "floating-point", "-b", "32"}, 1},
+        {"ima adpcm", {"-e", "ima-adpcm"}, 2},
+        {"ms adpcm", {"-e", "ms-adpcm"}, 2},
+        {"mu-law", {"-e", "mu-law"}, 1},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        const QString src = InTestDir(QStringLiteral("enc-%1.wav").arg(QString::fromLatin1(t.name).replace(' ', '-')));
+        Sox(QStringList{tone} + t.encoding + QStringList{src});
+        const QString reference = src + QStringLiteral(".16.wav");
+        Sox({src, "-e", "signed-integer", "-b", "16", "-D", reference});
+        const QString dst = InTestDir("enc-out.wav");
+        clsCopyAudioFile c;
+        ASSERT_EQ(Copy(c, src, dst, -1, -1, 1), 0);
+        EXPECT_EQ(Soxi("-e", dst), QStringLiteral("Signed Integer PCM"));
+        EXPECT_EQ(Soxi("-r", dst), QStringLiteral("22050"));
+        const std::vector<int16_t> ours = Samples16(ReadWav(dst).data);
+        const std::vector<int16_t> theirs = Samples16(ReadWav(reference).data);
+        EXPECT_EQ(ours.size(), theirs.size());
+        EXPECT_LE(MaxDifference(ours, theirs), t.tolerance);
+    }
 }
 
 TEST_F(CopyAudio, NormalisingScalesThePeakToThePercentage)

@@ -177,7 +177,11 @@ TEST(AudioFormatTable, StreamsRefuseWhatTheyCannotCode)
     const Case cases[] = {
         {"pcm", pcm16, WaveFormatBytes(MakePcmFormat(1, 22050, 8)), 0},
         {"extensible pcm", extensiblePcm, pcm16, 0},
-        {"extensible float", extensibleFloat, pcm16, 512},
+        {"extensible float", extensibleFloat, pcm16, 0},
+        {"float of 24 bits", WaveFormatBytes(WaveFormat{3, 2, 44100, 264600, 6, 24, 0}), pcm16, 512},
+        {"ima adpcm block too short for its header",
+         WaveFormatBytes(WaveFormat{0x11, 2, 44100, 44100, 4, 4, 2}) + Le16(1017), pcm16, 512},
+        {"unknown tag", WaveFormatBytes(WaveFormat{0x1234, 2, 44100, 44100, 4, 16, 0}), pcm16, 512},
         {"extensible cut short", extensiblePcm.left(30), pcm16, 512},
         {"12-bit pcm", WaveFormatBytes(WaveFormat{1, 2, 44100, 88200, 4, 12, 0}), pcm16, 512},
         {"block alignment unlike the bits", WaveFormatBytes(WaveFormat{1, 2, 44100, 176400, 3, 16, 0}), pcm16, 512},

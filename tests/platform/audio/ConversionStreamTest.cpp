@@ -381,6 +381,56 @@ TEST(ConversionStream, DecodesMpegLayersTwoAndThreeThatFfmpegWrites)
     }
 }
 
+TEST(ConversionStream, DecodesTheOtherWavEncodingsAsSoxReadsThem)
+{
+    struct Case {
+        const char* name;
+        QStringList encoding; // sox's options for the file
+        int rate;
+        int channels;
+        uint16_t tag;
+        int tolerance; // the largest difference from sox's own decoding to 16 bits
+    };
+    const Case cases[] = {
+        {"float 32", {"-e", "floating-point", "-b", "32"}, 44100, 2, 0x0003, 1},
+        {"float 64", {"-e", "floating-point", "-b", "64"}, 48000, 1, 0x0003, 1},
+        {"a-law", {"-e", "a-law"}, 8000, 1, 0x0006, 1},
+        {"mu-law", {"-e", "mu-law"}, 22050, 2, 0x0007, 1},
+        {"ima adpcm", {"-e", "ima-adpcm"}, 22050, 2, 0x0011, 2},
+        {"ms adpcm", {"-e", "ms-adpcm"}, 44100, 1, 0x0002, 2},
+        {"gsm 6.10", {"-e", "gsm-full-rate"}, 8000, 1, 0x0031, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString sine = SineWav(QStringLiteral("sine%1.wav").arg(c.rate), c.rate, c.channels, 1.0);
+        const QString file = InTestDir(QStringLiteral("%1.wav").arg(QString::fromLatin1(c.name).replace(' ', '-')));
+        Sox(QStringList{sine} + c.encoding + QStringList{file});
+        const QString reference = file + QStringLiteral(".16.wav");
+        Sox({file, QStringLiteral("-e"), QStringLiteral("signed-integer"), QStringLiteral("-b"), QStringLiteral("16"),
+             QStringLiteral("-D"), reference});
+        const WavParts parts = ReadWav(file);
+        ASSERT_TRUE(parts.ok);
+        const WaveFormat f = DecodeWaveFormat(parts.fmt);
+        EXPECT_EQ(f.FormatTag, c.tag);
+        // As the player reads: about a tenth of a second of file bytes at a time, whole blocks or not.
+        const Converted out = ConvertThrough(parts.fmt, Pcm16Block(static_cast<uint16_t>(c.channels), c.rate),
+                                             parts.data, static_cast<int>(f.AvgBytesPerSec / 10) + 3);
+        ASSERT_EQ(out.openResult, 0);
+        ASSERT_EQ(out.lastResult, 0);
+        const std::vector<int16_t> ours = Samples16(out.bytes);
+        const std::vector<int16_t> theirs = Samples16(ReadWav(reference).data);
+        EXPECT_EQ(ours.size(), theirs.size());
+        int worst = 0;
+        for (size_t i = 0; i < std::min(ours.size(), theirs.size()); ++i)
+            worst = std::max(worst, std::abs(ours[i] - theirs[i]));
+        EXPECT_LE(worst, c.tolerance);
+        // And to another rate and channel count in the same stream.
+        const Converted other = ConvertThrough(parts.fmt, Pcm16Block(2, 44100), parts.data, 4000);
+        ASSERT_EQ(other.lastResult, 0);
+        EXPECT_NEAR(other.bytes.size() / 4.0, 44100.0, 1200.0);
+    }
+}
+
 TEST(ConversionStream, MpegDataUnlikeItsTagOrDamagedDecodesWithoutHarm)
 {
     const QByteArray layer3 = WaveFormatBytes(WaveFormat{WAVE_FORMAT_MPEGLAYER3, 2, 44100, 16000, 1, 0, 0});

@@ -334,28 +334,68 @@ TEST_F(ImportRunTest, ConversionGoesThroughAPrivateFileAndTheOriginalGoesOnlyAft
     EXPECT_TRUE(QDir(temp).entryList({QStringLiteral("import-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
-TEST_F(ImportRunTest, AFailedConversionIsNamedAndStopsTheRun)
+TEST_F(ImportRunTest, FilesThatCannotPlayAreListedWithTheirReasonsAndTheRestImported)
 {
-    const QString damaged = Add(QStringLiteral("Broken.wav"));
-    QFile file(damaged);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("RIFF\x04\x00\x00\x00WAVE");
-    file.close();
-    Add(QStringLiteral("Fine - One.wav"));
-    options.Convert = true;
-    options.DeleteOriginal = true;
-    options.Target.FormatTag = 1;
-    options.Target.Channels = 1;
-    options.Target.SamplesPerSec = 22050;
-    EXPECT_FALSE(RunImport());
-    const QStringList boxes = answerer.BoxTexts();
-    ASSERT_GE(boxes.size(), 2);
-    EXPECT_TRUE(boxes[boxes.size() - 2].startsWith(QStringLiteral("There was a problem importing ") + damaged +
-                                                   QStringLiteral(" and the problem was reported as ")))
-        << boxes.join('|').toStdString();
-    EXPECT_TRUE(QFile::exists(damaged));
-    EXPECT_TRUE(Record(1).IsEmpty());
-    EXPECT_EQ(Left().size(), 2);
+    for (const bool convert : {false, true}) {
+        SCOPED_TRACE(convert ? "converted" : "as they are");
+        const int32_t first = convert ? 10 : 1;
+        entries.clear();
+        answerer.Forget();
+        // Cut inside its first chunk: no WAV file.
+        const QString empty = Add(QStringLiteral("Empty.wav"));
+        QFile file(empty);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("RIFF\x04\x00\x00\x00WAVE");
+        file.close();
+        const QString cut = Add(QStringLiteral("Cut.wav"), 2.0);
+        ASSERT_TRUE(QFile::resize(cut, 100));
+        // Noise under an MPEG Layer III header.
+        const QString noise = Add(QStringLiteral("Noise.wav"));
+        QByteArray bytes = QByteArray("RIFF") + QByteArray(4, '\0') + "WAVEfmt " + QByteArray::fromHex("1e000000");
+        bytes += QByteArray::fromHex("5500020044ac0000803e0000010000000c00010002000000a10101007105");
+        bytes += QByteArray("data") + QByteArray::fromHex("204e0000");
+        uint32_t x = 12345;
+        for (int i = 0; i < 20000; ++i) {
+            x = x * 1103515245u + 12345u;
+            bytes += static_cast<char>(x >> 24);
+        }
+        const auto riffSize = static_cast<uint32_t>(bytes.size() - 8);
+        for (int i = 0; i < 4; ++i)
+            bytes[4 + i] = static_cast<char>((riffSize >> (8 * i)) & 0xFF);
+        QFile noiseFile(noise);
+        ASSERT_TRUE(noiseFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        noiseFile.write(bytes);
+        noiseFile.close();
+        // IEEE float, which plays.
+        const QString floating = dir.filePath(QStringLiteral("In/Float.wav"));
+        MakeWave(floating + QStringLiteral(".16.wav"), 1.0);
+        RunTool(QStringLiteral("sox"),
+                {floating + QStringLiteral(".16.wav"), QStringLiteral("-e"), QStringLiteral("floating-point"),
+                 QStringLiteral("-b"), QStringLiteral("32"), floating});
+        entries.push_back(ReadImportFileEntry(floating));
+        Add(QStringLiteral("Fine - One.wav"));
+        options = ImportRunOptions{};
+        options.Convert = convert;
+        options.StartText = QString::number(first);
+        options.Target.FormatTag = 1;
+        options.Target.Channels = 1;
+        options.Target.SamplesPerSec = 22050;
+        EXPECT_FALSE(RunImport());
+        EXPECT_EQ(Left(), (QStringList{"Empty.wav", "Cut.wav", "Noise.wav"}));
+        const QString expected = QStringLiteral("Finished importing files, but 3 were not imported\n") + empty +
+                                 QStringLiteral(": The source file was invalid\n") + cut +
+                                 QStringLiteral(": The file holds less audio than its header says\n") + noise +
+                                 QStringLiteral(": The source file could not be opened");
+        ASSERT_FALSE(answerer.BoxTexts().isEmpty());
+        EXPECT_EQ(answerer.BoxTexts().constLast(), expected) << answerer.BoxTexts().constLast().toStdString();
+        // The files that play took the first carts, and sox reads their audio.
+        EXPECT_EQ(Line(first, 1), QStringLiteral("Float"));
+        EXPECT_EQ(Line(first + 1, 1), QStringLiteral("Fine"));
+        EXPECT_TRUE(Record(first + 2).IsEmpty());
+        const QString seconds = RunTool(QStringLiteral("soxi"), {QStringLiteral("-D"), CartAudio(first)});
+        EXPECT_NEAR(seconds.toDouble(), 1.0, 0.01);
+        EXPECT_GT(Record(first).AudioLength, 0.99f);
+    }
 }
 
 TEST_F(ImportRunTest, TransportFilesAreImportedUnconvertedAndReported)
@@ -392,7 +432,8 @@ TEST_F(ImportRunTest, AFailedImportLeavesTheUsedCartAsItWas)
     EXPECT_EQ(Left(), QStringList{"X - Y.wav"});
     EXPECT_EQ(Record(4), before);
     EXPECT_NEAR(MultimediaAPI::GetWaveFileDuration(CartAudio(4)), 3.0, 0.01);
-    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 1 were not imported"));
+    EXPECT_EQ(answerer.BoxTexts().constLast(), QStringLiteral("Finished importing files, but 1 were not imported\n") +
+                                                   source + QStringLiteral(": The source file was invalid"));
 }
 
 } // namespace
