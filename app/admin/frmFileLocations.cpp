@@ -214,6 +214,25 @@ void frmFileLocations::browse(QLineEdit* field)
         field->setText(chosen.trimmed());
 }
 
+bool frmFileLocations::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // Showing the window activates it even when the program was not in front (at start-up it may
+    // open behind other programs); activating it again restores the pointer.
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return handled;
+}
+
+void frmFileLocations::Form_Activate()
+{
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
+    ui::SetMousePointer(ui::vbDefault);
+}
+
 bool frmFileLocations::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {

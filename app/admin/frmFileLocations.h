@@ -51,10 +51,13 @@ public:
     QPushButton* cmdDone = nullptr;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Activate: brings the program to the front with this window and sets the pointer back.
+    void Form_Activate();
     void oneFolderCheck();
     void browse(QLineEdit* field);
     void txtCartLocations_Change();

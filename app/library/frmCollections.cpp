@@ -497,6 +497,20 @@ bool frmCollections::eventFilter(QObject* watched, QEvent* event)
             CloseWindow();
             return true;
         }
+        // A character typed in a collection list (any but Tab) shows the collection chosen after
+        // the list has taken the key, even when the key left the same one chosen. The list still
+        // gets the key, and a key it leaves goes on to its parents.
+        for (int t = 0; t < 2; ++t) {
+            QComboBox* combo = comboCollection[size_t(t)];
+            if (watched != combo || key->text().isEmpty() || key->key() == Qt::Key_Tab ||
+                key->key() == Qt::Key_Backtab || key->text() == QLatin1String("\t"))
+                continue;
+            static_cast<QObject*>(combo)->event(event);
+            const bool taken = event->isAccepted();
+            guarded([&] { DisplayCollection(t); });
+            // A key the list left (Return) is delivered on, so that it reaches the parents.
+            return taken;
+        }
     }
     for (int t = 0; t < 2; ++t) {
         if (watched != listItems[size_t(t)]->viewport())

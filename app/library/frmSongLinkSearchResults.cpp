@@ -6,6 +6,7 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsExport.h"
 #include "app/common/GeneralFunctionsFiles.h"
+#include "app/common/GridLineDelegate.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/ResultsItemKey.h"
@@ -147,6 +148,8 @@ frmSongLinkSearchResults::frmSongLinkSearchResults(QWidget* parent) : QWidget(pa
     lvwItems->header()->setSectionsClickable(true);
     lvwItems->header()->setSortIndicatorShown(false);
     lvwItems->header()->setStretchLastSection(false);
+    if (State().DisplayGridLines)
+        lvwItems->setItemDelegate(new GridLineDelegate(lvwItems));
     picLoading = new QLabel(QStringLiteral("Loading Results..."), m_body);
     picLoading->setObjectName(QStringLiteral("picLoading"));
     picLoading->setAlignment(Qt::AlignCenter);

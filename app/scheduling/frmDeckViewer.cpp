@@ -2,6 +2,7 @@
 
 #include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/GridLineDelegate.h"
 #include "app/common/ProgramState.h"
 #include "app/common/WindowSizeLimiter.h"
 #include "app/database/clsSVDatabase.h"
@@ -102,6 +103,8 @@ frmDeckViewer::frmDeckViewer(QWidget* parent, clsSVDatabase* database) : QWidget
     lvwItems->header()->setSortIndicatorShown(true);
     lvwItems->header()->setStretchLastSection(false);
     lvwItems->header()->setSectionsMovable(false);
+    if (State().DisplayGridLines)
+        lvwItems->setItemDelegate(new GridLineDelegate(lvwItems));
     lvwItems->viewport()->installEventFilter(this);
 
     HWndGrab1 = new WindowSizeLimiter(this);

@@ -3,6 +3,7 @@
 #include "app/common/CartPlayers.h"
 #include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
+#include "app/common/GridLineDelegate.h"
 #include "app/common/ProgramState.h"
 #include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNOpeners.h"
@@ -179,6 +180,8 @@ QTreeView* frmReorganiser::makeList(const QString& name, ItemListModel* model)
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->header()->setStretchLastSection(false);
     list->header()->setSectionResizeMode(QHeaderView::Interactive);
+    if (State().DisplayGridLines)
+        list->setItemDelegate(new GridLineDelegate(list));
     for (int column : {colCategoryRef, colTypeRef, colHDRef})
         list->setColumnHidden(column, true);
     return list;

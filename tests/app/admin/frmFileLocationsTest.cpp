@@ -6,7 +6,10 @@
 #include "app/admin/frmFileLocations.h"
 #include "app/common/Registry.h"
 #include "app/playout/Belvora_Cart_Routines.h"
+#include "platform/ui/Dialogs.h"
+#include "tests/support/WindowShots.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,6 +154,37 @@ TEST_F(FileLocationsTest, EscapeStoresNothing)
     EXPECT_EQ(Part(1), "<none>");
     EXPECT_EQ(State().PlayoutDataFolder, "");
     EXPECT_EQ(WendralParts()[1].Folder, "");
+}
+
+TEST_F(FileLocationsTest, ActivatingTheWindowBringsItToTheFrontWithTheNormalPointer)
+{
+    QWidget other;
+    other.setWindowTitle("Another Program");
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &other);
+
+    frmFileLocations w;
+    // The window system leaves the keyboard with the other window, as when the program is not
+    // in front; the pointer was left busy.
+    w.setAttribute(Qt::WA_ShowWithoutActivating);
+    ui::SetMousePointer(ui::vbHourglass);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &w);
+    EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
+    testsupport::SaveWindowShot(w, "frmFileLocations");
+
+    // Coming back to it after another window sets the pointer back again.
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &other);
+    ui::SetMousePointer(ui::vbHourglass);
+    w.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &w);
+    EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
 }
 
 TEST_F(FileLocationsTest, LoadFromRegistryShowsTheStoredFolders)

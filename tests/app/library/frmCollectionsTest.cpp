@@ -168,6 +168,37 @@ TEST_F(CollectionsTest, ListsCollectionsByNameAndMembersByTitle)
     testsupport::SaveWindowShot(*window, QStringLiteral("frmCollections"));
 }
 
+TEST_F(CollectionsTest, EveryKeyButTabTypedInTheListShowsTheTypedCollection)
+{
+    QComboBox* combo = window->comboCollection[0];
+    QCheckBox* flag = window->chkSearchEntireCollection[0];
+    // "a" moves from Summer to autumn; the other keys leave Summer chosen, which is shown again
+    // with what its row holds now (its flag set behind the window's back).
+    const struct {
+        Qt::Key key;
+        int32_t chosen;
+        bool shownAgain;
+    } cases[] = {
+        {Qt::Key_A, 2, true},         {Qt::Key_S, 1, true}, {Qt::Key_Return, 1, true},
+        {Qt::Key_Backspace, 1, true}, {Qt::Key_5, 1, true}, {Qt::Key_Tab, 1, false},
+    };
+    for (const auto& c : cases) {
+        Choose(0, 1);
+        Exec("UPDATE SongCollections SET Flags = 6 WHERE CollectionNumber = 1");
+        window->DisplayCollection(0);
+        ASSERT_FALSE(flag->isChecked());
+        Exec("UPDATE SongCollections SET Flags = 7 WHERE CollectionNumber = 1");
+        combo->setFocus();
+        QTest::keyClick(combo, c.key);
+        EXPECT_EQ(window->ChosenCollection(0), c.chosen) << c.key;
+        if (c.chosen == 1)
+            EXPECT_EQ(flag->isChecked(), c.shownAgain) << c.key;
+        else
+            EXPECT_EQ(window->lblCategory[0]->text(), QStringLiteral("Current")) << c.key;
+    }
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(CollectionsTest, ATabWithoutCollectionsOffersOnlyAdd)
 {
     Exec("DELETE FROM LinkCollections");

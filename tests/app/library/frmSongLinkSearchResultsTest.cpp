@@ -6,6 +6,8 @@
 #include "app/common/ItemDrag.h"
 #include "app/common/ResultsItemKey.h"
 #include "app/common/SchedulingRunScope.h"
+#include "tests/support/GridLines.h"
+#include "tests/support/WindowShots.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -110,6 +112,18 @@ TEST_F(ResultsWindowTest, ASongSearchListsEachSongWithItsTitleArtistsAndLookups)
     // Without a playout system every reference counts as present; no reference, no icon.
     EXPECT_FALSE(window.Model().index(0, colID).data(Qt::DecorationRole).isNull());
     EXPECT_TRUE(window.Model().index(2, colID).data(Qt::DecorationRole).isNull());
+}
+
+TEST_F(ResultsWindowTest, TheListDrawsGridLinesOnlyWhenTheProgramSettingIsOn)
+{
+    for (bool on : {true, false}) {
+        State().DisplayGridLines = on;
+        frmSongLinkSearchResults& window = Search(AllSongs());
+        EXPECT_EQ(testsupport::HasGridLineDelegate(*window.lvwItems), on) << on;
+        EXPECT_EQ(testsupport::PlainRowHasGridLine(*window.lvwItems), on) << on;
+        testsupport::SaveWindowShot(window, on ? QStringLiteral("frmSongLinkSearchResults-grid")
+                                               : QStringLiteral("frmSongLinkSearchResults-nogrid"));
+    }
 }
 
 TEST_F(ResultsWindowTest, ALinkSearchShowsLinkColumnsAndNaForNoAudio)

@@ -13,6 +13,7 @@
 #include "app/scheduling/frmDeckViewer.h"
 #include "app/scheduling/frmDeckViewerModel.h"
 #include "platform/vbrt/Format.h"
+#include "tests/support/GridLines.h"
 #include "tests/support/WindowShots.h"
 
 #include <QAction>
@@ -276,6 +277,22 @@ TEST_F(DeckViewerTest, ShowsEachKindOfRowWithItsTexts)
         EXPECT_EQ(row.Texts[colPosition], QString::number(row.Ordinal));
     }
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Deck Viewer - %1 items").arg(DeckOrder(false, 1).size()));
+}
+
+TEST_F(DeckViewerTest, TheListDrawsGridLinesOnlyWhenTheProgramSettingIsOn)
+{
+    for (bool on : {true, false}) {
+        State().DisplayGridLines = on;
+        frmDeckViewer& w = Open(false);
+        w.resize(900, 400);
+        w.show();
+        QApplication::processEvents();
+        ASSERT_GT(w.Model()->rowCount(), 0);
+        EXPECT_EQ(testsupport::HasGridLineDelegate(*w.lvwItems), on) << on;
+        EXPECT_EQ(testsupport::PlainRowHasGridLine(*w.lvwItems), on) << on;
+        testsupport::SaveWindowShot(w,
+                                    on ? QStringLiteral("frmDeckViewer-grid") : QStringLiteral("frmDeckViewer-nogrid"));
+    }
 }
 
 TEST_F(DeckViewerTest, CaptionCountsTheRowsOfTheDeck)

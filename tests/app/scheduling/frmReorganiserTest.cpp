@@ -11,6 +11,7 @@
 #include "app/common/ResultsItemKey.h"
 #include "app/scheduling/frmReorganiser.h"
 #include "app/scheduling/frmReorganiserModel.h"
+#include "tests/support/GridLines.h"
 #include "tests/support/RecordingCartPlayers.h"
 #include "tests/support/WindowShots.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
@@ -275,6 +276,30 @@ TEST_F(ReorganiserTest, ButtonsFillOneChangeRowAnItemWithTheirColours)
     // Another category's items keep the change list.
     Display(2);
     EXPECT_EQ(Keys(window->Changes()), QStringList{item.Key});
+}
+
+TEST_F(ReorganiserTest, BothListsDrawGridLinesOnlyWhenTheProgramSettingIsOn)
+{
+    for (bool on : {true, false}) {
+        State().DisplayGridLines = on;
+        window = std::make_unique<frmReorganiser>(nullptr, db);
+        window->LoadItems(0);
+        Display(1);
+        // Two change rows: the selected one is drawn highlighted, the other plain.
+        for (int row : {0, 1}) {
+            ClickItem(window->Items()->RowAt(row)->Key);
+            window->cmdCategory_Click(CategoryButton(3));
+        }
+        ASSERT_EQ(window->Changes()->rowCount(), 2);
+        window->show();
+        QApplication::processEvents();
+        for (QTreeView* list : {window->lvwItems, window->lvwChanges}) {
+            EXPECT_EQ(testsupport::HasGridLineDelegate(*list), on) << list->objectName().toStdString() << " " << on;
+            EXPECT_EQ(testsupport::PlainRowHasGridLine(*list), on) << list->objectName().toStdString() << " " << on;
+        }
+        testsupport::SaveWindowShot(*window, on ? QStringLiteral("frmReorganiser-grid")
+                                                : QStringLiteral("frmReorganiser-nogrid"));
+    }
 }
 
 // ---- OK ----------------------------------------------------------------------------------------------
