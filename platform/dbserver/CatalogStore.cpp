@@ -3,6 +3,8 @@
 #include "platform/jet/JetErrors.h"
 #include "platform/vbrt/Err.h"
 
+#include <QRandomGenerator>
+
 #include <cmath>
 
 namespace dbserver {
@@ -25,6 +27,61 @@ int32_t caught(const vbrt::VbError& error)
 {
     vbrt::Raise(jet::errInvalidArgument, QStringLiteral("The name cannot be used for a database: ") + fault + u'.',
                 QStringLiteral("Database server"));
+}
+
+bool catalogExists(Session& listing, const QString& name)
+{
+    return listing.Query("SELECT 1 FROM pg_database WHERE datname = $1", {name.toUtf8()}).size() > 0;
+}
+
+[[noreturn]] void raiseTaken()
+{
+    vbrt::Raise(jet::errDatabaseExists, jet::JetErrorText(jet::errDatabaseExists), QStringLiteral("Database server"));
+}
+
+// Runs the statement that gives a catalog its name. Of several sessions giving one name at once the
+// server tells the later ones of a duplicate key rather than of a taken name: that is 3204 too.
+void naming(Session& listing, const QString& name, const QByteArray& statement)
+{
+    try {
+        listing.QueryBuilt(statement);
+    } catch (const vbrt::VbError& e) {
+        if (e.number() != jet::errServerCallFailed)
+            throw;
+        bool taken = false;
+        try {
+            taken = catalogExists(listing, name);
+        } catch (const vbrt::VbError&) {
+        }
+        if (!taken) {
+            vbrt::Err().Set(e);
+            throw;
+        }
+        raiseTaken();
+    }
+}
+
+QByteArray creation(Session& listing, const QString& name)
+{
+    return "CREATE DATABASE " + listing.Identifier(name) + " TEMPLATE template0 ENCODING 'UTF8'";
+}
+
+// The name a new catalog is made under until it is complete: never listed, read or found ("$").
+QString makingName()
+{
+    return QStringLiteral("sonavel$making$") + QString::number(QRandomGenerator::system()->generate64(), 16);
+}
+
+// Drops a catalog that was being made (a failure is passed over; the pending error stays).
+void dropMaking(const QString& connectionText, const QString& making)
+{
+    const vbrt::ErrObject pending = vbrt::Err();
+    try {
+        const std::unique_ptr<Session> listing = Session::OpenListing(connectionText);
+        listing->QueryBuilt("DROP DATABASE IF EXISTS " + listing->Identifier(making));
+    } catch (const vbrt::VbError&) {
+    }
+    vbrt::Err() = pending;
 }
 
 struct Table {
@@ -223,7 +280,7 @@ void CreateCatalog(Session& listing, const QString& name)
     const QString fault = NewCatalogNameFault(name);
     if (!fault.isEmpty())
         raiseName(fault);
-    listing.QueryBuilt("CREATE DATABASE " + listing.Identifier(name) + " TEMPLATE template0 ENCODING 'UTF8'");
+    naming(listing, name, creation(listing, name));
 }
 
 std::unique_ptr<Session> OpenCatalog(const QString& connectionText, const QString& name, QString* foundName)
@@ -244,8 +301,8 @@ std::unique_ptr<Session> OpenCatalog(const QString& connectionText, const QStrin
         listing.reset();
         if (found.isEmpty())
             return nullptr;
-        if (found == name)
-            throw;
+        // The exact name listed: made (or given its name) by another session meanwhile, or not to be
+        // opened at all; opening it again tells which.
         std::unique_ptr<Session> session = Session::Open(settings, found);
         if (foundName)
             *foundName = found;
@@ -349,16 +406,33 @@ int32_t ShapeTable(Session& s, const TableSpec& spec, const ShapeReport& report,
                 }
             }
             s.Execute("COMMIT");
+            return 0;
         } catch (const vbrt::VbError& e) {
             const int32_t n = caught(e);
             rollbackQuietly(s);
+            // Another session may have made the table meanwhile: it is then completed as found.
+            try {
+                table = findTable(s, spec.Name);
+            } catch (const vbrt::VbError&) {
+                table.reset();
+            }
             vbrt::Err().Set(e);
-            report(step, stepName, n);
-            return n;
+            if (!table) {
+                report(step, stepName, n);
+                return n;
+            }
+            vbrt::Err().Clear();
         }
-        return 0;
     }
-    // An existing table is completed, column by column and index by index.
+    // An existing table is completed, column by column and index by index. A column or index that
+    // cannot be added but is found afterwards was added by another session meanwhile.
+    const auto indexFound = [](const QStringList& existing, const IndexSpec& index) {
+        for (const QString& have : existing)
+            for (const QString& name : QStringList{index.Name} + index.OtherNames)
+                if (have.compare(name, Qt::CaseInsensitive) == 0)
+                    return true;
+        return false;
+    };
     QString stepName = spec.Name;
     ShapeStep step = ShapeStep::Field;
     try {
@@ -370,17 +444,21 @@ int32_t ShapeTable(Session& s, const TableSpec& spec, const ShapeReport& report,
             stepName = field.Name;
             FieldSpec added = field;
             added.Nullable = fieldNullable(spec, i);
-            s.QueryBuilt("ALTER TABLE " + qualified(s, table->Name) + " ADD COLUMN " +
-                         columnDefinition(s, added, i == 0 && spec.AutoIncrement));
+            try {
+                s.QueryBuilt("ALTER TABLE " + qualified(s, table->Name) + " ADD COLUMN " +
+                             columnDefinition(s, added, i == 0 && spec.AutoIncrement));
+            } catch (const vbrt::VbError& e) {
+                if (!findColumn(columnsOf(s, *table), field.Name)) {
+                    vbrt::Err().Set(e);
+                    throw;
+                }
+                vbrt::Err().Clear();
+            }
         }
         step = ShapeStep::Index;
         const QStringList existing = indexesOf(s, *table);
         for (const IndexSpec& index : spec.Indexes) {
-            bool found = false;
-            for (const QString& have : existing)
-                for (const QString& name : QStringList{index.Name} + index.OtherNames)
-                    found = found || have.compare(name, Qt::CaseInsensitive) == 0;
-            if (found)
+            if (indexFound(existing, index))
                 continue;
             stepName = index.Name;
             IndexSpec made = index;
@@ -392,9 +470,11 @@ int32_t ShapeTable(Session& s, const TableSpec& spec, const ShapeReport& report,
             made.Fields = fields;
             try {
                 s.QueryBuilt(indexStatement(s, table->Name, made));
-            } catch (const vbrt::VbError&) {
-                if (!ignoreIndexFailures)
+            } catch (const vbrt::VbError& e) {
+                if (!ignoreIndexFailures && !indexFound(indexesOf(s, *table), index)) {
+                    vbrt::Err().Set(e);
                     throw;
+                }
                 vbrt::Err().Clear();
             }
         }
@@ -475,11 +555,22 @@ bool RetitleDescription(Session& s, const QString& title)
         jet::RaiseJet(jet::errItemNotFound);
     const int size = description->Size > 0 ? description->Size : 200;
     const QByteArray name = qualified(s, table->Name);
-    const Rows rows = s.QueryBuilt("UPDATE " + name + " SET " + s.Identifier(description->Name) +
-                                       " = $1 WHERE ctid = (SELECT ctid FROM " + name + rowOrder(s, columns) +
-                                       " LIMIT 1) RETURNING 1",
-                                   {cutToCharacters(title, size).toUtf8()});
-    return rows.size() > 0;
+    // The row has no key the title does not change: it is chosen and changed under the lock that
+    // writers of the table take (as the row is added), so no other session moves it in between.
+    try {
+        s.Execute("BEGIN");
+        s.QueryBuilt("LOCK TABLE " + name + " IN SHARE ROW EXCLUSIVE MODE");
+        const Rows rows = s.QueryBuilt("UPDATE " + name + " SET " + s.Identifier(description->Name) +
+                                           " = $1 WHERE ctid = (SELECT ctid FROM " + name + rowOrder(s, columns) +
+                                           " LIMIT 1) RETURNING 1",
+                                       {cutToCharacters(title, size).toUtf8()});
+        s.Execute("COMMIT");
+        return rows.size() > 0;
+    } catch (const vbrt::VbError& e) {
+        rollbackQuietly(s);
+        vbrt::Err().Set(e);
+        throw;
+    }
 }
 
 // ---- Reading and counting --------------------------------------------------------------------
@@ -539,14 +630,88 @@ int32_t CountCatalogs(const QString& connectionText, int32_t dbType, QString& fi
 
 // ---- Validation ------------------------------------------------------------------------------
 
+namespace {
+
+// Gives the catalog its table and, when it has none, its row: 0, or the failing step's value
+// (reported).
+int32_t giveTableAndRow(Session& session, int32_t dbType, bool silentMode, QString& title, const ValidateHooks& hooks)
+{
+    if (const int32_t shaped = hooks.Shape(session))
+        return shaped;
+    try {
+        const DescriptionRow row = ReadDescription(session);
+        if (!row.HasRow) {
+            const auto missing = [&]() { return hooks.StoredTitle(title).isEmpty(); };
+            if (!silentMode && missing() && hooks.AskTitle)
+                title = hooks.AskTitle();
+            if (missing())
+                title = QStringLiteral("You have to have a title!");
+            AddDescriptionRow(session, hooks.StoredTitle(title), dbType);
+        }
+    } catch (const vbrt::VbError& e) {
+        const int32_t n = caught(e);
+        hooks.Report(hooks.TableStep, n, false);
+        return n;
+    }
+    return 0;
+}
+
+// Makes the catalog complete under a name of its own, and gives it the name only then: no other
+// session ever finds it half made, and of several sessions making one name at once exactly one
+// gives it; every other is told the name is taken (3204, quiet when silent) and its catalog is
+// dropped, as is one that could not be completed.
+int32_t makeCatalog(const QString& connectionText, const QString& name, int32_t dbType, bool silentMode, QString& title,
+                    const ValidateHooks& hooks)
+{
+    const bool creatingQuiet = hooks.CreatingQuietWhenSilent && silentMode;
+    const QString making = makingName();
+    try {
+        const QString fault = NewCatalogNameFault(name);
+        if (!fault.isEmpty())
+            raiseName(fault);
+        const std::unique_ptr<Session> listing = Session::OpenListing(connectionText);
+        if (catalogExists(*listing, name))
+            raiseTaken();
+        listing->QueryBuilt(creation(*listing, making));
+    } catch (const vbrt::VbError& e) {
+        const int32_t n = caught(e);
+        hooks.Report(hooks.CreatingStep, n, creatingQuiet);
+        return n;
+    }
+    int32_t result = 0;
+    try {
+        const std::unique_ptr<Session> session = Session::Open(connectionText, making);
+        result = giveTableAndRow(*session, dbType, silentMode, title, hooks);
+    } catch (const vbrt::VbError& e) {
+        result = caught(e);
+        hooks.Report(hooks.OpeningStep, result, false);
+    }
+    if (result != 0) {
+        dropMaking(connectionText, making);
+        return result;
+    }
+    try {
+        const std::unique_ptr<Session> listing = Session::OpenListing(connectionText);
+        naming(*listing, name,
+               "ALTER DATABASE " + listing->Identifier(making) + " RENAME TO " + listing->Identifier(name));
+    } catch (const vbrt::VbError& e) {
+        const int32_t n = caught(e);
+        dropMaking(connectionText, making);
+        hooks.Report(hooks.CreatingStep, n, creatingQuiet);
+        return n;
+    }
+    return 0;
+}
+
+} // namespace
+
 int32_t ValidateCatalog(const QString& connectionText, const QString& name, int32_t dbType, bool silentMode,
                         QString& title, const ValidateHooks& hooks)
 {
     const bool creatingQuiet = hooks.CreatingQuietWhenSilent && silentMode;
     std::unique_ptr<Session> session;
-    QString found;
     try {
-        session = OpenCatalog(connectionText, name, &found);
+        session = OpenCatalog(connectionText, name);
     } catch (const vbrt::VbError& e) {
         const int32_t n = caught(e);
         hooks.Report(hooks.ConnectingStep, n, creatingQuiet);
@@ -554,28 +719,12 @@ int32_t ValidateCatalog(const QString& connectionText, const QString& name, int3
     }
     if (!session) {
         hooks.Trace(QStringLiteral("Couldn't get info, creating new database"));
-        try {
-            const QString fault = NewCatalogNameFault(name);
-            if (!fault.isEmpty())
-                raiseName(fault);
-            std::unique_ptr<Session> listing = Session::OpenListing(connectionText);
-            CreateCatalog(*listing, name);
-        } catch (const vbrt::VbError& e) {
-            const int32_t n = caught(e);
-            hooks.Report(hooks.CreatingStep, n, creatingQuiet);
-            return n;
-        }
-        found = name;
-        try {
-            session = Session::Open(connectionText, name);
-        } catch (const vbrt::VbError& e) {
-            const int32_t n = caught(e);
-            hooks.Report(hooks.OpeningStep, n, false);
-            return n;
-        }
+        return makeCatalog(connectionText, name, dbType, silentMode, title, hooks);
     }
     try {
-        if (FindTable(*session, QStringLiteral("Description")).isEmpty() && HoldsTables(*session)) {
+        // Tables are looked for before the Description table, so one that another session adds
+        // meanwhile is found by the second look.
+        if (HoldsTables(*session) && FindTable(*session, QStringLiteral("Description")).isEmpty()) {
             // Another program's catalog: it is not given a Description table.
             vbrt::Err().Set(jet::errReadOnly, jet::JetErrorText(jet::errReadOnly));
             hooks.Report(hooks.ForeignStep, jet::errReadOnly, false);
@@ -586,24 +735,7 @@ int32_t ValidateCatalog(const QString& connectionText, const QString& name, int3
         hooks.Report(hooks.OpeningStep, n, false);
         return n;
     }
-    if (const int32_t shaped = hooks.Shape(*session))
-        return shaped;
-    try {
-        const DescriptionRow row = ReadDescription(*session);
-        if (!row.HasRow) {
-            const auto missing = [&]() { return hooks.StoredTitle(title).isEmpty(); };
-            if (!silentMode && missing() && hooks.AskTitle)
-                title = hooks.AskTitle();
-            if (missing())
-                title = QStringLiteral("You have to have a title!");
-            AddDescriptionRow(*session, hooks.StoredTitle(title), dbType);
-        }
-    } catch (const vbrt::VbError& e) {
-        const int32_t n = caught(e);
-        hooks.Report(hooks.TableStep, n, false);
-        return n;
-    }
-    return 0;
+    return giveTableAndRow(*session, dbType, silentMode, title, hooks);
 }
 
 } // namespace dbserver

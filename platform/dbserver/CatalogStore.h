@@ -38,14 +38,15 @@ QString FindName(const QStringList& names, const QString& name);
 QStringList ListCatalogs(Session& listing);
 QStringList ListCatalogs(const QString& connectionText);
 
-// Makes the catalog (UTF8, from template0; the user owns it). 3204 when it exists, 3033 without
-// the right; 3001 for a name with a fault (nothing is sent).
+// Makes the catalog (UTF8, from template0; the user owns it). 3204 when it exists (also when
+// another session makes it at the same moment), 3033 without the right; 3001 for a name with a
+// fault (nothing is sent).
 void CreateCatalog(Session& listing, const QString& name);
 
 // A session with the catalog found by the name: the exact name is tried first, the list is read
 // only when that fails. Nothing when the server is reachable but holds no such catalog (or the
-// name may not be read); raises 3151 when the server cannot be reached. foundName gets the
-// catalog's own name.
+// name may not be read); raises 3151 when the server cannot be reached. A catalog that another
+// session makes while it is looked for is opened. foundName gets the catalog's own name.
 std::unique_ptr<Session> OpenCatalog(const QString& connectionText, const QString& name, QString* foundName = nullptr);
 
 // ---- The Description table -------------------------------------------------------------------
@@ -80,7 +81,8 @@ using ShapeReport = std::function<void(ShapeStep step, const QString& name, int3
 // Creates the table with its indexes in one transaction, or completes an existing one (found
 // without regard to case) column by column and index by index; existing columns and indexes are
 // never changed. 0, or the number of the failing step (reported). With ignoreIndexFailures an
-// index that cannot be made is passed over.
+// index that cannot be made is passed over. A table, column or index that another session makes at
+// the same moment counts as made.
 int32_t ShapeTable(Session& session, const TableSpec& spec, const ShapeReport& report,
                    bool ignoreIndexFailures = false);
 
@@ -104,8 +106,9 @@ struct DescriptionRow {
 DescriptionRow ReadDescription(Session& session);
 // Adds the row unless the table has one by now: true when it was added.
 bool AddDescriptionRow(Session& session, const QString& title, int32_t type);
-// Stores the title in the row the reader takes, cut to the column's size (200 when it has none);
-// false when the table has no row.
+// Stores the title in the row the reader takes, cut to the column's size (200 when it has none),
+// under the table's lock (as the row is added); false when the table has no row. A title holding
+// a NUL character is refused (3001), never cut there.
 bool RetitleDescription(Session& session, const QString& title);
 
 // ---- Reading and counting --------------------------------------------------------------------
@@ -149,6 +152,11 @@ struct ValidateHooks {
 // Makes the catalog when it is missing, gives it its table (a catalog without one is given it only
 // when it holds no tables) and adds the row when there is none. 0, or the number of the failing
 // step (reported), or what Shape gave.
+//
+// A missing catalog is made whole (table and row) under a name that is never listed and only then
+// renamed to its own, so no other session finds it half made. Of several sessions making one name
+// at once exactly one is told 0; the others 3204, reported as CreatingStep (quiet when silent). A
+// catalog that could not be completed or named is dropped again.
 int32_t ValidateCatalog(const QString& connectionText, const QString& name, int32_t dbType, bool silentMode,
                         QString& title, const ValidateHooks& hooks);
 

@@ -165,8 +165,13 @@ Rows Session::QueryBuilt(const QByteArray& sql, const QList<QByteArray>& values)
 {
     std::vector<const char*> bound;
     bound.reserve(values.size());
-    for (const QByteArray& v : values)
+    for (const QByteArray& v : values) {
+        // A value goes as a C string: one holding a NUL would arrive cut short.
+        if (v.contains('\0'))
+            vbrt::Raise(jet::errInvalidArgument,
+                        QStringLiteral("A value holds a NUL character, which cannot be stored."), kSource);
         bound.push_back(v.constData());
+    }
     Result result(Pq().PQexecParams(m_connection, sql.constData(), static_cast<int>(bound.size()), nullptr,
                                     bound.data(), nullptr, nullptr, 0));
     const ExecStatusType status = result ? Pq().PQresultStatus(result.get()) : PGRES_FATAL_ERROR;

@@ -7,7 +7,8 @@
 //   3033 a right is missing,
 //   3204 the name is taken,
 //   3146 any other failure of a statement,
-//   3001 a connection text that does not parse (naming the key or the fault, never a value).
+//   3001 a connection text that does not parse (naming the key or the fault, never a value), or a
+//        value holding a NUL character (refused before it is sent, never cut short).
 // The connection text itself is never part of a message.
 
 #include "platform/dbserver/ConnectionText.h"

@@ -7,9 +7,15 @@
 #include "platform/vbrt/Err.h"
 #include "tests/support/PgTestServer.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestEnvironment.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -167,6 +173,19 @@ TEST_F(ServerStore, AWrongPasswordIs3151WithTheServersTextAndNoPassword)
     EXPECT_EQ(numberOf([&] { ListCatalogs(PgServer::Text("keyed", "right;one")); }), 0);
 }
 
+// The Description table as the data-access modules define it.
+TableSpec descriptionSpec()
+{
+    TableSpec spec;
+    spec.Name = "Description";
+    for (const char* f : {"Description", "LastAccessed", "LastAccessedSoftware", "LastBackup"})
+        spec.Fields << FieldSpec{f, 202, 200, true};
+    spec.Fields.insert(1, FieldSpec{"Version", 4, 0, true});
+    spec.Fields.insert(2, FieldSpec{"Type", 3, 0, true});
+    spec.Indexes << IndexSpec{"MainDescription", {"Description"}, true, false, {"Main"}};
+    return spec;
+}
+
 // What validation writes, read back by psql.
 class ServerValidation : public ServerStore {
 protected:
@@ -183,14 +202,7 @@ protected:
         h.ForeignStep = "foreign";
         h.TableStep = "table";
         h.Shape = [this](Session& s) {
-            TableSpec spec;
-            spec.Name = "Description";
-            for (const char* f : {"Description", "LastAccessed", "LastAccessedSoftware", "LastBackup"})
-                spec.Fields << FieldSpec{f, 202, 200, true};
-            spec.Fields.insert(1, FieldSpec{"Version", 4, 0, true});
-            spec.Fields.insert(2, FieldSpec{"Type", 3, 0, true});
-            spec.Indexes << IndexSpec{"MainDescription", {"Description"}, true, false, {"Main"}};
-            return ShapeTable(s, spec, [this](ShapeStep, const QString& name, int32_t n) {
+            return ShapeTable(s, descriptionSpec(), [this](ShapeStep, const QString& name, int32_t n) {
                 reports << QString("shape %1 %2").arg(name).arg(n);
             });
         };
@@ -406,6 +418,243 @@ TEST_F(ServerStore, CountsOnlyTheKindAndStopsAtTheMaximum)
     EXPECT_EQ(first, "B");
     EXPECT_EQ(CountCatalogs(su, 0, first, 0), 0); // a catalog without the table is never counted
     EXPECT_TRUE(first.isEmpty());
+}
+
+// ---- Several processes at once -------------------------------------------------------------------
+//
+// Each racer is this test program started again to run ServerRace.DISABLED_Racer, told its job by
+// its environment. The racers wait at a gate (an advisory lock of the test server that the test
+// holds) until every one of them is there, and write what they were told to a file.
+
+constexpr const char* kGateKey = "7420017";
+
+// Waits until the test opens the gate.
+void passGate()
+{
+    const std::unique_ptr<Session> gate = Session::OpenListing(PgServer::Superuser());
+    gate->Query("SELECT pg_advisory_lock_shared($1::bigint)", {kGateKey});
+}
+
+QString raceSetting(const char* name)
+{
+    return qEnvironmentVariable((QByteArray("SONAVEL_RACE_") + name).constData());
+}
+
+// One racer. "validate": validates the catalog silently with its title (the gate "start" before it,
+// "creating" when it is about to make the catalog). "retitle": re-titles it again and again.
+TEST(ServerRace, DISABLED_Racer)
+{
+    ASSERT_FALSE(raceSetting("OUT").isEmpty()) << "run by the race tests only";
+    const QString job = raceSetting("JOB");
+    const QString name = raceSetting("NAME");
+    const QString title = raceSetting("TITLE");
+    const QString gate = raceSetting("GATE");
+    QStringList out;
+    if (job == "validate") {
+        QStringList reports;
+        bool creating = false;
+        ValidateHooks h;
+        h.Report = [&](const QString& step, int32_t number, bool quiet) {
+            reports << QString("%1|%2|%3").arg(step).arg(number).arg(quiet);
+        };
+        h.Trace = [&](const QString& line) {
+            if (line != "Couldn't get info, creating new database")
+                return;
+            creating = true;
+            if (gate == "creating")
+                passGate();
+        };
+        h.ConnectingStep = "connecting";
+        h.CreatingStep = "creating";
+        h.OpeningStep = "opening";
+        h.ForeignStep = "foreign";
+        h.TableStep = "table";
+        h.Shape = [&](Session& s) {
+            return ShapeTable(s, descriptionSpec(), [&](ShapeStep, const QString& field, int32_t n) {
+                reports << QString("shape %1|%2|0").arg(field).arg(n);
+            });
+        };
+        h.StoredTitle = [](const QString& t) { return t; };
+        if (gate == "start")
+            passGate();
+        QString given = title;
+        const int32_t result = ValidateCatalog(PgServer::Superuser(), name, 11, true, given, h);
+        out << QString("result=%1").arg(result) << QString("creating=%1").arg(creating)
+            << "reports=" + reports.join(';');
+    } else if (job == "retitle") {
+        const std::unique_ptr<Session> session = OpenCatalog(PgServer::Superuser(), name);
+        ASSERT_TRUE(session);
+        passGate();
+        int failed = 0;
+        QStringList errors;
+        const int times = raceSetting("TIMES").toInt();
+        for (int i = 0; i < times; ++i) {
+            try {
+                if (!RetitleDescription(*session, QString("%1 %2").arg(title).arg(i)))
+                    ++failed;
+            } catch (const vbrt::VbError& e) {
+                errors << QString::number(e.number());
+            }
+        }
+        out << QString("failed=%1").arg(failed) << "errors=" + errors.join(',');
+    }
+    QFile file(raceSetting("OUT"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(out.join('\n').toUtf8());
+}
+
+using RaceJob = QMap<QString, QString>;     // SONAVEL_RACE_ settings
+using RaceOutcome = QMap<QString, QString>; // what the racer wrote, key=value
+
+// Starts one racer per job, opens the gate once all of them wait at it, and returns what each wrote.
+QList<RaceOutcome> race(const QList<RaceJob>& jobs)
+{
+    const std::unique_ptr<Session> gate = Session::OpenListing(PgServer::Superuser());
+    gate->Query("SELECT pg_advisory_lock($1::bigint)", {kGateKey});
+    std::vector<std::unique_ptr<QProcess>> racers;
+    for (int i = 0; i < jobs.size(); ++i) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* own : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_FILTER", "GTEST_BRIEF"})
+            environment.remove(own);
+        for (auto it = jobs[i].begin(); it != jobs[i].end(); ++it)
+            environment.insert("SONAVEL_RACE_" + it.key(), it.value());
+        environment.insert("SONAVEL_RACE_OUT", testsupport::TestPath(QString("racer%1").arg(i)));
+        auto racer = std::make_unique<QProcess>();
+        racer->setProcessEnvironment(environment);
+        racer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        racer->setStandardOutputFile(QProcess::nullDevice());
+        racer->start(QCoreApplication::applicationFilePath(),
+                     {"--gtest_also_run_disabled_tests", "--gtest_filter=ServerRace.DISABLED_Racer"});
+        racers.push_back(std::move(racer));
+    }
+    // Every racer waiting, or one of them gone before the gate (it then fails below).
+    const QDeadlineTimer giveUp(std::chrono::minutes(3));
+    for (;;) {
+        const int waiting = gate->Query("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted")
+                                .Text(0, 0)
+                                ->toInt();
+        bool gone = false;
+        for (const auto& racer : racers) {
+            racer->waitForFinished(0);
+            gone = gone || racer->state() == QProcess::NotRunning;
+        }
+        if (waiting == jobs.size() || gone || giveUp.hasExpired())
+            break;
+        QThread::msleep(10);
+    }
+    gate->Query("SELECT pg_advisory_unlock($1::bigint)", {kGateKey});
+    QList<RaceOutcome> outcomes;
+    for (size_t i = 0; i < racers.size(); ++i) {
+        QProcess& racer = *racers[i];
+        EXPECT_TRUE(racer.waitForFinished(180000));
+        EXPECT_EQ(racer.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(racer.exitCode(), 0) << "racer " << i;
+        QFile file(testsupport::TestPath(QString("racer%1").arg(i)));
+        RaceOutcome outcome;
+        if (file.open(QIODevice::ReadOnly))
+            for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
+                outcome.insert(line.section('=', 0, 0), line.section('=', 1));
+        outcomes << outcome;
+    }
+    return outcomes;
+}
+
+TEST_F(ServerStore, OfSessionsMakingOneCatalogAtOnceExactlyOneIsToldItMadeIt)
+{
+    // "creating": every racer has found no catalog before any makes it; "start": they set off
+    // together and some may find it made.
+    const int kRacers = 8;
+    QStringList made;
+    for (const QString& gate : QStringList{"creating", "start"}) {
+        for (int round = 0; round < 2; ++round) {
+            const QString name = QString("Race %1 %2").arg(gate).arg(round);
+            QList<RaceJob> jobs;
+            for (int i = 0; i < kRacers; ++i)
+                jobs << RaceJob{
+                    {"JOB", "validate"}, {"NAME", name}, {"TITLE", QString("Title %1").arg(i)}, {"GATE", gate}};
+            const QList<RaceOutcome> outcomes = race(jobs);
+            const std::string where = name.toStdString();
+            QStringList makers;
+            for (int i = 0; i < kRacers; ++i) {
+                const RaceOutcome& o = outcomes[i];
+                const std::string who =
+                    where + ", racer " + std::to_string(i) + ": " + o.value("reports").toStdString();
+                if (gate == "creating") {
+                    EXPECT_EQ(o.value("creating"), "1") << who;
+                }
+                if (o.value("result") == "0") {
+                    EXPECT_TRUE(o.value("reports").isEmpty()) << who;
+                    if (o.value("creating") == "1")
+                        makers << jobs[i]["TITLE"];
+                } else {
+                    // A loser is told the name is taken, and not shown it (silent).
+                    EXPECT_EQ(o.value("result"), "3204") << who;
+                    EXPECT_EQ(o.value("creating"), "1") << who;
+                    EXPECT_EQ(o.value("reports"), "creating|3204|1") << who;
+                }
+            }
+            ASSERT_EQ(makers.size(), 1) << where << ": " << makers.join(", ").toStdString();
+            EXPECT_EQ(PgServer::Psql(name, "SELECT \"Description\" || '|' || \"Type\" FROM \"Description\";"),
+                      makers[0] + "|11")
+                << where;
+            made << name;
+        }
+    }
+    // Nothing else was left on the server.
+    made.sort();
+    EXPECT_EQ(PgServer::Catalogs(), made);
+}
+
+TEST_F(ServerStore, SessionsValidatingOneEmptyCatalogAtOnceAllSucceedAndAddOneRow)
+{
+    PgServer::MakeCatalog("Shared");
+    QList<RaceJob> jobs;
+    for (int i = 0; i < 8; ++i)
+        jobs << RaceJob{
+            {"JOB", "validate"}, {"NAME", "Shared"}, {"TITLE", QString("Title %1").arg(i)}, {"GATE", "start"}};
+    for (const RaceOutcome& o : race(jobs)) {
+        EXPECT_EQ(o.value("result"), "0") << o.value("reports").toStdString();
+        EXPECT_EQ(o.value("reports"), "");
+        EXPECT_EQ(o.value("creating"), "0");
+    }
+    const QString rows = PgServer::Psql("Shared", "SELECT \"Description\" || '|' || \"Type\" FROM \"Description\";");
+    EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern("Title [0-7]\\|11")).match(rows).hasMatch())
+        << rows.toStdString();
+    EXPECT_EQ(PgServer::Psql("Shared", "SELECT count(*) FROM pg_indexes WHERE tablename = 'Description';"), "1");
+}
+
+TEST_F(ServerStore, TwoSessionsRetitlingOneCatalogHaveEveryRetitleStored)
+{
+    PgServer::MakeStation("Shared", "first", 11);
+    const int kTimes = 60;
+    const QList<RaceOutcome> outcomes =
+        race({RaceJob{{"JOB", "retitle"}, {"NAME", "Shared"}, {"TITLE", "A"}, {"TIMES", QString::number(kTimes)}},
+              RaceJob{{"JOB", "retitle"}, {"NAME", "Shared"}, {"TITLE", "B"}, {"TIMES", QString::number(kTimes)}}});
+    for (const RaceOutcome& o : outcomes) {
+        EXPECT_EQ(o.value("failed"), "0");
+        EXPECT_EQ(o.value("errors"), "");
+    }
+    const QString last = PgServer::Psql("Shared", "SELECT string_agg(\"Description\", ',') FROM \"Description\";");
+    EXPECT_TRUE(last == QString("A %1").arg(kTimes - 1) || last == QString("B %1").arg(kTimes - 1))
+        << last.toStdString();
+}
+
+TEST_F(ServerValidation, ATitleHoldingANulIsRefusedNotCut)
+{
+    const QString nul = QString("Radio") + QChar(0) + QString("North");
+    PgServer::MakeStation("Titled", "Kept", 11);
+    const std::unique_ptr<Session> session = OpenCatalog(su, "Titled");
+    ASSERT_TRUE(session);
+    EXPECT_EQ(numberOf([&] { RetitleDescription(*session, nul); }), jet::errInvalidArgument);
+    EXPECT_EQ(PgServer::Psql("Titled", "SELECT \"Description\" FROM \"Description\";"), "Kept");
+
+    // A new catalog with such a title is not made at all.
+    const QStringList before = PgServer::Catalogs();
+    QString title = nul;
+    EXPECT_EQ(ValidateCatalog(su, "Nul Title", 11, true, title, hooks()), jet::errInvalidArgument);
+    ASSERT_EQ(reports.size(), 1) << reports.join("\n").toStdString();
+    EXPECT_TRUE(reports[0].startsWith("table|3001|0|")) << reports[0].toStdString();
+    EXPECT_EQ(PgServer::Catalogs(), before);
 }
 
 } // namespace
