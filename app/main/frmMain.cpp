@@ -8,6 +8,7 @@
 #include "app/main/SideMenuPanel.h"
 #include "app/main/frmMainDBCallback.h"
 #include "app/main/frmMainHost.h"
+#include "platform/ui/UserInputFilter.h"
 
 #include <QApplication>
 #include <QDateTime>

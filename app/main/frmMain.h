@@ -44,6 +44,9 @@ class GlissRecorder;
 class SideMenuPanel;
 class MdiLogoFilter;
 class frmMainHost;
+namespace ui {
+class UserInputFilter;
+}
 
 namespace MainWindow {
 
@@ -266,6 +269,10 @@ private:
     // The station database an unattended run named, checked by the start-up (empty: none named).
     // It is opened as named, never replaced by the data folder's only database.
     QString m_namedStation;
+    // An unattended run ("/SCHEDULE /QUIT") has no user: from the start-up's first step until the
+    // window goes, the input given to any window is dropped (not only while the run's scheduling
+    // holds the run flag: its sends, and everything after, take none either).
+    std::unique_ptr<ui::UserInputFilter> m_unattendedInput;
     bool m_unloaded = false;
     bool m_loading = false;
 };

@@ -19,6 +19,7 @@
 #include "platform/jet/Database.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/UserInputFilter.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/Events.h"
 #include "platform/vbrt/Format.h"
@@ -196,8 +197,10 @@ bool frmMain::Load()
     // 1. The command line in capitals. A scheduling run that quits again has no one to answer.
     state.CommandLine = startup.CommandLineAsTyped.toUpper();
     const QString& line = state.CommandLine;
-    if (line.contains(QStringLiteral("/SCHEDULE")) && line.contains(QStringLiteral("/QUIT")))
+    if (line.contains(QStringLiteral("/SCHEDULE")) && line.contains(QStringLiteral("/QUIT"))) {
         ui::SetUnattended(true);
+        m_unattendedInput = std::make_unique<ui::UserInputFilter>();
+    }
     PaintNothingUnseen();
 
     // 2-4. The computer.
