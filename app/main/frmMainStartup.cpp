@@ -17,6 +17,7 @@
 #include "app/main/frmMainHelp.h"
 #include "databases/ADO_DatabaseFunctions.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/JetErrors.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/UserInputFilter.h"
@@ -72,10 +73,11 @@ QString Quoted(const QString& name)
 // The station database an unattended run names: the value of "/DATABASE" when the switch is
 // given, else the first word of the command line unless that is a switch.
 struct NamedStation {
-    bool Named = false; // a database is named
-    QString Name;       // as typed
-    QString File;       // its file in the data folder, spelt as on disk; empty when refused
-    QString Refusal;    // why it is refused, naming it
+    bool Named = false;      // a database is named
+    QString Name;            // as typed
+    QString File;            // its file in the data folder, spelt as on disk; empty when refused
+    QString Refusal;         // why it is refused, naming it
+    bool OpenFailed = false; // the refusal is no fault of the file: the disk let it not be opened
 };
 
 NamedStation FindNamedStation(const QString& typed, const QString& dataFolder)
@@ -120,19 +122,34 @@ NamedStation FindNamedStation(const QString& typed, const QString& dataFolder)
     // (so the description's reader offers nothing a repair, and an old engine's file is not
     // taken), whose description says so. It is only read here.
     const QString file = Joined(dataFolder, QFileInfo(*local).fileName());
-    const auto opensForReading = [&local] {
+    int32_t failure = 0; // the engine's error of the first open that failed
+    const auto opensForReading = [&local, &failure] {
         try {
             jet::OpenDatabase(*local, {.ReadOnly = true})->Close();
             return true;
-        } catch (const vbrt::VbError&) {
+        } catch (const vbrt::VbError& e) {
+            failure = e.number();
             return false;
         }
     };
     DAO_DatabaseFunctions::DatabaseInformation info;
-    if (jet::DetectFormat(*local) != jet::FileFormat::SQLite || !opensForReading() ||
-        DAO_DatabaseFunctions::GetDatabaseInformation(file, info, false, QString()) != 0 ||
-        info.DBType != edbtSonavelv3) {
-        vbrt::Err().Clear();
+    const bool sqlite = jet::DetectFormat(*local) == jet::FileFormat::SQLite;
+    const bool read = sqlite && opensForReading() &&
+                      (failure = DAO_DatabaseFunctions::GetDatabaseInformation(file, info, false, QString())) == 0;
+    vbrt::Err().Clear();
+    // A disk that is full, or that fails to read or write, says nothing of the file: its opening
+    // failed.
+    if (sqlite && (failure == jet::errNotEnoughSpace || failure == jet::errDiskOrNetwork)) {
+        station.OpenFailed = true;
+        station.Refusal = Quoted(station.Name) +
+                          (failure == jet::errNotEnoughSpace
+                               ? QStringLiteral(" could not be opened: the disk of the data folder is full")
+                               : QStringLiteral(" could not be opened: the disk of the data folder could not be read "
+                                                "or written")) +
+                          QStringLiteral(" (error ") + QString::number(failure) + QLatin1Char(')');
+        return station;
+    }
+    if (!read || info.DBType != edbtSonavelv3) {
         station.Refusal = Quoted(station.Name) + QStringLiteral(" is not a station database of this version");
         return station;
     }
@@ -257,14 +274,15 @@ bool frmMain::Load()
 
     // The station an unattended run names is checked as soon as the data folder is known: one that
     // is not a station database of this version there ends the start-up before anyone logs in or
-    // any database is opened, so that no other station is scheduled in its place.
+    // any database is opened, so that no other station is scheduled in its place; so does one that
+    // cannot be opened for the disk (full, or failing), as a failed opening.
     m_namedStation.clear();
     if (ui::Unattended()) {
         const NamedStation station = FindNamedStation(startup.CommandLineAsTyped, state.DataFolder);
         if (station.Named && station.File.isEmpty()) {
             Trace(QStringLiteral("The named database was refused: ") + station.Refusal);
             ExitDetail = station.Refusal;
-            return EndStartup(exitNamedDatabaseRefused);
+            return EndStartup(station.OpenFailed ? exitNoDatabase : exitNamedDatabaseRefused);
         }
         m_namedStation = station.File;
     }

@@ -2,6 +2,7 @@
 
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/Sonavel_LogFileNames.h"
+#include "app/scheduling/DayLogErrors.h"
 #include "app/scheduling/DayLogFaults.h"
 #include "app/scheduling/DayLogFile.h"
 #include "app/scheduling/RecordFile.h"
@@ -46,15 +47,26 @@ void BeginDayLogJournal(DayLogJournal& journal, const QString& folder, JournalKi
         error = journal.Write();
     }
     if (error != 0)
-        vbrt::Raise(paths::ErrorNumberOfErrno(error, true),
-                    QStringLiteral("The journal of the day logs could not be written in ") + folder);
+        RaiseAt(paths::ErrorNumberOfErrno(error, true),
+                DayLogsPlace(QStringLiteral("writing the journal of the day logs of"), start.day, end.day,
+                             journal.Id().isEmpty() ? folder : journal.Path()));
 }
 
 void PrepareDayLogCommit(DayLogJournal& journal, DayLogRewrite& days, jet::Recordset* settings)
 {
     const int32_t written = days.Prepare(journal);
-    if (written != 0)
-        vbrt::Raise(written, QStringLiteral("The new day logs could not be written beside the old ones"));
+    if (written != 0) {
+        const DayLogRewrite::PrepareFailure& failure = days.LastPrepareFailure();
+        const JournalContents& contents = journal.Contents();
+        if (failure.Day == 0)
+            RaiseAt(written, DayLogsPlace(QStringLiteral("writing the journal of the day logs of"),
+                                          contents.RangeStart.day, contents.RangeEnd.day, failure.File));
+        // The bytes the new day needs, for a disk that is full.
+        const QString what = failure.Bytes > 0
+                                 ? QStringLiteral("writing the %1 bytes of the new day log of").arg(failure.Bytes)
+                                 : QStringLiteral("opening the new day log of");
+        RaiseAt(written, DayLogPlace(what, failure.Day, failure.File));
+    }
     DayLogFaults::Reached(DayLogFaults::Point::Written);
     const int32_t saved =
         DAO_DatabaseFunctions::SaveDatabaseSetting(settings, kLastCommittedRunSetting, journal.Id(), QString(), true);

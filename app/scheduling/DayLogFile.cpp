@@ -378,11 +378,13 @@ int32_t DayLogRewrite::Prepare(DayLogJournal& journal)
     // are written leaves none the journal does not know of (rolling back removes what there is).
     std::vector<JournalChange> changes;
     struct Write {
+        int32_t day;
         Day* staged;
         QString name;
         QByteArray local;
     };
     std::vector<Write> writes;
+    m_prepareFailure = PrepareFailure();
     for (auto& [d, staged] : m_days) {
         if (staged->Unchanged)
             continue;
@@ -392,7 +394,7 @@ int32_t DayLogRewrite::Prepare(DayLogJournal& journal)
             continue;
         }
         const QString name = journal.StagedNameOf(info.fileName());
-        writes.push_back({staged.get(), name, QFile::encodeName(info.absolutePath() + QLatin1Char('/') + name)});
+        writes.push_back({d, staged.get(), name, QFile::encodeName(info.absolutePath() + QLatin1Char('/') + name)});
         changes.push_back({name, info.fileName()});
     }
     std::vector<JournalChange>& named = journal.Contents().Changes;
@@ -400,19 +402,24 @@ int32_t DayLogRewrite::Prepare(DayLogJournal& journal)
     const int error = journal.Write();
     if (error != 0) {
         named.erase(named.begin(), named.begin() + qsizetype(changes.size()));
+        m_prepareFailure = {0, journal.Path(), 0};
         return paths::ErrorNumberOfErrno(error);
     }
     m_journal = &journal;
-    for (const auto& [staged, name, local] : writes) {
+    for (const auto& [d, staged, name, local] : writes) {
         ::unlink(local.constData());
         staged->Staged = name;
         const int written = writeDayFile(local, staged->Entries, staged->Handle.Descriptor());
-        if (written != 0)
+        if (written != 0) {
+            m_prepareFailure = {d, QFile::decodeName(local), qint64(staged->Entries.size()) * LogEntry::kSize};
             return paths::ErrorNumberOfErrno(written);
+        }
         if (staged->Owner) {
             const int32_t reopened = reopenShared(staged->Reopened, local);
-            if (reopened != 0)
+            if (reopened != 0) {
+                m_prepareFailure = {d, QFile::decodeName(local), 0};
                 return reopened;
+            }
         }
         DayLogFaults::Reached(DayLogFaults::Point::Writing);
     }

@@ -107,6 +107,14 @@ public:
     // rewrites the journal naming them (and the days to remove). Returns 0 or an error number; on a
     // failure nothing is in place and the days stay staged.
     int32_t Prepare(DayLogJournal& journal);
+    // What the last Prepare() that failed was writing: the day (0 for the journal itself), the
+    // file and the bytes it was to hold.
+    struct PrepareFailure {
+        int32_t Day = 0;
+        QString File;
+        qint64 Bytes = 0;
+    };
+    const PrepareFailure& LastPrepareFailure() const { return m_prepareFailure; }
     bool IsPrepared() const { return m_journal != nullptr; }
 
     // Puts every staged day in place (see above; prepared days by their renames); the set is empty
@@ -139,6 +147,7 @@ private:
     std::vector<QString> m_leftBeside;
     std::vector<int32_t> m_replaced;
     std::vector<std::pair<JournalChange, int>> m_unplaced;
+    PrepareFailure m_prepareFailure;
 };
 
 } // namespace Sonavel_LogFiles

@@ -297,6 +297,11 @@ QString DayLogJournal::StagedNameOf(const QString& dayFileName) const
     return dayFileName + QLatin1Char('.') + m_contents.Id + QStringLiteral(".NEW");
 }
 
+QString DayLogJournal::Path() const
+{
+    return QDir(m_folder).filePath(m_contents.Id + kJournalSuffix);
+}
+
 int DayLogJournal::Write()
 {
     if (m_folder.isEmpty())

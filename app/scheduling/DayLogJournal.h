@@ -83,6 +83,8 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     const QString& Id() const { return m_contents.Id; }
     const QString& Folder() const { return m_folder; }
+    // The journal's file (<folder>/<id>.JNL), written or not.
+    QString Path() const;
     JournalContents& Contents() { return m_contents; }
     const JournalContents& Contents() const { return m_contents; }
 

@@ -5,6 +5,7 @@
 #include "app/common/GeneralFunctionsText.h"
 #include "app/common/ProgramState.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/scheduling/DayLogErrors.h"
 #include "app/scheduling/DayLogFile.h"
 #include "app/scheduling/LogEntry.h"
 #include "app/scheduling/Sonavel_FNHourMarks.h"
@@ -420,10 +421,20 @@ float RetimeDailyLogs(const GeneralFunctions::DateTimePair& Start, const General
         }
         // The day's hours are found as the file had them, before any entry is changed.
         const std::vector<HourBlock> blocks = IndexHours(*entries);
-        for (int h = first; h <= last; ++h) {
-            if (!AllHours && Sonavel_FN::GetScheduleHistoryMark(day, int16_t(h)) >= 7)
-                continue;
-            grand += walker.hour(*entries, blocks, day, h);
+        try {
+            for (int h = first; h <= last; ++h) {
+                if (!AllHours && Sonavel_FN::GetScheduleHistoryMark(day, int16_t(h)) >= 7)
+                    continue;
+                grand += walker.hour(*entries, blocks, day, h);
+            }
+        } catch (const vbrt::VbError& failure) {
+            // A day whose entries cannot be timed (a damaged file: a length beyond any clock) says
+            // which day and file it is.
+            if (!PlaceOf(failure).isEmpty())
+                throw;
+            const QString local = set->IsStaged(day) ? LocalRecordPath(set->Path(day)) : LocalRecordPath(path);
+            RaiseAt(failure.number(),
+                    DayLogPlace(QStringLiteral("timing the day log of"), day, local.isEmpty() ? path : local));
         }
     }
     if (!days && WriteBack && !own.Days().empty()) {

@@ -26,6 +26,7 @@
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/scheduling/DayLogCommit.h"
+#include "app/scheduling/DayLogErrors.h"
 #include "app/scheduling/DayLogFaults.h"
 #include "app/scheduling/DayLogFile.h"
 #include "app/scheduling/Sonavel_FNMerge.h"
@@ -336,6 +337,26 @@ void clsAutoSchedule::RunInTransaction(const DateTimePair& RangeStart, const Dat
     EndRunScope();
 }
 
+namespace {
+
+// Throws the error being handled again; an error of the engine or the runtime that does not say
+// where it arose says it is the run's: its days and the station database.
+[[noreturn]] void rethrowAtRun(const DateTimePair& start, const DateTimePair& end, const QString& database)
+{
+    try {
+        throw;
+    } catch (const vbrt::VbError& failure) {
+        if (!Sonavel_LogFiles::PlaceOf(failure).isEmpty())
+            throw;
+        Sonavel_LogFiles::RaiseAt(
+            failure.number(),
+            Sonavel_LogFiles::DayLogsPlace(QStringLiteral("in the run of"), start.day, end.day, database),
+            failure.description());
+    }
+}
+
+} // namespace
+
 bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTimePair& RangeEnd,
                                    const QString& ScheduleMask, const QString& Styles)
 {
@@ -448,7 +469,7 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
         const vbrt::ErrObject pending = vbrt::Err();
         finish();
         vbrt::Err() = pending;
-        throw;
+        rethrowAtRun(RangeStart, RangeEnd, db.SVDatabase->Name());
     }
 
     // Committed: the days go in place, then the windows and the list of what the run found.

@@ -9,6 +9,7 @@
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/Sonavel_FNWindows.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/scheduling/DayLogErrors.h"
 #include "app/scheduling/ScheduleSending.h"
 #include "app/scheduling/clsAutoSchedule.h"
 #include "platform/ui/Dialogs.h"
@@ -40,8 +41,8 @@ double settingValue(const QString& key, const QVariant& defaultValue)
     return vbrt::Val(DAO_DatabaseFunctions::GetDatabaseSetting(database->tbSVSettings, key, defaultValue).toString());
 }
 
-// Runs one step of a command; an error it raises is reported and the command goes on to its
-// last step. True when the step ran to its end.
+// Runs one step of a command; an error it raises is reported (with the day and the file where it
+// arose, when it says so) and the command goes on to its last step. True when the step ran to its end.
 template <typename Step> bool guarded(const frmSchedule&, const QString& what, Step&& step)
 {
     try {
@@ -50,7 +51,7 @@ template <typename Step> bool guarded(const frmSchedule&, const QString& what, S
     } catch (const vbrt::VbError& failure) {
         vbrt::Err().Set(failure);
         ui::SetMousePointer(ui::vbDefault);
-        GeneralFunctions::ReportError(what, failure.number(), false);
+        GeneralFunctions::ReportError(Sonavel_LogFiles::StepWithPlace(what, failure), failure.number(), false);
         return false;
     }
 }

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 #include <cctype>
 #include <cstring>
 
@@ -734,9 +736,16 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, bool create, con
     sqlite3_free(message);
     if (rc != SQLITE_OK) {
         const int extended = sqlite3_extended_errcode(db);
+        const int systemError = sqlite3_system_errno(db);
         connection->close();
         if ((extended & 0xff) == SQLITE_BUSY || (extended & 0xff) == SQLITE_LOCKED)
             RaiseJet(errLocked);
+        // A disk that is full (the shared-memory file of a file left in write-ahead logging cannot
+        // grow) or that fails says nothing of the file.
+        if ((extended & 0xff) == SQLITE_FULL || systemError == ENOSPC || systemError == EDQUOT)
+            RaiseJet(errNotEnoughSpace);
+        if ((extended & 0xff) == SQLITE_IOERR && extended != SQLITE_IOERR_SHORT_READ)
+            RaiseJet(errDiskOrNetwork);
         RaiseJet(errUnrecognizedFormat, path);
     }
     connection->refreshSchemaVersion();

@@ -9,8 +9,14 @@
 
 #include <QAction>
 #include <QDate>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <sqlite3.h>
+
+#include <array>
+#include <cerrno>
+#include <string>
 
 using namespace maintest;
 
@@ -492,4 +498,133 @@ TEST_F(StartupTest, ADatabaseOfAnotherVersionIsRefusedAndTheLastOneStaysRemember
     EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", ""),
               "a.mdb");
     main.close();
+}
+
+namespace {
+
+// The methods of a kind of the system's files, and the same with a write that fails.
+struct FailingMethods {
+    const sqlite3_io_methods* real = nullptr;
+    sqlite3_io_methods failing{};
+};
+
+// A disk that fails every write to one database's files (the database, its journal, its
+// write-ahead log, its shared memory) with the answer and errno of a full disk or a failing one,
+// while it lives.
+// The reads and every other file are the system's own.
+class FailingDisk {
+public:
+    FailingDisk(const QString& database, int answer, int error)
+    {
+        s_prefix = QFile::encodeName(database).toStdString();
+        s_answer = answer;
+        s_errno = error;
+        s_base = sqlite3_vfs_find(nullptr);
+        s_vfs = *s_base;
+        s_vfs.zName = "failing-disk";
+        s_vfs.pNext = nullptr;
+        s_vfs.xOpen = &FailingDisk::open;
+        sqlite3_vfs_register(&s_vfs, 1);
+    }
+    ~FailingDisk()
+    {
+        sqlite3_vfs_unregister(&s_vfs);
+        sqlite3_vfs_register(s_base, 1);
+    }
+    FailingDisk(const FailingDisk&) = delete;
+    FailingDisk& operator=(const FailingDisk&) = delete;
+
+private:
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        const int rc = s_base->xOpen(s_base, name, file, flags, outFlags);
+        if (rc != SQLITE_OK || !name || std::string(name).rfind(s_prefix, 0) != 0 || !file->pMethods)
+            return rc;
+        // The same file with writes that fail: the methods of the system's file, but for its write.
+        for (FailingMethods& m : s_methods) {
+            if (m.real == file->pMethods || !m.real) {
+                if (!m.real) {
+                    m.real = file->pMethods;
+                    m.failing = *file->pMethods;
+                    m.failing.xWrite = [](sqlite3_file*, const void*, int, sqlite3_int64) {
+                        errno = s_errno;
+                        return s_answer;
+                    };
+                    // The shared memory of a file left in write-ahead logging cannot grow either.
+                    m.failing.xShmMap = [](sqlite3_file*, int, int, int, void volatile**) {
+                        errno = s_errno;
+                        return SQLITE_IOERR_SHMSIZE;
+                    };
+                }
+                file->pMethods = &m.failing;
+                return rc;
+            }
+        }
+        return rc;
+    }
+
+    static inline std::string s_prefix;
+    static inline int s_answer = SQLITE_FULL;
+    static inline int s_errno = ENOSPC;
+    static inline sqlite3_vfs* s_base = nullptr;
+    static inline sqlite3_vfs s_vfs{};
+    static inline std::array<FailingMethods, 8> s_methods{};
+};
+
+} // namespace
+
+// A station that the disk does not let open (full, or failing) is not refused as no station
+// database: the run ends as one whose opening failed, before anyone logs in, and says why.
+TEST_F(StartupTest, AStationTheDiskDoesNotLetOpenEndsTheRunAsAFailedOpening)
+{
+    const QString station = MakeStation("demo.mdb", "Demo");
+    const QString full = "\"demo\" could not be opened: the disk of the data folder is full (error 3026)";
+    const QString failing =
+        "\"demo\" could not be opened: the disk of the data folder could not be read or written (error 3043)";
+    struct Case {
+        bool writeAheadAtRest; // the file was left in write-ahead logging: even reading it needs room
+        int answer;            // SQLite's answer to every write of the station's files
+        int error;
+        QString detail;
+    } cases[] = {
+        {false, SQLITE_FULL, ENOSPC, full},
+        {true, SQLITE_FULL, ENOSPC, full},
+        {false, SQLITE_IOERR_WRITE, EIO, failing},
+        {true, SQLITE_IOERR_WRITE, EIO, failing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.detail.toStdString() + (c.writeAheadAtRest ? " (write-ahead logging)" : ""));
+        ResetProgramState();
+        Sonavel_FN::ResetStartupState();
+        Registry::SaveRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", "", "");
+        schedule.calls.clear();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(station).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, c.writeAheadAtRest ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        frmMain main;
+        {
+            const FailingDisk disk(station, c.answer, c.error);
+            EXPECT_FALSE(Start(main, "/NOPREVCHECK /SCHEDULE /QUIT /DATABASE=demo"));
+        }
+        EXPECT_EQ(main.ExitCode, MainWindow::exitNoDatabase);
+        EXPECT_EQ(main.ExitDetail.toStdString(), c.detail.toStdString());
+        EXPECT_FALSE(main.bFullyLoaded);
+        EXPECT_TRUE(main.Unloaded());
+        EXPECT_TRUE(schedule.calls.isEmpty());
+        EXPECT_EQ(Registry::GetRegString(Registry::HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, "LastV3Database", ""),
+                  "");
+        ui::SetUnattended(false);
+    }
+    // With the disk sound again the same station opens and is scheduled.
+    ResetProgramState();
+    Sonavel_FN::ResetStartupState();
+    schedule.calls.clear();
+    frmMain main;
+    EXPECT_FALSE(Start(main, "/NOPREVCHECK /SCHEDULE /QUIT /DATABASE=demo"));
+    EXPECT_EQ(main.ExitCode, MainWindow::exitOK);
+    EXPECT_TRUE(schedule.calls.contains("Schedule"));
+    ui::SetUnattended(false);
 }
