@@ -241,6 +241,8 @@ private:
     bool EndStartup(int result);
     void RunSchedulingPass();
     void OpenWindowByName(const QString& name, bool bringToFront = true);
+    // The side menu's Schedule Viewer: a new viewer on today and the current hour.
+    void OpenScheduleViewerOnToday();
     void OpenSingleWindow(const QString& name);
     void ChildCommand(const std::function<bool(ChildWindowCommands&)>& command);
     void SetupPlayoutMenu(const QString& adapterClass);

@@ -14,10 +14,15 @@
 #include "classes/iPlayoutSystem.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Pictures.h"
+#include "platform/vbrt/Events.h"
+#include "platform/vbrt/OleDate.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -348,6 +353,22 @@ void frmMain::UpdatePlayoutSystems()
     }
 }
 
+void frmMain::OpenScheduleViewerOnToday()
+{
+    // A new viewer, loaded with the day and hour its boxes open on, so that it never stands over
+    // an empty area waiting for a load (a day without a log says so).
+    ui::SetMousePointer(ui::vbHourglass);
+    const QPointer<QWidget> window = MainWindow::MakeWindow(QStringLiteral("frmScheduleViewer"));
+    if (QMdiSubWindow* sub = ShowChild(window))
+        sub->raise();
+    ui::SetMousePointer(ui::vbDefault);
+    vbrt::DoEvents();
+    if (auto* viewer = dynamic_cast<iScheduleViewerWindow*>(window.data())) {
+        const QDateTime now = QDateTime::currentDateTime();
+        viewer->LoadDetails(vbrt::DateToOleDay(now.date()), static_cast<int16_t>(now.time().hour()));
+    }
+}
+
 void frmMain::SideMenuClick(int index)
 {
     using namespace Sonavel_FN;
@@ -441,7 +462,7 @@ void frmMain::SideMenuClick(int index)
         schedule(&MainWindow::iScheduleWindow::DisplayUnSchedule);
         break;
     case 131:
-        OpenWindowByName(QStringLiteral("frmScheduleViewer"));
+        OpenScheduleViewerOnToday();
         break;
     case 132:
         OpenSingleWindow(QStringLiteral("frmScheduleHistory"));

@@ -103,6 +103,9 @@ frmScheduleViewer::frmScheduleViewer(QWidget* parent) : QWidget(parent)
     stack->setStackingMode(QStackedLayout::StackAll);
     stack->addWidget(picLoadingLog);
     stack->addWidget(picLogs);
+    // The loading picture shows only while a load runs (the stack showed its first widget).
+    stack->setCurrentWidget(picLogs);
+    picLoadingLog->hide();
     tabs->addLayout(stack, 1);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, ui::TwipsToPixelsX(60), 0);

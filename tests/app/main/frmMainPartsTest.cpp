@@ -1,19 +1,25 @@
 #include "MainWindowTestSupport.h"
 
 #include "app/common/ChildWindowCommands.h"
+#include "app/common/OpenWindows.h"
 #include "app/common/ProgramPrinter.h"
+#include "app/common/ProgramState.h"
 #include "app/common/SaveQuestion.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
+#include "app/main/ProgramServices.h"
 #include "app/main/SideMenuPanel.h"
 #include "app/main/frmMain.h"
 #include "app/main/frmMainDBCallback.h"
 #include "platform/ui/Pictures.h"
 #include "platform/vbrt/Err.h"
+#include "platform/vbrt/OleDate.h"
 #include "tests/support/WindowShots.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -650,6 +656,27 @@ TEST_F(MainWindowTest, ScheduleButtonsNeedTheSchedulingRightOnTheClick)
                            "You do not have the correct Access Rights to Un-Schedule",
                            "You do not have the correct Access Rights to View the Schedule",
                            "You do not have the correct Access Rights to View the Schedule History"}));
+}
+
+// The side menu's viewer opens loaded on today: a day without a log says so, and the loading
+// picture never stands over the lists when no load runs.
+TEST_F(MainWindowTest, TheScheduleViewerOfTheSideMenuLoadsTodayAndShowsNoLoadingPicture)
+{
+    InstallProgramServices();
+    answerer.Forget();
+    main->DisplayMenuTab(5);
+    main->SideMenuClick(3);
+    const std::vector<iScheduleViewerWindow*> viewers = State().Windows.OfType<iScheduleViewerWindow>();
+    ASSERT_EQ(viewers.size(), 1u) << answerer.BoxTexts().join(" | ").toStdString();
+    EXPECT_EQ(viewers[0]->CurrentDate(), vbrt::DateToOleDay(QDate::currentDate()));
+    EXPECT_EQ(answerer.BoxTexts(), QStringList({"There is no Scheduled Log for this day"}));
+    auto* window = dynamic_cast<QWidget*>(viewers[0]);
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    const auto* loading = window->findChild<QWidget*>(QStringLiteral("picLoadingLog"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_FALSE(loading->isVisible());
+    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("lvwLog"))->isVisible());
 }
 
 TEST_F(MainWindowTest, HistoryButtonsSayWhenThereIsNoHistory)
