@@ -33,6 +33,7 @@
 
 class GlissPlayer;
 class GlissRecorder;
+class QLabel;
 class QWidget;
 class frmAudioPlayer;
 class iCartPlayers;
@@ -112,8 +113,9 @@ int32_t PlayerNoticeSlotCount();
 // 1..PlayerCount, its control set, not Locked, the cart in 1..NoCarts. Volumes are 0 to 100.
 
 // Loads the cart (state Selected, notice 7). True with nothing done when the player holds it.
-// A cart whose audio is missing, empty or not a playable WAV, or whose record has no length, is
-// refused and the previous cart stays loaded.
+// A cart whose audio is missing, empty or not a playable WAV (not a RIFF "WAVE" form, an encoding
+// the format table does not decode, no audio, less audio than its data chunk claims), or whose
+// record has no length, is refused (LastCartRefusal says why) and the previous cart stays loaded.
 bool LoadCart(int16_t player, int32_t cart, int16_t volume);
 // Loads when needed and cues at the audio start (state Cued, notice 16). A compressed cart opens
 // with the desktop's program for its file instead and gives False.
@@ -121,7 +123,8 @@ bool CueCart(int16_t player, int32_t cart, int16_t volume);
 // Pauses a playing cart (state Paused, notice 23); cues a cart that is not playing.
 bool PauseCart(int16_t player, int32_t cart, int16_t volume);
 // Loads and cues when needed and plays (state Playing, notice 31); on the cart already playing
-// in a running loop, leaves the loop.
+// in a running loop, leaves the loop. A cart the player holds is refused as LoadCart refuses one
+// when its file can no longer be played.
 bool PlayCart(int16_t player, int32_t cart, int16_t volume);
 // Loads when needed and moves to the position (below 0, or not a number, counts as 0); a player
 // that was not playing is paused there (cued at 0). No notice.
@@ -137,6 +140,25 @@ void UnlockPlayer(int16_t player);
 // 6 AudioEnd, 7 LoopStart, 8 LoopEnd, 9 the loop word) of the player's copy of the cart and of
 // its control, pushing its neighbours along; True and notice 255 for markers 0 to 6.
 bool SetPlayerMarker(int16_t player, int32_t marker, float seconds);
+
+// Why the last load refused its cart's audio: the cart and the reason ("the audio file is
+// missing", "the file is not a WAV file" ...). Cart 0 when the last load (or play of a held cart)
+// was not refused for the cart's audio. The transport operations only record it; they show
+// nothing.
+struct CartRefusal {
+    int32_t Cart = 0;
+    QString Reason;
+};
+CartRefusal LastCartRefusal();
+void ForgetCartRefusal();
+
+// The player strip's status line (shown in the host's PlayerStatusLine, beside the player strip):
+// what the last command that played or cued a cart has to say. The commands the user gives (the
+// audio browser's Play, a player window's Play/Pause) call ShowPlayOutcome after the operation:
+// when it played or cued the cart the line is cleared; when it did not and the cart's audio was
+// refused it reads "Cart 1234 cannot be played: " and the reason; otherwise it is cleared.
+void ShowPlayOutcome(int32_t cart, bool played);
+QString PlayerStripStatus();
 
 // The extension of a compressed kind of cart audio (".MP3" ...), empty for the WAV kinds 0 and 2.
 QString CompressedCartExtension(int32_t fileType);
@@ -254,9 +276,10 @@ bool IsPlayerPlaying(int16_t player);
 
 // What the main window lends the layer.
 struct AudioHost {
-    GlissRecorder* Recorder = nullptr; // the main window's recorder control
-    QWidget* PlayerStrip = nullptr;    // the strip the player windows stand in
-    QString CommandLine;               // the program's command line
+    GlissRecorder* Recorder = nullptr;  // the main window's recorder control
+    QWidget* PlayerStrip = nullptr;     // the strip the player windows stand in
+    QLabel* PlayerStatusLine = nullptr; // where the player strip's status line shows
+    QString CommandLine;                // the program's command line
     // Whether the platform is of the NT family (the engine buffers depend on it).
     bool NtFamily = true;
     // The folder the engine debug files go to (the per-user debug folder by default).

@@ -160,6 +160,7 @@ bool IsPlayerPlaying(int16_t player)
 
 int16_t CueCartInFreePlayer(int32_t cart, int16_t volume)
 {
+    ForgetCartRefusal();
     if (!IsValidCart(cart))
         return 0;
     int16_t player = FindPlayerHoldingCart(cart);

@@ -54,6 +54,10 @@ public:
     {
         return Belvora_Audio::HandleCartPlayerKey(keyCode, shift, cartNumber);
     }
+    void ShowPlayOutcome(int32_t cartNumber, bool played) override
+    {
+        Belvora_Audio::ShowPlayOutcome(cartNumber, played);
+    }
 
 private:
     // The general cart volume stands for the players' configured volume.

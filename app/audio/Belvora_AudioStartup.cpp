@@ -85,6 +85,8 @@ void ResetCartPlayerLayer()
     Windows() = {};
     RecorderState() = RecorderStateRecord{};
     Host() = AudioHost{};
+    ForgetCartRefusal();
+    ShowPlayOutcome(0, true);
     SetOpenFileExternally({});
     SetRemoteDriveLetters({});
 }

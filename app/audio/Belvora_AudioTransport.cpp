@@ -6,10 +6,15 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "controls/player/GlissPlayer.h"
+#include "platform/audio/AudioFormatTable.h"
+#include "platform/audio/Riff.h"
+#include "platform/audio/WaveFormat.h"
 #include "platform/paths/Paths.h"
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QUrl>
 
 namespace Belvora_Audio {
@@ -32,14 +37,70 @@ QString LocalFile(const QString& name)
     return paths::TryResolve(name).value_or(QString());
 }
 
-// Whether the file is a RIFF WAVE file with something in it.
-bool IsWaveFile(const QString& local)
+// Why the players cannot play the file (empty when they can): it must be there with something in
+// it, be a RIFF "WAVE" form with a format the format table decodes, and hold the audio its data
+// chunk claims.
+QString AudioFileProblem(const QString& local)
 {
-    QFile file(local);
-    if (local.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() <= 12)
-        return false;
-    const QByteArray head = file.read(12);
-    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+    const QFileInfo info(local);
+    if (local.isEmpty() || !info.isFile())
+        return QStringLiteral("the audio file is missing");
+    if (info.size() <= 0)
+        return QStringLiteral("the audio file is empty");
+    QFile head(local);
+    if (!head.open(QIODevice::ReadOnly))
+        return QStringLiteral("the audio file cannot be read");
+    const QByteArray form = head.read(12);
+    head.close();
+    if (form.size() != 12 || !form.startsWith("RIFF") || form.mid(8, 4) != "WAVE")
+        return QStringLiteral("the file is not a WAV file");
+    const QString noAudio = QStringLiteral("the file holds no audio");
+    std::unique_ptr<audio::RiffFile> file = audio::RiffFile::Open(local, audio::MMIO_READ);
+    if (!file)
+        return QStringLiteral("the audio file cannot be read");
+    audio::ChunkInfo riff;
+    riff.fccType = audio::kWaveId;
+    audio::ChunkInfo fmt;
+    fmt.ckid = audio::kFmtId;
+    if (file->Descend(riff, nullptr, audio::MMIO_FINDRIFF) != 0 ||
+        file->Descend(fmt, &riff, audio::MMIO_FINDCHUNK) != 0)
+        return noAudio;
+    // A format block is a few dozen bytes; one that claims more than the file holds is not read.
+    if (fmt.cksize == 0 || static_cast<int64_t>(fmt.dwDataOffset) + fmt.cksize > file->FileSize() || fmt.cksize > 4096)
+        return noAudio;
+    QByteArray block(static_cast<qsizetype>(std::max<uint32_t>(fmt.cksize, audio::kWaveFormatBytes)), '\0');
+    if (file->Read(block.data(), static_cast<int32_t>(fmt.cksize)) != static_cast<int32_t>(fmt.cksize))
+        return noAudio;
+    file->Ascend(fmt);
+    const audio::WaveFormat format = audio::DecodeWaveFormat(block);
+    const QByteArray pcm = audio::WaveFormatBytes(audio::MakePcmFormat(format.Channels, format.SamplesPerSec, 16));
+    std::unique_ptr<audio::AudioStream> stream;
+    if (format.BlockAlign == 0 || format.AvgBytesPerSec == 0 ||
+        audio::AudioStream::Open(reinterpret_cast<const uint8_t*>(block.constData()), static_cast<size_t>(block.size()),
+                                 reinterpret_cast<const uint8_t*>(pcm.constData()), static_cast<size_t>(pcm.size()),
+                                 stream) != 0)
+        return QStringLiteral("its audio encoding cannot be decoded");
+    if (file->Seek(static_cast<int64_t>(riff.dwDataOffset) + 4, audio::kSeekSet) < 0)
+        return noAudio;
+    audio::ChunkInfo data;
+    data.ckid = audio::kDataId;
+    if (file->Descend(data, &riff, audio::MMIO_FINDCHUNK) != 0)
+        return noAudio;
+    const int64_t held = std::max<int64_t>(0, file->FileSize() - static_cast<int64_t>(data.dwDataOffset));
+    if (held < format.BlockAlign)
+        return noAudio;
+    // A writer that never came back to its sizes leaves 0 or all ones: the audio runs to the end.
+    const bool placeholder = data.cksize == 0 || data.cksize == 0xFFFFFFFFu;
+    if (!placeholder && held < static_cast<int64_t>(data.cksize))
+        return QStringLiteral("the file holds less audio than its header says");
+    return {};
+}
+
+// Why the last load was refused; cart 0 when it was not refused for the cart's audio.
+CartRefusal& Refusal()
+{
+    static CartRefusal refusal;
+    return refusal;
 }
 
 // The common preconditions of the loading operations.
@@ -156,6 +217,38 @@ void SetOpenFileExternally(OpenFileExternally opener)
     ExternalOpener() = std::move(opener);
 }
 
+CartRefusal LastCartRefusal()
+{
+    return Refusal();
+}
+
+void ForgetCartRefusal()
+{
+    Refusal() = CartRefusal();
+}
+
+static QString& PlayerStripStatusText()
+{
+    static QString text;
+    return text;
+}
+
+QString PlayerStripStatus()
+{
+    return PlayerStripStatusText();
+}
+
+void ShowPlayOutcome(int32_t cart, bool played)
+{
+    const CartRefusal& refusal = Refusal();
+    QString text;
+    if (!played && cart > 0 && refusal.Cart == cart)
+        text = QStringLiteral("Cart ") + QString::number(cart) + QStringLiteral(" cannot be played: ") + refusal.Reason;
+    PlayerStripStatusText() = text;
+    if (QLabel* line = CurrentAudioHost().PlayerStatusLine)
+        line->setText(text);
+}
+
 bool LoadCart(int16_t player, int32_t cart, int16_t volume)
 {
     CartPlayerRecord* rec = Ready(player, cart);
@@ -163,13 +256,20 @@ bool LoadCart(int16_t player, int32_t cart, int16_t volume)
         return false;
     if (Holds(*rec, cart))
         return true;
+    Refusal() = CartRefusal();
+    const auto refuse = [cart](const QString& reason) {
+        Refusal() = CartRefusal{cart, reason};
+        return false;
+    };
     CartRecord record;
     if (ReadCartRecord(record, cart) != 0 || record.IsEmpty())
         return false;
     const QString audioFile = GetCartAudioFileName(cart, false);
     const QString local = LocalFile(audioFile);
-    if (!std::isfinite(record.AudioLength) || record.AudioLength <= 0 || !IsWaveFile(local))
-        return false;
+    if (!std::isfinite(record.AudioLength) || record.AudioLength <= 0)
+        return refuse(QStringLiteral("its record gives no audio length"));
+    if (const QString problem = AudioFileProblem(local); !problem.isEmpty())
+        return refuse(problem);
     if (rec->State != cpsEmpty && !EjectPlayer(player))
         return false;
     TidyDescription(record);
@@ -177,7 +277,7 @@ bool LoadCart(int16_t player, int32_t cart, int16_t volume)
     if (rec->State != cpsEmpty)
         return false;
     if (rec->Player->OpenAudio(local) != 0)
-        return false;
+        return refuse(QStringLiteral("the player could not open its audio file"));
     rec->SecondsPlayed = 0;
     rec->CartNumber = cart;
     rec->Cart = record;
@@ -269,7 +369,13 @@ bool PlayCart(int16_t player, int32_t cart, int16_t volume)
         BroadcastPlayerNotice(pnCartPlaying, player, cart);
         return true;
     }
+    Refusal() = CartRefusal();
     if (Holds(*rec, cart)) {
+        // The file may have gone or changed since the cart was loaded.
+        if (const QString problem = AudioFileProblem(LocalFile(rec->AudioFileName)); !problem.isEmpty()) {
+            Refusal() = CartRefusal{cart, problem};
+            return false;
+        }
         if (rec->Volume != volume)
             SetPlayerVolume(player, volume);
     } else {

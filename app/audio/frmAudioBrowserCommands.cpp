@@ -199,8 +199,10 @@ void frmAudioBrowser::DoCommand(const QString& key)
         PrintInfo();
     } else if (k == QStringLiteral("play")) {
         const QString reference = singleReference();
-        if (!reference.isEmpty())
-            CartPlayers().CueCartInFreePlayer(referenceNumber(reference), -1);
+        if (!reference.isEmpty()) {
+            const int32_t cart = referenceNumber(reference);
+            CartPlayers().ShowPlayOutcome(cart, CartPlayers().CueCartInFreePlayer(cart, -1) != 0);
+        }
     } else if (k == QStringLiteral("pad")) {
         // Every export makes a pad of its own; the browser keeps no hold on it.
         const QStringList selection = GetSelectedReferences();

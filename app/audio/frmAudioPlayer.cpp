@@ -572,7 +572,7 @@ void frmAudioPlayer::PressButton(int index)
         if (state == cpsPlaying)
             Belvora_Audio::PauseCart(PlayerNo, cart, volume);
         else if (state == cpsPaused || state == cpsCued)
-            Belvora_Audio::PlayCart(PlayerNo, cart, volume);
+            Belvora_Audio::ShowPlayOutcome(cart, Belvora_Audio::PlayCart(PlayerNo, cart, volume));
         break;
     case 1:
         if (state != cpsEmpty)

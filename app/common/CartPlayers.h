@@ -52,6 +52,14 @@ public:
     // The players' keyboard hook: 0 when a player used the key, else the key code unchanged.
     // shift: Shift 1, Ctrl 2, Alt 4; cartNumber 0 = each player's own cart.
     virtual int16_t HandleCartPlayerKey(int16_t keyCode, int16_t shift, int32_t cartNumber) = 0;
+    // After a command of the user's cued or played the cart (played: whether it did): the players'
+    // status line says why a cart whose audio the players refused cannot be played, and is
+    // cleared otherwise. No box. The empty form does nothing.
+    virtual void ShowPlayOutcome(int32_t cartNumber, bool played)
+    {
+        (void)cartNumber;
+        (void)played;
+    }
 };
 
 // The program's cart players (the empty form until some are installed).

@@ -3,12 +3,13 @@
 #include "app/audio/Belvora_Audio.h"
 #include "controls/player/GlissRecorder.h"
 
+#include <QLabel>
 #include <QObject>
 #include <QWidget>
 
 namespace MainWindow {
 
-GlissRecorder* MakeMainRecorder(QWidget* mainWindow, QWidget* playerStrip)
+GlissRecorder* MakeMainRecorder(QWidget* mainWindow, QWidget* playerStrip, QLabel* playerStatusLine)
 {
     auto* recorder = new GlissRecorder(mainWindow);
     recorder->setObjectName(QStringLiteral("glRecorder"));
@@ -18,6 +19,7 @@ GlissRecorder* MakeMainRecorder(QWidget* mainWindow, QWidget* playerStrip)
     Belvora_Audio::AudioHost host = Belvora_Audio::CurrentAudioHost();
     host.Recorder = recorder;
     host.PlayerStrip = playerStrip;
+    host.PlayerStatusLine = playerStatusLine;
     Belvora_Audio::SetAudioHost(host);
     // A later main window (or none) takes over once this one goes.
     QObject::connect(recorder, &QObject::destroyed, [recorder] {
@@ -33,6 +35,14 @@ GlissRecorder* MakeMainRecorder(QWidget* mainWindow, QWidget* playerStrip)
             Belvora_Audio::AudioHost current = Belvora_Audio::CurrentAudioHost();
             if (current.PlayerStrip == playerStrip) {
                 current.PlayerStrip = nullptr;
+                Belvora_Audio::SetAudioHost(current);
+            }
+        });
+    if (playerStatusLine)
+        QObject::connect(playerStatusLine, &QObject::destroyed, [playerStatusLine] {
+            Belvora_Audio::AudioHost current = Belvora_Audio::CurrentAudioHost();
+            if (current.PlayerStatusLine == playerStatusLine) {
+                current.PlayerStatusLine = nullptr;
                 Belvora_Audio::SetAudioHost(current);
             }
         });

@@ -4,12 +4,14 @@
 // strip of the main window that made them.
 
 class GlissRecorder;
+class QLabel;
 class QWidget;
 
 namespace MainWindow {
 
-// Makes the hidden recorder control of `mainWindow`, connects its events and lends it and the
-// player strip to the cart players (until either is destroyed).
-GlissRecorder* MakeMainRecorder(QWidget* mainWindow, QWidget* playerStrip);
+// Makes the hidden recorder control of `mainWindow`, connects its events and lends it, the
+// player strip and the label of the strip's status line to the cart players (until each is
+// destroyed).
+GlissRecorder* MakeMainRecorder(QWidget* mainWindow, QWidget* playerStrip, QLabel* playerStatusLine = nullptr);
 
 } // namespace MainWindow

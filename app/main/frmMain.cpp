@@ -183,6 +183,10 @@ void frmMain::BuildFrame()
     panelDate->setObjectName(QStringLiteral("sbDate"));
     panelTime->setObjectName(QStringLiteral("sbTime"));
     status->addWidget(panel1, 1);
+    // The player strip's status line: why a cart the user asked for cannot be played.
+    auto* panelPlayers = new QLabel(status);
+    panelPlayers->setObjectName(QStringLiteral("sbPlayerStatus"));
+    status->addWidget(panelPlayers, 2);
     status->addPermanentWidget(panelDate);
     status->addPermanentWidget(panelTime);
     auto tick = [panelDate, panelTime] {
@@ -202,7 +206,7 @@ void frmMain::BuildFrame()
     picPlayer->installEventFilter(this);
     picPlayer->hide();
     column->addWidget(picPlayer);
-    glRecorder = MainWindow::MakeMainRecorder(this, picPlayer);
+    glRecorder = MainWindow::MakeMainRecorder(this, picPlayer, panelPlayers);
     recorderStrip->ConnectRecorder(glRecorder); // after the cart players' own handlers
 
     setCentralWidget(central);
