@@ -23,7 +23,9 @@ struct Layout {
     double leftMargin = 0;
     double rightEdge = 0;
     double columnsLeft = 0;
-    double printScale = 0;
+    ReportPrinter::TableLayout table{};
+    // The printed columns (width above 0) in order, and where each starts on the page.
+    std::vector<int> printed{};
     std::array<double, 51> columnX{};
     int lastHeadedColumn = 0;
     double tableTop = 0;
@@ -31,37 +33,71 @@ struct Layout {
 
     int32_t Width(int column) const { return column >= 0 && column < int(widths.size()) ? widths[size_t(column)] : 0; }
 
+    // Every column as wide as its heading and its widest cell, as far as the page allows.
+    void LayOutColumns()
+    {
+        std::vector<ReportPrinter::TableColumn> columns;
+        for (int column = 1; column < kColumnCount; ++column) {
+            if (Width(column) <= 0)
+                continue;
+            ReportPrinter::TableColumn printedColumn{ColumnCaptions()[size_t(column)], {}, double(Width(column))};
+            for (int32_t row = 0; row < rows.Count(); ++row)
+                printedColumn.values.append(rows.Cell(row, column));
+            columns.push_back(printedColumn);
+            printed.push_back(column);
+        }
+        ReportPrinter::TableFonts fonts;
+        fonts.headingPoints = 8.25;
+        fonts.valuePoints = 8.25;
+        fonts.smallestScale = 0.7;
+        fonts.headingsMayWrap = true;
+        table = printer.LayOutTable(columns, rightEdge - columnsLeft, 60, fonts);
+        double x = columnsLeft;
+        for (size_t i = 0; i < printed.size(); ++i) {
+            columnX[size_t(printed[i])] = x;
+            x += table.widths[i] + 60;
+        }
+        columnX[size_t(kColumnCount)] = x;
+    }
+
+    double CellWidth(int column) const
+    {
+        for (size_t i = 0; i < printed.size(); ++i)
+            if (printed[i] == column)
+                return table.widths[i];
+        return 0;
+    }
+
     void TableHeader()
     {
         printer.SetBold(true);
-        printer.CurrentX = columnsLeft;
+        printer.SetFontSize(table.headingPoints);
         tableTop = printer.CurrentY;
-        for (int column = 1; column < kColumnCount; ++column) {
-            const double x = printer.CurrentX;
-            const QString& heading = ColumnCaptions()[size_t(column)];
-            if (!heading.trimmed().isEmpty() && Width(column) > 0) {
-                columnX[size_t(column)] = printer.CurrentX;
-                printer.Print(printer.FitText(heading, std::round(printScale * Width(column))), true);
+        for (int line = 0; line < table.headingLines; ++line) {
+            for (size_t i = 0; i < printed.size(); ++i) {
+                const int column = printed[i];
+                const QStringList& heading = table.headings[i];
+                if (heading.join(QString()).trimmed().isEmpty())
+                    continue;
                 lastHeadedColumn = column;
-                printer.CurrentX = x + printScale * (Width(column) + 60);
+                printer.CurrentX = columnX[size_t(column)];
+                printer.Print(heading.value(line), true);
             }
+            printer.EndLine();
         }
-        columnX[size_t(kColumnCount)] = printer.CurrentX;
-        printer.EndLine();
         headingsBottom = printer.CurrentY + 60;
         printer.Line(leftMargin, tableTop, rightEdge, tableTop);
         printer.Line(rightEdge, tableTop, rightEdge, headingsBottom);
         printer.Line(leftMargin, headingsBottom, rightEdge, headingsBottom);
         printer.Line(leftMargin, tableTop, leftMargin, headingsBottom);
         printer.SetBold(false);
+        printer.SetFontSize(table.valuePoints);
     }
 
     void ColumnLines()
     {
         const double tableBottom = printer.CurrentY;
-        for (int column = 1; column < kColumnCount; ++column) {
-            if (Width(column) <= 0)
-                continue;
+        for (const int column : printed) {
             const double x = columnX[size_t(column)] - 30;
             if (column < lastHeadedColumn) {
                 printer.Line(x, tableTop, x, tableBottom);
@@ -155,20 +191,18 @@ bool Print(const RowSet& rows, const std::vector<int32_t>& columnWidths, int32_t
     paper.Line(page.leftMargin, headerBoxBottom, page.leftMargin, pageTop);
 
     // The table.
-    paper.SetFontSize(8.25);
     page.columnsLeft = page.leftMargin + 10 * tppy;
-    page.printScale = (page.rightEdge - page.columnsLeft) / double(totalColumnWidth);
-    page.columnX.fill(paper.CurrentX);
+    page.LayOutColumns();
     paper.CurrentY = page.tableTop + 10 * tppy;
     page.TableHeader();
     for (int32_t row = 0; row < rows.Count(); ++row) {
         paper.SetBold(false);
         paper.CurrentY += 60;
-        for (int column = 1; column < kColumnCount; ++column) {
+        for (const int column : page.printed) {
             paper.CurrentX = page.columnX[size_t(column)];
             const QString cell = rows.Cell(row, column);
-            if (page.Width(column) > 0 && !cell.trimmed().isEmpty())
-                paper.Print(paper.FitText(cell, std::round(page.printScale * page.Width(column))), true);
+            if (!cell.trimmed().isEmpty())
+                paper.Print(paper.FitText(cell, page.CellWidth(column)), true);
         }
         paper.EndLine();
         paper.Line(page.leftMargin, paper.CurrentY, page.rightEdge, paper.CurrentY);

@@ -3,8 +3,9 @@
 // head (the range and two lines to fill in by hand: station name, presenter or programme name),
 // then the grid as a ruled table with bold column headings, continued over as many pages as it
 // takes, each page with its headings box and column rules. Every column but the cart number is
-// printed in proportion to its grid width; a column of width 0 is left out. The whole document is
-// laid out before the printer job starts.
+// printed, as wide as its heading and its widest cell need (a heading on two lines and a smaller
+// font before anything is cut), the room left shared in proportion to the grid widths; a column of
+// width 0 is left out. The whole document is laid out before the printer job starts.
 
 #include "app/reports/CopyrightPlays.h"
 

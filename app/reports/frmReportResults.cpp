@@ -509,7 +509,39 @@ bool frmReportResults::PrintListView()
     vbrt::DoEvents();
     cPrinting printing;
     const QItemSelectionModel* selection = m_list->selectionModel();
-    const bool printed = printing.PrintListView(m_list, Caption(), selection && selection->hasSelection());
+    const bool selectedOnly = selection && selection->hasSelection();
+    // The printing shares the page in proportion to the widths it is given: these give every
+    // shown column the room of its heading and its widest printed value, as far as the page allows.
+    std::vector<ReportPrinter::TableColumn> shown;
+    std::vector<int> shownColumns;
+    const QHeaderView* header = m_list->header();
+    for (int column = 0; column < m_listModel->columnCount(); ++column) {
+        const double width = std::round(header->sectionSize(column) * ui::TwipsPerPixelX());
+        if (width <= 0)
+            continue;
+        ReportPrinter::TableColumn printedColumn{m_listModel->headerData(column, Qt::Horizontal).toString(), {}, width};
+        for (int row = 0; row < m_listModel->rowCount(); ++row) {
+            if (selectedOnly && !selection->rowIntersectsSelection(row, QModelIndex()))
+                continue;
+            QString text = m_listModel->index(row, column).data().toString();
+            printedColumn.values.append(
+                text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        }
+        shown.push_back(printedColumn);
+        shownColumns.push_back(column);
+    }
+    const ReportPrinter paper(printing.Printer());
+    ReportPrinter::TableFonts fonts;
+    fonts.headingPoints = 12;
+    fonts.valuePoints = 12;
+    const ReportPrinter::TableLayout table =
+        paper.LayOutTable(shown, paper.ScaleWidth() - 50 * paper.TwipsPerPixelX() - 20, printing.ColumnSpacing, fonts);
+    connect(&printing, &cPrinting::CheckColWidth, this, [&](QTreeView*, int32_t column, int32_t& width) {
+        for (size_t i = 0; i < shownColumns.size(); ++i)
+            if (width > 0 && shownColumns[i] == column - 1)
+                width = static_cast<int32_t>(std::ceil(table.widths[i]));
+    });
+    const bool printed = printing.PrintListView(m_list, Caption(), selectedOnly);
     const QString device = PrintJob::PrinterName(printing.Printer());
     if (printed)
         ui::MsgBox(QStringLiteral("Your Report has been printed on ") + device, ui::vbInformation);
@@ -544,23 +576,19 @@ std::vector<int> frmReportResults::gridRowsToPrint() const
 void frmReportResults::drawPrintHeader(ReportPrinter& printer, GridLayout& layout) const
 {
     printer.SetBold(true);
-    printer.SetFontSize(14);
-    printer.CurrentX = layout.columnsLeft;
+    printer.SetFontSize(layout.headingPoints);
     const int columns = m_gridModel->columnCount();
-    for (int column = 1; column < columns; ++column) {
-        const double x = printer.CurrentX;
-        const int32_t width = m_gridWidths[size_t(column)];
-        const QString heading = m_gridModel->headerData(column, Qt::Horizontal).toString();
-        if (!heading.trimmed().isEmpty() && width > 0) {
-            layout.columnX[size_t(column)] = printer.CurrentX;
-            printer.Print(printer.FitText(heading, std::round(layout.scale * width)), true);
-            printer.CurrentX = x + layout.scale * (width + 60);
+    for (int line = 0; line < layout.headingLines; ++line) {
+        for (int column = 1; column < columns; ++column) {
+            if (layout.columnWidth[size_t(column)] <= 0)
+                continue;
+            printer.CurrentX = layout.columnX[size_t(column)];
+            printer.Print(layout.headings[size_t(column)].value(line), true);
         }
+        printer.EndLine();
     }
-    layout.columnX[size_t(columns)] = printer.CurrentX;
-    printer.EndLine();
     printer.SetBold(false);
-    printer.SetFontSize(12);
+    printer.SetFontSize(layout.valuePoints);
 }
 
 bool frmReportResults::PrintGrid()
@@ -603,8 +631,41 @@ bool frmReportResults::PrintGrid()
                    ui::vbExclamation);
         return false;
     }
-    layout.scale = (layout.rightEdge - layout.columnsLeft) / double(total);
+    // Every printed column as wide as its heading and its widest line, as far as the page allows.
+    std::vector<ReportPrinter::TableColumn> printed;
+    std::vector<int> printedColumns;
+    for (int column = 1; column < columns; ++column) {
+        const QString heading = m_gridModel->headerData(column, Qt::Horizontal).toString();
+        if (m_gridWidths[size_t(column)] <= 0 || heading.trimmed().isEmpty())
+            continue;
+        ReportPrinter::TableColumn printedColumn{heading, {}, double(m_gridWidths[size_t(column)])};
+        for (const int row : rows)
+            printedColumn.values.append(m_gridModel->index(row, column).data().toString().split(QLatin1Char('\n')));
+        printed.push_back(printedColumn);
+        printedColumns.push_back(column);
+    }
+    ReportPrinter::TableFonts fonts;
+    fonts.headingPoints = 14;
+    fonts.valuePoints = 12;
+    fonts.smallestScale = 0.6;
+    fonts.headingsMayWrap = true;
+    const ReportPrinter::TableLayout table =
+        printer.LayOutTable(printed, layout.rightEdge - layout.columnsLeft, 60, fonts);
     layout.columnX.assign(size_t(columns) + 1, printer.CurrentX);
+    layout.columnWidth.assign(size_t(columns) + 1, 0);
+    layout.headings.assign(size_t(columns) + 1, QStringList());
+    double x = layout.columnsLeft;
+    for (size_t i = 0; i < printedColumns.size(); ++i) {
+        const auto column = size_t(printedColumns[i]);
+        layout.columnX[column] = x;
+        layout.columnWidth[column] = table.widths[i];
+        layout.headings[column] = table.headings[i];
+        x += table.widths[i] + 60;
+    }
+    layout.columnX[size_t(columns)] = x;
+    layout.headingLines = table.headingLines;
+    layout.headingPoints = table.headingPoints;
+    layout.valuePoints = table.valuePoints;
 
     printer.CurrentY = layout.headerTop + 10 * tppy;
     drawPrintHeader(printer, layout);
@@ -613,7 +674,7 @@ bool frmReportResults::PrintGrid()
         const double top = printer.CurrentY;
         double bottom = top + printer.TextHeight();
         for (int column = 1; column < columns; ++column) {
-            const int32_t width = m_gridWidths[size_t(column)];
+            const double width = layout.columnWidth[size_t(column)];
             const QString text = m_gridModel->index(row, column).data().toString();
             if (width <= 0 || text.trimmed().isEmpty())
                 continue;
@@ -621,7 +682,7 @@ bool frmReportResults::PrintGrid()
             printer.CurrentY = top;
             for (const QString& line : text.split(QLatin1Char('\n'))) {
                 printer.CurrentX = layout.columnX[size_t(column)];
-                printer.Print(printer.FitText(line, std::round(layout.scale * width)));
+                printer.Print(printer.FitText(line, width));
             }
             bottom = std::max(bottom, printer.CurrentY);
         }

@@ -17,6 +17,7 @@
 #include "app/scheduling/frmScheduleLinks.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
@@ -205,8 +206,14 @@ private:
         double rightEdge = 0;
         double columnsLeft = 0;
         double headerTop = 0;
-        double scale = 0;
+        // Each grid column's left edge, width and heading lines on paper (width 0: not printed),
+        // and the sizes of the headings' and the cells' fonts.
         std::vector<double> columnX;
+        std::vector<double> columnWidth;
+        std::vector<QStringList> headings;
+        int headingLines = 1;
+        double headingPoints = 14;
+        double valuePoints = 12;
     };
     std::vector<int> gridRowsToPrint() const;
     static void nothingToPrint();

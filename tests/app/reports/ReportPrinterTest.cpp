@@ -98,3 +98,68 @@ TEST_F(ReportPrinterTest, LandscapeTurnsThePage)
     cursor.SetOrientation(QPageLayout::Landscape);
     EXPECT_GT(cursor.ScaleWidth(), cursor.PageHeight());
 }
+
+TEST_F(ReportPrinterTest, TableColumnsGetTheirTextsRoomBeforeAnythingIsCut)
+{
+    ReportPrinter cursor(printer);
+    const QString longText = QStringLiteral("A cell of far more words than one line of the page can hold ").repeated(3);
+    struct Case {
+        const char* name;
+        std::vector<ReportPrinter::TableColumn> columns;
+        double room;
+        bool mayWrap;
+        bool valuesWhole;
+        int headingLines;
+    };
+    const Case cases[] = {
+        {"room to spare",
+         {{"Date", {"Wednesday 12 September"}, 300}, {"Reason", {"Short"}, 6000}},
+         7000,
+         false,
+         true,
+         1},
+        {"a value longer than the page",
+         {{"Date", {"Wednesday 12 September"}, 300}, {"Reason", {longText}, 6000}},
+         7000,
+         false,
+         false,
+         1},
+        {"headings on two lines",
+         {{"Composer / Arranger", {"x"}, 100},
+          {"Record(ing) Number", {"x"}, 100},
+          {"Played Duration", {"x"}, 100},
+          {"Record Label", {"x"}, 100}},
+         0,
+         true,
+         true,
+         2},
+    };
+    for (const Case& c : cases) {
+        ReportPrinter::TableFonts fonts;
+        fonts.headingPoints = fonts.valuePoints = 12;
+        fonts.headingsMayWrap = c.mayWrap;
+        // Room 0: between what the headings take on one line and on two.
+        double room = c.room;
+        if (room == 0) {
+            cursor.SetFontSize(12);
+            cursor.SetBold(true);
+            for (const ReportPrinter::TableColumn& column : c.columns)
+                room += 60 + 0.75 * cursor.TextWidth(column.heading);
+        }
+        const ReportPrinter::TableLayout table = cursor.LayOutTable(c.columns, room, 60, fonts);
+        ASSERT_EQ(table.widths.size(), c.columns.size()) << c.name;
+        EXPECT_EQ(table.headingLines, c.headingLines) << c.name;
+        double used = 0;
+        for (size_t i = 0; i < c.columns.size(); ++i) {
+            used += table.widths[i] + 60;
+            EXPECT_EQ(table.headings[i].join(QLatin1Char(' ')), c.columns[i].heading) << c.name;
+            cursor.SetFontSize(table.valuePoints);
+            cursor.SetBold(false);
+            const QString value = c.columns[i].values.value(0);
+            EXPECT_EQ(cursor.FitText(value, table.widths[i]) == value, c.valuesWhole || value != longText)
+                << c.name << " " << i;
+        }
+        EXPECT_LE(used, room + 0.5) << c.name;
+        EXPECT_GT(used, room - 1) << c.name << ": the room is shared out";
+    }
+}

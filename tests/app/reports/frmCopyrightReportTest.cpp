@@ -324,10 +324,10 @@ TEST_F(CopyrightWindowTest, PrintoutIsALandscapeReturnReadBackWithPdftotext)
     const QStringList pages = printtest::PdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
     const QString& page = pages[0];
-    // Cells are cut to their printed columns.
+    // Headings and cells are whole (a heading may take a second line).
     for (const char* text : {"Station Name:", "Presenter / Prog Name:", "Start", "Finish", ":05 Mar 2024",
-                             ":06 Mar 2024", "Time: 00:00", "Time: 23:59", "Air Date", "Music Title", "Played Du",
-                             "Seventh Heav", "The Sevens", "05/03/2024", "08:00:00", "00:00:05"})
+                             ":06 Mar 2024", "Time: 00:00", "Time: 23:59", "Air Date", "Music Title", "Played",
+                             "Duration", "Seventh Heaven", "The Sevens", "05/03/2024", "08:00:00", "00:00:05"})
         EXPECT_TRUE(page.contains(QString::fromLatin1(text))) << text << "\n" << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("Cart Number")));
     EXPECT_TRUE(ProgramPrinter().pageLayout().orientation() == QPageLayout::Landscape);

@@ -365,14 +365,19 @@ TEST_F(ReportResultsWindow, GridCellsLongerThanTheirColumnAreCut)
 {
     const QString pdf = UsePdf(QStringLiteral("cut.pdf"));
     frmReportResults window;
+    // A cell longer than the page: its column takes the room the others leave, and the rest is cut.
+    const QString longCell = QStringLiteral("Wednesday 12 September ") + QStringLiteral("and more ").repeated(40) +
+                             QStringLiteral("to its end");
     window.BeginGrid({{"DateCode", 0}, {"Date", 300}, {"Hour", 300}, {"Reason", 6000}});
-    window.AddGridRow({44000, 1, {"44000", "Wednesday 12 September", "   ", "Short"}, 1});
+    window.AddGridRow({44000, 1, {"44000", longCell, "   ", "Short"}, 1});
     window.EndGrid();
     ASSERT_TRUE(window.PrintGrid());
     const QStringList pages = printtest::PdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_FALSE(pages[0].contains("Wednesday 12 September"));
+    EXPECT_TRUE(pages[0].contains("Wednesday 12 September and more"));
+    EXPECT_FALSE(pages[0].contains("to its end"));
     EXPECT_TRUE(pages[0].contains("Short"));
+    EXPECT_TRUE(pages[0].contains("Reason"));
 }
 
 TEST_F(ReportResultsWindow, AGridWhoseColumnsAreAllHiddenIsNotPrinted)

@@ -1,0 +1,236 @@
+// Every report's printout, run on a station and read back with pdftotext, shows each printed
+// column's heading whole (on one line or two) and its values whole where the page holds them.
+
+#include "tests/app/reports/CopyrightTestSupport.h"
+#include "tests/app/reports/ReportsTestSupport.h"
+
+#include "app/reports/ChooserResults.h"
+#include "app/reports/frmCopyrightReport.h"
+#include "app/scheduling/TILRecord.h"
+#include "platform/ui/Twips.h"
+#include "tests/support/ScheduleCheck.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QTreeView>
+
+#include <functional>
+
+namespace {
+
+// pdftotext gives ligatures as one character; the checks read them as their letters.
+QString WithoutLigatures(QString text)
+{
+    return text.replace(QChar(0xFB00), QStringLiteral("ff"))
+        .replace(QChar(0xFB01), QStringLiteral("fi"))
+        .replace(QChar(0xFB02), QStringLiteral("fl"))
+        .replace(QChar(0xFB03), QStringLiteral("ffi"))
+        .replace(QChar(0xFB04), QStringLiteral("ffl"));
+}
+
+// Whether the page shows the heading's words in order, each next word just after the one before
+// on its line or at the start of the line under it (a heading on two lines).
+bool ShowsWhole(const printtest::PdfPage& page, const QString& heading)
+{
+    const QStringList words = heading.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    std::vector<printtest::PdfWord> all = page.words;
+    for (printtest::PdfWord& w : all)
+        w.text = WithoutLigatures(w.text);
+    const std::function<bool(const printtest::PdfWord&, const printtest::PdfWord&, int)> rest =
+        [&](const printtest::PdfWord& first, const printtest::PdfWord& last, int next) {
+            if (next == words.size())
+                return true;
+            const double height = last.yMax - last.yMin;
+            for (const printtest::PdfWord& w : all) {
+                if (w.text != words[next])
+                    continue;
+                const bool sameLine =
+                    std::abs(w.yMin - last.yMin) < 1 && w.xMin > last.xMax - 0.5 && w.xMin - last.xMax < height;
+                const bool lineUnder = w.yMin > last.yMin + 0.5 * height && w.yMin < last.yMin + 1.6 * height &&
+                                       std::abs(w.xMin - first.xMin) < 1;
+                if ((sameLine || lineUnder) && rest(sameLine ? first : w, w, next + 1))
+                    return true;
+            }
+            return false;
+        };
+    for (const printtest::PdfWord& w : all)
+        if (!words.isEmpty() && w.text == words[0] && rest(w, w, 1))
+            return true;
+    return false;
+}
+
+// The headings missing whole from the PDF's first page, and the values missing from all of it.
+void ExpectWhole(const QString& pdf, const QStringList& headings, const QStringList& values, const char* report)
+{
+    const std::vector<printtest::PdfPage> pages = printtest::PdfWords(pdf);
+    ASSERT_FALSE(pages.empty()) << report;
+    QStringList cut;
+    for (const QString& heading : headings)
+        if (!ShowsWhole(pages[0], heading))
+            cut << heading;
+    EXPECT_TRUE(cut.isEmpty()) << report << ": headings not whole: " << cut.join(" | ").toStdString() << "\n"
+                               << pages[0].lines().join(QLatin1Char('\n')).toStdString();
+    QString text;
+    for (const printtest::PdfPage& page : pages)
+        text += WithoutLigatures(page.lines().join(QLatin1Char('\n'))) + QLatin1Char('\n');
+    QStringList missing;
+    for (const QString& value : values)
+        if (!value.trimmed().isEmpty() && !text.contains(value.simplified()))
+            missing << value;
+    EXPECT_TRUE(missing.isEmpty()) << report << ": values not whole: " << missing.join(" | ").toStdString() << "\n"
+                                   << text.toStdString();
+}
+
+class ReportHeadings : public reportstest::StationTest {};
+
+} // namespace
+
+TEST_F(ReportHeadings, EveryResultsReportPrintsItsHeadingsAndValuesWhole)
+{
+    Generate(QStringLiteral("headings"));
+    const int32_t day = reportstest::FirstDay();
+    reportstest::Exec("UPDATE SongDeck SET CurTimesTested = 12");
+    reportstest::Exec("UPDATE SongCategories SET Description = 'Power Gold' WHERE ItemNumber = 1");
+    {
+        const QString path = schedulecheck::DayLogPath(options.DatabasePath, day, QStringLiteral("TIL"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        TILRecord record;
+        record.ItemKind = 7;
+        record.ItemNumber = int32_t(reportstest::Number("SELECT min(ItemNumber) FROM Songs"));
+        record.SlotSeconds = 3600;
+        record.Broken[0][0].BrokenCode = static_cast<RuleCode>(2011);
+        record.Broken[0][0].BrokenDetail1 = 1;
+        file.write(record.Encode());
+    }
+
+    // mayCut: the heading of a column of free text longer than a page, whose values are cut.
+    struct Case {
+        const char* name;
+        std::function<bool(frmReportResults&)> run;
+        const char* mayCut = "";
+    };
+    const Case cases[] = {
+        {"item plays", [](frmReportResults& w) { return w.RunItemPlaysReport(false, 0, false); }},
+        {"link plays", [](frmReportResults& w) { return w.RunItemPlaysReport(true, 0, false); }},
+        {"tested items", [](frmReportResults& w) { return ChooserReports::RunTestedTimesReport(w, false, 0); },
+         "Reason"},
+        {"items not scheduling",
+         [](frmReportResults& w) { return ChooserReports::RunItemsNotScheduling(w, false, 0, false); }},
+        {"assignment grid usage",
+         [](frmReportResults& w) { return ChooserReports::RunAssignmentGridsReport(w, true); }},
+        {"schedule warnings", [](frmReportResults& w) { return w.RunScheduleWarningReport(3600, false); }},
+    };
+    for (const Case& c : cases) {
+        const QString pdf = testsupport::TestPath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        printtest::UsePdfPrinter(ProgramPrinter(), pdf, 595, 842);
+        frmReportResults window;
+        window.resize(ui::TwipsToPixelsX(9450), ui::TwipsToPixelsY(5490));
+        window.SetRange({day, 0}, {day, 86399.99f});
+        window.SetCaption(QStringLiteral("Report Results"));
+        window.show();
+        ASSERT_TRUE(c.run(window)) << c.name;
+        QApplication::processEvents();
+        QStringList headings;
+        QStringList values;
+        const bool list = window.ListView()->isVisible();
+        const QStandardItemModel& model = list ? *window.ListModel() : *window.GridModel();
+        for (int column = list ? 0 : 1; column < model.columnCount(); ++column) {
+            const bool printed = list ? window.ListView()->header()->sectionSize(column) > 0
+                                      : window.GridView()->columnWidth(column) > 0;
+            if (!printed)
+                continue;
+            headings << model.headerData(column, Qt::Horizontal).toString();
+            if (headings.last() == QLatin1String(c.mayCut))
+                continue;
+            for (int row = 0; row < model.rowCount(); ++row)
+                values << model.index(row, column).data().toString().split(QLatin1Char('\n'));
+        }
+        ASSERT_FALSE(headings.isEmpty()) << c.name;
+        answerer.Forget();
+        ASSERT_TRUE(window.PrintInfo());
+        ASSERT_EQ(answerer.BoxTexts().size(), 1) << c.name;
+        EXPECT_FALSE(answerer.BoxTexts()[0].contains(QStringLiteral("problem"))) << answerer.BoxTexts()[0];
+        ExpectWhole(ProgramPrinter().outputFileName(), headings, values, c.name);
+    }
+}
+
+TEST_F(ReportHeadings, AGridOnANarrowPageShrinksOrWrapsItsHeadingsRatherThanCutThem)
+{
+    const QString pdf = testsupport::TestPath(QStringLiteral("narrow.pdf"));
+    printtest::UsePdfPrinter(ProgramPrinter(), pdf, 300, 600);
+    frmReportResults window;
+    window.BeginGrid({{QStringLiteral("DateCode"), 0},
+                      {QStringLiteral("Date"), 2000},
+                      {QStringLiteral("Hour"), 400},
+                      {QStringLiteral("Reference"), 400},
+                      {QStringLiteral("Grid / Clock Name"), 1500}});
+    window.AddGridRow({44000, 9, {"44000", "Mon 01/03/2021", "09:00", "STD", "Generated week"}, 1});
+    window.EndGrid();
+    ASSERT_TRUE(window.PrintGrid());
+    ExpectWhole(ProgramPrinter().outputFileName(), {"Date", "Hour", "Reference", "Grid / Clock Name"},
+                {"Mon 01/03/2021", "09:00", "STD"}, "narrow grid");
+}
+
+namespace {
+
+class CopyrightHeadings : public copyrighttest::CopyrightTest {
+protected:
+    void SetUp() override
+    {
+        CopyrightTest::SetUp();
+        const QString profiles = testsupport::TestPath(QStringLiteral("profiles"));
+        QDir().mkpath(profiles);
+        qputenv("SONAVEL_COPYRIGHT_PROFILES_DIR", profiles.toUtf8());
+    }
+    void TearDown() override
+    {
+        qunsetenv("SONAVEL_COPYRIGHT_PROFILES_DIR");
+        CopyrightTest::TearDown();
+    }
+    testsupport::ScriptedAnswerer answerer;
+};
+
+} // namespace
+
+TEST_F(CopyrightHeadings, TheReturnPrintsEveryHeadingAndValueWhole)
+{
+    using namespace copyrighttest;
+    const int32_t day = Day(2024, 3, 5);
+    WriteInf(7, {{"MusicTitle", "Seventh Heaven"},
+                 {"Performer", "The Sevens"},
+                 {"Composer", "J. Seven"},
+                 {"Publisher", "Seven Music"},
+                 {"RecordLabel", "Power Gold"}});
+    WriteDay(day, {playlogs::PlayOf(7, At(8, 0, 0), 5.f, 1), playlogs::PlayOf(8, At(9, 0, 0), 5.f, 2)});
+    frmCopyrightReport window;
+    window.StartDate = day;
+    window.EndDate = day;
+    window.StartTime = 0;
+    window.EndTime = 86399;
+    window.ShowRangeDescription();
+    window.cmdRun_Click();
+    ASSERT_EQ(window.Rows().Count(), 2);
+
+    QStringList headings;
+    QStringList values;
+    for (int column = 1; column < CopyrightPlays::kColumnCount; ++column) {
+        if (window.ColumnWidth(column) <= 0)
+            continue;
+        headings << CopyrightPlays::ColumnCaptions()[size_t(column)];
+        for (int32_t row = 0; row < window.Rows().Count(); ++row)
+            values << window.Rows().Cell(row, column);
+    }
+    ASSERT_GE(headings.size(), 10);
+    // A4 (printed landscape) and a page much narrower.
+    for (const double width : {842.0, 560.0}) {
+        const QString pdf = testsupport::TestPath(QStringLiteral("return %1.pdf").arg(width));
+        printtest::UsePdfPrinter(ProgramPrinter(), pdf, width > 800 ? 595 : 300, width);
+        answerer.Forget();
+        window.cmdPrint_Click();
+        EXPECT_EQ(answerer.BoxTexts(), QStringList{"Your report has been sent to the printer"});
+        ExpectWhole(ProgramPrinter().outputFileName(), headings, width > 800 ? values : QStringList(),
+                    width > 800 ? "landscape A4" : "narrow page");
+    }
+}
