@@ -1,5 +1,6 @@
-// Excel 97-2003 workbooks opened as read-only databases through FreeXL: every sheet read whole
-// when the workbook opens, each a table of text fields.
+// Excel 97-2003 workbooks opened as read-only databases through FreeXL: every sheet and named
+// range read whole when the workbook opens, each a table of text fields. FreeXL does not give the
+// defined names, so they are read here from the workbook stream's NAME records.
 
 #include "platform/jet/Workbook.h"
 
@@ -145,61 +146,76 @@ bool holdsSomething(const FreeXL_CellValue& cell)
 // A sheet as read: its table, or why it has none.
 using Sheet = std::variant<std::shared_ptr<const MemoryTable>, QString>;
 
-Sheet readSheet(const void* handle, unsigned short index, const QString& name, const QString& path)
+// The cells of a sheet a table covers (rows and columns from 0, both ends included); the whole
+// sheet unless a named range's.
+struct Area {
+    unsigned int firstRow = 0;
+    unsigned int lastRow = 0xffffffffu;
+    unsigned int firstColumn = 0;
+    unsigned int lastColumn = 0xffffu;
+};
+
+// The table of an area of a sheet; `what` names it in the refusals ("The sheet 'Songs'").
+Sheet readSheet(const void* handle, unsigned short index, const QString& name, const QString& what, const QString& path,
+                const Area& area = {})
 {
-    const QString noHeader =
-        QStringLiteral("The sheet '%1' of the workbook '%2' has no header row.").arg(name.chopped(1), path);
+    const QString noHeader = QStringLiteral("%1 of the workbook '%2' has no header row.").arg(what, path);
     unsigned int rows = 0;
     unsigned short columns = 0;
     if (FreeXL()->freexl_select_active_worksheet(handle, index) != FREEXL_OK ||
         FreeXL()->freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
-        return QStringLiteral("The sheet '%1' of the workbook '%2' cannot be read.").arg(name.chopped(1), path);
-    // The range that holds something: a sheet's recorded dimensions may reach far beyond its
-    // last cell, and the table keeps only what lies within the cells that are filled.
+        return QStringLiteral("%1 of the workbook '%2' cannot be read.").arg(what, path);
+    // The range that holds something: a sheet's recorded dimensions (or a range's) may reach far
+    // beyond its last cell, and the table keeps only what lies within the cells that are filled.
+    const unsigned int endRow = std::min<unsigned long long>(rows, area.lastRow + 1ull);
+    const unsigned int endColumn = std::min<unsigned int>(columns, area.lastColumn + 1);
     unsigned int usedRows = 0;
-    unsigned short usedColumns = 0;
-    for (unsigned int r = 0; r < rows; ++r) {
-        for (unsigned short c = 0; c < columns; ++c) {
+    unsigned int usedColumns = 0;
+    for (unsigned int r = area.firstRow; r < endRow; ++r) {
+        for (unsigned int c = area.firstColumn; c < endColumn; ++c) {
             FreeXL_CellValue cell{};
-            if (FreeXL()->freexl_get_cell_value(handle, r, c, &cell) == FREEXL_OK && holdsSomething(cell)) {
-                usedRows = r + 1;
-                usedColumns = std::max<unsigned short>(usedColumns, c + 1);
+            if (FreeXL()->freexl_get_cell_value(handle, r, static_cast<unsigned short>(c), &cell) == FREEXL_OK &&
+                holdsSomething(cell)) {
+                usedRows = r + 1 - area.firstRow;
+                usedColumns = std::max(usedColumns, c + 1 - area.firstColumn);
             }
         }
     }
-    rows = usedRows;
-    columns = usedColumns;
-    if (rows == 0 || columns == 0)
+    if (usedRows == 0 || usedColumns == 0)
         return noHeader;
+    const auto at = [&](unsigned int r, unsigned int c, FreeXL_CellValue* cell) {
+        return FreeXL()->freexl_get_cell_value(handle, area.firstRow + r,
+                                               static_cast<unsigned short>(area.firstColumn + c), cell) == FREEXL_OK;
+    };
 
     auto table = std::make_shared<MemoryTable>();
     table->name = name;
     bool anyName = false;
-    for (unsigned short c = 0; c < columns; ++c) {
+    for (unsigned int c = 0; c < usedColumns; ++c) {
         FreeXL_CellValue cell{};
         QString fieldName;
-        if (FreeXL()->freexl_get_cell_value(handle, 0, c, &cell) == FREEXL_OK)
+        if (at(0, c, &cell))
             fieldName = cellText(cell).trimmed();
         anyName = anyName || !fieldName.isEmpty();
         Field f;
         f.Name = fieldName.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : fieldName;
         f.Type = dbMemo;
-        f.OrdinalPosition = c;
+        f.OrdinalPosition = static_cast<int>(c);
         table->fields.push_back(f);
     }
     if (!anyName)
         return noHeader;
 
-    table->rows.reserve(static_cast<int>(rows - 1));
-    for (unsigned int r = 1; r < rows; ++r) {
-        QVector<QVariant> row(columns);
-        for (unsigned short c = 0; c < columns; ++c) {
+    table->rows.reserve(static_cast<int>(usedRows - 1));
+    for (unsigned int r = 1; r < usedRows; ++r) {
+        QVector<QVariant> row(static_cast<int>(usedColumns));
+        for (unsigned int c = 0; c < usedColumns; ++c) {
             FreeXL_CellValue cell{};
-            if (FreeXL()->freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
+            if (!at(r, c, &cell))
                 continue;
             QString text = cellText(cell);
             if (!text.isEmpty())
-                row[c] = text;
+                row[static_cast<int>(c)] = text;
         }
         table->rows.push_back(std::move(row));
     }
@@ -266,6 +282,236 @@ QString NumberCellText(double value)
 
 namespace {
 
+// Little-endian fields of a byte buffer; reads outside it give 0 (callers check lengths first).
+quint32 u8At(const QByteArray& b, qsizetype at)
+{
+    return at >= 0 && at < b.size() ? static_cast<quint8>(b[at]) : 0;
+}
+quint32 u16At(const QByteArray& b, qsizetype at)
+{
+    return u8At(b, at) | (u8At(b, at + 1) << 8);
+}
+quint32 u32At(const QByteArray& b, qsizetype at)
+{
+    return u16At(b, at) | (u16At(b, at + 2) << 16);
+}
+
+constexpr quint32 kEndOfChain = 0xfffffffe;
+
+// The streams of a compound file, as far as reading one stream of it needs.
+class CompoundFile {
+public:
+    explicit CompoundFile(const QByteArray& file) : m_file(file)
+    {
+        static const char signature[] = "\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1";
+        if (file.size() < 512 || !file.startsWith(QByteArray::fromRawData(signature, 8)))
+            return;
+        const quint32 shift = u16At(file, 0x1e);
+        if ((shift != 9 && shift != 12) || u16At(file, 0x20) != 6)
+            return;
+        m_sectorSize = qsizetype(1) << shift;
+        m_miniCutoff = u32At(file, 0x38);
+        // Every sector a file can hold: no list longer than that is read.
+        const qsizetype sectors = file.size() / m_sectorSize;
+        QVector<quint32> fatSectors;
+        for (int i = 0; i < 109; ++i)
+            fatSectors << u32At(file, 0x4c + 4 * i);
+        quint32 difat = u32At(file, 0x44);
+        const qsizetype perDifat = m_sectorSize / 4 - 1;
+        for (qsizetype n = 0; n < sectors && difat < kEndOfChain; ++n) {
+            const QByteArray sector = sectorAt(difat);
+            if (sector.isEmpty())
+                break;
+            for (qsizetype i = 0; i < perDifat; ++i)
+                fatSectors << u32At(sector, 4 * i);
+            difat = u32At(sector, 4 * perDifat);
+        }
+        const qsizetype fatCount = std::min<qsizetype>(u32At(file, 0x2c), std::min(fatSectors.size(), sectors));
+        for (qsizetype i = 0; i < fatCount; ++i) {
+            const QByteArray sector = sectorAt(fatSectors[i]);
+            for (qsizetype at = 0; at + 4 <= sector.size(); at += 4)
+                m_fat << u32At(sector, at);
+        }
+        m_directory = chain(u32At(file, 0x30), m_fat, m_sectorSize, [this](quint32 n) { return sectorAt(n); });
+        const QByteArray miniFatBytes =
+            chain(u32At(file, 0x3c), m_fat, m_sectorSize, [this](quint32 n) { return sectorAt(n); });
+        for (qsizetype at = 0; at + 4 <= miniFatBytes.size(); at += 4)
+            m_miniFat << u32At(miniFatBytes, at);
+    }
+
+    // The stream of that name in the root storage (case blind), empty when there is none.
+    QByteArray stream(const QString& name) const
+    {
+        QByteArray miniStream;
+        for (qsizetype at = 0; at + 128 <= m_directory.size(); at += 128) {
+            const QByteArray entry = m_directory.mid(at, 128);
+            const quint32 type = u8At(entry, 0x42);
+            const quint32 start = u32At(entry, 0x74);
+            const quint32 size = u32At(entry, 0x78);
+            if (type == 5 && at == 0) {
+                miniStream = chain(start, m_fat, m_sectorSize, [this](quint32 n) { return sectorAt(n); });
+                continue;
+            }
+            const qsizetype nameBytes = std::min<qsizetype>(u16At(entry, 0x40), 64);
+            if (type != 2 || nameBytes < 2)
+                continue;
+            QString entryName;
+            for (qsizetype i = 0; i + 2 <= nameBytes - 2; i += 2)
+                entryName += QChar(static_cast<char16_t>(u16At(entry, i)));
+            if (entryName.compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            QByteArray bytes = size < m_miniCutoff
+                                   ? chain(start, m_miniFat, 64,
+                                           [&miniStream](quint32 n) { return miniStream.mid(qsizetype(n) * 64, 64); })
+                                   : chain(start, m_fat, m_sectorSize, [this](quint32 n) { return sectorAt(n); });
+            bytes.truncate(std::min<qsizetype>(size, bytes.size()));
+            return bytes;
+        }
+        return {};
+    }
+
+private:
+    QByteArray sectorAt(quint32 n) const
+    {
+        const qsizetype at = (qsizetype(n) + 1) * m_sectorSize;
+        if (n >= kEndOfChain - 4 || at + m_sectorSize > m_file.size())
+            return {};
+        return m_file.mid(at, m_sectorSize);
+    }
+
+    // The sectors of a chain joined; a chain that loops or leaves its table ends there.
+    template <typename Sector>
+    static QByteArray chain(quint32 start, const QVector<quint32>& table, qsizetype sectorSize, Sector sector)
+    {
+        QByteArray bytes;
+        quint32 n = start;
+        for (qsizetype steps = 0; steps < table.size() && n < table.size(); ++steps) {
+            const QByteArray part = sector(n);
+            if (part.size() != sectorSize)
+                break;
+            bytes += part;
+            n = table[n];
+        }
+        return bytes;
+    }
+
+    const QByteArray& m_file;
+    qsizetype m_sectorSize = 512;
+    quint32 m_miniCutoff = 4096;
+    QVector<quint32> m_fat;
+    QVector<quint32> m_miniFat;
+    QByteArray m_directory;
+};
+
+// A string of a record whose character count was given before: a flags byte (bit 0: two bytes a
+// character), then the characters; nullopt when the record holds fewer bytes.
+std::optional<QString> recordString(const QByteArray& data, qsizetype& at, quint32 count)
+{
+    if (at >= data.size())
+        return std::nullopt;
+    const bool wide = (u8At(data, at) & 1) != 0;
+    ++at;
+    const qsizetype bytes = qsizetype(count) * (wide ? 2 : 1);
+    if (at + bytes > data.size())
+        return std::nullopt;
+    QString text;
+    for (quint32 i = 0; i < count; ++i)
+        text += QChar(static_cast<char16_t>(wide ? u16At(data, at + 2 * i) : u8At(data, at + i)));
+    at += bytes;
+    return text;
+}
+
+} // namespace
+
+QVector<WorkbookRange> ReadWorkbookRanges(const QByteArray& file)
+{
+    const QByteArray globals = CompoundFile(file).stream(QStringLiteral("Workbook"));
+    QStringList sheets;                              // BOUNDSHEET names, in order
+    QVector<bool> internalBooks;                     // per SUPBOOK: the workbook itself
+    QVector<std::pair<quint32, quint32>> references; // per EXTERNSHEET entry: book, sheet (one only)
+    QVector<QByteArray> names;
+    QByteArray externSheet;
+    quint32 last = 0;
+    for (qsizetype at = 0; at + 4 <= globals.size();) {
+        const quint32 id = u16At(globals, at);
+        const qsizetype length = u16At(globals, at + 2);
+        if (at + 4 + length > globals.size() || (at == 0 && id != 0x0809))
+            break;
+        const QByteArray data = globals.mid(at + 4, length);
+        at += 4 + length;
+        if (id == 0x000a)
+            break;
+        if (id == 0x003c && last == 0x0017) {
+            externSheet += data;
+            continue;
+        }
+        last = id;
+        if (id == 0x0085) {
+            qsizetype from = 7;
+            sheets << (length >= 8 ? recordString(data, from, u8At(data, 6)).value_or(QString()) : QString());
+        } else if (id == 0x01ae) {
+            internalBooks << (length == 4 && u8At(data, 2) == 0x01 && u8At(data, 3) == 0x04);
+        } else if (id == 0x0017) {
+            externSheet = data;
+        } else if (id == 0x0018) {
+            names << data;
+        }
+    }
+    const qsizetype referenceCount = std::min<qsizetype>(u16At(externSheet, 0), (externSheet.size() - 2) / 6);
+    for (qsizetype i = 0; i < referenceCount; ++i) {
+        const qsizetype at = 2 + 6 * i;
+        const quint32 first = u16At(externSheet, at + 2);
+        references.push_back({u16At(externSheet, at), first == u16At(externSheet, at + 4) ? first : 0xffff});
+    }
+
+    QVector<WorkbookRange> ranges;
+    for (const QByteArray& data : names) {
+        // Hidden, a function, a command, a macro's, built in: not a table.
+        const quint32 options = u16At(data, 0);
+        if (data.size() < 14 || (options & 0x002f) != 0)
+            continue;
+        const quint32 nameLength = u8At(data, 3);
+        const quint32 formulaLength = u16At(data, 4);
+        const quint32 scope = u16At(data, 8);
+        qsizetype at = 14;
+        const std::optional<QString> name = recordString(data, at, nameLength);
+        if (!name || name->isEmpty() || at + formulaLength > data.size() || scope > quint32(sheets.size()))
+            continue;
+        const QByteArray formula = data.mid(at, formulaLength);
+        const quint32 token = u8At(formula, 0);
+        WorkbookRange range;
+        quint32 reference = 0;
+        if (formula.size() == 7 && (token == 0x3a || token == 0x5a || token == 0x7a)) {
+            reference = u16At(formula, 1);
+            range.firstRow = range.lastRow = static_cast<int>(u16At(formula, 3));
+            range.firstColumn = range.lastColumn = static_cast<int>(u16At(formula, 5) & 0x3fff);
+        } else if (formula.size() == 11 && (token == 0x3b || token == 0x5b || token == 0x7b)) {
+            reference = u16At(formula, 1);
+            const int rows[] = {static_cast<int>(u16At(formula, 3)), static_cast<int>(u16At(formula, 5))};
+            const int columns[] = {static_cast<int>(u16At(formula, 7) & 0x3fff),
+                                   static_cast<int>(u16At(formula, 9) & 0x3fff)};
+            range.firstRow = std::min(rows[0], rows[1]);
+            range.lastRow = std::max(rows[0], rows[1]);
+            range.firstColumn = std::min(columns[0], columns[1]);
+            range.lastColumn = std::max(columns[0], columns[1]);
+        } else {
+            continue;
+        }
+        if (reference >= quint32(references.size()))
+            continue;
+        const auto [book, sheet] = references[reference];
+        if (book >= quint32(internalBooks.size()) || !internalBooks[book] || sheet >= quint32(sheets.size()) ||
+            sheets[sheet].isEmpty())
+            continue;
+        range.sheet = sheets[sheet];
+        range.table = scope == 0 ? *name : sheets[scope - 1] + QLatin1Char('$') + *name;
+        ranges.push_back(range);
+    }
+    return ranges;
+}
+
+namespace {
+
 // What reading a workbook gives: the refusal, or the sheets' names and tables.
 struct ReadWorkbook {
     QString refusal;
@@ -293,6 +539,7 @@ ReadWorkbook readWorkbook(const QString& path)
         read.refusal = QStringLiteral("The workbook '%1' is protected by a password and cannot be read.").arg(path);
         return read;
     }
+    QStringList sheets;
     for (unsigned int i = 0; i < sheetCount && i <= 0xffff; ++i) {
         const char* raw = nullptr;
         if (FreeXL()->freexl_get_worksheet_name(handle.get(), static_cast<unsigned short>(i), &raw) != FREEXL_OK ||
@@ -300,9 +547,27 @@ ReadWorkbook readWorkbook(const QString& path)
             read.refusal = notAWorkbook;
             return read;
         }
-        const QString name = QString::fromUtf8(raw) + QLatin1Char('$');
-        read.names << name;
-        read.sheets.push_back(readSheet(handle.get(), static_cast<unsigned short>(i), name, path));
+        const QString sheet = QString::fromUtf8(raw);
+        read.names << sheet + QLatin1Char('$');
+        read.sheets.push_back(readSheet(handle.get(), static_cast<unsigned short>(i), read.names.last(),
+                                        QStringLiteral("The sheet '%1'").arg(sheet), path));
+        sheets << sheet;
+    }
+    // The named ranges, after the sheets: each read through the cells of its sheet.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return read;
+    for (const WorkbookRange& range : ReadWorkbookRanges(file.readAll())) {
+        const qsizetype sheet = sheets.indexOf(range.sheet);
+        if (sheet < 0 || std::any_of(read.names.cbegin(), read.names.cend(),
+                                     [&](const QString& listed) { return SameName(listed, range.table); }))
+            continue;
+        read.names << range.table;
+        read.sheets.push_back(
+            readSheet(handle.get(), static_cast<unsigned short>(sheet), range.table,
+                      QStringLiteral("The named range '%1'").arg(range.table), path,
+                      {static_cast<unsigned int>(range.firstRow), static_cast<unsigned int>(range.lastRow),
+                       static_cast<unsigned int>(range.firstColumn), static_cast<unsigned int>(range.lastColumn)}));
     }
     return read;
 }

@@ -132,6 +132,35 @@ TEST_F(ImportWorkbookTest, AcceptedSheetsBecomeSongsInTheirDecks)
     EXPECT_FALSE(State().SchedulingRunActive);
 }
 
+TEST_F(ImportWorkbookTest, ANamedRangeIsOfferedAndImportedAsATable)
+{
+    // The songs lie in B3:D5 under a heading; the sheet as a whole has no usable header row.
+    const QString file = testsupport::TestPath("ranges.xls");
+    const QString problem = WriteWorkbook(file,
+                                          {{"Station List",
+                                            {{"Songs of the week"},
+                                             {},
+                                             {Empty(), "CartNumber", "Title", "Category"},
+                                             {Empty(), "3001", "Green Field", "C"},
+                                             {Empty(), "3002", "Grey Road", "C"},
+                                             {Empty(), Empty(), "Not in the range", "A"}}}},
+                                          {{"WeekSongs", AreaTokens(0, 2, 1, 4, 3)}});
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    answerer.AnswerBoxesContaining("the Station List$ table", ui::vbNo);
+    answerer.AnswerBoxesContaining("the WeekSongs table", ui::vbYes);
+
+    const ImportResult result = db.ImportSongsFromSpreadsheet(file, QString(), QString());
+
+    EXPECT_EQ(result.Added, 2);
+    const QList<testsupport::AskedDialog> boxes = answerer.Boxes();
+    ASSERT_EQ(boxes.size(), 3);
+    EXPECT_EQ(boxes[0].prompt, "Do you want to import from the Station List$ table in the spreadsheet?");
+    EXPECT_EQ(boxes[1].prompt, "Do you want to import from the WeekSongs table in the spreadsheet?");
+    EXPECT_EQ(Sqlite("SELECT s.HDReference, t.ItemTitle, s.Category FROM Songs s "
+                     "JOIN SongTitles t ON t.TitleNumber = s.TitleNumber ORDER BY s.ItemNumber"),
+              QStringList({"3001|Green Field|3", "3002|Grey Road|3"}));
+}
+
 // One song a row, each row a case of one column's conversion, read back by its number.
 TEST_F(ImportWorkbookTest, ConversionsOfTheColumns)
 {

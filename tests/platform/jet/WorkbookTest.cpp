@@ -309,3 +309,106 @@ TEST(Workbook, OtherConnectTextsStillRefused)
     EXPECT_EQ(ErrorOf([&] { OpenDatabase(path); }), errUnrecognizedFormat);
     EXPECT_EQ(OpenDatabase(path, {}, QStringLiteral("excel 8.0;"))->Kind(), DatabaseKind::Workbook);
 }
+
+namespace {
+
+// Sheet "Songs" holds a table in B3:D6 among other cells; sheet "Other" a table from A1.
+const QVector<Sheet> kRangeSheets = {
+    {QStringLiteral("Songs"),
+     {{"Notes"},
+      {},
+      {Empty(), "Title", Empty(), "Year", "outside"},
+      {Empty(), "One", "x", 1990, "zzz"},
+      {},
+      {Empty(), "Two", Empty(), 1991},
+      {Empty(), "Below"}}},
+    {QStringLiteral("Other"), {{"Code"}, {"A"}, {"B"}}},
+};
+
+} // namespace
+
+TEST(Workbook, NamedRangesAreTablesAfterTheSheets)
+{
+    const QVector<Name> names = {
+        {QStringLiteral("SongList"), AreaTokens(0, 2, 1, 5, 3)},
+        {QStringLiteral("Codes"), AreaTokens(1, 0, 0, 65535, 255), 2},
+        {QStringLiteral("Single"), RefTokens(1, 0, 0)},
+        {QStringLiteral("Hidden"), AreaTokens(1, 0, 0, 2, 0), 0, 0x0001},
+        {QString(QChar(6)), AreaTokens(1, 0, 0, 2, 0), 1, 0x0020}, // a print area
+        {QStringLiteral("Constant"), QByteArray::fromHex("1e0500")},
+        {QStringLiteral("Elsewhere"), AreaTokens(7, 0, 0, 2, 0)},
+        {QStringLiteral("Deleted"), QByteArray::fromHex("3d0000000000000000000000").left(11)},
+        {QStringLiteral("Blank"), AreaTokens(0, 10, 0, 12, 3)},
+    };
+    const QString path = testsupport::TestPath("ranges.xls");
+    const QString problem = WriteWorkbook(path, kRangeSheets, names);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    auto db = Open(path);
+    EXPECT_EQ(db->TableNames(), QStringList({"Songs$", "Other$", "SongList", "Other$Codes", "Single", "Blank"}));
+
+    // The range's first row names the fields; its columns are counted from the range's first.
+    auto list = db->OpenTable(QStringLiteral("songlist"));
+    QStringList fields;
+    for (const Field& f : list->Fields())
+        fields << f.Name;
+    EXPECT_EQ(fields, QStringList({"Title", "F2", "Year"}));
+    EXPECT_EQ(Column(*list, QStringLiteral("Title")),
+              QVector<QVariant>({QStringLiteral("One"), QVariant(), QStringLiteral("Two")}));
+    EXPECT_EQ(Column(*list, QStringLiteral("F2")), QVector<QVariant>({QStringLiteral("x"), QVariant(), QVariant()}));
+    EXPECT_EQ(Column(*list, QStringLiteral("Year")),
+              QVector<QVariant>({QStringLiteral("1990"), QVariant(), QStringLiteral("1991")}));
+
+    // A range reaching far beyond the cells keeps only what they fill; one cell is a header alone.
+    auto codes = db->OpenTable(QStringLiteral("Other$Codes"));
+    EXPECT_EQ(codes->FieldCount(), 1);
+    EXPECT_EQ(Column(*codes, QStringLiteral("Code")), QVector<QVariant>({QStringLiteral("A"), QStringLiteral("B")}));
+    auto single = db->OpenTable(QStringLiteral("Single"));
+    EXPECT_EQ(single->Fields().value(0).Name, QStringLiteral("Code"));
+    EXPECT_EQ(single->RecordCount(), 0);
+
+    const QString text = ErrorTextOf([&] { db->OpenTable(QStringLiteral("Blank")); });
+    EXPECT_TRUE(text.contains(QStringLiteral("'Blank'"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("no header row"))) << text.toStdString();
+
+    // The sheets read as before.
+    EXPECT_EQ(Column(*db->OpenTable(QStringLiteral("Other$")), QStringLiteral("Code")),
+              QVector<QVariant>({QStringLiteral("A"), QStringLiteral("B")}));
+}
+
+TEST(Workbook, TheNamesOfADamagedWorkbookAreReadWithinItsBytes)
+{
+    const QString path = testsupport::TestPath("damaged-ranges.xls");
+    const QString problem = WriteWorkbook(path, kRangeSheets,
+                                          {{QStringLiteral("SongList"), AreaTokens(0, 2, 1, 5, 3)},
+                                           {QStringLiteral("Codes"), AreaTokens(1, 0, 0, 65535, 255), 2}});
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    const QByteArray bytes = Bytes(path);
+    const QVector<detail::WorkbookRange> whole = detail::ReadWorkbookRanges(bytes);
+    ASSERT_EQ(whole.size(), 2);
+    EXPECT_EQ(whole[0].table, QStringLiteral("SongList"));
+    EXPECT_EQ(whole[0].sheet, QStringLiteral("Songs"));
+    EXPECT_EQ(std::vector<int>({whole[0].firstRow, whole[0].lastRow, whole[0].firstColumn, whole[0].lastColumn}),
+              std::vector<int>({2, 5, 1, 3}));
+    EXPECT_EQ(whole[1].table, QStringLiteral("Other$Codes"));
+    EXPECT_EQ(whole[1].sheet, QStringLiteral("Other"));
+
+    // Cut off anywhere, or with any byte changed, the bytes give some of the names or none, and
+    // each name given lies on a sheet of the workbook within the bounds of a BIFF8 sheet.
+    const auto check = [](const QByteArray& damaged) {
+        for (const detail::WorkbookRange& r : detail::ReadWorkbookRanges(damaged)) {
+            EXPECT_FALSE(r.table.isEmpty());
+            EXPECT_FALSE(r.sheet.isEmpty());
+            EXPECT_TRUE(0 <= r.firstRow && r.firstRow <= r.lastRow && r.lastRow <= 65535);
+            EXPECT_TRUE(0 <= r.firstColumn && r.firstColumn <= r.lastColumn && r.lastColumn <= 0x3fff);
+        }
+    };
+    for (qsizetype size = 0; size < bytes.size(); ++size)
+        check(bytes.left(size));
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        for (char value : {'\x00', '\xff'}) {
+            QByteArray damaged = bytes;
+            damaged[at] = value;
+            check(damaged);
+        }
+    }
+}
