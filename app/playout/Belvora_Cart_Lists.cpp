@@ -157,7 +157,27 @@ int32_t RemoveFile(const QString& path)
     return 0;
 }
 
+// The reopen holds (CartListReopenHold) and the parts written while they lived.
+int g_reopenHolds = 0;
+std::array<bool, kWendralPartCount + 1> g_reopenPending{};
+
 } // namespace
+
+CartListReopenHold::CartListReopenHold()
+{
+    ++g_reopenHolds;
+}
+
+CartListReopenHold::~CartListReopenHold()
+{
+    if (--g_reopenHolds > 0)
+        return;
+    for (int16_t k = 1; k <= kWendralPartCount; ++k) {
+        if (g_reopenPending[size_t(k)])
+            ReopenCartListPart(k);
+        g_reopenPending[size_t(k)] = false;
+    }
+}
 
 std::array<WendralPart, kWendralPartCount + 1>& WendralParts()
 {
@@ -333,7 +353,9 @@ int32_t WriteCartRecord(CartRecord& cart, int32_t cartNumber, bool, bool writeCa
                 vbrt::Err().Clear();
                 result = error.number();
             }
-            if (!ReopenCartListPart(k) && result == 0)
+            if (g_reopenHolds > 0)
+                g_reopenPending[size_t(k)] = true;
+            else if (!ReopenCartListPart(k) && result == 0)
                 result = vbrt::errBadFileNameOrNumber;
         }
     }

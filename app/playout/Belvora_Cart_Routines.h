@@ -284,6 +284,16 @@ void BackupWendralLists(bool force);
 bool ConnectWendralParts(int16_t part, bool quiet, bool reset);
 // Closes and opens the part's list again; true when no error occurred.
 bool ReopenCartListPart(int16_t part);
+// While one lives, WriteCartRecord leaves each part's list open after its write instead of
+// reopening it, and the last one to go reopens each part written once: a batch of records written
+// together (and synced once by its writer). Holds nest.
+class CartListReopenHold {
+public:
+    CartListReopenHold();
+    ~CartListReopenHold();
+    CartListReopenHold(const CartListReopenHold&) = delete;
+    CartListReopenHold& operator=(const CartListReopenHold&) = delete;
+};
 
 // Fills `cart` (the empty cart on any failure): 0, -1 for an invalid number or a part that cannot
 // be connected, else the file error number. A part list's failed read marks the part failed.

@@ -1,10 +1,13 @@
 // Sending scheduled hours into the station database's Log table, and removing them again.
 //
 // Each day of the range is read once; each selected hour is found by its Hour Start entry and
-// written as one transaction of rows whose keys (QIndex) run from the hour's start in steps of 30
-// seconds. An hour that cannot be written whole (a row that cannot be saved, a database error on
-// the way, more rows than the hour's keys can hold) is rolled back and reported; the next hour's
-// first key, which marks that hour as sent, is never reached.
+// written as rows whose keys (QIndex) run from the hour's start in steps of 30 seconds. A day's
+// hours, with their retiming, are one transaction, committed (and synced) once at the end of the
+// day; each hour is a savepoint of it. An hour that cannot be written whole (a row that cannot be
+// saved, a database error on the way, more rows than the hour's keys can hold) is rolled back to
+// its savepoint and reported, and the day's other hours stay; the next hour's first key, which
+// marks that hour as sent, is never reached. A day whose commit fails loses its hours, which are
+// reported and handed back as not written.
 
 #include "app/playout/clsBelvorav3.h"
 
@@ -607,6 +610,33 @@ bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
         }
         const std::vector<Sonavel_LogFiles::HourBlock> blocks = Sonavel_LogFiles::IndexHours(entries);
         const float dayBase = barValue();
+        // The day's transaction, begun at its first hour written; the hours it holds.
+        bool dayOpen = false;
+        std::vector<int> dayHours;
+        const auto commitDay = [&] {
+            if (!dayOpen)
+                return true;
+            dayOpen = false;
+            try {
+                station->CommitTrans();
+                return true;
+            } catch (const vbrt::VbError& e) {
+                const int32_t number = e.number();
+                vbrt::Err().Clear();
+                try {
+                    station->Rollback();
+                } catch (const vbrt::VbError&) {
+                    vbrt::Err().Clear();
+                }
+                for (const int written : dayHours)
+                    markNotWritten(day, written);
+                ReportError(QStringLiteral("writing the hours of the ") + dateText(day, QStringLiteral("dddddd")) +
+                                QStringLiteral(" to the Station Database : ") + StationDatabasePath(),
+                            number, false);
+                vbrt::Err().Clear();
+                return false;
+            }
+        };
 
         for (int hour = firstHour; hour <= lastHour; ++hour) {
             setBar(dayBase + float(hour) / 23.0f * share);
@@ -636,14 +666,20 @@ bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
             bool tooMany = false;
             QString hourProblems;
             try {
-                station->BeginTrans();
+                if (!dayOpen) {
+                    station->BeginTrans();
+                    dayOpen = true;
+                    dayHours.clear();
+                }
+                station->BeginTrans(); // the hour's savepoint
             } catch (const vbrt::VbError& e) {
                 // The station is held by another writer beyond the engine's wait: no hour can be
-                // written now, so the send stops here.
+                // written now, so the send stops here (the day's hours before it are kept).
                 const int32_t number = e.number();
                 ReportError(QStringLiteral("beginning to write to the Station Database : ") + StationDatabasePath(),
                             number, false);
                 vbrt::Err().Clear();
+                commitDay();
                 markRestFrom(day, hour);
                 log->Close();
                 handBackMask();
@@ -712,6 +748,7 @@ bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
                 continue;
             }
             station->CommitTrans();
+            dayHours.push_back(hour);
             problems += hourProblems;
             try {
                 db_Routines_v25::ReadBelvoraLogEntries(*log, firstKey, MakeDayTime(day, hourStart));
@@ -722,6 +759,7 @@ bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
                 vbrt::Err().Clear();
             }
         }
+        commitDay();
     }
 
     task(QStringLiteral("Closing Log..."));

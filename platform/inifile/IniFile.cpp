@@ -373,6 +373,17 @@ bool IniFile::Flush()
     return save(m_bytes);
 }
 
+bool IniFile::TakeHeldSaves(QByteArray& bytes)
+{
+    m_holding = false;
+    if (!m_held)
+        return false;
+    m_held = false;
+    bytes = m_bytes;
+    m_exists = true;
+    return true;
+}
+
 QByteArray IniFile::appendedSection(const QString& section, const QList<QByteArray>& lines) const
 {
     QByteArray out = m_bytes;

@@ -79,6 +79,10 @@ public:
     // Writes the held changes (nothing when there are none) and stops holding; false when the
     // file could not be written.
     bool Flush();
+    // Stops holding and hands the held changes to the caller, which writes them itself (a batch
+    // of files synced together): true with `bytes` set when changes are held, false when there are
+    // none. The object then reads as if they were written.
+    bool TakeHeldSaves(QByteArray& bytes);
 
 private:
     enum class Kind { Blank, Comment, Section, Entry };

@@ -1,5 +1,7 @@
 #include "app/audio/wendralupdate/WendralUpdate.h"
 
+#include "app/audio/wendralupdate/CartFileBatch.h"
+
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsExport.h"
 #include "app/common/GeneralFunctionsFiles.h"
@@ -36,7 +38,8 @@ const QString kWebNotes = QStringLiteral("WebNotes");
 // A .INF value is read as far as a buffer of this many characters holds.
 constexpr int32_t kInfReadBuffer = 1024;
 constexpr int32_t kWebNotesReadBuffer = 8192;
-// Rows saved in one transaction into the database.
+// Rows saved in one transaction into the database, and rows whose carts are written with one
+// sync into the carts.
 constexpr int32_t kRowsPerGroup = 250;
 // A text field without a size holds 255 characters.
 constexpr int32_t kDefaultTextSize = 255;
@@ -313,12 +316,17 @@ RowResult UpdateRowFromCart(clsSVDatabase& database, jet::Recordset& row, bool s
 // ---- The database into the carts ------------------------------------------------------------
 
 RowResult UpdateCartFromRow(clsSVDatabase& database, jet::Recordset& row, bool songs, const Choices& choices,
-                            NotesConverter& notes)
+                            NotesConverter& notes, CartFileBatch* batch, int32_t rowIndex)
 {
     int32_t cart = 0;
     CartRecord record;
     if (const RowResult read = ReadRowCart(row, cart, record); read != RowResult::Done)
         return read;
+    // A row written alone is a batch of its own.
+    CartFileBatch own;
+    CartFileBatch& files = batch ? *batch : own;
+    files.HoldCart(cart);
+    bool notesPending = false;
     const QString base = GetCartBaseFileName(cart);
     const QString inf = base + QStringLiteral(".INF");
     const bool overwrite = choices.OverwriteAll;
@@ -398,10 +406,9 @@ RowResult UpdateCartFromRow(clsSVDatabase& database, jet::Recordset& row, bool s
             if (overwrite || !hasNotes) {
                 // The rich text goes in beside the old file; the .TXT goes only once it is in place.
                 const QString local = Local(rtfFile);
-                const bool saved =
-                    !local.isEmpty() && GeneralFunctions::WriteWholeFile(local, vbrt::ToAnsi(notes.RichText())) == 0;
-                if (saved && RemoveFile(txt)) {
-                    record.ExtraContentFlags |= kExtraNotes;
+                if (!local.isEmpty()) {
+                    files.Replace(rowIndex, local, vbrt::ToAnsi(notes.RichText()), txt, true);
+                    notesPending = true;
                 } else {
                     written = false;
                 }
@@ -415,9 +422,11 @@ RowResult UpdateCartFromRow(clsSVDatabase& database, jet::Recordset& row, bool s
         }
         MarkChanged(mark);
     }
-    if (!info.Flush())
-        written = false;
-    if (mark != Mark::None && WriteCartRecord(record, cart, true, mark == Mark::Descriptions) != 0)
+    if (QByteArray bytes; info.TakeHeldSaves(bytes))
+        files.Replace(rowIndex, info.path(), bytes);
+    if (mark != Mark::None)
+        files.Record(rowIndex, record, cart, mark == Mark::Descriptions, notesPending);
+    if (!batch && !own.Commit().empty())
         written = false;
     return written ? RowResult::Done : RowResult::Failed;
 }
@@ -445,6 +454,21 @@ PassCounts RunPass(clsSVDatabase& database, jet::Recordset& cursor, bool songs, 
         group.reset();
         grouped = 0;
     };
+    // Rows into the carts are written in batches (CartFileBatch): one sync before their files go
+    // in and one after. The rows of a batch counted done become failed when its commit fails them.
+    CartFileBatch batch;
+    std::vector<int32_t> batchDone;
+    int32_t batched = 0;
+    const auto commitBatch = [&batch, &batchDone, &batched, &counts] {
+        for (const int32_t row : batch.Commit()) {
+            if (std::find(batchDone.begin(), batchDone.end(), row) == batchDone.end())
+                continue;
+            --counts.Done;
+            ++counts.Failed;
+        }
+        batchDone.clear();
+        batched = 0;
+    };
     try {
         if (cursor.RecordCount() <= 0 && cursor.IsEOF())
             return counts;
@@ -464,7 +488,14 @@ PassCounts RunPass(clsSVDatabase& database, jet::Recordset& cursor, bool songs, 
                 if (++grouped >= kRowsPerGroup)
                     commitGroup();
             } else {
-                result = UpdateCartFromRow(database, cursor, songs, choices, notes);
+                // A row whose cart the batch holds reads it once the batch is in.
+                if (const int32_t cart = CartOfRow(cursor); cart > 0 && batch.Holds(cart))
+                    commitBatch();
+                result = UpdateCartFromRow(database, cursor, songs, choices, notes, &batch, index);
+                if (result == RowResult::Done)
+                    batchDone.push_back(index);
+                if (++batched >= kRowsPerGroup)
+                    commitBatch();
             }
             if (result == RowResult::Done)
                 ++counts.Done;
@@ -473,10 +504,12 @@ PassCounts RunPass(clsSVDatabase& database, jet::Recordset& cursor, bool songs, 
             cursor.MoveNext();
         }
         commitGroup();
+        commitBatch();
     } catch (const vbrt::VbError& error) {
         CancelEdit(cursor);
         counts.DatabaseFailed = true;
         vbrt::IgnoringErrors(commitGroup);
+        vbrt::IgnoringErrors(commitBatch);
         group.reset();
         const QString what = songs ? QStringLiteral("songs") : QStringLiteral("links");
         GeneralFunctions::ReportError(direction == Direction::IntoDatabase

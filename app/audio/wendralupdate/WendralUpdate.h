@@ -11,9 +11,10 @@
 //   .TXT removed.
 //
 // Each row stands alone: a pass (RunPass) walks a table's cursor from its first row, may be
-// stopped between rows, and counts the rows whose cart could not be read or whose row, record or
-// side files could not be written, so that the closing message can say so. A database failure
-// ends the pass with one report.
+// stopped between rows (into the carts, the rows' files and records are written in batches of
+// rows synced together, CartFileBatch.h: a stop or a failure keeps the batches before it), and counts the rows whose
+// cart could not be read or whose row, record or side files could not be written, so that the closing message can say
+// so. A database failure ends the pass with one report.
 
 #include "app/playout/Belvora_Cart_Routines.h"
 
@@ -36,6 +37,8 @@ class RichTextBox;
 }
 
 namespace WendralUpdate {
+
+class CartFileBatch;
 
 // The window's choices. A box counts whether it is enabled or not.
 struct Choices {
@@ -100,9 +103,11 @@ enum class RowResult {
 RowResult UpdateRowFromCart(clsSVDatabase& database, jet::Recordset& row, bool songs, const Choices& choices,
                             NotesConverter& notes);
 // One row into its cart; the row is only read (its titles and artists looked up in the database's
-// SongTitles and Artists cursors).
+// SongTitles and Artists cursors). With a batch, the row's side files and record go into it as row
+// `rowIndex` and are written by its commit (Failed then also comes from the commit); without, the
+// row is written at once as a batch of its own.
 RowResult UpdateCartFromRow(clsSVDatabase& database, jet::Recordset& row, bool songs, const Choices& choices,
-                            NotesConverter& notes);
+                            NotesConverter& notes, CartFileBatch* batch = nullptr, int32_t rowIndex = 0);
 
 struct PassCounts {
     int32_t Rows = 0;            // rows walked

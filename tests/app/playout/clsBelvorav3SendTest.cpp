@@ -391,6 +391,31 @@ TEST_F(BelvoraV3SendTest, ARowThatCannotBeSavedRollsItsHourBack)
     EXPECT_TRUE(reported);
 }
 
+TEST_F(BelvoraV3SendTest, AnHourRefusedInTheMiddleOfADayLeavesTheDaysOtherHoursWholeAndTimed)
+{
+    // The day's hours are written together: hour 7 is refused between hours 6 and 8, which stay
+    // with their timing (the Hour Start's estimated length is the sum of its carts' extros).
+    Sqlite("CREATE TRIGGER refuse BEFORE INSERT ON Log WHEN NEW.EntryType = 11 BEGIN SELECT RAISE(ABORT, 'no'); "
+           "END");
+    WriteDayLog(kDay, {HourStart(6), Entry(6, 2, 0, "42", 1), HourStart(7), Entry(7, 2, 0, "42", 1),
+                       Entry(7, 11, 0, "X", 1), HourStart(8), Entry(8, 2, 0, "43", 1)});
+    QString mask = Mask({6, 7, 8});
+    ASSERT_TRUE(SendRange(At(kDay, 6), At(kDay, 8, 59), mask));
+    EXPECT_EQ(mask, Mask({6, 8}));
+    EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM Log"), "4");
+    const QString hours = Sqlite(QString("SELECT CAST(ROUND((QIndex - %1) * 24) AS INTEGER) FROM Log WHERE "
+                                         "EntryType = 98 ORDER BY QIndex")
+                                     .arg(kHour6Key - 0.25, 0, 'f', 12));
+    EXPECT_EQ(hours, "6\n8");
+    const auto hourLength = [&](int hour) {
+        return Sqlite(QString("SELECT EstimatedLength FROM Log WHERE EntryType = 98 AND ABS(QIndex - %1) < 1e-6")
+                          .arg(kHour6Key + (hour - 6) / 24.0, 0, 'f', 12))
+            .toDouble();
+    };
+    EXPECT_NEAR(hourLength(6), cartstore::SampleCart(42).Extro, 0.01);
+    EXPECT_NEAR(hourLength(8), cartstore::SampleCart(43).Extro, 0.01);
+}
+
 TEST_F(BelvoraV3SendTest, ARangeOverTwoWeeksSendsEachWeek)
 {
     // Monday 06:00 of the first week is already in the station log; that of the next week is not.

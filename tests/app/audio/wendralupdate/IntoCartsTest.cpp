@@ -253,3 +253,76 @@ TEST_F(IntoCartsTest, AnInfFileThatCannotBeWrittenIsCountedAndTheRecordStillTake
 }
 
 } // namespace
+
+#include "tests/app/scheduling/DayLogFaultsTestSupport.h"
+
+namespace {
+
+// Five songs, each with notes and a composer, into carts 81 to 85, which hold an old .INF and old
+// plain notes: one batch of ten new side files (each row's .RTF, then its .INF) and five records.
+// A failed write in the batch fails only its rows; every file is old or new and whole, no
+// temporary file stays, and a record takes the notes flag only when its notes went in.
+TEST_F(IntoCartsTest, AWriteThatFailsInABatchFailsItsRowsAndLeavesEveryFileWhole)
+{
+    if (!DayLogFaults::Built())
+        GTEST_SKIP() << "the fault seam is not in this build";
+    struct Case {
+        const char* fault;
+        std::vector<int32_t> failedCarts; // the rest took their rows whole
+        std::vector<int32_t> oldInfCarts; // carts whose .INF stays the old one
+    };
+    const std::vector<Case> cases = {
+        {"rename:5", {83}, {}},                                  // cart 83's .RTF is not renamed in
+        {"rename:6", {83}, {83}},                                // cart 83's .INF
+        {"write:3", {82}, {}},                                   // cart 82's .RTF is not written beside
+        {"fsync:1", {81, 82, 83, 84, 85}, {81, 82, 83, 84, 85}}, // the sync before the renames
+        {"fsync:2", {81, 82, 83, 84, 85}, {}},                   // the sync after them: all in, none counted
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        Exec("DELETE FROM Songs");
+        for (int32_t n = 81; n <= 85; ++n) {
+            Cart(n, [](CartRecord& r) { r.ExtraContentFlags = 0; });
+            Side(n, QStringLiteral(".INF"), "[Copyright]\r\nComposer=Old\r\n");
+            Side(n, QStringLiteral(".TXT"), "old notes");
+            ASSERT_FALSE(QFileInfo::exists(SidePath(n, QStringLiteral(".RTF")))) << n;
+            Song(n, QString::number(n));
+            SetSong(n, QStringLiteral("Notes"), QStringLiteral("{\\rtf1\\ansi new notes %1}").arg(n));
+            SetSong(n, QStringLiteral("Composer"), QStringLiteral("New %1").arg(n));
+        }
+        WendralUpdate::PassCounts counts;
+        {
+            faulttest::FaultSet fault(c.fault);
+            counts = IntoCarts(true, Only(false, true, true, false, false, false));
+        }
+        EXPECT_EQ(counts.Rows, 5);
+        EXPECT_EQ(counts.Failed, int32_t(c.failedCarts.size()));
+        EXPECT_EQ(counts.Done, 5 - int32_t(c.failedCarts.size()));
+        for (int32_t n = 81; n <= 85; ++n) {
+            SCOPED_TRACE(n);
+            const bool failed = std::count(c.failedCarts.begin(), c.failedCarts.end(), n) > 0;
+            const bool oldInf = std::count(c.oldInfCarts.begin(), c.oldInfCarts.end(), n) > 0;
+            EXPECT_EQ(InfValue(n, "Copyright", "Composer"),
+                      oldInf ? QStringLiteral("Old") : QStringLiteral("New %1").arg(n));
+            const bool notesIn = QFileInfo::exists(SidePath(n, QStringLiteral(".RTF")));
+            if (notesIn) {
+                EXPECT_EQ(UnrtfText(SidePath(n, QStringLiteral(".RTF"))), QStringLiteral("new notes %1").arg(n));
+                EXPECT_FALSE(QFileInfo::exists(SidePath(n, QStringLiteral(".TXT"))));
+            } else {
+                EXPECT_TRUE(failed);
+                EXPECT_EQ(SideBytes(n, QStringLiteral(".TXT")), QByteArray("old notes"));
+            }
+            // The record says notes only where they went in.
+            EXPECT_EQ((Stored(n).ExtraContentFlags & Belvora_Cart_Routines::kExtraNotes) != 0, notesIn);
+        }
+        const QStringList left = QDir(QFileInfo(SidePath(81, QString())).absolutePath())
+                                     .entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+        for (int32_t n = 81; n <= 85; ++n) {
+            QFile::remove(SidePath(n, QStringLiteral(".RTF")));
+            QFile::remove(SidePath(n, QStringLiteral(".TXT")));
+        }
+    }
+}
+
+} // namespace

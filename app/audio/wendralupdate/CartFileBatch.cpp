@@ -1,0 +1,212 @@
+#include "app/audio/wendralupdate/CartFileBatch.h"
+
+#include "app/scheduling/DayLogFaults.h"
+#include "platform/paths/Paths.h"
+#include "platform/paths/SafeFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace WendralUpdate {
+
+using namespace Belvora_Cart_Routines;
+
+namespace {
+
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// The file a rename must replace: the final file of a link to an existing file, else the path.
+QString replacedFile(const QString& localTarget)
+{
+    const QFileInfo info(localTarget);
+    if (info.isSymLink() && info.exists())
+        return info.canonicalFilePath();
+    return localTarget;
+}
+
+// Writes the bytes beside the target under a temporary name, not synced; the temporary path, or
+// empty when it could not be written (nothing is left behind).
+QString writeBeside(const QString& target, const QByteArray& bytes)
+{
+    struct stat old {};
+    const bool exists = ::stat(encoded(target).constData(), &old) == 0;
+    // The old file is replaced only where it could have been written in place.
+    if (exists && (S_ISDIR(old.st_mode) || ::access(encoded(target).constData(), W_OK) != 0))
+        return QString();
+    const QFileInfo info(target);
+    const QString tail = info.fileName().endsWith(QLatin1Char('~')) ? QStringLiteral(".tmp") : QStringLiteral("~");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = QStringLiteral("%1/.~%2~%3%4")
+                                 .arg(info.absolutePath())
+                                 .arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                                 .arg(info.fileName(), tail);
+        const int fd = paths::CreateExclusive(name, exists ? (old.st_mode & 07777) : 0666);
+        if (fd == -EEXIST)
+            continue;
+        if (fd < 0)
+            return QString();
+        if (exists)
+            (void)::fchmod(fd, old.st_mode & 07777);
+        bool written = true;
+        qsizetype done = 0;
+        while (written && done < bytes.size()) {
+            const ssize_t n =
+                DayLogFaults::FaultyWrite(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                written = false;
+            else
+                done += n;
+        }
+        written = ::close(fd) == 0 && written;
+        if (!written) {
+            ::unlink(encoded(name).constData());
+            return QString();
+        }
+        return name;
+    }
+    return QString();
+}
+
+// Syncs the file systems that hold the folders, once each; false when a sync failed.
+bool syncFileSystems(const std::vector<QString>& folders)
+{
+    std::vector<dev_t> synced;
+    bool ok = true;
+    for (const QString& folder : folders) {
+        struct stat st {};
+        if (::stat(encoded(folder).constData(), &st) != 0)
+            continue; // a folder that is gone holds nothing of the batch
+        if (std::find(synced.begin(), synced.end(), st.st_dev) != synced.end())
+            continue;
+        synced.push_back(st.st_dev);
+        const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            ok = false;
+            continue;
+        }
+        if (DayLogFaults::Fail(DayLogFaults::Operation::Fsync) != 0 || ::syncfs(fd) != 0)
+            ok = false;
+        ::close(fd);
+    }
+    return ok;
+}
+
+QString folderOf(const QString& localPath)
+{
+    return QFileInfo(localPath).absolutePath();
+}
+
+} // namespace
+
+void CartFileBatch::Replace(int32_t row, const QString& localTarget, const QByteArray& bytes,
+                            const QString& removedOnceIn, bool notes)
+{
+    File file;
+    file.Row = row;
+    file.Target = localTarget;
+    file.Bytes = bytes;
+    file.RemovedOnceIn = removedOnceIn;
+    file.Notes = notes;
+    m_files.push_back(std::move(file));
+}
+
+void CartFileBatch::Record(int32_t row, const CartRecord& record, int32_t cart, bool writeCartChunk,
+                           bool notesFlagOnceIn)
+{
+    m_records.push_back({row, record, cart, writeCartChunk, notesFlagOnceIn});
+    m_carts.insert(cart);
+}
+
+std::vector<int32_t> CartFileBatch::Commit()
+{
+    std::vector<int32_t> failed;
+    const auto fail = [&failed](int32_t row) {
+        if (std::find(failed.begin(), failed.end(), row) == failed.end())
+            failed.push_back(row);
+    };
+    std::vector<QString> folders;
+    const auto addFolder = [&folders](const QString& folder) {
+        if (!folder.isEmpty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    };
+
+    // Every new file beside its target, then one sync before any goes in.
+    bool staged = false;
+    for (File& file : m_files) {
+        file.Target = replacedFile(file.Target);
+        file.Temporary = file.Target.isEmpty() ? QString() : writeBeside(file.Target, file.Bytes);
+        if (file.Temporary.isEmpty()) {
+            fail(file.Row);
+            continue;
+        }
+        staged = true;
+        addFolder(folderOf(file.Target));
+    }
+    if (staged && !syncFileSystems(folders)) {
+        for (File& file : m_files) {
+            if (file.Temporary.isEmpty())
+                continue;
+            ::unlink(encoded(file.Temporary).constData());
+            file.Temporary.clear();
+            fail(file.Row);
+        }
+    }
+    std::vector<int32_t> notesIn;
+    for (File& file : m_files) {
+        if (file.Temporary.isEmpty())
+            continue;
+        if (DayLogFaults::FaultyRename(encoded(file.Temporary).constData(), encoded(file.Target).constData()) != 0) {
+            ::unlink(encoded(file.Temporary).constData());
+            fail(file.Row);
+            continue;
+        }
+        file.In = true;
+        bool removed = true;
+        if (!file.RemovedOnceIn.isEmpty()) {
+            const QString local = paths::TryResolve(file.RemovedOnceIn).value_or(QString());
+            removed = local.isEmpty() || !QFileInfo(local).isFile() || QFile::remove(local);
+        }
+        if (!removed)
+            fail(file.Row);
+        else if (file.Notes)
+            notesIn.push_back(file.Row);
+    }
+
+    // The records once their rows' files are in; each part list reopened once.
+    {
+        CartListReopenHold hold;
+        for (PendingRecord& record : m_records) {
+            if (record.NotesFlagOnceIn && std::find(notesIn.begin(), notesIn.end(), record.Row) != notesIn.end())
+                record.Cart.ExtraContentFlags |= kExtraNotes;
+            if (WriteCartRecord(record.Cart, record.Number, true, record.Chunk) != 0)
+                fail(record.Row);
+            addFolder(paths::TryResolve(GetCartPartFolder(record.Number)).value_or(QString()));
+        }
+    }
+    // What went in (the renames, the records, the cart chunks) reaches the disk before the batch
+    // counts as written.
+    if (!folders.empty() && !syncFileSystems(folders)) {
+        for (const File& file : m_files)
+            fail(file.Row);
+        for (const PendingRecord& record : m_records)
+            fail(record.Row);
+    }
+    m_files.clear();
+    m_records.clear();
+    m_carts.clear();
+    return failed;
+}
+
+} // namespace WendralUpdate
