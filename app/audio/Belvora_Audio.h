@@ -155,10 +155,22 @@ void ForgetCartRefusal();
 // The player strip's status line (shown in the host's PlayerStatusLine, beside the player strip):
 // what the last command that played or cued a cart has to say. The commands the user gives (the
 // audio browser's Play, a player window's Play/Pause) call ShowPlayOutcome after the operation:
-// when it played or cued the cart the line is cleared; when it did not and the cart's audio was
-// refused it reads "Cart 1234 cannot be played: " and the reason; otherwise it is cleared.
+// when it did not play or cue the cart and the cart's audio was refused the line reads
+// "Cart 1234 cannot be played: " and the reason; otherwise it goes back to its resting text.
+// The resting text is kNoSoundOutputNote while the players play silently (below), else empty.
 void ShowPlayOutcome(int32_t cart, bool played);
 QString PlayerStripStatus();
+
+// Whether the players started by InitialiseAudio play into the engine's null device because no
+// sound card offers an output: the player strip's status line says so, once, from the start-up
+// on (no box); TerminateAudio ends it.
+bool PlayersPlaySilently();
+inline const QString kNoSoundOutputNote = QStringLiteral("No sound output: playing silently");
+// What the recorder strip shows beside the title while the recorder captures from the null
+// device (no sound card offers an input).
+inline const QString kNoSoundInputNote = QStringLiteral("No sound input: recording silence");
+// Whether the recorder captures from the null device (the device of its WaveInDeviceNumber).
+bool RecorderRecordsSilence();
 
 // The extension of a compressed kind of cart audio (".MP3" ...), empty for the WAV kinds 0 and 2.
 QString CompressedCartExtension(int32_t fileType);

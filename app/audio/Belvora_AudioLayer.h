@@ -44,6 +44,10 @@ inline float SafeMarker(float value)
     return std::isfinite(value) && value > 0 ? value : 0.0f;
 }
 
+// Whether the started players play into the null device only (set by InitialiseAudio, cleared by
+// TerminateAudio): the player strip's status line then rests on the note that they play silently.
+bool& SilentOutput();
+
 // Writes a trace line of the cart player layer.
 void Trace(const QString& text);
 

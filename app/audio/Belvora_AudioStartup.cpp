@@ -8,6 +8,7 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "controls/player/GlissPlayer.h"
 #include "controls/player/GlissRecorder.h"
+#include "platform/audio/AudioDevices.h"
 #include "platform/paths/Folders.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
@@ -86,6 +87,7 @@ void ResetCartPlayerLayer()
     RecorderState() = RecorderStateRecord{};
     Host() = AudioHost{};
     ForgetCartRefusal();
+    layer::SilentOutput() = false;
     ShowPlayOutcome(0, true);
     SetOpenFileExternally({});
     SetRemoteDriveLetters({});
@@ -210,6 +212,12 @@ bool InitialiseAudio()
                      QString::number(layer::GeneralVolume()));
         SetPlayerVolume(n, layer::GeneralVolume());
     }
+    // Without a sound card the players play into the null device: said once, on the status line
+    // beside the players, never in a box.
+    layer::SilentOutput() = PlayerCount() > 0 && audio::OnlyNullDevices(audio::Direction::Output);
+    if (layer::SilentOutput())
+        layer::Trace(QStringLiteral("No sound output device: the players play silently"));
+    ShowPlayOutcome(0, true);
     return true;
 }
 
@@ -228,6 +236,8 @@ bool TerminateAudio()
     if (recorder.Recorder && recorder.RecorderStatus != rsClosed)
         StopRecording(2);
     recorder.Recorder = nullptr;
+    layer::SilentOutput() = false;
+    ShowPlayOutcome(0, true);
     return FinishPlayerShutdown();
 }
 

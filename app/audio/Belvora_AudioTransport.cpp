@@ -6,6 +6,8 @@
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/GeneralFunctionsFiles.h"
 #include "controls/player/GlissPlayer.h"
+#include "controls/player/GlissRecorder.h"
+#include "platform/audio/AudioDevices.h"
 #include "platform/audio/AudioFormatTable.h"
 #include "platform/audio/Riff.h"
 #include "platform/audio/WaveFormat.h"
@@ -238,10 +240,28 @@ QString PlayerStripStatus()
     return PlayerStripStatusText();
 }
 
+bool& layer::SilentOutput()
+{
+    static bool silent = false;
+    return silent;
+}
+
+bool PlayersPlaySilently()
+{
+    return layer::SilentOutput();
+}
+
+bool RecorderRecordsSilence()
+{
+    const GlissRecorder* recorder = RecorderState().Recorder;
+    return recorder && audio::IsNullDevice(audio::Direction::Input, recorder->WaveInDeviceNumber());
+}
+
 void ShowPlayOutcome(int32_t cart, bool played)
 {
     const CartRefusal& refusal = Refusal();
-    QString text;
+    // A refusal names what the user just asked for; otherwise the line keeps its resting note.
+    QString text = layer::SilentOutput() ? kNoSoundOutputNote : QString();
     if (!played && cart > 0 && refusal.Cart == cart)
         text = QStringLiteral("Cart ") + QString::number(cart) + QStringLiteral(" cannot be played: ") + refusal.Reason;
     PlayerStripStatusText() = text;

@@ -147,6 +147,10 @@ RecorderStrip::RecorderStrip(QWidget* host, QWidget* mainWindow) : QObject(host)
     txtRecordingInfo = new QLineEdit(pnlRecordingInfo);
     txtRecordingInfo->setObjectName(QStringLiteral("txtRecordingInfo"));
     txtRecordingInfo->setMaxLength(150);
+    lblRecordingSilence = new QLabel(Belvora_Audio::kNoSoundInputNote, pnlRecordingInfo);
+    lblRecordingSilence->setObjectName(QStringLiteral("lblRecordingSilence"));
+    lblRecordingSilence->adjustSize();
+    lblRecordingSilence->hide();
     pnlRecordingTimeRemain = NewPanel(host, "pnlRecordingTimeRemain");
     lblRecordingTimeRemain = NewPanelLabel(pnlRecordingTimeRemain, "lblRecordingTimeRemain");
     pnlLevels = NewPanel(host, "pnlLevels");
@@ -176,12 +180,16 @@ void RecorderStrip::OnRecordOpen()
 {
     m_host->setVisible(true);
     lblRecordingCartNumber->setText(QString::number(Belvora_Audio::RecorderState().RecordingCart));
+    m_recordsSilence = Belvora_Audio::RecorderRecordsSilence();
+    Layout();
 }
 
 void RecorderStrip::OnClosed()
 {
     m_host->setVisible(false);
     lblRecordingCartNumber->clear();
+    m_recordsSilence = false;
+    lblRecordingSilence->hide();
     picRecorderLeftLevel->Clear();
     picRecorderRightLevel->Clear();
 }
@@ -274,7 +282,14 @@ void RecorderStrip::Layout()
     PlaceTwips(pnlRecordingInfo, 1525, 0, infoWidth, sh);
     lblRecordingInfo->move(X(60), Y(60));
     const double labelEnd = 60 + WidthTwips(lblRecordingInfo) + 60;
-    const double boxWidth = infoWidth - labelEnd - 60;
+    double boxEnd = infoWidth - 60;
+    lblRecordingSilence->setVisible(m_recordsSilence);
+    if (m_recordsSilence) {
+        const double noteWidth = WidthTwips(lblRecordingSilence);
+        boxEnd -= noteWidth + 60;
+        lblRecordingSilence->move(X(std::max(labelEnd, boxEnd + 60)), Y(60));
+    }
+    const double boxWidth = boxEnd - labelEnd;
     txtRecordingInfo->setVisible(boxWidth > 0);
     PlaceTwips(txtRecordingInfo, labelEnd, 60, boxWidth, sh - 120);
 }

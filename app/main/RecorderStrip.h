@@ -9,8 +9,12 @@
 // notices 55 (a recording was prepared: the title) and 247 (a new position: the times). Everything
 // it shows it reads from the recorder record (Belvora_Audio::RecorderState()).
 //
+// A recording from the engine's null device (no sound card offers an input) says so beside the
+// title: "No sound input: recording silence" (lblRecordingSilence, from RecordOpen to Closed).
+//
 // Positions are worked out in twips as the strip's layout gives them and shown in pixels. A strip
-// too narrow for the title panel hides the panel and its text box.
+// too narrow for the title panel hides the panel and its text box; the text box gives its room
+// to the silence note first.
 
 #include <QImage>
 #include <QObject>
@@ -74,6 +78,7 @@ public:
     QFrame* pnlRecordingInfo = nullptr;
     QLabel* lblRecordingInfo = nullptr;
     QLineEdit* txtRecordingInfo = nullptr;
+    QLabel* lblRecordingSilence = nullptr;
     QFrame* pnlRecordingTimeRemain = nullptr;
     QLabel* lblRecordingTimeRemain = nullptr;
     QFrame* pnlLevels = nullptr;
@@ -95,4 +100,6 @@ private:
     QWidget* m_mainWindow;
     float m_lastLeft = 0;
     float m_lastRight = 0;
+    // Whether the open recording captures from the null device.
+    bool m_recordsSilence = false;
 };

@@ -146,6 +146,19 @@ const DeviceEntry* DeviceForEngineNumber(Direction direction, int32_t engineNumb
     return &devices[static_cast<size_t>(engineNumber - 1)];
 }
 
+bool OnlyNullDevices(Direction direction)
+{
+    const auto& devices = Devices(direction);
+    return std::all_of(devices.begin(), devices.end(),
+                       [](const DeviceEntry& entry) { return entry.Kind == DeviceKind::Null; });
+}
+
+bool IsNullDevice(Direction direction, int32_t engineNumber)
+{
+    const DeviceEntry* entry = DeviceForEngineNumber(direction, engineNumber);
+    return entry != nullptr && entry->Kind == DeviceKind::Null;
+}
+
 void SetDeviceTable(std::vector<DeviceEntry> outputs, std::vector<DeviceEntry> inputs)
 {
     Table& table = DeviceTable();

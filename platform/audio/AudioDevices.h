@@ -82,6 +82,12 @@ const std::vector<DeviceEntry>& Devices(Direction direction);
 // n - 1; nullptr when no device has the number.
 const DeviceEntry* DeviceForEngineNumber(Direction direction, int32_t engineNumber);
 
+// Whether every device of the direction is the null device (no sound card offered one), so that
+// what plays is heard nowhere and what is captured is silence. Lists the devices on first use.
+bool OnlyNullDevices(Direction direction);
+// Whether the engine device number opens the null device.
+bool IsNullDevice(Direction direction, int32_t engineNumber);
+
 // Replaces the table of both directions (tests); ResetDeviceTable goes back to the listed devices.
 void SetDeviceTable(std::vector<DeviceEntry> outputs, std::vector<DeviceEntry> inputs);
 void ResetDeviceTable();

@@ -14,13 +14,17 @@
 #include "app/main/frmMain.h"
 #include "app/playout/CartPlayerTable.h"
 #include "controls/player/GlissRecorder.h"
+#include "platform/audio/AudioDevices.h"
 #include "platform/audio/EngineClock.h"
 #include "platform/ui/Twips.h"
+#include "tests/support/WindowShots.h"
 #include "tests/support/cartstore/CartStoreFixture.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 
 using namespace maintest;
 using namespace Belvora_Cart_Routines;
@@ -101,6 +105,71 @@ TEST_F(CartPlayersMainTest, TheStartUpShowsTwoPlayersInTheStripAndTheShutDownSto
     EXPECT_TRUE(answerer.BoxTexts().contains("Do you want to save the audio you have recorded into Cart 7?"))
         << answerer.BoxTexts().join(" | ").toStdString();
     EXPECT_EQ(Belvora_Audio::RecorderState().RecordingCart, 0);
+}
+
+// Without a sound card the players play into the null device: the status line beside the player
+// strip says so from the start-up on, without a box. A cart refused on Play replaces the note with
+// its reason; the next cart that plays brings the note back. A real output (here the file device)
+// leaves the line empty.
+class PlayersStatusLineTest : public CartPlayersMainTest {
+protected:
+    void UseFileDevices()
+    {
+        audio::DeviceEntry output;
+        output.Name = "File Output";
+        output.Kind = audio::DeviceKind::File;
+        output.Folder = testsupport::TestPath("played");
+        ASSERT_TRUE(QDir().mkpath(output.Folder));
+        audio::DeviceEntry input = output;
+        input.Name = "File Input";
+        audio::SetDeviceTable({output}, {input});
+    }
+    // Starts the main window and plays as the user would, the line reading `note` at rest.
+    void ExpectNoteAndPlay(const QString& note, const QString& shot)
+    {
+        frmMain main;
+        ASSERT_TRUE(Start(main, "/NOPREVCHECK /Profile=Profile1"));
+        main.resize(1400, 720);
+        QCoreApplication::processEvents();
+        auto* line = main.findChild<QLabel*>("sbPlayerStatus");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text().toStdString(), note.toStdString());
+        EXPECT_TRUE(line->isVisible());
+        // No box speaks of the sound (the start-up's others are not the players' business).
+        const qsizetype boxesAtStart = answerer.Boxes().size();
+        for (const QString& text : answerer.BoxTexts())
+            EXPECT_FALSE(text.contains("sound", Qt::CaseInsensitive)) << text.toStdString();
+        testsupport::SaveWindowShot(main, shot);
+
+        // A cued cart whose file has gone: Play says why, in place of the note.
+        frmAudioPlayer* window = Belvora_Audio::PlayerWindow(1);
+        ASSERT_NE(window, nullptr);
+        const QString wav = store.StemPath(5) + ".WAV";
+        ASSERT_TRUE(Belvora_Audio::CueCart(1, 5, kGeneralCartVolume));
+        ASSERT_TRUE(QFile::rename(wav, wav + ".away"));
+        window->PressButton(0);
+        EXPECT_EQ(line->text().toStdString(), "Cart 5 cannot be played: the audio file is missing");
+        // Back again, the cart plays and the line rests on the note again.
+        ASSERT_TRUE(QFile::rename(wav + ".away", wav));
+        window->PressButton(0);
+        EXPECT_EQ(CartPlayerTable()[1].State, cpsPlaying);
+        EXPECT_EQ(line->text().toStdString(), note.toStdString());
+        EXPECT_EQ(answerer.Boxes().size(), boxesAtStart) << answerer.BoxTexts().join(" | ").toStdString();
+        main.close();
+        EXPECT_TRUE(main.Unloaded());
+        EXPECT_EQ(Belvora_Audio::PlayerStripStatus().toStdString(), "");
+    }
+};
+
+TEST_F(PlayersStatusLineTest, WithOnlyTheNullDevicesTheLineSaysThePlayersPlaySilently)
+{
+    ExpectNoteAndPlay(QStringLiteral("No sound output: playing silently"), QStringLiteral("frmMain-silent-players"));
+}
+
+TEST_F(PlayersStatusLineTest, WithADeviceThatTakesTheSoundTheLineRestsEmpty)
+{
+    UseFileDevices();
+    ExpectNoteAndPlay(QString(), QStringLiteral("frmMain-sounding-players"));
 }
 
 TEST_F(CartPlayersMainTest, TheAudioSettingsCommandIsThere)

@@ -10,11 +10,13 @@
 #include "app/main/ProgramServices.h"
 #include "app/main/RecorderStrip.h"
 #include "app/main/frmMain.h"
+#include "platform/audio/AudioDevices.h"
 #include "platform/audio/EngineClock.h"
 #include "tests/support/WindowShots.h"
 #include "tests/support/cartstore/CartStoreFixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +77,62 @@ TEST_F(RecorderStripMainTest, ARecordingShowsTheStripWithItsCartTitleAndTimes)
     QCoreApplication::processEvents();
     EXPECT_FALSE(main.picRecorder->isVisible());
     main.close();
+}
+
+// A recording from the null input (no sound card offers one) says beside the title that it records
+// silence, the title box making room for the note; one from a device that captures does not.
+TEST_F(RecorderStripMainTest, ARecordingFromTheNullInputSaysItRecordsSilence)
+{
+    struct Case {
+        const char* name;
+        bool soundCard;
+    };
+    for (const Case& c : {Case{"the null input", false}, Case{"a capturing input", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.soundCard) {
+            audio::DeviceEntry output;
+            output.Name = "File Output";
+            output.Kind = audio::DeviceKind::File;
+            output.Folder = testsupport::TestPath("recorded");
+            ASSERT_TRUE(QDir().mkpath(output.Folder));
+            audio::DeviceEntry input = output;
+            input.Name = "File Input";
+            audio::SetDeviceTable({output}, {input});
+        }
+        frmMain main;
+        Sonavel_FN::Startup().CommandLineAsTyped = "/NOPREVCHECK /Profile=Profile1";
+        ASSERT_TRUE(main.Load());
+        main.resize(1400, 720);
+        ASSERT_TRUE(Belvora_Audio::StartRecording(5, 44100, 2, 1, 0, 0));
+        for (int i = 0; i < 4; ++i) {
+            audio::AdvanceManualClock(50);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(main.picRecorder->isVisible());
+        RecorderStrip& strip = *main.recorderStrip;
+        // (Looked for by name, and the recording stopped whatever is found.)
+        auto* note = strip.Host()->findChild<QLabel*>("lblRecordingSilence");
+        EXPECT_NE(note, nullptr);
+        if (note && !c.soundCard) {
+            EXPECT_TRUE(note->isVisible());
+            EXPECT_EQ(note->text().toStdString(), "No sound input: recording silence");
+            // Whole, inside the title panel, right of the title box.
+            const QRect panel = strip.pnlRecordingInfo->contentsRect();
+            EXPECT_TRUE(panel.contains(note->geometry())) << note->geometry().x() << " " << panel.width();
+            EXPECT_GE(note->width(), note->sizeHint().width());
+            EXPECT_TRUE(strip.txtRecordingInfo->isVisible());
+            EXPECT_LT(strip.txtRecordingInfo->geometry().right(), note->geometry().left());
+            testsupport::SaveWindowShot(main, QStringLiteral("frmMain-recording-silence"));
+        } else if (note) {
+            EXPECT_FALSE(note->isVisible());
+        }
+        answerer.answers << ui::vbNo;
+        EXPECT_FALSE(Belvora_Audio::StopRecording(2));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(main.picRecorder->isVisible());
+        EXPECT_TRUE(note == nullptr || !note->isVisible());
+        main.close();
+    }
 }
 
 } // namespace
