@@ -7,7 +7,11 @@
 //   cart append      a cart chunk appended (under 50 ms);
 //   cart rewrite     the chunk rewritten in place, five times (under 50 ms).
 //
-//   bench_audiofiles [--minutes N]
+//   bench_audiofiles [--minutes N] [--digest] [--only pcm|layer2|join|cart]
+//
+// --only runs one of the steps (to profile or time one copy alone).
+// --digest prints the SHA-256 of each copy's bytes (outside the figures), so that a build can be
+// checked to write the same files as another.
 
 #include "bench/support/BenchFigures.h"
 
@@ -17,6 +21,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -45,6 +50,8 @@ void PrintSeconds(const char* name, double ms, double targetSeconds, int32_t cod
                 code == 0 ? "" : qPrintable(QStringLiteral(" (code %1)").arg(code)));
 }
 
+int CartSteps(const QString& source);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -55,14 +62,21 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addOption({QStringLiteral("minutes"), QStringLiteral("Minutes of the long file."), QStringLiteral("N"),
                       QStringLiteral("60")});
+    parser.addOption({QStringLiteral("digest"), QStringLiteral("Print the SHA-256 of each copy.")});
+    parser.addOption(
+        {QStringLiteral("only"), QStringLiteral("Run one step: pcm, layer2, join or cart."), QStringLiteral("STEP")});
     parser.process(app);
+    const QString only = parser.value(QStringLiteral("only"));
+    auto runs = [&only](const char* step) { return only.isEmpty() || only == QLatin1String(step); };
+    const bool digest = parser.isSet(QStringLiteral("digest"));
     const int minutes = std::max(1, parser.value(QStringLiteral("minutes")).toInt());
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("long.wav"));
     const QString part = dir.filePath(QStringLiteral("part.wav"));
-    if (!Run(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", "-b", "16", "-t", "wavpcm", source, "synth",
+    // -R: sox's dither repeats from run to run, so that every run copies the same bytes.
+    if (!Run(QStringLiteral("sox"), {"-R", "-n", "-r", "44100", "-c", "2", "-b", "16", "-t", "wavpcm", source, "synth",
                                      QString::number(minutes * 60), "sine", "300-3000", "vol", "0.5"}) ||
-        !Run(QStringLiteral("sox"), {source, part, "trim", "0", QString::number(minutes * 6)}))
+        !Run(QStringLiteral("sox"), {"-R", source, part, "trim", "0", QString::number(minutes * 6)}))
         return 1;
     std::printf("%.0f MB of 44.1 kHz stereo PCM, %d minutes\n", QFileInfo(source).size() / 1e6, minutes);
     std::printf("%-16s %10s %10s\n", "step", "seconds", "target");
@@ -77,13 +91,31 @@ int main(int argc, char** argv)
         int32_t code = 0;
         const bench::Figure f =
             bench::Measure(1, [&] { code = c.CopyAudioFile(source, dst, rate, -1, tag, start, end, description); });
+        if (digest) {
+            QFile file(dst);
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            if (file.open(QIODevice::ReadOnly) && hash.addData(&file))
+                std::printf("sha256 %s  %s\n", hash.result().toHex().constData(),
+                            qPrintable(QFileInfo(dst).fileName()));
+        }
         QFile::remove(dst);
         return std::make_pair(f.mean, code);
     };
-    const auto pcm = copy(dir.filePath(QStringLiteral("pcm48.wav")), 48000, 1);
-    PrintSeconds("copy 48k pcm", pcm.first, 10, pcm.second);
-    const auto layer2 = copy(dir.filePath(QStringLiteral("layer2.wav")), -1, 0x50);
-    PrintSeconds("copy layer2", layer2.first, 60, layer2.second);
+    if (runs("pcm")) {
+        const auto pcm = copy(dir.filePath(QStringLiteral("pcm48.wav")), 48000, 1);
+        PrintSeconds("copy 48k pcm", pcm.first, 10, pcm.second);
+    }
+    if (runs("layer2")) {
+        const auto layer2 = copy(dir.filePath(QStringLiteral("layer2.wav")), -1, 0x50);
+        PrintSeconds("copy layer2", layer2.first, 60, layer2.second);
+    }
+    auto last = [&] {
+        const int rc = runs("cart") ? CartSteps(source) : 0;
+        std::printf("peak memory %.1f MB\n", bench::PeakMegabytes());
+        return rc;
+    };
+    if (!runs("join"))
+        return last();
 
     QStringList parts;
     for (int i = 0; i < 10; ++i) {
@@ -103,7 +135,13 @@ int main(int argc, char** argv)
         c.FinishDestAudioFile();
     });
     PrintSeconds("join layer2", join.mean, 60, joinCode);
+    return last();
+}
 
+namespace {
+
+int CartSteps(const QString& source)
+{
     MultimediaAPI::CartChunk cart;
     cart.Clear();
     cart.Title = QStringLiteral("Benchmark");
@@ -117,6 +155,7 @@ int main(int argc, char** argv)
     bench::PrintFigure(QStringLiteral("cart rewrite"), rewrite, 50, 16);
     if (!written)
         std::printf("a cart chunk was not written\n");
-    std::printf("peak memory %.1f MB\n", bench::PeakMegabytes());
     return 0;
 }
+
+} // namespace

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace audio {
@@ -20,6 +22,32 @@ namespace {
 
 constexpr uint16_t kMaxChannels = 8;
 constexpr uint32_t kMaxRate = 768000;
+
+// An allocator whose resize leaves new elements unset: the sample buffers below are grown and
+// then written whole (or cut back to what was written), so zeroing them first is wasted work.
+template <typename T> struct UnsetOnGrow : std::allocator<T> {
+    template <typename U> struct rebind {
+        using other = UnsetOnGrow<U>;
+    };
+    UnsetOnGrow() = default;
+    template <typename U> UnsetOnGrow(const UnsetOnGrow<U>&) noexcept {}
+    template <typename U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+    template <typename U, typename... Args> void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
+// Samples as doubles in -1..1, interleaved.
+using Samples = std::vector<double, UnsetOnGrow<double>>;
+
+// A value rounded to a whole number, halves to even, as std::nearbyint does in the default
+// rounding mode, for |v| up to 2^51 (adding 1.5 x 2^52 leaves no fraction to keep); inline.
+inline double RoundToWhole(double v)
+{
+    constexpr double kShift = 6755399441055744.0;
+    return (v + kShift) - kShift;
+}
 
 bool IsPcmBits(uint16_t bits)
 {
@@ -383,7 +411,7 @@ SNDFILE* OpenSndfile(const std::vector<uint8_t>& format, MemoryFile& file, SF_IN
 
 // Reads at most `frames` frames (all there are with -1), appending the samples (interleaved,
 // -1..1) to `into`.
-void ReadSndfile(SNDFILE* sf, int channels, sf_count_t frames, std::vector<double>& into)
+void ReadSndfile(SNDFILE* sf, int channels, sf_count_t frames, Samples& into)
 {
     constexpr sf_count_t kFrames = 4096;
     while (frames != 0) {
@@ -578,9 +606,9 @@ public:
     std::vector<uint8_t> held;
     size_t heldStart = 0;
 
-    std::vector<double> decoded;
-    std::vector<double> mixed;
-    std::vector<double> resampled;
+    Samples decoded;
+    Samples mixed;
+    Samples resampled;
     std::vector<int16_t> pcm16;
     std::vector<uint8_t> encoded;
     std::vector<uint8_t> mpegOut;
@@ -711,28 +739,29 @@ public:
     {
         const size_t n = frames * source.Channels;
         decoded.resize(n);
-        const size_t step = sourceBits / 8;
-        for (size_t i = 0; i < n; ++i) {
-            const uint8_t* p = in + i * step;
-            double v = 0;
-            switch (sourceBits) {
-            case 8:
-                v = (static_cast<int>(p[0]) - 128) / 128.0;
-                break;
-            case 16:
-                v = static_cast<int16_t>(ReadLE16(p)) / 32768.0;
-                break;
-            case 24: {
+        double* out = decoded.data();
+        // The width is chosen once a block, each loop a plain one.
+        switch (sourceBits) {
+        case 8:
+            for (size_t i = 0; i < n; ++i)
+                out[i] = (static_cast<int>(in[i]) - 128) / 128.0;
+            break;
+        case 16:
+            for (size_t i = 0; i < n; ++i)
+                out[i] = static_cast<int16_t>(ReadLE16(in + 2 * i)) / 32768.0;
+            break;
+        case 24:
+            for (size_t i = 0; i < n; ++i) {
+                const uint8_t* p = in + 3 * i;
                 int32_t s = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
                                                  static_cast<uint32_t>(p[2]) << 24);
-                v = (s >> 8) / 8388608.0;
-                break;
+                out[i] = (s >> 8) / 8388608.0;
             }
-            default:
-                v = static_cast<int32_t>(ReadLE32(p)) / 2147483648.0;
-                break;
-            }
-            decoded[i] = v;
+            break;
+        default:
+            for (size_t i = 0; i < n; ++i)
+                out[i] = static_cast<int32_t>(ReadLE32(in + 4 * i)) / 2147483648.0;
+            break;
         }
     }
 
@@ -845,7 +874,7 @@ public:
         const size_t frames = decoded.size() / inCh;
         if (frames == 0)
             return true;
-        const std::vector<double>* stage = &decoded;
+        const Samples* stage = &decoded;
         if (inCh != outCh) {
             mixed.resize(frames * outCh);
             for (size_t f = 0; f < frames; ++f) {
@@ -894,7 +923,7 @@ public:
         return error == nullptr && resampler != nullptr;
     }
 
-    bool Resample(const std::vector<double>& in, size_t frames)
+    bool Resample(const Samples& in, size_t frames)
     {
         resampled.clear();
         if (frames == 0)
@@ -950,13 +979,14 @@ public:
         return true;
     }
 
+    // Held to the range first, then rounded: the same as rounding first, since the bounds are
+    // whole numbers.
     static int16_t ToInt16(double v)
     {
-        const double s = std::nearbyint(v * 32768.0);
-        return static_cast<int16_t>(std::clamp(s, -32768.0, 32767.0));
+        return static_cast<int16_t>(RoundToWhole(std::clamp(v * 32768.0, -32768.0, 32767.0)));
     }
 
-    bool Encode(const std::vector<double>& samples, size_t frames)
+    bool Encode(const Samples& samples, size_t frames)
     {
         const size_t n = frames * dest.Channels;
         if (n == 0)
@@ -966,32 +996,35 @@ public:
             const size_t at = held.size();
             held.resize(at + n * step);
             uint8_t* out = held.data() + at;
-            for (size_t i = 0; i < n; ++i) {
-                const double v = samples[i];
-                uint8_t* p = out + i * step;
-                switch (destBits) {
-                case 8: {
-                    const double s = std::clamp(std::nearbyint(v * 128.0), -128.0, 127.0);
-                    p[0] = static_cast<uint8_t>(static_cast<int>(s) + 128);
-                    break;
+            const double* in = samples.data();
+            // The width is chosen once a block, each loop a plain one.
+            switch (destBits) {
+            case 8:
+                for (size_t i = 0; i < n; ++i) {
+                    const double s = std::clamp(std::nearbyint(in[i] * 128.0), -128.0, 127.0);
+                    out[i] = static_cast<uint8_t>(static_cast<int>(s) + 128);
                 }
-                case 16:
-                    WriteLE16(p, static_cast<uint16_t>(ToInt16(v)));
-                    break;
-                case 24: {
-                    const double s = std::clamp(std::nearbyint(v * 8388608.0), -8388608.0, 8388607.0);
+                break;
+            case 16:
+                for (size_t i = 0; i < n; ++i)
+                    WriteLE16(out + 2 * i, static_cast<uint16_t>(ToInt16(in[i])));
+                break;
+            case 24:
+                for (size_t i = 0; i < n; ++i) {
+                    const double s = std::clamp(std::nearbyint(in[i] * 8388608.0), -8388608.0, 8388607.0);
                     const auto u = static_cast<uint32_t>(static_cast<int32_t>(s));
+                    uint8_t* p = out + 3 * i;
                     p[0] = static_cast<uint8_t>(u);
                     p[1] = static_cast<uint8_t>(u >> 8);
                     p[2] = static_cast<uint8_t>(u >> 16);
-                    break;
                 }
-                default: {
-                    const double s = std::clamp(std::nearbyint(v * 2147483648.0), -2147483648.0, 2147483647.0);
-                    WriteLE32(p, static_cast<uint32_t>(static_cast<int32_t>(s)));
-                    break;
+                break;
+            default:
+                for (size_t i = 0; i < n; ++i) {
+                    const double s = std::clamp(std::nearbyint(in[i] * 2147483648.0), -2147483648.0, 2147483647.0);
+                    WriteLE32(out + 4 * i, static_cast<uint32_t>(static_cast<int32_t>(s)));
                 }
-                }
+                break;
             }
             return true;
         }

@@ -26,9 +26,17 @@ double RoundEven(double value)
     return std::nearbyint(value);
 }
 
+// Halves to even as std::nearbyint does in the default rounding mode, inline, for |value| up to
+// 2^51: adding 1.5 x 2^52 leaves no fraction to keep.
+double RoundToWhole(double value)
+{
+    constexpr double kShift = 6755399441055744.0;
+    return (value + kShift) - kShift;
+}
+
 int16_t Scaled(int16_t sample, int gain)
 {
-    const double value = RoundEven(static_cast<double>(gain) * static_cast<double>(sample) / 100.0);
+    const double value = RoundToWhole(static_cast<double>(gain) * static_cast<double>(sample) / 100.0);
     return static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0));
 }
 
@@ -38,10 +46,16 @@ void Scale(uint8_t* buffer, int32_t count, int16_t channels, int16_t gain)
         return;
     const int g = std::max<int>(gain, 0);
     const int64_t step = static_cast<int64_t>(std::max<int16_t>(channels, 1)) * 2;
+    if (channels <= 2) {
+        // Every sample of the whole frames, one after another.
+        const int64_t samples = static_cast<int64_t>(std::max(count, 0)) / step * step / 2;
+        for (int64_t i = 0; i < samples; ++i)
+            PutSample(buffer, 2 * i, Scaled(SampleAt(buffer, 2 * i), g));
+        return;
+    }
     for (int64_t offset = 0; offset <= static_cast<int64_t>(count) - step; offset += step) {
         PutSample(buffer, offset, Scaled(SampleAt(buffer, offset), g));
-        if (channels > 1)
-            PutSample(buffer, offset + 2, Scaled(SampleAt(buffer, offset + 2), g));
+        PutSample(buffer, offset + 2, Scaled(SampleAt(buffer, offset + 2), g));
     }
 }
 
