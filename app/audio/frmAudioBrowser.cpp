@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -194,6 +195,23 @@ int64_t LeadingNumber(const QString& text)
     return negative ? -value : value;
 }
 
+// The display area below the toolbars: tells the window each time its size changes.
+class DisplayArea : public QWidget {
+public:
+    DisplayArea(QWidget* parent, std::function<void()> resized) : QWidget(parent), m_resized(std::move(resized)) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (m_resized)
+            m_resized();
+    }
+
+private:
+    std::function<void()> m_resized;
+};
+
 } // namespace
 
 std::array<QString, 33>& AudioSearchHistory()
@@ -302,6 +320,9 @@ void frmAudioBrowser::BuildToolbars()
     hover->setText(QStringLiteral("Import Carts into Sonavel"));
     hover->setToolButtonStyle(Qt::ToolButtonTextOnly);
     hover->setAutoRaise(true);
+    // It covers the import button it lies over, as the toolbar's background.
+    hover->setAutoFillBackground(true);
+    hover->setBackgroundRole(QPalette::Window);
     hover->setFixedSize(std::max(px(2535), hover->sizeHint().width()), py(315));
     hover->hide();
     connect(hover, &QToolButton::clicked, this, [this] { DoCommand(QStringLiteral("import")); });
@@ -376,7 +397,10 @@ void frmAudioBrowser::BuildToolbars()
 
 void frmAudioBrowser::BuildDisplay()
 {
-    displayArea = new QWidget(this);
+    // The list and the item controls follow the display area's own size, which the window's
+    // layout sets also when the window is resized while it is not yet shown (a frame's first
+    // sizing) and no resize of the window itself reaches it.
+    displayArea = new DisplayArea(this, [this] { Rearrange(); });
     displayArea->setObjectName(QStringLiteral("displayArea"));
 
     lvwHDItems = new QTreeWidget(displayArea);
@@ -818,7 +842,10 @@ void frmAudioBrowser::PlaceHoverButton()
     hovImport->setVisible(shown);
     if (!shown)
         return;
-    toolButtons->adjustSize();
+    // The toolbar's own layout places its buttons within the width the window gives it (resizing
+    // the toolbar to its preferred width would cut off the hover button lying past its buttons).
+    if (QLayout* buttons = toolButtons->layout())
+        buttons->activate();
     if (QWidget* button = toolButtons->widgetForAction(import->Action)) {
         hovImport->move(button->x(), std::max(0, (toolButtons->height() - hovImport->height()) / 2));
         hovImport->raise();
@@ -828,17 +855,32 @@ void frmAudioBrowser::PlaceHoverButton()
 void frmAudioBrowser::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    Rearrange();
+}
+
+void frmAudioBrowser::Rearrange()
+{
     QWidget* outer = HWndGrab1->OuterWindow() ? HWndGrab1->OuterWindow() : this;
     if (outer->isMinimized() || outer->isMaximized()) {
         ArrangeControls();
         return;
     }
-    if (m_arranging)
+    // Keeping the window within its limits may resize it again while it is being laid out (the
+    // first layout of a window opened below its minimum size does): the layout then runs once more
+    // for the size it ended with, so the list never keeps the rectangle of an earlier size.
+    if (m_arranging) {
+        m_arrangeAgain = true;
         return;
+    }
     m_arranging = true;
-    ArrangeControls();
-    ArrangeItemDisplay();
-    PlaceHoverButton();
+    for (int pass = 0; pass < 3; ++pass) {
+        m_arrangeAgain = false;
+        ArrangeControls();
+        ArrangeItemDisplay();
+        PlaceHoverButton();
+        if (!m_arrangeAgain)
+            break;
+    }
     m_arranging = false;
 }
 

@@ -334,6 +334,8 @@ private:
     void PlaceHoverButton();
     QString CategoryDescription(bool songs, int32_t n) const;
     HardDiskItem* MakeItemControl(int32_t index);
+    // Lays the window out again for its size (not while minimised or maximised: the list only).
+    void Rearrange();
     void ApplyLimits(int32_t minW, int32_t minH, int32_t maxW, int32_t maxH);
     void ClampIntoLimits();
 
@@ -341,6 +343,7 @@ private:
     ItemDrag::Item m_lastDrag;
     bool m_keptInside = false;
     bool m_arranging = false;
+    bool m_arrangeAgain = false;
     bool m_unloading = false;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

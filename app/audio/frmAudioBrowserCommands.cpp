@@ -4,6 +4,7 @@
 
 #include "app/audio/frmAudioBrowser.h"
 
+#include "app/audio/AudioBrowserCardUse.h"
 #include "app/audio/clsHandler.h"
 #include "app/audio/frmMassImportCarts.h"
 #include "app/audio/importwizard/iImportWizard.h"
@@ -464,6 +465,8 @@ void frmAudioBrowser::ImportSelectedItems()
             return;
         }
         const bool links = choice.ImportIntoLinkCategory > 0;
+        // The items whose card was opened in place of a new one, told once the run has ended.
+        QStringList alreadyUsed;
         if (!references.isEmpty() && (links || choice.ImportIntoSongCategory != 0)) {
             const QString W = word();
             CommandRun run(*this, QStringLiteral("Importing ") + W + QStringLiteral("s..."));
@@ -472,6 +475,11 @@ void frmAudioBrowser::ImportSelectedItems()
                 const QString& reference = references.at(k - 1);
                 if (!run.Next(k, n, QStringLiteral("Importing ") + W + QStringLiteral(" ") + reference))
                     break;
+                if (clsSVDatabase* database = ProgramDatabase()) {
+                    const QString user = audiobrowser::CardUsingReference(*database, reference, !links);
+                    if (!user.isEmpty())
+                        alreadyUsed << W + QStringLiteral(" ") + reference + QStringLiteral(": ") + user;
+                }
                 if (links)
                     MainWindow::OpenOrCreateLinkCardForAudio(reference, choice.ImportIntoLinkCategory,
                                                              choice.ReviewAfterImport);
@@ -482,6 +490,8 @@ void frmAudioBrowser::ImportSelectedItems()
                 QApplication::processEvents();
             }
         }
+        if (!alreadyUsed.isEmpty())
+            ui::MsgBox(audiobrowser::AlreadyUsedMessage(word(), alreadyUsed), ui::vbInformation);
     }
     DisplayHDItems();
 }

@@ -5,6 +5,7 @@
 // Stop, the refusal while a scheduling run is active, the dispatcher's filter toggles and the
 // hooks that are not there.
 
+#include "app/audio/AudioBrowserCardUse.h"
 #include "app/audio/clsHandler.h"
 #include "app/audio/frmAudioBrowser.h"
 
@@ -686,5 +687,88 @@ TEST_F(AudioBrowserCommands, TheMassImportReviewsAtMostFiftyRows)
         if (c.mode == 0) {
             EXPECT_EQ(made, QStringList{"2 reviewed"});
         }
+    }
+}
+
+// A cart that a card of the wanted kind already uses gets that card opened, not a new one; once
+// the run has ended one notice names each such cart and the item using it.
+TEST_F(AudioBrowserCommands, TheMassImportTellsWhichCartsACardAlreadyUses)
+{
+    Exec("INSERT INTO LinkCategories (ItemNumber, Description) VALUES (2, 'Promos')");
+    Exec("INSERT INTO Links (ItemNumber, Category, ItemTitle, HDReference) VALUES (212, 2, 'Top of the Hour', '12')");
+    Db().ReadCatsTypesStyles();
+    QStringList opened;
+    MainWindow::Services().OpenOrCreateSongCardForAudio = [&](const QString& reference, int32_t, bool) {
+        opened << QStringLiteral("song ") + reference;
+        return true;
+    };
+    MainWindow::Services().OpenOrCreateLinkCardForAudio = [&](const QString& reference, int32_t, bool) {
+        opened << QStringLiteral("link ") + reference;
+        return true;
+    };
+    const QString header = QStringLiteral("No new card was made for the following Cart(s), as an item of this database "
+                                          "already uses each one; its card was opened instead:\n");
+    struct Case {
+        const char* name;
+        bool links;
+        QStringList selected;
+        QStringList opened;
+        QString notice; // empty: none
+    };
+    const Case cases[] = {
+        {"songs",
+         false,
+         {"3", "5", "12"},
+         {"song 3", "song 5", "song 12"},
+         header + "\nCart 3: Song 103, \"Blue Sky\" by The Band\nCart 5: Song 105, \"Blue Sky\" by The Band"},
+        // A cart a song uses gets a new link card; one a link uses has its card opened.
+        {"links", true, {"3", "12"}, {"link 3", "link 12"}, header + "\nCart 12: Link 212, \"Top of the Hour\""},
+        {"songs, none used by a song", false, {"12"}, {"song 12"}, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(c.selected);
+        opened.clear();
+        answerer.Forget();
+        bool runEnded = false;
+        answerer.onAsked = [&](const testsupport::AskedDialog&) { runEnded = !window->prgProgress->isVisible(); };
+        testsupport::WithModal([this] { window->DoCommand(QStringLiteral("import")); },
+                               [&c](QWidget* modal) {
+                                   auto* dialog = dynamic_cast<frmMassImportCarts*>(modal);
+                                   ASSERT_NE(dialog, nullptr);
+                                   (c.links ? dialog->optImportLinks : dialog->optImportSongs)->click();
+                                   dialog->chkReviewFirst->setChecked(false);
+                                   dialog->cmdOK->click();
+                               });
+        EXPECT_EQ(opened, c.opened);
+        if (c.notice.isEmpty()) {
+            EXPECT_TRUE(answerer.Boxes().isEmpty()) << answerer.BoxTexts().join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(answerer.Boxes().size(), 1);
+        EXPECT_EQ(answerer.Boxes().constFirst().prompt, c.notice);
+        EXPECT_EQ(answerer.Boxes().constFirst().buttons & 0x70, ui::vbInformation);
+        EXPECT_TRUE(runEnded);
+    }
+    answerer.onAsked = nullptr;
+    MainWindow::Services().OpenOrCreateLinkCardForAudio = nullptr;
+}
+
+// A long list names its first twenty carts, then counts the rest.
+TEST(AudioBrowserAlreadyUsed, TheNoticeNamesTwentyCartsAndCountsTheRest)
+{
+    struct Case {
+        int lines;
+        int named;
+        const char* tail; // the notice's last line
+    };
+    for (const Case& c :
+         {Case{1, 1, "Cart 1: Song 1"}, Case{20, 20, "Cart 20: Song 20"}, Case{23, 20, "... and 3 more"}}) {
+        QStringList lines;
+        for (int n = 1; n <= c.lines; ++n)
+            lines << QStringLiteral("Cart %1: Song %1").arg(n);
+        const QStringList notice = audiobrowser::AlreadyUsedMessage(QStringLiteral("Cart"), lines).split(u'\n');
+        EXPECT_EQ(notice.filter(QStringLiteral(": Song ")).size(), c.named) << c.lines;
+        EXPECT_EQ(notice.constLast(), c.tail) << c.lines;
     }
 }

@@ -7,6 +7,7 @@
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
+#include "app/common/Sonavel_FNOpeners.h"
 #include "app/common/WindowSizeLimiter.h"
 #include "controls/harddisk/HardDiskItem.h"
 #include "platform/ui/Twips.h"
@@ -24,6 +25,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1074,3 +1077,71 @@ TEST(AudioBrowserColourChooser, TheScriptAnswersTheChooser)
 }
 
 } // namespace
+
+// A browser opened in the main window's area (as small as its frame first comes, then resized by
+// the user) shows the rows of a listing over the whole display area, and the import hover button
+// whole on its toolbar.
+TEST_F(AudioBrowserWindow, ListShowsAtEverySizeTheWindowCanTake)
+{
+    struct Case {
+        QSize area;
+        QSize frame; // empty: the size the window opens at
+    };
+    const Case cases[] = {
+        {{1000, 720}, {}},          {{1000, 720}, {800, 500}}, {{1000, 720}, {556, 267}},
+        {{1000, 720}, {1000, 720}}, {{1600, 1000}, {}},        {{1600, 1000}, {1600, 1000}},
+    };
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("area %1x%2 frame %3x%4")
+                                 .arg(c.area.width())
+                                 .arg(c.area.height())
+                                 .arg(c.frame.width())
+                                 .arg(c.frame.height());
+        SCOPED_TRACE(name.toStdString());
+        QMdiArea area;
+        area.resize(c.area);
+        area.show();
+        auto* window = new frmAudioBrowser();
+        QMdiSubWindow* frame = Sonavel_FN::ShowChildWindow(window, &area);
+        ASSERT_NE(frame, nullptr);
+        // The hover button lies whole on the toolbar, which spans the window: its caption ends
+        // inside the toolbar.
+        const auto expectHoverWhole = [window](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(window->toolButtons->width(), window->width());
+            auto* hover = qobject_cast<QToolButton*>(window->hovImport);
+            EXPECT_TRUE(hover->isVisible());
+            const int captionEnd = hover->x() + hover->fontMetrics().horizontalAdvance(hover->text());
+            EXPECT_LE(captionEnd, window->toolButtons->width());
+            EXPECT_GE(hover->y(), 0);
+            EXPECT_LE(hover->geometry().bottom(), window->toolButtons->height());
+        };
+        QApplication::processEvents();
+        expectHoverWhole("opened");
+        // A list window opens empty and waits for a search or refresh.
+        EXPECT_EQ(window->lvwHDItems->topLevelItemCount(), 0);
+        if (!c.frame.isEmpty()) {
+            frame->resize(c.frame);
+            QApplication::processEvents();
+            expectHoverWhole("resized");
+        }
+        window->DisplayHDItems();
+        QApplication::processEvents();
+        ASSERT_GT(window->lvwHDItems->topLevelItemCount(), 0);
+
+        const QRect display = window->displayArea->rect();
+        const QRect list = window->lvwHDItems->geometry();
+        EXPECT_TRUE(window->lvwHDItems->isVisible());
+        EXPECT_TRUE(display.contains(list));
+        EXPECT_EQ(list.width(), display.width() - ui::TwipsToPixelsX(120));
+        EXPECT_EQ(list.height(), display.height() - ui::TwipsToPixelsY(120));
+        const QRect firstRow = window->lvwHDItems->visualItemRect(window->lvwHDItems->topLevelItem(0));
+        EXPECT_TRUE(window->lvwHDItems->viewport()->rect().contains(firstRow.topLeft()));
+        expectHoverWhole("listed");
+        testsupport::SaveWindowShot(*frame, QStringLiteral("frmAudioBrowser-list-%1x%2-%3x%4")
+                                                .arg(c.area.width())
+                                                .arg(c.area.height())
+                                                .arg(frame->width())
+                                                .arg(frame->height()));
+    }
+}
