@@ -27,6 +27,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr int kQuestion = ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2;
@@ -188,6 +191,11 @@ void BackupsPage::LoadBackups()
             item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
             item->setToolTip(1, set.Description);
         }
+    }
+    // The date and size columns widen to their widest value, never narrower than their widths.
+    for (const auto& [column, least] : {std::pair{0, kDateWidth}, std::pair{2, kSizeWidth}}) {
+        lvwBackups->resizeColumnToContents(column);
+        lvwBackups->setColumnWidth(column, std::max(least, lvwBackups->columnWidth(column)));
     }
     updateButtons();
 }

@@ -247,10 +247,14 @@ void frmCategoryStatistics::Form_Load()
     }
     comboSongsLinks_Click();
 
-    // The window opens wide and high enough for the grid's first columns and both charts with
-    // their legends, within the main window's area.
+    // The window opens wide and high enough for the grid's columns, every one shown whole, and
+    // both charts with their legends, within the main window's area.
     const ChartRoom need = chartRoom();
-    const int grid = grdCategories->verticalHeader()->width() + 4 * px(kColumnTwips);
+    int grid = 2 * grdCategories->frameWidth() + grdCategories->verticalHeader()->width() +
+               grdCategories->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < grdCategories->columnCount(); ++column)
+        if (!grdCategories->isColumnHidden(column))
+            grid += grdCategories->columnWidth(column);
     QSize open(std::max({px(kDesignWidth), m_topLineWidth, px(4 * kMargin) + grid + need.Width}),
                std::max(py(kDesignHeight), picReport->y() + 2 * picReport->frameWidth() + py(3 * kMargin + kChartGap) +
                                                need.AllHeight + need.SummaryHeight));

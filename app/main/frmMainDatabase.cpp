@@ -18,6 +18,7 @@
 #include "databases/cDatabases.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Pictures.h"
 #include "platform/vbrt/Events.h"
 
 #include <QAction>
@@ -82,11 +83,10 @@ QString LoggedInText()
     return user ? QStringLiteral(" (") + user->FullName + QStringLiteral(" logged in)") : QString();
 }
 
+// The side logo of a station without a picture of its own: the program's logo.
 QPixmap DefaultSideLogo()
 {
-    QPixmap logo(80, 80);
-    logo.fill(QColor(96, 96, 128));
-    return logo;
+    return ui::Picture(QStringLiteral("logo"), QSize(80, 80));
 }
 
 } // namespace

@@ -91,12 +91,14 @@ void frmSelectTerminal::Form_Load()
 {
     Tag = kNoChoice;
 
-    // With no primary playout system there is nothing to choose: the word is empty and the
-    // list stays empty.
+    // With no primary playout system there is nothing to choose and the list stays empty. A
+    // system that gives no word for its options (and no system) reads as "terminal".
     const std::shared_ptr<iPlayoutSystem> system = State().PrimaryPlayoutSystem;
+    QString word = system ? system->PlayLogOptionsDescription().trimmed() : QString();
+    if (word.isEmpty())
+        word = QStringLiteral("terminal");
     QString description = kDescription;
-    description.replace(QStringLiteral("###"), system ? system->PlayLogOptionsDescription() : QString(),
-                        Qt::CaseSensitive);
+    description.replace(QStringLiteral("###"), word, Qt::CaseSensitive);
     lblDescription->setText(description);
     lblDescription->resize(ui::TwipsToPixelsX(3630), lblDescription->heightForWidth(ui::TwipsToPixelsX(3630)));
 

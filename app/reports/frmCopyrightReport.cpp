@@ -277,9 +277,12 @@ frmCopyrightReport::frmCopyrightReport(QWidget* parent) : QWidget(parent)
     limiter->SetMaxWidth(45000);
     limiter->SetMaxHeight(45000);
     limiter->SetLimitSize(true);
-    resize(std::max(ui::TwipsToPixelsX(12000), sizeHint().width()), ui::TwipsToPixelsY(6000));
 
     Form_Load();
+    // Sized once the place-of-play word and list are filled in, so that the list never lies over
+    // the cart range; no narrower than the top row needs.
+    setMinimumWidth(minimumSizeHint().width());
+    resize(std::max(ui::TwipsToPixelsX(12000), sizeHint().width()), ui::TwipsToPixelsY(6000));
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
 }

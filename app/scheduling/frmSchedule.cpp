@@ -521,6 +521,10 @@ void frmSchedule::buildLayout()
     lowerGrid->addWidget(fraStyles, 0, 0);
     fraStyles->hide();
     main->addWidget(lower, 2, 1, 1, 2);
+    // A window larger than its controls need (maximised, say) keeps them together at its top left:
+    // the room beyond goes to an empty last row and column.
+    main->setRowStretch(3, 1);
+    main->setColumnStretch(3, 1);
 
     // The animation panel at the top-left corner and the month calendar float over the rest.
     picAnimation = new QFrame(this);

@@ -10,11 +10,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -22,16 +25,9 @@ const QString kTitle = QStringLiteral("GlissTweak");
 constexpr uint32_t kWindowBackground = 0x80000005u;
 constexpr uint32_t kButtonFace = 0x8000000Fu;
 
-QRect twips(int left, int top, int width, int height)
+int twipsX(int twips)
 {
-    return QRect(ui::TwipsToPixelsX(left), ui::TwipsToPixelsY(top), ui::TwipsToPixelsX(width),
-                 ui::TwipsToPixelsY(height));
-}
-
-template <typename W> W* place(W* widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(twips(left, top, width, height));
-    return widget;
+    return ui::TwipsToPixelsX(twips);
 }
 
 void setBackground(QWidget* widget, uint32_t colour)
@@ -56,30 +52,58 @@ void showProblem(QLabel* label)
 frmGlissTweak::frmGlissTweak(const QString& programFolder, QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Veltrane GlissTweak"));
-    resize(ui::TwipsToPixelsX(5175), ui::TwipsToPixelsY(2850));
-    fraFluxtideInfo = place(new QGroupBox(QStringLiteral("Fluxtide(TM) Information:"), this), 60, 0, 5055, 975);
-    lblGlissVersionDesc = place(new QLabel(QStringLiteral("Fluxtide Version:"), fraFluxtideInfo), 180, 300, 1650, 195);
-    lblFluxtideVersion = place(new QLabel(fraFluxtideInfo), 1920, 300, 3015, 255);
-    lblGlisseyVersionDesc = place(new QLabel(QStringLiteral("Glissey Version:"), fraFluxtideInfo), 180, 600, 1320, 195);
-    lblGlisseyVersion = place(new QLabel(fraFluxtideInfo), 1920, 600, 3015, 255);
-    for (QLabel* label : {lblFluxtideVersion, lblGlisseyVersion})
+    // The designed places as layouts: every caption whole in the system's font, the window no
+    // smaller than designed.
+    fraFluxtideInfo = new QGroupBox(QStringLiteral("Fluxtide(TM) Information:"), this);
+    lblGlissVersionDesc = new QLabel(QStringLiteral("Fluxtide Version:"), fraFluxtideInfo);
+    lblFluxtideVersion = new QLabel(fraFluxtideInfo);
+    lblGlisseyVersionDesc = new QLabel(QStringLiteral("Glissey Version:"), fraFluxtideInfo);
+    lblGlisseyVersion = new QLabel(fraFluxtideInfo);
+    for (QLabel* label : {lblFluxtideVersion, lblGlisseyVersion}) {
         label->setFrameShape(QFrame::Box);
-    fraSettings = place(new QGroupBox(QStringLiteral("Fluxtide(TM) Advanced Settings:"), this), 60, 1020, 5055, 1755);
-    lblFadeMode = place(new QLabel(QStringLiteral("Fade Mode:"), fraSettings), 120, 240, 855, 195);
-    comboFadeMode = place(new QComboBox(fraSettings), 1080, 240, 3855, 315);
+        label->setMinimumWidth(twipsX(3015));
+    }
+    auto* info = new QGridLayout(fraFluxtideInfo);
+    info->addWidget(lblGlissVersionDesc, 0, 0);
+    info->addWidget(lblFluxtideVersion, 0, 1);
+    info->addWidget(lblGlisseyVersionDesc, 1, 0);
+    info->addWidget(lblGlisseyVersion, 1, 1);
+    info->setColumnStretch(1, 1);
+
+    fraSettings = new QGroupBox(QStringLiteral("Fluxtide(TM) Advanced Settings:"), this);
+    lblFadeMode = new QLabel(QStringLiteral("Fade Mode:"), fraSettings);
+    comboFadeMode = new QComboBox(fraSettings);
     comboFadeMode->addItems({QStringLiteral("Normal Fading"), QStringLiteral("Start Fading slowly, then speed up"),
                              QStringLiteral("Start Fading quickly, then slow down")});
     chkFlushBuffers =
-        place(new QCheckBox(QStringLiteral("Flush the Audio Engine with silence prior to each \"Cue\""), fraSettings),
-              120, 660, 4815, 255);
-    lblFlushMSDesc =
-        place(new QLabel(QStringLiteral("Flush Duration (milliseconds):"), fraSettings), 390, 960, 2040, 195);
+        new QCheckBox(QStringLiteral("Flush the Audio Engine with silence prior to each \"Cue\""), fraSettings);
+    lblFlushMSDesc = new QLabel(QStringLiteral("Flush Duration (milliseconds):"), fraSettings);
     lblFlushMSDesc->setEnabled(false);
-    txtFlushMS = place(new QLineEdit(QStringLiteral("1"), fraSettings), 2460, 900, 555, 285);
+    txtFlushMS = new QLineEdit(QStringLiteral("1"), fraSettings);
+    txtFlushMS->setFixedWidth(twipsX(555));
     txtFlushMS->setEnabled(false);
     setBackground(txtFlushMS, kButtonFace);
-    cmdSave = place(new QPushButton(QStringLiteral("Save Settings"), fraSettings), 120, 1320, 4815, 315);
+    cmdSave = new QPushButton(QStringLiteral("Save Settings"), fraSettings);
     cmdSave->setEnabled(false);
+    auto* fade = new QHBoxLayout;
+    fade->addWidget(lblFadeMode);
+    fade->addWidget(comboFadeMode, 1);
+    auto* flush = new QHBoxLayout;
+    flush->addSpacing(twipsX(270));
+    flush->addWidget(lblFlushMSDesc);
+    flush->addWidget(txtFlushMS);
+    flush->addStretch(1);
+    auto* settings = new QVBoxLayout(fraSettings);
+    settings->addLayout(fade);
+    settings->addWidget(chkFlushBuffers);
+    settings->addLayout(flush);
+    settings->addWidget(cmdSave);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(twipsX(60), 0, twipsX(60), twipsX(60));
+    layout->addWidget(fraFluxtideInfo);
+    layout->addWidget(fraSettings);
+    resize(sizeHint().expandedTo(QSize(ui::TwipsToPixelsX(5175), ui::TwipsToPixelsY(2850))));
 
     connect(chkFlushBuffers, &QCheckBox::clicked, this, [this] { chkFlushBuffers_Click(); });
     connect(comboFadeMode, &QComboBox::activated, this, [this] { changed(); });

@@ -4,6 +4,7 @@
 #include "BackupTestSupport.h"
 #include "app/common/MainServices.h"
 #include "app/common/iMainWindowHost.h"
+#include "platform/inifile/IniFile.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/WindowShots.h"
 
@@ -147,6 +148,27 @@ TEST_F(BackupsPageTest, CreateListsTheSetAndDeleteRemovesIt)
     EXPECT_EQ(page->lvwBackups->topLevelItemCount(), 0);
     EXPECT_FALSE(QFileInfo::exists(key + ".zip"));
     EXPECT_FALSE(QFileInfo::exists(key + ".ini"));
+}
+
+TEST_F(BackupsPageTest, TheDateAndSizeColumnsShowTheirWidestValueWhole)
+{
+    // A set whose date reads long (as a date written in words on another machine does).
+    const QString key = createSet();
+    ASSERT_TRUE(inifile::WritePrivateProfileString("Details", "Created", "29 December 2026 07:48", key + ".ini"));
+    page->LoadBackups();
+    ASSERT_EQ(page->lvwBackups->topLevelItem(0)->text(0), "29 December 2026 07:48");
+    window->SelectTab(frmDatabaseSettings::kBackupsPage);
+    window->resize(window->sizeHint());
+    window->show();
+    QTreeWidget* list = page->lvwBackups;
+    const QTreeWidgetItem* item = list->topLevelItem(0);
+    const QFontMetrics fm = list->fontMetrics();
+    // The text margins of an item view's cell (each side), as the style draws them.
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    for (int column : {0, 2})
+        EXPECT_GE(list->columnWidth(column), fm.horizontalAdvance(item->text(column)) + margins)
+            << "column " << column << " \"" << item->text(column).toStdString() << "\"";
+    testsupport::SaveWindowShot(*window, "frmDatabaseSettings-Backups-wide-date");
 }
 
 TEST_F(BackupsPageTest, CancelledOrEmptyDescriptionsAndRefusalsMakeNothing)

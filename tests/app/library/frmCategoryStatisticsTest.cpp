@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -387,6 +388,20 @@ TEST_F(CategoryStatisticsWindow, TheGridFitsItsTexts)
     // Two lines in every shown row.
     EXPECT_GE(grid->rowHeight(0), fm.height() + fm.lineSpacing());
     EXPECT_GE(grid->rowHeight(32), fm.height() + fm.lineSpacing());
+}
+
+TEST_F(CategoryStatisticsWindow, TheGridOpensWideEnoughForAllItsColumns)
+{
+    QTableWidget* grid = window->grdCategories;
+    int columns = 0;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        if (!grid->isColumnHidden(column))
+            columns += grid->columnWidth(column);
+    EXPECT_GE(grid->viewport()->width(), columns);
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    // The charts keep their place on the grid's right.
+    EXPECT_LE(grid->geometry().right(), window->picAllCategories->geometry().left());
+    testsupport::SaveWindowShot(*window, "frmCategoryStatistics-opened");
 }
 
 // The chart module: loaded with the first window, not before; and a window that cannot have it.

@@ -11,6 +11,7 @@
 #include "app/main/SideMenuPanel.h"
 #include "app/main/frmMain.h"
 #include "app/main/frmMainDBCallback.h"
+#include "platform/jet/Database.h"
 #include "platform/ui/Pictures.h"
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/OleDate.h"
@@ -367,9 +368,22 @@ TEST_F(MainWindowTest, LendsItsPopupMenusItsOneWindowOpenerAndItsSideLogo)
     EXPECT_EQ(made, 1);
     EXPECT_EQ(main->MdiArea()->activeSubWindow(), first);
 
-    // The station's side logo.
+    // The side logo: the program's logo while the station has none of its own (its place holds a
+    // plain tile), else the station's picture.
     ASSERT_FALSE(main->imgSideLogo.isNull());
-    EXPECT_EQ(MainWindow::SideLogo().toImage(), main->imgSideLogo.toImage());
+    const QImage lent = MainWindow::SideLogo().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(lent.size(), main->imgSideLogo.size());
+    EXPECT_EQ(lent, ui::PictureImage("logo", main->imgSideLogo.size()).convertToFormat(QImage::Format_ARGB32));
+    std::set<QRgb> colours;
+    for (int y = 0; y < lent.height(); ++y)
+        for (int x = 0; x < lent.width(); ++x)
+            colours.insert(lent.pixel(x, y));
+    EXPECT_GT(colours.size(), 2u) << "a picture, not a tile of one colour";
+    QPixmap station(40, 30);
+    station.fill(Qt::red);
+    QPainter(&station).fillRect(0, 0, 10, 10, Qt::blue);
+    main->imgSideLogo = station;
+    EXPECT_EQ(MainWindow::SideLogo().toImage(), station.toImage());
 
     // The help file beside the program (none beside the test program).
     EXPECT_FALSE(MainWindow::HelpAvailable());
@@ -645,8 +659,9 @@ TEST_F(MainWindowTest, ScheduleButtonsNeedTheSchedulingRightOnTheClick)
     ASSERT_TRUE(directory->CurrentUser());
     VTDirectory::ContactPtr user = directory->FindContactByReference(directory->CurrentUser()->Reference);
     ASSERT_TRUE(user);
-    user->ProgramRights.CanSchedule = false;
-    ASSERT_TRUE(directory->SaveContact(user->Reference, user));
+    // (A user cannot change their own rights through the directory: the test writes the row.)
+    directory->database()->Execute("UPDATE ProgramRights SET CanSchedule = 0 WHERE Contact = ? AND Application = ?",
+                                   {user->Reference, int(VTDirectory::appSonavel)});
     main->DisplayMenuTab(5);
     answerer.Forget();
     for (int i = 1; i <= 4; ++i)

@@ -164,7 +164,17 @@ TEST_F(SelectTerminalTest, WithoutAPrimarySystemThereIsNothingToChoose)
     State().PrimaryPlayoutSystem.reset();
     frmSelectTerminal window;
     EXPECT_EQ(window.comboTerminals->count(), 0);
-    EXPECT_EQ(window.lblDescription->text(), "Select the  from the list below and then click on OK:");
+    EXPECT_EQ(window.lblDescription->text(), "Select the terminal from the list below and then click on OK:");
+}
+
+TEST_F(SelectTerminalTest, ASystemWithoutAWordForItsOptionsSaysTerminal)
+{
+    for (const QString& word : {QString(), QString("   ")}) {
+        system->AdapterClass()->PlayLogOptionsDescription = word;
+        frmSelectTerminal window;
+        EXPECT_EQ(window.lblDescription->text(), "Select the terminal from the list below and then click on OK:")
+            << '"' << word.toStdString() << '"';
+    }
 }
 
 TEST_F(SelectTerminalTest, AnUnattendedRunAnswersAsCancel)

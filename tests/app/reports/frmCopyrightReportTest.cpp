@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -142,6 +143,28 @@ TEST_F(CopyrightWindowTest, PlacesOfPlayFollowThePlayoutSystem)
         window.listTerminal->setCurrentIndex(2);
         EXPECT_EQ(window.SelectedTerminal(), c.data[2]);
     }
+}
+
+TEST_F(CopyrightWindowTest, ALongPlaceOfPlayWordAndListKeepClearOfTheCartRange)
+{
+    auto playoutClass = std::make_shared<TestPlayoutSystemClass>();
+    playoutClass->PlayLogOptionsDescription = QStringLiteral("On-Air Computer");
+    playoutClass->PlayLogOptions = {QStringLiteral("On Air"),
+                                    QStringLiteral("Production Studio Workstation 1 (Main Building, Floor 2)"),
+                                    QStringLiteral("Newsroom Workstation 2")};
+    State().PrimaryPlayoutSystem = std::make_shared<TestPlayoutSystem>(playoutClass);
+    State().PrimaryPlayLogFlags = plfPlayLogs;
+    frmCopyrightReport window;
+    // The window holds its controls' least room: none of them is pressed over the next.
+    EXPECT_GE(window.width(), window.minimumSizeHint().width());
+    window.layout()->activate();
+    const QRect list = window.listTerminal->geometry();
+    EXPECT_LE(window.lblTerminalDesc->geometry().right(), list.left());
+    EXPECT_LT(list.right(), window.lblStartCart->geometry().left());
+    EXPECT_GE(list.width(), window.listTerminal->sizeHint().width());
+    EXPECT_GE(window.lblTerminalDesc->width(),
+              window.lblTerminalDesc->fontMetrics().horizontalAdvance(window.lblTerminalDesc->text()));
+    testsupport::SaveWindowShot(window, "frmCopyrightReport-long-place-of-play");
 }
 
 TEST_F(CopyrightWindowTest, CartBoxesTakeDigitsOnly)

@@ -4,6 +4,7 @@
 #include "app/scheduling/clsAutoSchedule.h"
 #include "app/scheduling/frmSchedule.h"
 #include "platform/directory/Directory.h"
+#include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
@@ -18,6 +19,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -234,6 +236,27 @@ TEST_F(ScheduleWindowTest, LoadsWithNoHistoryOnTodayAndEveryHourSelected)
     EXPECT_NE(w.AutoSchedule(), nullptr);
     EXPECT_EQ(w.AutoSchedule()->cProgress, static_cast<iScheduleCallback*>(&w));
     EXPECT_EQ(Boxes(), QStringList());
+}
+
+TEST_F(ScheduleWindowTest, ALargeWindowKeepsItsControlsTogether)
+{
+    frmSchedule& w = Open();
+    QWidget* lower = w.fraHourRestrictions->parentWidget();
+    const std::vector<QWidget*> controls = {w.picNavigation[3], w.findChild<QWidget*>("fraRange"), w.tbsOverall, lower};
+    auto places = [&](QSize size) {
+        w.resize(size);
+        w.show();
+        w.layout()->activate();
+        std::vector<QRect> list;
+        for (QWidget* control : controls)
+            list.push_back(control->geometry());
+        return list;
+    };
+    const std::vector<QRect> natural = places(w.sizeHint());
+    const std::vector<QRect> large = places(QSize(1600, 1000));
+    for (size_t i = 0; i < controls.size(); ++i)
+        EXPECT_EQ(large[i], natural[i]) << controls[i]->objectName().toStdString();
+    testsupport::SaveWindowShot(w, "frmSchedule-1600x1000");
 }
 
 TEST_F(ScheduleWindowTest, OptionsComeFromTheSettings)
@@ -608,8 +631,9 @@ TEST_F(ScheduleWindowTest, EveryCommandNeedsTheSchedulingRight)
     // A right taken away after the login counts at once.
     ASSERT_EQ(directory.Login(VTDirectory::appSonavel, "Sonavel", true), 0);
     VTDirectory::ContactPtr me = directory.FindContactByReference(directory.CurrentUser()->Reference);
-    me->ProgramRights.CanSchedule = false;
-    ASSERT_TRUE(directory.SaveContact(me->Reference, me));
+    // (A user cannot change their own rights through the directory: the test writes the row.)
+    directory.database()->Execute("UPDATE ProgramRights SET CanSchedule = 0 WHERE Contact = ? AND Application = ?",
+                                  {me->Reference, int(VTDirectory::appSonavel)});
     w.cmdSchedule_Click();
     EXPECT_EQ(Boxes(), QStringList{"You do not have the correct Access Rights to Schedule"});
     EXPECT_TRUE(log.isEmpty());

@@ -4,15 +4,20 @@
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WindowShots.h"
 #include "tools/enginesettings/EngineSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace enginesettings;
@@ -135,4 +140,67 @@ TEST_F(GlissTweakWindow, ShowsTheDefaultsAndSavesOnlyTheLength)
     window.chkFlushBuffers->click();
     EXPECT_FALSE(window.txtFlushMS->isEnabled());
     EXPECT_EQ(window.txtFlushMS->palette().color(QPalette::Base), ui::ColourFromNumber(0x8000000Fu));
+}
+
+// Every caption of the window shows whole in the system's font, as the program's window catalogue
+// checks its windows: each label, check box, button and frame title has the room its text needs
+// (the style's room for it) and lies inside the window parts around it, with every version text.
+TEST_F(GlissTweakWindow, EveryTextShowsWhole)
+{
+    for (const auto& [engine, glissey] :
+         {std::pair{QString("libsonavel_core.so.2.6.0"), QString("libGlissey.so.2.6.0")},
+          std::pair{QString(), QString()}}) {
+        SetUp();
+        install(engine, glissey);
+        frmGlissTweak window(folder);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QStringList faults;
+        auto check = [&](QWidget* control, const QString& text, const QSize& need, const QRect& room) {
+            if (need.width() > room.width() || need.height() > room.height())
+                faults << QString("%1 \"%2\": needs %3x%4, has %5x%6")
+                              .arg(control->metaObject()->className(), text)
+                              .arg(need.width())
+                              .arg(need.height())
+                              .arg(room.width())
+                              .arg(room.height());
+            for (QWidget* w = control; !w->isWindow(); w = w->parentWidget())
+                if (!w->parentWidget()->rect().contains(w->geometry()))
+                    faults << QString("%1 \"%2\" reaches outside its frame").arg(w->metaObject()->className(), text);
+        };
+        for (QWidget* w : window.findChildren<QWidget*>()) {
+            if (!w->isVisible())
+                continue;
+            const QFontMetrics fm = w->fontMetrics();
+            if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().trimmed().isEmpty()) {
+                QRect room = label->contentsRect();
+                if (label->frameWidth() > 0)
+                    room.adjust(fm.horizontalAdvance('x') / 2, 0, 0, 0);
+                check(label, label->text(), fm.size(0, label->text()), room);
+            } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+                QStyleOptionButton option;
+                option.initFrom(box);
+                option.text = box->text();
+                check(box, box->text(), fm.size(Qt::TextShowMnemonic, box->text()),
+                      box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box));
+            } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+                QStyleOptionButton option;
+                option.initFrom(button);
+                option.text = button->text();
+                check(button, button->text(), fm.size(Qt::TextShowMnemonic, button->text()),
+                      button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button));
+            } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+                QStyleOptionGroupBox option;
+                option.initFrom(group);
+                option.text = group->title();
+                option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+                const QRect room =
+                    group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+                check(group, group->title(), QSize(fm.horizontalAdvance(group->title()), fm.height()),
+                      room.intersected(group->rect()));
+            }
+        }
+        EXPECT_TRUE(faults.isEmpty()) << engine.toStdString() << "\n" << faults.join("\n").toStdString();
+        testsupport::SaveWindowShot(window, engine.isEmpty() ? "frmGlissTweak-not-installed" : "frmGlissTweak");
+    }
 }
