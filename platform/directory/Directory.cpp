@@ -43,6 +43,31 @@ bool same(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+bool sameRights(const Contact& a, const Contact& b)
+{
+    return a.Rights == b.Rights && a.DirectoryRights == b.DirectoryRights && a.ProgramRights == b.ProgramRights;
+}
+
+// The rights that differ, each by its name with " on" or " off": "CanUse on, CanAdminister off".
+QString rightsChanges(const Contact& before, const Contact& after)
+{
+    const std::pair<const char*, std::pair<bool, bool>> rights[] = {
+        {"CanUse", {before.ProgramRights.CanUse, after.ProgramRights.CanUse}},
+        {"CanAdminister", {before.ProgramRights.CanAdminister, after.ProgramRights.CanAdminister}},
+        {"CanSchedule", {before.ProgramRights.CanSchedule, after.ProgramRights.CanSchedule}},
+        {"CanEditContacts", {before.DirectoryRights.CanEditContacts, after.DirectoryRights.CanEditContacts}},
+        {"CanSaveContacts", {before.Rights.CanSaveContacts, after.Rights.CanSaveContacts}},
+        {"CanSaveUsers", {before.Rights.CanSaveUsers, after.Rights.CanSaveUsers}},
+        {"CanSavePersonalContacts", {before.Rights.CanSavePersonalContacts, after.Rights.CanSavePersonalContacts}},
+        {"CanViewHistory", {before.Rights.CanViewHistory, after.Rights.CanViewHistory}},
+    };
+    QStringList changes;
+    for (const auto& [name, values] : rights)
+        if (values.first != values.second)
+            changes.append(QLatin1String(name) + (values.second ? QStringLiteral(" on") : QStringLiteral(" off")));
+    return changes.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 QString RunningAccount()
@@ -60,6 +85,17 @@ QString ComputerName()
     if (gethostname(name, sizeof name - 1) != 0)
         return QString();
     return QString::fromLocal8Bit(name);
+}
+
+QString LoginNameProblem(const QString& login)
+{
+    if (login.trimmed().isEmpty())
+        return QStringLiteral("A login name cannot be blank");
+    for (const QChar c : login)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            return QStringLiteral("A login name cannot contain control characters");
+    return QString();
 }
 
 QString HashPassword(const QString& password)
@@ -493,6 +529,8 @@ ContactPtr clsVTDirectoryLocal::NewContact(int32_t)
     contact->m_directory = this;
     if (m_current)
         contact->Owner = 0;
+    // Given a login name, a new user may use the program at once (once it has a password).
+    contact->ProgramRights.CanUse = true;
     return contact;
 }
 
@@ -572,12 +610,18 @@ bool clsVTDirectoryLocal::mayWrite(const Contact& stored, const Contact& changed
             isNew || !same(stored.LoginName, changed.LoginName) || stored.LinkedAccount != changed.LinkedAccount ||
             !(stored.Rights == changed.Rights) || !(stored.DirectoryRights == changed.DirectoryRights) ||
             !(stored.ProgramRights == changed.ProgramRights) || stored.Owner != changed.Owner;
-        if (rights.CanSaveUsers)
-            return true;
-        // A user keeps their own details and password; their login and rights need CanSaveUsers.
-        if (own && !accountChanged)
-            return true;
-        return refuse(QStringLiteral("You do not have the right to save users"));
+        if (own && !sameRights(stored, changed))
+            return refuse(QStringLiteral("You cannot change your own rights"));
+        if (!rights.CanSaveUsers) {
+            // A user keeps their own details and password; their login and rights need CanSaveUsers.
+            if (own && !accountChanged)
+                return true;
+            return refuse(QStringLiteral("You do not have the right to save users"));
+        }
+        if (!isNew && keepsWayIn(stored) && !keepsWayIn(changed) && !anotherKeepsWayIn(stored.Reference))
+            return refuse(QStringLiteral("The last user who may save users and administer the program keeps "
+                                         "both rights"));
+        return true;
     }
     auto mayTouch = [&](int32_t owner) {
         if (owner == 0)
@@ -587,6 +631,21 @@ bool clsVTDirectoryLocal::mayWrite(const Contact& stored, const Contact& changed
     if (!mayTouch(changed.Owner) || (!isNew && !mayTouch(stored.Owner)))
         return refuse(QStringLiteral("You do not have the right to save this contact"));
     return true;
+}
+
+bool clsVTDirectoryLocal::keepsWayIn(const Contact& contact)
+{
+    return contact.IsUser() && contact.Rights.CanSaveUsers && contact.ProgramRights.CanAdminister;
+}
+
+bool clsVTDirectoryLocal::anotherKeepsWayIn(int32_t reference) const
+{
+    jet::Statement statement = m_db->Prepare(QStringLiteral(
+        "SELECT COUNT(*) FROM Contacts c JOIN ProgramRights p ON p.Contact = c.Reference AND p.Application = ? "
+        "WHERE c.Reference <> ? AND TRIM(COALESCE(c.LoginName, '')) <> '' AND c.CanSaveUsers <> 0 "
+        "AND p.CanAdminister <> 0"));
+    statement.Bind(1, m_application).Bind(2, reference);
+    return statement.Step() && statement.ColumnInt64(0) > 0;
 }
 
 bool clsVTDirectoryLocal::SaveContact(int32_t reference, const ContactPtr& contact, bool saveRights, bool)
@@ -605,6 +664,10 @@ bool clsVTDirectoryLocal::SaveContact(int32_t reference, const ContactPtr& conta
         changed.DirectoryRights = stored->DirectoryRights;
         changed.ProgramRights = stored->ProgramRights;
     }
+    if (!changed.LoginName.isEmpty()) {
+        if (const QString problem = LoginNameProblem(changed.LoginName); !problem.isEmpty())
+            return refuse(problem);
+    }
     changed.LoginName = changed.LoginName.trimmed();
     if (!mayWrite(stored ? *stored : Contact(), changed, isNew))
         return false;
@@ -620,7 +683,7 @@ bool clsVTDirectoryLocal::SaveContact(int32_t reference, const ContactPtr& conta
             return refuse(QStringLiteral("The new password cannot be empty"));
         hash = HashPassword(contact->m_newPassword);
         if (hash.isEmpty())
-            return refuse(QStringLiteral("The password could not be stored"));
+            return refuse(QStringLiteral("The password could not be hashed"));
     }
     try {
         jet::Transaction transaction(*m_db);
@@ -675,6 +738,14 @@ bool clsVTDirectoryLocal::SaveContact(int32_t reference, const ContactPtr& conta
         m_db->Execute(QStringLiteral("INSERT OR REPLACE INTO ProgramRights VALUES (?, ?, ?, ?, ?)"),
                       {reference, m_application, changed.ProgramRights.CanUse ? 1 : 0,
                        changed.ProgramRights.CanAdminister ? 1 : 0, changed.ProgramRights.CanSchedule ? 1 : 0});
+        // The history notes who changed whose rights, and who set whose password (never the password).
+        const Contact before = stored ? *stored : Contact();
+        if ((changed.IsUser() || before.IsUser()) && !sameRights(before, changed))
+            m_history.addEntry(appDirectory, dhaRightsChanged, QStringLiteral("User Rights Changed"),
+                               changed.LoginName + QStringLiteral(": ") + rightsChanges(before, changed), 1, false);
+        if (!hash.isEmpty())
+            m_history.addEntry(appDirectory, dhaPasswordSet, QStringLiteral("User Password Set"),
+                               changed.LoginName.isEmpty() ? changed.FullName : changed.LoginName, 1, false);
         // Nobody may take away the last right to administer users.
         jet::Statement admins =
             m_db->Prepare(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE CanSaveUsers <> 0 AND LoginName <> ''"));
@@ -714,6 +785,9 @@ bool clsVTDirectoryLocal::DeleteContact(int32_t reference)
         const ContactPtr me = readContact(m_current->Reference);
         if (!me || !me->Rights.CanSaveUsers)
             return refuse(QStringLiteral("You do not have the right to save users"));
+        if (keepsWayIn(*stored) && !anotherKeepsWayIn(reference))
+            return refuse(QStringLiteral("The last user who may save users and administer the program cannot be "
+                                         "deleted"));
     } else if (!mayWrite(*stored, *stored, false)) {
         return false;
     }
@@ -765,7 +839,7 @@ bool clsVTDirectoryLocal::completeLogin(const ContactPtr& contact)
     if (cancel)
         return refuse(QStringLiteral("The login was refused"));
     m_current = fresh;
-    m_history.addEntry(appDirectory, 1, QStringLiteral("Login"), fresh->LoginName, 1, true);
+    m_history.addEntry(appDirectory, dhaLogin, QStringLiteral("Login"), fresh->LoginName, 1, true);
     Q_EMIT ContactLogin();
     return true;
 }
@@ -844,7 +918,7 @@ int32_t clsVTDirectoryLocal::LoginContact(const ContactPtr& contact, int32_t cod
 void clsVTDirectoryLocal::Logout()
 {
     if (m_current)
-        m_history.addEntry(appDirectory, 2, QStringLiteral("Logout"), m_current->LoginName, 1, true);
+        m_history.addEntry(appDirectory, dhaLogout, QStringLiteral("Logout"), m_current->LoginName, 1, true);
     m_current.reset();
 }
 

@@ -34,6 +34,7 @@ class Database;
 namespace VTDirectory {
 
 class clsVTDirectoryLocal;
+class uContact;
 
 // The application codes of the history and of program rights.
 enum DirectoryApplication : int32_t {
@@ -132,6 +133,7 @@ public:
 
 private:
     friend class clsVTDirectoryLocal;
+    friend class uContact;
     clsVTDirectoryLocal* m_directory = nullptr;
     QString m_newPassword;
     bool m_passwordChanged = false;
@@ -220,6 +222,20 @@ QString RunningAccount();
 // The computer's name.
 QString ComputerName();
 
+// The shortest password the directory's dialogs accept when a user is given one.
+constexpr int kMinimumPasswordLength = 8;
+
+// The directory's own history actions (application appDirectory).
+enum DirectoryHistoryAction : int32_t {
+    dhaLogin = 1,         // system event
+    dhaLogout = 2,        // system event
+    dhaRightsChanged = 3, // notes: the user's login name and each right turned on or off
+    dhaPasswordSet = 4,   // notes: the user's login name (never the password)
+};
+
+// A login name's fault ("" when it may be stored): blank, or holding control characters.
+QString LoginNameProblem(const QString& login);
+
 // Argon2id hashes (libsodium's text form). Empty on failure.
 QString HashPassword(const QString& password);
 bool VerifyPassword(const QString& hash, const QString& password);
@@ -263,7 +279,8 @@ public:
     ContactPtr CurrentUser() const { return m_current; }
     int32_t Application() const { return m_application; }
 
-    // A new, empty, unsaved contact.
+    // A new, empty, unsaved contact; given a login name it is a user who may use the program
+    // (CanUse) and nothing more.
     ContactPtr NewContact(int32_t flags = 0);
     // The user with that login name (case-blind), or nothing.
     ContactPtr FindContactByLoginName(const QString& login) const;
@@ -274,7 +291,10 @@ public:
     bool GetUsers(QVector<ContactPtr>& users) const;
 
     // Saves a contact (reference 0 or the contact's own: a new one gets its reference). Checked
-    // against the logged-in user's rights. Returns true when done.
+    // against the logged-in user's rights: a user's login, link, password and rights need
+    // CanSaveUsers, nobody changes their own rights, and the last user who holds both CanSaveUsers
+    // and CanAdminister keeps them. Each change of a user's rights and each password set is noted
+    // in the history. Returns true when done (false: nothing stored, LastError says why).
     bool SaveContact(int32_t reference, const ContactPtr& contact, bool saveRights = true, bool saveSettings = true);
     bool DeleteContact(int32_t reference);
 
@@ -306,6 +326,9 @@ Q_SIGNALS:
 private:
     bool completeLogin(const ContactPtr& contact);
     bool mayWrite(const Contact& stored, const Contact& changed, bool isNew) const;
+    // A user who holds both CanSaveUsers and CanAdminister, and whether another user does.
+    static bool keepsWayIn(const Contact& contact);
+    bool anotherKeepsWayIn(int32_t reference) const;
     void createSchema(bool firstUse);
 
     std::shared_ptr<jet::Database> m_db;

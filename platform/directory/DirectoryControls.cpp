@@ -1,14 +1,20 @@
 #include "platform/directory/DirectoryControls.h"
 
+#include "platform/directory/DirectoryDialogs.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -20,8 +26,9 @@ namespace VTDirectory {
 uContact::uContact(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("uContact"));
-    // Four pages: the contact's general details and numbers, its login (a contact with a login
-    // name is a user), its e-mail and web addresses, and its postal address.
+    // Five pages: the contact's general details and numbers, its login (a contact with a login
+    // name is a user) and password, its e-mail and web addresses, its postal address, and (for a
+    // user) its rights.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     tabContact = new QTabWidget(this);
@@ -54,6 +61,19 @@ uContact::uContact(QWidget* parent) : QWidget(parent)
     txtMobile = line("txtMobile", QStringLiteral("&Mobile:"));
     page(QStringLiteral("Login"));
     txtLoginName = line("txtLoginName", QStringLiteral("&Login name:"));
+    {
+        auto* row = new QWidget(this);
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        lblPassword = new QLabel(row);
+        lblPassword->setObjectName(QStringLiteral("lblPassword"));
+        cmdSetPassword = new QPushButton(QStringLiteral("Set &Password..."), row);
+        cmdSetPassword->setObjectName(QStringLiteral("cmdSetPassword"));
+        rowLayout->addWidget(lblPassword, 1);
+        rowLayout->addWidget(cmdSetPassword);
+        form->addRow(QStringLiteral("Password:"), row);
+        connect(cmdSetPassword, &QPushButton::clicked, this, [this] { SetNewPassword(); });
+    }
     page(QStringLiteral("Settings"));
     txtEMail1 = line("txtEMail1", QStringLiteral("E-mail 1:"));
     txtEMail2 = line("txtEMail2", QStringLiteral("E-mail 2:"));
@@ -68,6 +88,54 @@ uContact::uContact(QWidget* parent) : QWidget(parent)
         if (!m_loading)
             setChanged(true);
     });
+
+    // The rights, each with what it opens; a new user starts with Can Use alone.
+    pageRights = new QWidget(tabContact);
+    pageRights->setObjectName(QStringLiteral("pageRights"));
+    auto* grid = new QGridLayout(pageRights);
+    grid->setColumnStretch(1, 1);
+    int gridRow = 0;
+    auto heading = [&](const QString& text) {
+        auto* label = new QLabel(QStringLiteral("<b>%1</b>").arg(text), pageRights);
+        grid->addWidget(label, gridRow++, 0, 1, 2);
+    };
+    auto right = [&](const char* name, const QString& caption, const QString& opens) {
+        auto* box = new QCheckBox(caption, pageRights);
+        box->setObjectName(QLatin1String(name));
+        auto* what = new QLabel(opens, pageRights);
+        what->setObjectName(QLatin1String(name) + QStringLiteral("Text"));
+        grid->addWidget(box, gridRow, 0);
+        grid->addWidget(what, gridRow++, 1);
+        connect(box, &QCheckBox::clicked, this, [this] { setChanged(true); });
+        return box;
+    };
+    heading(QStringLiteral("This program"));
+    chkCanUse = right("chkCanUse", QStringLiteral("Can Use"), QStringLiteral("May log in to this program at all"));
+    chkCanAdminister = right("chkCanAdminister", QStringLiteral("Can Administer"),
+                             QStringLiteral("The Settings menu, Backup/Restore and the database chooser's edits"));
+    chkCanSchedule = right("chkCanSchedule", QStringLiteral("Can Schedule"),
+                           QStringLiteral("The Schedule and Playout buttons and editing the scheduled log"));
+    heading(QStringLiteral("Menus"));
+    chkCanEditContacts =
+        right("chkCanEditContacts", QStringLiteral("Can Edit Contacts"), QStringLiteral("The Contacts/Users menu"));
+    heading(QStringLiteral("Directory"));
+    chkCanSaveContacts = right("chkCanSaveContacts", QStringLiteral("Can Save Contacts"),
+                               QStringLiteral("May save and delete shared contacts"));
+    chkCanSaveUsers = right("chkCanSaveUsers", QStringLiteral("Can Save Users"),
+                            QStringLiteral("May save users: their login names, passwords and rights"));
+    chkCanSavePersonalContacts = right("chkCanSavePersonalContacts", QStringLiteral("Can Save Personal Contacts"),
+                                       QStringLiteral("May save and delete their own personal contacts"));
+    chkCanViewHistory = right("chkCanViewHistory", QStringLiteral("Can View History"),
+                              QStringLiteral("May read the directory history"));
+    lblRightsNote = new QLabel(pageRights);
+    lblRightsNote->setObjectName(QStringLiteral("lblRightsNote"));
+    lblRightsNote->setWordWrap(true);
+    grid->addWidget(lblRightsNote, gridRow++, 0, 1, 2);
+    grid->setRowStretch(gridRow, 1);
+    tabContact->addTab(pageRights, QStringLiteral("Rights"));
+    tabContact->setTabVisible(tabContact->indexOf(pageRights), false);
+    connect(txtLoginName, &QLineEdit::textChanged, this, [this] { updateUserControls(); });
+
     connect(txtFullName, &QLineEdit::textEdited, this, &uContact::CaptionChanged);
     connect(txtLoginName, &QLineEdit::textEdited, this, &uContact::LoginNameChanged);
 }
@@ -91,7 +159,10 @@ void uContact::SetContact(ContactPtr contact)
         edits[i]->setText(*values[i]);
     txtAddress->setPlainText(c.Address);
     fillCategories(c.Category);
+    showRights(c);
+    m_passwordPending = false;
     m_loading = false;
+    updateUserControls();
     setChanged(false);
     Q_EMIT CaptionChanged(c.FullName);
     Q_EMIT LoginNameChanged(c.LoginName);
@@ -104,6 +175,123 @@ void uContact::SetPreviewMode(bool preview)
         edit->setReadOnly(preview);
     txtAddress->setReadOnly(preview);
     cboCategory->setEnabled(!preview);
+    updateUserControls();
+}
+
+QVector<QCheckBox*> uContact::rightBoxes() const
+{
+    return {chkCanUse,       chkCanAdminister,           chkCanSchedule,   chkCanEditContacts, chkCanSaveContacts,
+            chkCanSaveUsers, chkCanSavePersonalContacts, chkCanViewHistory};
+}
+
+void uContact::showRights(const VTDirectory::Contact& c)
+{
+    struct ProgramRights program = c.ProgramRights;
+    // A contact that is not a user yet becomes one who may use the program and nothing more.
+    if (!c.IsUser() && program == VTDirectory::ProgramRights{})
+        program.CanUse = true;
+    chkCanUse->setChecked(program.CanUse);
+    chkCanAdminister->setChecked(program.CanAdminister);
+    chkCanSchedule->setChecked(program.CanSchedule);
+    chkCanEditContacts->setChecked(c.DirectoryRights.CanEditContacts);
+    chkCanSaveContacts->setChecked(c.Rights.CanSaveContacts);
+    chkCanSaveUsers->setChecked(c.Rights.CanSaveUsers);
+    chkCanSavePersonalContacts->setChecked(c.Rights.CanSavePersonalContacts);
+    chkCanViewHistory->setChecked(c.Rights.CanViewHistory);
+}
+
+bool uContact::MayChangeRights() const
+{
+    if (!m_directory || !m_contact || m_preview)
+        return false;
+    const ContactPtr user = m_directory->CurrentUser();
+    const ContactPtr me = user ? m_directory->FindContactByReference(user->Reference) : nullptr;
+    if (!me || !me->Rights.CanSaveUsers)
+        return false;
+    return m_contact->Reference == 0 || m_contact->Reference != me->Reference;
+}
+
+void uContact::updateUserControls()
+{
+    const bool user = !txtLoginName->text().trimmed().isEmpty();
+    tabContact->setTabVisible(tabContact->indexOf(pageRights), user);
+    const bool may = MayChangeRights();
+    for (QCheckBox* box : rightBoxes())
+        box->setEnabled(may);
+    cmdSetPassword->setEnabled(may && user);
+    if (m_passwordPending)
+        lblPassword->setText(QStringLiteral("Stored when the contact is saved"));
+    else if (m_contact && m_contact->HasPassword())
+        lblPassword->setText(QStringLiteral("A password is set"));
+    else
+        lblPassword->setText(QStringLiteral("No password yet"));
+    const ContactPtr current = m_directory ? m_directory->CurrentUser() : nullptr;
+    QString note = QStringLiteral("A new user may use the program (Can Use) and nothing more: a password, set on "
+                                  "the Login page, is all it needs to log in.");
+    if (current && m_contact && m_contact->Reference != 0 && m_contact->Reference == current->Reference)
+        note += QStringLiteral(" You cannot change your own rights.");
+    else if (!may)
+        note += QStringLiteral(" Only a user who may save users can change these rights.");
+    lblRightsNote->setText(note);
+}
+
+bool uContact::SetNewPassword()
+{
+    if (!MayChangeRights() || txtLoginName->text().trimmed().isEmpty())
+        return false;
+    const QString login = txtLoginName->text().trimmed();
+    if (m_directory->IsUnattended()) {
+        ui::ReportUnattended(QStringLiteral("SetPassword"), QStringLiteral("Set Password"), login,
+                             QStringLiteral("Cancel"));
+        return false;
+    }
+    frmChangePassword dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Set Password"));
+    dialog.setLoginName(login);
+    dialog.setAskOldPassword(false);
+    dialog.setMinimumLength(kMinimumPasswordLength);
+    while (dialog.exec() == QDialog::Accepted) {
+        const QString password = dialog.NewPassword();
+        if (password.isEmpty()) {
+            ui::MsgBox(QStringLiteral("The new password cannot be empty"), ui::vbExclamation);
+            continue;
+        }
+        if (password.size() < kMinimumPasswordLength) {
+            ui::MsgBox(QStringLiteral("The password must have at least %1 characters").arg(kMinimumPasswordLength),
+                       ui::vbExclamation);
+            continue;
+        }
+        if (password != dialog.ConfirmPassword()) {
+            ui::MsgBox(QStringLiteral("The new password and its confirmation are not the same"), ui::vbExclamation);
+            continue;
+        }
+        if (m_contact->Reference == 0) {
+            // Not stored yet: the password goes with the contact's save.
+            m_contact->SetPassword(password);
+            m_passwordPending = true;
+            setChanged(true);
+            updateUserControls();
+            return true;
+        }
+        const ContactPtr stored = m_directory->FindContactByReference(m_contact->Reference);
+        if (!stored) {
+            ui::MsgBox(QStringLiteral("This contact could not be found in the directory"), ui::vbExclamation);
+            return false;
+        }
+        // Only the password is stored: the card's other edits wait for its own save.
+        stored->SetPassword(password);
+        if (!m_directory->SaveContact(stored->Reference, stored, false, false)) {
+            ui::MsgBox(QStringLiteral("The password could not be stored, so the old one stays: ") +
+                           m_directory->LastError(),
+                       ui::vbExclamation);
+            return false;
+        }
+        m_contact->m_hasPassword = true;
+        updateUserControls();
+        ui::MsgBox(QStringLiteral("The password of '%1' has been set").arg(login), ui::vbInformation);
+        return true;
+    }
+    return false;
 }
 
 void uContact::fillCategories(int16_t category)
@@ -138,8 +326,15 @@ bool uContact::ValidateDetails(bool showMessages)
         problem = QStringLiteral("There is no contact to save");
     else if (txtFullName->text().trimmed().isEmpty())
         problem = QStringLiteral("You must enter a name for this contact");
+    else if (!txtLoginName->text().isEmpty() && !LoginNameProblem(txtLoginName->text()).isEmpty())
+        problem = LoginNameProblem(txtLoginName->text());
     else if (txtLoginName->text().trimmed().contains(whitespace))
         problem = QStringLiteral("A login name cannot contain spaces");
+    else if (m_directory && !txtLoginName->text().trimmed().isEmpty()) {
+        const ContactPtr other = m_directory->FindContactByLoginName(txtLoginName->text().trimmed());
+        if (other && other->Reference != m_contact->Reference)
+            problem = QStringLiteral("The login name is already in use");
+    }
     if (problem.isEmpty())
         return true;
     if (showMessages)
@@ -159,6 +354,16 @@ void uContact::ApplyChanges()
         *values[i] = edits[i]->text().trimmed();
     c.Address = txtAddress->toPlainText();
     c.Category = static_cast<int16_t>(cboCategory->currentData().toInt());
+    if (MayChangeRights() && !c.LoginName.isEmpty()) {
+        c.ProgramRights.CanUse = chkCanUse->isChecked();
+        c.ProgramRights.CanAdminister = chkCanAdminister->isChecked();
+        c.ProgramRights.CanSchedule = chkCanSchedule->isChecked();
+        c.DirectoryRights.CanEditContacts = chkCanEditContacts->isChecked();
+        c.Rights.CanSaveContacts = chkCanSaveContacts->isChecked();
+        c.Rights.CanSaveUsers = chkCanSaveUsers->isChecked();
+        c.Rights.CanSavePersonalContacts = chkCanSavePersonalContacts->isChecked();
+        c.Rights.CanViewHistory = chkCanViewHistory->isChecked();
+    }
     setChanged(false);
 }
 

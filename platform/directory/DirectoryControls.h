@@ -6,7 +6,10 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
+class QLabel;
+class QPushButton;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
@@ -33,8 +36,16 @@ public:
 
     // True when the details can be saved; with showMessages a refusal is shown.
     bool ValidateDetails(bool showMessages = true);
-    // Puts the edits into Contact (and clears Changed).
+    // Puts the edits into Contact (and clears Changed); the rights only where they may be changed.
     void ApplyChanges();
+
+    // Whether the logged-in user may change this contact's rights and give it a password: they
+    // need CanSaveUsers, and it is not their own card (they keep Change Password for that).
+    bool MayChangeRights() const;
+    // "Set Password...": asks for a new password twice (at least kMinimumPasswordLength
+    // characters) and stores it at once for a stored user, or with the next save for a new one.
+    // Returns whether a password was taken.
+    bool SetNewPassword();
 
     void CutSelection();
     void CopySelection();
@@ -43,10 +54,18 @@ public:
 
     QLineEdit *txtFullName, *txtJobTitle, *txtCompany, *txtPhone1, *txtPhone2, *txtFax, *txtMobile;
     QLineEdit *txtEMail1, *txtEMail2, *txtEMail3, *txtWebSite1, *txtWebSite2, *txtLoginName;
+    // The Login page's password line: whether the user has one, and the button that gives one.
+    QLabel* lblPassword;
+    QPushButton* cmdSetPassword;
+    // The Rights page (shown for a contact with a login name): one tick box per right.
+    QCheckBox *chkCanUse, *chkCanAdminister, *chkCanSchedule, *chkCanEditContacts;
+    QCheckBox *chkCanSaveContacts, *chkCanSaveUsers, *chkCanSavePersonalContacts, *chkCanViewHistory;
+    QLabel* lblRightsNote;
+    QWidget* pageRights;
     QPlainTextEdit* txtAddress;
     // The contact's category ("(None)" for 0), from the directory's categories.
     QComboBox* cboCategory;
-    // The pages "General", "Login", "Settings" and "Notes".
+    // The pages "General", "Login", "Settings", "Notes" and "Rights".
     QTabWidget* tabContact;
 
 Q_SIGNALS:
@@ -59,12 +78,16 @@ private:
     void setChanged(bool changed);
     void fillCategories(int16_t category);
     QVector<QLineEdit*> lineEdits() const;
+    QVector<QCheckBox*> rightBoxes() const;
+    void showRights(const VTDirectory::Contact& contact);
+    void updateUserControls();
 
     clsVTDirectoryLocal* m_directory = nullptr;
     ContactPtr m_contact;
     bool m_changed = false;
     bool m_preview = false;
     bool m_loading = false;
+    bool m_passwordPending = false;
 };
 
 // The contact control's other name in contact windows.

@@ -103,6 +103,11 @@ frmChangePassword::frmChangePassword(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("&New password:"), txtNewPassword);
     form->addRow(QStringLiteral("&Confirm new password:"), txtConfirmPassword);
     layout->addLayout(form);
+    lblRule = new QLabel(this);
+    lblRule->setObjectName(QStringLiteral("lblRule"));
+    lblRule->setWordWrap(true);
+    lblRule->hide();
+    layout->addWidget(lblRule);
     auto* buttons = new QDialogButtonBox(this);
     cmdOK = button(buttons, QStringLiteral("OK"), QDialogButtonBox::AcceptRole, "cmdOK");
     cmdCancel = button(buttons, QStringLiteral("Cancel"), QDialogButtonBox::RejectRole, "cmdCancel");
@@ -119,6 +124,12 @@ void frmChangePassword::setLoginName(const QString& login)
 void frmChangePassword::setAskOldPassword(bool ask)
 {
     txtOldPassword->setEnabled(ask);
+}
+
+void frmChangePassword::setMinimumLength(int length)
+{
+    lblRule->setText(QStringLiteral("The password must have at least %1 characters; it cannot be empty.").arg(length));
+    lblRule->setVisible(length > 0);
 }
 
 QString frmChangePassword::OldPassword() const

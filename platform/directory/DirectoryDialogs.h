@@ -39,11 +39,14 @@ public:
     explicit frmChangePassword(QWidget* parent = nullptr);
     void setLoginName(const QString& login);
     void setAskOldPassword(bool ask);
+    // States the rule for the new password: at least this many characters (0: no rule shown).
+    void setMinimumLength(int length);
     QString OldPassword() const;
     QString NewPassword() const;
     QString ConfirmPassword() const;
 
     QLabel* lblLoginName;
+    QLabel* lblRule;
     QLineEdit* txtOldPassword;
     QLineEdit* txtNewPassword;
     QLineEdit* txtConfirmPassword;

@@ -11,6 +11,7 @@
 #include "app/scheduling/frmSchedule.h"
 #include "app/scheduling/frmScheduleHistory.h"
 #include "platform/directory/Directory.h"
+#include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/OleDate.h"
 #include "tests/support/RecordingCartPlayers.h"
@@ -129,8 +130,9 @@ protected:
     void TakeRightAway()
     {
         VTDirectory::ContactPtr me = directory.FindContactByReference(directory.CurrentUser()->Reference);
-        me->ProgramRights.CanSchedule = false;
-        ASSERT_TRUE(directory.SaveContact(me->Reference, me));
+        // (A user cannot change their own rights through the directory: the test writes the row.)
+        directory.database()->Execute("UPDATE ProgramRights SET CanSchedule = 0 WHERE Contact = ? AND Application = ?",
+                                      {me->Reference, int(VTDirectory::appSonavel)});
     }
 
     VTDirectory::clsVTDirectoryLocal directory;

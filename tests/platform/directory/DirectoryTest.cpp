@@ -6,8 +6,10 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WindowShots.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -18,6 +20,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace VTDirectory;
 
@@ -493,4 +497,351 @@ TEST_F(DirectoryTest, ContactsListFillsAndRaisesItsEvents)
     list.EditSelected();
     ASSERT_EQ(edited.size(), 1);
     EXPECT_EQ(edited[0][0].value<ContactPtr>()->Reference, list.Contacts()[1]->Reference);
+}
+
+namespace {
+
+// Answers the set-password dialogs that show from now on, one entry ("new|confirm" or
+// "<cancel>") each, then Cancel; records whether each showed its rule and asked no old password.
+QStringList g_passwordAnswers;
+QStringList g_passwordRules;
+int g_passwordGeneration = 0;
+
+void pollPassword(int generation)
+{
+    if (generation != g_passwordGeneration)
+        return;
+    auto* dialog = qobject_cast<frmChangePassword*>(QApplication::activeModalWidget());
+    QTimer::singleShot(5, qApp, [generation] { pollPassword(generation); });
+    if (!dialog || !dialog->isVisible())
+        return;
+    g_passwordRules.append(dialog->lblRule->isVisible() && !dialog->txtOldPassword->isEnabled()
+                               ? dialog->lblRule->text()
+                               : QStringLiteral("<no rule>"));
+    const QString answer = g_passwordAnswers.isEmpty() ? QStringLiteral("<cancel>") : g_passwordAnswers.takeFirst();
+    if (answer == QLatin1String("<cancel>")) {
+        dialog->cmdCancel->click();
+        return;
+    }
+    dialog->txtNewPassword->setText(answer.section(QLatin1Char('|'), 0, 0));
+    dialog->txtConfirmPassword->setText(answer.section(QLatin1Char('|'), 1));
+    dialog->cmdOK->click();
+}
+
+void AnswerPasswords(const QStringList& answers)
+{
+    g_passwordAnswers = answers;
+    g_passwordRules.clear();
+    const int generation = ++g_passwordGeneration;
+    QTimer::singleShot(0, qApp, [generation] { pollPassword(generation); });
+}
+
+QString Sqlite(const QString& path, const QString& sql)
+{
+    QProcess sqlite;
+    sqlite.start("sqlite3", {path, sql});
+    EXPECT_TRUE(sqlite.waitForFinished());
+    return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+}
+
+class UserAdministrationTest : public DirectoryTest {
+protected:
+    void TearDown() override
+    {
+        ++g_passwordGeneration;
+        DirectoryTest::TearDown();
+    }
+    ContactPtr Me() { return directory.FindContactByLoginName(RunningAccount()); }
+    int Count(const QString& table)
+    {
+        jet::Statement statement = directory.database()->Prepare("SELECT COUNT(*) FROM " + table);
+        return statement.Step() ? static_cast<int>(statement.ColumnInt64(0)) : -1;
+    }
+};
+
+} // namespace
+
+TEST_F(UserAdministrationTest, ANewUserMayUseTheProgramAndNothingMore)
+{
+    ASSERT_EQ(directory.Login(appSonavel, "Sonavel", true), 0);
+    ContactPtr bob = directory.NewContact(0);
+    bob->FullName = "Bob";
+    bob->LoginName = "bob";
+    ASSERT_TRUE(directory.SaveContact(0, bob)) << directory.LastError().toStdString();
+    const ContactPtr read = directory.FindContactByLoginName("bob");
+    EXPECT_EQ(read->ProgramRights, (ProgramRights{true, false, false}));
+    EXPECT_EQ(read->Rights, Rights{});
+    EXPECT_FALSE(read->DirectoryRights.CanEditContacts);
+}
+
+TEST_F(UserAdministrationTest, NobodyChangesTheirOwnRightsAndTheLastAdministratorStays)
+{
+    ASSERT_EQ(directory.Login(appSonavel, "Sonavel", true), 0);
+    const int32_t me = directory.CurrentUser()->Reference;
+    ContactPtr other = directory.NewContact(0);
+    other->FullName = "Other Admin";
+    other->LoginName = "other";
+    ASSERT_TRUE(directory.SaveContact(0, other));
+
+    // The logged-in administrator, even with CanSaveUsers, changes none of their own rights.
+    struct Change {
+        const char* what;
+        std::function<void(Contact&)> apply;
+    };
+    const Change own[] = {
+        {"CanSchedule", [](Contact& c) { c.ProgramRights.CanSchedule = false; }},
+        {"CanEditContacts", [](Contact& c) { c.DirectoryRights.CanEditContacts = false; }},
+        {"CanViewHistory", [](Contact& c) { c.Rights.CanViewHistory = false; }},
+    };
+    for (const Change& change : own) {
+        auto edit = std::make_shared<Contact>(*Me());
+        change.apply(*edit);
+        EXPECT_FALSE(directory.SaveContact(me, edit)) << change.what;
+        EXPECT_EQ(directory.LastError(), "You cannot change your own rights") << change.what;
+    }
+    EXPECT_EQ(Me()->ProgramRights, (ProgramRights{true, true, true}));
+
+    // Logged in as the other user (who may save users), the first user is the last one holding both
+    // CanSaveUsers and CanAdminister: neither may go, nor the user.
+    other->Rights.CanSaveUsers = true;
+    ASSERT_TRUE(directory.SaveContact(other->Reference, other)) << directory.LastError().toStdString();
+    directory.Logout();
+    directory.database()->Execute("UPDATE Contacts SET LinkedAccount = '' WHERE Reference = ?", {me});
+    directory.database()->Execute("UPDATE Contacts SET LinkedAccount = ? WHERE LoginName = 'other'",
+                                  {RunningAccount()});
+    ASSERT_EQ(directory.Login(appSonavel, "Sonavel", true), 0);
+    ASSERT_EQ(directory.CurrentUser()->LoginName, "other");
+    const Change losing[] = {
+        {"CanSaveUsers", [](Contact& c) { c.Rights.CanSaveUsers = false; }},
+        {"CanAdminister", [](Contact& c) { c.ProgramRights.CanAdminister = false; }},
+        {"login name", [](Contact& c) { c.LoginName.clear(); }},
+    };
+    for (const Change& change : losing) {
+        auto edit = directory.FindContactByReference(me);
+        change.apply(*edit);
+        EXPECT_FALSE(directory.SaveContact(me, edit)) << change.what;
+        EXPECT_EQ(directory.LastError(),
+                  "The last user who may save users and administer the program keeps both rights")
+            << change.what;
+    }
+    EXPECT_FALSE(directory.DeleteContact(me));
+    EXPECT_EQ(directory.LastError(), "The last user who may save users and administer the program cannot be deleted");
+    EXPECT_TRUE(directory.FindContactByReference(me));
+    // Rights other than those two still change.
+    auto edit = directory.FindContactByReference(me);
+    edit->ProgramRights.CanSchedule = false;
+    EXPECT_TRUE(directory.SaveContact(me, edit)) << directory.LastError().toStdString();
+
+    // Once the first user makes the other one an administrator too, the first may lose them.
+    directory.Logout();
+    directory.database()->Execute("UPDATE Contacts SET LinkedAccount = '' WHERE LoginName = 'other'");
+    directory.database()->Execute("UPDATE Contacts SET LinkedAccount = ? WHERE Reference = ?", {RunningAccount(), me});
+    ASSERT_EQ(directory.Login(appSonavel, "Sonavel", true), 0);
+    other = directory.FindContactByLoginName("other");
+    other->ProgramRights.CanAdminister = true;
+    ASSERT_TRUE(directory.SaveContact(other->Reference, other));
+    directory.Logout();
+    directory.database()->Execute("UPDATE Contacts SET LinkedAccount = '' WHERE Reference = ?", {me});
+    directory.database()->Execute("UPDATE Contacts SET LinkedAccount = ? WHERE LoginName = 'other'",
+                                  {RunningAccount()});
+    ASSERT_EQ(directory.Login(appSonavel, "Sonavel", true), 0);
+    edit = directory.FindContactByReference(me);
+    edit->Rights.CanSaveUsers = false;
+    EXPECT_TRUE(directory.SaveContact(me, edit)) << directory.LastError().toStdString();
+    EXPECT_FALSE(directory.DeleteContact(directory.CurrentUser()->Reference)); // not oneself
+    EXPECT_TRUE(directory.DeleteContact(me));
+}
+
+TEST_F(UserAdministrationTest, BadLoginNamesAreRefusedAndNothingIsStored)
+{
+    AddUser("alice", "password1");
+    const int contacts = Count("Contacts");
+    const int rights = Count("ProgramRights");
+    struct Case {
+        QString login;
+        QString message;
+    } cases[] = {
+        {"ALICE", "The login name is already in use"},
+        {" Alice ", "The login name is already in use"},
+        {"   ", "A login name cannot be blank"},
+        {"bo\tb", "A login name cannot contain control characters"},
+        {"bob\n", "A login name cannot contain control characters"},
+        {QString("bo") + QChar(0x7f) + "b", "A login name cannot contain control characters"},
+        {QString("bo") + QChar(0x200b) + "b", "A login name cannot contain control characters"},
+    };
+    for (const Case& c : cases) {
+        ContactPtr contact = directory.NewContact(0);
+        contact->FullName = "Someone";
+        contact->LoginName = c.login;
+        EXPECT_FALSE(directory.SaveContact(0, contact)) << c.login.toStdString();
+        EXPECT_EQ(directory.LastError(), c.message) << c.login.toStdString();
+        EXPECT_EQ(contact->Reference, 0);
+    }
+    EXPECT_EQ(Count("Contacts"), contacts);
+    EXPECT_EQ(Count("ProgramRights"), rights);
+
+    // The card says the same before it stores anything.
+    frmContactDialog dialog(&directory, directory.NewContact(0));
+    dialog.ctlContact->txtFullName->setText("Someone");
+    for (const Case& c : cases) {
+        answerer.Forget();
+        dialog.ctlContact->txtLoginName->setText(c.login);
+        EXPECT_FALSE(dialog.ctlContact->ValidateDetails(true)) << c.login.toStdString();
+        EXPECT_EQ(answerer.BoxTexts(), QStringList{c.message}) << c.login.toStdString();
+    }
+    EXPECT_EQ(Count("Contacts"), contacts);
+}
+
+TEST_F(UserAdministrationTest, CardRightsPageAndSetPasswordFollowTheUsersRights)
+{
+    const ContactPtr alice = AddUser("alice", "password1"); // may save nothing
+    const ContactPtr admin = Me();
+    uContact card;
+    card.SetDirectory(&directory);
+    const int rightsPage = card.tabContact->indexOf(card.pageRights);
+    ASSERT_EQ(rightsPage, 4);
+    EXPECT_EQ(card.tabContact->tabText(rightsPage), "Rights");
+
+    // A plain contact has no Rights page; typing a login name shows it with Can Use alone.
+    card.SetContact(directory.NewContact(0));
+    EXPECT_FALSE(card.tabContact->isTabVisible(rightsPage));
+    EXPECT_FALSE(card.cmdSetPassword->isEnabled());
+    card.txtLoginName->setText("carol");
+    EXPECT_TRUE(card.tabContact->isTabVisible(rightsPage));
+    EXPECT_TRUE(card.chkCanUse->isChecked());
+    for (QCheckBox* box : {card.chkCanAdminister, card.chkCanSchedule, card.chkCanEditContacts, card.chkCanSaveContacts,
+                           card.chkCanSaveUsers, card.chkCanSavePersonalContacts, card.chkCanViewHistory})
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+    EXPECT_TRUE(card.lblRightsNote->text().contains("Can Use"));
+
+    struct Case {
+        const char* who;
+        ContactPtr shown;
+        bool loggedInAsAlice;
+        bool may;
+        const char* note;
+    } cases[] = {
+        {"administrator on another user", alice, false, true, "nothing more"},
+        {"administrator on their own card", admin, false, false, "You cannot change your own rights."},
+        {"user without CanSaveUsers", admin, true, false, "Only a user who may save users"},
+        {"user without CanSaveUsers on their own card", alice, true, false, "You cannot change your own rights."},
+    };
+    for (const Case& c : cases) {
+        directory.Logout();
+        if (c.loggedInAsAlice) {
+            AnswerLogins({"alice:password1"});
+            ASSERT_EQ(directory.Login(appSonavel, "Sonavel", false), 0);
+        } else {
+            ASSERT_EQ(directory.Login(appSonavel, "Sonavel", true), 0);
+        }
+        card.SetContact(directory.FindContactByReference(c.shown->Reference));
+        EXPECT_TRUE(card.tabContact->isTabVisible(rightsPage)) << c.who; // everyone sees them
+        EXPECT_EQ(card.MayChangeRights(), c.may) << c.who;
+        EXPECT_EQ(card.chkCanAdminister->isEnabled(), c.may) << c.who;
+        EXPECT_EQ(card.chkCanViewHistory->isEnabled(), c.may) << c.who;
+        EXPECT_EQ(card.cmdSetPassword->isEnabled(), c.may) << c.who;
+        EXPECT_TRUE(card.lblRightsNote->text().contains(c.note)) << c.who;
+        if (!c.may) {
+            EXPECT_FALSE(card.SetNewPassword()) << c.who << " (refused without a dialog)";
+            continue;
+        }
+        // The ticks go into the contact only where they may be changed.
+        card.chkCanSchedule->click();
+        EXPECT_TRUE(card.Changed());
+        card.ApplyChanges();
+        EXPECT_TRUE(card.Contact()->ProgramRights.CanSchedule);
+        card.resize(520, 420);
+        card.tabContact->setCurrentIndex(rightsPage);
+        testsupport::SaveWindowShot(card, "uContact-rights");
+        card.tabContact->setCurrentIndex(1);
+        testsupport::SaveWindowShot(card, "uContact-login");
+    }
+
+    // Behind the card, alice's save of a rights change is refused.
+    ContactPtr edit = directory.FindContactByReference(admin->Reference);
+    edit->ProgramRights.CanSchedule = false;
+    EXPECT_FALSE(directory.SaveContact(admin->Reference, edit));
+    edit = directory.FindContactByReference(alice->Reference);
+    edit->ProgramRights.CanAdminister = true;
+    EXPECT_FALSE(directory.SaveContact(alice->Reference, edit));
+    EXPECT_FALSE(directory.FindContactByReference(alice->Reference)->ProgramRights.CanAdminister);
+}
+
+TEST_F(UserAdministrationTest, SetPasswordStoresAnArgon2idHashAndTheHistoryNeverThePassword)
+{
+    ASSERT_EQ(directory.Login(appSonavel, "Sonavel", true), 0);
+    const QString secret = "Tr0ub4dor&3xyz";
+    uContact card;
+    card.SetDirectory(&directory);
+    card.SetContact(directory.NewContact(0));
+    card.txtFullName->setText("Bob");
+    card.txtLoginName->setText("bob");
+    card.chkCanSchedule->click();
+    // A new contact takes the password with its save.
+    AnswerPasswords({"|", "short|short", secret + "|" + secret + "x", secret + "|" + secret});
+    ASSERT_TRUE(card.SetNewPassword());
+    EXPECT_EQ(answerer.BoxTexts(),
+              (QStringList{"The new password cannot be empty", "The password must have at least 8 characters",
+                           "The new password and its confirmation are not the same"}));
+    EXPECT_EQ(g_passwordRules.value(0), "The password must have at least 8 characters; it cannot be empty.");
+    EXPECT_EQ(g_passwordRules.size(), 4);
+    EXPECT_EQ(card.lblPassword->text(), "Stored when the contact is saved");
+    card.ApplyChanges();
+    ASSERT_TRUE(directory.SaveContact(0, card.Contact())) << directory.LastError().toStdString();
+    EXPECT_TRUE(directory.CheckPassword("bob", secret));
+
+    // A stored user's password is stored at once, alone.
+    card.SetContact(directory.FindContactByLoginName("bob"));
+    EXPECT_EQ(card.lblPassword->text(), "A password is set");
+    card.txtCompany->setText("not saved");
+    answerer.Forget();
+    AnswerPasswords({"NewSecret123|NewSecret123"});
+    ASSERT_TRUE(card.SetNewPassword());
+    EXPECT_EQ(answerer.BoxTexts(), QStringList{"The password of 'bob' has been set"});
+    EXPECT_TRUE(directory.CheckPassword("bob", "NewSecret123"));
+    EXPECT_FALSE(directory.CheckPassword("bob", secret));
+    EXPECT_EQ(directory.FindContactByLoginName("bob")->Company, "");
+    AnswerPasswords({"<cancel>"});
+    EXPECT_FALSE(card.SetNewPassword());
+
+    // A password the database refuses leaves the old hash, and the card says so.
+    const QString hash = Sqlite(directory.DatabasePath(), "SELECT PasswordHash FROM Contacts WHERE LoginName = 'bob'");
+    directory.database()->Execute("CREATE TRIGGER refuse BEFORE UPDATE OF PasswordHash ON Contacts "
+                                  "BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
+    answerer.Forget();
+    AnswerPasswords({"Another1234|Another1234"});
+    EXPECT_FALSE(card.SetNewPassword());
+    ASSERT_EQ(answerer.BoxTexts().size(), 1);
+    EXPECT_TRUE(answerer.BoxTexts()[0].startsWith("The password could not be stored, so the old one stays: "));
+    EXPECT_TRUE(directory.CheckPassword("bob", "NewSecret123"));
+    directory.database()->Execute("DROP TRIGGER refuse");
+
+    // What sqlite3 reads back: an Argon2id hash, the history of each change of rights and each
+    // password set (who, whom), and never a password.
+    directory.CloseDirectoryDatabase();
+    EXPECT_TRUE(hash.startsWith("$argon2id$")) << hash.toStdString();
+    EXPECT_EQ(Sqlite(clsVTDirectoryLocal::DatabasePath(),
+                     "SELECT Application, ActionCode, Action, Notes, CurrentUserLogin FROM History "
+                     "WHERE ActionCode IN (3, 4) ORDER BY EntryNumber"),
+              QString("1|3|User Rights Changed|bob: CanUse on, CanSchedule on|%1\n"
+                      "1|4|User Password Set|bob|%1\n"
+                      "1|4|User Password Set|bob|%1")
+                  .arg(RunningAccount()));
+    const QString all = Sqlite(clsVTDirectoryLocal::DatabasePath(), "SELECT * FROM History");
+    for (const QString& password : {secret, QString("NewSecret123"), QString("Another1234"), QString("short")})
+        EXPECT_FALSE(all.contains(password)) << password.toStdString();
+}
+
+TEST_F(UserAdministrationTest, TheMachineAccountStillLogsInWithoutAPassword)
+{
+    // The linked account has no hash, and a Null or empty hash never verifies.
+    EXPECT_FALSE(Me()->HasPassword());
+    EXPECT_FALSE(directory.CheckPassword(RunningAccount(), ""));
+    EXPECT_EQ(directory.Login(appSonavel, "Sonavel", true), 0);
+    directory.Logout();
+    EXPECT_EQ(directory.LoginContact(Me(), 64, "Sonavel"), 0);
+    directory.Logout();
+    AnswerLogins({RunningAccount() + ":"});
+    EXPECT_EQ(directory.Login(appSonavel, "Sonavel", false), 0);
+    EXPECT_EQ(directory.CurrentUser()->LoginName, RunningAccount());
 }
