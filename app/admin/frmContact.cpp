@@ -336,22 +336,38 @@ frmDirectoryHistory* frmContact::ShowUserHistory()
     return history;
 }
 
-bool frmContact::mayClose()
+int frmContact::AskAboutUnsavedWork()
 {
     if (!ctlContact->Changed())
-        return true;
+        return ui::vbYes;
     const VTDirectory::ContactPtr contact = ctlContact->Contact();
     const QString name = contact ? ctlContact->txtFullName->text().trimmed() : QString();
     const QString question =
         name.isEmpty()
             ? QStringLiteral("Do you want to save the changes you made to this Contact?")
             : QStringLiteral("Do you want to save the changes you made to the Contact '") + name + QStringLiteral("'?");
-    switch (ui::MsgBox(question, ui::vbYesNoCancel | ui::vbExclamation)) {
+    const int answer = ui::MsgBox(question, ui::vbYesNoCancel | ui::vbExclamation);
+    if (answer == ui::vbYes && !SaveDetails())
+        return ui::vbCancel;
+    return answer == ui::vbYes || answer == ui::vbNo ? answer : ui::vbCancel;
+}
+
+void frmContact::DropUnsavedWork()
+{
+    if (const VTDirectory::ContactPtr contact = ctlContact->Contact())
+        contact->Reload(0);
+    m_unsavedDropped = true;
+}
+
+bool frmContact::mayClose()
+{
+    if (m_unsavedDropped)
+        return true;
+    switch (AskAboutUnsavedWork()) {
     case ui::vbYes:
-        return SaveDetails();
+        return true;
     case ui::vbNo:
-        if (contact)
-            contact->Reload(0);
+        DropUnsavedWork();
         return true;
     default:
         return false;

@@ -4,6 +4,7 @@
 // and to open the user's activity history. Rights are the logged-in user's, as the directory
 // holds them now; the directory checks them again when it stores or deletes.
 
+#include "app/common/SaveQuestion.h"
 #include "app/common/WindowInterfaces.h"
 #include "platform/directory/Directory.h"
 
@@ -20,7 +21,7 @@ namespace VTDirectory {
 class uContact;
 }
 
-class frmContact : public QWidget, public iContactWindow {
+class frmContact : public QWidget, public iContactWindow, public iUnsavedWork {
     Q_OBJECT
 public:
     explicit frmContact(QWidget* parent = nullptr);
@@ -33,6 +34,10 @@ public:
     int32_t ContactReference() const override;
     void SetContactReference(int32_t reference) override;
     void SetContact(const VTDirectory::ContactPtr& contact);
+
+    // iUnsavedWork: the contact's save question on a change; dropping reloads the stored contact.
+    int AskAboutUnsavedWork() override;
+    void DropUnsavedWork() override;
 
     // Stores the card's contact; true when it was stored.
     bool SaveDetails();
@@ -68,4 +73,5 @@ private:
 
     WindowSizeLimiter* m_limiter;
     QString m_loginName;
+    bool m_unsavedDropped = false;
 };

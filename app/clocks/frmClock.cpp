@@ -886,6 +886,11 @@ bool frmClock::eventFilter(QObject* watched, QEvent* event)
 
 bool frmClock::askToSaveOnClose()
 {
+    return m_unsavedDropped || AskAboutUnsavedWork() != ui::vbCancel;
+}
+
+int frmClock::AskAboutUnsavedWork()
+{
     QWidget* outer = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
     if (outer->isActiveWindow() && txtTitle->isEnabled() && txtTitle->isVisible()) {
         txtTitle->setFocus();
@@ -893,13 +898,13 @@ bool frmClock::askToSaveOnClose()
     }
     ClearUserEdits();
     if (!m_clock.Edited())
-        return true;
+        return ui::vbYes;
     const int answer = AskToSaveChanges(QStringLiteral("This Clock has been changed, Do you want to save the changes?"),
                                         QStringLiteral("Sonavel is closing, and this Clock has been changed, Do you "
                                                        "want to save the changes?"));
-    if (answer == ui::vbYes)
-        return SaveClock();
-    return answer == ui::vbNo;
+    if (answer == ui::vbYes && !SaveClock())
+        return ui::vbCancel;
+    return answer;
 }
 
 void frmClock::closeEvent(QCloseEvent* event)

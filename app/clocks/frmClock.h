@@ -14,6 +14,7 @@
 #include "app/clocks/ClockModel.h"
 #include "app/common/ChildWindowCommands.h"
 #include "app/common/ItemDrag.h"
+#include "app/common/SaveQuestion.h"
 #include "app/common/WindowInterfaces.h"
 
 #include <QComboBox>
@@ -62,7 +63,7 @@ public:
     }
 };
 
-class frmClock : public QWidget, public ChildWindowCommands, public iClockEditor {
+class frmClock : public QWidget, public ChildWindowCommands, public iClockEditor, public iUnsavedWork {
     Q_OBJECT
 public:
     // Grid columns.
@@ -104,6 +105,10 @@ public:
 
     // iClockEditor.
     void LoadClock(const QString& Reference) override;
+
+    // iUnsavedWork: the clock's save question on a change.
+    int AskAboutUnsavedWork() override;
+    void DropUnsavedWork() override { m_unsavedDropped = true; }
 
     // ChildWindowCommands.
     bool EditEntry() override;
@@ -309,5 +314,6 @@ private:
     bool m_columnChoiceStored = false;
     bool m_lookupFailureReported = false;
     bool m_closing = false;
+    bool m_unsavedDropped = false;
     bool m_keptInside = false;
 };

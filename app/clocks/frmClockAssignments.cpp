@@ -845,22 +845,26 @@ void frmClockAssignments::Form_Activate()
     UpdateClockTitles(-1);
 }
 
+int frmClockAssignments::AskAboutUnsavedWork()
+{
+    hidePicker();
+    if (!m_grid.Edited())
+        return ui::vbYes;
+    const int answer =
+        AskToSaveChanges(QStringLiteral("The Assignments have been changed. Do you want to save the changes?"),
+                         QStringLiteral("Sonavel is closing, and the Assignments have been changed, Do you want "
+                                        "to save the changes?"));
+    if (answer == ui::vbYes && !SaveDetails())
+        return ui::vbCancel;
+    return answer;
+}
+
 void frmClockAssignments::closeEvent(QCloseEvent* event)
 {
     hidePicker();
-    if (m_grid.Edited()) {
-        const int answer =
-            AskToSaveChanges(QStringLiteral("The Assignments have been changed. Do you want to save the changes?"),
-                             QStringLiteral("Sonavel is closing, and the Assignments have been changed, Do you want "
-                                            "to save the changes?"));
-        if (answer == ui::vbCancel) {
-            event->ignore();
-            return;
-        }
-        if (answer == ui::vbYes && !SaveDetails()) {
-            event->ignore();
-            return;
-        }
+    if (!m_unsavedDropped && AskAboutUnsavedWork() == ui::vbCancel) {
+        event->ignore();
+        return;
     }
     QWidget::closeEvent(event);
 }

@@ -9,6 +9,7 @@
 
 #include "app/clocks/ClockAssignmentsGridModel.h"
 #include "app/clocks/ClockAssignmentsModel.h"
+#include "app/common/SaveQuestion.h"
 #include "app/common/WindowInterfaces.h"
 
 #include <QColor>
@@ -29,7 +30,7 @@ class QTableView;
 class QToolButton;
 class WindowSizeLimiter;
 
-class frmClockAssignments : public QWidget, public iAssignmentGridEditor {
+class frmClockAssignments : public QWidget, public iAssignmentGridEditor, public iUnsavedWork {
     Q_OBJECT
 public:
     // The bounds of the window's outer size (twips).
@@ -62,6 +63,10 @@ public:
     // one under that reference; an empty reference, a new unnamed grid. A database failure is
     // reported and the window stays as it was.
     void LoadDetails(const QString& Reference) override;
+
+    // iUnsavedWork: the grid's save question on a change.
+    int AskAboutUnsavedWork() override;
+    void DropUnsavedWork() override { m_unsavedDropped = true; }
     // Writes the grid (refused while a scheduling run is going on); true when it was written.
     bool SaveDetails();
 
@@ -164,6 +169,7 @@ private:
     ClockAssignmentsModel m_grid;
     std::vector<ClockHeader> m_clocks;
     bool m_setUpFailed = false;
+    bool m_unsavedDropped = false;
     bool m_clockReadFailed = false;
     bool m_filling = false;   // the controls are being filled from the model
     int m_pickerGuard = 0;    // the picker is being filled and placed

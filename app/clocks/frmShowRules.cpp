@@ -969,18 +969,26 @@ bool frmShowRules::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+int frmShowRules::AskAboutUnsavedWork()
+{
+    hideCellEditors();
+    if (!m_set.Edited())
+        return ui::vbYes;
+    const int answer =
+        AskToSaveChanges(QStringLiteral("This Show Rules Set has been changed. Do you want to save the changes?"),
+                         QStringLiteral("Sonavel is closing, and this Show Rules Set has been changed, Do you want "
+                                        "to save the changes?"));
+    if (answer == ui::vbYes && !SaveDetails())
+        return ui::vbCancel;
+    return answer;
+}
+
 void frmShowRules::closeEvent(QCloseEvent* event)
 {
     hideCellEditors();
-    if (m_set.Edited()) {
-        const int answer =
-            AskToSaveChanges(QStringLiteral("This Show Rules Set has been changed. Do you want to save the changes?"),
-                             QStringLiteral("Sonavel is closing, and this Show Rules Set has been changed, Do you want "
-                                            "to save the changes?"));
-        if (answer == ui::vbCancel || (answer == ui::vbYes && !SaveDetails())) {
-            event->ignore();
-            return;
-        }
+    if (!m_unsavedDropped && AskAboutUnsavedWork() == ui::vbCancel) {
+        event->ignore();
+        return;
     }
     QWidget::closeEvent(event);
 }

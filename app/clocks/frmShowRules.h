@@ -7,6 +7,7 @@
 // the category Weights share the draw. Any number of these windows may be open at once.
 
 #include "app/clocks/ShowRulesSetModel.h"
+#include "app/common/SaveQuestion.h"
 #include "app/common/WindowInterfaces.h"
 
 #include <QImage>
@@ -28,7 +29,7 @@ class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 
-class frmShowRules : public QWidget, public iRulesEditor {
+class frmShowRules : public QWidget, public iRulesEditor, public iUnsavedWork {
     Q_OBJECT
 public:
     // The tabs of tbsDisplay.
@@ -55,6 +56,10 @@ public:
     // iRulesEditor: the set stored under that reference; an empty or unknown one gives a new set.
     // A database failure is reported and the window stays as it was.
     void LoadDetails(const QString& Reference) override;
+
+    // iUnsavedWork: the set's save question on a change.
+    int AskAboutUnsavedWork() override;
+    void DropUnsavedWork() override { m_unsavedDropped = true; }
     // A new set.
     void ClearScreen();
     // Checks and writes the set; true when it was written.
@@ -157,6 +162,7 @@ private:
     QStandardItemModel* m_charModel = nullptr;
     std::array<QImage, 2> m_pies; // song, link
     bool m_filling = false;
+    bool m_unsavedDropped = false;
     bool m_captionTouched = false;
     bool m_placedOnce = false;
 };

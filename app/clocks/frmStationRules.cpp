@@ -277,19 +277,22 @@ bool frmStationRules::SaveDetails()
     return m_set.SaveDetails();
 }
 
-bool frmStationRules::askToSave()
+int frmStationRules::AskAboutUnsavedWork()
 {
     if (!m_set.Edited())
-        return true;
+        return ui::vbYes;
     const int answer =
         AskToSaveChanges(QStringLiteral("This Station Rules Set has been changed. Do you want to save the changes?"),
                          QStringLiteral("Sonavel is closing, and this Station Rules Set has been changed, Do you "
                                         "want to save the changes?"));
-    if (answer == ui::vbCancel)
-        return false;
-    if (answer == ui::vbYes)
-        return SaveDetails();
-    return true;
+    if (answer == ui::vbYes && !SaveDetails())
+        return ui::vbCancel;
+    return answer;
+}
+
+bool frmStationRules::askToSave()
+{
+    return AskAboutUnsavedWork() != ui::vbCancel;
 }
 
 void frmStationRules::cmdClear_Click()
@@ -374,7 +377,7 @@ void frmStationRules::showEvent(QShowEvent* event)
 void frmStationRules::closeEvent(QCloseEvent* event)
 {
     hideDepthEditor();
-    if (!askToSave()) {
+    if (!m_unsavedDropped && !askToSave()) {
         event->ignore();
         return;
     }

@@ -10,6 +10,7 @@
 // (follow lists and the search-depth grid), frmStationRulesRules.cpp (the rules and guides).
 
 #include "app/clocks/StationRulesSetModel.h"
+#include "app/common/SaveQuestion.h"
 #include "app/common/WindowInterfaces.h"
 
 #include <QString>
@@ -35,7 +36,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class frmStationRules : public QWidget, public iRulesEditor {
+class frmStationRules : public QWidget, public iRulesEditor, public iUnsavedWork {
     Q_OBJECT
 public:
     // The window's width with the panel of available rules hidden and shown (twips).
@@ -50,6 +51,10 @@ public:
 
     // iRulesEditor: clears the window, then shows the stored set of that reference.
     void LoadDetails(const QString& Reference) override;
+
+    // iUnsavedWork: the set's save question on a change.
+    int AskAboutUnsavedWork() override;
+    void DropUnsavedWork() override { m_unsavedDropped = true; }
     void ClearScreen();
     bool SaveDetails();
     bool Edited() const { return m_set.Edited(); }
@@ -194,4 +199,5 @@ private:
     bool m_listDragArmed = false;
     bool m_treeDragArmed = false;
     bool m_shownOnce = false;
+    bool m_unsavedDropped = false;
 };

@@ -8,6 +8,7 @@
 #include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/ProgramState.h"
+#include "app/common/SaveQuestion.h"
 #include "app/common/Sonavel_FNOpeners.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/library/CardCart.h"
@@ -37,7 +38,7 @@ class QTreeView;
 
 namespace CardWindow {
 
-template <typename Card> class CardBase {
+template <typename Card> class CardBase : public iUnsavedWork {
 public:
     // A new card, set up and deleting itself when closed; null when the set-up failed (reported).
     static Card* MakeNew()
@@ -57,6 +58,18 @@ public:
     int PickListReads() const { return m_pickListReads; }
     // Set by the audio browser: a new item saved from a cart closes the card.
     bool CloseAfterSaveNew = false;
+
+    // iUnsavedWork: the card's save question on an edit.
+    int AskAboutUnsavedWork() override
+    {
+        if (!m_edited || m_closing)
+            return ui::vbYes;
+        const int answer = CardFields::AskToSaveBeforeClose(Card::ItemWord());
+        if (answer == ui::vbYes && !self().SaveDetails())
+            return ui::vbCancel;
+        return answer;
+    }
+    void DropUnsavedWork() override { m_closing = true; }
 
     // Day 1 (Monday) to 7 of the hour grid.
     QString GetHourRestrictions(int day) const { return self().gridWeek->GetHourRestrictions(day); }
@@ -295,12 +308,9 @@ protected:
     // false); otherwise the card unloads and the close is accepted (true).
     bool mayClose(QCloseEvent* event)
     {
-        if (m_edited && !m_closing) {
-            const int answer = CardFields::AskToSaveBeforeClose(Card::ItemWord());
-            if (answer == ui::vbCancel || (answer == ui::vbYes && !self().SaveDetails())) {
-                event->ignore();
-                return false;
-            }
+        if (AskAboutUnsavedWork() == ui::vbCancel) {
+            event->ignore();
+            return false;
         }
         self().unload();
         event->accept();

@@ -7,6 +7,7 @@
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Registry.h"
+#include "app/common/SaveQuestion.h"
 #include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "app/database/DAO_DatabaseFunctions.h"
@@ -27,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 
 using namespace GeneralFunctions;
 using Registry::HKEY_LOCAL_MACHINE;
@@ -110,8 +112,30 @@ void frmMain::HideDatabaseControls()
 
 bool frmMain::CloseDBWindows()
 {
+    QList<QPointer<QMdiSubWindow>> windows;
     for (QMdiSubWindow* sub : m_mdi->subWindowList())
-        sub->close();
+        windows.append(sub);
+    // Every window holding unsaved work asks first, in front while it asks; a Cancel (or a save
+    // that fails) closes no window at all.
+    QList<QPointer<QWidget>> dropped;
+    for (const QPointer<QMdiSubWindow>& sub : windows) {
+        auto* work = sub ? dynamic_cast<iUnsavedWork*>(sub->widget()) : nullptr;
+        if (!work)
+            continue;
+        m_mdi->setActiveSubWindow(sub);
+        const int answer = work->AskAboutUnsavedWork();
+        if (answer == ui::vbCancel)
+            return false;
+        if (answer == ui::vbNo && sub)
+            dropped.append(sub->widget());
+    }
+    for (const QPointer<QWidget>& window : dropped)
+        if (auto* work = dynamic_cast<iUnsavedWork*>(window.data()))
+            work->DropUnsavedWork();
+    // A window that still refuses stops the closing there.
+    for (const QPointer<QMdiSubWindow>& sub : windows)
+        if (sub && !sub->close())
+            break;
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return m_mdi->subWindowList().isEmpty();
 }

@@ -260,6 +260,9 @@ frmPlayoutSystem::frmPlayoutSystem(QWidget* owner)
         grid->addWidget(cmdClearMazzle26, 0, 3);
         grid->addWidget(chkAllowAnySongToBeDropped, 1, 0, 1, 4);
         grid->addWidget(chkAllowAnySongToBeFaded, 2, 0, 1, 4);
+        lblStationDatabaseFormat = label(fraOutputNoFilenames, QStringLiteral("lblStationDatabaseFormat"), QString());
+        lblStationDatabaseFormat->hide();
+        grid->addWidget(lblStationDatabaseFormat, 3, 0, 1, 4);
         grid->setColumnStretch(1, 1);
         page->addWidget(fraOutputNoFilenames);
         connect(cmdClearMazzle26, &QPushButton::clicked, this, [this] { SetDatabaseChoice(QString(), QString()); });
@@ -461,6 +464,16 @@ void frmPlayoutSystem::FillPages()
     } else {
         showAlternative(fraOutputNoFilenames, fraOutputFilenames);
         fraOutputNoFilenames->setTitle(humanName + QStringLiteral(" database:"));
+        // The station database of the maker's playout systems is written in this program's own
+        // format (no library here writes theirs), which those systems cannot read.
+        const QString shortName = system.ShortName();
+        const bool makers = shortName == QLatin1String("Belvorav3") || shortName == QLatin1String("Belvorav2");
+        lblStationDatabaseFormat->setText(
+            makers
+                ? QStringLiteral("Please note: Sonavel keeps this station database in its own format.\n") + humanName +
+                      QStringLiteral(" itself cannot read it, so it does not see the logs and information sent here.")
+                : QString());
+        lblStationDatabaseFormat->setVisible(makers);
         if (noLogSettings)
             SetDatabaseChoice(QString(), QString());
         else

@@ -110,6 +110,8 @@ public:
     // Scheduled Logs: the station database, the drop and fade options and automatic removal.
     QGroupBox* fraOutputNoFilenames = nullptr;
     QLabel* lblMazzle26Database = nullptr;
+    // Shown with the maker's own playout systems: the station database is in this program's format.
+    QLabel* lblStationDatabaseFormat = nullptr;
     QPushButton* cmdSelectMazzle26 = nullptr;
     QPushButton* cmdClearMazzle26 = nullptr;
     QCheckBox* chkAllowAnySongToBeDropped = nullptr;

@@ -11,6 +11,7 @@
 #include "app/audio/Belvora_Audio.h"
 #include "app/audio/pad/PadList.h"
 #include "app/audio/pad/PadRunEngine.h"
+#include "app/common/SaveQuestion.h"
 #include "app/common/WindowInterfaces.h"
 
 #include <QFrame>
@@ -66,7 +67,7 @@ struct PadDrop {
 
 } // namespace cartpad
 
-class frmPad : public QWidget, public iCartPad, public Belvora_Audio::iPlayerNoticeReceiver {
+class frmPad : public QWidget, public iCartPad, public iUnsavedWork, public Belvora_Audio::iPlayerNoticeReceiver {
     Q_OBJECT
 public:
     static constexpr int16_t kRows = 35;
@@ -86,6 +87,11 @@ public:
     void ShowPad() override;
     void SetNoUnloadMessage(const QString& text) override { NoUnloadMessage = text; }
     void SetParentForm(iCartPadOwner* owner) override { ParentForm = owner; }
+
+    // iUnsavedWork: a pad with entries offers to save them as a cart list (Yes: the file chooser;
+    // cancelling it or a failed write counts as Cancel). The pad's own close never asks.
+    int AskAboutUnsavedWork() override;
+    void DropUnsavedWork() override {}
 
     void RemoveFromPad(int16_t PadEntry);
     void DisplayPadTimeInformation();

@@ -113,6 +113,25 @@ bool frmPad::SaveCartListFile(const QString& path)
     return true;
 }
 
+namespace {
+
+// The file chooser of a cart list to save into; empty when cancelled.
+QString ChooseCartListToSave(QWidget* owner)
+{
+    ui::FileDialogRequest request;
+    request.title = QStringLiteral("Select the file to Save Pad the into");
+    request.filter = kFilter;
+    request.filterIndex = 1;
+    request.flags = ui::cdlOFNOverwritePrompt;
+    request.fileName = QStringLiteral("*.CLS");
+    request.defaultExtension = QStringLiteral("CLS");
+    if (ui::ShowSave(request, owner))
+        return request.fileName;
+    return QString();
+}
+
+} // namespace
+
 void frmPad::SaveCartList()
 {
     if (m_list.Count() == 0) {
@@ -124,16 +143,25 @@ void frmPad::SaveCartList()
         FocusHolder();
         return;
     }
-    ui::FileDialogRequest request;
-    request.title = QStringLiteral("Select the file to Save Pad the into");
-    request.filter = kFilter;
-    request.filterIndex = 1;
-    request.flags = ui::cdlOFNOverwritePrompt;
-    request.fileName = QStringLiteral("*.CLS");
-    request.defaultExtension = QStringLiteral("CLS");
-    if (ui::ShowSave(request, this) && !request.fileName.isEmpty())
-        SaveCartListFile(request.fileName);
+    const QString file = ChooseCartListToSave(this);
+    if (!file.isEmpty())
+        SaveCartListFile(file);
     FocusHolder();
+}
+
+int frmPad::AskAboutUnsavedWork()
+{
+    if (m_list.Count() == 0)
+        return ui::vbYes;
+    const int answer =
+        ui::MsgBox(QStringLiteral("This Pad has entries that will be lost. Do you want to save them as a Cart List?"),
+                   ui::vbYesNoCancel | ui::vbQuestion);
+    if (answer != ui::vbYes)
+        return answer;
+    if (RefusedWhileSchedulingRuns())
+        return ui::vbCancel;
+    const QString file = ChooseCartListToSave(this);
+    return !file.isEmpty() && SaveCartListFile(file) ? ui::vbYes : ui::vbCancel;
 }
 
 void frmPad::ExportPadAsCart()

@@ -286,6 +286,32 @@ TEST_F(ClockEditorTest, ASaveThatFailsKeepsTheWindowOpenWhileTheProgramCloses)
                                     "You must enter a Reference name for this Clock"}));
 }
 
+TEST_F(ClockEditorTest, TheMainWindowAsksFirstAndAWorkDroppedLaterClosesWithoutAsking)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Nothing changed: nothing to ask.
+    EXPECT_EQ(window->AskAboutUnsavedWork(), ui::vbYes);
+    EXPECT_TRUE(Boxes().isEmpty());
+    // A change: Cancel and No keep it for now (No only says it is to go).
+    SetEntry(1, etSong);
+    for (const int answer : {ui::vbCancel, ui::vbNo}) {
+        answerer.answers = {answer};
+        EXPECT_EQ(window->AskAboutUnsavedWork(), answer);
+        EXPECT_EQ(Boxes(), QStringList({"This Clock has been changed, Do you want to save the changes?"}));
+        EXPECT_EQ(KindAt(1), etSong);
+    }
+    // Yes with a save that fails counts as Cancel.
+    answerer.answers = {ui::vbYes, ui::vbOK};
+    EXPECT_EQ(window->AskAboutUnsavedWork(), ui::vbCancel);
+    EXPECT_EQ(Boxes(), QStringList({"This Clock has been changed, Do you want to save the changes?",
+                                    "You must enter a Reference name for this Clock"}));
+    // Dropped, the close asks no more and stores nothing.
+    window->DropUnsavedWork();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_TRUE(StoredRows().isEmpty());
+}
+
 TEST_F(ClockEditorTest, CtrlEnterSavesAndClosesAndCtrlF4Closes)
 {
     window->setAttribute(Qt::WA_DeleteOnClose, false);

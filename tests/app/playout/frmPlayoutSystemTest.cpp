@@ -3,6 +3,8 @@
 #include "app/common/GeneralFunctionsSettings.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNEntryTypes.h"
+#include "app/playout/clsBelvorav2.h"
+#include "app/playout/clsBelvorav3.h"
 #include "app/playout/clsDalet.h"
 #include "app/playout/clsMediaTouch.h"
 #include "classes/PlayoutAdapterClass.h"
@@ -837,4 +839,42 @@ TEST_F(PlayoutSystemDialogTest, ATextLogAdapterStartsFromItsDefaults)
         EXPECT_EQ(TextLogFileName(system->LogSettings(), 45355),
                   "D:\\Logs\\" + (c.type == 0 ? QString("0403") : QString("240304")) + c.suffix);
     }
+}
+
+TEST_F(PlayoutSystemDialogTest, TheMakersSystemsAreToldTheirStationDatabaseIsInThisProgramsFormat)
+{
+    struct Case {
+        std::shared_ptr<iPlayoutSystem> system;
+        QString notice; // empty: none shown
+    };
+    const auto notice = [](const QString& name) {
+        return "Please note: Sonavel keeps this station database in its own format.\n" + name +
+               " itself cannot read it, so it does not see the logs and information sent here.";
+    };
+    const Case cases[] = {
+        {std::make_shared<clsBelvorav3>(), notice("Belvora v3.0")},
+        {std::make_shared<clsBelvorav2>(), notice("Belvora v2.6")},
+        {make(station), QString()},
+        {make(files), QString()},
+    };
+    // One dialog through every system, as when the user chooses one after another.
+    frmPlayoutSystem dialog;
+    dialog.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system->HumanName().toStdString());
+        dialog.SetPlayoutSystem(c.system);
+        EXPECT_EQ(dialog.lblStationDatabaseFormat->isVisible(), !c.notice.isEmpty());
+        if (!c.notice.isEmpty()) {
+            EXPECT_EQ(dialog.lblStationDatabaseFormat->text().toStdString(), c.notice.toStdString());
+        }
+    }
+    dialog.SetPlayoutSystem(std::make_shared<clsBelvorav3>());
+    QApplication::processEvents();
+    // The notice shows in full inside its frame.
+    const QLabel* shown = dialog.lblStationDatabaseFormat;
+    EXPECT_GE(shown->width(), shown->sizeHint().width());
+    EXPECT_GE(shown->height(), shown->sizeHint().height());
+    EXPECT_LE(shown->geometry().right(), dialog.fraOutputNoFilenames->contentsRect().right());
+    if (const QString picture = qEnvironmentVariable("SONAVEL_GRAB_DIR"); !picture.isEmpty())
+        dialog.grab().save(picture + "/frmPlayoutSystem-belvora.png");
 }
