@@ -3,9 +3,17 @@
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNOpeners.h"
 
+#include <QChildEvent>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
+#include <utility>
 
 namespace ChildWindowPlacing {
 
@@ -66,6 +74,109 @@ QMdiSubWindow* FrameOnFirstShow(QWidget* window, bool& shownOnce)
     shownOnce = true;
     QMdiSubWindow* frame = FrameOf(window);
     return frame && frame->mdiArea() ? frame : nullptr;
+}
+
+QRect InsideArea(const QRect& frame, const QSize& minimum, const QSize& area)
+{
+    // One axis: the start and length of the frame along it.
+    const auto fit = [](int start, int length, int least, int room) {
+        if (length > room)
+            return std::pair{0, std::max(least, room)};
+        return std::pair{std::clamp(start, 0, room - length), length};
+    };
+    const auto [x, width] = fit(frame.x(), frame.width(), minimum.width(), area.width());
+    const auto [y, height] = fit(frame.y(), frame.height(), minimum.height(), area.height());
+    return {x, y, width, height};
+}
+
+void KeepInside(QMdiSubWindow* frame)
+{
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    if (!area || frame->isMinimized() || frame->isMaximized())
+        return;
+    const QSize room = area->viewport()->size();
+    if (room.isEmpty())
+        return;
+    const QRect inside =
+        InsideArea(frame->geometry(),
+                   frame->minimumSizeHint().expandedTo(frame->minimumSize()).boundedTo(frame->geometry().size()), room);
+    if (inside != frame->geometry())
+        frame->setGeometry(inside);
+}
+
+namespace {
+
+// Set on a frame shown with its window in it.
+constexpr const char* kHeldWindow = "heldWindow";
+
+// Watches an area's viewport for new frames, and each frame for its showing and for its window
+// leaving it.
+class InsideKeeper : public QObject {
+public:
+    explicit InsideKeeper(QMdiArea* area) : QObject(area)
+    {
+        area->viewport()->installEventFilter(this);
+        for (QMdiSubWindow* frame : area->subWindowList())
+            frame->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded) {
+            // A frame is still being made when it is added (it is not yet a frame to a cast), so
+            // every new child is watched and the frames are told apart when they are shown.
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType()) {
+                child->removeEventFilter(this);
+                child->installEventFilter(this);
+            }
+        } else if (event->type() == QEvent::ChildRemoved) {
+            // A window that goes (deleted on its close, or taken out) takes its frame with it; the
+            // frame is closed once the window has left it, so no empty frame stays behind. (A
+            // window being deleted is no longer the frame's widget when it leaves.)
+            auto* frame = qobject_cast<QMdiSubWindow*>(watched);
+            if (frame && frame->property(kHeldWindow).toBool())
+                QTimer::singleShot(0, frame, [frame] {
+                    if (frame->widget())
+                        return;
+                    frame->close();
+                    if (!frame->testAttribute(Qt::WA_DeleteOnClose))
+                        frame->deleteLater();
+                });
+        } else if (event->type() == QEvent::Show) {
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(watched)) {
+                if (frame->widget())
+                    frame->setProperty(kHeldWindow, true);
+                KeepInside(frame);
+                QTimer::singleShot(0, frame, [frame] { KeepInside(frame); });
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void KeepChildrenInside(QMdiArea* area)
+{
+    static const char* const kWatched = "childWindowsKeptInside";
+    if (!area || area->property(kWatched).toBool())
+        return;
+    area->setProperty(kWatched, true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    new InsideKeeper(area);
+}
+
+void Tile(QMdiArea* area)
+{
+    if (!area)
+        return;
+    area->tileSubWindows();
+    for (QMdiSubWindow* frame : area->subWindowList())
+        if (frame->isVisible())
+            KeepInside(frame);
 }
 
 } // namespace ChildWindowPlacing

@@ -7,8 +7,11 @@
 // ask for their parent each time; each function takes the frame to use, so either kind keeps its
 // own answer.
 
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
+class QMdiArea;
 class QMdiSubWindow;
 
 namespace ChildWindowPlacing {
@@ -49,5 +52,25 @@ void KeepInsideOnFirstShow(QWidget* window, bool& placed);
 // window's frame when that lies in an area; null then when it has none, and on every later
 // showing.
 QMdiSubWindow* FrameOnFirstShow(QWidget* window, bool& shownOnce);
+
+// The frame's place inside an area's visible part of that size: a frame that fits keeps its size
+// and is moved in only as far as it must (its own place when it lies inside); a frame wider or
+// taller than the area goes to the area's left or top edge and takes the area's width or height,
+// but no less than its minimum (the area's scroll bars show the rest).
+QRect InsideArea(const QRect& frame, const QSize& minimum, const QSize& area);
+
+// Puts a frame of an area (not minimised or maximised) inside the area's visible part by
+// InsideArea.
+void KeepInside(QMdiSubWindow* frame);
+
+// Keeps every child window of the area inside its visible part: each frame is placed by
+// KeepInside each time it is shown (after the window's own placing, a saved place included, and
+// once more when the event loop next runs), and the area shows scroll bars for a window that is
+// still larger. A frame whose window is deleted (a window closing itself, not its frame) or taken
+// out of it is closed when the event loop next runs, and deleted.
+void KeepChildrenInside(QMdiArea* area);
+
+// The area's frames tiled, each then kept inside the area's visible part.
+void Tile(QMdiArea* area);
 
 } // namespace ChildWindowPlacing

@@ -1,5 +1,6 @@
 #include "app/main/frmMain.h"
 
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "app/common/Sonavel_FNOpeners.h"
@@ -212,6 +213,7 @@ void frmMain::BuildFrame()
     setCentralWidget(central);
     resize(1000, 720);
     State().MainMdiArea = m_mdi;
+    ChildWindowPlacing::KeepChildrenInside(m_mdi);
 }
 
 QImage frmMain::DrawLogo(const QSize& area) const

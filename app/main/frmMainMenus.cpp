@@ -1,5 +1,6 @@
 #include "app/main/frmMain.h"
 
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/MainServices.h"
 #include "app/common/ProgramPrinter.h"
 #include "app/common/SchedulingRunScope.h"
@@ -716,12 +717,12 @@ void frmMain::BuildMenus()
          .Name = "mnuWindowTileHorizontal",
          .Caption = "Tile &Horizontal",
          .Action = Call,
-         .Call = [](frmMain& main) { main.m_mdi->tileSubWindows(); }},
+         .Call = [](frmMain& main) { ChildWindowPlacing::Tile(main.m_mdi); }},
         {.Parent = "mnuWindow",
          .Name = "mnuWindowTileVertical",
          .Caption = "Tile &Vertical",
          .Action = Call,
-         .Call = [](frmMain& main) { main.m_mdi->tileSubWindows(); }},
+         .Call = [](frmMain& main) { ChildWindowPlacing::Tile(main.m_mdi); }},
         {.Parent = "mnuWindow",
          .Name = "mnuWindowArrangeIcons",
          .Caption = "&Arrange Icons",

@@ -51,6 +51,7 @@
 #include "platform/jet/Statement.h"
 #include "platform/vbrt/OleDate.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDate>
@@ -232,8 +233,23 @@ bool caught(const std::function<void()>& route, const Look& look)
     return catcher.Caught();
 }
 
+// The button a user closes the child window with: its Cancel, else its Close (by name or by
+// caption), when it shows and may be pressed; null when it has none.
+QAbstractButton* closingButton(QWidget* window)
+{
+    const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
+    for (const QString& word : {QStringLiteral("Cancel"), QStringLiteral("Close")})
+        for (QAbstractButton* button : buttons)
+            if (button->isVisible() && button->isEnabled() &&
+                (button->objectName() == QStringLiteral("cmd") + word ||
+                 button->text().remove(QLatin1Char('&')) == word))
+                return button;
+    return nullptr;
+}
+
 // Shows a window the caller made (a child window inside the main window's area, anything else as
-// a window of its own), looks at it and closes it.
+// a window of its own), looks at it and closes it: a child window by its Cancel or Close button
+// when it has one, else by its frame's close box.
 bool shown(QWidget* window, const Look& look, bool child)
 {
     if (!window)
@@ -246,7 +262,10 @@ bool shown(QWidget* window, const Look& look, bool child)
     }
     lookAtPages(window, look);
     if (guard) {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(guard->parentWidget()))
+        auto* frame = qobject_cast<QMdiSubWindow*>(guard->parentWidget());
+        if (QAbstractButton* button = frame ? closingButton(guard) : nullptr)
+            button->click();
+        else if (frame)
             frame->close();
         else
             closeWindow(guard);

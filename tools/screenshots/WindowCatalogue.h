@@ -33,8 +33,9 @@ using Look = std::function<void(QWidget* window, const QString& page)>;
 struct CatalogueWindow {
     // The window's name, with the form it is shown in after a dot ("frmGoodInputBox.List").
     QString Name;
-    // Opens the window over the main window, looks at each of its pages and closes it again.
-    // False when the window did not come up.
+    // Opens the window over the main window, looks at each of its pages and closes it again (a
+    // child window by its Cancel or Close button when it has one, as a user would, else by its
+    // frame's close box). False when the window did not come up.
     std::function<bool(frmMain& main, const Look& look)> Open;
 };
 

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollBar>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -179,6 +180,109 @@ TEST_F(ChildWindowPlacingTest, FrameOnFirstShowAnswersOnlyTheFirstShowing)
     bool aloneShownOnce = false;
     EXPECT_EQ(ChildWindowPlacing::FrameOnFirstShow(&alone, aloneShownOnce), nullptr);
     EXPECT_TRUE(aloneShownOnce);
+}
+
+// A frame that fits is moved in only as far as it must; one larger than the area goes to its left
+// or top edge and shrinks to the area, but no smaller than its minimum.
+TEST(ChildWindowPlacingInsideArea, AFrameIsMovedInAndALargeOneShrinksToItsMinimum)
+{
+    const QSize area(800, 600);
+    struct Case {
+        const char* what;
+        QRect frame;
+        QSize minimum;
+        QRect inside;
+    };
+    const Case cases[] = {
+        {"inside", {100, 50, 300, 200}, {100, 100}, {100, 50, 300, 200}},
+        {"filling the area", {0, 0, 800, 600}, {100, 100}, {0, 0, 800, 600}},
+        {"past the right and bottom", {700, 550, 300, 200}, {100, 100}, {500, 400, 300, 200}},
+        {"left of and above the area", {-297, -20, 300, 200}, {100, 100}, {0, 0, 300, 200}},
+        {"wider and taller, shrinking", {-100, 30, 1097, 700}, {400, 300}, {0, 0, 800, 600}},
+        {"wider, its minimum wider still", {-297, 10, 1097, 500}, {1097, 500}, {0, 10, 1097, 500}},
+        {"taller, its minimum taller still", {50, 120, 300, 900}, {300, 750}, {50, 0, 300, 750}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChildWindowPlacing::InsideArea(c.frame, c.minimum, area), c.inside) << c.what;
+}
+
+// A watched area puts each frame inside its visible part as it is shown, whatever place the window
+// gave itself; a fixed window larger than the area lies at its top left with the area's scroll
+// bars; a maximised frame is left as it is.
+TEST_F(ChildWindowPlacingTest, AWatchedAreaShowsEveryFrameInsideItsVisiblePart)
+{
+    ChildWindowPlacing::KeepChildrenInside(area.get());
+    ChildWindowPlacing::KeepChildrenInside(area.get()); // once is enough
+    const QRect visible = area->viewport()->rect();
+
+    auto* saved = new QWidget;
+    saved->resize(300, 200);
+    QMdiSubWindow* savedFrame = area->addSubWindow(saved);
+    savedFrame->move(900, -40); // a place remembered from a larger main window
+    savedFrame->show();
+    EXPECT_TRUE(visible.contains(savedFrame->geometry())) << savedFrame->x() << "," << savedFrame->y();
+
+    auto* wide = new QWidget;
+    wide->setFixedSize(1097, 400);
+    QMdiSubWindow* wideFrame = area->addSubWindow(wide);
+    wideFrame->move(-297, 20);
+    wideFrame->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wideFrame->pos(), QPoint(0, 20));
+    EXPECT_GE(wideFrame->width(), 1097);
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+
+    auto* big = new QWidget;
+    big->setMinimumSize(200, 150);
+    QMdiSubWindow* bigFrame = area->addSubWindow(big);
+    bigFrame->setGeometry(30, 40, 1200, 900);
+    bigFrame->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bigFrame->geometry(), area->viewport()->rect());
+
+    bigFrame->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bigFrame->isMaximized());
+}
+
+// A window that closes itself (deleted on its close) or is deleted takes its frame with it.
+TEST_F(ChildWindowPlacingTest, AWatchedAreaClosesTheFrameOfAWindowThatGoes)
+{
+    ChildWindowPlacing::KeepChildrenInside(area.get());
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "closed");
+        auto* window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QMdiSubWindow> frame = area->addSubWindow(window);
+        frame->show();
+        QCoreApplication::processEvents();
+        if (deleted)
+            delete window;
+        else
+            window->close();
+        for (int pass = 0; pass < 2; ++pass) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(frame.isNull());
+        EXPECT_TRUE(area->subWindowList().isEmpty());
+    }
+}
+
+// Tiling frames whose minimum is larger than their tile still leaves each inside the area.
+TEST_F(ChildWindowPlacingTest, TilingKeepsEveryFrameInsideTheArea)
+{
+    for (int i = 0; i < 3; ++i) {
+        QMdiSubWindow* frame = area->addSubWindow(new QWidget);
+        frame->setMinimumSize(500, 250);
+        frame->show();
+    }
+    ChildWindowPlacing::Tile(area.get());
+    QCoreApplication::processEvents();
+    const QRect visible = area->viewport()->rect();
+    for (QMdiSubWindow* frame : area->subWindowList())
+        EXPECT_TRUE(visible.contains(frame->geometry()))
+            << frame->x() << "," << frame->y() << " " << frame->width() << "x" << frame->height();
 }
 
 } // namespace

@@ -365,6 +365,54 @@ TEST_F(SongCardWindowTest, ClosingACardInTheMainWindowClosesItsFrame)
     EXPECT_EQ(Sqlite("SELECT BPM FROM Songs WHERE ItemNumber = 120"), QStringList{"90"});
 }
 
+// A new song saved by Apply or OK blanks the card for the next one while the station says so
+// (OK then keeps the card open); Cancel on the blank card, or OK when the card does not blank,
+// closes the card's frame with it.
+TEST_F(SongCardWindowTest, ANewSongSavedInTheMainWindowLeavesNoFrameOnceClosed)
+{
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    struct Case {
+        const char* what;
+        int16_t clearAfterNew;
+        QPushButton* frmSong::*save;
+        bool thenCancel;
+    };
+    const Case cases[] = {
+        {"Apply, then Cancel", 1, &frmSong::cmdApply, true},
+        {"OK, blanking, then Cancel", 1, &frmSong::cmdOK, true},
+        {"OK", 0, &frmSong::cmdOK, false},
+    };
+    int number = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Db().ItemsClearAfterNew = c.clearAfterNew;
+        auto* window = new frmSong;
+        window->setWindowTitle(QStringLiteral("Untitled Song"));
+        window->DisplayDetails(0);
+        ASSERT_NE(Sonavel_FN::ShowChildWindow(window, &area), nullptr);
+        QApplication::processEvents();
+        Type(window->txtSongNumber, QString::number(number));
+        Type(window->txtSongTitle, "New Song");
+        Type(window->comboArtist[0], "New Artist");
+        window->comboCategory->setCurrentIndex(1);
+        Click(window->*c.save);
+        QApplication::processEvents();
+        if (c.thenCancel) {
+            ASSERT_EQ(area.subWindowList().size(), 1);
+            EXPECT_TRUE(window->txtSongTitle->text().isEmpty());
+            Click(window->cmdCancel);
+        }
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(area.subWindowList().isEmpty());
+        EXPECT_EQ(Sqlite(QStringLiteral("SELECT COUNT(*) FROM Songs WHERE ItemNumber = %1").arg(number)),
+                  QStringList{"1"});
+        ++number;
+    }
+}
+
 TEST_F(SongCardWindowTest, TheCardsKeysRunItsCommands)
 {
     Open(120);

@@ -6,9 +6,13 @@
 // titles, header sections, the current entry of a drop-down list, the cells an item view shows and
 // the entries of every drop-down list when it opens (which also stays within the screen). A text
 // may not reach outside the windows it sits in, and no two texts may overlap.
+// Each child window also opens inside the visible part of the main window's area, at the main
+// window's first size and at a large one, shows its views with room, and leaves no frame behind
+// once closed.
 
 #include "MainWindowTestSupport.h"
 
+#include "app/common/ChildWindowPlacing.h"
 #include "app/common/MainServices.h"
 #include "app/common/frmChooseOption.h"
 #include "app/main/ProgramServices.h"
@@ -30,6 +34,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,6 +47,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -620,6 +627,97 @@ TEST_P(WindowTextFits, EveryTextShowsWhole)
     EXPECT_FALSE(pages.isEmpty());
     EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ", " << faults.size() << " texts that do not fit:\n"
                                   << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Where a child window opened in the main window's area, and what it shows there: its frame lies
+// inside the area's visible part (along a side where it is larger than the part, it starts at the
+// part's edge and is no larger than its minimum), and each view it shows (a list, a grid, a text) has room, a list with
+// entries showing at least one.
+QStringList placementFaults(QWidget* window, QMdiArea* area)
+{
+    QStringList faults;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()); frame && frame->mdiArea() == area) {
+        const QRect at = frame->geometry();
+        const QSize room = area->viewport()->size();
+        const QSize least = frame->minimumSizeHint().expandedTo(frame->minimumSize());
+        const auto inside = [](int start, int length, int least, int room) {
+            return start >= 0 && (start + length <= room || (start == 0 && length <= least));
+        };
+        if (!inside(at.x(), at.width(), least.width(), room.width()) ||
+            !inside(at.y(), at.height(), least.height(), room.height()))
+            faults << QStringLiteral("the frame at %1,%2 %3 (no smaller than %4) lies outside the area's %5")
+                          .arg(at.x())
+                          .arg(at.y())
+                          .arg(sizeText(at.size()), sizeText(least), sizeText(room));
+    }
+    for (QAbstractScrollArea* view : window->findChildren<QAbstractScrollArea*>()) {
+        if (!view->isVisible() || qobject_cast<QHeaderView*>(view))
+            continue;
+        const QSize seen = view->viewport()->size();
+        if (seen.width() <= 0 || seen.height() <= 0) {
+            faults << nameOf(view) + QStringLiteral(" shows nothing (%1)").arg(sizeText(seen));
+            continue;
+        }
+        auto* items = qobject_cast<QAbstractItemView*>(view);
+        const QAbstractItemModel* model = items ? items->model() : nullptr;
+        if (model && model->rowCount(items->rootIndex()) > 0 && model->columnCount(items->rootIndex()) > 0 &&
+            !items->viewport()->rect().intersects(items->visualRect(model->index(0, 0, items->rootIndex()))) &&
+            !items->indexAt(QPoint(1, 1)).isValid())
+            faults << nameOf(view) + QStringLiteral(" shows none of its %1 entries in %2")
+                                         .arg(model->rowCount(items->rootIndex()))
+                                         .arg(sizeText(seen));
+    }
+    return faults;
+}
+
+// Every window of the catalogue, opened over a main window of its first size and of a large one:
+// a child window opens inside the area's visible part with its views shown, stays inside when
+// the area's windows are tiled, and once closed as a
+// user would (its Cancel or Close button, else the frame's close box) it leaves no frame behind.
+TEST_P(WindowTextFits, OpensInsideTheAreaAndLeavesNoFrame)
+{
+    const QString name = GetParam();
+    QMdiArea* area = main->MdiArea();
+    ASSERT_NE(area, nullptr);
+    for (const QSize& size : {QSize(1000, 720), QSize(1600, 1000)}) {
+        SCOPED_TRACE(sizeText(size).toStdString());
+        main->resize(size);
+        windowcatalogue::Settle();
+        const QList<QMdiSubWindow*> before = area->subWindowList();
+        QStringList faults;
+        // What closing the window asks is answered (and recorded) once the window is up.
+        std::optional<testsupport::ScriptedAnswerer> answerer;
+        const bool opened = windowcatalogue::OpenWindow(name, *main, [&](QWidget* window, const QString& page) {
+            if (answerer || !page.isEmpty())
+                return;
+            answerer.emplace();
+            answerer->boxRule = [](const testsupport::AskedDialog& box) {
+                const int kind = box.buttons & 7;
+                return kind == ui::vbOKOnly ? ui::vbOK : kind == ui::vbOKCancel ? ui::vbCancel : ui::vbNo;
+            };
+            faults << placementFaults(window, area);
+            // Tiled alone, it still lies inside.
+            if (ChildWindowPlacing::FrameOf(window)) {
+                ChildWindowPlacing::Tile(area);
+                windowcatalogue::Settle();
+                for (const QString& fault : placementFaults(window, area))
+                    faults << QStringLiteral("tiled: ") + fault;
+            }
+        });
+        ASSERT_TRUE(opened) << name.toStdString() << " did not come up";
+        for (int pass = 0; pass < 2; ++pass) {
+            windowcatalogue::Settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        for (QMdiSubWindow* frame : area->subWindowList())
+            if (!before.contains(frame))
+                faults << QStringLiteral("a frame \"%1\" is left open%2")
+                              .arg(frame->windowTitle(), frame->widget() ? QString() : QStringLiteral(", empty"));
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
+        if (answerer)
+            for (const testsupport::AskedDialog& asked : answerer->Asked())
+                ADD_FAILURE() << "closing it asked: " << asked.prompt.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, WindowTextFits, ::testing::ValuesIn(catalogueNames()),
