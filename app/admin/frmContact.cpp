@@ -262,6 +262,7 @@ bool frmContact::SaveDetails()
             ui::MsgBox(d->LastError(), ui::vbExclamation);
         return false;
     }
+    ctlContact->ContactSaved();
     if (contact->Reference == user->Reference)
         ui::MsgBox(
             QStringLiteral("Any changes made to your details will not take effect until you next start this program."),

@@ -367,6 +367,12 @@ void uContact::ApplyChanges()
     setChanged(false);
 }
 
+void uContact::ContactSaved()
+{
+    m_passwordPending = false;
+    updateUserControls();
+}
+
 QWidget* uContact::focusedEdit() const
 {
     QWidget* focus = QApplication::focusWidget();

@@ -38,6 +38,8 @@ public:
     bool ValidateDetails(bool showMessages = true);
     // Puts the edits into Contact (and clears Changed); the rights only where they may be changed.
     void ApplyChanges();
+    // The contact was stored: a password given before its first save is now stored with it.
+    void ContactSaved();
 
     // Whether the logged-in user may change this contact's rights and give it a password: they
     // need CanSaveUsers, and it is not their own card (they keep Change Password for that).

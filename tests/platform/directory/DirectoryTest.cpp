@@ -789,6 +789,8 @@ TEST_F(UserAdministrationTest, SetPasswordStoresAnArgon2idHashAndTheHistoryNever
     card.ApplyChanges();
     ASSERT_TRUE(directory.SaveContact(0, card.Contact())) << directory.LastError().toStdString();
     EXPECT_TRUE(directory.CheckPassword("bob", secret));
+    card.ContactSaved(); // as the contact window does after its save
+    EXPECT_EQ(card.lblPassword->text(), "A password is set");
 
     // A stored user's password is stored at once, alone.
     card.SetContact(directory.FindContactByLoginName("bob"));
