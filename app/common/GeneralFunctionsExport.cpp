@@ -35,15 +35,6 @@ QByteArray encoded(const QString& path)
     return QFile::encodeName(path);
 }
 
-// The file a rename must replace: the final file of a link to an existing file, else the path.
-QString replacedFile(const QString& localTarget)
-{
-    const QFileInfo info(localTarget);
-    if (info.isSymLink() && info.exists())
-        return info.canonicalFilePath();
-    return localTarget;
-}
-
 // Sets the pending error of an errno value and shows the error report for it.
 void reportErrno(const QString& context, int err)
 {
@@ -56,9 +47,17 @@ void reportErrno(const QString& context, int err)
 
 } // namespace
 
+QString ReplacedFile(const QString& localTarget)
+{
+    const QFileInfo info(localTarget);
+    if (info.isSymLink() && info.exists())
+        return info.canonicalFilePath();
+    return localTarget;
+}
+
 // ---- ReplacementFile ----
 
-ReplacementFile::ReplacementFile(const QString& localTarget) : m_target(replacedFile(localTarget))
+ReplacementFile::ReplacementFile(const QString& localTarget) : m_target(ReplacedFile(localTarget))
 {
 }
 

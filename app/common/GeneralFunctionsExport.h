@@ -29,6 +29,9 @@ bool ExportListViewToCSV(const QTreeView* listView, const QString& path, const Q
 bool ExportListViewToCSVFile(const QTreeView* listView, const QString& path, const QString& separator,
                              bool selectedOnly);
 
+// The file a rename must replace: the final file of a link to an existing file, else the path.
+QString ReplacedFile(const QString& localTarget);
+
 // A new content for a file, written beside it under a temporary name and renamed over it only
 // when all of it was written. The temporary name (".~" + six hex digits + "~" + the target's name
 // + a tail) ends in another character than the target's name, so it never ends in the target's

@@ -1,5 +1,6 @@
 #include "app/audio/wendralupdate/CartFileBatch.h"
 
+#include "app/common/GeneralFunctionsExport.h"
 #include "app/scheduling/DayLogFaults.h"
 #include "platform/paths/Paths.h"
 #include "platform/paths/SafeFiles.h"
@@ -23,15 +24,6 @@ namespace {
 QByteArray encoded(const QString& path)
 {
     return QFile::encodeName(path);
-}
-
-// The file a rename must replace: the final file of a link to an existing file, else the path.
-QString replacedFile(const QString& localTarget)
-{
-    const QFileInfo info(localTarget);
-    if (info.isSymLink() && info.exists())
-        return info.canonicalFilePath();
-    return localTarget;
 }
 
 // Writes the bytes beside the target under a temporary name, not synced; the temporary path, or
@@ -145,7 +137,7 @@ std::vector<int32_t> CartFileBatch::Commit()
     // Every new file beside its target, then one sync before any goes in.
     bool staged = false;
     for (File& file : m_files) {
-        file.Target = replacedFile(file.Target);
+        file.Target = GeneralFunctions::ReplacedFile(file.Target);
         file.Temporary = file.Target.isEmpty() ? QString() : writeBeside(file.Target, file.Bytes);
         if (file.Temporary.isEmpty()) {
             fail(file.Row);
