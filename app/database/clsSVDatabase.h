@@ -423,11 +423,12 @@ public:
 
     // Many placements inside the caller's transaction (an import's group): Place gives the item
     // the deck entry that AddSongToDeck (AddLinkToDeck) with that category would give it, drawing
-    // from Random() in the same way, so the same generator gives the same decks; but each
-    // category's positions are read once (while the object lives, nothing else may change the
-    // deck) and every entry is written through one prepared insert. A category whose positions are
-    // not all whole numbers of 32 bits is placed through the deck cursor instead. Engine failures
-    // are raised (the pending error); a failed write leaves the positions as they were.
+    // from Random() in the same way, so the same generator gives the same decks; but the deck's
+    // top, its bottom and the positions from the drawn one on are read through prepared
+    // statements on the Position index (no work that grows with the deck), and every entry is
+    // written through one prepared insert. A deck whose top or bottom is no whole number of 32
+    // bits is placed through the deck cursor instead. Engine failures are raised (the pending
+    // error).
     class BulkDeckPlacement {
     public:
         BulkDeckPlacement(clsSVDatabase& database, bool links);

@@ -1068,12 +1068,12 @@ int16_t clsSVDatabase::addToDeck(const DeckNames& names, int32_t itemNumber, int
 
 struct clsSVDatabase::BulkDeckPlacement::Held {
     QString table;
-    jet::Statement entryOf;  // the category and position of an item's entry
-    jet::Statement remove;   // an item's entries
-    jet::Statement insert;   // one new entry
-    jet::Statement category; // the positions of a category
-    // By category: its positions, or nothing when they are not all whole numbers of 32 bits.
-    std::unordered_map<int32_t, std::optional<PositionRuns>> categories;
+    jet::Statement entryOf; // the category and position of an item's entry
+    jet::Statement remove;  // an item's entries
+    jet::Statement insert;  // one new entry
+    jet::Statement top;     // a category's lowest position of 1 or more
+    jet::Statement bottom;  // a category's highest position
+    jet::Statement from;    // a category's positions from one on, in order
 };
 
 clsSVDatabase::BulkDeckPlacement::BulkDeckPlacement(clsSVDatabase& database, bool links)
@@ -1081,14 +1081,18 @@ clsSVDatabase::BulkDeckPlacement::BulkDeckPlacement(clsSVDatabase& database, boo
 {
     jet::Database& db = m_db.deckDatabase();
     m_held->table = QString::fromLatin1(links ? linkNames().deckTable : songNames().deckTable);
-    m_held->entryOf = db.Prepare(QStringLiteral("SELECT Category, Position FROM ") + m_held->table +
-                                 QStringLiteral(" WHERE ItemNumber = ?"));
-    m_held->remove =
-        db.Prepare(QStringLiteral("DELETE FROM ") + m_held->table + QStringLiteral(" WHERE ItemNumber = ?"));
-    m_held->insert = db.Prepare(QStringLiteral("INSERT INTO ") + m_held->table +
+    const QString& table = m_held->table;
+    m_held->entryOf =
+        db.Prepare(QStringLiteral("SELECT Category, Position FROM ") + table + QStringLiteral(" WHERE ItemNumber = ?"));
+    m_held->remove = db.Prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ItemNumber = ?"));
+    m_held->insert = db.Prepare(QStringLiteral("INSERT INTO ") + table +
                                 QStringLiteral(" (Position, Category, ItemNumber) VALUES (?, ?, ?)"));
-    m_held->category =
-        db.Prepare(QStringLiteral("SELECT Position FROM ") + m_held->table + QStringLiteral(" WHERE Category = ?"));
+    m_held->top = db.Prepare(QStringLiteral("SELECT Position FROM ") + table +
+                             QStringLiteral(" WHERE Category = ? AND Position >= 1 ORDER BY Position LIMIT 1"));
+    m_held->bottom = db.Prepare(QStringLiteral("SELECT Position FROM ") + table +
+                                QStringLiteral(" WHERE Category = ? ORDER BY Position DESC LIMIT 1"));
+    m_held->from = db.Prepare(QStringLiteral("SELECT Position FROM ") + table +
+                              QStringLiteral(" WHERE Category = ? AND Position >= ? ORDER BY Position"));
 }
 
 clsSVDatabase::BulkDeckPlacement::~BulkDeckPlacement() = default;
@@ -1112,8 +1116,6 @@ int32_t clsSVDatabase::BulkDeckPlacement::Place(int32_t ItemNumber, int32_t Cate
     held.entryOf.Bind(1, ItemNumber);
     if (held.entryOf.Step()) {
         const std::optional<int64_t> category = wholeValue(held.entryOf.Column(0));
-        int64_t oldPosition = 0;
-        const bool wholePosition = whole32(held.entryOf, 1, oldPosition);
         held.entryOf.Reset();
         if (category == Category)
             return 0;
@@ -1121,66 +1123,56 @@ int32_t clsSVDatabase::BulkDeckPlacement::Place(int32_t ItemNumber, int32_t Cate
         held.remove.Bind(1, ItemNumber);
         held.remove.Execute();
         m_db.forgetDeckPositions();
-        if (category) {
-            const auto found = held.categories.find(static_cast<int32_t>(*category));
-            if (found != held.categories.end()) {
-                if (found->second && wholePosition &&
-                    static_cast<int64_t>(static_cast<int32_t>(*category)) == *category)
-                    found->second->Remove(oldPosition);
-                else
-                    held.categories.erase(found); // read again when next placed into
-            }
-        }
     } else {
         held.entryOf.Reset();
     }
 
-    // The category's positions, read once.
-    auto found = held.categories.find(Category);
-    if (found == held.categories.end()) {
-        std::vector<int64_t> positions;
-        bool whole = true;
-        held.category.Reset();
-        held.category.Bind(1, Category);
-        while (held.category.Step()) {
+    // The deck's top and bottom through the Position index, as placeBySeeking seeks them; a
+    // bottom or top that is no whole number of 32 bits is left to the deck cursor.
+    const auto end = [&](jet::Statement& statement, std::optional<int64_t>& value) {
+        statement.Reset();
+        statement.Bind(1, Category);
+        bool usable = true;
+        if (statement.Step()) {
             int64_t p = 0;
-            if (!whole32(held.category, 0, p)) {
-                whole = false;
-                break;
-            }
-            positions.push_back(p);
+            usable = whole32(statement, 0, p);
+            value = p;
         }
-        held.category.Reset();
-        std::optional<PositionRuns> runs;
-        if (whole) {
-            std::sort(positions.begin(), positions.end());
-            runs.emplace();
-            for (const int64_t p : positions)
-                runs->Add(p);
-        }
-        found = held.categories.emplace(Category, std::move(runs)).first;
-    }
-    if (!found->second) {
+        statement.Reset();
+        return usable;
+    };
+    std::optional<int64_t> top;
+    std::optional<int64_t> bottom;
+    if (!end(held.bottom, bottom) || (bottom && !end(held.top, top))) {
         jet::RecordsetPtr& deck = m_links ? m_db.tbLinkDeck : m_db.tbSongDeck;
         if (!deck)
             vbrt::Raise(vbrt::errObjectNotSet);
         return m_db.AddDeckEntry(*deck, Category, ItemNumber, AddToEnd);
     }
-
-    // As placeBySeeking finds it, from the held positions.
-    PositionRuns& runs = *found->second;
     int64_t position = kSquashStep;
-    if (!runs.IsEmpty()) {
-        const std::optional<int64_t> top = runs.LowestFromOne();
-        position = m_db.placementBetween(top ? fitPosition(*top) : 1, fitPosition(runs.Highest()), AddToEnd);
-    }
+    if (bottom)
+        position = m_db.placementBetween(top ? fitPosition(*top) : 1, fitPosition(*bottom), AddToEnd);
     if (position < 1)
         position = 1;
-    position = runs.FreeFrom(position);
+
+    // The first position from there on that no entry holds (only whole numbers can hold one).
+    held.from.Reset();
+    held.from.Bind(1, Category).Bind(2, fitPosition(position));
+    while (held.from.Step()) {
+        qint64 p = 0;
+        const jet::Statement::Stored stored = held.from.ColumnWhole(0, p);
+        if (stored == jet::Statement::Stored::Real)
+            continue;
+        if (stored != jet::Statement::Stored::Integer || p > position)
+            break; // text and blobs come after every number
+        if (p == position)
+            ++position;
+    }
+    held.from.Reset();
+
     held.insert.Reset();
     held.insert.Bind(1, fitPosition(position)).Bind(2, Category).Bind(3, ItemNumber);
     held.insert.Execute();
-    runs.Add(position);
     return static_cast<int32_t>(position);
 }
 

@@ -12,6 +12,7 @@
 #include "app/database/clsSVDatabaseImport.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QFile>
 
 namespace {
@@ -77,6 +78,44 @@ TEST_F(ImportRunTest, CommitsInGroupsPlacesRecordsAndStamps)
               1201);
     EXPECT_FALSE(Setting("Songs.LastUpdated").isNull());
     EXPECT_EQ(db.SVDatabase->TransactionLevel(), 0);
+}
+
+QStringList DeckRows(clsSVDatabase& db, bool links);
+
+// A large import over full decks, ten groups: 3,000 songs already in the decks of categories 1 to 3
+// (squashed, 5 apart) are rewritten into another category, 2,000 new ones are added, every 17th
+// row takes an earlier song out of its deck (a change between the placements of two groups), and
+// every 53rd goes to category 4, whose top position is no whole number. The decks are those the
+// placement gave when it read each category's positions afresh for every group (their digest).
+TEST_F(ImportRunTest, LargeImportGivesTheDecksItAlwaysGave)
+{
+    for (int32_t n = 1; n <= 3000; ++n)
+        AddRow(false, 1 + n % 3, 5 * (1 + (n - 1) / 3), n);
+    AddRow(false, 4, 7.5, 9001); // stored as it is, read as 8
+    AddRow(false, 4, 20, 9002);
+    AddRow(false, 4, 21, 9003);
+    ImportRun run(db, ImportItemKind::Songs, "Importing songs...", 5000);
+    ASSERT_TRUE(run.Start());
+    for (int32_t n = 1; n <= 5000; ++n) {
+        const int32_t category = n % 53 == 0 ? 4 : 1 + (n * 7 / 5) % 3;
+        ASSERT_EQ(run.Row(Where(n),
+                          [this, n, category]() -> std::optional<ImportedItem> {
+                              if (n % 17 == 0) {
+                                  EXPECT_EQ(db.RemoveSongFromDeck(n / 2), 0);
+                              }
+                              return ImportedItem{n, category, n > 3000, QStringLiteral("Title %1").arg(n)};
+                          }),
+                  ImportRowOutcome::Stored);
+    }
+    EXPECT_TRUE(run.Finish());
+    EXPECT_TRUE(run.Result().Problems.IsEmpty());
+    const QStringList rows = DeckRows(db, false);
+    EXPECT_EQ(rows.size(), Count("SELECT COUNT(*) FROM SongDeck").toInt());
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT ItemNumber) FROM SongDeck").toInt(), rows.size());
+    const QByteArray digest =
+        QCryptographicHash::hash(rows.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex();
+    EXPECT_EQ(rows.size(), 4738);
+    EXPECT_EQ(digest, QByteArray("cb3de7b9cb445d2c7f01ad9ac052f3121c70ead3"));
 }
 
 TEST_F(ImportRunTest, AnEntryTheDeckRefusesIsListedAndTheSongKept)
