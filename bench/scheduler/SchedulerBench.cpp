@@ -6,12 +6,14 @@
 //
 //   bench_scheduler [--songs N] [--links N] [--history-days N] [--seed N] [--keep FOLDER]
 //                   [--only week|month | --days N] [--digest FILE]
+//                   [--every-rule-kind]
 //
 // With --keep the generated station is kept in the folder (station.mdb, with the options it was
 // made with in station.txt) and a later run with the same options reuses it; every measurement
 // schedules a fresh copy of it, so the figures of two runs compare. --digest writes the SHA-256
 // of every day log and tested-item file the runs wrote, one file a line, so that two builds can
 // be shown to give the same results byte for byte.
+// --every-rule-kind gives every category a rule of each history kind the scheduler keeps.
 
 #include "bench/support/BenchFigures.h"
 #include "bench/support/BenchScratch.h"
@@ -113,15 +115,16 @@ QString describe(const stationgen::StationOptions& o)
 {
     return QStringLiteral("songs=%1 links=%2 history-days=%3 seed=%4 song-categories=%5 link-categories=%6 "
                           "song-slots=%7 link-slots=%8 first-day=%9 format=1")
-        .arg(o.Songs)
-        .arg(o.Links)
-        .arg(o.HistoryDays)
-        .arg(o.Seed)
-        .arg(o.SongCategories)
-        .arg(o.LinkCategories)
-        .arg(o.SongSlotsPerHour)
-        .arg(o.LinkSlotsPerHour)
-        .arg(o.FirstDay);
+               .arg(o.Songs)
+               .arg(o.Links)
+               .arg(o.HistoryDays)
+               .arg(o.Seed)
+               .arg(o.SongCategories)
+               .arg(o.LinkCategories)
+               .arg(o.SongSlotsPerHour)
+               .arg(o.LinkSlotsPerHour)
+               .arg(o.FirstDay) +
+           (o.EveryRuleKind ? QStringLiteral(" every-rule-kind=1") : QString());
 }
 
 QString readText(const QString& path)
@@ -238,7 +241,8 @@ int main(int argc, char** argv)
                        {"keep", "Keep the station in this folder and reuse it.", "folder"},
                        {"only", "Schedule only the week or only the month.", "run"},
                        {"days", "Schedule one run of this many days instead of the week and the month.", "n"},
-                       {"digest", "Write the SHA-256 of every day file the runs wrote to this file.", "file"}});
+                       {"digest", "Write the SHA-256 of every day file the runs wrote to this file.", "file"},
+                       {"every-rule-kind", "Give the categories a rule of every kind the scheduler keeps."}});
     parser.process(app);
 
     stationgen::StationOptions o;
@@ -250,6 +254,7 @@ int main(int argc, char** argv)
     o.LinkCategories = 8;
     o.SongSlotsPerHour = 12;
     o.LinkSlotsPerHour = 8;
+    o.EveryRuleKind = parser.isSet("every-rule-kind");
     o.FirstDay = static_cast<int32_t>(QDate(1899, 12, 30).daysTo(QDate(2021, 3, 1))); // a Monday
     const QString folder = QFileInfo(parser.isSet("keep") ? parser.value("keep") : root).absoluteFilePath();
     QDir().mkpath(folder);

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Schedules three generated stations with fixed seeds and compares every day log, tested-item
+# Schedules four generated stations (the fourth with a rule of every kind) with fixed seeds and compares every day log, tested-item
 # file and written table with the digests of a reference build:
 #
 #   bench/scheduler/same-results.sh BENCH_PROGRAM FOLDER [record]
@@ -14,7 +14,8 @@ mkdir -p "$folder"
 status=0
 for station in "small --songs 2000 --links 200 --history-days 30 --seed 1" \
                "tight --songs 600 --links 60 --history-days 14 --seed 7" \
-               "wide --songs 5000 --links 400 --history-days 90 --seed 11"; do
+               "wide --songs 5000 --links 400 --history-days 90 --seed 11" \
+               "every --songs 3000 --links 300 --history-days 30 --seed 5 --every-rule-kind"; do
     set -- $station
     name=$1
     shift

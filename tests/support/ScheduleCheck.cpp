@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -67,6 +68,86 @@ int roundHalfEven(double value)
     return static_cast<int>(std::nearbyint(value)); // the default rounding mode ties to even
 }
 
+// The weekday before and after a day and the weekend day before and after (-1: none, as for a
+// weekend day asking for weekdays and the other way round).
+int32_t previousWeekday(int32_t day)
+{
+    const int w = weekdayOf(day);
+    return w == 1 ? day - 3 : w <= 5 ? day - 1 : -1;
+}
+
+int32_t nextWeekday(int32_t day)
+{
+    const int w = weekdayOf(day);
+    return w <= 4 ? day + 1 : w == 5 ? day + 3 : -1;
+}
+
+int32_t previousWeekendDay(int32_t day)
+{
+    const int w = weekdayOf(day);
+    return w == 6 ? day - 6 : w == 7 ? day - 1 : -1;
+}
+
+int32_t nextWeekendDay(int32_t day)
+{
+    const int w = weekdayOf(day);
+    return w == 6 ? day + 1 : w == 7 ? day + 6 : -1;
+}
+
+// The days a rule compares a slot of the day with, by the last digit of its code: 1 the day, 2
+// the days before and after, 3 the weekdays, 4 the weekend days, 5 `days` before and after.
+// Empty when the rule does not apply to the day; only days above 0, each once.
+std::vector<int32_t> windowDays(int digit, int32_t day, float days)
+{
+    int32_t from = day, to = day;
+    switch (digit) {
+    case 2:
+        from = day - 1;
+        to = day + 1;
+        break;
+    case 3:
+        from = previousWeekday(day);
+        to = nextWeekday(day);
+        if (from < 0)
+            return {};
+        break;
+    case 4:
+        from = previousWeekendDay(day);
+        to = nextWeekendDay(day);
+        if (from < 0)
+            return {};
+        break;
+    case 5:
+        from = day - roundHalfEven(days);
+        to = day + roundHalfEven(days);
+        break;
+    default:
+        break;
+    }
+    std::vector<int32_t> result;
+    if (from > 0)
+        result.push_back(from);
+    if (to > 0 && to != from)
+        result.push_back(to);
+    return result;
+}
+
+// The first run of set hours of a mask at or after an hour: [first, last], false when none.
+bool hourRun(int32_t mask, int fromHour, int& first, int& last)
+{
+    first = last = -1;
+    for (int q = fromHour; q < 24; ++q) {
+        if (mask & (int32_t{1} << q)) {
+            if (first < 0)
+                first = q;
+            last = q;
+        } else if (last >= 0) {
+            break;
+        }
+    }
+    return first >= 0;
+}
+
 QString yymmdd(int32_t day)
 {
     return QDate(1899, 12, 30).addDays(day).toString(QStringLiteral("yyMMdd"));
@@ -92,6 +173,7 @@ struct RuleEntry {
     int16_t Code = 0;
     float Hours = 0;
     float Days = 0;
+    int32_t HourMask[2] = {}; // bit h: hour h
 };
 
 struct Item {
@@ -193,6 +275,9 @@ public:
                 rule.Code = readAt<int16_t>(image.constData(), static_cast<int>(image.size()), at);
                 rule.Hours = readAt<float>(image.constData(), static_cast<int>(image.size()), at + 8);
                 rule.Days = readAt<float>(image.constData(), static_cast<int>(image.size()), at + 12);
+                for (int m = 0; m < 2; ++m)
+                    rule.HourMask[m] =
+                        readAt<int32_t>(image.constData(), static_cast<int>(image.size()), at + 24 + 4 * m);
                 if (rule.Code != 0)
                     rules[block].push_back(rule);
             }
@@ -508,6 +593,31 @@ CheckReport CheckSchedule(const CheckOptions& o)
     std::unordered_map<int32_t, double> driftOf; // entry reference -> drift of its slot
     for (const Slot& slot : entries)
         driftOf[slot.Record.EntryReference] = slot.Drift;
+
+    // When the run chose the item of each slot: the fixed items come with the clocks, then one
+    // pass per song category, in the station's pass order (a digit or letter per category, "0"
+    // for 1 to "V" for 32, the categories it leaves out after it in their order), then one pass
+    // per link category; each pass walks its slots in time order. By entry reference.
+    std::array<int64_t, 33> songPass{};
+    int64_t passes = 0;
+    for (const QChar c : station.setting(QStringLiteral("Schedule.SongPassOrder"), QString())) {
+        const char16_t u = c.toUpper().unicode();
+        const int digit = u >= u'0' && u <= u'9' ? u - u'0' : u >= u'A' && u <= u'V' ? u - u'A' + 10 : -1;
+        if (digit >= 0 && songPass[static_cast<size_t>(digit + 1)] == 0)
+            songPass[static_cast<size_t>(digit + 1)] = ++passes;
+    }
+    for (size_t c = 1; c <= 32; ++c)
+        if (songPass[c] == 0)
+            songPass[c] = ++passes;
+    std::unordered_map<int32_t, int64_t> choiceOf;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const DayRecord& r = entries[i].Record;
+        const size_t category = static_cast<size_t>(std::min(std::abs(static_cast<int>(r.Category)), 32));
+        const int64_t pass = entries[i].Fixed ? 0
+                             : r.Kind == 7    ? songPass[category]
+                                              : 32 + static_cast<int64_t>(category);
+        choiceOf[r.EntryReference] = pass * static_cast<int64_t>(entries.size() + 1) + static_cast<int64_t>(i);
+    }
     std::map<int32_t, std::vector<Play>> plays[kSubjects];
     std::set<std::pair<int32_t, int32_t>> rowKeys[kSubjects]; // (reference, item)
     std::unordered_map<int32_t, std::vector<const HistoryRow*>> rowsOf[kSubjects];
@@ -576,8 +686,12 @@ CheckReport CheckSchedule(const CheckOptions& o)
     // time? Two plays whose starts came forward by different amounts since they were chosen may
     // lie closer by the difference (and a minute for the minute boundaries). Gives the offending
     // play.
-    auto playWithin = [&plays, &o](int subject, int32_t key, int32_t day, double seconds, double drift, int minutes,
-                                   int32_t ownReference, const Play** found) {
+    // With `chooser`, a play of the checked logs counts only when the run had chosen it before
+    // the chooser's slot: on the same day or an earlier one (logs of several runs, checked as one,
+    // come from runs in the order of their days), and in an earlier pass or earlier in the same.
+    auto playWithin = [&plays, &o, &references, &choiceOf](int subject, int32_t key, int32_t day, double seconds,
+                                                           double drift, int minutes, int32_t ownReference,
+                                                           const Play** found, const Slot* chooser = nullptr) {
         const auto list = plays[subject].find(key);
         if (list == plays[subject].end() || minutes <= 0)
             return false;
@@ -588,6 +702,13 @@ CheckReport CheckSchedule(const CheckOptions& o)
         for (; it != list->second.end() && it->Minute < at + reach; ++it) {
             if (it->Reference == ownReference && ownReference != 0)
                 continue;
+            if (chooser && references.count(it->Reference)) {
+                if (it->Day > chooser->Record.StartDay)
+                    continue;
+                const auto when = choiceOf.find(it->Reference);
+                if (when != choiceOf.end() && when->second >= choiceOf.at(chooser->Record.EntryReference))
+                    continue;
+            }
             const double moved = std::fabs(drift - it->Drift);
             const int64_t slack = moved > 0 ? static_cast<int64_t>(std::ceil(moved / 60.0)) + 1 : 0;
             if (std::llabs(it->Minute - at) < reach - slack) {
@@ -596,6 +717,40 @@ CheckReport CheckSchedule(const CheckOptions& o)
             }
         }
         return false;
+    };
+
+    // The key's last play at or before a time and its first play at or after it, the slot's own
+    // left out (null: none).
+    auto adjacentPlays = [&plays](int subject, int32_t key, int32_t day, double seconds, int32_t ownReference,
+                                  const Play** previous, const Play** next) {
+        *previous = *next = nullptr;
+        const auto list = plays[subject].find(key);
+        if (list == plays[subject].end())
+            return;
+        const std::vector<Play>& v = list->second;
+        const auto timeOf = [](const Play& p) { return p.Day * 86400.0 + p.Seconds; };
+        const double t = day * 86400.0 + seconds;
+        const int64_t at = minuteOf(day, seconds);
+        auto it = std::lower_bound(v.begin(), v.end(), at - 1, [](const Play& p, int64_t m) { return p.Minute < m; });
+        const auto own = [ownReference](const Play& p) { return ownReference != 0 && p.Reference == ownReference; };
+        for (auto back = it; back != v.begin();) {
+            --back;
+            if (!own(*back)) {
+                *previous = &*back;
+                break;
+            }
+        }
+        for (; it != v.end(); ++it) {
+            if (own(*it))
+                continue;
+            const double when = timeOf(*it);
+            if (when <= t && (!*previous || when >= timeOf(**previous)))
+                *previous = &*it;
+            if (when >= t && (!*next || when < timeOf(**next)))
+                *next = &*it;
+            if (it->Minute > at + 1 && *next)
+                break;
+        }
     };
 
     std::set<int32_t> emptyReferences;
@@ -681,7 +836,52 @@ CheckReport CheckSchedule(const CheckOptions& o)
             }
             const int subjectDigit = rule.Code / 100 % 10;
             const int kind = rule.Code % 100;
-            if (rule.Code < 2100 || rule.Code > 2999 || (kind != 11 && kind != 12 && kind != 15))
+            const QString broken = name + QStringLiteral(": rule %1").arg(rule.Code);
+            auto brokenBy = [&](const Play* found, int32_t key, const QString& what) {
+                fault(broken + QStringLiteral(" (%1) broken by the play of %2 on %3 at %4 (ref %5)")
+                                   .arg(what)
+                                   .arg(key)
+                                   .arg(yymmdd(found->Day), QString::number(found->Seconds / 3600.0, 'f', 3))
+                                   .arg(found->Reference));
+            };
+            const bool inMask0 = (rule.HourMask[0] >> hour) & 1;
+            if (rule.Code >= 2012 && rule.Code <= 2014) {
+                // Drive time: a slot in one block keeps the item out of the other block of the
+                // day before (or after) and of its own day.
+                if (!inMask0)
+                    continue;
+                const std::vector<int32_t> window = windowDays(rule.Code % 10, r.StartDay, rule.Days);
+                const int32_t fromDay = rule.Code == 2012   ? r.StartDay - 1
+                                        : rule.Code == 2013 ? previousWeekday(r.StartDay)
+                                                            : previousWeekendDay(r.StartDay);
+                const int32_t toDay = rule.Code == 2012   ? r.StartDay + 1
+                                      : rule.Code == 2013 ? nextWeekday(r.StartDay)
+                                                          : nextWeekendDay(r.StartDay);
+                if (window.empty() || fromDay <= 0)
+                    continue;
+                int a = -1, b = -1;
+                hourRun(rule.HourMask[0], 0, a, b);
+                bool later = false;
+                if (hour >= a && hour <= b) {
+                    if (!hourRun(rule.HourMask[0], b + 1, a, b))
+                        continue;
+                    later = true;
+                }
+                const double middle = (a + (b + 1 - a) / 2.0) * 3600.0;
+                const int halfMinutes = (b + 1 - a) * 60 / 2;
+                const int subject = song ? sSong : sLink;
+                const int32_t days[2] = {later ? fromDay : r.HourDay, later ? r.HourDay : toDay};
+                for (int32_t d : days) {
+                    if (d <= 0)
+                        continue;
+                    ++report.SeparationsChecked;
+                    const Play* found = nullptr;
+                    if (playWithin(subject, item->Number, d, middle, 0, halfMinutes, r.EntryReference, &found))
+                        brokenBy(found, item->Number, QStringLiteral("drive time"));
+                }
+                continue;
+            }
+            if (rule.Code < 2100 || rule.Code > 2999 || kind < 11 || (kind > 16 && kind < 21) || kind > 26)
                 continue;
             int subject = -1;
             switch (subjectDigit) {
@@ -705,13 +905,7 @@ CheckReport CheckSchedule(const CheckOptions& o)
             }
             if (subject < 0)
                 continue;
-            std::vector<int32_t> days;
-            if (kind == 11)
-                days = {r.StartDay};
-            else if (kind == 12)
-                days = {r.StartDay - 1, r.StartDay + 1};
-            else
-                days = {r.StartDay - roundHalfEven(rule.Days), r.StartDay + roundHalfEven(rule.Days)};
+            const std::vector<int32_t> days = windowDays(kind % 10, r.StartDay, rule.Days);
             for (int32_t key : keys.k[subject]) {
                 int minutes = roundHalfEven(rule.Hours * 60.0);
                 if (subject == sSong && item->SeparationOverride > 0)
@@ -721,18 +915,63 @@ CheckReport CheckSchedule(const CheckOptions& o)
                     if (artist != station.artists.end() && artist->second.SeparationOverride > 0)
                         minutes = artist->second.SeparationOverride;
                 }
-                for (int32_t d : days) {
-                    if (d <= 0)
+                if (kind <= 15) {
+                    // Similar time: no play within `minutes` of the slot's start on the days.
+                    for (int32_t d : days) {
+                        ++report.SeparationsChecked;
+                        const Play* found = nullptr;
+                        if (playWithin(subject, key, d, r.StartSeconds, slot.Drift, minutes, r.EntryReference, &found))
+                            brokenBy(found, key, QStringLiteral("%1 min").arg(minutes));
+                    }
+                    continue;
+                }
+                if (kind == 16 || kind == 26) {
+                    // The nearest plays before and after: not at a time of day within `minutes`
+                    // of the slot's (kind 16), not in a protected hour when the slot is in one
+                    // (kind 26).
+                    if (kind == 26 && !inMask0)
                         continue;
-                    ++report.SeparationsChecked;
-                    const Play* found = nullptr;
-                    if (playWithin(subject, key, d, r.StartSeconds, slot.Drift, minutes, r.EntryReference, &found))
-                        fault(name + QStringLiteral(": rule %1 (%2 min) broken by the play of %3 on %4 at %5 (ref %6)")
-                                         .arg(rule.Code)
-                                         .arg(minutes)
-                                         .arg(key)
-                                         .arg(yymmdd(found->Day), QString::number(found->Seconds / 3600.0, 'f', 3))
-                                         .arg(found->Reference));
+                    const Play* near[2] = {};
+                    adjacentPlays(subject, key, r.StartDay, r.StartSeconds, r.EntryReference, &near[0], &near[1]);
+                    for (const Play* play : near) {
+                        if (!play || play->Day <= 0)
+                            continue;
+                        ++report.SeparationsChecked;
+                        const double moved = std::fabs(slot.Drift - play->Drift);
+                        if (kind == 16) {
+                            const double x = std::fabs(std::fmod(play->Seconds, 86400.0) - r.StartSeconds);
+                            const double apart = std::min(x, 86400.0 - x);
+                            // A second for the rounding of the stored times.
+                            const double slack = (moved > 0 ? moved + 60.0 : 0.0) + 1.0;
+                            if (apart <= minutes * 60.0 - slack)
+                                brokenBy(play, key, QStringLiteral("nearest play, %1 min").arg(minutes));
+                        } else {
+                            const int q = static_cast<int>(play->Seconds / 3600.0) % 24;
+                            const int chosen = static_cast<int>((play->Seconds + play->Drift) / 3600.0) % 24;
+                            if (((rule.HourMask[0] >> q) & 1) && ((rule.HourMask[0] >> chosen) & 1))
+                                brokenBy(play, key, QStringLiteral("nearest play in hour %1").arg(q));
+                        }
+                    }
+                    continue;
+                }
+                // Hour protection: a slot in a protected hour keeps the key out of the other
+                // protected hours of its day (kind 21) or of the hours of the second row on the
+                // days compared (kinds 22 to 25).
+                if (!inMask0)
+                    continue;
+                const int32_t hours = kind == 21 ? rule.HourMask[0] : rule.HourMask[1];
+                for (int q = 0; q < 24; ++q) {
+                    if (q == hour || !((hours >> q) & 1))
+                        continue;
+                    for (int32_t d : days) {
+                        ++report.SeparationsChecked;
+                        const Play* found = nullptr;
+                        // With two rows of hours the rule is one-sided: it holds only against
+                        // the plays there were when the run chose the slot.
+                        if (playWithin(subject, key, d, q * 3600.0 + 1800.0, 0, 30, r.EntryReference, &found,
+                                       kind == 21 ? nullptr : &slot))
+                            brokenBy(found, key, QStringLiteral("hour %1 protected").arg(q));
+                    }
                 }
             }
         }

@@ -10,9 +10,14 @@
 //   grid in force, then one entry per clock entry, in order, of the clock entry's kind;
 // - every song or link slot the run filled: the item exists, its category and type are the ones
 //   the clock asks for, and list 0 of its category's rules holds: hour restrictions and date
-//   ranges (2001) and the song, title, artist, artist group and link separations (2s11, 2s12,
-//   2s15), measured against every play of the history tables and of the logs, fixed items
-//   included;
+//   ranges (2001), the song, title, artist, artist group and link rules of similar time (2s11 to
+//   2s16), of hour protection (2s21 to 2s26) and drive time (2012 to 2014), measured against
+//   every play of the history tables and of the logs, fixed items included. The checks look both
+//   ways in time, so they take a station whose categories share a rule for a shared key (as the
+//   generated ones do); the one-sided hour protections with a second row of hours (2s22 to 2s25)
+//   count only the plays of the checked logs that the run had chosen before the slot: those of
+//   earlier category passes (in the station's pass order; songs before links), or earlier in the
+//   same pass, and on the slot's day or before;
 // - no entry reference is used twice;
 // - every filled (or fixed) slot has its history rows at its start time, and no history row
 //   carries the reference of an empty slot or of no entry of the checked hours.

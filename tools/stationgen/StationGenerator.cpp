@@ -306,6 +306,55 @@ RuleProperties rule(int32_t code, float hours = -1)
     return entry;
 }
 
+RuleProperties hourRule(int32_t code, int32_t protectedHours, int32_t otherHours = 0, float days = 0)
+{
+    RuleProperties entry = rule(code);
+    RuleRecords::SetHourMask(entry, 0, protectedHours);
+    if (otherHours != 0)
+        RuleRecords::SetHourMask(entry, 1, otherHours);
+    if (days > 0)
+        RuleRecords::SetDays(entry, days);
+    return entry;
+}
+
+constexpr int32_t hourBit(int hour)
+{
+    return int32_t{1} << hour;
+}
+
+// The further rules of a station made with EveryRuleKind, after the ones every station has:
+// short separations and few protected hours, so that a small station still fills its hours.
+void addEveryRuleKind(CategoryRules& block, bool link, int p)
+{
+    using RuleRecords::RulesList;
+    if (!link) {
+        RuleRecords::SetEntry(block, RulesList, p++, hourRule(2012, kDriveTimeHours));
+        RuleRecords::SetEntry(block, RulesList, p++, rule(2112, 0.25F));
+        RuleRecords::SetEntry(block, RulesList, p++, rule(2213, 0.25F));
+        RuleRecords::SetEntry(block, RulesList, p++, rule(2414, 0.25F));
+        RuleProperties apart = rule(2315, 0.25F);
+        RuleRecords::SetDays(apart, 7);
+        RuleRecords::SetEntry(block, RulesList, p++, apart);
+        RuleRecords::SetEntry(block, RulesList, p++, rule(2316, 0.25F));
+        RuleRecords::SetEntry(block, RulesList, p++, hourRule(2121, hourBit(7) | hourBit(8) | hourBit(17)));
+        RuleRecords::SetEntry(block, RulesList, p++,
+                              hourRule(2222, hourBit(9) | hourBit(17), hourBit(9) | hourBit(17) | hourBit(18)));
+        RuleRecords::SetEntry(block, RulesList, p++,
+                              hourRule(2323, hourBit(7) | hourBit(16), hourBit(7) | hourBit(16)));
+        RuleRecords::SetEntry(block, RulesList, p++,
+                              hourRule(2424, hourBit(10) | hourBit(16), hourBit(10) | hourBit(11)));
+        RuleRecords::SetEntry(block, RulesList, p++, hourRule(2125, hourBit(6) | hourBit(17), hourBit(6), 2));
+        RuleRecords::SetEntry(block, RulesList, p++, hourRule(2126, hourBit(16) | hourBit(22) | hourBit(23)));
+    } else {
+        RuleRecords::SetEntry(block, RulesList, p++, hourRule(2013, kDriveTimeHours));
+        RuleRecords::SetEntry(block, RulesList, p++, hourRule(2014, kDriveTimeHours));
+        RuleRecords::SetEntry(block, RulesList, p++, rule(2913, 0.25F));
+        RuleRecords::SetEntry(block, RulesList, p++, rule(2916, 0.25F));
+        RuleRecords::SetEntry(block, RulesList, p++, hourRule(2921, hourBit(7) | hourBit(17)));
+        RuleRecords::SetEntry(block, RulesList, p++, hourRule(2926, hourBit(16) | hourBit(23)));
+    }
+}
+
 void writeRules(clsSVDatabase& sv, const StationOptions& o, StationSummary& summary)
 {
     using namespace RuleSetRecords;
@@ -358,9 +407,13 @@ void writeRules(clsSVDatabase& sv, const StationOptions& o, StationSummary& summ
             RuleRecords::SetHourMask(drive, 0, kDriveTimeHours);
             RuleRecords::SetEntry(block, RuleRecords::GuidesList, 1, rule(1011));
             RuleRecords::SetEntry(block, RuleRecords::GuidesList, 2, drive);
+            if (o.EveryRuleKind)
+                addEveryRuleKind(block, false, p);
         } else {
             RuleRecords::SetEntry(block, RuleRecords::RulesList, 1, rule(2001));
             RuleRecords::SetEntry(block, RuleRecords::RulesList, 2, rule(2911, summary.LinkSeparationHours));
+            if (o.EveryRuleKind)
+                addEveryRuleKind(block, true, 3);
         }
         blocks[static_cast<size_t>(column - 1)] = block;
     }

@@ -67,6 +67,13 @@ struct StationOptions {
     int32_t LinkCollections = 0;
     // Links' notes (half of them RTF) and web notes, and their copyright texts.
     bool LinkNotesAndCopyright = false;
+
+    // List 0 of every category also carries a rule of every history kind the scheduler keeps
+    // (similar time on the days before and after, the weekdays, the weekend days, days apart and
+    // the nearest play; hour protection of the same day, the days, weekdays, weekend days and days
+    // apart and of the nearest play; drive time on all days, weekdays and weekend days), spread over
+    // the subjects. Off: the rules are as before, row for row.
+    bool EveryRuleKind = false;
 };
 
 // What was made.

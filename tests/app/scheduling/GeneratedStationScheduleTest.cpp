@@ -111,3 +111,46 @@ TEST_F(GeneratedStationTest, AMaskedRunFillsOnlyItsHours)
                       mask[(day - first) * 24 + h] == QLatin1Char('Y') ? 1 : 0)
                 << day << " " << h;
 }
+
+// A week of each of the stations that the scheduler's benchmark compares builds by (at a smaller
+// size, their shape and seeds the same), the last with a rule of every kind in each category:
+// every rule of list 0 holds in what the scheduler wrote.
+TEST_F(GeneratedStationTest, AWeekOfTheBenchmarkStationsKeepsEveryRule)
+{
+    struct Station {
+        const char* name;
+        int songs, links, historyDays;
+        uint64_t seed;
+        bool everyRuleKind;
+    };
+    const Station stations[] = {{"small", 600, 60, 7, 1, false},
+                                {"tight", 300, 30, 7, 7, false},
+                                {"wide", 900, 90, 14, 11, false},
+                                {"every", 900, 90, 7, 5, true}};
+    for (const Station& s : stations) {
+        SCOPED_TRACE(s.name);
+        scheduler.reset();
+        SetProgramDatabase(nullptr);
+        QDir().mkpath(testsupport::TestPath(s.name));
+        stationgen::StationOptions o = SmallStation(QString::fromLatin1(s.name) + QStringLiteral("/station.mdb"));
+        o.PlayoutPath = testsupport::TestPath(QString::fromLatin1(s.name) + QStringLiteral("/playout"));
+        o.Songs = s.songs;
+        o.Links = s.links;
+        o.HistoryDays = s.historyDays;
+        o.Seed = s.seed;
+        o.SongCategories = 10;
+        o.LinkCategories = 8;
+        o.SongSlotsPerHour = 12;
+        o.LinkSlotsPerHour = 8;
+        o.EveryRuleKind = s.everyRuleKind;
+        Generate(o);
+        const int32_t first = FirstDay();
+        ASSERT_TRUE(Schedule(first, 0, first + 6, 23, s.seed)) << vbrt::Err().Description.toStdString();
+        const schedulecheck::CheckReport report = Check(first, 0, first + 6, 23);
+        EXPECT_TRUE(report.Ok()) << Faults(report);
+        EXPECT_EQ(report.Hours, 7 * 24);
+        EXPECT_GT(report.FilledSongs, 7 * 24 * 12 / 2);
+        EXPECT_GT(report.SeparationsChecked, report.FilledSongs * (s.everyRuleKind ? 8 : 3));
+    }
+    SetProgramDatabase(nullptr);
+}

@@ -25,8 +25,8 @@ struct HistoryRow {
     int32_t reference = 0;
 };
 
-// Two hours (10 and 11) of the standard clock, filled with songs and links that keep every rule,
-// with their history rows.
+// Two hours (10 and 11, unless the fixture says otherwise) of the standard clock, filled with songs and links that keep
+// every rule, with their history rows.
 struct HandMadeLog {
     std::vector<LogEntry> entries;
     std::vector<HistoryRow> history;
@@ -39,11 +39,13 @@ public:
     void SetUp() override
     {
         GeneratorTest::SetUp();
-        options = SmallStation();
+        options = StationOptions();
         Generate(options);
         day = FirstDay();
         log = Build();
     }
+
+    virtual stationgen::StationOptions StationOptions() const { return SmallStation(); }
 
     struct ClockRow {
         int16_t number;
@@ -51,7 +53,12 @@ public:
         int16_t category;
     };
 
-    HandMadeLog Build()
+    // The titles, artists and links a log uses: a log built with those of another leaves them out.
+    struct Taken {
+        std::set<QString> titles, artists, links;
+    };
+
+    HandMadeLog Build(Taken* taken = nullptr)
     {
         const QString db = options.DatabasePath;
         std::vector<ClockRow> clock;
@@ -75,10 +82,13 @@ public:
                      "s.ArtistNumber2 IS NULL AND a.ArtistGroupNumber1 IS NULL AND "
                      "(a.SeparationOverride IS NULL OR a.SeparationOverride = 0) ORDER BY s.ItemNumber");
         const QStringList links = Rows(db, "SELECT ItemNumber, Category FROM Links ORDER BY ItemNumber");
-        std::set<QString> usedTitles, usedArtists, usedLinks;
+        Taken own;
+        std::set<QString>& usedTitles = (taken ? *taken : own).titles;
+        std::set<QString>& usedArtists = (taken ? *taken : own).artists;
+        std::set<QString>& usedLinks = (taken ? *taken : own).links;
         HandMadeLog made;
         int32_t reference = 1000;
-        for (int hour = 10; hour <= 11; ++hour) {
+        for (int hour = firstHour; hour <= firstHour + 1; ++hour) {
             LogEntry start;
             start.Hour = {day, static_cast<float>(hour * 3600)};
             start.StartTime = start.Hour;
@@ -136,8 +146,20 @@ public:
         return made;
     }
 
-    // Writes the day log and the history rows, and checks hours 10 and 11 of the day.
+    // Writes the day log and the history rows, and checks the log's two hours of the day.
     schedulecheck::CheckReport Check(const HandMadeLog& made, const QByteArray& tail = QByteArray())
+    {
+        Write(made, tail);
+        schedulecheck::CheckOptions o;
+        o.DatabasePath = options.DatabasePath;
+        o.FirstDay = o.LastDay = day;
+        o.FirstHour = firstHour;
+        o.LastHour = firstHour + 1;
+        return schedulecheck::CheckSchedule(o);
+    }
+
+    // Writes the log as the day log of the fixture's day, and its history rows.
+    void Write(const HandMadeLog& made, const QByteArray& tail = QByteArray())
     {
         const QString path = schedulecheck::DayLogPath(options.DatabasePath, day);
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -154,12 +176,6 @@ public:
                            "VALUES (?, ?, 0, 0, ?)",
                        {row.item, row.day + row.seconds / 86400.0, row.reference});
         d->Close();
-        schedulecheck::CheckOptions o;
-        o.DatabasePath = options.DatabasePath;
-        o.FirstDay = o.LastDay = day;
-        o.FirstHour = 10;
-        o.LastHour = 11;
-        return schedulecheck::CheckSchedule(o);
     }
 
     // Puts the song into the slot (with its history rows, as a scheduler would).
@@ -212,7 +228,21 @@ public:
 
     stationgen::StationOptions options;
     int32_t day = 0;
+    int firstHour = 10;
     HandMadeLog log;
+};
+
+// The station with a rule of every kind, and a log of hours 16 and 17: hours that its hour
+// protections and drive times protect.
+class EveryRuleKindCheckTest : public ScheduleCheckTest {
+public:
+    EveryRuleKindCheckTest() { firstHour = 16; }
+    stationgen::StationOptions StationOptions() const override
+    {
+        stationgen::StationOptions o = SmallStation();
+        o.EveryRuleKind = true;
+        return o;
+    }
 };
 
 ::testing::AssertionResult Caught(const schedulecheck::CheckReport& report, const QString& text)
@@ -425,4 +455,163 @@ TEST_F(ScheduleCheckTest, PastHistoryCountsAgainstTheLog)
 TEST_F(ScheduleCheckTest, APartRecordIsAFault)
 {
     EXPECT_TRUE(Caught(Check(log, QByteArray(10, '\0')), "part record of 10 bytes"));
+}
+
+// Each rule kind beyond the separations of the same day: a play written where the rule forbids it
+// is caught, under the rule's code. The log is a Monday's, or a Saturday's for the weekend rules.
+TEST_F(EveryRuleKindCheckTest, EachRuleKindIsCaught)
+{
+    {
+        const schedulecheck::CheckReport good = Check(log);
+        EXPECT_TRUE(good.Ok()) << good.Faults.join("\n").toStdString();
+    }
+    enum Key { kSong, kTitle, kArtist, kGroup, kLink };
+    struct Case {
+        const char* rule;
+        bool saturday;
+        bool link;
+        size_t slot; // of the song or link slots; 0 to 3 lie in hour 16
+        Key key;
+        int dayOffset;  // from the log's day
+        double seconds; // of the play in its day; below 0: that many seconds after the slot's start
+    };
+    const double atTheSlot = -0.0001;
+    const Case cases[] = {
+        {"rule 2012", false, false, 0, kSong, 0, 8 * 3600},           // the morning block of the day
+        {"rule 2112", false, false, 1, kSong, -1, -60},               // yesterday, a minute after
+        {"rule 2213", false, false, 2, kTitle, -3, atTheSlot},        // the Friday before
+        {"rule 2315", false, false, 3, kArtist, -7, atTheSlot},       // a week before
+        {"rule 2316", false, false, 4, kArtist, -2, -300},            // the nearest play, five minutes later in its day
+        {"rule 2121", false, false, 5, kSong, 0, 7 * 3600 + 1800},    // hour 7 of the day
+        {"rule 2222", false, false, 6, kTitle, -1, 18 * 3600 + 1800}, // hour 18 of the day before
+        {"rule 2222", false, false, 6, kTitle, 1, 9 * 3600 + 1200},   // hour 9 of the day after
+        {"rule 2323", false, false, 0, kArtist, -3, 7 * 3600 + 1800}, // hour 7 of the Friday before
+        {"rule 2125", false, false, 7, kSong, -2, 6 * 3600 + 1800},   // hour 6 two days before
+        {"rule 2126", false, false, 1, kSong, -3, 23 * 3600 + 600},   // the nearest play in hour 23
+        {"rule 2013", false, true, 0, kLink, 1, 7 * 3600},            // Tuesday morning
+        {"rule 2913", false, true, 1, kLink, -3, atTheSlot},          // the Friday before
+        {"rule 2916", false, true, 2, kLink, -2, -180},               // the nearest play, three minutes later
+        {"rule 2921", false, true, 3, kLink, 0, 7 * 3600 + 1800},     // hour 7 of the day
+        {"rule 2926", false, true, 0, kLink, -1, 23 * 3600 + 600},    // the nearest play in hour 23
+        {"rule 2014", true, true, 0, kLink, 0, 8 * 3600 + 1800},      // Saturday morning
+        {"rule 2414", true, false, 0, kGroup, -6, atTheSlot},         // the Sunday before
+        {"rule 2424", true, false, 0, kGroup, -6, 11 * 3600 + 1800},  // hour 11 of the Sunday before
+    };
+    // A song whose artist is in a group, for the group rules.
+    const QStringList grouped =
+        Rows(options.DatabasePath, "SELECT s.ItemNumber, a.ArtistGroupNumber1 FROM Songs s JOIN Artists a ON "
+                                   "a.ArtistNumber = s.ArtistNumber1 WHERE a.ArtistGroupNumber1 > 0 ORDER BY 1");
+    ASSERT_FALSE(grouped.isEmpty());
+    const int32_t monday = day;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rule) + " " + std::to_string(c.dayOffset) + " " + std::to_string(c.seconds));
+        ClearHistory();
+        day = c.saturday ? monday + 5 : monday;
+        HandMadeLog made = Build();
+        const size_t slot = c.link ? made.linkSlots.at(c.slot) : made.songSlots.at(c.slot);
+        if (c.key == kGroup)
+            PutSong(made, slot, grouped.front().split('|')[0].toInt());
+        const LogEntry& e = made.entries[slot];
+        const int32_t number = static_cast<int32_t>(e.Number);
+        const QString table[] = {"SongHistory", "SongTitleHistory", "ArtistHistory", "ArtistGroupHistory",
+                                 "LinkHistory"};
+        int32_t item = number;
+        if (c.key == kTitle || c.key == kArtist)
+            item = Rows(options.DatabasePath,
+                        c.key == kTitle ? "SELECT TitleNumber FROM Songs WHERE ItemNumber = ?"
+                                        : "SELECT ArtistNumber1 FROM Songs WHERE ItemNumber = ?",
+                        {number})
+                       .front()
+                       .toInt();
+        if (c.key == kGroup)
+            item = grouped.front().split('|')[1].toInt();
+        const double seconds = c.seconds < 0 ? e.StartTime.seconds - c.seconds : c.seconds;
+        made.history.push_back({table[c.key], item, day + c.dayOffset, seconds, 500});
+        EXPECT_TRUE(Caught(Check(made), c.rule));
+    }
+}
+
+// Rule 2424 (hours 10 and 16 protected, the second row hours 10 and 11): a song of a group in hour
+// 16 of a Sunday, and a song of the same group in hour 10 of the Saturday before, both of the
+// checked logs, in two categories. The Saturday play holds the Sunday slot only when the run chose
+// it first, in an earlier category pass; chosen later, its own slot looked at hour 11 of the
+// Sunday only, and nothing is broken.
+class TwoWeekendDaysCheckTest : public EveryRuleKindCheckTest {
+public:
+    // Songs enough for two hand-made logs of their own.
+    stationgen::StationOptions StationOptions() const override
+    {
+        stationgen::StationOptions o = EveryRuleKindCheckTest::StationOptions();
+        o.Songs = 120;
+        return o;
+    }
+};
+
+TEST_F(TwoWeekendDaysCheckTest, ASecondRowOfHoursHoldsOnlyAgainstThePlaysChosenBefore)
+{
+    // Two songs of one group by two artists of no other group, in two categories.
+    const QStringList pairs = Rows(
+        options.DatabasePath,
+        "SELECT s.ItemNumber, s.Category, o.ItemNumber, o.Category FROM Songs s "
+        "JOIN Artists a ON a.ArtistNumber = s.ArtistNumber1 "
+        "JOIN Artists b ON b.ArtistGroupNumber1 = a.ArtistGroupNumber1 AND b.ArtistNumber <> a.ArtistNumber "
+        "JOIN Songs o ON o.ArtistNumber1 = b.ArtistNumber AND o.Category <> s.Category AND o.TitleNumber <> "
+        "s.TitleNumber WHERE a.ArtistGroupNumber1 > 0 AND a.ArtistGroupNumber2 IS NULL AND b.ArtistGroupNumber2 IS "
+        "NULL AND s.ArtistNumber2 IS NULL AND o.ArtistNumber2 IS NULL AND s.HourRestrictions1 IS NULL AND "
+        "o.HourRestrictions1 IS NULL AND s.StartDate IS NULL AND s.EndDate IS NULL AND o.StartDate IS NULL AND "
+        "o.EndDate IS NULL ORDER BY 1, 3");
+    ASSERT_FALSE(pairs.isEmpty());
+    const QStringList pair = pairs.front().split('|');
+    ClearHistory();
+    const int32_t saturdaySong = pair[0].toInt(), sundaySong = pair[2].toInt();
+    const QString saturdayPass = QString::number(pair[1].toInt() - 1),
+                  sundayPass = QString::number(pair[3].toInt() - 1);
+
+    const int32_t saturday = day + 5;
+    Taken taken;
+    day = saturday;
+    firstHour = 10;
+    HandMadeLog first = Build(&taken);
+    PutSong(first, first.songSlots.at(3), saturdaySong); // a clock slot of any category, at 10:1x
+    Write(first);
+    day = saturday + 1;
+    firstHour = 16;
+    HandMadeLog second = Build(&taken);
+    for (LogEntry& e : second.entries)
+        e.EntryReference += 1000;
+    for (HistoryRow& row : second.history)
+        row.reference += 1000;
+    PutSong(second, second.songSlots.at(0), sundaySong); // a slot of any category in hour 16
+    Write(second);
+    ASSERT_GT(first.entries[first.songSlots[3]].StartTime.seconds, 10 * 3600 + 60);
+
+    schedulecheck::CheckOptions o;
+    o.DatabasePath = options.DatabasePath;
+    o.FirstDay = saturday;
+    o.LastDay = saturday + 1;
+    o.Mask = QString(168, QChar(' '));
+    for (const int hourOfWeek : {5 * 24 + 10, 5 * 24 + 11, 6 * 24 + 16, 6 * 24 + 17})
+        o.Mask[hourOfWeek] = QChar('Y');
+    const struct {
+        const char* name;
+        QString passOrder;
+        bool broken;
+    } cases[] = {
+        {"the Saturday song's category first", saturdayPass + sundayPass, true},
+        {"the Sunday song's category first", sundayPass + saturdayPass, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(options.DatabasePath, "DELETE FROM Settings WHERE Item = 'Schedule.SongPassOrder'");
+        Exec(options.DatabasePath, "INSERT INTO Settings (Item, Value) VALUES ('Schedule.SongPassOrder', ?)",
+             {c.passOrder});
+        const schedulecheck::CheckReport report = schedulecheck::CheckSchedule(o);
+        EXPECT_EQ(report.Hours, 4);
+        if (c.broken) {
+            EXPECT_TRUE(Caught(report, "rule 2424 (hour 10 protected)"));
+            EXPECT_EQ(report.Faults.size(), 1) << report.Faults.join("\n").toStdString();
+        } else {
+            EXPECT_TRUE(report.Ok()) << report.Faults.join("\n").toStdString();
+        }
+    }
 }
