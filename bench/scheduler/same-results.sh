@@ -1,6 +1,6 @@
 #!/bin/sh
-# Schedules four generated stations (the fourth with a rule of every kind) with fixed seeds and compares every day log, tested-item
-# file and written table with the digests of a reference build:
+# Schedules four generated stations (the fourth with a rule of every kind) with fixed seeds and
+# compares every day log, tested-item file and written table with the digests of a reference build:
 #
 #   bench/scheduler/same-results.sh BENCH_PROGRAM FOLDER [record]
 #
