@@ -1,6 +1,9 @@
 // The database layer against SQLite's own C interface, on the same work: seeks on a composite
 // key, a forward walk in index order, and adding rows in one transaction. Each pair runs one
 // after the other in one run; the ratios (layer time / direct time) are printed at the end.
+// Repetitions may be asked for (--benchmark_repetitions=8, best with
+// --benchmark_enable_random_interleaving=true so that the sides take turns): the ratios are then
+// given of the minimums and of the medians of the repetitions.
 
 #include "platform/jet/Database.h"
 #include "platform/jet/Text.h"
@@ -11,10 +14,12 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,6 +28,7 @@ constexpr int kCategories = 32;
 
 QTemporaryDir* g_folder = nullptr;
 QString g_path;
+int g_round = 0; // names the tables the adding rounds make, over every repetition of the run
 
 jet::TableDef deckTable(const QString& name)
 {
@@ -152,10 +158,9 @@ void LayerAddNew(benchmark::State& state)
 {
     prepare();
     auto db = jet::OpenDatabase(g_path);
-    int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString table = QStringLiteral("Layer%1").arg(++round);
+        const QString table = QStringLiteral("Layer%1").arg(++g_round);
         db->CreateTable(deckTable(table));
         auto rs = db->OpenTable(table);
         state.ResumeTiming();
@@ -171,6 +176,10 @@ void LayerAddNew(benchmark::State& state)
             rs->Update();
         }
         tx.Commit();
+        state.PauseTiming();
+        rs.reset();
+        db->DeleteTable(table); // the file stays the size it was for the next round
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -180,10 +189,9 @@ void DirectAddNew(benchmark::State& state)
     prepare();
     auto layer = jet::OpenDatabase(g_path);
     sqlite3* db = openDirect();
-    int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString table = QStringLiteral("Direct%1").arg(++round);
+        const QString table = QStringLiteral("Direct%1").arg(++g_round);
         layer->CreateTable(deckTable(table));
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(
@@ -203,23 +211,39 @@ void DirectAddNew(benchmark::State& state)
         }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_finalize(s);
+        state.PauseTiming();
+        layer->DeleteTable(table);
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kRows);
     sqlite3_close_v2(db);
 }
 
-// Collects each run's time per iteration, so that the pairs' ratios can be printed.
+// Collects each run's time per iteration (every repetition's, not their aggregates), so that the
+// pairs' ratios can be printed.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.iterations > 0)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
+                times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
     }
-    std::map<std::string, double> times;
+    std::map<std::string, std::vector<double>> times;
 };
+
+double minimum(std::vector<double> values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 } // namespace
 
@@ -241,9 +265,14 @@ int main(int argc, char** argv)
     for (const char* work : {"Seek", "Walk", "AddNew"}) {
         const auto layer = reporter.times.find(std::string("Layer") + work);
         const auto direct = reporter.times.find(std::string("Direct") + work);
-        if (layer == reporter.times.end() || direct == reporter.times.end() || direct->second <= 0)
+        if (layer == reporter.times.end() || direct == reporter.times.end() || minimum(direct->second) <= 0)
             continue;
-        std::printf("  %-8s %.2fx\n", work, layer->second / direct->second);
+        if (layer->second.size() == 1 && direct->second.size() == 1)
+            std::printf("  %-8s %.2fx\n", work, layer->second[0] / direct->second[0]);
+        else
+            std::printf("  %-8s %.2fx of the minimums, %.2fx of the medians (%zu / %zu runs)\n", work,
+                        minimum(layer->second) / minimum(direct->second),
+                        median(layer->second) / median(direct->second), layer->second.size(), direct->second.size());
     }
     delete g_folder;
     benchmark::Shutdown();

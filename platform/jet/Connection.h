@@ -156,8 +156,9 @@ struct Connection {
     void readDeferred();
     void defer(DeferredRead* read) { deferred.push_back(read); }
     void undefer(DeferredRead* read);
-    // True while this connection holds the write lock of its file, so that nothing but it can
-    // change the file (other connections wait or fail).
+    // True while this connection holds the write lock of its file in a transaction, so that
+    // nothing but it can change the file (other connections wait or fail) until the transaction
+    // ends.
     bool holdsWriteLock() const;
     // The epoch rows read now are known to stay as read until it changes (0 when unknown:
     // another connection could change them).

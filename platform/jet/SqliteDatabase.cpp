@@ -224,7 +224,10 @@ void Connection::undefer(DeferredRead* read)
 
 bool Connection::holdsWriteLock() const
 {
-    return db && !readOnly && sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE;
+    // Outside a transaction the engine holds the lock only while a statement runs, and lets it go
+    // when the statement ends, which the layer does not see: the answer is no. The test is cheap,
+    // and reads outside a transaction are the most common.
+    return db && !readOnly && !sqlite3_get_autocommit(db) && sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE;
 }
 
 StatementEffect EffectOf(sqlite3_stmt* statement)

@@ -60,6 +60,32 @@ struct Batch {
 // The key values a read starts from (a few, copied cheaply).
 using KeyValues = QVarLengthArray<QVariant, 8>;
 
+// A seek's comparison, from its text ("=", "<", "<=", ">", ">=", white space around it allowed).
+enum class Comparison { None, Equal, Less, LessOrEqual, Greater, GreaterOrEqual };
+Comparison comparisonOf(const QString& text)
+{
+    const QStringView op = QStringView(text).trimmed();
+    if (op.size() == 1) {
+        switch (op[0].unicode()) {
+        case '=':
+            return Comparison::Equal;
+        case '<':
+            return Comparison::Less;
+        case '>':
+            return Comparison::Greater;
+        default:
+            return Comparison::None;
+        }
+    }
+    if (op.size() == 2 && op[1] == QLatin1Char('=')) {
+        if (op[0] == QLatin1Char('<'))
+            return Comparison::LessOrEqual;
+        if (op[0] == QLatin1Char('>'))
+            return Comparison::GreaterOrEqual;
+    }
+    return Comparison::None;
+}
+
 class TableCursor final : public SqlCursorBase, private DeferredRead {
 public:
     TableCursor(std::shared_ptr<Connection> c, std::shared_ptr<TableInfo> t) : SqlCursorBase(std::move(c), std::move(t))
@@ -149,7 +175,7 @@ public:
         }
         const bool fresh = m_bufferGeneration == m_rows.stamp();
         m_batch = fresh ? std::min(m_batch * 2, 1024) : std::min(m_batch * 2, 16);
-        const RowView at = here();
+        const RowView at = fresh ? keyView() : here();
         KeyValues key;
         Batch& rows = fetch(after(at, key), key.constData(), at.rowid, -1, fresh ? walkFields() : nullptr);
         if (rows.isEmpty()) {
@@ -181,7 +207,7 @@ public:
         }
         const bool fresh = m_bufferGeneration == m_rows.stamp();
         m_batch = fresh ? std::min(m_batch * 2, 1024) : std::min(m_batch * 2, 16);
-        const RowView at = here();
+        const RowView at = fresh ? keyView() : here();
         KeyValues key;
         Batch& rows = fetch(before(at, key), key.constData(), at.rowid, -1, fresh ? walkFields() : nullptr);
         if (rows.isEmpty()) {
@@ -258,6 +284,11 @@ public:
         KeyValues values;
         for (int i = 0; i < key.size(); ++i) {
             const Field& f = m_rows.t().def.Fields[m_plan->keys[i]];
+            // A whole number for a Long field is stored as it is (what ToStored gives it).
+            if (key[i].typeId() == QMetaType::Int && f.Type == dbLong) {
+                values.push_back(QVariant(static_cast<qint64>(*static_cast<const int*>(key[i].constData()))));
+                continue;
+            }
             try {
                 values.push_back(ToStored(f, key[i], false));
             } catch (const vbrt::VbError&) {
@@ -265,26 +296,29 @@ public:
                 RaiseJet(errConversion);
             }
         }
-        const QString op = comparison.trimmed();
+        const Comparison op = comparisonOf(comparison);
         const int n = static_cast<int>(values.size());
         Batch* rows = nullptr;
         bool forward = true;
         m_batch = 16;
+        if (op == Comparison::None)
+            RaiseJet(errInvalidArgument);
         // A seek to a range mostly only looks at the row found: while this connection alone can
         // change the file, the rest of the batch is read when it is needed (see readTail).
-        const bool tail = op != QLatin1String("=") && m_rows.c().holdsWriteLock();
+        const bool tail = op != Comparison::Equal && m_rows.c().holdsWriteLock();
+        // Once fields were asked for, a seek reads those and the index's own, as a walk's batch
+        // does (a field first asked for later reads its row whole).
+        const SomeFields* fields = m_asked != 0 ? walkFields() : nullptr;
         const ReadPieces* pieces = nullptr;
-        if (op == QLatin1String("=")) {
-            rows = &fetch(equal(n), values.constData(), 0);
-        } else if (op == QLatin1String(">=") || op == QLatin1String(">")) {
-            pieces = &levels(values.constData(), n, true, op == QLatin1String(">="), false);
-            rows = &fetch(*pieces, values.constData(), 0, tail ? 1 : m_batch);
-        } else if (op == QLatin1String("<=") || op == QLatin1String("<")) {
-            forward = false;
-            pieces = &levels(values.constData(), n, false, op == QLatin1String("<="), false);
-            rows = &fetch(*pieces, values.constData(), 0, tail ? 1 : m_batch);
+        if (op == Comparison::Equal) {
+            rows = &fetch(equal(n), values.constData(), 0, -1, fields);
+        } else if (op == Comparison::Greater || op == Comparison::GreaterOrEqual) {
+            pieces = &levels(values.constData(), n, true, op == Comparison::GreaterOrEqual, false);
+            rows = &fetch(*pieces, values.constData(), 0, tail ? 1 : m_batch, fields);
         } else {
-            RaiseJet(errInvalidArgument);
+            forward = false;
+            pieces = &levels(values.constData(), n, false, op == Comparison::LessOrEqual, false);
+            rows = &fetch(*pieces, values.constData(), 0, tail ? 1 : m_batch, fields);
         }
         cancelDeferred();
         if (tail && !rows->isEmpty()) {
@@ -303,7 +337,7 @@ public:
         loadBatch(*rows, forward);
         // An equal seek read every row of its key (or a full batch of them): a move past them
         // reads a few rows first, since callers mostly only look whether the key goes on.
-        if (op == QLatin1String("=") && m_buffer.size() < m_batch)
+        if (op == Comparison::Equal && m_buffer.size() < m_batch)
             m_batch = 1;
     }
 
@@ -632,6 +666,11 @@ private:
         const quint64 every = n >= 64 ? ~quint64(0) : (quint64(1) << n) - 1;
         if ((m_asked & every) == every)
             return nullptr; // every field asked for
+        if (m_wantedAsked == m_asked && m_wantedPlan == m_plan.get() && m_wantedCount == n)
+            return m_wanted.unread.empty() ? nullptr : &m_wanted; // as last time
+        m_wantedAsked = m_asked;
+        m_wantedPlan = m_plan.get();
+        m_wantedCount = n;
         quint64 read = m_asked;
         for (int k : m_plan->keys)
             if (k < 64)
@@ -834,6 +873,14 @@ private:
         return pieces;
     }
 
+    // The current row as last read, for its rowid and key values alone: a batch that holds only
+    // some fields always holds the index's own, so its row is not read whole for them.
+    RowView keyView() const
+    {
+        return m_view ? RowView{m_viewRowid, nullptr, m_view, m_viewBytes}
+                      : RowView{m_current.rowid, m_current.raw.constData(), nullptr, nullptr};
+    }
+
     // The key values of a row, and the reads after (before) it.
     void keyOf(const RowView& row, KeyValues& key) const
     {
@@ -884,8 +931,11 @@ private:
     std::optional<vbrt::VbError> m_failure; // of a read put off, done by the connection
     std::shared_ptr<IndexPlan> m_plan;
     Batch m_buffer;
-    Batch m_spare;       // the next batch is read into it, and it becomes the buffer
-    SomeFields m_wanted; // the fields a walk's next batch reads (walkFields)
+    Batch m_spare;             // the next batch is read into it, and it becomes the buffer
+    SomeFields m_wanted;       // the fields a walk's next batch reads (walkFields)
+    quint64 m_wantedAsked = 0; // the fields asked for and the plan m_wanted was made for
+    const IndexPlan* m_wantedPlan = nullptr;
+    int m_wantedCount = -1;
     mutable ReadPieces m_scratch;
     int m_pos = 0;
     int m_batch = 16;

@@ -403,6 +403,81 @@ TEST_F(CursorKeptStateTest, AFirstRowPutOffShowsWhatReadingItAtOnceShows)
             }
 }
 
+// Outside a transaction the engine holds the write lock only while a statement runs: a cursor
+// made or sought meanwhile reads at once, since the lock goes when the statement ends and another
+// connection may then change the rows. Each way shows what it read before that change.
+TEST_F(CursorKeptStateTest, ReadsWhileAStatementRunsOutsideATransactionAreDoneAtOnce)
+{
+    OpenOptions quick;
+    quick.BusyTimeoutMs = 50;
+    auto other = OpenDatabase(path, quick);
+    const struct {
+        const char* what;
+        std::function<void(Recordset&)> read;
+        const char* deleted; // the item the other connection then deletes
+        const char* shown;
+    } cases[] = {
+        {"its first row", [](Recordset&) {}, "1", "row 1/a 2"},
+        {"a range sought",
+         [](Recordset& rs) {
+             rs.Seek(">=", {1, 10});
+         },
+         "2", "row 1/a 2"},
+    };
+    for (const auto& c : cases) {
+        db->Execute("DELETE FROM SongDeck");
+        db->Execute("INSERT INTO SongDeck VALUES (1, 10, 1, 'a', 0), (1, 20, 2, 'b', 0), (1, 30, 3, 'c', 0)");
+        Statement running = db->Prepare("UPDATE SongDeck SET \"Ärger\" = 1 WHERE ItemNumber = 3 RETURNING ItemNumber");
+        ASSERT_TRUE(running.Step());
+        auto rs = db->OpenTable("SongDeck");
+        rs->SetIndex("Position");
+        c.read(*rs);
+        running.Reset();
+        EXPECT_EQ(db->TransactionLevel(), 0);
+        other->Execute(QStringLiteral("DELETE FROM SongDeck WHERE ItemNumber = %1").arg(c.deleted));
+        EXPECT_EQ(Probe(*rs).toStdString(), c.shown) << c.what;
+    }
+}
+
+// A cursor that has been asked for some fields seeks reading those and the index's own alone:
+// each field it then shows, asked for before or first now, and each row it moves on to, is what a
+// new cursor making the same seek shows.
+TEST_F(CursorKeptStateTest, ASeekAfterFieldsWereAskedForShowsWhatANewCursorShows)
+{
+    db->Execute("INSERT INTO SongDeck VALUES (1, 20, 3, 'c', 7), (2, 10, 4, NULL, 8), (2, 30, 5, '', 9)");
+    auto kept = db->OpenTable("SongDeck");
+    kept->SetIndex("Position");
+    const auto show = [](Recordset& rs, const QStringList& fields) {
+        QStringList out;
+        for (int row = 0; row < 2 && !rs.IsEOF(); ++row, rs.MoveNext())
+            for (const QString& field : fields)
+                out << field + QLatin1Char('=') + rs.Value(field).toString() + (rs.IsNull(field) ? "(null)" : "");
+        return out.join(QLatin1Char(' ')).toStdString();
+    };
+    const struct {
+        const char* comparison;
+        QVariantList key;
+        QStringList fields;
+    } seeks[] = {
+        {"=", {1, 20}, {"ItemNumber"}},
+        {"=", {2}, {"ItemNumber"}},
+        {"=", {1, 20}, {"Note", "ItemNumber"}},
+        {">=", {2, 10}, {QString::fromUtf8("Ärger")}},
+        {"<", {2, 30}, {"Note", "Category"}},
+        {"=", {1}, {"Category", "Position", "ItemNumber", "Note", QString::fromUtf8("Ärger")}},
+        {">", {1, 10}, {"Note"}},
+    };
+    for (const auto& c : seeks) {
+        kept->Seek(c.comparison, c.key);
+        auto fresh = db->OpenTable("SongDeck");
+        fresh->SetIndex("Position");
+        fresh->Seek(c.comparison, c.key);
+        ASSERT_EQ(kept->NoMatch(), fresh->NoMatch()) << c.comparison;
+        EXPECT_EQ(show(*kept, c.fields), show(*fresh, c.fields))
+            << c.comparison << " " << c.fields.join(',').toStdString();
+    }
+}
+
 // The row a table cursor updated stays its current row, with the values the file now holds:
 // the edit's own values when nothing can differ, else the row read again. An edit that gives
 // every field the value it holds writes nothing, and the row stays as the cursor held it.
