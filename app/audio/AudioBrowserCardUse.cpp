@@ -21,7 +21,7 @@ QString fieldByNumber(const jet::RecordsetPtr& cursor, int32_t number, const QSt
     std::unique_ptr<jet::Recordset> copy = cursor->Clone();
     copy->SetIndex(QStringLiteral("Main"));
     copy->Seek(QStringLiteral("="), {number});
-    const QString text = copy->NoMatch() ? QString() : copy->Value(field).toString().trimmed();
+    QString text = copy->NoMatch() ? QString() : copy->Value(field).toString().trimmed();
     copy->Close();
     return text;
 }

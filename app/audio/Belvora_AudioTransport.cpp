@@ -56,7 +56,7 @@ QString AudioFileProblem(const QString& local)
     head.close();
     if (form.size() != 12 || !form.startsWith("RIFF") || form.mid(8, 4) != "WAVE")
         return QStringLiteral("the file is not a WAV file");
-    const QString noAudio = QStringLiteral("the file holds no audio");
+    QString noAudio = QStringLiteral("the file holds no audio");
     std::unique_ptr<audio::RiffFile> file = audio::RiffFile::Open(local, audio::MMIO_READ);
     if (!file)
         return QStringLiteral("the audio file cannot be read");

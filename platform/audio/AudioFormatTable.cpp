@@ -330,13 +330,15 @@ struct MemoryFile {
             growing ? 0x7FFF0000u / std::max<uint32_t>(blockAlign, 1) * blockAlign : static_cast<uint32_t>(length);
         bytes.assign(header + length, 0);
         uint8_t* p = bytes.data();
-        std::memcpy(p, "RIFF", 4);
+        const auto tag = [](uint8_t* at, const char(&text)[5]) { std::copy(text, text + 4, at); };
+        tag(p, "RIFF");
         WriteLE32(p + 4, static_cast<uint32_t>(header - 8 + dataSize));
-        std::memcpy(p + 8, "WAVEfmt ", 8);
+        tag(p + 8, "WAVE");
+        tag(p + 12, "fmt ");
         WriteLE32(p + 16, static_cast<uint32_t>(format.size()));
         std::memcpy(p + 20, format.data(), format.size());
         p += 20 + fmtPadded;
-        std::memcpy(p, "data", 4);
+        tag(p, "data");
         WriteLE32(p + 4, dataSize);
         if (length > 0)
             std::memcpy(p + 8, data, length);

@@ -600,7 +600,8 @@ CheckReport CheckSchedule(const CheckOptions& o)
     // per link category; each pass walks its slots in time order. By entry reference.
     std::array<int64_t, 33> songPass{};
     int64_t passes = 0;
-    for (const QChar c : station.setting(QStringLiteral("Schedule.SongPassOrder"), QString())) {
+    const QString passOrder = station.setting(QStringLiteral("Schedule.SongPassOrder"), QString());
+    for (const QChar c : passOrder) {
         const char16_t u = c.toUpper().unicode();
         const int digit = u >= u'0' && u <= u'9' ? u - u'0' : u >= u'A' && u <= u'V' ? u - u'A' + 10 : -1;
         if (digit >= 0 && songPass[static_cast<size_t>(digit + 1)] == 0)

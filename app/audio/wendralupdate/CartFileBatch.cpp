@@ -38,10 +38,10 @@ QString writeBeside(const QString& target, const QByteArray& bytes)
     const QFileInfo info(target);
     const QString tail = info.fileName().endsWith(QLatin1Char('~')) ? QStringLiteral(".tmp") : QStringLiteral("~");
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral("%1/.~%2~%3%4")
-                                 .arg(info.absolutePath())
-                                 .arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'))
-                                 .arg(info.fileName(), tail);
+        QString name = QStringLiteral("%1/.~%2~%3%4")
+                           .arg(info.absolutePath())
+                           .arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                           .arg(info.fileName(), tail);
         const int fd = paths::CreateExclusive(name, exists ? (old.st_mode & 07777) : 0666);
         if (fd == -EEXIST)
             continue;

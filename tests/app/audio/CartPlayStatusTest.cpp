@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>

@@ -52,7 +52,7 @@ QByteArray Generated(double seconds, uint32_t rate, uint16_t channels, uint16_t 
 
 QString Source(const QString& name, double seconds, uint32_t rate, uint16_t channels, uint16_t bits)
 {
-    const QString path = InTestDir(name);
+    QString path = InTestDir(name);
     QFile::remove(path);
     WriteWav(path, PcmFmt(channels, rate, bits), Generated(seconds, rate, channels, bits));
     return path;

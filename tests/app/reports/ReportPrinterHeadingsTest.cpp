@@ -10,6 +10,7 @@
 #include "platform/ui/Twips.h"
 #include "tests/support/ScheduleCheck.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTreeView>
@@ -150,8 +151,9 @@ TEST_F(ReportHeadings, EveryResultsReportPrintsItsHeadingsAndValuesWhole)
         ASSERT_FALSE(headings.isEmpty()) << c.name;
         answerer.Forget();
         ASSERT_TRUE(window.PrintInfo());
-        ASSERT_EQ(answerer.BoxTexts().size(), 1) << c.name;
-        EXPECT_FALSE(answerer.BoxTexts()[0].contains(QStringLiteral("problem"))) << answerer.BoxTexts()[0];
+        const QStringList boxes = answerer.BoxTexts();
+        ASSERT_EQ(boxes.size(), 1) << c.name;
+        EXPECT_FALSE(boxes[0].contains(QStringLiteral("problem"))) << boxes[0];
         ExpectWhole(ProgramPrinter().outputFileName(), headings, values, c.name);
     }
 }

@@ -111,13 +111,17 @@ TEST_F(DayLogErrors, EachFailureOfARunNamesTheDayAndTheFile)
             break;
         case Prepare::NoRoomForTheNewDay:
             // The first new day written is the first of the range, with the bytes it needs.
-            EXPECT_TRUE(place.contains(QRegularExpression(
-                QStringLiteral("^writing the [1-9][0-9]* bytes of the new day log of ") +
-                QRegularExpression::escape(DayText(first) + QStringLiteral(", ") + logs + QLatin1Char('/') +
-                                           QFileInfo(dayFile).fileName() + QLatin1Char('.')) +
-                QStringLiteral(".*\\.NEW$"))))
-                << place.toStdString();
-            break;
+            {
+                // The pattern names this run's folder and file, so it is made here.
+                const QRegularExpression expected(
+                    QStringLiteral("^writing the [1-9][0-9]* bytes of the new day log of ") +
+                    QRegularExpression::escape(DayText(first) + QStringLiteral(", ") + logs + QLatin1Char('/') +
+                                               QFileInfo(dayFile).fileName() + QLatin1Char('.')) +
+                    QStringLiteral(".*\\.NEW$"));
+                EXPECT_TRUE(place.contains(expected)) // clazy:exclude=use-static-qregularexpression
+                    << place.toStdString();
+                break;
+            }
         case Prepare::SettingsRefused:
             EXPECT_EQ(place, QStringLiteral("in the run of ") + DayText(first) + QStringLiteral(" to ") +
                                  DayText(first + 1) + QStringLiteral(", ") + options.DatabasePath);

@@ -248,6 +248,7 @@ TEST_F(ScheduleWindowTest, ALargeWindowKeepsItsControlsTogether)
         w.show();
         w.layout()->activate();
         std::vector<QRect> list;
+        list.reserve(controls.size());
         for (QWidget* control : controls)
             list.push_back(control->geometry());
         return list;

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -813,8 +814,9 @@ TEST_F(UserAdministrationTest, SetPasswordStoresAnArgon2idHashAndTheHistoryNever
     answerer.Forget();
     AnswerPasswords({"Another1234|Another1234"});
     EXPECT_FALSE(card.SetNewPassword());
-    ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_TRUE(answerer.BoxTexts()[0].startsWith("The password could not be stored, so the old one stays: "));
+    const QStringList boxes = answerer.BoxTexts();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith("The password could not be stored, so the old one stays: "));
     EXPECT_TRUE(directory.CheckPassword("bob", "NewSecret123"));
     directory.database()->Execute("DROP TRIGGER refuse");
 

@@ -521,7 +521,7 @@ TEST_F(EveryRuleKindCheckTest, EachRuleKindIsCaught)
                         c.key == kTitle ? "SELECT TitleNumber FROM Songs WHERE ItemNumber = ?"
                                         : "SELECT ArtistNumber1 FROM Songs WHERE ItemNumber = ?",
                         {number})
-                       .front()
+                       .value(0)
                        .toInt();
         if (c.key == kGroup)
             item = grouped.front().split('|')[1].toInt();

@@ -9,6 +9,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -618,8 +619,8 @@ TEST_F(ServerStore, SessionsValidatingOneEmptyCatalogAtOnceAllSucceedAndAddOneRo
         EXPECT_EQ(o.value("creating"), "0");
     }
     const QString rows = PgServer::Psql("Shared", "SELECT \"Description\" || '|' || \"Type\" FROM \"Description\";");
-    EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern("Title [0-7]\\|11")).match(rows).hasMatch())
-        << rows.toStdString();
+    static const QRegularExpression oneTitle(QRegularExpression::anchoredPattern("Title [0-7]\\|11"));
+    EXPECT_TRUE(oneTitle.match(rows).hasMatch()) << rows.toStdString();
     EXPECT_EQ(PgServer::Psql("Shared", "SELECT count(*) FROM pg_indexes WHERE tablename = 'Description';"), "1");
 }
 
