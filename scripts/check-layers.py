@@ -35,7 +35,7 @@ def allowed_table():
     allowed['app/main'] = everything | {'app/main'}
     allowed['app/sonavel.cpp'] = everything | {'app/main', 'app/sonavel.cpp'}
     allowed['tools/stationgen'] = everything | {'tools/stationgen'}
-    allowed['tools/screenshots'] = everything | {'app/main', 'tools/screenshots'}
+    allowed['tools/screenshots'] = everything | {'app/main', 'tools/enginesettings', 'tools/screenshots'}
     allowed['tools/enginesettings'] = set(CORE) | {'controls/graphics', 'controls/player',
                                                    'controls/harddisk', 'tools/enginesettings'}
     return allowed

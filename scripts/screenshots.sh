@@ -31,5 +31,9 @@ fi
 mkdir -p "$folder"
 rm -f "$folder"/*.png
 export QT_QPA_PLATFORM=offscreen QT_FONT_DPI=96 QT_ENABLE_HIGHDPI_SCALING=0 QT_SCALE_FACTOR=1
+# The web search window's engine: no GPU offscreen, and no sandbox in a run as root, where the
+# engine refuses to start with it (the window is shown over a local page that cannot be reached).
+export QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu
+[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
 "$build/tools/screenshots/sonavel-screenshots" "$@" "$folder"
 echo "Pictures: $folder"

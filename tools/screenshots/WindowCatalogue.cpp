@@ -49,7 +49,10 @@
 #include "platform/directory/DirectoryDialogs.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Statement.h"
+#include "platform/paths/Folders.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/vbrt/OleDate.h"
+#include "tools/enginesettings/frmGlissTweak.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -222,6 +225,36 @@ private:
     QRect m_lastGeometry;
     bool m_caught = false;
     bool m_scheduled = false;
+};
+
+// While it lives, every message box is answered with its first button (OK, Yes or Abort) unseen,
+// and every other dialog is cancelled.
+class OkAnswers final : public ui::Answerer {
+public:
+    OkAnswers() : m_before(ui::CurrentAnswerer()) { ui::SetAnswerer(this); }
+    ~OkAnswers() override { ui::SetAnswerer(m_before); }
+    OkAnswers(const OkAnswers&) = delete;
+    OkAnswers& operator=(const OkAnswers&) = delete;
+    int msgBox(const QString&, int buttons, const QString&) override
+    {
+        switch (buttons & 7) {
+        case ui::vbAbortRetryIgnore:
+            return ui::vbAbort;
+        case ui::vbYesNoCancel:
+        case ui::vbYesNo:
+            return ui::vbYes;
+        case ui::vbRetryCancel:
+            return ui::vbRetry;
+        default:
+            return ui::vbOK;
+        }
+    }
+    bool inputBox(const QString&, const QString&, QString&) override { return false; }
+    bool browseForFolder(const QString&, QString&) override { return false; }
+    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
+
+private:
+    ui::Answerer* m_before;
 };
 
 // Runs a route that shows a window and waits for it; true when a window came up.
@@ -929,6 +962,27 @@ std::vector<CatalogueWindow> fixedWindows()
     });
     add("frmProfileManagement", [](frmMain&, const Look& look) {
         return caught([] { cProfiles().ManageProfiles(QString(), nullptr); }, look);
+    });
+    // The engine settings program's window, as that program shows it: its warning at the opening
+    // is read and answered with OK first.
+    add("frmGlissTweak", [](frmMain&, const Look& look) {
+        frmGlissTweak* window = nullptr;
+        {
+            const OkAnswers answers;
+            window = new frmGlissTweak(paths::ProgramFolder());
+        }
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        return shown(window, look, false);
+    });
+    // The song card's web search window over a page that cannot be reached (no network is needed:
+    // the window shows the engine's own page for it).
+    add("frmQuickBrowser", [](frmMain&, const Look& look) {
+        return caught(
+            [] {
+                MainWindow::QuickBrowse(QStringLiteral("Searching for Artist: Generated Artist"),
+                                        QStringLiteral("http://127.0.0.1:9/"), QByteArray());
+            },
+            look);
     });
     return list;
 }

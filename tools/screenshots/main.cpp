@@ -39,6 +39,9 @@ QString filePart(const QString& name)
 int main(int argc, char* argv[])
 {
     ui::InstallQtMessageHandler();
+    // The web search window's engine shares the application's graphics contexts; it must be told
+    // before the application is made.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sonavel"));
     QApplication::setOrganizationName(QStringLiteral("Veltrane"));
