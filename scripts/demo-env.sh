@@ -11,12 +11,25 @@ export SONAVEL_DEBUG_DIR=$demo/debug
 export SONAVEL_TEMP_DIR=$demo/tmp
 export XDG_RUNTIME_DIR=$demo/runtime
 export XDG_CONFIG_HOME=$demo/config XDG_DATA_HOME=$demo/share XDG_CACHE_HOME=$demo/cache
+# The directory of users (the second user's files among them), the temporary files of every
+# library and the state folder lie there too; no variable of the caller's points elsewhere.
+export SONAVEL_DIRECTORY_DIR=$demo XDG_STATE_HOME=$demo/state TMPDIR=$demo/tmp
+unset SONAVEL_COPYRIGHT_PROFILES_DIR
 # The demo's own documents folder, where its prints go (never the real home's).
 mkdir -p "$demo/config" "$demo/documents"
 printf 'XDG_DOCUMENTS_DIR="%s"\n' "$(cd "$demo/documents" && pwd)" >"$demo/config/user-dirs.dirs"
+# The other user folders the program may name (desktop, music, pictures, videos) are the demo's own.
+for folder in DESKTOP MUSIC PICTURES VIDEOS DOWNLOAD; do
+  mkdir -p "$demo/documents/$folder"
+  printf 'XDG_%s_DIR="%s"\n' "$folder" "$(cd "$demo/documents/$folder" && pwd)" >>"$demo/config/user-dirs.dirs"
+done
 
 if [ ! -f "$demo/data/demo.mdb" ]; then
   echo "Making the demo station in $demo/data/demo.mdb ..."
+  # It prints the second user's login name and password: the only time the password is shown.
+  # The cart store of the maker's playout system goes into $demo/carts, which must be new: one
+  # left by an earlier demo station belongs to no station now.
+  rm -rf "$demo/carts"
   "$build/tools/stationgen/sonavel-stationgen" --songs 3000 --links 300 --history-days 30 \
-    --playout-path "$demo/playout" --demo "$demo/data/demo.mdb"
+    --playout-path "$demo/playout" --cart-folder "$demo/carts" --demo "$demo/data/demo.mdb"
 fi

@@ -8,6 +8,8 @@
 // adds a std::function member here rather than including the layer above. Tests fill the members
 // with stand-ins.
 
+#include "app/common/ScheduleRunReport.h"
+
 #include <QByteArray>
 #include <QPixmap>
 #include <QString>
@@ -59,6 +61,8 @@ public:
     // Presses Schedule. True when the range was scheduled and every playout system's send
     // succeeded (what an unattended run reports as its exit code).
     virtual bool ClickSchedule() = 0;
+    // What the last Schedule press scheduled and sent (nothing scheduled when not known).
+    virtual ScheduleRunReport LastRun() const { return {}; }
 };
 
 struct MainServices {

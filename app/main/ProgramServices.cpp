@@ -109,6 +109,11 @@ public:
         window.cmdSchedule_Click();
         return window.LastScheduleSucceeded;
     }
+    ScheduleRunReport LastRun() const override
+    {
+        frmSchedule* window = frmSchedule::OpenInstance();
+        return window ? window->LastRun : ScheduleRunReport();
+    }
 };
 
 } // namespace

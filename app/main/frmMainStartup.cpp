@@ -14,6 +14,7 @@
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/main/Sonavel_FNStartup.h"
+#include "app/main/UnattendedSummary.h"
 #include "app/main/frmMainHelp.h"
 #include "databases/ADO_DatabaseFunctions.h"
 #include "platform/jet/Database.h"
@@ -466,6 +467,9 @@ void frmMain::RunSchedulingPass()
         apply(QStringLiteral("/END"), [schedule](const QString& d, const QString& h) { schedule->SetEnd(d, h); });
         if (!schedule->ClickSchedule())
             ExitCode = exitSchedulingFailed;
+        // An unattended run says what it did, in counts, on standard output.
+        if (ui::Unattended())
+            PrintUnattendedSummary(UnattendedSummary(schedule->LastRun()));
     } else {
         NotAvailable(QStringLiteral("frmSchedule"));
         ExitCode = exitScheduleNotAvailable;

@@ -105,7 +105,8 @@ bool ScheduleSending::sendSongLinkInfo() const
     return vbrt::Val(text) != 0;
 }
 
-bool ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePair& end, const QString& mask)
+bool ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePair& end, const QString& mask,
+                                    std::vector<PlayoutSendResult>* results)
 {
     const QString rangeText = RangeText(start, end);
     if (m_systems.empty()) {
@@ -119,15 +120,29 @@ bool ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePai
         if (!system)
             continue;
         QString copy = mask;
+        PlayoutSendResult* result = nullptr;
+        if (results) {
+            results->push_back({system->HumanName(), system->Description()});
+            result = &results->back();
+        }
         UpdateBracket bracket(*system);
         if (!bracket.Begin()) {
             reportNoConnection(*system);
             everySent = false;
             continue;
         }
+        if (result)
+            result->Reached = true;
         if (sendSongLinkInfo() && StoresSVInfo(int32_t(system->LogFlags())))
             system->UpdateSVInformation(false);
         const bool sent = system->LogSendToPlayout(dStart, dEnd, copy);
+        if (result) {
+            // A target the send has just made (a station database) has its name now.
+            if (const QString target = system->Description(); !target.isEmpty())
+                result->Target = target;
+            result->Sent = sent;
+            result->Hours = sent ? SelectedHours(start, end, copy) : 0;
+        }
         addActivity(Sonavel_FN::dhaSendToPlayout, QStringLiteral("Send to Playout"), *system, rangeText, sent);
         if (sent)
             Sonavel_FN::MarkScheduleHistory(start, end, copy, kScheduled, kSent);

@@ -9,6 +9,7 @@
 // and reaches the caller (the systems after it are not visited).
 
 #include "app/common/GeneralFunctionsTime.h"
+#include "app/common/ScheduleRunReport.h"
 
 #include <QString>
 
@@ -39,9 +40,10 @@ public:
 
     // The send: every reachable system gets the range and its copy of the mask; a successful
     // send turns the copy's scheduled hours (1) into sent hours (5). True when there was a system
-    // and every one was reached and took the logs.
+    // and every one was reached and took the logs. With `results`, one PlayoutSendResult is added
+    // per system visited.
     bool SendToPlayout(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
-                       const QString& mask);
+                       const QString& mask, std::vector<PlayoutSendResult>* results = nullptr);
     // The removal: every reachable system that can remove logs takes the range back; a
     // successful removal turns the copy's sent hours (5) back into scheduled hours (1).
     void RemoveFromPlayout(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,

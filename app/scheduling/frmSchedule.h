@@ -8,6 +8,7 @@
 // frmScheduleProgress.cpp (the progress display).
 
 #include "app/common/GeneralFunctionsTime.h"
+#include "app/common/ScheduleRunReport.h"
 #include "app/scheduling/frmScheduleLinks.h"
 #include "classes/iScheduleCallback.h"
 
@@ -90,6 +91,8 @@ public:
     // Whether the last Schedule command scheduled its range and, when it sent the logs, every
     // playout system took them.
     bool LastScheduleSucceeded = false;
+    // What the last Schedule command scheduled and sent.
+    ScheduleRunReport LastRun;
     // The scheduler object the window made at load.
     clsAutoSchedule* AutoSchedule() const { return cAutoSchedule.get(); }
     // The runs the commands start; none (the default) runs the window's scheduler object. The

@@ -142,9 +142,11 @@ void frmSchedule::cmdSchedule_Click()
     const QString styles = StylesString();
     ShowProgressFrame(true);
     LastScheduleSucceeded = false;
+    LastRun = {false, start, end, mask, false, {}};
     guarded(*this, QStringLiteral("scheduling the logs"), [&] {
         if (!runSchedule(start, end, mask, styles))
             return;
+        LastRun.Scheduled = true;
         bool succeeded = true;
         DisplayLastScheduled();
         repaint();
@@ -155,8 +157,11 @@ void frmSchedule::cmdSchedule_Click()
         if (comboPlayoutSend->currentIndex() == 1)
             send = ui::MsgBox(QStringLiteral("Do you want to send these logs to the Playout Systems?"),
                               ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1) == ui::vbYes;
-        if (send)
-            succeeded = ScheduleSending(configuredSystems(), ProgramDatabase()).SendToPlayout(start, end, mask);
+        if (send) {
+            LastRun.Sent = true;
+            succeeded =
+                ScheduleSending(configuredSystems(), ProgramDatabase()).SendToPlayout(start, end, mask, &LastRun.Sends);
+        }
         LastScheduleSucceeded = succeeded;
     });
     ShowProgressFrame(false);

@@ -1,5 +1,8 @@
 #include "tools/stationgen/StationGenerator.h"
 
+#include "tools/stationgen/DemoCarts.h"
+#include "tools/stationgen/DemoShape.h"
+
 #include "app/clocks/ClockAssignmentsModel.h"
 #include "app/clocks/ClockEntryFields.h"
 #include "app/clocks/ClockModel.h"
@@ -28,6 +31,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -109,12 +113,14 @@ void fillLookups(jet::Database& db, const StationOptions& o)
     for (int32_t c = 1; c <= o.SongCategories; ++c) {
         const QString name =
             c <= 10 ? QString::fromLatin1(kSongCategoryNames[c - 1]) : QStringLiteral("Songs %1").arg(c);
-        addRow(db, "SongCategories", {c, name, kSongLength, 0xFFFFFF - c * 0x040404}, categoryFields);
+        const uint32_t colour = o.DistinctColours ? demo::CategoryColour(false, c) : 0xFFFFFF - c * 0x040404;
+        addRow(db, "SongCategories", {c, name, kSongLength, colour}, categoryFields);
     }
     for (int32_t c = 1; c <= o.LinkCategories; ++c) {
         const QString name =
             c <= 8 ? QString::fromLatin1(kLinkCategoryNames[c - 1]) : QStringLiteral("Links %1").arg(c);
-        addRow(db, "LinkCategories", {c, name, kLinkLength, 0xFFFFFF - c * 0x040404}, categoryFields);
+        const uint32_t colour = o.DistinctColours ? demo::CategoryColour(true, c) : 0xFFFFFF - c * 0x040404;
+        addRow(db, "LinkCategories", {c, name, kLinkLength, colour}, categoryFields);
     }
     const char* const songTypes[] = {"Up-tempo", "Mid-tempo", "Ballad", "Novelty"};
     for (int32_t t = 1; t <= kSongTypes; ++t)
@@ -355,7 +361,8 @@ void addEveryRuleKind(CategoryRules& block, bool link, int p)
     }
 }
 
-void writeRules(clsSVDatabase& sv, const StationOptions& o, StationSummary& summary)
+// plan: the demonstration's clocks, whose slots decide the plays per hour (none: the options' slots).
+void writeRules(clsSVDatabase& sv, const StationOptions& o, StationSummary& summary, const demo::ClockPlan* plan)
 {
     using namespace RuleSetRecords;
     const NamedLookups names = NamedLookups::Of(sv);
@@ -386,12 +393,13 @@ void writeRules(clsSVDatabase& sv, const StationOptions& o, StationSummary& summ
     SetFollowBarred(station, SongTypeFollow, kSongTypes, kSongTypes, true);
 
     const double songsPerCategory = static_cast<double>(o.Songs) / o.SongCategories;
-    const double songPlays = static_cast<double>(o.SongSlotsPerHour) / o.SongCategories;
+    const double songPlays = plan ? plan->SongPlaysPerHour : static_cast<double>(o.SongSlotsPerHour) / o.SongCategories;
+    const double songSlots = plan ? plan->SongSlotsPerHour : o.SongSlotsPerHour;
+    const double linkPlays = plan ? plan->LinkPlaysPerHour : static_cast<double>(o.LinkSlotsPerHour) / o.LinkCategories;
     summary.SongSeparationHours = separationHours(songsPerCategory, songPlays, 72);
-    summary.ArtistSeparationHours = separationHours(summary.Artists, o.SongSlotsPerHour, 3);
-    summary.GroupSeparationHours = separationHours(summary.ArtistGroups, o.SongSlotsPerHour * 0.3, 2);
-    summary.LinkSeparationHours = separationHours(static_cast<double>(o.Links) / o.LinkCategories,
-                                                  static_cast<double>(o.LinkSlotsPerHour) / o.LinkCategories, 4);
+    summary.ArtistSeparationHours = separationHours(summary.Artists, songSlots, 3);
+    summary.GroupSeparationHours = separationHours(summary.ArtistGroups, songSlots * 0.3, 2);
+    summary.LinkSeparationHours = separationHours(static_cast<double>(o.Links) / o.LinkCategories, linkPlays, 4);
 
     CategoryRulesBlocks blocks = NewCategoryRulesBlocks();
     for (int column = 1; column <= CategoryRulesColumnCount; ++column) {
@@ -799,9 +807,11 @@ private:
 
 // Past history: every hour of every day before the first day, the clock's song and link slots
 // filled from each category in turn, in an order shuffled afresh each time round the category.
+// With the demonstration's clocks (plan) the slots are those of the hour's clock, at the times
+// their lengths give.
 int64_t writeHistory(clsSVDatabase& sv, const StationOptions& o, const std::vector<Song>& songs,
                      const std::vector<Artist>& artists, const std::vector<std::vector<int32_t>>& links,
-                     int32_t firstDay, Draws& draws)
+                     int32_t firstDay, Draws& draws, const demo::ClockPlan* plan)
 {
     if (o.HistoryDays <= 0 || songs.empty())
         return 0;
@@ -831,7 +841,18 @@ int64_t writeHistory(clsSVDatabase& sv, const StationOptions& o, const std::vect
     HistoryTable linkHistory(db, "LinkHistory", o.HistoryRowByRow);
 
     const int32_t perHour = o.SongSlotsPerHour + o.LinkSlotsPerHour;
-    const int64_t plays = static_cast<int64_t>(o.HistoryDays) * 24 * perHour;
+    int64_t plays = static_cast<int64_t>(o.HistoryDays) * 24 * perHour;
+    std::vector<demo::HistoryHour> shaped;
+    if (plan) {
+        shaped = demo::HistoryHours(sv, *plan, o.LinkCategories);
+        plays = 0;
+        for (int32_t day = firstDay - o.HistoryDays; day < firstDay; ++day)
+            for (int32_t hour = 0; hour < 24; ++hour) {
+                const demo::HistoryHour& hourSlots = shaped[static_cast<size_t>(
+                    plan->Grid[static_cast<size_t>(GeneralFunctions::GetHourOfWeek(day, static_cast<int16_t>(hour)))])];
+                plays += static_cast<int64_t>(hourSlots.Songs.size() + hourSlots.Links.size());
+            }
+    }
     int32_t reference = Sonavel_FN::ReserveEntryReferences(static_cast<int32_t>(std::min<int64_t>(plays, 1 << 29)));
     if (reference == 0)
         vbrt::Raise(3022, QStringLiteral("The entry references could not be reserved"));
@@ -842,52 +863,66 @@ int64_t writeHistory(clsSVDatabase& sv, const StationOptions& o, const std::vect
             vbrt::Raise(3022, QStringLiteral("A history row could not be stored"));
         ++rows;
     };
+    // One play of the category's next song, and of the category's next link.
+    const auto playSong = [&](size_t category, const GeneralFunctions::DateTimePair& when) {
+        auto& order = songOrder[category];
+        if (order.empty())
+            return;
+        if (songNext[category] >= order.size()) {
+            draws.Shuffle(order);
+            songNext[category] = 0;
+        }
+        const Song& song = songs[order[songNext[category]++]];
+        const int32_t ref = reference;
+        reference = Sonavel_FN::NextReferenceAfter(reference);
+        add(songHistory, when, song.Number, ref, song.Category, 0);
+        add(titleHistory, when, song.Title, ref, song.Category, song.Number);
+        // A group that two of the song's artists share has one row (the first artist's).
+        std::vector<int32_t> groups;
+        for (int32_t a : song.Artists) {
+            add(artistHistory, when, a, ref, song.Category, song.Number);
+            if (const Artist* artist = artistOf[static_cast<size_t>(a)])
+                for (int32_t g : artist->Groups)
+                    if (std::find(groups.begin(), groups.end(), g) == groups.end()) {
+                        groups.push_back(g);
+                        add(groupHistory, when, g, ref, song.Category, a);
+                    }
+        }
+    };
+    const auto playLink = [&](size_t category, const GeneralFunctions::DateTimePair& when) {
+        auto& order = linkOrder[category];
+        if (order.empty())
+            return;
+        if (linkNext[category] >= order.size()) {
+            draws.Shuffle(order);
+            linkNext[category] = 0;
+        }
+        const int32_t link = order[linkNext[category]++];
+        const int32_t ref = reference;
+        reference = Sonavel_FN::NextReferenceAfter(reference);
+        add(linkHistory, when, link, ref, static_cast<int32_t>(category), 0);
+    };
     for (int32_t day = firstDay - o.HistoryDays; day < firstDay; ++day) {
         for (int32_t hour = 0; hour < 24; ++hour) {
-            for (int32_t slot = 0; slot < o.SongSlotsPerHour; ++slot) {
-                const size_t category = static_cast<size_t>(slot % o.SongCategories + 1);
-                auto& order = songOrder[category];
-                if (order.empty())
-                    continue;
-                if (songNext[category] >= order.size()) {
-                    draws.Shuffle(order);
-                    songNext[category] = 0;
-                }
-                const Song& song = songs[order[songNext[category]++]];
-                const GeneralFunctions::DateTimePair when =
-                    GeneralFunctions::MakeDayTime(day, static_cast<float>(hour * 3600 + slot * 250));
-                const int32_t ref = reference;
-                reference = Sonavel_FN::NextReferenceAfter(reference);
-                add(songHistory, when, song.Number, ref, song.Category, 0);
-                add(titleHistory, when, song.Title, ref, song.Category, song.Number);
-                // A group that two of the song's artists share has one row (the first artist's).
-                std::vector<int32_t> groups;
-                for (int32_t a : song.Artists) {
-                    add(artistHistory, when, a, ref, song.Category, song.Number);
-                    if (const Artist* artist = artistOf[static_cast<size_t>(a)])
-                        for (int32_t g : artist->Groups)
-                            if (std::find(groups.begin(), groups.end(), g) == groups.end()) {
-                                groups.push_back(g);
-                                add(groupHistory, when, g, ref, song.Category, a);
-                            }
-                }
+            if (plan) {
+                const demo::HistoryHour& hourSlots = shaped[static_cast<size_t>(
+                    plan->Grid[static_cast<size_t>(GeneralFunctions::GetHourOfWeek(day, static_cast<int16_t>(hour)))])];
+                for (const demo::HistorySlot& slot : hourSlots.Songs)
+                    if (slot.Category >= 1 && slot.Category <= o.SongCategories)
+                        playSong(static_cast<size_t>(slot.Category),
+                                 GeneralFunctions::MakeDayTime(day, static_cast<float>(hour * 3600) + slot.Offset));
+                for (const demo::HistorySlot& slot : hourSlots.Links)
+                    if (slot.Category >= 1 && slot.Category <= o.LinkCategories)
+                        playLink(static_cast<size_t>(slot.Category),
+                                 GeneralFunctions::MakeDayTime(day, static_cast<float>(hour * 3600) + slot.Offset));
+                continue;
             }
-            for (int32_t slot = 0; slot < o.LinkSlotsPerHour; ++slot) {
-                const size_t category = static_cast<size_t>(slot % o.LinkCategories + 1);
-                auto& order = linkOrder[category];
-                if (order.empty())
-                    continue;
-                if (linkNext[category] >= order.size()) {
-                    draws.Shuffle(order);
-                    linkNext[category] = 0;
-                }
-                const int32_t link = order[linkNext[category]++];
-                const GeneralFunctions::DateTimePair when =
-                    GeneralFunctions::MakeDayTime(day, static_cast<float>(hour * 3600 + slot * 250 + 240));
-                const int32_t ref = reference;
-                reference = Sonavel_FN::NextReferenceAfter(reference);
-                add(linkHistory, when, link, ref, static_cast<int32_t>(category), 0);
-            }
+            for (int32_t slot = 0; slot < o.SongSlotsPerHour; ++slot)
+                playSong(static_cast<size_t>(slot % o.SongCategories + 1),
+                         GeneralFunctions::MakeDayTime(day, static_cast<float>(hour * 3600 + slot * 250)));
+            for (int32_t slot = 0; slot < o.LinkSlotsPerHour; ++slot)
+                playLink(static_cast<size_t>(slot % o.LinkCategories + 1),
+                         GeneralFunctions::MakeDayTime(day, static_cast<float>(hour * 3600 + slot * 250 + 240)));
         }
     }
     for (HistoryTable* table : {&songHistory, &titleHistory, &artistHistory, &groupHistory, &linkHistory})
@@ -960,6 +995,8 @@ StationSummary makeStation(const StationOptions& o, clsSVDatabase*& station)
         songs = makeSongs(sv, o, draws, summary, artists);
         links = makeLinks(sv, o, draws);
         addLibraryContents(sv, o, songs, links, summary);
+        if (o.FilledClocks)
+            demo::WriteSongLengths(sv, o);
         items.Commit();
     }
     summary.Links = o.Links;
@@ -969,8 +1006,6 @@ StationSummary makeStation(const StationOptions& o, clsSVDatabase*& station)
     sv.RebuildSongDecks(true);
     sv.RebuildLinkDecks(true);
     sv.UpdateAverageCategoryLengths(true);
-
-    writeRules(sv, o, summary);
 
     // The fixed items: an unrestricted, undated song and link (the first of each).
     int16_t fixedSongCategory = 0;
@@ -991,16 +1026,30 @@ StationSummary makeStation(const StationOptions& o, clsSVDatabase*& station)
                 fixedLinkCategory = static_cast<int16_t>(c);
             }
     }
-    if (!saveClock(sv, o, "STD", "Standard hour", 0, 0, 0, 0))
-        vbrt::Raise(3022, QStringLiteral("The clock STD could not be stored"));
-    summary.Clocks = 1;
-    if (o.FixedItems) {
-        if (!saveClock(sv, o, "FIXED", "Hour with fixed items", summary.FixedSong, fixedSongCategory, summary.FixedLink,
-                       fixedLinkCategory))
-            vbrt::Raise(3022, QStringLiteral("The clock FIXED could not be stored"));
-        summary.Clocks = 2;
+    if (o.HourDayparts) {
+        jet::Transaction hours(*sv.SVDatabase);
+        demo::WriteHourRestrictions(sv, summary.FixedSong);
+        hours.Commit();
     }
-    writeGrid(sv, o.FixedItems);
+    std::optional<demo::ClockPlan> plan;
+    if (o.FilledClocks)
+        plan = demo::PlanClocks(sv, o, summary.FixedSong, fixedSongCategory, summary.FixedLink, fixedLinkCategory);
+    writeRules(sv, o, summary, plan ? &*plan : nullptr);
+    if (plan) {
+        demo::SaveClocks(sv, *plan);
+        summary.Clocks = static_cast<int32_t>(plan->Clocks.size());
+    } else {
+        if (!saveClock(sv, o, "STD", "Standard hour", 0, 0, 0, 0))
+            vbrt::Raise(3022, QStringLiteral("The clock STD could not be stored"));
+        summary.Clocks = 1;
+        if (o.FixedItems) {
+            if (!saveClock(sv, o, "FIXED", "Hour with fixed items", summary.FixedSong, fixedSongCategory,
+                           summary.FixedLink, fixedLinkCategory))
+                vbrt::Raise(3022, QStringLiteral("The clock FIXED could not be stored"));
+            summary.Clocks = 2;
+        }
+        writeGrid(sv, o.FixedItems);
+    }
 
     writeSetting(sv, "Schedule.DefaultAssignmentGrid", "main");
     writeSetting(sv, "Schedule.DefaultShowRules", "main");
@@ -1011,9 +1060,11 @@ StationSummary makeStation(const StationOptions& o, clsSVDatabase*& station)
 
     {
         jet::Transaction history(*sv.SVDatabase);
-        summary.HistoryRows = writeHistory(sv, o, songs, artists, links, summary.FirstDay, draws);
+        summary.HistoryRows =
+            writeHistory(sv, o, songs, artists, links, summary.FirstDay, draws, plan ? &*plan : nullptr);
         history.Commit();
     }
+    MakeCartStore(sv, o, summary);
     return summary;
 }
 
@@ -1034,6 +1085,7 @@ StationSummary GenerateStation(const StationOptions& options)
         vbrt::Raise(3044, QStringLiteral("No database file was given"));
     if (QFileInfo::exists(o.DatabasePath))
         vbrt::Raise(3204, QStringLiteral("The database file exists already: ") + o.DatabasePath);
+    CheckCartStoreOptions(o);
 
     // A generation that fails part way takes its file with it, so that no station that looks whole
     // but lacks its history or rules is left behind.
@@ -1047,6 +1099,16 @@ StationSummary GenerateStation(const StationOptions& options)
             QFile::remove(o.DatabasePath + QLatin1String(suffix));
         throw;
     }
+}
+
+void SetDemonstrationContents(StationOptions& options)
+{
+    options.FilledClocks = true;
+    options.HourDayparts = true;
+    options.DistinctColours = true;
+    options.SecondUser = true;
+    if (options.Carts == 0)
+        options.Carts = 300;
 }
 
 } // namespace stationgen

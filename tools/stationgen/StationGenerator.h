@@ -74,6 +74,32 @@ struct StationOptions {
     // apart and of the nearest play; drive time on all days, weekdays and weekend days), spread over
     // the subjects. Off: the rules are as before, row for row.
     bool EveryRuleKind = false;
+
+    // The demonstration's second user (tools/stationgen/DemoUsers.h): made by the generator's program
+    // in the directory beside the station, not by GenerateStation, which leaves the directory alone.
+    bool SecondUser = false;
+
+    // The cart store (tools/stationgen/DemoCarts.h): the maker's playout system as the station's
+    // second (and primary) playout system, this many carts of real audio (1 to 99,999; 0: none) in
+    // CartFolder (which must not exist yet or be empty; empty: "carts" in the database's folder),
+    // the items with carts pointing at them and
+    // every other item with an empty HDReference, and the play logs of the history's plays.
+    int32_t Carts = 0;
+    QString CartFolder;
+
+    // The demonstration's shape (tools/stationgen/DemoShape.h), each off by default and drawing
+    // from a generator of its own. Clocks that fill their hour: song lengths of three to five
+    // minutes by category (and the categories' average lengths from them), clocks of several
+    // shapes (standard, news, a specialist show on weekday evenings, overnight; every song slot
+    // with a category) in the grid, each filled past the station's shortest hour
+    // (Report.UnderrunTime), the rules' separations and the past history following those clocks
+    // (SongSlotsPerHour and LinkSlotsPerHour are then left unused).
+    bool FilledClocks = false;
+    // Hour restrictions written for every song and link (none left Null): most all 24 hours,
+    // specialist songs never at breakfast, album tracks only late at night, sponsor links never overnight.
+    bool HourDayparts = false;
+    // Category colours from a fixed palette readable on white, no two alike.
+    bool DistinctColours = false;
 };
 
 // What was made.
@@ -97,12 +123,20 @@ struct StationSummary {
     float ArtistSeparationHours = 0;
     float GroupSeparationHours = 0;
     float LinkSeparationHours = 0;
+
+    // The cart store: the carts made, the play-log records written, the maker's playout system.
+    int32_t Carts = 0;
+    int64_t CartPlays = 0;
+    int32_t CartPlayoutSystemReference = 0;
 };
 
 // Creates the database file and builds the station in it. On return the station is open as the
 // program's database (ProgramDatabase()); release it with SetProgramDatabase(nullptr). Raises the
 // pending error (vbrt::VbError) when a step of the database fails or the file exists already.
 StationSummary GenerateStation(const StationOptions& options);
+
+// Turns every demonstration content of the options on (what --demo makes).
+void SetDemonstrationContents(StationOptions& options);
 
 // The short name of the adapter of the configured playout system, and its settings string with
 // the output folder.

@@ -6,6 +6,7 @@
 #include "app/main/frmMain.h"
 #include "platform/directory/Directory.h"
 #include "platform/jet/Database.h"
+#include "tests/support/ScheduleCheck.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDate>
@@ -14,8 +15,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -23,6 +26,7 @@ namespace {
 struct Finished {
     int exitCode = -1;
     QString errors;
+    QString output;
 };
 
 // Runs a program in the test's folder with the test's own environment (its registry, data, debug
@@ -48,6 +52,7 @@ Finished RunProgram(const QString& program, const QStringList& arguments)
     }
     finished.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     finished.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    finished.output = QString::fromUtf8(process.readAllStandardOutput());
     return finished;
 }
 
@@ -270,5 +275,76 @@ TEST_F(ProgramRunTest, SchedulesAndSendsTheNextDayUnattendedOrSaysWhyNot)
         case Prepare::Nothing:
             break;
         }
+    }
+}
+
+// An unattended run prints what it did in counts, and they are the counts of the day logs it wrote
+// (read by the independent checker): the days and hours, the items placed (fixed ones included),
+// the song and link slots left empty, the schedule warnings, the day logs' folder, and each playout
+// system's send with the hours it took and where they went.
+TEST_F(ProgramRunTest, AnUnattendedRunPrintsTheCountsOfTheLogsItWrote)
+{
+    const QDate before = QDate::currentDate();
+    const Finished run =
+        RunProgram(QStringLiteral(SONAVEL_PROGRAM), {"/NOPREVCHECK", "/SCHEDULE", "/QUIT", "/DATABASE=demo",
+                                                     "/start=nowday+1T00:00", "/end=nowday+2T05:00"});
+    ASSERT_EQ(run.exitCode, MainWindow::exitOK) << run.errors.toStdString();
+    if (QDate::currentDate() != before)
+        GTEST_SKIP() << "the day changed during the run";
+    const std::string printed = run.output.toStdString();
+    // Each "Name: value" line of the output.
+    std::map<QString, QString> lines;
+    for (const QString& line : run.output.split(QLatin1Char('\n')))
+        if (const qsizetype colon = line.indexOf(QStringLiteral(": ")); colon > 0 && !line.startsWith(' '))
+            lines[line.left(colon)] = line.mid(colon + 2);
+    auto numbers = [&](const QString& name) {
+        QVector<qint64> found;
+        const QRegularExpression number(QStringLiteral("\\d+"));
+        for (QRegularExpressionMatchIterator it = number.globalMatch(lines[name]); it.hasNext();)
+            found.append(it.next().captured(0).toLongLong());
+        return found;
+    };
+
+    const int32_t first = static_cast<int32_t>(QDate(1899, 12, 30).daysTo(before)) + 1;
+    schedulecheck::CheckOptions options;
+    options.DatabasePath = data + "/demo.mdb";
+    options.FirstDay = first;
+    options.LastDay = first + 1;
+    options.FirstHour = 0;
+    options.LastHour = 5;
+    const schedulecheck::CheckReport logs = schedulecheck::CheckSchedule(options);
+    // The logs are whole (a rule the small station cannot keep may be broken: the counts are what
+    // matters here).
+    const QStringList structural = logs.Faults.filter(QRegularExpression(QStringLiteral("^(?!.* broken by )")));
+    EXPECT_TRUE(structural.isEmpty()) << structural.join('\n').toStdString();
+    ASSERT_EQ(logs.Hours, 30);
+
+    ASSERT_GE(numbers("Scheduled").size(), 2) << printed;
+    EXPECT_EQ(numbers("Scheduled").mid(0, 2), QVector<qint64>({2, 30})) << printed;
+    const qint64 placed = logs.FilledSongs + logs.FilledLinks + logs.FixedItems;
+    ASSERT_GT(placed, 0);
+    ASSERT_EQ(numbers("Items placed").size(), 3) << printed;
+    EXPECT_EQ(numbers("Items placed")[0], placed) << printed;
+    EXPECT_EQ(numbers("Items placed")[1] + numbers("Items placed")[2], placed) << printed;
+    EXPECT_EQ(numbers("Slots left empty"),
+              QVector<qint64>({logs.EmptySongs + logs.EmptyLinks, logs.EmptySongs, logs.EmptyLinks}))
+        << printed;
+    const QVector<qint64> warnings = numbers("Schedule warnings");
+    ASSERT_EQ(warnings.size(), 2) << printed;
+    EXPECT_GE(warnings[0], warnings[1]) << printed;
+    EXPECT_LE(warnings[1], 30) << printed;
+    if (logs.EmptySongs + logs.EmptyLinks > 0) {
+        EXPECT_GT(warnings[0], 0) << "empty slots are warnings: " << printed;
+    }
+    EXPECT_EQ(lines["Day logs"], QDir::cleanPath(data + "/demo/LOGS") + " (2 of 2 days)") << printed;
+    // The generic text-log system of the station, and any other it has, each with the hours it took.
+    ASSERT_GE(numbers("Playout systems").value(0), 1) << printed;
+    EXPECT_EQ(lines["Playout system 1, Generic Log Output"], "sent 30 hours, to " + playout) << printed;
+    for (qint64 n = 1; n <= numbers("Playout systems").value(0); ++n) {
+        const auto system = std::find_if(lines.begin(), lines.end(), [n](const auto& line) {
+            return line.first.startsWith(QStringLiteral("Playout system %1, ").arg(n));
+        });
+        ASSERT_NE(system, lines.end()) << n << printed;
+        EXPECT_TRUE(system->second.startsWith("sent 30 hours, to ")) << printed;
     }
 }

@@ -1,0 +1,37 @@
+#pragma once
+// What the Schedule window's last Schedule command did, as the program's unattended run reports
+// it: the range and mask it scheduled, and for each playout system the send reached, whether it
+// took the logs and how many hours it took. The counts of the day logs themselves are read from
+// the logs (app/main/UnattendedSummary.h).
+
+#include "app/common/GeneralFunctionsTime.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// One playout system's part of a send.
+struct PlayoutSendResult {
+    QString System;       // the adapter's display name
+    QString Target;       // the configured system's target (iPlayoutSystem::Description)
+    bool Reached = false; // its update bracket opened
+    bool Sent = false;    // it took the logs
+    int32_t Hours = 0;    // the hours it took (those its returned mask still selects)
+};
+
+struct ScheduleRunReport {
+    bool Scheduled = false; // the range was scheduled to its end
+    GeneralFunctions::DateTimePair Start;
+    GeneralFunctions::DateTimePair End;
+    QString Mask;      // the week hour mask of the run (168 characters, Monday 00:00 first)
+    bool Sent = false; // a send followed the run
+    std::vector<PlayoutSendResult> Sends;
+};
+
+// Whether the week hour mask selects the hour (0 to 23) of the day: any character but a blank at
+// the hour's place of the week (Monday 00:00 first); a mask too short for it selects nothing.
+bool MaskSelectsHour(const QString& mask, int32_t day, int hour);
+// The hours from start's hour to end's hour (both included) that the mask selects.
+int32_t SelectedHours(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
+                      const QString& mask);

@@ -1,0 +1,154 @@
+#include "app/main/UnattendedSummary.h"
+
+#include "app/database/DAO_DatabaseFunctionsSettings.h"
+#include "app/database/Sonavel_LogFileNames.h"
+#include "app/database/clsSVDatabase.h"
+#include "app/reports/ScheduleWarnings.h"
+#include "app/scheduling/DayLogFile.h"
+#include "app/scheduling/LogEntry.h"
+#include "platform/paths/Paths.h"
+#include "platform/vbrt/Conversions.h"
+#include "platform/vbrt/Err.h"
+#include "platform/vbrt/Format.h"
+
+#include <cstdio>
+
+namespace MainWindow {
+
+namespace {
+
+double setting(const QString& key, double fallback)
+{
+    clsSVDatabase* database = ProgramDatabase();
+    if (!database || !database->tbSVSettings)
+        return fallback;
+    return vbrt::Val(DAO_DatabaseFunctions::GetDatabaseSetting(database->tbSVSettings, key, fallback).toString());
+}
+
+// A path of the program's form as the local file system names it.
+QString localPath(const QString& path)
+{
+    return paths::TryToLocal(path).value_or(path);
+}
+
+QString rangeText(const ScheduleRunReport& run)
+{
+    return GeneralFunctions::DayTimeToLongText(run.Start, GeneralFunctions::TimeTextFormat(14)) +
+           QStringLiteral(" to ") + GeneralFunctions::DayTimeToLongText(run.End, GeneralFunctions::TimeTextFormat(14));
+}
+
+} // namespace
+
+ScheduledLogCounts CountScheduledLogs(const ScheduleRunReport& run)
+{
+    ScheduledLogCounts counts;
+    for (int32_t day = run.Start.day; day <= run.End.day && run.Start.day > 0; ++day) {
+        ++counts.Days;
+        int32_t error = 0;
+        const Sonavel_LogFiles::DayLogContents log =
+            Sonavel_LogFiles::ReadDayLog(Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kLogKind), &error);
+        if (error != 0)
+            continue;
+        ++counts.DayLogs;
+        if (log.Partial)
+            counts.UnreadableDays.push_back(day);
+        const int first = day == run.Start.day ? static_cast<int>(run.Start.seconds / 3600) : 0;
+        const int last = day == run.End.day ? static_cast<int>(run.End.seconds / 3600) : 23;
+        for (const Sonavel_LogFiles::HourBlock& block : Sonavel_LogFiles::IndexHours(log.Entries)) {
+            const int hour = static_cast<int>(block.Hour.seconds / 3600);
+            if (block.Hour.day != day || hour < first || hour > last || !MaskSelectsHour(run.Mask, day, hour))
+                continue;
+            ++counts.Hours;
+            for (size_t i = block.First + 1; i < block.End; ++i) {
+                const LogEntry& entry = log.Entries[i];
+                if (entry.Kind != kEntrySong && entry.Kind != kEntryLink)
+                    continue;
+                const bool song = entry.Kind == kEntrySong;
+                if (entry.Number > 0)
+                    ++(song ? counts.Songs : counts.Links);
+                else
+                    ++(song ? counts.EmptySongs : counts.EmptyLinks);
+            }
+        }
+    }
+    return counts;
+}
+
+QStringList UnattendedSummary(const ScheduleRunReport& run)
+{
+    QStringList lines;
+    if (!run.Scheduled)
+        return lines;
+    const ScheduledLogCounts counts = CountScheduledLogs(run);
+    lines << QStringLiteral("Scheduled: %1 days, %2 hours, %3").arg(counts.Days).arg(counts.Hours).arg(rangeText(run));
+    lines << QStringLiteral("Items placed: %1 (%2 songs, %3 links)")
+                 .arg(counts.Songs + counts.Links)
+                 .arg(counts.Songs)
+                 .arg(counts.Links);
+    lines << QStringLiteral("Slots left empty: %1 (%2 song slots, %3 link slots)")
+                 .arg(counts.EmptySongs + counts.EmptyLinks)
+                 .arg(counts.EmptySongs)
+                 .arg(counts.EmptyLinks);
+    try {
+        const float minimum = float(setting(QStringLiteral("Report.UnderrunTime"), 3900));
+        const bool fullBreaks = setting(QStringLiteral("Report.UnderrunFullBreaks"), 1) != 0;
+        const reports::ScheduleWarnings warnings =
+            reports::CollectScheduleWarnings({run.Start, run.End, minimum, fullBreaks});
+        qsizetype reasons = 0;
+        for (const reports::WarningHour& hour : warnings.hours)
+            reasons += hour.reasons.size();
+        lines << QStringLiteral("Schedule warnings: %1 in %2 hours").arg(reasons).arg(warnings.hours.size());
+        constexpr size_t kShown = 5;
+        for (size_t i = 0; i < warnings.hours.size() && i < kShown; ++i) {
+            const reports::WarningHour& hour = warnings.hours[i];
+            lines << QStringLiteral("  %1 %2:00: %3")
+                         .arg(vbrt::FormatDate(hour.day, QStringLiteral("ddddd")))
+                         .arg(hour.hour, 2, 10, QLatin1Char('0'))
+                         .arg(hour.reasons.join(QStringLiteral("; ")));
+        }
+        if (warnings.hours.size() > kShown)
+            lines << QStringLiteral("  ... and %1 more hours (the Schedule Warnings report lists them all)")
+                         .arg(warnings.hours.size() - kShown);
+    } catch (const vbrt::VbError& failure) {
+        lines << QStringLiteral("Schedule warnings: not read (%1, error %2)")
+                     .arg(failure.description())
+                     .arg(failure.number());
+    }
+    if (!counts.UnreadableDays.empty())
+        lines << QStringLiteral("Day logs not read whole: %1").arg(counts.UnreadableDays.size());
+    const QString database = Sonavel_LogFiles::OpenDatabaseFile();
+    lines << QStringLiteral("Day logs: %1 (%2 of %3 days)")
+                 .arg(localPath(Sonavel_LogFiles::LogFolderOf(database)))
+                 .arg(counts.DayLogs)
+                 .arg(counts.Days);
+    if (!run.Sent) {
+        lines << QStringLiteral("Playout systems: not sent");
+        return lines;
+    }
+    lines << QStringLiteral("Playout systems: %1").arg(run.Sends.size());
+    int number = 0;
+    for (const PlayoutSendResult& send : run.Sends) {
+        const QString target =
+            send.Target.isEmpty() ? QStringLiteral("(its target was not found)") : localPath(send.Target);
+        QString what;
+        if (!send.Reached)
+            what = QStringLiteral("not reached");
+        else if (!send.Sent)
+            what = QStringLiteral("did not take the logs");
+        else
+            what = QStringLiteral("sent %1 hours").arg(send.Hours);
+        lines << QStringLiteral("Playout system %1, %2: %3, to %4").arg(++number).arg(send.System, what, target);
+    }
+    return lines;
+}
+
+void PrintUnattendedSummary(const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    }
+    std::fflush(stdout);
+}
+
+} // namespace MainWindow

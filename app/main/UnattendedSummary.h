@@ -1,0 +1,41 @@
+#pragma once
+// What an unattended scheduling run (/SCHEDULE /QUIT) prints on standard output when it has
+// scheduled: the days of its range, the items its day logs hold and the song and link slots
+// left empty there (read back from the day logs the run wrote, through the program's own reader),
+// the schedule warnings of the range as the Schedule Warnings report finds them
+// (reports::CollectScheduleWarnings, with the report's settings), where the day logs are, and
+// for each playout system the send visited whether it took the logs, how many hours, and its
+// target. Lines of the form "Name: value" so that a script may read them.
+
+#include "app/common/ScheduleRunReport.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace MainWindow {
+
+// The counts of the day logs of a scheduled range (only the hours the range and its mask select).
+struct ScheduledLogCounts {
+    int32_t Days = 0;    // days of the range
+    int32_t DayLogs = 0; // of them, days with a day log
+    int32_t Hours = 0;   // hours with an Hour Start in those logs
+    int64_t Songs = 0;   // song entries holding an item
+    int64_t Links = 0;   // link entries holding an item
+    int64_t EmptySongs = 0;
+    int64_t EmptyLinks = 0;
+    std::vector<int32_t> UnreadableDays; // logs that could not be read whole
+};
+
+// Reads the day logs of the open database for the run's range. Nothing is written.
+ScheduledLogCounts CountScheduledLogs(const ScheduleRunReport& run);
+
+// The lines printed for the run (none when nothing was scheduled). Database failures of the
+// warnings are reported in their line, never raised.
+QStringList UnattendedSummary(const ScheduleRunReport& run);
+// Writes the lines to standard output (UTF-8, each ended by a new line) and flushes it.
+void PrintUnattendedSummary(const QStringList& lines);
+
+} // namespace MainWindow
