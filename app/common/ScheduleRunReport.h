@@ -13,11 +13,12 @@
 
 // One playout system's part of a send.
 struct PlayoutSendResult {
-    QString System;       // the adapter's display name
-    QString Target;       // the configured system's target (iPlayoutSystem::Description)
-    bool Reached = false; // its update bracket opened
-    bool Sent = false;    // it took the logs
-    int32_t Hours = 0;    // the hours it took (those its returned mask still selects)
+    QString System;        // the adapter's display name
+    int32_t Reference = 0; // the configured system's reference
+    QString Target;        // the configured system's target (iPlayoutSystem::Description)
+    bool Reached = false;  // its update bracket opened
+    bool Sent = false;     // it took the logs
+    int32_t Hours = 0;     // the hours it took (those its returned mask still selects)
 };
 
 struct ScheduleRunReport {

@@ -3,6 +3,7 @@
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/Sonavel_LogFileNames.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/playout/clsBelvorav3.h"
 #include "app/reports/ScheduleWarnings.h"
 #include "app/scheduling/DayLogFile.h"
 #include "app/scheduling/LogEntry.h"
@@ -29,6 +30,21 @@ double setting(const QString& key, double fallback)
 QString localPath(const QString& path)
 {
     return paths::TryToLocal(path).value_or(path);
+}
+
+// Where a send went: the system's own description of its target, else, for the maker's playout
+// system (whose description is its station database's title, empty when untitled), that station
+// database's file.
+QString targetOf(const PlayoutSendResult& send)
+{
+    if (!send.Target.isEmpty())
+        return localPath(send.Target);
+    if (clsSVDatabase* database = ProgramDatabase())
+        for (const std::shared_ptr<iPlayoutSystem>& system : database->PlayoutSystems())
+            if (auto* maker = dynamic_cast<clsBelvorav3*>(system.get()); maker && system->Reference() == send.Reference)
+                if (const QString path = maker->ConfiguredStationDatabasePath(); !path.isEmpty())
+                    return QStringLiteral("the station database ") + localPath(path);
+    return QStringLiteral("(its target was not found)");
 }
 
 QString rangeText(const ScheduleRunReport& run)
@@ -128,8 +144,7 @@ QStringList UnattendedSummary(const ScheduleRunReport& run)
     lines << QStringLiteral("Playout systems: %1").arg(run.Sends.size());
     int number = 0;
     for (const PlayoutSendResult& send : run.Sends) {
-        const QString target =
-            send.Target.isEmpty() ? QStringLiteral("(its target was not found)") : localPath(send.Target);
+        const QString target = targetOf(send);
         QString what;
         if (!send.Reached)
             what = QStringLiteral("not reached");

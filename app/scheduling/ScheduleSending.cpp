@@ -122,7 +122,7 @@ bool ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePai
         QString copy = mask;
         PlayoutSendResult* result = nullptr;
         if (results) {
-            results->push_back({system->HumanName(), system->Description()});
+            results->push_back({system->HumanName(), system->Reference(), system->Description()});
             result = &results->back();
         }
         UpdateBracket bracket(*system);

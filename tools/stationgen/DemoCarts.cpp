@@ -623,6 +623,11 @@ void PresetCartStoreStart(const StationOptions& o)
     stored = inifile::WritePrivateProfileString(players, QStringLiteral("AutomaticPlayerAssignment"),
                                                 QStringLiteral("1"), kProfileIniFile) &&
              stored;
+    // The carts' audio is a few seconds standing for each item, so the schedule reports take the
+    // station's own lengths, not the playout system's.
+    stored = Registry::SaveRegLong(Registry::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Veltrane\\Sonavel"),
+                                   QStringLiteral("UsePlayoutTiming"), 0, 1) &&
+             stored;
     if (!stored)
         vbrt::Raise(vbrt::errPathFileAccess, QStringLiteral("The cart store's start-up settings could not be stored"));
 }

@@ -166,7 +166,7 @@ public:
                 QStringLiteral("--links"),        QString::number(m_kind.links),
                 QStringLiteral("--history-days"), QStringLiteral("1"),
                 QStringLiteral("--playout-path"), Playout(),
-                QStringLiteral("--demo"),         Database()};
+                QStringLiteral("--first-start"),  Database()};
     }
     QStringList OpenArguments() const
     {

@@ -84,6 +84,9 @@ TEST_F(DemoCartsTest, TheStoreHoldsRealAudioThatTheProgramAndSoxReadBackAndTheIt
     EXPECT_EQ(WendralSettings().NoCarts, 9999);
     EXPECT_EQ(WendralSettings().TotalNumberCartPlayers, 2);
     EXPECT_EQ(WendralSettings().AutomaticPlayerAssignment, 1);
+    // The schedule reports take the station's lengths, not the few seconds of the carts' audio.
+    EXPECT_EQ(Registry::GetRegLong(Registry::HKEY_LOCAL_MACHINE, "Software\\Veltrane\\Sonavel", "UsePlayoutTiming", 1),
+              0);
 
     // The items that point at a cart, by cart; every other item has no reference.
     std::map<int32_t, QString> titleOf;

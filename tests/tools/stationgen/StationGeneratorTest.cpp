@@ -268,12 +268,12 @@ TEST_F(GeneratorTest, AFailedGenerationLeavesNoStation)
     }
 }
 
-TEST_F(GeneratorTest, DemoPresetsTheFirstStartsAnswers)
+TEST_F(GeneratorTest, FirstStartPresetsTheFirstStartsAnswers)
 {
     QProcess run;
     const QString made = testsupport::TestPath("data/demo.mdb");
     QDir().mkpath(testsupport::TestPath("data"));
-    run.start(QStringLiteral(SONAVEL_STATIONGEN_PROGRAM), {"--songs", "20", "--links", "4", "--demo", made});
+    run.start(QStringLiteral(SONAVEL_STATIONGEN_PROGRAM), {"--songs", "20", "--links", "4", "--first-start", made});
     ASSERT_TRUE(run.waitForFinished(120000));
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     const QString key = QStringLiteral("Software\\Veltrane\\Sonavel");
