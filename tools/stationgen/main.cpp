@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -56,7 +57,8 @@ bool readNumber(const QCommandLineParser& parser, const QString& name, qlonglong
 // The answers of the program's first start: the data folder is the database's own folder, the
 // first profile, no maker's playout system to set up (these three in the registry), no playout
 // system offer, logs sent after every run without asking, no log shown, and log removal longer than
-// any history made here (these in the station's settings, presetStationSettings).
+// any history made here and not asked for in the week the station is made (these in the station's
+// settings, presetStationSettings).
 static void presetFirstStartRegistry(const QString& databasePath)
 {
     const QString key = QStringLiteral("Software\\Veltrane\\Sonavel");
@@ -81,6 +83,8 @@ static void presetStationSettings()
         {"Schedule.SendPlayout", 2},
         {"Schedule.DisplayLog", 0},
         {"AutoRemoveLogsDays", 3650},
+        // This week's removal counts as done, so that the first start does not ask for it.
+        {"AutoRemoveLogsLastRun", static_cast<int32_t>(std::floor(vbrt::ToOleDate(QDate::currentDate())))},
     };
     for (const auto& [item, value] : settings)
         if (const int32_t failure = DAO_DatabaseFunctions::SaveDatabaseSetting(

@@ -2,12 +2,14 @@
 // the same station; the command-line program.
 
 #include "app/common/Registry.h"
+#include "platform/vbrt/OleDate.h"
 #include "tests/tools/stationgen/GeneratorTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cmath>
 #include <csignal>
 
 #include <sys/resource.h>
@@ -283,4 +285,9 @@ TEST_F(GeneratorTest, FirstStartPresetsTheFirstStartsAnswers)
     EXPECT_EQ(Registry::GetRegString(Registry::HKEY_CURRENT_USER, key, "LastProfile", QString()), "Profile1");
     EXPECT_EQ(Count(made, "SELECT COUNT(*) FROM Settings WHERE Item = 'Schedule.SendPlayout' AND Value = '2'"), 1);
     EXPECT_EQ(Count(made, "SELECT COUNT(*) FROM Settings WHERE Item = 'AutoRemoveLogsDays' AND Value = '3650'"), 1);
+    // This week's removal of old logs counts as done: the first start does not ask for it.
+    const auto today = static_cast<int32_t>(std::floor(vbrt::ToOleDate(QDate::currentDate())));
+    EXPECT_EQ(Count(made, "SELECT COUNT(*) FROM Settings WHERE Item = 'AutoRemoveLogsLastRun' AND Value = ?",
+                    {QString::number(today)}),
+              1);
 }
