@@ -67,24 +67,19 @@ ReplacementFile::~ReplacementFile()
         Discard();
 }
 
-int ReplacementFile::Create()
+int CreateBeside(const QString& localTarget, int& fd, QString& temporary)
 {
-    if (m_target.isEmpty())
-        return ENOENT;
-    if (m_fd >= 0 || m_committed)
-        return EBUSY;
-
     struct stat old;
-    const bool exists = ::stat(encoded(m_target).constData(), &old) == 0;
+    const bool exists = ::stat(encoded(localTarget).constData(), &old) == 0;
     if (exists) {
         if (S_ISDIR(old.st_mode))
             return EISDIR;
         // The old file is replaced only where it could have been written in place.
-        if (::access(encoded(m_target).constData(), W_OK) != 0)
+        if (::access(encoded(localTarget).constData(), W_OK) != 0)
             return errno;
     }
 
-    const QFileInfo info(m_target);
+    const QFileInfo info(localTarget);
     const QString folder = info.absolutePath();
     // The last character differs from the target's, so no suffix of the target ends the name.
     const QString tail = info.fileName().endsWith(QLatin1Char('~')) ? QStringLiteral(".tmp") : QStringLiteral("~");
@@ -93,18 +88,27 @@ int ReplacementFile::Create()
                                  .arg(folder)
                                  .arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'))
                                  .arg(info.fileName(), tail);
-        const int fd = paths::CreateExclusive(name, exists ? (old.st_mode & 07777) : 0666);
-        if (fd == -EEXIST)
+        const int made = paths::CreateExclusive(name, exists ? (old.st_mode & 07777) : 0666);
+        if (made == -EEXIST)
             continue;
-        if (fd < 0)
-            return -fd;
-        m_fd = fd;
-        m_temporary = name;
+        if (made < 0)
+            return -made;
         if (exists)
-            (void)::fchmod(m_fd, old.st_mode & 07777);
+            (void)::fchmod(made, old.st_mode & 07777);
+        fd = made;
+        temporary = name;
         return 0;
     }
     return EEXIST;
+}
+
+int ReplacementFile::Create()
+{
+    if (m_target.isEmpty())
+        return ENOENT;
+    if (m_fd >= 0 || m_committed)
+        return EBUSY;
+    return CreateBeside(m_target, m_fd, m_temporary);
 }
 
 int ReplacementFile::Write(const QByteArray& bytes)

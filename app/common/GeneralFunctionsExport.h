@@ -32,6 +32,11 @@ bool ExportListViewToCSVFile(const QTreeView* listView, const QString& path, con
 // The file a rename must replace: the final file of a link to an existing file, else the path.
 QString ReplacedFile(const QString& localTarget);
 
+// Checks that `localTarget` can be replaced (not a folder; writable when it exists) and creates a
+// new temporary file exclusively beside it (named as ReplacementFile's below), with the old file's
+// permissions: 0 with `fd` open for writing and `temporary` its path, else an errno value.
+int CreateBeside(const QString& localTarget, int& fd, QString& temporary);
+
 // A new content for a file, written beside it under a temporary name and renamed over it only
 // when all of it was written. The temporary name (".~" + six hex digits + "~" + the target's name
 // + a tail) ends in another character than the target's name, so it never ends in the target's

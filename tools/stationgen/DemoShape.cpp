@@ -56,15 +56,6 @@ int16_t inRange(int32_t category, int32_t categories)
     return static_cast<int16_t>((category - 1) % std::max(1, categories) + 1);
 }
 
-ClockEntry itemEntry(int32_t kind, int16_t category, double number = 0)
-{
-    ClockEntry entry = ClockEntries::EmptyEntry();
-    ClockEntries::SetEntryType(entry, kind);
-    ClockEntries::SetCategory(entry, category);
-    ClockEntries::SetNumber(entry, number);
-    return entry;
-}
-
 QString storedHours(const std::array<bool, 24>& hours)
 {
     QString text(24, QLatin1Char(' '));
@@ -289,29 +280,29 @@ ClockPlan PlanClocks(const clsSVDatabase& sv, const StationOptions& o, int32_t f
         std::map<int32_t, int> perCategory;
         std::map<int32_t, int> perLinkCategory;
         if (news) {
-            clock.Entries.push_back(itemEntry(ClockEntries::etLink, fixedLinkCategory, fixedLink));
+            clock.Entries.push_back(ItemEntry(ClockEntries::etLink, fixedLinkCategory, fixedLink));
             ++perLinkCategory[fixedLinkCategory];
         }
         const size_t count = songs.size();
         int linksPlaced = 0;
         for (size_t s = 0; s < count; ++s) {
             if (s == 0 && shape.fixed && fixedSong > 0) {
-                clock.Entries.push_back(itemEntry(ClockEntries::etSong, fixedSongCategory, fixedSong));
+                clock.Entries.push_back(ItemEntry(ClockEntries::etSong, fixedSongCategory, fixedSong));
                 ++perCategory[fixedSongCategory];
             } else {
-                clock.Entries.push_back(itemEntry(ClockEntries::etSong, songs[s]));
+                clock.Entries.push_back(ItemEntry(ClockEntries::etSong, songs[s]));
                 ++perCategory[songs[s]];
             }
             if (s + 1 == count / 3 || s + 1 == count * 2 / 3)
-                clock.Entries.push_back(itemEntry(ClockEntries::etAdvertBreak, 0));
+                clock.Entries.push_back(ItemEntry(ClockEntries::etAdvertBreak, 0));
             if (s % 2 == 1) {
                 const int16_t c =
                     inRange(shape.links[static_cast<size_t>(linksPlaced) % shape.links.size()], o.LinkCategories);
                 if (linksPlaced == 0 && shape.fixed && fixedLink > 0) {
-                    clock.Entries.push_back(itemEntry(ClockEntries::etLink, fixedLinkCategory, fixedLink));
+                    clock.Entries.push_back(ItemEntry(ClockEntries::etLink, fixedLinkCategory, fixedLink));
                     ++perLinkCategory[fixedLinkCategory];
                 } else {
-                    clock.Entries.push_back(itemEntry(ClockEntries::etLink, c));
+                    clock.Entries.push_back(ItemEntry(ClockEntries::etLink, c));
                     ++perLinkCategory[c];
                 }
                 ++linksPlaced;
@@ -385,6 +376,15 @@ std::vector<HistoryHour> HistoryHours(const clsSVDatabase& sv, const ClockPlan& 
         hours.push_back(std::move(hour));
     }
     return hours;
+}
+
+ClockEntry ItemEntry(int32_t kind, int16_t category, double number)
+{
+    ClockEntry entry = ClockEntries::EmptyEntry();
+    ClockEntries::SetEntryType(entry, kind);
+    ClockEntries::SetCategory(entry, category);
+    ClockEntries::SetNumber(entry, number);
+    return entry;
 }
 
 } // namespace stationgen::demo

@@ -40,6 +40,9 @@ std::array<bool, 24> CategoryHours(bool link, int32_t category);
 // hour) that its category may play in. The fixed song keeps every hour.
 void WriteHourRestrictions(clsSVDatabase& sv, int32_t fixedSong);
 
+// A clock entry of the kind (ClockEntries::et...) for the category and, for a fixed item, its number.
+ClockEntry ItemEntry(int32_t kind, int16_t category, double number = 0);
+
 // One planned clock.
 struct PlannedClock {
     QString Reference;

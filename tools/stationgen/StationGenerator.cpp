@@ -434,15 +434,6 @@ void writeRules(clsSVDatabase& sv, const StationOptions& o, StationSummary& summ
     stationRows->Close();
 }
 
-ClockEntry itemEntry(int32_t kind, int16_t category, double number = 0)
-{
-    ClockEntry entry = ClockEntries::EmptyEntry();
-    ClockEntries::SetEntryType(entry, kind);
-    ClockEntries::SetCategory(entry, category);
-    ClockEntries::SetNumber(entry, number);
-    return entry;
-}
-
 // A clock of the given song and link slots, the links spread between the songs, an advert break
 // after the middle song. With fixed items the first song and link slots name an item.
 bool saveClock(clsSVDatabase& sv, const StationOptions& o, const QString& reference, const QString& title,
@@ -458,22 +449,23 @@ bool saveClock(clsSVDatabase& sv, const StationOptions& o, const QString& refere
     for (int s = 0; s < songs && position <= ClockModel::kPositions; ++s) {
         if (s < o.SongSlotsPerHour) {
             if (s == 0 && fixedSong > 0)
-                clock.SetEntry(position++, itemEntry(ClockEntries::etSong, fixedSongCategory, fixedSong));
+                clock.SetEntry(position++, demo::ItemEntry(ClockEntries::etSong, fixedSongCategory, fixedSong));
             else
-                clock.SetEntry(position++, itemEntry(ClockEntries::etSong,
-                                                     static_cast<int16_t>(s % 3 == 0 ? 0 : s % o.SongCategories + 1)));
+                clock.SetEntry(position++,
+                               demo::ItemEntry(ClockEntries::etSong,
+                                               static_cast<int16_t>(s % 3 == 0 ? 0 : s % o.SongCategories + 1)));
         }
         if (s == songs / 2 && o.FixedItems && position <= ClockModel::kPositions)
-            clock.SetEntry(position++, itemEntry(ClockEntries::etAdvertBreak, 0));
+            clock.SetEntry(position++, demo::ItemEntry(ClockEntries::etAdvertBreak, 0));
         const int linksDue = (s + 1) * o.LinkSlotsPerHour / songs;
         while (linksPlaced < linksDue && position <= ClockModel::kPositions) {
             if (linksPlaced == 0 && fixedLink > 0)
-                clock.SetEntry(position++, itemEntry(ClockEntries::etLink, fixedLinkCategory, fixedLink));
+                clock.SetEntry(position++, demo::ItemEntry(ClockEntries::etLink, fixedLinkCategory, fixedLink));
             else
-                clock.SetEntry(
-                    position++,
-                    itemEntry(ClockEntries::etLink,
-                              static_cast<int16_t>(linksPlaced % 2 == 0 ? 0 : linksPlaced % o.LinkCategories + 1)));
+                clock.SetEntry(position++,
+                               demo::ItemEntry(ClockEntries::etLink,
+                                               static_cast<int16_t>(
+                                                   linksPlaced % 2 == 0 ? 0 : linksPlaced % o.LinkCategories + 1)));
             ++linksPlaced;
         }
     }

@@ -3,11 +3,9 @@
 #include "app/common/GeneralFunctionsExport.h"
 #include "app/scheduling/DayLogFaults.h"
 #include "platform/paths/Paths.h"
-#include "platform/paths/SafeFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -30,45 +28,28 @@ QByteArray encoded(const QString& path)
 // empty when it could not be written (nothing is left behind).
 QString writeBeside(const QString& target, const QByteArray& bytes)
 {
-    struct stat old {};
-    const bool exists = ::stat(encoded(target).constData(), &old) == 0;
-    // The old file is replaced only where it could have been written in place.
-    if (exists && (S_ISDIR(old.st_mode) || ::access(encoded(target).constData(), W_OK) != 0))
+    int fd = -1;
+    QString name;
+    if (GeneralFunctions::CreateBeside(target, fd, name) != 0)
         return QString();
-    const QFileInfo info(target);
-    const QString tail = info.fileName().endsWith(QLatin1Char('~')) ? QStringLiteral(".tmp") : QStringLiteral("~");
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QString name = QStringLiteral("%1/.~%2~%3%4")
-                           .arg(info.absolutePath())
-                           .arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'))
-                           .arg(info.fileName(), tail);
-        const int fd = paths::CreateExclusive(name, exists ? (old.st_mode & 07777) : 0666);
-        if (fd == -EEXIST)
+    bool written = true;
+    qsizetype done = 0;
+    while (written && done < bytes.size()) {
+        const ssize_t n =
+            DayLogFaults::FaultyWrite(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
             continue;
-        if (fd < 0)
-            return QString();
-        if (exists)
-            (void)::fchmod(fd, old.st_mode & 07777);
-        bool written = true;
-        qsizetype done = 0;
-        while (written && done < bytes.size()) {
-            const ssize_t n =
-                DayLogFaults::FaultyWrite(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                written = false;
-            else
-                done += n;
-        }
-        written = ::close(fd) == 0 && written;
-        if (!written) {
-            ::unlink(encoded(name).constData());
-            return QString();
-        }
-        return name;
+        if (n <= 0)
+            written = false;
+        else
+            done += n;
     }
-    return QString();
+    written = ::close(fd) == 0 && written;
+    if (!written) {
+        ::unlink(encoded(name).constData());
+        return QString();
+    }
+    return name;
 }
 
 // Syncs the file systems that hold the folders, once each; false when a sync failed.
