@@ -19,10 +19,12 @@ unset SONAVEL_COPYRIGHT_PROFILES_DIR
 mkdir -p "$demo/config" "$demo/documents"
 printf 'XDG_DOCUMENTS_DIR="%s"\n' "$(cd "$demo/documents" && pwd)" >"$demo/config/user-dirs.dirs"
 # The other user folders the program may name (desktop, music, pictures, videos) are the demo's own.
-for folder in DESKTOP MUSIC PICTURES VIDEOS DOWNLOAD; do
-  mkdir -p "$demo/documents/$folder"
-  printf 'XDG_%s_DIR="%s"\n' "$folder" "$(cd "$demo/documents/$folder" && pwd)" >>"$demo/config/user-dirs.dirs"
+# (A name of its own for the loop: the scripts that source this file keep theirs.)
+for demo_xdg in DESKTOP MUSIC PICTURES VIDEOS DOWNLOAD; do
+  mkdir -p "$demo/documents/$demo_xdg"
+  printf 'XDG_%s_DIR="%s"\n' "$demo_xdg" "$(cd "$demo/documents/$demo_xdg" && pwd)" >>"$demo/config/user-dirs.dirs"
 done
+unset demo_xdg
 
 if [ ! -f "$demo/data/demo.mdb" ]; then
   echo "Making the demo station in $demo/data/demo.mdb ..."
