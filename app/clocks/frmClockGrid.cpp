@@ -103,11 +103,14 @@ void frmClock::showColumn(int column, int twips)
     grdClock->setColumnHidden(column, twips <= 0);
     if (twips <= 0)
         return;
-    // A shown column is at least as wide as its caption and the texts it holds need.
+    // A shown column is at least as wide as its caption and the texts it holds need (the
+    // description too: where the rest of the grid leaves it less, the grid scrolls).
     int pixels = ui::TwipsToPixelsX(twips);
+    const int texts = static_cast<const QAbstractItemView*>(grdClock)->sizeHintForColumn(column);
     if (column != colDescription)
-        pixels = std::max({pixels, grdClock->horizontalHeader()->sectionSizeHint(column),
-                           static_cast<const QAbstractItemView*>(grdClock)->sizeHintForColumn(column)});
+        pixels = std::max({pixels, grdClock->horizontalHeader()->sectionSizeHint(column), texts});
+    else
+        pixels = std::max(pixels, texts);
     grdClock->setColumnWidth(column, pixels);
 }
 

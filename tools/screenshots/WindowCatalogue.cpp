@@ -3,9 +3,11 @@
 #include "app/audio/cartdetails/frmEditHDItem.h"
 #include "app/audio/dialogs/CartLineMapping.h"
 #include "app/audio/dialogs/frmAudioSettings.h"
+#include "app/audio/frmAudioBrowser.h"
 #include "app/audio/frmAudioPlayer.h"
 #include "app/clocks/frmLogItemProperties.h"
 #include "app/clocks/frmRuleProperties.h"
+#include "app/common/CartPlayers.h"
 #include "app/common/MainServices.h"
 #include "app/common/OpenWindows.h"
 #include "app/common/ProgramState.h"
@@ -63,6 +65,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPrinter>
@@ -227,36 +230,6 @@ private:
     bool m_scheduled = false;
 };
 
-// While it lives, every message box is answered with its first button (OK, Yes or Abort) unseen,
-// and every other dialog is cancelled.
-class OkAnswers final : public ui::Answerer {
-public:
-    OkAnswers() : m_before(ui::CurrentAnswerer()) { ui::SetAnswerer(this); }
-    ~OkAnswers() override { ui::SetAnswerer(m_before); }
-    OkAnswers(const OkAnswers&) = delete;
-    OkAnswers& operator=(const OkAnswers&) = delete;
-    int msgBox(const QString&, int buttons, const QString&) override
-    {
-        switch (buttons & 7) {
-        case ui::vbAbortRetryIgnore:
-            return ui::vbAbort;
-        case ui::vbYesNoCancel:
-        case ui::vbYesNo:
-            return ui::vbYes;
-        case ui::vbRetryCancel:
-            return ui::vbRetry;
-        default:
-            return ui::vbOK;
-        }
-    }
-    bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-
-private:
-    ui::Answerer* m_before;
-};
-
 // Runs a route that shows a window and waits for it; true when a window came up.
 bool caught(const std::function<void()>& route, const Look& look)
 {
@@ -332,6 +305,19 @@ int32_t catalogueDay()
     return today;
 }
 
+// The song played most on the station (the lowest number of those played most); 0 when none was
+// played.
+int32_t mostPlayedSong()
+{
+    clsSVDatabase* database = ProgramDatabase();
+    if (!database || !database->SVDatabase)
+        return 0;
+    jet::Statement s = database->SVDatabase->Prepare(
+        QStringLiteral("SELECT ItemNumber FROM SongHistory GROUP BY ItemNumber ORDER BY COUNT(*) DESC, "
+                       "ItemNumber LIMIT 1"));
+    return s.Step() ? static_cast<int32_t>(s.ColumnInt64(0)) : 0;
+}
+
 // A window of the makers' registry, shown as the menus show it: a dialog modally over the main
 // window, any other window as a child window. A history window shows the song played most.
 bool openMade(const QString& name, frmMain& main, const Look& look)
@@ -346,17 +332,9 @@ bool openMade(const QString& name, frmMain& main, const Look& look)
         return shown(window, look, false);
     }
     if (auto* history = dynamic_cast<iItemHistoryWindow*>(window)) {
-        int32_t song = 0;
-        if (clsSVDatabase* database = ProgramDatabase(); database && database->SVDatabase) {
-            jet::Statement s = database->SVDatabase->Prepare(
-                QStringLiteral("SELECT ItemNumber FROM SongHistory GROUP BY ItemNumber ORDER BY COUNT(*) DESC, "
-                               "ItemNumber LIMIT 1"));
-            if (s.Step())
-                song = static_cast<int32_t>(s.ColumnInt64(0));
-        }
         window->show();
         history->UpdateHistoryRange(true);
-        history->DisplayHistory(0, song);
+        history->DisplayHistory(0, mostPlayedSong());
     }
     // The results window as a search of every song leaves it.
     if (auto* results = dynamic_cast<iSearchResults*>(window)) {
@@ -667,6 +645,72 @@ std::vector<CatalogueWindow> fixedWindows()
         editor->SetTableName(QStringLiteral("Hardware"));
         return shown(window, look, true);
     });
+    // The song card of the song played most, as the song lists open it.
+    // The clock editor on the station's first stored clock, as the clock list opens it.
+    add("frmClock.Stored", [](frmMain&, const Look& look) {
+        clsSVDatabase* database = ProgramDatabase();
+        if (!database || !database->SVDatabase)
+            return false;
+        jet::Statement first =
+            database->SVDatabase->Prepare(QStringLiteral("SELECT Reference FROM Clocks ORDER BY Reference LIMIT 1"));
+        if (!first.Step())
+            return false;
+        QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmClock"));
+        auto* editor = dynamic_cast<iClockEditor*>(window);
+        if (!editor) {
+            delete window;
+            return false;
+        }
+        editor->LoadClock(first.ColumnText(0));
+        return shown(window, look, true);
+    });
+    add("frmSong.MostPlayed", [](frmMain&, const Look& look) {
+        int32_t song = mostPlayedSong();
+        if (song <= 0)
+            return false;
+        return shown(Sonavel_FN::OpenSongCard(song), look, true);
+    });
+    // The audio browser in the main window's area listing the station's carts after its Refresh,
+    // the first cart cued in a player of the main window's player strip by the browser's Play (the
+    // first free player: player 1), looked at as the main window with both. The browser is closed
+    // and the player emptied afterwards.
+    add("frmMain.AudioBrowser", [](frmMain& main, const Look& look) {
+        QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmAudioBrowser"));
+        auto* browser = dynamic_cast<frmAudioBrowser*>(window);
+        if (!browser) {
+            delete window;
+            return false;
+        }
+        QPointer<QWidget> guard = window;
+        Sonavel_FN::ShowChildWindow(window);
+        // Dragged larger, over the top of the area, so that a page of its list shows.
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()); frame && frame->mdiArea()) {
+            const QSize room = frame->mdiArea()->viewport()->size();
+            frame->setGeometry(0, 0, room.width() * 17 / 20, room.height() * 7 / 10);
+        }
+        Settle();
+        browser->DoCommand(QStringLiteral("refresh"));
+        Settle();
+        if (QTreeWidgetItem* first = browser->lvwHDItems->topLevelItem(0)) {
+            browser->lvwHDItems->setCurrentItem(first);
+            browser->DoCommand(QStringLiteral("play"));
+        }
+        Settle();
+        look(&main, QString());
+        if (guard) {
+            auto* frame = qobject_cast<QMdiSubWindow*>(guard->parentWidget());
+            if (QAbstractButton* button = frame ? closingButton(guard) : nullptr)
+                button->click();
+            else if (frame)
+                frame->close();
+        }
+        for (int16_t player = 1; player <= MainWindow::Services().NumberOfCartPlayers; ++player)
+            if (const int32_t state = CartPlayers().PlayerState(player);
+                state != 0 && state != cpsEmpty && state != cpsLocked)
+                CartPlayers().EjectPlayer(player);
+        Settle();
+        return true;
+    });
     // The information browser on its first song title.
     add("frmSVInformationBrowser.SongTitles", [](frmMain&, const Look& look) {
         QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmSVInformationBrowser"));
@@ -968,7 +1012,7 @@ std::vector<CatalogueWindow> fixedWindows()
     add("frmGlissTweak", [](frmMain&, const Look& look) {
         frmGlissTweak* window = nullptr;
         {
-            const OkAnswers answers;
+            OkAnswers answers;
             window = new frmGlissTweak(paths::ProgramFolder());
         }
         window->setAttribute(Qt::WA_DeleteOnClose);
@@ -1012,6 +1056,22 @@ QStringList WindowNames()
     for (const CatalogueWindow& window : Windows())
         names << window.Name;
     return names;
+}
+
+int OkAnswers::msgBox(const QString& prompt, int buttons, const QString&)
+{
+    Texts << prompt;
+    switch (buttons & 7) {
+    case ui::vbAbortRetryIgnore:
+        return ui::vbAbort;
+    case ui::vbYesNoCancel:
+    case ui::vbYesNo:
+        return ui::vbYes;
+    case ui::vbRetryCancel:
+        return ui::vbRetry;
+    default:
+        return ui::vbOK;
+    }
 }
 
 bool OpenWindow(const QString& name, frmMain& main, const Look& look)

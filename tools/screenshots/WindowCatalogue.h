@@ -14,6 +14,8 @@
 // event loop has nothing left to do, and closes it, as its Cancel would. Any later window the
 // route shows on the way out is closed unseen.
 
+#include "platform/ui/Dialogs.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -53,5 +55,25 @@ QImage Picture(QWidget* window);
 
 // Lets every posted event (layouts, polish, paints) run until nothing is left.
 void Settle();
+
+// While it lives, every message box is answered unseen with its first button (OK, Yes, Abort or
+// Retry) and its text kept; every other dialog is cancelled.
+class OkAnswers final : public ui::Answerer {
+public:
+    OkAnswers() : m_before(ui::CurrentAnswerer()) { ui::SetAnswerer(this); }
+    ~OkAnswers() override { ui::SetAnswerer(m_before); }
+    OkAnswers(const OkAnswers&) = delete;
+    OkAnswers& operator=(const OkAnswers&) = delete;
+    int msgBox(const QString& prompt, int buttons, const QString& title) override;
+    bool inputBox(const QString&, const QString&, QString&) override { return false; }
+    bool browseForFolder(const QString&, QString&) override { return false; }
+    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
+
+    // The texts of the message boxes answered, in order.
+    QStringList Texts;
+
+private:
+    ui::Answerer* m_before;
+};
 
 } // namespace windowcatalogue
