@@ -704,10 +704,12 @@ std::vector<CatalogueWindow> fixedWindows()
             else if (frame)
                 frame->close();
         }
-        for (int16_t player = 1; player <= MainWindow::Services().NumberOfCartPlayers; ++player)
+        for (int32_t number = 1; number <= MainWindow::Services().NumberOfCartPlayers; ++number) {
+            const auto player = static_cast<int16_t>(number);
             if (const int32_t state = CartPlayers().PlayerState(player);
                 state != 0 && state != cpsEmpty && state != cpsLocked)
                 CartPlayers().EjectPlayer(player);
+        }
         Settle();
         return true;
     });

@@ -299,7 +299,7 @@ TEST_F(ProgramRunTest, AnUnattendedRunPrintsTheCountsOfTheLogsItWrote)
             lines[line.left(colon)] = line.mid(colon + 2);
     auto numbers = [&](const QString& name) {
         QVector<qint64> found;
-        const QRegularExpression number(QStringLiteral("\\d+"));
+        static const QRegularExpression number(QStringLiteral("\\d+"));
         for (QRegularExpressionMatchIterator it = number.globalMatch(lines[name]); it.hasNext();)
             found.append(it.next().captured(0).toLongLong());
         return found;
@@ -324,8 +324,9 @@ TEST_F(ProgramRunTest, AnUnattendedRunPrintsTheCountsOfTheLogsItWrote)
     const qint64 placed = logs.FilledSongs + logs.FilledLinks + logs.FixedItems;
     ASSERT_GT(placed, 0);
     ASSERT_EQ(numbers("Items placed").size(), 3) << printed;
-    EXPECT_EQ(numbers("Items placed")[0], placed) << printed;
-    EXPECT_EQ(numbers("Items placed")[1] + numbers("Items placed")[2], placed) << printed;
+    const QVector<qint64> items = numbers("Items placed");
+    EXPECT_EQ(items.at(0), placed) << printed;
+    EXPECT_EQ(items.at(1) + items.at(2), placed) << printed;
     EXPECT_EQ(numbers("Slots left empty"),
               QVector<qint64>({logs.EmptySongs + logs.EmptyLinks, logs.EmptySongs, logs.EmptyLinks}))
         << printed;

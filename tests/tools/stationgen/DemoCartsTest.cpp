@@ -214,7 +214,7 @@ TEST_F(DemoCartsTest, EveryHistoryPlayOfAnItemWithACartIsInThePlayLogsAtTheSameI
     CartCopyright copyright;
     int32_t songCart = Rows(o.DatabasePath, "SELECT MIN(CAST(HDReference AS INTEGER)) FROM Songs WHERE "
                                             "HDReference <> ''")
-                           .front()
+                           .constFirst()
                            .toInt();
     ASSERT_TRUE(ReadCartCopyrightInfo(songCart, copyright));
     EXPECT_TRUE(copyright.MusicTitle.startsWith("Title of song ")) << copyright.MusicTitle.toStdString();

@@ -17,6 +17,7 @@
 #include "platform/vbrt/Conversions.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QProcess>
 
 #include <cmath>
@@ -28,12 +29,12 @@ namespace {
 
 // The rows a change of the generator could alter, over every kind of table it fills.
 const char* const kDigestQueries[] = {
-    "SELECT ItemNumber, GUID, HDReference, TitleNumber, ArtistNumber1, ArtistNumber2, Category, Type, Gender, "
-    "Styles, Year, Length, IntroEnd, Extro, StartDate, EndDate, HourRestrictions1, HourRestrictions2, "
-    "HourRestrictions3, HourRestrictions4, HourRestrictions5, HourRestrictions6, HourRestrictions7 FROM Songs ORDER "
-    "BY ItemNumber",
-    "SELECT ItemNumber, GUID, HDReference, ItemTitle, Category, Type, Gender, Length, Extro, HourRestrictions1, "
-    "HourRestrictions7 FROM Links ORDER BY ItemNumber",
+    ("SELECT ItemNumber, GUID, HDReference, TitleNumber, ArtistNumber1, ArtistNumber2, Category, Type, Gender, "
+     "Styles, Year, Length, IntroEnd, Extro, StartDate, EndDate, HourRestrictions1, HourRestrictions2, "
+     "HourRestrictions3, HourRestrictions4, HourRestrictions5, HourRestrictions6, HourRestrictions7 FROM Songs ORDER "
+     "BY ItemNumber"),
+    ("SELECT ItemNumber, GUID, HDReference, ItemTitle, Category, Type, Gender, Length, Extro, HourRestrictions1, "
+     "HourRestrictions7 FROM Links ORDER BY ItemNumber"),
     "SELECT ItemNumber, Description, AverageLength, BackColour FROM SongCategories ORDER BY ItemNumber",
     "SELECT ItemNumber, Description, AverageLength, BackColour FROM LinkCategories ORDER BY ItemNumber",
     "SELECT Category, Position, ItemNumber FROM SongDeck ORDER BY Category, Position",

@@ -57,8 +57,8 @@ Made MakeDemo(const QString& station, rlim_t limit = 0)
 // The password printed for the second user ("" when none or more than one was printed).
 QString PrintedPassword(const QString& output)
 {
-    const QRegularExpression line(QStringLiteral("^Password of scheduler: (\\S+)$"),
-                                  QRegularExpression::MultilineOption);
+    static const QRegularExpression line(QStringLiteral("^Password of scheduler: (\\S+)$"),
+                                         QRegularExpression::MultilineOption);
     QRegularExpressionMatchIterator found = line.globalMatch(output);
     if (!found.hasNext())
         return QString();
@@ -70,7 +70,7 @@ QString StoredHash(const QString& login)
 {
     jet::DatabasePtr db = jet::OpenDatabase(VTDirectory::clsVTDirectoryLocal::DatabasePath(), {.ReadOnly = true});
     jet::RecordsetPtr rows = db->OpenSnapshot("SELECT PasswordHash FROM Contacts WHERE LoginName = ?", {login});
-    const QString hash = rows->IsEOF() ? QString() : rows->Value(0).toString();
+    QString hash = rows->IsEOF() ? QString() : rows->Value(0).toString();
     db->Close();
     return hash;
 }
