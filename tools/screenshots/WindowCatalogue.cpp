@@ -253,6 +253,20 @@ QAbstractButton* closingButton(QWidget* window)
     return nullptr;
 }
 
+// Closes a child window as a user would: by its Cancel or Close button when it has one, else by
+// its frame's close box; false when the window is not a child window.
+bool closeChild(QWidget* window)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!frame)
+        return false;
+    if (QAbstractButton* button = closingButton(window))
+        button->click();
+    else
+        frame->close();
+    return true;
+}
+
 // Shows a window the caller made (a child window inside the main window's area, anything else as
 // a window of its own), looks at it and closes it: a child window by its Cancel or Close button
 // when it has one, else by its frame's close box.
@@ -267,15 +281,8 @@ bool shown(QWidget* window, const Look& look, bool child)
         window->show();
     }
     lookAtPages(window, look);
-    if (guard) {
-        auto* frame = qobject_cast<QMdiSubWindow*>(guard->parentWidget());
-        if (QAbstractButton* button = frame ? closingButton(guard) : nullptr)
-            button->click();
-        else if (frame)
-            frame->close();
-        else
-            closeWindow(guard);
-    }
+    if (guard && !closeChild(guard))
+        closeWindow(guard);
     Settle();
     if (guard && !guard->isVisible() && !guard->testAttribute(Qt::WA_DeleteOnClose))
         delete guard.data();
@@ -697,13 +704,8 @@ std::vector<CatalogueWindow> fixedWindows()
         }
         Settle();
         look(&main, QString());
-        if (guard) {
-            auto* frame = qobject_cast<QMdiSubWindow*>(guard->parentWidget());
-            if (QAbstractButton* button = frame ? closingButton(guard) : nullptr)
-                button->click();
-            else if (frame)
-                frame->close();
-        }
+        if (guard)
+            closeChild(guard);
         for (int32_t number = 1; number <= MainWindow::Services().NumberOfCartPlayers; ++number) {
             const auto player = static_cast<int16_t>(number);
             if (const int32_t state = CartPlayers().PlayerState(player);

@@ -339,15 +339,20 @@ void SaveClocks(clsSVDatabase& sv, const ClockPlan& plan)
             vbrt::Raise(3022,
                         QStringLiteral("The clock ") + planned.Reference + QStringLiteral(" could not be stored"));
     }
+    WriteWeekGrid(sv, [&plan](int day, int hour) {
+        return plan.Clocks[static_cast<size_t>(plan.Grid[static_cast<size_t>((day - 1) * 24 + hour)])].Reference;
+    });
+}
+
+void WriteWeekGrid(clsSVDatabase& sv, const std::function<QString(int day, int hour)>& clockOf)
+{
     ClockAssignmentsModel grid(&sv);
     grid.LoadDetails("main");
     grid.SetDescription("Generated week");
     grid.SetWeekCount(1);
     for (int day = 1; day <= 7; ++day)
         for (int hour = 0; hour < 24; ++hour)
-            grid.SetGridAssignments(
-                1, day, hour,
-                plan.Clocks[static_cast<size_t>(plan.Grid[static_cast<size_t>((day - 1) * 24 + hour)])].Reference);
+            grid.SetGridAssignments(1, day, hour, clockOf(day, hour));
     if (!grid.SaveDetails())
         vbrt::Raise(3022, QStringLiteral("The assignment grid could not be stored"));
 }

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class clsSVDatabase;
@@ -42,6 +43,10 @@ void WriteHourRestrictions(clsSVDatabase& sv, int32_t fixedSong);
 
 // A clock entry of the kind (ClockEntries::et...) for the category and, for a fixed item, its number.
 ClockEntry ItemEntry(int32_t kind, int16_t category, double number = 0);
+
+// Stores the assignment grid "main" ("Generated week", one week) with the clock of each day (1 to
+// 7) and hour (0 to 23).
+void WriteWeekGrid(clsSVDatabase& sv, const std::function<QString(int day, int hour)>& clockOf);
 
 // One planned clock.
 struct PlannedClock {

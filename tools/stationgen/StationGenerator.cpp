@@ -665,16 +665,9 @@ void addLibraryContents(clsSVDatabase& sv, const StationOptions& o, const std::v
 
 void writeGrid(clsSVDatabase& sv, bool fixedHour)
 {
-    ClockAssignmentsModel grid(&sv);
-    grid.LoadDetails("main");
-    grid.SetDescription("Generated week");
-    grid.SetWeekCount(1);
-    for (int day = 1; day <= 7; ++day)
-        for (int hour = 0; hour < 24; ++hour)
-            grid.SetGridAssignments(1, day, hour,
-                                    fixedHour && hour == 12 ? QStringLiteral("FIXED") : QStringLiteral("STD"));
-    if (!grid.SaveDetails())
-        vbrt::Raise(3022, QStringLiteral("The assignment grid could not be stored"));
+    demo::WriteWeekGrid(sv, [fixedHour](int, int hour) {
+        return fixedHour && hour == 12 ? QStringLiteral("FIXED") : QStringLiteral("STD");
+    });
 }
 
 int32_t addPlayoutSystem(clsSVDatabase& sv, const QString& path)
