@@ -29,10 +29,3 @@ struct ScheduleRunReport {
     bool Sent = false; // a send followed the run
     std::vector<PlayoutSendResult> Sends;
 };
-
-// Whether the week hour mask selects the hour (0 to 23) of the day: any character but a blank at
-// the hour's place of the week (Monday 00:00 first); a mask too short for it selects nothing.
-bool MaskSelectsHour(const QString& mask, int32_t day, int hour);
-// The hours from start's hour to end's hour (both included) that the mask selects.
-int32_t SelectedHours(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
-                      const QString& mask);

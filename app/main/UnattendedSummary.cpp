@@ -7,6 +7,7 @@
 #include "app/reports/ScheduleWarnings.h"
 #include "app/scheduling/DayLogFile.h"
 #include "app/scheduling/LogEntry.h"
+#include "app/scheduling/Sonavel_LogFilesWalk.h"
 #include "platform/paths/Paths.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
@@ -58,7 +59,8 @@ QString rangeText(const ScheduleRunReport& run)
 ScheduledLogCounts CountScheduledLogs(const ScheduleRunReport& run)
 {
     ScheduledLogCounts counts;
-    for (int32_t day = run.Start.day; day <= run.End.day && run.Start.day > 0; ++day) {
+    for (const Sonavel_LogFiles::DayRange& d : Sonavel_LogFiles::WalkedDays(run.Start, run.End)) {
+        const int32_t day = d.day;
         ++counts.Days;
         int32_t error = 0;
         const Sonavel_LogFiles::DayLogContents log =
@@ -68,11 +70,10 @@ ScheduledLogCounts CountScheduledLogs(const ScheduleRunReport& run)
         ++counts.DayLogs;
         if (log.Partial)
             counts.UnreadableDays.push_back(day);
-        const int first = day == run.Start.day ? static_cast<int>(run.Start.seconds / 3600) : 0;
-        const int last = day == run.End.day ? static_cast<int>(run.End.seconds / 3600) : 23;
         for (const Sonavel_LogFiles::HourBlock& block : Sonavel_LogFiles::IndexHours(log.Entries)) {
             const int hour = static_cast<int>(block.Hour.seconds / 3600);
-            if (block.Hour.day != day || hour < first || hour > last || !MaskSelectsHour(run.Mask, day, hour))
+            if (block.Hour.day != day || hour < d.first || hour > d.last ||
+                !Sonavel_LogFiles::HourSelected(run.Mask, day, hour))
                 continue;
             ++counts.Hours;
             for (size_t i = block.First + 1; i < block.End; ++i) {

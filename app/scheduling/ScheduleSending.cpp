@@ -5,6 +5,7 @@
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/scheduling/Sonavel_FNHourMarks.h"
+#include "app/scheduling/Sonavel_LogFilesWalk.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Conversions.h"
@@ -141,7 +142,7 @@ bool ScheduleSending::SendToPlayout(const DateTimePair& start, const DateTimePai
             if (const QString target = system->Description(); !target.isEmpty())
                 result->Target = target;
             result->Sent = sent;
-            result->Hours = sent ? SelectedHours(start, end, copy) : 0;
+            result->Hours = sent ? Sonavel_LogFiles::SelectedHours(start, end, copy) : 0;
         }
         addActivity(Sonavel_FN::dhaSendToPlayout, QStringLiteral("Send to Playout"), *system, rangeText, sent);
         if (sent)

@@ -92,6 +92,16 @@ bool HourSelected(const QString& mask, int32_t day, int hour)
     return p >= 0 && mask[p] != QLatin1Char(' ');
 }
 
+int32_t SelectedHours(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
+                      const QString& mask)
+{
+    int32_t hours = 0;
+    for (const DayRange& d : WalkedDays(start, end))
+        for (int hour = d.first; hour <= d.last; ++hour)
+            hours += HourSelected(mask, d.day, hour) ? 1 : 0;
+    return hours;
+}
+
 void BlankHour(QString& mask, int32_t day, int hour)
 {
     const int p = MaskPosition(mask, day, hour);

@@ -52,6 +52,9 @@ QString HourTaskText(int32_t day, int hour);
 // The mask character of the hour: selected unless a blank or beyond the mask's end.
 bool HourSelected(const QString& mask, int32_t day, int hour);
 void BlankHour(QString& mask, int32_t day, int hour);
+// The hours of the range (WalkedDays) that the mask selects.
+int32_t SelectedHours(const GeneralFunctions::DateTimePair& start, const GeneralFunctions::DateTimePair& end,
+                      const QString& mask);
 // Its position in the mask, or -1 when the mask does not reach it.
 int MaskPosition(const QString& mask, int32_t day, int hour);
 

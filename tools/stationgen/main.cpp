@@ -140,10 +140,10 @@ int makeInPlace(stationgen::StationOptions options, bool firstStart)
                 vbrt::Raise(jet::errDiskOrNetwork, QStringLiteral("The station's files could not be closed"));
         if (options.SecondUser)
             user = stationgen::AddDemonstrationUser();
-        if (firstStart)
+        if (firstStart) {
             presetFirstStartRegistry(target);
-        if (firstStart)
             stationgen::PresetCartStoreStart(options);
+        }
         if (const int moved = paths::RenameNoReplace(options.DatabasePath, target); moved != 0)
             vbrt::Raise(moved == EEXIST ? vbrt::errFileAlreadyExists : vbrt::errPathFileAccess,
                         QStringLiteral("The station could not be moved to %1: %2")
