@@ -88,8 +88,8 @@ frmReportResults::frmReportResults(QWidget* parent) : QWidget(parent)
     m_description = new QLabel(
         QStringLiteral("The following parts of the schedule have matched the criteria of your report:"), this);
     m_description->setObjectName(QStringLiteral("lblDescription"));
-    m_description->move(ui::TwipsToPixelsX(kLabelLeft), ui::TwipsToPixelsY(kLabelTop));
-    m_description->adjustSize();
+    // A long description (a range of long day and month names) wraps inside the window.
+    m_description->setWordWrap(true);
 
     m_results = new QWidget(this);
     m_results->setObjectName(QStringLiteral("picResults"));
@@ -178,7 +178,7 @@ void frmReportResults::SetCaption(const QString& caption)
 void frmReportResults::SetDescription(const QString& description)
 {
     m_description->setText(description);
-    m_description->adjustSize();
+    layOut();
 }
 
 void frmReportResults::ShowReport()
@@ -379,8 +379,11 @@ void frmReportResults::resizeEvent(QResizeEvent* event)
 void frmReportResults::layOut()
 {
     const int left = ui::TwipsToPixelsX(kLabelLeft);
-    const int top = ui::TwipsToPixelsY(kResultsTop);
     const int width = std::max(0, this->width() - ui::TwipsToPixelsX(120));
+    const int labelTop = ui::TwipsToPixelsY(kLabelTop);
+    const int labelHeight = m_description->heightForWidth(width);
+    m_description->setGeometry(left, labelTop, width, labelHeight);
+    const int top = std::max(ui::TwipsToPixelsY(kResultsTop), labelTop + labelHeight + ui::TwipsToPixelsY(kLabelTop));
     const int height = std::max(0, this->height() - top - ui::TwipsToPixelsY(60));
     m_results->setGeometry(left, top, width, height);
     m_list->setGeometry(0, 0, width, height);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTableView>
 #include <QTreeView>
@@ -253,6 +254,24 @@ TEST_F(ReportResultsWindow, TheStretchColumnTakesTheWidthTheOthersLeave)
     window.resize(ui::TwipsToPixelsX(9500), ui::TwipsToPixelsY(5000));
     QApplication::processEvents();
     EXPECT_LT(list->columnWidth(1), wide);
+}
+
+// The longest day and month names make a range wider than the window: the text wraps inside
+// it and the results start below it.
+TEST_F(ReportResultsWindow, ALongDescriptionWrapsAboveTheResults)
+{
+    frmReportResults window;
+    FillList(window);
+    window.SetDescription(QStringLiteral("For Wednesday, 30 September 2026 00:00 to Wednesday, 30 September 2026 "
+                                         "23:59:59 - assuming ad breaks empty"));
+    window.show();
+    QApplication::processEvents();
+    const auto* label = window.findChild<QLabel*>(QStringLiteral("lblDescription"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_LE(label->geometry().right(), window.width());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_GT(label->height(), label->fontMetrics().height()) << "the text takes a second line";
+    EXPECT_GE(window.ListView()->mapTo(&window, QPoint(0, 0)).y(), label->geometry().bottom());
 }
 
 TEST_F(ReportResultsWindow, EscapeClosesTheWindow)
