@@ -8,25 +8,31 @@ defined twice (a static copy of the core in a shared library, a test's own ui se
 two parts of one program see two different states. Exits 1 naming the program, the holder and
 where it is defined.
 
+A holder of internal linkage (in an anonymous namespace) is named by the object it holds, not by
+its function: an optimised build inlines such a function into its callers and keeps no symbol of
+it, while the object stays, with its own symbol, wherever the function was compiled. So the check
+reads a Debug build and an optimised one alike.
+
 Usage: check-holders.py <build folder>
 """
 import os
 import subprocess
 import sys
 
-# The holders, as nm -C prints their definitions. Those of the core must be in every program.
+# The holders, as nm -C prints their definitions: an extern holder by its function, one of internal
+# linkage by its object. Those of the core must be in every program.
 CORE_HOLDERS = [
     'State()',
     'vbrt::Err()',
     'vbrt::SetClock(std::function<QDateTime ()>)',
-    'ui::(anonymous namespace)::seam()',
-    'ui::(anonymous namespace)::pictureStore()',
+    'ui::(anonymous namespace)::seam()::state',
+    'ui::(anonymous namespace)::pictureStore()::store',
     'Sonavel_FN::Directory()',
     'MainWindow::Services()',
     'ProgramPrinter()',
     'ItemDrag::RunToken()',
     'vbrt::ResetProgramHolders()',
-    '(anonymous namespace)::CartPlayersHolder()',
+    '(anonymous namespace)::CartPlayersHolder()::players',
 ]
 OTHER_HOLDERS = [
     'ProgramDatabase()',
@@ -38,12 +44,12 @@ OTHER_HOLDERS = [
     'Sonavel_LogFiles::SetPlayoutProgressMaker(std::function<std::unique_ptr<Sonavel_LogFiles::iPlayoutProgress, '
     'std::default_delete<Sonavel_LogFiles::iPlayoutProgress> > ()>)',
     'Sonavel_FN::RefreshDeckWindows(bool, short, short, short)',
-    'DayLogFaults::(anonymous namespace)::TheSeam()',
-    'RulesClipboard::(anonymous namespace)::TheEntries()',
+    'DayLogFaults::(anonymous namespace)::TheSeam()::seam',
+    'RulesClipboard::(anonymous namespace)::TheEntries()::held',
 ]
 # Holders that only some builds have (the fault seam of -DSONAVEL_FAULTS=ON): checked where present.
 OPTIONAL_HOLDERS = [
-    'DayLogFaults::(anonymous namespace)::TheSeam()',
+    'DayLogFaults::(anonymous namespace)::TheSeam()::seam',
 ]
 
 
