@@ -64,28 +64,21 @@ double megabytes(qint64 bytes)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    const QString root = scratch.path();
-    bench::PointStoresInto(root);
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
+    bench::Program program(argc, argv);
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOptions({{"songs", "Songs (20000).", "n"}, {"days", "Days of logs and history (365).", "n"}});
-    parser.process(app);
-    const int days = std::max(1, parser.isSet("days") ? parser.value("days").toInt() : 365);
+    program.Parse({{"songs", "Songs (20000).", "n"}, {"days", "Days of logs and history (365).", "n"}});
+    const int days = std::max(1, program.Number("days", 365));
 
     stationgen::StationOptions o;
-    const QString data = root + QStringLiteral("/data");
+    const QString data = program.Path(QStringLiteral("data"));
     o.DatabasePath = data + QStringLiteral("/station.mdb");
-    o.Songs = parser.isSet("songs") ? parser.value("songs").toInt() : 20000;
+    o.Songs = program.Number("songs", 20000);
     o.Links = 2000;
     o.HistoryDays = days;
 
-    try {
+    return program.Guard([&] {
         Sonavel_FN::InitEntryTypeNames();
-        stationgen::GenerateStation(o);
+        program.Generate(o);
         writeDayLogs(data + QStringLiteral("/station/LOGS"), days);
         std::printf("station: %d songs, %d days, database %.1f MB, peak memory %.1f MB\n", o.Songs, days,
                     megabytes(QFileInfo(o.DatabasePath).size()), bench::PeakMegabytes());
@@ -119,9 +112,6 @@ int main(int argc, char** argv)
         }
         std::printf("%-8s %10.2f %10.1f %10.1f  %s\n", "restore", restoreSeconds, megabytes(archive),
                     bench::PeakMegabytes(), restoreSeconds < 60 ? "within target" : "OVER TARGET");
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "failed: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

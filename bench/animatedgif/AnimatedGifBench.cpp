@@ -12,6 +12,7 @@
 //   bench_animatedgif [--frames N] [--repeat N]
 
 #include "bench/support/BenchFigures.h"
+#include "bench/support/BenchScratch.h"
 #include "controls/graphics/GifCodec.h"
 #include "controls/graphics/uAnimatedGif.h"
 
@@ -72,16 +73,12 @@ QByteArray MakeGif(int frames, int width, int height)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOptions({{"frames", "Frames (200).", "n"}, {"repeat", "Repetitions of each measurement (5).", "n"}});
-    parser.process(app);
-    const int frames = parser.isSet("frames") ? parser.value("frames").toInt() : 200;
-    const int repeat = std::max(1, parser.isSet("repeat") ? parser.value("repeat").toInt() : 5);
+    bench::Program program(argc, argv);
+    program.Parse({{"frames", "Frames (200).", "n"}, {"repeat", "Repetitions of each measurement (5).", "n"}});
+    const int frames = program.Number("frames", 200);
+    const int repeat = program.Repeat(5);
 
-    QTemporaryDir scratch;
-    const QString path = scratch.filePath(QStringLiteral("anim.gif"));
+    const QString path = program.Path(QStringLiteral("anim.gif"));
     {
         QFile file(path);
         file.open(QIODevice::WriteOnly);
@@ -125,7 +122,7 @@ int main(int argc, char** argv)
     };
     int tinyNumber = 0;
     for (const char* tiny : tinyFiles) {
-        const QString tinyPath = scratch.filePath(QStringLiteral("tiny%1.gif").arg(++tinyNumber));
+        const QString tinyPath = program.Path(QStringLiteral("tiny%1.gif").arg(++tinyNumber));
         {
             QFile file(tinyPath);
             file.open(QIODevice::WriteOnly);

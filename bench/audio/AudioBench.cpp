@@ -13,6 +13,8 @@
 //   bench_audio [--seconds N]
 
 #include "bench/support/BenchFigures.h"
+#include "bench/support/BenchInputs.h"
+#include "bench/support/BenchScratch.h"
 
 #include "platform/audio/AudioFormatTable.h"
 #include "platform/audio/MultimediaAPI.h"
@@ -28,18 +30,6 @@
 #include <vector>
 
 namespace {
-
-bool Run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(300000);
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
-        return false;
-    }
-    return true;
-}
 
 struct OpenWav {
     std::unique_ptr<audio::RiffFile> file;
@@ -147,28 +137,27 @@ bench::Figure MeasureRecording(uint16_t tag, const QByteArray& capture, int buff
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({QStringLiteral("seconds"), QStringLiteral("Seconds of audio measured."), QStringLiteral("N"),
-                      QStringLiteral("10")});
-    parser.process(app);
-    const int seconds = std::max(2, parser.value(QStringLiteral("seconds")).toInt());
-    QTemporaryDir dir;
-    const QString pcm48 = dir.filePath(QStringLiteral("sine48.wav"));
-    const QString pcm44 = dir.filePath(QStringLiteral("sine44.wav"));
-    const QString layer2 = dir.filePath(QStringLiteral("layer2.wav"));
-    const QString layer3 = dir.filePath(QStringLiteral("layer3.wav"));
+    bench::Program program(argc, argv, bench::Program::Kind::Console);
+    program.Parse({{QStringLiteral("seconds"), QStringLiteral("Seconds of audio measured."), QStringLiteral("N"),
+                    QStringLiteral("10")}});
+    const int seconds = std::max(2, program.Value(QStringLiteral("seconds")).toInt());
+    const QString pcm48 = program.Path(QStringLiteral("sine48.wav"));
+    const QString pcm44 = program.Path(QStringLiteral("sine44.wav"));
+    const QString layer2 = program.Path(QStringLiteral("layer2.wav"));
+    const QString layer3 = program.Path(QStringLiteral("layer3.wav"));
     const QString length = QString::number(seconds + 1);
-    if (!Run(QStringLiteral("sox"),
+    const auto run = [](const QString& tool, const QStringList& arguments) {
+        return bench::RunTool(tool, arguments, 300000);
+    };
+    if (!run(QStringLiteral("sox"),
              {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"),
               QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"), pcm48, QStringLiteral("synth"), length,
               QStringLiteral("sine"), QStringLiteral("300-3000"), QStringLiteral("vol"), QStringLiteral("0.5")}) ||
-        !Run(QStringLiteral("sox"), {pcm48, QStringLiteral("-r"), QStringLiteral("44100"), pcm44}) ||
-        !Run(QStringLiteral("ffmpeg"),
+        !run(QStringLiteral("sox"), {pcm48, QStringLiteral("-r"), QStringLiteral("44100"), pcm44}) ||
+        !run(QStringLiteral("ffmpeg"),
              {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), pcm48,
               QStringLiteral("-c:a"), QStringLiteral("mp2"), QStringLiteral("-b:a"), QStringLiteral("256k"), layer2}) ||
-        !Run(QStringLiteral("ffmpeg"),
+        !run(QStringLiteral("ffmpeg"),
              {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), pcm48,
               QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("192k"),
               layer3}))

@@ -70,37 +70,21 @@ private:
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    const QString root = scratch.path();
-    bench::PointStoresInto(root);
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
+    bench::Program program(argc, argv);
 
-    cartstore::CartStoreFixture store(root + QStringLiteral("/v3store"));
-    store.CreateFullStore(kCarts);
-    Belvora_Cart_Routines::ResetWendralState();
-    store.LoadAndConnect();
+    program.CartStore(QStringLiteral("v3store"), kCarts);
 
-    const QString path = root + QStringLiteral("/Bench.mdb");
-    QString title = QStringLiteral("Bench FM");
-    DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, title);
-    clsSVDatabase structure;
-    structure.ValidateSVDatabase(path);
-    auto database = std::make_unique<clsSVDatabase>();
-    database->OpenSVDatabase(path, true);
-    database->SVDatabase->BeginTrans();
+    const QString path = program.Path(QStringLiteral("Bench.mdb"));
+    bench::MakeEmptyStation(path);
+    program.OpenDatabase(path);
+    clsSVDatabase& db = *ProgramDatabase();
     // Every second cart is used by a song.
-    for (int n = 1; n <= kSongs; ++n)
-        database->SVDatabase->Execute(QStringLiteral("INSERT INTO Songs (ItemNumber, HDReference) VALUES (?, ?)"),
-                                      {n, QString::number((n * 2) % kCarts)});
-    database->SVDatabase->CommitTrans();
-    clsSVDatabase& db = *database;
-    SetProgramDatabase(std::move(database));
+    bench::AddSongs(*db.SVDatabase, kSongs, [](int n) { return QString::number((n * 2) % kCarts); });
 
     clsBelvorav3 adapter;
     const int32_t flags = adapter.AudioFlags();
     audiobrowser::WalkHooks hooks;
-    hooks.Progress = [&app](const QString&, int32_t) { QApplication::processEvents(); };
+    hooks.Progress = [](const QString&, int32_t) { QApplication::processEvents(); };
 
     std::printf("%-24s %10s %10s %10s\n", "figure", "mean ms", "slowest", "target ms");
     const auto listing = [&](const audiobrowser::FilterSettings& settings, const audiobrowser::WalkRequest& request,

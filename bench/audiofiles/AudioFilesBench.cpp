@@ -14,6 +14,8 @@
 // checked to write the same files as another.
 
 #include "bench/support/BenchFigures.h"
+#include "bench/support/BenchInputs.h"
+#include "bench/support/BenchScratch.h"
 
 #include "app/audio/clsCopyAudioFile.h"
 #include "platform/audio/WaveChunks.h"
@@ -31,18 +33,6 @@
 
 namespace {
 
-bool Run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(-1);
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
-        return false;
-    }
-    return true;
-}
-
 void PrintSeconds(const char* name, double ms, double targetSeconds, int32_t code)
 {
     std::printf("%-16s %10.2f %10.0f  %s%s\n", name, ms / 1000.0, targetSeconds,
@@ -56,27 +46,23 @@ int CartSteps(const QString& source);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    ui::SetUnattended(true);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({QStringLiteral("minutes"), QStringLiteral("Minutes of the long file."), QStringLiteral("N"),
-                      QStringLiteral("60")});
-    parser.addOption({QStringLiteral("digest"), QStringLiteral("Print the SHA-256 of each copy.")});
-    parser.addOption(
-        {QStringLiteral("only"), QStringLiteral("Run one step: pcm, layer2, join or cart."), QStringLiteral("STEP")});
-    parser.process(app);
-    const QString only = parser.value(QStringLiteral("only"));
+    bench::Program program(argc, argv, bench::Program::Kind::Console);
+    program.Parse(
+        {{QStringLiteral("minutes"), QStringLiteral("Minutes of the long file."), QStringLiteral("N"),
+          QStringLiteral("60")},
+         {QStringLiteral("digest"), QStringLiteral("Print the SHA-256 of each copy.")},
+         {QStringLiteral("only"), QStringLiteral("Run one step: pcm, layer2, join or cart."), QStringLiteral("STEP")}});
+    const QString only = program.Value(QStringLiteral("only"));
     auto runs = [&only](const char* step) { return only.isEmpty() || only == QLatin1String(step); };
-    const bool digest = parser.isSet(QStringLiteral("digest"));
-    const int minutes = std::max(1, parser.value(QStringLiteral("minutes")).toInt());
-    QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("long.wav"));
-    const QString part = dir.filePath(QStringLiteral("part.wav"));
+    const bool digest = program.IsSet(QStringLiteral("digest"));
+    const int minutes = std::max(1, program.Value(QStringLiteral("minutes")).toInt());
+    const QString source = program.Path(QStringLiteral("long.wav"));
+    const QString part = program.Path(QStringLiteral("part.wav"));
     // -R: sox's dither repeats from run to run, so that every run copies the same bytes.
-    if (!Run(QStringLiteral("sox"), {"-R", "-n", "-r", "44100", "-c", "2", "-b", "16", "-t", "wavpcm", source, "synth",
-                                     QString::number(minutes * 60), "sine", "300-3000", "vol", "0.5"}) ||
-        !Run(QStringLiteral("sox"), {"-R", source, part, "trim", "0", QString::number(minutes * 6)}))
+    if (!bench::RunTool(QStringLiteral("sox"),
+                        {"-R", "-n", "-r", "44100", "-c", "2", "-b", "16", "-t", "wavpcm", source, "synth",
+                         QString::number(minutes * 60), "sine", "300-3000", "vol", "0.5"}) ||
+        !bench::RunTool(QStringLiteral("sox"), {"-R", source, part, "trim", "0", QString::number(minutes * 6)}))
         return 1;
     std::printf("%.0f MB of 44.1 kHz stereo PCM, %d minutes\n", QFileInfo(source).size() / 1e6, minutes);
     std::printf("%-16s %10s %10s\n", "step", "seconds", "target");
@@ -102,11 +88,11 @@ int main(int argc, char** argv)
         return std::make_pair(f.mean, code);
     };
     if (runs("pcm")) {
-        const auto pcm = copy(dir.filePath(QStringLiteral("pcm48.wav")), 48000, 1);
+        const auto pcm = copy(program.Path(QStringLiteral("pcm48.wav")), 48000, 1);
         PrintSeconds("copy 48k pcm", pcm.first, 10, pcm.second);
     }
     if (runs("layer2")) {
-        const auto layer2 = copy(dir.filePath(QStringLiteral("layer2.wav")), -1, 0x50);
+        const auto layer2 = copy(program.Path(QStringLiteral("layer2.wav")), -1, 0x50);
         PrintSeconds("copy layer2", layer2.first, 60, layer2.second);
     }
     auto last = [&] {
@@ -119,13 +105,13 @@ int main(int argc, char** argv)
 
     QStringList parts;
     for (int i = 0; i < 10; ++i) {
-        parts << dir.filePath(QStringLiteral("part%1.wav").arg(i));
+        parts << program.Path(QStringLiteral("part%1.wav").arg(i));
         QFile::copy(part, parts.last());
     }
     int32_t joinCode = 0;
     const bench::Figure join = bench::Measure(1, [&] {
         clsCopyAudioFile c;
-        joinCode = c.CreateAudioFile(dir.filePath(QStringLiteral("joined.wav")), 44100, 2, 0x50);
+        joinCode = c.CreateAudioFile(program.Path(QStringLiteral("joined.wav")), 44100, 2, 0x50);
         for (const QString& p : parts) {
             double start = -1;
             double end = -1;

@@ -29,25 +29,13 @@ using namespace Belvora_Cart_Routines;
 constexpr int32_t kCarts = 9999;
 constexpr int32_t kCart = 5000;
 
-std::unique_ptr<QTemporaryDir> g_folder;
-std::unique_ptr<cartstore::CartStoreFixture> g_store;
+cartstore::CartStoreFixture* g_store = nullptr;
 
 void Prepare()
 {
     if (g_store)
         return;
-    g_folder = std::make_unique<QTemporaryDir>();
-    g_store = std::make_unique<cartstore::CartStoreFixture>(g_folder->filePath(QStringLiteral("store")));
-    g_store->CreateFullStore(kCarts);
-    cartstore::CartStoreFixture::MakeWav(g_store->StemPath(kCart) + QStringLiteral(".WAV"), 180);
-    g_store->LoadAndConnect();
-    CartRecord cart = cartstore::SampleCart(kCart);
-    cart.TotalLength = cart.AudioEnd = cart.AudioLength = 180;
-    cart.Extro = 170;
-    WriteCartRecord(cart, kCart, true, false);
-    Sonavel_FN::InitCartCategoryTable();
-    Sonavel_FN::InitGenreCategoryTable();
-    ui::SetUnattended(true);
+    g_store = &bench::Program::Current().StoreWithAudioCart(kCarts, kCart, 180, {});
 }
 
 void BM_OpenTheWindowOnACart(benchmark::State& state)
@@ -100,18 +88,11 @@ BENCHMARK(BM_MarkerRulesOverADrag)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch;
-    bench::PointStoresInto(scratch.path());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::Program program(argc, argv);
     // No sound devices: the settings reader's device searches need none here.
     audio::SetDeviceTable({}, {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = program.RunBenchmarks(argc, argv);
     // The program's holders (the picture cache among them) go while the application still lives.
     vbrt::ResetProgramHolders();
-    g_store.reset();
-    g_folder.reset();
-    return 0;
+    return result;
 }

@@ -26,18 +26,6 @@ namespace {
 int kFiles = 300; // --files N for a shorter run
 constexpr int32_t kCarts = 10000;
 
-// Answers Yes to the run's question and OK to its closing message.
-class YesAnswerer : public ui::Answerer {
-public:
-    int msgBox(const QString&, int buttons, const QString&) override
-    {
-        return (buttons & 7) == ui::vbYesNo ? ui::vbYes : ui::vbOK;
-    }
-    bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
-
 void print(const QString& name, double seconds, double target)
 {
     bench::PrintFigure(name, bench::Figure{seconds, seconds}, target, 28);
@@ -80,15 +68,12 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; ++i)
         if (QByteArray(argv[i]) == "--files")
             kFiles = std::max(1, QByteArray(argv[i + 1]).toInt());
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    const QString root = scratch.path();
-    bench::PointStoresInto(root);
-    QApplication app(argc, argv);
-    YesAnswerer answerer;
+    bench::Program program(argc, argv);
+    bench::YesToEveryBox answerer;
     ui::SetAnswerer(&answerer);
 
     // The files: one made by sox, copied under 300 names.
-    const QString folder = root + QStringLiteral("/In");
+    const QString folder = program.Path(QStringLiteral("In"));
     QDir().mkpath(folder);
     const QString first = folder + QStringLiteral("/Cart 1 - Title 1.wav");
     if (!cartstore::CartStoreFixture::MakeWav(first, 10.0, 44100, 2)) {
@@ -100,7 +85,7 @@ int main(int argc, char** argv)
 
     std::printf("%-28s %10s %10s %10s\n", "figure", "seconds", "slowest", "target s");
     {
-        cartstore::CartStoreFixture store(root + QStringLiteral("/empty"));
+        cartstore::CartStoreFixture& store = program.CartStore(QStringLiteral("empty"));
         cartstore::StoreLayout layout;
         layout.NoCarts = kCarts;
         store.Create(layout);
@@ -112,10 +97,7 @@ int main(int argc, char** argv)
         Belvora_Cart_Routines::ResetWendralState();
     }
     {
-        cartstore::CartStoreFixture store(root + QStringLiteral("/full"));
-        store.CreateFullStore(kCarts);
-        Belvora_Cart_Routines::ResetWendralState();
-        store.LoadAndConnect();
+        program.CartStore(QStringLiteral("full"), kCarts);
         std::vector<importwizard::ScanFile> files;
         files.reserve(kFiles);
         for (const importwizard::ImportFileEntry& entry : Entries(folder))

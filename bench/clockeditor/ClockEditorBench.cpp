@@ -108,31 +108,18 @@ void print(const char* name, const Figure& figure, double target)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    const QString root = scratch.path();
-    bench::PointStoresInto(root);
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
+    bench::Program program(argc, argv);
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOptions({{"songs", "Songs (20000).", "n"}, {"repeat", "Repetitions of each measurement (5).", "n"}});
-    parser.process(app);
-    const int repeat = std::max(1, parser.isSet("repeat") ? parser.value("repeat").toInt() : 5);
+    program.Parse({{"songs", "Songs (20000).", "n"}, {"repeat", "Repetitions of each measurement (5).", "n"}});
+    const int repeat = program.Repeat(5);
 
-    stationgen::StationOptions o;
-    o.DatabasePath = root + QStringLiteral("/data/station.mdb");
-    o.Songs = parser.isSet("songs") ? parser.value("songs").toInt() : 20000;
-    o.Links = 2000;
+    stationgen::StationOptions o = program.Station(program.Number("songs", 20000));
     o.SongCategories = 4;
     o.LinkCategories = 4;
-    o.HistoryDays = 0;
 
-    try {
-        QElapsedTimer setUp;
-        setUp.start();
+    return program.Guard([&] {
         Sonavel_FN::InitEntryTypeNames();
-        stationgen::GenerateStation(o);
+        program.Generate(o);
         clsSVDatabase& db = *ProgramDatabase();
         const Station station = readStation(db);
 
@@ -152,7 +139,7 @@ int main(int argc, char** argv)
         }
         std::printf("station: %d songs in %d categories (the biggest, %d, holds %lld), %d clocks; set up in %.1f s\n",
                     o.Songs, o.SongCategories, station.biggestCategory, static_cast<long long>(station.biggestCount),
-                    501, static_cast<double>(setUp.elapsed()) / 1000.0);
+                    501, program.SetUpSeconds());
         std::printf("%-8s %10s %10s %10s\n", "figure", "mean ms", "slowest ms", "target ms");
 
         std::unique_ptr<frmClock> window;
@@ -204,12 +191,6 @@ int main(int argc, char** argv)
                 window.reset();
             });
         print("expand", expand, 500);
-        SetProgramDatabase(nullptr);
         return 0;
-    } catch (const vbrt::VbError& failure) {
-        std::fprintf(stderr, "bench_clockeditor: %s (error %d)\n", qPrintable(vbrt::Err().Description),
-                     static_cast<int>(failure.number()));
-        SetProgramDatabase(nullptr);
-        return 1;
-    }
+    });
 }

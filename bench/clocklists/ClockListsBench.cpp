@@ -28,23 +28,16 @@
 
 namespace {
 
-void makeStation(const QString& path)
+void makeStation(bench::Program& program, const QString& path)
 {
-    QString title = QStringLiteral("Bench FM");
-    if (DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, title) != 0)
+    if (!bench::MakeEmptyStation(path))
         vbrt::Raise(vbrt::errInvalidProcedureCall, QStringLiteral("the station could not be made"));
-    {
-        clsSVDatabase structure;
-        if (structure.ValidateSVDatabase(path) != 0)
-            vbrt::Raise(vbrt::errInvalidProcedureCall, QStringLiteral("the station's tables could not be made"));
-    }
     jet::DatabasePtr file = jet::OpenDatabase(path);
-    file->Execute(QStringLiteral("UPDATE Description SET Description = ?, Version = ?"), {title, 3.21});
+    file->Execute(QStringLiteral("UPDATE Description SET Description = ?, Version = ?"),
+                  {QStringLiteral("Bench FM"), 3.21});
     file->Close();
-    auto database = std::make_unique<clsSVDatabase>();
-    if (database->OpenSVDatabase(path, false) != 0)
+    if (program.OpenDatabase(path, false) != 0)
         vbrt::Raise(vbrt::errInvalidProcedureCall, QStringLiteral("the station could not be opened"));
-    SetProgramDatabase(std::move(database));
 }
 
 void saveClocks(int count)
@@ -68,27 +61,20 @@ void saveClocks(int count)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    const QString root = scratch.path();
-    bench::PointStoresInto(root);
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
+    bench::Program program(argc, argv);
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOptions({{"clocks", "Clocks to save (500).", "n"}, {"refills", "Refills to time (50).", "n"}});
-    parser.process(app);
-    const int clocks = parser.isSet("clocks") ? parser.value("clocks").toInt() : 500;
-    const int refills = parser.isSet("refills") ? parser.value("refills").toInt() : 50;
+    program.Parse({{"clocks", "Clocks to save (500).", "n"}, {"refills", "Refills to time (50).", "n"}});
+    const int clocks = program.Number("clocks", 500);
+    const int refills = program.Number("refills", 50);
     if (clocks < 1 || refills < 1) {
         std::fprintf(stderr, "bench_clocklists: --clocks and --refills take a number above 0\n");
         return 2;
     }
 
-    try {
+    return program.Guard([&] {
         QElapsedTimer timer;
         timer.start();
-        makeStation(root + QStringLiteral("/data/station.mdb"));
+        makeStation(program, program.Path(QStringLiteral("data/station.mdb")));
         saveClocks(clocks);
         const double saving = timer.nsecsElapsed() / 1e9;
 
@@ -112,10 +98,6 @@ int main(int argc, char** argv)
         std::printf("%-8d %8d %12.3f %10.4f %10.4f %10.4f %7.0f%%\n", clocks, refills, saving, times.front(), middle,
                     times.back(), middle / 0.1 * 100);
         window.close();
-        SetProgramDatabase(nullptr);
         return middle <= 0.1 ? 0 : 1;
-    } catch (const vbrt::VbError& e) {
-        std::fprintf(stderr, "bench_clocklists: %s\n", e.description().toLocal8Bit().constData());
-        return 1;
-    }
+    });
 }

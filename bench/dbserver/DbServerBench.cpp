@@ -4,6 +4,7 @@
 // It prints each request's time and the connections each catalog cost (the server's own count of
 // sessions), and a bare connection's time for comparison.
 
+#include "bench/support/BenchScratch.h"
 #include "databases/cDBInfo.h"
 #include "databases/iDBCallback.h"
 #include "platform/dbserver/Session.h"
@@ -118,13 +119,10 @@ BENCHMARK(FullCount)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    bench::Program program(argc, argv, bench::Program::Kind::Console);
     if (text().isEmpty()) {
         std::fprintf(stderr, "bench_dbserver: no server; run it through scripts/test-server.sh\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return program.RunBenchmarks(argc, argv);
 }

@@ -67,41 +67,28 @@ void storeWeeks(jet::Database& db, int weeks)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    const QString root = scratch.path();
-    bench::PointStoresInto(root);
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
+    bench::Program program(argc, argv);
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOptions({{"songs", "Songs (20000).", "n"},
-                       {"weeks", "Weeks of schedule history (522: ten years).", "n"},
-                       {"repeat", "Repetitions of each measurement (5).", "n"}});
-    parser.process(app);
-    const int repeat = std::max(1, parser.isSet("repeat") ? parser.value("repeat").toInt() : 5);
-    const int weeks = std::max(1, parser.isSet("weeks") ? parser.value("weeks").toInt() : 522);
+    program.Parse({{"songs", "Songs (20000).", "n"},
+                   {"weeks", "Weeks of schedule history (522: ten years).", "n"},
+                   {"repeat", "Repetitions of each measurement (5).", "n"}});
+    const int repeat = program.Repeat(5);
+    const int weeks = std::max(1, program.Number("weeks", 522));
 
-    stationgen::StationOptions o;
-    o.DatabasePath = root + QStringLiteral("/data/station.mdb");
-    o.Songs = parser.isSet("songs") ? parser.value("songs").toInt() : 20000;
-    o.Links = 2000;
+    stationgen::StationOptions o = program.Station(program.Number("songs", 20000));
     o.SongCategories = 4;
     o.LinkCategories = 4;
-    o.HistoryDays = 0;
 
-    try {
-        QElapsedTimer setUp;
-        setUp.start();
+    return program.Guard([&] {
         Sonavel_FN::InitEntryTypeNames();
-        stationgen::GenerateStation(o);
+        program.Generate(o);
         clsSVDatabase& db = *ProgramDatabase();
         storeWeeks(*db.SVDatabase, weeks);
         jet::RecordsetPtr titles = db.SVDatabase->OpenSnapshot(QStringLiteral("SELECT COUNT(*) FROM SongTitles"));
         const int titleCount = titles->Value(0).toInt();
         titles->Close();
         std::printf("station: %d songs, %d song titles, %d weeks of schedule history; set up in %.1f s\n", o.Songs,
-                    titleCount, weeks, static_cast<double>(setUp.elapsed()) / 1000.0);
+                    titleCount, weeks, program.SetUpSeconds());
         std::printf("%-8s %10s %10s %10s\n", "figure", "mean ms", "slowest ms", "target ms");
 
         std::unique_ptr<frmScheduleHistory> grid;
@@ -158,12 +145,6 @@ int main(int argc, char** argv)
         };
         print("titles", listFigure(ihtSongTitle, true, titleCount), 500);
         print("numbers", listFigure(ihtSong, false, o.Songs), 500);
-        SetProgramDatabase(nullptr);
         return 0;
-    } catch (const vbrt::VbError& failure) {
-        std::fprintf(stderr, "bench_histories: %s (error %d)\n", qPrintable(vbrt::Err().Description),
-                     static_cast<int>(failure.number()));
-        SetProgramDatabase(nullptr);
-        return 1;
-    }
+    });
 }

@@ -10,6 +10,7 @@
 //   bench_imports [--songs N] [--rows N]
 
 #include "bench/support/BenchFigures.h"
+#include "bench/support/BenchInputs.h"
 #include "bench/support/BenchScratch.h"
 #include "tools/stationgen/StationGenerator.h"
 
@@ -34,47 +35,6 @@
 namespace {
 
 constexpr double kTargetSeconds = 5.0;
-
-QByteArray field(int start, const QByteArray& text, QByteArray line)
-{
-    if (line.size() < start - 1 + text.size())
-        line.append(start - 1 + text.size() - line.size(), ' ');
-    line.replace(start - 1, text.size(), text);
-    return line;
-}
-
-// A card report of `rows` songs, Windows-1252 with CRLF line ends.
-void writeReport(const QString& path, int rows)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        vbrt::Raise(75, QStringLiteral("The report cannot be written"));
-    const QByteArray separator(60, '-');
-    const char codes[] = "ABCD";
-    const char* tempos[] = {"SS", "SM", "MF", "FF"};
-    for (int n = 1; n <= rows; ++n) {
-        const QByteArray number = QByteArray::number(n);
-        QByteArray block;
-        block += field(2, "Imported title " + number, "1") + "\r\n";
-        block += field(40, "Guest " + QByteArray::number(n % 500), field(2, "Imported artist " + number, "2")) + "\r\n";
-        block += field(39, "Composer", field(20, number, field(2, "REC", "3"))) + "\r\n";
-        block += field(67, "50", field(42, "Label", field(2, "Publisher", "4"))) + "\r\n";
-        QByteArray five = field(2, QByteArray::number(n % 9), "5");
-        five = field(7, tempos[n % 4], five);
-        five = field(10, n % 2 ? "M" : "F", five);
-        five = field(13, QByteArray(1, codes[n % 4]), five);
-        five = field(15, QByteArray(1, static_cast<char>('A' + n % 5)), five);
-        five = field(21, "12.5", five);
-        five = field(26, "E", five);
-        five = field(29, " 3:45.2", five);
-        five = field(37, "C" + number.right(4), five);
-        five = field(48, "X" + number, five);
-        block += five + "\r\n";
-        block += field(28, "Theme " + QByteArray::number(n % 7), field(2, "1999", "6")) + "\r\n";
-        block += separator + "\r\n";
-        file.write(block);
-    }
-}
 
 // A workbook of `rows` songs in the import layout, one sheet, written by xlwt.
 void writeWorkbook(const QString& path, int rows)
@@ -123,18 +83,6 @@ wb.save(path)
                             QString::fromUtf8(writer.readAllStandardError()));
 }
 
-// Says Yes to the import's question of each sheet; OK to every other box.
-class YesToSheets : public ui::Answerer {
-public:
-    int msgBox(const QString&, int buttons, const QString&) override
-    {
-        return (buttons & 7) == ui::vbYesNo ? ui::vbYes : ui::vbOK;
-    }
-    bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
-
 void print(const char* name, double seconds, int rows)
 {
     std::printf("%-8s %10.2f %12.0f %10.1f %8.0f  %s\n", name, seconds, rows / std::max(seconds, 1e-9),
@@ -145,37 +93,25 @@ void print(const char* name, double seconds, int rows)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    const QString root = scratch.path();
-    bench::PointStoresInto(root);
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
+    bench::Program program(argc, argv);
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOptions(
+    program.Parse(
         {{"songs", "Songs of the generated station (20000).", "n"}, {"rows", "Songs in the report (20000).", "n"}});
-    parser.process(app);
-    const int rows = std::max(1, parser.isSet("rows") ? parser.value("rows").toInt() : 20000);
+    const int rows = std::max(1, program.Number("rows", 20000));
 
-    stationgen::StationOptions o;
-    o.DatabasePath = root + QStringLiteral("/data/station.mdb");
-    o.Songs = parser.isSet("songs") ? parser.value("songs").toInt() : 20000;
-    o.Links = 2000;
+    stationgen::StationOptions o = program.Station(program.Number("songs", 20000));
     o.SongCategories = 4;
     o.LinkCategories = 4;
-    o.HistoryDays = 0;
 
-    try {
-        QElapsedTimer setUp;
-        setUp.start();
+    return program.Guard([&] {
         Sonavel_FN::InitEntryTypeNames();
-        stationgen::GenerateStation(o);
+        program.Generate(o);
         clsSVDatabase& db = *ProgramDatabase();
-        const QString report = root + QStringLiteral("/data/report.txt");
-        writeReport(report, rows);
+        const QString report = program.Path(QStringLiteral("data/report.txt"));
+        if (!bench::WriteCardReport(report, rows, "Imported"))
+            vbrt::Raise(75, QStringLiteral("The report cannot be written"));
         std::printf("station: %d songs; report: %d songs, %lld bytes; set up in %.1f s\n", o.Songs, rows,
-                    static_cast<long long>(QFile(report).size()), static_cast<double>(setUp.elapsed()) / 1000.0);
+                    static_cast<long long>(QFile(report).size()), program.SetUpSeconds());
         std::printf("%-8s %10s %12s %10s %8s\n", "figure", "seconds", "rows/s", "peak MB", "target s");
 
         const QString options = QStringLiteral("ImportSoundCodes=1 ImportThemes=1");
@@ -192,9 +128,9 @@ int main(int argc, char** argv)
         if (updated.Updated != rows || updated.Added != 0 || updated.Stopped)
             vbrt::Raise(5, QStringLiteral("The second import updated %1 of %2 songs").arg(updated.Updated).arg(rows));
 
-        const QString workbook = root + QStringLiteral("/data/songs.xls");
+        const QString workbook = program.Path(QStringLiteral("data/songs.xls"));
         writeWorkbook(workbook, rows);
-        YesToSheets yes;
+        bench::YesToEveryBox yes;
         ui::SetAnswerer(&yes);
         clock.restart();
         const ImportResult fromWorkbook = db.ImportSongsFromSpreadsheet(workbook, QString(), QString());
@@ -204,9 +140,6 @@ int main(int argc, char** argv)
             vbrt::Raise(5,
                         QStringLiteral("The workbook import added %1 of %2 songs").arg(fromWorkbook.Added).arg(rows));
         ui::TakeShownDialogs();
-    } catch (const vbrt::VbError& e) {
-        std::fprintf(stderr, "bench_imports: %s (%d)\n", qPrintable(e.description()), e.number());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -50,27 +50,19 @@ int32_t addRow(jet::Database& db, const QString& table, const QString& numberFie
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    const QString root = scratch.path();
-    bench::PointStoresInto(root);
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
+    bench::Program program(argc, argv);
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOptions({{"songs", "Songs (20000).", "n"},
-                       {"artists", "Artists at least (8000).", "n"},
-                       {"repeat", "Repetitions of each step (5).", "n"}});
-    parser.process(app);
-    const int artists = parser.isSet("artists") ? parser.value("artists").toInt() : 8000;
-    const int repeat = std::max(1, parser.isSet("repeat") ? parser.value("repeat").toInt() : 5);
+    program.Parse({{"songs", "Songs (20000).", "n"},
+                   {"artists", "Artists at least (8000).", "n"},
+                   {"repeat", "Repetitions of each step (5).", "n"}});
+    const int artists = program.Number("artists", 8000);
+    const int repeat = program.Repeat(5);
 
     stationgen::StationOptions o;
-    QDir().mkpath(root + QStringLiteral("/data"));
-    o.DatabasePath = root + QStringLiteral("/data/bench.mdb");
-    o.Songs = parser.isSet("songs") ? parser.value("songs").toInt() : 20000;
-    try {
-        const stationgen::StationSummary summary = stationgen::GenerateStation(o);
+    o.DatabasePath = program.Path(QStringLiteral("data/bench.mdb"));
+    o.Songs = program.Number("songs", 20000);
+    return program.Guard([&] {
+        const stationgen::StationSummary summary = program.Generate(o);
         clsSVDatabase& db = *ProgramDatabase();
         jet::Database& sql = *db.SVDatabase;
         int made = summary.Artists;
@@ -158,10 +150,6 @@ int main(int argc, char** argv)
                            200, width);
         std::printf("peak memory: %.1f MB\n", bench::PeakMegabytes());
         window.reset();
-        SetProgramDatabase(nullptr);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_infobrowser: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

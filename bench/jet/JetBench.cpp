@@ -5,6 +5,7 @@
 // --benchmark_enable_random_interleaving=true so that the sides take turns): the ratios are then
 // given of the minimums and of the medians of the repetitions.
 
+#include "bench/support/BenchScratch.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Text.h"
 
@@ -26,7 +27,6 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kCategories = 32;
 
-QTemporaryDir* g_folder = nullptr;
 QString g_path;
 int g_round = 0; // names the tables the adding rounds make, over every repetition of the run
 
@@ -43,10 +43,9 @@ jet::TableDef deckTable(const QString& name)
 // The deck table with kRows rows, made once.
 void prepare()
 {
-    if (g_folder)
+    if (!g_path.isEmpty())
         return;
-    g_folder = new QTemporaryDir();
-    g_path = g_folder->filePath("bench.mdb");
+    g_path = bench::Program::Current().Path(QStringLiteral("bench.mdb"));
     auto db = jet::CreateDatabase(g_path);
     db->CreateTable(deckTable("SongDeck"));
     jet::Transaction tx(*db);
@@ -257,10 +256,9 @@ BENCHMARK(DirectAddNew)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    bench::Program program(argc, argv, bench::Program::Kind::Console);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    program.RunBenchmarks(argc, argv, &reporter);
     std::printf("\nlayer / direct SQLite (target: each within 1.2x)\n");
     for (const char* work : {"Seek", "Walk", "AddNew"}) {
         const auto layer = reporter.times.find(std::string("Layer") + work);
@@ -274,7 +272,5 @@ int main(int argc, char** argv)
                         minimum(layer->second) / minimum(direct->second),
                         median(layer->second) / median(direct->second), layer->second.size(), direct->second.size());
     }
-    delete g_folder;
-    benchmark::Shutdown();
     return 0;
 }

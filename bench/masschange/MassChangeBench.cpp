@@ -54,38 +54,26 @@ std::vector<int32_t> numbersOf(clsSVDatabase& db, const QString& table)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    const QString root = scratch.path();
-    bench::PointStoresInto(root);
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
+    bench::Program program(argc, argv);
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOptions({{"songs", "Songs of the generated station (20000).", "n"},
-                       {"links", "Links of the generated station (2000).", "n"}});
-    parser.process(app);
+    program.Parse({{"songs", "Songs of the generated station (20000).", "n"},
+                   {"links", "Links of the generated station (2000).", "n"}});
 
-    stationgen::StationOptions o;
-    o.DatabasePath = root + QStringLiteral("/data/station.mdb");
-    o.Songs = parser.isSet("songs") ? parser.value("songs").toInt() : 20000;
-    o.Links = parser.isSet("links") ? parser.value("links").toInt() : 2000;
+    stationgen::StationOptions o = program.Station(program.Number("songs", 20000));
+    o.Links = program.Number("links", 2000);
     o.SongCategories = 4;
     o.LinkCategories = 4;
-    o.HistoryDays = 0;
 
-    try {
-        QElapsedTimer setUp;
-        setUp.start();
+    return program.Guard([&] {
         Sonavel_FN::InitEntryTypeNames();
-        stationgen::GenerateStation(o);
+        program.Generate(o);
         clsSVDatabase& db = *ProgramDatabase();
         db.ItemsUpdatePlayoutCatOnSave = 0;
         db.DeckWindowsRefresher = {};
         const std::vector<int32_t> songs = numbersOf(db, QStringLiteral("Songs"));
         const std::vector<int32_t> links = numbersOf(db, QStringLiteral("Links"));
         std::printf("station: %zu songs, %zu links; set up in %.1f s\n", songs.size(), links.size(),
-                    static_cast<double>(setUp.elapsed()) / 1000.0);
+                    program.SetUpSeconds());
         std::printf("%-8s %10s %12s %10s %8s\n", "figure", "seconds", "items/s", "peak MB", "target s");
 
         MassChangeFields songFields;
@@ -129,9 +117,6 @@ int main(int argc, char** argv)
                                             QStringLiteral("listing the artists"));
         print("artists", static_cast<double>(clock.nsecsElapsed()) / 1e9, artists.rowCount(), 0.5);
         ui::TakeShownDialogs();
-    } catch (const vbrt::VbError& e) {
-        std::fprintf(stderr, "bench_masschange: %s (%d)\n", qPrintable(e.description()), e.number());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -28,16 +28,9 @@ constexpr int kRepeat = 20;
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    const QString root = scratch.path();
-    bench::PointStoresInto(root);
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
+    bench::Program program(argc, argv);
 
-    cartstore::CartStoreFixture store(root + QStringLiteral("/store"));
-    store.CreateFullStore(kCarts);
-    Belvora_Cart_Routines::ResetWendralState();
-    store.LoadAndConnect();
+    program.CartStore(QStringLiteral("store"), kCarts);
 
     frmPad pad;
     for (int i = 0; i < kEntries; ++i)
@@ -60,7 +53,7 @@ int main(int argc, char** argv)
     carts.reserve(kEntries);
     for (int i = 0; i < kEntries; ++i)
         carts.push_back(1 + (i * 13) % kCarts);
-    const QString list = root + QStringLiteral("/show.CLS");
+    const QString list = program.Path(QStringLiteral("show.CLS"));
     QString error;
     cartpad::WriteCartList(list, carts, error);
     const bench::Figure load = bench::Measure(kRepeat / 4, [&] {
@@ -71,7 +64,5 @@ int main(int argc, char** argv)
     });
     bench::PrintFigure(QStringLiteral("1,000-entry cart list"), load, 500, 28);
     std::printf("peak %.0f MB\n", bench::PeakMegabytes());
-    // The part lists close before the runtime's file table goes at exit.
-    Belvora_Cart_Routines::CloseWendralParts();
     return 0;
 }

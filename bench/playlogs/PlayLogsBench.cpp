@@ -11,6 +11,7 @@
 #include "app/common/ProgramState.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "bench/support/BenchFigures.h"
+#include "bench/support/BenchInputs.h"
 #include "bench/support/BenchScratch.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
@@ -30,29 +31,6 @@ constexpr int32_t kCarts = 10000;
 constexpr int32_t kDays = 365;
 constexpr int32_t kPlaysADay = 2000;
 
-void WritePlayLogs(const QString& dataFolder, int32_t first)
-{
-    uint32_t seed = 4242;
-    const auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 8;
-    };
-    std::vector<playlogs::Play> day(static_cast<size_t>(kPlaysADay));
-    for (int32_t d = 0; d < kDays; ++d) {
-        for (int32_t p = 0; p < kPlaysADay; ++p) {
-            playlogs::Play play =
-                playlogs::PlayOf(int32_t(1 + next() % kCarts), float(p) * 86400.f / float(kPlaysADay),
-                                 float(30 + next() % 240), int16_t(1 + next() % 4), int32_t(next() % 2));
-            play.LoginName = QStringLiteral("user%1").arg(next() % 20);
-            play.PlayReference = QString::number(d * kPlaysADay + p);
-            play.CartBytes = QByteArray("Title of cart ") + QByteArray::number(play.CartText.toInt());
-            day[size_t(p)] = play;
-        }
-        if (!playlogs::WriteDay(dataFolder, first + d, day))
-            vbrt::Raise(75, QStringLiteral("A play log could not be written"));
-    }
-}
-
 void PrintRun(const char* name, long long rows, double seconds, double target)
 {
     std::printf("%-14s %10lld %10.3f %10.1f %10.1f  %s\n", name, rows, seconds, target, bench::PeakMegabytes(),
@@ -64,24 +42,31 @@ void PrintRun(const char* name, long long rows, double seconds, double target)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    const QString root = scratch.path();
-    bench::PointStoresInto(root);
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
-    int result = 0;
-    try {
-        QElapsedTimer setUp;
-        setUp.start();
-        cartstore::CartStoreFixture store(root + QStringLiteral("/store"));
-        store.CreateFullStore(kCarts);
-        if (!store.LoadAndConnect())
+    bench::Program program(argc, argv);
+    return program.Guard([&] {
+        program.StartSetUp();
+        bool connected = false;
+        program.CartStore(QStringLiteral("store"), kCarts, &connected);
+        if (!connected)
             vbrt::Raise(75, QStringLiteral("The cart store could not be connected"));
-        const QString dataFolder = root + QStringLiteral("/playout");
-        const int32_t first = playlogs::DayNumber(QDate(2023, 1, 1));
-        WritePlayLogs(dataFolder, first);
+        const QString dataFolder = program.Path(QStringLiteral("playout"));
+        bench::PlayLogDays logs;
+        logs.First = playlogs::DayNumber(QDate(2023, 1, 1));
+        logs.Days = kDays;
+        logs.PlaysADay = kPlaysADay;
+        logs.Carts = kCarts;
+        logs.Seed = 4242;
+        logs.FirstTerminal = 1;
+        logs.More = [](playlogs::Play& play, bench::SeededNumbers& next, int32_t d, int32_t p) {
+            play.LoginName = QStringLiteral("user%1").arg(next() % 20);
+            play.PlayReference = QString::number(d * kPlaysADay + p);
+            play.CartBytes = QByteArray("Title of cart ") + QByteArray::number(play.CartText.toInt());
+        };
+        if (!bench::WritePlayLogs(dataFolder, logs))
+            vbrt::Raise(75, QStringLiteral("A play log could not be written"));
+        const int32_t first = logs.First;
         std::printf("playlogs: %d days of %d plays over %d carts; set up in %.1f s\n", kDays, kPlaysADay, kCarts,
-                    double(setUp.elapsed()) / 1000.0);
+                    program.SetUpSeconds());
         std::printf("%-14s %10s %10s %10s %10s\n", "case", "rows", "seconds", "target s", "peak MB");
 
         CartLogs::Criteria criteria;
@@ -93,6 +78,7 @@ int main(int argc, char** argv)
         const CartLogs::RunSetting setting{dataFolder, true};
         const std::vector<QString> terminals = {QString(), QStringLiteral("One"), QStringLiteral("Two"),
                                                 QStringLiteral("Three"), QStringLiteral("Four")};
+        int result = 0;
         for (bool chart : {false, true}) {
             criteria.Chart = chart;
             QElapsedTimer clock;
@@ -116,11 +102,6 @@ int main(int argc, char** argv)
             if (model.rowCount() != (chart ? kCarts : kDays * kPlaysADay) && !(chart && model.rowCount() > 9000))
                 result = 1;
         }
-    } catch (const vbrt::VbError& failure) {
-        std::fprintf(stderr, "bench_playlogs: %s (error %d)\n", qPrintable(vbrt::Err().Description),
-                     static_cast<int>(failure.number()));
-        result = 1;
-    }
-    Belvora_Cart_Routines::ResetWendralState();
-    return result;
+        return result;
+    });
 }

@@ -13,6 +13,7 @@
 #include "app/playout/clsBelvorav3.h"
 #include "app/playout/db_Routines_v25.h"
 #include "app/scheduling/LogEntry.h"
+#include "bench/support/BenchScratch.h"
 #include "platform/jet/Database.h"
 
 #include <QCoreApplication>
@@ -31,7 +32,6 @@ constexpr int kLinks = 5000;
 constexpr int32_t kFirstDay = 45352; // Friday 1 March 2024
 constexpr int kDays = 31;
 
-std::unique_ptr<QTemporaryDir> g_folder;
 QString g_station; // the station database every run copies
 QString g_playout; // the playout data folder
 
@@ -82,28 +82,18 @@ void makeDatabaseTable(jet::Database& db)
 // The scheduler database with its songs and links, the station database, a month of day logs.
 void Prepare()
 {
-    if (g_folder)
+    if (!g_station.isEmpty())
         return;
-    g_folder = std::make_unique<QTemporaryDir>();
-    // The program database and the folder go with the application object.
-    qAddPostRoutine([] {
-        SetProgramDatabase(nullptr);
-        g_folder.reset();
-    });
+    bench::Program& program = bench::Program::Current();
     // As in a scheduling run: the problems of a send (the carts here are not in a store) go to
     // the trace, not to a window.
     State().ScheduledStart = true;
-    g_playout = g_folder->filePath(QStringLiteral("playout"));
+    g_playout = program.Path(QStringLiteral("playout"));
     QDir().mkpath(g_playout + QStringLiteral("/SCHEDULE"));
     State().PlayoutDataFolder = g_playout;
 
-    const QString scheduler = g_folder->filePath(QStringLiteral("Bench.mdb"));
-    QString title = QStringLiteral("Bench FM");
-    DAO_DatabaseFunctions::ValidateDatabase(scheduler, edbtSonavelv3, true, title);
-    {
-        clsSVDatabase structure;
-        structure.ValidateSVDatabase(scheduler);
-    }
+    const QString scheduler = program.Path(QStringLiteral("Bench.mdb"));
+    bench::MakeEmptyStation(scheduler);
     {
         jet::DatabasePtr db = jet::OpenDatabase(scheduler);
         jet::Transaction tx(*db);
@@ -135,12 +125,10 @@ void Prepare()
         tx.Commit();
         db->Close();
     }
-    auto database = std::make_unique<clsSVDatabase>();
-    database->OpenSVDatabase(scheduler, true);
-    SetProgramDatabase(std::move(database));
+    program.OpenDatabase(scheduler);
 
-    g_station = g_folder->filePath(QStringLiteral("Station.mdb"));
-    DAO_DatabaseFunctions::ValidateDatabase(g_station, edbtBV26Mazzle, true, title);
+    g_station = program.Path(QStringLiteral("Station.mdb"));
+    bench::MakeEmptyStation(g_station, QStringLiteral("Bench FM"), edbtBV26Mazzle);
     db_Routines_v25::ValidateStationDatabase(g_station);
     {
         jet::DatabasePtr db = jet::OpenDatabase(g_station);

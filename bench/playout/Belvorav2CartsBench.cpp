@@ -14,6 +14,7 @@
 #include "app/playout/clsBelvorav2.h"
 #include "app/playout/db_Routines_v25.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
+#include "bench/support/BenchScratch.h"
 #include "platform/jet/Database.h"
 #include "tests/support/cartstore/CartStoreFixture.h"
 
@@ -37,16 +38,13 @@ constexpr int32_t kFirstDay = 45352; // 1 March 2024
 constexpr int kDays = 31;
 constexpr int kPlaysPerHour = 12;
 
-std::unique_ptr<QTemporaryDir> g_folder;
-std::unique_ptr<cartstore::CartStoreFixture> g_store;
+cartstore::CartStoreFixture* g_store = nullptr;
 QString g_scheduler; // the scheduler database of these cases
 QString g_station;   // the station database every copy starts from
 
-QTemporaryDir& folder()
+QString inFolder(const QString& name)
 {
-    if (!g_folder)
-        g_folder = std::make_unique<QTemporaryDir>();
-    return *g_folder;
+    return bench::Program::Current().Path(name);
 }
 
 // The scheduler database with its songs and links, made once; opened as the program's database
@@ -54,11 +52,8 @@ QTemporaryDir& folder()
 void UseScheduler()
 {
     if (g_scheduler.isEmpty()) {
-        g_scheduler = folder().filePath(QStringLiteral("Bench2.mdb"));
-        QString title = QStringLiteral("Bench FM");
-        DAO_DatabaseFunctions::ValidateDatabase(g_scheduler, edbtSonavelv3, true, title);
-        clsSVDatabase structure;
-        structure.ValidateSVDatabase(g_scheduler);
+        g_scheduler = inFolder(QStringLiteral("Bench2.mdb"));
+        bench::MakeEmptyStation(g_scheduler);
         jet::DatabasePtr db = jet::OpenDatabase(g_scheduler);
         jet::Transaction tx(*db);
         db->Execute(QStringLiteral("INSERT INTO SongCategories (ItemNumber, Description, AverageLength) VALUES (1, "
@@ -96,16 +91,14 @@ void UseScheduler()
         db->Close();
     }
     if (!ProgramDatabase() || ProgramDatabase()->SVDatabase->Name() != g_scheduler) {
-        auto database = std::make_unique<clsSVDatabase>();
-        database->OpenSVDatabase(g_scheduler, true);
-        SetProgramDatabase(std::move(database));
+        bench::Program::Current().OpenDatabase(g_scheduler);
     }
     QDir().mkpath(QString(Sonavel_LogFiles::LogFolderOf(g_scheduler)).replace(QLatin1Char('\\'), QLatin1Char('/')));
 }
 
 QString playoutFolder()
 {
-    QString data = folder().filePath(QStringLiteral("playout2"));
+    QString data = inFolder(QStringLiteral("playout2"));
     QDir().mkpath(data + QStringLiteral("/SCHEDULE"));
     QDir().mkpath(data + QStringLiteral("/LOGS"));
     State().PlayoutDataFolder = data;
@@ -117,9 +110,8 @@ void BM_Belvorav2ForcedCopyOfSongsAndLinks(benchmark::State& state)
     UseScheduler();
     const QString data = playoutFolder();
     if (g_station.isEmpty()) {
-        g_station = folder().filePath(QStringLiteral("Station2.mdb"));
-        QString title = QStringLiteral("Bench Station");
-        DAO_DatabaseFunctions::ValidateDatabase(g_station, edbtBV26Mazzle, true, title);
+        g_station = inFolder(QStringLiteral("Station2.mdb"));
+        bench::MakeEmptyStation(g_station, QStringLiteral("Bench Station"), edbtBV26Mazzle);
         db_Routines_v25::ValidateStationDatabase(g_station);
     }
     const QString work = data + QStringLiteral("/SCHEDULE/Work.mdb");
@@ -150,7 +142,7 @@ BENCHMARK(BM_Belvorav2ForcedCopyOfSongsAndLinks)->Unit(benchmark::kMillisecond)-
 void BM_Belvorav2ReadEveryCartAsAnItem(benchmark::State& state)
 {
     if (!g_store) {
-        g_store = std::make_unique<cartstore::CartStoreFixture>(folder().filePath(QStringLiteral("v2store")));
+        g_store = &bench::Program::Current().CartStore(QStringLiteral("v2store"));
         g_store->CreateFullStore(kCarts);
     }
     ResetWendralState();

@@ -12,6 +12,7 @@
 #include "app/playout/PlayLogRecord.h"
 #include "app/playout/clsBelvorav3.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
+#include "bench/support/BenchScratch.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/cartstore/CartStoreFixture.h"
@@ -36,15 +37,13 @@ constexpr int32_t kFirstDay = 45352; // 1 March 2024
 constexpr int kDays = 31;
 constexpr int kPlaysPerHour = 12;
 
-std::unique_ptr<QTemporaryDir> g_folder;
-std::unique_ptr<cartstore::CartStoreFixture> g_store;
+cartstore::CartStoreFixture* g_store = nullptr;
 bool g_stationReady = false;
 
 void PrepareStore()
 {
     if (!g_store) {
-        g_folder = std::make_unique<QTemporaryDir>();
-        g_store = std::make_unique<cartstore::CartStoreFixture>(g_folder->filePath(QStringLiteral("v3store")));
+        g_store = &bench::Program::Current().CartStore(QStringLiteral("v3store"));
         g_store->CreateFullStore(kCarts);
     }
     ResetWendralState();
@@ -75,26 +74,16 @@ void PrepareStation()
     if (g_stationReady)
         return;
     g_stationReady = true;
-    if (!g_folder)
-        g_folder = std::make_unique<QTemporaryDir>();
-    const QString path = g_folder->filePath(QStringLiteral("Bench.mdb"));
-    QString title = QStringLiteral("Bench FM");
-    DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, title);
-    clsSVDatabase structure;
-    structure.ValidateSVDatabase(path);
-    auto database = std::make_unique<clsSVDatabase>();
-    database->OpenSVDatabase(path, true);
-    database->SVDatabase->BeginTrans();
-    for (int n = 1; n <= kSongs; ++n)
-        database->SVDatabase->Execute(QStringLiteral("INSERT INTO Songs (ItemNumber, HDReference) VALUES (?, ?)"),
-                                      {n, QString::number(n * 3)});
-    database->SVDatabase->CommitTrans();
-    SetProgramDatabase(std::move(database));
+    bench::Program& program = bench::Program::Current();
+    const QString path = program.Path(QStringLiteral("Bench.mdb"));
+    bench::MakeEmptyStation(path);
+    program.OpenDatabase(path);
+    bench::AddSongs(*ProgramDatabase()->SVDatabase, kSongs, [](int n) { return QString::number(n * 3); });
     QDir().mkpath(QString(Sonavel_LogFiles::GetLogFilePath(kFirstDay, QStringLiteral("PLY")))
                       .replace(QLatin1Char('\\'), QLatin1Char('/'))
                       .section(QLatin1Char('/'), 0, -2));
 
-    const QString data = g_folder->filePath(QStringLiteral("playout"));
+    const QString data = program.Path(QStringLiteral("playout"));
     QDir().mkpath(data + QStringLiteral("/LOGS"));
     State().PlayoutDataFolder = data;
     int32_t reference = 1;

@@ -20,14 +20,12 @@ using namespace Belvora_Cart_Routines;
 
 constexpr int32_t kCarts = 9999;
 
-std::unique_ptr<QTemporaryDir> g_folder;
-std::unique_ptr<cartstore::CartStoreFixture> g_store;
+cartstore::CartStoreFixture* g_store = nullptr;
 
 void Prepare(bool singleCartFiles)
 {
     if (!g_store) {
-        g_folder = std::make_unique<QTemporaryDir>();
-        g_store = std::make_unique<cartstore::CartStoreFixture>(g_folder->filePath(QStringLiteral("store")));
+        g_store = &bench::Program::Current().CartStore(QStringLiteral("store"));
         cartstore::StoreLayout layout;
         layout.NoCarts = kCarts;
         layout.UseIndividualCartListFiles = true;
@@ -91,15 +89,9 @@ BENCHMARK(BM_FirstEmptyCartOfAFullStore)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch;
-    bench::PointStoresInto(scratch.path());
-    QApplication app(argc, argv); // the hour removal shows the playout progress window
+    // With windows, attended: the hour removal shows the playout progress window.
+    bench::Program program(argc, argv, bench::Program::Kind::Windows, false);
     // No sound devices: the settings reader's device searches need none here.
     audio::SetDeviceTable({}, {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_store.reset();
-    g_folder.reset();
-    return 0;
+    return program.RunBenchmarks(argc, argv);
 }

@@ -2,9 +2,13 @@
 // and walking it from the first reference to the last with an item read at every step.
 
 #include "app/playout/clsSimian1.h"
+#include "bench/support/BenchScratch.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -16,13 +20,12 @@ namespace {
 
 constexpr int kRows = 20000;
 
-std::unique_ptr<QTemporaryDir> g_simianFolder;
-
 QString SimianDatabase()
 {
-    if (!g_simianFolder) {
-        g_simianFolder = std::make_unique<QTemporaryDir>();
-        jet::DatabasePtr db = jet::CreateDatabase(g_simianFolder->filePath(QStringLiteral("audio.mdb")));
+    QString path = bench::Program::Current().Path(QStringLiteral("simian/audio.mdb"));
+    if (!QFile::exists(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        jet::DatabasePtr db = jet::CreateDatabase(path);
         jet::TableDef table;
         table.Name = QStringLiteral("Audio1");
         for (const char* name :
@@ -53,7 +56,7 @@ QString SimianDatabase()
         transaction.Commit();
         db->Close();
     }
-    return g_simianFolder->filePath(QStringLiteral("audio.mdb"));
+    return path;
 }
 
 void BM_LoadTheSimianCatalogueOf20000Rows(benchmark::State& state)

@@ -5,6 +5,7 @@
 #include "app/common/DatabaseTypes.h"
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/playout/db_Routines_v25.h"
+#include "bench/support/BenchScratch.h"
 #include "platform/jet/Database.h"
 
 #include <QFile>
@@ -22,18 +23,15 @@ constexpr int32_t kFirstDay = 44927; // 1 January 2023
 constexpr int kDays = 365;
 constexpr int kRowsPerHour = 20;
 
-std::unique_ptr<QTemporaryDir> g_stationFolder;
 QString g_year;
 
 // The year's station database, made once.
 void PrepareYear()
 {
-    if (g_stationFolder)
+    if (!g_year.isEmpty())
         return;
-    g_stationFolder = std::make_unique<QTemporaryDir>();
-    g_year = g_stationFolder->filePath(QStringLiteral("Year.mdb"));
-    QString title = QStringLiteral("Bench Station");
-    DAO_DatabaseFunctions::ValidateDatabase(g_year, edbtBV26Mazzle, true, title);
+    g_year = bench::Program::Current().Path(QStringLiteral("Year.mdb"));
+    bench::MakeEmptyStation(g_year, QStringLiteral("Bench Station"), edbtBV26Mazzle);
     ValidateStationDatabase(g_year);
     jet::DatabasePtr db = jet::OpenDatabase(g_year);
     jet::Transaction tx(*db);
@@ -55,7 +53,7 @@ void PrepareYear()
 void RemoveDays(benchmark::State& state, int days)
 {
     PrepareYear();
-    const QString work = g_stationFolder->filePath(QStringLiteral("Work.mdb"));
+    const QString work = bench::Program::Current().Path(QStringLiteral("Work.mdb"));
     const QString everyHour(168, QLatin1Char('Y'));
     for (auto _ : state) {
         state.PauseTiming();

@@ -8,6 +8,7 @@
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "app/reports/CopyrightPlays.h"
 #include "bench/reports/ReportsBench.h"
+#include "bench/support/BenchInputs.h"
 #include "platform/inifile/IniFile.h"
 #include "platform/vbrt/Err.h"
 #include "tests/support/cartstore/CartStoreFixture.h"
@@ -24,24 +25,6 @@ namespace {
 constexpr int32_t kCarts = 9999;
 constexpr int32_t kDays = 365;
 constexpr int32_t kPlaysADay = 2000;
-
-// Writes `days` day play logs from `first`, `plays` a day, every cart played now and then.
-void WritePlayLogs(const QString& dataFolder, int32_t first, int32_t days, int32_t plays)
-{
-    uint32_t seed = 12345;
-    const auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 8;
-    };
-    std::vector<playlogs::Play> day(static_cast<size_t>(plays));
-    for (int32_t d = 0; d < days; ++d) {
-        for (int32_t p = 0; p < plays; ++p)
-            day[size_t(p)] = playlogs::PlayOf(int32_t(1 + next() % kCarts), float(p) * 86400.f / float(plays),
-                                              float(30 + next() % 240), int16_t(next() % 4), int32_t(next() % 2));
-        if (!playlogs::WriteDay(dataFolder, first + d, day))
-            vbrt::Raise(75, QStringLiteral("A play log could not be written"));
-    }
-}
 
 // Whatever way the case ends: the station closed, and the part lists closed before the runtime's
 // file table goes at exit.
@@ -82,8 +65,15 @@ int copyright(const reportsbench::BenchContext& context)
                                            QString::number(60 + cart % 200), inf);
     }
     const QString dataFolder = root + QStringLiteral("/playout");
-    const int32_t first = playlogs::DayNumber(QDate(2023, 1, 1));
-    WritePlayLogs(dataFolder, first, kDays, kPlaysADay);
+    bench::PlayLogDays logs;
+    logs.First = playlogs::DayNumber(QDate(2023, 1, 1));
+    logs.Days = kDays;
+    logs.PlaysADay = kPlaysADay;
+    logs.Carts = kCarts;
+    logs.Seed = 12345;
+    if (!bench::WritePlayLogs(dataFolder, logs))
+        vbrt::Raise(75, QStringLiteral("A play log could not be written"));
+    const int32_t first = logs.First;
     State().PlayoutDataFolder = dataFolder;
     std::printf("copyright: %d days of %d plays, %d carts, %d songs; set up in %.1f s\n", kDays, kPlaysADay, kCarts,
                 o.Songs, double(setUp.elapsed()) / 1000.0);

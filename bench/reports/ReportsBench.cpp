@@ -32,36 +32,25 @@ void PrintRun(const QString& name, long long rows, double seconds, double target
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    const QString root = scratch.path();
-    bench::PointStoresInto(root);
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
+    bench::Program program(argc, argv);
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOptions({{"repeat", "Repetitions of each measured step (3).", "n"}});
-    parser.addPositionalArgument("case", "The cases to run (all when none is named).");
-    parser.process(app);
+    program.Parser().addPositionalArgument("case", "The cases to run (all when none is named).");
+    program.Parse({{"repeat", "Repetitions of each measured step (3).", "n"}});
     reportsbench::BenchContext context;
-    context.root = root;
-    context.repeat = std::max(1, parser.isSet("repeat") ? parser.value("repeat").toInt() : 3);
-    const QStringList wanted = parser.positionalArguments();
+    context.root = program.Root();
+    context.repeat = program.Repeat(3);
+    const QStringList wanted = program.Parser().positionalArguments();
 
     Sonavel_FN::InitEntryTypeNames();
     std::printf("%-22s %10s %10s %10s %10s\n", "case", "rows", "seconds", "target s", "peak MB");
     int failures = 0;
-    for (const auto& [name, run] : reportsbench::BenchCases()) {
+    for (const auto& benchCase : reportsbench::BenchCases()) {
+        const QString& name = benchCase.first;
+        const reportsbench::BenchFunction& run = benchCase.second;
         if (!wanted.isEmpty() && !wanted.contains(name))
             continue;
-        try {
-            if (run(context) != 0)
-                ++failures;
-        } catch (const vbrt::VbError& failure) {
-            std::fprintf(stderr, "bench_reports: %s: %s (error %d)\n", qPrintable(name),
-                         qPrintable(vbrt::Err().Description), static_cast<int>(failure.number()));
+        if (program.Guard([&] { return run(context); }, name) != 0)
             ++failures;
-        }
     }
     return failures == 0 ? 0 : 1;
 }

@@ -76,34 +76,21 @@ void fillProperties(clsSVDatabase& db)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    const QString root = scratch.path();
-    bench::PointStoresInto(root);
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
+    bench::Program program(argc, argv);
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOptions({{"songs", "Songs (20000).", "n"}, {"repeat", "Repetitions of each measurement (10).", "n"}});
-    parser.process(app);
-    const int repeat = std::max(1, parser.isSet("repeat") ? parser.value("repeat").toInt() : 10);
+    program.Parse({{"songs", "Songs (20000).", "n"}, {"repeat", "Repetitions of each measurement (10).", "n"}});
+    const int repeat = program.Repeat(10);
 
-    stationgen::StationOptions o;
-    o.DatabasePath = root + QStringLiteral("/data/station.mdb");
-    o.Songs = parser.isSet("songs") ? parser.value("songs").toInt() : 20000;
-    o.Links = 2000;
+    stationgen::StationOptions o = program.Station(program.Number("songs", 20000));
     o.SongCategories = 10;
     o.LinkCategories = 8;
-    o.HistoryDays = 0;
 
-    try {
-        QElapsedTimer setUp;
-        setUp.start();
-        stationgen::GenerateStation(o);
+    return program.Guard([&] {
+        program.Generate(o);
         clsSVDatabase& db = *ProgramDatabase();
         fillProperties(db);
         std::printf("station: %d songs in %d categories, %d links; set up in %.1f s\n", o.Songs, o.SongCategories,
-                    o.Links, static_cast<double>(setUp.elapsed()) / 1000.0);
+                    o.Links, program.SetUpSeconds());
         std::printf("%-24s %10s %10s %10s\n", "figure", "mean ms", "slowest ms", "target ms");
 
         for (const CategoryStatistics::StatisticsType& type : CategoryStatistics::OfferedTypes(db)) {
@@ -149,7 +136,7 @@ int main(int argc, char** argv)
 
         // A copy of 1,000 of them to another station, with its deck rebuilds; the destination
         // starts empty each time.
-        const QString other = root + QStringLiteral("/data/other.mdb");
+        const QString other = program.Path(QStringLiteral("data/other.mdb"));
         QString title = QStringLiteral("Other");
         if (DAO_DatabaseFunctions::ValidateDatabase(other, edbtSonavelv3, true, title) != 0 ||
             clsSVDatabase().ValidateSVDatabase(other) != 0)
@@ -180,12 +167,6 @@ int main(int argc, char** argv)
             vbrt::Raise(5, QStringLiteral("The copy did not store every song"));
         print(QStringLiteral("copy 1000"), copy, 5000);
         results.reset();
-        SetProgramDatabase(nullptr);
         return 0;
-    } catch (const vbrt::VbError& failure) {
-        std::fprintf(stderr, "bench_results: %s (error %d)\n", qPrintable(vbrt::Err().Description),
-                     static_cast<int>(failure.number()));
-        SetProgramDatabase(nullptr);
-        return 1;
-    }
+    });
 }

@@ -167,18 +167,16 @@ void prepareStation(const stationgen::StationOptions& options, const QString& fo
 }
 
 // A fresh copy of the station, opened as the program's database.
-void openCopy(const QString& folder, const QString& work)
+void openCopy(bench::Program& program, const QString& folder, const QString& work)
 {
     QDir(work).removeRecursively();
     QDir().mkpath(work);
     const QString copy = work + QStringLiteral("/bench.mdb");
     if (!QFile::copy(folder + QStringLiteral("/station.mdb"), copy))
         vbrt::Raise(75, QStringLiteral("The station could not be copied to ") + copy);
-    auto owned = std::make_unique<clsSVDatabase>();
-    const int16_t opened = owned->OpenSVDatabase(copy, true);
+    const int16_t opened = program.OpenDatabase(copy);
     if (opened != 0)
         vbrt::Raise(opened, QStringLiteral("The station's copy could not be opened"));
-    SetProgramDatabase(std::move(owned));
 }
 
 // One line per day file of the copy's log folder, and one per table the runs write (its rows
@@ -226,49 +224,42 @@ QStringList digests(const QString& work)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    const QString root = scratch.path();
-    bench::PointStoresInto(root);
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
+    bench::Program program(argc, argv);
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOptions({{"songs", "Songs (20000).", "n"},
-                       {"links", "Links (2000).", "n"},
-                       {"history-days", "Days of past history (365).", "n"},
-                       {"seed", "Seed (1).", "n"},
-                       {"keep", "Keep the station in this folder and reuse it.", "folder"},
-                       {"only", "Schedule only the week or only the month.", "run"},
-                       {"days", "Schedule one run of this many days instead of the week and the month.", "n"},
-                       {"digest", "Write the SHA-256 of every day file the runs wrote to this file.", "file"},
-                       {"every-rule-kind", "Give the categories a rule of every kind the scheduler keeps."}});
-    parser.process(app);
+    program.Parse({{"songs", "Songs (20000).", "n"},
+                   {"links", "Links (2000).", "n"},
+                   {"history-days", "Days of past history (365).", "n"},
+                   {"seed", "Seed (1).", "n"},
+                   {"keep", "Keep the station in this folder and reuse it.", "folder"},
+                   {"only", "Schedule only the week or only the month.", "run"},
+                   {"days", "Schedule one run of this many days instead of the week and the month.", "n"},
+                   {"digest", "Write the SHA-256 of every day file the runs wrote to this file.", "file"},
+                   {"every-rule-kind", "Give the categories a rule of every kind the scheduler keeps."}});
 
     stationgen::StationOptions o;
-    o.Songs = parser.isSet("songs") ? parser.value("songs").toInt() : 20000;
-    o.Links = parser.isSet("links") ? parser.value("links").toInt() : 2000;
-    o.HistoryDays = parser.isSet("history-days") ? parser.value("history-days").toInt() : 365;
-    o.Seed = parser.isSet("seed") ? parser.value("seed").toULongLong() : 1;
+    o.Songs = program.Number("songs", 20000);
+    o.Links = program.Number("links", 2000);
+    o.HistoryDays = program.Number("history-days", 365);
+    o.Seed = program.IsSet("seed") ? program.Value("seed").toULongLong() : 1;
     o.SongCategories = 10;
     o.LinkCategories = 8;
     o.SongSlotsPerHour = 12;
     o.LinkSlotsPerHour = 8;
-    o.EveryRuleKind = parser.isSet("every-rule-kind");
+    o.EveryRuleKind = program.IsSet("every-rule-kind");
     o.FirstDay = static_cast<int32_t>(QDate(1899, 12, 30).daysTo(QDate(2021, 3, 1))); // a Monday
-    const QString folder = QFileInfo(parser.isSet("keep") ? parser.value("keep") : root).absoluteFilePath();
+    const QString folder = QFileInfo(program.IsSet("keep") ? program.Value("keep") : program.Root()).absoluteFilePath();
     QDir().mkpath(folder);
-    const QString work = root + QStringLiteral("/run");
-    const QString only = parser.value("only");
-    const int days = parser.isSet("days") ? parser.value("days").toInt() : 0;
-    if (parser.isSet("days") && (days < 1 || days > 3660)) {
+    const QString work = program.Path(QStringLiteral("run"));
+    const QString only = program.Value("only");
+    const int days = program.Number("days", 0);
+    if (program.IsSet("days") && (days < 1 || days > 3660)) {
         std::fprintf(stderr, "bench_scheduler: --days takes a number from 1 to 3660\n");
         return 2;
     }
 
-    try {
+    return program.Guard([&] {
         prepareStation(o, folder);
-        openCopy(folder, work);
+        openCopy(program, folder, work);
         std::printf("%-6s %-4s %10s %8s %12s %10s %14s %9s %9s %9s\n", "run", "", "filled", "empty", "candidates",
                     "rows", "tested bytes", "seconds", "s a day", "peak MB");
         bool ok = true;
@@ -279,13 +270,8 @@ int main(int argc, char** argv)
         if (days == 0 && (only.isEmpty() || only == "month"))
             ok = schedule("month", o.FirstDay + 7, 30, o.Seed) && ok;
         SetProgramDatabase(nullptr);
-        if (parser.isSet("digest") && !writeText(parser.value("digest"), digests(work).join(QLatin1Char('\n'))))
+        if (program.IsSet("digest") && !writeText(program.Value("digest"), digests(work).join(QLatin1Char('\n'))))
             vbrt::Raise(75, QStringLiteral("The digest could not be written"));
         return ok ? 0 : 1;
-    } catch (const vbrt::VbError& failure) {
-        std::fprintf(stderr, "bench_scheduler: %s (error %d)\n", qPrintable(vbrt::Err().Description),
-                     static_cast<int>(failure.number()));
-        SetProgramDatabase(nullptr);
-        return 1;
-    }
+    });
 }

@@ -113,38 +113,25 @@ void choose(QComboBox* combo, const QString& text)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    const QString root = scratch.path();
-    bench::PointStoresInto(root);
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
+    bench::Program program(argc, argv);
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOptions({{"songs", "Songs (20000).", "n"}, {"repeat", "Repetitions of each measurement (5).", "n"}});
-    parser.process(app);
-    const int repeat = std::max(1, parser.isSet("repeat") ? parser.value("repeat").toInt() : 5);
+    program.Parse({{"songs", "Songs (20000).", "n"}, {"repeat", "Repetitions of each measurement (5).", "n"}});
+    const int repeat = program.Repeat(5);
 
-    stationgen::StationOptions o;
-    o.DatabasePath = root + QStringLiteral("/data/station.mdb");
-    o.Songs = parser.isSet("songs") ? parser.value("songs").toInt() : 20000;
-    o.Links = 2000;
-    o.HistoryDays = 0;
+    stationgen::StationOptions o = program.Station(program.Number("songs", 20000));
     o.RtfNotes = o.Albums = o.CopyrightTexts = o.Characteristics = o.LinkNotesAndCopyright = true;
     o.SongCollections = o.Songs / 100;
     o.LinkCollections = o.Links / 20;
 
-    try {
-        QElapsedTimer setUp;
-        setUp.start();
-        stationgen::GenerateStation(o);
+    return program.Guard([&] {
+        program.Generate(o);
         clsSVDatabase& db = *ProgramDatabase();
         const qint64 notes =
             db.SVDatabase->OpenSnapshot(QStringLiteral("SELECT COUNT(*) FROM Songs WHERE Notes IS NOT NULL"))
                 ->Value(0)
                 .toLongLong();
         std::printf("station: %d songs (%lld with notes), %d links; set up in %.1f s\n", o.Songs,
-                    static_cast<long long>(notes), o.Links, static_cast<double>(setUp.elapsed()) / 1000.0);
+                    static_cast<long long>(notes), o.Links, program.SetUpSeconds());
         std::printf("%-10s %8s %10s %10s %10s\n", "search", "rows", "mean ms", "slowest ms", "target ms");
 
         print("all", measure(repeat, [](frmSearchForSong&) {}), 200);
@@ -175,12 +162,6 @@ int main(int argc, char** argv)
                           d.listStyles->item(1)->setCheckState(Qt::Checked);
                       }),
               200);
-        SetProgramDatabase(nullptr);
         return 0;
-    } catch (const vbrt::VbError& failure) {
-        std::fprintf(stderr, "bench_search: %s (error %d)\n", qPrintable(vbrt::Err().Description),
-                     static_cast<int>(failure.number()));
-        SetProgramDatabase(nullptr);
-        return 1;
-    }
+    });
 }

@@ -44,30 +44,18 @@ void print(const char* name, const Figure& figure, double target)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    const QString root = scratch.path();
-    bench::PointStoresInto(root);
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
+    bench::Program program(argc, argv);
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOptions({{"songs", "Songs (20000).", "n"}, {"repeat", "Repetitions of each measurement (5).", "n"}});
-    parser.process(app);
-    const int repeat = std::max(1, parser.isSet("repeat") ? parser.value("repeat").toInt() : 5);
+    program.Parse({{"songs", "Songs (20000).", "n"}, {"repeat", "Repetitions of each measurement (5).", "n"}});
+    const int repeat = program.Repeat(5);
 
-    stationgen::StationOptions o;
-    o.DatabasePath = root + QStringLiteral("/data/station.mdb");
-    o.Songs = parser.isSet("songs") ? parser.value("songs").toInt() : 20000;
+    stationgen::StationOptions o = program.Station(program.Number("songs", 20000));
     o.Links = 100;
     o.SongCategories = 4;
     o.LinkCategories = 2;
-    o.HistoryDays = 0;
 
-    try {
-        QElapsedTimer setUp;
-        setUp.start();
-        const stationgen::StationSummary summary = stationgen::GenerateStation(o);
+    return program.Guard([&] {
+        const stationgen::StationSummary summary = program.Generate(o);
         clsSVDatabase& db = *ProgramDatabase();
         db.ItemsClearAfterNew = 0;
         int32_t song = 0;
@@ -80,25 +68,21 @@ int main(int argc, char** argv)
         if (song == 0)
             vbrt::Raise(5, QStringLiteral("The station has no songs"));
         std::printf("station: %d songs, %d artists, %d titles; set up in %.1f s\n", summary.Songs, summary.Artists,
-                    summary.Titles, static_cast<double>(setUp.elapsed()) / 1000.0);
+                    summary.Titles, program.SetUpSeconds());
         std::printf("%-9s %10s %10s %10s\n", "figure", "mean ms", "slowest ms", "target ms");
 
+        // A new card shown on the song.
         std::unique_ptr<frmSong> card;
-        const Figure open = bench::Measure(
-            repeat, nullptr,
-            [&] {
-                card = std::make_unique<frmSong>();
-                card->DisplayDetails(song);
-                card->show();
-                QApplication::processEvents();
-            },
-            [&] { card.reset(); });
+        const auto openCard = [&] {
+            card = std::make_unique<frmSong>();
+            card->DisplayDetails(song);
+            card->show();
+            QApplication::processEvents();
+        };
+        const Figure open = bench::Measure(repeat, nullptr, openCard, [&] { card.reset(); });
         print("open", open, 300);
 
-        card = std::make_unique<frmSong>();
-        card->DisplayDetails(song);
-        card->show();
-        QApplication::processEvents();
+        openCard();
         int bpm = 60;
         const Figure save = bench::Measure(
             repeat, [&] { card->txtBPM->setText(QString::number(++bpm)); },
@@ -117,13 +101,7 @@ int main(int argc, char** argv)
         card.reset();
 
         const Figure artists = bench::Measure(
-            repeat,
-            [&] {
-                card = std::make_unique<frmSong>();
-                card->DisplayDetails(song);
-                card->show();
-                QApplication::processEvents();
-            },
+            repeat, openCard,
             [&] {
                 card->comboArtist[1]->showPopup();
                 QApplication::processEvents();
@@ -137,13 +115,7 @@ int main(int argc, char** argv)
         print("artists", artists, 500);
 
         const Figure pick = bench::Measure(
-            repeat,
-            [&] {
-                card = std::make_unique<frmSong>();
-                card->DisplayDetails(song);
-                card->show();
-                QApplication::processEvents();
-            },
+            repeat, openCard,
             [&] {
                 card->comboComposer->showPopup();
                 QApplication::processEvents();
@@ -153,12 +125,6 @@ int main(int argc, char** argv)
                 card.reset();
             });
         print("picklist", pick, 500);
-        SetProgramDatabase(nullptr);
         return 0;
-    } catch (const vbrt::VbError& failure) {
-        std::fprintf(stderr, "bench_songcard: %s (error %d)\n", qPrintable(vbrt::Err().Description),
-                     static_cast<int>(failure.number()));
-        SetProgramDatabase(nullptr);
-        return 1;
-    }
+    });
 }

@@ -30,7 +30,6 @@
 
 namespace {
 
-QString g_root;
 int g_made = 0;
 
 struct Figures {
@@ -44,7 +43,7 @@ std::map<std::string, Figures> g_figures;
 stationgen::StationOptions station(bool demonstration)
 {
     stationgen::StationOptions o;
-    const QString folder = g_root + QStringLiteral("/station%1").arg(++g_made);
+    const QString folder = bench::Program::Current().Path(QStringLiteral("station%1").arg(++g_made));
     QDir().mkpath(folder);
     o.DatabasePath = folder + QStringLiteral("/station.mdb");
     o.PlayoutPath = folder + QStringLiteral("/playout");
@@ -109,15 +108,8 @@ BENCHMARK(BM_Station20000Songs)->Unit(benchmark::kSecond)->Iterations(1)->Repeti
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    g_root = scratch.path();
-    bench::PointStoresInto(g_root);
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::Program program(argc, argv);
+    program.RunBenchmarks(argc, argv);
 
     bool met = true;
     std::printf("\n%-14s %8s %12s %10s %10s %9s\n", "station", "songs", "history rows", "mean s", "slowest s",

@@ -216,39 +216,27 @@ Figure deckCase(clsSVDatabase& db, int repeat)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    const QString root = scratch.path();
-    bench::PointStoresInto(root);
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
+    bench::Program program(argc, argv);
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOptions({{"songs", "Songs (20000).", "n"},
-                       {"history-days", "Days of history (365).", "n"},
-                       {"repeat", "Repetitions of each measurement (5).", "n"}});
-    parser.process(app);
-    const int repeat = std::max(1, parser.isSet("repeat") ? parser.value("repeat").toInt() : 5);
+    program.Parse({{"songs", "Songs (20000).", "n"},
+                   {"history-days", "Days of history (365).", "n"},
+                   {"repeat", "Repetitions of each measurement (5).", "n"}});
+    const int repeat = program.Repeat(5);
 
-    stationgen::StationOptions o;
-    o.DatabasePath = root + QStringLiteral("/data/station.mdb");
-    o.PlayoutPath = root + QStringLiteral("/data/playout");
-    o.Songs = parser.isSet("songs") ? parser.value("songs").toInt() : 20000;
-    o.Links = 2000;
+    stationgen::StationOptions o = program.Station(program.Number("songs", 20000));
+    o.PlayoutPath = program.Path(QStringLiteral("data/playout"));
     o.SongCategories = 8;
     o.LinkCategories = 4;
     o.SongSlotsPerHour = 14;
     o.LinkSlotsPerHour = 5;
-    o.HistoryDays = parser.isSet("history-days") ? parser.value("history-days").toInt() : 365;
+    o.HistoryDays = program.Number("history-days", 365);
     o.Seed = 3;
     o.FirstDay = int32_t(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
 
     VTDirectory::clsVTDirectoryLocal directory;
-    try {
-        QElapsedTimer setUp;
-        setUp.start();
+    const int result = program.Guard([&] {
         Sonavel_FN::InitEntryTypeNames();
-        const stationgen::StationSummary made = stationgen::GenerateStation(o);
+        const stationgen::StationSummary made = program.Generate(o);
         bool failed = true;
         directory.OpenDefault(true, failed);
         if (failed || directory.Login(VTDirectory::appSonavel, "Sonavel", true) != 0)
@@ -268,7 +256,7 @@ int main(int argc, char** argv)
         held.Open(o.FirstDay);
         std::printf("station: %d songs, %d days of history (%lld rows); a day of %zu entries; set up in %.1f s\n",
                     made.Songs, o.HistoryDays, static_cast<long long>(made.HistoryRows), held.Shown.size(),
-                    static_cast<double>(setUp.elapsed()) / 1000.0);
+                    program.SetUpSeconds());
         std::printf("%-10s %10s %10s %10s\n", "figure", "mean ms", "slowest ms", "target ms");
 
         print("open", openCase(o.FirstDay, repeat), 300);
@@ -279,12 +267,8 @@ int main(int argc, char** argv)
         print("deck", deckCase(*ProgramDatabase(), repeat), 500);
 
         std::printf("peak memory: %.0f MB\n", bench::PeakMegabytes());
-    } catch (const vbrt::VbError& e) {
-        std::fprintf(stderr, "failed: %d %s\n", e.number(), qPrintable(vbrt::Err().Description));
-        Sonavel_FN::SetDirectory(nullptr);
-        return 1;
-    }
+        return 0;
+    });
     Sonavel_FN::SetDirectory(nullptr);
-    SetProgramDatabase(nullptr);
-    return 0;
+    return result;
 }

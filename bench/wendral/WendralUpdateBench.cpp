@@ -40,29 +40,17 @@ void Report(const char* name, const WendralUpdate::PassCounts& links, const Wend
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    const QString root = scratch.path();
-    bench::PointStoresInto(root);
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
+    bench::Program program(argc, argv);
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOptions({{"songs", "Songs (20000).", "n"}, {"links", "Links (2000).", "n"}});
-    parser.process(app);
-    stationgen::StationOptions o;
-    o.DatabasePath = root + QStringLiteral("/data/station.mdb");
-    o.Songs = parser.isSet("songs") ? parser.value("songs").toInt() : 20000;
-    o.Links = parser.isSet("links") ? parser.value("links").toInt() : 2000;
-    o.HistoryDays = 0;
+    program.Parse({{"songs", "Songs (20000).", "n"}, {"links", "Links (2000).", "n"}});
+    stationgen::StationOptions o = program.Station(program.Number("songs", 20000));
+    o.Links = program.Number("links", 2000);
 
-    try {
-        QElapsedTimer setUp;
-        setUp.start();
-        const stationgen::StationSummary summary = stationgen::GenerateStation(o);
+    return program.Guard([&] {
+        const stationgen::StationSummary summary = program.Generate(o);
         clsSVDatabase& db = *ProgramDatabase();
         const int32_t carts = summary.Songs + summary.Links;
-        cartstore::CartStoreFixture store(root + QStringLiteral("/store"));
+        cartstore::CartStoreFixture& store = program.CartStore(QStringLiteral("store"));
         store.CreateFullStore(carts);
         for (int32_t n = 10; n <= carts; n += 10) {
             store.WriteSideFile(n, QStringLiteral(".INF"),
@@ -81,7 +69,7 @@ int main(int argc, char** argv)
                                               "AS TEXT) FROM n WHERE n.ItemNumber = Links.ItemNumber)"),
                                {summary.Songs});
         std::printf("station: %d songs, %d links, %d carts; set up in %.1f s\n", summary.Songs, summary.Links, carts,
-                    static_cast<double>(setUp.elapsed()) / 1000.0);
+                    program.SetUpSeconds());
         std::printf("%-14s %10s %8s %8s %8s %10s\n", "direction", "ms", "rows", "carts", "failed", "target ms");
 
         WendralUpdate::NotesConverter notes;
@@ -99,12 +87,6 @@ int main(int argc, char** argv)
                    static_cast<double>(clock.nsecsElapsed()) / 1e6);
         }
         std::printf("peak memory: %.0f MB\n", bench::PeakMegabytes());
-        SetProgramDatabase(nullptr);
-        Belvora_Cart_Routines::ResetWendralState();
-    } catch (const vbrt::VbError& error) {
-        std::fprintf(stderr, "error %d: %s\n", error.number(), qPrintable(error.description()));
-        SetProgramDatabase(nullptr);
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

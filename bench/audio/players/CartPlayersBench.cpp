@@ -57,25 +57,22 @@ public:
 int main(int argc, char** argv)
 {
     // The null device on the manual clock; the program's folders in a scratch folder.
-    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/sonavel-bench-XXXXXX"));
-    bench::PointStoresInto(scratch.path());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(scratch.path()));
     qputenv("SONAVEL_AUDIO_DEVICES", "null");
     qputenv("SONAVEL_AUDIO_CLOCK", "manual");
-    QDir::setCurrent(scratch.path());
-    QApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({QStringLiteral("seconds"), QStringLiteral("Seconds of audio played."), QStringLiteral("N"),
-                      QStringLiteral("60")});
-    parser.addOption({QStringLiteral("gaps"), QStringLiteral("Also measure the event loop's longest gaps while a week "
-                                                             "is scheduled and songs are imported.")});
-    parser.addOption({QStringLiteral("songs"), QStringLiteral("Songs of the station and of the import (--gaps)."),
-                      QStringLiteral("N"), QStringLiteral("20000")});
-    parser.process(app);
-    const int seconds = std::max(5, parser.value(QStringLiteral("seconds")).toInt());
+    // Attended, as a station runs the players.
+    bench::Program program(argc, argv, bench::Program::Kind::Windows, false);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(program.Root()));
+    QDir::setCurrent(program.Root());
+    QCoreApplication& app = program.App();
+    program.Parse({{QStringLiteral("seconds"), QStringLiteral("Seconds of audio played."), QStringLiteral("N"),
+                    QStringLiteral("60")},
+                   {QStringLiteral("gaps"), QStringLiteral("Also measure the event loop's longest gaps while a week "
+                                                           "is scheduled and songs are imported.")},
+                   {QStringLiteral("songs"), QStringLiteral("Songs of the station and of the import (--gaps)."),
+                    QStringLiteral("N"), QStringLiteral("20000")}});
+    const int seconds = std::max(5, program.Value(QStringLiteral("seconds")).toInt());
 
-    cartstore::CartStoreFixture store(scratch.filePath(QStringLiteral("store")));
+    cartstore::CartStoreFixture& store = program.CartStore(QStringLiteral("store"));
     store.Create(cartstore::StoreLayout{});
     std::map<int32_t, CartRecord> carts;
     const float length = static_cast<float>(seconds + 5);
@@ -155,9 +152,9 @@ int main(int argc, char** argv)
     Belvora_Audio::TerminateAudio();
     Belvora_Audio::ResetCartPlayerLayer();
     const bool played = playing == PlayerCount();
-    if (parser.isSet(QStringLiteral("gaps"))) {
-        const int songs = std::max(100, parser.value(QStringLiteral("songs")).toInt());
-        if (!MeasureRefillGaps(songs, songs))
+    if (program.IsSet(QStringLiteral("gaps"))) {
+        const int songs = std::max(100, program.Value(QStringLiteral("songs")).toInt());
+        if (!MeasureRefillGaps(program, songs, songs))
             return 1;
     }
     return played ? 0 : 1;

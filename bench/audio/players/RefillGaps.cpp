@@ -1,6 +1,7 @@
 #include "bench/audio/players/RefillGaps.h"
 
 #include "bench/support/BenchFigures.h"
+#include "bench/support/BenchInputs.h"
 #include "tools/stationgen/StationGenerator.h"
 
 #include "app/common/GeneralFunctionsTime.h"
@@ -53,60 +54,6 @@ private:
     double m_longest = 0;
 };
 
-QByteArray Field(int start, const QByteArray& text, QByteArray line)
-{
-    if (line.size() < start - 1 + text.size())
-        line.append(start - 1 + text.size() - line.size(), ' ');
-    line.replace(start - 1, text.size(), text);
-    return line;
-}
-
-// A card report of `rows` new songs, Windows-1252 with CRLF line ends.
-bool WriteReport(const QString& path, int rows)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray separator(60, '-');
-    const char codes[] = "ABCD";
-    const char* tempos[] = {"SS", "SM", "MF", "FF"};
-    for (int n = 1; n <= rows; ++n) {
-        const QByteArray number = QByteArray::number(n);
-        QByteArray block;
-        block += Field(2, "Gap title " + number, "1") + "\r\n";
-        block += Field(40, "Guest " + QByteArray::number(n % 500), Field(2, "Gap artist " + number, "2")) + "\r\n";
-        block += Field(39, "Composer", Field(20, number, Field(2, "REC", "3"))) + "\r\n";
-        block += Field(67, "50", Field(42, "Label", Field(2, "Publisher", "4"))) + "\r\n";
-        QByteArray five = Field(2, QByteArray::number(n % 9), "5");
-        five = Field(7, tempos[n % 4], five);
-        five = Field(10, n % 2 ? "M" : "F", five);
-        five = Field(13, QByteArray(1, codes[n % 4]), five);
-        five = Field(15, QByteArray(1, static_cast<char>('A' + n % 5)), five);
-        five = Field(21, "12.5", five);
-        five = Field(26, "E", five);
-        five = Field(29, " 3:45.2", five);
-        five = Field(37, "C" + number.right(4), five);
-        five = Field(48, "X" + number, five);
-        block += five + "\r\n";
-        block += Field(28, "Theme " + QByteArray::number(n % 7), Field(2, "1999", "6")) + "\r\n";
-        block += separator + "\r\n";
-        file.write(block);
-    }
-    return true;
-}
-
-// Answers OK (Yes to a question) to every box the operations show.
-class AnswerOK : public ui::Answerer {
-public:
-    int msgBox(const QString&, int buttons, const QString&) override
-    {
-        return (buttons & 7) == ui::vbYesNo ? ui::vbYes : ui::vbOK;
-    }
-    bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    bool browseForFolder(const QString&, QString&) override { return false; }
-    bool fileDialog(bool, ui::FileDialogRequest&) override { return false; }
-};
-
 void Print(const char* name, double seconds, double gapMs)
 {
     std::printf("%-14s %8.2f s, longest gap %8.0f ms (the buffers hold 4000 ms: %s)\n", name, seconds, gapMs,
@@ -115,9 +62,9 @@ void Print(const char* name, double seconds, double gapMs)
 
 } // namespace
 
-bool MeasureRefillGaps(int songs, int rows)
+bool MeasureRefillGaps(bench::Program& program, int songs, int rows)
 {
-    AnswerOK answers;
+    bench::YesToEveryBox answers;
     ui::SetAnswerer(&answers);
     try {
         Sonavel_FN::InitEntryTypeNames();
@@ -132,7 +79,7 @@ bool MeasureRefillGaps(int songs, int rows)
         o.SongSlotsPerHour = 12;
         o.LinkSlotsPerHour = 8;
         o.FirstDay = static_cast<int32_t>(QDate(1899, 12, 30).daysTo(QDate(2021, 3, 1)));
-        stationgen::GenerateStation(o);
+        program.Generate(o);
         clsSVDatabase& db = *ProgramDatabase();
         GapMeter meter;
 
@@ -150,7 +97,7 @@ bool MeasureRefillGaps(int songs, int rows)
         Print("schedule week", clock.nsecsElapsed() / 1e9, scheduleGap);
 
         const QString report = QDir::currentPath() + QStringLiteral("/gaps/report.txt");
-        if (!WriteReport(report, rows))
+        if (!bench::WriteCardReport(report, rows, "Gap"))
             return false;
         clock.restart();
         ImportResult imported;

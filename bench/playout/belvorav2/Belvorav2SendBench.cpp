@@ -11,6 +11,7 @@
 #include "app/scheduling/LogEntry.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
 #include "bench/support/BenchFigures.h"
+#include "bench/support/BenchInputs.h"
 #include "bench/support/BenchScratch.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -34,15 +35,12 @@ constexpr int32_t kFirstDay = 45352; // 1 March 2024
 constexpr int kDays = 31;
 constexpr int kEntriesPerHour = 15;
 
-void makeSchedulerDatabase(const QString& path)
+// The scheduler's station: its songs and links, each naming a cart of the store, and clock CLK1.
+void makeSchedulerDatabase(bench::Program& program, const QString& path)
 {
-    QString title = QStringLiteral("Bench FM");
-    DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, title);
-    clsSVDatabase structure;
-    structure.ValidateSVDatabase(path);
-    auto database = std::make_unique<clsSVDatabase>();
-    database->OpenSVDatabase(path, true);
-    jet::Database& db = *database->SVDatabase;
+    bench::MakeEmptyStation(path);
+    program.OpenDatabase(path);
+    jet::Database& db = *ProgramDatabase()->SVDatabase;
     db.BeginTrans();
     for (int n = 1; n <= kSongs; ++n) {
         db.Execute(QStringLiteral("INSERT INTO SongTitles (TitleNumber, ItemTitle) VALUES (?, ?)"),
@@ -58,63 +56,40 @@ void makeSchedulerDatabase(const QString& path)
                    {n, QStringLiteral("Link %1").arg(n), QString::number(n * 7 % kCarts + 1)});
     db.Execute(QStringLiteral("INSERT INTO Clocks (Reference, EntryNumber, Notes) VALUES ('CLK1', 0, 'Clock')"));
     db.CommitTrans();
-    SetProgramDatabase(std::move(database));
 }
 
+// A month of hours: songs, a link (the fourth entry) and a cart (the eighth).
 void writeMonth()
 {
-    int32_t reference = 1;
-    for (int32_t day = kFirstDay; day < kFirstDay + kDays; ++day) {
-        QFile file(QString(Sonavel_LogFiles::GetLogFilePath(day, QStringLiteral("LOG"))).replace('\\', '/'));
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
-        for (int hour = 0; hour < 24; ++hour) {
-            LogEntry start;
-            start.Hour = {day, float(hour) * 3600.0f};
-            start.StartTime = start.Hour;
-            start.Kind = kEntryHourStart;
-            start.Type = 1;
-            start.Text.Set(QStringLiteral("CLK1"));
-            file.write(start.Encode());
-            for (int i = 0; i < kEntriesPerHour; ++i) {
-                LogEntry e = start;
-                e.Type = 0;
-                const int n = (day * 24 + hour * kEntriesPerHour + i) % kSongs + 1;
-                if (i == 7) {
-                    e.Kind = 2;
-                    e.Text.Set(QString::number(reference % kCarts + 1));
-                } else if (i == 3) {
-                    e.Kind = 3;
-                    e.Number = n % kLinks + 1;
-                    e.Text.Set(QString::number(n % kCarts + 1));
-                } else {
-                    e.Kind = kEntrySong;
-                    e.Number = n;
-                    e.Text.Set(QStringLiteral("S"));
-                }
-                e.Length = 200;
-                e.EntryReference = reference++;
-                file.write(e.Encode());
+    bench::WriteMonthOfHours(
+        kFirstDay, kDays, kEntriesPerHour, [](LogEntry& start) { start.Type = 1; },
+        [](LogEntry& e, int32_t day, int hour, int i) {
+            e.Type = 0;
+            const int n = (day * 24 + hour * kEntriesPerHour + i) % kSongs + 1;
+            if (i == 7) {
+                e.Kind = 2;
+                e.Text.Set(QString::number(e.EntryReference % kCarts + 1));
+            } else if (i == 3) {
+                e.Kind = 3;
+                e.Number = n % kLinks + 1;
+                e.Text.Set(QString::number(n % kCarts + 1));
+            } else {
+                e.Kind = kEntrySong;
+                e.Number = n;
+                e.Text.Set(QStringLiteral("S"));
             }
-        }
-    }
+        });
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch;
-    bench::PointStoresInto(scratch.path());
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
-
-    const QString root = scratch.path();
-    cartstore::CartStoreFixture store(root + QStringLiteral("/store"));
-    store.CreateFullStore(kCarts);
-    const bool connected = store.LoadAndConnect();
-    makeSchedulerDatabase(root + QStringLiteral("/data/Bench.mdb"));
+    bench::Program program(argc, argv);
+    const QString& root = program.Root();
+    bool connected = false;
+    program.CartStore(QStringLiteral("store"), kCarts, &connected);
+    makeSchedulerDatabase(program, root + QStringLiteral("/data/Bench.mdb"));
     writeMonth();
     State().PlayoutDataFolder = root + QStringLiteral("/playout");
     QDir().mkpath(State().PlayoutDataFolder + QStringLiteral("/SCHEDULE"));
@@ -156,6 +131,5 @@ int main(int argc, char** argv)
     if (!sent)
         std::printf("  the send did not succeed\n");
     std::printf("peak memory %.0f MB\n", bench::PeakMegabytes());
-    SetProgramDatabase(nullptr);
     return 0;
 }

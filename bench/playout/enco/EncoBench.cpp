@@ -10,6 +10,7 @@
 #include "app/scheduling/LogEntry.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
 #include "bench/support/BenchFigures.h"
+#include "bench/support/BenchInputs.h"
 #include "bench/support/BenchScratch.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -78,65 +79,24 @@ void writeCuts(const QString& path)
         file.write(header + body);
 }
 
-void makeStation(const QString& path)
-{
-    QString title = QStringLiteral("Bench FM");
-    DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, title);
-    clsSVDatabase structure;
-    structure.ValidateSVDatabase(path);
-    auto database = std::make_unique<clsSVDatabase>();
-    database->OpenSVDatabase(path, true);
-    database->SVDatabase->BeginTrans();
-    for (int n = 1; n <= kSongs; ++n)
-        database->SVDatabase->Execute(QStringLiteral("INSERT INTO Songs (ItemNumber, HDReference) VALUES (?, ?)"),
-                                      {n, QString::number(n * 7)});
-    database->SVDatabase->CommitTrans();
-    SetProgramDatabase(std::move(database));
-}
-
-void writeMonth()
-{
-    int32_t reference = 1;
-    for (int32_t day = kFirstDay; day < kFirstDay + kDays; ++day) {
-        QFile file(QString(Sonavel_LogFiles::GetLogFilePath(day, QStringLiteral("LOG"))).replace('\\', '/'));
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
-        for (int hour = 0; hour < 24; ++hour) {
-            LogEntry start;
-            start.Hour = {day, float(hour) * 3600.0f};
-            start.StartTime = start.Hour;
-            start.Kind = kEntryHourStart;
-            start.Text.Set(QStringLiteral("CLK1"));
-            file.write(start.Encode());
-            for (int i = 0; i < 15; ++i) {
-                LogEntry e = start;
-                e.Kind = i == 7 ? 2 : kEntrySong;
-                e.Number = (day * 24 + hour * 15 + i) % kSongs + 1;
-                e.Text.Set(i == 7 ? QString::number(reference % kCuts + 1) : QStringLiteral("S"));
-                e.Length = 200;
-                e.EntryReference = reference++;
-                file.write(e.Encode());
-            }
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch;
-    bench::PointStoresInto(scratch.path());
-    QApplication app(argc, argv);
-    ui::SetUnattended(true);
-
-    const QString root = scratch.path();
+    bench::Program program(argc, argv);
+    const QString& root = program.Root();
     QDir().mkpath(root + "/enco/FILES");
     QDir().mkpath(root + "/out");
     writeCuts(root + "/enco/FILES/cuts.dbf");
-    makeStation(root + "/data/Bench.mdb");
-    writeMonth();
+    const QString station = root + "/data/Bench.mdb";
+    bench::MakeEmptyStation(station);
+    program.OpenDatabase(station);
+    bench::AddSongs(*ProgramDatabase()->SVDatabase, kSongs, [](int n) { return QString::number(n * 7); });
+    bench::WriteMonthOfHours(kFirstDay, kDays, 15, {}, [](LogEntry& e, int32_t day, int hour, int i) {
+        e.Kind = i == 7 ? 2 : kEntrySong;
+        e.Number = (day * 24 + hour * 15 + i) % kSongs + 1;
+        e.Text.Set(i == 7 ? QString::number(e.EntryReference % kCuts + 1) : QStringLiteral("S"));
+    });
 
     const QString audio = QStringLiteral("AudioConfigPath=\"%1/enco\"").arg(root);
     std::printf("%-44s %10s %10s %10s\n", "Enco adapter (milliseconds)", "mean", "slowest", "target");
@@ -170,6 +130,5 @@ int main(int argc, char** argv)
             std::printf("  the send did not succeed\n");
     }
     std::printf("peak memory %.0f MB\n", bench::PeakMegabytes());
-    SetProgramDatabase(nullptr);
     return 0;
 }
