@@ -2,7 +2,7 @@
 // The format table that stands in for the platform's Audio Compression Manager: which format
 // tags it knows (tag details: name and largest format size), the format it suggests for a tag,
 // rate and channel count (the bit rates of MPEG audio fixed per rate and channels, see
-// docs/ARCHITECTURE.md), the wording of a format, and conversion streams between two formats.
+// docs/areas/platform-audio.md), the wording of a format, and conversion streams between two formats.
 //
 // Decoders: integer PCM of 8, 16, 24 and 32 bits (WAVE_FORMAT_EXTENSIBLE with the PCM sub-format
 // counts as PCM), MPEG Layers I, II and III (libmpg123, fed as the bytes come), and through
