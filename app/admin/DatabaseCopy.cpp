@@ -157,25 +157,52 @@ struct TargetCopy::Table {
     bool Clocks = false;
 };
 
+// What one table's copy reads before it writes: the source's rows, the target's table and the
+// lookups that carry titles, artists and collections over by name.
+struct TargetCopy::Pass {
+    QStringList fields;
+    std::vector<QVector<QVariant>> rows;
+    jet::RecordsetPtr target;
+    QHash<int64_t, QString> titles, artists, collections;
+    QHash<QString, Named> targetTitles, targetArtists, targetCollections;
+    QStringList kept;
+    int64_t nextNumber = 1;
+
+    // A row's value of a field of the source, found by name as it is spelt, else in any case.
+    QVariant at(const QVector<QVariant>& row, const QString& name) const
+    {
+        const qsizetype i = fields.indexOf(name, 0);
+        if (i >= 0)
+            return row.at(i);
+        for (qsizetype j = 0; j < fields.size(); ++j)
+            if (fields.at(j).compare(name, Qt::CaseInsensitive) == 0)
+                return row.at(j);
+        return QVariant();
+    }
+    // What names a row in texts (albums: media and number).
+    QString displayOf(const Table& t, const QVector<QVariant>& row) const
+    {
+        if (t.Display.isEmpty())
+            return at(row, QStringLiteral("Media")).toString() + QStringLiteral(" / ") +
+                   at(row, QStringLiteral("ItemNumber")).toString();
+        return at(row, t.Display).toString();
+    }
+};
+
 TargetCopy::TargetCopy(clsSVDatabase& source, clsSVDatabase& target) : m_source(source), m_target(target)
 {
 }
 
 TargetCopy::~TargetCopy()
 {
-    if (m_groupOpen)
-        vbrt::IgnoringErrors([&] {
-            jet::Database& db = *m_target.SVDatabase;
-            while (db.TransactionLevel() > 0)
-                db.Rollback();
-        });
+    if (m_group)
+        vbrt::IgnoringErrors([&] { m_group.reset(); });
 }
 
 void TargetCopy::beginGroup()
 {
     try {
-        m_target.SVDatabase->BeginTrans();
-        m_groupOpen = true;
+        m_group = std::make_unique<jet::Transaction>(*m_target.SVDatabase);
         m_inGroup = 0;
     } catch (const vbrt::VbError& e) {
         vbrt::Err().Clear();
@@ -185,11 +212,11 @@ void TargetCopy::beginGroup()
 
 bool TargetCopy::commitGroup()
 {
-    if (!m_groupOpen)
+    if (!m_group)
         return !m_outcome.Stopped;
     try {
-        m_target.SVDatabase->CommitTrans();
-        m_groupOpen = false;
+        m_group->Commit();
+        m_group.reset();
         m_outcome.Copied += m_pending;
         m_pending = 0;
         if (!m_lastInGroup.isEmpty())
@@ -204,13 +231,8 @@ bool TargetCopy::commitGroup()
 
 void TargetCopy::stop(const QString& during, int32_t number, const QString& description)
 {
-    if (m_groupOpen) {
-        vbrt::IgnoringErrors([&] {
-            jet::Database& db = *m_target.SVDatabase;
-            while (db.TransactionLevel() > 0)
-                db.Rollback();
-        });
-        m_groupOpen = false;
+    if (m_group) {
+        vbrt::IgnoringErrors([&] { m_group.reset(); });
         m_pending = 0;
     }
     m_outcome.Stopped = true;
@@ -225,7 +247,7 @@ bool TargetCopy::item(const QString& where, const std::function<void()>& write)
 {
     if (m_outcome.Stopped)
         return false;
-    if (!m_groupOpen) {
+    if (!m_group) {
         beginGroup();
         if (m_outcome.Stopped)
             return false;
@@ -234,21 +256,22 @@ bool TargetCopy::item(const QString& where, const std::function<void()>& write)
     const int level = db.TransactionLevel();
     m_refused = false;
     try {
-        db.BeginTrans();
+        jet::Transaction savepoint(db);
         write();
-        db.CommitTrans();
+        savepoint.Commit();
     } catch (const vbrt::VbError& e) {
+        // The item's savepoint is rolled back on the way here; when that failed, the level is
+        // still above the group's and the rollback's error is the pending one.
+        const bool undone = db.TransactionLevel() <= level;
+        const int32_t undoNumber = vbrt::Err().Number;
+        const QString undoDescription = vbrt::Err().Description;
         vbrt::Err().Clear();
         if (!ImportRun::IsRowFailure(e.number())) {
             stop(where, e.number(), e.description());
             return false;
         }
-        try {
-            while (db.TransactionLevel() > level)
-                db.Rollback();
-        } catch (const vbrt::VbError& undo) {
-            vbrt::Err().Clear();
-            stop(where, undo.number(), undo.description());
+        if (!undone) {
+            stop(where, undoNumber, undoDescription);
             return false;
         }
         m_outcome.Problems.Add(where + QStringLiteral(": not copied; the database refused it (") +
@@ -318,157 +341,140 @@ bool TargetCopy::CopyKindTable(const QString& key, const QString& kindName)
     return ok && !m_outcome.Stopped;
 }
 
-bool TargetCopy::copyRows(const Table& t, const QString& kindName)
+void TargetCopy::readPass(const Table& t, Pass& pass)
 {
     jet::Database& src = *m_source.SVDatabase;
     jet::Database& dst = *m_target.SVDatabase;
-    const QString step = QStringLiteral("copying '") + kindName + QStringLiteral("'");
+    jet::RecordsetPtr source = openOn(src, t.Name, kMain);
+    for (const jet::Field& f : source->Fields())
+        pass.fields << f.Name;
+    for (source->MoveFirst(); !source->IsEOF(); source->MoveNext()) {
+        QVector<QVariant> values;
+        values.reserve(pass.fields.size());
+        for (int i = 0; i < pass.fields.size(); ++i)
+            values << source->Value(i);
+        pass.rows.push_back(std::move(values));
+    }
+    source->Close();
 
-    // The source rows, read first (the source is not written).
-    QStringList fields;
-    std::vector<QVector<QVariant>> rows;
-    jet::RecordsetPtr target;
-    QHash<int64_t, QString> titles, artists, collections;
-    QHash<QString, Named> targetTitles, targetArtists, targetCollections;
-    QStringList kept;
-    int64_t nextNumber = 1;
+    pass.target = openOn(dst, t.Name, kMain);
+    if (!t.Number.isEmpty()) {
+        pass.target->MoveLast();
+        if (pass.target->HasCurrent())
+            pass.nextNumber = pass.target->Value(t.Number).toLongLong() + 1;
+    }
+    pass.target->SetIndex(t.Index);
+
+    if (t.Songs || t.Links) {
+        const QString collectionTable = t.Songs ? QStringLiteral("SongCollections") : QStringLiteral("LinkCollections");
+        pass.collections =
+            namesByNumber(src, collectionTable, QStringLiteral("CollectionNumber"), QStringLiteral("CollectionName"));
+        pass.targetCollections = numbersByName(dst, collectionTable, QStringLiteral("CollectionNumber"),
+                                               QStringLiteral("CollectionName"), true);
+        if (!m_source.ToolsDBCopyResetCategory)
+            pass.kept << QStringLiteral("category") << QStringLiteral("collectionnumber");
+        if (!m_source.ToolsDBCopyResetType)
+            pass.kept << QStringLiteral("type");
+        if (!m_source.ToolsDBCopyResetStyles)
+            pass.kept << QStringLiteral("styles");
+    }
+    if (t.Songs) {
+        pass.titles = namesByNumber(src, QStringLiteral("SongTitles"), QStringLiteral("TitleNumber"),
+                                    QStringLiteral("ItemTitle"));
+        pass.targetTitles = numbersByName(dst, QStringLiteral("SongTitles"), QStringLiteral("TitleNumber"),
+                                          QStringLiteral("ItemTitle"), false);
+        pass.artists =
+            namesByNumber(src, QStringLiteral("Artists"), QStringLiteral("ArtistNumber"), QStringLiteral("ArtistName"));
+        pass.targetArtists = numbersByName(dst, QStringLiteral("Artists"), QStringLiteral("ArtistNumber"),
+                                           QStringLiteral("ArtistName"), false);
+    }
+}
+
+// Writes one row into the target (seek, add or edit, fields, references, update).
+void TargetCopy::writeRow(const Table& t, Pass& pass, const QVector<QVariant>& row, const QString& kindName)
+{
+    jet::Recordset& target = *pass.target;
+    QVariantList keyValues;
+    for (const QString& m : t.Match)
+        keyValues << pass.at(row, m);
+    target.Seek(QStringLiteral("="), keyValues);
+    const bool added = target.NoMatch();
+    if (added) {
+        target.AddNew();
+        if (!t.Number.isEmpty())
+            target.SetValue(t.Number, QVariant::fromValue<int32_t>(static_cast<int32_t>(pass.nextNumber++)));
+    } else {
+        target.Edit();
+    }
     try {
-        jet::RecordsetPtr source = openOn(src, t.Name, kMain);
-        for (const jet::Field& f : source->Fields())
-            fields << f.Name;
-        for (source->MoveFirst(); !source->IsEOF(); source->MoveNext()) {
-            QVector<QVariant> values;
-            values.reserve(fields.size());
-            for (int i = 0; i < fields.size(); ++i)
-                values << source->Value(i);
-            rows.push_back(std::move(values));
-        }
-        source->Close();
-
-        target = openOn(dst, t.Name, kMain);
-        if (!t.Number.isEmpty()) {
-            target->MoveLast();
-            if (target->HasCurrent())
-                nextNumber = target->Value(t.Number).toLongLong() + 1;
-        }
-        target->SetIndex(t.Index);
-
-        if (t.Songs || t.Links) {
-            const QString collectionTable =
-                t.Songs ? QStringLiteral("SongCollections") : QStringLiteral("LinkCollections");
-            collections = namesByNumber(src, collectionTable, QStringLiteral("CollectionNumber"),
-                                        QStringLiteral("CollectionName"));
-            targetCollections = numbersByName(dst, collectionTable, QStringLiteral("CollectionNumber"),
-                                              QStringLiteral("CollectionName"), true);
-            if (!m_source.ToolsDBCopyResetCategory)
-                kept << QStringLiteral("category") << QStringLiteral("collectionnumber");
-            if (!m_source.ToolsDBCopyResetType)
-                kept << QStringLiteral("type");
-            if (!m_source.ToolsDBCopyResetStyles)
-                kept << QStringLiteral("styles");
+        for (qsizetype i = 0; i < pass.fields.size(); ++i) {
+            const QString& name = pass.fields.at(i);
+            if (!t.Number.isEmpty() && name.compare(t.Number, Qt::CaseInsensitive) == 0)
+                continue;
+            if (!added && pass.kept.contains(name.toLower()))
+                continue;
+            if (!target.HasField(name))
+                continue;
+            try {
+                target.SetValue(name, row.at(i));
+            } catch (const vbrt::VbError& e) {
+                vbrt::Err().Clear();
+                m_outcome.Problems.Add(QStringLiteral("The ") + name + QStringLiteral(" field of ") + kindName +
+                                       QStringLiteral(" '") + pass.displayOf(t, row) +
+                                       QStringLiteral("' could not be written (") +
+                                       failureText(e.number(), e.description()) +
+                                       QStringLiteral("); check the copy in the destination database"));
+            }
         }
         if (t.Songs) {
-            titles = namesByNumber(src, QStringLiteral("SongTitles"), QStringLiteral("TitleNumber"),
-                                   QStringLiteral("ItemTitle"));
-            targetTitles = numbersByName(dst, QStringLiteral("SongTitles"), QStringLiteral("TitleNumber"),
-                                         QStringLiteral("ItemTitle"), false);
-            artists = namesByNumber(src, QStringLiteral("Artists"), QStringLiteral("ArtistNumber"),
-                                    QStringLiteral("ArtistName"));
-            targetArtists = numbersByName(dst, QStringLiteral("Artists"), QStringLiteral("ArtistNumber"),
-                                          QStringLiteral("ArtistName"), false);
+            const QString title = pass.titles.value(pass.at(row, QStringLiteral("TitleNumber")).toLongLong());
+            target.SetValue(QStringLiteral("TitleNumber"),
+                            QVariant::fromValue<int32_t>(static_cast<int32_t>(
+                                title.isNull() ? 0 : pass.targetTitles.value(nameKey(title)).Number)));
+            for (const char* f : {"ArtistNumber1", "ArtistNumber2", "ArtistNumber3"}) {
+                const QString field = QString::fromLatin1(f);
+                const int64_t number = pass.at(row, field).toLongLong();
+                if (number <= 0)
+                    continue;
+                const QString artist = pass.artists.value(number);
+                target.SetValue(field, QVariant::fromValue<int32_t>(static_cast<int32_t>(
+                                           artist.isNull() ? 0 : pass.targetArtists.value(nameKey(artist)).Number)));
+            }
         }
+        if ((t.Songs || t.Links) && (m_source.ToolsDBCopyResetCategory || added)) {
+            const QVariant number = pass.at(row, QStringLiteral("CollectionNumber"));
+            if (number.isValid() && !number.isNull() && number.toLongLong() != 0 &&
+                pass.collections.contains(number.toLongLong())) {
+                const QString name = nameKey(pass.collections.value(number.toLongLong()));
+                int32_t carried = 0;
+                if (pass.targetCollections.contains(name)) {
+                    const Named& c = pass.targetCollections.value(name);
+                    if (c.Category.toLongLong() == target.Value(QStringLiteral("Category")).toLongLong())
+                        carried = static_cast<int32_t>(c.Number);
+                }
+                target.SetValue(QStringLiteral("CollectionNumber"), QVariant::fromValue<int32_t>(carried));
+            }
+        }
+        target.Update();
+    } catch (...) {
+        vbrt::IgnoringErrors([&] { target.CancelUpdate(); });
+        throw;
+    }
+}
+
+bool TargetCopy::copyRows(const Table& t, const QString& kindName)
+{
+    // The source rows, read first (the source is not written).
+    Pass pass;
+    try {
+        readPass(t, pass);
     } catch (const vbrt::VbError& e) {
         vbrt::Err().Clear();
-        stop(step, e.number(), e.description());
+        stop(QStringLiteral("copying '") + kindName + QStringLiteral("'"), e.number(), e.description());
         return false;
     }
 
-    const auto at = [&fields](const QVector<QVariant>& row, const QString& name) -> QVariant {
-        const qsizetype i = fields.indexOf(name, 0);
-        if (i >= 0)
-            return row.at(i);
-        for (qsizetype j = 0; j < fields.size(); ++j)
-            if (fields.at(j).compare(name, Qt::CaseInsensitive) == 0)
-                return row.at(j);
-        return QVariant();
-    };
-    const auto displayOf = [&](const QVector<QVariant>& row) {
-        if (t.Display.isEmpty())
-            return at(row, QStringLiteral("Media")).toString() + QStringLiteral(" / ") +
-                   at(row, QStringLiteral("ItemNumber")).toString();
-        return at(row, t.Display).toString();
-    };
-
-    // Writes one row into the target (seek, add or edit, fields, references, update).
-    const auto writeRow = [&](const QVector<QVariant>& row) {
-        QVariantList keyValues;
-        for (const QString& m : t.Match)
-            keyValues << at(row, m);
-        target->Seek(QStringLiteral("="), keyValues);
-        const bool added = target->NoMatch();
-        if (added) {
-            target->AddNew();
-            if (!t.Number.isEmpty())
-                target->SetValue(t.Number, QVariant::fromValue<int32_t>(static_cast<int32_t>(nextNumber++)));
-        } else {
-            target->Edit();
-        }
-        try {
-            for (qsizetype i = 0; i < fields.size(); ++i) {
-                const QString& name = fields.at(i);
-                if (!t.Number.isEmpty() && name.compare(t.Number, Qt::CaseInsensitive) == 0)
-                    continue;
-                if (!added && kept.contains(name.toLower()))
-                    continue;
-                if (!target->HasField(name))
-                    continue;
-                try {
-                    target->SetValue(name, row.at(i));
-                } catch (const vbrt::VbError& e) {
-                    vbrt::Err().Clear();
-                    m_outcome.Problems.Add(QStringLiteral("The ") + name + QStringLiteral(" field of ") + kindName +
-                                           QStringLiteral(" '") + displayOf(row) +
-                                           QStringLiteral("' could not be written (") +
-                                           failureText(e.number(), e.description()) +
-                                           QStringLiteral("); check the copy in the destination database"));
-                }
-            }
-            if (t.Songs) {
-                const QString title = titles.value(at(row, QStringLiteral("TitleNumber")).toLongLong());
-                target->SetValue(QStringLiteral("TitleNumber"),
-                                 QVariant::fromValue<int32_t>(static_cast<int32_t>(
-                                     title.isNull() ? 0 : targetTitles.value(nameKey(title)).Number)));
-                for (const char* f : {"ArtistNumber1", "ArtistNumber2", "ArtistNumber3"}) {
-                    const QString field = QString::fromLatin1(f);
-                    const int64_t number = at(row, field).toLongLong();
-                    if (number <= 0)
-                        continue;
-                    const QString artist = artists.value(number);
-                    target->SetValue(field, QVariant::fromValue<int32_t>(static_cast<int32_t>(
-                                                artist.isNull() ? 0 : targetArtists.value(nameKey(artist)).Number)));
-                }
-            }
-            if ((t.Songs || t.Links) && (m_source.ToolsDBCopyResetCategory || added)) {
-                const QVariant number = at(row, QStringLiteral("CollectionNumber"));
-                if (number.isValid() && !number.isNull() && number.toLongLong() != 0 &&
-                    collections.contains(number.toLongLong())) {
-                    const QString name = nameKey(collections.value(number.toLongLong()));
-                    int32_t carried = 0;
-                    if (targetCollections.contains(name)) {
-                        const Named& c = targetCollections.value(name);
-                        if (c.Category.toLongLong() == target->Value(QStringLiteral("Category")).toLongLong())
-                            carried = static_cast<int32_t>(c.Number);
-                    }
-                    target->SetValue(QStringLiteral("CollectionNumber"), QVariant::fromValue<int32_t>(carried));
-                }
-            }
-            target->Update();
-        } catch (...) {
-            vbrt::IgnoringErrors([&] { target->CancelUpdate(); });
-            throw;
-        }
-    };
-
+    const std::vector<QVector<QVariant>>& rows = pass.rows;
     const int32_t total = static_cast<int32_t>(rows.size());
     int32_t visited = 0;
     size_t i = 0;
@@ -477,16 +483,16 @@ bool TargetCopy::copyRows(const Table& t, const QString& kindName)
         size_t end = i + 1;
         if (t.Clocks)
             while (end < rows.size() &&
-                   at(rows[end], QStringLiteral("Reference")) == at(rows[i], QStringLiteral("Reference")))
+                   pass.at(rows[end], QStringLiteral("Reference")) == pass.at(rows[i], QStringLiteral("Reference")))
                 ++end;
-        const QString display = displayOf(rows[i]);
-        const int64_t numberBefore = nextNumber;
+        const QString display = pass.displayOf(t, rows[i]);
+        const int64_t numberBefore = pass.nextNumber;
         const bool going = item(kindName + QStringLiteral(" '") + display + QStringLiteral("'"), [&] {
             for (size_t r = i; r < end; ++r)
-                writeRow(rows[r]);
+                writeRow(t, pass, rows[r], kindName);
         });
         if (m_refused)
-            nextNumber = numberBefore;
+            pass.nextNumber = numberBefore;
         visited += static_cast<int32_t>(end - i);
         i = end;
         if (!going)
@@ -494,7 +500,7 @@ bool TargetCopy::copyRows(const Table& t, const QString& kindName)
         if (Progress && !Progress(visited, total, display))
             break;
     }
-    vbrt::IgnoringErrors([&] { target->Close(); });
+    vbrt::IgnoringErrors([&] { pass.target->Close(); });
     return !m_outcome.Stopped;
 }
 

@@ -17,6 +17,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVector>
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +26,10 @@
 #include <vector>
 
 class clsSVDatabase;
+
+namespace jet {
+class Transaction;
+}
 
 namespace DatabaseCopy {
 
@@ -83,18 +89,21 @@ public:
 
 private:
     struct Table;
+    struct Pass;
     bool item(const QString& where, const std::function<void()>& write);
     void beginGroup();
     bool commitGroup();
     void stop(const QString& during, int32_t number, const QString& description);
     bool copyRows(const Table& table, const QString& kindName);
+    void readPass(const Table& table, Pass& pass);
+    void writeRow(const Table& table, Pass& pass, const QVector<QVariant>& row, const QString& kindName);
     void carryMembers(const QString& collections, const QString& items);
 
     clsSVDatabase& m_source;
     clsSVDatabase& m_target;
     CopyOutcome m_outcome;
-    bool m_groupOpen = false;
-    bool m_refused = false; // the last item was refused and rolled back
+    std::unique_ptr<jet::Transaction> m_group; // the open group
+    bool m_refused = false;                    // the last item was refused and rolled back
     int32_t m_inGroup = 0;
     int32_t m_pending = 0; // items stored in the open group
     QString m_lastStored;  // the last item whose group was committed

@@ -38,6 +38,121 @@ void placeBelow(progress& kind, const progress& overall)
     kind.move(overall.x(), overall.y() + overall.frameGeometry().height());
 }
 
+// A ticked kind of the tree.
+struct Kind {
+    QString Key;
+    QString Name;
+    bool Settings = false;
+    bool Child = false;
+};
+
+// The ticked kinds, in the tree's order.
+std::vector<Kind> tickedKinds(QTreeWidget* tree)
+{
+    std::vector<Kind> kinds;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QString key = (*it)->data(0, kKeyRole).toString();
+        if (key.isEmpty() || (*it)->checkState(0) != Qt::Checked)
+            continue;
+        kinds.push_back({key, DatabaseCopy::KindName((*it)->text(0)), (*it)->data(0, kSettingsRole).toBool(),
+                         (*it)->parent() != nullptr});
+    }
+    return kinds;
+}
+
+// What the run over the targets has done so far.
+struct RunTotals {
+    int64_t finished = 0; // the overall bar's steps done
+    int64_t copied = 0;
+    bool stopped = false;
+    QStringList stopTexts;
+    ProblemList problems;
+};
+
+// Opens a destination database; null, with the error's number in `error`, when it cannot be opened.
+std::unique_ptr<clsSVDatabase> openTarget(const QString& path, int32_t& error)
+{
+    auto target = std::make_unique<clsSVDatabase>();
+    int16_t opened = -1;
+    try {
+        opened = target->OpenSVDatabase(path, false);
+    } catch (const vbrt::VbError& e) {
+        error = e.number();
+        vbrt::Err().Set(e);
+    }
+    if (opened != 0 || error != 0) {
+        vbrt::IgnoringErrors([&] { target->CloseSVDatabase(); });
+        return nullptr;
+    }
+    return target;
+}
+
+// Copies one table kind, with its own bar below the overall one.
+void copyKind(DatabaseCopy::TargetCopy& copy, const Kind& k, progress& overall, progress& kindWindow, RunTotals& run)
+{
+    overall.lblCaption->setText(QStringLiteral("Copying '") + k.Name + QStringLiteral("'..."));
+    kindWindow.Min->setText(QStringLiteral("0"));
+    kindWindow.Max->setText(QStringLiteral("100"));
+    kindWindow.Display->setText(QStringLiteral("0"));
+    kindWindow.lblCaption->setText(QString());
+    kindWindow.Show();
+    placeBelow(kindWindow, overall);
+    copy.CopyKindTable(k.Key, k.Name);
+    kindWindow.Display->setText(kindWindow.Max->text());
+    kindWindow.hide();
+    overall.Display->setText(QString::number(++run.finished));
+    overall.lblCaption->setText(QStringLiteral("Copying '") + k.Name + QStringLiteral("'... Completed"));
+    QApplication::processEvents();
+}
+
+// Copies the ticked kinds into one open target: the settings and the top kinds first, their
+// children in a second pass; then the collections' members. What it did goes into the totals.
+void copyInto(clsSVDatabase& source, clsSVDatabase& target, const std::vector<Kind>& kinds, progress& overall,
+              progress& kindWindow, RunTotals& run)
+{
+    DatabaseCopy::TargetCopy copy(source, target);
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    copy.Progress = [&](int32_t visited, int32_t total, const QString& display) {
+        kindWindow.Max->setText(QString::number(std::max(1, total)));
+        kindWindow.Display->setText(QString::number(visited));
+        kindWindow.lblCaption->setText(QStringLiteral("Copying ") + display);
+        // The Stop button is heard within a kind too (this window refuses a second run
+        // and its closing meanwhile).
+        if (sinceEvents.elapsed() >= 100) {
+            QApplication::processEvents();
+            sinceEvents.restart();
+        }
+        return static_cast<bool>(overall.CancelOption);
+    };
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (const Kind& k : kinds) {
+            if (run.stopped || !overall.CancelOption || copy.Stopped())
+                break;
+            if (k.Settings) {
+                if (pass == 1 && k.Key.toLower() == QStringLiteral("characteristics"))
+                    copy.CopyCharacteristicNames();
+                continue;
+            }
+            if ((pass == 1) != k.Child)
+                continue;
+            copyKind(copy, k, overall, kindWindow, run);
+        }
+    }
+    if (!run.stopped && overall.CancelOption)
+        copy.Finish();
+    if (copy.Stopped()) {
+        run.stopped = true;
+        run.stopTexts << target.DatabaseInformation().Description + QStringLiteral(": ") + copy.Outcome().StoppedText;
+    } else if (!overall.CancelOption) {
+        run.stopped = true;
+        copy.Finish(); // what was copied before the Stop is kept
+    }
+    run.copied += copy.Outcome().Copied;
+    for (const Problem& p : copy.Outcome().Problems.Problems())
+        run.problems.Add(target.DatabaseInformation().Description + QStringLiteral(": ") + p.Text);
+}
+
 } // namespace
 
 frmCopyDBInfo::frmCopyDBInfo(QWidget* parent) : QWidget(parent)
@@ -232,21 +347,7 @@ void frmCopyDBInfo::cmdOK_Click()
     if (!source || !source->SVDatabase)
         return;
 
-    // The ticked kinds, in the tree's order.
-    struct Kind {
-        QString Key;
-        QString Name;
-        bool Settings = false;
-        bool Child = false;
-    };
-    std::vector<Kind> kinds;
-    for (QTreeWidgetItemIterator it(treeItems); *it; ++it) {
-        const QString key = (*it)->data(0, kKeyRole).toString();
-        if (key.isEmpty() || (*it)->checkState(0) != Qt::Checked)
-            continue;
-        kinds.push_back({key, DatabaseCopy::KindName((*it)->text(0)), (*it)->data(0, kSettingsRole).toBool(),
-                         (*it)->parent() != nullptr});
-    }
+    const std::vector<Kind> kinds = tickedKinds(treeItems);
     const int32_t tableKinds =
         static_cast<int32_t>(std::count_if(kinds.begin(), kinds.end(), [](const Kind& k) { return !k.Settings; }));
 
@@ -261,25 +362,12 @@ void frmCopyDBInfo::cmdOK_Click()
     overall.CancelOption = true;
     overall.Show();
 
-    int64_t finished = 0;
-    int64_t copied = 0;
-    bool stopped = false;
-    QStringList stopTexts;
-    ProblemList problems;
+    RunTotals run;
     for (const QString& path : targets) {
         setCursor(Qt::WaitCursor);
-        auto target = std::make_unique<clsSVDatabase>();
-        int16_t opened = -1;
         int32_t error = 0;
-        try {
-            opened = target->OpenSVDatabase(path, false);
-        } catch (const vbrt::VbError& e) {
-            error = e.number();
-            vbrt::Err().Set(e);
-        }
-        if (opened != 0 || error != 0) {
-            vbrt::IgnoringErrors([&] { target->CloseSVDatabase(); });
-            target.reset();
+        std::unique_ptr<clsSVDatabase> target = openTarget(path, error);
+        if (!target) {
             unsetCursor();
             kindWindow.hide();
             overall.hide();
@@ -295,69 +383,13 @@ void frmCopyDBInfo::cmdOK_Click()
         kindWindow.CancelOption = false;
         placeBelow(kindWindow, overall);
 
-        {
-            DatabaseCopy::TargetCopy copy(*source, *target);
-            QElapsedTimer sinceEvents;
-            sinceEvents.start();
-            copy.Progress = [&](int32_t visited, int32_t total, const QString& display) {
-                kindWindow.Max->setText(QString::number(std::max(1, total)));
-                kindWindow.Display->setText(QString::number(visited));
-                kindWindow.lblCaption->setText(QStringLiteral("Copying ") + display);
-                // The Stop button is heard within a kind too (this window refuses a second run
-                // and its closing meanwhile).
-                if (sinceEvents.elapsed() >= 100) {
-                    QApplication::processEvents();
-                    sinceEvents.restart();
-                }
-                return static_cast<bool>(overall.CancelOption);
-            };
-            for (int pass = 1; pass <= 2; ++pass) {
-                for (const Kind& k : kinds) {
-                    if (stopped || !overall.CancelOption || copy.Stopped())
-                        break;
-                    if (k.Settings) {
-                        if (pass == 1 && k.Key.toLower() == QStringLiteral("characteristics"))
-                            copy.CopyCharacteristicNames();
-                        continue;
-                    }
-                    if ((pass == 1) != k.Child)
-                        continue;
-                    overall.lblCaption->setText(QStringLiteral("Copying '") + k.Name + QStringLiteral("'..."));
-                    kindWindow.Min->setText(QStringLiteral("0"));
-                    kindWindow.Max->setText(QStringLiteral("100"));
-                    kindWindow.Display->setText(QStringLiteral("0"));
-                    kindWindow.lblCaption->setText(QString());
-                    kindWindow.Show();
-                    placeBelow(kindWindow, overall);
-                    copy.CopyKindTable(k.Key, k.Name);
-                    kindWindow.Display->setText(kindWindow.Max->text());
-                    kindWindow.hide();
-                    overall.Display->setText(QString::number(++finished));
-                    overall.lblCaption->setText(QStringLiteral("Copying '") + k.Name +
-                                                QStringLiteral("'... Completed"));
-                    QApplication::processEvents();
-                }
-            }
-            if (!stopped && overall.CancelOption)
-                copy.Finish();
-            if (copy.Stopped()) {
-                stopped = true;
-                stopTexts << target->DatabaseInformation().Description + QStringLiteral(": ") +
-                                 copy.Outcome().StoppedText;
-            } else if (!overall.CancelOption) {
-                stopped = true;
-                copy.Finish(); // what was copied before the Stop is kept
-            }
-            copied += copy.Outcome().Copied;
-            for (const Problem& p : copy.Outcome().Problems.Problems())
-                problems.Add(target->DatabaseInformation().Description + QStringLiteral(": ") + p.Text);
-        }
+        copyInto(*source, *target, kinds, overall, kindWindow, run);
         overall.lblCaption->setText(QStringLiteral("Checking Decks...."));
         vbrt::IgnoringErrors([&] {
             target->RebuildSongDecks(true);
             target->RebuildLinkDecks(true);
         });
-        overall.Display->setText(QString::number(++finished));
+        overall.Display->setText(QString::number(++run.finished));
         vbrt::IgnoringErrors([&] { target->CloseSVDatabase(); });
         target.reset();
     }
@@ -366,10 +398,10 @@ void frmCopyDBInfo::cmdOK_Click()
     overall.lblCaption->setText(QString());
     unsetCursor();
     m_running = false;
-    if (!stopTexts.isEmpty())
-        ui::MsgBox(stopTexts.join(QStringLiteral("\n")), ui::vbExclamation);
-    if (!problems.IsEmpty())
-        problems.Show(QStringLiteral("These items were not copied or not copied completely:"));
-    ui::MsgBox(QString::number(copied) + QStringLiteral(" item(s) were copied"), ui::vbInformation);
+    if (!run.stopTexts.isEmpty())
+        ui::MsgBox(run.stopTexts.join(QStringLiteral("\n")), ui::vbExclamation);
+    if (!run.problems.IsEmpty())
+        run.problems.Show(QStringLiteral("These items were not copied or not copied completely:"));
+    ui::MsgBox(QString::number(run.copied) + QStringLiteral(" item(s) were copied"), ui::vbInformation);
     close();
 }

@@ -609,49 +609,84 @@ int32_t clsCopyAudioFile::CopyAudioFile(const QString& fSrc, const QString& fDst
     const int16_t srcChannels = static_cast<int16_t>(src.header.Channels);
     int16_t lastPercent = -1;
     int16_t gain = 0;
-    if (NormaliseAudio) {
-        GeneralFunctions::DebugLog(QStringLiteral("Starting Scan for Normalise Level"), 5);
-        Q_EMIT FileScanStart();
-        SeekToBlock(src, range.firstBlock);
-        int16_t peak = 0;
-        int64_t done = 0;
-        for (;;) {
-            int32_t bytes = 0;
-            const Step step = ReadStep(src, done, range.totalBlocks, bytes, true);
-            if (step == Step::Failed)
-                return cleanUp(-9);
-            if (step == Step::End)
-                break;
-            if (srcNeedsDecode_)
-                Trace(QStringLiteral("Decompressed Bytes In Use "), bytes);
-            int16_t level = 0;
-            if (UseVTAudio) {
-                float left = 0;
-                float right = 0;
-                level = static_cast<int16_t>(RoundEven(
-                    MultimediaAPI::AudioScanBufferForMaxLevel(work_.data(), bytes, srcChannels, left, right, 48)));
-                Trace(QStringLiteral("VTAudio Scan For Max Level "), level);
-            } else {
-                int16_t left = 0;
-                int16_t right = 0;
-                level = MultimediaAPI::ScanBufferForMaxLevel(work_.data(), bytes, srcChannels, left, right);
-                Trace(QStringLiteral("Non-VTAudio Scan For Max Level "), level);
-            }
-            peak = std::max(peak, level);
-            Trace(QStringLiteral("Max Cur Percentage "), peak);
-            const int16_t percent = Percent(done, range.totalBlocks);
-            if (percent != lastPercent) {
-                lastPercent = percent;
-                Q_EMIT ScanningAudioFile(percent);
-            }
-        }
-        gain = peak > 0 ? static_cast<int16_t>(RoundEven(static_cast<double>(NormalisePercentage) / peak * 100.0))
-                        : int16_t{0};
-        Q_EMIT FileScanEnd();
-        // The scan's decoder state is not the copy's.
+    if (NormaliseAudio && !ScanForGain(src, range, srcChannels, lastPercent, gain))
+        return cleanUp(-9);
+    if (const int32_t rc = CopyBlocks(src, range, srcChannels, lastPercent, gain); rc != 0)
+        return cleanUp(rc);
+    if (!FlushConversion(true))
+        return cleanUp(writeFailed_ ? -10 : -9);
+    // Source bytes that decode to no audio at all (noise under an MPEG header, say): the source
+    // cannot be read, and no empty destination is left for it.
+    if (sourceRead_ > 0 && decodedBytes_ == 0)
+        return cleanUp(-5);
+    Q_EMIT CopyAudioEnd();
+    GeneralFunctions::DebugLog(QStringLiteral("Unlock+Free CopyAudioFile ConvertBuffer ") +
+                                   QString::number(reinterpret_cast<quintptr>(work_.data())),
+                               10);
+    work_.clear();
+    TermSrcDecomp();
+    src.file.reset();
+    TermDstDecomp();
+    const bool finished = CloseWaveFile(dest_, true);
+    dest_ = WaveFileInfo{};
+    AudioFileName.clear();
+    return result(finished ? 0 : -10);
+}
+
+// The normalising scan: the source's peak level over the range, and from it the gain that brings
+// it to NormalisePercentage. False when the source cannot be read.
+bool clsCopyAudioFile::ScanForGain(WaveFileInfo& src, const Range& range, int16_t srcChannels, int16_t& lastPercent,
+                                   int16_t& gain)
+{
+    GeneralFunctions::DebugLog(QStringLiteral("Starting Scan for Normalise Level"), 5);
+    Q_EMIT FileScanStart();
+    SeekToBlock(src, range.firstBlock);
+    int16_t peak = 0;
+    int64_t done = 0;
+    for (;;) {
+        int32_t bytes = 0;
+        const Step step = ReadStep(src, done, range.totalBlocks, bytes, true);
+        if (step == Step::Failed)
+            return false;
+        if (step == Step::End)
+            break;
         if (srcNeedsDecode_)
-            MultimediaAPI::ClearConversionStream(srcStream_);
+            Trace(QStringLiteral("Decompressed Bytes In Use "), bytes);
+        int16_t level = 0;
+        if (UseVTAudio) {
+            float left = 0;
+            float right = 0;
+            level = static_cast<int16_t>(RoundEven(
+                MultimediaAPI::AudioScanBufferForMaxLevel(work_.data(), bytes, srcChannels, left, right, 48)));
+            Trace(QStringLiteral("VTAudio Scan For Max Level "), level);
+        } else {
+            int16_t left = 0;
+            int16_t right = 0;
+            level = MultimediaAPI::ScanBufferForMaxLevel(work_.data(), bytes, srcChannels, left, right);
+            Trace(QStringLiteral("Non-VTAudio Scan For Max Level "), level);
+        }
+        peak = std::max(peak, level);
+        Trace(QStringLiteral("Max Cur Percentage "), peak);
+        const int16_t percent = Percent(done, range.totalBlocks);
+        if (percent != lastPercent) {
+            lastPercent = percent;
+            Q_EMIT ScanningAudioFile(percent);
+        }
     }
+    gain = peak > 0 ? static_cast<int16_t>(RoundEven(static_cast<double>(NormalisePercentage) / peak * 100.0))
+                    : int16_t{0};
+    Q_EMIT FileScanEnd();
+    // The scan's decoder state is not the copy's.
+    if (srcNeedsDecode_)
+        MultimediaAPI::ClearConversionStream(srcStream_);
+    return true;
+}
+
+// The copy pass over the range: the lead-in skipped (AutoTop), the gain applied, each step
+// converted and written. 0, or -9 (the source or the conversion failed) or -10 (a write failed).
+int32_t clsCopyAudioFile::CopyBlocks(WaveFileInfo& src, const Range& range, int16_t srcChannels, int16_t& lastPercent,
+                                     int16_t gain)
+{
     Q_EMIT CopyAudioStart();
     SeekToBlock(src, range.firstBlock);
     sourceRead_ = 0;
@@ -662,7 +697,7 @@ int32_t clsCopyAudioFile::CopyAudioFile(const QString& fSrc, const QString& fDst
         int32_t bytes = 0;
         const Step step = ReadStep(src, done, range.totalBlocks, bytes, false);
         if (step == Step::Failed)
-            return cleanUp(-9);
+            return -9;
         if (step == Step::End)
             break;
         const int16_t percent = Percent(done, range.totalBlocks);
@@ -690,26 +725,9 @@ int32_t clsCopyAudioFile::CopyAudioFile(const QString& fSrc, const QString& fDst
                 MultimediaAPI::ScaleBuffer(work_.data(), bytes, srcChannels, gain);
         }
         if (!ConvertAndWrite(bytes))
-            return cleanUp(writeFailed_ ? -10 : -9);
+            return writeFailed_ ? -10 : -9;
     }
-    if (!FlushConversion(true))
-        return cleanUp(writeFailed_ ? -10 : -9);
-    // Source bytes that decode to no audio at all (noise under an MPEG header, say): the source
-    // cannot be read, and no empty destination is left for it.
-    if (sourceRead_ > 0 && decodedBytes_ == 0)
-        return cleanUp(-5);
-    Q_EMIT CopyAudioEnd();
-    GeneralFunctions::DebugLog(QStringLiteral("Unlock+Free CopyAudioFile ConvertBuffer ") +
-                                   QString::number(reinterpret_cast<quintptr>(work_.data())),
-                               10);
-    work_.clear();
-    TermSrcDecomp();
-    src.file.reset();
-    TermDstDecomp();
-    const bool finished = CloseWaveFile(dest_, true);
-    dest_ = WaveFileInfo{};
-    AudioFileName.clear();
-    return result(finished ? 0 : -10);
+    return 0;
 }
 
 int32_t clsCopyAudioFile::CheckSourceAudio(const QString& fSrc, bool& cutShort)

@@ -111,6 +111,9 @@ private:
     // What the conversion stream (and with `all` the compression stream) still holds, written.
     bool FlushConversion(bool all);
     bool Append(const uint8_t* bytes, int32_t count);
+    // The copy's two passes over the source's range: the normalising scan and the copy itself.
+    bool ScanForGain(WaveFileInfo& src, const Range& range, int16_t srcChannels, int16_t& lastPercent, int16_t& gain);
+    int32_t CopyBlocks(WaveFileInfo& src, const Range& range, int16_t srcChannels, int16_t& lastPercent, int16_t gain);
 
     audio::WaveFormat srcPcm_;
     audio::WaveFormat srcFormat_;

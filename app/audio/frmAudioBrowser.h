@@ -52,7 +52,10 @@ class frmAudioBrowserAdvancedSearch;
 class frmAudioBrowserFilterOptions;
 namespace audiobrowser {
 struct FilterSettings;
-}
+struct WalkHooks;
+struct WalkOutcome;
+struct WalkRequest;
+} // namespace audiobrowser
 namespace zipctl {
 class ZipControl;
 }
@@ -310,6 +313,15 @@ private:
     void OnMenuClicked(const QString& buttonKey, QAction* entry);
     void OnJumpTextChanged();
     void RunExport(const QStringList& selection, const QString& startText, bool transport, const QString& folder);
+    // The listing's steps (frmAudioBrowserListing.cpp): the search box settled (its search text
+    // returned), the walk's request, the controls made ready, the walk's hooks, the commands a
+    // listing disables, and the placing of what was found.
+    QString SettleSearchEntries();
+    audiobrowser::WalkRequest ListingRequest(bool list, const QString& search);
+    void PrepareListing(bool list);
+    audiobrowser::WalkHooks ListingHooks();
+    void SetListingButtonsEnabled(bool enabled);
+    void PlaceFound(const audiobrowser::WalkOutcome& outcome, bool list);
 
 public:
     // The item controls' events (tests call them as the controls do; points in twips).

@@ -128,6 +128,16 @@ frmAudioBrowserAdvancedSearch::frmAudioBrowserAdvancedSearch(QWidget* parent) : 
 
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabs"));
+    BuildGeneralTab();
+    BuildAdvancedTab();
+    BuildButtons();
+    LoadChoices();
+    ConnectControls();
+}
+
+// The General tab: the format and the filters of one line each.
+void frmAudioBrowserAdvancedSearch::BuildGeneralTab()
+{
     auto* general = new QWidget(tabs);
     auto* generalLayout = new QVBoxLayout(general);
     auto* frame = new QGroupBox(WithWord(QStringLiteral("Options:")), general);
@@ -212,7 +222,11 @@ frmAudioBrowserAdvancedSearch::frmAudioBrowserAdvancedSearch(QWidget* parent) : 
     generalLayout->addWidget(frame);
     generalLayout->addStretch(1);
     tabs->addTab(general, QStringLiteral("General"));
+}
 
+// The Advanced tab: the properties a cart must have and those it must not.
+void frmAudioBrowserAdvancedSearch::BuildAdvancedTab()
+{
     auto* advanced = new QWidget(tabs);
     auto* advancedLayout = new QHBoxLayout(advanced);
     auto makeList = [advanced, advancedLayout](const QString& caption, const QString& name) {
@@ -234,7 +248,11 @@ frmAudioBrowserAdvancedSearch::frmAudioBrowserAdvancedSearch(QWidget* parent) : 
     listCartsCantHave =
         makeList(QStringLiteral("Only show carts that DO NOT have:"), QStringLiteral("listCartsCantHave"));
     tabs->addTab(advanced, QStringLiteral("Advanced"));
+}
 
+// The buttons below the tabs, and the window's column.
+void frmAudioBrowserAdvancedSearch::BuildButtons()
+{
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
@@ -247,8 +265,11 @@ frmAudioBrowserAdvancedSearch::frmAudioBrowserAdvancedSearch(QWidget* parent) : 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(buttons);
+}
 
-    // Load: the rate and channels of the recording settings, the format entries, the General tab.
+// Load: the rate and channels of the recording settings, the format entries, the General tab.
+void frmAudioBrowserAdvancedSearch::LoadChoices()
+{
     comboKHz->setCurrentIndex(comboKHz->findData(22050));
     comboChannels->setCurrentIndex(1);
     const Belvora_Cart_Routines::WendralSettingsRecord& settings = Belvora_Cart_Routines::WendralSettings();
@@ -265,7 +286,11 @@ frmAudioBrowserAdvancedSearch::frmAudioBrowserAdvancedSearch(QWidget* parent) : 
     comboAudioFormat->setCurrentIndex(0);
     comboAudioFormat->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     tabs->setCurrentIndex(0);
+}
 
+// What the controls do, and the boxes' first enabling.
+void frmAudioBrowserAdvancedSearch::ConnectControls()
+{
     for (QLineEdit* box : {txtNotPlayedRecently, txtOversizeExtros, txtLengthRangeStart, txtLengthRangeEnd})
         box->installEventFilter(this);
     for (QCheckBox* box : {chkNotPlayedRecently, chkOversizeExtros, chkLengthRange, chkModifiedBefore, chkModifiedAfter,

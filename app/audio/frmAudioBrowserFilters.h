@@ -81,6 +81,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's steps: the two tabs, the buttons, the first choices and what the controls do.
+    void BuildGeneralTab();
+    void BuildAdvancedTab();
+    void BuildButtons();
+    void LoadChoices();
+    void ConnectControls();
     void SetBoxEnabled(QWidget* box, bool enabled);
 };
 

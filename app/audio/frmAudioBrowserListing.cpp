@@ -39,6 +39,24 @@ const char* const kSelectionEntries[] = {"pad",    "changecolour", "cartchunk", 
 const char* const kListingButtons[] = {"refresh", "displaygrid", "displaylist", "displaysinglerow"};
 const char* const kSearchButtons[] = {"search", "copyright", "notes"};
 
+// What the listing's item tests look up and do: the cart's use in the open database, and the
+// import that corrects an item.
+audiobrowser::ItemTestContext ListingContext()
+{
+    audiobrowser::ItemTestContext context;
+    context.Today = vbrt::DateToOleDay(QDate::currentDate());
+    context.Lookup = [](const QString& reference) {
+        clsSVDatabase* database = ProgramDatabase();
+        return database ? audiobrowser::LookUpCartUse(*database, reference) : audiobrowser::CartUse{};
+    };
+    context.ImportAudio = [](const QString& fileName, int32_t cart) {
+        bool infoFound = false;
+        QString infoFile;
+        return Belvora_Cart_Routines::ImportAudioIntoCart(0, fileName, cart, false, false, infoFound, infoFile, false);
+    };
+    return context;
+}
+
 } // namespace
 
 audiobrowser::FilterSettings frmAudioBrowser::CurrentFilterSettings() const
@@ -75,111 +93,19 @@ void frmAudioBrowser::DisplayHDItems()
     const int32_t flags = State().PrimaryAudioFlags;
     const bool list = DisplayMode == 2;
 
-    // The search box.
-    QStringList entries;
-    for (int i = 0; i < comboSearch->count(); ++i)
-        entries << comboSearch->itemText(i);
-    int32_t selected = comboSearch->currentIndex();
-    QString text = comboSearch->currentText();
-    const QString search = audiobrowser::SettleSearchBox(entries, selected, text);
-    {
-        const QSignalBlocker quiet(comboSearch);
-        comboSearch->clear();
-        comboSearch->addItems(entries);
-        comboSearch->setCurrentIndex(selected);
-        comboSearch->setEditText(text);
-        if (!search.isEmpty() && comboSearch->lineEdit())
-            comboSearch->lineEdit()->selectAll();
-    }
+    const QString search = SettleSearchEntries();
     if (!playout)
         return;
     // A listing that corrects items waits for a scheduling run to end.
     if (FixDiscrepancies != 0 && RefusedWhileSchedulingRuns())
         return;
+    const audiobrowser::WalkRequest request = ListingRequest(list, search);
 
-    audiobrowser::WalkRequest request;
-    request.Layout = list ? audiobrowser::WalkLayout::List
-                          : (DisplayMode == 1 ? audiobrowser::WalkLayout::SingleRow : audiobrowser::WalkLayout::Grid);
-    request.ItemsPerPage = list ? 0 : ItemsPerPage;
-    request.DisplayBackwards = bDisplayBackwards;
-    request.RangeStart = txtHDRangeStart->text();
-    request.RangeEnd = txtHDRangeEnd->text();
-    request.JumpText = txtJumpTo->text();
-    request.DisplayEmptyItems = ButtonPressed(QStringLiteral("displayemptyhditems"));
-    request.SearchText = search;
-    request.SearchNotes = ButtonPressed(QStringLiteral("notes"));
-    request.SearchCopyright = ButtonPressed(QStringLiteral("copyright"));
-    request.ItemWord = HDItemWord();
-
-    // Prepare.
     ui::BusyPointer busy;
-    bDisplaying = true;
-    for (const char* key : kListingButtons)
-        SetButtonEnabled(QString::fromLatin1(key), false);
-    for (const char* key : kSearchButtons)
-        SetButtonEnabled(QString::fromLatin1(key), false);
-    SetButtonEnabled(QStringLiteral("stop"), true);
-    lvwHDItems->clear();
-    HighlightItem(0);
-    SelectedItemIndex = 0;
-    SelectedReference.clear();
-    if (list) {
-        lvwHDItems->show();
-        lvwHDItems->raise();
-        picLoading->hide();
-    }
-    prgProgress->setValue(0);
-    prgProgress->setRange(0, 100);
-    prgProgress->show();
-    bBusy = true;
-    if (!list)
-        for (size_t i = 1; i < hdItem.size(); ++i)
-            if (hdItem[i])
-                hdItem[i]->SetHardDiskItem(nullptr);
-    if (list) {
-        picLoading->show();
-        picLoading->raise();
-        lvwHDItems->hide();
-    }
-
+    PrepareListing(list);
     audiobrowser::FilterSettings settings = CurrentFilterSettings();
-    audiobrowser::ItemTestContext context;
-    context.Today = vbrt::DateToOleDay(QDate::currentDate());
-    context.Lookup = [](const QString& reference) {
-        clsSVDatabase* database = ProgramDatabase();
-        return database ? audiobrowser::LookUpCartUse(*database, reference) : audiobrowser::CartUse{};
-    };
-    context.ImportAudio = [](const QString& fileName, int32_t cart) {
-        bool infoFound = false;
-        QString infoFile;
-        return Belvora_Cart_Routines::ImportAudioIntoCart(0, fileName, cart, false, false, infoFound, infoFile, false);
-    };
-    audiobrowser::WalkHooks hooks;
-    hooks.Progress = [this](const QString& status, int32_t percent) {
-        SetStatusText(status);
-        if (percent < 0) {
-            prgProgress->setRange(0, 0);
-        } else {
-            prgProgress->setRange(0, 100);
-            prgProgress->setValue(percent);
-        }
-        StatusBar1->repaint();
-        QApplication::processEvents();
-    };
-    hooks.StopRequested = [this]() { return bStopRequested; };
-    hooks.Closing = [this]() { return bClosing; };
-    hooks.CanEditCart = [](int32_t cart) { return Belvora_Functions::CanEditCart(cart, false); };
-    hooks.ContentTypeName = [](int32_t n) -> QString {
-        return n >= 0 && n <= Sonavel_FN::kLastCartCategory
-                   ? Sonavel_FN::CartCategoryTable()[static_cast<size_t>(n)].Name
-                   : QString();
-    };
-    hooks.CategoryName = [](int32_t n) -> QString {
-        Sonavel_FN::CategoryInfoTable* table = Sonavel_FN::CategoryInfoTables(Sonavel_FN::kSongCategoryInfoTable);
-        if (!table || n < 0 || n >= static_cast<int32_t>(table->Categories.size()))
-            return QString();
-        return table->Categories[static_cast<size_t>(n)].Name;
-    };
+    const audiobrowser::ItemTestContext context = ListingContext();
+    const audiobrowser::WalkHooks hooks = ListingHooks();
 
     audiobrowser::AudioBrowserWalk walk(*playout, flags, settings, context, hooks);
     const audiobrowser::WalkOutcome outcome = walk.Run(request);
@@ -199,41 +125,13 @@ void frmAudioBrowser::DisplayHDItems()
         prgProgress->hide();
         bBusy = false;
         bDisplaying = false;
-        for (const char* key : kListingButtons)
-            SetButtonEnabled(QString::fromLatin1(key), true);
-        for (const char* key : kSearchButtons)
-            SetButtonEnabled(QString::fromLatin1(key), true);
-        SetButtonEnabled(QStringLiteral("stop"), false);
+        SetListingButtonsEnabled(true);
         busy.Restore();
         ui::MsgBox(outcome.Error, ui::vbExclamation);
         return;
     }
 
-    // Place what was found.
-    if (list) {
-        for (const audiobrowser::WalkRow& found : outcome.Rows) {
-            auto* row = new QTreeWidgetItem(lvwHDItems);
-            row->setText(0, found.Text);
-            row->setText(1, found.CartNo);
-            row->setText(2, found.Line1);
-            row->setText(3, found.Line2);
-            row->setText(4, found.Line3);
-            row->setText(5, found.ContentType);
-            row->setText(6, found.Category);
-            row->setText(7, found.Length);
-            SetRowKey(row, found.Key);
-        }
-    } else {
-        for (size_t i = 0; i < outcome.Cells.size(); ++i) {
-            HardDiskItem* control = i + 1 < hdItem.size() ? hdItem[i + 1] : nullptr;
-            if (!control)
-                continue;
-            const audiobrowser::WalkCell& cell = outcome.Cells[i];
-            control->SetHardDiskItem(cell.Item);
-            control->SetCanEdit(cell.CanEdit);
-            control->SetCanPlay(cell.CanPlay);
-        }
-    }
+    PlaceFound(outcome, list);
     if (!outcome.FirstDisplayedReference.isEmpty())
         FirstDisplayedReference = outcome.FirstDisplayedReference;
     if (!outcome.LastDisplayedReference.isEmpty())
@@ -261,11 +159,7 @@ void frmAudioBrowser::DisplayHDItems()
     prgProgress->setRange(0, 100);
     prgProgress->hide();
     SaveSearchHistory();
-    for (const char* key : kListingButtons)
-        SetButtonEnabled(QString::fromLatin1(key), true);
-    for (const char* key : kSearchButtons)
-        SetButtonEnabled(QString::fromLatin1(key), true);
-    SetButtonEnabled(QStringLiteral("stop"), false);
+    SetListingButtonsEnabled(true);
     UpdateSelectionCommands();
     const int32_t shown = list ? lvwHDItems->topLevelItemCount() : outcome.Placed;
     setWindowTitle(audiobrowser::ListCaption(shown));
@@ -277,6 +171,138 @@ void frmAudioBrowser::DisplayHDItems()
                                       outcome.ErrorNumber, false);
     if (!outcome.Failures.isEmpty())
         ui::MsgBox(outcome.Failures.join(QLatin1Char('\n')), ui::vbExclamation);
+}
+
+QString frmAudioBrowser::SettleSearchEntries()
+{
+    QStringList entries;
+    for (int i = 0; i < comboSearch->count(); ++i)
+        entries << comboSearch->itemText(i);
+    int32_t selected = comboSearch->currentIndex();
+    QString text = comboSearch->currentText();
+    const QString search = audiobrowser::SettleSearchBox(entries, selected, text);
+    const QSignalBlocker quiet(comboSearch);
+    comboSearch->clear();
+    comboSearch->addItems(entries);
+    comboSearch->setCurrentIndex(selected);
+    comboSearch->setEditText(text);
+    if (!search.isEmpty() && comboSearch->lineEdit())
+        comboSearch->lineEdit()->selectAll();
+    return search;
+}
+
+audiobrowser::WalkRequest frmAudioBrowser::ListingRequest(bool list, const QString& search)
+{
+    audiobrowser::WalkRequest request;
+    request.Layout = list ? audiobrowser::WalkLayout::List
+                          : (DisplayMode == 1 ? audiobrowser::WalkLayout::SingleRow : audiobrowser::WalkLayout::Grid);
+    request.ItemsPerPage = list ? 0 : ItemsPerPage;
+    request.DisplayBackwards = bDisplayBackwards;
+    request.RangeStart = txtHDRangeStart->text();
+    request.RangeEnd = txtHDRangeEnd->text();
+    request.JumpText = txtJumpTo->text();
+    request.DisplayEmptyItems = ButtonPressed(QStringLiteral("displayemptyhditems"));
+    request.SearchText = search;
+    request.SearchNotes = ButtonPressed(QStringLiteral("notes"));
+    request.SearchCopyright = ButtonPressed(QStringLiteral("copyright"));
+    request.ItemWord = HDItemWord();
+    return request;
+}
+
+void frmAudioBrowser::PrepareListing(bool list)
+{
+    bDisplaying = true;
+    SetListingButtonsEnabled(false);
+    lvwHDItems->clear();
+    HighlightItem(0);
+    SelectedItemIndex = 0;
+    SelectedReference.clear();
+    if (list) {
+        lvwHDItems->show();
+        lvwHDItems->raise();
+        picLoading->hide();
+    }
+    prgProgress->setValue(0);
+    prgProgress->setRange(0, 100);
+    prgProgress->show();
+    bBusy = true;
+    if (!list)
+        for (size_t i = 1; i < hdItem.size(); ++i)
+            if (hdItem[i])
+                hdItem[i]->SetHardDiskItem(nullptr);
+    if (list) {
+        picLoading->show();
+        picLoading->raise();
+        lvwHDItems->hide();
+    }
+}
+
+audiobrowser::WalkHooks frmAudioBrowser::ListingHooks()
+{
+    audiobrowser::WalkHooks hooks;
+    hooks.Progress = [this](const QString& status, int32_t percent) {
+        SetStatusText(status);
+        if (percent < 0) {
+            prgProgress->setRange(0, 0);
+        } else {
+            prgProgress->setRange(0, 100);
+            prgProgress->setValue(percent);
+        }
+        StatusBar1->repaint();
+        QApplication::processEvents();
+    };
+    hooks.StopRequested = [this]() { return bStopRequested; };
+    hooks.Closing = [this]() { return bClosing; };
+    hooks.CanEditCart = [](int32_t cart) { return Belvora_Functions::CanEditCart(cart, false); };
+    hooks.ContentTypeName = [](int32_t n) -> QString {
+        return n >= 0 && n <= Sonavel_FN::kLastCartCategory
+                   ? Sonavel_FN::CartCategoryTable()[static_cast<size_t>(n)].Name
+                   : QString();
+    };
+    hooks.CategoryName = [](int32_t n) -> QString {
+        Sonavel_FN::CategoryInfoTable* table = Sonavel_FN::CategoryInfoTables(Sonavel_FN::kSongCategoryInfoTable);
+        if (!table || n < 0 || n >= static_cast<int32_t>(table->Categories.size()))
+            return QString();
+        return table->Categories[static_cast<size_t>(n)].Name;
+    };
+    return hooks;
+}
+
+void frmAudioBrowser::SetListingButtonsEnabled(bool enabled)
+{
+    for (const char* key : kListingButtons)
+        SetButtonEnabled(QString::fromLatin1(key), enabled);
+    for (const char* key : kSearchButtons)
+        SetButtonEnabled(QString::fromLatin1(key), enabled);
+    SetButtonEnabled(QStringLiteral("stop"), !enabled);
+}
+
+void frmAudioBrowser::PlaceFound(const audiobrowser::WalkOutcome& outcome, bool list)
+{
+    if (list) {
+        for (const audiobrowser::WalkRow& found : outcome.Rows) {
+            auto* row = new QTreeWidgetItem(lvwHDItems);
+            row->setText(0, found.Text);
+            row->setText(1, found.CartNo);
+            row->setText(2, found.Line1);
+            row->setText(3, found.Line2);
+            row->setText(4, found.Line3);
+            row->setText(5, found.ContentType);
+            row->setText(6, found.Category);
+            row->setText(7, found.Length);
+            SetRowKey(row, found.Key);
+        }
+        return;
+    }
+    for (size_t i = 0; i < outcome.Cells.size(); ++i) {
+        HardDiskItem* control = i + 1 < hdItem.size() ? hdItem[i + 1] : nullptr;
+        if (!control)
+            continue;
+        const audiobrowser::WalkCell& cell = outcome.Cells[i];
+        control->SetHardDiskItem(cell.Item);
+        control->SetCanEdit(cell.CanEdit);
+        control->SetCanPlay(cell.CanPlay);
+    }
 }
 
 void frmAudioBrowser::UpdateSelectionCommands()

@@ -127,7 +127,16 @@ void frmAudioSetup::BuildPages()
     tabPages->setObjectName(QStringLiteral("tabPages"));
     outer->addWidget(tabPages);
 
-    // ---- Cart Players ----
+    BuildCartPlayersPage();
+    BuildPlaybackPage();
+    BuildRecordingPage();
+    BuildAdvancedPage();
+    BuildButtons(outer);
+    ConnectRules();
+}
+
+void frmAudioSetup::BuildCartPlayersPage()
+{
     auto* players = new QWidget;
     auto* pl = new QGridLayout(players);
     pl->addWidget(
@@ -168,8 +177,10 @@ void frmAudioSetup::BuildPages()
     pl->addWidget(chkPlayersAsToolbars, 7, 0, 1, 4);
     pl->setRowStretch(8, 1);
     tabPages->addTab(players, QStringLiteral("Cart Players"));
+}
 
-    // ---- Playback ----
+void frmAudioSetup::BuildPlaybackPage()
+{
     auto* playback = new QWidget;
     auto* pb = new QVBoxLayout(playback);
     fraPlaybackVolumes = new QGroupBox(QStringLiteral("Playback Volumes:"), playback);
@@ -254,8 +265,10 @@ void frmAudioSetup::BuildPages()
     pb->addWidget(chkOnlyAllowEjectStoppedCarts);
     pb->addStretch(1);
     tabPages->addTab(playback, QStringLiteral("Playback"));
+}
 
-    // ---- Recording/Editing ----
+void frmAudioSetup::BuildRecordingPage()
+{
     auto* recording = new QWidget;
     auto* rl = new QVBoxLayout(recording);
     auto* edit = new QGroupBox(QStringLiteral("Edit Audio Settings:"), recording);
@@ -312,8 +325,10 @@ void frmAudioSetup::BuildPages()
     rl->addWidget(record);
     rl->addStretch(1);
     tabPages->addTab(recording, QStringLiteral("Recording/Editing"));
+}
 
-    // ---- Advanced ----
+void frmAudioSetup::BuildAdvancedPage()
+{
     auto* advanced = new QWidget;
     auto* al = new QVBoxLayout(advanced);
     auto* caution = NewLabel(QStringLiteral("Changing the following settings could result in losing information from "
@@ -374,8 +389,10 @@ void frmAudioSetup::BuildPages()
     al->addWidget(chkUseCopyrightInCartChunk);
     al->addStretch(1);
     tabPages->addTab(advanced, QStringLiteral("Advanced"));
+}
 
-    // ---- Buttons ----
+void frmAudioSetup::BuildButtons(QVBoxLayout* outer)
+{
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
@@ -386,8 +403,11 @@ void frmAudioSetup::BuildPages()
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     outer->addLayout(buttons);
+}
 
-    // ---- Rules ----
+// What the controls do.
+void frmAudioSetup::ConnectRules()
+{
     connect(txtNumberCartPlayers, &QLineEdit::textChanged, this, [this] { NumberOfPlayersChanged(); });
     connect(optCartPlayerAutoMode, &QRadioButton::toggled, this, [this] { UpdateCartPlayersLists(); });
     connect(optCartPlayerManualMode, &QRadioButton::toggled, this, [this] { UpdateCartPlayersLists(); });

@@ -37,6 +37,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QTabWidget;
+class QVBoxLayout;
 
 class frmAudioSetup : public QDialog {
     Q_OBJECT
@@ -138,6 +139,13 @@ protected:
 private:
     QString m_engineSettingsFolder;
     void BuildPages();
+    // The pages in their order, the buttons below them and what the controls do.
+    void BuildCartPlayersPage();
+    void BuildPlaybackPage();
+    void BuildRecordingPage();
+    void BuildAdvancedPage();
+    void BuildButtons(QVBoxLayout* outer);
+    void ConnectRules();
     void LoadValues();
     void NumberOfPlayersChanged();
     void DuckingChosen();

@@ -80,6 +80,27 @@ void paintBackground(QWidget* widget)
     widget->setAutoFillBackground(true);
 }
 
+// Gives a control its name.
+QWidget* named(QWidget* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// A picture button of the clock's panels, its picture fitted inside it.
+QToolButton* softButton(QWidget* parent, const QString& name, const QString& tip, const QString& picture, QSize size)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    paintBackground(button);
+    const int side = std::max(1, std::min(size.width(), size.height()) - 4);
+    button->setIconSize(QSize(side, side));
+    button->setIcon(ui::PictureIcon(picture, QSize(side, side)));
+    return button;
+}
+
 // The frame pieces: picture key and size in pixels.
 struct FramePiece {
     const char* Key;
@@ -179,11 +200,16 @@ clsSVDatabase* frmClock::database() const
 
 void frmClock::buildControls()
 {
-    auto named = [](QWidget* widget, const char* name) {
-        widget->setObjectName(QString::fromLatin1(name));
-        return widget;
-    };
+    buildClockInfo();
+    buildItemButtons();
+    buildDisplayTabs();
+    buildClockGrid();
+    buildWindowButtons();
+    connectControls();
+}
 
+void frmClock::buildClockInfo()
+{
     picMain = named(new ClockMainPanel(this, this), "picMain");
     picClockInfo = named(new QWidget(picMain), "picClockInfo");
     paintBackground(picClockInfo);
@@ -212,7 +238,10 @@ void frmClock::buildControls()
     comboPlayoutMode->addItems(ClockHeader::PlayoutModes());
     cmdSelectColumns = new QPushButton(QStringLiteral("Select Columns"), picClockInfo);
     named(cmdSelectColumns, "cmdSelectColumns");
+}
 
+void frmClock::buildItemButtons()
+{
     picBasicButtons = named(new QWidget(picMain), "picBasicButtons");
     paintBackground(picBasicButtons);
     const std::array<std::pair<const char*, const char*>, 6> adds = {{
@@ -223,17 +252,6 @@ void frmClock::buildControls()
         {"Add an Absolute Time", "clocknew"},
         {"Add a Hardware Event", "clockaddhardware"},
     }};
-    auto softButton = [](QWidget* parent, const QString& name, const QString& tip, const QString& picture, QSize size) {
-        auto* button = new QToolButton(parent);
-        button->setObjectName(name);
-        button->setToolTip(tip);
-        button->setAutoRaise(true);
-        paintBackground(button);
-        const int side = std::max(1, std::min(size.width(), size.height()) - 4);
-        button->setIconSize(QSize(side, side));
-        button->setIcon(ui::PictureIcon(picture, QSize(side, side)));
-        return button;
-    };
     for (size_t i = 0; i < adds.size(); ++i) {
         sftAddItem[i] =
             softButton(picBasicButtons, QStringLiteral("sftAddItem%1").arg(i), QString::fromLatin1(adds[i].first),
@@ -256,7 +274,10 @@ void frmClock::buildControls()
     sftDisplayBasic =
         softButton(picFullButtons, QStringLiteral("sftDisplayBasic"), QStringLiteral("Display more options"),
                    QStringLiteral("lt"), QSize(px(2880), py(315)));
+}
 
+void frmClock::buildDisplayTabs()
+{
     tbsDisplay = named(new QWidget(picMain), "tbsDisplay");
     paintBackground(tbsDisplay);
     tbsDisplayTabs = new QTabBar(tbsDisplay);
@@ -266,7 +287,10 @@ void frmClock::buildControls()
     tbsDisplayTabs->setExpanding(false);
     for (const char* tab : {"Basic", "Advanced", "Full"})
         tbsDisplayTabs->addTab(QString::fromLatin1(tab));
+}
 
+void frmClock::buildClockGrid()
+{
     picClock = named(new QWidget(picMain), "picClock");
     grdClock = new QTableView(picClock);
     named(grdClock, "grdClock");
@@ -291,7 +315,10 @@ void frmClock::buildControls()
     picStatistics = new ClockStatisticsPanel(picMain);
     picStatistics->SetDatabase(m_database);
     paintBackground(picStatistics);
+}
 
+void frmClock::buildWindowButtons()
+{
     picWindowButtons = named(new QWidget(this), "picWindowButtons");
     paintBackground(picWindowButtons);
     cmdDelete = new QPushButton(QStringLiteral("&Delete"), picWindowButtons);
@@ -314,7 +341,10 @@ void frmClock::buildControls()
     cmdClear->move(std::max(px(1140), cmdDelete->width() + px(45)), 0);
     ui::GrowToText(cmdOK);
     ui::GrowToText(cmdCancel);
+}
 
+void frmClock::connectControls()
+{
     connect(txtReference, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (m_showingHeader)
             return;

@@ -234,6 +234,13 @@ private:
 
     // frmClock.cpp
     void buildControls();
+    // buildControls' parts, in the order the controls are made.
+    void buildClockInfo();
+    void buildItemButtons();
+    void buildDisplayTabs();
+    void buildClockGrid();
+    void buildWindowButtons();
+    void connectControls();
     void Form_Load();
     void fillLists();
     void layoutWindow();
@@ -256,6 +263,19 @@ private:
     // frmClockGrid.cpp
     void showColumn(int column, int twips);
     void drawRow(int row);
+    // drawRow's steps: the cells emptied, the texts of the entry's kind, the cells that apply lit.
+    void resetRow(int r, int32_t kind);
+    void fillRowText(int r, const ClockEntry& e, int32_t kind, clsSVDatabase* db);
+    void fillAbsoluteTimeText(int r, const ClockEntry& e);
+    // The primary playout system's time descriptions (from element 1); none when it has none or
+    // fails to give them.
+    static QStringList primaryTimeDescriptions();
+    void fillItemText(int r, const ClockEntry& e, int32_t kind, clsSVDatabase* db);
+    void fillHardwareText(int r, const ClockEntry& e);
+    void lightRow(int r, const ClockEntry& e, int32_t kind, clsSVDatabase* db);
+    void lightItemColumns(int r, const ClockEntry& e, int32_t kind, clsSVDatabase* db);
+    // A description read from the database; the fallback, once reported, when the read fails.
+    QString lookupText(const std::function<QString()>& read, const QString& fallback);
     QString cartDescription(const ClockEntry& entry);
     QString songDescription(double number);
     QString linkDescription(double number);
@@ -278,6 +298,14 @@ private:
     void openCommand(int row);
     void openAudioPick(int row);
     void openMultiChoice(int row, int column);
+    // grdClock_Click's editors of a column, for the entry of that row.
+    void editInfo(int row, const ClockEntry& e);
+    void editMaskedInfo(int row, const QString& mask, const QString& text);
+    void editReference(int row, const ClockEntry& e, const QStringList& names, int width);
+    void editCategory(int row, const ClockEntry& e);
+    void editType(int row, const ClockEntry& e);
+    // The station's show rules sets, by reference, from element 1 as the playout system's lists.
+    QStringList showRulesReferences();
     bool editorKey(QWidget* control, QKeyEvent* event);
     void storeEntry(int row, const ClockEntry& entry);
 

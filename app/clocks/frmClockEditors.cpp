@@ -53,6 +53,29 @@ int32_t wholeWithin(double value, int32_t lower, int32_t upper)
     return static_cast<int32_t>(rounded);
 }
 
+// An editor about to be filled: its changes are not edits until it is shown.
+void beginEdit(QWidget* control)
+{
+    control->setProperty(kTag, QStringLiteral("1"));
+}
+
+// The primary playout system's rotation or chain references (from element 1); none when it has
+// no such events.
+QStringList playoutReferences(int32_t kind)
+{
+    QStringList names;
+    const int32_t flag = kind == etRotation ? lfRotateEvents : lfChainEvents;
+    if ((State().PrimaryLogFlags & flag) && State().PrimaryPlayoutSystem) {
+        try {
+            names = kind == etRotation ? State().PrimaryPlayoutSystem->GetRotateReferences()
+                                       : State().PrimaryPlayoutSystem->GetChainReferences();
+        } catch (...) {
+            vbrt::Err().Clear();
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 void frmClock::buildEditors()
@@ -194,22 +217,9 @@ void frmClock::grdClock_Click()
 
     ClockEntry e = m_clock.Entry(row);
     const int32_t kind = EntryType(e);
-    const double number = Number(e);
-    auto begin = [](QWidget* control) { control->setProperty(kTag, QStringLiteral("1")); };
-    auto referenceList = [this, row, &e, &begin](const QStringList& names, int width) {
-        begin(comboReference);
-        placeControl(comboReference, row, colInfo, false, width);
-        comboReference->clear();
-        comboReference->addItems(names.mid(1)); // element 0 is unused
-        const QString text = Text(e).trimmed();
-        comboReference->setCurrentIndex(comboReference->findText(text, Qt::MatchFixedString));
-        comboReference->setEditText(text);
-        showControl(comboReference, true);
-    };
-
     switch (col) {
     case colItemType: {
-        begin(comboEntryType);
+        beginEdit(comboEntryType);
         placeControl(comboEntryType, row, col, false);
         selectItemData(comboEntryType, kind, false);
         snapshotKindList();
@@ -217,135 +227,13 @@ void frmClock::grdClock_Click()
         break;
     }
     case colInfo:
-        switch (kind) {
-        case etAbsoluteTime:
-            begin(mtxtInfo);
-            placeControl(mtxtInfo, row, col, true);
-            mtxtInfo->setInputMask(QStringLiteral("00:00.00"));
-            mtxtInfo->setText(number > 0 ? GeneralFunctions::SecondsToTimeText(number, 0) : QStringLiteral("00:00.00"));
-            showControl(mtxtInfo, false);
-            break;
-        case etCart:
-        case etSplitHardDisk:
-        case etSplitCartGroup:
-            begin(txtEntry);
-            placeControl(txtEntry, row, col, true);
-            txtEntry->setText(Text(e).trimmed());
-            showControl(txtEntry, false);
-            break;
-        case etLink:
-        case etSong:
-        case etHardware:
-            begin(ComboInfo);
-            placeControl(ComboInfo, row, col, false);
-            ComboInfo->clear();
-            ComboInfo->setEditText(number > 0 ? QString::number(number, 'g', 15) : QString());
-            showControl(ComboInfo, false);
-            break;
-        case etAdvertBreak:
-        case etSplitAdvertBreak:
-            begin(mtxtInfo);
-            placeControl(mtxtInfo, row, col, true);
-            mtxtInfo->setInputMask(QStringLiteral("\\X\\X:00"));
-            mtxtInfo->setText(QStringLiteral("XX:") +
-                              QString::number(static_cast<qint64>(vbrt::RoundHalfEven(std::min(number / 60.0, 99.0))))
-                                  .rightJustified(2, QLatin1Char('0')));
-            showControl(mtxtInfo, false);
-            break;
-        case etShowRules: {
-            QStringList references;
-            try {
-                jet::RecordsetPtr rules = database()->SVDatabase->OpenSnapshot(
-                    QStringLiteral("SELECT Reference FROM ShowRules ORDER BY Reference"));
-                for (; !rules->IsEOF(); rules->MoveNext())
-                    references << rules->Value(0).toString();
-                rules->Close();
-            } catch (const vbrt::VbError& error) {
-                GeneralFunctions::ReportError(QStringLiteral("reading the Show Rules"), error.number(), false);
-                vbrt::Err().Clear();
-            }
-            references.prepend(QString()); // as the playout system's lists, from element 1
-            referenceList(references, -1);
-            break;
-        }
-        case etCommand:
-            openCommand(row);
-            break;
-        case etAutoHook:
-            openAutoHook(row);
-            break;
-        case etRotation:
-        case etChain: {
-            QStringList names;
-            const int32_t flag = kind == etRotation ? lfRotateEvents : lfChainEvents;
-            if ((State().PrimaryLogFlags & flag) && State().PrimaryPlayoutSystem) {
-                try {
-                    names = kind == etRotation ? State().PrimaryPlayoutSystem->GetRotateReferences()
-                                               : State().PrimaryPlayoutSystem->GetChainReferences();
-                } catch (...) {
-                    vbrt::Err().Clear();
-                }
-            }
-            referenceList(names, grdClock->columnWidth(colInfo) + grdClock->columnWidth(colCategory));
-            break;
-        }
-        case etAutoFillStart:
-            begin(mtxtInfo);
-            placeControl(mtxtInfo, row, col, true);
-            mtxtInfo->setInputMask(QStringLiteral("00:00:00"));
-            mtxtInfo->setText(number > 0 ? GeneralFunctions::SecondsToTimeText(number, 2) : QStringLiteral("00:00:00"));
-            showControl(mtxtInfo, false);
-            break;
-        default:
-            break;
-        }
+        editInfo(row, e);
         break;
     case colCategory:
-        if (kind == etCart) {
-            openAudioPick(row);
-        } else if (kind == etLink || kind == etSong) {
-            QComboBox* box = kind == etLink ? comboLinkCats : comboSongCats;
-            begin(box);
-            placeControl(box, row, col, false);
-            selectItemData(box, Category(e), true);
-            showControl(box, true);
-        } else if (kind == etHardware && number > 0) {
-            begin(comboGeneral);
-            placeControl(comboGeneral, row, col, false);
-            comboGeneral->clear();
-            int data = 0;
-            for (const char* action : {"Clear", "Set", "Flash", "Pulse"})
-                comboGeneral->addItem(QString::fromLatin1(action), data++);
-            selectItemData(comboGeneral, OptionNumber(e), false);
-            showControl(comboGeneral, true);
-        }
+        editCategory(row, e);
         break;
     case colType:
-        if (kind == etAbsoluteTime && State().PrimaryLogFlags != 0) {
-            begin(comboGeneral);
-            placeControl(comboGeneral, row, col, false);
-            comboGeneral->clear();
-            QStringList descriptions;
-            try {
-                if (State().PrimaryPlayoutSystem)
-                    descriptions = State().PrimaryPlayoutSystem->GetTimeDescriptions();
-            } catch (...) {
-                vbrt::Err().Clear();
-            }
-            // Element 0 is unused; the descriptions stand from 1.
-            for (int i = 1; i < descriptions.size(); ++i)
-                comboGeneral->addItem(descriptions.at(i), i);
-            if (comboGeneral->count() > 0)
-                comboGeneral->setCurrentIndex(0);
-            selectItemData(comboGeneral, OptionNumber(e), false);
-            showControl(comboGeneral, true);
-        } else if (kind == etLink || kind == etSong) {
-            QComboBox* box = kind == etLink ? comboLinkTypes : comboSongTypes;
-            begin(box);
-            placeControl(box, row, col, false);
-            selectItemData(box, ItemType(e), true);
-            showControl(box, true);
-        }
+        editType(row, e);
         break;
     case colGenders:
         if (kind == etLink || kind == etSong)
@@ -357,7 +245,7 @@ void frmClock::grdClock_Click()
         break;
     case colYear:
         if (kind == etSong) {
-            begin(ComboInfo);
+            beginEdit(ComboInfo);
             placeControl(ComboInfo, row, col, false);
             ComboInfo->clear();
             ComboInfo->addItem(QStringLiteral("<Any>"), 0);
@@ -368,7 +256,7 @@ void frmClock::grdClock_Click()
         }
         break;
     case colHEnd: {
-        begin(ComboInfo);
+        beginEdit(ComboInfo);
         placeControl(ComboInfo, row, col, false);
         ComboInfo->clear();
         const int16_t line = HardwareEndTestNumber(e, 1);
@@ -378,7 +266,7 @@ void frmClock::grdClock_Click()
     }
     case colHState:
         if (HardwareEndTestNumber(e, 1) > 0) {
-            begin(comboGeneral);
+            beginEdit(comboGeneral);
             placeControl(comboGeneral, row, col, false);
             comboGeneral->clear();
             comboGeneral->addItem(QStringLiteral("Clear"), 0);
@@ -404,6 +292,152 @@ void frmClock::grdClock_Click()
         if (col >= colCharacteristic1 && col < colCharacteristic1 + 5 && (kind == etLink || kind == etSong))
             openMultiChoice(row, col);
         break;
+    }
+}
+
+void frmClock::editInfo(int row, const ClockEntry& e)
+{
+    const int col = colInfo;
+    const int32_t kind = EntryType(e);
+    const double number = Number(e);
+    switch (kind) {
+    case etAbsoluteTime:
+        editMaskedInfo(row, QStringLiteral("00:00.00"),
+                       number > 0 ? GeneralFunctions::SecondsToTimeText(number, 0) : QStringLiteral("00:00.00"));
+        break;
+    case etCart:
+    case etSplitHardDisk:
+    case etSplitCartGroup:
+        beginEdit(txtEntry);
+        placeControl(txtEntry, row, col, true);
+        txtEntry->setText(Text(e).trimmed());
+        showControl(txtEntry, false);
+        break;
+    case etLink:
+    case etSong:
+    case etHardware:
+        beginEdit(ComboInfo);
+        placeControl(ComboInfo, row, col, false);
+        ComboInfo->clear();
+        ComboInfo->setEditText(number > 0 ? QString::number(number, 'g', 15) : QString());
+        showControl(ComboInfo, false);
+        break;
+    case etAdvertBreak:
+    case etSplitAdvertBreak:
+        editMaskedInfo(row, QStringLiteral("\\X\\X:00"),
+                       QStringLiteral("XX:") +
+                           QString::number(static_cast<qint64>(vbrt::RoundHalfEven(std::min(number / 60.0, 99.0))))
+                               .rightJustified(2, QLatin1Char('0')));
+        break;
+    case etShowRules:
+        editReference(row, e, showRulesReferences(), -1);
+        break;
+    case etCommand:
+        openCommand(row);
+        break;
+    case etAutoHook:
+        openAutoHook(row);
+        break;
+    case etRotation:
+    case etChain:
+        editReference(row, e, playoutReferences(kind),
+                      grdClock->columnWidth(colInfo) + grdClock->columnWidth(colCategory));
+        break;
+    case etAutoFillStart:
+        editMaskedInfo(row, QStringLiteral("00:00:00"),
+                       number > 0 ? GeneralFunctions::SecondsToTimeText(number, 2) : QStringLiteral("00:00:00"));
+        break;
+    default:
+        break;
+    }
+}
+
+void frmClock::editMaskedInfo(int row, const QString& mask, const QString& text)
+{
+    beginEdit(mtxtInfo);
+    placeControl(mtxtInfo, row, colInfo, true);
+    mtxtInfo->setInputMask(mask);
+    mtxtInfo->setText(text);
+    showControl(mtxtInfo, false);
+}
+
+void frmClock::editReference(int row, const ClockEntry& e, const QStringList& names, int width)
+{
+    beginEdit(comboReference);
+    placeControl(comboReference, row, colInfo, false, width);
+    comboReference->clear();
+    comboReference->addItems(names.mid(1)); // element 0 is unused
+    const QString text = Text(e).trimmed();
+    comboReference->setCurrentIndex(comboReference->findText(text, Qt::MatchFixedString));
+    comboReference->setEditText(text);
+    showControl(comboReference, true);
+}
+
+// The station's show rules sets, by reference, from element 1 as the playout system's lists.
+QStringList frmClock::showRulesReferences()
+{
+    QStringList references;
+    try {
+        jet::RecordsetPtr rules =
+            database()->SVDatabase->OpenSnapshot(QStringLiteral("SELECT Reference FROM ShowRules ORDER BY Reference"));
+        for (; !rules->IsEOF(); rules->MoveNext())
+            references << rules->Value(0).toString();
+        rules->Close();
+    } catch (const vbrt::VbError& error) {
+        GeneralFunctions::ReportError(QStringLiteral("reading the Show Rules"), error.number(), false);
+        vbrt::Err().Clear();
+    }
+    references.prepend(QString()); // as the playout system's lists, from element 1
+    return references;
+}
+
+void frmClock::editCategory(int row, const ClockEntry& e)
+{
+    const int col = colCategory;
+    const int32_t kind = EntryType(e);
+    const double number = Number(e);
+    if (kind == etCart) {
+        openAudioPick(row);
+    } else if (kind == etLink || kind == etSong) {
+        QComboBox* box = kind == etLink ? comboLinkCats : comboSongCats;
+        beginEdit(box);
+        placeControl(box, row, col, false);
+        selectItemData(box, Category(e), true);
+        showControl(box, true);
+    } else if (kind == etHardware && number > 0) {
+        beginEdit(comboGeneral);
+        placeControl(comboGeneral, row, col, false);
+        comboGeneral->clear();
+        int data = 0;
+        for (const char* action : {"Clear", "Set", "Flash", "Pulse"})
+            comboGeneral->addItem(QString::fromLatin1(action), data++);
+        selectItemData(comboGeneral, OptionNumber(e), false);
+        showControl(comboGeneral, true);
+    }
+}
+
+void frmClock::editType(int row, const ClockEntry& e)
+{
+    const int col = colType;
+    const int32_t kind = EntryType(e);
+    if (kind == etAbsoluteTime && State().PrimaryLogFlags != 0) {
+        beginEdit(comboGeneral);
+        placeControl(comboGeneral, row, col, false);
+        comboGeneral->clear();
+        const QStringList descriptions = primaryTimeDescriptions();
+        // Element 0 is unused; the descriptions stand from 1.
+        for (int i = 1; i < descriptions.size(); ++i)
+            comboGeneral->addItem(descriptions.at(i), i);
+        if (comboGeneral->count() > 0)
+            comboGeneral->setCurrentIndex(0);
+        selectItemData(comboGeneral, OptionNumber(e), false);
+        showControl(comboGeneral, true);
+    } else if (kind == etLink || kind == etSong) {
+        QComboBox* box = kind == etLink ? comboLinkTypes : comboSongTypes;
+        beginEdit(box);
+        placeControl(box, row, col, false);
+        selectItemData(box, ItemType(e), true);
+        showControl(box, true);
     }
 }
 

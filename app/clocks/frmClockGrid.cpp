@@ -74,6 +74,54 @@ bool seekMain(const jet::RecordsetPtr& cursor, const QVariantList& key)
 }
 
 // The names of the set bits joined by "/", blanks at either end dropped.
+// The name of a song or link category for the grid; empty for none.
+QString categoryText(clsSVDatabase* db, bool song, int16_t category)
+{
+    if (category < 1)
+        return QString();
+    const QString name =
+        db ? (song ? db->SongCategory(category) : db->LinkCategory(category)).Description.trimmed() : QString();
+    return name.isEmpty() ? QStringLiteral("<Deleted Category>") : name;
+}
+
+// The name of a song or link type for the grid; empty for none.
+QString typeText(clsSVDatabase* db, bool song, int16_t type)
+{
+    if (type < 1)
+        return QString();
+    const QString name = db ? (song ? db->SongType(type) : db->LinkType(type)).Description.trimmed() : QString();
+    return name.isEmpty() ? QStringLiteral("<Deleted Type>") : name;
+}
+
+// What an auto-hook entry plays, as its description cell says it.
+QString autoHookSummary(const ClockEntry& e)
+{
+    const AutoHookSettings settings = AutoHookSettings::Read(Text(e), 0);
+    QString word;
+    if (settings.Selection == AutoHookSettings::selectNext)
+        word = QStringLiteral("Next ");
+    else if (settings.Selection == AutoHookSettings::selectNextReversed)
+        word = QStringLiteral("Next (Reversed) ");
+    else if (settings.Selection == AutoHookSettings::selectRandom)
+        word = QStringLiteral("Random ");
+    QString summary = word + QString::number(settings.MaximumItems) + QStringLiteral(" items");
+    if (!settings.PreCart.isEmpty() || !settings.SeparatorCart.isEmpty() || !settings.PostCart.isEmpty()) {
+        summary += QStringLiteral(" (");
+        if (!settings.PreCart.isEmpty())
+            summary += QStringLiteral(" Pre:") + settings.PreCart;
+        if (!settings.SeparatorCart.isEmpty())
+            summary += QStringLiteral(" Sep:") + settings.SeparatorCart;
+        if (!settings.PostCart.isEmpty())
+            summary += QStringLiteral(" Post:") + settings.PostCart;
+        if (!settings.AlternateCart.isEmpty())
+            summary += QStringLiteral(" Alt:") + settings.AlternateCart;
+        if (settings.Hours > 0)
+            summary += QStringLiteral(" Number Hours:") + QString::number(settings.Hours);
+        summary += QStringLiteral(" )");
+    }
+    return summary;
+}
+
 template <typename Name> QString joinedNames(int first, int last, const std::function<bool(int)>& allowed, Name name)
 {
     QString text;
@@ -259,8 +307,22 @@ void frmClock::drawRow(int r)
 {
     const ClockEntry& e = m_clock.Entry(r);
     const int32_t kind = EntryType(e);
+    resetRow(r, kind);
+    clsSVDatabase* db = nullptr;
+    try {
+        db = database();
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+    }
+    fillRowText(r, e, kind, db);
+    if (kind == etEmpty)
+        return;
+    lightRow(r, e, kind, db);
+}
+
+void frmClock::resetRow(int r, int32_t kind)
+{
     const QColor grey = greyCell();
-    const QColor white = whiteCell();
     for (int c = 1; c < kColumns; ++c) {
         ClockGridModel::Cell& cell = grdClockModel->At(r, c);
         cell.Text.clear();
@@ -273,41 +335,27 @@ void frmClock::drawRow(int r)
     cell(colDescription).Fore = ui::ColourFromNumber(static_cast<uint32_t>(Sonavel_FN::GetEntryTypeColour(kind, 0)));
     cell(colDescription).Text = longCaption(kind);
     cell(colCategory).Underlined = kind == etCart && (State().PrimaryAudioFlags & afBrowseableAudio);
+}
 
+QString frmClock::lookupText(const std::function<QString()>& read, const QString& fallback)
+{
+    try {
+        return read();
+    } catch (const vbrt::VbError& error) {
+        if (!m_lookupFailureReported) {
+            m_lookupFailureReported = true;
+            GeneralFunctions::ReportError(QStringLiteral("reading the Clock's items"), error.number(), false);
+        }
+        vbrt::Err().Clear();
+        return fallback;
+    }
+}
+
+void frmClock::fillRowText(int r, const ClockEntry& e, int32_t kind, clsSVDatabase* db)
+{
+    auto cell = [this, r](int column) -> ClockGridModel::Cell& { return grdClockModel->At(r, column); };
     const QString text = Text(e).trimmed();
     const double number = Number(e);
-    clsSVDatabase* db = nullptr;
-    try {
-        db = database();
-    } catch (const vbrt::VbError&) {
-        vbrt::Err().Clear();
-    }
-    auto lookup = [this](auto&& read, const QString& fallback) -> QString {
-        try {
-            return read();
-        } catch (const vbrt::VbError& error) {
-            if (!m_lookupFailureReported) {
-                m_lookupFailureReported = true;
-                GeneralFunctions::ReportError(QStringLiteral("reading the Clock's items"), error.number(), false);
-            }
-            vbrt::Err().Clear();
-            return fallback;
-        }
-    };
-    auto categoryText = [db](bool song, int16_t category) -> QString {
-        if (category < 1)
-            return QString();
-        const QString name =
-            db ? (song ? db->SongCategory(category) : db->LinkCategory(category)).Description.trimmed() : QString();
-        return name.isEmpty() ? QStringLiteral("<Deleted Category>") : name;
-    };
-    auto typeText = [db](bool song, int16_t type) -> QString {
-        if (type < 1)
-            return QString();
-        const QString name = db ? (song ? db->SongType(type) : db->LinkType(type)).Description.trimmed() : QString();
-        return name.isEmpty() ? QStringLiteral("<Deleted Type>") : name;
-    };
-
     switch (kind) {
     case etEmpty:
         for (int c = 2; c < kColumns; ++c) {
@@ -317,32 +365,9 @@ void frmClock::drawRow(int r)
         }
         cell(colDescription).Text.clear();
         break;
-    case etAbsoluteTime: {
-        const QString time = GeneralFunctions::SecondsToTimeText(number, 0);
-        cell(colInfo).Text = time;
-        if (State().PrimaryLogFlags & lfAdvancedRunToTimeEvents) {
-            QString description;
-            QStringList descriptions;
-            try {
-                if (State().PrimaryPlayoutSystem)
-                    descriptions = State().PrimaryPlayoutSystem->GetTimeDescriptions();
-            } catch (...) {
-                vbrt::Err().Clear();
-            }
-            // Element 0 is unused; the descriptions stand from 1.
-            if (descriptions.size() > 1) {
-                const int index =
-                    GeneralFunctions::ClampLong(OptionNumber(e), 1, static_cast<int32_t>(descriptions.size()) - 1);
-                description = descriptions.at(index);
-            }
-            cell(colType).Text = description;
-            cell(colDescription).Text = description + QStringLiteral(" ") + shortCaption(kind);
-        } else {
-            cell(colDescription).Text =
-                QStringLiteral("Wait until, or fade to time to ") + time + QStringLiteral(" minutes past the hour.");
-        }
+    case etAbsoluteTime:
+        fillAbsoluteTimeText(r, e);
         break;
-    }
     case etCart: {
         cell(colInfo).Text = text;
         if (State().PrimaryAudioFlags & afBrowseableAudio)
@@ -351,21 +376,9 @@ void frmClock::drawRow(int r)
         break;
     }
     case etLink:
-    case etSong: {
-        const bool song = kind == etSong;
-        cell(colInfo).Text = number > 0 ? decimalText(number) : QString();
-        cell(colCategory).Text = categoryText(song, Category(e));
-        cell(colType).Text = typeText(song, ItemType(e));
-        if (number > 0)
-            cell(colDescription).Text =
-                song ? lookup([&] { return songDescription(number); },
-                              QStringLiteral("This song number cannot be found"))
-                     : lookup([&] { return linkDescription(number); }, QStringLiteral("(Unknown Link)"));
-        else
-            cell(colDescription).Text =
-                song ? QStringLiteral("<Sonavel will choose a Song>") : QStringLiteral("<Sonavel will choose a Link>");
+    case etSong:
+        fillItemText(r, e, kind, db);
         break;
-    }
     case etAdvertBreak:
     case etSplitAdvertBreak: {
         if (number > 0) {
@@ -379,26 +392,15 @@ void frmClock::drawRow(int r)
         }
         break;
     }
-    case etHardware: {
-        if (number > 0) {
-            cell(colInfo).Text = decimalText(number);
-            static const QStringList actions = {QStringLiteral("Clear"), QStringLiteral("Set"), QStringLiteral("Flash"),
-                                                QStringLiteral("Pulse")};
-            const int32_t action = OptionNumber(e);
-            cell(colCategory).Text = action >= 0 && action <= 3 ? actions.at(action) : QStringLiteral("<Unknown>");
-            cell(colDescription).Text = lookup([&] { return hardwareDescription(number); },
-                                               QStringLiteral("You must specify a valid Hardware Line"));
-        } else {
-            cell(colDescription).Text = QStringLiteral("You must specify a Hardware Line to change");
-        }
+    case etHardware:
+        fillHardwareText(r, e);
         break;
-    }
     case etShowRules:
         cell(colInfo).Text = text;
         cell(colDescription).Text = text.isEmpty()
                                         ? QStringLiteral("You must select a Format to use")
-                                        : lookup([&] { return showRulesDescription(text); },
-                                                 QStringLiteral("You must select a valid Show Rules Set to use"));
+                                        : lookupText([&] { return showRulesDescription(text); },
+                                                     QStringLiteral("You must select a valid Show Rules Set to use"));
         break;
     case etCommand:
         cell(colInfo).Text = QStringLiteral("(Click)");
@@ -416,34 +418,10 @@ void frmClock::drawRow(int r)
                                         ? QStringLiteral("You must specify a Split Group")
                                         : QStringLiteral("Play Split Group: ") + text;
         break;
-    case etAutoHook: {
+    case etAutoHook:
         cell(colInfo).Text = QStringLiteral("(Click)");
-        const AutoHookSettings settings = AutoHookSettings::Read(Text(e), 0);
-        QString word;
-        if (settings.Selection == AutoHookSettings::selectNext)
-            word = QStringLiteral("Next ");
-        else if (settings.Selection == AutoHookSettings::selectNextReversed)
-            word = QStringLiteral("Next (Reversed) ");
-        else if (settings.Selection == AutoHookSettings::selectRandom)
-            word = QStringLiteral("Random ");
-        QString summary = word + QString::number(settings.MaximumItems) + QStringLiteral(" items");
-        if (!settings.PreCart.isEmpty() || !settings.SeparatorCart.isEmpty() || !settings.PostCart.isEmpty()) {
-            summary += QStringLiteral(" (");
-            if (!settings.PreCart.isEmpty())
-                summary += QStringLiteral(" Pre:") + settings.PreCart;
-            if (!settings.SeparatorCart.isEmpty())
-                summary += QStringLiteral(" Sep:") + settings.SeparatorCart;
-            if (!settings.PostCart.isEmpty())
-                summary += QStringLiteral(" Post:") + settings.PostCart;
-            if (!settings.AlternateCart.isEmpty())
-                summary += QStringLiteral(" Alt:") + settings.AlternateCart;
-            if (settings.Hours > 0)
-                summary += QStringLiteral(" Number Hours:") + QString::number(settings.Hours);
-            summary += QStringLiteral(" )");
-        }
-        cell(colDescription).Text = summary;
+        cell(colDescription).Text = autoHookSummary(e);
         break;
-    }
     case etRotation:
         cell(colInfo).Text = text;
         cell(colDescription).Text = QStringLiteral("Rotate (Spot Rotation)");
@@ -461,42 +439,89 @@ void frmClock::drawRow(int r)
     default:
         break;
     }
+}
 
-    if (kind == etEmpty)
-        return;
+QStringList frmClock::primaryTimeDescriptions()
+{
+    QStringList descriptions;
+    try {
+        if (State().PrimaryPlayoutSystem)
+            descriptions = State().PrimaryPlayoutSystem->GetTimeDescriptions();
+    } catch (...) {
+        vbrt::Err().Clear();
+    }
+    return descriptions;
+}
 
+void frmClock::fillAbsoluteTimeText(int r, const ClockEntry& e)
+{
+    auto cell = [this, r](int column) -> ClockGridModel::Cell& { return grdClockModel->At(r, column); };
+    const int32_t kind = etAbsoluteTime;
+    const double number = Number(e);
+    const QString time = GeneralFunctions::SecondsToTimeText(number, 0);
+    cell(colInfo).Text = time;
+    if (State().PrimaryLogFlags & lfAdvancedRunToTimeEvents) {
+        QString description;
+        const QStringList descriptions = primaryTimeDescriptions();
+        // Element 0 is unused; the descriptions stand from 1.
+        if (descriptions.size() > 1) {
+            const int index =
+                GeneralFunctions::ClampLong(OptionNumber(e), 1, static_cast<int32_t>(descriptions.size()) - 1);
+            description = descriptions.at(index);
+        }
+        cell(colType).Text = description;
+        cell(colDescription).Text = description + QStringLiteral(" ") + shortCaption(kind);
+    } else {
+        cell(colDescription).Text =
+            QStringLiteral("Wait until, or fade to time to ") + time + QStringLiteral(" minutes past the hour.");
+    }
+}
+
+void frmClock::fillItemText(int r, const ClockEntry& e, int32_t kind, clsSVDatabase* db)
+{
+    auto cell = [this, r](int column) -> ClockGridModel::Cell& { return grdClockModel->At(r, column); };
+    const double number = Number(e);
+    const bool song = kind == etSong;
+    cell(colInfo).Text = number > 0 ? decimalText(number) : QString();
+    cell(colCategory).Text = categoryText(db, song, Category(e));
+    cell(colType).Text = typeText(db, song, ItemType(e));
+    if (number > 0)
+        cell(colDescription).Text =
+            song ? lookupText([&] { return songDescription(number); },
+                              QStringLiteral("This song number cannot be found"))
+                 : lookupText([&] { return linkDescription(number); }, QStringLiteral("(Unknown Link)"));
+    else
+        cell(colDescription).Text =
+            song ? QStringLiteral("<Sonavel will choose a Song>") : QStringLiteral("<Sonavel will choose a Link>");
+}
+
+void frmClock::fillHardwareText(int r, const ClockEntry& e)
+{
+    auto cell = [this, r](int column) -> ClockGridModel::Cell& { return grdClockModel->At(r, column); };
+    const double number = Number(e);
+    if (number > 0) {
+        cell(colInfo).Text = decimalText(number);
+        static const QStringList actions = {QStringLiteral("Clear"), QStringLiteral("Set"), QStringLiteral("Flash"),
+                                            QStringLiteral("Pulse")};
+        const int32_t action = OptionNumber(e);
+        cell(colCategory).Text = action >= 0 && action <= 3 ? actions.at(action) : QStringLiteral("<Unknown>");
+        cell(colDescription).Text = lookupText([&] { return hardwareDescription(number); },
+                                               QStringLiteral("You must specify a valid Hardware Line"));
+    } else {
+        cell(colDescription).Text = QStringLiteral("You must specify a Hardware Line to change");
+    }
+}
+
+void frmClock::lightRow(int r, const ClockEntry& e, int32_t kind, clsSVDatabase* db)
+{
+    auto cell = [this, r](int column) -> ClockGridModel::Cell& { return grdClockModel->At(r, column); };
     // The cells that apply to the kind, and the other columns.
+    const QColor white = whiteCell();
     cell(colDescription).Back = white;
     if (kind != etAutoFillEnd)
         cell(colInfo).Back = white;
     if (kind == etSong || kind == etLink) {
-        for (int column : {colCategory, colType, colGenders})
-            cell(column).Back = white;
-        cell(colGenders).Text = joinedNames(
-            1, 31, [&e](int g) { return GenderAllowed(e, g); },
-            [db](int g) { return db ? db->GenderInfo(static_cast<int16_t>(g)).Description : QString(); });
-        if (kind == etSong) {
-            cell(colStyles).Back = white;
-            cell(colStyles).Text = joinedNames(
-                1, 64, [&e](int s) { return StyleAllowed(e, s); },
-                [db](int s) { return db ? db->StyleName(static_cast<int16_t>(s)) : QString(); });
-            cell(colD).Back = white;
-            cell(colD).Text = (Flags(e) & flagNoDrop) == 0 ? QStringLiteral("Y") : QString();
-            cell(colF).Back = white;
-            cell(colF).Text = (Flags(e) & flagNoFade) == 0 ? QStringLiteral("Y") : QString();
-            cell(colYear).Back = white;
-            const int16_t year = Year(e);
-            cell(colYear).Text = year == yearAsk   ? QStringLiteral("<Ask>")
-                                 : year == yearAny ? QStringLiteral("<Any>")
-                                                   : QString::number(year);
-        }
-        const CharacteristicNameTable& names = CharacteristicNames();
-        for (int c = 1; c <= 5; ++c) {
-            cell(colCharacteristic1 + c - 1).Back = white;
-            cell(colCharacteristic1 + c - 1).Text = joinedNames(
-                1, 6, [&e, c](int v) { return CharacteristicValueAllowed(e, c, v); },
-                [&names, c](int v) { return names[static_cast<size_t>(c)][static_cast<size_t>(v)]; });
-        }
+        lightItemColumns(r, e, kind, db);
     } else if (kind == etHardware) {
         cell(colCategory).Back = white;
     } else if (kind == etAbsoluteTime && (State().PrimaryLogFlags & lfAdvancedRunToTimeEvents)) {
@@ -515,6 +540,39 @@ void frmClock::drawRow(int r)
         }
     }
     cell(colE).Back = EFlag(e) != 0 ? QColor(255, 0, 0) : QColor(0, 255, 0);
+}
+
+void frmClock::lightItemColumns(int r, const ClockEntry& e, int32_t kind, clsSVDatabase* db)
+{
+    auto cell = [this, r](int column) -> ClockGridModel::Cell& { return grdClockModel->At(r, column); };
+    const QColor white = whiteCell();
+    for (int column : {colCategory, colType, colGenders})
+        cell(column).Back = white;
+    cell(colGenders).Text = joinedNames(
+        1, 31, [&e](int g) { return GenderAllowed(e, g); },
+        [db](int g) { return db ? db->GenderInfo(static_cast<int16_t>(g)).Description : QString(); });
+    if (kind == etSong) {
+        cell(colStyles).Back = white;
+        cell(colStyles).Text = joinedNames(
+            1, 64, [&e](int s) { return StyleAllowed(e, s); },
+            [db](int s) { return db ? db->StyleName(static_cast<int16_t>(s)) : QString(); });
+        cell(colD).Back = white;
+        cell(colD).Text = (Flags(e) & flagNoDrop) == 0 ? QStringLiteral("Y") : QString();
+        cell(colF).Back = white;
+        cell(colF).Text = (Flags(e) & flagNoFade) == 0 ? QStringLiteral("Y") : QString();
+        cell(colYear).Back = white;
+        const int16_t year = Year(e);
+        cell(colYear).Text = year == yearAsk   ? QStringLiteral("<Ask>")
+                             : year == yearAny ? QStringLiteral("<Any>")
+                                               : QString::number(year);
+    }
+    const CharacteristicNameTable& names = CharacteristicNames();
+    for (int c = 1; c <= 5; ++c) {
+        cell(colCharacteristic1 + c - 1).Back = white;
+        cell(colCharacteristic1 + c - 1).Text = joinedNames(
+            1, 6, [&e, c](int v) { return CharacteristicValueAllowed(e, c, v); },
+            [&names, c](int v) { return names[static_cast<size_t>(c)][static_cast<size_t>(v)]; });
+    }
 }
 
 QString frmClock::cartDescription(const ClockEntry& entry)

@@ -93,6 +93,28 @@ frmSelectHour::frmSelectHour(QWidget* owner)
     setWindowTitle(QStringLiteral("Select Time"));
     setFixedSize(ui::TwipsToPixelsX(5835), ui::TwipsToPixelsY(3915));
 
+    buildDateFrame();
+    buildDayGrid();
+    buildTimeFrame();
+    buildButtons();
+
+    // The time line's labels widen to their texts; the frame and the window grow to hold them,
+    // keeping their designed margins.
+    ui::GrowToText(lblTime);
+    ui::GrowToText(lbl24Hour);
+    ui::GrowToHold(TimeFrame, ui::TwipsToPixelsX(120));
+    ui::GrowToHold(this, ui::TwipsToPixelsX(240));
+
+    connectControls();
+
+    txtMinutes->setText(QStringLiteral("00"));
+    for (int i = 0; i < kCells; ++i)
+        setDayCell(i, false, false);
+    ui::SetMousePointer(ui::vbDefault);
+}
+
+void frmSelectHour::buildDateFrame()
+{
     DateFrame = new QGroupBox(this);
     DateFrame->setObjectName(QStringLiteral("DateFrame"));
     DateFrame->setGeometry(twipsRect(240, 180, 2835, 3135));
@@ -136,7 +158,10 @@ frmSelectHour::frmSelectHour(QWidget* owner)
     Panel3D4->setGeometry(twipsRect(120, 780, 2595, 2115));
     Panel3D4->setFrameShape(QFrame::Panel);
     Panel3D4->setFrameShadow(QFrame::Sunken);
+}
 
+void frmSelectHour::buildDayGrid()
+{
     static const char* const kWeekdays[7] = {"S", "M", "T", "W", "T", "F", "S"};
     for (int column = 0; column < 7; ++column) {
         QLabel* header = new QLabel(QString::fromLatin1(kWeekdays[column]), Panel3D4);
@@ -163,7 +188,10 @@ frmSelectHour::frmSelectHour(QWidget* owner)
         cell->installEventFilter(this);
         lblDay[static_cast<size_t>(i)] = cell;
     }
+}
 
+void frmSelectHour::buildTimeFrame()
+{
     TimeFrame = new QGroupBox(this);
     TimeFrame->setObjectName(QStringLiteral("TimeFrame"));
     TimeFrame->setGeometry(twipsRect(3120, 180, 2475, 3135));
@@ -217,7 +245,10 @@ frmSelectHour::frmSelectHour(QWidget* owner)
     lbl24Hour = new QLabel(QStringLiteral("(24 Hour)"), TimeFrame);
     lbl24Hour->setObjectName(QStringLiteral("lbl24Hour"));
     lbl24Hour->setGeometry(twipsRect(1620, 2745, 735, 255));
+}
 
+void frmSelectHour::buildButtons()
+{
     OKB = new QPushButton(QStringLiteral("OK"), this);
     OKB->setObjectName(QStringLiteral("OKB"));
     OKB->setGeometry(twipsRect(3240, 3420, 1095, 375));
@@ -226,14 +257,10 @@ frmSelectHour::frmSelectHour(QWidget* owner)
     CancelB->setObjectName(QStringLiteral("CancelB"));
     CancelB->setGeometry(twipsRect(4500, 3420, 1095, 375));
     CancelB->setAutoDefault(false);
+}
 
-    // The time line's labels widen to their texts; the frame and the window grow to hold them,
-    // keeping their designed margins.
-    ui::GrowToText(lblTime);
-    ui::GrowToText(lbl24Hour);
-    ui::GrowToHold(TimeFrame, ui::TwipsToPixelsX(120));
-    ui::GrowToHold(this, ui::TwipsToPixelsX(240));
-
+void frmSelectHour::connectControls()
+{
     YearScroll->installEventFilter(this);
     DayScroll->installEventFilter(this);
 
@@ -244,11 +271,6 @@ frmSelectHour::frmSelectHour(QWidget* owner)
     connect(YearScroll, &QScrollBar::valueChanged, this, &frmSelectHour::YearScroll_Change);
     connect(DayScroll, &QScrollBar::valueChanged, this, &frmSelectHour::DayScroll_Change);
     connect(TimeT, &QLineEdit::textChanged, this, [this] { DrawHourClock(); });
-
-    txtMinutes->setText(QStringLiteral("00"));
-    for (int i = 0; i < kCells; ++i)
-        setDayCell(i, false, false);
-    ui::SetMousePointer(ui::vbDefault);
 }
 
 frmSelectHour::~frmSelectHour() = default;

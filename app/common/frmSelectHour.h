@@ -118,6 +118,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The constructor's parts, in the order the controls are made (the window's tab order).
+    void buildDateFrame();
+    void buildDayGrid();
+    void buildTimeFrame();
+    void buildButtons();
+    void connectControls();
     void Form_Activate();
     void BuildMonthGrid();
     void SelectDay();

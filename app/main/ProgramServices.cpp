@@ -116,6 +116,60 @@ public:
     }
 };
 
+// The windows the main window makes by name.
+struct WindowMaker {
+    const char* Name;
+    QWidget* (*Make)();
+};
+
+const WindowMaker kWindowMakers[] = {
+    {"frmItemHistory", [] { return static_cast<QWidget*>(frmItemHistory::MakeNew()); }},
+    {"frmClock", [] { return static_cast<QWidget*>(frmClock::MakeNew()); }},
+    {"frmListClocks", [] { return static_cast<QWidget*>(new frmListClocks()); }},
+    {"frmListClockAssignments", [] { return static_cast<QWidget*>(new frmListClockAssignments()); }},
+    {"frmListShowRules", [] { return static_cast<QWidget*>(new frmListShowRules()); }},
+    {"frmListStationRules", [] { return static_cast<QWidget*>(new frmListStationRules()); }},
+    {"frmClockAssignments", [] { return static_cast<QWidget*>(frmClockAssignments::MakeNew()); }},
+    {"frmShowRules", [] { return static_cast<QWidget*>(frmShowRules::MakeNew()); }},
+    {"frmStationRules", [] { return static_cast<QWidget*>(frmStationRules::MakeNew()); }},
+    {"frmScheduleHistory", [] { return static_cast<QWidget*>(frmScheduleHistory::MakeNew()); }},
+    {"frmScheduleViewer", [] { return static_cast<QWidget*>(frmScheduleViewer::MakeNew()); }},
+    {"frmSong", [] { return static_cast<QWidget*>(frmSong::MakeNew()); }},
+    {"frmLink", [] { return static_cast<QWidget*>(frmLink::MakeNew()); }},
+    {"frmPassOrder", [] { return static_cast<QWidget*>(new frmPassOrder()); }},
+    {"frmViewDataCategories", [] { return static_cast<QWidget*>(frmViewDataCategories::MakeNew()); }},
+    {"frmReports", [] { return static_cast<QWidget*>(frmReports::Instance()); }},
+    {"frmCollections", [] { return static_cast<QWidget*>(frmCollections::MakeNew()); }},
+    {"frmNewCollection", [] { return static_cast<QWidget*>(new frmNewCollection()); }},
+    {"frmSongLinkSearchResults", [] { return static_cast<QWidget*>(frmSongLinkSearchResults::MakeNew()); }},
+    {"frmCategoryStatistics", [] { return static_cast<QWidget*>(frmCategoryStatistics::MakeNew()); }},
+    {"frmSearchForSong", [] { return static_cast<QWidget*>(new frmSearchForSong()); }},
+    {"frmSearchForLink", [] { return static_cast<QWidget*>(new frmSearchForLink()); }},
+    {"frmDeckViewer", [] { return static_cast<QWidget*>(frmDeckViewer::MakeNew()); }},
+    {"frmReorganiser", [] { return static_cast<QWidget*>(frmReorganiser::MakeNew()); }},
+    {"frmAudioSetup", [] { return static_cast<QWidget*>(frmAudioSetup::Instance()); }},
+    {"frmCopyrightReport", [] { return static_cast<QWidget*>(frmCopyrightReport::MakeNew()); }},
+    {"frmReportResults", [] { return static_cast<QWidget*>(frmReportResults::MakeNew()); }},
+    {"frmAudioBrowser", [] { return static_cast<QWidget*>(frmAudioBrowser::MakeNew()); }},
+    {"frmSearchCartLogs", [] { return static_cast<QWidget*>(new frmSearchCartLogs()); }},
+    {"frmCartLogsReport", [] { return static_cast<QWidget*>(frmCartLogsReport::MakeNew()); }},
+    {"frmWizard", [] { return static_cast<QWidget*>(frmWizard::MakeNew()); }},
+    {"frmImportDatabase", [] { return static_cast<QWidget*>(new frmImportDatabase()); }},
+    {"frmCopyDBInfo", [] { return static_cast<QWidget*>(new frmCopyDBInfo()); }},
+    {"frmContacts", [] { return static_cast<QWidget*>(frmContacts::MakeNew()); }},
+    {"frmContact", [] { return static_cast<QWidget*>(frmContact::MakeNew()); }},
+    {"frmDirectoryHistory", [] { return static_cast<QWidget*>(frmDirectoryHistory::MakeNew()); }},
+    {"frmDatabaseSettings", [] { return static_cast<QWidget*>(new frmDatabaseSettings()); }},
+    {"frmSupportFile", [] { return static_cast<QWidget*>(new frmSupportFile()); }},
+    {"frmSVInformationBrowser", [] { return static_cast<QWidget*>(frmSVInformationBrowser::MakeNew()); }},
+    {"frmSVSettings", [] { return static_cast<QWidget*>(new frmSVSettings()); }},
+    // The cart pad (new for each opening) and the on-the-fly suggestions.
+    {"frmPad", [] { return static_cast<QWidget*>(frmPad::MakeNew()); }},
+    {"frmOnTheFly", [] { return static_cast<QWidget*>(frmOnTheFly::MakeNew()); }},
+    // The Wendral update.
+    {"frmWendralUpdate", [] { return static_cast<QWidget*>(new frmWendralUpdate()); }},
+};
+
 } // namespace
 
 void InstallProgramServices()
@@ -145,131 +199,29 @@ void InstallProgramServices()
     static ScheduleWindowService schedule;
     services.ScheduleWindow = [] { return static_cast<MainWindow::iScheduleWindow*>(&schedule); };
     services.WaveOutDeviceCount = [] { return audio::waveOutGetNumDevs(); };
-    services.WindowMakers[QStringLiteral("frmItemHistory")] = [] {
-        return static_cast<QWidget*>(frmItemHistory::MakeNew());
-    };
-    services.WindowMakers[QStringLiteral("frmClock")] = [] { return static_cast<QWidget*>(frmClock::MakeNew()); };
-    services.WindowMakers[QStringLiteral("frmListClocks")] = [] { return static_cast<QWidget*>(new frmListClocks()); };
-    services.WindowMakers[QStringLiteral("frmListClockAssignments")] = [] {
-        return static_cast<QWidget*>(new frmListClockAssignments());
-    };
-    services.WindowMakers[QStringLiteral("frmListShowRules")] = [] {
-        return static_cast<QWidget*>(new frmListShowRules());
-    };
-    services.WindowMakers[QStringLiteral("frmListStationRules")] = [] {
-        return static_cast<QWidget*>(new frmListStationRules());
-    };
-    services.WindowMakers[QStringLiteral("frmClockAssignments")] = [] {
-        return static_cast<QWidget*>(frmClockAssignments::MakeNew());
-    };
-    services.WindowMakers[QStringLiteral("frmShowRules")] = [] {
-        return static_cast<QWidget*>(frmShowRules::MakeNew());
-    };
-    services.WindowMakers[QStringLiteral("frmStationRules")] = [] {
-        return static_cast<QWidget*>(frmStationRules::MakeNew());
-    };
-    services.WindowMakers[QStringLiteral("frmScheduleHistory")] = [] {
-        return static_cast<QWidget*>(frmScheduleHistory::MakeNew());
-    };
-    services.WindowMakers[QStringLiteral("frmScheduleViewer")] = [] {
-        return static_cast<QWidget*>(frmScheduleViewer::MakeNew());
-    };
-    services.WindowMakers[QStringLiteral("frmSong")] = [] { return static_cast<QWidget*>(frmSong::MakeNew()); };
-    services.WindowMakers[QStringLiteral("frmLink")] = [] { return static_cast<QWidget*>(frmLink::MakeNew()); };
-    services.WindowMakers[QStringLiteral("frmPassOrder")] = [] { return static_cast<QWidget*>(new frmPassOrder()); };
-    services.WindowMakers[QStringLiteral("frmViewDataCategories")] = [] {
-        return static_cast<QWidget*>(frmViewDataCategories::MakeNew());
-    };
-    services.WindowMakers[QStringLiteral("frmReports")] = [] { return static_cast<QWidget*>(frmReports::Instance()); };
+    for (const WindowMaker& maker : kWindowMakers)
+        services.WindowMakers[QString::fromLatin1(maker.Name)] = maker.Make;
     State().Windows.MakeReportsWindow = [] { return static_cast<iReportsWindow*>(frmReports::Instance()); };
     services.ShowAssignmentGridsReport = ChooserReports::ShowAssignmentGridsReport;
     ScheduleLinks().ChooseHotlist = [](int32_t type, bool save) {
         return frmHotlist::Choose(QApplication::activeWindow(), type, save);
     };
-    services.WindowMakers[QStringLiteral("frmCollections")] = [] {
-        return static_cast<QWidget*>(frmCollections::MakeNew());
-    };
-    services.WindowMakers[QStringLiteral("frmNewCollection")] = [] {
-        return static_cast<QWidget*>(new frmNewCollection());
-    };
-    services.WindowMakers[QStringLiteral("frmSongLinkSearchResults")] = [] {
-        return static_cast<QWidget*>(frmSongLinkSearchResults::MakeNew());
-    };
     services.MassChangeItems = OpenMassChanger;
-    services.WindowMakers[QStringLiteral("frmCategoryStatistics")] = [] {
-        return static_cast<QWidget*>(frmCategoryStatistics::MakeNew());
-    };
-    services.WindowMakers[QStringLiteral("frmSearchForSong")] = [] {
-        return static_cast<QWidget*>(new frmSearchForSong());
-    };
-    services.WindowMakers[QStringLiteral("frmSearchForLink")] = [] {
-        return static_cast<QWidget*>(new frmSearchForLink());
-    };
-    services.WindowMakers[QStringLiteral("frmDeckViewer")] = [] {
-        return static_cast<QWidget*>(frmDeckViewer::MakeNew());
-    };
-    services.WindowMakers[QStringLiteral("frmReorganiser")] = [] {
-        return static_cast<QWidget*>(frmReorganiser::MakeNew());
-    };
-    services.WindowMakers[QStringLiteral("frmAudioSetup")] = [] {
-        return static_cast<QWidget*>(frmAudioSetup::Instance());
-    };
-    services.WindowMakers[QStringLiteral("frmCopyrightReport")] = [] {
-        return static_cast<QWidget*>(frmCopyrightReport::MakeNew());
-    };
-    services.WindowMakers[QStringLiteral("frmReportResults")] = [] {
-        return static_cast<QWidget*>(frmReportResults::MakeNew());
-    };
-    services.WindowMakers[QStringLiteral("frmAudioBrowser")] = [] {
-        return static_cast<QWidget*>(frmAudioBrowser::MakeNew());
-    };
-    services.WindowMakers[QStringLiteral("frmSearchCartLogs")] = [] {
-        return static_cast<QWidget*>(new frmSearchCartLogs());
-    };
-    services.WindowMakers[QStringLiteral("frmCartLogsReport")] = [] {
-        return static_cast<QWidget*>(frmCartLogsReport::MakeNew());
-    };
-    services.WindowMakers[QStringLiteral("frmWizard")] = [] { return static_cast<QWidget*>(frmWizard::MakeNew()); };
     ScheduleLinks().MakeWarningsReport = [] {
         return static_cast<iScheduleWarningsReport*>(frmReportResults::MakeNew());
     };
-    services.WindowMakers[QStringLiteral("frmImportDatabase")] = [] {
-        return static_cast<QWidget*>(new frmImportDatabase());
-    };
-    services.WindowMakers[QStringLiteral("frmCopyDBInfo")] = [] { return static_cast<QWidget*>(new frmCopyDBInfo()); };
     services.GetHardwareDefinition = [](int16_t line) { return HardwareAPI::GetHardwareDefinition(line).Name; };
     WendralCategoryCommands::Install();
     Belvora_Audio::InstallCartPlayerServices();
     // The cart details window behind the maker's adapters' EditHardDiskItem.
     frmEditHDItem::InstallCartEditorHooks();
-    services.WindowMakers[QStringLiteral("frmContacts")] = [] { return static_cast<QWidget*>(frmContacts::MakeNew()); };
-    services.WindowMakers[QStringLiteral("frmContact")] = [] { return static_cast<QWidget*>(frmContact::MakeNew()); };
-    services.WindowMakers[QStringLiteral("frmDirectoryHistory")] = [] {
-        return static_cast<QWidget*>(frmDirectoryHistory::MakeNew());
-    };
-    services.WindowMakers[QStringLiteral("frmDatabaseSettings")] = [] {
-        return static_cast<QWidget*>(new frmDatabaseSettings());
-    };
     BackupsPageMaker() = MakeBackupsPage;
-    services.WindowMakers[QStringLiteral("frmSupportFile")] = [] {
-        return static_cast<QWidget*>(new frmSupportFile());
-    };
-    services.WindowMakers[QStringLiteral("frmSVInformationBrowser")] = [] {
-        return static_cast<QWidget*>(frmSVInformationBrowser::MakeNew());
-    };
-    services.WindowMakers[QStringLiteral("frmSVSettings")] = [] { return static_cast<QWidget*>(new frmSVSettings()); };
-    // The cart pad (new for each opening) and the on-the-fly suggestions.
-    services.WindowMakers[QStringLiteral("frmPad")] = [] { return static_cast<QWidget*>(frmPad::MakeNew()); };
-    services.WindowMakers[QStringLiteral("frmOnTheFly")] = [] { return static_cast<QWidget*>(frmOnTheFly::MakeNew()); };
     services.ShowCartsInNewPad = [](const std::vector<int32_t>& carts) { MainWindow::ShowCartsInNewPad(carts); };
     services.ShowFileLocations = [](QWidget* owner, bool highlight) {
         frmFileLocations::ShowFileLocations(owner, highlight);
     };
     AudioCards::Install();
-    // The Wendral update, the cart line mapping dialog and the web search window.
-    services.WindowMakers[QStringLiteral("frmWendralUpdate")] = [] {
-        return static_cast<QWidget*>(new frmWendralUpdate());
-    };
+    // The cart line mapping dialog and the web search window.
     CartEditorHooks::CartEditors().EditCartLineMapping = frmAudioSettings::EditMapping;
     services.QuickBrowse = QuickBrowserModule::Browse;
 }

@@ -36,6 +36,8 @@ class QPushButton;
 class QToolButton;
 class RecorderStrip;
 class _iDBCallback;
+class cDatabases;
+class clsSVDatabase;
 namespace ItemDrag {
 struct Item;
 }
@@ -67,6 +69,9 @@ enum StartupResult : int {
 
 // The text printed for an exit code.
 QString StartupResultText(int result);
+
+// One row of the menu bar's table (frmMainMenus.cpp).
+struct MenuRow;
 
 } // namespace MainWindow
 
@@ -235,10 +240,33 @@ private:
                      const std::function<void()>& handler = {}, const QString& window = QString(),
                      const QKeySequence& shortcut = QKeySequence());
     QMenu* AddMenu(QMenu* parent, const QString& name, const QString& caption);
+    // Adds the menu or item of one row of the menu bar's table.
+    void AddMenuRow(const MainWindow::MenuRow& row);
+    // What choosing that row's item does (nothing for an item kept hidden).
+    std::function<void()> MenuRowHandler(const MainWindow::MenuRow& row);
     void SetItemEnabled(const QString& name, bool enabled);
     void SetItemVisible(const QString& name, bool visible);
     void LightStep(const QString& key, const QString& caption);
     bool EndStartup(int result);
+    // The start-up's steps (frmMainStartup.cpp), in the order Load takes them. Each that can stop
+    // the start-up says so; Load ends it with the step's exit code.
+    const QString& ReadCommandLine();
+    bool ComputerAccepted(const QString& line);
+    void ShowStartupSplash();
+    // The exit code that refuses the station an unattended run names (exitOK: none refused).
+    int CheckNamedStation();
+    void SetUpCartPlayers(bool belvora, const QString& line);
+    // True when the Wendral opened (after the file locations were asked for, when needed).
+    bool OpenWendral();
+    bool LogInAtStartup();
+    // The database the command line names (a run's named station first); empty for none.
+    QString StartupDatabaseCandidate(const QString& line) const;
+    void OpenStartupDatabase(const QString& line);
+    void ShowStartedFrame(const QString& line);
+    // Opens the chosen database as the working one (frmMainDatabase.cpp): its controls, side logo
+    // and playout systems. False when it did not open.
+    bool OpenWorkingDatabase(clsSVDatabase& database, cDatabases& library, const QString& file,
+                             const QString& description);
     void RunSchedulingPass();
     void OpenWindowByName(const QString& name, bool bringToFront = true);
     // The side menu's Schedule Viewer: a new viewer on today and the current hour.

@@ -140,6 +140,128 @@ bool frmMain::CloseDBWindows()
     return m_mdi->subWindowList().isEmpty();
 }
 
+namespace {
+
+// A database named as the first word of the command line (a bare name of the data folder); empty
+// when the first word names none.
+QString commandLineDatabase(const ProgramState& state)
+{
+    int32_t start = 1;
+    int32_t position = 0;
+    const QString word = GetToken(state.CommandLine.trimmed(), start, QStringLiteral(" "), position, true, true);
+    if (word.contains(QLatin1Char('/')) || !ADO_DatabaseFunctions::IsPlainDatabaseName(word))
+        return QString();
+    QString candidate = Joined(state.DataFolder, word);
+    // The command line is in capitals: the file is taken with its spelling on disk.
+    if (const std::optional<QString> local = paths::TryResolve(candidate))
+        return Joined(state.DataFolder, QFileInfo(*local).fileName());
+    return candidate;
+}
+
+// A data folder with only version-2 databases: their upgrade, after the user agreed, of the one
+// named or chosen. False when the user refused or chose none.
+bool upgradeVersion2Databases(QWidget* parent, clsSVDatabase& database, cDatabases& library, bool useChooser,
+                              QString& candidate)
+{
+    const ProgramState& state = State();
+    QString firstV2;
+    if (DAO_DatabaseFunctions::GetNumberDatabases(state.DataFolder, edbtSonavel, firstV2, 1) < 1)
+        return true;
+    const int answer = ui::MsgBox(
+        QStringLiteral("This version of Sonavel needs to create a new version of your database(s) before it "
+                       "can continue.") +
+            QStringLiteral("\n\n") +
+            QStringLiteral("The contents of your current database will be automatically imported and upgraded") +
+            QStringLiteral("\n\n") + QStringLiteral("Do you want to continue?"),
+        ui::vbQuestion | ui::vbYesNo);
+    if (answer != ui::vbYes)
+        return false;
+    if (useChooser) {
+        const QString name = library.ShowDialog(edbtSonavel, state.DataFolder, QString(), false, parent);
+        if (name.isEmpty())
+            return false;
+        candidate = Joined(state.DataFolder, name + QStringLiteral(".mdb"));
+    }
+    if (!candidate.isEmpty())
+        candidate = database.UpgradeSonavelv2Database(candidate);
+    return true;
+}
+
+// The splash of a database choice: the start-up's steps 4 and 5, or two steps of its own. Whether
+// the choice owns it (and unloads it at the end) is given back in ownsSplash.
+MainWindow::iSplashWindow* showChoosingSplash(bool& ownsSplash)
+{
+    using namespace MainWindow;
+    ownsSplash = CurrentSplash() == nullptr || CurrentSplash()->LastIconChangedIndex() == 0;
+    iSplashWindow* splash = LoadSplash();
+    if (splash->LastIconChangedIndex() == 0) {
+        splash->SetNumberIcons(2);
+        splash->SetIconInfo(1, QStringLiteral("validate"), QStringLiteral("Validate Database"));
+        splash->SetIconInfo(2, QStringLiteral("opendatabase"), QStringLiteral("Open Database"));
+        splash->SetLastIconChangedIndex(0);
+    }
+    splash->ShowSplash();
+    return splash;
+}
+
+// The station's own side logo beside its database file, else the program's.
+QPixmap sideLogoOf(const QString& databaseFile)
+{
+    QPixmap logo = DefaultSideLogo();
+    const QString file = Joined(RemoveExtensionText(databaseFile), QStringLiteral("sidelogo.gif"));
+    if (GetFileSize(file) > 0) {
+        QPixmap station;
+        if (const std::optional<QString> local = paths::TryResolve(file); local && station.load(*local))
+            logo = station;
+    }
+    return logo;
+}
+
+// The offer of the maker's playout system, once per database.
+void offerPlayoutSystem(QWidget* parent, clsSVDatabase& database, cDatabases& library)
+{
+    const ProgramState& state = State();
+    const jet::RecordsetPtr& settings = database.tbSVSettings;
+    if (!database.PlayoutSystems().empty() ||
+        DAO_DatabaseFunctions::GetDatabaseSetting(settings, QStringLiteral("PromptForPlayoutSystem"), 0).toInt() != 0)
+        return;
+    const std::shared_ptr<iPlayoutSystem> prototype = state.PlayoutSystemTypes.Item(QStringLiteral("Belvorav3"));
+    if (prototype && !prototype->ShortName().isEmpty()) {
+        std::shared_ptr<iPlayoutSystem> adapter;
+        auto makeAdapter = [&](const QString& file) {
+            adapter = prototype->EmptyCopy();
+            if (adapter)
+                adapter->SetLogSettings(adapter->LogSettings() + QStringLiteral(" Database=\"") + file +
+                                        QStringLiteral("\" "));
+        };
+        const QString stations = Joined(state.PlayoutDataFolder, QStringLiteral("SCHEDULE"));
+        QString station;
+        if (DAO_DatabaseFunctions::GetNumberDatabases(stations, edbtBV26Mazzle, station, 2) == 1) {
+            makeAdapter(station);
+        } else if (ui::MsgBox(
+                       QStringLiteral("Your Sonavel Database is not 'connected' to a Playout System (i.e. Belvora).") +
+                           QStringLiteral("\n\n") +
+                           QStringLiteral("Until it is, you will not be able to 'Send' from Sonavel or use "
+                                          "Cart Information in Song and Link Cards") +
+                           QStringLiteral("\n\n") + QStringLiteral("Do you want to do this now?"),
+                       ui::vbQuestion | ui::vbYesNo) == ui::vbYes) {
+            const QString name = library.ShowDialog(edbtBV26Mazzle, stations, QString(), CanAdminister(), parent);
+            if (!name.isEmpty()) {
+                makeAdapter(name + QStringLiteral(".mdb"));
+                ui::MsgBox(QStringLiteral(
+                               "Your Station Database has now been set. If you want to change it, go to the Playout "
+                               "Settings tab in 'Database Settings' which you can open from the Settings menu."),
+                           ui::vbInformation);
+            }
+        }
+        if (adapter)
+            database.AddPlayoutSystem(adapter);
+    }
+    DAO_DatabaseFunctions::SaveDatabaseSetting(settings, QStringLiteral("PromptForPlayoutSystem"), 1, 0, false);
+}
+
+} // namespace
+
 void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
 {
     using namespace MainWindow;
@@ -158,16 +280,9 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
 
     // 3. A database named as the first word of the command line (a bare name of the data folder).
     if (candidate.isEmpty() && !m_alreadyOpened && !state.CommandLine.trimmed().isEmpty()) {
-        int32_t start = 1;
-        int32_t position = 0;
-        const QString word = GetToken(state.CommandLine.trimmed(), start, QStringLiteral(" "), position, true, true);
-        if (!word.contains(QLatin1Char('/')) && ADO_DatabaseFunctions::IsPlainDatabaseName(word)) {
-            candidate = Joined(state.DataFolder, word);
-            // The command line is in capitals: the file is taken with its spelling on disk.
-            if (const std::optional<QString> local = paths::TryResolve(candidate))
-                candidate = Joined(state.DataFolder, QFileInfo(*local).fileName());
+        candidate = commandLineDatabase(state);
+        if (!candidate.isEmpty())
             useChooser = false;
-        }
     }
 
     // 4, 5
@@ -184,29 +299,9 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
             candidate = Joined(state.DataFolder, first);
             useChooser = false;
         }
-    } else {
+    } else if (!upgradeVersion2Databases(this, *database, library, useChooser, candidate)) {
         // 6. Only version-2 databases: the upgrade.
-        QString firstV2;
-        if (DAO_DatabaseFunctions::GetNumberDatabases(state.DataFolder, edbtSonavel, firstV2, 1) >= 1) {
-            const int answer = ui::MsgBox(
-                QStringLiteral("This version of Sonavel needs to create a new version of your database(s) before it "
-                               "can continue.") +
-                    QStringLiteral("\n\n") +
-                    QStringLiteral(
-                        "The contents of your current database will be automatically imported and upgraded") +
-                    QStringLiteral("\n\n") + QStringLiteral("Do you want to continue?"),
-                ui::vbQuestion | ui::vbYesNo);
-            if (answer != ui::vbYes)
-                return;
-            if (useChooser) {
-                const QString name = library.ShowDialog(edbtSonavel, state.DataFolder, QString(), false, this);
-                if (name.isEmpty())
-                    return;
-                candidate = Joined(state.DataFolder, name + QStringLiteral(".mdb"));
-            }
-            if (!candidate.isEmpty())
-                candidate = database->UpgradeSonavelv2Database(candidate);
-        }
+        return;
     }
 
     // 7. The chooser. An unattended run has no one to choose: it goes on without a database, and
@@ -223,16 +318,9 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
         candidate = Joined(state.DataFolder, name + QStringLiteral(".mdb"));
     }
 
-    // 8. The splash: the start-up's steps 4 and 5, or two steps of its own.
-    const bool ownsSplash = CurrentSplash() == nullptr || CurrentSplash()->LastIconChangedIndex() == 0;
-    iSplashWindow* splash = LoadSplash();
-    if (splash->LastIconChangedIndex() == 0) {
-        splash->SetNumberIcons(2);
-        splash->SetIconInfo(1, QStringLiteral("validate"), QStringLiteral("Validate Database"));
-        splash->SetIconInfo(2, QStringLiteral("opendatabase"), QStringLiteral("Open Database"));
-        splash->SetLastIconChangedIndex(0);
-    }
-    splash->ShowSplash();
+    // 8. The splash.
+    bool ownsSplash = false;
+    iSplashWindow* splash = showChoosingSplash(ownsSplash);
     DebugLog(QStringLiteral("Prevalidate database"), 5);
     splash->SetAction(QStringLiteral("Validating the Database"));
 
@@ -262,64 +350,8 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
     }
 
     // 12-14. The open.
-    QString remembered;
-    if (database->OpenSVDatabase(candidate, true) == 0) {
-        remembered = info.FileName;
-        LightStep(QStringLiteral("opendatabaseon"), QStringLiteral("Open Database"));
-        ShowDatabaseControls(info.Description);
-        imgSideLogo = DefaultSideLogo();
-        const QString logo = Joined(RemoveExtensionText(candidate), QStringLiteral("sidelogo.gif"));
-        if (GetFileSize(logo) > 0) {
-            QPixmap station;
-            if (const std::optional<QString> local = paths::TryResolve(logo); local && station.load(*local))
-                imgSideLogo = station;
-        }
-
-        // The offer of the maker's playout system, once per database.
-        const jet::RecordsetPtr& settings = database->tbSVSettings;
-        if (database->PlayoutSystems().empty() &&
-            DAO_DatabaseFunctions::GetDatabaseSetting(settings, QStringLiteral("PromptForPlayoutSystem"), 0).toInt() ==
-                0) {
-            const std::shared_ptr<iPlayoutSystem> prototype =
-                state.PlayoutSystemTypes.Item(QStringLiteral("Belvorav3"));
-            if (prototype && !prototype->ShortName().isEmpty()) {
-                std::shared_ptr<iPlayoutSystem> adapter;
-                auto makeAdapter = [&](const QString& file) {
-                    adapter = prototype->EmptyCopy();
-                    if (adapter)
-                        adapter->SetLogSettings(adapter->LogSettings() + QStringLiteral(" Database=\"") + file +
-                                                QStringLiteral("\" "));
-                };
-                const QString stations = Joined(state.PlayoutDataFolder, QStringLiteral("SCHEDULE"));
-                QString station;
-                if (DAO_DatabaseFunctions::GetNumberDatabases(stations, edbtBV26Mazzle, station, 2) == 1) {
-                    makeAdapter(station);
-                } else if (ui::MsgBox(
-                               QStringLiteral(
-                                   "Your Sonavel Database is not 'connected' to a Playout System (i.e. Belvora).") +
-                                   QStringLiteral("\n\n") +
-                                   QStringLiteral("Until it is, you will not be able to 'Send' from Sonavel or use "
-                                                  "Cart Information in Song and Link Cards") +
-                                   QStringLiteral("\n\n") + QStringLiteral("Do you want to do this now?"),
-                               ui::vbQuestion | ui::vbYesNo) == ui::vbYes) {
-                    const QString name = library.ShowDialog(edbtBV26Mazzle, stations, QString(), CanAdminister(), this);
-                    if (!name.isEmpty()) {
-                        makeAdapter(name + QStringLiteral(".mdb"));
-                        ui::MsgBox(
-                            QStringLiteral(
-                                "Your Station Database has now been set. If you want to change it, go to the Playout "
-                                "Settings tab in 'Database Settings' which you can open from the Settings menu."),
-                            ui::vbInformation);
-                    }
-                }
-                if (adapter)
-                    database->AddPlayoutSystem(adapter);
-            }
-            DAO_DatabaseFunctions::SaveDatabaseSetting(settings, QStringLiteral("PromptForPlayoutSystem"), 1, 0, false);
-        }
-        bool setup = true;
-        SetupPrimaryPlayoutSystem(setup);
-    }
+    const QString remembered =
+        OpenWorkingDatabase(*database, library, candidate, info.Description) ? info.FileName : QString();
 
     // 15-17
     Registry::SaveRegString(HKEY_LOCAL_MACHINE, Sonavel_FN::kProgramKey, QStringLiteral("LastV3Database"), remembered,
@@ -327,6 +359,20 @@ void frmMain::ChooseSVDatabase(const QString& OpenDatabaseFileName)
     PauseAfterChoosing();
     m_alreadyOpened = true;
     finish(ownsSplash);
+}
+
+bool frmMain::OpenWorkingDatabase(clsSVDatabase& database, cDatabases& library, const QString& file,
+                                  const QString& description)
+{
+    if (database.OpenSVDatabase(file, true) != 0)
+        return false;
+    LightStep(QStringLiteral("opendatabaseon"), QStringLiteral("Open Database"));
+    ShowDatabaseControls(description);
+    imgSideLogo = sideLogoOf(file);
+    offerPlayoutSystem(this, database, library);
+    bool setup = true;
+    SetupPrimaryPlayoutSystem(setup);
+    return true;
 }
 
 void frmMain::mnuChangeDB_Click()

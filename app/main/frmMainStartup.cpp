@@ -206,40 +206,16 @@ bool frmMain::EndStartup(int result)
 bool frmMain::Load()
 {
     using namespace MainWindow;
-    ProgramState& state = State();
-    Sonavel_FN::StartupState& startup = Sonavel_FN::Startup();
     m_loading = true;
     ExitCode = exitOK;
     ExitDetail.clear();
 
     // 1. The command line in capitals. A scheduling run that quits again has no one to answer.
-    state.CommandLine = startup.CommandLineAsTyped.toUpper();
-    const QString& line = state.CommandLine;
-    if (line.contains(QStringLiteral("/SCHEDULE")) && line.contains(QStringLiteral("/QUIT"))) {
-        ui::SetUnattended(true);
-        m_unattendedInput = std::make_unique<ui::UserInputFilter>();
-    }
-    PaintNothingUnseen();
+    const QString& line = ReadCommandLine();
 
-    // 2-4. The computer.
-    if (!line.contains(QStringLiteral("/SKIPOSCHECK")) && !CheckWindowsNT(true))
+    // 2-5. The computer and the screen.
+    if (!ComputerAccepted(line))
         return EndStartup(exitComputerRefused);
-    if (!CheckInternetExplorer(true))
-        return EndStartup(exitComputerRefused);
-    QString engineVersion;
-    if (!Registry::CheckDatabaseEngines(true, engineVersion))
-        return EndStartup(exitComputerRefused);
-
-    // 5. The screen's height.
-    QSize screen = ScreenSize ? ScreenSize() : QSize();
-    if (!ScreenSize && QGuiApplication::primaryScreen())
-        screen = QGuiApplication::primaryScreen()->size();
-    if (screen.isValid() && screen.height() < 600) {
-        ui::MsgBox(QStringLiteral("You must have your display set to at least 800x600 to use Sonavel") +
-                       QStringLiteral("\n\n") + QStringLiteral("You can change this in 'Display' in the Control Panel"),
-                   ui::vbCritical);
-        return EndStartup(exitComputerRefused);
-    }
 
     // 6. Another copy.
     if (!line.contains(QStringLiteral("/NOPREVCHECK")) && ActivatePreviousInstance())
@@ -255,6 +231,85 @@ bool frmMain::Load()
     }
 
     // 8, 9. The position and the splash.
+    ShowStartupSplash();
+
+    // 10, 11. The start-up settings.
+    LightStep(QStringLiteral("localon"), QStringLiteral("Local Settings"));
+    bool belvora = false;
+    if (!Sonavel_FN::LoadStartupSettings(belvora))
+        return EndStartup(exitSettingsStopped);
+    if (const int refused = CheckNamedStation(); refused != exitOK)
+        return EndStartup(refused);
+
+    // 12. The playout adapters.
+    LightStep(QStringLiteral("playouton"), QStringLiteral("Playout Systems"));
+    Sonavel_FN::RegisterPlayoutSystems();
+
+    // 13. The maker's playout system and the cart players.
+    SetUpCartPlayers(belvora, line);
+
+    // 14-16. The login.
+    if (!LogInAtStartup())
+        return EndStartup(exitLoginFailed);
+
+    // 17-20. The working database: the one named on the command line, else the last one.
+    OpenStartupDatabase(line);
+
+    // 21-27. The frame, shown.
+    ShowStartedFrame(line);
+
+    // 28, 29.
+    if (State().ScheduledStart)
+        RunSchedulingPass();
+    if (line.contains(QStringLiteral("/QUIT"))) {
+        close();
+        if (!m_unloaded)
+            Unload();
+        return false;
+    }
+    return true;
+}
+
+const QString& frmMain::ReadCommandLine()
+{
+    ProgramState& state = State();
+    state.CommandLine = Sonavel_FN::Startup().CommandLineAsTyped.toUpper();
+    const QString& line = state.CommandLine;
+    if (line.contains(QStringLiteral("/SCHEDULE")) && line.contains(QStringLiteral("/QUIT"))) {
+        ui::SetUnattended(true);
+        m_unattendedInput = std::make_unique<ui::UserInputFilter>();
+    }
+    PaintNothingUnseen();
+    return line;
+}
+
+bool frmMain::ComputerAccepted(const QString& line)
+{
+    // 2-4. The computer.
+    if (!line.contains(QStringLiteral("/SKIPOSCHECK")) && !CheckWindowsNT(true))
+        return false;
+    if (!CheckInternetExplorer(true))
+        return false;
+    QString engineVersion;
+    if (!Registry::CheckDatabaseEngines(true, engineVersion))
+        return false;
+
+    // 5. The screen's height.
+    QSize screen = ScreenSize ? ScreenSize() : QSize();
+    if (!ScreenSize && QGuiApplication::primaryScreen())
+        screen = QGuiApplication::primaryScreen()->size();
+    if (screen.isValid() && screen.height() < 600) {
+        ui::MsgBox(QStringLiteral("You must have your display set to at least 800x600 to use Sonavel") +
+                       QStringLiteral("\n\n") + QStringLiteral("You can change this in 'Display' in the Control Panel"),
+                   ui::vbCritical);
+        return false;
+    }
+    return true;
+}
+
+void frmMain::ShowStartupSplash()
+{
+    using namespace MainWindow;
     Registry::RestoreWindowPosition(kProgramKey, this);
     iSplashWindow* splash = LoadSplash();
     splash->ShowSplash();
@@ -266,33 +321,31 @@ bool frmMain::Load()
     splash->SetIconInfo(5, QStringLiteral("opendatabase"), QStringLiteral("Open Database"));
     splash->SetLastIconChangedIndex(0);
     vbrt::DoEvents();
+}
 
-    // 10, 11. The start-up settings.
-    LightStep(QStringLiteral("localon"), QStringLiteral("Local Settings"));
-    bool belvora = false;
-    if (!Sonavel_FN::LoadStartupSettings(belvora))
-        return EndStartup(exitSettingsStopped);
-
+int frmMain::CheckNamedStation()
+{
     // The station an unattended run names is checked as soon as the data folder is known: one that
     // is not a station database of this version there ends the start-up before anyone logs in or
     // any database is opened, so that no other station is scheduled in its place; so does one that
     // cannot be opened for the disk (full, or failing), as a failed opening.
     m_namedStation.clear();
     if (ui::Unattended()) {
-        const NamedStation station = FindNamedStation(startup.CommandLineAsTyped, state.DataFolder);
+        const NamedStation station = FindNamedStation(Sonavel_FN::Startup().CommandLineAsTyped, State().DataFolder);
         if (station.Named && station.File.isEmpty()) {
             Trace(QStringLiteral("The named database was refused: ") + station.Refusal);
             ExitDetail = station.Refusal;
-            return EndStartup(station.OpenFailed ? exitNoDatabase : exitNamedDatabaseRefused);
+            return station.OpenFailed ? MainWindow::exitNoDatabase : MainWindow::exitNamedDatabaseRefused;
         }
         m_namedStation = station.File;
     }
+    return MainWindow::exitOK;
+}
 
-    // 12. The playout adapters.
-    LightStep(QStringLiteral("playouton"), QStringLiteral("Playout Systems"));
-    Sonavel_FN::RegisterPlayoutSystems();
-
-    // 13. The maker's playout system and the cart players.
+void frmMain::SetUpCartPlayers(bool belvora, const QString& line)
+{
+    using namespace MainWindow;
+    ProgramState& state = State();
     MainServices& services = Services();
     if (belvora) {
         SplashAction(QStringLiteral("Setting Up Belvora Information"));
@@ -304,29 +357,7 @@ bool frmMain::Load()
             services.LoadWendralSettings(state.ProfileIniFile, QStringLiteral("Software\\Veltrane\\Belvora v2"));
         else
             NotAvailable(QStringLiteral("The Wendral settings"));
-        bool ready = false;
-        if (FolderExists(state.PlayoutDataFolder)) {
-            SplashAction(QStringLiteral("Opening Wendral"));
-            auto connectParts = [&services]() -> int32_t {
-                if (!services.ConnectWendralParts) {
-                    NotAvailable(QStringLiteral("The Wendral"));
-                    return -1;
-                }
-                try {
-                    return services.ConnectWendralParts(0, true);
-                } catch (const vbrt::VbError&) {
-                    return -1;
-                }
-            };
-            if (connectParts() == 0) {
-                ready = true;
-            } else if (services.ShowFileLocations) {
-                services.ShowFileLocations(this, true);
-                ready =
-                    connectParts() == 0 && !state.PlayoutDataFolder.isEmpty() && FolderExists(state.PlayoutDataFolder);
-            }
-        }
-        if (ready) {
+        if (OpenWendral()) {
             const int32_t devices = services.WaveOutDeviceCount ? services.WaveOutDeviceCount() : 0;
             if (!line.contains(QStringLiteral("/PLAYERS=0")) && devices > 0) {
                 SplashAction(QStringLiteral("Loading Cart Players"));
@@ -348,8 +379,38 @@ bool frmMain::Load()
         picPlayer->setVisible(false);
         services.NumberOfCartPlayers = 0;
     }
+}
 
-    // 14-16. The login.
+bool frmMain::OpenWendral()
+{
+    using namespace MainWindow;
+    ProgramState& state = State();
+    MainServices& services = Services();
+    if (!FolderExists(state.PlayoutDataFolder))
+        return false;
+    SplashAction(QStringLiteral("Opening Wendral"));
+    auto connectParts = [&services]() -> int32_t {
+        if (!services.ConnectWendralParts) {
+            NotAvailable(QStringLiteral("The Wendral"));
+            return -1;
+        }
+        try {
+            return services.ConnectWendralParts(0, true);
+        } catch (const vbrt::VbError&) {
+            return -1;
+        }
+    };
+    if (connectParts() == 0)
+        return true;
+    if (!services.ShowFileLocations)
+        return false;
+    services.ShowFileLocations(this, true);
+    return connectParts() == 0 && !state.PlayoutDataFolder.isEmpty() && FolderExists(state.PlayoutDataFolder);
+}
+
+bool frmMain::LogInAtStartup()
+{
+    using namespace MainWindow;
     SplashAction(QStringLiteral("Reading Users Settings"));
     SplashAction(QStringLiteral("User Login"));
     LightStep(QStringLiteral("securityon"), QStringLiteral("Load User Security"));
@@ -360,16 +421,18 @@ bool frmMain::Load()
         Sonavel_FN::AttachLoginRequest(directory, this);
     }
     VTDirectory::ContactPtr named;
-    const QString user = GetNamedValue(startup.CommandLineAsTyped, QStringLiteral("/User"), QStringLiteral("="), false,
-                                       QStringLiteral(" "));
+    const QString user = GetNamedValue(Sonavel_FN::Startup().CommandLineAsTyped, QStringLiteral("/User"),
+                                       QStringLiteral("="), false, QStringLiteral(" "));
     if (!user.isEmpty() && directory)
         named = directory->FindContactByLoginName(user);
     const bool autoLogin =
         Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("Startup.AutoLogin"), 1) != 0;
-    if (!Sonavel_FN::LoginUser(autoLogin, named))
-        return EndStartup(exitLoginFailed);
+    return Sonavel_FN::LoginUser(autoLogin, named);
+}
 
-    // 17, 18. The database named on the command line, else the last one.
+QString frmMain::StartupDatabaseCandidate(const QString& line) const
+{
+    const ProgramState& state = State();
     QString candidate = m_namedStation;
     if (candidate.isEmpty() && line.contains(QStringLiteral("/DATABASE"))) {
         QString name =
@@ -385,6 +448,15 @@ bool frmMain::Load()
                 candidate = Joined(state.DataFolder, QFileInfo(*local).fileName()); // the name as it is on disk
         }
     }
+    return candidate;
+}
+
+void frmMain::OpenStartupDatabase(const QString& line)
+{
+    using namespace MainWindow;
+    const ProgramState& state = State();
+    // 17, 18. The database named on the command line, else the last one.
+    QString candidate = StartupDatabaseCandidate(line);
     SplashAction(QStringLiteral("Choosing Database"));
     if (candidate.isEmpty() &&
         Registry::GetRegLong(HKEY_LOCAL_MACHINE, kProgramKey, QStringLiteral("OpenPreviousDatabase"), 1) != 0) {
@@ -403,7 +475,10 @@ bool frmMain::Load()
     SetItemVisible(QStringLiteral("mnuUpgradeSV2Database"), hasV2);
     SetItemVisible(QStringLiteral("mnuImportFromAnotherSchedulerSep"), hasV2);
     ChooseSVDatabase(candidate);
+}
 
+void frmMain::ShowStartedFrame(const QString& line)
+{
     // 21-24. The frame.
     // The logo in the window's empty area is drawn for someone to see.
     if (!line.contains(QStringLiteral("/NOSUBCLASS")) && !ui::Unseen()) {
@@ -420,25 +495,15 @@ bool frmMain::Load()
     // 25-27. Shown.
     Trace(QStringLiteral("Pre show"));
     show();
+    MainWindow::MainServices& services = MainWindow::Services();
     if (services.NumberOfCartPlayers < 1) {
         picPlayer->hide();
     } else if (services.ShowCartPlayers) {
         services.ShowCartPlayers(picPlayer, services.NumberOfCartPlayers);
     }
-    UnloadCurrentSplash();
+    MainWindow::UnloadCurrentSplash();
     bFullyLoaded = true;
     m_loading = false;
-
-    // 28, 29.
-    if (State().ScheduledStart)
-        RunSchedulingPass();
-    if (line.contains(QStringLiteral("/QUIT"))) {
-        close();
-        if (!m_unloaded)
-            Unload();
-        return false;
-    }
-    return true;
 }
 
 void frmMain::RunSchedulingPass()

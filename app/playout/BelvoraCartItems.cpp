@@ -176,6 +176,178 @@ QString ReadInfo(const QString& file, const QString& section, const QString& key
     return value;
 }
 
+// The first cart line of digits only becomes the item's year (and a blank line) when it is a
+// year from 1900 to 2050.
+void takeYear(clsHardDiskItem& item, CartRecord& cart)
+{
+    for (QString& line : cart.Description) {
+        const QString trimmed = TrimBlanks(line);
+        bool digits = true;
+        for (const QChar c : trimmed)
+            digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (!digits)
+            continue;
+        const double year = vbrt::RoundHalfEven(std::clamp(ReferenceValue(trimmed), 0.0, 3000.0));
+        if (year >= 1900 && year <= 2050) {
+            item.Year = static_cast<int16_t>(year);
+            line = QString(kCartDescriptionLength, QLatin1Char(' '));
+        }
+        break;
+    }
+}
+
+// The titles, artists or descriptions of the item's kind from the cart lines (through the
+// mapping for songs and links).
+void takeTitles(clsHardDiskItem& item, const CartRecord& cart, const QString& mapping, enHDItemType ItemType)
+{
+    const auto mapped = [&](const char* key) {
+        const int32_t line = MappedLine(mapping, QString::fromLatin1(key));
+        return line > 0 ? TrimBlanks(cart.Description[static_cast<size_t>(line - 1)]) : QString();
+    };
+    if (ItemType == hitSong) {
+        GeneralFunctions::DebugLog(QStringLiteral("Read Song Titles"), -1);
+        item.ItemTitle = mapped("SongTitles");
+        for (int16_t k = 1; k <= 3; ++k) {
+            GeneralFunctions::DebugLog(QStringLiteral("Read Artist ") + QString::number(k), -1);
+            item.SetArtistName(k, mapped(k == 1 ? "ArtistName1" : k == 2 ? "ArtistName2" : "ArtistName3"));
+        }
+    } else if (ItemType == hitLink) {
+        GeneralFunctions::DebugLog(QStringLiteral("Read Link Title"), -1);
+        item.ItemTitle = mapped("LinkTitles");
+        item.OtherInformation = mapped("LinkOtherInfo");
+    } else {
+        QString title = TrimBlanks(cart.Description[0]);
+        for (size_t k = 1; k < 3; ++k) {
+            const QString line = TrimBlanks(cart.Description[k]);
+            if (!line.isEmpty())
+                title += QLatin1Char(' ') + line;
+        }
+        item.ItemTitle = title;
+        for (int16_t k = 1; k <= 3; ++k)
+            item.SetDescription(k, TrimBlanks(cart.Description[static_cast<size_t>(k - 1)]));
+    }
+}
+
+// The cart's colours, times, loop, file details and last plays.
+void takeCartValues(clsHardDiskItem& item, const CartRecord& cart, int32_t n)
+{
+    item.BackColour = cart.BackColour;
+    item.TextColour = cart.TextColour;
+    item.EndType = static_cast<enHDEND>(cart.EndType);
+    item.AudioStart = cart.AudioStart;
+    item.AudioEnd = cart.AudioEnd;
+    item.TotalLength = cart.TotalLength;
+    item.IntroStart = cart.IntroStart;
+    item.IntroEnd = cart.IntroEnd;
+    item.Extro = cart.Extro;
+    item.HookStart = cart.HookStart;
+    item.HookEnd = cart.HookEnd;
+    if (cart.LoopWord & kLoopDefined) {
+        item.LoopStart = cart.LoopStart;
+        item.LoopEnd = cart.LoopEnd;
+        item.LoopNumberLoops = (cart.LoopWord & kLoopEndless) ? 0 : (cart.LoopWord & kLoopCountMask);
+        item.LoopPlayToEnd = (cart.LoopWord & kLoopRunOut) == 0;
+    }
+    item.FileType = cart.FileType;
+    item.ContentTypeNumber = cart.ContentTypeNumber;
+    item.CategoryNumber = cart.CategoryNumber;
+    item.CommandName = cart.CommandName;
+    item.LastModifiedDate = cart.LastModifiedDate;
+    item.LastModifiedTime = cart.LastModifiedTime;
+    item.IntroStartHW = cart.IntroStartHW;
+    item.IntroEndHW = cart.IntroEndHW;
+    item.ExtroHW = cart.ExtroHW;
+    item.HookStartHW = cart.HookStartHW;
+    item.HookEndHW = cart.HookEndHW;
+    item.AudioFileName = GetCartAudioFileName(n, false);
+    for (int16_t k = 1; k <= 5; ++k) {
+        item.SetLastPlay(k, cart.LastPlay[static_cast<size_t>(k - 1)]);
+        item.SetLastPlayLocation(k, cart.LastPlayLocation[static_cast<size_t>(k - 1)]);
+    }
+}
+
+// The .INF values of the cart's extra information file.
+void readInfoFile(clsHardDiskItem& item, const QString& info, const InfoRules& rules)
+{
+    if (FileExists(info)) {
+        const auto read = [&](const QString& section, const QString& key) {
+            return ReadInfo(info, section, key, rules.ReadRoom);
+        };
+        const QString copyright = QStringLiteral("Copyright");
+        const QString internet = QStringLiteral("Internet");
+        item.CopyrightProductTitle = read(copyright, QStringLiteral("ProductTitle"));
+        item.CopyrightMusicTitle = read(copyright, QStringLiteral("MusicTitle"));
+        item.CopyrightRecordLabel = read(copyright, QStringLiteral("RecordLabel"));
+        item.CopyrightRecordNumber = read(copyright, QStringLiteral("RecordNumber"));
+        item.CopyrightComposer = read(copyright, QStringLiteral("Composer"));
+        item.CopyrightPerformer = read(copyright, QStringLiteral("Performer"));
+        item.CopyrightPublisher = read(copyright, QStringLiteral("Publisher"));
+        item.WebNotes = GeneralFunctions::UnescapeText(read(internet, QStringLiteral("WebNotes")));
+        item.CopyrightCode = read(copyright, QStringLiteral("CopyrightCode"));
+        item.CopyrightTotalDuration =
+            static_cast<float>(DurationValue(read(copyright, QStringLiteral("TotalDuration"))));
+        item.CopyrightMusicDuration =
+            static_cast<float>(DurationValue(read(copyright, QStringLiteral("MusicDuration"))));
+        item.ArtistURL = read(internet, QStringLiteral("ArtistWebLink"));
+        if (rules.EscapedArtistLink)
+            item.ArtistURL = GeneralFunctions::UnescapeText(item.ArtistURL);
+        item.OnlineStoreReference = GeneralFunctions::UnescapeText(read(internet, QStringLiteral("OnlineStoreRef")));
+    }
+}
+
+// The notes and DAB notes of the cart's side files; false when one that is there cannot be read.
+bool readSideNotes(clsHardDiskItem& item, int32_t n, const QString& stem)
+{
+    bool found = false;
+    const QString notesFile = GetCartNotesFileName(n, found);
+    if (found) {
+        QString text;
+        if (!ReadSideText(notesFile, text))
+            return false;
+        if (!TrimBlanks(text).isEmpty()) {
+            item.NotesRTF = text;
+            item.Notes = text;
+        }
+        GeneralFunctions::DebugLog(QStringLiteral("Convert Notes RTF to TXT"), -1);
+        item.Notes = PlainNotes(item.NotesRTF);
+    }
+    const QString dab = stem + QStringLiteral(".DAB");
+    if (FileSize(dab) > 0) {
+        QString text;
+        if (!ReadSideText(dab, text))
+            return false;
+        if (!TrimBlanks(text).isEmpty()) {
+            item.DABNotesRTF = text;
+            item.DABNotes = text;
+        }
+    }
+    item.DABNotes = PlainNotes(item.DABNotesRTF);
+    return true;
+}
+
+// The pictures counted, and the cart record told which extra content it has when it did not say.
+void finishFullInfo(clsHardDiskItem& item, CartRecord& stored, int32_t n)
+{
+    item.PictureCount = 0;
+    while (item.PictureCount < std::numeric_limits<int16_t>::max() &&
+           FileExists(GetCartPictureFileName(n, static_cast<int16_t>(item.PictureCount + 1))))
+        ++item.PictureCount;
+    item.FullInfo = true;
+    if (stored.ExtraContentFlags == 0) {
+        int32_t flags = 0;
+        if (!item.Notes.isEmpty())
+            flags |= kExtraNotes;
+        if (!item.DABNotes.isEmpty())
+            flags |= kExtraDabNotes;
+        if (!item.WebNotes.isEmpty())
+            flags |= kExtraWebNotes;
+        if (flags != 0) {
+            stored.ExtraContentFlags = flags;
+            WriteCartRecord(stored, n, true, false);
+        }
+    }
+}
+
 } // namespace
 
 bool IsHardDiskReferenceValid(const QString& HDRef)
@@ -186,102 +358,21 @@ bool IsHardDiskReferenceValid(const QString& HDRef)
 std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& mapping, const QString& HDRef, enHDItemType ItemType,
                                                  bool FullInfo, const InfoRules& rules)
 {
-    // 1
     if (!IsValidReference(HDRef))
         return nullptr;
     GeneralFunctions::DebugLog(QStringLiteral("GetHDItem - Belvora - ") + QString::number(ItemType), -1);
-    // 2
     const int32_t n = ReferenceCart(HDRef);
     CartRecord stored;
     if (ReadCartRecord(stored, n) != 0)
         return nullptr;
     CartRecord cart = stored;
-    // 3
     auto item = std::make_shared<clsHardDiskItem>();
     item->ItemType = ItemType;
     item->Reference = QString::number(n);
-    // 4
-    if (ItemType != hitNonSpecific) {
-        for (QString& line : cart.Description) {
-            const QString trimmed = TrimBlanks(line);
-            bool digits = true;
-            for (const QChar c : trimmed)
-                digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-            if (!digits)
-                continue;
-            const double year = vbrt::RoundHalfEven(std::clamp(ReferenceValue(trimmed), 0.0, 3000.0));
-            if (year >= 1900 && year <= 2050) {
-                item->Year = static_cast<int16_t>(year);
-                line = QString(kCartDescriptionLength, QLatin1Char(' '));
-            }
-            break;
-        }
-    }
-    // 5
-    const auto mapped = [&](const char* key) {
-        const int32_t line = MappedLine(mapping, QString::fromLatin1(key));
-        return line > 0 ? TrimBlanks(cart.Description[static_cast<size_t>(line - 1)]) : QString();
-    };
-    if (ItemType == hitSong) {
-        GeneralFunctions::DebugLog(QStringLiteral("Read Song Titles"), -1);
-        item->ItemTitle = mapped("SongTitles");
-        for (int16_t k = 1; k <= 3; ++k) {
-            GeneralFunctions::DebugLog(QStringLiteral("Read Artist ") + QString::number(k), -1);
-            item->SetArtistName(k, mapped(k == 1 ? "ArtistName1" : k == 2 ? "ArtistName2" : "ArtistName3"));
-        }
-    } else if (ItemType == hitLink) {
-        GeneralFunctions::DebugLog(QStringLiteral("Read Link Title"), -1);
-        item->ItemTitle = mapped("LinkTitles");
-        item->OtherInformation = mapped("LinkOtherInfo");
-    } else {
-        QString title = TrimBlanks(cart.Description[0]);
-        for (size_t k = 1; k < 3; ++k) {
-            const QString line = TrimBlanks(cart.Description[k]);
-            if (!line.isEmpty())
-                title += QLatin1Char(' ') + line;
-        }
-        item->ItemTitle = title;
-        for (int16_t k = 1; k <= 3; ++k)
-            item->SetDescription(k, TrimBlanks(cart.Description[static_cast<size_t>(k - 1)]));
-    }
-    // 6
-    item->BackColour = cart.BackColour;
-    item->TextColour = cart.TextColour;
-    item->EndType = static_cast<enHDEND>(cart.EndType);
-    item->AudioStart = cart.AudioStart;
-    item->AudioEnd = cart.AudioEnd;
-    item->TotalLength = cart.TotalLength;
-    item->IntroStart = cart.IntroStart;
-    item->IntroEnd = cart.IntroEnd;
-    item->Extro = cart.Extro;
-    item->HookStart = cart.HookStart;
-    item->HookEnd = cart.HookEnd;
-    // 7
-    if (cart.LoopWord & kLoopDefined) {
-        item->LoopStart = cart.LoopStart;
-        item->LoopEnd = cart.LoopEnd;
-        item->LoopNumberLoops = (cart.LoopWord & kLoopEndless) ? 0 : (cart.LoopWord & kLoopCountMask);
-        item->LoopPlayToEnd = (cart.LoopWord & kLoopRunOut) == 0;
-    }
-    // 8
-    item->FileType = cart.FileType;
-    item->ContentTypeNumber = cart.ContentTypeNumber;
-    item->CategoryNumber = cart.CategoryNumber;
-    item->CommandName = cart.CommandName;
-    item->LastModifiedDate = cart.LastModifiedDate;
-    item->LastModifiedTime = cart.LastModifiedTime;
-    item->IntroStartHW = cart.IntroStartHW;
-    item->IntroEndHW = cart.IntroEndHW;
-    item->ExtroHW = cart.ExtroHW;
-    item->HookStartHW = cart.HookStartHW;
-    item->HookEndHW = cart.HookEndHW;
-    item->AudioFileName = GetCartAudioFileName(n, false);
-    // 9
-    for (int16_t k = 1; k <= 5; ++k) {
-        item->SetLastPlay(k, cart.LastPlay[static_cast<size_t>(k - 1)]);
-        item->SetLastPlayLocation(k, cart.LastPlayLocation[static_cast<size_t>(k - 1)]);
-    }
-    // 10
+    if (ItemType != hitNonSpecific)
+        takeYear(*item, cart);
+    takeTitles(*item, cart, mapping, ItemType);
+    takeCartValues(*item, cart, n);
     if (!FullInfo) {
         if (cart.ExtraContentFlags != 0) {
             const QString maybe = QStringLiteral("Maybe");
@@ -292,76 +383,13 @@ std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& mapping, const Q
         }
         return item;
     }
-    // 11
     const QString stem = GetCartBaseFileName(n);
     const QString info = stem + QStringLiteral(".INF");
     GeneralFunctions::DebugLog(QStringLiteral("Read from Extra Info File ") + info, -1);
-    if (FileExists(info)) {
-        const auto read = [&](const QString& section, const QString& key) {
-            return ReadInfo(info, section, key, rules.ReadRoom);
-        };
-        const QString copyright = QStringLiteral("Copyright");
-        const QString internet = QStringLiteral("Internet");
-        item->CopyrightProductTitle = read(copyright, QStringLiteral("ProductTitle"));
-        item->CopyrightMusicTitle = read(copyright, QStringLiteral("MusicTitle"));
-        item->CopyrightRecordLabel = read(copyright, QStringLiteral("RecordLabel"));
-        item->CopyrightRecordNumber = read(copyright, QStringLiteral("RecordNumber"));
-        item->CopyrightComposer = read(copyright, QStringLiteral("Composer"));
-        item->CopyrightPerformer = read(copyright, QStringLiteral("Performer"));
-        item->CopyrightPublisher = read(copyright, QStringLiteral("Publisher"));
-        item->WebNotes = GeneralFunctions::UnescapeText(read(internet, QStringLiteral("WebNotes")));
-        item->CopyrightCode = read(copyright, QStringLiteral("CopyrightCode"));
-        item->CopyrightTotalDuration =
-            static_cast<float>(DurationValue(read(copyright, QStringLiteral("TotalDuration"))));
-        item->CopyrightMusicDuration =
-            static_cast<float>(DurationValue(read(copyright, QStringLiteral("MusicDuration"))));
-        item->ArtistURL = read(internet, QStringLiteral("ArtistWebLink"));
-        if (rules.EscapedArtistLink)
-            item->ArtistURL = GeneralFunctions::UnescapeText(item->ArtistURL);
-        item->OnlineStoreReference = GeneralFunctions::UnescapeText(read(internet, QStringLiteral("OnlineStoreRef")));
-    }
-    bool found = false;
-    const QString notesFile = GetCartNotesFileName(n, found);
-    if (found) {
-        QString text;
-        if (!ReadSideText(notesFile, text))
-            return nullptr;
-        if (!TrimBlanks(text).isEmpty()) {
-            item->NotesRTF = text;
-            item->Notes = text;
-        }
-        GeneralFunctions::DebugLog(QStringLiteral("Convert Notes RTF to TXT"), -1);
-        item->Notes = PlainNotes(item->NotesRTF);
-    }
-    const QString dab = stem + QStringLiteral(".DAB");
-    if (FileSize(dab) > 0) {
-        QString text;
-        if (!ReadSideText(dab, text))
-            return nullptr;
-        if (!TrimBlanks(text).isEmpty()) {
-            item->DABNotesRTF = text;
-            item->DABNotes = text;
-        }
-    }
-    item->DABNotes = PlainNotes(item->DABNotesRTF);
-    item->PictureCount = 0;
-    while (item->PictureCount < std::numeric_limits<int16_t>::max() &&
-           FileExists(GetCartPictureFileName(n, static_cast<int16_t>(item->PictureCount + 1))))
-        ++item->PictureCount;
-    item->FullInfo = true;
-    if (stored.ExtraContentFlags == 0) {
-        int32_t flags = 0;
-        if (!item->Notes.isEmpty())
-            flags |= kExtraNotes;
-        if (!item->DABNotes.isEmpty())
-            flags |= kExtraDabNotes;
-        if (!item->WebNotes.isEmpty())
-            flags |= kExtraWebNotes;
-        if (flags != 0) {
-            stored.ExtraContentFlags = flags;
-            WriteCartRecord(stored, n, true, false);
-        }
-    }
+    readInfoFile(*item, info, rules);
+    if (!readSideNotes(*item, n, stem))
+        return nullptr;
+    finishFullInfo(*item, stored, n);
     return item;
 }
 

@@ -90,10 +90,6 @@ namespace {
 
 constexpr int32_t kEntryCart = 2;
 
-struct DefaultPointerAtEnd {
-    ~DefaultPointerAtEnd() { ui::SetMousePointer(ui::vbDefault); }
-};
-
 QString longDate(int32_t day)
 {
     return vbrt::Format(day, QStringLiteral("Long Date"));

@@ -22,18 +22,6 @@ constexpr int kGridLength = 168 * 8;
 
 const QString kStamp = QStringLiteral("SchedulerInfoLastUpdated");
 
-void task(frmPlayoutProgress* progress, const QString& text)
-{
-    if (progress)
-        progress->lblCurrentTask->setText(text);
-}
-
-void setProgress(frmPlayoutProgress* progress, double percent)
-{
-    if (progress)
-        progress->progOverallProcess->SetValue(float(percent));
-}
-
 QString settingText(const jet::RecordsetPtr& settings, const QString& key, const QString& fallback)
 {
     const QVariant value = DAO_DatabaseFunctions::GetDatabaseSetting(settings, key, fallback);
@@ -51,15 +39,58 @@ bool newer(const QString& scheduler, const std::optional<QDateTime>& station)
 
 } // namespace
 
+void ShowTask(frmPlayoutProgress* progress, const QString& text)
+{
+    if (progress)
+        progress->lblCurrentTask->setText(text);
+}
+
+void ShowProgress(frmPlayoutProgress* progress, double percent)
+{
+    if (progress)
+        progress->progOverallProcess->SetValue(float(percent));
+}
+
+std::set<qint64> ItemNumbers(clsSVDatabase& database, const QString& table)
+{
+    std::set<qint64> found;
+    jet::RecordsetPtr rows = database.SVDatabase->OpenSnapshot(QStringLiteral("SELECT ItemNumber FROM %1").arg(table));
+    for (; !rows->IsEOF(); rows->MoveNext())
+        if (rows->Value(0).isValid())
+            found.insert(rows->Value(0).toLongLong());
+    return found;
+}
+
+RowGroups::RowGroups(jet::Database& station, int size) : m_station(station), m_size(size)
+{
+    m_group.emplace(m_station);
+}
+
+void RowGroups::Row()
+{
+    if (++m_pending >= m_size) {
+        m_group->Commit();
+        m_group.reset();
+        m_group.emplace(m_station);
+        m_pending = 0;
+    }
+}
+
+void RowGroups::Finish()
+{
+    m_group->Commit();
+    m_group.reset();
+}
+
 DueParts CheckAndStamp(clsSVDatabase& database, jet::Database& station, frmPlayoutProgress* progress, bool ForceUpdate)
 {
-    task(progress, QStringLiteral("Reading Settings..."));
-    setProgress(progress, 0);
+    ShowTask(progress, QStringLiteral("Reading Settings..."));
+    ShowProgress(progress, 0);
     jet::RecordsetPtr settings = station.OpenTable(QStringLiteral("Settings"));
     settings->SetIndex(QStringLiteral("Main"));
     DueParts due;
     if (!ForceUpdate) {
-        task(progress, QStringLiteral("Checking if update nescessary..."));
+        ShowTask(progress, QStringLiteral("Checking if update nescessary..."));
         const std::optional<QDateTime> last = clsSVDatabase::ReadStampText(settingText(settings, kStamp, QString()));
         const auto stamp = [&](const char* key) {
             return settingText(database.tbSVSettings, QString::fromLatin1(key), QString());
@@ -94,7 +125,7 @@ QString Cut(const QString& text, int width)
 
 void CopyDefaultGrid(clsSVDatabase& database, jet::Database& station, frmPlayoutProgress* progress)
 {
-    task(progress, QStringLiteral("Sending Schedule Information"));
+    ShowTask(progress, QStringLiteral("Sending Schedule Information"));
     const QString reference =
         settingText(database.tbSVSettings, QStringLiteral("Schedule.DefaultAssignmentGrid"), QStringLiteral("main"));
     QString grid;
@@ -114,9 +145,9 @@ void CopyDefaultGrid(clsSVDatabase& database, jet::Database& station, frmPlayout
     schedule->SetIndex(QStringLiteral("Main"));
     // A title longer than the station's column is cut to it.
     const int titleWidth = schedule->Fields().at(schedule->FieldIndex(QStringLiteral("ShowTitle"))).Size;
-    station.BeginTrans();
+    jet::Transaction transaction(station);
     for (int n = 1; n <= 168; ++n) {
-        setProgress(progress, double(n) / 168.0 * 100.0);
+        ShowProgress(progress, double(n) / 168.0 * 100.0);
         const QString clock = vbrt::Trim(grid.mid((n - 1) * 8, 8));
         try {
             schedule->Seek(QStringLiteral("="), {n - 1});
@@ -152,7 +183,7 @@ void CopyDefaultGrid(clsSVDatabase& database, jet::Database& station, frmPlayout
             }
         }
     }
-    station.CommitTrans();
+    transaction.Commit();
     schedule->Close();
 }
 

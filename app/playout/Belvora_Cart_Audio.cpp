@@ -178,6 +178,193 @@ bool UpdateCartChunk(int32_t cart)
     return true;
 }
 
+namespace {
+
+// What an import takes from the information file: the new cart record and the side values.
+struct ImportedInfo {
+    CartRecord Record;
+    bool WriteCopyright = false;
+    CartCopyright Copyright;
+    QString WebLink;
+    QString Notes;
+};
+
+// The cart chunk's post timers (as sample counts of the file's rate) as the record's times; the
+// hook and loop markers only from a file this program wrote.
+void takeChunkTimers(CartRecord& record, const MultimediaAPI::CartChunk& chunk, const QString& infoLocal)
+{
+    audio::WaveFormat format;
+    int32_t dataSize = 0;
+    if (MultimediaAPI::ReadWaveFormat(infoLocal, format, dataSize) != 0 || !(format.SamplesPerSec > 0))
+        return;
+    const bool ours = chunk.ProducerAppID.contains(kProducer, Qt::CaseInsensitive);
+    for (const MultimediaAPI::CartTimer& timer : chunk.PostTimer) {
+        if (timer.Value == -1)
+            continue;
+        const float seconds = float(double(timer.Value) / double(format.SamplesPerSec));
+        const QString usage = timer.Usage.leftJustified(4, QLatin1Char(' '));
+        const QString kind = usage.left(3).toUpper();
+        const QChar which = usage.at(3).toLower();
+        if (kind == QLatin1String("SEG") || kind == QLatin1String("SEC") || kind == QLatin1String("OUT"))
+            record.Extro = seconds;
+        else if (kind == QLatin1String("INT"))
+            (which == QLatin1Char('s') || which == QLatin1Char('1') ? record.IntroStart : record.IntroEnd) = seconds;
+        else if (kind == QLatin1String("MRK") && ours) {
+            if (which == QLatin1Char('1'))
+                record.HookStart = seconds;
+            else if (which == QLatin1Char('2'))
+                record.HookEnd = seconds;
+            else if (which == QLatin1Char('3'))
+                record.LoopStart = seconds;
+            else if (which == QLatin1Char('4'))
+                record.LoopEnd = seconds;
+        }
+    }
+}
+
+// The cart chunk's lines, copyright, colours, ending, times, web link and notes.
+void takeCartChunk(ImportedInfo& info, const MultimediaAPI::CartChunk& chunk, const QString& tagText,
+                   const QString& infoLocal)
+{
+    CartRecord& record = info.Record;
+    record.Description[0] = Line(chunk.Title);
+    record.Description[1] = Line(chunk.Artist);
+    record.Description[2] = Line(chunk.ClientID.trimmed().isEmpty() ? chunk.Classification : chunk.ClientID);
+    if (WendralSettings().UseCopyrightInCartChunk != 0) {
+        info.Copyright.ProductTitle = info.Copyright.MusicTitle = chunk.Title.trimmed();
+        info.Copyright.Composer = info.Copyright.Performer = chunk.Artist.trimmed();
+        info.WriteCopyright = true;
+    }
+    const QString userDef = chunk.UserDef;
+    const auto named = [&](const QString& key) {
+        return GeneralFunctions::GetNamedValue(userDef, key, QStringLiteral("="), false, QStringLiteral(" "));
+    };
+    const QString back = named(QStringLiteral("BackColor"));
+    const QString fore = named(QStringLiteral("ForeColor"));
+    if (!back.isEmpty())
+        record.BackColour = ColourValue(back);
+    if (!fore.isEmpty())
+        record.TextColour = ColourValue(fore);
+    const QString ending = named(QStringLiteral("EndingType")).toUpper();
+    record.EndType = static_cast<int16_t>(ending == QLatin1String("ENDS")    ? 1
+                                          : ending == QLatin1String("FADES") ? 2
+                                                                             : 0);
+    takeChunkTimers(record, chunk, infoLocal);
+    if (record.LoopEnd > 0)
+        record.LoopWord = 0x800A;
+    info.WebLink = chunk.URL.trimmed();
+    info.Notes = tagText.trimmed().isEmpty() ? QString() : tagText;
+}
+
+// The broadcast extension's lines and notes.
+void takeBextChunk(ImportedInfo& info, const MultimediaAPI::BextChunk& bext)
+{
+    info.Record.Description[0] = Line(bext.Description.left(50));
+    info.Record.Description[1] = Line(bext.Description.mid(50, 50));
+    info.Record.Description[2] = Line(bext.Originator);
+    QString& notes = info.Notes;
+    notes = bext.Description.trimmed();
+    if (!bext.Originator.trimmed().isEmpty())
+        notes += QLatin1Char('\r') + bext.Originator.trimmed();
+    if (!bext.OriginatorReference.trimmed().isEmpty())
+        notes += QLatin1Char('\r') + bext.OriginatorReference.trimmed();
+    notes += QStringLiteral("\rCreated on ") + bext.OriginationDate.trimmed() + QStringLiteral(", at ") +
+             bext.OriginationTime.trimmed();
+}
+
+// The new record, from the source's duration and the information file's chunks (its name when it
+// has none). `infoFound` is set when a chunk was read.
+ImportedInfo readImportedInfo(const QString& sourceLocal, const QString& infoFile, bool& infoFound)
+{
+    ImportedInfo info;
+    CartRecord& record = info.Record;
+    record = BlankCart();
+    const QString infoLocal = Local(infoFile);
+    float duration = MultimediaAPI::GetWaveFileDuration(sourceLocal);
+    if (!std::isfinite(duration) || duration < 0)
+        duration = 0;
+    record.TotalLength = record.AudioEnd = record.AudioLength = record.Extro = duration;
+    record.AudioStart = record.IntroStart = record.IntroEnd = 0;
+    MultimediaAPI::CartChunk chunk;
+    MultimediaAPI::BextChunk bext;
+    QString tagText;
+    if (MultimediaAPI::ReadCartChunk(infoLocal, chunk, tagText)) {
+        takeCartChunk(info, chunk, tagText, infoLocal);
+        infoFound = true;
+    } else if (QString history; MultimediaAPI::ReadBextChunk(infoLocal, bext, history)) {
+        takeBextChunk(info, bext);
+        infoFound = true;
+    } else {
+        record.Description[0] = Line(GeneralFunctions::GetFileNameNoExtension(infoFile));
+        record.Description[1] = Line(QStringLiteral("(Imported)"));
+        record.Description[2] = Line(QString());
+    }
+    return info;
+}
+
+// The source's audio as the cart's: copied to a working name beside the cart (one that emptying
+// the cart leaves alone), the cart emptied, then the copy renamed into place; or, for a link, the
+// cart emptied and linked to the source. The ending of the failure's history line; empty when done.
+QString placeAudio(int32_t ownerWindow, const QString& sourceFile, const QString& sourceLocal, const QString& audio,
+                   int32_t cartNumber, bool linkOnly, bool deleteOriginal, bool quietCopy)
+{
+    QString working;
+    if (!linkOnly) {
+        working = Local(GeneralFunctions::GetTempFileName(GetCartPartFolder(cartNumber), QStringLiteral("TMP")));
+        bool copied = false;
+        if (!working.isEmpty()) {
+            if (quietCopy)
+                copied = QFile::copy(sourceLocal, working);
+            else
+                copied = GeneralFunctions::ShellCopyFiles(sourceFile, working, QStringLiteral("Importing Audio"),
+                                                          ownerWindow, false, false) == 0;
+        }
+        if (!copied) {
+            if (!working.isEmpty())
+                QFile::remove(working);
+            return QStringLiteral(" - file not found");
+        }
+    }
+    if (DeleteCart(cartNumber, true, false, false) != 0) {
+        if (!working.isEmpty())
+            QFile::remove(working);
+        return QStringLiteral(" - couldn't delete current cart");
+    }
+    if (linkOnly) {
+        int32_t cart = cartNumber;
+        QString link = sourceFile;
+        SetCartFileLink(cart, link);
+        return QString();
+    }
+    const QString target = Local(audio);
+    if (target.isEmpty() || paths::RenameNoReplace(working, target) != 0) {
+        QFile::remove(working);
+        return QStringLiteral(" - file not found");
+    }
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    if (deleteOriginal && !QFile::remove(sourceLocal))
+        GeneralFunctions::ReportError(QStringLiteral("deleting the original audio file"), vbrt::errPermissionDenied,
+                                      false);
+    return QString();
+}
+
+// The record, copyright and web link of the import written; the ending of the failure's history
+// line, empty when done.
+QString storeImportedInfo(int32_t cartNumber, ImportedInfo& info)
+{
+    if (WriteCartRecord(info.Record, cartNumber, false, true) != 0)
+        return QStringLiteral(" - couldn't save cart information");
+    if (info.WriteCopyright && !WriteCartCopyrightInfo(cartNumber, info.Copyright))
+        return QStringLiteral(" - couldn't save copyright information");
+    if (!info.WebLink.isEmpty())
+        WriteCartWebLink(cartNumber, info.WebLink);
+    else if (info.WriteCopyright)
+        WriteCartWebLink(cartNumber, QString());
+    return QString();
+}
+
+} // namespace
+
 bool ImportAudioIntoCart(int32_t ownerWindow, const QString& sourceFile, int32_t cartNumber, bool linkOnly,
                          bool deleteOriginal, bool& infoFound, QString& infoFile, bool quietCopy)
 {
@@ -199,146 +386,17 @@ bool ImportAudioIntoCart(int32_t ownerWindow, const QString& sourceFile, int32_t
     const bool ownFile =
         sourceFile.compare(audio, Qt::CaseInsensitive) == 0 || (!sourceLocal.isEmpty() && sourceLocal == Local(audio));
 
-    // The new record, from the source's duration and the information file's chunks.
-    CartRecord record = BlankCart();
-    const QString infoLocal = Local(infoFile);
-    float duration = MultimediaAPI::GetWaveFileDuration(sourceLocal);
-    if (!std::isfinite(duration) || duration < 0)
-        duration = 0;
-    record.TotalLength = record.AudioEnd = record.AudioLength = record.Extro = duration;
-    record.AudioStart = record.IntroStart = record.IntroEnd = 0;
-    bool writeCopyright = false;
-    CartCopyright copyright;
-    QString webLink;
-    QString notes;
-    MultimediaAPI::CartChunk chunk;
-    MultimediaAPI::BextChunk bext;
-    QString tagText;
-    if (MultimediaAPI::ReadCartChunk(infoLocal, chunk, tagText)) {
-        record.Description[0] = Line(chunk.Title);
-        record.Description[1] = Line(chunk.Artist);
-        record.Description[2] = Line(chunk.ClientID.trimmed().isEmpty() ? chunk.Classification : chunk.ClientID);
-        if (WendralSettings().UseCopyrightInCartChunk != 0) {
-            copyright.ProductTitle = copyright.MusicTitle = chunk.Title.trimmed();
-            copyright.Composer = copyright.Performer = chunk.Artist.trimmed();
-            writeCopyright = true;
-        }
-        const QString userDef = chunk.UserDef;
-        const QString back = GeneralFunctions::GetNamedValue(userDef, QStringLiteral("BackColor"), QStringLiteral("="),
-                                                             false, QStringLiteral(" "));
-        const QString fore = GeneralFunctions::GetNamedValue(userDef, QStringLiteral("ForeColor"), QStringLiteral("="),
-                                                             false, QStringLiteral(" "));
-        if (!back.isEmpty())
-            record.BackColour = ColourValue(back);
-        if (!fore.isEmpty())
-            record.TextColour = ColourValue(fore);
-        const QString ending = GeneralFunctions::GetNamedValue(userDef, QStringLiteral("EndingType"),
-                                                               QStringLiteral("="), false, QStringLiteral(" "))
-                                   .toUpper();
-        record.EndType = static_cast<int16_t>(ending == QLatin1String("ENDS")    ? 1
-                                              : ending == QLatin1String("FADES") ? 2
-                                                                                 : 0);
-        audio::WaveFormat format;
-        int32_t dataSize = 0;
-        if (MultimediaAPI::ReadWaveFormat(infoLocal, format, dataSize) == 0 && format.SamplesPerSec > 0) {
-            const bool ours = chunk.ProducerAppID.contains(kProducer, Qt::CaseInsensitive);
-            for (const MultimediaAPI::CartTimer& timer : chunk.PostTimer) {
-                if (timer.Value == -1)
-                    continue;
-                const float seconds = float(double(timer.Value) / double(format.SamplesPerSec));
-                const QString usage = timer.Usage.leftJustified(4, QLatin1Char(' '));
-                const QString kind = usage.left(3).toUpper();
-                const QChar which = usage.at(3).toLower();
-                if (kind == QLatin1String("SEG") || kind == QLatin1String("SEC") || kind == QLatin1String("OUT"))
-                    record.Extro = seconds;
-                else if (kind == QLatin1String("INT"))
-                    (which == QLatin1Char('s') || which == QLatin1Char('1') ? record.IntroStart : record.IntroEnd) =
-                        seconds;
-                else if (kind == QLatin1String("MRK") && ours) {
-                    if (which == QLatin1Char('1'))
-                        record.HookStart = seconds;
-                    else if (which == QLatin1Char('2'))
-                        record.HookEnd = seconds;
-                    else if (which == QLatin1Char('3'))
-                        record.LoopStart = seconds;
-                    else if (which == QLatin1Char('4'))
-                        record.LoopEnd = seconds;
-                }
-            }
-        }
-        if (record.LoopEnd > 0)
-            record.LoopWord = 0x800A;
-        webLink = chunk.URL.trimmed();
-        notes = tagText.trimmed().isEmpty() ? QString() : tagText;
-        infoFound = true;
-    } else if (QString history; MultimediaAPI::ReadBextChunk(infoLocal, bext, history)) {
-        record.Description[0] = Line(bext.Description.left(50));
-        record.Description[1] = Line(bext.Description.mid(50, 50));
-        record.Description[2] = Line(bext.Originator);
-        notes = bext.Description.trimmed();
-        if (!bext.Originator.trimmed().isEmpty())
-            notes += QLatin1Char('\r') + bext.Originator.trimmed();
-        if (!bext.OriginatorReference.trimmed().isEmpty())
-            notes += QLatin1Char('\r') + bext.OriginatorReference.trimmed();
-        notes += QStringLiteral("\rCreated on ") + bext.OriginationDate.trimmed() + QStringLiteral(", at ") +
-                 bext.OriginationTime.trimmed();
-        infoFound = true;
-    } else {
-        record.Description[0] = Line(GeneralFunctions::GetFileNameNoExtension(infoFile));
-        record.Description[1] = Line(QStringLiteral("(Imported)"));
-        record.Description[2] = Line(QString());
-    }
-
+    ImportedInfo info = readImportedInfo(sourceLocal, infoFile, infoFound);
     if (!ownFile) {
-        // The copy goes to a working name beside the cart that emptying the cart leaves alone.
-        QString working;
-        if (!linkOnly) {
-            working = Local(GeneralFunctions::GetTempFileName(GetCartPartFolder(cartNumber), QStringLiteral("TMP")));
-            bool copied = false;
-            if (!working.isEmpty()) {
-                if (quietCopy)
-                    copied = QFile::copy(sourceLocal, working);
-                else
-                    copied = GeneralFunctions::ShellCopyFiles(sourceFile, working, QStringLiteral("Importing Audio"),
-                                                              ownerWindow, false, false) == 0;
-            }
-            if (!copied) {
-                if (!working.isEmpty())
-                    QFile::remove(working);
-                return fail(QStringLiteral(" - file not found"));
-            }
-        }
-        if (DeleteCart(cartNumber, true, false, false) != 0) {
-            if (!working.isEmpty())
-                QFile::remove(working);
-            return fail(QStringLiteral(" - couldn't delete current cart"));
-        }
-        if (linkOnly) {
-            int32_t cart = cartNumber;
-            QString link = sourceFile;
-            SetCartFileLink(cart, link);
-        } else {
-            const QString target = Local(audio);
-            if (target.isEmpty() || paths::RenameNoReplace(working, target) != 0) {
-                QFile::remove(working);
-                return fail(QStringLiteral(" - file not found"));
-            }
-            QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-            if (deleteOriginal && !QFile::remove(sourceLocal))
-                GeneralFunctions::ReportError(QStringLiteral("deleting the original audio file"),
-                                              vbrt::errPermissionDenied, false);
-        }
+        const QString failure =
+            placeAudio(ownerWindow, sourceFile, sourceLocal, audio, cartNumber, linkOnly, deleteOriginal, quietCopy);
+        if (!failure.isEmpty())
+            return fail(failure);
     }
-
-    if (WriteCartRecord(record, cartNumber, false, true) != 0)
-        return fail(QStringLiteral(" - couldn't save cart information"));
-    if (writeCopyright && !WriteCartCopyrightInfo(cartNumber, copyright))
-        return fail(QStringLiteral(" - couldn't save copyright information"));
-    if (!webLink.isEmpty())
-        WriteCartWebLink(cartNumber, webLink);
-    else if (writeCopyright)
-        WriteCartWebLink(cartNumber, QString());
-    if (!notes.isEmpty()) {
+    const QString failure = storeImportedInfo(cartNumber, info);
+    if (!failure.isEmpty())
+        return fail(failure);
+    if (!info.Notes.isEmpty()) {
         bool found = false;
         QFile file(Local(GetCartNotesFileName(cartNumber, found)));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -346,7 +404,7 @@ bool ImportAudioIntoCart(int32_t ownerWindow, const QString& sourceFile, int32_t
             GeneralFunctions::ReportError(QStringLiteral("importing the notes"), vbrt::errPathFileAccess, false);
             return false;
         }
-        file.write(vbrt::ToAnsi(notes) + "\r\n");
+        file.write(vbrt::ToAnsi(info.Notes) + "\r\n");
     }
     ImportHistory(named, true);
     return true;

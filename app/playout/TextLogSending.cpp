@@ -118,11 +118,6 @@ QString TextLogFileName(const QString& logSettings, int32_t day, QString* badSet
 
 namespace {
 
-// The pointer back to the default however the send ends.
-struct DefaultPointerAtEnd {
-    ~DefaultPointerAtEnd() { ui::SetMousePointer(ui::vbDefault); }
-};
-
 void reportErrorNumber(const QString& context, int32_t number)
 {
     vbrt::Err().Set(number, vbrt::StandardErrorText(number));
@@ -186,6 +181,113 @@ std::ptrdiff_t seekHour(const std::vector<LogEntry>& entries, int16_t hour, bool
     return -1;
 }
 
+// Expiry of older playout logs (the adapter's own removal), when the settings ask for it.
+void purgeOldLogs(iPlayoutSystem& adapter, const QString& settings)
+{
+    using namespace GeneralFunctions;
+    if (vbrt::Val(PlayoutSetting(settings, PlayoutSettingsKeys::AutoPurgePlayoutLogs)) == 0)
+        return;
+    const double days =
+        vbrt::RoundHalfEven(vbrt::Val(PlayoutSetting(settings, PlayoutSettingsKeys::PurgePlayoutLogsDays)));
+    if (days > 0 && days < 1e6) {
+        QString everyHour(168, QLatin1Char('Y'));
+        const int32_t today = int32_t(std::floor(vbrt::Date()));
+        adapter.LogRemoveFromPlayout(DayTimeToDate({36526, 0.0f}), DayTimeToDate({today - int32_t(days) - 1, 86399.0f}),
+                                     everyHour);
+    }
+}
+
+// Blanks in the mask every hour of the range not written on any of its days.
+void handBackMask(const DateTimePair& start, const DateTimePair& end, const std::vector<bool>& written, QString& mask)
+{
+    for (int32_t day = start.day; day <= end.day && day >= start.day; ++day) {
+        const int first = day == start.day ? int(start.seconds / 3600.0f) : 0;
+        const int last = day == end.day ? int(end.seconds / 3600.0f) : 23;
+        for (int hour = std::max(first, 0); hour <= std::min(last, 23); ++hour) {
+            const int16_t position = GeneralFunctions::GetHourOfWeek(day, int16_t(hour));
+            if (position >= 0 && position < mask.size() && !written[size_t(position)])
+                mask[position] = QLatin1Char(' ');
+        }
+    }
+}
+
+// The local path of a day's output file; nothing after reporting a path that names no local file.
+std::optional<QString> localOutputFor(const QString& outputPath, const QString& openingContext)
+{
+    QString mapError;
+    const std::optional<QString> localOutput = paths::TryResolve(outputPath, &mapError);
+    if (!localOutput) {
+        int32_t number = vbrt::errDeviceUnavailable;
+        try {
+            (void)paths::ToLocal(outputPath);
+        } catch (const vbrt::VbError& e) {
+            number = e.number();
+        }
+        reportErrorNumber(openingContext, number);
+    }
+    return localOutput;
+}
+
+// The lines of one hour's entries, from its Hour Start (at `found`) to the next hour's. True when
+// the hour ran to the end of the log.
+bool writeHour(iPlayoutSystem& adapter, TextLogWriter& writer, TextLogSend& send, const std::vector<LogEntry>& entries,
+               size_t found, int hour)
+{
+    send.Hour = int16_t(hour);
+    writer.ResetHourValues();
+    const float hourStart = float(hour) * 3600.0f;
+    size_t i = found;
+    for (; i < entries.size(); ++i) {
+        if (entries[i].Hour.seconds > hourStart && entries[i].Kind == kEntryHourStart)
+            break;
+        TextLogEntry entry;
+        entry.Entry = entries[i];
+        entry.HDReference = vbrt::Trim(entry.HDReferenceField());
+        TextLogStep([&] { writer.WriteLogEntry(entry, send); });
+        if (entry.YieldsLine) {
+            TextLogStep([&] {
+                const std::shared_ptr<clsHardDiskItem> item =
+                    adapter.GetHardDiskItem(entry.AudioReference, hitNonSpecific, false);
+                if (item && item->TotalLength >= 0)
+                    entry.Entry.Length = item->Extro;
+            });
+            send.WriteLine(entry.Line);
+        }
+        send.RunningTime += entry.Entry.Length;
+    }
+    return i >= entries.size();
+}
+
+// The hours of a day's file, in order: those of the range the mask selects and every other hour
+// the schedule history marks as sent before. Gives the hours of the week of the range written.
+std::vector<int16_t> writeDayHours(iPlayoutSystem& adapter, TextLogWriter& writer, TextLogSend& send,
+                                   PlayoutProgressSteps& bar, const std::vector<LogEntry>& entries, const QString& mask,
+                                   int firstHour, int lastHour, float share)
+{
+    const int32_t day = send.Day;
+    const float base = bar.Value();
+    std::vector<int16_t> dayHours;
+    bool atEnd = false;
+    for (int hour = 0; hour <= 23; ++hour) {
+        bar.Set(base + float(hour) / 23.0f * share);
+        if (atEnd)
+            break;
+        const int16_t position = GeneralFunctions::GetHourOfWeek(day, int16_t(hour));
+        const bool inRange = hour >= firstHour && hour <= lastHour;
+        const bool selected = inRange && position >= 0 && position < mask.size() && !isBlank(mask.at(position));
+        if (!selected && !sentBefore(day, int16_t(hour)))
+            continue;
+        const std::ptrdiff_t found = seekHour(entries, int16_t(hour), atEnd);
+        if (found < 0)
+            continue;
+        if (writeHour(adapter, writer, send, entries, size_t(found), hour))
+            atEnd = true;
+        if (inRange && position >= 0 && position < 168)
+            dayHours.push_back(position);
+    }
+    return dayHours;
+}
+
 } // namespace
 
 bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProgress* progress, double dStart,
@@ -196,39 +298,17 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
     const DateTimePair end = DateToDayTime(dEnd);
     const QString settings = adapter.LogSettings();
     const QString name = writer.LogName();
-
-    // Expiry of older playout logs (the adapter's own removal).
-    if (vbrt::Val(PlayoutSetting(settings, PlayoutSettingsKeys::AutoPurgePlayoutLogs)) != 0) {
-        const double days =
-            vbrt::RoundHalfEven(vbrt::Val(PlayoutSetting(settings, PlayoutSettingsKeys::PurgePlayoutLogsDays)));
-        if (days > 0 && days < 1e6) {
-            QString everyHour(168, QLatin1Char('Y'));
-            const int32_t today = int32_t(std::floor(vbrt::Date()));
-            adapter.LogRemoveFromPlayout(DayTimeToDate({36526, 0.0f}),
-                                         DayTimeToDate({today - int32_t(days) - 1, 86399.0f}), everyHour);
-        }
-    }
+    purgeOldLogs(adapter, settings);
 
     // The hours of the week written on at least one day; the others selected are blanked at the end.
     std::vector<bool> written(168, false);
-    const auto handBackMask = [&] {
-        for (int32_t day = start.day; day <= end.day && day >= start.day; ++day) {
-            const int first = day == start.day ? int(start.seconds / 3600.0f) : 0;
-            const int last = day == end.day ? int(end.seconds / 3600.0f) : 23;
-            for (int hour = std::max(first, 0); hour <= std::min(last, 23); ++hour) {
-                const int16_t position = GetHourOfWeek(day, int16_t(hour));
-                if (position >= 0 && position < ScheduleMask.size() && !written[size_t(position)])
-                    ScheduleMask[position] = QLatin1Char(' ');
-            }
-        }
-    };
 
     // A file-name setting that could reach outside the folder writes nothing at all.
     QString badSetting;
     TextLogFileName(settings, start.day, &badSetting);
     if (!badSetting.isEmpty()) {
         reportBadSetting(name, badSetting, settings);
-        handBackMask();
+        handBackMask(start, end, written, ScheduleMask);
         return false;
     }
 
@@ -259,80 +339,31 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
         const Sonavel_LogFiles::DayLogContents log = Sonavel_LogFiles::ReadDayLog(logPath, &openError);
         if (openError != 0) {
             reportErrorNumber(QStringLiteral("opening the Log file : ") + logPath, openError);
-            handBackMask();
+            handBackMask(start, end, written, ScheduleMask);
             return false;
         }
         const std::vector<LogEntry>& entries = log.Entries;
         if (entries.empty())
             continue;
-        const float base = bar.Value();
 
         const QString outputPath = TextLogFileName(settings, day, &badSetting);
         const QString openingContext = QStringLiteral("opening the new output Log file : ") + outputPath;
         if (outputPath.isEmpty()) {
             reportBadSetting(name, badSetting, settings);
-            handBackMask();
+            handBackMask(start, end, written, ScheduleMask);
             return false;
         }
-        QString mapError;
-        const std::optional<QString> localOutput = paths::TryResolve(outputPath, &mapError);
+        const std::optional<QString> localOutput = localOutputFor(outputPath, openingContext);
         if (!localOutput) {
-            int32_t number = vbrt::errDeviceUnavailable;
-            try {
-                (void)paths::ToLocal(outputPath);
-            } catch (const vbrt::VbError& e) {
-                number = e.number();
-            }
-            reportErrorNumber(openingContext, number);
-            handBackMask();
+            handBackMask(start, end, written, ScheduleMask);
             return false;
         }
 
         send.Day = day;
         send.ClearLines();
         TextLogStep([&] { writer.BeginDay(send); });
-        std::vector<int16_t> dayHours;
-        bool atEnd = false;
-        for (int hour = 0; hour <= 23; ++hour) {
-            bar.Set(base + float(hour) / 23.0f * share);
-            if (atEnd)
-                break;
-            const int16_t position = GetHourOfWeek(day, int16_t(hour));
-            const bool inRange = hour >= firstHour && hour <= lastHour;
-            const bool selected =
-                inRange && position >= 0 && position < ScheduleMask.size() && !isBlank(ScheduleMask.at(position));
-            if (!selected && !sentBefore(day, int16_t(hour)))
-                continue;
-            const std::ptrdiff_t found = seekHour(entries, int16_t(hour), atEnd);
-            if (found < 0)
-                continue;
-            send.Hour = int16_t(hour);
-            writer.ResetHourValues();
-            const float hourStart = float(hour) * 3600.0f;
-            size_t i = size_t(found);
-            for (; i < entries.size(); ++i) {
-                if (entries[i].Hour.seconds > hourStart && entries[i].Kind == kEntryHourStart)
-                    break;
-                TextLogEntry entry;
-                entry.Entry = entries[i];
-                entry.HDReference = vbrt::Trim(entry.HDReferenceField());
-                TextLogStep([&] { writer.WriteLogEntry(entry, send); });
-                if (entry.YieldsLine) {
-                    TextLogStep([&] {
-                        const std::shared_ptr<clsHardDiskItem> item =
-                            adapter.GetHardDiskItem(entry.AudioReference, hitNonSpecific, false);
-                        if (item && item->TotalLength >= 0)
-                            entry.Entry.Length = item->Extro;
-                    });
-                    send.WriteLine(entry.Line);
-                }
-                send.RunningTime += entry.Entry.Length;
-            }
-            if (i >= entries.size())
-                atEnd = true;
-            if (inRange && position >= 0 && position < 168)
-                dayHours.push_back(position);
-        }
+        const std::vector<int16_t> dayHours =
+            writeDayHours(adapter, writer, send, bar, entries, ScheduleMask, firstHour, lastHour, share);
 
         QByteArray body;
         TextLogStep([&] { body = writer.DayBody(send); });
@@ -342,7 +373,7 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
             reportErrno(failedOpening ? openingContext
                                       : QStringLiteral("writing the new output Log file : ") + outputPath,
                         err);
-            handBackMask();
+            handBackMask(start, end, written, ScheduleMask);
             return false;
         }
         for (const int16_t position : dayHours)
@@ -359,6 +390,6 @@ bool SendTextLogs(iPlayoutSystem& adapter, TextLogWriter& writer, frmPlayoutProg
                                       QStringLiteral(":\n\n") + send.Problems);
         preview.exec();
     }
-    handBackMask();
+    handBackMask(start, end, written, ScheduleMask);
     return true;
 }

@@ -2,15 +2,9 @@
 
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/ProgramState.h"
-#include "app/database/DAO_DatabaseFunctions.h"
-#include "app/playout/CartEditorHooks.h"
 #include "app/playout/TextLogAdapter.h"
-#include "app/playout/db_Routines_v25.h"
-#include "app/playout/frmPlayoutProgress.h"
-#include "platform/jet/Database.h"
 #include "platform/paths/Paths.h"
 #include "platform/vbrt/Ansi.h"
-#include "platform/vbrt/Err.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,77 +47,31 @@ std::optional<QStringList> readTerminalNames()
     return names;
 }
 
+BelvoraCartItems::InfoRules Version2Info()
+{
+    BelvoraCartItems::InfoRules rules;
+    rules.ReadRoom = BelvoraCartItems::InfoRules::kInfoReadRoomVersion2;
+    rules.EscapedArtistLink = true;
+    return rules;
+}
+
 } // namespace
 
 clsBelvorav2::clsBelvorav2()
-    : m_LogSettings(DefaultLogSettings()), m_AudioAdvancedSettings(DefaultAudioAdvancedSettings())
+    : BelvoraAdapter(Version2Info(), QStringLiteral("Belvora v2.6"), QStringLiteral("Belvorav2"))
 {
-}
-
-clsBelvorav2::~clsBelvorav2()
-{
-    FinishUpdate();
-}
-
-QString clsBelvorav2::DefaultLogSettings()
-{
-    return QStringLiteral("AllowAnySongToBeDropped=1 AllowAnySongToBeFaded=0 AutoPurgePlayoutLogs=1 "
-                          "PurgePlayoutLogsDays=5");
-}
-
-QString clsBelvorav2::DefaultAudioAdvancedSettings()
-{
-    return QStringLiteral("SongTitles=1 ArtistName1=2 ArtistName2=3 ArtistName3=0 LinkTitles=1 LinkOtherInfo=2");
 }
 
 // ---- Identity ----------------------------------------------------------------------------------
-
-int32_t clsBelvorav2::Reference() const
-{
-    return m_Reference;
-}
-
-void clsBelvorav2::SetReference(int32_t value)
-{
-    m_Reference = value;
-}
 
 std::shared_ptr<iPlayoutSystem> clsBelvorav2::EmptyCopy() const
 {
     return std::make_shared<clsBelvorav2>();
 }
 
-QString clsBelvorav2::HumanName() const
-{
-    return QStringLiteral("Belvora v2.6");
-}
-
-QString clsBelvorav2::ShortName() const
-{
-    return QStringLiteral("Belvorav2");
-}
-
-QString clsBelvorav2::ClockEntryShortCaption(int16_t index) const
-{
-    if (index == 2)
-        return QStringLiteral("Cart");
-    if (index == 12)
-        return QStringLiteral("S.Cart");
-    return QString();
-}
-
-QString clsBelvorav2::ClockEntryLongCaption(int16_t index) const
-{
-    if (index == 2)
-        return QStringLiteral("Cart");
-    if (index == 12)
-        return QStringLiteral("Split Cart");
-    return QString();
-}
-
 QString clsBelvorav2::ResolveStationDatabasePath() const
 {
-    QString value = PlayoutSetting(m_LogSettings, PlayoutSettingsKeys::Database);
+    QString value = PlayoutSetting(LogSettings(), PlayoutSettingsKeys::Database);
     if (value.isEmpty())
         return QString();
     // A name with a separator is a path (a local one too: no file name holds a slash).
@@ -134,41 +82,23 @@ QString clsBelvorav2::ResolveStationDatabasePath() const
 
 QString clsBelvorav2::Description() const
 {
-    const QString path = ResolveStationDatabasePath();
-    if (path.isEmpty() || GeneralFunctions::GetFileSize(path) <= 0)
-        return QString();
-    DAO_DatabaseFunctions::DatabaseInformation info;
-    if (DAO_DatabaseFunctions::GetDatabaseInformation(path, info, false) != 0) {
-        vbrt::Err().Clear();
-        return QString();
-    }
-    return info.Description;
+    return StationDescription(ResolveStationDatabasePath());
 }
 
 // ---- The update --------------------------------------------------------------------------------
 
 bool clsBelvorav2::BeginUpdate()
 {
-    // Each update has a window and a connection of its own.
-    FinishUpdate();
-    const QString path = ResolveStationDatabasePath();
-    if (path.isEmpty() || GeneralFunctions::GetFileSize(path) <= 0)
+    if (!StartUpdate(ResolveStationDatabasePath()))
         return false;
-    m_StationDatabasePath = path;
-
-    m_Progress = std::make_unique<frmPlayoutProgress>();
-    m_Progress->setWindowTitle(HumanName() + QStringLiteral(" interface for Sonavel"));
-    m_Progress->lblCurrentTask->setText(QStringLiteral("Validating Database..."));
-    m_Progress->Show();
     QCoreApplication::processEvents();
 
-    if (db_Routines_v25::ValidateStationDatabase(path) != 0) {
+    if (!ValidateStationDatabase()) {
         FinishUpdate();
         return false;
     }
-    m_Progress->lblCurrentTask->setText(QStringLiteral("Opening Database..."));
     try {
-        m_Station = db_Routines_v25::OpenStationDatabase(path);
+        OpenStationDatabase();
     } catch (...) {
         FinishUpdate();
         throw;
@@ -176,65 +106,7 @@ bool clsBelvorav2::BeginUpdate()
     return true;
 }
 
-void clsBelvorav2::FinishUpdate()
-{
-    if (m_Progress) {
-        m_Progress->Unload();
-        m_Progress.reset();
-    }
-    if (m_Station) {
-        try {
-            if (m_Station->TransactionLevel() > 0)
-                m_Station->Rollback();
-            m_Station->Close();
-        } catch (const vbrt::VbError&) {
-            vbrt::Err().Clear();
-        }
-        m_Station.reset();
-    }
-    m_StationDatabasePath.clear();
-}
-
-// ---- Settings and flags ------------------------------------------------------------------------
-
-enVTAudioFlags clsBelvorav2::AudioFlags() const
-{
-    return static_cast<enVTAudioFlags>(afReadableAudio | afPlayableAudio | afSaveableAudio | afBrowseableAudio |
-                                       afNumericReference | afExtraContent | afAdvancedSettings);
-}
-
-QString clsBelvorav2::AudioSettings() const
-{
-    return m_AudioSettings;
-}
-
-void clsBelvorav2::SetAudioSettings(const QString& value)
-{
-    m_AudioSettings = value;
-}
-
-QString clsBelvorav2::AudioAdvancedSettings() const
-{
-    return m_AudioAdvancedSettings;
-}
-
-void clsBelvorav2::SetAudioAdvancedSettings(const QString& value)
-{
-    m_AudioAdvancedSettings = value;
-}
-
-QString clsBelvorav2::AudioConfigurationPathExplanation() const
-{
-    return QString();
-}
-
-void clsBelvorav2::AudioDisplayAdvancedSettings()
-{
-    // The window gives back the mapping the user confirmed; empty when cancelled.
-    const QString settings = CartEditorHooks::EditCartLineMapping(m_AudioAdvancedSettings);
-    if (!settings.isEmpty())
-        m_AudioAdvancedSettings = settings;
-}
+// ---- Flags -------------------------------------------------------------------------------------
 
 enVTLogFlags clsBelvorav2::LogFlags() const
 {
@@ -242,53 +114,9 @@ enVTLogFlags clsBelvorav2::LogFlags() const
                                      lfStoresSVInfo);
 }
 
-QString clsBelvorav2::LogSettings() const
-{
-    return m_LogSettings;
-}
-
-void clsBelvorav2::SetLogSettings(const QString& value)
-{
-    m_LogSettings = value;
-}
-
-QString clsBelvorav2::LogAdvancedSettings() const
-{
-    return m_LogAdvancedSettings;
-}
-
-void clsBelvorav2::SetLogAdvancedSettings(const QString& value)
-{
-    m_LogAdvancedSettings = value;
-}
-
-void clsBelvorav2::LogDisplayAdvancedSettings()
-{
-}
-
 enVTPlayLogFlags clsBelvorav2::PlayLogFlags() const
 {
     return static_cast<enVTPlayLogFlags>(plfPlayLogs | plfOptions);
-}
-
-QString clsBelvorav2::PlayLogSettings() const
-{
-    return m_PlayLogSettings;
-}
-
-void clsBelvorav2::SetPlayLogSettings(const QString& value)
-{
-    m_PlayLogSettings = value;
-}
-
-QString clsBelvorav2::PlayLogAdvancedSettings() const
-{
-    return m_PlayLogAdvancedSettings;
-}
-
-void clsBelvorav2::SetPlayLogAdvancedSettings(const QString& value)
-{
-    m_PlayLogAdvancedSettings = value;
 }
 
 // ---- Play-log options and reference lists ------------------------------------------------------
@@ -322,21 +150,6 @@ QString clsBelvorav2::PlayLogOptionItem(int16_t index) const
             name = QStringLiteral("(Not in Use)");
     }
     return QString::number(index) + QStringLiteral(" : ") + name;
-}
-
-QStringList clsBelvorav2::GetChainReferences()
-{
-    return {QString()};
-}
-
-QStringList clsBelvorav2::GetRotateReferences()
-{
-    return {QString()};
-}
-
-QStringList clsBelvorav2::GetTimeDescriptions()
-{
-    return {QString()};
 }
 
 QStringList clsBelvorav2::GetCommandReferences()

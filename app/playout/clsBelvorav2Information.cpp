@@ -40,42 +40,7 @@ enum class CutRule { Column, Title, Lookup };
 
 using TextLogLookups::LeadingNumber;
 
-// Counts rows and commits them in groups within the station's transactions.
-class Groups {
-public:
-    explicit Groups(jet::Database& station) : m_station(station) { m_station.BeginTrans(); }
-    ~Groups()
-    {
-        if (m_open) {
-            try {
-                m_station.Rollback();
-            } catch (const vbrt::VbError&) {
-                vbrt::Err().Clear();
-            }
-        }
-    }
-    Groups(const Groups&) = delete;
-    Groups& operator=(const Groups&) = delete;
-
-    void Row()
-    {
-        if (++m_pending >= kRowsPerCommit) {
-            m_station.CommitTrans();
-            m_station.BeginTrans();
-            m_pending = 0;
-        }
-    }
-    void Finish()
-    {
-        m_station.CommitTrans();
-        m_open = false;
-    }
-
-private:
-    jet::Database& m_station;
-    int m_pending = 0;
-    bool m_open = true;
-};
+using BelvoraStationInformation::RowGroups;
 
 class InformationCopy {
 public:
@@ -84,11 +49,7 @@ public:
     {
     }
 
-    void Task(const QString& text)
-    {
-        if (m_progress)
-            m_progress->lblCurrentTask->setText(text);
-    }
+    void Task(const QString& text) { BelvoraStationInformation::ShowTask(m_progress, text); }
 
     void Prepare()
     {
@@ -115,9 +76,9 @@ public:
 
         // Rows of items the scheduler no longer has.
         Task(songs ? QStringLiteral("Removing Old Songs..") : QStringLiteral("Removing Old Links.."));
-        const std::set<qint64> items = numbers(source);
+        const std::set<qint64> items = BelvoraStationInformation::ItemNumbers(m_database, source);
         {
-            Groups groups(m_station);
+            RowGroups groups(m_station, kRowsPerCommit);
             const qint64 count = table->RecordCount();
             qint64 i = 1;
             const int keyField = table->FieldIndex(key);
@@ -144,7 +105,7 @@ public:
             m_database.SVDatabase->OpenSnapshot(QStringLiteral("SELECT * FROM %1 ORDER BY ItemNumber").arg(source));
         const qint64 count = rows->RecordCount();
         qint64 i = 1;
-        Groups groups(m_station);
+        RowGroups groups(m_station, kRowsPerCommit);
         try {
             for (; !rows->IsEOF(); rows->MoveNext(), ++i) {
                 if (i <= count)
@@ -175,22 +136,7 @@ public:
     }
 
 private:
-    void Progress(double percent)
-    {
-        if (m_progress)
-            m_progress->progOverallProcess->SetValue(float(percent));
-    }
-
-    std::set<qint64> numbers(const QString& table)
-    {
-        std::set<qint64> found;
-        jet::RecordsetPtr rows =
-            m_database.SVDatabase->OpenSnapshot(QStringLiteral("SELECT ItemNumber FROM %1").arg(table));
-        for (; !rows->IsEOF(); rows->MoveNext())
-            if (rows->Value(0).isValid())
-                found.insert(rows->Value(0).toLongLong());
-        return found;
-    }
+    void Progress(double percent) { BelvoraStationInformation::ShowProgress(m_progress, percent); }
 
     static QVariant value(const jet::Recordset& row, const char* name)
     {
@@ -344,35 +290,22 @@ private:
     std::map<std::pair<qint64, qint64>, QString> m_albums;
 };
 
-// The pointer back to the default however the copy ends.
-struct DefaultPointerAtEnd {
-    ~DefaultPointerAtEnd() { ui::SetMousePointer(ui::vbDefault); }
-};
-
 } // namespace
 
-bool clsBelvorav2::UpdateSVInformation(bool ForceUpdate)
+bool clsBelvorav2::CopySchedulerInformation(clsSVDatabase& database, jet::Database& station, bool ForceUpdate)
 {
-    jet::Database* station = StationDatabase();
-    clsSVDatabase* database = ProgramDatabase();
-    if (!station || !database || !database->SVDatabase)
-        return false;
-
-    database->ReadCatsTypesStyles();
-    DefaultPointerAtEnd pointer;
-    ui::SetMousePointer(ui::vbHourglass);
     TextLogLookups::KeptReads keptReads;
-    InformationCopy work(*database, *station, ProgressWindow());
+    InformationCopy work(database, station, ProgressWindow());
     try {
         const BelvoraStationInformation::DueParts due =
-            BelvoraStationInformation::CheckAndStamp(*database, *station, ProgressWindow(), ForceUpdate);
+            BelvoraStationInformation::CheckAndStamp(database, station, ProgressWindow(), ForceUpdate);
         work.Prepare();
         if (due.Songs)
             work.Copy(true);
         if (due.Links)
             work.Copy(false);
         if (due.Grid)
-            BelvoraStationInformation::CopyDefaultGrid(*database, *station, ProgressWindow());
+            BelvoraStationInformation::CopyDefaultGrid(database, station, ProgressWindow());
     } catch (const vbrt::VbError& error) {
         GeneralFunctions::ReportError(QStringLiteral("updating the station information : ") + error.description(),
                                       error.number(), false);

@@ -2,6 +2,7 @@
 
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/playout/BelvoraLogSending.h"
 #include "app/playout/BelvoraStationInformation.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "app/playout/TextLogLookups.h"
@@ -22,22 +23,7 @@ using namespace TextLogLookups;
 
 namespace {
 
-// Entry kinds of the day log that become rows.
-enum : int32_t {
-    kAbsoluteTime = 1,
-    kCart = 2,
-    kLink = 3,
-    kAdvertBreak = 4,
-    kHardware = 5,
-    kSong = 7,
-    kJingleWithoutAudio = 8, // the row kind of a link without an audio reference of its own
-    kShowRules = 9,
-    kShowRulesRow = 6,
-    kCommand = 11,
-    kSplitHardDisk = 12,
-    kSplitCartGroup = 13,
-    kSplitAdvertBreak = 14,
-};
+using namespace BelvoraLogSending;
 
 float finite(float value)
 {
@@ -122,7 +108,7 @@ void mapLink(const LogEntry& entry, double rn, StationLogRow& row, float& length
     if (rn > 0) {
         row.HDReference = NumberText(rn);
     } else {
-        row.EntryType = kJingleWithoutAudio;
+        row.EntryType = kLinkWithoutAudio;
         row.HDReference.clear();
     }
     if (const FoundRow* link = FindLink(entry.Number))

@@ -27,6 +27,7 @@
 #include "app/common/ProgramState.h"
 #include "app/common/frmPrintPreview.h"
 #include "app/database/Sonavel_LogFileNames.h"
+#include "app/playout/BelvoraLogSending.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "app/playout/TextLogAdapter.h"
 #include "app/playout/TextLogLookups.h"
@@ -58,10 +59,6 @@ const double kRowStep = 30.0 * double(float(1.0 / 86400.0));
 // The rows an hour's keys hold before they reach the next hour's first key.
 constexpr int kRowsPerHour = 120;
 
-struct DefaultPointerAtEnd {
-    ~DefaultPointerAtEnd() { ui::SetMousePointer(ui::vbDefault); }
-};
-
 bool selected(const QString& mask, int16_t position)
 {
     return position >= 0 && position < mask.size() && mask.at(position) != QLatin1Char(' ');
@@ -76,6 +73,232 @@ int lastHourOf(int32_t day, const DateTimePair& end)
 {
     return day == end.day ? std::clamp(int(end.seconds / 3600.0f), -1, 23) : 23;
 }
+
+// How the writing of one hour's rows ended.
+struct HourRows {
+    bool Failed = false;  // a row could not be mapped or saved, or there were too many
+    bool TooMany = false; // more rows than the hour's keys hold
+    bool AtEnd = false;   // the hour ran to the end of the day log
+};
+
+// One send: the open Log cursor, the hours chosen and written, the rows' working state.
+class Send {
+public:
+    Send(jet::Database& station, frmPlayoutProgress* progress, const QString& chosen, const DateTimePair& start,
+         const DateTimePair& end)
+        : m_station(station), m_bar(progress), m_chosen(chosen), m_start(start), m_end(end), m_written(168, false)
+    {
+    }
+
+    Belvorav2Rows::RowContext& Context() { return m_context; }
+    PlayoutProgressSteps& Bar() { return m_bar; }
+
+    // Blanks in the mask every selected hour of the range that was written on none of its days.
+    void HandBackMask(QString& mask) const
+    {
+        using GeneralFunctions::GetHourOfWeek;
+        for (int32_t day = m_start.day; day <= m_end.day; ++day) {
+            for (int hour = firstHourOf(day, m_start); hour <= lastHourOf(day, m_end); ++hour) {
+                const int16_t position = GetHourOfWeek(day, int16_t(hour));
+                if (selected(m_chosen, position) && !m_written[size_t(position)])
+                    mask[position] = QLatin1Char(' ');
+            }
+        }
+    }
+
+    // Opens the Log table on its main index and reads the sizes of its text columns.
+    void OpenLog()
+    {
+        m_log = m_station.OpenTable(QStringLiteral("Log"));
+        m_log->SetIndex(QStringLiteral("Main"));
+        m_sizes = Belvorav2Rows::ColumnSizes::Of(m_station);
+    }
+
+    void CloseLog()
+    {
+        if (!m_log)
+            return;
+        try {
+            m_log->Close();
+        } catch (const vbrt::VbError&) {
+            vbrt::Err().Clear();
+        }
+        m_log.reset();
+    }
+
+    // Sends the selected hours of one day; false when its day log failed to open (reported).
+    bool SendDay(int32_t day, float share)
+    {
+        using namespace GeneralFunctions;
+        m_bar.Set(share * float(day - m_start.day));
+        bool failed = false;
+        const std::optional<Sonavel_LogFiles::DayLogContents> contents = BelvoraLogSending::ReadSendDayLog(
+            Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kLogKind), failed);
+        if (!contents)
+            return !failed;
+        const std::vector<LogEntry>& entries = contents->Entries;
+        if (entries.empty())
+            return true;
+        const std::vector<Sonavel_LogFiles::HourBlock> blocks = Sonavel_LogFiles::IndexHours(entries);
+        const float base = m_bar.Value();
+        bool atEnd = false;
+        for (int hour = firstHourOf(day, m_start); hour <= lastHourOf(day, m_end); ++hour) {
+            m_bar.Set(base + float(hour) / 23.0f * share);
+            if (atEnd)
+                break;
+            SendHour(day, hour, entries, blocks, atEnd);
+        }
+        return true;
+    }
+
+private:
+    // One selected hour: passed over when it is in the station already (a problem line) or not
+    // in the day log; otherwise its rows in one transaction, rolled back whole and reported on a
+    // failure. `atEnd` is set when the hour ran to the end of the day log.
+    void SendHour(int32_t day, int hour, const std::vector<LogEntry>& entries,
+                  const std::vector<Sonavel_LogFiles::HourBlock>& blocks, bool& atEnd)
+    {
+        const int16_t position = GeneralFunctions::GetHourOfWeek(day, int16_t(hour));
+        if (!selected(m_chosen, position))
+            return;
+        const float hourStart = float(hour) * 3600.0f;
+        const double q = db_Routines_v25::StationDayHourToDate(day, hourStart);
+        m_log->Seek(QStringLiteral("="), {q});
+        if (!m_log->NoMatch()) {
+            m_context.Problems += QStringLiteral("The following hour was already in Mazzle so was not re-sent : ") +
+                                  vbrt::Format(double(day), QStringLiteral("ddd dddddd")) + QLatin1Char(' ') +
+                                  QString::number(hour) + QStringLiteral(":00\n");
+            return;
+        }
+        const Sonavel_LogFiles::HourBlock* block = Sonavel_LogFiles::FindHour(blocks, hour);
+        if (!block)
+            return;
+
+        m_context.Day = day;
+        m_context.Hour = int16_t(hour);
+        m_context.PlayoutMode = 1;
+        m_context.EstimatedStart = hourStart;
+        jet::Transaction transaction(m_station);
+        const HourRows result = WriteRows(entries, block->First, hourStart, q);
+        atEnd = result.AtEnd;
+        if (!result.Failed) {
+            transaction.Commit();
+            db_Routines_v25::ReadBelvoraLogEntries(*m_log, q, GeneralFunctions::MakeDayTime(day, hourStart));
+            m_written[size_t(position)] = true;
+            return;
+        }
+        transaction.Rollback();
+        QString failure = QStringLiteral("adding an entry to the Mazzle Log for ") +
+                          QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + QStringLiteral(":00 on the ") +
+                          vbrt::Format(double(day), QStringLiteral("Long Date"));
+        if (result.TooMany)
+            failure += QStringLiteral(" : the hour holds more than %1 entries").arg(kRowsPerHour);
+        GeneralFunctions::ReportError(failure, 0, false);
+    }
+
+    // The rows of the hour's entries, from its Hour Start to the next hour's, keyed from `key`
+    // in steps of 30 seconds; stops at the first failure.
+    HourRows WriteRows(const std::vector<LogEntry>& entries, size_t first, float hourStart, double key)
+    {
+        HourRows result;
+        int rows = 0;
+        size_t i = first;
+        for (; i < entries.size(); ++i) {
+            const LogEntry& entry = entries[i];
+            if (i > first && entry.Kind == kEntryHourStart && entry.Hour.seconds > hourStart)
+                break;
+            Belvorav2Rows::StationLogRow row;
+            float length = 0;
+            bool isRow = false;
+            try {
+                isRow = Belvorav2Rows::MapEntry(entry, m_context, row, length);
+            } catch (const vbrt::VbError&) {
+                vbrt::Err().Clear();
+                result.Failed = true;
+                break;
+            }
+            if (isRow) {
+                if (rows == kRowsPerHour) {
+                    result.Failed = result.TooMany = true;
+                    break;
+                }
+                if (!AddRow(row, key)) {
+                    result.Failed = true;
+                    break;
+                }
+                ++rows;
+                key += kRowStep;
+            }
+            m_context.EstimatedStart += length;
+        }
+        result.AtEnd = i >= entries.size();
+        return result;
+    }
+
+    // Adds one row at `key`; false when it could not be saved (the addition cancelled).
+    bool AddRow(const Belvorav2Rows::StationLogRow& row, double key)
+    {
+        try {
+            m_log->AddNew();
+            m_log->SetValue(QStringLiteral("QIndex"), key);
+            Belvorav2Rows::FillRow(*m_log, row, m_sizes);
+            m_log->Update();
+            return true;
+        } catch (const vbrt::VbError&) {
+            vbrt::Err().Clear();
+            try {
+                m_log->CancelUpdate();
+            } catch (const vbrt::VbError&) {
+                vbrt::Err().Clear();
+            }
+            return false;
+        }
+    }
+
+    jet::Database& m_station;
+    PlayoutProgressSteps m_bar;
+    const QString m_chosen;
+    const DateTimePair m_start;
+    const DateTimePair m_end;
+    std::vector<bool> m_written;
+    Belvorav2Rows::RowContext m_context;
+    jet::RecordsetPtr m_log;
+    Belvorav2Rows::ColumnSizes m_sizes;
+};
+
+// The steps before the first hour: the auto purge of the station hours older than the days kept,
+// the drop and fade options, and the other playout product's settings of this station database.
+void prepareSend(const QString& settings, const QString& stationPath, jet::Database& station,
+                 Belvorav2Rows::RowContext& context)
+{
+    const auto number = [&settings](const QString& key) {
+        const double value = vbrt::Val(PlayoutSetting(settings, key));
+        return std::isfinite(value) ? value : 0.0;
+    };
+    if (number(PlayoutSettingsKeys::AutoPurgePlayoutLogs) != 0) {
+        const double days = vbrt::RoundHalfEven(number(PlayoutSettingsKeys::PurgePlayoutLogsDays));
+        if (days > 0 && days < 1e6) {
+            const int32_t today = int32_t(std::floor(vbrt::Date()));
+            db_Routines_v25::RemoveStationLogEntries(stationPath, {36526, 0.0f}, {today - int32_t(days) - 1, 86399.0f},
+                                                     QString(168, QLatin1Char('Y')));
+        }
+    }
+    context.DropOption = number(PlayoutSettingsKeys::AllowAnySongToBeDropped) != 0;
+    context.FadeOption = number(PlayoutSettingsKeys::AllowAnySongToBeFaded) != 0;
+
+    // The timing of the hours uses this station's settings, not those a load elsewhere left.
+    try {
+        db_Routines_v25::LoadMazzleSettings(station);
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+    }
+}
+
+// Closes the send's Log cursor however the send ends.
+struct CloseLogAtEnd {
+    Send& send;
+    ~CloseLogAtEnd() { send.CloseLog(); }
+};
 
 } // namespace
 
@@ -111,200 +334,42 @@ bool clsBelvorav2::LogRemoveFromPlayout(double dStart, double dEnd, QString& Sch
         return false;
     const DateTimePair start = GeneralFunctions::DateToDayTime(dStart);
     const DateTimePair end = GeneralFunctions::DateToDayTime(dEnd);
-    return db_Routines_v25::RemoveStationLogEntries(m_StationDatabasePath, start, end, ScheduleMask);
+    return db_Routines_v25::RemoveStationLogEntries(StationDatabasePath(), start, end, ScheduleMask);
 }
 
 bool clsBelvorav2::LogSendToPlayout(double dStart, double dEnd, QString& ScheduleMask)
 {
     using namespace GeneralFunctions;
-    if (!m_Station || !(dEnd >= dStart))
+    jet::Database* station = StationDatabase();
+    if (!station || !(dEnd >= dStart))
         return false;
     const DateTimePair start = DateToDayTime(dStart);
     const DateTimePair end = DateToDayTime(dEnd);
     // The hours are chosen from the mask as it was passed in; only the copy handed back changes.
-    const QString chosen = ScheduleMask;
-    std::vector<bool> written(168, false);
-    const auto handBackMask = [&] {
-        for (int32_t day = start.day; day <= end.day; ++day) {
-            for (int hour = firstHourOf(day, start); hour <= lastHourOf(day, end); ++hour) {
-                const int16_t position = GetHourOfWeek(day, int16_t(hour));
-                if (selected(chosen, position) && !written[size_t(position)])
-                    ScheduleMask[position] = QLatin1Char(' ');
-            }
-        }
-    };
+    Send send(*station, ProgressWindow(), ScheduleMask, start, end);
 
     Belvora_Cart_Routines::InitialiseCartPlayers();
-
-    const QString settings = m_LogSettings;
-    const auto number = [&settings](const QString& key) {
-        const double value = vbrt::Val(PlayoutSetting(settings, key));
-        return std::isfinite(value) ? value : 0.0;
-    };
-    if (number(PlayoutSettingsKeys::AutoPurgePlayoutLogs) != 0) {
-        const double days = vbrt::RoundHalfEven(number(PlayoutSettingsKeys::PurgePlayoutLogsDays));
-        if (days > 0 && days < 1e6) {
-            const int32_t today = int32_t(std::floor(vbrt::Date()));
-            db_Routines_v25::RemoveStationLogEntries(m_StationDatabasePath, {36526, 0.0f},
-                                                     {today - int32_t(days) - 1, 86399.0f},
-                                                     QString(168, QLatin1Char('Y')));
-        }
-    }
-    Belvorav2Rows::RowContext context;
-    context.DropOption = number(PlayoutSettingsKeys::AllowAnySongToBeDropped) != 0;
-    context.FadeOption = number(PlayoutSettingsKeys::AllowAnySongToBeFaded) != 0;
-
-    // The timing of the hours uses this station's settings, not those a load elsewhere left.
-    try {
-        db_Routines_v25::LoadMazzleSettings(*m_Station);
-    } catch (const vbrt::VbError&) {
-        vbrt::Err().Clear();
-    }
+    prepareSend(LogSettings(), StationDatabasePath(), *station, send.Context());
 
     DefaultPointerAtEnd pointer;
     ui::SetMousePointer(ui::vbHourglass);
-    PlayoutProgressSteps bar(m_Progress.get());
-    bar.Task(QStringLiteral("Opening Mazzle Log..."));
-    bar.Set(0);
+    send.Bar().Task(QStringLiteral("Opening Mazzle Log..."));
+    send.Bar().Set(0);
+    CloseLogAtEnd closeLog{send};
+    send.OpenLog();
 
-    jet::RecordsetPtr log = m_Station->OpenTable(QStringLiteral("Log"));
-    log->SetIndex(QStringLiteral("Main"));
-    const Belvorav2Rows::ColumnSizes sizes = Belvorav2Rows::ColumnSizes::Of(*m_Station);
-    struct CloseAtEnd {
-        jet::Recordset& cursor;
-        ~CloseAtEnd()
-        {
-            try {
-                cursor.Close();
-            } catch (const vbrt::VbError&) {
-                vbrt::Err().Clear();
-            }
-        }
-    } closeLog{*log};
-
-    const float share = float(100.0 / double(end.day - start.day + 1));
-    bar.Task(QStringLiteral("Sending to Mazzle v2.6"));
-
+    send.Bar().Task(QStringLiteral("Sending to Mazzle v2.6"));
     TextLogLookups::KeptReads keptReads;
-    for (int32_t day = start.day; day <= end.day; ++day) {
-        bar.Set(share * float(day - start.day));
-        const int firstHour = firstHourOf(day, start);
-        const int lastHour = lastHourOf(day, end);
+    if (!BelvoraLogSending::SendDays(send, start.day, end.day, ScheduleMask))
+        return false;
 
-        const QString logPath = Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kLogKind);
-        if (GetFileSize(logPath) <= 0)
-            continue;
-        int32_t openError = 0;
-        const Sonavel_LogFiles::DayLogContents contents = Sonavel_LogFiles::ReadDayLog(logPath, &openError);
-        if (openError != 0) {
-            vbrt::Err().Set(openError, vbrt::StandardErrorText(openError));
-            ReportError(QStringLiteral("opening the Log file : ") + logPath, openError, false);
-            vbrt::Err().Clear();
-            handBackMask();
-            return false;
-        }
-        const std::vector<LogEntry>& entries = contents.Entries;
-        if (entries.empty())
-            continue;
-        const std::vector<Sonavel_LogFiles::HourBlock> blocks = Sonavel_LogFiles::IndexHours(entries);
-        const float base = bar.Value();
-
-        bool atEnd = false;
-        for (int hour = firstHour; hour <= lastHour; ++hour) {
-            bar.Set(base + float(hour) / 23.0f * share);
-            if (atEnd)
-                break;
-            const int16_t position = GetHourOfWeek(day, int16_t(hour));
-            if (!selected(chosen, position))
-                continue;
-            const float hourStart = float(hour) * 3600.0f;
-            const double q = db_Routines_v25::StationDayHourToDate(day, hourStart);
-            log->Seek(QStringLiteral("="), {q});
-            if (!log->NoMatch()) {
-                context.Problems += QStringLiteral("The following hour was already in Mazzle so was not re-sent : ") +
-                                    vbrt::Format(double(day), QStringLiteral("ddd dddddd")) + QLatin1Char(' ') +
-                                    QString::number(hour) + QStringLiteral(":00\n");
-                continue;
-            }
-            const Sonavel_LogFiles::HourBlock* block = Sonavel_LogFiles::FindHour(blocks, hour);
-            if (!block)
-                continue;
-
-            context.Day = day;
-            context.Hour = int16_t(hour);
-            context.PlayoutMode = 1;
-            context.EstimatedStart = hourStart;
-            double nextKey = q;
-            int rows = 0;
-            bool failed = false;
-            bool tooMany = false;
-            m_Station->BeginTrans();
-            size_t i = block->First;
-            for (; i < entries.size(); ++i) {
-                const LogEntry& entry = entries[i];
-                if (i > block->First && entry.Kind == kEntryHourStart && entry.Hour.seconds > hourStart)
-                    break;
-                Belvorav2Rows::StationLogRow row;
-                float length = 0;
-                bool isRow = false;
-                try {
-                    isRow = Belvorav2Rows::MapEntry(entry, context, row, length);
-                } catch (const vbrt::VbError&) {
-                    vbrt::Err().Clear();
-                    failed = true;
-                    break;
-                }
-                if (isRow) {
-                    if (rows == kRowsPerHour) {
-                        failed = tooMany = true;
-                        break;
-                    }
-                    try {
-                        log->AddNew();
-                        log->SetValue(QStringLiteral("QIndex"), nextKey);
-                        Belvorav2Rows::FillRow(*log, row, sizes);
-                        log->Update();
-                    } catch (const vbrt::VbError&) {
-                        vbrt::Err().Clear();
-                        try {
-                            log->CancelUpdate();
-                        } catch (const vbrt::VbError&) {
-                            vbrt::Err().Clear();
-                        }
-                        failed = true;
-                        break;
-                    }
-                    ++rows;
-                    nextKey += kRowStep;
-                }
-                context.EstimatedStart += length;
-            }
-            if (i >= entries.size())
-                atEnd = true;
-
-            if (!failed) {
-                m_Station->CommitTrans();
-                db_Routines_v25::ReadBelvoraLogEntries(*log, q, MakeDayTime(day, hourStart));
-                written[size_t(position)] = true;
-                continue;
-            }
-            m_Station->Rollback();
-            QString failure = QStringLiteral("adding an entry to the Mazzle Log for ") +
-                              QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + QStringLiteral(":00 on the ") +
-                              vbrt::Format(double(day), QStringLiteral("Long Date"));
-            if (tooMany)
-                failure += QStringLiteral(" : the hour holds more than %1 entries").arg(kRowsPerHour);
-            ReportError(failure, 0, false);
-        }
-    }
-
-    bar.Task(QStringLiteral("Closing Mazzle Log..."));
-    db_Routines_v25::StampMusicLastSent(m_Station.get(), QString(), QDateTime::currentDateTime());
-    bar.Set(100);
+    send.Bar().Task(QStringLiteral("Closing Mazzle Log..."));
+    db_Routines_v25::StampMusicLastSent(station, QString(), QDateTime::currentDateTime());
+    send.Bar().Set(100);
     ui::SetMousePointer(ui::vbDefault);
 
-    ShowBelvoraProblems(QStringLiteral("The following problems occurred when updating Mazzle:"), context.Problems,
-                        m_Progress.get());
-    handBackMask();
+    ShowBelvoraProblems(QStringLiteral("The following problems occurred when updating Mazzle:"),
+                        send.Context().Problems, ProgressWindow());
+    send.HandBackMask(ScheduleMask);
     return true;
 }

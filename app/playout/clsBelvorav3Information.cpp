@@ -78,16 +78,8 @@ public:
     {
     }
 
-    void Task(const QString& text)
-    {
-        if (m_progress)
-            m_progress->lblCurrentTask->setText(text);
-    }
-    void Progress(double percent)
-    {
-        if (m_progress)
-            m_progress->progOverallProcess->SetValue(float(percent));
-    }
+    void Task(const QString& text) { BelvoraStationInformation::ShowTask(m_progress, text); }
+    void Progress(double percent) { BelvoraStationInformation::ShowProgress(m_progress, percent); }
 
     void ReadMedia() { m_media = BelvoraStationInformation::ReadMedia(m_database); }
 
@@ -131,16 +123,7 @@ public:
     }
 
 private:
-    std::set<qint64> numbers(const QString& table)
-    {
-        std::set<qint64> found;
-        jet::RecordsetPtr rows =
-            m_database.SVDatabase->OpenSnapshot(QStringLiteral("SELECT ItemNumber FROM %1").arg(table));
-        for (; !rows->IsEOF(); rows->MoveNext())
-            if (rows->Value(0).isValid())
-                found.insert(rows->Value(0).toLongLong());
-        return found;
-    }
+    std::set<qint64> numbers(const QString& table) { return BelvoraStationInformation::ItemNumbers(m_database, table); }
 
     void removeStale(jet::Recordset& table, int itemType, const std::set<qint64>& items)
     {
@@ -150,8 +133,7 @@ private:
             return;
         const int typeField = table.FieldIndex(QStringLiteral("ItemType"));
         const int numberField = table.FieldIndex(QStringLiteral("ItemNumber"));
-        int pending = 0;
-        m_station.BeginTrans();
+        BelvoraStationInformation::RowGroups groups(m_station, kRowsPerCommit);
         for (table.MoveFirst(); !table.IsEOF(); table.MoveNext()) {
             ++i;
             if (i <= count && count > 0)
@@ -168,13 +150,9 @@ private:
                 // The row stays; the walk goes on.
                 vbrt::Err().Clear();
             }
-            if (++pending >= kRowsPerCommit) {
-                m_station.CommitTrans();
-                m_station.BeginTrans();
-                pending = 0;
-            }
+            groups.Row();
         }
-        m_station.CommitTrans();
+        groups.Finish();
     }
 
     // Sets a text column; a text longer than the column's size is cut to it.
@@ -218,30 +196,24 @@ private:
                                                     .arg(song ? QStringLiteral("Songs") : QStringLiteral("Links")));
         const qint64 count = items->RecordCount();
         qint64 i = 0;
-        int pending = 0;
-        m_station.BeginTrans();
+        BelvoraStationInformation::RowGroups groups(m_station, kRowsPerCommit);
         try {
             for (; !items->IsEOF(); items->MoveNext()) {
                 ++i;
                 if (count > 0 && i <= count)
                     Progress(double(i) / double(count) * 100.0);
                 writeItem(table, widths, *items, song);
-                if (++pending >= kRowsPerCommit) {
-                    m_station.CommitTrans();
-                    m_station.BeginTrans();
-                    pending = 0;
-                }
+                groups.Row();
             }
         } catch (...) {
-            // The groups committed before stay; this one goes.
+            // The groups committed before stay; this one is rolled back.
             try {
                 table.CancelUpdate();
             } catch (const vbrt::VbError&) {
             }
-            m_station.Rollback();
             throw;
         }
-        m_station.CommitTrans();
+        groups.Finish();
     }
 
     void writeItem(jet::Recordset& table, const StationColumns& widths, const jet::Recordset& item, bool song)
@@ -347,34 +319,21 @@ private:
     std::map<qint64, QString> m_media;
 };
 
-// The pointer back to the default however the copy ends.
-struct DefaultPointerAtEnd {
-    ~DefaultPointerAtEnd() { ui::SetMousePointer(ui::vbDefault); }
-};
-
 } // namespace
 
-bool clsBelvorav3::UpdateSVInformation(bool ForceUpdate)
+bool clsBelvorav3::CopySchedulerInformation(clsSVDatabase& database, jet::Database& station, bool ForceUpdate)
 {
-    jet::Database* station = StationDatabase();
-    clsSVDatabase* database = ProgramDatabase();
-    if (!station || !database || !database->SVDatabase)
-        return false;
-
-    database->ReadCatsTypesStyles();
-    DefaultPointerAtEnd pointer;
-    ui::SetMousePointer(ui::vbHourglass);
-    InformationCopy work(*database, *station, ProgressWindow());
+    InformationCopy work(database, station, ProgressWindow());
     TextLogLookups::KeptReads keptReads;
     const BelvoraStationInformation::DueParts due =
-        BelvoraStationInformation::CheckAndStamp(*database, *station, ProgressWindow(), ForceUpdate);
+        BelvoraStationInformation::CheckAndStamp(database, station, ProgressWindow(), ForceUpdate);
 
     work.Task(QStringLiteral("Preparing Information"));
     work.ReadMedia();
     if ((due.Songs || due.Links) && !work.CopyItems())
         return false;
     if (due.Grid)
-        BelvoraStationInformation::CopyDefaultGrid(*database, *station, ProgressWindow());
+        BelvoraStationInformation::CopyDefaultGrid(database, station, ProgressWindow());
     work.Task(QStringLiteral("Tidying Up"));
     return true;
 }

@@ -18,6 +18,7 @@
 #include "app/common/ProgramState.h"
 #include "app/database/Sonavel_LogFileNames.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/playout/BelvoraLogSending.h"
 #include "app/playout/BelvoraStationInformation.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "app/playout/TextLogAdapter.h"
@@ -46,24 +47,7 @@ using GeneralFunctions::DateTimePair;
 
 namespace {
 
-// Entry kinds that give a row.
-enum : int32_t {
-    kAbsoluteTime = 1,
-    kCart = 2,
-    kLink = 3,
-    kAdvertBreak = 4,
-    kHardware = 5,
-    kShowRulesRow = 6, // the station's kind of a show rules entry
-    kSong = 7,
-    kLinkWithoutAudio = 8,
-    kShowRules = 9,
-    kCommand = 11,
-    kSplitHardDisk = 12,
-    kSplitCartGroup = 13,
-    kSplitAdvertBreak = 14,
-    kAutoHook = 21,
-    kHourStart = 98,
-};
+using namespace BelvoraLogSending;
 
 // The key step between two rows of an hour: 30 seconds as 30 times the single-precision day
 // fraction of one second.
@@ -228,182 +212,233 @@ QString textOr(const TextLogLookups::FoundRow* row, const QString& field)
     return TextLogLookups::TextOf(row, field).value_or(QString());
 }
 
+// What the fillers of a row read besides the row: the entry, its text, its number (0 when not
+// finite), the hour's start and the send's settings and database.
+struct RowSource {
+    const LogEntry& Entry;
+    QString Text;
+    QString Trimmed;
+    float HourStart;
+    double Number;
+    const SendSettings& Settings;
+    clsSVDatabase* Database;
+
+    RowSource(const LogEntry& entry, int hour, const SendSettings& settings, clsSVDatabase* database)
+        : Entry(entry), Text(entry.Text.Raw()), Trimmed(vbrt::Trim(Text)), HourStart(float(hour) * 3600.0f),
+          Number(std::isfinite(entry.Number) ? entry.Number : 0.0), Settings(settings), Database(database)
+    {
+    }
+
+    float LinkLength(int16_t category) const
+    {
+        return Database ? Database->LinkCategory(category).AverageLength : 0.0f;
+    }
+};
+
+// A reference's leading number as its shortest text.
+QString numberRef(const QString& from)
+{
+    return TextLogLookups::NumberText(LeadingNumber(from));
+}
+
+void fillHourStart(LogRow& row, const RowSource& source, int32_t& playoutMode)
+{
+    row.EntryType = kHourStart;
+    row.EntryStatus = 2;
+    row.ReferenceStartTime = source.HourStart;
+    playoutMode = source.Entry.Type;
+    const bool runToTime = (source.Entry.Options & 1) != 0;
+    if (runToTime)
+        playoutMode = 2;
+    row.Information[0] = playoutMode == 2 ? 2.0f : 1.0f;
+    const TextLogLookups::FoundRow* clock = TextLogLookups::FindClockHeader(source.Trimmed);
+    row.Description[0] = clock ? textOr(clock, QStringLiteral("Notes")) : source.Trimmed;
+    row.EntryFlags = runToTime ? int32_t(0xFFFF8001u) : 1;
+    row.HourStartFlags = true;
+}
+
+void fillCart(LogRow& row, const RowSource& source)
+{
+    row.EntryType = kCart;
+    row.EntryStatus = 2;
+    const double value = LeadingNumber(source.Text);
+    row.HDReference = TextLogLookups::NumberText(value);
+    if (value > 0) {
+        const CartLook look = readCart(cartNumberOf(value));
+        if (look.Exists)
+            for (int i = 0; i < 3; ++i)
+                row.Description[i] = look.Cart.Description[size_t(i)];
+    }
+}
+
+void fillLink(LogRow& row, const RowSource& source)
+{
+    const LogEntry& entry = source.Entry;
+    row.EntryType = kLink;
+    row.Information[0] = float(source.Number);
+    row.Information[1] = entry.Category;
+    row.Information[2] = entry.Type;
+    if (source.Database && entry.Category >= 1 && entry.Category <= 32)
+        row.InformationString[0] = source.Database->LinkCategory(entry.Category).Description;
+    if (entry.Category > 0)
+        row.Length = entry.Category <= 32 ? source.LinkLength(entry.Category) : 0.0f;
+    if (source.Number > 0) {
+        const double value = LeadingNumber(source.Text);
+        if (value > 0) {
+            row.HDReference = TextLogLookups::NumberText(value);
+        } else {
+            row.EntryType = kLinkWithoutAudio;
+            row.HDReference.clear();
+        }
+        if (const TextLogLookups::FoundRow* link = TextLogLookups::FindLink(source.Number))
+            TextLogLookups::TakeLinkDetails(link, row, numberRef);
+        row.EntryStatus = 2;
+    } else {
+        row.EntryStatus = 1;
+    }
+}
+
+// The song's own values: ending type, notes, web text, reference, title and artists.
+void takeSongDetails(LogRow& row, const TextLogLookups::FoundRow* song)
+{
+    using namespace TextLogLookups;
+    const QVariant ending = ValueOf(song, QStringLiteral("EndingType"));
+    if (ending.isValid())
+        row.EndingType = int16_t(ending.toInt());
+    if (const auto notes = TextOf(song, QStringLiteral("Notes")))
+        row.Notes = PlainNotes(*notes);
+    if (const auto web = TextOf(song, QStringLiteral("WebNotes")))
+        row.WebText = *web;
+    if (const auto reference = TextOf(song, QStringLiteral("HDReference")))
+        row.HDReference = numberRef(*reference);
+    if (const FoundRow* title = FindSongTitle(ValueOf(song, QStringLiteral("TitleNumber"))))
+        row.Description[0] = textOr(title, QStringLiteral("ItemTitle"));
+    for (int i = 0; i < 3; ++i) {
+        const QVariant artistNumber = ValueOf(song, QStringLiteral("ArtistNumber%1").arg(i + 1));
+        if (const FoundRow* artist = FindArtist(artistNumber))
+            row.Description[i + 1] = textOr(artist, QStringLiteral("ArtistName"));
+    }
+}
+
+void fillSong(LogRow& row, const RowSource& source)
+{
+    const LogEntry& entry = source.Entry;
+    clsSVDatabase* database = source.Database;
+    row.EntryType = kSong;
+    row.HDReference = numberRef(source.Text);
+    row.Information[0] = float(source.Number);
+    row.Information[1] = entry.Category;
+    row.Information[2] = entry.Type;
+    if (database && entry.Category >= 1 && entry.Category <= 32)
+        row.InformationString[0] = database->SongCategory(entry.Category).Description;
+    if (database && entry.Type >= 1 && entry.Type <= 32)
+        row.InformationString[1] = database->SongType(entry.Type).Description;
+    if (entry.Category > 0)
+        row.Length = database && entry.Category <= 32 ? database->SongCategory(entry.Category).AverageLength : 0.0f;
+    if (const TextLogLookups::FoundRow* song = TextLogLookups::FindSong(source.Number))
+        takeSongDetails(row, song);
+    row.EntryStatus = source.Number > 0 ? 2 : 1;
+    if (source.Settings.Fade) {
+        row.Flags &= ~2;
+        row.EndingType = 2;
+    }
+    if (source.Settings.Drop)
+        row.Flags &= ~1;
+}
+
+// An auto hook's text: two numbers, then up to four texts and a third number, by commas.
+void fillAutoHook(LogRow& row, const RowSource& source)
+{
+    const QString& text = source.Text;
+    row.EntryType = kAutoHook;
+    int32_t start = 1;
+    int32_t comma = 0;
+    const QString comma1 = QStringLiteral(",");
+    QString part = GeneralFunctions::GetToken(text, start, comma1, comma, true, true);
+    row.Information[0] = float(LeadingNumber(part));
+    if (comma <= 0)
+        return;
+    start = comma + 1;
+    comma = 0;
+    part = GeneralFunctions::GetToken(text, start, comma1, comma, true, true);
+    row.Information[1] = float(LeadingNumber(part));
+    if (comma <= 0)
+        return;
+    for (int i = 0; i < 5 && comma > 0; ++i) {
+        start = comma + 1;
+        comma = 0;
+        part = GeneralFunctions::GetToken(text, start, comma1, comma, true, true);
+        if (i < 4)
+            row.InformationString[i] = part;
+        else
+            row.Information[2] = float(LeadingNumber(part));
+    }
+    row.EntryStatus = 2;
+}
+
 // Fills the row for the entry's kind; false for kinds without a row.
 bool fillRow(LogRow& row, const LogEntry& entry, int hour, int32_t& playoutMode, const SendSettings& settings,
              clsSVDatabase* database)
 {
-    using namespace TextLogLookups;
-    const QString text = entry.Text.Raw();
-    const QString trimmed = vbrt::Trim(text);
-    const float hourStart = float(hour) * 3600.0f;
-    const double number = std::isfinite(entry.Number) ? entry.Number : 0.0;
-    const auto numberRef = [&](const QString& from) { return NumberText(LeadingNumber(from)); };
-    const auto linkLength = [&](int16_t category) {
-        return database ? database->LinkCategory(category).AverageLength : 0.0f;
-    };
-
+    const RowSource source(entry, hour, settings, database);
     switch (entry.Kind) {
-    case kHourStart: {
-        row.EntryType = kHourStart;
-        row.EntryStatus = 2;
-        row.ReferenceStartTime = hourStart;
-        playoutMode = entry.Type;
-        const bool runToTime = (entry.Options & 1) != 0;
-        if (runToTime)
-            playoutMode = 2;
-        row.Information[0] = playoutMode == 2 ? 2.0f : 1.0f;
-        const FoundRow* clock = FindClockHeader(trimmed);
-        row.Description[0] = clock ? textOr(clock, QStringLiteral("Notes")) : trimmed;
-        row.EntryFlags = runToTime ? int32_t(0xFFFF8001u) : 1;
-        row.HourStartFlags = true;
+    case kHourStart:
+        fillHourStart(row, source, playoutMode);
         return true;
-    }
     case kAbsoluteTime:
         row.EntryType = kAbsoluteTime;
         row.EntryStatus = 2;
-        row.ReferenceStartTime = float(hourStart + number);
+        row.ReferenceStartTime = float(source.HourStart + source.Number);
         row.Length = 0;
         return true;
-    case kCart: {
-        row.EntryType = kCart;
-        row.EntryStatus = 2;
-        const double value = LeadingNumber(text);
-        row.HDReference = NumberText(value);
-        if (value > 0) {
-            const CartLook look = readCart(cartNumberOf(value));
-            if (look.Exists)
-                for (int i = 0; i < 3; ++i)
-                    row.Description[i] = look.Cart.Description[size_t(i)];
-        }
+    case kCart:
+        fillCart(row, source);
         return true;
-    }
-    case kLink: {
-        row.EntryType = kLink;
-        row.Information[0] = float(number);
-        row.Information[1] = entry.Category;
-        row.Information[2] = entry.Type;
-        if (database && entry.Category >= 1 && entry.Category <= 32)
-            row.InformationString[0] = database->LinkCategory(entry.Category).Description;
-        if (entry.Category > 0)
-            row.Length = entry.Category <= 32 ? linkLength(entry.Category) : 0.0f;
-        if (number > 0) {
-            const double value = LeadingNumber(text);
-            if (value > 0) {
-                row.HDReference = NumberText(value);
-            } else {
-                row.EntryType = kLinkWithoutAudio;
-                row.HDReference.clear();
-            }
-            if (const FoundRow* link = FindLink(number))
-                TakeLinkDetails(link, row, numberRef);
-            row.EntryStatus = 2;
-        } else {
-            row.EntryStatus = 1;
-        }
+    case kLink:
+        fillLink(row, source);
         return true;
-    }
     case kAdvertBreak:
     case kSplitAdvertBreak:
         row.EntryType = entry.Kind;
         row.EntryStatus = entry.Kind == kAdvertBreak ? 1 : 2;
-        row.ReferenceStartTime = float(hourStart + number);
+        row.ReferenceStartTime = float(source.HourStart + source.Number);
         row.Length = database ? finite(database->EstimatedAdvertDuration) : 0.0f;
         return true;
     case kHardware:
         row.EntryType = kHardware;
         row.EntryStatus = 2;
-        row.Information[0] = float(number);
+        row.Information[0] = float(source.Number);
         row.Information[1] = float(entry.ActionIndex);
         return true;
-    case kSong: {
-        row.EntryType = kSong;
-        row.HDReference = numberRef(text);
-        row.Information[0] = float(number);
-        row.Information[1] = entry.Category;
-        row.Information[2] = entry.Type;
-        if (database && entry.Category >= 1 && entry.Category <= 32)
-            row.InformationString[0] = database->SongCategory(entry.Category).Description;
-        if (database && entry.Type >= 1 && entry.Type <= 32)
-            row.InformationString[1] = database->SongType(entry.Type).Description;
-        if (entry.Category > 0)
-            row.Length = database && entry.Category <= 32 ? database->SongCategory(entry.Category).AverageLength : 0.0f;
-        if (const FoundRow* song = FindSong(number)) {
-            const QVariant ending = ValueOf(song, QStringLiteral("EndingType"));
-            if (ending.isValid())
-                row.EndingType = int16_t(ending.toInt());
-            if (const auto notes = TextOf(song, QStringLiteral("Notes")))
-                row.Notes = PlainNotes(*notes);
-            if (const auto web = TextOf(song, QStringLiteral("WebNotes")))
-                row.WebText = *web;
-            if (const auto reference = TextOf(song, QStringLiteral("HDReference")))
-                row.HDReference = numberRef(*reference);
-            if (const FoundRow* title = FindSongTitle(ValueOf(song, QStringLiteral("TitleNumber"))))
-                row.Description[0] = textOr(title, QStringLiteral("ItemTitle"));
-            for (int i = 0; i < 3; ++i) {
-                const QVariant artistNumber = ValueOf(song, QStringLiteral("ArtistNumber%1").arg(i + 1));
-                if (const FoundRow* artist = FindArtist(artistNumber))
-                    row.Description[i + 1] = textOr(artist, QStringLiteral("ArtistName"));
-            }
-        }
-        row.EntryStatus = number > 0 ? 2 : 1;
-        if (settings.Fade) {
-            row.Flags &= ~2;
-            row.EndingType = 2;
-        }
-        if (settings.Drop)
-            row.Flags &= ~1;
+    case kSong:
+        fillSong(row, source);
         return true;
-    }
     case kShowRules:
         row.EntryType = kShowRulesRow;
         row.EntryStatus = 2;
         row.ItemReference = TextLogLookups::FixedField(entry.Text);
-        row.Description[0] = trimmed;
+        row.Description[0] = source.Trimmed;
         return true;
     case kCommand:
         row.EntryType = kCommand;
         row.EntryStatus = 2;
-        row.Information[0] = number != 0 ? 1.0f : 0.0f;
+        row.Information[0] = source.Number != 0 ? 1.0f : 0.0f;
         return true;
     case kSplitHardDisk:
         row.EntryType = kSplitHardDisk;
         row.EntryStatus = 2;
-        row.HDReference = numberRef(text);
-        row.Length = linkLength(1);
+        row.HDReference = numberRef(source.Text);
+        row.Length = source.LinkLength(1);
         return true;
     case kSplitCartGroup:
         row.EntryType = kSplitCartGroup;
         row.EntryStatus = 2;
-        row.Information[0] = float(LeadingNumber(text));
-        row.Length = linkLength(1);
+        row.Information[0] = float(LeadingNumber(source.Text));
+        row.Length = source.LinkLength(1);
         return true;
-    case kAutoHook: {
-        row.EntryType = kAutoHook;
-        int32_t start = 1;
-        int32_t comma = 0;
-        const QString comma1 = QStringLiteral(",");
-        QString part = GeneralFunctions::GetToken(text, start, comma1, comma, true, true);
-        row.Information[0] = float(LeadingNumber(part));
-        if (comma > 0) {
-            start = comma + 1;
-            comma = 0;
-            part = GeneralFunctions::GetToken(text, start, comma1, comma, true, true);
-            row.Information[1] = float(LeadingNumber(part));
-            if (comma > 0) {
-                for (int i = 0; i < 5 && comma > 0; ++i) {
-                    start = comma + 1;
-                    comma = 0;
-                    part = GeneralFunctions::GetToken(text, start, comma1, comma, true, true);
-                    if (i < 4)
-                        row.InformationString[i] = part;
-                    else
-                        row.Information[2] = float(LeadingNumber(part));
-                }
-                row.EntryStatus = 2;
-            }
-        }
+    case kAutoHook:
+        fillAutoHook(row, source);
         return true;
-    }
     default:
         return false;
     }
@@ -474,11 +509,6 @@ void addRow(jet::Recordset& log, const LogFields& f, const LogRow& row, const Lo
     log.Update();
 }
 
-// The pointer back to the default however the send ends.
-struct DefaultPointerAtEnd {
-    ~DefaultPointerAtEnd() { ui::SetMousePointer(ui::vbDefault); }
-};
-
 void showProblems(frmPlayoutProgress* progress, const QString& problems)
 {
     const QString text = QStringLiteral("The following problems occurred when updating the Log:\n\n") + problems;
@@ -494,6 +524,298 @@ void showProblems(frmPlayoutProgress* progress, const QString& problems)
     ShowBesideProgress(progress, text);
 }
 
+// A day's writing: its transaction, begun at its first hour written, and the hours it holds.
+struct DayWrite {
+    std::optional<jet::Transaction> Transaction;
+    std::vector<int> Hours;
+};
+
+// How the rows of one hour went.
+struct HourRows {
+    bool Failed = false;  // a database error on the way
+    bool TooMany = false; // more rows than the hour's keys hold
+    QString Problems;     // the carts scheduled that do not exist or hold no audio
+};
+
+// One send: the open Log cursor, the hours chosen and those not written, the problems found.
+class Send {
+public:
+    Send(jet::Database& station, const QString& stationPath, frmPlayoutProgress* progress, const QString& chosen,
+         const DateTimePair& first, const DateTimePair& last, const SendSettings& settings, clsSVDatabase* database)
+        : m_station(station), m_stationPath(stationPath), m_bar(progress), m_chosen(chosen), m_first(first),
+          m_last(last), m_settings(settings), m_database(database), m_notWritten(168, false)
+    {
+    }
+
+    QString Problems;
+
+    PlayoutProgressSteps& Bar() { return m_bar; }
+
+    // Blanks in the mask the hours of the week of which a selected hour of the range was not written.
+    void HandBackMask(QString& mask) const
+    {
+        for (int position = 0; position < 168 && position < mask.size(); ++position)
+            if (m_notWritten[size_t(position)])
+                mask[position] = QLatin1Char(' ');
+    }
+
+    void OpenLog()
+    {
+        m_log = m_station.OpenTable(QStringLiteral("Log"));
+        m_log->SetIndex(QStringLiteral("Main"));
+        m_fields.emplace(*m_log);
+    }
+    void CloseLog() { m_log->Close(); }
+
+    // Sends the selected hours of one day. False when the send stops: its day log failed to open
+    // or the station could not be written to (reported; the hours left marked not written).
+    bool SendDay(int32_t day, float share)
+    {
+        using namespace GeneralFunctions;
+        m_bar.Set(float(day - m_first.day) * share);
+        const int firstHour = day == m_first.day ? int(m_first.seconds / 3600.0f) : 0;
+        const int lastHour = day == m_last.day ? int(m_last.seconds / 3600.0f) : 23;
+        bool failed = false;
+        const std::optional<Sonavel_LogFiles::DayLogContents> contents =
+            ReadSendDayLog(Sonavel_LogFiles::GetLogFilePath(day, QStringLiteral("LOG")), failed);
+        if (failed) {
+            MarkRestFrom(day, firstHour);
+            return false;
+        }
+        if (!contents) {
+            MarkHours(day, firstHour, lastHour);
+            return true;
+        }
+        const std::vector<LogEntry>& entries = contents->Entries;
+        if (entries.empty()) {
+            MarkHours(day, firstHour, lastHour);
+            return true;
+        }
+        const std::vector<Sonavel_LogFiles::HourBlock> blocks = Sonavel_LogFiles::IndexHours(entries);
+        const float dayBase = m_bar.Value();
+        DayWrite write;
+        for (int hour = firstHour; hour <= lastHour; ++hour) {
+            m_bar.Set(dayBase + float(hour) / 23.0f * share);
+            if (!Selected(day, hour))
+                continue;
+            if (!SendHour(day, hour, entries, blocks, write))
+                return false;
+        }
+        CommitDay(day, write);
+        return true;
+    }
+
+private:
+    bool Selected(int32_t day, int hour) const
+    {
+        const int16_t position = GeneralFunctions::GetHourOfWeek(day, int16_t(hour));
+        return position >= 0 && position < m_chosen.size() && m_chosen.at(position) != QLatin1Char(' ');
+    }
+    void MarkNotWritten(int32_t day, int hour)
+    {
+        if (Selected(day, hour))
+            m_notWritten[size_t(GeneralFunctions::GetHourOfWeek(day, int16_t(hour)))] = true;
+    }
+    void MarkHours(int32_t day, int from, int to)
+    {
+        for (int hour = from; hour <= to; ++hour)
+            MarkNotWritten(day, hour);
+    }
+    // Every selected hour of the range from this one on, when the send stops early.
+    void MarkRestFrom(int32_t fromDay, int fromHour)
+    {
+        for (int32_t rest = fromDay; rest <= m_last.day; ++rest) {
+            const int low = rest == fromDay ? fromHour : 0;
+            const int high = rest == m_last.day ? int(m_last.seconds / 3600.0f) : 23;
+            MarkHours(rest, low, high);
+        }
+    }
+
+    // Commits the day's hours; a failed commit loses them (reported, marked not written).
+    bool CommitDay(int32_t day, DayWrite& write)
+    {
+        if (!write.Transaction)
+            return true;
+        try {
+            write.Transaction->Commit();
+            write.Transaction.reset();
+            return true;
+        } catch (const vbrt::VbError& e) {
+            const int32_t number = e.number();
+            vbrt::Err().Clear();
+            write.Transaction.reset();
+            for (const int written : write.Hours)
+                MarkNotWritten(day, written);
+            GeneralFunctions::ReportError(QStringLiteral("writing the hours of the ") +
+                                              dateText(day, QStringLiteral("dddddd")) +
+                                              QStringLiteral(" to the Station Database : ") + m_stationPath,
+                                          number, false);
+            vbrt::Err().Clear();
+            return false;
+        }
+    }
+
+    // One selected hour: passed over when it is in the station log already (a problem line) or
+    // not in the day log; otherwise its rows in a savepoint of the day's transaction, rolled back
+    // and reported when they cannot be written whole. False when the send stops because the
+    // station cannot be written to (the day's hours before it are kept).
+    bool SendHour(int32_t day, int hour, const std::vector<LogEntry>& entries,
+                  const std::vector<Sonavel_LogFiles::HourBlock>& blocks, DayWrite& write)
+    {
+        const float hourStart = float(hour) * 3600.0f;
+        const double firstKey = db_Routines_v25::StationDayHourToDate(day, hourStart);
+        m_log->Seek(QStringLiteral("="), {firstKey});
+        if (!m_log->NoMatch()) {
+            MarkNotWritten(day, hour);
+            Problems += QStringLiteral("The following hour was already in the Log so was not re-sent : ") +
+                        dateText(day, QStringLiteral("ddd dddddd")) + QLatin1Char(' ') + QString::number(hour) +
+                        QStringLiteral(":00\n");
+            return true;
+        }
+        const Sonavel_LogFiles::HourBlock* block = Sonavel_LogFiles::FindHour(blocks, hour);
+        if (!block) {
+            MarkNotWritten(day, hour);
+            return true;
+        }
+
+        std::optional<jet::Transaction> savepoint;
+        try {
+            if (!write.Transaction) {
+                write.Transaction.emplace(m_station);
+                write.Hours.clear();
+            }
+            savepoint.emplace(m_station); // the hour's savepoint
+        } catch (const vbrt::VbError& e) {
+            // The station is held by another writer beyond the engine's wait: no hour can be
+            // written now, so the send stops here (the day's hours before it are kept).
+            const int32_t number = e.number();
+            GeneralFunctions::ReportError(
+                QStringLiteral("beginning to write to the Station Database : ") + m_stationPath, number, false);
+            vbrt::Err().Clear();
+            CommitDay(day, write);
+            MarkRestFrom(day, hour);
+            m_log->Close();
+            return false;
+        }
+        const HourRows rows = WriteRows(day, hour, entries, block->First, firstKey);
+        if (rows.Failed || rows.TooMany) {
+            try {
+                m_log->CancelUpdate();
+            } catch (const vbrt::VbError&) {
+                vbrt::Err().Clear();
+            }
+            savepoint->Rollback();
+            MarkNotWritten(day, hour);
+            const QString when = QString::asprintf("%02d", hour) + QStringLiteral(":00 on the ") +
+                                 dateText(day, QStringLiteral("dddddd"));
+            if (rows.TooMany)
+                Problems += QStringLiteral("The following hour holds more than %1 entries so was not sent : ")
+                                .arg(clsBelvorav3::kRowsPerHour) +
+                            when + QLatin1Char('\n');
+            else
+                GeneralFunctions::ReportError(QStringLiteral("adding an entry to the Mazzle Log for ") + when, 0,
+                                              false);
+            return true;
+        }
+        savepoint->Commit();
+        write.Hours.push_back(hour);
+        Problems += rows.Problems;
+        try {
+            db_Routines_v25::ReadBelvoraLogEntries(*m_log, firstKey, GeneralFunctions::MakeDayTime(day, hourStart));
+        } catch (const vbrt::VbError& e) {
+            GeneralFunctions::DebugLog(
+                QStringLiteral("Belvora v3 - the timing of an hour could not be worked out (%1)").arg(e.number()), 0);
+            vbrt::Err().Clear();
+        }
+        return true;
+    }
+
+    // The rows of the hour's entries up to the next hour's Hour Start, keyed from `key` in steps
+    // of 30 seconds; stops at a database error or at the first row past the hour's keys.
+    HourRows WriteRows(int32_t day, int hour, const std::vector<LogEntry>& entries, size_t first, double key)
+    {
+        HourRows result;
+        const float hourStart = float(hour) * 3600.0f;
+        float estimatedStart = hourStart;
+        int32_t playoutMode = 1;
+        int rows = 0;
+        try {
+            for (size_t i = first; i < entries.size(); ++i) {
+                const LogEntry& entry = entries[i];
+                if (entry.Kind == kHourStart && entry.Hour.seconds > hourStart)
+                    break;
+                LogRow row;
+                row.ItemReference = vbrt::Trim(entry.Text.Raw());
+                row.SchedulerReference = QString::number(entry.EntryReference);
+                row.Flags = entry.Options;
+                row.Length = finite(entry.Length);
+                const float stored = row.Length;
+                if (entry.Kind == kHourStart)
+                    estimatedStart = hourStart;
+                if (!fillRow(row, entry, hour, playoutMode, m_settings, m_database)) {
+                    estimatedStart += stored;
+                    continue;
+                }
+                row.Length = finite(row.Length);
+                TakeCartLength(row, day, estimatedStart, result.Problems);
+                if (rows >= clsBelvorav3::kRowsPerHour) {
+                    result.TooMany = true;
+                    break;
+                }
+                addRow(*m_log, *m_fields, row, entry, key, estimatedStart, playoutMode);
+                ++rows;
+                key += kRowStep;
+                estimatedStart += row.Length;
+            }
+        } catch (const vbrt::VbError&) {
+            vbrt::Err().Clear();
+            result.Failed = true;
+        }
+        return result;
+    }
+
+    // A row with a cart reference takes the cart's length; a cart that does not exist or holds no
+    // audio keeps the row's length and adds a problem line.
+    static void TakeCartLength(LogRow& row, int32_t day, float estimatedStart, QString& problems)
+    {
+        const double reference = LeadingNumber(row.HDReference);
+        if (!(reference > 0))
+            return;
+        const CartLook look = readCart(cartNumberOf(reference));
+        if (look.Exists && look.Cart.TotalLength >= 0) {
+            row.Length = finite(look.Cart.Extro);
+            return;
+        }
+        problems += dateText(day, QStringLiteral("ddddd")) + QLatin1Char(' ') +
+                    GeneralFunctions::SecondsToTimeText(estimatedStart, 4) + QStringLiteral(" - Cart ") +
+                    vbrt::Trim(row.HDReference) +
+                    QStringLiteral(" has been scheduled to play, but does not exist/has no audio\n");
+    }
+
+    jet::Database& m_station;
+    const QString m_stationPath;
+    PlayoutProgressSteps m_bar;
+    const QString m_chosen;
+    const DateTimePair m_first;
+    const DateTimePair m_last;
+    const SendSettings& m_settings;
+    clsSVDatabase* m_database;
+    std::vector<bool> m_notWritten;
+    jet::RecordsetPtr m_log;
+    std::optional<LogFields> m_fields;
+};
+
+// The purge, before the first hour, of the station hours older than the days kept.
+void purgeOldHours(const SendSettings& settings, const QString& stationPath)
+{
+    if (settings.Purge && settings.PurgeDays > 0 && settings.PurgeDays < 1e6) {
+        const int32_t today = int32_t(std::floor(vbrt::Date()));
+        db_Routines_v25::RemoveStationLogEntries(stationPath, {36526, 0.0f},
+                                                 {today - int32_t(settings.PurgeDays) - 1, 86399.0f},
+                                                 QString(168, QLatin1Char('Y')));
+    }
+}
+
 } // namespace
 
 bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& ScheduleMask)
@@ -507,61 +829,20 @@ bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
     if (last.day < first.day)
         return false;
 
-    // The hours are chosen from the mask as it came; only the copy handed back is blanked.
-    const QString chosen = ScheduleMask;
-    const auto selected = [&](int32_t day, int hour) {
-        const int16_t position = GetHourOfWeek(day, int16_t(hour));
-        return position >= 0 && position < chosen.size() && chosen.at(position) != QLatin1Char(' ');
-    };
-    // Hours of the week of which a selected hour of the range was not written.
-    std::vector<bool> notWritten(168, false);
-    const auto markNotWritten = [&](int32_t day, int hour) {
-        if (selected(day, hour))
-            notWritten[size_t(GetHourOfWeek(day, int16_t(hour)))] = true;
-    };
-    const auto handBackMask = [&] {
-        for (int position = 0; position < 168 && position < ScheduleMask.size(); ++position)
-            if (notWritten[size_t(position)])
-                ScheduleMask[position] = QLatin1Char(' ');
-    };
-
-    // Every selected hour of the range from this one on, when the send stops early.
-    const auto markRestFrom = [&](int32_t fromDay, int fromHour) {
-        for (int32_t rest = fromDay; rest <= last.day; ++rest) {
-            const int low = rest == fromDay ? fromHour : 0;
-            const int high = rest == last.day ? int(last.seconds / 3600.0f) : 23;
-            for (int hour = low; hour <= high; ++hour)
-                markNotWritten(rest, hour);
-        }
-    };
-
     Belvora_Cart_Routines::InitialiseCartPlayers();
     const SendSettings settings(LogSettings());
-    if (settings.Purge && settings.PurgeDays > 0 && settings.PurgeDays < 1e6) {
-        const int32_t today = int32_t(std::floor(vbrt::Date()));
-        db_Routines_v25::RemoveStationLogEntries(StationDatabasePath(), {36526, 0.0f},
-                                                 {today - int32_t(settings.PurgeDays) - 1, 86399.0f},
-                                                 QString(168, QLatin1Char('Y')));
-    }
+    purgeOldHours(settings, StationDatabasePath());
 
     DefaultPointerAtEnd pointer;
     ui::SetMousePointer(ui::vbHourglass);
-    frmPlayoutProgress* progress = ProgressWindow();
-    const auto task = [&](const QString& text) {
-        if (progress)
-            progress->lblCurrentTask->setText(text);
-    };
-    const auto setBar = [&](float percent) {
-        if (progress)
-            progress->progOverallProcess->SetValue(percent);
-    };
-    const auto barValue = [&] { return progress ? progress->progOverallProcess->Value() : 0.0f; };
-    task(QStringLiteral("Opening Log..."));
-    setBar(0);
-
-    jet::RecordsetPtr log = station->OpenTable(QStringLiteral("Log"));
-    log->SetIndex(QStringLiteral("Main"));
-    const LogFields fields(*log);
+    clsSVDatabase* database = ProgramDatabase();
+    if (database && !database->SVDatabase)
+        database = nullptr;
+    // The hours are chosen from the mask as it came; only the copy handed back is blanked.
+    Send send(*station, StationDatabasePath(), ProgressWindow(), ScheduleMask, first, last, settings, database);
+    send.Bar().Task(QStringLiteral("Opening Log..."));
+    send.Bar().Set(0);
+    send.OpenLog();
 
     // The station's own sweeper mode and split rule, for the re-timing of each hour.
     try {
@@ -569,208 +850,21 @@ bool clsBelvorav3::LogSendToPlayout(double dStart, double dEnd, QString& Schedul
     } catch (const vbrt::VbError&) {
         vbrt::Err().Clear();
     }
-
-    clsSVDatabase* database = ProgramDatabase();
-    if (database && !database->SVDatabase)
-        database = nullptr;
     TextLogLookups::KeptReads keptReads;
 
-    const float share = float(100.0 / double(last.day - first.day + 1));
-    task(QStringLiteral("Sending to BV3 Station Database"));
-    QString problems;
+    send.Bar().Task(QStringLiteral("Sending to BV3 Station Database"));
+    if (!SendDays(send, first.day, last.day, ScheduleMask))
+        return false;
 
-    for (int32_t day = first.day; day <= last.day; ++day) {
-        setBar(float(day - first.day) * share);
-        const int firstHour = day == first.day ? int(first.seconds / 3600.0f) : 0;
-        const int lastHour = day == last.day ? int(last.seconds / 3600.0f) : 23;
-        const auto hoursLeft = [&](int from) {
-            for (int hour = from; hour <= lastHour; ++hour)
-                markNotWritten(day, hour);
-        };
-
-        const QString path = Sonavel_LogFiles::GetLogFilePath(day, QStringLiteral("LOG"));
-        if (!(GetFileSize(path) > 0)) {
-            hoursLeft(firstHour);
-            continue;
-        }
-        int32_t openError = 0;
-        const Sonavel_LogFiles::DayLogContents contents = Sonavel_LogFiles::ReadDayLog(path, &openError);
-        if (openError != 0) {
-            vbrt::Err().Set(openError, vbrt::StandardErrorText(openError));
-            ReportError(QStringLiteral("opening the Log file : ") + path, openError, false);
-            vbrt::Err().Clear();
-            markRestFrom(day, firstHour);
-            handBackMask();
-            return false;
-        }
-        const std::vector<LogEntry>& entries = contents.Entries;
-        if (entries.empty()) {
-            hoursLeft(firstHour);
-            continue;
-        }
-        const std::vector<Sonavel_LogFiles::HourBlock> blocks = Sonavel_LogFiles::IndexHours(entries);
-        const float dayBase = barValue();
-        // The day's transaction, begun at its first hour written; the hours it holds.
-        bool dayOpen = false;
-        std::vector<int> dayHours;
-        const auto commitDay = [&] {
-            if (!dayOpen)
-                return true;
-            dayOpen = false;
-            try {
-                station->CommitTrans();
-                return true;
-            } catch (const vbrt::VbError& e) {
-                const int32_t number = e.number();
-                vbrt::Err().Clear();
-                try {
-                    station->Rollback();
-                } catch (const vbrt::VbError&) {
-                    vbrt::Err().Clear();
-                }
-                for (const int written : dayHours)
-                    markNotWritten(day, written);
-                ReportError(QStringLiteral("writing the hours of the ") + dateText(day, QStringLiteral("dddddd")) +
-                                QStringLiteral(" to the Station Database : ") + StationDatabasePath(),
-                            number, false);
-                vbrt::Err().Clear();
-                return false;
-            }
-        };
-
-        for (int hour = firstHour; hour <= lastHour; ++hour) {
-            setBar(dayBase + float(hour) / 23.0f * share);
-            if (!selected(day, hour))
-                continue;
-            const double firstKey = db_Routines_v25::StationDayHourToDate(day, float(hour) * 3600.0f);
-            log->Seek(QStringLiteral("="), {firstKey});
-            if (!log->NoMatch()) {
-                markNotWritten(day, hour);
-                problems += QStringLiteral("The following hour was already in the Log so was not re-sent : ") +
-                            dateText(day, QStringLiteral("ddd dddddd")) + QLatin1Char(' ') + QString::number(hour) +
-                            QStringLiteral(":00\n");
-                continue;
-            }
-            const Sonavel_LogFiles::HourBlock* block = Sonavel_LogFiles::FindHour(blocks, hour);
-            int32_t playoutMode = 1;
-            if (!block) {
-                markNotWritten(day, hour);
-                continue;
-            }
-
-            const float hourStart = float(hour) * 3600.0f;
-            float estimatedStart = hourStart;
-            double key = firstKey;
-            int rows = 0;
-            bool failed = false;
-            bool tooMany = false;
-            QString hourProblems;
-            try {
-                if (!dayOpen) {
-                    station->BeginTrans();
-                    dayOpen = true;
-                    dayHours.clear();
-                }
-                station->BeginTrans(); // the hour's savepoint
-            } catch (const vbrt::VbError& e) {
-                // The station is held by another writer beyond the engine's wait: no hour can be
-                // written now, so the send stops here (the day's hours before it are kept).
-                const int32_t number = e.number();
-                ReportError(QStringLiteral("beginning to write to the Station Database : ") + StationDatabasePath(),
-                            number, false);
-                vbrt::Err().Clear();
-                commitDay();
-                markRestFrom(day, hour);
-                log->Close();
-                handBackMask();
-                return false;
-            }
-            try {
-                for (size_t i = block->First; i < entries.size(); ++i) {
-                    const LogEntry& entry = entries[i];
-                    if (entry.Kind == kHourStart && entry.Hour.seconds > hourStart)
-                        break;
-                    LogRow row;
-                    row.ItemReference = vbrt::Trim(entry.Text.Raw());
-                    row.SchedulerReference = QString::number(entry.EntryReference);
-                    row.Flags = entry.Options;
-                    row.Length = finite(entry.Length);
-                    const float stored = row.Length;
-                    if (entry.Kind == kHourStart)
-                        estimatedStart = hourStart;
-                    if (!fillRow(row, entry, hour, playoutMode, settings, database)) {
-                        estimatedStart += stored;
-                        continue;
-                    }
-                    row.Length = finite(row.Length);
-                    const double reference = LeadingNumber(row.HDReference);
-                    if (reference > 0) {
-                        const CartLook look = readCart(cartNumberOf(reference));
-                        if (look.Exists && look.Cart.TotalLength >= 0) {
-                            row.Length = finite(look.Cart.Extro);
-                        } else {
-                            hourProblems += dateText(day, QStringLiteral("ddddd")) + QLatin1Char(' ') +
-                                            SecondsToTimeText(estimatedStart, 4) + QStringLiteral(" - Cart ") +
-                                            vbrt::Trim(row.HDReference) +
-                                            QStringLiteral(" has been scheduled to play, but does not exist/has "
-                                                           "no audio\n");
-                        }
-                    }
-                    if (rows >= kRowsPerHour) {
-                        tooMany = true;
-                        break;
-                    }
-                    addRow(*log, fields, row, entry, key, estimatedStart, playoutMode);
-                    ++rows;
-                    key += kRowStep;
-                    estimatedStart += row.Length;
-                }
-            } catch (const vbrt::VbError&) {
-                vbrt::Err().Clear();
-                failed = true;
-            }
-            if (failed || tooMany) {
-                try {
-                    log->CancelUpdate();
-                } catch (const vbrt::VbError&) {
-                    vbrt::Err().Clear();
-                }
-                station->Rollback();
-                markNotWritten(day, hour);
-                const QString when = QString::asprintf("%02d", hour) + QStringLiteral(":00 on the ") +
-                                     dateText(day, QStringLiteral("dddddd"));
-                if (tooMany)
-                    problems += QStringLiteral("The following hour holds more than %1 entries so was not sent : ")
-                                    .arg(kRowsPerHour) +
-                                when + QLatin1Char('\n');
-                else
-                    ReportError(QStringLiteral("adding an entry to the Mazzle Log for ") + when, 0, false);
-                continue;
-            }
-            station->CommitTrans();
-            dayHours.push_back(hour);
-            problems += hourProblems;
-            try {
-                db_Routines_v25::ReadBelvoraLogEntries(*log, firstKey, MakeDayTime(day, hourStart));
-            } catch (const vbrt::VbError& e) {
-                DebugLog(
-                    QStringLiteral("Belvora v3 - the timing of an hour could not be worked out (%1)").arg(e.number()),
-                    0);
-                vbrt::Err().Clear();
-            }
-        }
-        commitDay();
-    }
-
-    task(QStringLiteral("Closing Log..."));
+    send.Bar().Task(QStringLiteral("Closing Log..."));
     db_Routines_v25::StampMusicLastSent(station, QString(), QDateTime::currentDateTime());
-    log->Close();
-    setBar(100);
+    send.CloseLog();
+    send.Bar().Set(100);
     ui::SetMousePointer(ui::vbDefault);
 
-    if (!problems.isEmpty())
-        showProblems(progress, problems);
-    handBackMask();
+    if (!send.Problems.isEmpty())
+        showProblems(ProgressWindow(), send.Problems);
+    send.HandBackMask(ScheduleMask);
     return true;
 }
 

@@ -47,16 +47,13 @@
 #include <cerrno>
 #include <cmath>
 #include <map>
+#include <optional>
 
 using GeneralFunctions::DateTimePair;
 
 namespace {
 
 const QString kPlayLogTable = QStringLiteral("Playlogs");
-
-struct DefaultPointerAtEnd {
-    ~DefaultPointerAtEnd() { ui::SetMousePointer(ui::vbDefault); }
-};
 
 QString longDate(int32_t day)
 {
@@ -129,6 +126,216 @@ struct Play {
     LogEntry Entry;
 };
 
+// The play-log settings that name the files: the folder (named in full) and the prefix and date
+// picture (file-name text). False after reporting the first that is not.
+bool checkFileSettings(const QString& folder, const QString& prefix, const QString& picture)
+{
+    if (!IsFullFolderPath(folder)) {
+        reportBadSetting(PlayoutSettingsKeys::Path, vbrt::Trim(folder).isEmpty()
+                                                        ? QStringLiteral(" setting names no folder")
+                                                        : QStringLiteral(" setting must name its folder in full"));
+        return false;
+    }
+    for (const auto& [key, value] :
+         {std::pair{PlayoutSettingsKeys::Prefix, prefix}, std::pair{PlayoutSettingsKeys::Format, picture}})
+        if (!IsFileNameText(value)) {
+            reportBadSetting(key, QStringLiteral(" setting may hold only characters allowed in a file name"));
+            return false;
+        }
+    return true;
+}
+
+// The day's play-log file: folder, prefix, the day in the picture, "." and the English weekday.
+// Nothing after reporting a picture whose text for the day is no file-name text.
+std::optional<QString> dayFileName(const QString& folder, const QString& prefix, const QString& picture, int32_t day)
+{
+    QString name = folder;
+    if (!name.endsWith(QLatin1Char('\\')) && !name.endsWith(QLatin1Char('/')))
+        name += QLatin1Char('\\');
+    QString dayText;
+    if (!picture.isEmpty()) {
+        try {
+            dayText = vbrt::Format(day, picture, QLocale::c());
+        } catch (const vbrt::VbError&) {
+            vbrt::Err().Clear();
+        }
+    }
+    if (!IsFileNameText(dayText)) {
+        reportBadSetting(PlayoutSettingsKeys::Format,
+                         QStringLiteral(" setting may hold only characters allowed in a file name"));
+        return std::nullopt;
+    }
+    return name + prefix + dayText + QLatin1Char('.') + englishWeekday(day);
+}
+
+// The private working copy of a day's file: made afresh in its folder. False after reporting.
+bool copyPlayLog(const QString& source, const QString& name, const QString& copyFolder, const QString& copyPath)
+{
+    if (const int made = paths::MakeFolders(copyFolder, 0700); made != 0) {
+        reportErrno(QStringLiteral("retrieving the AsPlay Log file : ") + name, made);
+        return false;
+    }
+    QFile::setPermissions(copyFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::remove(copyPath);
+    QFile in(source);
+    if (!in.copy(copyPath)) {
+        reportErrno(QStringLiteral("retrieving the AsPlay Log file : ") + name, in.exists() ? EACCES : ENOENT);
+        QFile::remove(copyPath);
+        return false;
+    }
+    return true;
+}
+
+// The columns of the play-log table that a play is read from (-1 when missing).
+struct PlayColumns {
+    int ActStart = -1;
+    int Cut = -1;
+    int LineId = -1;
+    int ActDur = -1;
+
+    explicit PlayColumns(const jet::Recordset& rows)
+    {
+        const auto column = [&](const char* wanted) {
+            const QVector<jet::Field>& fields = rows.Fields();
+            for (int i = 0; i < fields.size(); ++i)
+                if (fields[i].Name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0)
+                    return i;
+            return -1;
+        };
+        ActStart = column("ACTSTART");
+        Cut = column("Cut");
+        LineId = column("LINEID");
+        ActDur = column("ACTDUR");
+    }
+};
+
+// The part of the range a day's plays are taken from, and the mask as passed in.
+struct DayWindow {
+    int32_t Day = 0;
+    float From = 0;
+    float To = 0;
+    const QString& PassedMask;
+};
+
+// A song or link of the scheduler whose hard-disk reference is the cut gives the entry its kind,
+// number and card values; otherwise the entry stays a cart.
+void identifyCut(LogEntry& e, clsSVDatabase* database, const QString& cut)
+{
+    if (!database)
+        return;
+    try {
+        bool isSong = false;
+        const int32_t number = FindHDItemInDatabase(*database, cut, isSong);
+        jet::Recordset* card = isSong ? database->tbSongs.get() : database->tbLinks.get();
+        if (number > 0 && card) {
+            card->SetIndex(QStringLiteral("Main"));
+            card->Seek(QStringLiteral("="), {number});
+            if (!card->NoMatch()) {
+                e.Kind = isSong ? kEntrySong : kEntryLink;
+                e.Number = number;
+                Sonavel_LogFiles::FillLogEntryFromCard(e, card);
+            }
+        }
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+    }
+}
+
+// The play of the current row (the n-th of `count`), or nothing for a row without a start or a
+// cut, with junk for a start, outside the window, in an hour the mask leaves out, or one of the
+// first rows of a day's file that still belong to the day before.
+std::optional<Play> playOf(const jet::Recordset& rows, const PlayColumns& columns, const DayWindow& window, int32_t n,
+                           qint64 count, clsSVDatabase* database)
+{
+    using namespace GeneralFunctions;
+    const QString startText = columns.ActStart >= 0 ? valueText(rows.Value(columns.ActStart)) : QString();
+    if (startText.isEmpty())
+        return std::nullopt;
+    const QString cut = columns.Cut >= 0 ? vbrt::Trim(valueText(rows.Value(columns.Cut))) : QString();
+    if (cut.isEmpty())
+        return std::nullopt;
+    // A start that is no time of day (hh:mm:ss) is junk.
+    if (!isTimeOfDay(startText))
+        return std::nullopt;
+    const int h = QStringView(startText).left(2).toInt();
+    const float t = TimeTextToSeconds(startText, 2);
+    if (!std::isfinite(t) || int(t / 3600.0f) != h)
+        return std::nullopt;
+    if (t < window.From || t > window.To)
+        return std::nullopt;
+    const int16_t position = GetHourOfWeek(window.Day, int16_t(h));
+    if (position < 0 || position >= window.PassedMask.size() || window.PassedMask.at(position) == QLatin1Char(' '))
+        return std::nullopt;
+    if (window.From == 0.0f && count > 30 && n <= 5 && t > 85500.0f)
+        return std::nullopt;
+
+    LogEntry e;
+    e.Hour = {window.Day, float(h) * 3600.0f};
+    e.StartTime = {window.Day, t};
+    e.Kind = 2;
+    e.Text.Set(cut.left(32).leftJustified(32, QLatin1Char(' ')));
+    e.EntryReference = columns.LineId >= 0 ? entryReference(rows.Value(columns.LineId)) : 0;
+    identifyCut(e, database, cut);
+    e.Length = columns.ActDur >= 0 ? TimeTextToSeconds(valueText(rows.Value(columns.ActDur)), 2) : 0.0f;
+    if (!std::isfinite(e.Length))
+        e.Length = 0;
+    return Play{t, n, e};
+}
+
+// Reads the plays of the day's working copy into its hours. False after reporting a copy that
+// cannot be opened.
+bool readDayPlays(const QString& copyFolder, const QString& copyPath, const DayWindow& window, float share,
+                  PlayoutProgressSteps& bar, bool withProgress, clsSVDatabase* database,
+                  std::map<int, std::vector<Play>>& hours)
+{
+    jet::DatabasePtr copy;
+    jet::RecordsetPtr rows;
+    try {
+        jet::OpenOptions options;
+        options.ReadOnly = true;
+        copy = jet::OpenDatabase(copyFolder, options, QStringLiteral("dBASE III;"));
+        rows = copy->OpenTable(kPlayLogTable);
+    } catch (const vbrt::VbError& e) {
+        vbrt::Err().Clear();
+        GeneralFunctions::ReportError(QStringLiteral("opening the retrieved AsPlay Log file : ") + copyPath, e.number(),
+                                      false);
+        if (copy)
+            copy->Close();
+        return false;
+    }
+    const PlayColumns columns(*rows);
+    const qint64 count = rows->RecordCount();
+    const float base = bar.Value();
+    int32_t n = 0;
+    if (count > 0)
+        rows->MoveFirst();
+    for (; count > 0 && !rows->IsEOF(); rows->MoveNext()) {
+        ++n;
+        if (withProgress && n % 64 == 0)
+            bar.Set(std::clamp(std::round(float(n) / float(count) * share + base), 0.0f, 100.0f));
+        if (std::optional<Play> play = playOf(*rows, columns, window, n, count, database))
+            hours[int(play->Entry.Hour.seconds / 3600.0f)].push_back(std::move(*play));
+    }
+    rows->Close();
+    copy->Close();
+    return true;
+}
+
+void showProblems(frmPlayoutProgress* progress, const QString& problems)
+{
+    if (progress)
+        progress->hide();
+    {
+        frmPrintPreview preview;
+        preview.rtfFile->setPlainText(
+            QStringLiteral("The following problems occurred when Retrieving information from the Play Logs:\n\n") +
+            problems);
+        preview.exec();
+    }
+    if (progress)
+        progress->show();
+}
+
 } // namespace
 
 bool clsEnco32::GetPlayLogs(double dStart, double dEnd, QString& ScheduleMask)
@@ -146,33 +353,17 @@ bool clsEnco32::GetPlayLogs(double dStart, double dEnd, QString& ScheduleMask)
     const QString prefix = PlayoutSetting(settings, PlayoutSettingsKeys::Prefix);
     const QString picture =
         settings.isEmpty() ? QStringLiteral("yymmdd") : PlayoutSetting(settings, PlayoutSettingsKeys::Format);
-    if (!IsFullFolderPath(folder)) {
-        reportBadSetting(PlayoutSettingsKeys::Path, vbrt::Trim(folder).isEmpty()
-                                                        ? QStringLiteral(" setting names no folder")
-                                                        : QStringLiteral(" setting must name its folder in full"));
+    if (!checkFileSettings(folder, prefix, picture))
         return false;
-    }
-    for (const auto& [key, value] :
-         {std::pair{PlayoutSettingsKeys::Prefix, prefix}, std::pair{PlayoutSettingsKeys::Format, picture}})
-        if (!IsFileNameText(value)) {
-            reportBadSetting(key, QStringLiteral(" setting may hold only characters allowed in a file name"));
-            return false;
-        }
 
     Belvora_Cart_Routines::InitialiseCartPlayers();
     DefaultPointerAtEnd pointer;
     ui::SetMousePointer(ui::vbHourglass);
     frmPlayoutProgress* progress = ProgressWindow();
-    const auto task = [&](const QString& text) {
-        if (progress)
-            progress->lblCurrentTask->setText(text);
-    };
-    const auto setProgress = [&](float value) {
-        if (progress)
-            progress->progOverallProcess->SetValue(value);
-    };
+    PlayoutProgressSteps bar(progress);
+    const auto task = [&](const QString& text) { bar.Task(text); };
     task(QStringLiteral("Opening Play Logs..."));
-    setProgress(0);
+    bar.Set(0);
     const float share = float(100.0 / double(end.day - start.day + 1));
 
     // The private working copy.
@@ -192,133 +383,25 @@ bool clsEnco32::GetPlayLogs(double dStart, double dEnd, QString& ScheduleMask)
 
     for (int32_t day = start.day; day <= end.day; ++day) {
         task(QStringLiteral("Reading Play Logs...") + longDate(day));
-        setProgress(share * float(day - start.day));
-        const float from = day == start.day ? start.seconds : 0.0f;
-        const float to = day == end.day ? end.seconds : 86399.0f;
-        const int firstHour = int(from / 3600.0f);
-        const int lastHour = std::min(int(to / 3600.0f), 23);
+        bar.Set(share * float(day - start.day));
+        const DayWindow window{day, day == start.day ? start.seconds : 0.0f, day == end.day ? end.seconds : 86399.0f,
+                               passedMask};
+        const int firstHour = int(window.From / 3600.0f);
+        const int lastHour = std::min(int(window.To / 3600.0f), 23);
         std::map<int, std::vector<Play>> hours;
 
-        QString name = folder;
-        if (!name.endsWith(QLatin1Char('\\')) && !name.endsWith(QLatin1Char('/')))
-            name += QLatin1Char('\\');
-        QString dayText;
-        if (!picture.isEmpty()) {
-            try {
-                dayText = vbrt::Format(day, picture, QLocale::c());
-            } catch (const vbrt::VbError&) {
-                vbrt::Err().Clear();
-            }
-        }
-        if (!IsFileNameText(dayText)) {
-            reportBadSetting(PlayoutSettingsKeys::Format,
-                             QStringLiteral(" setting may hold only characters allowed in a file name"));
+        const std::optional<QString> name = dayFileName(folder, prefix, picture, day);
+        if (!name)
             return false;
-        }
-        name += prefix + dayText + QLatin1Char('.') + englishWeekday(day);
-        const std::optional<QString> source = paths::TryResolve(name);
-
+        const std::optional<QString> source = paths::TryResolve(*name);
         if (!source || GetFileSize(*source) <= 0) {
             problems += QStringLiteral("No Play Logs were available for ") + longDate(day) + QLatin1Char('\n');
         } else {
             // The copy: made afresh in the private folder, then read there.
-            if (const int made = paths::MakeFolders(copyFolder, 0700); made != 0) {
-                reportErrno(QStringLiteral("retrieving the AsPlay Log file : ") + name, made);
+            if (!copyPlayLog(*source, *name, copyFolder, copyPath))
                 return false;
-            }
-            QFile::setPermissions(copyFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QFile::remove(copyPath);
-            QFile in(*source);
-            if (!in.copy(copyPath)) {
-                reportErrno(QStringLiteral("retrieving the AsPlay Log file : ") + name, in.exists() ? EACCES : ENOENT);
-                QFile::remove(copyPath);
+            if (!readDayPlays(copyFolder, copyPath, window, share, bar, progress != nullptr, database, hours))
                 return false;
-            }
-            jet::DatabasePtr copy;
-            jet::RecordsetPtr rows;
-            try {
-                jet::OpenOptions options;
-                options.ReadOnly = true;
-                copy = jet::OpenDatabase(copyFolder, options, QStringLiteral("dBASE III;"));
-                rows = copy->OpenTable(kPlayLogTable);
-            } catch (const vbrt::VbError& e) {
-                vbrt::Err().Clear();
-                GeneralFunctions::ReportError(QStringLiteral("opening the retrieved AsPlay Log file : ") + copyPath,
-                                              e.number(), false);
-                if (copy)
-                    copy->Close();
-                return false;
-            }
-            const auto column = [&](const char* wanted) {
-                const QVector<jet::Field>& fields = rows->Fields();
-                for (int i = 0; i < fields.size(); ++i)
-                    if (fields[i].Name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0)
-                        return i;
-                return -1;
-            };
-            const int actStart = column("ACTSTART"), cutColumn = column("Cut"), lineId = column("LINEID"),
-                      actDur = column("ACTDUR");
-            const qint64 count = rows->RecordCount();
-            const float base = progress ? progress->progOverallProcess->Value() : 0.0f;
-            int32_t n = 0;
-            if (count > 0)
-                rows->MoveFirst();
-            for (; count > 0 && !rows->IsEOF(); rows->MoveNext()) {
-                ++n;
-                if (progress && n % 64 == 0)
-                    setProgress(std::clamp(std::round(float(n) / float(count) * share + base), 0.0f, 100.0f));
-                const QString startText = actStart >= 0 ? valueText(rows->Value(actStart)) : QString();
-                if (startText.isEmpty())
-                    continue;
-                const QString cut = cutColumn >= 0 ? vbrt::Trim(valueText(rows->Value(cutColumn))) : QString();
-                if (cut.isEmpty())
-                    continue;
-                // A start that is no time of day (hh:mm:ss) is junk.
-                if (!isTimeOfDay(startText))
-                    continue;
-                const int h = QStringView(startText).left(2).toInt();
-                const float t = TimeTextToSeconds(startText, 2);
-                if (!std::isfinite(t) || int(t / 3600.0f) != h)
-                    continue;
-                if (t < from || t > to)
-                    continue;
-                const int16_t position = GetHourOfWeek(day, int16_t(h));
-                if (position < 0 || position >= passedMask.size() || passedMask.at(position) == QLatin1Char(' '))
-                    continue;
-                if (from == 0.0f && count > 30 && n <= 5 && t > 85500.0f)
-                    continue;
-
-                LogEntry e;
-                e.Hour = {day, float(h) * 3600.0f};
-                e.StartTime = {day, t};
-                e.Kind = 2;
-                e.Text.Set(cut.left(32).leftJustified(32, QLatin1Char(' ')));
-                e.EntryReference = lineId >= 0 ? entryReference(rows->Value(lineId)) : 0;
-                if (database) {
-                    try {
-                        bool isSong = false;
-                        const int32_t number = FindHDItemInDatabase(*database, cut, isSong);
-                        jet::Recordset* card = isSong ? database->tbSongs.get() : database->tbLinks.get();
-                        if (number > 0 && card) {
-                            card->SetIndex(QStringLiteral("Main"));
-                            card->Seek(QStringLiteral("="), {number});
-                            if (!card->NoMatch()) {
-                                e.Kind = isSong ? kEntrySong : kEntryLink;
-                                e.Number = number;
-                                Sonavel_LogFiles::FillLogEntryFromCard(e, card);
-                            }
-                        }
-                    } catch (const vbrt::VbError&) {
-                        vbrt::Err().Clear();
-                    }
-                }
-                e.Length = actDur >= 0 ? TimeTextToSeconds(valueText(rows->Value(actDur)), 2) : 0.0f;
-                if (!std::isfinite(e.Length))
-                    e.Length = 0;
-                hours[h].push_back(Play{t, n, e});
-            }
-            rows->Close();
-            copy->Close();
         }
 
         playlogwork::FileDayPlays(day, longDate(day), hours, firstHour, lastHour, ScheduleMask, work, task);
@@ -331,21 +414,10 @@ bool clsEnco32::GetPlayLogs(double dStart, double dEnd, QString& ScheduleMask)
             problems += QStringLiteral("The new Play Logs could not be merged with the existing Play logs\n");
         task(QStringLiteral("Tidying Up..."));
     }
-    setProgress(100);
+    bar.Set(100);
     ui::SetMousePointer(ui::vbDefault);
     if (problems.isEmpty())
         return true;
-
-    if (progress)
-        progress->hide();
-    {
-        frmPrintPreview preview;
-        preview.rtfFile->setPlainText(
-            QStringLiteral("The following problems occurred when Retrieving information from the Play Logs:\n\n") +
-            problems);
-        preview.exec();
-    }
-    if (progress)
-        progress->show();
+    showProblems(progress, problems);
     return false;
 }

@@ -154,6 +154,158 @@ QString textLine(const Record& r)
     return line;
 }
 
+// The fields of a playable cut.
+void setPlayable(Record& r, const QString& cut)
+{
+    r[fType] = QStringLiteral("P");
+    r[fCut] = cut;
+    r[fPlays] = QStringLiteral("01");
+    r[fSec] = QStringLiteral("0");
+    r[fTer] = QStringLiteral("0");
+    r[fSegue] = QStringLiteral("1");
+}
+
+// An absolute time: a soft (2), a hard or an end (3) time mark; it takes no time itself.
+void fillAbsoluteTime(Record& r, LogEntry& e, int16_t hour)
+{
+    r[fType] = QStringLiteral("T");
+    r[fTime] = GeneralFunctions::SecondsToTimeText(double(hour) * 3600.0 + e.Number, 2);
+    r[fRotate] = QStringLiteral("1");
+    if (e.ActionIndex == 2) {
+        r[fCut] = QStringLiteral("SOFT");
+        r[fDelay] = fixed(e.Length);
+        r[fChain] = QStringLiteral("1");
+        r[fBegEnd] = QStringLiteral("2");
+    } else if (e.ActionIndex == 3) {
+        r[fBegEnd] = QStringLiteral("1");
+    } else {
+        r[fCut] = QStringLiteral("HARD");
+        r[fChain] = QStringLiteral("0");
+        r[fBegEnd] = QStringLiteral("2");
+    }
+    e.Length = 0;
+}
+
+// A link: a playable cut (an overlay for a sweeper) when it has a reference, a comment with its
+// notes (as plain text through `notesText`) or title when not. False when the link is gone (no
+// record).
+template <class NotesText> bool fillLink(Record& r, const TextLogEntry& entry, LogEntry& e, const NotesText& notesText)
+{
+    if (e.Category > 0)
+        TextLogStep([&] { e.Length = linkCategoryLength(e.Category); });
+    const FoundRow* link = FindLink(e.Number);
+    if (!link)
+        return false;
+    bool sweeper = false;
+    if (!entry.HDReference.isEmpty()) {
+        setPlayable(r, TextOf(link, QStringLiteral("HDReference")).value_or(QString()));
+        TextLogStep([&] {
+            const QVariant value = ValueOf(link, QStringLiteral("IsSweeper"));
+            if (value.isValid() && !value.isNull())
+                sweeper = value.toBool() || value.toInt() != 0;
+        });
+        if (sweeper) {
+            r[fType] = QStringLiteral("O");
+            r[fDelay] = QStringLiteral("0.0");
+            r[fChain] = QStringLiteral("100");
+            r[fRotate] = QStringLiteral("100");
+        }
+    } else {
+        r[fType] = QStringLiteral("C");
+        r[fFunction].clear();
+        QString comment = QStringLiteral("Comment");
+        TextLogStep([&] {
+            if (const auto notes = TextOf(link, QStringLiteral("LinkNotes")))
+                comment = notesText(*notes);
+        });
+        if (comment.isEmpty())
+            comment = TextOf(link, QStringLiteral("ItemTitle")).value_or(QString());
+        r[fComment] = comment;
+    }
+    return true;
+}
+
+// The fields of the entry's kind; false for a kind (or a missing item) that gives no record.
+template <class NotesText>
+bool fillRecord(Record& r, TextLogEntry& entry, TextLogSend& send, const NotesText& notesText)
+{
+    LogEntry& e = entry.Entry;
+    const int16_t hour = send.Hour;
+    r[fFunction] = e.ColumnE != 0 ? QStringLiteral("L") : QStringLiteral("S");
+    switch (e.Kind) {
+    case kEntryHourStart:
+        send.RunningTime = float(hour) * 3600.0f;
+        return false;
+    case 1: // Absolute Time
+        fillAbsoluteTime(r, e, hour);
+        return true;
+    case 2: // Cart
+        setPlayable(r, entry.HDReference);
+        return true;
+    case kEntryLink:
+        return fillLink(r, entry, e, notesText);
+    case 4: // Advert Break
+        if (!(e.Number > 0))
+            return false;
+        TextLogStep([&] { e.Length = advertLength(); });
+        setPlayable(r, entry.HDReference);
+        return true;
+    case kEntrySong: {
+        if (e.Category > 0)
+            TextLogStep([&] { e.Length = songCategoryLength(e.Category); });
+        const FoundRow* song = FindSong(e.Number);
+        if (!song)
+            return false;
+        setPlayable(r, TextOf(song, QStringLiteral("HDReference")).value_or(entry.HDReference));
+        return true;
+    }
+    case 11: // Command
+        r[fType] = QStringLiteral("E");
+        r[fCut] = QStringLiteral("CMD");
+        r[fComment] = entry.HDReference;
+        return true;
+    case 71: // AutoFill Start
+        r[fType] = QStringLiteral("F");
+        r[fFunction].clear();
+        r[fCut] = QStringLiteral("AUTO");
+        r[fDelay] = fixed(e.Number);
+        r[fBegEnd] = QStringLiteral("S");
+        r[fChain] = QStringLiteral("0.");
+        r[fRotate] = QStringLiteral("LENGTH");
+        return true;
+    case 79: // AutoFill End
+        r[fType] = QStringLiteral("F");
+        r[fFunction].clear();
+        r[fCut] = QStringLiteral("AUTO");
+        r[fBegEnd] = QStringLiteral("E");
+        r[fRotate] = QStringLiteral("LENGTH");
+        return true;
+    case 91: // Chain
+        r[fType] = QStringLiteral("H");
+        r[fCut] = QStringLiteral("CHAIN");
+        r[fBegEnd] = QStringLiteral("H");
+        r[fSegue] = QStringLiteral("0");
+        r[fChain] = entry.HDReference;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// One record of the playlist element, every field an element (empty ones too).
+void appendXmlRecord(QDomDocument& document, QDomElement& playlist, const Record& r)
+{
+    QDomElement record = document.createElement(QStringLiteral("encoPlaylistRecord"));
+    for (int i = 0; i < kFieldCount; ++i) {
+        QDomElement field = document.createElement(QString::fromLatin1(kElementNames[size_t(i)]));
+        const QString value = xmlText(r[size_t(i)]);
+        if (!value.isEmpty())
+            field.appendChild(document.createTextNode(value));
+        record.appendChild(field);
+    }
+    playlist.appendChild(record);
+}
+
 } // namespace
 
 bool clsEnco32::LogSendToPlayout(double dStart, double dEnd, QString& ScheduleMask)
@@ -195,123 +347,9 @@ QByteArray clsEnco32::DayBody(const TextLogSend& send)
 void clsEnco32::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
 {
     LogEntry& e = entry.Entry;
-    const int16_t hour = send.Hour;
     Record r;
-    bool sweeper = false;
-    r[fFunction] = e.ColumnE != 0 ? QStringLiteral("L") : QStringLiteral("S");
-    const auto playable = [&](const QString& cut) {
-        r[fType] = QStringLiteral("P");
-        r[fCut] = cut;
-        r[fPlays] = QStringLiteral("01");
-        r[fSec] = QStringLiteral("0");
-        r[fTer] = QStringLiteral("0");
-        r[fSegue] = QStringLiteral("1");
-    };
-
-    switch (e.Kind) {
-    case kEntryHourStart:
-        send.RunningTime = float(hour) * 3600.0f;
+    if (!fillRecord(r, entry, send, [this](const QString& notes) { return notesText(notes); }))
         return;
-    case 1: // Absolute Time
-        r[fType] = QStringLiteral("T");
-        r[fTime] = GeneralFunctions::SecondsToTimeText(double(hour) * 3600.0 + e.Number, 2);
-        r[fRotate] = QStringLiteral("1");
-        if (e.ActionIndex == 2) {
-            r[fCut] = QStringLiteral("SOFT");
-            r[fDelay] = fixed(e.Length);
-            r[fChain] = QStringLiteral("1");
-            r[fBegEnd] = QStringLiteral("2");
-        } else if (e.ActionIndex == 3) {
-            r[fBegEnd] = QStringLiteral("1");
-        } else {
-            r[fCut] = QStringLiteral("HARD");
-            r[fChain] = QStringLiteral("0");
-            r[fBegEnd] = QStringLiteral("2");
-        }
-        e.Length = 0;
-        break;
-    case 2: // Cart
-        playable(entry.HDReference);
-        break;
-    case kEntryLink: {
-        if (e.Category > 0)
-            TextLogStep([&] { e.Length = linkCategoryLength(e.Category); });
-        const FoundRow* link = FindLink(e.Number);
-        if (!link)
-            return;
-        if (!entry.HDReference.isEmpty()) {
-            playable(TextOf(link, QStringLiteral("HDReference")).value_or(QString()));
-            TextLogStep([&] {
-                const QVariant value = ValueOf(link, QStringLiteral("IsSweeper"));
-                if (value.isValid() && !value.isNull())
-                    sweeper = value.toBool() || value.toInt() != 0;
-            });
-            if (sweeper) {
-                r[fType] = QStringLiteral("O");
-                r[fDelay] = QStringLiteral("0.0");
-                r[fChain] = QStringLiteral("100");
-                r[fRotate] = QStringLiteral("100");
-            }
-        } else {
-            r[fType] = QStringLiteral("C");
-            r[fFunction].clear();
-            QString comment = QStringLiteral("Comment");
-            TextLogStep([&] {
-                if (const auto notes = TextOf(link, QStringLiteral("LinkNotes")))
-                    comment = notesText(*notes);
-            });
-            if (comment.isEmpty())
-                comment = TextOf(link, QStringLiteral("ItemTitle")).value_or(QString());
-            r[fComment] = comment;
-        }
-        break;
-    }
-    case 4: // Advert Break
-        if (!(e.Number > 0))
-            return;
-        TextLogStep([&] { e.Length = advertLength(); });
-        playable(entry.HDReference);
-        break;
-    case kEntrySong: {
-        if (e.Category > 0)
-            TextLogStep([&] { e.Length = songCategoryLength(e.Category); });
-        const FoundRow* song = FindSong(e.Number);
-        if (!song)
-            return;
-        playable(TextOf(song, QStringLiteral("HDReference")).value_or(entry.HDReference));
-        break;
-    }
-    case 11: // Command
-        r[fType] = QStringLiteral("E");
-        r[fCut] = QStringLiteral("CMD");
-        r[fComment] = entry.HDReference;
-        break;
-    case 71: // AutoFill Start
-        r[fType] = QStringLiteral("F");
-        r[fFunction].clear();
-        r[fCut] = QStringLiteral("AUTO");
-        r[fDelay] = fixed(e.Number);
-        r[fBegEnd] = QStringLiteral("S");
-        r[fChain] = QStringLiteral("0.");
-        r[fRotate] = QStringLiteral("LENGTH");
-        break;
-    case 79: // AutoFill End
-        r[fType] = QStringLiteral("F");
-        r[fFunction].clear();
-        r[fCut] = QStringLiteral("AUTO");
-        r[fBegEnd] = QStringLiteral("E");
-        r[fRotate] = QStringLiteral("LENGTH");
-        break;
-    case 91: // Chain
-        r[fType] = QStringLiteral("H");
-        r[fCut] = QStringLiteral("CHAIN");
-        r[fBegEnd] = QStringLiteral("H");
-        r[fSegue] = QStringLiteral("0");
-        r[fChain] = entry.HDReference;
-        break;
-    default:
-        return;
-    }
 
     // A playable cut is checked against the catalogue; its segue point becomes the length.
     if (r[fType] == QLatin1String("P")) {
@@ -344,15 +382,5 @@ void clsEnco32::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
         r[fTime].clear();
     if (r[fType] == QLatin1String("C"))
         r[fLineId].clear();
-    TextLogStep([&] {
-        QDomElement record = m_document.createElement(QStringLiteral("encoPlaylistRecord"));
-        for (int i = 0; i < kFieldCount; ++i) {
-            QDomElement field = m_document.createElement(QString::fromLatin1(kElementNames[size_t(i)]));
-            const QString value = xmlText(r[size_t(i)]);
-            if (!value.isEmpty())
-                field.appendChild(m_document.createTextNode(value));
-            record.appendChild(field);
-        }
-        m_database.appendChild(record);
-    });
+    TextLogStep([&] { appendXmlRecord(m_document, m_database, r); });
 }

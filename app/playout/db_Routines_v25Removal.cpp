@@ -23,10 +23,6 @@ namespace db_Routines_v25 {
 
 namespace {
 
-struct DefaultPointerAtEnd {
-    ~DefaultPointerAtEnd() { ui::SetMousePointer(ui::vbDefault); }
-};
-
 bool hourSelected(const QString& mask, int hourOfWeek)
 {
     return hourOfWeek >= 0 && hourOfWeek < mask.size() && mask.at(hourOfWeek) != QLatin1Char(' ');
@@ -52,10 +48,8 @@ void setCaption(frmPlayoutProgress& window, const QString& text)
 // and was rolled back.
 bool removeHour(jet::Database& db, jet::Recordset& log, double lo, double hi)
 {
-    bool began = false;
     try {
-        db.BeginTrans();
-        began = true;
+        jet::Transaction transaction(db);
         db.Execute(QStringLiteral("DELETE FROM Log WHERE QIndex >= ? AND QIndex < ?"), {lo, hi});
         // Whatever row of the hour is still there (none, normally) goes through the index.
         log.Seek(QStringLiteral(">="), {lo});
@@ -63,15 +57,9 @@ bool removeHour(jet::Database& db, jet::Recordset& log, double lo, double hi)
             log.Delete();
             log.MoveNext();
         }
-        db.CommitTrans();
+        transaction.Commit();
         return true;
     } catch (const vbrt::VbError&) {
-        if (began) {
-            try {
-                db.Rollback();
-            } catch (const vbrt::VbError&) {
-            }
-        }
         vbrt::Err().Clear();
         return false;
     }

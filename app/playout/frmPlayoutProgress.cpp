@@ -279,3 +279,8 @@ void ShowBesideProgress(frmPlayoutProgress* progress, const QString& text)
     if (progress)
         progress->Show();
 }
+
+DefaultPointerAtEnd::~DefaultPointerAtEnd()
+{
+    ui::SetMousePointer(ui::vbDefault);
+}

@@ -90,6 +90,14 @@ private:
     bool m_unloading = false;
 };
 
+// The mouse pointer back to the default however a long operation ends.
+struct DefaultPointerAtEnd {
+    DefaultPointerAtEnd() = default;
+    DefaultPointerAtEnd(const DefaultPointerAtEnd&) = delete;
+    DefaultPointerAtEnd& operator=(const DefaultPointerAtEnd&) = delete;
+    ~DefaultPointerAtEnd();
+};
+
 // Shows the text in the print preview window and waits until it is closed, the progress window
 // (when given) hidden meanwhile and shown again afterwards.
 void ShowBesideProgress(frmPlayoutProgress* progress, const QString& text);

@@ -157,6 +157,33 @@ frmPlayoutSystem::frmPlayoutSystem(QWidget* owner)
     setModal(true);
 
     auto* main = new QVBoxLayout(this);
+    BuildTopRow(main);
+    tabPages = new QTabWidget(this);
+    tabPages->setObjectName(QStringLiteral("tabPages"));
+    main->addWidget(tabPages, 1);
+
+    auto* pageLogs = new QWidget;
+    auto* pagePlayLogs = new QWidget;
+    auto* pageAudio = new QWidget;
+    tabPages->addTab(pageLogs, QStringLiteral("Scheduled Logs"));
+    tabPages->addTab(pagePlayLogs, QStringLiteral("Play Logs"));
+    tabPages->addTab(pageAudio, QStringLiteral("Audio Setup"));
+
+    BuildLogsPage(pageLogs);
+    BuildPlayLogsPage(pagePlayLogs);
+    BuildAudioPage(pageAudio);
+    SelectWholeTextOnFocus();
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmPlayoutSystem::accept);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmPlayoutSystem::reject);
+    connect(comboPlayoutSystemTypes, &QComboBox::currentIndexChanged, this,
+            [this] { comboPlayoutSystemTypes_Click(); });
+
+    Form_Load();
+}
+
+void frmPlayoutSystem::BuildTopRow(QVBoxLayout* main)
+{
     auto* top = new QHBoxLayout;
     lblPlayoutSystem = label(this, QStringLiteral("lblPlayoutSystem"), QStringLiteral("Playout System:"));
     comboPlayoutSystemTypes = new QComboBox(this);
@@ -174,199 +201,187 @@ frmPlayoutSystem::frmPlayoutSystem(QWidget* owner)
     top->addWidget(cmdOK);
     top->addWidget(cmdCancel);
     main->addLayout(top);
+}
 
-    tabPages = new QTabWidget(this);
-    tabPages->setObjectName(QStringLiteral("tabPages"));
-    main->addWidget(tabPages, 1);
+// One of the two file-name frames: index 0 of the scheduled logs, 1 of the play logs.
+QGroupBox* frmPlayoutSystem::BuildFilenameFrame(int i, QWidget* page, const QString& name, const QString& pathCaption)
+{
+    auto* frame = new QGroupBox(QStringLiteral("Location:"), page);
+    frame->setObjectName(name);
+    auto* grid = new QGridLayout(frame);
+    const QString n = QString::number(i);
+    txtFilenamePath[i] = new QLineEdit(frame);
+    txtFilenamePath[i]->setObjectName(QStringLiteral("txtFilenamePath_") + n);
+    cmdBrowseFilenamePath[i] = button(frame, QStringLiteral("cmdBrowseFilenamePath_") + n, QStringLiteral("Browse"));
+    txtFilenamePrefix[i] = new QLineEdit(frame);
+    txtFilenamePrefix[i]->setObjectName(QStringLiteral("txtFilenamePrefix_") + n);
+    comboFilenameFormat[i] = new QComboBox(frame);
+    comboFilenameFormat[i]->setObjectName(QStringLiteral("comboFilenameFormat_") + n);
+    comboFilenameFormat[i]->setEditable(true);
+    comboFilenameFormat[i]->setInsertPolicy(QComboBox::NoInsert);
+    comboFilenameFormat[i]->addItems(kDateFormats);
+    txtFilenameSuffix[i] = new QLineEdit(frame);
+    txtFilenameSuffix[i]->setObjectName(QStringLiteral("txtFilenameSuffix_") + n);
+    lblSampleFilename[i] = label(frame, QStringLiteral("lblSampleFilename_") + n, QString());
+    grid->addWidget(label(frame, QString(), pathCaption), 0, 0);
+    grid->addWidget(txtFilenamePath[i], 0, 1, 1, 3);
+    grid->addWidget(cmdBrowseFilenamePath[i], 0, 4);
+    grid->addWidget(label(frame, QString(), QStringLiteral("Filename Prefix:")), 1, 0);
+    grid->addWidget(txtFilenamePrefix[i], 1, 1);
+    grid->addWidget(label(frame, QString(), QStringLiteral("Date Format:")), 1, 2);
+    grid->addWidget(comboFilenameFormat[i], 1, 3);
+    grid->addWidget(label(frame, QString(), QStringLiteral("Suffix:")), 2, 0);
+    grid->addWidget(txtFilenameSuffix[i], 2, 1);
+    grid->addWidget(label(frame, QString(), QStringLiteral("Sample Filename:")), 3, 0);
+    grid->addWidget(lblSampleFilename[i], 3, 1, 1, 4);
 
-    auto* pageLogs = new QWidget;
-    auto* pagePlayLogs = new QWidget;
-    auto* pageAudio = new QWidget;
-    tabPages->addTab(pageLogs, QStringLiteral("Scheduled Logs"));
-    tabPages->addTab(pagePlayLogs, QStringLiteral("Play Logs"));
-    tabPages->addTab(pageAudio, QStringLiteral("Audio Setup"));
+    connect(txtFilenamePrefix[i], &QLineEdit::textChanged, this, [this, i] { UpdateSampleFilename(i); });
+    connect(txtFilenameSuffix[i], &QLineEdit::textChanged, this, [this, i] { UpdateSampleFilename(i); });
+    connect(comboFilenameFormat[i], &QComboBox::currentTextChanged, this, [this, i] { UpdateSampleFilename(i); });
+    connect(comboFilenameFormat[i], &QComboBox::editTextChanged, this, [this, i] { UpdateSampleFilename(i); });
+    connect(cmdBrowseFilenamePath[i], &QPushButton::clicked, this, [this, i] {
+        BrowseInto(txtFilenamePath[i], QStringLiteral("Choose the Path or Folder that the files should be saved to:"));
+    });
+    return frame;
+}
 
-    // The two file-name frames.
-    const auto filenameFrame = [this](int i, QWidget* page, const QString& name, const QString& pathCaption) {
-        auto* frame = new QGroupBox(QStringLiteral("Location:"), page);
-        frame->setObjectName(name);
-        auto* grid = new QGridLayout(frame);
-        const QString n = QString::number(i);
-        txtFilenamePath[i] = new QLineEdit(frame);
-        txtFilenamePath[i]->setObjectName(QStringLiteral("txtFilenamePath_") + n);
-        cmdBrowseFilenamePath[i] =
-            button(frame, QStringLiteral("cmdBrowseFilenamePath_") + n, QStringLiteral("Browse"));
-        txtFilenamePrefix[i] = new QLineEdit(frame);
-        txtFilenamePrefix[i]->setObjectName(QStringLiteral("txtFilenamePrefix_") + n);
-        comboFilenameFormat[i] = new QComboBox(frame);
-        comboFilenameFormat[i]->setObjectName(QStringLiteral("comboFilenameFormat_") + n);
-        comboFilenameFormat[i]->setEditable(true);
-        comboFilenameFormat[i]->setInsertPolicy(QComboBox::NoInsert);
-        comboFilenameFormat[i]->addItems(kDateFormats);
-        txtFilenameSuffix[i] = new QLineEdit(frame);
-        txtFilenameSuffix[i]->setObjectName(QStringLiteral("txtFilenameSuffix_") + n);
-        lblSampleFilename[i] = label(frame, QStringLiteral("lblSampleFilename_") + n, QString());
-        grid->addWidget(label(frame, QString(), pathCaption), 0, 0);
-        grid->addWidget(txtFilenamePath[i], 0, 1, 1, 3);
-        grid->addWidget(cmdBrowseFilenamePath[i], 0, 4);
-        grid->addWidget(label(frame, QString(), QStringLiteral("Filename Prefix:")), 1, 0);
-        grid->addWidget(txtFilenamePrefix[i], 1, 1);
-        grid->addWidget(label(frame, QString(), QStringLiteral("Date Format:")), 1, 2);
-        grid->addWidget(comboFilenameFormat[i], 1, 3);
-        grid->addWidget(label(frame, QString(), QStringLiteral("Suffix:")), 2, 0);
-        grid->addWidget(txtFilenameSuffix[i], 2, 1);
-        grid->addWidget(label(frame, QString(), QStringLiteral("Sample Filename:")), 3, 0);
-        grid->addWidget(lblSampleFilename[i], 3, 1, 1, 4);
+void frmPlayoutSystem::BuildLogsPage(QWidget* pageLogs)
+{
+    auto* page = new QVBoxLayout(pageLogs);
+    fraOutputFilenames =
+        BuildFilenameFrame(0, pageLogs, QStringLiteral("fraOutputFilenames"), QStringLiteral("Output Path:"));
+    page->addWidget(fraOutputFilenames);
 
-        connect(txtFilenamePrefix[i], &QLineEdit::textChanged, this, [this, i] { UpdateSampleFilename(i); });
-        connect(txtFilenameSuffix[i], &QLineEdit::textChanged, this, [this, i] { UpdateSampleFilename(i); });
-        connect(comboFilenameFormat[i], &QComboBox::currentTextChanged, this, [this, i] { UpdateSampleFilename(i); });
-        connect(comboFilenameFormat[i], &QComboBox::editTextChanged, this, [this, i] { UpdateSampleFilename(i); });
-        connect(cmdBrowseFilenamePath[i], &QPushButton::clicked, this, [this, i] {
-            BrowseInto(txtFilenamePath[i],
-                       QStringLiteral("Choose the Path or Folder that the files should be saved to:"));
-        });
-        return frame;
-    };
+    fraOutputNoFilenames =
+        new QGroupBox(QStringLiteral("Belvora v3.X Station Database / Mazzle v2.6 Database:"), pageLogs);
+    fraOutputNoFilenames->setObjectName(QStringLiteral("fraOutputNoFilenames"));
+    auto* grid = new QGridLayout(fraOutputNoFilenames);
+    lblMazzle26Database = label(fraOutputNoFilenames, QStringLiteral("lblMazzle26Database"), QString());
+    lblMazzle26Database->setFrameShape(QFrame::Panel);
+    lblMazzle26Database->setFrameShadow(QFrame::Sunken);
+    cmdSelectMazzle26 = button(fraOutputNoFilenames, QStringLiteral("cmdSelectMazzle26"), QStringLiteral("Select"));
+    cmdSelectMazzle26->installEventFilter(this);
+    cmdClearMazzle26 = button(fraOutputNoFilenames, QStringLiteral("cmdClearMazzle26"), QStringLiteral("Clear"));
+    chkAllowAnySongToBeDropped = new QCheckBox(
+        QStringLiteral("Allow any song to be dropped (subject to Rules) when 'Running To Time'"), fraOutputNoFilenames);
+    chkAllowAnySongToBeDropped->setObjectName(QStringLiteral("chkAllowAnySongToBeDropped"));
+    chkAllowAnySongToBeFaded = new QCheckBox(
+        QStringLiteral("Allow any song to be faded (subject to Rules) when 'Running To Time'"), fraOutputNoFilenames);
+    chkAllowAnySongToBeFaded->setObjectName(QStringLiteral("chkAllowAnySongToBeFaded"));
+    grid->addWidget(label(fraOutputNoFilenames, QString(), QStringLiteral("Database Name:")), 0, 0);
+    grid->addWidget(lblMazzle26Database, 0, 1);
+    grid->addWidget(cmdSelectMazzle26, 0, 2);
+    grid->addWidget(cmdClearMazzle26, 0, 3);
+    grid->addWidget(chkAllowAnySongToBeDropped, 1, 0, 1, 4);
+    grid->addWidget(chkAllowAnySongToBeFaded, 2, 0, 1, 4);
+    lblStationDatabaseFormat = label(fraOutputNoFilenames, QStringLiteral("lblStationDatabaseFormat"), QString());
+    lblStationDatabaseFormat->hide();
+    grid->addWidget(lblStationDatabaseFormat, 3, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    page->addWidget(fraOutputNoFilenames);
+    connect(cmdClearMazzle26, &QPushButton::clicked, this, [this] { SetDatabaseChoice(QString(), QString()); });
 
-    // Scheduled Logs.
-    {
-        auto* page = new QVBoxLayout(pageLogs);
-        fraOutputFilenames =
-            filenameFrame(0, pageLogs, QStringLiteral("fraOutputFilenames"), QStringLiteral("Output Path:"));
-        page->addWidget(fraOutputFilenames);
+    chkAutoPurgePlayoutLogs =
+        new QCheckBox(QStringLiteral("Before Sending New Logs, automatically remove (expire) older logs:"), pageLogs);
+    chkAutoPurgePlayoutLogs->setObjectName(QStringLiteral("chkAutoPurgePlayoutLogs"));
+    page->addWidget(chkAutoPurgePlayoutLogs);
+    connect(chkAutoPurgePlayoutLogs, &QCheckBox::stateChanged, this, [this] { chkAutoPurgePlayoutLogs_Click(); });
 
-        fraOutputNoFilenames =
-            new QGroupBox(QStringLiteral("Belvora v3.X Station Database / Mazzle v2.6 Database:"), pageLogs);
-        fraOutputNoFilenames->setObjectName(QStringLiteral("fraOutputNoFilenames"));
-        auto* grid = new QGridLayout(fraOutputNoFilenames);
-        lblMazzle26Database = label(fraOutputNoFilenames, QStringLiteral("lblMazzle26Database"), QString());
-        lblMazzle26Database->setFrameShape(QFrame::Panel);
-        lblMazzle26Database->setFrameShadow(QFrame::Sunken);
-        cmdSelectMazzle26 = button(fraOutputNoFilenames, QStringLiteral("cmdSelectMazzle26"), QStringLiteral("Select"));
-        cmdSelectMazzle26->installEventFilter(this);
-        cmdClearMazzle26 = button(fraOutputNoFilenames, QStringLiteral("cmdClearMazzle26"), QStringLiteral("Clear"));
-        chkAllowAnySongToBeDropped =
-            new QCheckBox(QStringLiteral("Allow any song to be dropped (subject to Rules) when 'Running To Time'"),
-                          fraOutputNoFilenames);
-        chkAllowAnySongToBeDropped->setObjectName(QStringLiteral("chkAllowAnySongToBeDropped"));
-        chkAllowAnySongToBeFaded =
-            new QCheckBox(QStringLiteral("Allow any song to be faded (subject to Rules) when 'Running To Time'"),
-                          fraOutputNoFilenames);
-        chkAllowAnySongToBeFaded->setObjectName(QStringLiteral("chkAllowAnySongToBeFaded"));
-        grid->addWidget(label(fraOutputNoFilenames, QString(), QStringLiteral("Database Name:")), 0, 0);
-        grid->addWidget(lblMazzle26Database, 0, 1);
-        grid->addWidget(cmdSelectMazzle26, 0, 2);
-        grid->addWidget(cmdClearMazzle26, 0, 3);
-        grid->addWidget(chkAllowAnySongToBeDropped, 1, 0, 1, 4);
-        grid->addWidget(chkAllowAnySongToBeFaded, 2, 0, 1, 4);
-        lblStationDatabaseFormat = label(fraOutputNoFilenames, QStringLiteral("lblStationDatabaseFormat"), QString());
-        lblStationDatabaseFormat->hide();
-        grid->addWidget(lblStationDatabaseFormat, 3, 0, 1, 4);
-        grid->setColumnStretch(1, 1);
-        page->addWidget(fraOutputNoFilenames);
-        connect(cmdClearMazzle26, &QPushButton::clicked, this, [this] { SetDatabaseChoice(QString(), QString()); });
+    fraPurgePlayoutLogs = new QGroupBox(pageLogs);
+    fraPurgePlayoutLogs->setObjectName(QStringLiteral("fraPurgePlayoutLogs"));
+    auto* purge = new QHBoxLayout(fraPurgePlayoutLogs);
+    lblPurgePlayoutLogsDays =
+        label(fraPurgePlayoutLogs, QStringLiteral("lblPurgePlayoutLogsDays"),
+              QStringLiteral("Number of days entries are allowed to remain in the log until automatically removed:"));
+    txtPurgePlayoutLogsDays = new QLineEdit(fraPurgePlayoutLogs);
+    txtPurgePlayoutLogsDays->setObjectName(QStringLiteral("txtPurgePlayoutLogsDays"));
+    txtPurgePlayoutLogsDays->setMaximumWidth(60);
+    txtPurgePlayoutLogsDays->installEventFilter(this);
+    purge->addWidget(lblPurgePlayoutLogsDays);
+    purge->addWidget(txtPurgePlayoutLogsDays);
+    page->addWidget(fraPurgePlayoutLogs);
 
-        chkAutoPurgePlayoutLogs = new QCheckBox(
-            QStringLiteral("Before Sending New Logs, automatically remove (expire) older logs:"), pageLogs);
-        chkAutoPurgePlayoutLogs->setObjectName(QStringLiteral("chkAutoPurgePlayoutLogs"));
-        page->addWidget(chkAutoPurgePlayoutLogs);
-        connect(chkAutoPurgePlayoutLogs, &QCheckBox::stateChanged, this, [this] { chkAutoPurgePlayoutLogs_Click(); });
+    cmdLogAdvancedSettings =
+        button(pageLogs, QStringLiteral("cmdLogAdvancedSettings"), QStringLiteral("Display Advanced Settings"));
+    page->addWidget(cmdLogAdvancedSettings, 0, Qt::AlignRight);
+    connect(cmdLogAdvancedSettings, &QPushButton::clicked, this, [this] {
+        if (m_PlayoutSystem)
+            m_PlayoutSystem->LogDisplayAdvancedSettings();
+    });
+    page->addStretch(1);
+}
 
-        fraPurgePlayoutLogs = new QGroupBox(pageLogs);
-        fraPurgePlayoutLogs->setObjectName(QStringLiteral("fraPurgePlayoutLogs"));
-        auto* purge = new QHBoxLayout(fraPurgePlayoutLogs);
-        lblPurgePlayoutLogsDays = label(
-            fraPurgePlayoutLogs, QStringLiteral("lblPurgePlayoutLogsDays"),
-            QStringLiteral("Number of days entries are allowed to remain in the log until automatically removed:"));
-        txtPurgePlayoutLogsDays = new QLineEdit(fraPurgePlayoutLogs);
-        txtPurgePlayoutLogsDays->setObjectName(QStringLiteral("txtPurgePlayoutLogsDays"));
-        txtPurgePlayoutLogsDays->setMaximumWidth(60);
-        txtPurgePlayoutLogsDays->installEventFilter(this);
-        purge->addWidget(lblPurgePlayoutLogsDays);
-        purge->addWidget(txtPurgePlayoutLogsDays);
-        page->addWidget(fraPurgePlayoutLogs);
+void frmPlayoutSystem::BuildPlayLogsPage(QWidget* pagePlayLogs)
+{
+    auto* page = new QVBoxLayout(pagePlayLogs);
+    picNoPlayLogs = label(pagePlayLogs, QStringLiteral("picNoPlayLogs"),
+                          QStringLiteral("This Playout system does not provide suitable Play Log files."));
+    picNoPlayLogs->setAlignment(Qt::AlignCenter);
+    page->addWidget(picNoPlayLogs);
+    fraPlayLogFilenames =
+        BuildFilenameFrame(1, pagePlayLogs, QStringLiteral("fraPlayLogFilenames"), QStringLiteral("Play Log Path:"));
+    page->addWidget(fraPlayLogFilenames);
+    fraPlayLogNoFilenames = new QGroupBox(QStringLiteral("Location:"), pagePlayLogs);
+    fraPlayLogNoFilenames->setObjectName(QStringLiteral("fraPlayLogNoFilenames"));
+    (new QVBoxLayout(fraPlayLogNoFilenames))
+        ->addWidget(label(fraPlayLogNoFilenames, QString(),
+                          QStringLiteral("The Play Logs for this Playout System are found automatically.")));
+    page->addWidget(fraPlayLogNoFilenames);
+    fraPlayLogOptions = new QGroupBox(QStringLiteral("Options:"), pagePlayLogs);
+    fraPlayLogOptions->setObjectName(QStringLiteral("fraPlayLogOptions"));
+    auto* options = new QHBoxLayout(fraPlayLogOptions);
+    comboPlayLogsOptions = new QComboBox(fraPlayLogOptions);
+    comboPlayLogsOptions->setObjectName(QStringLiteral("comboPlayLogsOptions"));
+    comboPlayLogsOptions->setEditable(false);
+    options->addWidget(label(fraPlayLogOptions, QString(), QStringLiteral("Use Play Logs from:")));
+    options->addWidget(comboPlayLogsOptions, 1);
+    page->addWidget(fraPlayLogOptions);
+    page->addStretch(1);
+}
 
-        cmdLogAdvancedSettings =
-            button(pageLogs, QStringLiteral("cmdLogAdvancedSettings"), QStringLiteral("Display Advanced Settings"));
-        page->addWidget(cmdLogAdvancedSettings, 0, Qt::AlignRight);
-        connect(cmdLogAdvancedSettings, &QPushButton::clicked, this, [this] {
-            if (m_PlayoutSystem)
-                m_PlayoutSystem->LogDisplayAdvancedSettings();
-        });
-        page->addStretch(1);
-    }
+void frmPlayoutSystem::BuildAudioPage(QWidget* pageAudio)
+{
+    auto* page = new QVBoxLayout(pageAudio);
+    picNoAudio = label(pageAudio, QStringLiteral("picNoAudio"),
+                       QStringLiteral("This Playout system does not provide access to it's Audio Catalogue."));
+    picNoAudio->setAlignment(Qt::AlignCenter);
+    page->addWidget(picNoAudio);
+    fraAudioConfiguration = new QGroupBox(QStringLiteral("Configuration Information:"), pageAudio);
+    fraAudioConfiguration->setObjectName(QStringLiteral("fraAudioConfiguration"));
+    auto* grid = new QGridLayout(fraAudioConfiguration);
+    txtAudioPath = new QLineEdit(fraAudioConfiguration);
+    txtAudioPath->setObjectName(QStringLiteral("txtAudioPath"));
+    cmdBrowseAudioPath = button(fraAudioConfiguration, QStringLiteral("cmdBrowseAudioPath"), QStringLiteral("Browse"));
+    lblAudioPathExplanation = label(fraAudioConfiguration, QStringLiteral("lblAudioPathExplanation"), QString());
+    lblAudioPathExplanation->setWordWrap(true);
+    grid->addWidget(label(fraAudioConfiguration, QString(), QStringLiteral("Configuration Path:")), 0, 0);
+    grid->addWidget(txtAudioPath, 0, 1);
+    grid->addWidget(cmdBrowseAudioPath, 0, 2);
+    grid->addWidget(lblAudioPathExplanation, 1, 0, 1, 3);
+    page->addWidget(fraAudioConfiguration);
+    connect(cmdBrowseAudioPath, &QPushButton::clicked, this, [this] {
+        BrowseInto(txtAudioPath,
+                   QStringLiteral("Choose the Path or Folder that the Configuration Information is stored in:"));
+    });
+    fraAudioNoConfiguration = new QGroupBox(QStringLiteral("Configuration Information:"), pageAudio);
+    fraAudioNoConfiguration->setObjectName(QStringLiteral("fraAudioNoConfiguration"));
+    (new QVBoxLayout(fraAudioNoConfiguration))
+        ->addWidget(
+            label(fraAudioNoConfiguration, QString(),
+                  QStringLiteral("The Configuration Information for this Playout System is found automatically.")));
+    page->addWidget(fraAudioNoConfiguration);
+    cmdAudioAdvancedSettings =
+        button(pageAudio, QStringLiteral("cmdAudioAdvancedSettings"), QStringLiteral("Display Advanced Settings"));
+    page->addWidget(cmdAudioAdvancedSettings, 0, Qt::AlignRight);
+    connect(cmdAudioAdvancedSettings, &QPushButton::clicked, this, [this] {
+        if (m_PlayoutSystem)
+            m_PlayoutSystem->AudioDisplayAdvancedSettings();
+    });
+    page->addStretch(1);
+}
 
-    // Play Logs.
-    {
-        auto* page = new QVBoxLayout(pagePlayLogs);
-        picNoPlayLogs = label(pagePlayLogs, QStringLiteral("picNoPlayLogs"),
-                              QStringLiteral("This Playout system does not provide suitable Play Log files."));
-        picNoPlayLogs->setAlignment(Qt::AlignCenter);
-        page->addWidget(picNoPlayLogs);
-        fraPlayLogFilenames =
-            filenameFrame(1, pagePlayLogs, QStringLiteral("fraPlayLogFilenames"), QStringLiteral("Play Log Path:"));
-        page->addWidget(fraPlayLogFilenames);
-        fraPlayLogNoFilenames = new QGroupBox(QStringLiteral("Location:"), pagePlayLogs);
-        fraPlayLogNoFilenames->setObjectName(QStringLiteral("fraPlayLogNoFilenames"));
-        (new QVBoxLayout(fraPlayLogNoFilenames))
-            ->addWidget(label(fraPlayLogNoFilenames, QString(),
-                              QStringLiteral("The Play Logs for this Playout System are found automatically.")));
-        page->addWidget(fraPlayLogNoFilenames);
-        fraPlayLogOptions = new QGroupBox(QStringLiteral("Options:"), pagePlayLogs);
-        fraPlayLogOptions->setObjectName(QStringLiteral("fraPlayLogOptions"));
-        auto* options = new QHBoxLayout(fraPlayLogOptions);
-        comboPlayLogsOptions = new QComboBox(fraPlayLogOptions);
-        comboPlayLogsOptions->setObjectName(QStringLiteral("comboPlayLogsOptions"));
-        comboPlayLogsOptions->setEditable(false);
-        options->addWidget(label(fraPlayLogOptions, QString(), QStringLiteral("Use Play Logs from:")));
-        options->addWidget(comboPlayLogsOptions, 1);
-        page->addWidget(fraPlayLogOptions);
-        page->addStretch(1);
-    }
-
-    // Audio Setup.
-    {
-        auto* page = new QVBoxLayout(pageAudio);
-        picNoAudio = label(pageAudio, QStringLiteral("picNoAudio"),
-                           QStringLiteral("This Playout system does not provide access to it's Audio Catalogue."));
-        picNoAudio->setAlignment(Qt::AlignCenter);
-        page->addWidget(picNoAudio);
-        fraAudioConfiguration = new QGroupBox(QStringLiteral("Configuration Information:"), pageAudio);
-        fraAudioConfiguration->setObjectName(QStringLiteral("fraAudioConfiguration"));
-        auto* grid = new QGridLayout(fraAudioConfiguration);
-        txtAudioPath = new QLineEdit(fraAudioConfiguration);
-        txtAudioPath->setObjectName(QStringLiteral("txtAudioPath"));
-        cmdBrowseAudioPath =
-            button(fraAudioConfiguration, QStringLiteral("cmdBrowseAudioPath"), QStringLiteral("Browse"));
-        lblAudioPathExplanation = label(fraAudioConfiguration, QStringLiteral("lblAudioPathExplanation"), QString());
-        lblAudioPathExplanation->setWordWrap(true);
-        grid->addWidget(label(fraAudioConfiguration, QString(), QStringLiteral("Configuration Path:")), 0, 0);
-        grid->addWidget(txtAudioPath, 0, 1);
-        grid->addWidget(cmdBrowseAudioPath, 0, 2);
-        grid->addWidget(lblAudioPathExplanation, 1, 0, 1, 3);
-        page->addWidget(fraAudioConfiguration);
-        connect(cmdBrowseAudioPath, &QPushButton::clicked, this, [this] {
-            BrowseInto(txtAudioPath,
-                       QStringLiteral("Choose the Path or Folder that the Configuration Information is stored in:"));
-        });
-        fraAudioNoConfiguration = new QGroupBox(QStringLiteral("Configuration Information:"), pageAudio);
-        fraAudioNoConfiguration->setObjectName(QStringLiteral("fraAudioNoConfiguration"));
-        (new QVBoxLayout(fraAudioNoConfiguration))
-            ->addWidget(
-                label(fraAudioNoConfiguration, QString(),
-                      QStringLiteral("The Configuration Information for this Playout System is found automatically.")));
-        page->addWidget(fraAudioNoConfiguration);
-        cmdAudioAdvancedSettings =
-            button(pageAudio, QStringLiteral("cmdAudioAdvancedSettings"), QStringLiteral("Display Advanced Settings"));
-        page->addWidget(cmdAudioAdvancedSettings, 0, Qt::AlignRight);
-        connect(cmdAudioAdvancedSettings, &QPushButton::clicked, this, [this] {
-            if (m_PlayoutSystem)
-                m_PlayoutSystem->AudioDisplayAdvancedSettings();
-        });
-        page->addStretch(1);
-    }
-
+void frmPlayoutSystem::SelectWholeTextOnFocus()
+{
     // Every text box and date-format list selects its whole text when it gets the focus.
     for (QWidget* box : {static_cast<QWidget*>(txtFilenamePath[0]), static_cast<QWidget*>(txtFilenamePath[1]),
                          static_cast<QWidget*>(txtFilenamePrefix[0]), static_cast<QWidget*>(txtFilenamePrefix[1]),
@@ -377,13 +392,6 @@ frmPlayoutSystem::frmPlayoutSystem(QWidget* owner)
         if (auto* combo = qobject_cast<QComboBox*>(box))
             combo->lineEdit()->installEventFilter(this);
     }
-
-    connect(cmdOK, &QPushButton::clicked, this, &frmPlayoutSystem::accept);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmPlayoutSystem::reject);
-    connect(comboPlayoutSystemTypes, &QComboBox::currentIndexChanged, this,
-            [this] { comboPlayoutSystemTypes_Click(); });
-
-    Form_Load();
 }
 
 frmPlayoutSystem::~frmPlayoutSystem() = default;

@@ -36,6 +36,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 
 // What the dialog reaches beyond the playout library, set by the program's start-up (and by
 // tests). A service left empty answers "not available" (no database chosen, no title, no check)
@@ -146,6 +147,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The steps of building the window, in order.
+    void BuildTopRow(QVBoxLayout* main);
+    QGroupBox* BuildFilenameFrame(int i, QWidget* page, const QString& name, const QString& pathCaption);
+    void BuildLogsPage(QWidget* pageLogs);
+    void BuildPlayLogsPage(QWidget* pagePlayLogs);
+    void BuildAudioPage(QWidget* pageAudio);
+    // Every text box and date-format list selects its whole text when it gets the focus.
+    void SelectWholeTextOnFocus();
     void Form_Load();
     void FillPages();
     void ResetPages();

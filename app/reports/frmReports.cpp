@@ -247,6 +247,20 @@ void frmReports::buildLayout()
 {
     auto* main = new QGridLayout(this);
 
+    buildReportList(main);
+    buildRange(main);
+    buildOptionPanels();
+    placePanels(main);
+    connectSignals();
+
+    // The window sees key presses before its controls.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+// The reports' tree, and the current information beside it.
+void frmReports::buildReportList(QGridLayout* main)
+{
     // The frame's caption is a label of its own: the style's title room for "Reports:" is a pixel
     // short of the text in the program's font.
     auto* reports = named(new QGroupBox(this), "fraReports");
@@ -266,8 +280,11 @@ void frmReports::buildLayout()
     lblScheduledUntil = namedLabel(information, "lblScheduledUntil", QString());
     informationLayout->addWidget(lblScheduledUntil);
     main->addWidget(information, 0, 1);
+}
 
-    // The range.
+// The date and time range.
+void frmReports::buildRange(QGridLayout* main)
+{
     fraDateTimeRange = named(new QGroupBox(QStringLiteral("Date and Time Range:"), this), "fraDateTimeRange");
     auto* range = new QGridLayout(fraDateTimeRange);
     auto makeLine = [&](int row, const char* check, const char* caption, QCheckBox*& box, QLineEdit*& date,
@@ -298,35 +315,12 @@ void frmReports::buildLayout()
              txtEndHour, "txtEndHour", txtEndMinutes, "txtEndMinutes", "59");
     range->setColumnStretch(2, 1);
     main->addWidget(fraDateTimeRange, 1, 1);
+}
 
-    // The option panels, all in one place.
-    auto* panels = new QGridLayout;
-    {
-        QGroupBox* f =
-            buildPanel(pnlScheduleWarnings, QStringLiteral("Schedule Warnings"), QStringLiteral("SCHEDULEWARNINGS"));
-        auto* l = new QGridLayout(f);
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(QStringLiteral("Report hours that are less than"), f));
-        mskUnderrunMinTime = named(new QLineEdit(f), "mskUnderrunMinTime");
-        mskUnderrunMinTime->setInputMask(QStringLiteral("00:00;_"));
-        mskUnderrunMinTime->setFixedWidth(60);
-        row->addWidget(mskUnderrunMinTime);
-        row->addWidget(new QLabel(QStringLiteral("hours and minutes"), f));
-        row->addStretch(1);
-        l->addLayout(row, 0, 0);
-        chkUnderrunAdBreaks = named(new QCheckBox(QStringLiteral("Assume advert breaks will be full in each hour"), f),
-                                    "chkUnderrunAdBreaks");
-        l->addWidget(chkUnderrunAdBreaks, 1, 0);
-        auto* note = new QLabel(
-            QStringLiteral(
-                "Note: This report assumes all sweepers will play dry before the song, not during the intro."),
-            f);
-        note->setWordWrap(true);
-        l->addWidget(note, 2, 0);
-        cmdUnderrunReport = runButton(f, "cmdUnderrunReport", QStringLiteral("Run Report"));
-        l->addWidget(cmdUnderrunReport, 3, 0, Qt::AlignRight);
-        l->setRowStretch(4, 1);
-    }
+// The reports' option panels, in their order.
+void frmReports::buildOptionPanels()
+{
+    buildScheduleWarningsPanel();
     auto pairPanel = [&](int index, const char* caption, const char* tag, QRadioButton*& songs, const char* songsName,
                          QComboBox*& songLogic, const char* songLogicName, QComboBox*& songCats,
                          const char* songCatsName, QRadioButton*& links, const char* linksName, QComboBox*& linkLogic,
@@ -363,81 +357,130 @@ void frmReports::buildLayout()
               "comboSongPlayLogic", comboSongPlayCategory, "comboSongPlayCategory", optLinkPlays, "optLinkPlays",
               comboLinkPlayLogic, "comboLinkPlayLogic", comboLinkPlayCategory, "comboLinkPlayCategory",
               cmdNumberPlaysReport, "cmdNumberPlaysReport");
-    {
-        QGroupBox* f = buildPanel(pnlAssignmentGrids, QStringLiteral("Clock Assignment Grids"),
-                                  QStringLiteral("CLOCKASSIGNMENTGRIDS"));
-        auto* l = new QVBoxLayout(f);
-        chkClockAssignDisplayHours =
-            named(new QCheckBox(QStringLiteral("Display the Clock Name for each hour of each day"), f),
-                  "chkClockAssignDisplayHours");
-        l->addWidget(chkClockAssignDisplayHours);
-        cmdRunAssignmentGrid = runButton(f, "cmdRunAssignmentGrid", QStringLiteral("Run Report"));
-        l->addWidget(cmdRunAssignmentGrid, 0, Qt::AlignRight);
-        l->addStretch(1);
-    }
-    {
-        QGroupBox* f = buildPanel(pnlCopyright, QStringLiteral("Copyright Report"), QStringLiteral("COPYRIGHTREPORT"));
-        auto* l = new QGridLayout(f);
-        l->addWidget(new QLabel(QStringLiteral("Profile:"), f), 0, 0);
-        comboCopyrightProfile = named(new QComboBox(f), "comboCopyrightProfile");
-        comboCopyrightProfile->setMinimumWidth(220);
-        l->addWidget(comboCopyrightProfile, 0, 1);
-        l->setColumnStretch(2, 1);
-        cmdRunCopyrightReport = runButton(f, "cmdRunCopyrightReport", QStringLiteral("Open Copyright"));
-        l->addWidget(cmdRunCopyrightReport, 1, 0, 1, 3, Qt::AlignRight);
-        l->setRowStretch(2, 1);
-    }
-    {
-        QGroupBox* f = buildPanel(pnlNoReport, QStringLiteral("No Report Selected"), QString());
-        auto* l = new QVBoxLayout(f);
-        auto* note = namedLabel(f, "pnlNoReport", QStringLiteral("You must select a report from the list on the left"));
-        note->setAlignment(Qt::AlignCenter);
-        note->setWordWrap(true);
-        l->addWidget(note, 1);
-    }
+    buildAssignmentGridsPanel();
+    buildCopyrightPanel();
+    buildNoReportPanel();
     pairPanel(pnlProblemItems, "Songs/Links not Scheduling", "PROBLEMITEMS", optProblemSongs, "optProblemSongs",
               comboProblemSongLogic, "comboProblemSongLogic", comboProblemSongsCats, "comboProblemSongsCats",
               optProblemLinks, "optProblemLinks", comboProblemLinkLogic, "comboProblemLinkLogic", comboProblemLinksCats,
               "comboProblemLinksCats", cmdProblemItemReport, "cmdProblemItemReport");
-    {
-        QGroupBox* f =
-            buildPanel(pnlTestedItems, QStringLiteral("Display the Times an Item was Tested but not Scheduled"),
-                       QStringLiteral("TESTEDITEMS"));
-        auto* l = new QGridLayout(f);
-        optTestedSong = named(new QRadioButton(QStringLiteral("Display for Song ID:"), f), "optTestedSong");
-        txtTestedSongID = named(new QLineEdit(f), "txtTestedSongID");
-        lblTestedSongTitle = namedLabel(f, "lblTestedSongTitle", QString());
-        optTestedLink = named(new QRadioButton(QStringLiteral("Display for Link ID:"), f), "optTestedLink");
-        txtTestedLinkID = named(new QLineEdit(f), "txtTestedLinkID");
-        lblTestedLinkTitle = namedLabel(f, "lblTestedLinkTitle", QString());
-        for (QLineEdit* box : {txtTestedSongID, txtTestedLinkID}) {
-            box->setMaxLength(8);
-            box->setFixedWidth(90);
-        }
-        for (QLabel* label : {lblTestedSongTitle, lblTestedLinkTitle})
-            label->setMinimumWidth(200);
-        l->addWidget(optTestedSong, 0, 0);
-        l->addWidget(txtTestedSongID, 0, 1);
-        l->addWidget(lblTestedSongTitle, 0, 2);
-        l->addWidget(optTestedLink, 1, 0);
-        l->addWidget(txtTestedLinkID, 1, 1);
-        l->addWidget(lblTestedLinkTitle, 1, 2);
-        l->setColumnStretch(2, 1);
-        cmdTestedItems = runButton(f, "cmdTestedItems", QStringLiteral("Run Report"));
-        l->addWidget(cmdTestedItems, 2, 0, 1, 3, Qt::AlignRight);
-        l->setRowStretch(3, 1);
-        connect(optTestedSong, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                optTested_Click(false);
-        });
-        connect(optTestedLink, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                optTested_Click(true);
-        });
-        connect(txtTestedSongID, &QLineEdit::textChanged, this, &frmReports::refreshSongTitle);
-        connect(txtTestedLinkID, &QLineEdit::textChanged, this, &frmReports::refreshLinkTitle);
+    buildTestedItemsPanel();
+}
+
+// The schedule warnings' options.
+void frmReports::buildScheduleWarningsPanel()
+{
+    QGroupBox* f =
+        buildPanel(pnlScheduleWarnings, QStringLiteral("Schedule Warnings"), QStringLiteral("SCHEDULEWARNINGS"));
+    auto* l = new QGridLayout(f);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Report hours that are less than"), f));
+    mskUnderrunMinTime = named(new QLineEdit(f), "mskUnderrunMinTime");
+    mskUnderrunMinTime->setInputMask(QStringLiteral("00:00;_"));
+    mskUnderrunMinTime->setFixedWidth(60);
+    row->addWidget(mskUnderrunMinTime);
+    row->addWidget(new QLabel(QStringLiteral("hours and minutes"), f));
+    row->addStretch(1);
+    l->addLayout(row, 0, 0);
+    chkUnderrunAdBreaks = named(new QCheckBox(QStringLiteral("Assume advert breaks will be full in each hour"), f),
+                                "chkUnderrunAdBreaks");
+    l->addWidget(chkUnderrunAdBreaks, 1, 0);
+    auto* note = new QLabel(
+        QStringLiteral("Note: This report assumes all sweepers will play dry before the song, not during the intro."),
+        f);
+    note->setWordWrap(true);
+    l->addWidget(note, 2, 0);
+    cmdUnderrunReport = runButton(f, "cmdUnderrunReport", QStringLiteral("Run Report"));
+    l->addWidget(cmdUnderrunReport, 3, 0, Qt::AlignRight);
+    l->setRowStretch(4, 1);
+}
+
+// The clock assignment grids' option.
+void frmReports::buildAssignmentGridsPanel()
+{
+    QGroupBox* f = buildPanel(pnlAssignmentGrids, QStringLiteral("Clock Assignment Grids"),
+                              QStringLiteral("CLOCKASSIGNMENTGRIDS"));
+    auto* l = new QVBoxLayout(f);
+    chkClockAssignDisplayHours =
+        named(new QCheckBox(QStringLiteral("Display the Clock Name for each hour of each day"), f),
+              "chkClockAssignDisplayHours");
+    l->addWidget(chkClockAssignDisplayHours);
+    cmdRunAssignmentGrid = runButton(f, "cmdRunAssignmentGrid", QStringLiteral("Run Report"));
+    l->addWidget(cmdRunAssignmentGrid, 0, Qt::AlignRight);
+    l->addStretch(1);
+}
+
+// The copyright report's profile.
+void frmReports::buildCopyrightPanel()
+{
+    QGroupBox* f = buildPanel(pnlCopyright, QStringLiteral("Copyright Report"), QStringLiteral("COPYRIGHTREPORT"));
+    auto* l = new QGridLayout(f);
+    l->addWidget(new QLabel(QStringLiteral("Profile:"), f), 0, 0);
+    comboCopyrightProfile = named(new QComboBox(f), "comboCopyrightProfile");
+    comboCopyrightProfile->setMinimumWidth(220);
+    l->addWidget(comboCopyrightProfile, 0, 1);
+    l->setColumnStretch(2, 1);
+    cmdRunCopyrightReport = runButton(f, "cmdRunCopyrightReport", QStringLiteral("Open Copyright"));
+    l->addWidget(cmdRunCopyrightReport, 1, 0, 1, 3, Qt::AlignRight);
+    l->setRowStretch(2, 1);
+}
+
+// The panel shown while no report is chosen.
+void frmReports::buildNoReportPanel()
+{
+    QGroupBox* f = buildPanel(pnlNoReport, QStringLiteral("No Report Selected"), QString());
+    auto* l = new QVBoxLayout(f);
+    auto* note = namedLabel(f, "pnlNoReport", QStringLiteral("You must select a report from the list on the left"));
+    note->setAlignment(Qt::AlignCenter);
+    note->setWordWrap(true);
+    l->addWidget(note, 1);
+}
+
+// The tested-items report's item.
+void frmReports::buildTestedItemsPanel()
+{
+    QGroupBox* f = buildPanel(pnlTestedItems, QStringLiteral("Display the Times an Item was Tested but not Scheduled"),
+                              QStringLiteral("TESTEDITEMS"));
+    auto* l = new QGridLayout(f);
+    optTestedSong = named(new QRadioButton(QStringLiteral("Display for Song ID:"), f), "optTestedSong");
+    txtTestedSongID = named(new QLineEdit(f), "txtTestedSongID");
+    lblTestedSongTitle = namedLabel(f, "lblTestedSongTitle", QString());
+    optTestedLink = named(new QRadioButton(QStringLiteral("Display for Link ID:"), f), "optTestedLink");
+    txtTestedLinkID = named(new QLineEdit(f), "txtTestedLinkID");
+    lblTestedLinkTitle = namedLabel(f, "lblTestedLinkTitle", QString());
+    for (QLineEdit* box : {txtTestedSongID, txtTestedLinkID}) {
+        box->setMaxLength(8);
+        box->setFixedWidth(90);
     }
+    for (QLabel* label : {lblTestedSongTitle, lblTestedLinkTitle})
+        label->setMinimumWidth(200);
+    l->addWidget(optTestedSong, 0, 0);
+    l->addWidget(txtTestedSongID, 0, 1);
+    l->addWidget(lblTestedSongTitle, 0, 2);
+    l->addWidget(optTestedLink, 1, 0);
+    l->addWidget(txtTestedLinkID, 1, 1);
+    l->addWidget(lblTestedLinkTitle, 1, 2);
+    l->setColumnStretch(2, 1);
+    cmdTestedItems = runButton(f, "cmdTestedItems", QStringLiteral("Run Report"));
+    l->addWidget(cmdTestedItems, 2, 0, 1, 3, Qt::AlignRight);
+    l->setRowStretch(3, 1);
+    connect(optTestedSong, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optTested_Click(false);
+    });
+    connect(optTestedLink, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optTested_Click(true);
+    });
+    connect(txtTestedSongID, &QLineEdit::textChanged, this, &frmReports::refreshSongTitle);
+    connect(txtTestedLinkID, &QLineEdit::textChanged, this, &frmReports::refreshLinkTitle);
+}
+
+// The option panels, all in one place.
+void frmReports::placePanels(QGridLayout* main)
+{
     // The place of the panels holds the largest of them, whichever shows.
+    auto* panels = new QGridLayout;
     auto* holder = new QWidget(this);
     holder->setObjectName(QStringLiteral("picReportPanels"));
     holder->setLayout(panels);
@@ -454,8 +497,11 @@ void frmReports::buildLayout()
 
     monthPicker = named(new QCalendarWidget(this), "monthPicker");
     monthPicker->hide();
+}
 
-    // Signals.
+// What the controls do.
+void frmReports::connectSignals()
+{
     connect(treeReports, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* node, int) { treeReports_NodeClick(node); });
     connect(treeReports, &QTreeWidget::currentItemChanged, this,
@@ -485,9 +531,6 @@ void frmReports::buildLayout()
     connect(cmdTestedItems, &QPushButton::clicked, this, &frmReports::cmdTestedItems_Click);
     connect(cmdRunAssignmentGrid, &QPushButton::clicked, this, &frmReports::cmdRunAssignmentGrid_Click);
     connect(cmdRunCopyrightReport, &QPushButton::clicked, this, &frmReports::cmdRunCopyrightReport_Click);
-    // The window sees key presses before its controls.
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
 }
 
 void frmReports::buildTree()

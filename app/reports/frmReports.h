@@ -17,6 +17,7 @@
 class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -161,6 +162,18 @@ protected:
 private:
     frmReports();
     void buildLayout();
+    // The layout's steps: the tree, the range, the option panels (each its own), their place and
+    // what the controls do.
+    void buildReportList(QGridLayout* main);
+    void buildRange(QGridLayout* main);
+    void buildOptionPanels();
+    void buildScheduleWarningsPanel();
+    void buildAssignmentGridsPanel();
+    void buildCopyrightPanel();
+    void buildNoReportPanel();
+    void buildTestedItemsPanel();
+    void placePanels(QGridLayout* main);
+    void connectSignals();
     QGroupBox* buildPanel(int index, const QString& caption, const QString& tag);
     void buildTree();
     void loadSettings();

@@ -283,7 +283,22 @@ void frmSchedule::buildLayout()
 {
     auto* main = new QGridLayout(this);
 
-    // The strip of the hours that have logs.
+    buildLogStrip(main);
+    buildNavigation(main);
+    buildRange(main);
+    buildTabs(main);
+    buildHourArea(main);
+    buildFloating();
+    connectSignals();
+
+    // The window sees key presses before its controls.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+// The strip of the hours that have logs.
+void frmSchedule::buildLogStrip(QGridLayout* main)
+{
     auto* strip = new QHBoxLayout;
     strip->addWidget(namedLabel(this, "lblLogsAvailable", QStringLiteral("Logs are available for:")));
     picLastScheduled = namedLabel(this, "picLastScheduled", QString());
@@ -303,8 +318,11 @@ void frmSchedule::buildLayout()
     }
     strip->addWidget(picLastScheduled, 1);
     main->addLayout(strip, 0, 0, 1, 3);
+}
 
-    // The navigation panels down the left edge: Schedule, Un-Schedule, Send, Remove.
+// The navigation panels down the left edge: Schedule, Un-Schedule, Send, Remove.
+void frmSchedule::buildNavigation(QGridLayout* main)
+{
     auto* navigation = new QVBoxLayout;
     const int order[4] = {kTabSchedule, kTabUnSchedule, kTabSend, kTabRemove};
     const char* const captions[4] = {"Remove Playout", "Send Playout", "Un-Schedule", "Schedule"};
@@ -344,8 +362,11 @@ void frmSchedule::buildLayout()
         panel->setFixedWidth(panelWidth);
     navigation->addStretch(1);
     main->addLayout(navigation, 1, 0, 2, 1);
+}
 
-    // The range.
+// The date and time range.
+void frmSchedule::buildRange(QGridLayout* main)
+{
     auto* range = new QGroupBox(QStringLiteral("Date and Time Range:"), this);
     range->setObjectName(QStringLiteral("fraRange"));
     auto* rangeGrid = new QGridLayout(range);
@@ -377,8 +398,11 @@ void frmSchedule::buildLayout()
     makeLine(1, "chkEndDate", "To:", chkEndDate, txtASEndDate, "txtASEndDate", lblASEndDay, "lblASEndDay", txtEndHour,
              "txtEndHour", "59");
     main->addWidget(range, 1, 1);
+}
 
-    // The tabs, each with its options and its command.
+// The tabs, each with its options and its command.
+void frmSchedule::buildTabs(QGridLayout* main)
+{
     tbsOverall = new QTabWidget(this);
     tbsOverall->setObjectName(QStringLiteral("tbsOverall"));
     auto makeTab = [&](const QString& title, QWidget* options, QPushButton* command) {
@@ -434,8 +458,11 @@ void frmSchedule::buildLayout()
     m_helpContext = 51000;
     showNavigationPicture(lblNavigationPicture[kTabSchedule], QStringLiteral("scheduleon"));
     main->addWidget(tbsOverall, 1, 2);
+}
 
-    // The hour restrictions, with the progress frame and the style overrides in the same place.
+// The hour restrictions, with the progress frame and the style overrides in the same place.
+void frmSchedule::buildHourArea(QGridLayout* main)
+{
     auto* lower = new QWidget(this);
     auto* lowerGrid = new QGridLayout(lower);
     lowerGrid->setContentsMargins(0, 0, 0, 0);
@@ -525,8 +552,11 @@ void frmSchedule::buildLayout()
     // the room beyond goes to an empty last row and column.
     main->setRowStretch(3, 1);
     main->setColumnStretch(3, 1);
+}
 
-    // The animation panel at the top-left corner and the month calendar float over the rest.
+// The animation panel at the top-left corner and the month calendar float over the rest.
+void frmSchedule::buildFloating()
+{
     picAnimation = new QFrame(this);
     picAnimation->setObjectName(QStringLiteral("picAnimation"));
     picAnimation->setGeometry(0, 0, ui::TwipsToPixelsX(1200), ui::TwipsToPixelsY(750));
@@ -537,8 +567,11 @@ void frmSchedule::buildLayout()
     monthPicker = new QCalendarWidget(this);
     monthPicker->setObjectName(QStringLiteral("monthPicker"));
     monthPicker->hide();
+}
 
-    // Signals.
+// What the controls do.
+void frmSchedule::connectSignals()
+{
     connect(tbsOverall, &QTabWidget::currentChanged, this, &frmSchedule::tabChanged);
     connect(cmdSchedule, &QPushButton::clicked, this, &frmSchedule::cmdSchedule_Click);
     connect(cmdUnSchedule, &QPushButton::clicked, this, &frmSchedule::cmdUnSchedule_Click);
@@ -566,9 +599,6 @@ void frmSchedule::buildLayout()
                        static_cast<QWidget*>(txtStartHour), static_cast<QWidget*>(txtEndHour),
                        static_cast<QWidget*>(chkStartDate), static_cast<QWidget*>(chkEndDate)})
         w->installEventFilter(this);
-    // The window sees key presses before its controls.
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
 }
 
 void frmSchedule::layoutGrid()

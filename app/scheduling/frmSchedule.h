@@ -24,6 +24,7 @@ class QKeyEvent;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -164,6 +165,14 @@ protected:
 
 private:
     void buildLayout();
+    // The layout's steps, from the top left down, then what the controls do.
+    void buildLogStrip(QGridLayout* main);
+    void buildNavigation(QGridLayout* main);
+    void buildRange(QGridLayout* main);
+    void buildTabs(QGridLayout* main);
+    void buildHourArea(QGridLayout* main);
+    void buildFloating();
+    void connectSignals();
     void layoutGrid();
     void tabChanged(int index);
     void showTab(int tab, const QString& caption, const QString& pictureKey, bool suggestNextHour, int32_t helpContext);

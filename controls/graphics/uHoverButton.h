@@ -293,6 +293,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The style's left and right content margins of the push-button face as it is drawn now
+    // (the layout's step).
+    void ThemeContentMargins(int64_t& left, int64_t& right);
     // Input and states.
     void TrackMouseLeave() { m_leaveTracked = true; }
     void HandleMouseLeave();

@@ -37,6 +37,36 @@ int64_t Halved(int64_t value)
     return value / 2;
 }
 
+// Where a piece of that size goes on one axis of that room: the inset from the near side, the
+// inset from the far side, or the middle (halved as given); 0 for any other alignment.
+int64_t AlignedAt(int32_t align, int32_t nearSide, int32_t farSide, int32_t middle, int64_t room, int64_t size,
+                  int64_t inset, int64_t (*half)(int64_t))
+{
+    if (align == nearSide)
+        return inset;
+    if (align == farSide)
+        return room - size - inset;
+    if (align == middle)
+        return half(room - size);
+    return 0;
+}
+
+// Joins the picture (at p, of size ps) and the caption (at c, of size cs) aligned alike on one
+// axis: the caption after the picture at the near side, the picture before the caption at the far
+// side, the two centred together in the middle.
+void JoinOnAxis(int32_t align, int32_t nearSide, int32_t farSide, int32_t middle, int64_t room, int64_t ps, int64_t cs,
+                int64_t spacing, int64_t& p, int64_t& c)
+{
+    if (align == nearSide) {
+        c = c + ps + spacing;
+    } else if (align == farSide) {
+        p = p - cs - spacing;
+    } else if (align == middle) {
+        p = HalfRounded(room - (ps + spacing + cs));
+        c = p + ps + spacing;
+    }
+}
+
 const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
@@ -63,17 +93,7 @@ uHoverButton::Layout uHoverButton::LayoutContents(QPaintDevice* surface)
     int64_t ml = 0;
     int64_t mr = 0;
     if (ThemeInUse()) {
-        QStyleOptionButton option;
-        option.initFrom(this);
-        option.rect = QRect(0, 0, 100, 100);
-        const int32_t state = GetThemeStateId(GetEdgeFlags(m_currentState), QStringLiteral("Button"));
-        if (state == tsPressed)
-            option.state |= QStyle::State_Sunken;
-        const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-        if (contents.isValid()) {
-            ml = contents.left() - option.rect.left();
-            mr = option.rect.right() - contents.right();
-        }
+        ThemeContentMargins(ml, mr);
         w -= ml;
         h -= mr;
     }
@@ -91,32 +111,8 @@ uHoverButton::Layout uHoverButton::LayoutContents(QPaintDevice* surface)
     if (hasPicture) {
         pw = picture.PixelWidth();
         ph = picture.PixelHeight();
-        switch (m_alignPictureV) {
-        case hcaTop:
-            py = inset;
-            break;
-        case hcaBottom:
-            py = h - ph - inset;
-            break;
-        case hcaMiddle:
-            py = Halved(h - ph);
-            break;
-        default:
-            break;
-        }
-        switch (m_alignPictureH) {
-        case hcaLeft:
-            px = inset;
-            break;
-        case hcaRight:
-            px = w - pw - inset;
-            break;
-        case hcaCentre:
-            px = Halved(w - pw);
-            break;
-        default:
-            break;
-        }
+        py = AlignedAt(m_alignPictureV, hcaTop, hcaBottom, hcaMiddle, h, ph, inset, Halved);
+        px = AlignedAt(m_alignPictureH, hcaLeft, hcaRight, hcaCentre, w, pw, inset, Halved);
     }
 
     const int32_t limit = static_cast<int32_t>(
@@ -126,69 +122,16 @@ uHoverButton::Layout uHoverButton::LayoutContents(QPaintDevice* surface)
     const int64_t bw = block.width();
     const int64_t bh = block.height();
 
-    int64_t cx = 0;
-    int64_t cy = 0;
-    switch (m_alignTextV) {
-    case hcaTop:
-        cy = inset;
-        break;
-    case hcaBottom:
-        cy = h - bh - inset;
-        break;
-    case hcaMiddle:
-        cy = HalfRounded(h - bh);
-        break;
-    default:
-        break;
-    }
-    switch (m_alignTextH) {
-    case hcaLeft:
-        cx = inset;
-        break;
-    case hcaRight:
-        cx = w - bw - inset;
-        break;
-    case hcaCentre:
-        cx = HalfRounded(w - bw);
-        break;
-    default:
-        break;
-    }
+    int64_t cy = AlignedAt(m_alignTextV, hcaTop, hcaBottom, hcaMiddle, h, bh, inset, HalfRounded);
+    int64_t cx = AlignedAt(m_alignTextH, hcaLeft, hcaRight, hcaCentre, w, bw, inset, HalfRounded);
 
     // Picture and caption are joined when their alignments agree on the orientation's axis.
     if (hasPicture) {
         const int64_t spacing = m_textSpacing;
-        if (m_orientation == hcoHorizontal && m_alignTextH == m_alignPictureH) {
-            switch (m_alignTextH) {
-            case hcaLeft:
-                cx = cx + pw + spacing;
-                break;
-            case hcaRight:
-                px = px - bw - spacing;
-                break;
-            case hcaCentre:
-                px = HalfRounded(w - (pw + spacing + bw));
-                cx = px + pw + spacing;
-                break;
-            default:
-                break;
-            }
-        } else if (m_orientation == hcoVertical && m_alignTextV == m_alignPictureV) {
-            switch (m_alignTextV) {
-            case hcaTop:
-                cy = cy + ph + spacing;
-                break;
-            case hcaBottom:
-                py = py - bh - spacing;
-                break;
-            case hcaMiddle:
-                py = HalfRounded(h - (ph + spacing + bh));
-                cy = py + ph + spacing;
-                break;
-            default:
-                break;
-            }
-        }
+        if (m_orientation == hcoHorizontal && m_alignTextH == m_alignPictureH)
+            JoinOnAxis(m_alignTextH, hcaLeft, hcaRight, hcaCentre, w, pw, bw, spacing, px, cx);
+        else if (m_orientation == hcoVertical && m_alignTextV == m_alignPictureV)
+            JoinOnAxis(m_alignTextV, hcaTop, hcaBottom, hcaMiddle, h, ph, bh, spacing, py, cy);
     }
 
     if (ThemeInUse()) {
@@ -205,6 +148,21 @@ uHoverButton::Layout uHoverButton::LayoutContents(QPaintDevice* surface)
     ApplyDownOffset(layout.pictureOrigin);
     ApplyDownOffset(layout.captionOrigin);
     return layout;
+}
+
+void uHoverButton::ThemeContentMargins(int64_t& left, int64_t& right)
+{
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.rect = QRect(0, 0, 100, 100);
+    const int32_t state = GetThemeStateId(GetEdgeFlags(m_currentState), QStringLiteral("Button"));
+    if (state == tsPressed)
+        option.state |= QStyle::State_Sunken;
+    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    if (contents.isValid()) {
+        left = contents.left() - option.rect.left();
+        right = option.rect.right() - contents.right();
+    }
 }
 
 // Picture and caption move one pixel right and down while the control shows pressed, unless the

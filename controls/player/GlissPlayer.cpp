@@ -175,6 +175,42 @@ int32_t GlissPlayer::OpenAudio(const QString& fName)
         FStreamPlay1->LoadAudioEngine();
     }
 
+    audio::WaveFormat header;
+    if (OpenAudioFile(fName, header) != 0)
+        return -1;
+    // From here on every failure closes what was opened first.
+    int32_t result = ReadFileFormat(fName, header);
+    if (result != 0)
+        return result;
+    result = FindAudioData();
+    if (result != 0)
+        return result;
+    ClearPlaybackFlags();
+
+    result = InitialisePlaybackCompression();
+    if (result != 0) {
+        if (TraceBasic())
+            WriteTraceLine(QStringLiteral("Function Call - InitialisePlaybackCompression Failed, Code ") +
+                           QString::number(result));
+        return FailOpen(QStringLiteral("There was a problem Initialising the Playback Compression"), result);
+    }
+
+    if (TraceBasic())
+        WriteTraceLine(QStringLiteral("Store filename"));
+    st.AudioFileName = fName;
+    SetWholeFileMarkers();
+    return StartOpenedAudio();
+}
+
+int32_t GlissPlayer::FailOpen(const QString& message, int32_t code)
+{
+    CloseAudio();
+    ReportFailure(message, code);
+    return code;
+}
+
+int32_t GlissPlayer::OpenAudioFile(const QString& fName, audio::WaveFormat& header)
+{
     // Failures before the file is open: nothing to undo.
     const auto failEarly = [&](const QString& message, bool plain = false) {
         ReportFailure(message, -1, plain);
@@ -189,7 +225,6 @@ int32_t GlissPlayer::OpenAudio(const QString& fName)
 
     if (TraceBasic())
         WriteTraceLine(QStringLiteral("Reading Audio Header"));
-    audio::WaveFormat header;
     int32_t headerDataSize = 0;
     const int32_t headerResult = MultimediaAPI::ReadWaveFormat(fName, header, headerDataSize);
     if (headerResult != 0)
@@ -242,12 +277,12 @@ int32_t GlissPlayer::OpenAudio(const QString& fName)
         st.OpenedFileCounter = 0;
     st.OpenedFileCounter += 1;
 
-    // From here on every failure closes what was opened first.
-    const auto fail = [&](const QString& message, int32_t code) {
-        CloseAudio();
-        ReportFailure(message, code);
-        return code;
-    };
+    return 0;
+}
+
+int32_t GlissPlayer::ReadFileFormat(const QString& fName, const audio::WaveFormat& header)
+{
+    const auto fail = [this](const QString& message, int32_t code) { return FailOpen(message, code); };
     audio::RiffFile& file = *media->hAudioFile;
 
     if (TraceBasic())
@@ -316,13 +351,19 @@ int32_t GlissPlayer::OpenAudio(const QString& fName)
     if (media->FileFormat.BlockAlign == 0 || media->FileFormat.AvgBytesPerSec == 0)
         return fail(HeaderCorruptMessage(fName, media->FileFormat, 4), -1);
 
+    return 0;
+}
+
+int32_t GlissPlayer::FindAudioData()
+{
+    audio::RiffFile& file = *media->hAudioFile;
     if (TraceBasic())
         WriteTraceLine(QStringLiteral("Find DATA Chunk"));
     media->DataChunk = audio::ChunkInfo();
     media->DataChunk.ckid = audio::kDataId;
-    result = file.Descend(media->DataChunk, &media->RiffChunk, audio::MMIO_FINDCHUNK);
+    const int32_t result = file.Descend(media->DataChunk, &media->RiffChunk, audio::MMIO_FINDCHUNK);
     if (result != 0)
-        return fail(QStringLiteral("The audio information could not be found in the wave file"), result);
+        return FailOpen(QStringLiteral("The audio information could not be found in the wave file"), result);
     // Safety: a data chunk longer than the file ends at the file's end.
     const int64_t held = std::max<int64_t>(0, file.FileSize() - media->DataChunk.dwDataOffset);
     if (media->DataChunk.cksize > held)
@@ -338,6 +379,11 @@ int32_t GlissPlayer::OpenAudio(const QString& fName)
     if (TraceBasic())
         WriteTraceLine(QStringLiteral("Get length of the audio OK - ") + QString::number(st.TotalAudioLength));
 
+    return 0;
+}
+
+void GlissPlayer::ClearPlaybackFlags()
+{
     if (TraceBasic())
         WriteTraceLine(QStringLiteral("Clear flags"));
     st.BaseTime = 0;
@@ -347,19 +393,10 @@ int32_t GlissPlayer::OpenAudio(const QString& fName)
     st.IntroStartReached = st.IntroEndReached = st.ExtroReached = false;
     st.SweeperStartReached = st.HookStartReached = st.HookEndReached = false;
     st.ConversionFailureShown = false;
+}
 
-    result = InitialisePlaybackCompression();
-    if (result != 0) {
-        if (TraceBasic())
-            WriteTraceLine(QStringLiteral("Function Call - InitialisePlaybackCompression Failed, Code ") +
-                           QString::number(result));
-        return fail(QStringLiteral("There was a problem Initialising the Playback Compression"), result);
-    }
-
-    if (TraceBasic())
-        WriteTraceLine(QStringLiteral("Store filename"));
-    st.AudioFileName = fName;
-
+void GlissPlayer::SetWholeFileMarkers()
+{
     if (TraceBasic())
         WriteTraceLine(QStringLiteral("Setup Audio intros etc."));
     st.AudioStart = 0;
@@ -376,7 +413,10 @@ int32_t GlissPlayer::OpenAudio(const QString& fName)
     st.NextBufferTag = -1;
     st.LoopStartBlock = 0;
     st.LoopEndBlock = 0;
+}
 
+int32_t GlissPlayer::StartOpenedAudio()
+{
     if (TraceBasic())
         WriteTraceLine(QStringLiteral("Set GlissPlay ReturnBuffers=TRUE"));
     FStreamPlay1->SetReturnBuffers(true);

@@ -22,6 +22,7 @@
 // (properties, persistence, registry defaults, creation), GlissPlayerTransport.cpp (transport,
 // positions, markers, loop), GlissPlayerVolume.cpp (volume, fade curves, volume changes).
 
+#include "controls/player/GlissControlProperties.h"
 #include "controls/player/GlissTrace.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/ui/PropertyBag.h"
@@ -37,6 +38,7 @@
 namespace audio {
 class FStreamPlay;
 class EngineTimer;
+struct WaveFormat;
 } // namespace audio
 
 namespace MultimediaAPI {
@@ -322,7 +324,19 @@ private:
         bool ConversionFailureShown = false;
     };
 
+    // The lets both controls share, over this control's state and engine.
+    Glissey::SharedProperties<GlissPlayer, PlayerState, audio::FStreamPlay> Shared();
+
     // ---- Opening, closing, end of audio (GlissPlayer.cpp)
+    // The steps of OpenAudio, in order. Each gives 0, or the failure's code after reporting it;
+    // from ReadFileFormat on a failure first closes what was opened (FailOpen).
+    int32_t OpenAudioFile(const QString& fName, audio::WaveFormat& header);
+    int32_t ReadFileFormat(const QString& fName, const audio::WaveFormat& header);
+    int32_t FindAudioData();
+    void ClearPlaybackFlags();
+    void SetWholeFileMarkers();
+    int32_t StartOpenedAudio();
+    int32_t FailOpen(const QString& message, int32_t code);
     void TestForFinish();
     void SetFinished();
 
@@ -331,6 +345,27 @@ private:
     int32_t TerminatePlaybackCompression();
     void ClearBuffer(bool ClearEngine, bool PauseFirst);
     void FillPlaybackBuffers();
+    // The steps of FillPlaybackBuffers. FeedLayout says how the file's audio reaches the engine.
+    struct FeedLayout {
+        int32_t align = 0;       // the file's block alignment
+        bool decompress = false; // not 16-bit PCM as the engine plays it
+        bool convert = false;    // not at the control's rate and channels
+    };
+    // What the feed does next at the end of the file's data: go on (a tail of the streams was
+    // queued), stop feeding, or return at once (the file was closed or another opened).
+    enum class FeedStep { Continue, Break, Return };
+    FeedStep FeedEndOfData(const FeedLayout& layout, int32_t counter);
+    // Queues `count` bytes of the conversion buffer, made of `blocksRead` blocks of the file.
+    void QueueBuffer(int32_t count, int64_t blocksRead);
+    // The bytes of the next read: one engine buffer's time, within the streams' and the
+    // conversion buffer's room, the rest of the data and the loop's end (`jump` set when the read
+    // reaches it and the loop goes on).
+    int64_t BytesToRead(const FeedLayout& layout, int64_t currentBlock, int64_t remaining, bool& jump);
+    int64_t CutReadAtLoopEnd(const FeedLayout& layout, int64_t currentBlock, int64_t blocks, bool& jump);
+    void JumpToLoopStart(int32_t align);
+    // Decompresses and converts the `count` bytes read in place; a failure is told once a file
+    // and gives 0 bytes. False when the host closed or opened a file on being told.
+    bool ConvertRead(const FeedLayout& layout, int32_t& count, int32_t counter);
     int32_t DrainStreams(bool decompress, bool convert);
     void FStreamPlay1_BufferAvailable(int32_t BufNum, int64_t BufPtr, int32_t BufLen);
     void FStreamPlay1_StreamStopped();

@@ -260,31 +260,16 @@ void GlissPlayer::FillPlaybackBuffers()
     if (TraceFull())
         WriteTraceLine(QStringLiteral("Number Free Buffers = ") + QString::number(freeBuffers));
 
-    const int32_t align = media->FileFormat.BlockAlign;
+    FeedLayout layout;
+    layout.align = media->FileFormat.BlockAlign;
     // Only 16-bit PCM laid out as the engine plays it goes to the engine as it stands.
-    const bool decompress =
+    layout.decompress =
         !(media->FileFormat.FormatTag == audio::WAVE_FORMAT_PCM && media->FileFormat.BitsPerSample == 16 &&
           media->FileFormat.BlockAlign == 2 * media->FileFormat.Channels);
-    const bool convert = static_cast<int32_t>(media->FileFormat.SamplesPerSec) != st.SampleRate ||
-                         static_cast<int32_t>(media->FileFormat.Channels) != st.NumberChannels;
+    layout.convert = static_cast<int32_t>(media->FileFormat.SamplesPerSec) != st.SampleRate ||
+                     static_cast<int32_t>(media->FileFormat.Channels) != st.NumberChannels;
     uint8_t* buffer = media->ConversionBuffer.data();
-
-    // Queues `count` bytes of the conversion buffer, made of `blocksRead` blocks of the file.
-    const auto queue = [&](int32_t count, int64_t blocksRead) {
-        int32_t length = count;
-        int32_t tag = st.NextBufferTag;
-        if (media->TagAfterJump && tag >= 0) {
-            // The loop's tag rides on the first buffer after the jump: it names where that
-            // buffer ends, so the position is right once it has played.
-            tag = static_cast<int32_t>(std::min<int64_t>(tag + blocksRead, st.TotalBlocks));
-        }
-        media->TagAfterJump = false;
-        FStreamPlay1->AddBuffer(buffer, length, tag);
-        if (st.NextBufferTag != -1)
-            st.NextBufferTag = -1;
-        if (TraceFull())
-            WriteTraceLine(QStringLiteral("Buffer added"));
-    };
+    const int32_t align = layout.align;
 
     int32_t queued = 0;
     while (queued < freeBuffers && media->hAudioFile) {
@@ -298,99 +283,23 @@ void GlissPlayer::FillPlaybackBuffers()
             WriteTraceLine(QStringLiteral("Bytes Remaining = ") + QString::number(remaining));
 
         if (remaining < 1) {
-            // The streams give what they still hold first.
-            if (!media->Drained) {
-                const int32_t tail = DrainStreams(decompress, convert);
-                if (tail > 0) {
-                    queue(tail, 0);
-                    ++queued;
-                    continue;
-                }
-                media->Drained = true;
+            const FeedStep step = FeedEndOfData(layout, counter);
+            if (step == FeedStep::Continue) {
+                ++queued;
+                continue;
             }
-            st.FileFinished = true;
-            TestForFinish();
-            if (counter != st.OpenedFileCounter) {
-                if (TraceFull())
-                    WriteTraceLine(QStringLiteral("FillPlaybackBuffers - Opened File Counter changed"));
+            if (step == FeedStep::Return)
                 return;
-            }
-            if (!media->hAudioFile) {
-                if (TraceFull())
-                    WriteTraceLine(QStringLiteral("No opened file"));
-                return;
-            }
             break;
         }
 
-        const float seconds = static_cast<float>(FStreamPlay1->BufferLengthms()) / 1000.0f;
-        if (TraceFull())
-            WriteTraceLine(QStringLiteral("Seconds to read = ") + QString::number(seconds));
-        int64_t bytes = RoundToLong(static_cast<double>(seconds) * media->FileFormat.AvgBytesPerSec);
-        int64_t blocks = bytes / align;
-        // Safety: a read never brings more than the streams' source buffers and the conversion
-        // buffer hold.
-        int64_t limit = st.ConversionBufferSize;
-        if (decompress)
-            limit = std::min<int64_t>(limit, SourceRoom(media->DeCompress));
-        else if (convert)
-            limit = std::min<int64_t>(limit, SourceRoom(media->ConvertFilePCM));
-        blocks = std::min<int64_t>(blocks, limit / align);
-        if (blocks < 1)
-            blocks = 1;
-
         bool jump = false;
-        if (st.UseLoop) {
-            if (TraceFull())
-                WriteTraceLine(QStringLiteral("Bytes to read (pre loop check)= ") + QString::number(blocks * align));
-            // A loop lying behind the read position does not cut the read; one ending right
-            // at it cuts the read to nothing and jumps.
-            if (currentBlock > st.LoopStartBlock && currentBlock <= st.LoopEndBlock &&
-                currentBlock + blocks >= st.LoopEndBlock) {
-                st.LoopCount = static_cast<int16_t>(st.LoopCount + 1);
-                blocks = st.LoopEndBlock - currentBlock;
-                if (TraceMedium())
-                    WriteTraceLine(QStringLiteral("After Loop End - count= ") + QString::number(st.LoopCount));
-                if (st.LoopCount > st.MaxLoopCount) {
-                    if (TraceMedium())
-                        WriteTraceLine(QStringLiteral("Reached Loop Max Count - ending looping"));
-                    st.NextBufferTag = -2;
-                    st.UseLoop = false;
-                    st.LoopCount = 0;
-                } else {
-                    st.NextBufferTag = st.LoopStartBlock;
-                    jump = true;
-                }
-            }
-        }
-
-        bytes = blocks * align;
-        if (TraceFull())
-            WriteTraceLine(QStringLiteral("Bytes to read (post loop check)= ") + QString::number(bytes));
-        if (bytes > remaining) {
-            bytes = remaining;
-            if (TraceFull())
-                WriteTraceLine(QStringLiteral("Bytes to read more than file - set to ") + QString::number(bytes));
-        }
-        if (bytes > st.ConversionBufferSize) {
-            bytes = st.ConversionBufferSize;
-            if (TraceFull())
-                WriteTraceLine(QStringLiteral("Bytes to read too big for buffer, set to ") + QString::number(bytes));
-        }
-
-        const auto jumpToLoopStart = [&] {
-            const int64_t to =
-                static_cast<int64_t>(media->DataChunk.dwDataOffset) + static_cast<int64_t>(st.LoopStartBlock) * align;
-            if (TraceMedium())
-                WriteTraceLine(QStringLiteral("Seeking to Loop Begin ") + QString::number(to));
-            SeekFileTo(static_cast<int32_t>(to));
-            ClearBuffer(false, false);
-        };
+        const int64_t bytes = BytesToRead(layout, currentBlock, remaining, jump);
         if (bytes <= 0) {
             // The loop ends right at the read position: nothing to read before the jump (or,
             // at its last pass, before reading on).
             if (jump) {
-                jumpToLoopStart();
+                JumpToLoopStart(align);
                 media->TagAfterJump = st.NextBufferTag >= 0;
             }
             continue;
@@ -405,48 +314,172 @@ void GlissPlayer::FillPlaybackBuffers()
             continue;
         }
 
-        int32_t failure = 0;
-        if (decompress) {
-            const int32_t room = convert ? std::min(st.ConversionBufferSize, SourceRoom(media->ConvertFilePCM))
-                                         : st.ConversionBufferSize;
-            failure = MultimediaAPI::UseConversionStream(media->DeCompress, buffer, count, room, QuietCaller());
-            if (TraceFull())
-                WriteTraceLine(QStringLiteral("Decompressed to ") + QString::number(count) + QStringLiteral(" bytes"));
-        }
-        if (failure == 0 && convert) {
-            failure = MultimediaAPI::UseConversionStream(media->ConvertFilePCM, buffer, count, st.ConversionBufferSize,
-                                                         QuietCaller());
-            if (TraceFull())
-                WriteTraceLine(QStringLiteral("Converted to ") + QString::number(count) + QStringLiteral(" bytes"));
-        }
-        if (failure != 0) {
-            // Nothing unconverted reaches the engine; the message is shown once a file.
-            if (!st.ConversionFailureShown) {
-                st.ConversionFailureShown = true;
-                MultimediaAPI::ReportMultimediaError(failure, st.ReportErrors, QStringLiteral("GlissCompress Convert"),
-                                                     GlisseyCaller());
-                int32_t raised = failure;
-                emit PlayerError(raised);
-                if (counter != st.OpenedFileCounter || !media->hAudioFile)
-                    return;
-            }
-            count = 0;
-        }
-
+        if (!ConvertRead(layout, count, counter))
+            return;
         if (count > 0) {
-            queue(count, bytes / align);
+            QueueBuffer(count, bytes / align);
             ++queued;
         }
 
         if (jump) {
             // When nothing carried the loop's tag, the next buffer carries it.
             const bool untagged = st.NextBufferTag >= 0;
-            jumpToLoopStart();
+            JumpToLoopStart(align);
             media->TagAfterJump = untagged;
         }
     }
     if (TraceFull())
         WriteTraceLine(QStringLiteral("End Function FillPlaybackBuffers") + QStringLiteral("\r\n"));
+}
+
+GlissPlayer::FeedStep GlissPlayer::FeedEndOfData(const FeedLayout& layout, int32_t counter)
+{
+    // The streams give what they still hold first.
+    if (!media->Drained) {
+        const int32_t tail = DrainStreams(layout.decompress, layout.convert);
+        if (tail > 0) {
+            QueueBuffer(tail, 0);
+            return FeedStep::Continue;
+        }
+        media->Drained = true;
+    }
+    st.FileFinished = true;
+    TestForFinish();
+    if (counter != st.OpenedFileCounter) {
+        if (TraceFull())
+            WriteTraceLine(QStringLiteral("FillPlaybackBuffers - Opened File Counter changed"));
+        return FeedStep::Return;
+    }
+    if (!media->hAudioFile) {
+        if (TraceFull())
+            WriteTraceLine(QStringLiteral("No opened file"));
+        return FeedStep::Return;
+    }
+    return FeedStep::Break;
+}
+
+void GlissPlayer::QueueBuffer(int32_t count, int64_t blocksRead)
+{
+    int32_t length = count;
+    int32_t tag = st.NextBufferTag;
+    if (media->TagAfterJump && tag >= 0) {
+        // The loop's tag rides on the first buffer after the jump: it names where that
+        // buffer ends, so the position is right once it has played.
+        tag = static_cast<int32_t>(std::min<int64_t>(tag + blocksRead, st.TotalBlocks));
+    }
+    media->TagAfterJump = false;
+    FStreamPlay1->AddBuffer(media->ConversionBuffer.data(), length, tag);
+    if (st.NextBufferTag != -1)
+        st.NextBufferTag = -1;
+    if (TraceFull())
+        WriteTraceLine(QStringLiteral("Buffer added"));
+}
+
+int64_t GlissPlayer::BytesToRead(const FeedLayout& layout, int64_t currentBlock, int64_t remaining, bool& jump)
+{
+    const int32_t align = layout.align;
+    const float seconds = static_cast<float>(FStreamPlay1->BufferLengthms()) / 1000.0f;
+    if (TraceFull())
+        WriteTraceLine(QStringLiteral("Seconds to read = ") + QString::number(seconds));
+    int64_t bytes = RoundToLong(static_cast<double>(seconds) * media->FileFormat.AvgBytesPerSec);
+    int64_t blocks = bytes / align;
+    // Safety: a read never brings more than the streams' source buffers and the conversion
+    // buffer hold.
+    int64_t limit = st.ConversionBufferSize;
+    if (layout.decompress)
+        limit = std::min<int64_t>(limit, SourceRoom(media->DeCompress));
+    else if (layout.convert)
+        limit = std::min<int64_t>(limit, SourceRoom(media->ConvertFilePCM));
+    blocks = std::min<int64_t>(blocks, limit / align);
+    if (blocks < 1)
+        blocks = 1;
+
+    if (st.UseLoop)
+        blocks = CutReadAtLoopEnd(layout, currentBlock, blocks, jump);
+
+    bytes = blocks * align;
+    if (TraceFull())
+        WriteTraceLine(QStringLiteral("Bytes to read (post loop check)= ") + QString::number(bytes));
+    if (bytes > remaining) {
+        bytes = remaining;
+        if (TraceFull())
+            WriteTraceLine(QStringLiteral("Bytes to read more than file - set to ") + QString::number(bytes));
+    }
+    if (bytes > st.ConversionBufferSize) {
+        bytes = st.ConversionBufferSize;
+        if (TraceFull())
+            WriteTraceLine(QStringLiteral("Bytes to read too big for buffer, set to ") + QString::number(bytes));
+    }
+    return bytes;
+}
+
+int64_t GlissPlayer::CutReadAtLoopEnd(const FeedLayout& layout, int64_t currentBlock, int64_t blocks, bool& jump)
+{
+    if (TraceFull())
+        WriteTraceLine(QStringLiteral("Bytes to read (pre loop check)= ") + QString::number(blocks * layout.align));
+    // A loop lying behind the read position does not cut the read; one ending right
+    // at it cuts the read to nothing and jumps.
+    if (currentBlock > st.LoopStartBlock && currentBlock <= st.LoopEndBlock &&
+        currentBlock + blocks >= st.LoopEndBlock) {
+        st.LoopCount = static_cast<int16_t>(st.LoopCount + 1);
+        blocks = st.LoopEndBlock - currentBlock;
+        if (TraceMedium())
+            WriteTraceLine(QStringLiteral("After Loop End - count= ") + QString::number(st.LoopCount));
+        if (st.LoopCount > st.MaxLoopCount) {
+            if (TraceMedium())
+                WriteTraceLine(QStringLiteral("Reached Loop Max Count - ending looping"));
+            st.NextBufferTag = -2;
+            st.UseLoop = false;
+            st.LoopCount = 0;
+        } else {
+            st.NextBufferTag = st.LoopStartBlock;
+            jump = true;
+        }
+    }
+    return blocks;
+}
+
+void GlissPlayer::JumpToLoopStart(int32_t align)
+{
+    const int64_t to =
+        static_cast<int64_t>(media->DataChunk.dwDataOffset) + static_cast<int64_t>(st.LoopStartBlock) * align;
+    if (TraceMedium())
+        WriteTraceLine(QStringLiteral("Seeking to Loop Begin ") + QString::number(to));
+    SeekFileTo(static_cast<int32_t>(to));
+    ClearBuffer(false, false);
+}
+
+bool GlissPlayer::ConvertRead(const FeedLayout& layout, int32_t& count, int32_t counter)
+{
+    uint8_t* buffer = media->ConversionBuffer.data();
+    int32_t failure = 0;
+    if (layout.decompress) {
+        const int32_t room = layout.convert ? std::min(st.ConversionBufferSize, SourceRoom(media->ConvertFilePCM))
+                                            : st.ConversionBufferSize;
+        failure = MultimediaAPI::UseConversionStream(media->DeCompress, buffer, count, room, QuietCaller());
+        if (TraceFull())
+            WriteTraceLine(QStringLiteral("Decompressed to ") + QString::number(count) + QStringLiteral(" bytes"));
+    }
+    if (failure == 0 && layout.convert) {
+        failure = MultimediaAPI::UseConversionStream(media->ConvertFilePCM, buffer, count, st.ConversionBufferSize,
+                                                     QuietCaller());
+        if (TraceFull())
+            WriteTraceLine(QStringLiteral("Converted to ") + QString::number(count) + QStringLiteral(" bytes"));
+    }
+    if (failure == 0)
+        return true;
+    // Nothing unconverted reaches the engine; the message is shown once a file.
+    if (!st.ConversionFailureShown) {
+        st.ConversionFailureShown = true;
+        MultimediaAPI::ReportMultimediaError(failure, st.ReportErrors, QStringLiteral("GlissCompress Convert"),
+                                             GlisseyCaller());
+        int32_t raised = failure;
+        emit PlayerError(raised);
+        if (counter != st.OpenedFileCounter || !media->hAudioFile)
+            return false;
+    }
+    count = 0;
+    return true;
 }
 
 // ---- The engine's notices

@@ -4,7 +4,7 @@
 
 #include "controls/player/GlissPlayer.h"
 
-#include "controls/player/GlissSettingChecks.h"
+#include "controls/player/GlissControlProperties.h"
 
 #include "app/common/GeneralFunctionsProcess.h"
 #include "app/common/Registry.h"
@@ -110,6 +110,11 @@ constexpr int64_t kLongMax = std::numeric_limits<int32_t>::max();
 
 } // namespace
 
+Glissey::SharedProperties<GlissPlayer, GlissPlayer::PlayerState, audio::FStreamPlay> GlissPlayer::Shared()
+{
+    return {*this, st, *FStreamPlay1};
+}
+
 // ---- Creation
 
 void GlissPlayer::ReadRegistryDefaults()
@@ -135,13 +140,7 @@ void GlissPlayer::InitProperties()
     SetWaveBufferLengthms(bufferLength);
     int32_t buffers = 10;
     SetNumberWavePlayBuffers(buffers);
-    int16_t cacheSeconds = 4;
-    SetNumberCacheSeconds(cacheSeconds);
-    int32_t channels = 2;
-    SetNumberChannels(channels);
-    int32_t rate = 44100;
-    SetSampleRate(rate);
-    SetReportErrors(true);
+    Shared().InitFormat();
     SetWaveOutDeviceNumber(0);
 }
 
@@ -274,41 +273,27 @@ void GlissPlayer::SetNumberWavePlayBuffers(int32_t& value)
 
 void GlissPlayer::SetSampleRate(int32_t& value)
 {
-    if (!Glissey::CheckSampleRate(value))
-        return;
-    st.SampleRate = value;
-    FStreamPlay1->SetSampleRate(value);
-    emit PropertyChanged(QStringLiteral("SampleRate"));
+    Shared().SetSampleRate(value);
 }
 
 void GlissPlayer::SetNumberChannels(int32_t& value)
 {
-    if (!Glissey::CheckNumberChannels(value))
-        return;
-    st.NumberChannels = static_cast<int16_t>(value);
-    FStreamPlay1->SetNumberChannels(st.NumberChannels);
-    emit PropertyChanged(QStringLiteral("NumberChannels"));
+    Shared().SetNumberChannels(value);
 }
 
 void GlissPlayer::SetNumberCacheSeconds(int16_t& value)
 {
-    if (value < 0)
-        value = 0;
-    st.NumberCacheSeconds = value;
-    emit PropertyChanged(QStringLiteral("NumberCacheSeconds"));
+    Shared().SetNumberCacheSeconds(value);
 }
 
 void GlissPlayer::SetRaiseAudioPositionChanged(bool value)
 {
-    st.RaiseAudioPositionChanged = value;
-    emit PropertyChanged(QStringLiteral("RaiseAudioPositionChanged"));
+    Shared().SetRaiseAudioPositionChanged(value);
 }
 
 void GlissPlayer::SetReportErrors(bool value)
 {
-    st.ReportErrors = value;
-    FStreamPlay1->SetReportErrors(value);
-    emit PropertyChanged(QStringLiteral("ReportErrors"));
+    Shared().SetReportErrors(value);
 }
 
 void GlissPlayer::SetSampleAudioLevel(bool value)
@@ -320,9 +305,7 @@ void GlissPlayer::SetSampleAudioLevel(bool value)
 
 void GlissPlayer::SetRaiseAudioLevelEvents(int32_t value)
 {
-    st.RaiseAudioLevelEvents = value;
-    FStreamPlay1->SetRaiseAudioLevelEvents(value);
-    emit PropertyChanged(QStringLiteral("RaiseAudioLevelEvents"));
+    Shared().SetRaiseAudioLevelEvents(value);
 }
 
 int16_t GlissPlayer::AudioLevel() const

@@ -22,13 +22,13 @@
 // Conventions. Integer members are int16_t, Long int32_t, Single float, Boolean bool. Methods
 // return 0 for success, -1 for a failure of the control's own, otherwise the multimedia or
 // format-table code (the start also returns the error number of a destination it cannot replace).
-// Failures are raised as PlayerError, after a message box when ReportErrors is true. A property
-// let validates, stores or hands the value to the engine and raises PropertyChanged with the
-// property's name; an invalid value is refused with a plain OK box and the old value stays.
+// Failures are raised as PlayerError, after a message box when ReportErrors is true. The property
+// lets are the player's kind (GlissControlProperties.h: checked, kept, told by PropertyChanged).
 //
 // Sources: GlissRecorder.cpp (start, formats, the file), GlissRecorderCapture.cpp (buffers, trigger,
 // position clock, pause, resume, close), GlissRecorderProperties.cpp (properties, persistence).
 
+#include "controls/player/GlissControlProperties.h"
 #include "controls/player/GlissTrace.h"
 #include "platform/ui/PropertyBag.h"
 
@@ -207,6 +207,9 @@ private:
         // hands back is dropped until the next resume, so the failure is told once.
         bool WriteFailed = false;
     };
+
+    // The lets both controls share, over this control's state and engine.
+    Glissey::SharedProperties<GlissRecorder, RecorderState, audio::FStreamRecord> Shared();
 
     // ---- Start, formats, file (GlissRecorder.cpp)
     int32_t InitialiseRecordCompression(int16_t formatTag, int16_t channels, int32_t sampleRate);

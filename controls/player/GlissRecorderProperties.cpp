@@ -2,8 +2,8 @@
 
 #include "controls/player/GlissRecorder.h"
 
+#include "controls/player/GlissControlProperties.h"
 #include "controls/player/GlissRecorderMedia.h"
-#include "controls/player/GlissSettingChecks.h"
 
 #include "platform/audio/FStreamRecord.h"
 #include "platform/ui/Twips.h"
@@ -84,6 +84,11 @@ std::optional<bool> booleanOf(const QVariant& value)
 
 } // namespace
 
+Glissey::SharedProperties<GlissRecorder, GlissRecorder::RecorderState, audio::FStreamRecord> GlissRecorder::Shared()
+{
+    return {*this, st, *FStreamRecord1};
+}
+
 void GlissRecorder::InitProperties()
 {
     resize(ui::TwipsToPixelsX(2115), height());
@@ -93,13 +98,7 @@ void GlissRecorder::InitProperties()
     SetWaveBufferLengthms(bufferLength);
     int32_t buffers = 20;
     SetNumberWaveRecordBuffers(buffers);
-    int16_t cacheSeconds = 4;
-    SetNumberCacheSeconds(cacheSeconds);
-    int32_t channels = 2;
-    SetNumberChannels(channels);
-    int32_t rate = 44100;
-    SetSampleRate(rate);
-    SetReportErrors(true);
+    Shared().InitFormat();
     SetWaveInDeviceNumber(0);
 }
 
@@ -205,34 +204,22 @@ void GlissRecorder::SetWaveBufferLengthms(int32_t& value)
 
 void GlissRecorder::SetSampleRate(int32_t& value)
 {
-    if (!Glissey::CheckSampleRate(value))
-        return;
-    st.SampleRate = value;
-    FStreamRecord1->SetSampleRate(value);
-    emit PropertyChanged(QStringLiteral("SampleRate"));
+    Shared().SetSampleRate(value);
 }
 
 void GlissRecorder::SetNumberChannels(int32_t& value)
 {
-    if (!Glissey::CheckNumberChannels(value))
-        return;
-    st.NumberChannels = int16_t(value);
-    FStreamRecord1->SetNumberChannels(int16_t(value));
-    emit PropertyChanged(QStringLiteral("NumberChannels"));
+    Shared().SetNumberChannels(value);
 }
 
 void GlissRecorder::SetNumberCacheSeconds(int16_t& value)
 {
-    if (value < 0)
-        value = 0;
-    st.NumberCacheSeconds = value;
-    emit PropertyChanged(QStringLiteral("NumberCacheSeconds"));
+    Shared().SetNumberCacheSeconds(value);
 }
 
 void GlissRecorder::SetRaiseAudioPositionChanged(bool value)
 {
-    st.RaiseAudioPositionChanged = value;
-    emit PropertyChanged(QStringLiteral("RaiseAudioPositionChanged"));
+    Shared().SetRaiseAudioPositionChanged(value);
 }
 
 bool GlissRecorder::CanSetRecordVolume() const
@@ -252,9 +239,7 @@ void GlissRecorder::SetRecordVolume(float value)
 
 void GlissRecorder::SetRaiseAudioLevelEvents(int32_t value)
 {
-    st.RaiseAudioLevelEvents = value;
-    FStreamRecord1->SetRaiseAudioLevelEvents(value);
-    emit PropertyChanged(QStringLiteral("RaiseAudioLevelEvents"));
+    Shared().SetRaiseAudioLevelEvents(value);
 }
 
 int16_t GlissRecorder::AudioLevel() const
@@ -274,9 +259,7 @@ int16_t GlissRecorder::RightAudioLevel() const
 
 void GlissRecorder::SetReportErrors(bool value)
 {
-    st.ReportErrors = value;
-    FStreamRecord1->SetReportErrors(value);
-    emit PropertyChanged(QStringLiteral("ReportErrors"));
+    Shared().SetReportErrors(value);
 }
 
 int32_t GlissRecorder::NumberWaveRecordBuffers() const

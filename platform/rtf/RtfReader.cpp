@@ -144,243 +144,267 @@ enum class Keyword : uint8_t {
     RtlMark,
 };
 
-Keyword KeywordOf(QStringView word)
+// A control word the reader acts on, with what it does.
+struct KeywordEntry {
+    std::u16string_view word;
+    Keyword keyword;
+};
+
+const KeywordEntry kKeywordEntries[] = {
+    {u"bin", Keyword::Bin},
+    {u"fonttbl", Keyword::FontTable},
+    {u"colortbl", Keyword::ColourTable},
+    {u"object", Keyword::Object},
+    {u"result", Keyword::Result},
+    {u"f", Keyword::F},
+    {u"fcharset", Keyword::FCharset},
+    {u"red", Keyword::Red},
+    {u"green", Keyword::Green},
+    {u"blue", Keyword::Blue},
+    {u"ansi", Keyword::Ansi},
+    {u"ansicpg", Keyword::AnsiCodePage},
+    {u"mac", Keyword::Mac},
+    {u"pc", Keyword::Pc},
+    {u"pca", Keyword::Pca},
+    {u"deff", Keyword::DefaultFont},
+    {u"uc", Keyword::UnicodeSkip},
+    {u"u", Keyword::Unicode},
+    {u"par", Keyword::Paragraph},
+    {u"page", Keyword::Paragraph},
+    {u"sect", Keyword::Paragraph},
+    {u"line", Keyword::Line},
+    {u"tab", Keyword::Tab},
+    {u"cell", Keyword::Cell},
+    {u"nestcell", Keyword::Cell},
+    {u"row", Keyword::Row},
+    {u"nestrow", Keyword::Row},
+    {u"plain", Keyword::Plain},
+    {u"pard", Keyword::ParagraphDefaults},
+    {u"ql", Keyword::AlignLeft},
+    {u"qc", Keyword::AlignCentre},
+    {u"qr", Keyword::AlignRight},
+    {u"qj", Keyword::AlignJustify},
+    {u"qd", Keyword::AlignJustify},
+    {u"b", Keyword::Bold},
+    {u"i", Keyword::Italic},
+    {u"ul", Keyword::Underline},
+    {u"uld", Keyword::Underline},
+    {u"uldb", Keyword::Underline},
+    {u"ulw", Keyword::Underline},
+    {u"ulwave", Keyword::Underline},
+    {u"uldash", Keyword::Underline},
+    {u"uldashd", Keyword::Underline},
+    {u"uldashdd", Keyword::Underline},
+    {u"ulth", Keyword::Underline},
+    {u"ulthd", Keyword::Underline},
+    {u"ulthdash", Keyword::Underline},
+    {u"ulthdashd", Keyword::Underline},
+    {u"ulthdashdd", Keyword::Underline},
+    {u"ulldash", Keyword::Underline},
+    {u"ulthldash", Keyword::Underline},
+    {u"ulhwave", Keyword::Underline},
+    {u"ululdbwave", Keyword::Underline},
+    {u"ulnone", Keyword::UnderlineNone},
+    {u"strike", Keyword::Strike},
+    {u"striked", Keyword::Strike},
+    {u"super", Keyword::Super},
+    {u"sub", Keyword::Sub},
+    {u"nosupersub", Keyword::NoSuperSub},
+    {u"up", Keyword::Up},
+    {u"dn", Keyword::Down},
+    {u"fs", Keyword::FontSize},
+    {u"cf", Keyword::Colour},
+    {u"highlight", Keyword::Highlight},
+    {u"cb", Keyword::Highlight},
+    {u"chcbpat", Keyword::Highlight},
+    {u"emdash", Keyword::EmDash},
+    {u"endash", Keyword::EnDash},
+    {u"emspace", Keyword::EmSpace},
+    {u"enspace", Keyword::EnSpace},
+    {u"qmspace", Keyword::QmSpace},
+    {u"bullet", Keyword::Bullet},
+    {u"lquote", Keyword::LeftQuote},
+    {u"rquote", Keyword::RightQuote},
+    {u"ldblquote", Keyword::LeftDoubleQuote},
+    {u"rdblquote", Keyword::RightDoubleQuote},
+    {u"zwj", Keyword::Zwj},
+    {u"zwnj", Keyword::Zwnj},
+    {u"ltrmark", Keyword::LtrMark},
+    {u"rtlmark", Keyword::RtlMark},
+};
+// Destinations that hold no visible text.
+const std::u16string_view kSkippedDestinations[] = {
+    u"annotation",
+    u"atnauthor",
+    u"atndate",
+    u"atnicn",
+    u"atnid",
+    u"atnparent",
+    u"atnref",
+    u"atntime",
+    u"atrfend",
+    u"atrfstart",
+    u"author",
+    u"bkmkend",
+    u"bkmkstart",
+    u"buptim",
+    u"category",
+    u"colorschememapping",
+    u"comment",
+    u"company",
+    u"creatim",
+    u"datafield",
+    u"datastore",
+    u"defchp",
+    u"defpap",
+    u"do",
+    u"doccomm",
+    u"docvar",
+    u"falt",
+    u"fchars",
+    u"ffdeftext",
+    u"ffentrymcr",
+    u"ffexitmcr",
+    u"ffformat",
+    u"ffhelptext",
+    u"ffl",
+    u"ffname",
+    u"ffstattext",
+    u"file",
+    u"filetbl",
+    u"fldinst",
+    u"fontemb",
+    u"fontfile",
+    u"footer",
+    u"footerf",
+    u"footerl",
+    u"footerr",
+    u"footnote",
+    u"formfield",
+    u"generator",
+    u"gridtbl",
+    u"header",
+    u"headerf",
+    u"headerl",
+    u"headerr",
+    u"hlinkbase",
+    u"info",
+    u"keycode",
+    u"keywords",
+    u"latentstyles",
+    u"lchars",
+    u"levelnumbers",
+    u"leveltext",
+    u"list",
+    u"listlevel",
+    u"listname",
+    u"listoverride",
+    u"listoverridetable",
+    u"listpicture",
+    u"liststylename",
+    u"listtable",
+    u"listtext",
+    u"manager",
+    u"mmathPr",
+    u"nextfile",
+    u"nonesttables",
+    u"nonshppict",
+    u"objalias",
+    u"objclass",
+    u"objdata",
+    u"objname",
+    u"objsect",
+    u"objtime",
+    u"oldcprops",
+    u"oldpprops",
+    u"oldsprops",
+    u"oldtprops",
+    u"operator",
+    u"panose",
+    u"pgdsctbl",
+    u"pict",
+    u"pn",
+    u"pnseclvl",
+    u"pntext",
+    u"pntxta",
+    u"pntxtb",
+    u"printim",
+    u"private",
+    u"propname",
+    u"protend",
+    u"protstart",
+    u"protusertbl",
+    u"pxe",
+    u"revtbl",
+    u"revtim",
+    u"rsidtbl",
+    u"rxe",
+    u"shp",
+    u"shpinst",
+    u"shppict",
+    u"shprslt",
+    u"shptxt",
+    u"sn",
+    u"sp",
+    u"staticval",
+    u"stylesheet",
+    u"subject",
+    u"sv",
+    u"tc",
+    u"template",
+    u"themedata",
+    u"title",
+    u"txe",
+    u"ud",
+    u"userprops",
+    u"wgrffmtfilter",
+    u"windowcaption",
+    u"writereservation",
+    u"writereservhash",
+    u"xe",
+    u"xform",
+    u"xmlattrname",
+    u"xmlattrvalue",
+    u"xmlclose",
+    u"xmlname",
+    u"xmlnstbl",
+    u"xmlopen",
+};
+
+// Every control word the reader knows, a skipped destination's word winning over a keyword's.
+const std::unordered_map<std::u16string_view, Keyword>& KeywordTable()
 {
-    struct Entry {
-        std::u16string_view word;
-        Keyword keyword;
-    };
-    static const Entry kEntries[] = {
-        {u"bin", Keyword::Bin},
-        {u"fonttbl", Keyword::FontTable},
-        {u"colortbl", Keyword::ColourTable},
-        {u"object", Keyword::Object},
-        {u"result", Keyword::Result},
-        {u"f", Keyword::F},
-        {u"fcharset", Keyword::FCharset},
-        {u"red", Keyword::Red},
-        {u"green", Keyword::Green},
-        {u"blue", Keyword::Blue},
-        {u"ansi", Keyword::Ansi},
-        {u"ansicpg", Keyword::AnsiCodePage},
-        {u"mac", Keyword::Mac},
-        {u"pc", Keyword::Pc},
-        {u"pca", Keyword::Pca},
-        {u"deff", Keyword::DefaultFont},
-        {u"uc", Keyword::UnicodeSkip},
-        {u"u", Keyword::Unicode},
-        {u"par", Keyword::Paragraph},
-        {u"page", Keyword::Paragraph},
-        {u"sect", Keyword::Paragraph},
-        {u"line", Keyword::Line},
-        {u"tab", Keyword::Tab},
-        {u"cell", Keyword::Cell},
-        {u"nestcell", Keyword::Cell},
-        {u"row", Keyword::Row},
-        {u"nestrow", Keyword::Row},
-        {u"plain", Keyword::Plain},
-        {u"pard", Keyword::ParagraphDefaults},
-        {u"ql", Keyword::AlignLeft},
-        {u"qc", Keyword::AlignCentre},
-        {u"qr", Keyword::AlignRight},
-        {u"qj", Keyword::AlignJustify},
-        {u"qd", Keyword::AlignJustify},
-        {u"b", Keyword::Bold},
-        {u"i", Keyword::Italic},
-        {u"ul", Keyword::Underline},
-        {u"uld", Keyword::Underline},
-        {u"uldb", Keyword::Underline},
-        {u"ulw", Keyword::Underline},
-        {u"ulwave", Keyword::Underline},
-        {u"uldash", Keyword::Underline},
-        {u"uldashd", Keyword::Underline},
-        {u"uldashdd", Keyword::Underline},
-        {u"ulth", Keyword::Underline},
-        {u"ulthd", Keyword::Underline},
-        {u"ulthdash", Keyword::Underline},
-        {u"ulthdashd", Keyword::Underline},
-        {u"ulthdashdd", Keyword::Underline},
-        {u"ulldash", Keyword::Underline},
-        {u"ulthldash", Keyword::Underline},
-        {u"ulhwave", Keyword::Underline},
-        {u"ululdbwave", Keyword::Underline},
-        {u"ulnone", Keyword::UnderlineNone},
-        {u"strike", Keyword::Strike},
-        {u"striked", Keyword::Strike},
-        {u"super", Keyword::Super},
-        {u"sub", Keyword::Sub},
-        {u"nosupersub", Keyword::NoSuperSub},
-        {u"up", Keyword::Up},
-        {u"dn", Keyword::Down},
-        {u"fs", Keyword::FontSize},
-        {u"cf", Keyword::Colour},
-        {u"highlight", Keyword::Highlight},
-        {u"cb", Keyword::Highlight},
-        {u"chcbpat", Keyword::Highlight},
-        {u"emdash", Keyword::EmDash},
-        {u"endash", Keyword::EnDash},
-        {u"emspace", Keyword::EmSpace},
-        {u"enspace", Keyword::EnSpace},
-        {u"qmspace", Keyword::QmSpace},
-        {u"bullet", Keyword::Bullet},
-        {u"lquote", Keyword::LeftQuote},
-        {u"rquote", Keyword::RightQuote},
-        {u"ldblquote", Keyword::LeftDoubleQuote},
-        {u"rdblquote", Keyword::RightDoubleQuote},
-        {u"zwj", Keyword::Zwj},
-        {u"zwnj", Keyword::Zwnj},
-        {u"ltrmark", Keyword::LtrMark},
-        {u"rtlmark", Keyword::RtlMark},
-    };
-    // Destinations that hold no visible text.
-    static const std::u16string_view kSkipped[] = {
-        u"annotation",
-        u"atnauthor",
-        u"atndate",
-        u"atnicn",
-        u"atnid",
-        u"atnparent",
-        u"atnref",
-        u"atntime",
-        u"atrfend",
-        u"atrfstart",
-        u"author",
-        u"bkmkend",
-        u"bkmkstart",
-        u"buptim",
-        u"category",
-        u"colorschememapping",
-        u"comment",
-        u"company",
-        u"creatim",
-        u"datafield",
-        u"datastore",
-        u"defchp",
-        u"defpap",
-        u"do",
-        u"doccomm",
-        u"docvar",
-        u"falt",
-        u"fchars",
-        u"ffdeftext",
-        u"ffentrymcr",
-        u"ffexitmcr",
-        u"ffformat",
-        u"ffhelptext",
-        u"ffl",
-        u"ffname",
-        u"ffstattext",
-        u"file",
-        u"filetbl",
-        u"fldinst",
-        u"fontemb",
-        u"fontfile",
-        u"footer",
-        u"footerf",
-        u"footerl",
-        u"footerr",
-        u"footnote",
-        u"formfield",
-        u"generator",
-        u"gridtbl",
-        u"header",
-        u"headerf",
-        u"headerl",
-        u"headerr",
-        u"hlinkbase",
-        u"info",
-        u"keycode",
-        u"keywords",
-        u"latentstyles",
-        u"lchars",
-        u"levelnumbers",
-        u"leveltext",
-        u"list",
-        u"listlevel",
-        u"listname",
-        u"listoverride",
-        u"listoverridetable",
-        u"listpicture",
-        u"liststylename",
-        u"listtable",
-        u"listtext",
-        u"manager",
-        u"mmathPr",
-        u"nextfile",
-        u"nonesttables",
-        u"nonshppict",
-        u"objalias",
-        u"objclass",
-        u"objdata",
-        u"objname",
-        u"objsect",
-        u"objtime",
-        u"oldcprops",
-        u"oldpprops",
-        u"oldsprops",
-        u"oldtprops",
-        u"operator",
-        u"panose",
-        u"pgdsctbl",
-        u"pict",
-        u"pn",
-        u"pnseclvl",
-        u"pntext",
-        u"pntxta",
-        u"pntxtb",
-        u"printim",
-        u"private",
-        u"propname",
-        u"protend",
-        u"protstart",
-        u"protusertbl",
-        u"pxe",
-        u"revtbl",
-        u"revtim",
-        u"rsidtbl",
-        u"rxe",
-        u"shp",
-        u"shpinst",
-        u"shppict",
-        u"shprslt",
-        u"shptxt",
-        u"sn",
-        u"sp",
-        u"staticval",
-        u"stylesheet",
-        u"subject",
-        u"sv",
-        u"tc",
-        u"template",
-        u"themedata",
-        u"title",
-        u"txe",
-        u"ud",
-        u"userprops",
-        u"wgrffmtfilter",
-        u"windowcaption",
-        u"writereservation",
-        u"writereservhash",
-        u"xe",
-        u"xform",
-        u"xmlattrname",
-        u"xmlattrvalue",
-        u"xmlclose",
-        u"xmlname",
-        u"xmlnstbl",
-        u"xmlopen",
-    };
     static const std::unordered_map<std::u16string_view, Keyword> kTable = [] {
         std::unordered_map<std::u16string_view, Keyword> table;
-        for (const std::u16string_view word : kSkipped)
+        for (const std::u16string_view word : kSkippedDestinations)
             table.emplace(word, Keyword::SkipDestination);
-        for (const Entry& entry : kEntries)
+        for (const KeywordEntry& entry : kKeywordEntries)
             table.emplace(entry.word, entry.keyword);
         return table;
     }();
-    const auto found = kTable.find(std::u16string_view(word.utf16(), size_t(word.size())));
-    return found == kTable.end() ? Keyword::Unknown : found->second;
+    return kTable;
 }
+
+Keyword KeywordOf(QStringView word)
+{
+    const std::unordered_map<std::u16string_view, Keyword>& table = KeywordTable();
+    const auto found = table.find(std::u16string_view(word.utf16(), size_t(word.size())));
+    return found == table.end() ? Keyword::Unknown : found->second;
+}
+
+// The control words that stand for one character.
+struct SpecialCharacter {
+    Keyword keyword;
+    char16_t character;
+};
+
+constexpr SpecialCharacter kSpecialCharacters[] = {
+    {Keyword::EmDash, 0x2014},           {Keyword::EnDash, 0x2013},     {Keyword::EmSpace, 0x2003},
+    {Keyword::EnSpace, 0x2002},          {Keyword::QmSpace, 0x2005},    {Keyword::Bullet, 0x2022},
+    {Keyword::LeftQuote, 0x2018},        {Keyword::RightQuote, 0x2019}, {Keyword::LeftDoubleQuote, 0x201C},
+    {Keyword::RightDoubleQuote, 0x201D}, {Keyword::Zwj, 0x200D},        {Keyword::Zwnj, 0x200C},
+    {Keyword::LtrMark, 0x200E},          {Keyword::RtlMark, 0x200F},
+};
 
 bool IsAsciiLetter(char16_t u)
 {
@@ -425,6 +449,15 @@ private:
     void OpenGroup();
     void CloseGroup();
     void ControlWord(QStringView word, bool hasParameter, int parameter);
+    // The steps of a control word, by what it acts on; a step that returns a flag says whether
+    // the word was its own.
+    void SkipBinary(qsizetype length);
+    bool DestinationWord(Keyword keyword);
+    void FontTableWord(Keyword keyword, int parameter);
+    void ColourTableWord(Keyword keyword, int parameter);
+    bool DocumentWord(Keyword keyword, int parameter);
+    bool TextWord(Keyword keyword, int parameter);
+    void FormatWord(Keyword keyword, bool on, int parameter);
     void ControlSymbol(QChar symbol);
     void Character(QChar c);
     void Byte(uint8_t byte);
@@ -621,15 +654,7 @@ void Reader::ControlWord(QStringView word, bool hasParameter, int parameter)
     const Keyword keyword = KeywordOf(word);
 
     if (keyword == Keyword::Bin) {
-        // Binary data of the given length follows; it is never text.
-        const qsizetype length = hasParameter ? std::max(parameter, 0) : 0;
-        const qsizetype left = m_source.size() - m_pos;
-        if (length > left) {
-            Stop(ReadStatus::CutShort, QStringLiteral("The rich text ends inside binary data."), m_pos);
-            m_pos = m_source.size();
-            return;
-        }
-        m_pos += length;
+        SkipBinary(hasParameter ? std::max(parameter, 0) : 0);
         return;
     }
 
@@ -652,95 +677,152 @@ void Reader::ControlWord(QStringView word, bool hasParameter, int parameter)
             s.destination = Destination::Text;
         return;
     }
+    if (DestinationWord(keyword))
+        return;
+
+    if (s.destination == Destination::FontTable) {
+        FontTableWord(keyword, parameter);
+        return;
+    }
+    if (s.destination == Destination::ColourTable) {
+        ColourTableWord(keyword, parameter);
+        return;
+    }
+    if (DocumentWord(keyword, parameter) || TextWord(keyword, parameter))
+        return;
+    FormatWord(keyword, !hasParameter || parameter != 0, parameter);
+}
+
+void Reader::SkipBinary(qsizetype length)
+{
+    // Binary data of the given length follows; it is never text.
+    const qsizetype left = m_source.size() - m_pos;
+    if (length > left) {
+        Stop(ReadStatus::CutShort, QStringLiteral("The rich text ends inside binary data."), m_pos);
+        m_pos = m_source.size();
+        return;
+    }
+    m_pos += length;
+}
+
+bool Reader::DestinationWord(Keyword keyword)
+{
+    GroupState& s = m_state;
     switch (keyword) {
     case Keyword::FontTable:
         s.destination = Destination::FontTable;
         m_fontEntryOpen = false;
-        return;
+        return true;
     case Keyword::ColourTable:
         s.destination = Destination::ColourTable;
         m_tables.colours.clear();
         m_colourGiven = false;
         m_red = m_green = m_blue = 0;
-        return;
+        return true;
     case Keyword::Object:
         s.destination = Destination::Object;
-        return;
+        return true;
     case Keyword::SkipDestination:
         s.destination = Destination::Skip;
-        return;
+        return true;
     default:
-        break;
+        return false;
     }
+}
 
-    if (s.destination == Destination::FontTable) {
-        if (keyword == Keyword::F) {
-            EndFontEntry();
-            m_fontEntryOpen = true;
-            m_fontNumber = parameter;
-            m_fontEntry = FontEntry();
-        } else if (keyword == Keyword::FCharset) {
-            m_fontEntry.charset = parameter;
-        }
-        return;
+void Reader::FontTableWord(Keyword keyword, int parameter)
+{
+    if (keyword == Keyword::F) {
+        EndFontEntry();
+        m_fontEntryOpen = true;
+        m_fontNumber = parameter;
+        m_fontEntry = FontEntry();
+    } else if (keyword == Keyword::FCharset) {
+        m_fontEntry.charset = parameter;
     }
-    if (s.destination == Destination::ColourTable) {
-        const int value = std::clamp(parameter, 0, 255);
-        if (keyword == Keyword::Red)
-            m_red = value;
-        else if (keyword == Keyword::Green)
-            m_green = value;
-        else if (keyword == Keyword::Blue)
-            m_blue = value;
-        else
-            return;
-        m_colourGiven = true;
-        return;
-    }
+}
 
-    const bool on = !hasParameter || parameter != 0;
-    CharState& chars = s.chars;
+void Reader::ColourTableWord(Keyword keyword, int parameter)
+{
+    const int value = std::clamp(parameter, 0, 255);
+    if (keyword == Keyword::Red)
+        m_red = value;
+    else if (keyword == Keyword::Green)
+        m_green = value;
+    else if (keyword == Keyword::Blue)
+        m_blue = value;
+    else
+        return;
+    m_colourGiven = true;
+}
+
+bool Reader::DocumentWord(Keyword keyword, int parameter)
+{
     switch (keyword) {
     case Keyword::Ansi:
         m_documentCodePage = kWindows1252;
-        return;
+        return true;
     case Keyword::AnsiCodePage:
         if (parameter > 0)
             m_documentCodePage = parameter;
-        return;
+        return true;
     case Keyword::Mac:
         m_documentCodePage = 10000;
-        return;
+        return true;
     case Keyword::Pc:
         m_documentCodePage = 437;
-        return;
+        return true;
     case Keyword::Pca:
         m_documentCodePage = 850;
-        return;
+        return true;
     case Keyword::DefaultFont:
         m_tables.defaultFont = parameter;
-        return;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Reader::TextWord(Keyword keyword, int parameter)
+{
+    switch (keyword) {
     case Keyword::UnicodeSkip:
-        s.unicodeSkip = uint8_t(std::clamp(parameter, 0, kMaxUnicodeSkip));
-        return;
+        m_state.unicodeSkip = uint8_t(std::clamp(parameter, 0, kMaxUnicodeSkip));
+        return true;
     case Keyword::Unicode: {
         const char16_t unit = char16_t(parameter < 0 ? parameter + 65536 : parameter);
         if (unit >= 0x20 || unit == u'\t')
             Emit(QChar(unit));
-        m_skip = s.unicodeSkip;
-        return;
+        m_skip = m_state.unicodeSkip;
+        return true;
     }
     case Keyword::Paragraph:
     case Keyword::Row:
         Paragraph();
-        return;
+        return true;
     case Keyword::Line:
         Emit(QChar(QChar::LineSeparator));
-        return;
+        return true;
     case Keyword::Tab:
     case Keyword::Cell:
         Emit(QChar(u'\t'));
-        return;
+        return true;
+    default:
+        break;
+    }
+    for (const SpecialCharacter& special : kSpecialCharacters)
+        if (special.keyword == keyword) {
+            Emit(QChar(special.character));
+            return true;
+        }
+    return false;
+}
+
+void Reader::FormatWord(Keyword keyword, bool on, int parameter)
+{
+    GroupState& s = m_state;
+    CharState& chars = s.chars;
+    switch (keyword) {
     case Keyword::Plain:
         chars = CharState();
         return;
@@ -794,48 +876,6 @@ void Reader::ControlWord(QStringView word, bool hasParameter, int parameter)
         return;
     case Keyword::Highlight:
         chars.highlight = parameter;
-        return;
-    case Keyword::EmDash:
-        Emit(QChar(0x2014));
-        return;
-    case Keyword::EnDash:
-        Emit(QChar(0x2013));
-        return;
-    case Keyword::EmSpace:
-        Emit(QChar(0x2003));
-        return;
-    case Keyword::EnSpace:
-        Emit(QChar(0x2002));
-        return;
-    case Keyword::QmSpace:
-        Emit(QChar(0x2005));
-        return;
-    case Keyword::Bullet:
-        Emit(QChar(0x2022));
-        return;
-    case Keyword::LeftQuote:
-        Emit(QChar(0x2018));
-        return;
-    case Keyword::RightQuote:
-        Emit(QChar(0x2019));
-        return;
-    case Keyword::LeftDoubleQuote:
-        Emit(QChar(0x201C));
-        return;
-    case Keyword::RightDoubleQuote:
-        Emit(QChar(0x201D));
-        return;
-    case Keyword::Zwj:
-        Emit(QChar(0x200D));
-        return;
-    case Keyword::Zwnj:
-        Emit(QChar(0x200C));
-        return;
-    case Keyword::LtrMark:
-        Emit(QChar(0x200E));
-        return;
-    case Keyword::RtlMark:
-        Emit(QChar(0x200F));
         return;
     default:
         return; // words that change nothing the reader keeps

@@ -538,119 +538,125 @@ QString groupDigits(const QString& digits, const QString& separator)
     return out;
 }
 
-// Formats a number of 0 or more with one section; *isZero tells whether every digit shown is 0.
-QString formatSection(double value, const QString& section, const QLocale& locale, bool* isZero)
-{
-    const QList<NumToken> tokens = tokenizeNumber(section);
-    const qsizetype count = tokens.size();
+// What a section's placeholders ask for: where its parts are, how many digits each shows, and
+// how the value is scaled.
+struct SectionShape {
+    qsizetype count = 0;
     qsizetype pointAt = -1;
     qsizetype exponentAt = -1;
-    for (qsizetype i = 0; i < count; ++i) {
-        if (tokens[i].kind == NumTok::Point && pointAt < 0)
-            pointAt = i;
-        if (tokens[i].kind == NumTok::Exponent && exponentAt < 0)
-            exponentAt = i;
-    }
-    const qsizetype intEnd = pointAt >= 0 ? pointAt : (exponentAt >= 0 ? exponentAt : count);
-    const qsizetype fracEnd = exponentAt >= 0 ? exponentAt : count;
-
-    // The integer part's placeholders, grouping and scaling.
+    qsizetype intEnd = 0;
+    qsizetype fracEnd = 0;
     qsizetype firstIntDigit = -1;
     qsizetype lastIntDigit = -1;
     qsizetype firstIntZero = -1;
     int intPlaceholders = 0;
-    for (qsizetype i = 0; i < intEnd; ++i) {
-        if (!isDigitToken(tokens[i].kind))
-            continue;
-        if (firstIntDigit < 0)
-            firstIntDigit = i;
-        lastIntDigit = i;
-        if (tokens[i].kind == NumTok::Digit0 && firstIntZero < 0)
-            firstIntZero = i;
-        ++intPlaceholders;
-    }
     bool grouping = false;
     int scaleCommas = 0;
-    for (qsizetype i = 0; i < intEnd; ++i) {
-        if (tokens[i].kind != NumTok::Comma)
-            continue;
-        if (firstIntDigit >= 0 && i > firstIntDigit && i < lastIntDigit)
-            grouping = true;
-        else if (lastIntDigit >= 0 && i > lastIntDigit)
-            ++scaleCommas;
-    }
     int minIntDigits = 0;
-    if (firstIntZero >= 0) {
-        for (qsizetype i = firstIntZero; i < intEnd; ++i) {
-            if (isDigitToken(tokens[i].kind))
-                ++minIntDigits;
-        }
-    }
     int fracPlaceholders = 0;
     int minFracDigits = 0;
-    if (pointAt >= 0) {
-        int fracCommas = 0; // commas after the last fraction placeholder scale too
-        for (qsizetype i = pointAt + 1; i < fracEnd; ++i) {
-            if (tokens[i].kind == NumTok::Comma)
-                ++fracCommas;
-            if (!isDigitToken(tokens[i].kind))
-                continue;
-            fracCommas = 0;
-            ++fracPlaceholders;
-            if (tokens[i].kind == NumTok::Digit0)
-                minFracDigits = fracPlaceholders;
-        }
-        scaleCommas += fracCommas;
-    }
     int percents = 0;
+};
+
+// The integer part's placeholders, grouping and scaling.
+void readIntegerPart(const QList<NumToken>& tokens, SectionShape& shape)
+{
+    for (qsizetype i = 0; i < shape.intEnd; ++i) {
+        if (!isDigitToken(tokens[i].kind))
+            continue;
+        if (shape.firstIntDigit < 0)
+            shape.firstIntDigit = i;
+        shape.lastIntDigit = i;
+        if (tokens[i].kind == NumTok::Digit0 && shape.firstIntZero < 0)
+            shape.firstIntZero = i;
+        ++shape.intPlaceholders;
+    }
+    for (qsizetype i = 0; i < shape.intEnd; ++i) {
+        if (tokens[i].kind != NumTok::Comma)
+            continue;
+        if (shape.firstIntDigit >= 0 && i > shape.firstIntDigit && i < shape.lastIntDigit)
+            shape.grouping = true;
+        else if (shape.lastIntDigit >= 0 && i > shape.lastIntDigit)
+            ++shape.scaleCommas;
+    }
+    if (shape.firstIntZero >= 0) {
+        for (qsizetype i = shape.firstIntZero; i < shape.intEnd; ++i) {
+            if (isDigitToken(tokens[i].kind))
+                ++shape.minIntDigits;
+        }
+    }
+}
+
+// The fraction's placeholders; commas after the last of them scale too.
+void readFractionPart(const QList<NumToken>& tokens, SectionShape& shape)
+{
+    if (shape.pointAt < 0)
+        return;
+    int fracCommas = 0;
+    for (qsizetype i = shape.pointAt + 1; i < shape.fracEnd; ++i) {
+        if (tokens[i].kind == NumTok::Comma)
+            ++fracCommas;
+        if (!isDigitToken(tokens[i].kind))
+            continue;
+        fracCommas = 0;
+        ++shape.fracPlaceholders;
+        if (tokens[i].kind == NumTok::Digit0)
+            shape.minFracDigits = shape.fracPlaceholders;
+    }
+    shape.scaleCommas += fracCommas;
+}
+
+SectionShape readSectionShape(const QList<NumToken>& tokens)
+{
+    SectionShape shape;
+    shape.count = tokens.size();
+    for (qsizetype i = 0; i < shape.count; ++i) {
+        if (tokens[i].kind == NumTok::Point && shape.pointAt < 0)
+            shape.pointAt = i;
+        if (tokens[i].kind == NumTok::Exponent && shape.exponentAt < 0)
+            shape.exponentAt = i;
+    }
+    shape.intEnd = shape.pointAt >= 0 ? shape.pointAt : (shape.exponentAt >= 0 ? shape.exponentAt : shape.count);
+    shape.fracEnd = shape.exponentAt >= 0 ? shape.exponentAt : shape.count;
+    readIntegerPart(tokens, shape);
+    readFractionPart(tokens, shape);
     for (const NumToken& t : tokens) {
         if (t.kind == NumTok::Percent)
-            ++percents;
+            ++shape.percents;
     }
-    for (int i = 0; i < percents; ++i)
-        value *= 100.0;
-    for (int i = 0; i < scaleCommas; ++i)
-        value /= 1000.0;
+    return shape;
+}
 
-    // Rounding, with the exponent when there is one.
-    int exponent = 0;
-    Decimal digits;
-    if (exponentAt >= 0 && value != 0.0 && std::isfinite(value)) {
-        const int intDigits = std::max(intPlaceholders, 1);
+// The value's digits rounded to the section's fraction, with the exponent when there is one.
+Decimal roundForSection(double value, const SectionShape& shape, int& exponent)
+{
+    exponent = 0;
+    if (shape.exponentAt >= 0 && value != 0.0 && std::isfinite(value)) {
+        const int intDigits = std::max(shape.intPlaceholders, 1);
         exponent = static_cast<int>(std::floor(std::log10(value))) - (intDigits - 1);
-        digits = roundDecimal(value / std::pow(10.0, exponent), fracPlaceholders);
+        Decimal digits = roundDecimal(value / std::pow(10.0, exponent), shape.fracPlaceholders);
         if (digits.integer.size() > intDigits) {
             ++exponent;
-            digits = roundDecimal(value / std::pow(10.0, exponent), fracPlaceholders);
+            digits = roundDecimal(value / std::pow(10.0, exponent), shape.fracPlaceholders);
         }
-    } else {
-        digits = roundDecimal(value, fracPlaceholders);
+        return digits;
     }
-    *isZero = digits.integer == QLatin1String("0");
-    for (QChar c : std::as_const(digits.fraction)) {
-        if (c != u'0')
-            *isZero = false;
-    }
+    return roundDecimal(value, shape.fracPlaceholders);
+}
 
-    QString intText = digits.integer;
-    if (intText == QLatin1String("0") && firstIntZero < 0)
-        intText.clear();
-    if (intText.size() < minIntDigits)
-        intText.prepend(QString(minIntDigits - intText.size(), u'0'));
-    QString fracText = digits.fraction;
-    while (fracText.size() > minFracDigits && fracText.endsWith(u'0'))
-        fracText.chop(1);
-
-    // The integer digits per placeholder, right to left; the first one takes any extra digits.
-    QList<QString> intAssigned(count);
-    if (grouping) {
-        intAssigned[firstIntDigit] = groupDigits(intText, locale.groupSeparator());
-    } else if (firstIntDigit >= 0) {
+// The integer digits per placeholder, right to left; the first one takes any extra digits.
+QList<QString> assignIntegerDigits(const QList<NumToken>& tokens, const SectionShape& shape, const QString& intText,
+                                   const QLocale& locale)
+{
+    QList<QString> intAssigned(shape.count);
+    if (shape.grouping) {
+        intAssigned[shape.firstIntDigit] = groupDigits(intText, locale.groupSeparator());
+    } else if (shape.firstIntDigit >= 0) {
         qsizetype j = intText.size() - 1;
-        for (qsizetype i = lastIntDigit; i >= firstIntDigit; --i) {
+        for (qsizetype i = shape.lastIntDigit; i >= shape.firstIntDigit; --i) {
             if (!isDigitToken(tokens[i].kind))
                 continue;
-            if (i == firstIntDigit) {
+            if (i == shape.firstIntDigit) {
                 intAssigned[i] = intText.left(j + 1);
             } else if (j >= 0) {
                 intAssigned[i] = intText[j];
@@ -658,15 +664,36 @@ QString formatSection(double value, const QString& section, const QLocale& local
             }
         }
     }
+    return intAssigned;
+}
 
+// The exponent's digits, as many as the placeholders from the first one (at `from`) ask for.
+QString exponentDigits(const QList<NumToken>& tokens, qsizetype from, int exponent)
+{
+    int minDigits = 0;
+    for (qsizetype k = from; k < tokens.size(); ++k) {
+        if (tokens[k].kind == NumTok::Digit0)
+            ++minDigits;
+    }
+    QString e = QString::number(std::abs(exponent));
+    if (e.size() < minDigits)
+        e.prepend(QString(minDigits - e.size(), u'0'));
+    return e;
+}
+
+// The section written out, token by token, with the digits worked out for it.
+QString writeSection(const QList<NumToken>& tokens, const SectionShape& shape, const QString& intText,
+                     const QString& fracText, int exponent, const QLocale& locale)
+{
+    const QList<QString> intAssigned = assignIntegerDigits(tokens, shape, intText, locale);
     QString out;
     int fracIndex = 0;
     bool exponentWritten = false;
     const QString decimalPoint = locale.decimalPoint();
-    for (qsizetype i = 0; i < count; ++i) {
+    for (qsizetype i = 0; i < shape.count; ++i) {
         const NumToken& t = tokens[i];
-        const bool inFraction = pointAt >= 0 && i > pointAt && i < fracEnd;
-        const bool inExponent = exponentAt >= 0 && i > exponentAt;
+        const bool inFraction = shape.pointAt >= 0 && i > shape.pointAt && i < shape.fracEnd;
+        const bool inExponent = shape.exponentAt >= 0 && i > shape.exponentAt;
         switch (t.kind) {
         case NumTok::Literal:
             out += t.text;
@@ -675,16 +702,16 @@ QString formatSection(double value, const QString& section, const QLocale& local
             out += QLatin1Char('%');
             break;
         case NumTok::Comma:
-            if (i < intEnd && (i < firstIntDigit || firstIntDigit < 0))
+            if (i < shape.intEnd && (i < shape.firstIntDigit || shape.firstIntDigit < 0))
                 out += QLatin1Char(',');
             break;
         case NumTok::Point:
-            if (firstIntDigit < 0)
+            if (shape.firstIntDigit < 0)
                 out += intText;
             out += decimalPoint;
             break;
         case NumTok::Exponent:
-            if (firstIntDigit < 0 && pointAt < 0)
+            if (shape.firstIntDigit < 0 && shape.pointAt < 0)
                 out += intText;
             out += t.text;
             if (exponent < 0)
@@ -696,15 +723,7 @@ QString formatSection(double value, const QString& section, const QLocale& local
         case NumTok::DigitHash:
             if (inExponent) {
                 if (!exponentWritten) {
-                    int minDigits = 0;
-                    for (qsizetype k = i; k < count; ++k) {
-                        if (tokens[k].kind == NumTok::Digit0)
-                            ++minDigits;
-                    }
-                    QString e = QString::number(std::abs(exponent));
-                    if (e.size() < minDigits)
-                        e.prepend(QString(minDigits - e.size(), u'0'));
-                    out += e;
+                    out += exponentDigits(tokens, i, exponent);
                     exponentWritten = true;
                 }
             } else if (inFraction) {
@@ -717,9 +736,39 @@ QString formatSection(double value, const QString& section, const QLocale& local
             break;
         }
     }
-    if (firstIntDigit < 0 && pointAt < 0 && exponentAt < 0)
+    if (shape.firstIntDigit < 0 && shape.pointAt < 0 && shape.exponentAt < 0)
         out += intText;
     return out;
+}
+
+// Formats a number of 0 or more with one section; *isZero tells whether every digit shown is 0.
+QString formatSection(double value, const QString& section, const QLocale& locale, bool* isZero)
+{
+    const QList<NumToken> tokens = tokenizeNumber(section);
+    const SectionShape shape = readSectionShape(tokens);
+    for (int i = 0; i < shape.percents; ++i)
+        value *= 100.0;
+    for (int i = 0; i < shape.scaleCommas; ++i)
+        value /= 1000.0;
+
+    int exponent = 0;
+    const Decimal digits = roundForSection(value, shape, exponent);
+    *isZero = digits.integer == QLatin1String("0");
+    for (QChar c : std::as_const(digits.fraction)) {
+        if (c != u'0')
+            *isZero = false;
+    }
+
+    QString intText = digits.integer;
+    if (intText == QLatin1String("0") && shape.firstIntZero < 0)
+        intText.clear();
+    if (intText.size() < shape.minIntDigits)
+        intText.prepend(QString(shape.minIntDigits - intText.size(), u'0'));
+    QString fracText = digits.fraction;
+    while (fracText.size() > shape.minFracDigits && fracText.endsWith(u'0'))
+        fracText.chop(1);
+
+    return writeSection(tokens, shape, intText, fracText, exponent, locale);
 }
 
 QList<QString> splitSections(const QString& picture)

@@ -189,6 +189,180 @@ QString ZipControl::StoredName(const QString& itemFolder, const QString& filePat
     return stored;
 }
 
+namespace {
+
+// The files (and folders) the items name, in item order; never the archive itself.
+class PendingCollector {
+public:
+    PendingCollector(const ZipControl& control, const QString& zipPath) : m_control(control)
+    {
+        m_archiveExists = statOf(zipPath, m_archiveStat);
+    }
+
+    std::vector<Pending> Collect(const QStringList& items)
+    {
+        for (QString item : items) {
+            if (!QFileInfo::exists(item))
+                item.replace(u'\\', u'/');
+            const QString last = item.section(u'/', -1);
+            if (hasWildCard(last)) {
+                const qsizetype cut = item.lastIndexOf(u'/');
+                const QString folder =
+                    cut < 0 ? QStringLiteral(".") : (cut == 0 ? QStringLiteral("/") : item.left(cut));
+                if (QFileInfo(folder).isDir())
+                    walk(folder, folder, last);
+                continue;
+            }
+            struct stat st {};
+            if (!statOf(item, st))
+                continue;
+            if (S_ISDIR(st.st_mode))
+                walk(item, item, QStringLiteral("*.*"));
+            else
+                addFile(QFileInfo(item).absolutePath(), item, st);
+        }
+        return std::move(m_pending);
+    }
+
+private:
+    bool isArchive(const struct stat& st) const
+    {
+        return m_archiveExists && st.st_dev == m_archiveStat.st_dev && st.st_ino == m_archiveStat.st_ino;
+    }
+
+    void addFile(const QString& folder, const QString& path, const struct stat& st)
+    {
+        if (!S_ISREG(st.st_mode) || isArchive(st))
+            return;
+        Pending p;
+        p.path = path;
+        p.stored = m_control.StoredName(folder, path);
+        p.size = static_cast<uint64_t>(st.st_size);
+        p.modified = st.st_mtim.tv_sec;
+        p.mode = st.st_mode;
+        m_pending.push_back(std::move(p));
+    }
+
+    void walk(const QString& base, const QString& folder, const QString& mask)
+    {
+        const QFileInfoList found = QDir(folder).entryInfoList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo& f : found) {
+            struct stat st {};
+            if (!statOf(f.filePath(), st))
+                continue;
+            if (S_ISREG(st.st_mode) && MatchesMask(f.fileName(), mask))
+                addFile(base, f.filePath(), st);
+        }
+        if (!m_control.RecurseFlag)
+            return;
+        for (const QFileInfo& f : found) {
+            if (!f.isDir() || f.isSymLink())
+                continue;
+            if (!(m_control.OptionBits & ZipControl::zoNoFolderEntries) && !m_control.NoDirectoryNamesFlag) {
+                Pending p;
+                p.path = f.filePath();
+                p.stored = m_control.StoredName(base, f.filePath()) + u'/';
+                p.folder = true;
+                p.mode = S_IFDIR | 0755;
+                m_pending.push_back(std::move(p));
+            }
+            walk(base, f.filePath(), mask);
+        }
+    }
+
+    const ZipControl& m_control;
+    struct stat m_archiveStat {};
+    bool m_archiveExists = false;
+    std::vector<Pending> m_pending;
+};
+
+ZipResult archiveError(zip_t* za, const QString& zipPath)
+{
+    zip_error_t* error = zip_get_error(za);
+    return FromLibzip(zip_error_code_zip(error), zip_error_code_system(error), zipPath);
+}
+
+// Adds (or replaces) one file, read when the archive is written, compressed at that level.
+ZipResult addFileEntry(zip_t* za, const Pending& p, Job& job, int level, zip_int64_t existing, zip_int64_t& index,
+                       const QString& zipPath)
+{
+    const QByteArray name = p.stored.toUtf8();
+    auto* s = new FileSource;
+    s->job = &job;
+    s->path = p.path;
+    s->nativePath = QFile::encodeName(p.path);
+    s->name = p.stored;
+    s->size = p.size;
+    s->modified = p.modified;
+    zip_error_init(&s->error);
+    zip_source_t* source = zip_source_function(za, fileSourceCallback, s);
+    if (!source) {
+        zip_error_fini(&s->error);
+        delete s;
+        return archiveError(za, zipPath);
+    }
+    const bool ok = existing >= 0 ? zip_file_replace(za, static_cast<zip_uint64_t>(existing), source, 0) == 0
+                                  : (index = zip_file_add(za, name.constData(), source, ZIP_FL_ENC_UTF_8)) >= 0;
+    if (!ok) {
+        zip_source_free(source);
+        return archiveError(za, zipPath);
+    }
+    const auto i = static_cast<zip_uint64_t>(index);
+    if (zip_set_file_compression(za, i, level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(level)) !=
+            0 ||
+        zip_file_set_mtime(za, i, p.modified, 0) != 0)
+        return archiveError(za, zipPath);
+    return ZipResult{};
+}
+
+// Puts every pending entry in the archive, in order; a new entry gets its Unix and DOS attributes.
+ZipResult addEntries(zip_t* za, const std::vector<Pending>& pending, Job& job, int level, const QString& zipPath)
+{
+    for (const Pending& p : pending) {
+        const QByteArray name = p.stored.toUtf8();
+        const zip_int64_t existing = zip_name_locate(za, name.constData(), ZIP_FL_NOCASE);
+        zip_int64_t index = existing;
+        if (p.folder) {
+            if (existing < 0 && (index = zip_dir_add(za, name.constData(), ZIP_FL_ENC_UTF_8)) < 0)
+                return archiveError(za, zipPath);
+        } else if (ZipResult added = addFileEntry(za, p, job, level, existing, index, zipPath); !added.ok()) {
+            return added;
+        }
+        if (index >= 0 && existing < 0) {
+            const zip_uint32_t dosFolder = p.folder ? 0x10 : 0;
+            zip_file_set_external_attributes(
+                za, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                (static_cast<zip_uint32_t>(p.folder ? (S_IFDIR | 0755) : (S_IFREG | (p.mode & 0777))) << 16) |
+                    dosFolder);
+        }
+    }
+    return ZipResult{};
+}
+
+// Sets the comment and writes the archive out; what went wrong otherwise (the archive is then
+// still open, to be discarded).
+ZipResult writeArchive(zip_t* za, const QByteArray& comment, Job& job, const QString& zipPath)
+{
+    if (!comment.isEmpty() &&
+        zip_set_archive_comment(za, comment.constData(), static_cast<zip_uint16_t>(comment.size())) != 0)
+        return archiveError(za, zipPath);
+
+    if (job.progress.Major(StartStatusText(), 0))
+        return ZipResult{zeCancelled, QStringLiteral("Zipping was stopped; '%1' was not changed.").arg(zipPath)};
+    if (zip_close(za) != 0) {
+        ZipResult r = archiveError(za, zipPath);
+        if (job.cancelled)
+            r = ZipResult{zeCancelled, QStringLiteral("Zipping was stopped; '%1' was not changed.").arg(zipPath)};
+        else if (!job.sourceError.ok())
+            r = job.sourceError;
+        return r;
+    }
+    return ZipResult{};
+}
+
+} // namespace
+
 void ZipControl::add()
 {
     Job job;
@@ -216,68 +390,7 @@ void ZipControl::add()
         return fail(zeNoZipFile, QStringLiteral("No zip file was named."));
 
     // The files the items name, in item order.
-    struct stat archiveStat {};
-    const bool archiveExists = statOf(zipPath, archiveStat);
-    auto isArchive = [&](const struct stat& st) {
-        return archiveExists && st.st_dev == archiveStat.st_dev && st.st_ino == archiveStat.st_ino;
-    };
-    std::vector<Pending> pending;
-    auto addFile = [&](const QString& folder, const QString& path, const struct stat& st) {
-        if (!S_ISREG(st.st_mode) || isArchive(st))
-            return;
-        Pending p;
-        p.path = path;
-        p.stored = StoredName(folder, path);
-        p.size = static_cast<uint64_t>(st.st_size);
-        p.modified = st.st_mtim.tv_sec;
-        p.mode = st.st_mode;
-        pending.push_back(std::move(p));
-    };
-    auto walk = [&](auto& self, const QString& base, const QString& folder, const QString& mask) -> void {
-        const QFileInfoList found = QDir(folder).entryInfoList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo& f : found) {
-            struct stat st {};
-            if (!statOf(f.filePath(), st))
-                continue;
-            if (S_ISREG(st.st_mode) && MatchesMask(f.fileName(), mask))
-                addFile(base, f.filePath(), st);
-        }
-        if (!RecurseFlag)
-            return;
-        for (const QFileInfo& f : found) {
-            if (!f.isDir() || f.isSymLink())
-                continue;
-            if (!(OptionBits & zoNoFolderEntries) && !NoDirectoryNamesFlag) {
-                Pending p;
-                p.path = f.filePath();
-                p.stored = StoredName(base, f.filePath()) + u'/';
-                p.folder = true;
-                p.mode = S_IFDIR | 0755;
-                pending.push_back(std::move(p));
-            }
-            self(self, base, f.filePath(), mask);
-        }
-    };
-    for (QString item : SplitNameList(ItemList)) {
-        if (!QFileInfo::exists(item))
-            item.replace(u'\\', u'/');
-        const QString last = item.section(u'/', -1);
-        if (hasWildCard(last)) {
-            const qsizetype cut = item.lastIndexOf(u'/');
-            const QString folder = cut < 0 ? QStringLiteral(".") : (cut == 0 ? QStringLiteral("/") : item.left(cut));
-            if (QFileInfo(folder).isDir())
-                walk(walk, folder, folder, last);
-            continue;
-        }
-        struct stat st {};
-        if (!statOf(item, st))
-            continue;
-        if (S_ISDIR(st.st_mode))
-            walk(walk, item, item, QStringLiteral("*.*"));
-        else
-            addFile(QFileInfo(item).absolutePath(), item, st);
-    }
+    const std::vector<Pending> pending = PendingCollector(*this, zipPath).Collect(SplitNameList(ItemList));
     int files = 0;
     for (const Pending& p : pending)
         files += p.folder ? 0 : 1;
@@ -300,73 +413,14 @@ void ZipControl::add()
         const ZipResult r = FromLibzip(openError, errno, zipPath);
         return fail(r.code, r.text);
     }
-    auto archiveError = [&]() {
-        zip_error_t* error = zip_get_error(za);
-        return FromLibzip(zip_error_code_zip(error), zip_error_code_system(error), zipPath);
-    };
-    auto abandon = [&](const ZipResult& r) {
-        zip_discard(za);
-        fail(r.code, r.text);
-    };
 
     job.total = files;
-    const int level = std::clamp(CompressionFactor, 0, 9);
-    for (const Pending& p : pending) {
-        const QByteArray name = p.stored.toUtf8();
-        const zip_int64_t existing = zip_name_locate(za, name.constData(), ZIP_FL_NOCASE);
-        zip_int64_t index = existing;
-        if (p.folder) {
-            if (existing < 0 && (index = zip_dir_add(za, name.constData(), ZIP_FL_ENC_UTF_8)) < 0)
-                return abandon(archiveError());
-        } else {
-            auto* s = new FileSource;
-            s->job = &job;
-            s->path = p.path;
-            s->nativePath = QFile::encodeName(p.path);
-            s->name = p.stored;
-            s->size = p.size;
-            s->modified = p.modified;
-            zip_error_init(&s->error);
-            zip_source_t* source = zip_source_function(za, fileSourceCallback, s);
-            if (!source) {
-                zip_error_fini(&s->error);
-                delete s;
-                return abandon(archiveError());
-            }
-            const bool ok = existing >= 0 ? zip_file_replace(za, static_cast<zip_uint64_t>(existing), source, 0) == 0
-                                          : (index = zip_file_add(za, name.constData(), source, ZIP_FL_ENC_UTF_8)) >= 0;
-            if (!ok) {
-                zip_source_free(source);
-                return abandon(archiveError());
-            }
-            const auto i = static_cast<zip_uint64_t>(index);
-            if (zip_set_file_compression(za, i, level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                         static_cast<zip_uint32_t>(level)) != 0 ||
-                zip_file_set_mtime(za, i, p.modified, 0) != 0)
-                return abandon(archiveError());
-        }
-        if (index >= 0 && existing < 0) {
-            const zip_uint32_t dosFolder = p.folder ? 0x10 : 0;
-            zip_file_set_external_attributes(
-                za, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                (static_cast<zip_uint32_t>(p.folder ? (S_IFDIR | 0755) : (S_IFREG | (p.mode & 0777))) << 16) |
-                    dosFolder);
-        }
-    }
-    if (!comment.isEmpty() &&
-        zip_set_archive_comment(za, comment.constData(), static_cast<zip_uint16_t>(comment.size())) != 0)
-        return abandon(archiveError());
-
-    if (job.progress.Major(StartStatusText(), 0))
-        return abandon(
-            ZipResult{zeCancelled, QStringLiteral("Zipping was stopped; '%1' was not changed.").arg(zipPath)});
-    if (zip_close(za) != 0) {
-        ZipResult r = archiveError();
-        if (job.cancelled)
-            r = ZipResult{zeCancelled, QStringLiteral("Zipping was stopped; '%1' was not changed.").arg(zipPath)};
-        else if (!job.sourceError.ok())
-            r = job.sourceError;
-        return abandon(r);
+    ZipResult written = addEntries(za, pending, job, std::clamp(CompressionFactor, 0, 9), zipPath);
+    if (written.ok())
+        written = writeArchive(za, comment, job, zipPath);
+    if (!written.ok()) {
+        zip_discard(za);
+        return fail(written.code, written.text);
     }
     m_added = files;
 }

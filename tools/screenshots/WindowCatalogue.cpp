@@ -394,23 +394,106 @@ QStringList backupChoices()
             frmMainRestore::ChoiceEntry(QString(), QStringLiteral("<Unknown>"), QStringLiteral("old.zip"))};
 }
 
-// The windows opened in other ways than through the makers' registry.
-std::vector<CatalogueWindow> fixedWindows()
-{
-    using modGoodInputBox::kButtonFace;
-    std::vector<CatalogueWindow> list;
-    auto add = [&list](const char* name, std::function<bool(frmMain&, const Look&)> open) {
-        list.push_back({QString::fromLatin1(name), std::move(open)});
-    };
+using modGoodInputBox::kButtonFace;
 
+// The Schedule window as it opens, and as a run shows its progress.
+bool openSchedule(frmMain& main, const Look& look, bool running)
+{
+    MainWindow::iScheduleWindow* service =
+        MainWindow::Services().ScheduleWindow ? MainWindow::Services().ScheduleWindow() : nullptr;
+    if (!service)
+        return false;
+    service->ShowAndBringToFront();
+    service->DisplaySchedule();
+    auto* window = main.findChild<frmSchedule*>();
+    if (!window)
+        return false;
+    if (running) {
+        window->ShowProgressFrame(true);
+        window->SetOverallProcessName(QStringLiteral("Scheduling.."));
+        window->SetOverallProcessProgressPercent(35);
+        window->SetCurrentProcessName(QStringLiteral("Checking Decks.."));
+        window->SetCurrentTaskName(QStringLiteral("Checking Songs.."));
+        window->SetCurrentProcessProgressPercent(60);
+        window->SetNumberUnscheduledSongs(3);
+    }
+    return shown(window, look, true);
+}
+
+// The song card's hour-pattern and tempo dialogs, as its buttons open them.
+bool openHotlist(frmMain& main, const Look& look, bool save)
+{
+    return caught(
+        [&main, save] {
+            frmHotlist dialog(&main);
+            if (save)
+                dialog.SetSaveMode(true);
+            dialog.SetHotlistType(0);
+            // A station without patterns shows the kind of names a station keeps.
+            if (dialog.listBox->count() == 0) {
+                dialog.listBox->addItems({QStringLiteral("Breakfast Show"), QStringLiteral("Daytime"),
+                                          QStringLiteral("Drive Time"), QStringLiteral("Overnight"),
+                                          QStringLiteral("Weekends Only")});
+                dialog.listBox->setCurrentRow(save ? 2 : 0);
+            }
+            dialog.exec();
+        },
+        look);
+}
+
+// The Rule Properties dialog's layouts, in the order the catalogue lists them.
+struct RuleView {
+    RuleCode code;
+    bool guide;
+    float hours;
+    float days;
+    int32_t mask0;
+    int32_t mask1;
+};
+
+const RuleView kRuleViews[] = {
+    {2111, false, 2, 0, 0, 0},
+    {2315, false, 3, 7, 0, 0},
+    {2921, true, 0, 0, 0x00000F00, 0},
+    {2223, false, 0, 0, 0x000003C0, 0x00070000},
+    {2325, false, 0, 7, 0x00000380, 0x00001C00},
+    {2014, false, 0, 0, 0x000703C0, 0},
+    {1001, false, 0, 0, 0, 0},
+};
+
+// The Rule Properties dialog in layout View of the table above.
+template <size_t View> bool openRuleView(frmMain&, const Look& look)
+{
+    return caught(
+        [] {
+            const RuleView& view = kRuleViews[View];
+            RuleProperties rule;
+            RuleRecords::SetCode(rule, view.code);
+            RuleRecords::SetOnFail(rule, ofNormalThrow);
+            RuleRecords::SetHours(rule, view.hours);
+            RuleRecords::SetDays(rule, view.days);
+            RuleRecords::SetHourMask(rule, 0, view.mask0);
+            RuleRecords::SetHourMask(rule, 1, view.mask1);
+            frmRuleProperties::Edit(rule, view.guide);
+        },
+        look);
+}
+
+// The windows opened in other ways than through the makers' registry, in the catalogue's order.
+struct FixedWindow {
+    const char* Name;
+    bool (*Open)(frmMain& main, const Look& look);
+};
+
+const FixedWindow kFixedWindows[] = {
     // The main window and the start-up's windows.
-    add("frmMain", [](frmMain& main, const Look& look) {
+    {"frmMain", [](frmMain& main, const Look& look) {
         main.DisplayMenuTab(5);
         lookAtPages(&main, look);
         main.DisplayMenuTab(1);
         return true;
-    });
-    add("frmSplash", [](frmMain&, const Look& look) {
+    }},
+    {"frmSplash", [](frmMain&, const Look& look) {
         std::unique_ptr<MainWindow::iSplashWindow> splash = MainWindow::MakeSplashWindow();
         splash->SetNumberIcons(5);
         splash->SetIconInfo(1, QStringLiteral("localon"), QStringLiteral("Local Settings"));
@@ -425,34 +508,12 @@ std::vector<CatalogueWindow> fixedWindows()
             lookAtPages(window, look);
         splash->UnloadSplash();
         return window != nullptr;
-    });
-    // The Schedule window as it opens, and as a run shows its progress.
-    const auto schedule = [](frmMain& main, const Look& look, bool running) {
-        MainWindow::iScheduleWindow* service =
-            MainWindow::Services().ScheduleWindow ? MainWindow::Services().ScheduleWindow() : nullptr;
-        if (!service)
-            return false;
-        service->ShowAndBringToFront();
-        service->DisplaySchedule();
-        auto* window = main.findChild<frmSchedule*>();
-        if (!window)
-            return false;
-        if (running) {
-            window->ShowProgressFrame(true);
-            window->SetOverallProcessName(QStringLiteral("Scheduling.."));
-            window->SetOverallProcessProgressPercent(35);
-            window->SetCurrentProcessName(QStringLiteral("Checking Decks.."));
-            window->SetCurrentTaskName(QStringLiteral("Checking Songs.."));
-            window->SetCurrentProcessProgressPercent(60);
-            window->SetNumberUnscheduledSongs(3);
-        }
-        return shown(window, look, true);
-    };
-    add("frmSchedule", [schedule](frmMain& main, const Look& look) { return schedule(main, look, false); });
-    add("frmSchedule.Progress", [schedule](frmMain& main, const Look& look) { return schedule(main, look, true); });
+    }},
+    {"frmSchedule", [](frmMain& main, const Look& look) { return openSchedule(main, look, false); }},
+    {"frmSchedule.Progress", [](frmMain& main, const Look& look) { return openSchedule(main, look, true); }},
 
     // The shared dialogs of the common helpers.
-    add("frmGoodInputBox.Text", [](frmMain& main, const Look& look) {
+    {"frmGoodInputBox.Text", [](frmMain& main, const Look& look) {
         return caught(
             [&main] {
                 QString answer;
@@ -463,8 +524,8 @@ std::vector<CatalogueWindow> fixedWindows()
                     QString(), true, kButtonFace);
             },
             look);
-    });
-    add("frmGoodInputBox.Combo", [](frmMain& main, const Look& look) {
+    }},
+    {"frmGoodInputBox.Combo", [](frmMain& main, const Look& look) {
         return caught(
             [&main] {
                 QString answer;
@@ -475,8 +536,8 @@ std::vector<CatalogueWindow> fixedWindows()
                                          QStringLiteral("Overnight")}));
             },
             look);
-    });
-    add("frmGoodInputBox.List", [](frmMain& main, const Look& look) {
+    }},
+    {"frmGoodInputBox.List", [](frmMain& main, const Look& look) {
         return caught(
             [&main] {
                 const QStringList entries = backupChoices();
@@ -487,8 +548,8 @@ std::vector<CatalogueWindow> fixedWindows()
                                                   main.windowIcon());
             },
             look);
-    });
-    add("frmGoodInputBox.Ticks", [](frmMain& main, const Look& look) {
+    }},
+    {"frmGoodInputBox.Ticks", [](frmMain& main, const Look& look) {
         return caught(
             [&main] {
                 QString answer;
@@ -500,8 +561,8 @@ std::vector<CatalogueWindow> fixedWindows()
                     true);
             },
             look);
-    });
-    add("frmEditText", [](frmMain& main, const Look& look) {
+    }},
+    {"frmEditText", [](frmMain& main, const Look& look) {
         return caught(
             [&main] {
                 frmEditText editor(&main);
@@ -510,8 +571,8 @@ std::vector<CatalogueWindow> fixedWindows()
                 editor.exec();
             },
             look);
-    });
-    add("frmTextEntry", [](frmMain& main, const Look& look) {
+    }},
+    {"frmTextEntry", [](frmMain& main, const Look& look) {
         return caught(
             [&main] {
                 QLineEdit source;
@@ -523,8 +584,8 @@ std::vector<CatalogueWindow> fixedWindows()
                 entry.exec();
             },
             look);
-    });
-    add("frmConfigureWindow", [](frmMain& main, const Look& look) {
+    }},
+    {"frmConfigureWindow", [](frmMain& main, const Look& look) {
         return caught(
             [&main] {
                 QStandardItemModel model(0, 8);
@@ -539,30 +600,30 @@ std::vector<CatalogueWindow> fixedWindows()
                 columns.exec();
             },
             look);
-    });
+    }},
     // A cart player window as the strip shows player 1, empty.
-    add("frmAudioPlayer", [](frmMain&, const Look& look) {
+    {"frmAudioPlayer", [](frmMain&, const Look& look) {
         auto* player = new frmAudioPlayer();
         player->PlayerNo = 1;
         player->resize(480, frmAudioPlayer::kFaceHeight);
         player->UpdateCaption();
         return shown(player, look, false);
-    });
-    add("frmEditHDItem", [](frmMain&, const Look& look) {
+    }},
+    {"frmEditHDItem", [](frmMain&, const Look& look) {
         // The cart details window as the maker's adapters make and show it, before a cart is loaded.
         frmEditHDItem* window = frmEditHDItem::MakeNew();
         window->ShowInFront();
         return shown(window, look, false);
-    });
-    add("frmSelectHour", [](frmMain& main, const Look& look) {
+    }},
+    {"frmSelectHour", [](frmMain& main, const Look& look) {
         return caught(
             [&main] {
                 frmSelectHour picker(&main);
                 picker.SelectDayAndHour(vbrt::DateToOleDay(QDate(2024, 3, 11)), 14, QStringLiteral("00"));
             },
             look);
-    });
-    add("frmChooseOption", [](frmMain& main, const Look& look) {
+    }},
+    {"frmChooseOption", [](frmMain& main, const Look& look) {
         return caught(
             [&main] {
                 frmChooseOption chooser(&main);
@@ -571,38 +632,20 @@ std::vector<CatalogueWindow> fixedWindows()
                                  QStringLiteral("&Remove the Song from this Log"), QString(), QString()});
             },
             look);
-    });
+    }},
     // The song card's hour-pattern and tempo dialogs, as its buttons open them.
-    const auto hotlist = [](frmMain& main, const Look& look, bool save) {
-        return caught(
-            [&main, save] {
-                frmHotlist dialog(&main);
-                if (save)
-                    dialog.SetSaveMode(true);
-                dialog.SetHotlistType(0);
-                // A station without patterns shows the kind of names a station keeps.
-                if (dialog.listBox->count() == 0) {
-                    dialog.listBox->addItems({QStringLiteral("Breakfast Show"), QStringLiteral("Daytime"),
-                                              QStringLiteral("Drive Time"), QStringLiteral("Overnight"),
-                                              QStringLiteral("Weekends Only")});
-                    dialog.listBox->setCurrentRow(save ? 2 : 0);
-                }
-                dialog.exec();
-            },
-            look);
-    };
-    add("frmHotlist.Save", [hotlist](frmMain& main, const Look& look) { return hotlist(main, look, true); });
-    add("frmHotlist.Load", [hotlist](frmMain& main, const Look& look) { return hotlist(main, look, false); });
-    add("frmSetBPM", [](frmMain& main, const Look& look) {
+    {"frmHotlist.Save", [](frmMain& main, const Look& look) { return openHotlist(main, look, true); }},
+    {"frmHotlist.Load", [](frmMain& main, const Look& look) { return openHotlist(main, look, false); }},
+    {"frmSetBPM", [](frmMain& main, const Look& look) {
         return caught(
             [&main] {
                 QLineEdit box;
                 frmSetBPM::Measure(&main, &box);
             },
             look);
-    });
+    }},
     // The mass link changer, as a link results window opens it over its selected links.
-    add("frmMassLinkChanger", [](frmMain& main, const Look& look) {
+    {"frmMassLinkChanger", [](frmMain& main, const Look& look) {
         return caught(
             [&main] {
                 frmMassLinkChanger changer(nullptr, &main);
@@ -610,9 +653,9 @@ std::vector<CatalogueWindow> fixedWindows()
                 changer.exec();
             },
             look);
-    });
+    }},
     // The mass song changer, as a song results window opens it over its selected songs.
-    add("frmMassSongChanger", [](frmMain& main, const Look& look) {
+    {"frmMassSongChanger", [](frmMain& main, const Look& look) {
         return caught(
             [&main] {
                 frmMassSongChanger changer(nullptr, &main);
@@ -620,9 +663,9 @@ std::vector<CatalogueWindow> fixedWindows()
                 changer.exec();
             },
             look);
-    });
+    }},
     // The deck viewer of links with every optional column shown.
-    add("frmDeckViewer.AllColumns", [](frmMain&, const Look& look) {
+    {"frmDeckViewer.AllColumns", [](frmMain&, const Look& look) {
         clsSVDatabase* database = ProgramDatabase();
         if (!database)
             return false;
@@ -641,9 +684,9 @@ std::vector<CatalogueWindow> fixedWindows()
             return false;
         deck->DisplayDeck(true);
         return shown(window, look, true);
-    });
+    }},
     // The lookup table editor on a view without the average and colour columns.
-    add("frmViewDataCategories.Hardware", [](frmMain&, const Look& look) {
+    {"frmViewDataCategories.Hardware", [](frmMain&, const Look& look) {
         QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmViewDataCategories"));
         auto* editor = dynamic_cast<iLookupTableEditor*>(window);
         if (!editor)
@@ -651,10 +694,10 @@ std::vector<CatalogueWindow> fixedWindows()
         Sonavel_FN::ShowChildWindow(window);
         editor->SetTableName(QStringLiteral("Hardware"));
         return shown(window, look, true);
-    });
+    }},
     // The song card of the song played most, as the song lists open it.
     // The clock editor on the station's first stored clock, as the clock list opens it.
-    add("frmClock.Stored", [](frmMain&, const Look& look) {
+    {"frmClock.Stored", [](frmMain&, const Look& look) {
         clsSVDatabase* database = ProgramDatabase();
         if (!database || !database->SVDatabase)
             return false;
@@ -670,18 +713,18 @@ std::vector<CatalogueWindow> fixedWindows()
         }
         editor->LoadClock(first.ColumnText(0));
         return shown(window, look, true);
-    });
-    add("frmSong.MostPlayed", [](frmMain&, const Look& look) {
+    }},
+    {"frmSong.MostPlayed", [](frmMain&, const Look& look) {
         int32_t song = mostPlayedSong();
         if (song <= 0)
             return false;
         return shown(Sonavel_FN::OpenSongCard(song), look, true);
-    });
+    }},
     // The audio browser in the main window's area listing the station's carts after its Refresh,
     // the first cart cued in a player of the main window's player strip by the browser's Play (the
     // first free player: player 1), looked at as the main window with both. The browser is closed
     // and the player emptied afterwards.
-    add("frmMain.AudioBrowser", [](frmMain& main, const Look& look) {
+    {"frmMain.AudioBrowser", [](frmMain& main, const Look& look) {
         QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmAudioBrowser"));
         auto* browser = dynamic_cast<frmAudioBrowser*>(window);
         if (!browser) {
@@ -714,9 +757,9 @@ std::vector<CatalogueWindow> fixedWindows()
         }
         Settle();
         return true;
-    });
+    }},
     // The information browser on its first song title.
-    add("frmSVInformationBrowser.SongTitles", [](frmMain&, const Look& look) {
+    {"frmSVInformationBrowser.SongTitles", [](frmMain&, const Look& look) {
         QWidget* window = MainWindow::MakeWindow(QStringLiteral("frmSVInformationBrowser"));
         auto* browser = dynamic_cast<iInformationBrowser*>(window);
         if (!browser)
@@ -724,26 +767,26 @@ std::vector<CatalogueWindow> fixedWindows()
         Sonavel_FN::ShowChildWindow(window);
         browser->ShowBranch(QStringLiteral("SongTitles"));
         return shown(window, look, true);
-    });
+    }},
     // The results window of a search of every link, and a song search narrowed to its first category.
-    add("frmSongLinkSearchResults.Links", [](frmMain&, const Look& look) {
+    {"frmSongLinkSearchResults.Links", [](frmMain&, const Look& look) {
         auto* window = frmSongLinkSearchResults::MakeNew();
         window->SetIsLink(true);
         Sonavel_FN::ShowChildWindow(window);
         window->LoadResults(SearchQuery(SearchKind::Links), SearchCondition());
         return shown(window, look, true);
-    });
-    add("frmSongLinkSearchResults.Narrowed", [](frmMain&, const Look& look) {
+    }},
+    {"frmSongLinkSearchResults.Narrowed", [](frmMain&, const Look& look) {
         auto* window = frmSongLinkSearchResults::MakeNew();
         Sonavel_FN::ShowChildWindow(window);
         window->LoadResults(SearchQuery(SearchKind::Songs), SearchCondition());
         if (QTreeWidgetItem* categories = window->Node(QStringLiteral("C0")); categories && categories->childCount())
             window->ClickNode(categories->child(0)->data(0, Qt::UserRole).toString());
         return shown(window, look, true);
-    });
+    }},
     // The results window with the schedule warnings of the catalogue's day, and with the song plays
     // of the month before it.
-    add("frmReportResults.Warnings", [](frmMain&, const Look& look) {
+    {"frmReportResults.Warnings", [](frmMain&, const Look& look) {
         auto* window = frmReportResults::MakeNew();
         const int32_t day = catalogueDay();
         window->SetRange({day, 0}, {day, 86399});
@@ -751,8 +794,8 @@ std::vector<CatalogueWindow> fixedWindows()
         Sonavel_FN::ShowChildWindow(window);
         window->RunScheduleWarningReport(3900, true);
         return shown(window, look, true);
-    });
-    add("frmReportResults.ItemPlays", [](frmMain&, const Look& look) {
+    }},
+    {"frmReportResults.ItemPlays", [](frmMain&, const Look& look) {
         auto* window = frmReportResults::MakeNew();
         const int32_t day = catalogueDay();
         window->SetRange({day - 30, 0}, {day, 86399});
@@ -760,8 +803,8 @@ std::vector<CatalogueWindow> fixedWindows()
         Sonavel_FN::ShowChildWindow(window);
         window->RunItemPlaysReport(false, 0, false);
         return shown(window, look, true);
-    });
-    add("frmPrintingOptions", [](frmMain& main, const Look& look) {
+    }},
+    {"frmPrintingOptions", [](frmMain& main, const Look& look) {
         return caught(
             [&main] {
                 QPrinter printer;
@@ -771,8 +814,8 @@ std::vector<CatalogueWindow> fixedWindows()
                 options.DisplayScheduleViewerOptions(start, end);
             },
             look);
-    });
-    add("frmPrintPreview", [](frmMain& main, const Look& look) {
+    }},
+    {"frmPrintPreview", [](frmMain& main, const Look& look) {
         return caught(
             [&main] {
                 frmPrintPreview preview(&main);
@@ -784,8 +827,8 @@ std::vector<CatalogueWindow> fixedWindows()
                                     QString(), 1, false);
             },
             look);
-    });
-    add("progress", [](frmMain& main, const Look& look) {
+    }},
+    {"progress", [](frmMain& main, const Look& look) {
         auto* window = new progress(&main);
         window->Min->setText(QStringLiteral("0"));
         window->Max->setText(QStringLiteral("100"));
@@ -794,8 +837,8 @@ std::vector<CatalogueWindow> fixedWindows()
         window->setWindowTitle(QStringLiteral("Please Wait"));
         window->Show();
         return shown(window, look, false);
-    });
-    add("frmZipStatus", [](frmMain& main, const Look& look) {
+    }},
+    {"frmZipStatus", [](frmMain& main, const Look& look) {
         auto* window = new frmZipStatus(&main);
         window->setWindowTitle(QStringLiteral("Backing up the database"));
         window->lblMinor->setText(QStringLiteral("Adding LOGS\\240311.LOG"));
@@ -804,10 +847,10 @@ std::vector<CatalogueWindow> fixedWindows()
         window->MajorProgress(30);
         window->ShowWithoutWaiting();
         return shown(window, look, false);
-    });
+    }},
 
     // The clock editor's Log Item Properties dialog, in each of its views.
-    add("frmLogItemProperties.AutoHook", [](frmMain&, const Look& look) {
+    {"frmLogItemProperties.AutoHook", [](frmMain&, const Look& look) {
         return caught(
             [] {
                 int16_t items = 3;
@@ -821,8 +864,8 @@ std::vector<CatalogueWindow> fixedWindows()
                                                    kButtonFace);
             },
             look);
-    });
-    add("frmLogItemProperties.Command", [](frmMain&, const Look& look) {
+    }},
+    {"frmLogItemProperties.Command", [](frmMain&, const Look& look) {
         return caught(
             [] {
                 QString command = QStringLiteral("Start Next");
@@ -830,24 +873,24 @@ std::vector<CatalogueWindow> fixedWindows()
                 frmLogItemProperties::ShowCommand(command, async, kButtonFace);
             },
             look);
-    });
-    add("frmLogItemProperties.AbsoluteTime", [](frmMain&, const Look& look) {
+    }},
+    {"frmLogItemProperties.AbsoluteTime", [](frmMain&, const Look& look) {
         return caught(
             [] {
                 float time = 3 * 3600 + 30 * 60;
                 frmLogItemProperties::ShowAbsoluteTime(time, kButtonFace);
             },
             look);
-    });
-    add("frmLogItemProperties.AdvertBreak", [](frmMain&, const Look& look) {
+    }},
+    {"frmLogItemProperties.AdvertBreak", [](frmMain&, const Look& look) {
         return caught(
             [] {
                 float time = 7 * 3600 + 15 * 60 + 30;
                 frmLogItemProperties::ShowAdvertBreak(time, kButtonFace);
             },
             look);
-    });
-    add("frmLogItemProperties.Hardware", [](frmMain&, const Look& look) {
+    }},
+    {"frmLogItemProperties.Hardware", [](frmMain&, const Look& look) {
         return caught(
             [] {
                 int16_t line = 12;
@@ -855,8 +898,8 @@ std::vector<CatalogueWindow> fixedWindows()
                 frmLogItemProperties::ShowHardware(line, mode, kButtonFace);
             },
             look);
-    });
-    add("frmLogItemProperties.SplitCartGroup", [](frmMain&, const Look& look) {
+    }},
+    {"frmLogItemProperties.SplitCartGroup", [](frmMain&, const Look& look) {
         return caught(
             [] {
                 int32_t group = 4;
@@ -865,55 +908,28 @@ std::vector<CatalogueWindow> fixedWindows()
                 frmLogItemProperties::ShowSplitCartGroup(group, control, sender, kButtonFace);
             },
             look);
-    });
+    }},
 
     // The station rules editor's Rule Properties dialog, in each of its layouts.
-    struct RuleView {
-        const char* name;
-        RuleCode code;
-        bool guide;
-        float hours;
-        float days;
-        int32_t mask0;
-        int32_t mask1;
-    };
-    static const RuleView kRuleViews[] = {
-        {"frmRuleProperties.Hours", 2111, false, 2, 0, 0, 0},
-        {"frmRuleProperties.DaysAndHours", 2315, false, 3, 7, 0, 0},
-        {"frmRuleProperties.GridA", 2921, true, 0, 0, 0x00000F00, 0},
-        {"frmRuleProperties.GridB", 2223, false, 0, 0, 0x000003C0, 0x00070000},
-        {"frmRuleProperties.GridBDays", 2325, false, 0, 7, 0x00000380, 0x00001C00},
-        {"frmRuleProperties.Drivetime", 2014, false, 0, 0, 0x000703C0, 0},
-        {"frmRuleProperties.General", 1001, false, 0, 0, 0, 0},
-    };
-    for (const RuleView& view : kRuleViews) {
-        add(view.name, [view](frmMain&, const Look& look) {
-            return caught(
-                [view] {
-                    RuleProperties rule;
-                    RuleRecords::SetCode(rule, view.code);
-                    RuleRecords::SetOnFail(rule, ofNormalThrow);
-                    RuleRecords::SetHours(rule, view.hours);
-                    RuleRecords::SetDays(rule, view.days);
-                    RuleRecords::SetHourMask(rule, 0, view.mask0);
-                    RuleRecords::SetHourMask(rule, 1, view.mask1);
-                    frmRuleProperties::Edit(rule, view.guide);
-                },
-                look);
-        });
-    }
+    {"frmRuleProperties.Hours", openRuleView<0>},
+    {"frmRuleProperties.DaysAndHours", openRuleView<1>},
+    {"frmRuleProperties.GridA", openRuleView<2>},
+    {"frmRuleProperties.GridB", openRuleView<3>},
+    {"frmRuleProperties.GridBDays", openRuleView<4>},
+    {"frmRuleProperties.Drivetime", openRuleView<5>},
+    {"frmRuleProperties.General", openRuleView<6>},
 
     // The main window's own dialogs.
-    add("PrintSetup", [](frmMain& main, const Look& look) {
+    {"PrintSetup", [](frmMain& main, const Look& look) {
         return caught([&main] { main.Click(QStringLiteral("mnuFilePageSetup")); }, look);
-    });
-    add("frmAbout", [](frmMain& main, const Look& look) {
+    }},
+    {"frmAbout", [](frmMain& main, const Look& look) {
         return caught([&main] { frmMainHelp::mnuHelpAbout_Click(&main); }, look);
-    });
-    add("frmTip", [](frmMain&, const Look& look) { return caught([] { frmMainHelp::mnuHelpTip_Click(); }, look); });
+    }},
+    {"frmTip", [](frmMain&, const Look& look) { return caught([] { frmMainHelp::mnuHelpTip_Click(); }, look); }},
 
     // The directory's dialogs.
-    add("frmLogin", [](frmMain& main, const Look& look) {
+    {"frmLogin", [](frmMain& main, const Look& look) {
         return caught(
             [&main] {
                 VTDirectory::frmLogin login(&main);
@@ -922,8 +938,8 @@ std::vector<CatalogueWindow> fixedWindows()
                 login.exec();
             },
             look);
-    });
-    add("frmChangePassword", [](frmMain& main, const Look& look) {
+    }},
+    {"frmChangePassword", [](frmMain& main, const Look& look) {
         return caught(
             [&main] {
                 VTDirectory::frmChangePassword change(&main);
@@ -932,8 +948,8 @@ std::vector<CatalogueWindow> fixedWindows()
                 change.exec();
             },
             look);
-    });
-    add("frmContactDialog", [](frmMain& main, const Look& look) {
+    }},
+    {"frmContactDialog", [](frmMain& main, const Look& look) {
         VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
         const VTDirectory::ContactPtr user = directory ? directory->CurrentUser() : nullptr;
         if (!user)
@@ -944,8 +960,8 @@ std::vector<CatalogueWindow> fixedWindows()
                 card.exec();
             },
             look);
-    });
-    add("frmDirectorySettings", [](frmMain& main, const Look& look) {
+    }},
+    {"frmDirectorySettings", [](frmMain& main, const Look& look) {
         VTDirectory::clsVTDirectoryLocal* directory = Sonavel_FN::Directory();
         if (!directory)
             return false;
@@ -955,26 +971,26 @@ std::vector<CatalogueWindow> fixedWindows()
                 settings.exec();
             },
             look);
-    });
+    }},
 
     // The playout windows.
-    add("frmPlayoutSystem", [](frmMain& main, const Look& look) {
+    {"frmPlayoutSystem", [](frmMain& main, const Look& look) {
         const std::shared_ptr<iPlayoutSystem> system = firstPlayoutSystem();
         if (!system)
             return false;
         return caught([&] { frmPlayoutSystem::Edit(system, false, &main); }, look);
-    });
-    add("frmAudioSettings", [](frmMain&, const Look& look) {
+    }},
+    {"frmAudioSettings", [](frmMain&, const Look& look) {
         return caught([] { frmAudioSettings::EditMapping(CartLineMapping::DefaultText()); }, look);
-    });
-    add("frmFileLocations", [](frmMain& main, const Look& look) {
+    }},
+    {"frmFileLocations", [](frmMain& main, const Look& look) {
         if (!MainWindow::Services().ShowFileLocations)
             return false;
         return caught([&main] { MainWindow::Services().ShowFileLocations(&main, true); }, look);
-    });
-    add("frmSelectTerminal",
-        [](frmMain& main, const Look& look) { return caught([&main] { frmSelectTerminal::Choose(&main); }, look); });
-    add("frmPlayoutProgress", [](frmMain&, const Look& look) {
+    }},
+    {"frmSelectTerminal",
+        [](frmMain& main, const Look& look) { return caught([&main] { frmSelectTerminal::Choose(&main); }, look); }},
+    {"frmPlayoutProgress", [](frmMain&, const Look& look) {
         auto* window = new frmPlayoutProgress();
         window->lblCurrentTask->setText(QStringLiteral("Starting/opening Play Logs..") +
                                         QLocale().toString(QDate(2024, 9, 25), QLocale::LongFormat));
@@ -991,29 +1007,29 @@ std::vector<CatalogueWindow> fixedWindows()
         }
         Settle();
         return ok;
-    });
+    }},
 
     // The database chooser and the profile dialogs.
-    add("frmChooseDatabase", [](frmMain& main, const Look& look) {
+    {"frmChooseDatabase", [](frmMain& main, const Look& look) {
         return caught(
             [&main] {
                 cDatabases library;
                 library.ShowDialog(edbtSonavelv3, State().DataFolder, QString(), true, &main, main.DatabaseCallback());
             },
             look);
-    });
-    add("frmProfiles", [](frmMain& main, const Look& look) {
+    }},
+    {"frmProfiles", [](frmMain& main, const Look& look) {
         // The chooser the start-up shows when several profiles are allowed, over the profiles there are.
         auto* chooser = new frmProfiles(&main);
         chooser->BuildProfilePanels();
         return shown(chooser, look, false);
-    });
-    add("frmProfileManagement", [](frmMain&, const Look& look) {
+    }},
+    {"frmProfileManagement", [](frmMain&, const Look& look) {
         return caught([] { cProfiles().ManageProfiles(QString(), nullptr); }, look);
-    });
+    }},
     // The engine settings program's window, as that program shows it: its warning at the opening
     // is read and answered with OK first.
-    add("frmGlissTweak", [](frmMain&, const Look& look) {
+    {"frmGlissTweak", [](frmMain&, const Look& look) {
         frmGlissTweak* window = nullptr;
         {
             OkAnswers answers;
@@ -1021,17 +1037,25 @@ std::vector<CatalogueWindow> fixedWindows()
         }
         window->setAttribute(Qt::WA_DeleteOnClose);
         return shown(window, look, false);
-    });
+    }},
     // The song card's web search window over a page that cannot be reached (no network is needed:
     // the window shows the engine's own page for it).
-    add("frmQuickBrowser", [](frmMain&, const Look& look) {
+    {"frmQuickBrowser", [](frmMain&, const Look& look) {
         return caught(
             [] {
                 MainWindow::QuickBrowse(QStringLiteral("Searching for Artist: Generated Artist"),
                                         QStringLiteral("http://127.0.0.1:9/"), QByteArray());
             },
             look);
-    });
+    }},
+};
+
+// The windows opened in other ways than through the makers' registry.
+std::vector<CatalogueWindow> fixedWindows()
+{
+    std::vector<CatalogueWindow> list;
+    for (const FixedWindow& window : kFixedWindows)
+        list.push_back({QString::fromLatin1(window.Name), window.Open});
     return list;
 }
 

@@ -491,6 +491,163 @@ QString rtfNote(const QString& first, const QString& second)
            first + QStringLiteral("\\par ") + second + QStringLiteral(" caf\\'e9\\par\r\n}\r\n");
 }
 
+// A word for the notes, drawn.
+QString noteWord(Draws& draws)
+{
+    return QString::fromLatin1(kNoteWords[draws.Between(0, 11)]);
+}
+
+// The media, an album of every twelve songs, and each song's medium, album and track.
+void addAlbums(jet::Database& db, const std::vector<Song>& songs, Draws& draws, StationSummary& summary)
+{
+    const char* const media[] = {"CD", "Vinyl", "MiniDisc"};
+    for (int32_t m = 1; m <= 3; ++m)
+        addRow(db, "Media", {m, QString::fromLatin1(media[m - 1]), 0xFFFFFF},
+               {"ItemNumber", "Description", "BackColour"});
+    jet::Statement song =
+        db.Prepare("UPDATE Songs SET Media = ?, MediaItemNumber = ?, MediaTrackNumber = ? WHERE ItemNumber = ?");
+    jet::Statement album = db.Prepare("INSERT INTO Albums (Media, ItemNumber, AlbumTitle) VALUES (?, ?, ?)");
+    for (size_t i = 0; i < songs.size(); ++i) {
+        const int32_t number = static_cast<int32_t>(i / 12) + 1;
+        const int32_t medium = number % 3 + 1;
+        if (i % 12 == 0) {
+            album.Reset();
+            album.BindAll({medium, 1000 + number, QStringLiteral("Album %1 %2").arg(number).arg(noteWord(draws))});
+            album.Execute();
+            ++summary.Albums;
+        }
+        song.Reset();
+        song.BindAll({medium, 1000 + number, static_cast<int32_t>(i % 12) + 1, songs[i].Number});
+        song.Execute();
+    }
+}
+
+// The notes, copyright texts and characteristics of a song, as the song update binds them (null
+// for what stays as it is).
+QVariantList songTextValues(const StationOptions& o, const Song& s, Draws& draws)
+{
+    QVariantList values(11);
+    if (o.RtfNotes) {
+        const int32_t kind = draws.Between(0, 5);
+        // Each draw in a statement of its own, so that every compiler draws in one order.
+        const QString first = noteWord(draws);
+        const QString second = noteWord(draws);
+        if (kind < 2)
+            values[0] = rtfNote(QStringLiteral("Good for a %1 show").arg(first),
+                                QStringLiteral("Song %1, %2").arg(s.Number).arg(second));
+        else if (kind == 2)
+            values[0] = QStringLiteral("Plain note: %1 %2").arg(first, second);
+        if (draws.Chance(0.2))
+            values[1] = rtfNote(QStringLiteral("Web: %1").arg(noteWord(draws)), QStringLiteral("www"));
+    }
+    if (o.CopyrightTexts) {
+        values[2] = QStringLiteral("REC-%1").arg(s.Number, 6, 10, QLatin1Char('0'));
+        values[3] = QStringLiteral("Label %1").arg(draws.Between(1, 20));
+        values[4] = QStringLiteral("Composer %1").arg(draws.Between(1, 500));
+        values[5] = QStringLiteral("Publisher %1").arg(draws.Between(1, 15));
+        if (draws.Chance(0.3))
+            values[6] = QStringLiteral("Promoter %1").arg(draws.Between(1, 10));
+    }
+    if (o.Characteristics)
+        for (int c = 0; c < 3; ++c) {
+            const int32_t start = draws.Between(1, 6);
+            values[7 + c] = start * 10 + draws.Between(1, 6);
+        }
+    values[10] = s.Number;
+    return values;
+}
+
+// The three characteristics' names, stored and shown.
+void addCharacteristicNames(clsSVDatabase& sv)
+{
+    const char* const names[3][7] = {
+        {"Tempo", "Very slow", "Slow", "Steady", "Brisk", "Fast", "Very fast"},
+        {"Mood", "Dark", "Sad", "Calm", "Warm", "Happy", "Euphoric"},
+        {"Era", "Fifties", "Sixties", "Seventies", "Eighties", "Nineties", "Modern"},
+    };
+    for (int c = 0; c < 3; ++c) {
+        const QString prefix = QStringLiteral("Characteristics.%1.").arg(c + 1);
+        writeSetting(sv, prefix + QStringLiteral("Description"), QString::fromLatin1(names[c][0]));
+        CharacteristicNames()[static_cast<size_t>(c + 1)][0] = QString::fromLatin1(names[c][0]);
+        for (int t = 1; t <= 6; ++t) {
+            writeSetting(sv, prefix + QStringLiteral("Type.%1").arg(t), QString::fromLatin1(names[c][t]));
+            CharacteristicNames()[static_cast<size_t>(c + 1)][static_cast<size_t>(t)] =
+                QString::fromLatin1(names[c][t]);
+        }
+    }
+}
+
+// Each link's three characteristics.
+void addLinkCharacteristics(jet::Database& db, const std::vector<std::vector<int32_t>>& links, Draws& draws)
+{
+    jet::Statement link = db.Prepare(
+        "UPDATE Links SET Characteristic1 = ?, Characteristic2 = ?, Characteristic3 = ? WHERE ItemNumber = ?");
+    for (const std::vector<int32_t>& category : links)
+        for (const int32_t number : category) {
+            link.Reset();
+            link.BindAll({draws.Between(1, 6) * 11, draws.Between(1, 6) * 11, draws.Between(1, 6) * 11, number});
+            link.Execute();
+        }
+}
+
+// A link's notes and copyright texts, as the link update binds them.
+QVariantList linkTextValues(int32_t number, Draws& draws)
+{
+    QVariantList values(10);
+    const bool rich = draws.Chance(0.5);
+    const QString first = noteWord(draws);
+    const QString second = noteWord(draws);
+    values[0] = rich
+                    ? QVariant(rtfNote(QStringLiteral("Link for %1").arg(first), QStringLiteral("Read %1").arg(second)))
+                    : QVariant(QStringLiteral("Link note %1").arg(first));
+    if (draws.Chance(0.2))
+        values[1] = QStringLiteral("Web %1").arg(noteWord(draws));
+    if (draws.Chance(0.4)) {
+        values[2] = QStringLiteral("Product %1").arg(draws.Between(1, 40));
+        values[3] = QStringLiteral("Bed %1").arg(draws.Between(1, 30));
+        values[4] = QStringLiteral("Voice %1").arg(draws.Between(1, 8));
+        values[5] = QStringLiteral("Label %1").arg(draws.Between(1, 20));
+        values[6] = QStringLiteral("Composer %1").arg(draws.Between(1, 500));
+        values[7] = QStringLiteral("Publisher %1").arg(draws.Between(1, 15));
+        values[8] = QStringLiteral("Promoter %1").arg(draws.Between(1, 10));
+    }
+    values[9] = number;
+    return values;
+}
+
+// Collections: members of one category that belong to no other collection.
+void addCollections(jet::Database& db, const char* table, const char* items,
+                    const std::vector<std::vector<int32_t>>& byCategory, int32_t count, int32_t fewest, int32_t most,
+                    int32_t& made, Draws& draws)
+{
+    jet::RecordsetPtr rows = db.OpenTable(QString::fromLatin1(table));
+    jet::Statement member =
+        db.Prepare(QStringLiteral("UPDATE %1 SET CollectionNumber = ? WHERE ItemNumber = ?").arg(items));
+    std::vector<size_t> next(byCategory.size(), 0);
+    for (int32_t c = 0, tries = 0; c < count && tries < count * 4; ++tries) {
+        const size_t category = static_cast<size_t>(draws.Between(1, static_cast<int32_t>(byCategory.size()) - 1));
+        const int32_t size = draws.Between(fewest, most);
+        if (next[category] + static_cast<size_t>(size) > byCategory[category].size())
+            continue;
+        rows->AddNew();
+        const int32_t collection = rows->Value("CollectionNumber").toInt();
+        rows->SetValue("CollectionName", QStringLiteral("Collection %1").arg(c + 1));
+        rows->SetValue("Category", static_cast<int32_t>(category));
+        rows->SetValue("Flags", 0);
+        for (int32_t k = 0; k < size; ++k) {
+            const int32_t number = byCategory[category][next[category]++];
+            rows->SetValue(QStringLiteral("ItemNumber%1").arg(k + 1), number);
+            member.Reset();
+            member.BindAll({collection, number});
+            member.Execute();
+        }
+        rows->Update();
+        ++made;
+        ++c;
+    }
+    rows->Close();
+}
+
 // Writes the contents the options ask for over the songs and links just made, inside their
 // transaction, so that the decks rebuilt afterwards hold the collections.
 void addLibraryContents(clsSVDatabase& sv, const StationOptions& o, const std::vector<Song>& songs,
@@ -499,30 +656,9 @@ void addLibraryContents(clsSVDatabase& sv, const StationOptions& o, const std::v
     jet::Database& db = *sv.SVDatabase;
     // A generator of their own: the station's other draws stay as they were without these.
     Draws draws(o.Seed ^ 0x5EA5C4u);
-    const auto word = [&draws] { return QString::fromLatin1(kNoteWords[draws.Between(0, 11)]); };
 
-    if (o.Albums) {
-        const char* const media[] = {"CD", "Vinyl", "MiniDisc"};
-        for (int32_t m = 1; m <= 3; ++m)
-            addRow(db, "Media", {m, QString::fromLatin1(media[m - 1]), 0xFFFFFF},
-                   {"ItemNumber", "Description", "BackColour"});
-        jet::Statement song =
-            db.Prepare("UPDATE Songs SET Media = ?, MediaItemNumber = ?, MediaTrackNumber = ? WHERE ItemNumber = ?");
-        jet::Statement album = db.Prepare("INSERT INTO Albums (Media, ItemNumber, AlbumTitle) VALUES (?, ?, ?)");
-        for (size_t i = 0; i < songs.size(); ++i) {
-            const int32_t number = static_cast<int32_t>(i / 12) + 1;
-            const int32_t medium = number % 3 + 1;
-            if (i % 12 == 0) {
-                album.Reset();
-                album.BindAll({medium, 1000 + number, QStringLiteral("Album %1 %2").arg(number).arg(word())});
-                album.Execute();
-                ++summary.Albums;
-            }
-            song.Reset();
-            song.BindAll({medium, 1000 + number, static_cast<int32_t>(i % 12) + 1, songs[i].Number});
-            song.Execute();
-        }
-    }
+    if (o.Albums)
+        addAlbums(db, songs, draws, summary);
 
     if (o.RtfNotes || o.CopyrightTexts || o.Characteristics) {
         jet::Statement song = db.Prepare(
@@ -532,64 +668,15 @@ void addLibraryContents(clsSVDatabase& sv, const StationOptions& o, const std::v
             "Characteristic1), Characteristic2 = coalesce(?, Characteristic2), Characteristic3 = coalesce(?, "
             "Characteristic3) WHERE ItemNumber = ?");
         for (const Song& s : songs) {
-            QVariantList values(11);
-            if (o.RtfNotes) {
-                const int32_t kind = draws.Between(0, 5);
-                // Each draw in a statement of its own, so that every compiler draws in one order.
-                const QString first = word();
-                const QString second = word();
-                if (kind < 2)
-                    values[0] = rtfNote(QStringLiteral("Good for a %1 show").arg(first),
-                                        QStringLiteral("Song %1, %2").arg(s.Number).arg(second));
-                else if (kind == 2)
-                    values[0] = QStringLiteral("Plain note: %1 %2").arg(first, second);
-                if (draws.Chance(0.2))
-                    values[1] = rtfNote(QStringLiteral("Web: %1").arg(word()), QStringLiteral("www"));
-            }
-            if (o.CopyrightTexts) {
-                values[2] = QStringLiteral("REC-%1").arg(s.Number, 6, 10, QLatin1Char('0'));
-                values[3] = QStringLiteral("Label %1").arg(draws.Between(1, 20));
-                values[4] = QStringLiteral("Composer %1").arg(draws.Between(1, 500));
-                values[5] = QStringLiteral("Publisher %1").arg(draws.Between(1, 15));
-                if (draws.Chance(0.3))
-                    values[6] = QStringLiteral("Promoter %1").arg(draws.Between(1, 10));
-            }
-            if (o.Characteristics)
-                for (int c = 0; c < 3; ++c) {
-                    const int32_t start = draws.Between(1, 6);
-                    values[7 + c] = start * 10 + draws.Between(1, 6);
-                }
-            values[10] = s.Number;
             song.Reset();
-            song.BindAll(values);
+            song.BindAll(songTextValues(o, s, draws));
             song.Execute();
         }
     }
 
     if (o.Characteristics) {
-        const char* const names[3][7] = {
-            {"Tempo", "Very slow", "Slow", "Steady", "Brisk", "Fast", "Very fast"},
-            {"Mood", "Dark", "Sad", "Calm", "Warm", "Happy", "Euphoric"},
-            {"Era", "Fifties", "Sixties", "Seventies", "Eighties", "Nineties", "Modern"},
-        };
-        for (int c = 0; c < 3; ++c) {
-            const QString prefix = QStringLiteral("Characteristics.%1.").arg(c + 1);
-            writeSetting(sv, prefix + QStringLiteral("Description"), QString::fromLatin1(names[c][0]));
-            CharacteristicNames()[static_cast<size_t>(c + 1)][0] = QString::fromLatin1(names[c][0]);
-            for (int t = 1; t <= 6; ++t) {
-                writeSetting(sv, prefix + QStringLiteral("Type.%1").arg(t), QString::fromLatin1(names[c][t]));
-                CharacteristicNames()[static_cast<size_t>(c + 1)][static_cast<size_t>(t)] =
-                    QString::fromLatin1(names[c][t]);
-            }
-        }
-        jet::Statement link = db.Prepare(
-            "UPDATE Links SET Characteristic1 = ?, Characteristic2 = ?, Characteristic3 = ? WHERE ItemNumber = ?");
-        for (const std::vector<int32_t>& category : links)
-            for (const int32_t number : category) {
-                link.Reset();
-                link.BindAll({draws.Between(1, 6) * 11, draws.Between(1, 6) * 11, draws.Between(1, 6) * 11, number});
-                link.Execute();
-            }
+        addCharacteristicNames(sv);
+        addLinkCharacteristics(db, links, draws);
     }
 
     if (o.LinkNotesAndCopyright) {
@@ -598,69 +685,21 @@ void addLibraryContents(clsSVDatabase& sv, const StationOptions& o, const std::v
                        "RecordLabel = ?, Composer = ?, Publisher = ?, Promoter = ? WHERE ItemNumber = ?");
         for (const std::vector<int32_t>& category : links)
             for (const int32_t number : category) {
-                QVariantList values(10);
-                const bool rich = draws.Chance(0.5);
-                const QString first = word();
-                const QString second = word();
-                values[0] = rich ? QVariant(rtfNote(QStringLiteral("Link for %1").arg(first),
-                                                    QStringLiteral("Read %1").arg(second)))
-                                 : QVariant(QStringLiteral("Link note %1").arg(first));
-                if (draws.Chance(0.2))
-                    values[1] = QStringLiteral("Web %1").arg(word());
-                if (draws.Chance(0.4)) {
-                    values[2] = QStringLiteral("Product %1").arg(draws.Between(1, 40));
-                    values[3] = QStringLiteral("Bed %1").arg(draws.Between(1, 30));
-                    values[4] = QStringLiteral("Voice %1").arg(draws.Between(1, 8));
-                    values[5] = QStringLiteral("Label %1").arg(draws.Between(1, 20));
-                    values[6] = QStringLiteral("Composer %1").arg(draws.Between(1, 500));
-                    values[7] = QStringLiteral("Publisher %1").arg(draws.Between(1, 15));
-                    values[8] = QStringLiteral("Promoter %1").arg(draws.Between(1, 10));
-                }
-                values[9] = number;
                 link.Reset();
-                link.BindAll(values);
+                link.BindAll(linkTextValues(number, draws));
                 link.Execute();
             }
     }
 
-    // Collections: members of one category that belong to no other collection.
-    const auto collect = [&](const char* table, const char* items, const std::vector<std::vector<int32_t>>& byCategory,
-                             int32_t count, int32_t fewest, int32_t most, int32_t& made) {
-        jet::RecordsetPtr rows = db.OpenTable(QString::fromLatin1(table));
-        jet::Statement member =
-            db.Prepare(QStringLiteral("UPDATE %1 SET CollectionNumber = ? WHERE ItemNumber = ?").arg(items));
-        std::vector<size_t> next(byCategory.size(), 0);
-        for (int32_t c = 0, tries = 0; c < count && tries < count * 4; ++tries) {
-            const size_t category = static_cast<size_t>(draws.Between(1, static_cast<int32_t>(byCategory.size()) - 1));
-            const int32_t size = draws.Between(fewest, most);
-            if (next[category] + static_cast<size_t>(size) > byCategory[category].size())
-                continue;
-            rows->AddNew();
-            const int32_t collection = rows->Value("CollectionNumber").toInt();
-            rows->SetValue("CollectionName", QStringLiteral("Collection %1").arg(c + 1));
-            rows->SetValue("Category", static_cast<int32_t>(category));
-            rows->SetValue("Flags", 0);
-            for (int32_t k = 0; k < size; ++k) {
-                const int32_t number = byCategory[category][next[category]++];
-                rows->SetValue(QStringLiteral("ItemNumber%1").arg(k + 1), number);
-                member.Reset();
-                member.BindAll({collection, number});
-                member.Execute();
-            }
-            rows->Update();
-            ++made;
-            ++c;
-        }
-        rows->Close();
-    };
     if (o.SongCollections > 0) {
         std::vector<std::vector<int32_t>> byCategory(static_cast<size_t>(o.SongCategories) + 1);
         for (const Song& s : songs)
             byCategory[static_cast<size_t>(s.Category)].push_back(s.Number);
-        collect("SongCollections", "Songs", byCategory, o.SongCollections, 3, 8, summary.SongCollections);
+        addCollections(db, "SongCollections", "Songs", byCategory, o.SongCollections, 3, 8, summary.SongCollections,
+                       draws);
     }
     if (o.LinkCollections > 0)
-        collect("LinkCollections", "Links", links, o.LinkCollections, 2, 4, summary.LinkCollections);
+        addCollections(db, "LinkCollections", "Links", links, o.LinkCollections, 2, 4, summary.LinkCollections, draws);
 }
 
 void writeGrid(clsSVDatabase& sv, bool fixedHour)

@@ -473,74 +473,7 @@ void frmEditHDItem::LoadCartInformation()
     }
     // 4.
     if (!cart.IsEmpty()) {
-        const QColor text = ui::ColourFromNumber(static_cast<uint32_t>(cart.TextColour));
-        const QColor backColour = ui::ColourFromNumber(static_cast<uint32_t>(cart.BackColour));
-        for (int i = 1; i <= 3; ++i) {
-            txtDescription[i]->setText(cart.Description[static_cast<size_t>(i - 1)].trimmed());
-            QPalette palette = txtDescription[i]->palette();
-            palette.setColor(QPalette::Text, text);
-            palette.setColor(QPalette::Base, backColour);
-            txtDescription[i]->setPalette(palette);
-        }
-        // 4.2 The length repair, only when the audio's length was read. Never while a recording
-        // runs into the cart: its record is then the recording's placeholder, which must not reach
-        // the old audio's cart chunk (a recording thrown away leaves that file as it was).
-        if (audioRead && !RecorderHoldsCart() &&
-            CartDetailsRules::LengthNeedsRepair(cart.TotalLength, EditAudioLength)) {
-            CartDetailsRules::RepairCartLength(cart, EditAudioLength);
-            IncrementCartChangeCount(cart);
-            WriteCartRecord(cart, m_EditCartNumber, true, true);
-        }
-        // 4.3
-        for (int i = 0; i < imgComboEndType->count(); ++i)
-            if (QStringView(imgComboEndType->itemData(i).toString()).mid(1).toInt() == cart.EndType) {
-                imgComboEndType->setCurrentIndex(i);
-                break;
-            }
-        // 4.4
-        comboContentType->setCurrentIndex(
-            GeneralFunctions::FindComboItemData(*comboContentType, cart.ContentTypeNumber));
-        comboMusCategory->setCurrentIndex(GeneralFunctions::FindComboItemData(*comboMusCategory, cart.CategoryNumber));
-        comboContentType_Click();
-        // 4.5
-        EditIntroStart = cart.IntroStart;
-        EditIntroEnd = cart.IntroEnd;
-        EditExtro = cart.Extro;
-        EditLoopStart = cart.LoopStart;
-        EditLoopEnd = cart.LoopEnd;
-        EditLoopWord = cart.LoopWord;
-        EditHookStart = cart.HookStart;
-        EditHookEnd = cart.HookEnd;
-        // 4.6
-        const std::array<std::pair<int16_t, std::pair<QComboBox*, QComboBox*>>, 5> tests = {{
-            {cart.IntroStartHW, {comboIntroStartHWLine, comboIntroStartHWType}},
-            {cart.IntroEndHW, {comboIntroEndHWLine, comboIntroEndHWType}},
-            {cart.ExtroHW, {comboExtroHWLine, comboExtroHWType}},
-            {cart.HookStartHW, {comboHookStartHWLine, comboHookStartHWType}},
-            {cart.HookEndHW, {comboHookEndHWLine, comboHookEndHWType}},
-        }};
-        for (const auto& [packed, lists] : tests) {
-            const CartDetailsRules::HardwareChoice choice = CartDetailsRules::HardwareChoiceOf(packed);
-            if (choice.Line == 0) {
-                lists.first->setCurrentIndex(0);
-                lists.second->setCurrentIndex(0);
-                continue;
-            }
-            const int16_t item = GeneralFunctions::FindComboItemData(*lists.first, choice.Line);
-            if (item > 0)
-                lists.first->setCurrentIndex(item);
-            lists.second->setCurrentIndex(choice.State);
-        }
-        // 4.7
-        const CartDetailsRules::LoopBoxes loop = CartDetailsRules::LoopBoxesOf(cart.LoopWord);
-        chkLoop->setChecked(loop.Loop);
-        txtMaxLoop->setText(loop.Count);
-        txtMaxLoop_Change();
-        chkMaxLoop->setChecked(loop.MaxLoop);
-        chkLoopJump->setChecked(loop.LoopJump);
-        // 4.8
-        if (isVisible())
-            txtDescription[1]->setFocus();
+        ShowCartRecord(cart, audioRead);
     } else {
         // 5.
         EditIntroStart = EditIntroEnd = 0;
@@ -550,6 +483,100 @@ void frmEditHDItem::LoadCartInformation()
     }
     // 6.
     txtLength->setText(GeneralFunctions::SecondsToTimeText(EditAudioLength, kTimeLayout));
+    // 7-9.
+    LoadNoteFiles(base);
+    // 10.
+    LoadInformationFile();
+    // 11.
+    UpdatePictures();
+    // 12.
+    ValidateMarkers(0);
+    ValidateMarkers(1);
+    // 13.
+    QString caption = QStringLiteral("Cart Details for Cart ") + QString::number(m_EditCartNumber);
+    if (EditPlayer >= 1)
+        caption += QStringLiteral(", using Player ") + QString::number(EditPlayer);
+    setWindowTitle(caption);
+    // 14.
+    IsLoading = false;
+    chkLoop_Click();
+    txtMusicTitle_Change();
+}
+
+// The stored record shown (its steps 4.1 to 4.8), the length repaired first where it must be.
+void frmEditHDItem::ShowCartRecord(CartRecord& cart, bool audioRead)
+{
+    const QColor text = ui::ColourFromNumber(static_cast<uint32_t>(cart.TextColour));
+    const QColor backColour = ui::ColourFromNumber(static_cast<uint32_t>(cart.BackColour));
+    for (int i = 1; i <= 3; ++i) {
+        txtDescription[i]->setText(cart.Description[static_cast<size_t>(i - 1)].trimmed());
+        QPalette palette = txtDescription[i]->palette();
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::Base, backColour);
+        txtDescription[i]->setPalette(palette);
+    }
+    // 4.2 The length repair, only when the audio's length was read. Never while a recording
+    // runs into the cart: its record is then the recording's placeholder, which must not reach
+    // the old audio's cart chunk (a recording thrown away leaves that file as it was).
+    if (audioRead && !RecorderHoldsCart() && CartDetailsRules::LengthNeedsRepair(cart.TotalLength, EditAudioLength)) {
+        CartDetailsRules::RepairCartLength(cart, EditAudioLength);
+        IncrementCartChangeCount(cart);
+        WriteCartRecord(cart, m_EditCartNumber, true, true);
+    }
+    // 4.3
+    for (int i = 0; i < imgComboEndType->count(); ++i)
+        if (QStringView(imgComboEndType->itemData(i).toString()).mid(1).toInt() == cart.EndType) {
+            imgComboEndType->setCurrentIndex(i);
+            break;
+        }
+    // 4.4
+    comboContentType->setCurrentIndex(GeneralFunctions::FindComboItemData(*comboContentType, cart.ContentTypeNumber));
+    comboMusCategory->setCurrentIndex(GeneralFunctions::FindComboItemData(*comboMusCategory, cart.CategoryNumber));
+    comboContentType_Click();
+    // 4.5
+    EditIntroStart = cart.IntroStart;
+    EditIntroEnd = cart.IntroEnd;
+    EditExtro = cart.Extro;
+    EditLoopStart = cart.LoopStart;
+    EditLoopEnd = cart.LoopEnd;
+    EditLoopWord = cart.LoopWord;
+    EditHookStart = cart.HookStart;
+    EditHookEnd = cart.HookEnd;
+    // 4.6
+    const std::array<std::pair<int16_t, std::pair<QComboBox*, QComboBox*>>, 5> tests = {{
+        {cart.IntroStartHW, {comboIntroStartHWLine, comboIntroStartHWType}},
+        {cart.IntroEndHW, {comboIntroEndHWLine, comboIntroEndHWType}},
+        {cart.ExtroHW, {comboExtroHWLine, comboExtroHWType}},
+        {cart.HookStartHW, {comboHookStartHWLine, comboHookStartHWType}},
+        {cart.HookEndHW, {comboHookEndHWLine, comboHookEndHWType}},
+    }};
+    for (const auto& [packed, lists] : tests) {
+        const CartDetailsRules::HardwareChoice choice = CartDetailsRules::HardwareChoiceOf(packed);
+        if (choice.Line == 0) {
+            lists.first->setCurrentIndex(0);
+            lists.second->setCurrentIndex(0);
+            continue;
+        }
+        const int16_t item = GeneralFunctions::FindComboItemData(*lists.first, choice.Line);
+        if (item > 0)
+            lists.first->setCurrentIndex(item);
+        lists.second->setCurrentIndex(choice.State);
+    }
+    // 4.7
+    const CartDetailsRules::LoopBoxes loop = CartDetailsRules::LoopBoxesOf(cart.LoopWord);
+    chkLoop->setChecked(loop.Loop);
+    txtMaxLoop->setText(loop.Count);
+    txtMaxLoop_Change();
+    chkMaxLoop->setChecked(loop.MaxLoop);
+    chkLoopJump->setChecked(loop.LoopJump);
+    // 4.8
+    if (isVisible())
+        txtDescription[1]->setFocus();
+}
+
+// The notes, the DAB notes and the Radio Text of the side files.
+void frmEditHDItem::LoadNoteFiles(const QString& base)
+{
     // 7.
     if (!LoadRichFile(rtxtNotes, base + QStringLiteral(".RTF")) &&
         !LoadRichFile(rtxtNotes, base + QStringLiteral(".TXT")))
@@ -567,7 +594,11 @@ void frmEditHDItem::LoadCartInformation()
         txtRadiotext->setMaxLength(std::max<int>(kRadioTextTypingLimit, static_cast<int>(text.size())));
         txtRadiotext->setText(text);
     }
-    // 10.
+}
+
+// The copyright and internet details of the information file, when there is one.
+void frmEditHDItem::LoadInformationFile()
+{
     const QString infoName = GetCartInfoFileName(m_EditCartNumber);
     const std::optional<QString> infoLocal = paths::TryResolve(infoName);
     if (infoLocal && QFileInfo(*infoLocal).isFile()) {
@@ -593,20 +624,6 @@ void frmEditHDItem::LoadCartInformation()
         txtOnlineStoreRef->setText(GeneralFunctions::UnescapeText(read(internet, QStringLiteral("OnlineStoreRef"))));
         txtWebNotes->setPlainText(GeneralFunctions::UnescapeText(read(internet, QStringLiteral("WebNotes"))));
     }
-    // 11.
-    UpdatePictures();
-    // 12.
-    ValidateMarkers(0);
-    ValidateMarkers(1);
-    // 13.
-    QString caption = QStringLiteral("Cart Details for Cart ") + QString::number(m_EditCartNumber);
-    if (EditPlayer >= 1)
-        caption += QStringLiteral(", using Player ") + QString::number(EditPlayer);
-    setWindowTitle(caption);
-    // 14.
-    IsLoading = false;
-    chkLoop_Click();
-    txtMusicTitle_Change();
 }
 
 void frmEditHDItem::comboContentType_Click()

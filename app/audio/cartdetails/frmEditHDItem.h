@@ -48,10 +48,12 @@ class QMdiSubWindow;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace CartDetailsRules {
 struct CartDetailsEntry;
-}
+enum class ApplyRefusal;
+} // namespace CartDetailsRules
 namespace rtf {
 class RichTextBox;
 }
@@ -356,6 +358,17 @@ private:
     void Form_Load();
     void Form_Activate();
     void BuildLayout();
+    // The layout's steps: the tabs' pages in their order, then what lies outside the tabs.
+    void BuildGeneralTab();
+    void BuildTimingTab();
+    void BuildNotesTab();
+    void BuildCopyrightTab();
+    void BuildInternetTab();
+    void BuildPictureTab();
+    void BuildOtherTab();
+    void BuildPreviewStrip(QVBoxLayout* outer);
+    void BuildButtons(QVBoxLayout* outer);
+    void BuildEditorRunningPanel();
     void ConnectHandlers();
     void FillLists();
     void FillHardwareLists();
@@ -392,6 +405,14 @@ private:
     void ShowRecordedCart(bool kept);
     // Select-all on focus (and the OK default while the web notes have the focus).
     void SelectOnFocus(QWidget* control, bool focusIn);
+    // Tells why Apply refuses the entry (the tab and the control to correct shown); false when
+    // nothing refuses it.
+    bool ShowApplyRefusal(CartDetailsRules::ApplyRefusal refusal);
+    // The steps of loading the cart: the record shown, the side files' notes, the information
+    // file's details.
+    void ShowCartRecord(Belvora_Cart_Routines::CartRecord& cart, bool audioRead);
+    void LoadNoteFiles(const QString& base);
+    void LoadInformationFile();
     // What Apply reads from the controls and the window state.
     CartDetailsRules::CartDetailsEntry Entry() const;
     // The colour dialog for the description lines' text or back colour.

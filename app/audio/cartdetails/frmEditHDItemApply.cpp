@@ -84,134 +84,87 @@ QString RemoveFile(const std::optional<QString>& local)
     return file.remove() ? QString() : file.errorString();
 }
 
-} // namespace
-
-// ---- Apply ----------------------------------------------------------------------------------------
-
-void frmEditHDItem::cmdApply_Click()
+// A side-file step's failure, told when there is one.
+void StepMessage(const QString& text, const QString& error)
 {
-    const int32_t cart = m_EditCartNumber;
-    const QString number = QString::number(cart);
-    auto refuse = [this] { m_applyRefused = true; };
-    auto failed = [&](const QString& message) {
-        ui::MsgBox(message, ui::vbOKOnly | ui::vbExclamation);
-        Sonavel_FN::AddDirectoryHistory(kHistoryApplication, kHistoryAction, kHistoryText, number, 0);
-        refuse();
-    };
+    if (!error.isEmpty())
+        ui::MsgBox(text + error, ui::vbOKOnly | ui::vbInformation);
+}
 
-    // 1. Permission.
-    if (!Belvora_Functions::CanEditCart(cart, true)) {
-        Sonavel_FN::AddDirectoryHistory(kHistoryApplication, kHistoryAction, kHistoryText, number, 0);
-        refuse();
-        return;
-    }
-    // 2-4, 9, 10: every check before anything is written.
-    const CartDetailsRules::CartDetailsEntry entry = Entry();
-    const ApplyRefusal refusal = CartDetailsRules::CheckEntry(entry);
-    switch (refusal) {
-    case ApplyRefusal::LoopStart:
-        ui::MsgBox(CartDetailsRules::RefusalText(refusal), ui::vbOKOnly | ui::vbExclamation);
-        refuse();
-        return;
-    case ApplyRefusal::ContentType:
-    case ApplyRefusal::MusicCategory:
-        tbsCartDetails->setCurrentIndex(0);
-        (refusal == ApplyRefusal::ContentType ? comboContentType : comboMusCategory)->setFocus();
-        ui::MsgBox(CartDetailsRules::RefusalText(refusal), ui::vbOKOnly | ui::vbExclamation);
-        refuse();
-        return;
-    case ApplyRefusal::Description:
-        ui::MsgBox(CartDetailsRules::RefusalText(refusal), ui::vbOKOnly | ui::vbInformation);
-        tbsCartDetails->setCurrentIndex(0);
-        txtDescription[1]->setFocus();
-        refuse();
-        return;
-    case ApplyRefusal::IntroOrder:
-        ui::MsgBox(CartDetailsRules::RefusalText(refusal), ui::vbOKOnly | ui::vbExclamation,
-                   QStringLiteral("Cart Details"));
-        refuse();
-        return;
-    case ApplyRefusal::None:
-        break;
-    }
-    // 5.
-    CartRecord stored;
-    ReadCartRecord(stored, cart);
-    // 6.
-    const QString base = GetCartBaseFileName(cart);
-    const std::optional<QString> infoLocal = LocalSideFile(GetCartInfoFileName(cart));
-    bool infoExists = infoLocal && QFileInfo(*infoLocal).isFile();
-    // 7. The link file, only when the window was given one (a link the window did not change is
-    // kept).
-    if (!EditLinkedFile.isEmpty()) {
-        int32_t linkCart = cart;
-        QString linkPath = EditLinkedFile;
-        if (SetCartFileLink(linkCart, linkPath) != 0) {
-            refuse();
-            return;
-        }
-    }
-    // 8, 11.
-    CartRecord record = CartDetailsRules::BuildCartRecord(entry, stored);
-    // 12-15.
+// The presenter's notes (.RTF): written when there are any, else removed; the older plain-text
+// notes (.TXT) go once what replaces them is in place. The side-file flag they set.
+int32_t SaveNotesFile(const QString& base, rtf::RichTextBox& notes)
+{
     int32_t sideFlags = 0;
-    auto stepMessage = [](const QString& text, const QString& error) {
-        if (!error.isEmpty())
-            ui::MsgBox(text + error, ui::vbOKOnly | ui::vbInformation);
-    };
-    {
-        QString error;
-        const std::optional<QString> rtfFile = LocalSideFile(base + QStringLiteral(".RTF"));
-        const std::optional<QString> txtFile = LocalSideFile(base + QStringLiteral(".TXT"));
-        bool rtfInPlace = false;
-        if (!rtxtNotes->Text().trimmed().isEmpty()) {
-            const QString written = ReplaceFile(rtfFile, vbrt::ToAnsi(rtxtNotes->TextRTF()));
-            if (written.isEmpty()) {
-                sideFlags |= kExtraNotes;
-                rtfInPlace = true;
-            } else {
-                error = written;
-            }
-        } else {
-            const QString removed = RemoveFile(rtfFile);
-            if (!removed.isEmpty())
-                error = removed;
+    QString error;
+    const std::optional<QString> rtfFile = LocalSideFile(base + QStringLiteral(".RTF"));
+    const std::optional<QString> txtFile = LocalSideFile(base + QStringLiteral(".TXT"));
+    bool rtfInPlace = false;
+    if (!notes.Text().trimmed().isEmpty()) {
+        const QString written = ReplaceFile(rtfFile, vbrt::ToAnsi(notes.TextRTF()));
+        if (written.isEmpty()) {
+            sideFlags |= kExtraNotes;
             rtfInPlace = true;
-        }
-        // The older plain-text notes go only once what replaces them is in place.
-        if (rtfInPlace) {
-            const QString removed = RemoveFile(txtFile);
-            if (!removed.isEmpty())
-                error = removed;
-        }
-        stepMessage(QStringLiteral("There was an error saving the cart notes: "), error);
-    }
-    {
-        QString error;
-        const std::optional<QString> rtFile = LocalSideFile(base + QStringLiteral(".RT"));
-        const QString text = txtRadiotext->text().trimmed();
-        if (!text.isEmpty()) {
-            error = ReplaceFile(rtFile, vbrt::ToAnsi(text + QStringLiteral("\r\n")));
-            if (error.isEmpty())
-                sideFlags |= 8;
         } else {
-            error = RemoveFile(rtFile);
+            error = written;
         }
-        stepMessage(QStringLiteral("There was an error saving the Radio Text Information: "), error);
+    } else {
+        const QString removed = RemoveFile(rtfFile);
+        if (!removed.isEmpty())
+            error = removed;
+        rtfInPlace = true;
     }
-    {
-        QString error;
-        const std::optional<QString> dabFile = LocalSideFile(base + QStringLiteral(".DAB"));
-        if (!rtxtDAB->Text().trimmed().isEmpty()) {
-            error = ReplaceFile(dabFile, vbrt::ToAnsi(rtxtDAB->TextRTF()));
-            if (error.isEmpty())
-                sideFlags |= kExtraDabNotes;
-        } else {
-            error = RemoveFile(dabFile);
-        }
-        stepMessage(QStringLiteral("There was an error saving the DAB Information: "), error);
+    // The older plain-text notes go only once what replaces them is in place.
+    if (rtfInPlace) {
+        const QString removed = RemoveFile(txtFile);
+        if (!removed.isEmpty())
+            error = removed;
     }
-    // 16, 17. The information file.
+    StepMessage(QStringLiteral("There was an error saving the cart notes: "), error);
+    return sideFlags;
+}
+
+// The Radio Text file (.RT): written when there is a text, else removed. The flag it sets.
+int32_t SaveRadioTextFile(const QString& base, const QString& radioText)
+{
+    int32_t sideFlags = 0;
+    QString error;
+    const std::optional<QString> rtFile = LocalSideFile(base + QStringLiteral(".RT"));
+    const QString text = radioText.trimmed();
+    if (!text.isEmpty()) {
+        error = ReplaceFile(rtFile, vbrt::ToAnsi(text + QStringLiteral("\r\n")));
+        if (error.isEmpty())
+            sideFlags |= 8;
+    } else {
+        error = RemoveFile(rtFile);
+    }
+    StepMessage(QStringLiteral("There was an error saving the Radio Text Information: "), error);
+    return sideFlags;
+}
+
+// The DAB notes (.DAB): written when there are any, else removed. The flag they set.
+int32_t SaveDabFile(const QString& base, rtf::RichTextBox& dab)
+{
+    int32_t sideFlags = 0;
+    QString error;
+    const std::optional<QString> dabFile = LocalSideFile(base + QStringLiteral(".DAB"));
+    if (!dab.Text().trimmed().isEmpty()) {
+        error = ReplaceFile(dabFile, vbrt::ToAnsi(dab.TextRTF()));
+        if (error.isEmpty())
+            sideFlags |= kExtraDabNotes;
+    } else {
+        error = RemoveFile(dabFile);
+    }
+    StepMessage(QStringLiteral("There was an error saving the DAB Information: "), error);
+    return sideFlags;
+}
+
+// The information file's copyright and internet sections: written when wanted, removed from a
+// file that exists when not. False when they could not be stored (no folder for the file, or a
+// write that failed).
+bool SaveInformationFile(const CartDetailsRules::CartDetailsEntry& entry, const std::optional<QString>& infoLocal,
+                         bool infoExists, int32_t& sideFlags)
+{
     const bool copyrightWanted = CartDetailsRules::CopyrightSectionWanted(entry);
     const bool internetWanted = CartDetailsRules::InternetSectionWanted(entry);
     if (infoLocal && (copyrightWanted || internetWanted || infoExists)) {
@@ -239,11 +192,64 @@ void frmEditHDItem::cmdApply_Click()
         } else if (written && infoExists) {
             written = info.deleteSection(internet);
         }
-        if (!written) {
-            failed(QStringLiteral("There was a problem saving the copyright and web details of cart ") + number);
+        return written;
+    }
+    return !(!infoLocal && (copyrightWanted || internetWanted));
+}
+
+} // namespace
+
+// ---- Apply ----------------------------------------------------------------------------------------
+
+void frmEditHDItem::cmdApply_Click()
+{
+    const int32_t cart = m_EditCartNumber;
+    const QString number = QString::number(cart);
+    auto refuse = [this] { m_applyRefused = true; };
+    auto failed = [&](const QString& message) {
+        ui::MsgBox(message, ui::vbOKOnly | ui::vbExclamation);
+        Sonavel_FN::AddDirectoryHistory(kHistoryApplication, kHistoryAction, kHistoryText, number, 0);
+        refuse();
+    };
+
+    // 1. Permission.
+    if (!Belvora_Functions::CanEditCart(cart, true)) {
+        Sonavel_FN::AddDirectoryHistory(kHistoryApplication, kHistoryAction, kHistoryText, number, 0);
+        refuse();
+        return;
+    }
+    // 2-4, 9, 10: every check before anything is written.
+    const CartDetailsRules::CartDetailsEntry entry = Entry();
+    if (ShowApplyRefusal(CartDetailsRules::CheckEntry(entry))) {
+        refuse();
+        return;
+    }
+    // 5.
+    CartRecord stored;
+    ReadCartRecord(stored, cart);
+    // 6.
+    const QString base = GetCartBaseFileName(cart);
+    const std::optional<QString> infoLocal = LocalSideFile(GetCartInfoFileName(cart));
+    const bool infoExists = infoLocal && QFileInfo(*infoLocal).isFile();
+    // 7. The link file, only when the window was given one (a link the window did not change is
+    // kept).
+    if (!EditLinkedFile.isEmpty()) {
+        int32_t linkCart = cart;
+        QString linkPath = EditLinkedFile;
+        if (SetCartFileLink(linkCart, linkPath) != 0) {
+            refuse();
             return;
         }
-    } else if (!infoLocal && (copyrightWanted || internetWanted)) {
+    }
+    // 8, 11.
+    CartRecord record = CartDetailsRules::BuildCartRecord(entry, stored);
+    // 12-15.
+    int32_t sideFlags = 0;
+    sideFlags |= SaveNotesFile(base, *rtxtNotes);
+    sideFlags |= SaveRadioTextFile(base, txtRadiotext->text());
+    sideFlags |= SaveDabFile(base, *rtxtDAB);
+    // 16, 17. The information file.
+    if (!SaveInformationFile(entry, infoLocal, infoExists, sideFlags)) {
         failed(QStringLiteral("There was a problem saving the copyright and web details of cart ") + number);
         return;
     }
@@ -266,6 +272,33 @@ void frmEditHDItem::cmdApply_Click()
     // 23, 24.
     Sonavel_FN::AddDirectoryHistory(kHistoryApplication, kHistoryAction, kHistoryText, number, 1);
     m_applyRefused = false;
+}
+
+bool frmEditHDItem::ShowApplyRefusal(ApplyRefusal refusal)
+{
+    switch (refusal) {
+    case ApplyRefusal::LoopStart:
+        ui::MsgBox(CartDetailsRules::RefusalText(refusal), ui::vbOKOnly | ui::vbExclamation);
+        return true;
+    case ApplyRefusal::ContentType:
+    case ApplyRefusal::MusicCategory:
+        tbsCartDetails->setCurrentIndex(0);
+        (refusal == ApplyRefusal::ContentType ? comboContentType : comboMusCategory)->setFocus();
+        ui::MsgBox(CartDetailsRules::RefusalText(refusal), ui::vbOKOnly | ui::vbExclamation);
+        return true;
+    case ApplyRefusal::Description:
+        ui::MsgBox(CartDetailsRules::RefusalText(refusal), ui::vbOKOnly | ui::vbInformation);
+        tbsCartDetails->setCurrentIndex(0);
+        txtDescription[1]->setFocus();
+        return true;
+    case ApplyRefusal::IntroOrder:
+        ui::MsgBox(CartDetailsRules::RefusalText(refusal), ui::vbOKOnly | ui::vbExclamation,
+                   QStringLiteral("Cart Details"));
+        return true;
+    case ApplyRefusal::None:
+        break;
+    }
+    return false;
 }
 
 CartDetailsRules::CartDetailsEntry frmEditHDItem::Entry() const

@@ -97,7 +97,26 @@ void frmEditHDItem::BuildLayout()
     tbsCartDetails->setObjectName(QStringLiteral("tbsCartDetails"));
     outer->addWidget(tbsCartDetails);
 
-    // ---- 0 General ----
+    BuildGeneralTab();
+    BuildTimingTab();
+    BuildNotesTab();
+    BuildCopyrightTab();
+    BuildInternetTab();
+    BuildPictureTab();
+    BuildOtherTab();
+    BuildPreviewStrip(outer);
+    BuildButtons(outer);
+    BuildEditorRunningPanel();
+
+    // The window sees key presses before its controls; the strip is painted and handled here.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+// The General tab: the description lines, the timing points, the categorisation and the audio buttons.
+void frmEditHDItem::BuildGeneralTab()
+{
     auto* general = new QWidget;
     general->setObjectName(QStringLiteral("tabGeneral"));
     auto* gl = new QGridLayout(general);
@@ -194,8 +213,11 @@ void frmEditHDItem::BuildLayout()
     gl->addLayout(audioButtons, 1, 1);
     gl->setRowStretch(2, 1);
     tbsCartDetails->addTab(general, QStringLiteral("General"));
+}
 
-    // ---- 1 Timing ----
+// The Timing tab: the hook and the hardware lines of the timing points, then the loop.
+void frmEditHDItem::BuildTimingTab()
+{
     auto* timing = new QWidget;
     timing->setObjectName(QStringLiteral("tabTiming"));
     auto* ml = new QVBoxLayout(timing);
@@ -280,8 +302,10 @@ void frmEditHDItem::BuildLayout()
     ml->addWidget(fraLooping);
     ml->addStretch(1);
     tbsCartDetails->addTab(timing, QStringLiteral("Timing"));
+}
 
-    // ---- 2 Notes ----
+void frmEditHDItem::BuildNotesTab()
+{
     auto* notes = new QWidget;
     notes->setObjectName(QStringLiteral("tabNotes"));
     auto* nl = new QVBoxLayout(notes);
@@ -309,8 +333,10 @@ void frmEditHDItem::BuildLayout()
     nl->addWidget(dabLabel);
     nl->addWidget(rtxtDAB, 1);
     tbsCartDetails->addTab(notes, QStringLiteral("Notes"));
+}
 
-    // ---- 3 Copyright ----
+void frmEditHDItem::BuildCopyrightTab()
+{
     auto* copyright = new QWidget;
     copyright->setObjectName(QStringLiteral("tabCopyright"));
     auto* rl = new QGridLayout(copyright);
@@ -353,8 +379,10 @@ void frmEditHDItem::BuildLayout()
     rl->setRowStretch(row, 1);
     rl->setColumnStretch(1, 1);
     tbsCartDetails->addTab(copyright, QStringLiteral("Copyright"));
+}
 
-    // ---- 4 Internet ----
+void frmEditHDItem::BuildInternetTab()
+{
     auto* internet = new QWidget;
     internet->setObjectName(QStringLiteral("tabInternet"));
     auto* il = new QVBoxLayout(internet);
@@ -373,8 +401,10 @@ void frmEditHDItem::BuildLayout()
     il->addWidget(NewLabel(QStringLiteral("Other Reference Information:"), internet, txtOtherReference));
     il->addWidget(txtOtherReference);
     tbsCartDetails->addTab(internet, QStringLiteral("Internet"));
+}
 
-    // ---- 5 Picture ----
+void frmEditHDItem::BuildPictureTab()
+{
     auto* picture = new QWidget;
     picture->setObjectName(QStringLiteral("tabPicture"));
     auto* pl = new QHBoxLayout(picture);
@@ -399,8 +429,10 @@ void frmEditHDItem::BuildLayout()
     imgPicture->setMinimumSize(160, 120);
     pl->addWidget(imgPicture, 1);
     tbsCartDetails->addTab(picture, QStringLiteral("Picture"));
+}
 
-    // ---- 6 Other ----
+void frmEditHDItem::BuildOtherTab()
+{
     auto* other = new QWidget;
     other->setObjectName(QStringLiteral("tabOther"));
     auto* ol = new QVBoxLayout(other);
@@ -421,8 +453,11 @@ void frmEditHDItem::BuildLayout()
     ol->addWidget(fraMiscellaneous);
     ol->addStretch(1);
     tbsCartDetails->addTab(other, QStringLiteral("Other"));
+}
 
-    // ---- Outside the tabs: the preview strip (or the recorder levels in its place) ----
+// Outside the tabs: the preview strip (or the recorder levels in its place).
+void frmEditHDItem::BuildPreviewStrip(QVBoxLayout* outer)
+{
     auto* stripRow = new QHBoxLayout;
     pnlPreviewBorder = new QFrame(this);
     pnlPreviewBorder->setObjectName(QStringLiteral("pnlPreviewBorder"));
@@ -470,7 +505,11 @@ void frmEditHDItem::BuildLayout()
     pnlRecordingLevels->hide();
     stripRow->addWidget(pnlRecordingLevels, 1);
     outer->addLayout(stripRow);
+}
 
+// The buttons below the strip.
+void frmEditHDItem::BuildButtons(QVBoxLayout* outer)
+{
     auto* buttons = new QHBoxLayout;
     chkAutoPreview = new QCheckBox(QStringLiteral("Auto-Preview"), this);
     chkAutoPreview->setObjectName(QStringLiteral("chkAutoPreview"));
@@ -485,7 +524,11 @@ void frmEditHDItem::BuildLayout()
     for (QPushButton* button : {cmdApply, cmdDelete, cmdOK, cmdCancel})
         buttons->addWidget(button);
     outer->addLayout(buttons);
+}
 
+// The panel over the window while the outside editor runs.
+void frmEditHDItem::BuildEditorRunningPanel()
+{
     pnlAudioEditorRunning =
         new QLabel(QStringLiteral("Audio Editor Running, Hold down the ALT key and press the TAB key."), this);
     pnlAudioEditorRunning->setObjectName(QStringLiteral("pnlAudioEditorRunning"));
@@ -494,9 +537,4 @@ void frmEditHDItem::BuildLayout()
     pnlAudioEditorRunning->setFrameShape(QFrame::Panel);
     pnlAudioEditorRunning->setAutoFillBackground(true);
     pnlAudioEditorRunning->hide();
-
-    // The window sees key presses before its controls; the strip is painted and handled here.
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
 }

@@ -147,14 +147,30 @@ void frmWizard::BuildSteps()
         stackSteps->addWidget(panel);
     }
 
-    // 0: introduction
+    BuildIntroductionStep(body[0]);
+    BuildFilesStep(body[1]);
+    BuildInterpretationStep(body[2]);
+    BuildCartNumbersStep(body[3]);
+    BuildAudioFormatStep(body[4]);
+    BuildScanStep(body[5]);
+    BuildFinalStep(body[6]);
+    BuildNavigation();
+    ConnectSteps();
+}
+
+// Step 0: the introduction.
+void frmWizard::BuildIntroductionStep(QVBoxLayout* body)
+{
     chkSkipIntro = named(new QCheckBox(QStringLiteral("&Skip this screen in the future."), fraStep[0]),
                          QStringLiteral("chkSkipIntro"));
     SetTag(chkSkipIntro, 1002);
-    body[0]->addStretch();
-    body[0]->addWidget(chkSkipIntro);
+    body->addStretch();
+    body->addWidget(chkSkipIntro);
+}
 
-    // 1: files
+// Step 1: the files to import.
+void frmWizard::BuildFilesStep(QVBoxLayout* body)
+{
     cmdAddDirectory = named(new QPushButton(QStringLiteral("Add &Directory"), fraStep[1]), "cmdAddDirectory");
     cmdAddFiles = named(new QPushButton(QStringLiteral("Add &Files"), fraStep[1]), "cmdAddFiles");
     lvwFiles = ListView(QStringLiteral("lvwFiles"),
@@ -168,11 +184,14 @@ void frmWizard::BuildSteps()
     addButtons->addWidget(cmdAddDirectory);
     addButtons->addWidget(cmdAddFiles);
     addButtons->addStretch();
-    body[1]->addLayout(addButtons);
-    body[1]->addWidget(lvwFiles, 1);
-    body[1]->addWidget(chkDeleteOriginal);
+    body->addLayout(addButtons);
+    body->addWidget(lvwFiles, 1);
+    body->addWidget(chkDeleteOriginal);
+}
 
-    // 2: interpretation
+// Step 2: how the file names are interpreted, with a sample.
+void frmWizard::BuildInterpretationStep(QVBoxLayout* body)
+{
     QWidget* p2 = fraStep[2];
     optDontInterpret = named(new QRadioButton(QStringLiteral("Don't interpret the filename"), p2), "optDontInterpret");
     optInterpretLine1Line2 =
@@ -221,18 +240,21 @@ void frmWizard::BuildSteps()
     }
     previewGrid->setColumnStretch(2, 1);
     previewGrid->setColumnMinimumWidth(1, 320);
-    body[2]->addWidget(optDontInterpret);
-    body[2]->addWidget(lblInterpretFilenameDesc);
+    body->addWidget(optDontInterpret);
+    body->addWidget(lblInterpretFilenameDesc);
     auto* interpreting = new QVBoxLayout;
     interpreting->setContentsMargins(24, 0, 0, 0);
     interpreting->addWidget(optInterpretLine1Line2);
     interpreting->addWidget(optInterpretLine2Line1);
     interpreting->addLayout(separators);
-    body[2]->addLayout(interpreting);
-    body[2]->addWidget(fraPreview);
-    body[2]->addStretch();
+    body->addLayout(interpreting);
+    body->addWidget(fraPreview);
+    body->addStretch();
+}
 
-    // 3: cart numbers
+// Step 3: the cart numbers.
+void frmWizard::BuildCartNumbersStep(QVBoxLayout* body)
+{
     QWidget* p3 = fraStep[3];
     optUseFilenameNumber =
         named(new QRadioButton(QStringLiteral("Use the number in the filename as the cart number"), p3),
@@ -254,13 +276,16 @@ void frmWizard::BuildSteps()
     startRow->addWidget(txtCartStartNumber);
     startRow->addWidget(cmdSelectStartCart);
     startRow->addStretch();
-    body[3]->addWidget(optUseFilenameNumber);
-    body[3]->addWidget(optAssignCartNumbers);
-    body[3]->addLayout(startRow);
-    body[3]->addWidget(chkOverwriteCarts);
-    body[3]->addStretch();
+    body->addWidget(optUseFilenameNumber);
+    body->addWidget(optAssignCartNumbers);
+    body->addLayout(startRow);
+    body->addWidget(chkOverwriteCarts);
+    body->addStretch();
+}
 
-    // 4: audio format
+// Step 4: the audio format.
+void frmWizard::BuildAudioFormatStep(QVBoxLayout* body)
+{
     QWidget* p4 = fraStep[4];
     optLeaveAudioFormat = named(new QRadioButton(QStringLiteral("Import the files in their current Audio Format"), p4),
                                 "optLeaveAudioFormat");
@@ -274,12 +299,15 @@ void frmWizard::BuildSteps()
     auto* formatRow = new QHBoxLayout(frameNewAudioFormat);
     formatRow->addWidget(lblAudioFormat, 1);
     formatRow->addWidget(cmdSelectAudioFormat);
-    body[4]->addWidget(optLeaveAudioFormat);
-    body[4]->addWidget(optResampleFile);
-    body[4]->addWidget(frameNewAudioFormat);
-    body[4]->addStretch();
+    body->addWidget(optLeaveAudioFormat);
+    body->addWidget(optResampleFile);
+    body->addWidget(frameNewAudioFormat);
+    body->addStretch();
+}
 
-    // 5: the scan
+// Step 5: the scan for existing carts.
+void frmWizard::BuildScanStep(QVBoxLayout* body)
+{
     QWidget* p5 = fraStep[5];
     chkCheckChunkInfo = named(new QCheckBox(QStringLiteral("Check Cart Chunk and BWF information as well"), p5),
                               QStringLiteral("chkCheckChunkInfo"));
@@ -296,18 +324,24 @@ void frmWizard::BuildSteps()
     scanRow->addWidget(cmdScanCurrentWall);
     scanRow->addWidget(progScanForMatch, 1);
     scanRow->addStretch();
-    body[5]->addWidget(chkCheckChunkInfo);
-    body[5]->addLayout(scanRow);
-    body[5]->addWidget(treeMatchingCarts, 1);
+    body->addWidget(chkCheckChunkInfo);
+    body->addLayout(scanRow);
+    body->addWidget(treeMatchingCarts, 1);
+}
 
-    // 6: the final list
+// Step 6: the final list.
+void frmWizard::BuildFinalStep(QVBoxLayout* body)
+{
     lvwFinal = ListView(QStringLiteral("lvwFinal"),
                         {QStringLiteral("File Name"), QStringLiteral("Description 1"), QStringLiteral("Description 2")},
                         fraStep[6]);
     lvwFinal->header()->setStretchLastSection(true);
-    body[6]->addWidget(lvwFinal, 1);
+    body->addWidget(lvwFinal, 1);
+}
 
-    // Navigation
+// The navigation buttons below the steps, and the window's columns.
+void frmWizard::BuildNavigation()
+{
     const std::array<const char*, 5> navTexts = {"Help", "Cancel", "< &Back", "&Next >", "&Finish"};
     auto* nav = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
@@ -330,7 +364,11 @@ void frmWizard::BuildSteps()
     column->addWidget(line);
     column->addLayout(nav);
     stackSteps->setMinimumSize(600, 400);
+}
 
+// What the steps' controls do.
+void frmWizard::ConnectSteps()
+{
     connect(chkSkipIntro, &QCheckBox::clicked, this, [this] { chkSkipIntro_Click(); });
     connect(cmdAddDirectory, &QPushButton::clicked, this, [this] { cmdAddDirectory_Click(); });
     connect(cmdAddFiles, &QPushButton::clicked, this, [this] { cmdAddFiles_Click(); });

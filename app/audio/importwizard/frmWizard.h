@@ -26,6 +26,7 @@ class QRadioButton;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class clsHandler;
 
 class frmWizard : public QWidget, public iImportWizard {
@@ -131,6 +132,17 @@ protected:
 
 private:
     void BuildSteps();
+    // The steps' own controls in their order (each into its panel's body), the navigation and
+    // what the controls do.
+    void BuildIntroductionStep(QVBoxLayout* body);
+    void BuildFilesStep(QVBoxLayout* body);
+    void BuildInterpretationStep(QVBoxLayout* body);
+    void BuildCartNumbersStep(QVBoxLayout* body);
+    void BuildAudioFormatStep(QVBoxLayout* body);
+    void BuildScanStep(QVBoxLayout* body);
+    void BuildFinalStep(QVBoxLayout* body);
+    void BuildNavigation();
+    void ConnectSteps();
     void Load();
     bool NextAllowed(int16_t step) const;
     void SetRunning(bool running);

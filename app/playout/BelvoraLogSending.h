@@ -1,0 +1,52 @@
+#pragma once
+// What both versions of the maker's adapter share when they send hours to the Log table of the
+// station database: the kinds of the scheduler day log's entries that become rows (and the row
+// kinds the station gives some of them), and the walk over the days of a send.
+
+#include "app/scheduling/DayLogFile.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace BelvoraLogSending {
+
+enum : int32_t {
+    kAbsoluteTime = 1,
+    kCart = 2,
+    kLink = 3,
+    kAdvertBreak = 4,
+    kHardware = 5,
+    kShowRulesRow = 6, // the station's kind of a show rules entry
+    kSong = 7,
+    kLinkWithoutAudio = 8, // the station's kind of a link without an audio reference of its own
+    kShowRules = 9,
+    kCommand = 11,
+    kSplitHardDisk = 12,
+    kSplitCartGroup = 13,
+    kSplitAdvertBreak = 14,
+    kAutoHook = 21,
+    kHourStart = 98,
+};
+
+// The scheduler day log at `path`: nothing when the file is missing or empty; nothing with
+// `failed` set after reporting a log that would not open.
+std::optional<Sonavel_LogFiles::DayLogContents> ReadSendDayLog(const QString& path, bool& failed);
+
+// Sends each day of the range through `send`, whose SendDay(day, share) sends one day (`share`
+// the part of the bar a day takes) and says false when the send stops there. False when it
+// stopped: the mask is then handed back (HandBackMask) with the hours not written blanked.
+template <class Send> bool SendDays(Send& send, int32_t firstDay, int32_t lastDay, QString& ScheduleMask)
+{
+    const float share = float(100.0 / double(lastDay - firstDay + 1));
+    for (int32_t day = firstDay; day <= lastDay; ++day) {
+        if (!send.SendDay(day, share)) {
+            send.HandBackMask(ScheduleMask);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace BelvoraLogSending
