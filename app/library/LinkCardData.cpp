@@ -22,23 +22,6 @@ using namespace CardValues;
 
 namespace {
 
-const QString kLinks = QStringLiteral("Links");
-const QString kCollections = QStringLiteral("LinkCollections");
-const QString kNotInCollection = QStringLiteral("<Not in a Link Collection>");
-const QString kSaveContext = QStringLiteral("saving some of the Link's information");
-const QString kLoadContext = QStringLiteral("loading the details of the Link");
-const QString kAfterCommitContext =
-    QStringLiteral("finishing the save of the Link (its details were saved; its deck, collection, playout cart "
-                   "or change stamp may not have been updated)");
-
-void writeHistory(bool added, const LinkCardValues& values, int32_t result)
-{
-    Sonavel_FN::AddDirectoryHistory(Sonavel_FN::kDirectoryApplication,
-                                    added ? Sonavel_FN::dhaLinkAdded : Sonavel_FN::dhaLinkEdited,
-                                    added ? QStringLiteral("Link Added") : QStringLiteral("Link Edited"),
-                                    values.LinkNumber + QStringLiteral(" - ") + values.Title, result);
-}
-
 // The copyright texts of the card that the cart also holds, with the cart's member.
 std::array<std::pair<QString LinkCardValues::*, QString clsHardDiskItem::*>, 6> cartCopyright()
 {
@@ -63,13 +46,8 @@ QString FollowToStored(bool chosen, const std::array<bool, 32>& follows)
     return text;
 }
 
-LinkCardData::LinkCardData(clsSVDatabase* database) : m_database(database)
+LinkCardData::LinkCardData(clsSVDatabase* database) : ItemData(ItemKind::Links(), database)
 {
-}
-
-clsSVDatabase& LinkCardData::db() const
-{
-    return OpenDatabaseOf(m_database);
 }
 
 LinkCardLists LinkCardData::ReadLists() const
@@ -77,343 +55,91 @@ LinkCardLists LinkCardData::ReadLists() const
     clsSVDatabase& d = db();
     LinkCardLists lists;
     lists.FollowSongTypes = d.LinksUseFollowSongType != 0;
-    lists.Media.push_back({QStringLiteral("<Not Used>"), 0});
-    lists.Types.push_back({QStringLiteral("<No Specific Type>"), 0});
-    lists.Genders.push_back({QStringLiteral(" "), 0});
+    ReadSharedLists(lists);
     for (int16_t n = 1; n <= 32; ++n) {
-        auto add = [n](std::vector<ListEntry>& list, const QString& name) {
-            if (!name.trimmed().isEmpty())
-                list.push_back({name, n});
-        };
-        add(lists.Media, d.MediaInfo(n).Description);
-        add(lists.Categories, d.LinkCategory(n).Description);
-        add(lists.Types, d.LinkType(n).Description);
-        add(lists.Genders, d.GenderInfo(n).Description);
-        add(lists.Follow, lists.FollowSongTypes ? d.SongType(n).Description : d.SongCategory(n).Description);
+        const QString name = lists.FollowSongTypes ? d.SongType(n).Description : d.SongCategory(n).Description;
+        if (!name.trimmed().isEmpty())
+            lists.Follow.push_back({name, n});
     }
-    lists.Characteristics = ReadCharacteristicLists();
-    lists.EndTypes = EndTypeList();
     return lists;
 }
 
-std::vector<ListEntry> LinkCardData::CollectionsOf(int32_t category) const
+std::vector<std::pair<const char*, QString LinkCardValues::*>> LinkCardData::CopyrightColumns()
 {
-    return CardValues::CollectionsOf(db(), kCollections, kNotInCollection, category);
+    return {{"MusicTitle", &LinkCardValues::MusicTitle},   {"ProductTitle", &LinkCardValues::ProductTitle},
+            {"Performer", &LinkCardValues::Performer},     {"RecordingNumber", &LinkCardValues::RecordingNumber},
+            {"RecordLabel", &LinkCardValues::RecordLabel}, {"Composer", &LinkCardValues::Composer},
+            {"Publisher", &LinkCardValues::Publisher},     {"Promoter", &LinkCardValues::Promoter}};
 }
 
-LinkCardValues LinkCardData::BlankCard(const LinkCardLists& lists) const
+// The title (an empty music title takes it), the other information, whether the link is script
+// only, the sweeper tick and the follow rule.
+void LinkCardData::readKindColumns(const jet::Recordset& row, const LinkCardLists& lists, LinkCardValues& v) const
 {
-    LinkCardValues values;
-    const QDate today = vbrt::CurrentDateTime().date();
-    values.Hours.fill(AllHours());
-    values.StartDate = today;
-    values.EndDate = today.addYears(1);
-    auto first = [](const std::vector<ListEntry>& list) { return list.empty() ? NoChoice : list.front().ItemData; };
-    values.Category = first(lists.Categories);
-    values.Media = first(lists.Media);
-    values.Gender = first(lists.Genders);
-    values.Type = first(lists.Types);
-    return values;
-}
-
-bool LinkCardData::Load(int32_t linkNumber, const LinkCardLists& lists, LinkCardValues& values) const
-{
-    values = BlankCard(lists);
-    try {
-        clsSVDatabase& d = db();
-        jet::RecordsetPtr links = OpenTable(d, kLinks, QStringLiteral("Main"));
-        links->Seek(QStringLiteral("="), {linkNumber});
-        if (links->NoMatch())
-            return true;
-        const jet::Recordset& row = *links;
-        auto field = [&](const char* name) { return row.Value(QString::fromLatin1(name)); };
-        LinkCardValues v = values;
-
-        const int32_t number = WholeOr(field("ItemNumber"), linkNumber);
-        v.LinkNumber = QString::number(number);
-        v.CurrentLinkNumber = number;
-        v.Media = ChooseByItemData(lists.Media, field("Media"), v.Media);
-        v.ItemNumber = NumberText(field("MediaItemNumber"), false);
-        v.TrackNumber = NumberText(field("MediaTrackNumber"), false);
-        v.Title = TextOf(field("ItemTitle"), v.Title);
-        // The title rule of the card: an empty music title takes the title.
-        if (!IsNull(field("ItemTitle")) && v.MusicTitle.trimmed().isEmpty())
-            v.MusicTitle = v.Title;
-        v.OtherInformation = TextOf(field("OtherInformation"), v.OtherInformation);
-        v.HDReference = TextOf(field("HDReference"), v.HDReference);
-        v.ScriptOnly = v.HDReference.trimmed().isEmpty();
-        ReadCartTimes(v);
-        v.BPM = NumberText(field("BPM"), true);
-
-        ReadShared(row, lists.Characteristics, d.UseSingleCharacteristics != 0, v);
-
-        const QVariant category = field("Category");
-        v.Category = ChooseByItemData(lists.Categories, category, v.Category);
-        if (!IsNull(category))
-            v.OriginalCategory = WholeOr(category, -1);
-        v.Gender = ChooseByItemData(lists.Genders, field("Gender"), v.Gender);
-        v.Type = ChooseByItemData(lists.Types, field("Type"), v.Type);
-        v.Sweeper = !IsNull(field("IsSweeper")) && field("IsSweeper").toBool();
-        v.OtherLocations = TextOf(field("OtherLocations"), v.OtherLocations);
-        v.NotesRtf = TextOf(field("LinkNotes"), v.NotesRtf);
-        v.WebNotes = TextOf(field("WebNotes"), v.WebNotes);
-
-        v.Collection = 0;
-        const QVariant collection = field("CollectionNumber");
-        if (!IsNull(collection))
-            v.Collection = ChooseByItemData(CollectionsOf(v.Category), collection, 0);
-
-        if (const QString stored = NumberText(field("Throw"), false); !stored.isEmpty())
-            v.Throw = stored;
-        ReadTexts(row, {{"MusicTitle", &v.MusicTitle},
-                        {"ProductTitle", &v.ProductTitle},
-                        {"Performer", &v.Performer},
-                        {"RecordingNumber", &v.RecordingNumber},
-                        {"RecordLabel", &v.RecordLabel},
-                        {"Composer", &v.Composer},
-                        {"Publisher", &v.Publisher},
-                        {"Promoter", &v.Promoter}});
-
-        // Only entries of the list are selected; a position beyond the text counts as a blank.
-        const QString follow = TextOf(field("FollowSongTypes"), QString());
-        for (const ListEntry& entry : lists.Follow) {
-            const int32_t p = entry.ItemData;
-            if (p >= 1 && p <= 32 && p <= follow.size() && follow[p - 1] != QLatin1Char(' ')) {
-                v.Follows[size_t(p - 1)] = true;
-                v.FollowChosen = true;
-            }
+    auto field = [&](const char* name) { return row.Value(QString::fromLatin1(name)); };
+    v.Title = TextOf(field("ItemTitle"), v.Title);
+    if (!IsNull(field("ItemTitle")) && v.MusicTitle.trimmed().isEmpty())
+        v.MusicTitle = v.Title;
+    v.OtherInformation = TextOf(field("OtherInformation"), v.OtherInformation);
+    v.ScriptOnly = v.HDReference.trimmed().isEmpty();
+    v.Sweeper = !IsNull(field("IsSweeper")) && field("IsSweeper").toBool();
+    // Only entries of the list are selected; a position beyond the text counts as a blank.
+    const QString follow = TextOf(field("FollowSongTypes"), QString());
+    for (const ListEntry& entry : lists.Follow) {
+        const int32_t p = entry.ItemData;
+        if (p >= 1 && p <= 32 && p <= follow.size() && follow[p - 1] != QLatin1Char(' ')) {
+            v.Follows[size_t(p - 1)] = true;
+            v.FollowChosen = true;
         }
+    }
+}
 
-        // The stored times, unless the boxes show an existing cart of a system that reads audio:
-        // a text item or a link whose cart is missing keeps what it stored.
-        if (!ItemCardCart::PrimaryReadsAudio() || v.TimesEditable)
-            ReadTimes(row, {&v.Length, &v.IntroStart, &v.IntroEnd, &v.Extro});
-        values = v;
-        return true;
-    } catch (const vbrt::VbError& error) {
-        GeneralFunctions::ReportError(kLoadContext, error.number(), false);
-        vbrt::Err().Clear();
-        vbrt::IgnoringErrors([&] { values = BlankCard(lists); });
+// The follow rule.
+bool LinkCardData::checkKindEntries(const LinkCardValues& values, const LinkCardLists&, SaveResult& result) const
+{
+    if (values.FollowChosen && FollowToStored(true, values.Follows).trimmed().isEmpty()) {
+        Refuse(result, SaveStop::CheckFailed, Focus::Follow,
+               QStringLiteral("You have not selected any details of which Songs this Link can scheduled to "
+                              "play in front of."),
+               ui::vbExclamation);
         return false;
     }
+    return true;
 }
 
-SaveResult LinkCardData::Save(LinkCardValues& values, const LinkCardLists& lists, bool closeAfterSaveNew) const
+bool LinkCardData::askBeforeSave(const LinkCardValues&, bool, KindSave&, SaveResult&) const
 {
-    SaveResult result;
-    if (result.Message = RunRefusal(); !result.Message.isEmpty()) {
-        result.Stop = SaveStop::RunActive;
-        return result;
-    }
-    clsSVDatabase& d = db();
-    auto refuse = [&](SaveStop stop, Focus focus, const QString& message, int icon) {
-        return CardValues::Refuse(result, stop, focus, message, icon);
-    };
-    auto databaseFailure = [&](const vbrt::VbError& error) {
-        GeneralFunctions::ReportError(kSaveContext, error.number(), false);
-        vbrt::Err().Clear();
-        result.Stop = SaveStop::DatabaseFailure;
-        return result;
-    };
-
-    // 1. The category.
-    if (values.Category == NoChoice || !Holds(lists.Categories, values.Category))
-        return refuse(SaveStop::CheckFailed, Focus::Category,
-                      QStringLiteral("You must choose a Category for this Link"), ui::vbInformation);
-
-    // The number: one beyond 32 bits, or one that another stored link has, is refused (a save
-    // under it would overwrite that link).
-    if (BeyondWholeRange(values.LinkNumber))
-        return refuse(SaveStop::NumberTooLarge, Focus::LinkNumber,
-                      QStringLiteral("The Link Number is too large - link numbers go up to 2147483647."),
-                      ui::vbExclamation);
-    int32_t number = WholeValue(values.LinkNumber);
-    bool exists = false;
-    try {
-        exists = number >= 1 && ItemExists(d, kLinks, number);
-    } catch (const vbrt::VbError& error) {
-        return databaseFailure(error);
-    }
-    if (exists && number != values.CurrentLinkNumber && number != values.SavedLinkNumber)
-        return refuse(SaveStop::NumberTaken, Focus::LinkNumber, NumberTakenText(QStringLiteral("Link"), number),
-                      ui::vbExclamation);
-
-    // 2. The number-change question.
-    if (!MayChangeNumber(d, values.CurrentLinkNumber, number, QStringLiteral("Link"))) {
-        result.Stop = SaveStop::NumberDeclined;
-        return result;
-    }
-
-    // 3. The type; 4. the media.
-    if (values.Type == NoChoice || !Holds(lists.Types, values.Type))
-        return refuse(SaveStop::CheckFailed, Focus::Type, QStringLiteral("You must choose a Type for this Link"),
-                      ui::vbInformation);
-    if (values.Media == NoChoice || !Holds(lists.Media, values.Media))
-        return refuse(SaveStop::CheckFailed, Focus::Media, QStringLiteral("You must choose a Media for this Link"),
-                      ui::vbInformation);
-    const bool onlyPlayoutItems = d.DBOnlyAllowHardDiskItems != 0;
-    const int32_t notUsed = lists.Media.front().ItemData;
-    if (values.Media != notUsed && !onlyPlayoutItems) {
-        if (NumericValue(values.ItemNumber) <= 0)
-            return refuse(SaveStop::CheckFailed, Focus::ItemNumber,
-                          QStringLiteral("You must select an Item number for this Link"), ui::vbInformation);
-        if (NumericValue(values.TrackNumber) <= 0)
-            return refuse(SaveStop::CheckFailed, Focus::TrackNumber,
-                          QStringLiteral("You must select an Track number for this Link"), ui::vbInformation);
-    } else {
-        values.Media = notUsed;
-        values.ItemNumber.clear();
-        values.TrackNumber.clear();
-    }
-
-    // 5. The title; 6. the follow rule.
-    if (values.Title.trimmed().isEmpty())
-        return refuse(SaveStop::CheckFailed, Focus::Title, QStringLiteral("You must enter a Title for this Link"),
-                      ui::vbInformation);
-    if (values.FollowChosen && FollowToStored(true, values.Follows).trimmed().isEmpty())
-        return refuse(SaveStop::CheckFailed, Focus::Follow,
-                      QStringLiteral("You have not selected any details of which Songs this Link can scheduled to "
-                                     "play in front of."),
-                      ui::vbExclamation);
-
-    const bool adding = number < 1 || !exists;
-    const int32_t category = values.Category;
-
-    // 12. The collection is checked before the transaction, so that its box waits on nothing.
-    if (values.Collection != 0) {
-        CollectionCheck check = CollectionCheck::Fits;
-        try {
-            check = CheckCollection(d, kCollections, values.Collection, category);
-        } catch (const vbrt::VbError& error) {
-            writeHistory(adding, values, 0);
-            return databaseFailure(error);
-        }
-        if (check != CollectionCheck::Fits) {
-            writeHistory(adding, values, 0);
-            result.NewRow = adding;
-            if (check == CollectionCheck::OtherCategory)
-                return refuse(SaveStop::OtherCategory, Focus::Collection,
-                              QStringLiteral("The collection that you have specified is for a different category."),
-                              ui::vbExclamation);
-            return refuse(SaveStop::CollectionMissing, Focus::Collection, QString::fromLatin1(kCollectionGoneText),
-                          ui::vbExclamation);
-        }
-    }
-
-    // 7 to 14. One transaction for the row and its deck or collection.
-    ui::BusyPointer busy;
-    ProblemList problems;
-    SaveStop stop = SaveStop::None;
-    int32_t errorNumber = 0;
-    try {
-        jet::Transaction transaction(*d.SVDatabase);
-        if (number < 1) {
-            number = d.SuggestNewLinkNumber();
-            values.LinkNumber = QString::number(number);
-        }
-        jet::RecordsetPtr links = OpenRowForSave(d, kLinks, adding, number);
-        auto set = [&](const char* name, const QVariant& value) { links->SetValue(QString::fromLatin1(name), value); };
-        WriteStamps(*links, adding);
-        set("ItemNumber", number);
-        set("Media", onlyPlayoutItems ? 0 : values.Media);
-        set("MediaItemNumber", onlyPlayoutItems ? 0 : WholeValue(values.ItemNumber));
-        set("MediaTrackNumber", onlyPlayoutItems ? 0 : int32_t(ShortValue(values.TrackNumber)));
-        set("ItemTitle", values.Title.trimmed());
-        set("OtherInformation", values.OtherInformation);
-        // A script-only link has no cart.
-        set("HDReference", values.ScriptOnly ? QString(QLatin1String("")) : values.HDReference);
-        set("BPM", int32_t(ShortValue(values.BPM)));
-        set("FollowSongTypes", FollowToStored(values.FollowChosen, values.Follows));
-        set("Category", category);
-        set("Gender", values.Gender == NoChoice ? 0 : values.Gender);
-        set("Type", values.Type == NoChoice ? 0 : values.Type);
-        set("IsSweeper", values.Sweeper);
-        set("OtherLocations", values.OtherLocations);
-        set("LinkNotes", values.NotesRtf);
-        set("WebNotes", values.WebNotes);
-        WriteShared(*links, values, d.UseSingleCharacteristics != 0);
-        set("Throw", WholeValue(values.Throw));
-        WriteTexts(*links, {{"MusicTitle", &values.MusicTitle},
-                            {"ProductTitle", &values.ProductTitle},
-                            {"Performer", &values.Performer},
-                            {"RecordingNumber", &values.RecordingNumber},
-                            {"RecordLabel", &values.RecordLabel},
-                            {"Composer", &values.Composer},
-                            {"Publisher", &values.Publisher},
-                            {"Promoter", &values.Promoter}});
-        WriteTimes(*links, {&values.Length, &values.IntroStart, &values.IntroEnd, &values.Extro});
-        set("CollectionNumber", values.Collection);
-        links->Update();
-
-        // The deck or the collection, inside the transaction: a collection that does not take the
-        // link undoes the whole save.
-        if (values.Collection != 0) {
-            d.RemoveLinkFromDeck(number);
-            if (!d.AddLinkToCollection(number, values.Collection, false, &problems))
-                stop = SaveStop::CollectionFull;
-        } else {
-            d.RemoveLinkFromCollections(number, &problems);
-            d.AddLinkToDeck(number, category, false);
-        }
-        if (stop == SaveStop::None)
-            transaction.Commit();
-    } catch (const vbrt::VbError& error) {
-        stop = SaveStop::DatabaseFailure;
-        errorNumber = error.number();
-    }
-
-    if (stop != SaveStop::None) {
-        writeHistory(adding, values, 0);
-        const QString refusal =
-            ReportRolledBack(d, busy, stop == SaveStop::DatabaseFailure, errorNumber, problems, kSaveContext);
-        if (stop == SaveStop::CollectionFull) {
-            result.FocusOn = Focus::Collection;
-            result.Message = refusal;
-        }
-        result.Stop = stop;
-        result.NewRow = adding;
-        return result;
-    }
-
-    // The link is saved: from here the result is True.
-    result.Result = true;
-    result.NewRow = adding;
-    result.LinkNumber = number;
-    values.SavedLinkNumber = number;
-    EndCommittedSave(
-        result,
-        [&] {
-            return FinishCommitted(
-                d, busy, problems, true, category, values.OriginalCategory, [&] { SetCartDetails(values); },
-                kAfterCommitContext);
-        },
-        [&] { writeHistory(adding, values, 1); },
-        [&] {
-            if (d.ItemsClearAfterNew == 0 || !adding || closeAfterSaveNew)
-                return false;
-            values = BlankCard(lists);
-            return true;
-        });
-    return result;
+    return true;
 }
 
-bool LinkCardData::Delete(const LinkCardValues& values) const
+// The title, the other information, the reference (empty for a script-only link: it has no cart),
+// the follow rule and the sweeper tick.
+void LinkCardData::writeKindColumns(jet::Recordset& row, const LinkCardValues& values, const LinkCardLists&) const
 {
-    return DeleteItem(m_database, true, values.LinkNumber);
+    auto set = [&](const char* name, const QVariant& value) { row.SetValue(QString::fromLatin1(name), value); };
+    set("ItemTitle", values.Title.trimmed());
+    set("OtherInformation", values.OtherInformation);
+    set("HDReference", values.ScriptOnly ? QString(QLatin1String("")) : values.HDReference);
+    set("FollowSongTypes", FollowToStored(values.FollowChosen, values.Follows));
+    set("IsSweeper", values.Sweeper);
+}
+
+void LinkCardData::afterRowWritten(const KindSave&) const
+{
 }
 
 void LinkCardData::ReadCartTimes(LinkCardValues& values) const
 {
     values.TimesEditable = true;
     if (!values.ScriptOnly)
-        CardValues::ReadCartTimes(values, hitLink);
+        CardValues::ReadCartTimes(values, kind().CartType);
 }
 
 void LinkCardData::GetCartDetails(LinkCardValues& values, bool forceRead, bool isLoading) const
 {
     if (!ItemCardCart::HasPrimarySystem() || isLoading)
         return;
-    const ItemCardCart::CartLookup cart = ItemCardCart::LookUpCart(values.HDReference, hitLink, true);
+    const ItemCardCart::CartLookup cart = ItemCardCart::LookUpCart(values.HDReference, kind().CartType, true);
     if (!cart.Exists())
         return;
     const clsHardDiskItem& item = *cart.Item;
@@ -443,7 +169,7 @@ void LinkCardData::SetCartDetails(const LinkCardValues& values) const
     if (!ItemCardCart::HasPrimarySystem() || d.ItemsUpdatePlayoutOnSave == 0 || values.ScriptOnly ||
         values.HDReference.trimmed().isEmpty())
         return;
-    ItemCardCart::CartLookup cart = ItemCardCart::LookUpCart(values.HDReference, hitLink, true);
+    ItemCardCart::CartLookup cart = ItemCardCart::LookUpCart(values.HDReference, kind().CartType, true);
     if (!cart.Exists())
         return;
     clsHardDiskItem& item = *cart.Item;
@@ -451,14 +177,14 @@ void LinkCardData::SetCartDetails(const LinkCardValues& values) const
     if (d.ItemsUsePlayoutSystemCopyright != 0) {
         for (const auto& [box, member] : cartCopyright())
             item.*member = (values.*box).trimmed();
-        item.CopyrightCode = QStringLiteral("S");
+        item.CopyrightCode = kind().CartCopyrightCode;
     }
     // Empty web notes keep the cart's, as empty notes do.
     if (!values.WebNotes.trimmed().isEmpty())
         item.WebNotes = values.WebNotes.trimmed();
     if (!NotesPlainText(values.NotesRtf).trimmed().isEmpty())
         item.NotesRTF = values.NotesRtf;
-    ItemCardCart::SaveCart(values.HDReference, cart.Item, hitLink);
+    ItemCardCart::SaveCart(values.HDReference, cart.Item, kind().CartType);
 }
 
 } // namespace LinkCard

@@ -8,11 +8,13 @@
 
 #include "app/library/CardValues.h"
 #include "app/library/ItemCardCart.h"
+#include "app/library/ItemCardData.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class clsSVDatabase;
@@ -81,21 +83,8 @@ struct LinkCardValues : CardValues::SharedColumns {
 // The controls a refused save gives the focus to.
 enum class Focus { None, Category, LinkNumber, Type, Media, ItemNumber, TrackNumber, Title, Follow, Collection };
 
-// How a save ended.
-enum class SaveStop {
-    None,               // saved; the card still shows the link
-    BlankedForNext,     // a new link was saved and the card blanked for the next (result False)
-    RunActive,          // a scheduling run holds the database ("You must wait ...")
-    CheckFailed,        // a check refused (Focus and Message say which)
-    NumberDeclined,     // the number-change question was answered No
-    NumberTaken,        // the typed number names another stored link
-    NumberTooLarge,     // the typed number does not fit 32 bits
-    OtherCategory,      // the chosen collection is of another category (nothing written)
-    CollectionMissing,  // the chosen collection is no longer stored (nothing written)
-    CollectionFull,     // the collection did not take the link (rolled back, its message shown)
-    DatabaseFailure,    // an error before the commit (reported, rolled back)
-    AfterCommitFailure, // an error after the commit (reported; the link stays saved, result True)
-};
+// How a save ended (the song card's stops are the same).
+using SaveStop = ItemCard::SaveStop;
 
 struct SaveResult {
     bool Result = false;
@@ -110,35 +99,40 @@ struct SaveResult {
 QString FollowToStored(bool chosen, const std::array<bool, 32>& follows);
 
 // The card's data layer over one open station database (the program's when none is given) and
-// the program's primary playout system.
-class LinkCardData {
+// the program's primary playout system. The steps it shares with the song card are
+// ItemCardData's; the other information, the follow rule, the sweeper tick and script-only links
+// are its own.
+class LinkCardData : private ItemCard::ItemCardData<LinkCardData, LinkCardValues, LinkCardLists, SaveResult> {
+    using ItemData = ItemCard::ItemCardData<LinkCardData, LinkCardValues, LinkCardLists, SaveResult>;
+    friend ItemData;
+
 public:
     explicit LinkCardData(clsSVDatabase* database = nullptr);
 
     LinkCardLists ReadLists() const;
     // "<Not in a Link Collection>" (0), then the link collections of the category.
-    std::vector<ListEntry> CollectionsOf(int32_t category) const;
+    using ItemData::CollectionsOf;
 
     // The blank card: throw "100", every hour allowed, the pickers today and a year on (unticked),
     // zero times, the first entry of each list, "<Not in a Link Collection>", numbers 0 and -1.
-    LinkCardValues BlankCard(const LinkCardLists& lists) const;
+    using ItemData::BlankCard;
 
     // Loads the link with that number onto a blank card; a number without a row gives the blank
     // card (true); a database failure is reported and gives the blank card (false). An empty
     // stored music title takes the title. The lengths and markers are the cart's when the system
     // reads audio and the cart exists (boxes disabled); otherwise the stored ones.
-    bool Load(int32_t linkNumber, const LinkCardLists& lists, LinkCardValues& values) const;
+    using ItemData::Load;
 
     // The save: the run flag, the checks in the card's order, the number question, the collection
     // check; then one transaction for the link row and its deck or collection; after the commit
     // the change stamp, the deck windows, the cart and the history entry (41 added / 42 edited,
     // failures with result 0). A script-only link is saved with an empty reference and writes
     // nothing to a cart.
-    SaveResult Save(LinkCardValues& values, const LinkCardLists& lists, bool closeAfterSaveNew) const;
+    using ItemData::Save;
 
     // Deletes the link the card shows: refused while a run is active; otherwise
     // clsSVDatabase::DeleteLink (its audio question, history 43). True when deleted.
-    bool Delete(const LinkCardValues& values) const;
+    using ItemData::Delete;
 
     // ---- The playout cart (a link item of the primary playout system)
     // The cart's lengths and markers into the time boxes (disabled) when the cart exists.
@@ -154,8 +148,19 @@ public:
     void SetCartDetails(const LinkCardValues& values) const;
 
 private:
-    clsSVDatabase* m_database;
-    clsSVDatabase& db() const;
+    // ---- What ItemCardData asks of the link card
+    static constexpr ItemCard::NumberFields<LinkCardValues, SaveResult> kNumber{
+        &LinkCardValues::LinkNumber, &LinkCardValues::CurrentLinkNumber, &LinkCardValues::SavedLinkNumber,
+        &SaveResult::LinkNumber, Focus::LinkNumber};
+    static constexpr ItemCard::SaveRules kRules{.ChecksMediaAlways = true, .CollectionCheckedInSave = false};
+    struct KindSave {};
+    static std::vector<std::pair<const char*, QString LinkCardValues::*>> CopyrightColumns();
+    void readKindColumns(const jet::Recordset& row, const LinkCardLists& lists, LinkCardValues& v) const;
+    bool checkKindEntries(const LinkCardValues& values, const LinkCardLists& lists, SaveResult& result) const;
+    bool askBeforeSave(const LinkCardValues& values, bool onlyPlayoutItems, KindSave& kindSave,
+                       SaveResult& result) const;
+    void writeKindColumns(jet::Recordset& row, const LinkCardValues& values, const LinkCardLists& lists) const;
+    void afterRowWritten(const KindSave& kindSave) const;
 };
 
 } // namespace LinkCard

@@ -15,6 +15,7 @@
 #include "app/database/clsSVDatabaseImport.h"
 #include "app/library/CardValues.h"
 #include "app/library/ItemCardEncodings.h"
+#include "app/library/ItemKind.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/JetErrors.h"
@@ -36,32 +37,9 @@ namespace {
 constexpr int kPatternLength = 7 * 24;
 const QString kAllHours = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX");
 
-// The tables and words of one kind of item.
-struct KindNames {
-    QString table;       // Songs, Links
-    QString collections; // SongCollections, LinkCollections
-    QString word;        // Song, Link
-    QString plural;      // songs, links
-    QString forThis;     // "song", "Link": the end of the choice messages
-    QString notesColumn; // Notes, LinkNotes
-    int32_t actionCode = 0;
-    QString actionText;
-    ProblemItemKind itemKind = ProblemItemKind::Song;
-};
-
-const KindNames& namesOf(MassChangeKind kind)
+const ItemKind& namesOf(MassChangeKind kind)
 {
-    static const KindNames songs{QStringLiteral("Songs"),   QStringLiteral("SongCollections"),
-                                 QStringLiteral("Song"),    QStringLiteral("songs"),
-                                 QStringLiteral("song"),    QStringLiteral("Notes"),
-                                 Sonavel_FN::dhaSongEdited, QStringLiteral("Song Edited"),
-                                 ProblemItemKind::Song};
-    static const KindNames links{QStringLiteral("Links"),   QStringLiteral("LinkCollections"),
-                                 QStringLiteral("Link"),    QStringLiteral("links"),
-                                 QStringLiteral("Link"),    QStringLiteral("LinkNotes"),
-                                 Sonavel_FN::dhaLinkEdited, QStringLiteral("Link Edited"),
-                                 ProblemItemKind::Link};
-    return kind == MassChangeKind::Links ? links : songs;
+    return kind == MassChangeKind::Links ? ItemKind::Links() : ItemKind::Songs();
 }
 
 double numeric(const QString& text)
@@ -146,23 +124,26 @@ QString MassChange::ConfirmationText(const MassChangeFields& fields, const QStri
 
 // ---- The checks -------------------------------------------------------------------------------------
 
-std::optional<MassChangeRefusal> MassChange::Check(const MassChangeFields& f, const std::vector<int32_t>& itemNumbers)
+namespace {
+
+std::optional<MassChangeRefusal> refuse(const QString& text, const char* box)
 {
-    const KindNames& n = namesOf(m_kind);
-    const bool links = m_kind == MassChangeKind::Links;
-    auto refuse = [](const QString& text, const char* box) {
-        return std::optional<MassChangeRefusal>(MassChangeRefusal{text, QString::fromLatin1(box)});
-    };
+    return MassChangeRefusal{text, QString::fromLatin1(box)};
+}
+
+// The refusals of the ticked values themselves, in the order of the windows' messages.
+std::optional<MassChangeRefusal> refusedChoice(const MassChangeFields& f, const ItemKind& n, bool links)
+{
     if (f.Media && f.ItemNumber && f.TrackNumber)
         return refuse(QStringLiteral("You cannot set the Media, Item Number and Track Number on all tracks to the same "
                                      "thing"),
                       "chkMedia");
     if (f.Category && *f.Category < 0)
-        return refuse(QStringLiteral("You must choose a Category for this ") + n.forThis, "comboCategory");
+        return refuse(QStringLiteral("You must choose a Category for this ") + n.ForThis, "comboCategory");
     if (f.Type && *f.Type < 0)
-        return refuse(QStringLiteral("You must choose a Type for this ") + n.forThis, "ComboType");
+        return refuse(QStringLiteral("You must choose a Type for this ") + n.ForThis, "ComboType");
     if (f.Media && *f.Media < 0)
-        return refuse(QStringLiteral("You must choose a Media for this ") + n.forThis, "comboMedia");
+        return refuse(QStringLiteral("You must choose a Media for this ") + n.ForThis, "comboMedia");
     if (f.ItemNumber && !(numeric(*f.ItemNumber) > 0))
         return refuse(QStringLiteral("You must enter an Item number"), "txtItemNumber");
     if (f.TrackNumber && !(numeric(*f.TrackNumber) > 0))
@@ -175,132 +156,172 @@ std::optional<MassChangeRefusal> MassChange::Check(const MassChangeFields& f, co
         return refuse(QStringLiteral("You cannot remove the Primary Artist from songs"), "comboArtist1");
     if (f.Throw && (!(numeric(*f.Throw) > 0) || numeric(*f.Throw) > 100))
         return refuse(QStringLiteral("You must have a 'Throw' from 1 to 100"), "txtThrow");
+    return std::nullopt;
+}
+
+// A text longer than the field that stores it (looked-up names count trimmed, as they are stored).
+std::optional<MassChangeRefusal> refusedText(jet::Database& db, const jet::TableDef& items, const MassChangeFields& f,
+                                             const ItemKind& n, bool links, const std::optional<QString>& collection)
+{
+    struct TextBox {
+        const std::optional<QString>* value;
+        QString table;
+        const char* column;
+        const char* box;
+        const char* caption;
+    };
+    const QString titles = QStringLiteral("SongTitles");
+    const QString artists = QStringLiteral("Artists");
+    std::vector<TextBox> texts = {
+        {&f.OtherLocations, n.Table, "OtherLocations", "txtOtherLocations", "Alt Loc."},
+        {&f.HDReference, n.Table, "HDReference", "txtHDRef", "HD Reference:"},
+        {&f.WebNotes, n.Table, "WebNotes", "txtWebNotes", "Web Notes:"},
+        {&f.MusicTitle, n.Table, "MusicTitle", "txtMusicTitle", "Music (Item) Title:"},
+        {&f.Performer, n.Table, "Performer", "txtPerformer", "Performer"},
+        {&f.RecordingNumber, n.Table, "RecordingNumber", "txtRecordNumber", "Record(ing) No:"},
+        {&f.RecordLabel, n.Table, "RecordLabel", "txtRecordLabel", "Record Label:"},
+        {&f.Composer, n.Table, "Composer", "txtComposer", "Composer/Arranger:"},
+        {&f.Publisher, n.Table, "Publisher", "txtPublisher", "Publisher"},
+        {&f.Promoter, n.Table, "Promoter", "txtPromoter", "Promoter:"},
+    };
+    if (links) {
+        texts.push_back({&f.Title, n.Table, "ItemTitle", "txtLinkTitle", "Title"});
+        texts.push_back({&f.OtherInformation, n.Table, "OtherInformation", "txtOtherInformation", "Other"});
+    } else {
+        texts.push_back({&f.Title, titles, "ItemTitle", "comboSongTitle", "Title"});
+        texts.push_back({&f.Artists[0], artists, "ArtistName", "comboArtist1", "Artist 1"});
+        texts.push_back({&f.Artists[1], artists, "ArtistName", "comboArtist2", "Artist 2"});
+        texts.push_back({&f.Artists[2], artists, "ArtistName", "comboArtist3", "Artist 3"});
+        texts.push_back({&f.OtherArtists, n.Table, "OtherArtists", "txtOtherArtists", "Others"});
+    }
+    texts.push_back({&collection, n.CollectionsTable, "CollectionName", "comboCollection", "Collection"});
+    for (const TextBox& box : texts) {
+        if (!*box.value)
+            continue;
+        const jet::TableDef def = box.table == n.Table ? items : db.GetTableDef(box.table);
+        const jet::Field* field = def.findField(QString::fromLatin1(box.column));
+        if (!field)
+            continue;
+        // Looked-up names are stored trimmed; other texts as typed.
+        const bool trimmed = box.table != n.Table;
+        const qsizetype length = trimmed ? (*box.value)->trimmed().size() : (*box.value)->size();
+        const int size = sizeOf(*field);
+        if (size > 0 && length > size)
+            return refuse(QStringLiteral("The text in the \"%1\" box is %2 characters long; the field holds at "
+                                         "most %3.")
+                              .arg(QString::fromLatin1(box.caption))
+                              .arg(length)
+                              .arg(size),
+                          box.box);
+    }
+    return std::nullopt;
+}
+
+// A number outside the range of the whole-number field that stores it.
+std::optional<MassChangeRefusal> refusedNumber(const jet::TableDef& items, const MassChangeFields& f, bool links)
+{
+    struct NumberBox {
+        const std::optional<QString>* value;
+        const char* column;
+        const char* box;
+        const char* caption;
+        double factor;
+    };
+    std::vector<NumberBox> numbers = {
+        {&f.ItemNumber, "MediaItemNumber", "txtItemNumber", "Item Number", 1},
+        {&f.TrackNumber, "MediaTrackNumber", "txtTrackNumber", "Track Number", 1},
+        {&f.Throw, "Throw", "txtThrow", "Sch. Throw", 1},
+    };
+    if (!links) {
+        numbers.push_back({&f.Year, "Year", "txtYear", "Year", 1});
+        numbers.push_back({&f.BPM, "BPM", "txtBPM", "BPM", 1});
+    }
+    std::optional<QString> separation;
+    if (!links && f.SeparationOverride && f.SeparationOverride->Override)
+        separation = f.SeparationOverride->HoursText;
+    numbers.push_back({&separation, "SeparationOverride", "txtSeparationOverride", "hours", 60});
+    for (const NumberBox& box : numbers) {
+        if (!*box.value)
+            continue;
+        const jet::Field* field = items.findField(QString::fromLatin1(box.column));
+        if (!field)
+            continue;
+        const auto [low, high] = rangeOf(*field);
+        const double value = vbrt::RoundHalfEven(numeric(**box.value) * box.factor);
+        if (value < low || value > high)
+            return refuse(QStringLiteral("The number in the \"%1\" box is too large for the field that holds it.")
+                              .arg(QString::fromLatin1(box.caption)),
+                          box.box);
+    }
+    return std::nullopt;
+}
+
+// A named hour pattern must be stored in full: an empty text would bar every hour.
+std::optional<MassChangeRefusal> refusedHourPattern(clsSVDatabase& database, const MassChangeFields& f)
+{
+    if (!f.HourPattern || f.HourPattern->isEmpty())
+        return std::nullopt;
+    const QString pattern = DAO_DatabaseFunctions::GetDatabaseSetting(database.tbSVSettings,
+                                                                      QStringLiteral("HR.") + *f.HourPattern, QString())
+                                .toString();
+    if (pattern.size() < kPatternLength)
+        return refuse(QStringLiteral("The hour restriction pattern \"%1\" is no longer stored in full. Load "
+                                     "another pattern, or clear the hour restrictions.")
+                          .arg(*f.HourPattern),
+                      "lblHourRestrictionsTitle");
+    return std::nullopt;
+}
+
+// An existing collection of that name must be of the chosen category (every item gets it); the
+// refusal names the first of the items that exists.
+std::optional<MassChangeRefusal> refusedCollection(clsSVDatabase& database, const ItemKind& n,
+                                                   const QString& collection, int32_t category,
+                                                   const std::vector<int32_t>& itemNumbers)
+{
+    jet::RecordsetPtr rows = CardValues::OpenTable(database, n.CollectionsTable, QStringLiteral("CollectionName"));
+    rows->Seek(QStringLiteral("="), {collection});
+    if (rows->NoMatch() || CardValues::WholeOr(rows->Value(QStringLiteral("Category")), -1) == category)
+        return std::nullopt;
+    int32_t first = 0;
+    for (int32_t number : itemNumbers) {
+        if (CardValues::ItemExists(database, n.Table, number)) {
+            first = number;
+            break;
+        }
+    }
+    if (first > 0)
+        return refuse(n.Word + QStringLiteral(" ") + QString::number(first) +
+                          QStringLiteral(" is not in the same Category as the chosen Collection."),
+                      "comboCollection");
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<MassChangeRefusal> MassChange::Check(const MassChangeFields& f, const std::vector<int32_t>& itemNumbers)
+{
+    const ItemKind& n = namesOf(m_kind);
+    const bool links = m_kind == MassChangeKind::Links;
+    if (std::optional<MassChangeRefusal> refused = refusedChoice(f, n, links))
+        return refused;
 
     // What the fields can hold, from the tables' own definitions.
     jet::Database* db = m_db.SVDatabase.get();
     if (!db || !db->IsOpen())
         return refuse(QStringLiteral("The station's database is not open."), "");
     try {
-        const jet::TableDef items = db->GetTableDef(n.table);
-        struct TextBox {
-            const std::optional<QString>* value;
-            QString table;
-            const char* column;
-            const char* box;
-            const char* caption;
-        };
-        const QString titles = QStringLiteral("SongTitles");
-        const QString artists = QStringLiteral("Artists");
-        std::vector<TextBox> texts = {
-            {&f.OtherLocations, n.table, "OtherLocations", "txtOtherLocations", "Alt Loc."},
-            {&f.HDReference, n.table, "HDReference", "txtHDRef", "HD Reference:"},
-            {&f.WebNotes, n.table, "WebNotes", "txtWebNotes", "Web Notes:"},
-            {&f.MusicTitle, n.table, "MusicTitle", "txtMusicTitle", "Music (Item) Title:"},
-            {&f.Performer, n.table, "Performer", "txtPerformer", "Performer"},
-            {&f.RecordingNumber, n.table, "RecordingNumber", "txtRecordNumber", "Record(ing) No:"},
-            {&f.RecordLabel, n.table, "RecordLabel", "txtRecordLabel", "Record Label:"},
-            {&f.Composer, n.table, "Composer", "txtComposer", "Composer/Arranger:"},
-            {&f.Publisher, n.table, "Publisher", "txtPublisher", "Publisher"},
-            {&f.Promoter, n.table, "Promoter", "txtPromoter", "Promoter:"},
-        };
-        if (links) {
-            texts.push_back({&f.Title, n.table, "ItemTitle", "txtLinkTitle", "Title"});
-            texts.push_back({&f.OtherInformation, n.table, "OtherInformation", "txtOtherInformation", "Other"});
-        } else {
-            texts.push_back({&f.Title, titles, "ItemTitle", "comboSongTitle", "Title"});
-            texts.push_back({&f.Artists[0], artists, "ArtistName", "comboArtist1", "Artist 1"});
-            texts.push_back({&f.Artists[1], artists, "ArtistName", "comboArtist2", "Artist 2"});
-            texts.push_back({&f.Artists[2], artists, "ArtistName", "comboArtist3", "Artist 3"});
-            texts.push_back({&f.OtherArtists, n.table, "OtherArtists", "txtOtherArtists", "Others"});
-        }
+        const jet::TableDef items = db->GetTableDef(n.Table);
         std::optional<QString> collection;
         if (f.Category && f.Collection && !f.Collection->trimmed().isEmpty())
             collection = f.Collection->trimmed();
-        texts.push_back({&collection, n.collections, "CollectionName", "comboCollection", "Collection"});
-        for (const TextBox& box : texts) {
-            if (!*box.value)
-                continue;
-            const jet::TableDef def = box.table == n.table ? items : db->GetTableDef(box.table);
-            const jet::Field* field = def.findField(QString::fromLatin1(box.column));
-            if (!field)
-                continue;
-            // Looked-up names are stored trimmed; other texts as typed.
-            const bool trimmed = box.table != n.table;
-            const qsizetype length = trimmed ? (*box.value)->trimmed().size() : (*box.value)->size();
-            const int size = sizeOf(*field);
-            if (size > 0 && length > size)
-                return refuse(QStringLiteral("The text in the \"%1\" box is %2 characters long; the field holds at "
-                                             "most %3.")
-                                  .arg(QString::fromLatin1(box.caption))
-                                  .arg(length)
-                                  .arg(size),
-                              box.box);
-        }
-
-        struct NumberBox {
-            const std::optional<QString>* value;
-            const char* column;
-            const char* box;
-            const char* caption;
-            double factor;
-        };
-        std::vector<NumberBox> numbers = {
-            {&f.ItemNumber, "MediaItemNumber", "txtItemNumber", "Item Number", 1},
-            {&f.TrackNumber, "MediaTrackNumber", "txtTrackNumber", "Track Number", 1},
-            {&f.Throw, "Throw", "txtThrow", "Sch. Throw", 1},
-        };
-        if (!links) {
-            numbers.push_back({&f.Year, "Year", "txtYear", "Year", 1});
-            numbers.push_back({&f.BPM, "BPM", "txtBPM", "BPM", 1});
-        }
-        std::optional<QString> separation;
-        if (!links && f.SeparationOverride && f.SeparationOverride->Override)
-            separation = f.SeparationOverride->HoursText;
-        numbers.push_back({&separation, "SeparationOverride", "txtSeparationOverride", "hours", 60});
-        for (const NumberBox& box : numbers) {
-            if (!*box.value)
-                continue;
-            const jet::Field* field = items.findField(QString::fromLatin1(box.column));
-            if (!field)
-                continue;
-            const auto [low, high] = rangeOf(*field);
-            const double value = vbrt::RoundHalfEven(numeric(**box.value) * box.factor);
-            if (value < low || value > high)
-                return refuse(QStringLiteral("The number in the \"%1\" box is too large for the field that holds it.")
-                                  .arg(QString::fromLatin1(box.caption)),
-                              box.box);
-        }
-
-        // A named hour pattern must be stored in full: an empty text would bar every hour.
-        if (f.HourPattern && !f.HourPattern->isEmpty()) {
-            const QString pattern = DAO_DatabaseFunctions::GetDatabaseSetting(
-                                        m_db.tbSVSettings, QStringLiteral("HR.") + *f.HourPattern, QString())
-                                        .toString();
-            if (pattern.size() < kPatternLength)
-                return refuse(QStringLiteral("The hour restriction pattern \"%1\" is no longer stored in full. Load "
-                                             "another pattern, or clear the hour restrictions.")
-                                  .arg(*f.HourPattern),
-                              "lblHourRestrictionsTitle");
-        }
-
-        // An existing collection of that name must be of the chosen category (every item gets it).
-        if (collection && f.Category) {
-            jet::RecordsetPtr rows = CardValues::OpenTable(m_db, n.collections, QStringLiteral("CollectionName"));
-            rows->Seek(QStringLiteral("="), {*collection});
-            if (!rows->NoMatch() && CardValues::WholeOr(rows->Value(QStringLiteral("Category")), -1) != *f.Category) {
-                int32_t first = 0;
-                for (int32_t number : itemNumbers) {
-                    if (CardValues::ItemExists(m_db, n.table, number)) {
-                        first = number;
-                        break;
-                    }
-                }
-                if (first > 0)
-                    return refuse(n.word + QStringLiteral(" ") + QString::number(first) +
-                                      QStringLiteral(" is not in the same Category as the chosen Collection."),
-                                  "comboCollection");
-            }
-        }
+        if (std::optional<MassChangeRefusal> refused = refusedText(*db, items, f, n, links, collection))
+            return refused;
+        if (std::optional<MassChangeRefusal> refused = refusedNumber(items, f, links))
+            return refused;
+        if (std::optional<MassChangeRefusal> refused = refusedHourPattern(m_db, f))
+            return refused;
+        if (collection && f.Category)
+            return refusedCollection(m_db, n, *collection, *f.Category, itemNumbers);
     } catch (const vbrt::VbError& e) {
         vbrt::Err().Clear();
         return refuse(QStringLiteral("The mass change could not read the station's database (") +
@@ -316,7 +337,7 @@ std::optional<MassChangeRefusal> MassChange::Check(const MassChangeFields& f, co
 struct MassChange::Run_ {
     clsSVDatabase& db;
     MassChangeKind kind;
-    const KindNames& names;
+    const ItemKind& names;
     const MassChangeFields& f;
     bool links;
     MassChangeResult result;
@@ -340,8 +361,8 @@ struct MassChange::Run_ {
     std::array<std::optional<Looked>, 3> artist;
     std::optional<Looked> collection;
 
-    // The open group.
-    bool groupOpen = false;
+    // The open group: one transaction over the group's items, rolled back unless committed.
+    std::optional<jet::Transaction> group;
     struct Placement {
         int32_t item;
         int32_t category;
@@ -386,7 +407,7 @@ struct MassChange::Run_ {
         }
         playoutFollows = !links && f.Category && db.ItemsUpdatePlayoutCatOnSave != 0 && State().PrimaryPlayoutSystem &&
                          (State().PrimaryAudioFlags & afSaveableAudio) != 0;
-        items = CardValues::OpenTable(db, names.table, QStringLiteral("Main"));
+        items = CardValues::OpenTable(db, names.Table, QStringLiteral("Main"));
     }
 
     // The number of a name in a look-up table, added when it is missing.
@@ -432,10 +453,11 @@ struct MassChange::Run_ {
         settle(collection);
     }
 
+    bool groupOpen() const { return group.has_value(); }
+
     void beginGroup()
     {
-        engine().BeginTrans();
-        groupOpen = true;
+        group.emplace(engine());
         groupItems.clear();
         groupPlacements.clear();
         groupCarts.clear();
@@ -445,10 +467,8 @@ struct MassChange::Run_ {
     {
         if (!db.SVDatabase)
             return;
-        jet::Database& d = engine();
-        for (int guard = d.TransactionLevel(); guard > 0 && d.TransactionLevel() > 0; --guard)
-            vbrt::IgnoringErrors([&] { d.Rollback(); });
-        groupOpen = false;
+        group.reset();
+        vbrt::Err().Clear();
         groupItems.clear();
         groupPlacements.clear();
         groupCarts.clear();
@@ -467,7 +487,7 @@ struct MassChange::Run_ {
                 result.Problems.Add(text, links ? ProblemItemKind::LinkCollection : ProblemItemKind::SongCollection,
                                     -itemNumber);
             else
-                result.Problems.Add(text, names.itemKind, itemNumber);
+                result.Problems.Add(text, names.ProblemKind, itemNumber);
         });
     }
 
@@ -476,16 +496,16 @@ struct MassChange::Run_ {
         if (result.Stopped)
             return;
         result.Stopped = true;
-        if (groupOpen)
+        if (groupOpen())
             rollbackGroup();
         QString text = QStringLiteral("The mass change stopped at %1 %2 (%3).")
-                           .arg(names.word.toLower())
+                           .arg(names.Word.toLower())
                            .arg(item)
                            .arg(failureText(number, description));
         if (result.Changed == 0)
-            text += QStringLiteral(" No %1 were changed.").arg(names.plural);
+            text += QStringLiteral(" No %1 were changed.").arg(names.Plural);
         else
-            text += QStringLiteral(" %1 %2 are changed; the others are not.").arg(result.Changed).arg(names.plural);
+            text += QStringLiteral(" %1 %2 are changed; the others are not.").arg(result.Changed).arg(names.Plural);
         result.StoppedText = text;
     }
 
@@ -502,148 +522,189 @@ struct MassChange::Run_ {
         const QVariant storedStyles = links ? QVariant() : row.Value(QStringLiteral("Styles"));
 
         // Look-ups first, so that the row's edit is not interrupted by other writes.
-        const bool lookedUpNow =
-            (!links && f.Title && !title) ||
-            (!links && std::any_of(f.Artists.begin(), f.Artists.end(), [this, &f = f](const std::optional<QString>& a) {
-                const size_t i = size_t(&a - f.Artists.data());
-                return a && !a->trimmed().isEmpty() && !artist[i];
-            }));
-        int32_t titleNumber = 0;
-        std::array<int32_t, 3> artistNumbers{};
-        if (!links && f.Title)
-            titleNumber = lookUp(titles, title, QStringLiteral("SongTitles"), QStringLiteral("ItemTitle"),
-                                 QStringLiteral("ItemTitle"), QStringLiteral("TitleNumber"), f.Title->trimmed());
-        if (!links) {
-            for (size_t a = 0; a < 3; ++a) {
-                if (!f.Artists[a] || f.Artists[a]->trimmed().isEmpty())
-                    continue;
-                artistNumbers[a] =
-                    lookUp(artists, artist[a], QStringLiteral("Artists"), QStringLiteral("ArtistName"),
-                           QStringLiteral("ArtistName"), QStringLiteral("ArtistNumber"), f.Artists[a]->trimmed());
-            }
-        }
-
+        const LookedUpNames looked = lookUpNames();
         // Another cursor's write may have moved this one's batch: seek the row again only then.
-        if (lookedUpNow)
+        if (looked.lookedUpNow)
             row.Seek(QStringLiteral("="), {number});
         row.Edit();
-        auto set = [&row](const char* column, const QVariant& value) {
-            row.SetValue(QString::fromLatin1(column), value);
-        };
-        set("LastEdited", stampName);
-        set("LastEditedDate", stampMoment);
-        if (f.Media)
-            set("Media", *f.Media);
-        if (f.ItemNumber)
-            set("MediaItemNumber", whole(*f.ItemNumber));
-        if (f.TrackNumber)
-            set("MediaTrackNumber", whole(*f.TrackNumber));
+        setNamesAndMedia(row, looked);
+        setScheduling(row, storedStyles);
+        setCopyrightAndTimes(row);
+        const QString reference = CardValues::TextOf(row.Value(QStringLiteral("HDReference")), QString());
+        row.Update();
+        if (f.Category)
+            collectionStep(number, oldCategory, hadCollection, reference, problems, placement, cart);
+        return true;
+    }
+
+    // The numbers of the ticked title and artists (songs), and whether one was looked up now.
+    struct LookedUpNames {
+        bool lookedUpNow = false;
+        int32_t title = 0;
+        std::array<int32_t, 3> artists{};
+    };
+    LookedUpNames lookUpNames()
+    {
+        LookedUpNames found;
+        if (links)
+            return found;
+        found.lookedUpNow = (f.Title && !title) || std::any_of(f.Artists.begin(), f.Artists.end(),
+                                                               [this, &f = f](const std::optional<QString>& a) {
+                                                                   const size_t i = size_t(&a - f.Artists.data());
+                                                                   return a && !a->trimmed().isEmpty() && !artist[i];
+                                                               });
         if (f.Title)
-            links ? set("ItemTitle", *f.Title) : set("TitleNumber", titleNumber);
+            found.title = lookUp(titles, title, QStringLiteral("SongTitles"), QStringLiteral("ItemTitle"),
+                                 QStringLiteral("ItemTitle"), QStringLiteral("TitleNumber"), f.Title->trimmed());
+        for (size_t a = 0; a < 3; ++a) {
+            if (!f.Artists[a] || f.Artists[a]->trimmed().isEmpty())
+                continue;
+            found.artists[a] =
+                lookUp(artists, artist[a], QStringLiteral("Artists"), QStringLiteral("ArtistName"),
+                       QStringLiteral("ArtistName"), QStringLiteral("ArtistNumber"), f.Artists[a]->trimmed());
+        }
+        return found;
+    }
+
+    static void set(jet::Recordset& row, const char* column, const QVariant& value)
+    {
+        row.SetValue(QString::fromLatin1(column), value);
+    }
+
+    // The change stamp, the media row, the title, the artists, the year, the kind's own texts, the
+    // reference and the BPM.
+    void setNamesAndMedia(jet::Recordset& row, const LookedUpNames& looked)
+    {
+        set(row, "LastEdited", stampName);
+        set(row, "LastEditedDate", stampMoment);
+        if (f.Media)
+            set(row, "Media", *f.Media);
+        if (f.ItemNumber)
+            set(row, "MediaItemNumber", whole(*f.ItemNumber));
+        if (f.TrackNumber)
+            set(row, "MediaTrackNumber", whole(*f.TrackNumber));
+        if (f.Title)
+            links ? set(row, "ItemTitle", *f.Title) : set(row, "TitleNumber", looked.title);
         if (!links) {
             static const char* const artistColumns[3] = {"ArtistNumber1", "ArtistNumber2", "ArtistNumber3"};
             for (size_t a = 0; a < 3; ++a)
                 if (f.Artists[a])
-                    set(artistColumns[a], artistNumbers[a]);
+                    set(row, artistColumns[a], looked.artists[a]);
             if (f.OtherArtists)
-                set("OtherArtists", *f.OtherArtists);
+                set(row, "OtherArtists", *f.OtherArtists);
             if (f.Year)
-                set("Year", whole(*f.Year));
+                set(row, "Year", whole(*f.Year));
         }
         if (links && f.OtherInformation)
-            set("OtherInformation", *f.OtherInformation);
+            set(row, "OtherInformation", *f.OtherInformation);
         if (links && f.IsSweeper)
-            set("IsSweeper", *f.IsSweeper);
+            set(row, "IsSweeper", *f.IsSweeper);
         if (f.HDReference)
-            set("HDReference", *f.HDReference);
+            set(row, "HDReference", *f.HDReference);
         if (!links && f.BPM)
-            set("BPM", whole(*f.BPM));
+            set(row, "BPM", whole(*f.BPM));
+    }
+
+    // The characteristics, category, gender and type, the locations and notes, the hours and
+    // dates, the separation, the styles or the songs followed, and the throw.
+    void setScheduling(jet::Recordset& row, const QVariant& storedStyles)
+    {
         const bool single = db.UseSingleCharacteristics != 0;
         for (size_t c = 0; c < 5; ++c) {
             if (!f.Characteristics[c])
                 continue;
             const MassChangeCharacteristic& ch = *f.Characteristics[c];
-            set(QStringLiteral("Characteristic%1").arg(c + 1).toLatin1().constData(),
+            set(row, QStringLiteral("Characteristic%1").arg(c + 1).toLatin1().constData(),
                 ItemCardEncodings::CharacteristicToStored(ch.Start, ch.End, single));
         }
         if (f.Category)
-            set("Category", *f.Category);
+            set(row, "Category", *f.Category);
         if (f.Gender)
-            set("Gender", *f.Gender);
+            set(row, "Gender", *f.Gender);
         if (f.Type)
-            set("Type", *f.Type);
+            set(row, "Type", *f.Type);
         if (f.OtherLocations)
-            set("OtherLocations", *f.OtherLocations);
+            set(row, "OtherLocations", *f.OtherLocations);
         if (f.NotesRtf)
-            row.SetValue(names.notesColumn, *f.NotesRtf);
+            row.SetValue(names.NotesColumn, *f.NotesRtf);
         if (f.WebNotes)
-            set("WebNotes", *f.WebNotes);
+            set(row, "WebNotes", *f.WebNotes);
         if (f.HourPattern) {
             for (int d = 0; d < 7; ++d)
-                set(QStringLiteral("HourRestrictions%1").arg(d + 1).toLatin1().constData(), hours[size_t(d)]);
+                set(row, QStringLiteral("HourRestrictions%1").arg(d + 1).toLatin1().constData(), hours[size_t(d)]);
         }
         if (f.StartDate)
-            set("StartDate", *f.StartDate);
+            set(row, "StartDate", *f.StartDate);
         if (f.EndDate)
-            set("EndDate", *f.EndDate);
+            set(row, "EndDate", *f.EndDate);
         if (!links && f.SeparationOverride)
-            set("SeparationOverride", f.SeparationOverride->Override
-                                          ? vbrt::RoundHalfEven(numeric(f.SeparationOverride->HoursText) * 60)
-                                          : 0.0);
-        if (!links) {
-            QString styles = CardValues::IsNull(storedStyles) ? QString(64, u' ') : storedStyles.toString();
-            styles = styles.leftJustified(64, u' ', true);
-            if (f.AddStyles)
-                for (int32_t s : *f.AddStyles)
-                    if (s >= 1 && s <= 64)
-                        styles[s - 1] = u'Y';
-            if (f.RemoveStyles)
-                for (int32_t s : *f.RemoveStyles)
-                    if (s >= 1 && s <= 64)
-                        styles[s - 1] = u' ';
-            set("Styles", styles);
-        }
+            set(row, "SeparationOverride",
+                f.SeparationOverride->Override ? vbrt::RoundHalfEven(numeric(f.SeparationOverride->HoursText) * 60)
+                                               : 0.0);
+        if (!links)
+            set(row, "Styles", changedStyles(storedStyles));
         if (links && f.FollowSongTypes) {
             QString follow(32, u' ');
             for (int32_t t : *f.FollowSongTypes)
                 if (t >= 1 && t <= 32)
                     follow[t - 1] = u'Y';
-            set("FollowSongTypes", follow);
+            set(row, "FollowSongTypes", follow);
         }
         if (f.Throw)
-            set("Throw", whole(*f.Throw));
-        if (f.MusicTitle)
-            set("MusicTitle", *f.MusicTitle);
-        if (f.Performer)
-            set("Performer", *f.Performer);
-        if (f.RecordingNumber)
-            set("RecordingNumber", *f.RecordingNumber);
-        if (f.RecordLabel)
-            set("RecordLabel", *f.RecordLabel);
-        if (f.Composer)
-            set("Composer", *f.Composer);
-        if (f.Publisher)
-            set("Publisher", *f.Publisher);
-        if (f.Promoter)
-            set("Promoter", *f.Promoter);
-        if (f.Length)
-            set("Length", ItemCardEncodings::TimeSeconds(*f.Length));
-        if (f.IntroStart)
-            set("IntroStart", ItemCardEncodings::TimeSeconds(*f.IntroStart));
-        if (f.IntroEnd)
-            set("IntroEnd", ItemCardEncodings::TimeSeconds(*f.IntroEnd));
-        if (f.Extro)
-            set("Extro", ItemCardEncodings::TimeSeconds(*f.Extro));
-        if (f.EndingType)
-            set("EndingType", *f.EndingType);
-        if (f.Category)
-            set("CollectionNumber", 0);
-        const QString reference = CardValues::TextOf(row.Value(QStringLiteral("HDReference")), QString());
-        row.Update();
+            set(row, "Throw", whole(*f.Throw));
+    }
 
-        // The collection step: a ticked Category takes the item out of every collection first.
-        if (!f.Category)
-            return true;
+    // The stored styles (64 places, blank when Null) with the ticked ones added and removed.
+    QString changedStyles(const QVariant& storedStyles) const
+    {
+        QString styles = CardValues::IsNull(storedStyles) ? QString(64, u' ') : storedStyles.toString();
+        styles = styles.leftJustified(64, u' ', true);
+        if (f.AddStyles)
+            for (int32_t s : *f.AddStyles)
+                if (s >= 1 && s <= 64)
+                    styles[s - 1] = u'Y';
+        if (f.RemoveStyles)
+            for (int32_t s : *f.RemoveStyles)
+                if (s >= 1 && s <= 64)
+                    styles[s - 1] = u' ';
+        return styles;
+    }
+
+    // The copyright texts, the times, the end type, and (with a ticked Category) no collection.
+    void setCopyrightAndTimes(jet::Recordset& row)
+    {
+        const std::array<std::pair<const char*, const std::optional<QString>*>, 7> texts{{
+            {"MusicTitle", &f.MusicTitle},
+            {"Performer", &f.Performer},
+            {"RecordingNumber", &f.RecordingNumber},
+            {"RecordLabel", &f.RecordLabel},
+            {"Composer", &f.Composer},
+            {"Publisher", &f.Publisher},
+            {"Promoter", &f.Promoter},
+        }};
+        for (const auto& [column, value] : texts)
+            if (*value)
+                set(row, column, **value);
+        const std::array<std::pair<const char*, const std::optional<QString>*>, 4> times{{
+            {"Length", &f.Length},
+            {"IntroStart", &f.IntroStart},
+            {"IntroEnd", &f.IntroEnd},
+            {"Extro", &f.Extro},
+        }};
+        for (const auto& [column, value] : times)
+            if (*value)
+                set(row, column, ItemCardEncodings::TimeSeconds(**value));
+        if (f.EndingType)
+            set(row, "EndingType", *f.EndingType);
+        if (f.Category)
+            set(row, "CollectionNumber", 0);
+    }
+
+    // The collection step of a ticked Category: the item taken out of every collection first, then
+    // into the named one or its category's deck; the playout cart follows the category.
+    void collectionStep(int32_t number, int32_t oldCategory, bool hadCollection, const QString& reference,
+                        ProblemList& problems, std::optional<Placement>& placement, std::optional<CartChange>& cart)
+    {
         const int32_t category = *f.Category;
         // The deck and collection routines report a failed write and answer its number: the item
         // is then undone (or the run stopped) like any other failed write.
@@ -662,7 +723,7 @@ struct MassChange::Run_ {
             if (!joined) {
                 // A full collection: the item belongs to none and keeps a row in its deck.
                 engine().Execute(
-                    QStringLiteral("UPDATE %1 SET CollectionNumber = 0 WHERE ItemNumber = ?").arg(names.table),
+                    QStringLiteral("UPDATE %1 SET CollectionNumber = 0 WHERE ItemNumber = ?").arg(names.Table),
                     {number});
             }
         }
@@ -673,7 +734,6 @@ struct MassChange::Run_ {
         }
         if (playoutFollows && !reference.trimmed().isEmpty())
             cart = CartChange{number, reference, category};
-        return true;
     }
 
     // The collection of the typed name, created in the category (and put into its deck) when missing.
@@ -683,7 +743,7 @@ struct MassChange::Run_ {
             return collection->number;
         const QString name = f.Collection->trimmed();
         if (!collections)
-            collections = CardValues::OpenTable(db, names.collections, QStringLiteral("CollectionName"));
+            collections = CardValues::OpenTable(db, names.CollectionsTable, QStringLiteral("CollectionName"));
         collections->Seek(QStringLiteral("="), {name});
         Looked found;
         if (collections->NoMatch()) {
@@ -710,7 +770,7 @@ struct MassChange::Run_ {
     // One item in its savepoint. False when the run has stopped.
     bool item(int32_t number)
     {
-        if (!groupOpen) {
+        if (!groupOpen()) {
             try {
                 beginGroup();
             } catch (const vbrt::VbError& e) {
@@ -725,10 +785,11 @@ struct MassChange::Run_ {
         std::optional<Placement> placement;
         std::optional<CartChange> cart;
         bool found = false;
+        std::optional<jet::Transaction> savepoint;
         try {
-            d.BeginTrans();
+            savepoint.emplace(d);
             found = writeItem(number, problems, placement, cart);
-            d.CommitTrans();
+            savepoint->Commit();
         } catch (const vbrt::VbError& e) {
             vbrt::Err().Clear();
             vbrt::IgnoringErrors([&] {
@@ -736,13 +797,14 @@ struct MassChange::Run_ {
                     items->CancelUpdate();
             });
             if (!ImportRun::IsRowFailure(e.number())) {
+                savepoint.reset();
                 stop(number, e.number(), e.description());
                 return false;
             }
             bool undone = true;
             try {
-                while (d.TransactionLevel() > level)
-                    d.Rollback();
+                if (d.TransactionLevel() > level)
+                    savepoint->Rollback();
             } catch (const vbrt::VbError& undo) {
                 vbrt::Err().Clear();
                 undone = false;
@@ -751,10 +813,10 @@ struct MassChange::Run_ {
             if (!undone)
                 return false;
             keepLookUps(false);
-            result.Problems.Add(names.word + QStringLiteral(" ") + QString::number(number) +
+            result.Problems.Add(names.Word + QStringLiteral(" ") + QString::number(number) +
                                     QStringLiteral(": not changed; the database refused it (") +
                                     failureText(e.number(), e.description()) + QStringLiteral(")"),
-                                names.itemKind, number);
+                                names.ProblemKind, number);
             return true;
         }
         keepLookUps(true);
@@ -774,7 +836,7 @@ struct MassChange::Run_ {
 
     bool commitGroup()
     {
-        if (!groupOpen)
+        if (!groupOpen())
             return !result.Stopped;
         try {
             if (!groupPlacements.empty()) {
@@ -782,13 +844,13 @@ struct MassChange::Run_ {
                 for (const Placement& p : groupPlacements)
                     bulk.Place(p.item, p.category, false);
             }
-            engine().CommitTrans();
+            group->Commit();
         } catch (const vbrt::VbError& e) {
             vbrt::Err().Clear();
             stop(lastItem, e.number(), e.description());
             return false;
         }
-        groupOpen = false;
+        group.reset();
         result.Changed += int32_t(groupItems.size());
         result.Problems.Append(groupProblems);
         groupProblems.Clear();
@@ -799,8 +861,8 @@ struct MassChange::Run_ {
         for (int32_t number : groupItems) {
             ActivityHistoryEntry entry;
             entry.ApplicationCode = Sonavel_FN::kDirectoryApplication;
-            entry.ActionCode = names.actionCode;
-            entry.ActionText = names.actionText;
+            entry.ActionCode = names.EditedCode;
+            entry.ActionText = names.EditedText;
             entry.Notes = QString::number(number);
             entry.Result = 1;
             entries.push_back(std::move(entry));
@@ -897,7 +959,7 @@ MassChangeResult MassChange::Run(const MassChangeFields& fields, const std::vect
     }
     if (!run.result.Stopped)
         run.commitGroup();
-    if (run.groupOpen)
+    if (run.groupOpen())
         run.rollbackGroup();
     run.items.reset();
     run.titles.reset();

@@ -265,32 +265,27 @@ Outcome CopyItems(clsSVDatabase& source, clsSVDatabase& destination, bool links,
     int inGroup = 0;
     int groupCopied = 0;
     int processed = 0;
-    dst.BeginTrans();
+    // Items are committed in groups; each item is written in a savepoint of its own.
+    std::optional<jet::Transaction> group(std::in_place, dst);
     for (const int32_t number : items) {
         if (number <= 0)
             continue;
-        dst.BeginTrans();
+        std::optional<jet::Transaction> savepoint(std::in_place, dst);
         try {
             const bool copied = copier.Copy(number, outcome);
-            dst.CommitTrans();
+            savepoint->Commit();
             if (copied)
                 ++groupCopied;
             else
                 outcome.Missing.push_back(number);
         } catch (const vbrt::VbError& e) {
             vbrt::Err().Clear();
-            try {
-                dst.Rollback();
-            } catch (const vbrt::VbError&) {
-                vbrt::Err().Clear();
-            }
+            savepoint.reset();
+            vbrt::Err().Clear();
             if (!isRefusal(e.number())) {
                 // The open group goes: what was committed before it stays.
-                try {
-                    dst.Rollback();
-                } catch (const vbrt::VbError&) {
-                    vbrt::Err().Clear();
-                }
+                group.reset();
+                vbrt::Err().Clear();
                 outcome.StoppedAt = number;
                 outcome.StopError = e.number();
                 return outcome;
@@ -301,14 +296,14 @@ Outcome CopyItems(clsSVDatabase& source, clsSVDatabase& destination, bool links,
         if (progress)
             progress(processed, number);
         if (++inGroup >= kGroupSize) {
-            dst.CommitTrans();
+            group->Commit();
             outcome.Copied += groupCopied;
             groupCopied = 0;
             inGroup = 0;
-            dst.BeginTrans();
+            group.emplace(dst);
         }
     }
-    dst.CommitTrans();
+    group->Commit();
     outcome.Copied += groupCopied;
     return outcome;
 }

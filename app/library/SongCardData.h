@@ -9,6 +9,7 @@
 
 #include "app/library/CardValues.h"
 #include "app/library/ItemCardCart.h"
+#include "app/library/ItemCardData.h"
 #include "app/library/ItemCardEncodings.h"
 
 #include <QDate>
@@ -18,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class clsSVDatabase;
@@ -108,21 +110,8 @@ enum class Focus {
     Collection,
 };
 
-// How a save ended.
-enum class SaveStop {
-    None,               // saved; the card still shows the song
-    BlankedForNext,     // a new song was saved and the card blanked for the next (result False)
-    RunActive,          // a scheduling run holds the database ("You must wait ...")
-    CheckFailed,        // a check refused (Focus and Message say which)
-    NumberDeclined,     // the number-change question was answered No
-    NumberTaken,        // the typed number names another stored song
-    NumberTooLarge,     // the typed number does not fit 32 bits
-    OtherCategory,      // the chosen collection is of another category (rolled back)
-    CollectionFull,     // the collection did not take the song (rolled back, its message shown)
-    CollectionMissing,  // the chosen collection is not stored (rolled back, no message)
-    DatabaseFailure,    // an error before the commit (reported, rolled back)
-    AfterCommitFailure, // an error after the commit (reported; the song stays saved, result True)
-};
+// How a save ended (the link card's stops are the same).
+using SaveStop = ItemCard::SaveStop;
 
 struct SaveResult {
     bool Result = false; // what SaveDetails answers: True saved and shown, False otherwise
@@ -134,8 +123,13 @@ struct SaveResult {
 };
 
 // The card's data layer over one open station database (the program's when none is given) and
-// the program's primary playout system (State().PrimaryPlayoutSystem, PrimaryAudioFlags).
-class SongCardData {
+// the program's primary playout system (State().PrimaryPlayoutSystem, PrimaryAudioFlags). The
+// steps it shares with the link card are ItemCardData's; the album, artists, hours of separation
+// and styles are its own.
+class SongCardData : private ItemCard::ItemCardData<SongCardData, SongCardValues, SongCardLists, SaveResult> {
+    using ItemData = ItemCard::ItemCardData<SongCardData, SongCardValues, SongCardLists, SaveResult>;
+    friend ItemData;
+
 public:
     explicit SongCardData(clsSVDatabase* database = nullptr);
 
@@ -143,7 +137,7 @@ public:
     SongCardLists ReadLists() const;
     // "<Not in a Song Collection>" (0), then the song collections of the category in the table's
     // order (none for NoChoice or a category without collections).
-    std::vector<ListEntry> CollectionsOf(int32_t category) const;
+    using ItemData::CollectionsOf;
     // The album title stored for a medium and media item number; empty when none.
     QString AlbumTitleOf(int32_t media, int32_t itemNumber) const;
 
@@ -159,7 +153,7 @@ public:
     // performer the artists joined by " / "), before the stored copyright texts. The lengths and
     // markers are the cart's when its system reads audio and the cart exists (boxes disabled),
     // else the stored ones.
-    bool Load(int32_t songNumber, const SongCardLists& lists, SongCardValues& values) const;
+    using ItemData::Load;
 
     // The save, in the card's order: the run flag; the checks (each failing one shows its box and
     // names its control); the number question; the album question; then one transaction for the
@@ -167,13 +161,13 @@ public:
     // the deck windows, the cart and the history entry (31 added / 32 edited, failures with result
     // 0). values takes the number given to a new song, "<Not Used>" media where the station
     // allows only playout items, and, when the card is blanked for the next song, the blank card.
-    SaveResult Save(SongCardValues& values, const SongCardLists& lists, bool closeAfterSaveNew) const;
+    using ItemData::Save;
 
     // Deletes the song the card shows (its number box): refused while a run is active; otherwise
     // clsSVDatabase::DeleteSong (its audio question, history 33, report). The card's own question
     // ("Are you sure ...") is the window's, asked before. True when deleted; a blank card deletes
     // nothing.
-    bool Delete(const SongCardValues& values) const;
+    using ItemData::Delete;
 
     // ---- The playout cart (the primary playout system; nothing without one)
     // The cart's lengths and markers into the time boxes (disabled) when the cart exists; else
@@ -197,8 +191,24 @@ public:
     static QString NotesPlainText(const QString& notes);
 
 private:
-    clsSVDatabase* m_database;
-    clsSVDatabase& db() const;
+    // ---- What ItemCardData asks of the song card
+    static constexpr ItemCard::NumberFields<SongCardValues, SaveResult> kNumber{
+        &SongCardValues::SongNumber, &SongCardValues::CurrentSongNumber, &SongCardValues::SavedSongNumber,
+        &SaveResult::SongNumber, Focus::SongNumber};
+    static constexpr ItemCard::SaveRules kRules{.ChecksMediaAlways = false, .CollectionCheckedInSave = true};
+    // The album the save writes, asked about before its transaction.
+    struct KindSave {
+        int32_t AlbumMedia = 0;
+        int32_t AlbumItem = 0;
+        QString AlbumTitle;
+        bool RemoveAlbum = false;
+    };
+    static std::vector<std::pair<const char*, QString SongCardValues::*>> CopyrightColumns();
+    void readKindColumns(const jet::Recordset& row, const SongCardLists& lists, SongCardValues& v) const;
+    bool checkKindEntries(const SongCardValues& values, const SongCardLists& lists, SaveResult& result) const;
+    bool askBeforeSave(const SongCardValues& values, bool onlyPlayoutItems, KindSave& album, SaveResult& result) const;
+    void writeKindColumns(jet::Recordset& row, const SongCardValues& values, const SongCardLists& lists) const;
+    void afterRowWritten(const KindSave& album) const;
 };
 
 } // namespace SongCard

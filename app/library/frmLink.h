@@ -16,6 +16,7 @@
 #include "app/common/WindowInterfaces.h"
 #include "app/library/CardBase.h"
 #include "app/library/CardCart.h"
+#include "app/library/CardControls.h"
 #include "app/library/CardPickLists.h"
 #include "app/library/CardResultsList.h"
 #include "app/library/CardWindow.h"
@@ -47,6 +48,7 @@ class RichTextBox;
 }
 
 class frmLink : public QWidget,
+                public CardWindow::CardControls,
                 public CardWindow::CardBase<frmLink>,
                 public ChildWindowCommands,
                 public iItemCard,
@@ -93,8 +95,8 @@ public:
     // The pick list of a copyright box filled (its first drop-down).
     void FillPickList(int box);
 
-    // Controls, named as the window's designers named them.
-    QTabWidget* tbsTab = nullptr;
+    // Its own controls, named as the window's designers named them (the ones both cards have are
+    // CardControls's).
     QWidget* picLinkNumber = nullptr;
     QLabel* lblLinkNumber = nullptr;
     QLineEdit* txtLinkNumber = nullptr;
@@ -104,101 +106,18 @@ public:
     QLabel* lblLinkTitle = nullptr;
     QLineEdit* txtLinkTitle = nullptr;
     QWidget* picLinkDetails = nullptr;
-    QLabel* lblCategory = nullptr;
-    QComboBox* comboCategory = nullptr;
-    QLabel* lblCollection = nullptr;
-    QComboBox* comboCollection = nullptr;
-    QToolButton* cmdAddCollection = nullptr;
-    QLabel* lblType = nullptr;
-    QComboBox* ComboType = nullptr;
-    QLabel* lblGender = nullptr;
-    QComboBox* comboGender = nullptr;
-    QLabel* lblMedia = nullptr;
-    QComboBox* comboMedia = nullptr;
-    QLabel* lblItemNumber = nullptr;
-    QLineEdit* txtItemNumber = nullptr;
-    QLabel* lblTrackNumber = nullptr;
-    QLineEdit* txtTrackNumber = nullptr;
-    QLabel* lblBPM = nullptr;
-    QLineEdit* txtBPM = nullptr;
-    QPushButton* cmdSetBPM = nullptr;
-    QLabel* lblThrow = nullptr;
-    QLineEdit* txtThrow = nullptr;
     QCheckBox* chkSweeper = nullptr;
     QLabel* lblOtherInformation = nullptr;
     QPlainTextEdit* txtOtherInformation = nullptr;
-    CardDatePicker* dtStartDate = nullptr;
-    CardDatePicker* dtEndDate = nullptr;
-    QLabel* lblHDRef = nullptr;
-    QPushButton* cmdBrowse = nullptr;
-    QLineEdit* txtHDRef = nullptr;
-    QPushButton* cmdPlayCart = nullptr;
-    QPushButton* cmdEditCart = nullptr;
-    QPushButton* cmdReReadCartInfo = nullptr;
-    QLabel* lblLength = nullptr;
-    QLineEdit* mskLength = nullptr;
-    QLabel* lblIntroStart = nullptr;
-    QLineEdit* mskIntroStart = nullptr;
-    QLabel* lblIntroEnd = nullptr;
-    QLineEdit* mskIntroEnd = nullptr;
-    QLabel* lblExtro = nullptr;
-    QLineEdit* mskExtro = nullptr;
-    QLabel* lblEndType = nullptr;
-    QPushButton* cmdHearEnding = nullptr;
-    QComboBox* comboEndType = nullptr;
-    QLabel* lblStartParam = nullptr;
-    QPushButton* cmdStartCharacteristic = nullptr;
-    QLabel* lblEndParam = nullptr;
-    QPushButton* cmdEndCharacteristic = nullptr;
-    QGroupBox* fraCharacteristics = nullptr;
-    std::array<QLabel*, 5> lblCharacteristic{};
-    // Index n - 1 the start list of characteristic n, index n + 4 its end list.
-    std::array<QComboBox*, 10> comboCharacteristic{};
     QGroupBox* fraFollow = nullptr;
     QRadioButton* optNoFollow = nullptr;
     QRadioButton* optFollow = nullptr;
     QListWidget* listFollow = nullptr;
-    QLabel* lblHourRestrictions = nullptr;
-    CardHourGrid* gridWeek = nullptr;
-    QPushButton* cmdLoadHourRestrictions = nullptr;
-    QPushButton* cmdSaveHourRestrictions = nullptr;
-    QLabel* lblOtherLocations = nullptr;
-    QPlainTextEdit* txtOtherLocations = nullptr;
-    QPushButton* cmdMoreLocations = nullptr;
-    QLabel* lblMusicTitle = nullptr;
-    CardComboBox* comboMusicTitle = nullptr;
-    QPushButton* cmdCopyTitleToMusicTitle = nullptr;
     QLabel* lblProductTitle = nullptr;
     CardComboBox* comboProductTitle = nullptr;
-    QLabel* lblPerformer = nullptr;
-    CardComboBox* comboPerformer = nullptr;
-    QLabel* lblComposer = nullptr;
-    CardComboBox* comboComposer = nullptr;
-    QLabel* lblPublisher = nullptr;
-    CardComboBox* comboPublisher = nullptr;
-    QLabel* lblRecordLabel = nullptr;
-    CardComboBox* comboRecordLabel = nullptr;
-    QLabel* lblRecordNumber = nullptr;
-    CardComboBox* comboRecordNumber = nullptr;
-    QLabel* lblPromoter = nullptr;
-    CardComboBox* comboPromoter = nullptr;
-    QLabel* lblCopyrightNotice = nullptr;
-    QLabel* lblWebNotes = nullptr;
-    QPlainTextEdit* txtWebNotes = nullptr;
     // [0] the Link Notes tab's box, [1] the General tab's box of a script-only link.
     std::array<rtf::RichTextBox*, 2> rtfNotes{};
     QLabel* pnlNoteCover = nullptr;
-    QPushButton* cmdViewHistory = nullptr;
-    QLabel* lblOriginallyAdded = nullptr;
-    QLabel* lblLastEdited = nullptr;
-    QPushButton* cmdPreviousItem = nullptr;
-    QPushButton* cmdNextItem = nullptr;
-    QPushButton* cmdFind = nullptr;
-    QPushButton* cmdDelete = nullptr;
-    QPushButton* cmdClear = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdApply = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
     // The eight copyright boxes in the order of the card's pick-list fields.
     std::array<CardComboBox*, 8> CopyrightBoxes() const;

@@ -1,86 +1,29 @@
 #pragma once
-// "Mass Song Changer": the modal dialog over a song results list in which chosen fields of every
-// selected song are changed at once. Every field has a change box; its controls are greyed until
-// the box is ticked, and only ticked fields are written (MassChange, which the window hands the
-// ticked fields with their values and the selected song numbers). The title and artist lists fill
-// on their first drop-down and the performer and music title follow them (MassChangeAids); the
-// reference row names one cart (MassChangeCart); Reset puts every box and field back to its default.
+// "Mass Song Changer": the mass changer window over a song results list (MassChangerWindow). The
+// song's own rows: the title and the three artists, whose lists fill on their first drop-down and
+// which the music title and performer follow (MassChangeAids), the other artists, the year and
+// BPM, the styles to add and remove and the separation override.
 
-#include <QDialog>
+#include "app/library/MassChangerWindow.h"
+
 #include <QString>
 
 #include <array>
-#include <cstdint>
-#include <optional>
 #include <utility>
 #include <vector>
 
-class CardDatePicker;
-class MassChangeCart;
 class MassChangeNameBox;
 class QStringListModel;
-struct MassChangeFields;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QToolButton;
-class QWidget;
-class clsSVDatabase;
-namespace rtf {
-class RichTextBox;
-}
 
-class frmMassSongChanger : public QDialog {
+class frmMassSongChanger : public MassChangerWindow {
 public:
-    // Loads the window on the open database (the program's when none is given): the lookup
-    // lists, the arrangement by the playout system's flags and the settings, then the reset.
+    // The songs' window, loaded on the open database (the program's when none is given).
     explicit frmMassSongChanger(clsSVDatabase* database = nullptr, QWidget* parent = nullptr);
-    ~frmMassSongChanger() override;
+    // The results window's mass change of songs.
+    static void Open(const std::vector<std::pair<QString, bool>>& rows) { OpenOver<frmMassSongChanger>(rows); }
 
-    // The results window's mass change of songs: the window loaded over the active window, given
-    // the rows, and shown modally.
-    static void Open(const std::vector<std::pair<QString, bool>>& rows);
-
-    // The rows of the results list that opened the window: each row's key ("s" and the song's
-    // number) and whether it is selected. Only the selected ones are changed.
-    std::vector<std::pair<QString, bool>> ChangeItems;
-
-    // Every change box unticked and every field back to its default; the edited state cleared.
-    void ClearForm();
-    // Checks the ticked fields, asks, and changes the selected songs; true when the whole list was
-    // gone through and at least one song changed (OK then closes the window).
-    bool MassChange();
-    // The edited state: OK and Reset are enabled exactly while it is set.
-    void Beenedited(bool edited);
-    bool Edited() const { return m_edited; }
-    void GetCartDetails(bool forceReadDescriptions);
-    // The cart named in the reference box gets the window's end type, notes and copyright texts;
-    // empty, or the text of the playout system's refusal.
-    QString SetCartDetails();
-    // The collection list: the song collections of the chosen category, sorted by name; the typed
-    // text stays.
-    void LoadCollections();
-    // The ticked fields with their values as the boxes hold them.
-    MassChangeFields Fields() const;
-
-    // ---- Controls (named as the window's users and tests find them) ----
-    QTabWidget* tbsTab = nullptr;
-    QWidget* picMIT = nullptr;
+    // ---- The song's controls ----
     QWidget* picSongDetails = nullptr;
-
-    QCheckBox* chkMedia = nullptr;
-    QComboBox* comboMedia = nullptr;
-    QCheckBox* chkItemNumber = nullptr;
-    QLineEdit* txtItemNumber = nullptr;
-    QCheckBox* chkTrackNumber = nullptr;
-    QLineEdit* txtTrackNumber = nullptr;
-
     QCheckBox* chkSongTitle = nullptr;
     MassChangeNameBox* comboSongTitle = nullptr;
     std::array<QCheckBox*, 3> chkArtist{};
@@ -92,130 +35,29 @@ public:
     QLineEdit* txtYear = nullptr;
     QCheckBox* chkBPM = nullptr;
     QLineEdit* txtBPM = nullptr;
-    QCheckBox* chkOtherLocations = nullptr;
-    QPlainTextEdit* txtOtherLocations = nullptr;
-    QPushButton* cmdMoreLocations = nullptr;
-    QCheckBox* chkGender = nullptr;
-    QComboBox* comboGender = nullptr;
-    QCheckBox* chkCategory = nullptr;
-    QComboBox* comboCategory = nullptr;
-    QCheckBox* chkCollection = nullptr;
-    QComboBox* comboCollection = nullptr;
     QCheckBox* chkSongType = nullptr;
-    QComboBox* ComboType = nullptr;
-    std::array<QCheckBox*, 5> chkCharacteristic{};
-    // Index n - 1 the start list of characteristic n, index n + 4 its end list.
-    std::array<QComboBox*, 10> comboCharacteristic{};
-    QLabel* lblStartParam = nullptr;
-    QLabel* lblEndParam = nullptr;
-    QPushButton* cmdStartCharacteristic = nullptr;
-    QPushButton* cmdEndCharacteristic = nullptr;
-    QCheckBox* chkHDReference = nullptr;
-    QLineEdit* txtHDRef = nullptr;
-    QPushButton* cmdBrowse = nullptr;
-    QPushButton* cmdPlayCart = nullptr;
-    QCheckBox* chkEndingType = nullptr;
-    QComboBox* comboEndType = nullptr;
-    QCheckBox* chkThrow = nullptr;
-    QLineEdit* txtThrow = nullptr;
-    QLabel* lblPercent = nullptr;
-
-    QGroupBox* fraTiming = nullptr;
-    QCheckBox* chkLength = nullptr;
-    QLineEdit* mskLength = nullptr;
-    QCheckBox* chkIntroStart = nullptr;
-    QLineEdit* mskIntroStart = nullptr;
-    QCheckBox* chkIntroEnd = nullptr;
-    QLineEdit* mskIntroEnd = nullptr;
-    QCheckBox* chkExtro = nullptr;
-    QLineEdit* mskExtro = nullptr;
-    QGroupBox* fraGroups = nullptr;
-    QListWidget* listGroups = nullptr;
-    QGroupBox* fraStyles = nullptr;
-    QCheckBox* chkAddStyles = nullptr;
-    QListWidget* listAddStyles = nullptr;
-    QCheckBox* chkRemoveStyles = nullptr;
-    QListWidget* listRemoveStyles = nullptr;
-
-    QGroupBox* fraDateHourRestrictions = nullptr;
-    QCheckBox* chkStartDate = nullptr;
-    CardDatePicker* dtStartDate = nullptr;
-    QCheckBox* chkEndDate = nullptr;
-    CardDatePicker* dtEndDate = nullptr;
-    QCheckBox* chkHourRestrictions = nullptr;
-    QLabel* lblHourRestrictionsTitle = nullptr;
-    QToolButton* cmdLoadHourRestrictions = nullptr;
-    QToolButton* cmdClearHourRestrictions = nullptr;
-    QCheckBox* chkSeparationOverride = nullptr;
-    QGroupBox* fraSeparation = nullptr;
-    QCheckBox* chkEnableSeparationOverride = nullptr;
-    QLineEdit* txtSeparationOverride = nullptr;
-    QLabel* lblHours = nullptr;
-
-    QCheckBox* chkNotes = nullptr;
-    rtf::RichTextBox* rtfNotes = nullptr;
-    QCheckBox* chkWebNotes = nullptr;
-    QPlainTextEdit* txtWebNotes = nullptr;
-
-    QCheckBox* chkMusicTitle = nullptr;
-    QLineEdit* txtMusicTitle = nullptr;
-    QCheckBox* chkPerformer = nullptr;
-    QLineEdit* txtPerformer = nullptr;
-    QCheckBox* chkRecordingNo = nullptr;
-    QLineEdit* txtRecordNumber = nullptr;
-    QCheckBox* chkRecordLabel = nullptr;
-    QLineEdit* txtRecordLabel = nullptr;
-    QCheckBox* chkComposer = nullptr;
-    QLineEdit* txtComposer = nullptr;
-    QCheckBox* chkPublisher = nullptr;
-    QLineEdit* txtPublisher = nullptr;
-    QCheckBox* chkPromoter = nullptr;
-    QLineEdit* txtPromoter = nullptr;
-
-    QPushButton* cmdReset = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-
-    MassChangeCart& Cart() { return *m_cart; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void BuildTitleRows(QWidget* page, QGridLayout* grid, int& row) override;
+    void BuildRowsAfterLocations(QWidget* page, QGridLayout* grid, int& row) override;
+    // The lists, with the styles to add and remove.
+    void LoadLists() override;
+    std::vector<std::pair<QCheckBox*, std::vector<QWidget*>>> KindRows() const override;
+    std::vector<MassChangeCart::TextField> CartFields() const override;
+    void ConnectKind() override;
+    void ClearKindFields() override;
+    void KindFields(MassChangeFields& fields) const override;
 
 private:
-    void Build();
-    QWidget* BuildGeneral();
-    QWidget* BuildMore();
-    QWidget* BuildRestrictions();
-    QWidget* BuildNotes();
-    QWidget* BuildCopyright();
-    void Connect();
-    void LoadLists();
-    void Arrange();
-    // The greying rule: enabled state and colours by kind, a given value set, the window edited.
-    void SetFieldEnabled(QWidget* control, bool enabled, const std::optional<QString>& value = std::nullopt);
-    // A change box's click: each control of its row greyed or opened.
-    void BoxClicked(QCheckBox* box);
-    void CollectionRule();
-    void SeparationRule();
-    void MediaChosen();
-    void LoadHourPattern();
-    void MoreLocations();
     void TitleChanged();
     void ArtistChanged(int n);
     void FillTitles();
     void FillArtists();
-    void OK();
-    clsSVDatabase& db() const;
 
-    clsSVDatabase* m_database = nullptr;
-    bool m_edited = false;
-    MassChangeCart* m_cart = nullptr; // a child of the window
     // The title and artist lists (the three artist boxes share one) and the texts the performer
     // and music title follow.
     QStringListModel* m_titles = nullptr;
     QStringListModel* m_artists = nullptr;
     std::array<QString, 3> m_previousArtists;
     QString m_previousMusicTitle;
-    // Each change box and the controls it opens and greys.
-    std::vector<std::pair<QCheckBox*, std::vector<QWidget*>>> m_rows;
 };

@@ -161,6 +161,14 @@ private:
 
     // OK's work: the search, or none when a check or a look-up refused it (its message shown).
     std::optional<SearchQuery> BuildQuery();
+    // Its steps: the checks (a refusal shown), then the conditions of the names (false when a
+    // look-up refused), of the lists and boxes, the characteristics, the dates and the hours.
+    bool QueryAllowed();
+    bool AddNameConditions(std::vector<SearchCondition>& conditions);
+    void AddFieldConditions(std::vector<SearchCondition>& conditions);
+    void AddCharacteristicConditions(std::vector<SearchCondition>& conditions);
+    void AddDateConditions(std::vector<SearchCondition>& conditions, SearchQuery& query);
+    void AddHourConditions(std::vector<SearchCondition>& conditions);
     // A name look-up: the numbers of its matches (at most 50), or none when it found nothing
     // or failed (its message shown).
     enum class Lookup { Artist, Title, Album };

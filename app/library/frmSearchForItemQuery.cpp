@@ -46,6 +46,11 @@ SearchCondition chosenLookup(const QComboBox* combo, const QListWidget* list, Se
     return C::Equal(field, combo->currentData().toInt());
 }
 
+QString typedText(const QComboBox* combo)
+{
+    return combo->currentText().trimmed();
+}
+
 } // namespace
 
 void frmSearchForItem::cmdOK_Click()
@@ -125,16 +130,8 @@ std::optional<SearchCondition> frmSearchForItem::LookupCondition(Lookup lookup, 
 std::optional<SearchQuery> frmSearchForItem::BuildQuery()
 {
     const bool songs = m_kind == SearchKind::Songs;
-    if (chkRestrictions->isChecked() && chkNoRestrictions->isChecked()) {
-        ui::MsgBox(songs ? QStringLiteral("You cannot Search for both Songs 'with' and 'without' Hour Restrictions")
-                         : QStringLiteral("You cannot Search for both Links with and without Hour Restrictions"),
-                   ui::vbExclamation);
+    if (!QueryAllowed())
         return std::nullopt;
-    }
-    if (songs && !optAllStyles->isChecked() && tickedValues(listStyles).isEmpty()) {
-        ui::MsgBox(QStringLiteral("You must select at least 1 style"), ui::vbExclamation);
-        return std::nullopt;
-    }
     ui::BusyPointer wait;
     SearchQuery query(m_kind);
 
@@ -148,25 +145,74 @@ std::optional<SearchQuery> frmSearchForItem::BuildQuery()
     }
 
     std::vector<SearchCondition> conditions;
-    const auto typedText = [](const QComboBox* combo) { return combo->currentText().trimmed(); };
-    if (songs) {
-        const std::pair<QComboBox*, Lookup> lookups[] = {
-            {comboArtists, Lookup::Artist}, {comboTitle, Lookup::Title}, {comboAlbumTitle, Lookup::Album}};
-        for (const auto& [combo, lookup] : lookups) {
-            if (combo->isHidden() && lookup == Lookup::Album)
-                continue;
-            const QString typed = typedText(combo);
-            if (typed.isEmpty())
-                continue;
-            std::optional<SearchCondition> found = LookupCondition(lookup, typed);
-            if (!found)
-                return std::nullopt;
-            conditions.push_back(*found);
-        }
-    } else if (!typedText(comboTitle).isEmpty()) {
-        conditions.push_back(C::Contains(F::ItemTitle, typedText(comboTitle)));
-    }
+    if (!AddNameConditions(conditions))
+        return std::nullopt;
+    AddFieldConditions(conditions);
+    AddCharacteristicConditions(conditions);
+    if (chkSeparationOverride && chkSeparationOverride->isChecked())
+        conditions.push_back(C::Compare(F::SeparationOverride, C::Test::Greater, 0));
+    AddDateConditions(conditions, query);
+    AddHourConditions(conditions);
 
+    for (const SearchCondition& c : conditions)
+        query.AddCondition(c);
+    // Listed by title when nothing narrows the search, and every song search; a link search
+    // with criteria by number.
+    query.SetOrder(songs || query.Conditions().empty() ? SearchQuery::Order::Title : SearchQuery::Order::Number);
+
+    if (songs && !optAllStyles->isChecked()) {
+        QString styles(64, QLatin1Char(' '));
+        for (const QVariant& style : tickedValues(listStyles))
+            if (style.toInt() >= 1 && style.toInt() <= 64)
+                styles[style.toInt() - 1] = QLatin1Char('Y');
+        query.SetStyles(styles, optNoStyles->isChecked());
+    }
+    query.SetMissingAudio(!fraAudioOptions->isHidden() && chkAudioMissing->isChecked());
+    return query;
+}
+
+bool frmSearchForItem::QueryAllowed()
+{
+    const bool songs = m_kind == SearchKind::Songs;
+    if (chkRestrictions->isChecked() && chkNoRestrictions->isChecked()) {
+        ui::MsgBox(songs ? QStringLiteral("You cannot Search for both Songs 'with' and 'without' Hour Restrictions")
+                         : QStringLiteral("You cannot Search for both Links with and without Hour Restrictions"),
+                   ui::vbExclamation);
+        return false;
+    }
+    if (songs && !optAllStyles->isChecked() && tickedValues(listStyles).isEmpty()) {
+        ui::MsgBox(QStringLiteral("You must select at least 1 style"), ui::vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+bool frmSearchForItem::AddNameConditions(std::vector<SearchCondition>& conditions)
+{
+    if (m_kind != SearchKind::Songs) {
+        if (!typedText(comboTitle).isEmpty())
+            conditions.push_back(C::Contains(F::ItemTitle, typedText(comboTitle)));
+        return true;
+    }
+    const std::pair<QComboBox*, Lookup> lookups[] = {
+        {comboArtists, Lookup::Artist}, {comboTitle, Lookup::Title}, {comboAlbumTitle, Lookup::Album}};
+    for (const auto& [combo, lookup] : lookups) {
+        if (combo->isHidden() && lookup == Lookup::Album)
+            continue;
+        const QString typed = typedText(combo);
+        if (typed.isEmpty())
+            continue;
+        std::optional<SearchCondition> found = LookupCondition(lookup, typed);
+        if (!found)
+            return false;
+        conditions.push_back(*found);
+    }
+    return true;
+}
+
+void frmSearchForItem::AddFieldConditions(std::vector<SearchCondition>& conditions)
+{
+    const bool songs = m_kind == SearchKind::Songs;
     conditions.push_back(chosenLookup(comboCategory, listCategories, F::Category));
     conditions.push_back(chosenLookup(ComboType, listTypes, F::Type));
     const bool mediaShown = !comboMedia->isHidden();
@@ -207,8 +253,11 @@ std::optional<SearchQuery> frmSearchForItem::BuildQuery()
         else if (const QString typed = typedText(row.combo); !typed.isEmpty())
             conditions.push_back(C::Contains(row.field, typed));
     }
+}
 
-    // Characteristics: the codes are the start value's digit then the end value's.
+// Characteristics: the codes are the start value's digit then the end value's.
+void frmSearchForItem::AddCharacteristicConditions(std::vector<SearchCondition>& conditions)
+{
     clsSVDatabase* database = ProgramDatabase();
     const bool single = database && database->UseSingleCharacteristics != 0;
     for (int n = 0; n < 5; ++n) {
@@ -235,33 +284,36 @@ std::optional<SearchQuery> frmSearchForItem::BuildQuery()
             codes << s * 10 + e;
         conditions.push_back(C::In(CharacteristicField(n + 1), codes));
     }
+}
 
-    if (chkSeparationOverride && chkSeparationOverride->isChecked())
-        conditions.push_back(C::Compare(F::SeparationOverride, C::Test::Greater, 0));
-
-    if (chkDates->isChecked()) {
-        const auto field = static_cast<SearchField>(comboDateType->currentData().toInt());
-        const QDate today = vbrt::CurrentDateTime().date();
-        const auto from = [&](const QDate& day) {
-            conditions.push_back(C::Compare(field, C::Test::GreaterOrEqual, double(vbrt::DateToOleDay(day))));
-        };
-        if (optDateMonths->isChecked()) {
-            txtDateMonths->setText(HeldDateCount(txtDateMonths->text()));
-            from(today.addMonths(-static_cast<int>(NumberRead(txtDateMonths->text()))));
-        } else if (optDateDays->isChecked()) {
-            txtDateDays->setText(HeldDateCount(txtDateDays->text()));
-            from(today.addDays(-NumberRead(txtDateDays->text())));
-        } else {
-            const QDate first = std::min(dtStartDate->date(), dtEndDate->date());
-            const QDate last = std::max(dtStartDate->date(), dtEndDate->date());
-            from(first);
-            // The last day counts whole: stamps up to its midnight.
-            conditions.push_back(C::Compare(field, C::Test::Less, double(vbrt::DateToOleDay(last.addDays(1)))));
-        }
-        query.SetDateColumn(field == F::LastEditedDate ? SearchQuery::DateColumn::LastEdited
-                                                       : SearchQuery::DateColumn::Added);
+void frmSearchForItem::AddDateConditions(std::vector<SearchCondition>& conditions, SearchQuery& query)
+{
+    if (!chkDates->isChecked())
+        return;
+    const auto field = static_cast<SearchField>(comboDateType->currentData().toInt());
+    const QDate today = vbrt::CurrentDateTime().date();
+    const auto from = [&](const QDate& day) {
+        conditions.push_back(C::Compare(field, C::Test::GreaterOrEqual, double(vbrt::DateToOleDay(day))));
+    };
+    if (optDateMonths->isChecked()) {
+        txtDateMonths->setText(HeldDateCount(txtDateMonths->text()));
+        from(today.addMonths(-static_cast<int>(NumberRead(txtDateMonths->text()))));
+    } else if (optDateDays->isChecked()) {
+        txtDateDays->setText(HeldDateCount(txtDateDays->text()));
+        from(today.addDays(-NumberRead(txtDateDays->text())));
+    } else {
+        const QDate first = std::min(dtStartDate->date(), dtEndDate->date());
+        const QDate last = std::max(dtStartDate->date(), dtEndDate->date());
+        from(first);
+        // The last day counts whole: stamps up to its midnight.
+        conditions.push_back(C::Compare(field, C::Test::Less, double(vbrt::DateToOleDay(last.addDays(1)))));
     }
+    query.SetDateColumn(field == F::LastEditedDate ? SearchQuery::DateColumn::LastEdited
+                                                   : SearchQuery::DateColumn::Added);
+}
 
+void frmSearchForItem::AddHourConditions(std::vector<SearchCondition>& conditions)
+{
     std::vector<SearchCondition> days;
     if (chkRestrictions->isChecked()) {
         for (int d = 1; d <= 7; ++d)
@@ -272,20 +324,4 @@ std::optional<SearchQuery> frmSearchForItem::BuildQuery()
             days.push_back(C::Equal(HourRestrictionsField(d), kEveryHour));
         conditions.push_back(C::All(days));
     }
-
-    for (const SearchCondition& c : conditions)
-        query.AddCondition(c);
-    // Listed by title when nothing narrows the search, and every song search; a link search
-    // with criteria by number.
-    query.SetOrder(songs || query.Conditions().empty() ? SearchQuery::Order::Title : SearchQuery::Order::Number);
-
-    if (songs && !optAllStyles->isChecked()) {
-        QString styles(64, QLatin1Char(' '));
-        for (const QVariant& style : tickedValues(listStyles))
-            if (style.toInt() >= 1 && style.toInt() <= 64)
-                styles[style.toInt() - 1] = QLatin1Char('Y');
-        query.SetStyles(styles, optNoStyles->isChecked());
-    }
-    query.SetMissingAudio(!fraAudioOptions->isHidden() && chkAudioMissing->isChecked());
-    return query;
 }

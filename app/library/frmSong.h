@@ -19,6 +19,7 @@
 #include "app/common/WindowInterfaces.h"
 #include "app/library/CardBase.h"
 #include "app/library/CardCart.h"
+#include "app/library/CardControls.h"
 #include "app/library/CardPickLists.h"
 #include "app/library/CardResultsList.h"
 #include "app/library/CardWindow.h"
@@ -55,6 +56,7 @@ class RichTextBox;
 }
 
 class frmSong : public QWidget,
+                public CardWindow::CardControls,
                 public CardWindow::CardBase<frmSong>,
                 public ChildWindowCommands,
                 public iItemCard,
@@ -115,9 +117,9 @@ public:
     int ArtistListReads() const { return m_artistListReads; }
     CardArtistList& ArtistList() { return m_artists; }
 
-    // Controls, named as the window's designers named them.
+    // Its own controls, named as the window's designers named them (the ones both cards have are
+    // CardControls's).
     QLabel* imgLogo = nullptr;
-    QTabWidget* tbsTab = nullptr;
     QWidget* picSongNumber = nullptr;
     QLabel* lblSongNumber = nullptr;
     QLineEdit* txtSongNumber = nullptr;
@@ -132,61 +134,10 @@ public:
     QLabel* lblYear = nullptr;
     QLineEdit* txtYear = nullptr;
     QScrollBar* udYear = nullptr;
-    QLabel* lblCategory = nullptr;
-    QComboBox* comboCategory = nullptr;
-    QLabel* lblCollection = nullptr;
-    QComboBox* comboCollection = nullptr;
-    QToolButton* cmdAddCollection = nullptr;
-    QLabel* lblType = nullptr;
-    QComboBox* ComboType = nullptr;
-    QLabel* lblGender = nullptr;
-    QComboBox* comboGender = nullptr;
-    QLabel* lblMedia = nullptr;
-    QComboBox* comboMedia = nullptr;
-    QLabel* lblItemNumber = nullptr;
-    QLineEdit* txtItemNumber = nullptr;
-    QLabel* lblTrackNumber = nullptr;
-    QLineEdit* txtTrackNumber = nullptr;
     QLabel* lblAlbumTitle = nullptr;
     QLineEdit* txtAlbumTitle = nullptr;
     QToolButton* cmdUnlockAlbumTitle = nullptr;
-    QLabel* lblBPM = nullptr;
-    QLineEdit* txtBPM = nullptr;
-    QPushButton* cmdSetBPM = nullptr;
-    QLabel* lblThrow = nullptr;
-    QLineEdit* txtThrow = nullptr;
-    CardDatePicker* dtStartDate = nullptr;
-    CardDatePicker* dtEndDate = nullptr;
     QWidget* picTrackDetails = nullptr;
-    QLabel* lblHDRef = nullptr;
-    QPushButton* cmdBrowse = nullptr;
-    QLineEdit* txtHDRef = nullptr;
-    QPushButton* cmdPlayCart = nullptr;
-    QPushButton* cmdEditCart = nullptr;
-    QPushButton* cmdReReadCartInfo = nullptr;
-    QLabel* lblLength = nullptr;
-    QLineEdit* mskLength = nullptr;
-    QLabel* lblIntroStart = nullptr;
-    QLineEdit* mskIntroStart = nullptr;
-    QLabel* lblIntroEnd = nullptr;
-    QLineEdit* mskIntroEnd = nullptr;
-    QLabel* lblExtro = nullptr;
-    QLineEdit* mskExtro = nullptr;
-    QLabel* lblEndType = nullptr;
-    QPushButton* cmdHearEnding = nullptr;
-    QComboBox* comboEndType = nullptr;
-    QLabel* lblStartParam = nullptr;
-    QPushButton* cmdStartCharacteristic = nullptr;
-    QLabel* lblEndParam = nullptr;
-    QPushButton* cmdEndCharacteristic = nullptr;
-    QGroupBox* fraCharacteristics = nullptr;
-    std::array<QLabel*, 5> lblCharacteristic{};
-    // Index n - 1 the start list of characteristic n, index n + 4 its end list.
-    std::array<QComboBox*, 10> comboCharacteristic{};
-    QLabel* lblHourRestrictions = nullptr;
-    CardHourGrid* gridWeek = nullptr;
-    QPushButton* cmdLoadHourRestrictions = nullptr;
-    QPushButton* cmdSaveHourRestrictions = nullptr;
     QGroupBox* fraStyles = nullptr;
     QRadioButton* optStyles = nullptr;
     QRadioButton* optNoStyles = nullptr;
@@ -196,47 +147,15 @@ public:
     QCheckBox* chkSeparationOverride = nullptr;
     QLineEdit* txtSeparationOverride = nullptr;
     QLabel* lblSeparationOverrideHours = nullptr;
-    QLabel* lblOtherLocations = nullptr;
-    QPlainTextEdit* txtOtherLocations = nullptr;
-    QPushButton* cmdMoreLocations = nullptr;
-    QLabel* lblMusicTitle = nullptr;
-    CardComboBox* comboMusicTitle = nullptr;
-    QPushButton* cmdCopyTitleToMusicTitle = nullptr;
-    QLabel* lblPerformer = nullptr;
-    CardComboBox* comboPerformer = nullptr;
     QPushButton* cmdCopyPerformerFromArtists = nullptr;
-    QLabel* lblComposer = nullptr;
-    CardComboBox* comboComposer = nullptr;
-    QLabel* lblPublisher = nullptr;
-    CardComboBox* comboPublisher = nullptr;
-    QLabel* lblRecordLabel = nullptr;
-    CardComboBox* comboRecordLabel = nullptr;
-    QLabel* lblRecordNumber = nullptr;
-    CardComboBox* comboRecordNumber = nullptr;
-    QLabel* lblPromoter = nullptr;
-    CardComboBox* comboPromoter = nullptr;
-    QLabel* lblCopyrightNotice = nullptr;
     QLabel* lblNotes = nullptr;
     rtf::RichTextBox* rtfNotes = nullptr;
-    QLabel* lblWebNotes = nullptr;
-    QPlainTextEdit* txtWebNotes = nullptr;
     QWidget* pnlOptions = nullptr;
     QPushButton* cmdArtistDetails = nullptr;
     QPushButton* cmdSongTitleDetails = nullptr;
-    QPushButton* cmdViewHistory = nullptr;
     QPushButton* cmdSongTitleHistory = nullptr;
     QPushButton* cmdArtistHistory = nullptr;
     QToolButton* cmdWebSearch = nullptr;
-    QLabel* lblOriginallyAdded = nullptr;
-    QLabel* lblLastEdited = nullptr;
-    QPushButton* cmdPreviousItem = nullptr;
-    QPushButton* cmdNextItem = nullptr;
-    QPushButton* cmdFind = nullptr;
-    QPushButton* cmdDelete = nullptr;
-    QPushButton* cmdClear = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdApply = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
     // The seven copyright boxes in the order of CardPickLists::Field.
     std::array<CardComboBox*, 7> CopyrightBoxes() const;

@@ -1,0 +1,105 @@
+#pragma once
+// The card-data steps the song card and the link card share, over the description of their item
+// kind (ItemKind): the lookup lists both cards have, the blank card, the load of an item's row, the
+// save in its phases (the run flag, the checks, the questions, one transaction, the work after the
+// commit) and the delete. A kind's card class (SongCardData, LinkCardData) derives from it
+// privately, is its friend, and gives the steps that are its own:
+//
+//   kNumber                   where its values and result keep the item's number (NumberFields);
+//   kRules                    how its save differs (SaveRules);
+//   KindSave                  what the kind keeps between its save's phases;
+//   CopyrightColumns()        the copyright text columns with the values' boxes, in column order;
+//   readKindColumns, checkKindEntries, askBeforeSave, writeKindColumns, afterRowWritten,
+//   BlankCard, ReadCartTimes, SetCartDetails.
+
+#include "app/library/CardValues.h"
+#include "app/library/ItemKind.h"
+
+#include <cstdint>
+#include <vector>
+
+class clsSVDatabase;
+
+namespace ItemCard {
+
+using CardValues::ListEntry;
+
+// How a save ended.
+enum class SaveStop {
+    None,               // saved; the card still shows the item
+    BlankedForNext,     // a new item was saved and the card blanked for the next (result False)
+    RunActive,          // a scheduling run holds the database ("You must wait ...")
+    CheckFailed,        // a check refused (Focus and Message say which)
+    NumberDeclined,     // the number-change question was answered No
+    NumberTaken,        // the typed number names another stored item
+    NumberTooLarge,     // the typed number does not fit 32 bits
+    OtherCategory,      // the chosen collection is of another category (nothing kept)
+    CollectionFull,     // the collection did not take the item (rolled back, its message shown)
+    CollectionMissing,  // the chosen collection is not stored (nothing kept)
+    DatabaseFailure,    // an error before the commit (reported, rolled back)
+    AfterCommitFailure, // an error after the commit (reported; the item stays saved, result True)
+};
+
+// Where a kind's values keep the number box and the numbers loaded and last saved, where its save
+// result keeps the number saved under, and the number box's focus.
+template <typename Values, typename Result> struct NumberFields {
+    QString Values::*Box;
+    int32_t Values::*Current;
+    int32_t Values::*Saved;
+    int32_t Result::*ResultNumber;
+    decltype(Result::FocusOn) BoxFocus;
+};
+
+// How a kind's save differs.
+struct SaveRules {
+    // The type and media are checked even where the station allows only playout items, and an item
+    // without media keeps no media numbers.
+    bool ChecksMediaAlways = false;
+    // The collection is checked inside the save's transaction (its refusal rolls the save back)
+    // rather than before it.
+    bool CollectionCheckedInSave = false;
+};
+
+template <typename Card, typename Values, typename Lists, typename Result> class ItemCardData {
+protected:
+    ItemCardData(const ItemKind& kind, clsSVDatabase* database) : m_kind(kind), m_database(database) {}
+
+    const ItemKind& kind() const { return m_kind; }
+    clsSVDatabase& db() const;
+
+    // The lists both cards have: media, categories, types and genders of the kind (each named entry
+    // 1..32, after "<Not Used>", "<No Specific Type>" and " "), characteristics, ending types.
+    void ReadSharedLists(Lists& lists) const;
+    // The entry for no collection, then the kind's collections of the category.
+    std::vector<ListEntry> CollectionsOf(int32_t category) const;
+    // The blank card both cards start from: every hour allowed, the pickers today and a year on
+    // (unticked), the first entry of each list.
+    Values BlankCard(const Lists& lists) const;
+    bool Load(int32_t number, const Lists& lists, Values& values) const;
+    Result Save(Values& values, const Lists& lists, bool closeAfterSaveNew) const;
+    bool Delete(const Values& values) const;
+    // A database error of the save reported with the kind's context; the save stops.
+    bool SaveFailed(int32_t errorNumber, Result& result) const;
+
+private:
+    struct SaveState;
+    const Card& card() const { return static_cast<const Card&>(*this); }
+
+    void readRow(const jet::Recordset& row, int32_t number, const Lists& lists, Values& v) const;
+    // The save's phases, in order; a phase that stops the save gives false with the result set.
+    bool checkNumber(Values& values, SaveState& save) const;
+    bool checkEntries(Values& values, const Lists& lists, SaveState& save) const;
+    bool checkMedia(Values& values, const Lists& lists, SaveState& save) const;
+    bool checkCollectionFirst(const Values& values, SaveState& save) const;
+    void writeInTransaction(Values& values, const Lists& lists, SaveState& save) const;
+    void writeRow(jet::Recordset& row, const Values& values, const Lists& lists, const SaveState& save) const;
+    void placeInDeckOrCollection(SaveState& save) const;
+    void endRolledBack(const Values& values, SaveState& save) const;
+    void endCommitted(Values& values, const Lists& lists, bool closeAfterSaveNew, SaveState& save) const;
+    void writeHistory(bool added, const Values& values, int32_t result) const;
+
+    const ItemKind& m_kind;
+    clsSVDatabase* m_database;
+};
+
+} // namespace ItemCard
