@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace ChildWindowPlacing {
@@ -169,14 +170,40 @@ void KeepChildrenInside(QMdiArea* area)
     new InsideKeeper(area);
 }
 
-void Tile(QMdiArea* area)
+void Tile(QMdiArea* area, Qt::Orientation orientation)
 {
     if (!area)
         return;
-    area->tileSubWindows();
-    for (QMdiSubWindow* frame : area->subWindowList())
-        if (frame->isVisible())
+    QList<QMdiSubWindow*> frames;
+    for (QMdiSubWindow* frame : area->subWindowList(QMdiArea::CreationOrder))
+        if (frame->isVisible() && !frame->isMinimized())
+            frames << frame;
+    const int count = int(frames.size());
+    if (count == 0)
+        return;
+    // Up to three frames lie in one line each; more make a grid of about as many lines as frames
+    // in a line, the last lines taking one frame more where they do not share out evenly.
+    // Horizontal lines are rows, one above another; vertical ones columns, side by side.
+    const int lines = count <= 3 ? count : int(std::ceil(std::sqrt(double(count))));
+    const QRect space = area->viewport()->rect();
+    const bool rows = orientation == Qt::Horizontal;
+    const int across = rows ? space.height() : space.width();
+    const int along = rows ? space.width() : space.height();
+    int next = 0;
+    for (int line = 0; line < lines; ++line) {
+        const int inLine = count / lines + (line >= lines - count % lines ? 1 : 0);
+        const int start = across * line / lines;
+        const int depth = across * (line + 1) / lines - start;
+        for (int place = 0; place < inLine && next < count; ++place, ++next) {
+            QMdiSubWindow* frame = frames[next];
+            if (frame->isMaximized())
+                frame->showNormal();
+            const int from = along * place / inLine;
+            const int length = along * (place + 1) / inLine - from;
+            frame->setGeometry(rows ? QRect(from, start, length, depth) : QRect(start, from, depth, length));
             KeepInside(frame);
+        }
+    }
 }
 
 } // namespace ChildWindowPlacing

@@ -70,7 +70,9 @@ void KeepInside(QMdiSubWindow* frame);
 // out of it is closed when the event loop next runs, and deleted.
 void KeepChildrenInside(QMdiArea* area);
 
-// The area's frames tiled, each then kept inside the area's visible part.
-void Tile(QMdiArea* area);
+// The area's shown frames (not minimised) tiled in creation order, each then kept inside the
+// area's visible part: Qt::Horizontal in rows one above another, Qt::Vertical in columns side by
+// side.
+void Tile(QMdiArea* area, Qt::Orientation orientation = Qt::Horizontal);
 
 } // namespace ChildWindowPlacing

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -283,6 +284,54 @@ TEST_F(ChildWindowPlacingTest, TilingKeepsEveryFrameInsideTheArea)
     for (QMdiSubWindow* frame : area->subWindowList())
         EXPECT_TRUE(visible.contains(frame->geometry()))
             << frame->x() << "," << frame->y() << " " << frame->width() << "x" << frame->height();
+}
+
+// Tile Horizontal lays the frames in rows one above another, Tile Vertical in columns side by
+// side; four frames make two lines of two; a minimised frame keeps its place.
+TEST_F(ChildWindowPlacingTest, TilingHorizontallyMakesRowsAndVerticallyColumns)
+{
+    const struct {
+        Qt::Orientation orientation;
+        int frames;
+        std::vector<QPoint> places; // each frame's top left, as fractions of the area in tenths
+    } cases[] = {
+        {Qt::Horizontal, 2, {{0, 0}, {0, 5}}},
+        {Qt::Vertical, 2, {{0, 0}, {5, 0}}},
+        {Qt::Horizontal, 4, {{0, 0}, {5, 0}, {0, 5}, {5, 5}}},
+        {Qt::Vertical, 4, {{0, 0}, {0, 5}, {5, 0}, {5, 5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.orientation == Qt::Horizontal ? "horizontal " : "vertical ") << c.frames);
+        for (QMdiSubWindow* frame : area->subWindowList())
+            delete frame;
+        QList<QMdiSubWindow*> frames;
+        for (int i = 0; i < c.frames; ++i) {
+            QMdiSubWindow* frame = area->addSubWindow(new QWidget);
+            frame->setMinimumSize(50, 50);
+            frame->show();
+            frames << frame;
+        }
+        QMdiSubWindow* icon = area->addSubWindow(new QWidget);
+        icon->show();
+        icon->showMinimized();
+        const QRect iconPlace = icon->geometry();
+        ChildWindowPlacing::Tile(area.get(), c.orientation);
+        QCoreApplication::processEvents();
+        const QSize space = area->viewport()->size();
+        const int lines = 2; // two frames make two lines of one, four two lines of two
+        for (int i = 0; i < c.frames; ++i) {
+            const QRect g = frames[i]->geometry();
+            EXPECT_EQ(g.topLeft(), QPoint(space.width() * c.places[size_t(i)].x() / 10,
+                                          space.height() * c.places[size_t(i)].y() / 10))
+                << "frame " << i;
+            const bool rows = c.orientation == Qt::Horizontal;
+            const int perLine = c.frames / lines;
+            EXPECT_EQ(g.width(), rows ? space.width() / perLine : space.width() / lines) << "frame " << i;
+            EXPECT_EQ(g.height(), rows ? space.height() / lines : space.height() / perLine) << "frame " << i;
+        }
+        EXPECT_TRUE(icon->isMinimized());
+        EXPECT_EQ(icon->geometry(), iconPlace);
+    }
 }
 
 } // namespace
