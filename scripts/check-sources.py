@@ -104,8 +104,9 @@ class Tool:
 
 
 def checker_arguments(arguments):
-    """The compile arguments less the precompiled header's and the clazy plugin's, and with the
-    compiler's own warnings left as warnings: they are the builds' findings, not the checkers'."""
+    """The compile arguments less the precompiled header's (clang's or GCC's) and the clazy
+    plugin's, and with the compiler's own warnings left as warnings: they are the builds'
+    findings, not the checkers'."""
     out = []
     skip = 0
     for i, arg in enumerate(arguments):
@@ -122,6 +123,10 @@ def checker_arguments(arguments):
             if 'cmake_pch' in following:
                 skip = 3
                 continue
+        # GCC's form (a GCC build's precompiled header, which clang cannot read).
+        if arg == '-include' and i + 1 < len(arguments) and 'cmake_pch' in arguments[i + 1]:
+            skip = 1
+            continue
         if arg == '-Xclang' and i + 1 < len(arguments) and arguments[i + 1] == '-fno-pch-timestamp':
             skip = 1
             continue
