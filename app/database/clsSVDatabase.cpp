@@ -837,10 +837,8 @@ bool clsSVDatabase::ValidateGuids()
     ui::SetMousePointer(ui::vbHourglass);
 
     bool result = false;
-    bool began = false;
     try {
-        SVDatabase->BeginTrans();
-        began = true;
+        jet::Transaction transaction(*SVDatabase);
         struct Pass {
             const char* table;
             const char* caption;
@@ -898,30 +896,20 @@ bool clsSVDatabase::ValidateGuids()
         }
         if (!ok || !window.CancelOption) {
             window.hide();
-            SVDatabase->Rollback();
-            began = false;
+            transaction.Rollback();
         } else {
-            try {
-                SVDatabase->CommitTrans();
-                began = false;
-                window.Display->setText(QStringLiteral("3"));
-                const bool never = false;
-                GeneralFunctions::WaitSeconds(0.25, never);
-                result = true;
-            } catch (const vbrt::VbError& e) {
-                vbrt::IgnoringErrors([&] { SVDatabase->Rollback(); });
-                began = false;
-                GeneralFunctions::ReportError(QStringLiteral("saving the new GUID's"), e.number(), false);
-                vbrt::Err().Clear();
-            }
+            // A commit that fails is rolled back.
+            transaction.Commit();
+            window.Display->setText(QStringLiteral("3"));
+            const bool never = false;
+            GeneralFunctions::WaitSeconds(0.25, never);
+            result = true;
         }
     } catch (const vbrt::VbError& e) {
-        // A cursor that could not be opened: nothing of the pass is kept.
-        if (began)
-            vbrt::IgnoringErrors([&] { SVDatabase->Rollback(); });
+        // A cursor that could not be opened or a failed commit: nothing of the pass is kept.
+        result = false;
         GeneralFunctions::ReportError(QStringLiteral("saving the new GUID's"), e.number(), false);
         vbrt::Err().Clear();
-        result = false;
     }
     window.hide();
     ui::SetMousePointer(ui::vbDefault);

@@ -11,7 +11,11 @@
 //   clsSVDatabaseUpgrade.cpp, clsSVDatabaseHistory.cpp
 //                                the version-2 upgrade, history expiry and schedule status;
 //   clsSVDatabaseItems.cpp       songs and links by audio item, item numbering and deletion;
-//   clsSVDatabaseDecks.cpp       the decks, their entries, shuffle, moves and counters;
+//   clsSVDatabaseDecks*.cpp      the decks: their names, reports, counts and last positions
+//                                (Decks), the squash (DecksSquash), the shuffle (DecksShuffle),
+//                                the entries of items (DecksPlacement), the kept statements
+//                                (DecksStatements), the moves within a deck (DecksMoves) and the
+//                                times-tested counters (DecksCounters);
 //   clsSVDatabaseCollections.cpp collections, the deck rebuild and moves to another category;
 //   clsSVDatabaseClockGrid.cpp   the assignment grid in force on a day;
 //   clsSVDatabaseCopies.cpp      deleting and copying clocks, grids and rule sets.
@@ -33,6 +37,9 @@
 
 class clsSVDatabase;
 class iPlayoutSystem;
+namespace vbrt {
+class VbError;
+}
 struct ImportResult;
 
 // What the lookups of categories, types, genders and media return.
@@ -353,7 +360,7 @@ private:
     RuleSetDeletion deleteRuleSet(bool station, const QString& RulesRef, const QString& FailureStep);
 
 public:
-    // ---- Decks (clsSVDatabaseDecks.cpp) ---
+    // ---- Decks (clsSVDatabaseDecks*.cpp) ---
     // Every song and link category (1 to 32) has a deck: the rows of SongDeck (LinkDeck) of that
     // Category in ascending Position, the top first. ItemNumber > 0 is an item, < 0 minus a
     // collection's number, 0 a junk row. Positions are distinct within a category and sparse
@@ -521,6 +528,12 @@ private:
     ThrowOutcome throwByStatements(DeckStatements& kept, const DeckNames& names, int16_t category, int32_t itemNumber,
                                    int16_t percentage);
     std::optional<int32_t> countersByStatements(const DeckNames& names, int32_t itemNumber, bool average);
+    // IncreaseTimesTestedInDeck, or UpdateAverageTimesTestedInDeck (average).
+    int32_t countersInDeck(bool links, int32_t itemNumber, bool average);
+    // Reports the write of an entry that a squash or shuffle could not make: "<entry><item
+    // number><deck>".
+    void reportRefusedEntry(const char* entry, const char* deck, const QVariant& itemNumber,
+                            const vbrt::VbError& failure);
     // A failure or a message: shown now, or kept while a transaction is open.
     void deckReport(const QString& context, int32_t number, const QString& description, int32_t itemNumber);
     void deckMessage(const QString& text, int32_t itemNumber);

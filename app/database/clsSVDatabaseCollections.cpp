@@ -568,6 +568,63 @@ int16_t clsSVDatabase::removeCollectionFromDeck(const ItemTables& t, int32_t col
 
 // ---- Rebuild --------------------------------------------------------------------------------------
 
+namespace {
+
+// What the passes of a rebuild decide on, read before anything is changed.
+struct RebuildRows {
+    struct Item {
+        int32_t number;
+        int32_t category;
+        int32_t collection;
+    };
+    struct Collection {
+        int32_t number;
+        int32_t category;
+    };
+    std::vector<Item> items;
+    QSet<int32_t> itemNumbers;
+    std::vector<Collection> collections;
+    QSet<int32_t> collectionNumbers;
+    // The category of every entry, by its ItemNumber. Pass 1 changes only the entries of items
+    // and pass 2 only those of collections, each its own, so the map stays true for what each
+    // pass asks of it.
+    QHash<int32_t, int32_t> entryCategory;
+};
+
+RebuildRows readRebuildRows(jet::Database& db, const QString& itemTable, const QString& collectionTable,
+                            const QString& deckTable)
+{
+    RebuildRows read;
+    {
+        const std::vector<int32_t> rows =
+            wholeRows(db, itemTable, {"ItemNumber", "Category", "CollectionNumber"},
+                      QStringLiteral(" WHERE ItemNumber IS NOT NULL ORDER BY ItemNumber"));
+        read.items.reserve(rows.size() / 3);
+        read.itemNumbers.reserve(static_cast<qsizetype>(rows.size() / 3));
+        for (size_t i = 0; i + 2 < rows.size(); i += 3) {
+            read.items.push_back(RebuildRows::Item{rows[i], rows[i + 1], rows[i + 2]});
+            read.itemNumbers.insert(rows[i]);
+        }
+    }
+    {
+        const std::vector<int32_t> rows =
+            wholeRows(db, collectionTable, {"CollectionNumber", "Category"},
+                      QStringLiteral(" WHERE CollectionNumber IS NOT NULL ORDER BY CollectionNumber"));
+        for (size_t i = 0; i + 1 < rows.size(); i += 2) {
+            read.collections.push_back(RebuildRows::Collection{rows[i], rows[i + 1]});
+            read.collectionNumbers.insert(rows[i]);
+        }
+    }
+    const std::vector<int32_t> rows =
+        wholeRows(db, deckTable, {"ItemNumber", "Category"}, QStringLiteral(" WHERE ItemNumber IS NOT NULL"));
+    read.entryCategory.reserve(static_cast<qsizetype>(rows.size() / 2));
+    for (size_t i = 0; i + 1 < rows.size(); i += 2)
+        read.entryCategory.insert(rows[i], rows[i + 1]);
+    return read;
+}
+
+} // namespace
+
 void clsSVDatabase::rebuildDecks(const ItemTables& t, bool silentMode, ProblemList* problems)
 {
     if (!SVDatabase || !SVDatabase->IsOpen())
@@ -581,50 +638,12 @@ void clsSVDatabase::rebuildDecks(const ItemTables& t, bool silentMode, ProblemLi
         ui::BusyPointer busy;
 
         // Everything the passes decide on is read before anything is changed.
-        struct ItemRow {
-            int32_t number;
-            int32_t category;
-            int32_t collection;
-        };
-        std::vector<ItemRow> items;
-        QSet<int32_t> itemNumbers;
-        {
-            const std::vector<int32_t> rows =
-                wholeRows(*SVDatabase, t.items, {"ItemNumber", "Category", "CollectionNumber"},
-                          QStringLiteral(" WHERE ItemNumber IS NOT NULL ORDER BY ItemNumber"));
-            items.reserve(rows.size() / 3);
-            itemNumbers.reserve(static_cast<qsizetype>(rows.size() / 3));
-            for (size_t i = 0; i + 2 < rows.size(); i += 3) {
-                items.push_back(ItemRow{rows[i], rows[i + 1], rows[i + 2]});
-                itemNumbers.insert(rows[i]);
-            }
-        }
-        struct CollectionRow {
-            int32_t number;
-            int32_t category;
-        };
-        std::vector<CollectionRow> collections;
-        QSet<int32_t> collectionNumbers;
-        {
-            const std::vector<int32_t> rows =
-                wholeRows(*SVDatabase, t.collections, {"CollectionNumber", "Category"},
-                          QStringLiteral(" WHERE CollectionNumber IS NOT NULL ORDER BY CollectionNumber"));
-            for (size_t i = 0; i + 1 < rows.size(); i += 2) {
-                collections.push_back(CollectionRow{rows[i], rows[i + 1]});
-                collectionNumbers.insert(rows[i]);
-            }
-        }
-        // The category of every entry, by its ItemNumber. Pass 1 changes only the entries of
-        // items and pass 2 only those of collections, each its own, so the map stays true for
-        // what each pass asks of it.
-        QHash<int32_t, int32_t> entryCategory;
-        {
-            const std::vector<int32_t> rows = wholeRows(*SVDatabase, t.deck, {"ItemNumber", "Category"},
-                                                        QStringLiteral(" WHERE ItemNumber IS NOT NULL"));
-            entryCategory.reserve(static_cast<qsizetype>(rows.size() / 2));
-            for (size_t i = 0; i + 1 < rows.size(); i += 2)
-                entryCategory.insert(rows[i], rows[i + 1]);
-        }
+        const RebuildRows rows = readRebuildRows(*SVDatabase, t.items, t.collections, t.deck);
+        const std::vector<RebuildRows::Item>& items = rows.items;
+        const std::vector<RebuildRows::Collection>& collections = rows.collections;
+        const QSet<int32_t>& itemNumbers = rows.itemNumbers;
+        const QSet<int32_t>& collectionNumbers = rows.collectionNumbers;
+        const QHash<int32_t, int32_t>& entryCategory = rows.entryCategory;
 
         jet::Transaction transaction(*SVDatabase);
         std::unique_ptr<jet::Recordset> deck = mainClone(this->*t.deckCursor);
@@ -657,7 +676,7 @@ void clsSVDatabase::rebuildDecks(const ItemTables& t, bool silentMode, ProblemLi
 
         // Pass 1: every item outside a collection has its entry in its category's deck; every
         // item with a collection is put into it.
-        for (const ItemRow& item : items) {
+        for (const RebuildRows::Item& item : items) {
             if (item.collection == 0) {
                 const auto entry = entryCategory.constFind(item.number);
                 if (entry == entryCategory.constEnd()) {
@@ -676,7 +695,7 @@ void clsSVDatabase::rebuildDecks(const ItemTables& t, bool silentMode, ProblemLi
         }
 
         // Pass 2: every collection has its entry in its category's deck.
-        for (const CollectionRow& collection : collections) {
+        for (const RebuildRows::Collection& collection : collections) {
             const auto entry = entryCategory.constFind(-collection.number);
             if (entry == entryCategory.constEnd())
                 addCollectionToDeck(t, collection.number, collection.category, false, found);

@@ -29,7 +29,7 @@ ImportRun::ImportRun(clsSVDatabase& database, ImportItemKind kind, const QString
 
 ImportRun::~ImportRun()
 {
-    if (m_groupOpen)
+    if (m_group)
         rollbackGroup();
     close();
 }
@@ -116,8 +116,8 @@ bool ImportRun::Start()
 void ImportRun::beginGroup()
 {
     try {
-        m_db.SVDatabase->BeginTrans();
-        m_groupOpen = true;
+        m_groupDatabase = m_db.SVDatabase;
+        m_group.emplace(*m_groupDatabase);
         m_rowsInGroup = 0;
         m_groupItems.clear();
     } catch (const vbrt::VbError& e) {
@@ -130,7 +130,7 @@ ImportRowOutcome ImportRun::Row(const QString& where, const std::function<std::o
 {
     if (m_result.Stopped || !m_started || m_closed)
         return ImportRowOutcome::Stopped;
-    if (!m_groupOpen) {
+    if (!m_group) {
         beginGroup();
         if (m_result.Stopped)
             return ImportRowOutcome::Stopped;
@@ -139,15 +139,17 @@ ImportRowOutcome ImportRun::Row(const QString& where, const std::function<std::o
     const int level = db.TransactionLevel();
     std::optional<ImportedItem> item;
     try {
-        db.BeginTrans();
+        jet::Transaction row(db);
         item = write();
-        db.CommitTrans();
+        row.Commit();
     } catch (const vbrt::VbError& e) {
         vbrt::Err().Clear();
         if (!IsRowFailure(e.number())) {
             stop(where, e.number(), e.description());
             return ImportRowOutcome::Stopped;
         }
+        // The row's savepoint is rolled back; so is every level its writes left open (or one whose
+        // rollback failed).
         bool undone = true;
         try {
             while (db.TransactionLevel() > level)
@@ -177,14 +179,13 @@ ImportRowOutcome ImportRun::Row(const QString& where, const std::function<std::o
 
 bool ImportRun::CommitGroup()
 {
-    if (m_result.Stopped || !m_groupOpen)
+    if (m_result.Stopped || !m_group)
         return !m_result.Stopped;
     return commitGroup();
 }
 
 bool ImportRun::commitGroup()
 {
-    jet::Database& db = *m_db.SVDatabase;
     const bool links = m_kind == ImportItemKind::Links;
     // The deck placements, in the order the items were written.
     try {
@@ -205,13 +206,14 @@ bool ImportRun::commitGroup()
                                       links ? ProblemItemKind::Link : ProblemItemKind::Song, item.ItemNumber);
             }
         }
-        db.CommitTrans();
+        m_group->Commit();
     } catch (const vbrt::VbError& e) {
         vbrt::Err().Clear();
         stop(QStringLiteral("storing the rows up to ") + m_lastRowName, e.number(), e.description());
         return false;
     }
-    m_groupOpen = false;
+    m_group.reset();
+    m_groupDatabase.reset();
     collectDeckReports();
 
     // Counted and recorded only now that they are stored.
@@ -260,11 +262,12 @@ void ImportRun::rollbackGroup()
     if (!m_db.SVDatabase)
         return;
     jet::Database& db = *m_db.SVDatabase;
-    // A full disk or a lost lock may have ended the transaction in the engine already: each level
-    // is undone as far as the engine still has it.
+    vbrt::IgnoringErrors([&] { m_group.reset(); });
+    // A full disk or a lost lock may have ended the transaction in the engine already, and a
+    // failed rollback leaves its level: each level is undone as far as the engine still has it.
     for (int guard = db.TransactionLevel(); guard > 0 && db.TransactionLevel() > 0; --guard)
         vbrt::IgnoringErrors([&] { db.Rollback(); });
-    m_groupOpen = false;
+    m_groupDatabase.reset();
     m_groupItems.clear();
     m_rowsInGroup = 0;
     collectDeckReports();
@@ -275,7 +278,7 @@ void ImportRun::stop(const QString& during, int32_t number, const QString& descr
     if (m_result.Stopped)
         return;
     m_result.Stopped = true;
-    if (m_groupOpen)
+    if (m_group)
         rollbackGroup();
     const QString items = m_kind == ImportItemKind::Links ? QStringLiteral("links") : QStringLiteral("songs");
     QString text = QStringLiteral("The import stopped at %1 (%2).").arg(during, failureText(number, description));
@@ -291,9 +294,9 @@ bool ImportRun::Finish()
 {
     if (m_closed)
         return !m_result.Stopped;
-    if (m_groupOpen && !m_result.Stopped)
+    if (m_group && !m_result.Stopped)
         commitGroup();
-    if (m_groupOpen)
+    if (m_group)
         rollbackGroup();
     if (m_result.Added + m_result.Updated > 0) {
         if (m_kind == ImportItemKind::Links)

@@ -29,6 +29,7 @@
 
 #include "app/common/ProblemList.h"
 #include "app/common/Sonavel_FNHistory.h"
+#include "platform/jet/Database.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -136,8 +137,10 @@ private:
     QString m_caption;
     int64_t m_total = 0;
     bool m_started = false;
-    bool m_groupOpen = false;
     bool m_closed = false;
+    // The open group's transaction, and the database it is on (kept for the transaction's end).
+    jet::DatabasePtr m_groupDatabase;
+    std::optional<jet::Transaction> m_group;
     int32_t m_rowsInGroup = 0;
     QString m_lastRowName;
     std::vector<ImportedItem> m_groupItems;

@@ -317,6 +317,33 @@ public:
     int32_t MappedToZero = 0;
 
 private:
+    // The values a block's row takes, read and converted before anything is written.
+    struct BlockValues {
+        QString title;
+        std::array<QString, 3> artists;
+        int32_t category = 0;
+        int32_t characteristic1 = 0;
+        int32_t characteristic2 = 0;
+        int32_t characteristic3 = 0;
+        std::optional<int32_t> gender;
+        std::optional<int32_t> ending;
+        float length = 0;
+        float intro = 0;
+        float introStart = 0;
+        float extro = 0;
+        std::optional<float> audioLength;
+        int32_t throwValue = 100;
+        int32_t year = 0;
+    };
+    // Whether the block has a title, a category code and (a song) a first artist; what it lacks
+    // is listed.
+    bool holdsWhatItMust(const ReportBlock& block, const QString& name);
+    void convert(const ReportBlock& block, bool oneLine, BlockValues& values) const;
+    void readNumbers(const ReportBlock& block, bool oneLine, BlockValues& values);
+    void readAudio(const ReportBlock& block, const QString& name, BlockValues& values);
+    int32_t startRow(const ReportBlock& block, bool& added);
+    void setSongFields(const ReportBlock& block, const BlockValues& values);
+    ImportedItem writeItem(const ReportBlock& block, const BlockValues& values);
     std::optional<double> number(const ReportBlock& block, bool oneLine, const char* field, const QString& text,
                                  double low, double high);
     std::optional<int32_t> category(const ReportBlock& block, bool oneLine);
@@ -432,23 +459,14 @@ std::optional<ImportedItem> ReportImport::Write(const ReportBlock& block, bool o
     if (m_reload)
         reloadLookups();
     const QString name = blockName(block, oneLine);
-
-    // What the block must hold.
-    QStringList missing;
-    if (block.Title.isEmpty())
-        missing << QStringLiteral("no title");
-    if (block.CategoryCode.isEmpty())
-        missing << QStringLiteral("no category code");
-    if (!m_links && block.Artist1.isEmpty())
-        missing << QStringLiteral("no first artist");
-    if (!missing.isEmpty()) {
-        m_run.Problems().Add(QStringLiteral("%1: %2; not imported").arg(name, missing.join(QStringLiteral(", "))));
+    if (!holdsWhatItMust(block, name))
         return std::nullopt;
-    }
-    QString title = block.Title;
-    QString artists[3] = {block.Artist1, block.Artist2, QString()};
+    BlockValues values;
+    values.title = block.Title;
+    values.artists[0] = block.Artist1;
+    values.artists[1] = block.Artist2;
     if (!m_links) {
-        for (QString* text : {&title, &artists[0], &artists[1], &artists[2]}) {
+        for (QString* text : {&values.title, &values.artists[0], &values.artists[1], &values.artists[2]}) {
             text->remove(u'\'');
             text->remove(u'"');
             text->remove(u'*');
@@ -457,100 +475,120 @@ std::optional<ImportedItem> ReportImport::Write(const ReportBlock& block, bool o
     const std::optional<int32_t> categoryNumber = category(block, oneLine);
     if (!categoryNumber)
         return std::nullopt;
-    const int32_t cat = *categoryNumber;
+    values.category = *categoryNumber;
+    convert(block, oneLine, values);
+    readNumbers(block, oneLine, values);
+    readAudio(block, name, values);
+    return writeItem(block, values);
+}
 
-    // Conversions.
-    int32_t characteristic1 = 0;
-    int32_t characteristic2 = 0;
-    int32_t characteristic3 = 0;
+bool ReportImport::holdsWhatItMust(const ReportBlock& block, const QString& name)
+{
+    QStringList missing;
+    if (block.Title.isEmpty())
+        missing << QStringLiteral("no title");
+    if (block.CategoryCode.isEmpty())
+        missing << QStringLiteral("no category code");
+    if (!m_links && block.Artist1.isEmpty())
+        missing << QStringLiteral("no first artist");
+    if (missing.isEmpty())
+        return true;
+    m_run.Problems().Add(QStringLiteral("%1: %2; not imported").arg(name, missing.join(QStringLiteral(", "))));
+    return false;
+}
+
+void ReportImport::convert(const ReportBlock& block, bool oneLine, BlockValues& values) const
+{
     if (!oneLine) {
-        characteristic1 = static_cast<int32_t>(11 * vbrt::Val(block.CharacteristicDigit));
+        values.characteristic1 = static_cast<int32_t>(11 * vbrt::Val(block.CharacteristicDigit));
         const QString tempo = block.TempoLetters;
-        characteristic2 =
+        values.characteristic2 =
             (tempo.size() > 0 ? tempoDigit(tempo.at(0)) * 10 : 0) + (tempo.size() > 1 ? tempoDigit(tempo.at(1)) : 0);
-        characteristic3 = static_cast<int32_t>(roundEven(vbrt::Val(tempo)));
+        values.characteristic3 = static_cast<int32_t>(roundEven(vbrt::Val(tempo)));
     }
-    std::optional<int32_t> gender;
     const QString genderText = block.GenderField.trimmed();
     if (!genderText.isEmpty()) {
         const qsizetype g = QStringLiteral("MFDG").indexOf(genderText.at(0));
         if (g >= 0)
-            gender = static_cast<int32_t>(g + 1);
+            values.gender = static_cast<int32_t>(g + 1);
     }
-    std::optional<int32_t> ending;
     if (oneLine) {
-        ending = block.EndingField == QLatin1String("cold") ? 1 : block.EndingField == QLatin1String("fade") ? 2 : 0;
+        values.ending = block.EndingField == QLatin1String("cold")   ? 1
+                        : block.EndingField == QLatin1String("fade") ? 2
+                                                                     : 0;
     } else {
         const QString text = block.EndingField.trimmed();
         const qsizetype e = text.isEmpty() ? -1 : QStringLiteral("EF").indexOf(text.at(0));
         if (e >= 0)
-            ending = static_cast<int32_t>(e + 1);
+            values.ending = static_cast<int32_t>(e + 1);
         else if (!m_links)
-            ending = 0;
+            values.ending = 0;
     }
-    float length = 0;
     if (oneLine) {
-        length = GeneralFunctions::TimeTextToSeconds(block.LengthText, 3);
+        values.length = GeneralFunctions::TimeTextToSeconds(block.LengthText, 3);
     } else {
         QString text = block.LengthText;
         if (text.size() >= 6 && text.at(5) == u'.')
             text += u'0';
         text.replace(u' ', u'0');
-        length = GeneralFunctions::TimeTextToSeconds(text, 0);
+        values.length = GeneralFunctions::TimeTextToSeconds(text, 0);
     }
+}
+
+void ReportImport::readNumbers(const ReportBlock& block, bool oneLine, BlockValues& values)
+{
     const double singleMax = std::numeric_limits<float>::max();
-    float intro =
+    values.intro =
         static_cast<float>(number(block, oneLine, "intro", block.IntroText, -singleMax, singleMax).value_or(0));
-    float introStart = 0;
-    float extro = 0;
-    std::optional<float> audioLength;
-    int32_t throwValue = 100;
-    int32_t year = 0;
-    if (!m_links) {
-        if (!block.ThrowText.isEmpty()) {
-            const std::optional<double> t =
-                number(block, oneLine, "throw", block.ThrowText, -2147483648.0, 2147483647.0);
-            if (t && roundEven(*t) > 0)
-                throwValue = static_cast<int32_t>(roundEven(*t));
-        }
-        if (!block.YearText.isEmpty())
-            year = static_cast<int32_t>(
-                roundEven(number(block, oneLine, "year", block.YearText, -32768, 32767).value_or(0)));
+    if (m_links)
+        return;
+    if (!block.ThrowText.isEmpty()) {
+        const std::optional<double> t = number(block, oneLine, "throw", block.ThrowText, -2147483648.0, 2147483647.0);
+        if (t && roundEven(*t) > 0)
+            values.throwValue = static_cast<int32_t>(roundEven(*t));
     }
+    if (!block.YearText.isEmpty())
+        values.year =
+            static_cast<int32_t>(roundEven(number(block, oneLine, "year", block.YearText, -32768, 32767).value_or(0)));
+}
 
-    // The audio of the cart, when the playout system can read it.
+// The audio of the cart, when the playout system can read it.
+void ReportImport::readAudio(const ReportBlock& block, const QString& name, BlockValues& values)
+{
     const ProgramState& state = State();
-    if (!block.Cart.isEmpty() && state.PrimaryPlayoutSystem && (state.PrimaryAudioFlags & afReadableAudio) != 0) {
-        try {
-            std::shared_ptr<clsHardDiskItem> item =
-                state.PrimaryPlayoutSystem->GetHardDiskItem(block.Cart, m_links ? hitLink : hitSong, false);
-            if (item && item->TotalLength > 0) {
-                audioLength = item->AudioLength();
-                introStart = item->IntroStart;
-                intro = item->IntroEnd;
-                extro = item->Extro;
-            }
-        } catch (const vbrt::VbError& e) {
-            vbrt::Err().Clear();
-            m_run.Problems().Add(QStringLiteral("%1: the playout system could not read cart %2 (error %3: %4); the "
-                                                "times from the file are kept")
-                                     .arg(name, block.Cart)
-                                     .arg(e.number())
-                                     .arg(e.description()));
+    if (block.Cart.isEmpty() || !state.PrimaryPlayoutSystem || (state.PrimaryAudioFlags & afReadableAudio) == 0)
+        return;
+    try {
+        std::shared_ptr<clsHardDiskItem> item =
+            state.PrimaryPlayoutSystem->GetHardDiskItem(block.Cart, m_links ? hitLink : hitSong, false);
+        if (item && item->TotalLength > 0) {
+            values.audioLength = item->AudioLength();
+            values.introStart = item->IntroStart;
+            values.intro = item->IntroEnd;
+            values.extro = item->Extro;
         }
+    } catch (const vbrt::VbError& e) {
+        vbrt::Err().Clear();
+        m_run.Problems().Add(QStringLiteral("%1: the playout system could not read cart %2 (error %3: %4); the "
+                                            "times from the file are kept")
+                                 .arg(name, block.Cart)
+                                 .arg(e.number())
+                                 .arg(e.description()));
     }
+}
 
-    // Writes.
-    nameCategory(cat, block.CategoryName);
+// Puts the item cursor on the block's row: the item of its external reference, edited (it leaves
+// its collections first), or a new one. Gives the item's number; added is whether it is new.
+int32_t ReportImport::startRow(const ReportBlock& block, bool& added)
+{
     jet::Recordset& items = *m_items;
-    bool added = true;
-    int32_t itemNumber = 0;
+    added = true;
     if (!block.ExternalReference.isEmpty()) {
         items.Seek(QStringLiteral("="), {block.ExternalReference});
         added = items.NoMatch();
     }
     if (!added) {
-        itemNumber = items.Value(QStringLiteral("ItemNumber")).toInt();
+        const int32_t itemNumber = items.Value(QStringLiteral("ItemNumber")).toInt();
         // An updated item leaves its collections, so that the CollectionNumber 0 written below is
         // true and its deck entry follows.
         ProblemList collectionProblems;
@@ -559,78 +597,94 @@ std::optional<ImportedItem> ReportImport::Write(const ReportBlock& block, bool o
         if (left > 0)
             vbrt::Raise(left, collectionProblems.Text().trimmed());
         items.Edit();
-    } else {
-        itemNumber = m_links ? m_db.SuggestNewLinkNumber() : m_db.SuggestNewSongNumber();
-        items.AddNew();
-        items.SetValue(QStringLiteral("GUID"), GeneralFunctions::NewGuidText(true));
-        items.SetValue(QStringLiteral("ExternalReference"), block.ExternalReference);
-        items.SetValue(QStringLiteral("ItemNumber"), itemNumber);
+        return itemNumber;
     }
+    const int32_t itemNumber = m_links ? m_db.SuggestNewLinkNumber() : m_db.SuggestNewSongNumber();
+    items.AddNew();
+    items.SetValue(QStringLiteral("GUID"), GeneralFunctions::NewGuidText(true));
+    items.SetValue(QStringLiteral("ExternalReference"), block.ExternalReference);
+    items.SetValue(QStringLiteral("ItemNumber"), itemNumber);
+    return itemNumber;
+}
+
+// The fields of a song that a link does not have: its names, year and styles.
+void ReportImport::setSongFields(const ReportBlock& block, const BlockValues& values)
+{
+    jet::Recordset& items = *m_items;
+    items.SetValue(QStringLiteral("OtherLocations"), block.OtherLocations);
+    items.SetValue(QStringLiteral("TitleNumber"), lookupOrAdd(*m_titles, "ItemTitle", "TitleNumber", values.title));
+    for (int i = 0; i < 3; ++i) {
+        const QString field = QStringLiteral("ArtistNumber%1").arg(i + 1);
+        items.SetValue(field, 0);
+        if (!values.artists[i].isEmpty())
+            items.SetValue(field, lookupOrAdd(*m_artists, "ArtistName", "ArtistNumber", values.artists[i]));
+    }
+    items.SetValue(QStringLiteral("OtherArtists"), QString());
+    items.SetValue(QStringLiteral("Year"), values.year);
+    items.SetValue(QStringLiteral("BPM"), 0);
+    items.SetValue(QStringLiteral("Notes"), QString());
+    // Styles: exactly those this import marks.
+    QString styles(64, u' ');
+    const auto mark = [&styles](int64_t n) {
+        if (n >= 1 && n <= 64)
+            styles[static_cast<qsizetype>(n - 1)] = u'Y';
+    };
+    if (m_soundCodes)
+        for (const QChar c : block.SoundCodes)
+            if (c != u' ')
+                mark(styleNumber(QString(c) + QStringLiteral(" - Sound Code"), true));
+    if (m_themes)
+        for (const QString& theme : block.Themes)
+            if (!theme.trimmed().isEmpty())
+                mark(styleNumber(theme.trimmed(), false));
+    items.SetValue(QStringLiteral("Styles"), styles);
+}
+
+ImportedItem ReportImport::writeItem(const ReportBlock& block, const BlockValues& values)
+{
+    nameCategory(values.category, block.CategoryName);
+    jet::Recordset& items = *m_items;
+    bool added = true;
+    const int32_t itemNumber = startRow(block, added);
     items.SetValue(QStringLiteral("Media"), 0);
     items.SetValue(QStringLiteral("MediaItemNumber"), 0);
     items.SetValue(QStringLiteral("MediaTrackNumber"), 0);
     if (m_links) {
-        items.SetValue(QStringLiteral("ItemTitle"), title);
+        items.SetValue(QStringLiteral("ItemTitle"), values.title);
         items.SetValue(QStringLiteral("OtherInformation"), block.OtherInformation);
         items.SetValue(QStringLiteral("LinkNotes"), block.OtherInformation);
     } else {
-        items.SetValue(QStringLiteral("OtherLocations"), block.OtherLocations);
-        items.SetValue(QStringLiteral("TitleNumber"), lookupOrAdd(*m_titles, "ItemTitle", "TitleNumber", title));
-        for (int i = 0; i < 3; ++i) {
-            const QString field = QStringLiteral("ArtistNumber%1").arg(i + 1);
-            items.SetValue(field, 0);
-            if (!artists[i].isEmpty())
-                items.SetValue(field, lookupOrAdd(*m_artists, "ArtistName", "ArtistNumber", artists[i]));
-        }
-        items.SetValue(QStringLiteral("OtherArtists"), QString());
-        items.SetValue(QStringLiteral("Year"), year);
-        items.SetValue(QStringLiteral("BPM"), 0);
-        items.SetValue(QStringLiteral("Notes"), QString());
-        // Styles: exactly those this import marks.
-        QString styles(64, u' ');
-        const auto mark = [&styles](int64_t n) {
-            if (n >= 1 && n <= 64)
-                styles[static_cast<qsizetype>(n - 1)] = u'Y';
-        };
-        if (m_soundCodes)
-            for (const QChar c : block.SoundCodes)
-                if (c != u' ')
-                    mark(styleNumber(QString(c) + QStringLiteral(" - Sound Code"), true));
-        if (m_themes)
-            for (const QString& theme : block.Themes)
-                if (!theme.trimmed().isEmpty())
-                    mark(styleNumber(theme.trimmed(), false));
-        items.SetValue(QStringLiteral("Styles"), styles);
+        setSongFields(block, values);
     }
     items.SetValue(QStringLiteral("HDReference"), block.Cart);
-    items.SetValue(QStringLiteral("Characteristic1"), characteristic1);
-    items.SetValue(QStringLiteral("Characteristic2"), characteristic2);
-    items.SetValue(QStringLiteral("Characteristic3"), characteristic3);
+    items.SetValue(QStringLiteral("Characteristic1"), values.characteristic1);
+    items.SetValue(QStringLiteral("Characteristic2"), values.characteristic2);
+    items.SetValue(QStringLiteral("Characteristic3"), values.characteristic3);
     items.SetValue(QStringLiteral("Characteristic4"), 0);
-    items.SetValue(QStringLiteral("Category"), cat);
-    if (gender)
-        items.SetValue(QStringLiteral("Gender"), *gender);
+    items.SetValue(QStringLiteral("Category"), values.category);
+    if (values.gender)
+        items.SetValue(QStringLiteral("Gender"), *values.gender);
     items.SetValue(QStringLiteral("Type"), 0);
     for (int d = 1; d <= 7; ++d)
         items.SetValue(QStringLiteral("HourRestrictions%1").arg(d), kAllHours);
-    items.SetValue(QStringLiteral("Throw"), throwValue);
+    items.SetValue(QStringLiteral("Throw"), values.throwValue);
     items.SetValue(QStringLiteral("RecordingNumber"),
                    block.RecordingFirst + QStringLiteral(" ") + block.RecordingSecond);
     items.SetValue(QStringLiteral("RecordLabel"), block.RecordLabel);
     items.SetValue(QStringLiteral("Composer"), block.Composer);
     items.SetValue(QStringLiteral("Publisher"), block.Publisher);
     items.SetValue(QStringLiteral("Promoter"), QString());
-    items.SetValue(QStringLiteral("Length"), audioLength ? *audioLength : length);
-    items.SetValue(QStringLiteral("IntroEnd"), intro);
-    if (audioLength) {
-        items.SetValue(QStringLiteral("IntroStart"), introStart);
-        items.SetValue(QStringLiteral("Extro"), extro);
+    items.SetValue(QStringLiteral("Length"), values.audioLength ? *values.audioLength : values.length);
+    items.SetValue(QStringLiteral("IntroEnd"), values.intro);
+    if (values.audioLength) {
+        items.SetValue(QStringLiteral("IntroStart"), values.introStart);
+        items.SetValue(QStringLiteral("Extro"), values.extro);
     }
-    if (ending)
-        items.SetValue(QStringLiteral("EndingType"), *ending);
+    if (values.ending)
+        items.SetValue(QStringLiteral("EndingType"), *values.ending);
     items.SetValue(QStringLiteral("CollectionNumber"), 0);
     items.Update();
-    return ImportedItem{itemNumber, cat, added, title};
+    return ImportedItem{itemNumber, values.category, added, values.title};
 }
 
 ImportResult importReport(clsSVDatabase& db, bool links, const QString& sourceFile, const QString& mappings,

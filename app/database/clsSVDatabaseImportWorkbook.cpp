@@ -251,6 +251,558 @@ jet::RecordsetPtr openOnMain(jet::Database& db, const QString& table)
     return rs;
 }
 
+constexpr int64_t kProgressRange = 1000;
+
+// The values of one sheet row that the song takes, read before anything is written; a cell that
+// cannot be converted is listed and leaves its field at the new row's default.
+struct SheetSong {
+    QString reference;
+    QString title;
+    QString categoryText;
+    int16_t category = 0;
+    std::optional<int16_t> mood;
+    std::optional<int16_t> texture;
+    int16_t tempo = 0;
+    std::optional<QVariant> year = QVariant(0);
+    int16_t gender = 0;
+    int16_t ending = 0;
+    QString styleMarks = QString(64, QLatin1Char(' '));
+    int firstStyle = 0;
+    QChar firstStyleCharacter;
+    QString recordingNumber;
+    QString length;
+    std::optional<float> intro;
+    std::optional<float> introEnd;
+    std::optional<float> extro;
+};
+
+// Lists a cell of one row whose value is not stored as it stands.
+class CellProblems {
+public:
+    CellProblems(ProblemList& problems, const QString& where) : m_problems(problems), m_where(where) {}
+    void operator()(Column c, const QString& value, const QString& what) const
+    {
+        m_problems.Add(m_where + QStringLiteral(", column ") + QLatin1String(kColumnNames[static_cast<size_t>(c)]) +
+                           QStringLiteral(": the value ") + quoted(value) + QStringLiteral(" ") + what,
+                       ProblemItemKind::None, 0, 48);
+    }
+
+private:
+    ProblemList& m_problems;
+    const QString& m_where;
+};
+
+// A cell of a small whole number (scaled by factor); 0 for an empty cell, nothing (listed) for
+// one out of range.
+std::optional<int16_t> smallNumber(const SheetRow& row, const CellProblems& cellProblem, Column c, double factor)
+{
+    const std::optional<QString> text = row.Cell(c);
+    if (!text)
+        return int16_t(0);
+    const std::optional<double> v = valueOf(*text);
+    const std::optional<int64_t> r = v ? roundedIn(*v * factor, -32768, 32767) : std::nullopt;
+    if (!r) {
+        cellProblem(c, *text, QStringLiteral("is out of range and is not stored"));
+        return std::nullopt;
+    }
+    return static_cast<int16_t>(*r);
+}
+
+// A cell of seconds; 0 for an empty cell, nothing (listed) for one out of range.
+std::optional<float> secondsOf(const SheetRow& row, const CellProblems& cellProblem, Column c)
+{
+    const std::optional<QString> text = row.Cell(c);
+    if (!text)
+        return 0.0f;
+    const std::optional<double> v = valueOf(*text);
+    if (!v || !std::isfinite(*v) || std::fabs(*v) > std::numeric_limits<float>::max()) {
+        cellProblem(c, *text, QStringLiteral("is out of range and is not stored"));
+        return std::nullopt;
+    }
+    return static_cast<float>(*v);
+}
+
+int16_t tempoOf(const SheetRow& row)
+{
+    const std::optional<QString> t = row.Cell(Tempo);
+    if (!t)
+        return 0;
+    const auto speed = [](QChar c) { return c == 'S' ? 2 : c == 'M' ? 3 : c == 'F' ? 4 : 0; };
+    return static_cast<int16_t>(10 * speed(t->at(0)) + (t->size() > 1 ? speed(t->at(1)) : 0));
+}
+
+// The year: 0 without the column, Null for an empty cell, nothing (listed) for one that is no
+// number or out of range.
+std::optional<QVariant> yearOf(const SheetRow& row, const CellProblems& cellProblem)
+{
+    if (!row.HasColumn(Year))
+        return QVariant(0);
+    const std::optional<QString> text = row.Cell(Year);
+    if (!text)
+        return QVariant();
+    bool numeric = false;
+    double v = 0;
+    try {
+        numeric = vbrt::IsNumeric(*text, QLocale::c());
+        if (numeric)
+            v = vbrt::CDbl(*text, QLocale::c());
+    } catch (const vbrt::VbError&) {
+        vbrt::Err().Clear();
+        numeric = false;
+    }
+    const std::optional<int64_t> r = numeric ? roundedIn(v, -32768, 32767) : std::nullopt;
+    if (r)
+        return QVariant(static_cast<int>(*r));
+    cellProblem(Year, *text,
+                numeric ? QStringLiteral("is out of range and is not stored")
+                        : QStringLiteral("is not a number and is not stored"));
+    return std::nullopt;
+}
+
+int16_t genderOf(const SheetRow& row)
+{
+    const std::optional<QString> g = row.First({Gender, Role});
+    if (!g)
+        return 0;
+    const QChar c = g->at(0);
+    return static_cast<int16_t>(c == 'M' ? 1 : c == 'F' ? 2 : c == 'D' ? 3 : c == 'G' ? 4 : 0);
+}
+
+int16_t endingOf(const SheetRow& row)
+{
+    const std::optional<QString> e = row.Cell(Ending);
+    if (!e)
+        return 0;
+    const QChar c = e->toUpper().at(0);
+    return static_cast<int16_t>(c == 'E' ? 1 : c == 'F' ? 2 : 0);
+}
+
+// The style marks of the row's style letters and its first style; letters that stand for no
+// style are listed.
+void readStyles(const SheetRow& row, const CellProblems& cellProblem, SheetSong& song)
+{
+    const QString styleText = row.First({Style, StylesColumn, SoundCode}).value_or(QString()).trimmed();
+    QString unmarked;
+    for (const QChar c : styleText) {
+        if (c == QLatin1Char(' '))
+            continue;
+        const int n = ansiCode(c) - 64;
+        if (song.firstStyleCharacter.isNull()) {
+            song.firstStyleCharacter = c;
+            song.firstStyle = n;
+        }
+        if (n >= 1 && n <= 64)
+            song.styleMarks[n - 1] = QLatin1Char('Y');
+        else
+            unmarked += c;
+    }
+    if (!unmarked.isEmpty())
+        cellProblem(row.Cell(Style)          ? Style
+                    : row.Cell(StylesColumn) ? StylesColumn
+                                             : SoundCode,
+                    styleText,
+                    QStringLiteral("has characters that stand for no style (") + unmarked +
+                        QStringLiteral("); they mark nothing"));
+}
+
+// The values of the row past its reference, title and category, in the order they are listed.
+void readValues(const SheetRow& row, const CellProblems& cellProblem, SheetSong& song)
+{
+    song.mood = smallNumber(row, cellProblem, Mood, 11);
+    song.texture = smallNumber(row, cellProblem, Texture, 1);
+    song.tempo = tempoOf(row);
+    song.year = yearOf(row, cellProblem);
+    song.gender = genderOf(row);
+    song.ending = endingOf(row);
+    readStyles(row, cellProblem, song);
+    if (const std::optional<QString> r = row.Cell(RecordingNumber))
+        song.recordingNumber = r->trimmed();
+    else if (row.Cell(RlPrefix) || row.Cell(RlSuffix))
+        song.recordingNumber =
+            row.Cell(RlPrefix).value_or(QString()) + QLatin1Char(' ') + row.Cell(RlSuffix).value_or(QString());
+    song.length = row.First({Runtime, Length}).value_or(QString());
+    song.intro = secondsOf(row, cellProblem, Intro);
+    song.introEnd = secondsOf(row, cellProblem, IntroEnd);
+    song.extro = secondsOf(row, cellProblem, Extro);
+}
+
+// The import of the sheets of one workbook into the songs, row by row through the import run.
+class SongSheetImport {
+public:
+    SongSheetImport(clsSVDatabase& database, ImportRun& run, const QString& categoryMappings, bool importCategoryNames)
+        : m_database(database), m_db(*database.SVDatabase), m_run(run), m_problems(run.Problems()),
+          m_categoryMappings(categoryMappings), m_importCategoryNames(importCategoryNames)
+    {
+        // The category descriptions as the rows see them: named ones change here at once.
+        for (int16_t n = 1; n <= 32; ++n)
+            m_categoryNames[static_cast<size_t>(n)] = m_database.SongCategory(n).Description;
+    }
+
+    // The workbook is read first: one that cannot be read is reported with nothing written.
+    void Open(const QString& sourceFile, bool createGenders);
+    // The names of the workbook's sheets; none when it could not be read.
+    QStringList Tables();
+    // Offers the sheet and imports it when the user accepts; false when the run has stopped.
+    bool ImportTable(const QString& table);
+    // Lists the rows the category mapping left out and closes the workbook and the cursors.
+    void Close();
+
+private:
+    void writeGenders();
+    // Imports one row; false when the run has stopped.
+    bool importRow(const SheetRow& row, const QString& where, int32_t& nextNumber);
+    // The cart reference, the title and the category text the row needs; false (listed) when one
+    // is missing.
+    bool readEssentials(const SheetRow& row, const QString& where, SheetSong& song) const;
+    // The category the row's code gives; nothing when the mapping leaves it out (counted) or it
+    // is outside 1 to 32 (listed).
+    std::optional<int16_t> categoryOf(const QString& categoryText, const QString& where);
+    std::optional<ImportedItem> writeSong(const SheetRow& row, const SheetSong& song, int32_t number,
+                                          const CellProblems& cellProblem);
+    void nameCategory(int16_t category, const QString& categoryText);
+    void setTitleAndArtists(const SheetRow& row, const QString& title);
+    void setOwnFields(const SheetRow& row, const SheetSong& song, const CellProblems& cellProblem);
+    void setTimingsFromAudio(const QString& reference);
+    // Whether the text fits its field; a text too long for it is listed and not stored.
+    bool fitting(const CellProblems& cellProblem, Column c, const QString& field, const QString& text) const;
+
+    clsSVDatabase& m_database;
+    jet::Database& m_db;
+    ImportRun& m_run;
+    ProblemList& m_problems;
+    const QString& m_categoryMappings;
+    bool m_importCategoryNames;
+    std::shared_ptr<iPlayoutSystem> m_primary = State().PrimaryPlayoutSystem;
+    std::array<QString, 33> m_categoryNames;
+    jet::DatabasePtr m_workbook;
+    jet::RecordsetPtr m_categories;
+    jet::RecordsetPtr m_styles;
+    int32_t m_mappedOut = 0;
+    QStringList m_mappedOutCodes;
+};
+
+void SongSheetImport::Open(const QString& sourceFile, bool createGenders)
+{
+    try {
+        m_workbook = jet::OpenDatabase(sourceFile, jet::OpenOptions{true, false, -1}, kWorkbookConnect);
+    } catch (const vbrt::VbError& e) {
+        vbrt::Err().Clear();
+        m_problems.Add(QStringLiteral("The spreadsheet could not be read: ") + e.description());
+    }
+    if (!m_workbook)
+        return;
+    if (createGenders)
+        writeGenders();
+    try {
+        m_categories = openOnMain(m_db, QStringLiteral("SongCategories"));
+        m_styles = openOnMain(m_db, QStringLiteral("Styles"));
+    } catch (const vbrt::VbError& e) {
+        vbrt::Err().Clear();
+        m_problems.Add(QStringLiteral("The song categories or styles could not be opened: ") + e.description());
+        m_workbook->Close();
+        m_workbook.reset();
+    }
+}
+
+void SongSheetImport::writeGenders()
+{
+    m_run.Row(QStringLiteral("the genders"), [&]() -> std::optional<ImportedItem> {
+        jet::RecordsetPtr genders = openOnMain(m_db, QStringLiteral("Gender"));
+        const std::array<const char*, 4> names = {"Male", "Female", "Duet", "Group"};
+        for (int32_t n = 1; n <= 4; ++n) {
+            genders->Seek(QStringLiteral("="), {n});
+            EditGuard guard(*genders);
+            if (genders->NoMatch()) {
+                genders->AddNew();
+                genders->SetValue(QStringLiteral("ItemNumber"), n);
+            } else {
+                genders->Edit();
+            }
+            genders->SetValue(QStringLiteral("Description"), QString::fromLatin1(names[static_cast<size_t>(n - 1)]));
+            genders->Update();
+        }
+        genders->Close();
+        return std::nullopt;
+    });
+}
+
+QStringList SongSheetImport::Tables()
+{
+    QStringList tables;
+    if (m_workbook) {
+        try {
+            tables = m_workbook->TableNames();
+        } catch (const vbrt::VbError& e) {
+            vbrt::Err().Clear();
+            m_problems.Add(QStringLiteral("The spreadsheet could not be read: ") + e.description());
+        }
+    }
+    return tables;
+}
+
+bool SongSheetImport::ImportTable(const QString& table)
+{
+    // What is read so far is stored before the next question.
+    if (!m_run.CommitGroup())
+        return false;
+    ui::SetMousePointer(ui::vbDefault);
+    if (ui::MsgBox(QStringLiteral("Do you want to import from the ") + table +
+                       QStringLiteral(" table in the spreadsheet?"),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes)
+        return true;
+    ui::SetMousePointer(ui::vbHourglass);
+    jet::RecordsetPtr rs;
+    try {
+        rs = m_workbook->OpenTable(table);
+    } catch (const vbrt::VbError& e) {
+        vbrt::Err().Clear();
+        m_problems.Add(QStringLiteral("The table ") + table + QStringLiteral(" could not be read: ") + e.description());
+        return true;
+    }
+    const QString sheet = table.endsWith(QLatin1Char('$')) ? table.chopped(1) : table;
+    const SheetRow row(*rs);
+    const qint64 rowCount = rs->RecordCount();
+    int32_t nextNumber = 0;
+    bool stopped = false;
+    int64_t sheetRow = 1; // the header is row 1
+    for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
+        ++sheetRow;
+        m_run.Progress(rowCount > 0 ? (sheetRow - 1) * kProgressRange / rowCount : 0);
+        if (row.IsEmpty())
+            continue;
+        if (!importRow(row, QStringLiteral("Sheet %1, row %2").arg(sheet).arg(sheetRow), nextNumber)) {
+            stopped = true;
+            break;
+        }
+    }
+    rs->Close();
+    return !stopped;
+}
+
+bool SongSheetImport::readEssentials(const SheetRow& row, const QString& where, SheetSong& song) const
+{
+    const QString readReference =
+        row.First({CartNumber, Cart, HDReferenceColumn, DigitalCart}).value_or(QString()).trimmed();
+    song.title = row.Cell(Title).value_or(QString()).trimmed();
+    song.categoryText = row.Cell(CategoryColumn).value_or(QString());
+    QStringList missing;
+    if (readReference.isEmpty())
+        missing << QStringLiteral("no cart reference");
+    if (song.title.isEmpty())
+        missing << QStringLiteral("no title");
+    if (song.categoryText.isEmpty())
+        missing << QStringLiteral("no category");
+    if (!missing.isEmpty()) {
+        m_problems.Add(where + QStringLiteral(": not imported; it has ") + missing.join(QStringLiteral(" and ")));
+        return false;
+    }
+    song.reference = readReference;
+    if (m_primary && (m_primary->AudioFlags() & afNumericReference)) {
+        const QString digits = GeneralFunctions::FilterCharacters(song.reference, 1, QString());
+        song.reference = QString::number(valueOf(digits).value_or(0), 'f', 0);
+    }
+    return true;
+}
+
+std::optional<int16_t> SongSheetImport::categoryOf(const QString& categoryText, const QString& where)
+{
+    int64_t category = ansiCode(categoryText.toUpper()[0]) - 64;
+    const QString mapped = CategoryMappingOf(m_categoryMappings, categoryText.trimmed());
+    if (!mapped.isEmpty()) {
+        const std::optional<double> v = valueOf(mapped);
+        category = v ? roundedIn(*v, -1000000, 1000000).value_or(-1) : -1;
+        if (category == 0) {
+            ++m_mappedOut;
+            if (!m_mappedOutCodes.contains(categoryText.trimmed(), Qt::CaseInsensitive))
+                m_mappedOutCodes << categoryText.trimmed();
+            return std::nullopt;
+        }
+    }
+    if (category < 1 || category > 32) {
+        m_problems.Add(where + QStringLiteral(": not imported; its category ") + quoted(categoryText.trimmed()) +
+                       QStringLiteral(" gives category %1, outside 1 to 32").arg(category));
+        return std::nullopt;
+    }
+    return static_cast<int16_t>(category);
+}
+
+bool SongSheetImport::importRow(const SheetRow& row, const QString& where, int32_t& nextNumber)
+{
+    const CellProblems cellProblem(m_problems, where);
+    SheetSong song;
+    if (!readEssentials(row, where, song))
+        return true;
+    const std::optional<int16_t> category = categoryOf(song.categoryText, where);
+    if (!category)
+        return true;
+    song.category = *category;
+    readValues(row, cellProblem, song);
+
+    const QString previousName = m_categoryNames[static_cast<size_t>(song.category)];
+    if (nextNumber <= 0)
+        nextNumber = m_database.SuggestNewSongNumber();
+    const int32_t number = nextNumber;
+    const ImportRowOutcome outcome =
+        m_run.Row(where, [&]() -> std::optional<ImportedItem> { return writeSong(row, song, number, cellProblem); });
+    if (outcome == ImportRowOutcome::Stored)
+        ++nextNumber;
+    else
+        m_categoryNames[static_cast<size_t>(song.category)] = previousName;
+    return outcome != ImportRowOutcome::Stopped;
+}
+
+bool SongSheetImport::fitting(const CellProblems& cellProblem, Column c, const QString& field,
+                              const QString& text) const
+{
+    const jet::Field& f = m_database.tbSongs->Fields()[m_database.tbSongs->FieldIndex(field)];
+    const int size = f.Type == jet::dbText ? (f.Size > 0 ? f.Size : 255) : 0;
+    if (size > 0 && text.size() > size) {
+        cellProblem(c, text,
+                    QStringLiteral("is longer than the %1 characters of %2 and is not stored").arg(size).arg(field));
+        return false;
+    }
+    return true;
+}
+
+// The category is named first when it has no name yet (or still its placeholder).
+void SongSheetImport::nameCategory(int16_t category, const QString& categoryText)
+{
+    const QString letter = QString(QChar(64 + category));
+    const QString n = m_importCategoryNames ? categoryText : QString();
+    QString& d = m_categoryNames[static_cast<size_t>(category)];
+    if (d.isEmpty() || (d.trimmed() == QStringLiteral("Category ") + letter && !n.isEmpty())) {
+        d = n.isEmpty() ? QStringLiteral("Category ") + letter : n.trimmed();
+        writeLookup(*m_categories, category, d, false);
+    }
+}
+
+void SongSheetImport::setTitleAndArtists(const SheetRow& row, const QString& title)
+{
+    jet::Recordset& songs = *m_database.tbSongs;
+    {
+        IndexScope index(*m_database.tbSongTitles, QStringLiteral("ItemTitle"));
+        songs.SetValue(
+            QStringLiteral("TitleNumber"),
+            numberOfName(*m_database.tbSongTitles, QStringLiteral("ItemTitle"), QStringLiteral("TitleNumber"), title));
+    }
+    IndexScope index(*m_database.tbArtists, QStringLiteral("ArtistName"));
+    const std::array<std::optional<QString>, 3> artists = {row.First({Artist, Artists}), row.Cell(Artist2),
+                                                           row.Cell(Artist3)};
+    for (int k = 0; k < 3; ++k) {
+        const QString field = QStringLiteral("ArtistNumber%1").arg(k + 1);
+        songs.SetValue(field, 0);
+        const QString name = artists[static_cast<size_t>(k)].value_or(QString()).trimmed();
+        if (!name.isEmpty())
+            songs.SetValue(field, numberOfName(*m_database.tbArtists, QStringLiteral("ArtistName"),
+                                               QStringLiteral("ArtistNumber"), name));
+    }
+}
+
+// The fields of the new row from OtherArtists on, as the sheet gives them.
+void SongSheetImport::setOwnFields(const SheetRow& row, const SheetSong& song, const CellProblems& cellProblem)
+{
+    jet::Recordset& songs = *m_database.tbSongs;
+    songs.SetValue(QStringLiteral("OtherArtists"), QString());
+    songs.SetValue(QStringLiteral("Year"), 0);
+    if (song.year)
+        songs.SetValue(QStringLiteral("Year"), *song.year);
+    if (fitting(cellProblem, CartNumber, QStringLiteral("HDReference"), song.reference))
+        songs.SetValue(QStringLiteral("HDReference"), song.reference);
+    songs.SetValue(QStringLiteral("BPM"), 0);
+    if (song.mood)
+        songs.SetValue(QStringLiteral("Characteristic1"), *song.mood);
+    songs.SetValue(QStringLiteral("Characteristic2"), song.tempo);
+    if (song.texture)
+        songs.SetValue(QStringLiteral("Characteristic3"), *song.texture);
+    songs.SetValue(QStringLiteral("Characteristic4"), 0);
+    songs.SetValue(QStringLiteral("Category"), song.category);
+    if (song.gender > 0)
+        songs.SetValue(QStringLiteral("Gender"), song.gender);
+    songs.SetValue(QStringLiteral("Type"), 0);
+    songs.SetValue(QStringLiteral("Notes"), QString());
+    for (int day = 1; day <= 7; ++day)
+        songs.SetValue(QStringLiteral("HourRestrictions%1").arg(day), kAllHours);
+    if (song.firstStyle >= 1 && song.firstStyle <= 64) {
+        const bool named = row.HasColumn(ScName);
+        writeLookup(*m_styles, song.firstStyle,
+                    named ? std::optional<QString>(QString(song.firstStyleCharacter) + QStringLiteral(" - ") +
+                                                   row.Cell(ScName).value_or(QString()).trimmed())
+                          : std::nullopt,
+                    !named);
+    }
+    songs.SetValue(QStringLiteral("Styles"), song.styleMarks);
+    songs.SetValue(QStringLiteral("Throw"), 100);
+    if (fitting(cellProblem, RecordingNumber, QStringLiteral("RecordingNumber"), song.recordingNumber))
+        songs.SetValue(QStringLiteral("RecordingNumber"), song.recordingNumber);
+    for (const auto& [c, field] :
+         {std::pair{RecordLabel, QStringLiteral("RecordLabel")}, std::pair{Composer, QStringLiteral("Composer")},
+          std::pair{Publisher, QStringLiteral("Publisher")}, std::pair{Promoter, QStringLiteral("Promoter")}})
+        if (const std::optional<QString> text = row.Cell(c); text && fitting(cellProblem, c, field, *text))
+            songs.SetValue(field, *text);
+    songs.SetValue(QStringLiteral("Length"), GeneralFunctions::TimeTextToSeconds(song.length.trimmed(), 1));
+    if (song.intro)
+        songs.SetValue(QStringLiteral("IntroStart"), *song.intro);
+    if (song.introEnd)
+        songs.SetValue(QStringLiteral("IntroEnd"), *song.introEnd);
+    if (song.extro)
+        songs.SetValue(QStringLiteral("Extro"), *song.extro);
+    if (song.ending > 0)
+        songs.SetValue(QStringLiteral("EndingType"), song.ending);
+}
+
+// The playout system's audio replaces the sheet's timings.
+void SongSheetImport::setTimingsFromAudio(const QString& reference)
+{
+    bool isNumber = false;
+    const double referenceNumber = reference.toDouble(&isNumber);
+    if (!(m_primary && isNumber && referenceNumber > 0 && (State().PrimaryAudioFlags & afReadableAudio)))
+        return;
+    const std::shared_ptr<clsHardDiskItem> item = m_primary->GetHardDiskItem(reference, hitSong, false);
+    vbrt::Err().Clear();
+    if (item && item->TotalLength > 0) {
+        jet::Recordset& songs = *m_database.tbSongs;
+        songs.SetValue(QStringLiteral("Length"), item->AudioLength());
+        songs.SetValue(QStringLiteral("IntroStart"), item->IntroStart);
+        songs.SetValue(QStringLiteral("IntroEnd"), item->IntroEnd);
+        songs.SetValue(QStringLiteral("Extro"), item->Extro);
+    }
+}
+
+std::optional<ImportedItem> SongSheetImport::writeSong(const SheetRow& row, const SheetSong& song, int32_t number,
+                                                       const CellProblems& cellProblem)
+{
+    nameCategory(song.category, song.categoryText);
+    jet::Recordset& songs = *m_database.tbSongs;
+    EditGuard songGuard(songs);
+    songs.AddNew();
+    songs.SetValue(QStringLiteral("GUID"), GeneralFunctions::NewGuidText(true));
+    songs.SetValue(QStringLiteral("ItemNumber"), number);
+    songs.SetValue(QStringLiteral("Media"), 0);
+    songs.SetValue(QStringLiteral("MediaItemNumber"), 0);
+    songs.SetValue(QStringLiteral("MediaTrackNumber"), 0);
+    setTitleAndArtists(row, song.title);
+    setOwnFields(row, song, cellProblem);
+    setTimingsFromAudio(song.reference);
+    songs.SetValue(QStringLiteral("CollectionNumber"), 0);
+    songs.Update();
+    return ImportedItem{number, song.category, true, song.title};
+}
+
+void SongSheetImport::Close()
+{
+    if (m_mappedOut > 0)
+        m_problems.Add(QStringLiteral("%1 rows were not imported: the category mapping leaves out their category "
+                                      "codes (%2)")
+                           .arg(m_mappedOut)
+                           .arg(m_mappedOutCodes.join(QStringLiteral(", "))));
+    if (m_styles)
+        m_styles->Close();
+    if (m_categories)
+        m_categories->Close();
+    if (m_workbook)
+        m_workbook->Close();
+}
+
 } // namespace
 
 ImportResult clsSVDatabase::ImportSongsFromSpreadsheet(const QString& SourceFile, const QString& CategoryMappings,
@@ -262,401 +814,16 @@ ImportResult clsSVDatabase::ImportSongsFromSpreadsheet(const QString& SourceFile
     const bool createGenders = switchOn(ImportOptions, QStringLiteral("CreateGenders"));
     const bool importCategoryNames = switchOn(ImportOptions, QStringLiteral("ImportCategoryNames"));
 
-    constexpr int64_t kProgressRange = 1000;
     ImportRun run(*this, ImportItemKind::Songs, QStringLiteral("Importing songs..."), kProgressRange);
     if (!run.Start())
         return run.TakeResult();
-    ProblemList& problems = run.Problems();
-    jet::Database& db = *SVDatabase;
-
-    // The category descriptions as the rows see them: named ones change here at once.
-    std::array<QString, 33> categoryNames;
-    for (int16_t n = 1; n <= 32; ++n)
-        categoryNames[static_cast<size_t>(n)] = SongCategory(n).Description;
-
-    // The workbook is read first: one that cannot be read is reported with nothing written.
-    jet::DatabasePtr workbook;
-    jet::RecordsetPtr categories;
-    jet::RecordsetPtr styles;
-    try {
-        workbook = jet::OpenDatabase(SourceFile, jet::OpenOptions{true, false, -1}, kWorkbookConnect);
-    } catch (const vbrt::VbError& e) {
-        vbrt::Err().Clear();
-        problems.Add(QStringLiteral("The spreadsheet could not be read: ") + e.description());
-    }
-    if (workbook) {
-        if (createGenders) {
-            run.Row(QStringLiteral("the genders"), [&]() -> std::optional<ImportedItem> {
-                jet::RecordsetPtr genders = openOnMain(db, QStringLiteral("Gender"));
-                const std::array<const char*, 4> names = {"Male", "Female", "Duet", "Group"};
-                for (int32_t n = 1; n <= 4; ++n) {
-                    genders->Seek(QStringLiteral("="), {n});
-                    EditGuard guard(*genders);
-                    if (genders->NoMatch()) {
-                        genders->AddNew();
-                        genders->SetValue(QStringLiteral("ItemNumber"), n);
-                    } else {
-                        genders->Edit();
-                    }
-                    genders->SetValue(QStringLiteral("Description"),
-                                      QString::fromLatin1(names[static_cast<size_t>(n - 1)]));
-                    genders->Update();
-                }
-                genders->Close();
-                return std::nullopt;
-            });
-        }
-        try {
-            categories = openOnMain(db, QStringLiteral("SongCategories"));
-            styles = openOnMain(db, QStringLiteral("Styles"));
-        } catch (const vbrt::VbError& e) {
-            vbrt::Err().Clear();
-            problems.Add(QStringLiteral("The song categories or styles could not be opened: ") + e.description());
-            workbook->Close();
-            workbook.reset();
-        }
-    }
-
-    int32_t mappedOut = 0;
-    QStringList mappedOutCodes;
-    QStringList tables;
-    if (workbook) {
-        try {
-            tables = workbook->TableNames();
-        } catch (const vbrt::VbError& e) {
-            vbrt::Err().Clear();
-            problems.Add(QStringLiteral("The spreadsheet could not be read: ") + e.description());
-        }
-    }
-
-    const auto primary = State().PrimaryPlayoutSystem;
-    for (const QString& table : tables) {
-        // What is read so far is stored before the next question.
-        if (!run.CommitGroup())
-            break;
-        ui::SetMousePointer(ui::vbDefault);
-        if (ui::MsgBox(QStringLiteral("Do you want to import from the ") + table +
-                           QStringLiteral(" table in the spreadsheet?"),
-                       ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) != ui::vbYes)
-            continue;
-        ui::SetMousePointer(ui::vbHourglass);
-        jet::RecordsetPtr rs;
-        try {
-            rs = workbook->OpenTable(table);
-        } catch (const vbrt::VbError& e) {
-            vbrt::Err().Clear();
-            problems.Add(QStringLiteral("The table ") + table + QStringLiteral(" could not be read: ") +
-                         e.description());
-            continue;
-        }
-        const QString sheet = table.endsWith(QLatin1Char('$')) ? table.chopped(1) : table;
-        const SheetRow row(*rs);
-        const qint64 rowCount = rs->RecordCount();
-        int32_t nextNumber = 0;
-        bool stopped = false;
-        int64_t sheetRow = 1; // the header is row 1
-        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
-            ++sheetRow;
-            run.Progress(rowCount > 0 ? (sheetRow - 1) * kProgressRange / rowCount : 0);
-            if (row.IsEmpty())
-                continue;
-            const QString where = QStringLiteral("Sheet %1, row %2").arg(sheet).arg(sheetRow);
-            const auto cellProblem = [&](Column c, const QString& value, const QString& what) {
-                problems.Add(where + QStringLiteral(", column ") + QLatin1String(kColumnNames[static_cast<size_t>(c)]) +
-                                 QStringLiteral(": the value ") + quoted(value) + QStringLiteral(" ") + what,
-                             ProblemItemKind::None, 0, 48);
-            };
-
-            // The cart reference, the title and the category the row needs.
-            const QString readReference =
-                row.First({CartNumber, Cart, HDReferenceColumn, DigitalCart}).value_or(QString()).trimmed();
-            const QString title = row.Cell(Title).value_or(QString()).trimmed();
-            const QString categoryText = row.Cell(CategoryColumn).value_or(QString());
-            QStringList missing;
-            if (readReference.isEmpty())
-                missing << QStringLiteral("no cart reference");
-            if (title.isEmpty())
-                missing << QStringLiteral("no title");
-            if (categoryText.isEmpty())
-                missing << QStringLiteral("no category");
-            if (!missing.isEmpty()) {
-                problems.Add(where + QStringLiteral(": not imported; it has ") + missing.join(QStringLiteral(" and ")));
-                continue;
-            }
-            QString reference = readReference;
-            if (primary && (primary->AudioFlags() & afNumericReference)) {
-                const QString digits = GeneralFunctions::FilterCharacters(reference, 1, QString());
-                reference = QString::number(valueOf(digits).value_or(0), 'f', 0);
-            }
-
-            int64_t category = ansiCode(categoryText.toUpper()[0]) - 64;
-            const QString mapped = CategoryMappingOf(CategoryMappings, categoryText.trimmed());
-            if (!mapped.isEmpty()) {
-                const std::optional<double> v = valueOf(mapped);
-                category = v ? roundedIn(*v, -1000000, 1000000).value_or(-1) : -1;
-                if (category == 0) {
-                    ++mappedOut;
-                    if (!mappedOutCodes.contains(categoryText.trimmed(), Qt::CaseInsensitive))
-                        mappedOutCodes << categoryText.trimmed();
-                    continue;
-                }
-            }
-            if (category < 1 || category > 32) {
-                problems.Add(where + QStringLiteral(": not imported; its category ") + quoted(categoryText.trimmed()) +
-                             QStringLiteral(" gives category %1, outside 1 to 32").arg(category));
-                continue;
-            }
-
-            // The values of the row; a cell that cannot be converted is listed and its field
-            // keeps the new row's default.
-            const auto small = [&](Column c, double factor) -> std::optional<int16_t> {
-                const std::optional<QString> text = row.Cell(c);
-                if (!text)
-                    return int16_t(0);
-                const std::optional<double> v = valueOf(*text);
-                const std::optional<int64_t> r = v ? roundedIn(*v * factor, -32768, 32767) : std::nullopt;
-                if (!r) {
-                    cellProblem(c, *text, QStringLiteral("is out of range and is not stored"));
-                    return std::nullopt;
-                }
-                return static_cast<int16_t>(*r);
-            };
-            const auto seconds = [&](Column c) -> std::optional<float> {
-                const std::optional<QString> text = row.Cell(c);
-                if (!text)
-                    return 0.0f;
-                const std::optional<double> v = valueOf(*text);
-                if (!v || !std::isfinite(*v) || std::fabs(*v) > std::numeric_limits<float>::max()) {
-                    cellProblem(c, *text, QStringLiteral("is out of range and is not stored"));
-                    return std::nullopt;
-                }
-                return static_cast<float>(*v);
-            };
-            const std::optional<int16_t> mood = small(Mood, 11);
-            const std::optional<int16_t> texture = small(Texture, 1);
-            int16_t tempo = 0;
-            if (const std::optional<QString> t = row.Cell(Tempo)) {
-                const auto speed = [](QChar c) { return c == 'S' ? 2 : c == 'M' ? 3 : c == 'F' ? 4 : 0; };
-                tempo = static_cast<int16_t>(10 * speed(t->at(0)) + (t->size() > 1 ? speed(t->at(1)) : 0));
-            }
-            std::optional<QVariant> year = QVariant(0);
-            if (row.HasColumn(Year)) {
-                const std::optional<QString> text = row.Cell(Year);
-                if (!text) {
-                    year = QVariant();
-                } else {
-                    bool numeric = false;
-                    double v = 0;
-                    try {
-                        numeric = vbrt::IsNumeric(*text, QLocale::c());
-                        if (numeric)
-                            v = vbrt::CDbl(*text, QLocale::c());
-                    } catch (const vbrt::VbError&) {
-                        vbrt::Err().Clear();
-                        numeric = false;
-                    }
-                    const std::optional<int64_t> r = numeric ? roundedIn(v, -32768, 32767) : std::nullopt;
-                    if (r) {
-                        year = QVariant(static_cast<int>(*r));
-                    } else {
-                        cellProblem(Year, *text,
-                                    numeric ? QStringLiteral("is out of range and is not stored")
-                                            : QStringLiteral("is not a number and is not stored"));
-                        year.reset();
-                    }
-                }
-            }
-            int16_t gender = 0;
-            if (const std::optional<QString> g = row.First({Gender, Role})) {
-                const QChar c = g->at(0);
-                gender = static_cast<int16_t>(c == 'M' ? 1 : c == 'F' ? 2 : c == 'D' ? 3 : c == 'G' ? 4 : 0);
-            }
-            int16_t ending = 0;
-            if (const std::optional<QString> e = row.Cell(Ending)) {
-                const QChar c = e->toUpper().at(0);
-                ending = static_cast<int16_t>(c == 'E' ? 1 : c == 'F' ? 2 : 0);
-            }
-            QString styleMarks(64, QLatin1Char(' '));
-            int firstStyle = 0;
-            QChar firstStyleCharacter;
-            const QString styleText = row.First({Style, StylesColumn, SoundCode}).value_or(QString()).trimmed();
-            QString unmarked;
-            for (const QChar c : styleText) {
-                if (c == QLatin1Char(' '))
-                    continue;
-                const int n = ansiCode(c) - 64;
-                if (firstStyleCharacter.isNull()) {
-                    firstStyleCharacter = c;
-                    firstStyle = n;
-                }
-                if (n >= 1 && n <= 64)
-                    styleMarks[n - 1] = QLatin1Char('Y');
-                else
-                    unmarked += c;
-            }
-            if (!unmarked.isEmpty())
-                cellProblem(row.Cell(Style)          ? Style
-                            : row.Cell(StylesColumn) ? StylesColumn
-                                                     : SoundCode,
-                            styleText,
-                            QStringLiteral("has characters that stand for no style (") + unmarked +
-                                QStringLiteral("); they mark nothing"));
-            QString recordingNumber;
-            if (const std::optional<QString> r = row.Cell(RecordingNumber))
-                recordingNumber = r->trimmed();
-            else if (row.Cell(RlPrefix) || row.Cell(RlSuffix))
-                recordingNumber =
-                    row.Cell(RlPrefix).value_or(QString()) + QLatin1Char(' ') + row.Cell(RlSuffix).value_or(QString());
-            const QString length = row.First({Runtime, Length}).value_or(QString());
-            const std::optional<float> intro = seconds(Intro);
-            const std::optional<float> introEnd = seconds(IntroEnd);
-            const std::optional<float> extro = seconds(Extro);
-
-            // A text too long for its field is listed and not stored.
-            const auto fitting = [&](Column c, const QString& field, const QString& text) -> bool {
-                const jet::Field& f = tbSongs->Fields()[tbSongs->FieldIndex(field)];
-                const int size = f.Type == jet::dbText ? (f.Size > 0 ? f.Size : 255) : 0;
-                if (size > 0 && text.size() > size) {
-                    cellProblem(c, text,
-                                QStringLiteral("is longer than the %1 characters of %2 and is not stored")
-                                    .arg(size)
-                                    .arg(field));
-                    return false;
-                }
-                return true;
-            };
-
-            const int16_t categoryNumber = static_cast<int16_t>(category);
-            const QString previousName = categoryNames[static_cast<size_t>(categoryNumber)];
-            if (nextNumber <= 0)
-                nextNumber = SuggestNewSongNumber();
-            const int32_t number = nextNumber;
-            const ImportRowOutcome outcome = run.Row(where, [&]() -> std::optional<ImportedItem> {
-                // The category is named first when it has no name yet (or still its placeholder).
-                const QString letter = QString(QChar(64 + categoryNumber));
-                const QString n = importCategoryNames ? categoryText : QString();
-                QString& d = categoryNames[static_cast<size_t>(categoryNumber)];
-                if (d.isEmpty() || (d.trimmed() == QStringLiteral("Category ") + letter && !n.isEmpty())) {
-                    d = n.isEmpty() ? QStringLiteral("Category ") + letter : n.trimmed();
-                    writeLookup(*categories, categoryNumber, d, false);
-                }
-
-                EditGuard songGuard(*tbSongs);
-                tbSongs->AddNew();
-                tbSongs->SetValue(QStringLiteral("GUID"), GeneralFunctions::NewGuidText(true));
-                tbSongs->SetValue(QStringLiteral("ItemNumber"), number);
-                tbSongs->SetValue(QStringLiteral("Media"), 0);
-                tbSongs->SetValue(QStringLiteral("MediaItemNumber"), 0);
-                tbSongs->SetValue(QStringLiteral("MediaTrackNumber"), 0);
-                {
-                    IndexScope index(*tbSongTitles, QStringLiteral("ItemTitle"));
-                    tbSongs->SetValue(
-                        QStringLiteral("TitleNumber"),
-                        numberOfName(*tbSongTitles, QStringLiteral("ItemTitle"), QStringLiteral("TitleNumber"), title));
-                }
-                {
-                    IndexScope index(*tbArtists, QStringLiteral("ArtistName"));
-                    const std::array<std::optional<QString>, 3> artists = {row.First({Artist, Artists}),
-                                                                           row.Cell(Artist2), row.Cell(Artist3)};
-                    for (int k = 0; k < 3; ++k) {
-                        const QString field = QStringLiteral("ArtistNumber%1").arg(k + 1);
-                        tbSongs->SetValue(field, 0);
-                        const QString name = artists[static_cast<size_t>(k)].value_or(QString()).trimmed();
-                        if (!name.isEmpty())
-                            tbSongs->SetValue(field, numberOfName(*tbArtists, QStringLiteral("ArtistName"),
-                                                                  QStringLiteral("ArtistNumber"), name));
-                    }
-                }
-                tbSongs->SetValue(QStringLiteral("OtherArtists"), QString());
-                tbSongs->SetValue(QStringLiteral("Year"), 0);
-                if (year)
-                    tbSongs->SetValue(QStringLiteral("Year"), *year);
-                if (fitting(CartNumber, QStringLiteral("HDReference"), reference))
-                    tbSongs->SetValue(QStringLiteral("HDReference"), reference);
-                tbSongs->SetValue(QStringLiteral("BPM"), 0);
-                if (mood)
-                    tbSongs->SetValue(QStringLiteral("Characteristic1"), *mood);
-                tbSongs->SetValue(QStringLiteral("Characteristic2"), tempo);
-                if (texture)
-                    tbSongs->SetValue(QStringLiteral("Characteristic3"), *texture);
-                tbSongs->SetValue(QStringLiteral("Characteristic4"), 0);
-                tbSongs->SetValue(QStringLiteral("Category"), categoryNumber);
-                if (gender > 0)
-                    tbSongs->SetValue(QStringLiteral("Gender"), gender);
-                tbSongs->SetValue(QStringLiteral("Type"), 0);
-                tbSongs->SetValue(QStringLiteral("Notes"), QString());
-                for (int day = 1; day <= 7; ++day)
-                    tbSongs->SetValue(QStringLiteral("HourRestrictions%1").arg(day), kAllHours);
-                if (firstStyle >= 1 && firstStyle <= 64) {
-                    const bool named = row.HasColumn(ScName);
-                    writeLookup(*styles, firstStyle,
-                                named ? std::optional<QString>(QString(firstStyleCharacter) + QStringLiteral(" - ") +
-                                                               row.Cell(ScName).value_or(QString()).trimmed())
-                                      : std::nullopt,
-                                !named);
-                }
-                tbSongs->SetValue(QStringLiteral("Styles"), styleMarks);
-                tbSongs->SetValue(QStringLiteral("Throw"), 100);
-                if (fitting(RecordingNumber, QStringLiteral("RecordingNumber"), recordingNumber))
-                    tbSongs->SetValue(QStringLiteral("RecordingNumber"), recordingNumber);
-                for (const auto& [c, field] : {std::pair{RecordLabel, QStringLiteral("RecordLabel")},
-                                               std::pair{Composer, QStringLiteral("Composer")},
-                                               std::pair{Publisher, QStringLiteral("Publisher")},
-                                               std::pair{Promoter, QStringLiteral("Promoter")}})
-                    if (const std::optional<QString> text = row.Cell(c); text && fitting(c, field, *text))
-                        tbSongs->SetValue(field, *text);
-                tbSongs->SetValue(QStringLiteral("Length"), GeneralFunctions::TimeTextToSeconds(length.trimmed(), 1));
-                if (intro)
-                    tbSongs->SetValue(QStringLiteral("IntroStart"), *intro);
-                if (introEnd)
-                    tbSongs->SetValue(QStringLiteral("IntroEnd"), *introEnd);
-                if (extro)
-                    tbSongs->SetValue(QStringLiteral("Extro"), *extro);
-                if (ending > 0)
-                    tbSongs->SetValue(QStringLiteral("EndingType"), ending);
-
-                // The playout system's audio replaces the sheet's timings.
-                bool isNumber = false;
-                const double referenceNumber = reference.toDouble(&isNumber);
-                if (primary && isNumber && referenceNumber > 0 && (State().PrimaryAudioFlags & afReadableAudio)) {
-                    const std::shared_ptr<clsHardDiskItem> item = primary->GetHardDiskItem(reference, hitSong, false);
-                    vbrt::Err().Clear();
-                    if (item && item->TotalLength > 0) {
-                        tbSongs->SetValue(QStringLiteral("Length"), item->AudioLength());
-                        tbSongs->SetValue(QStringLiteral("IntroStart"), item->IntroStart);
-                        tbSongs->SetValue(QStringLiteral("IntroEnd"), item->IntroEnd);
-                        tbSongs->SetValue(QStringLiteral("Extro"), item->Extro);
-                    }
-                }
-                tbSongs->SetValue(QStringLiteral("CollectionNumber"), 0);
-                tbSongs->Update();
-                return ImportedItem{number, categoryNumber, true, title};
-            });
-            if (outcome == ImportRowOutcome::Stored)
-                ++nextNumber;
-            else
-                categoryNames[static_cast<size_t>(categoryNumber)] = previousName;
-            if (outcome == ImportRowOutcome::Stopped) {
-                stopped = true;
-                break;
-            }
-        }
-        rs->Close();
-        if (stopped)
+    SongSheetImport sheets(*this, run, CategoryMappings, importCategoryNames);
+    sheets.Open(SourceFile, createGenders);
+    for (const QString& table : sheets.Tables()) {
+        if (!sheets.ImportTable(table))
             break;
     }
-    if (mappedOut > 0)
-        problems.Add(QStringLiteral("%1 rows were not imported: the category mapping leaves out their category "
-                                    "codes (%2)")
-                         .arg(mappedOut)
-                         .arg(mappedOutCodes.join(QStringLiteral(", "))));
-
-    if (styles)
-        styles->Close();
-    if (categories)
-        categories->Close();
-    if (workbook)
-        workbook->Close();
+    sheets.Close();
     run.Finish();
     ReadCatsTypesStyles();
 

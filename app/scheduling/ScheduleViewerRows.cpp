@@ -355,165 +355,195 @@ void fillSongOrLink(LogRow& row, const LogEntry& entry, LogRowLookups& lookups, 
                QLatin1Char(' ') + QString::number(entry.SkipDetail);
 }
 
+// The texts and looks of a row as its entry's kind gives them.
+struct RowTexts {
+    QString info, title, artists, length, category, type, reference;
+    std::array<int32_t, 3> artistNumbers{};
+    bool bold = false;
+    bool redTime = false;
+    ColourNumber titleColour = 0;
+    ColourNumber artistsColour = 0;
+};
+
+// A fixed-time entry: its time past the hour, named by the playout system's time descriptions
+// where the log asks for them.
+void fillFixedTime(RowTexts& t, const LogEntry& entry, LogRowLookups& lookups, double seconds)
+{
+    t.info = timeText(seconds, 0);
+    t.redTime = true;
+    t.titleColour = kBlack;
+    t.artistsColour = kBlack;
+    const QStringList descriptions = (State().PrimaryLogFlags & 1024) != 0 ? lookups.TimeDescriptions() : QStringList();
+    if (!descriptions.isEmpty()) {
+        // The list is 0-based; the option index names from 1 up.
+        const int index = std::min(std::max(entry.ActionIndex, 1), int32_t(descriptions.size() - 1));
+        t.title = descriptions.at(std::max(index, 0)) + QLatin1Char(' ') + kindLongName(1);
+        t.artists = t.info;
+    } else {
+        t.title =
+            QStringLiteral("Wait until, or fade to time to ") + t.info + QStringLiteral(" minutes past the hour.");
+    }
+}
+
+// The entries that play an audio item or a split of them (kinds 2, 12 and 13).
+void fillAudioEntry(RowTexts& t, const LogEntry& entry, LogRowLookups& lookups, const QString& ref, const QString& word)
+{
+    t.reference = ref;
+    if (entry.Kind == 2) {
+        t.length = plainLength(entry.Length) + QLatin1Char(' ');
+        if (!ref.isEmpty()) {
+            t.info = ref;
+            QString itemTitle;
+            t.title = lookups.AudioItemTitle(ref, itemTitle)
+                          ? itemTitle
+                          : QStringLiteral("Play ") + word + QStringLiteral(": ") + ref;
+        } else {
+            t.title = QStringLiteral("You must specify a ") + word + QStringLiteral("  to play");
+        }
+    } else if (entry.Kind == 12) {
+        if (!ref.isEmpty()) {
+            t.info = ref;
+            QString itemTitle;
+            t.title = QStringLiteral("Split: ") + (lookups.AudioItemTitle(ref, itemTitle) ? itemTitle : ref);
+        } else {
+            t.title = QStringLiteral("You must specify a Split ") + kindLongName(12);
+        }
+    } else {
+        t.info = ref;
+        t.title = ref.isEmpty() ? QStringLiteral("You must specify a Split ") + word
+                                : QStringLiteral("Play Split ") + word + QStringLiteral(" Group: ") + ref;
+    }
+}
+
+// The entries that name a setting of the playout system: a hardware line (5) or show rules (9).
+void fillSettingEntry(RowTexts& t, const LogEntry& entry, LogRowLookups& lookups, const QString& ref)
+{
+    QString description;
+    if (entry.Kind == 5) {
+        const int32_t line = wholeNumber(entry.Number);
+        if (entry.Number > 0) {
+            t.info = QString::number(line);
+            t.title = lookups.FindHardware(line, description)
+                          ? QStringLiteral("Change Hardware : ") + description
+                          : QStringLiteral("You must specify a valid Hardware Line");
+        } else {
+            t.title = QStringLiteral("You must specify a Hardware Line to change");
+        }
+        return;
+    }
+    t.info = ref;
+    if (ref.isEmpty())
+        t.title = QStringLiteral("You must select a Format to use");
+    else if (lookups.FindShowRules(ref, description))
+        t.title = description;
+    else
+        t.title = QStringLiteral("You must select a valid Show Rules Set to use");
+}
+
+void fillEntryTexts(RowTexts& t, LogRow& row, const LogEntry& entry, LogRowLookups& lookups)
+{
+    const QString ref = entry.Text.Trimmed().trimmed();
+    const QString word = State().HardDiskItemWord;
+    const double seconds = std::isfinite(entry.Number) ? entry.Number : -1.0;
+
+    switch (entry.Kind) {
+    case 1:
+        fillFixedTime(t, entry, lookups, seconds);
+        break;
+    case 2:
+    case 12:
+    case 13:
+        fillAudioEntry(t, entry, lookups, ref, word);
+        break;
+    case 3:
+    case 7:
+        t.reference = ref;
+        fillSongOrLink(row, entry, lookups, t.info, t.title, t.artists, t.length, t.category, t.type, t.artistNumbers,
+                       t.bold, t.titleColour, t.artistsColour);
+        break;
+    case 4:
+    case 14:
+        if (seconds > 0) {
+            const QString minutes = vbrt::Format(std::floor(seconds / 60.0), QStringLiteral("00"));
+            t.info = minutes;
+            t.title = kindLongName(entry.Kind) + QStringLiteral(": XX:") + minutes;
+        } else {
+            t.title = kindLongName(entry.Kind);
+        }
+        break;
+    case 5:
+    case 9:
+        fillSettingEntry(t, entry, lookups, ref);
+        break;
+    case 11:
+        t.info = ref;
+        t.title = QStringLiteral("Command : ") + ref;
+        break;
+    case 21:
+        t.info = ref;
+        t.title = QStringLiteral("AutoHook : ") + ref;
+        break;
+    case 51:
+    case 91:
+        t.title = kindLongName(entry.Kind);
+        t.artists = ref;
+        break;
+    case 71:
+        t.title = kindLongName(entry.Kind);
+        t.artists = timeText(seconds, 2);
+        break;
+    case 79:
+        t.title = kindLongName(entry.Kind);
+        break;
+    case kEntryHourStart:
+        t.info = timeText(entry.Hour.seconds, 2);
+        t.title = QStringLiteral("Hour Start");
+        t.artists = ref;
+        t.bold = true;
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 void FillLogRow(LogRow& row, const LogEntry& entry, LogRowLookups& lookups)
 {
     bool overrun = false;
     const QString time = LogRowTimeText(entry, overrun);
-    QString info, title, artists, length, category, type, reference;
-    std::array<int32_t, 3> artistNumbers{};
-    bool bold = false;
-    bool redTime = overrun;
+    RowTexts t;
+    t.redTime = overrun;
     const ColourNumber kindColour =
         static_cast<ColourNumber>(Sonavel_FN::GetEntryTypeColour(entry.Kind, static_cast<int32_t>(WindowTextColour())));
-    ColourNumber titleColour = kindColour;
-    ColourNumber artistsColour = kindColour;
-    const QString ref = entry.Text.Trimmed().trimmed();
-    const QString word = State().HardDiskItemWord;
-    const double seconds = std::isfinite(entry.Number) ? entry.Number : -1.0;
-
-    switch (entry.Kind) {
-    case 1: {
-        info = timeText(seconds, 0);
-        redTime = true;
-        titleColour = kBlack;
-        artistsColour = kBlack;
-        const QStringList descriptions =
-            (State().PrimaryLogFlags & 1024) != 0 ? lookups.TimeDescriptions() : QStringList();
-        if (!descriptions.isEmpty()) {
-            // The list is 0-based; the option index names from 1 up.
-            const int index = std::min(std::max(entry.ActionIndex, 1), int32_t(descriptions.size() - 1));
-            title = descriptions.at(std::max(index, 0)) + QLatin1Char(' ') + kindLongName(1);
-            artists = info;
-        } else {
-            title =
-                QStringLiteral("Wait until, or fade to time to ") + info + QStringLiteral(" minutes past the hour.");
-        }
-        break;
-    }
-    case 2:
-        reference = ref;
-        length = plainLength(entry.Length) + QLatin1Char(' ');
-        if (!ref.isEmpty()) {
-            info = ref;
-            QString itemTitle;
-            title = lookups.AudioItemTitle(ref, itemTitle)
-                        ? itemTitle
-                        : QStringLiteral("Play ") + word + QStringLiteral(": ") + ref;
-        } else {
-            title = QStringLiteral("You must specify a ") + word + QStringLiteral("  to play");
-        }
-        break;
-    case 3:
-    case 7:
-        reference = ref;
-        fillSongOrLink(row, entry, lookups, info, title, artists, length, category, type, artistNumbers, bold,
-                       titleColour, artistsColour);
-        break;
-    case 4:
-    case 14:
-        if (seconds > 0) {
-            const QString minutes = vbrt::Format(std::floor(seconds / 60.0), QStringLiteral("00"));
-            info = minutes;
-            title = kindLongName(entry.Kind) + QStringLiteral(": XX:") + minutes;
-        } else {
-            title = kindLongName(entry.Kind);
-        }
-        break;
-    case 5: {
-        const int32_t line = wholeNumber(entry.Number);
-        if (entry.Number > 0) {
-            info = QString::number(line);
-            QString description;
-            title = lookups.FindHardware(line, description) ? QStringLiteral("Change Hardware : ") + description
-                                                            : QStringLiteral("You must specify a valid Hardware Line");
-        } else {
-            title = QStringLiteral("You must specify a Hardware Line to change");
-        }
-        break;
-    }
-    case 9: {
-        info = ref;
-        QString description;
-        if (ref.isEmpty())
-            title = QStringLiteral("You must select a Format to use");
-        else if (lookups.FindShowRules(ref, description))
-            title = description;
-        else
-            title = QStringLiteral("You must select a valid Show Rules Set to use");
-        break;
-    }
-    case 11:
-        info = ref;
-        title = QStringLiteral("Command : ") + ref;
-        break;
-    case 12:
-        reference = ref;
-        if (!ref.isEmpty()) {
-            info = ref;
-            QString itemTitle;
-            title = QStringLiteral("Split: ") + (lookups.AudioItemTitle(ref, itemTitle) ? itemTitle : ref);
-        } else {
-            title = QStringLiteral("You must specify a Split ") + kindLongName(12);
-        }
-        break;
-    case 13:
-        info = ref;
-        reference = ref;
-        title = ref.isEmpty() ? QStringLiteral("You must specify a Split ") + word
-                              : QStringLiteral("Play Split ") + word + QStringLiteral(" Group: ") + ref;
-        break;
-    case 21:
-        info = ref;
-        title = QStringLiteral("AutoHook : ") + ref;
-        break;
-    case 51:
-    case 91:
-        title = kindLongName(entry.Kind);
-        artists = ref;
-        break;
-    case 71:
-        title = kindLongName(entry.Kind);
-        artists = timeText(seconds, 2);
-        break;
-    case 79:
-        title = kindLongName(entry.Kind);
-        break;
-    case kEntryHourStart:
-        info = timeText(entry.Hour.seconds, 2);
-        title = QStringLiteral("Hour Start");
-        artists = ref;
-        bold = true;
-        break;
-    default:
-        break;
-    }
+    t.titleColour = kindColour;
+    t.artistsColour = kindColour;
+    fillEntryTexts(t, row, entry, lookups);
 
     if ((entry.ReconcileFlags & 1) != 0) {
-        titleColour = GreyTextColour();
-        artistsColour = GreyTextColour();
+        t.titleColour = GreyTextColour();
+        t.artistsColour = GreyTextColour();
     }
     row.Texts[colTime] = time;
     row.TimeTag = std::isfinite(entry.Hour.seconds) ? entry.Hour.seconds : 0.0f;
-    row.TimeBold = redTime || bold;
-    row.TimeColour = redTime ? kRed : WindowTextColour();
+    row.TimeBold = t.redTime || t.bold;
+    row.TimeColour = t.redTime ? kRed : WindowTextColour();
     row.Texts[colItemTypeNo] = QString::number(entry.Kind);
     row.Texts[colItemType] = kindShortName(entry.Kind);
-    row.Texts[colInfo] = info;
+    row.Texts[colInfo] = t.info;
     row.Texts[colCategoryNo] = QString::number(entry.Category);
     row.Texts[colTypeNo] = QString::number(entry.Type);
-    row.Texts[colCategory] = category;
-    row.Texts[colType] = type;
-    row.Texts[colTitle] = title;
-    row.Texts[colArtists] = artists;
-    row.TextBold = bold || (entry.ReconcileFlags & 256) != 0;
-    row.TitleColour = titleColour;
-    row.ArtistsColour = artistsColour;
+    row.Texts[colCategory] = t.category;
+    row.Texts[colType] = t.type;
+    row.Texts[colTitle] = t.title;
+    row.Texts[colArtists] = t.artists;
+    row.TextBold = t.bold || (entry.ReconcileFlags & 256) != 0;
+    row.TitleColour = t.titleColour;
+    row.ArtistsColour = t.artistsColour;
     for (size_t i = 0; i < 3; ++i)
-        row.Texts[colArtistNo1 + i] = QString::number(artistNumbers[i]);
-    row.Texts[colLength] = length;
-    row.Texts[colHdRef] = reference;
+        row.Texts[colArtistNo1 + i] = QString::number(t.artistNumbers[i]);
+    row.Texts[colLength] = t.length;
+    row.Texts[colHdRef] = t.reference;
 }
 
 bool ReadEmptySlot(const LogRow& row, int32_t& reasons, int32_t& detail)

@@ -308,6 +308,23 @@ private:
     // The check of one rule or guide entry; true when the test must end.
     bool ApplyRuleEntry(const LogEntry& slot, const LogEntry& next, TestedItem& item, const CandidateCard& card,
                         int16_t level, int16_t list, int16_t position, const RuleProperties& entry);
+    // How a rule entry's test refuses one candidate: the entry's place, code and OnFail.
+    struct CandidateRefusal {
+        clsAutoSchedule& run;
+        TestedItem& item;
+        int16_t level;
+        int16_t list;
+        int16_t position;
+        RuleCode code;
+        int32_t onFail;
+
+        bool refuse(int32_t flags, int32_t detail1, int32_t detail2) const
+        {
+            return run.RefuseCandidate(item, level, list, position, code, onFail, flags, detail1, detail2);
+        }
+    };
+    // The tests of the rule codes, which share one RuleEntryTest (defined with them).
+    struct RuleEntryTest;
 
     // The cards (cached for the length of a run scope).
     const CandidateCard& ReadCandidateCard(bool link, int32_t itemNumber);
@@ -330,6 +347,8 @@ private:
     // The checks of the history rule codes; true when the test must end.
     bool ApplyHistoryRule(const LogEntry& slot, TestedItem& item, const CandidateCard& card, int16_t level,
                           int16_t list, int16_t position, const RuleProperties& entry);
+    // The tests of the kinds of history rule, which share one HistoryRuleTest (defined with them).
+    struct HistoryRuleTest;
     static bool IsHistoryRule(RuleCode code);
 
     // One play found in a history table.
@@ -443,6 +462,12 @@ private:
     // m_yearAnswers.
     void AskYearQuestions(const GeneralFunctions::DateTimePair& RangeStart,
                           const GeneralFunctions::DateTimePair& RangeEnd, const QString& ScheduleMask);
+    // The steps of the copy, which share one ClockCopy (defined with them).
+    struct ClockCopy;
+    void copyClockHour(ClockCopy& copy);
+    LogEntry copiedClockEntry(ClockCopy& copy, int position, int32_t type);
+    void completeCopiedEntry(ClockCopy& copy, LogEntry& e, int position, int32_t type);
+    void completeCopiedItem(ClockCopy& copy, LogEntry& e, int position, bool isSong);
 
     // clsAutoScheduleCategories.cpp: the bag of the kind from CurrentShowRules and the deck sizes.
     QString BuildCategoryBag(bool links) const;

@@ -291,164 +291,193 @@ bool clsAutoSchedule::TestItemAgainstRules(LogEntry& slot, const LogEntry& next,
     return finish();
 }
 
+// One rule entry tested on one candidate: what the tests of the rule codes share.
+struct clsAutoSchedule::RuleEntryTest : CandidateRefusal {
+    const LogEntry& slot;
+    const LogEntry& next;
+    const CandidateCard& card;
+
+    // The type rules of songs (1011, 1012) and links (1041, 1042).
+    bool typeFollow(RuleSetRecords::FollowText table, int32_t lastType, int32_t flags) const;
+    bool typeRun(RuleSetRecords::ShowRuleArray limits, int32_t lastType, int32_t typeRun) const;
+    // The characteristic transition from the previous item (1081, 1086).
+    bool characteristicFollow(int32_t previousCategory) const;
+    bool linkBeforeSong() const;
+    bool requiredStyles() const;
+    bool characteristicValues() const;
+    bool hoursAndDates() const;
+};
+
 bool clsAutoSchedule::ApplyRuleEntry(const LogEntry& slot, const LogEntry& next, TestedItem& item,
                                      const CandidateCard& card, int16_t level, int16_t list, int16_t position,
                                      const RuleProperties& entry)
 {
     using namespace RuleSetRecords;
     const RuleCode code = RuleRecords::Code(entry);
-    const int32_t onFail = RuleRecords::OnFail(entry);
-    const auto refuse = [&](int32_t flags, int32_t detail1, int32_t detail2) {
-        return RefuseCandidate(item, level, list, position, code, onFail, flags, detail1, detail2);
-    };
-    const bool isLink = slot.Kind == kEntryLink;
-    const int32_t t = item.Type;
-
-    // The type rules of songs (1011, 1012) and links (1041, 1042).
-    const auto typeFollow = [&](FollowText table, int32_t lastType, int32_t flags) {
-        if (t > 0 && lastType > 0 && FollowBarred(CurrentStationRules, table, lastType, t))
-            return refuse(flags, 0, 0);
-        return false;
-    };
-    const auto typeRun = [&](ShowRuleArray limits, int32_t lastType, int32_t run) {
-        if (t <= 0)
-            return false;
-        const ShowRuleEntry own = Entry(CurrentShowRules, limits, t);
-        if (own.Min == 0)
-            return refuse(srWrongTypeOrGender, 0, 0);
-        if (lastType > 0) {
-            if (lastType == t) {
-                if (run >= own.Max)
-                    return refuse(srWrongTypeOrGender, 0, 0);
-            } else if (run < Entry(CurrentShowRules, limits, lastType).Min) {
-                return refuse(srWrongTypeOrGender, 0, 0);
-            }
-        }
-        return false;
-    };
-    // The characteristic transition from the previous item (1081, 1086).
-    const auto characteristicFollow = [&](int32_t previousCategory) {
-        if (previousCategory <= 0)
-            return false;
-        for (int c = 1; c <= 5; ++c) {
-            if (!characteristicInUse(c))
-                continue;
-            const int v = item.Characteristic[size_t(c - 1)];
-            const int s = v / 10;
-            const int32_t last = LastCharacteristic[size_t(c)];
-            if (v > 0 && s > 0 && last > 0 && !CharacteristicFollow(CurrentStationRules, c, last, s))
-                if (refuse(srCharacteristicFollow, c, 0))
-                    return true;
-        }
-        return false;
-    };
+    const RuleEntryTest test{{*this, item, level, list, position, code, RuleRecords::OnFail(entry)}, slot, next, card};
 
     switch (code) {
     case 1011:
-        return typeFollow(SongTypeFollow, LastSongType, srSongTypeFollow);
+        return test.typeFollow(SongTypeFollow, LastSongType, srSongTypeFollow);
     case 1012:
-        return typeRun(SongTypeLimits, LastSongType, SongTypeRun);
+        return test.typeRun(SongTypeLimits, LastSongType, SongTypeRun);
     case 1041:
-        return typeFollow(LinkTypeFollow, LastLinkType, srLinkTypeFollow);
+        return test.typeFollow(LinkTypeFollow, LastLinkType, srLinkTypeFollow);
     case 1042:
-        return typeRun(LinkTypeLimits, LastLinkType, LinkTypeRun);
-
-    case 1035: { // a link before the next song
-        if (next.Kind != kEntrySong || isBlank(card.FollowSongTypes))
-            return false;
-        const bool byType = cDatabase && cDatabase->LinksUseFollowSongType != 0;
-        const int32_t key = std::abs(int32_t(byType ? next.Type : next.Category));
-        if (key <= 0 || blankAt(card.FollowSongTypes, key))
-            return refuse(srLinkFollowNotAllowed, key, 0);
-        return false;
-    }
-
-    case 1061: { // the styles the show rules (or the run's overrides) require
-        const QString& required = isBlank(StyleOverrides) ? ShowRulesStyles : StyleOverrides;
-        if (isBlank(required))
-            return false;
-        if (isBlank(item.Styles))
-            return refuse(srStyleMissing, 0, 0);
-        int32_t mask1 = 0;
-        int32_t mask2 = 0;
-        for (int s = 1; s <= required.size(); ++s) {
-            if (required.at(s - 1) == QLatin1Char(' '))
-                continue;
-            if (!blankAt(item.Styles, s))
-                return false;
-            if (s <= 31)
-                mask1 |= int32_t(1u << (s - 1));
-            else if (s >= 33 && s <= 63)
-                mask2 |= int32_t(1u << (s - 33));
-        }
-        return refuse(srStyleMissing, mask1, mask2);
-    }
-
+        return test.typeRun(LinkTypeLimits, LastLinkType, LinkTypeRun);
+    case 1035: // a link before the next song
+        return test.linkBeforeSong();
+    case 1061: // the styles the show rules (or the run's overrides) require
+        return test.requiredStyles();
     case 1071:
     case 1072:
         return false;
-
     case 1081:
-        return characteristicFollow(LastSongCategory);
+        return test.characteristicFollow(LastSongCategory);
     case 1086:
-        return characteristicFollow(LastLinkCategory);
-
-    case 1089: { // characteristic values allowed and their runs
-        const bool previous = isLink ? LastLinkCategory > 0 : LastSongCategory > 0;
-        for (int c = 1; c <= 5; ++c) {
-            if (!characteristicInUse(c))
-                continue;
-            const int v = item.Characteristic[size_t(c - 1)];
-            const int s = v / 10;
-            const int e = v % 10;
-            if (v > 0 && s > 0 && CharMax(CurrentShowRules, c, s) == 0)
-                if (refuse(srCharacteristicNotAllowed, c, 1))
-                    return true;
-            if (e > 0 && CharMax(CurrentShowRules, c, e) == 0)
-                if (refuse(srCharacteristicNotAllowed, c, 2))
-                    return true;
-            if (e > 0 && previous) {
-                const int32_t last = LastCharacteristic[size_t(c)];
-                const int32_t run = CharacteristicRun[size_t(c)];
-                if (e == last) {
-                    if (run >= CharMax(CurrentShowRules, c, e) && refuse(srCharacteristicMaxInRow, c, 4))
-                        return true;
-                } else if (last > 0 && run < CharMin(CurrentShowRules, c, last)) {
-                    if (refuse(srCharacteristicMinInRow, c, 3))
-                        return true;
-                }
-            }
-        }
-        return false;
-    }
-
+        return test.characteristicFollow(LastLinkCategory);
+    case 1089: // characteristic values allowed and their runs
+        return test.characteristicValues();
     case 1101: // the slot's year
         if (slot.Kind == kEntrySong && slot.Year > 0 && item.Year != slot.Year)
-            return refuse(srWrongYear, item.Year, 0);
+            return test.refuse(srWrongYear, item.Year, 0);
         return false;
-
-    case 2001: { // hour restrictions, start and end dates
-        const int h = int(std::floor(double(slot.Hour.seconds) / 3600.0));
-        const int weekday = Sonavel_FN::WeekdayOfDay(slot.Hour.day);
-        if (weekday >= 1 && weekday <= 7) {
-            const std::optional<QString>& hours = card.HourRestrictions[size_t(weekday - 1)];
-            if (hours && !(h >= 0 && h <= 23 && hours->contains(QChar(char16_t(u'A' + h)))))
-                if (refuse(srHourRestriction, 0, 0))
-                    return true;
-        }
-        const double hourStart = vbrt::OleDateToDayCount(GeneralFunctions::DayTimeToDate(slot.Hour));
-        if (card.StartDate && hourStart < vbrt::OleDateToDayCount(*card.StartDate))
-            if (refuse(srBeforeStartDate, 0, 0))
-                return true;
-        if (card.EndDate && hourStart >= vbrt::OleDateToDayCount(*card.EndDate) + 1.0)
-            if (refuse(srAfterEndDate, 0, 0))
-                return true;
-        return false;
-    }
-
+    case 2001: // hour restrictions, start and end dates
+        return test.hoursAndDates();
     default:
         if (IsHistoryRule(code))
             return ApplyHistoryRule(slot, item, card, level, list, position, entry);
         return false;
     }
+}
+
+bool clsAutoSchedule::RuleEntryTest::typeFollow(RuleSetRecords::FollowText table, int32_t lastType, int32_t flags) const
+{
+    const int32_t t = item.Type;
+    if (t > 0 && lastType > 0 && RuleSetRecords::FollowBarred(run.CurrentStationRules, table, lastType, t))
+        return refuse(flags, 0, 0);
+    return false;
+}
+
+bool clsAutoSchedule::RuleEntryTest::typeRun(RuleSetRecords::ShowRuleArray limits, int32_t lastType,
+                                             int32_t typeRun) const
+{
+    using namespace RuleSetRecords;
+    const int32_t t = item.Type;
+    if (t <= 0)
+        return false;
+    const ShowRuleEntry own = Entry(run.CurrentShowRules, limits, t);
+    if (own.Min == 0)
+        return refuse(srWrongTypeOrGender, 0, 0);
+    if (lastType > 0) {
+        if (lastType == t) {
+            if (typeRun >= own.Max)
+                return refuse(srWrongTypeOrGender, 0, 0);
+        } else if (typeRun < Entry(run.CurrentShowRules, limits, lastType).Min) {
+            return refuse(srWrongTypeOrGender, 0, 0);
+        }
+    }
+    return false;
+}
+
+bool clsAutoSchedule::RuleEntryTest::characteristicFollow(int32_t previousCategory) const
+{
+    if (previousCategory <= 0)
+        return false;
+    for (int c = 1; c <= 5; ++c) {
+        if (!characteristicInUse(c))
+            continue;
+        const int v = item.Characteristic[size_t(c - 1)];
+        const int s = v / 10;
+        const int32_t last = run.LastCharacteristic[size_t(c)];
+        if (v > 0 && s > 0 && last > 0 && !RuleSetRecords::CharacteristicFollow(run.CurrentStationRules, c, last, s))
+            if (refuse(srCharacteristicFollow, c, 0))
+                return true;
+    }
+    return false;
+}
+
+bool clsAutoSchedule::RuleEntryTest::linkBeforeSong() const
+{
+    if (next.Kind != kEntrySong || isBlank(card.FollowSongTypes))
+        return false;
+    const bool byType = run.cDatabase && run.cDatabase->LinksUseFollowSongType != 0;
+    const int32_t key = std::abs(int32_t(byType ? next.Type : next.Category));
+    if (key <= 0 || blankAt(card.FollowSongTypes, key))
+        return refuse(srLinkFollowNotAllowed, key, 0);
+    return false;
+}
+
+bool clsAutoSchedule::RuleEntryTest::requiredStyles() const
+{
+    const QString& required = isBlank(run.StyleOverrides) ? run.ShowRulesStyles : run.StyleOverrides;
+    if (isBlank(required))
+        return false;
+    if (isBlank(item.Styles))
+        return refuse(srStyleMissing, 0, 0);
+    int32_t mask1 = 0;
+    int32_t mask2 = 0;
+    for (int s = 1; s <= required.size(); ++s) {
+        if (required.at(s - 1) == QLatin1Char(' '))
+            continue;
+        if (!blankAt(item.Styles, s))
+            return false;
+        if (s <= 31)
+            mask1 |= int32_t(1u << (s - 1));
+        else if (s >= 33 && s <= 63)
+            mask2 |= int32_t(1u << (s - 33));
+    }
+    return refuse(srStyleMissing, mask1, mask2);
+}
+
+bool clsAutoSchedule::RuleEntryTest::characteristicValues() const
+{
+    using namespace RuleSetRecords;
+    const bool isLink = slot.Kind == kEntryLink;
+    const bool previous = isLink ? run.LastLinkCategory > 0 : run.LastSongCategory > 0;
+    for (int c = 1; c <= 5; ++c) {
+        if (!characteristicInUse(c))
+            continue;
+        const int v = item.Characteristic[size_t(c - 1)];
+        const int s = v / 10;
+        const int e = v % 10;
+        if (v > 0 && s > 0 && CharMax(run.CurrentShowRules, c, s) == 0)
+            if (refuse(srCharacteristicNotAllowed, c, 1))
+                return true;
+        if (e > 0 && CharMax(run.CurrentShowRules, c, e) == 0)
+            if (refuse(srCharacteristicNotAllowed, c, 2))
+                return true;
+        if (e > 0 && previous) {
+            const int32_t last = run.LastCharacteristic[size_t(c)];
+            const int32_t characteristicRun = run.CharacteristicRun[size_t(c)];
+            if (e == last) {
+                if (characteristicRun >= CharMax(run.CurrentShowRules, c, e) && refuse(srCharacteristicMaxInRow, c, 4))
+                    return true;
+            } else if (last > 0 && characteristicRun < CharMin(run.CurrentShowRules, c, last)) {
+                if (refuse(srCharacteristicMinInRow, c, 3))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool clsAutoSchedule::RuleEntryTest::hoursAndDates() const
+{
+    const int h = int(std::floor(double(slot.Hour.seconds) / 3600.0));
+    const int weekday = Sonavel_FN::WeekdayOfDay(slot.Hour.day);
+    if (weekday >= 1 && weekday <= 7) {
+        const std::optional<QString>& hours = card.HourRestrictions[size_t(weekday - 1)];
+        if (hours && !(h >= 0 && h <= 23 && hours->contains(QChar(char16_t(u'A' + h)))))
+            if (refuse(srHourRestriction, 0, 0))
+                return true;
+    }
+    const double hourStart = vbrt::OleDateToDayCount(GeneralFunctions::DayTimeToDate(slot.Hour));
+    if (card.StartDate && hourStart < vbrt::OleDateToDayCount(*card.StartDate))
+        if (refuse(srBeforeStartDate, 0, 0))
+            return true;
+    if (card.EndDate && hourStart >= vbrt::OleDateToDayCount(*card.EndDate) + 1.0)
+        if (refuse(srAfterEndDate, 0, 0))
+            return true;
+    return false;
 }

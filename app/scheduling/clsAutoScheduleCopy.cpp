@@ -136,13 +136,30 @@ void clsAutoSchedule::AskYearQuestions(const DateTimePair& RangeStart, const Dat
             m_yearAnswers[{hour.Day, hour.Hour}] = AskYear(hour.Day, hour.Hour);
 }
 
+// What the steps of one copy share: the database, the entry reference counter, and the hour
+// being copied.
+struct clsAutoSchedule::ClockCopy {
+    ClockCopy(clsSVDatabase& database, int32_t firstReference) : db(database), counter(firstReference) {}
+    clsSVDatabase& db;
+    int32_t counter;
+    const ClockModel::StoredClock* clock = nullptr;
+    QString clockRef;
+    int32_t day = 0;
+    int hour = 0;
+    DateTimePair hourStart;
+    // The start time of the next entry.
+    DateTimePair running;
+    // The hour's Ask Year answer.
+    int16_t answer = 0;
+};
+
 bool clsAutoSchedule::CopyScheduleTemplate(const DateTimePair& RangeStart, const DateTimePair& RangeEnd,
                                            const QString& ScheduleMask)
 {
     clsSVDatabase& db = *cDatabase;
     iScheduleCallback* progress = cProgress;
     const int32_t firstReference = Sonavel_FN::NextEntryReference();
-    int32_t counter = firstReference;
+    ClockCopy copy(db, firstReference);
     if (progress) {
         progress->SetOverallProcessName(QStringLiteral("Copying.."));
         progress->SetCurrentProcessName(QStringLiteral("Copying Schedule Template.."));
@@ -167,7 +184,7 @@ bool clsAutoSchedule::CopyScheduleTemplate(const DateTimePair& RangeStart, const
         startOfDay.Hour = {day, 0};
         startOfDay.StartTime = startOfDay.Hour;
         startOfDay.Text.Set(QString(32, QLatin1Char(' ')));
-        startOfDay.EntryReference = nextReference(counter);
+        startOfDay.EntryReference = nextReference(copy.counter);
         m_work.push_back(startOfDay);
 
         const int h0 = day == RangeStart.day ? FirstHour(RangeStart) : 0;
@@ -203,172 +220,196 @@ bool clsAutoSchedule::CopyScheduleTemplate(const DateTimePair& RangeStart, const
                 continue;
             }
             status[k] = QLatin1Char('1');
-
-            const DateTimePair hourStart{day, float(h * 3600)};
-            DateTimePair running = hourStart;
-            int16_t answer = 0;
-            if (ClockHeader::AsksYear(clock.Type)) {
-                const auto asked = m_yearAnswers.find({day, h});
-                answer = asked != m_yearAnswers.end() ? asked->second : AskYear(day, h);
-            }
-            LogEntry hourEntry;
-            hourEntry.Kind = kEntryHourStart;
-            hourEntry.Hour = hourStart;
-            hourEntry.StartTime = hourStart;
-            hourEntry.Options = ClockHeader::RunToTime(clock.Type) ? 1 : 0;
-            hourEntry.Text.Set(clockRef);
-            hourEntry.Category = 0;
-            hourEntry.Type = int16_t(clock.Type & ClockHeader::typeModeMask);
-            hourEntry.Year = answer;
-            hourEntry.EntryReference = nextReference(counter);
-            m_work.push_back(hourEntry);
-
-            for (int position = 1; position <= ClockModel::kPositions; ++position) {
-                const ClockEntry& ce = clock.Entries[size_t(position)];
-                const int32_t type = ClockEntries::EntryType(ce);
-                if (type == 0)
-                    continue;
-                LogEntry e;
-                e.Hour = hourStart;
-                e.StartTime = running;
-                e.Kind = type;
-                e.ClockEntryNumber = int16_t(position);
-                e.Options = ClockEntries::Flags(ce);
-                e.Text.Set(ClockEntries::Text(ce).remove(QChar(0)).trimmed());
-                e.Number = ClockEntries::Number(ce);
-                if (!std::isfinite(e.Number))
-                    e.Number = 0;
-                e.ColumnE = ClockEntries::EFlag(ce);
-                e.Category = ClockEntries::Category(ce);
-                e.Type = ClockEntries::ItemType(ce);
-                e.Length = ClockEntries::Duration(ce);
-                if (!std::isfinite(e.Length) || e.Length > kDaySeconds) {
-                    // A damaged image: a length that no day can hold would carry the times past
-                    // any date.
-                    m_problems.Add(damagedEntry(clockRef, position, QStringLiteral("length")));
-                    e.Length = 0;
-                } else if (e.Length < 0) {
-                    e.Length = 0;
-                }
-                e.ActionIndex = ClockEntries::OptionNumber(ce);
-                for (int i = 1; i <= 2; ++i) {
-                    e.ClockShort[size_t(i - 1)] = ClockEntries::HardwareEndTestNumber(ce, i);
-                    e.ClockLong[size_t(i - 1)] = ClockEntries::HardwareEndTestState(ce, i);
-                }
-                const int16_t year = ClockEntries::Year(ce);
-                e.Year = year == ClockEntries::yearAsk ? answer : year;
-                e.Gender = 0;
-                for (int c = 1; c <= 5; ++c)
-                    e.CharacteristicMask[size_t(c - 1)] = ClockEntries::CharacteristicMask(ce, c);
-                for (int w = 1; w <= 4; ++w)
-                    e.StyleMask[size_t(w - 1)] = ClockEntries::StyleMask(ce, w);
-                e.GenderMask = ClockEntries::GenderMask(ce);
-                if (type == ClockEntries::etAdvertBreak || type == ClockEntries::etSplitAdvertBreak)
-                    e.Length = db.EstimatedAdvertDuration;
-                else if (type == ClockEntries::etLink || type == ClockEntries::etSplitHardDisk)
-                    e.Length = db.EstimatedLinkDuration;
-                e.EntryReference = nextReference(counter);
-
-                const bool isSong = type == kEntrySong;
-                const bool isLink = type == kEntryLink;
-                if (isSong || isLink) {
-                    const int category = std::abs(int(e.Category));
-                    if (category > 32)
-                        m_problems.Add(QStringLiteral("The clock '") + clockRef + QStringLiteral("' asks at entry ") +
-                                       QString::number(position) + QStringLiteral(" for ") +
-                                       (isSong ? QStringLiteral("song") : QStringLiteral("link")) +
-                                       QStringLiteral(" category ") + QString::number(e.Category) +
-                                       QStringLiteral(", which does not exist; the slot stays empty."));
-                    const int typeNumber = std::abs(int(e.Type));
-                    if (typeNumber != 0 && e.Number == 0 &&
-                        (typeNumber > 32 ||
-                         (isSong ? db.SongType(int16_t(typeNumber)) : db.LinkType(int16_t(typeNumber)))
-                             .Description.trimmed()
-                             .isEmpty()))
-                        m_problems.Add(QStringLiteral("The clock '") + clockRef + QStringLiteral("' asks at entry ") +
-                                       QString::number(position) + QStringLiteral(" for ") +
-                                       (isSong ? QStringLiteral("song") : QStringLiteral("link")) +
-                                       QStringLiteral(" type ") + QString::number(e.Type) +
-                                       QStringLiteral(", which does not exist; the slot may stay empty."));
-                    if (e.Category > 0)
-                        e.Length = isSong ? db.SongCategory(e.Category).AverageLength
-                                          : db.LinkCategory(e.Category).AverageLength;
-                    else
-                        e.Length = isSong ? db.EstimatedSongDuration : db.EstimatedLinkDuration;
-                    const int32_t item = e.Number > 0 && e.Number < 2147483647.0 ? int32_t(std::lround(e.Number)) : 0;
-                    if (e.Number != 0 && item <= 0)
-                        m_problems.Add(damagedEntry(clockRef, position, QStringLiteral("item number"))
-                                           .replace(QStringLiteral("it was taken as 0."),
-                                                    QStringLiteral("no item was scheduled.")),
-                                       isSong ? ProblemItemKind::Song : ProblemItemKind::Link);
-                    if (item > 0) {
-                        jet::Recordset& cards = isSong ? *db.tbSongs : *db.tbLinks;
-                        cards.Seek(QStringLiteral("="), {item});
-                        if (cards.NoMatch()) {
-                            m_problems.Add(QStringLiteral("The clock '") + clockRef + QStringLiteral("' names ") +
-                                               (isSong ? QStringLiteral("song ") : QStringLiteral("link ")) +
-                                               QString::number(item) + QStringLiteral(", which does not exist."),
-                                           isSong ? ProblemItemKind::Song : ProblemItemKind::Link, item);
-                        } else {
-                            Sonavel_LogFiles::FillLogEntryFromCard(e, &cards);
-                            const Sonavel_LogFiles::HistoryTableCursors cursors = {
-                                tbSongHistory.get(), tbSongTitleHistory.get(), tbArtistHistory.get(),
-                                tbArtistGroupHistory.get(), tbLinkHistory.get()};
-                            const Sonavel_LogFiles::SongHistoryItems song =
-                                isLink ? Sonavel_LogFiles::SongHistoryItems{}
-                                       : Sonavel_LogFiles::SongHistoryItemsOf(cards);
-                            for (const Sonavel_LogFiles::EntryHistoryRow& row :
-                                 Sonavel_LogFiles::EntryHistoryRows(isLink, item, song, [this](int32_t artist) {
-                                     return ReadArtistCard(artist).ArtistGroupNumber;
-                                 }))
-                                Sonavel_LogFiles::UpdateHistoryEntry(cursors[size_t(row.Table)], e.StartTime, row.Item,
-                                                                     e.EntryReference, e.Category, row.ExtraInfo, -1);
-                        }
-                    }
-                } else if (type == ClockEntries::etCart || type == ClockEntries::etSplitHardDisk) {
-                    const QString reference = e.Text.Trimmed().trimmed();
-                    const auto& playout = State().PrimaryPlayoutSystem;
-                    if (!reference.isEmpty() && playout && (State().PrimaryAudioFlags & 1) != 0) {
-                        const std::shared_ptr<clsHardDiskItem> audio =
-                            playout->GetHardDiskItem(reference, hitNonSpecific, false);
-                        if (audio && audio->TotalLength >= 0)
-                            e.Length = audio->Extro;
-                    }
-                } else if (type == ClockEntries::etAbsoluteTime) {
-                    double seconds = e.Number;
-                    if (!(std::fabs(seconds) < kDaySeconds)) {
-                        m_problems.Add(damagedEntry(clockRef, position, QStringLiteral("time")));
-                        seconds = 0;
-                    }
-                    running = GeneralFunctions::DayTimeAddSeconds(float(h * 3600 + seconds), {day, 0});
-                    e.StartTime = running;
-                    e.Length = 0;
-                } else if (type == kEntryHourEnd) {
-                    e.Length = 0;
-                } else if (type == kEntryHourStart || type == kEntryStartOfDay) {
-                    running = hourStart;
-                    e.Hour = hourStart;
-                    e.StartTime = hourStart;
-                    e.Length = 0;
-                }
-                m_work.push_back(e);
-                if (e.Length > 0)
-                    running = GeneralFunctions::DayTimeAddSeconds(e.Length, running);
-            }
-
-            LogEntry hourEnd;
-            hourEnd.Kind = kEntryHourEnd;
-            hourEnd.Hour = hourStart;
-            hourEnd.StartTime = hourStart;
-            hourEnd.Length = 0;
-            hourEnd.EntryReference = nextReference(counter);
-            m_work.push_back(hourEnd);
+            copy.clock = &clock;
+            copy.clockRef = clockRef;
+            copy.day = day;
+            copy.hour = h;
+            copyClockHour(copy);
         }
         writeWeekStatus(*tbScheduleHistory, week, status);
     }
-    if (counter != firstReference)
-        Sonavel_FN::SaveLastEntryReference(counter);
+    if (copy.counter != firstReference)
+        Sonavel_FN::SaveLastEntryReference(copy.counter);
     if (progress)
         progress->SetCurrentProcessProgressPercent(100);
     return true;
+}
+
+// The hour's clock between its Hour Start and Hour End entries.
+void clsAutoSchedule::copyClockHour(ClockCopy& copy)
+{
+    const ClockModel::StoredClock& clock = *copy.clock;
+    const int32_t day = copy.day;
+    const int h = copy.hour;
+    copy.hourStart = DateTimePair{day, float(h * 3600)};
+    copy.running = copy.hourStart;
+    copy.answer = 0;
+    if (ClockHeader::AsksYear(clock.Type)) {
+        const auto asked = m_yearAnswers.find({day, h});
+        copy.answer = asked != m_yearAnswers.end() ? asked->second : AskYear(day, h);
+    }
+    LogEntry hourEntry;
+    hourEntry.Kind = kEntryHourStart;
+    hourEntry.Hour = copy.hourStart;
+    hourEntry.StartTime = copy.hourStart;
+    hourEntry.Options = ClockHeader::RunToTime(clock.Type) ? 1 : 0;
+    hourEntry.Text.Set(copy.clockRef);
+    hourEntry.Category = 0;
+    hourEntry.Type = int16_t(clock.Type & ClockHeader::typeModeMask);
+    hourEntry.Year = copy.answer;
+    hourEntry.EntryReference = nextReference(copy.counter);
+    m_work.push_back(hourEntry);
+
+    for (int position = 1; position <= ClockModel::kPositions; ++position) {
+        const int32_t type = ClockEntries::EntryType(clock.Entries[size_t(position)]);
+        if (type == 0)
+            continue;
+        LogEntry e = copiedClockEntry(copy, position, type);
+        completeCopiedEntry(copy, e, position, type);
+        m_work.push_back(e);
+        if (e.Length > 0)
+            copy.running = GeneralFunctions::DayTimeAddSeconds(e.Length, copy.running);
+    }
+
+    LogEntry hourEnd;
+    hourEnd.Kind = kEntryHourEnd;
+    hourEnd.Hour = copy.hourStart;
+    hourEnd.StartTime = copy.hourStart;
+    hourEnd.Length = 0;
+    hourEnd.EntryReference = nextReference(copy.counter);
+    m_work.push_back(hourEnd);
+}
+
+// The log entry of the clock's entry at the position, as the clock holds it.
+LogEntry clsAutoSchedule::copiedClockEntry(ClockCopy& copy, int position, int32_t type)
+{
+    const ClockEntry& ce = copy.clock->Entries[size_t(position)];
+    clsSVDatabase& db = copy.db;
+    LogEntry e;
+    e.Hour = copy.hourStart;
+    e.StartTime = copy.running;
+    e.Kind = type;
+    e.ClockEntryNumber = int16_t(position);
+    e.Options = ClockEntries::Flags(ce);
+    e.Text.Set(ClockEntries::Text(ce).remove(QChar(0)).trimmed());
+    e.Number = ClockEntries::Number(ce);
+    if (!std::isfinite(e.Number))
+        e.Number = 0;
+    e.ColumnE = ClockEntries::EFlag(ce);
+    e.Category = ClockEntries::Category(ce);
+    e.Type = ClockEntries::ItemType(ce);
+    e.Length = ClockEntries::Duration(ce);
+    if (!std::isfinite(e.Length) || e.Length > kDaySeconds) {
+        // A damaged image: a length that no day can hold would carry the times past any date.
+        m_problems.Add(damagedEntry(copy.clockRef, position, QStringLiteral("length")));
+        e.Length = 0;
+    } else if (e.Length < 0) {
+        e.Length = 0;
+    }
+    e.ActionIndex = ClockEntries::OptionNumber(ce);
+    for (int i = 1; i <= 2; ++i) {
+        e.ClockShort[size_t(i - 1)] = ClockEntries::HardwareEndTestNumber(ce, i);
+        e.ClockLong[size_t(i - 1)] = ClockEntries::HardwareEndTestState(ce, i);
+    }
+    const int16_t year = ClockEntries::Year(ce);
+    e.Year = year == ClockEntries::yearAsk ? copy.answer : year;
+    e.Gender = 0;
+    for (int c = 1; c <= 5; ++c)
+        e.CharacteristicMask[size_t(c - 1)] = ClockEntries::CharacteristicMask(ce, c);
+    for (int w = 1; w <= 4; ++w)
+        e.StyleMask[size_t(w - 1)] = ClockEntries::StyleMask(ce, w);
+    e.GenderMask = ClockEntries::GenderMask(ce);
+    if (type == ClockEntries::etAdvertBreak || type == ClockEntries::etSplitAdvertBreak)
+        e.Length = db.EstimatedAdvertDuration;
+    else if (type == ClockEntries::etLink || type == ClockEntries::etSplitHardDisk)
+        e.Length = db.EstimatedLinkDuration;
+    e.EntryReference = nextReference(copy.counter);
+    return e;
+}
+
+// What the entry's kind adds to it: an item's card and histories, a cart's audio length, the
+// times of the fixed-time and frame entries.
+void clsAutoSchedule::completeCopiedEntry(ClockCopy& copy, LogEntry& e, int position, int32_t type)
+{
+    if (type == kEntrySong || type == kEntryLink) {
+        completeCopiedItem(copy, e, position, type == kEntrySong);
+    } else if (type == ClockEntries::etCart || type == ClockEntries::etSplitHardDisk) {
+        const QString reference = e.Text.Trimmed().trimmed();
+        const auto& playout = State().PrimaryPlayoutSystem;
+        if (!reference.isEmpty() && playout && (State().PrimaryAudioFlags & 1) != 0) {
+            const std::shared_ptr<clsHardDiskItem> audio = playout->GetHardDiskItem(reference, hitNonSpecific, false);
+            if (audio && audio->TotalLength >= 0)
+                e.Length = audio->Extro;
+        }
+    } else if (type == ClockEntries::etAbsoluteTime) {
+        double seconds = e.Number;
+        if (!(std::fabs(seconds) < kDaySeconds)) {
+            m_problems.Add(damagedEntry(copy.clockRef, position, QStringLiteral("time")));
+            seconds = 0;
+        }
+        copy.running = GeneralFunctions::DayTimeAddSeconds(float(copy.hour * 3600 + seconds), {copy.day, 0});
+        e.StartTime = copy.running;
+        e.Length = 0;
+    } else if (type == kEntryHourEnd) {
+        e.Length = 0;
+    } else if (type == kEntryHourStart || type == kEntryStartOfDay) {
+        copy.running = copy.hourStart;
+        e.Hour = copy.hourStart;
+        e.StartTime = copy.hourStart;
+        e.Length = 0;
+    }
+}
+
+// A song or link entry: the clock's faults listed, its length estimated, and a fixed item
+// completed from its card and written to the histories.
+void clsAutoSchedule::completeCopiedItem(ClockCopy& copy, LogEntry& e, int position, bool isSong)
+{
+    clsSVDatabase& db = copy.db;
+    const QString& clockRef = copy.clockRef;
+    const bool isLink = !isSong;
+    const int category = std::abs(int(e.Category));
+    if (category > 32)
+        m_problems.Add(QStringLiteral("The clock '") + clockRef + QStringLiteral("' asks at entry ") +
+                       QString::number(position) + QStringLiteral(" for ") +
+                       (isSong ? QStringLiteral("song") : QStringLiteral("link")) + QStringLiteral(" category ") +
+                       QString::number(e.Category) + QStringLiteral(", which does not exist; the slot stays empty."));
+    const int typeNumber = std::abs(int(e.Type));
+    if (typeNumber != 0 && e.Number == 0 &&
+        (typeNumber > 32 || (isSong ? db.SongType(int16_t(typeNumber)) : db.LinkType(int16_t(typeNumber)))
+                                .Description.trimmed()
+                                .isEmpty()))
+        m_problems.Add(QStringLiteral("The clock '") + clockRef + QStringLiteral("' asks at entry ") +
+                       QString::number(position) + QStringLiteral(" for ") +
+                       (isSong ? QStringLiteral("song") : QStringLiteral("link")) + QStringLiteral(" type ") +
+                       QString::number(e.Type) + QStringLiteral(", which does not exist; the slot may stay empty."));
+    if (e.Category > 0)
+        e.Length = isSong ? db.SongCategory(e.Category).AverageLength : db.LinkCategory(e.Category).AverageLength;
+    else
+        e.Length = isSong ? db.EstimatedSongDuration : db.EstimatedLinkDuration;
+    const int32_t item = e.Number > 0 && e.Number < 2147483647.0 ? int32_t(std::lround(e.Number)) : 0;
+    if (e.Number != 0 && item <= 0)
+        m_problems.Add(damagedEntry(clockRef, position, QStringLiteral("item number"))
+                           .replace(QStringLiteral("it was taken as 0."), QStringLiteral("no item was scheduled.")),
+                       isSong ? ProblemItemKind::Song : ProblemItemKind::Link);
+    if (item <= 0)
+        return;
+    jet::Recordset& cards = isSong ? *db.tbSongs : *db.tbLinks;
+    cards.Seek(QStringLiteral("="), {item});
+    if (cards.NoMatch()) {
+        m_problems.Add(QStringLiteral("The clock '") + clockRef + QStringLiteral("' names ") +
+                           (isSong ? QStringLiteral("song ") : QStringLiteral("link ")) + QString::number(item) +
+                           QStringLiteral(", which does not exist."),
+                       isSong ? ProblemItemKind::Song : ProblemItemKind::Link, item);
+        return;
+    }
+    Sonavel_LogFiles::FillLogEntryFromCard(e, &cards);
+    const Sonavel_LogFiles::HistoryTableCursors cursors = {tbSongHistory.get(), tbSongTitleHistory.get(),
+                                                           tbArtistHistory.get(), tbArtistGroupHistory.get(),
+                                                           tbLinkHistory.get()};
+    const Sonavel_LogFiles::SongHistoryItems song =
+        isLink ? Sonavel_LogFiles::SongHistoryItems{} : Sonavel_LogFiles::SongHistoryItemsOf(cards);
+    for (const Sonavel_LogFiles::EntryHistoryRow& row : Sonavel_LogFiles::EntryHistoryRows(
+             isLink, item, song, [this](int32_t artist) { return ReadArtistCard(artist).ArtistGroupNumber; }))
+        Sonavel_LogFiles::UpdateHistoryEntry(cursors[size_t(row.Table)], e.StartTime, row.Item, e.EntryReference,
+                                             e.Category, row.ExtraInfo, -1);
 }

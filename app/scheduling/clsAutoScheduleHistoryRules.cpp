@@ -305,55 +305,58 @@ bool clsAutoSchedule::IsHistoryRule(RuleCode code)
 
 // ---- The rules --------------------------------------------------------------------------------
 
+namespace {
+
+// A key of a history rule's subject, with its separation override (0: none) and the first
+// detail of its refusals.
+struct HistoryKey {
+    int32_t Number = 0;
+    int32_t Override = 0;
+    int32_t Detail = 0;
+};
+
+int32_t minutesFor(const HistoryKey& key, int32_t ruleMinutes)
+{
+    return key.Override > 0 ? key.Override : ruleMinutes;
+}
+
+} // namespace
+
+// One history rule entry tested on one candidate: what the tests of its kinds share.
+struct clsAutoSchedule::HistoryRuleTest : CandidateRefusal {
+    const LogEntry& slot;
+    RuleWindow window;
+    int h;
+    int32_t mask0;
+    int32_t mask1;
+
+    bool driveTime() const;
+    void keysOf(int subject, const CandidateCard& card, std::vector<HistoryKey>& keys) const;
+    bool similarTime(jet::Recordset* cursor, int32_t flags, const std::vector<HistoryKey>& keys,
+                     int32_t ruleMinutes) const;
+    bool nearestPlays(jet::Recordset* cursor, int32_t flags, const std::vector<HistoryKey>& keys,
+                      int32_t ruleMinutes) const;
+    // Whether a key's nearest play before or after the slot's time refuses the candidate: one that
+    // barred(play, key) says may not be.
+    template <typename Barred>
+    bool nearestPlayBarred(jet::Recordset* cursor, int32_t flags, const std::vector<HistoryKey>& keys,
+                           Barred&& barred) const;
+    bool protectedHours(jet::Recordset* cursor, int32_t flags, const std::vector<HistoryKey>& keys, int kind) const;
+    bool nearestInProtectedHours(jet::Recordset* cursor, int32_t flags, const std::vector<HistoryKey>& keys) const;
+};
+
 bool clsAutoSchedule::ApplyHistoryRule(const LogEntry& slot, TestedItem& item, const CandidateCard& card, int16_t level,
                                        int16_t list, int16_t position, const RuleProperties& entry)
 {
     const RuleCode code = RuleRecords::Code(entry);
-    const int32_t onFail = RuleRecords::OnFail(entry);
-    const auto refuse = [&](int32_t flags, int32_t detail1, int32_t detail2) {
-        return RefuseCandidate(item, level, list, position, code, onFail, flags, detail1, detail2);
-    };
-    const RuleWindow window = windowOf(code, entry, slot);
-    const int h = hourOf(slot.Hour);
-    const int32_t mask0 = RuleRecords::HourMask(entry, 0);
-    const int32_t mask1 = RuleRecords::HourMask(entry, 1);
-
-    // Drive-time protection: the other drive-time block of the day before, the same day or the
-    // day after.
-    if (code >= 2012 && code <= 2014) {
-        if (!window.Applies || window.From.day <= 0 || !hourBit(mask0, h))
-            return false;
-        int16_t a = -1;
-        int16_t b = -1;
-        if (!GetHourRun(mask0, 0, a, b))
-            return false;
-        bool later = false;
-        if (h >= a && h <= b) {
-            int16_t a2 = -1;
-            int16_t b2 = -1;
-            if (!GetHourRun(mask0, int16_t(b + 1), a2, b2))
-                return false;
-            a = a2;
-            b = b2;
-            later = true;
-        } else if (h < a) {
-            return false;
-        }
-        const float middle = float((a + (b + 1 - a) / 2.0) * 3600.0);
-        const int32_t halfMinutes = (b + 1 - a) * 60 / 2;
-        const DateTimePair first = later ? DateTimePair{window.From.day, middle} : DateTimePair{slot.Hour.day, middle};
-        const DateTimePair second = later ? DateTimePair{slot.Hour.day, middle} : DateTimePair{window.To.day, middle};
-        jet::Recordset* cursor = slot.Kind == kEntryLink ? tbLinkHistory.get() : tbSongHistory.get();
-        if (first.day > 0)
-            if (const int32_t reference = FindPlayWithinMinutes(cursor, first, item.ItemNumber, halfMinutes))
-                if (refuse(srItemTooRecent, 1, reference))
-                    return true;
-        if (second.day > 0)
-            if (const int32_t reference = FindPlayWithinMinutes(cursor, second, item.ItemNumber, halfMinutes))
-                if (refuse(srItemTooRecent, 2, reference))
-                    return true;
-        return false;
-    }
+    const HistoryRuleTest test{{*this, item, level, list, position, code, RuleRecords::OnFail(entry)},
+                               slot,
+                               windowOf(code, entry, slot),
+                               hourOf(slot.Hour),
+                               RuleRecords::HourMask(entry, 0),
+                               RuleRecords::HourMask(entry, 1)};
+    if (code >= 2012 && code <= 2014)
+        return test.driveTime();
 
     const int subject = (code / 100) % 10;
     const int kind = code % 100;
@@ -380,119 +383,174 @@ bool clsAutoSchedule::ApplyHistoryRule(const LogEntry& slot, TestedItem& item, c
     default:
         return false;
     }
-
-    // The keys of the subject, each with its separation override (0: none) and the first
-    // detail of its refusals.
-    struct Key {
-        int32_t Number = 0;
-        int32_t Override = 0;
-        int32_t Detail = 0;
-    };
-    std::vector<Key> keys;
-    if (subject == 1)
-        keys.push_back({item.ItemNumber, card.SeparationOverride, 0});
-    else if (subject == 2)
-        keys.push_back({item.TitleNumber, 0, 0});
-    else if (subject == 9)
-        keys.push_back({item.ItemNumber, 0, 0});
-    else {
-        for (const int32_t artist : item.ArtistNumber) {
-            if (artist == 0)
-                continue;
-            if (subject == 3) {
-                // The artist's own separation, when it has a row that sets one.
-                const ArtistCard row = ReadArtistCard(artist);
-                keys.push_back({artist, row.Found ? row.SeparationOverride : 0, artist});
-            } else {
-                const ArtistCard row = ReadArtistCard(artist);
-                if (!row.Found)
-                    continue;
-                for (const int32_t group : row.ArtistGroupNumber)
-                    if (group > 0)
-                        keys.push_back({group, 0, group});
-            }
-        }
-    }
+    std::vector<HistoryKey> keys;
+    test.keysOf(subject, card, keys);
     const int32_t ruleMinutes = minutesOfHours(RuleRecords::Hours(entry));
-    const auto minutesFor = [&](const Key& key) { return key.Override > 0 ? key.Override : ruleMinutes; };
+    if (kind >= 11 && kind <= 15)
+        return test.similarTime(cursor, flags, keys, ruleMinutes);
+    if (kind == 16)
+        return test.nearestPlays(cursor, flags, keys, ruleMinutes);
+    if (kind >= 21 && kind <= 25)
+        return test.protectedHours(cursor, flags, keys, kind);
+    if (kind == 26)
+        return test.nearestInProtectedHours(cursor, flags, keys);
+    return false;
+}
 
-    if (kind >= 11 && kind <= 15) { // similar time: around the slot's time on the chosen days
-        if (!window.Applies || (window.From.day <= 0 && window.To.day <= 0))
+// Drive-time protection: the other drive-time block of the day before, the same day or the day
+// after.
+bool clsAutoSchedule::HistoryRuleTest::driveTime() const
+{
+    if (!window.Applies || window.From.day <= 0 || !hourBit(mask0, h))
+        return false;
+    int16_t a = -1;
+    int16_t b = -1;
+    if (!GetHourRun(mask0, 0, a, b))
+        return false;
+    bool later = false;
+    if (h >= a && h <= b) {
+        int16_t a2 = -1;
+        int16_t b2 = -1;
+        if (!GetHourRun(mask0, int16_t(b + 1), a2, b2))
             return false;
-        for (const Key& key : keys) {
-            const int32_t minutes = minutesFor(key);
-            int32_t reference = 0;
-            if (window.From.day > 0)
-                reference = FindPlayWithinMinutes(cursor, window.From, key.Number, minutes);
-            if (reference == 0 && !samePair(window.To, window.From) && window.To.day > 0)
-                reference = FindPlayWithinMinutes(cursor, window.To, key.Number, minutes);
-            if (reference != 0 && refuse(flags, key.Detail, reference))
-                return true;
-        }
+        a = a2;
+        b = b2;
+        later = true;
+    } else if (h < a) {
         return false;
     }
+    const float middle = float((a + (b + 1 - a) / 2.0) * 3600.0);
+    const int32_t halfMinutes = (b + 1 - a) * 60 / 2;
+    const DateTimePair first = later ? DateTimePair{window.From.day, middle} : DateTimePair{slot.Hour.day, middle};
+    const DateTimePair second = later ? DateTimePair{slot.Hour.day, middle} : DateTimePair{window.To.day, middle};
+    jet::Recordset* cursor = slot.Kind == kEntryLink ? run.tbLinkHistory.get() : run.tbSongHistory.get();
+    if (first.day > 0)
+        if (const int32_t reference = run.FindPlayWithinMinutes(cursor, first, item.ItemNumber, halfMinutes))
+            if (refuse(srItemTooRecent, 1, reference))
+                return true;
+    if (second.day > 0)
+        if (const int32_t reference = run.FindPlayWithinMinutes(cursor, second, item.ItemNumber, halfMinutes))
+            if (refuse(srItemTooRecent, 2, reference))
+                return true;
+    return false;
+}
 
-    if (kind == 16) { // the nearest plays, at a similar time of day on any day
-        for (const Key& key : keys) {
-            DateTimePair previous;
-            DateTimePair following;
-            int32_t previousReference = 0;
-            int32_t followingReference = 0;
-            if (!GetAdjacentPlays(slot, key.Number, cursor, previous, previousReference, following, followingReference))
-                continue;
-            const double separation = double(minutesFor(key)) * 60.0;
-            const auto tooClose = [&](const DateTimePair& play) {
-                const double x = std::fabs(double(play.seconds) - double(slot.StartTime.seconds));
-                return !(x > separation && 86400.0 - x > separation);
-            };
-            if (previous.day > 0 && tooClose(previous) && refuse(flags, key.Detail, previousReference))
-                return true;
-            if (following.day > 0 && tooClose(following) && refuse(flags, key.Detail, followingReference))
-                return true;
-        }
-        return false;
+// The keys of the subject: the song, its title, its artists, their groups, or the link.
+void clsAutoSchedule::HistoryRuleTest::keysOf(int subject, const CandidateCard& card,
+                                              std::vector<HistoryKey>& keys) const
+{
+    if (subject == 1) {
+        keys.push_back({item.ItemNumber, card.SeparationOverride, 0});
+        return;
     }
-
-    if (kind >= 21 && kind <= 25) { // hour protection: plays in the other protected hours
-        if (!window.Applies || (window.From.day <= 0 && window.To.day <= 0) || !hourBit(mask0, h))
-            return false;
-        const int32_t protectedHours = kind == 21 ? mask0 : mask1;
-        for (int q = 0; q <= 23; ++q) {
-            if (q == h || !hourBit(protectedHours, q))
-                continue;
-            const float middle = float(q * 3600 + 1800);
-            for (const Key& key : keys) {
-                if (window.From.day > 0)
-                    if (const int32_t reference =
-                            FindPlayWithinMinutes(cursor, DateTimePair{window.From.day, middle}, key.Number, 30))
-                        if (refuse(flags, key.Detail, reference))
-                            return true;
-                if (window.To.day > 0 && window.To.day != window.From.day)
-                    if (const int32_t reference =
-                            FindPlayWithinMinutes(cursor, DateTimePair{window.To.day, middle}, key.Number, 30))
-                        if (refuse(flags, key.Detail, reference))
-                            return true;
-            }
-        }
-        return false;
+    if (subject == 2) {
+        keys.push_back({item.TitleNumber, 0, 0});
+        return;
     }
-
-    if (kind == 26) { // the nearest plays may not lie in protected hours
-        if (!hourBit(mask0, h))
-            return false;
-        for (const Key& key : keys) {
-            DateTimePair previous;
-            DateTimePair following;
-            int32_t previousReference = 0;
-            int32_t followingReference = 0;
-            if (!GetAdjacentPlays(slot, key.Number, cursor, previous, previousReference, following, followingReference))
+    if (subject == 9) {
+        keys.push_back({item.ItemNumber, 0, 0});
+        return;
+    }
+    for (const int32_t artist : item.ArtistNumber) {
+        if (artist == 0)
+            continue;
+        if (subject == 3) {
+            // The artist's own separation, when it has a row that sets one.
+            const ArtistCard row = run.ReadArtistCard(artist);
+            keys.push_back({artist, row.Found ? row.SeparationOverride : 0, artist});
+        } else {
+            const ArtistCard row = run.ReadArtistCard(artist);
+            if (!row.Found)
                 continue;
-            if (previous.day > 0 && hourBit(mask0, hourOf(previous)) && refuse(flags, key.Detail, previousReference))
-                return true;
-            if (following.day > 0 && hourBit(mask0, hourOf(following)) && refuse(flags, key.Detail, followingReference))
-                return true;
+            for (const int32_t group : row.ArtistGroupNumber)
+                if (group > 0)
+                    keys.push_back({group, 0, group});
         }
+    }
+}
+
+// Similar time: around the slot's time on the chosen days.
+bool clsAutoSchedule::HistoryRuleTest::similarTime(jet::Recordset* cursor, int32_t flags,
+                                                   const std::vector<HistoryKey>& keys, int32_t ruleMinutes) const
+{
+    if (!window.Applies || (window.From.day <= 0 && window.To.day <= 0))
         return false;
+    for (const HistoryKey& key : keys) {
+        const int32_t minutes = minutesFor(key, ruleMinutes);
+        int32_t reference = 0;
+        if (window.From.day > 0)
+            reference = run.FindPlayWithinMinutes(cursor, window.From, key.Number, minutes);
+        if (reference == 0 && !samePair(window.To, window.From) && window.To.day > 0)
+            reference = run.FindPlayWithinMinutes(cursor, window.To, key.Number, minutes);
+        if (reference != 0 && refuse(flags, key.Detail, reference))
+            return true;
     }
     return false;
+}
+
+template <typename Barred>
+bool clsAutoSchedule::HistoryRuleTest::nearestPlayBarred(jet::Recordset* cursor, int32_t flags,
+                                                         const std::vector<HistoryKey>& keys, Barred&& barred) const
+{
+    for (const HistoryKey& key : keys) {
+        DateTimePair previous;
+        DateTimePair following;
+        int32_t previousReference = 0;
+        int32_t followingReference = 0;
+        if (!run.GetAdjacentPlays(slot, key.Number, cursor, previous, previousReference, following, followingReference))
+            continue;
+        if (previous.day > 0 && barred(previous, key) && refuse(flags, key.Detail, previousReference))
+            return true;
+        if (following.day > 0 && barred(following, key) && refuse(flags, key.Detail, followingReference))
+            return true;
+    }
+    return false;
+}
+
+// The nearest plays, at a similar time of day on any day.
+bool clsAutoSchedule::HistoryRuleTest::nearestPlays(jet::Recordset* cursor, int32_t flags,
+                                                    const std::vector<HistoryKey>& keys, int32_t ruleMinutes) const
+{
+    return nearestPlayBarred(cursor, flags, keys, [&](const DateTimePair& play, const HistoryKey& key) {
+        const double separation = double(minutesFor(key, ruleMinutes)) * 60.0;
+        const double x = std::fabs(double(play.seconds) - double(slot.StartTime.seconds));
+        return !(x > separation && 86400.0 - x > separation);
+    });
+}
+
+// Hour protection: plays in the other protected hours.
+bool clsAutoSchedule::HistoryRuleTest::protectedHours(jet::Recordset* cursor, int32_t flags,
+                                                      const std::vector<HistoryKey>& keys, int kind) const
+{
+    if (!window.Applies || (window.From.day <= 0 && window.To.day <= 0) || !hourBit(mask0, h))
+        return false;
+    const int32_t protectedMask = kind == 21 ? mask0 : mask1;
+    for (int q = 0; q <= 23; ++q) {
+        if (q == h || !hourBit(protectedMask, q))
+            continue;
+        const float middle = float(q * 3600 + 1800);
+        for (const HistoryKey& key : keys) {
+            if (window.From.day > 0)
+                if (const int32_t reference =
+                        run.FindPlayWithinMinutes(cursor, DateTimePair{window.From.day, middle}, key.Number, 30))
+                    if (refuse(flags, key.Detail, reference))
+                        return true;
+            if (window.To.day > 0 && window.To.day != window.From.day)
+                if (const int32_t reference =
+                        run.FindPlayWithinMinutes(cursor, DateTimePair{window.To.day, middle}, key.Number, 30))
+                    if (refuse(flags, key.Detail, reference))
+                        return true;
+        }
+    }
+    return false;
+}
+
+// The nearest plays may not lie in protected hours.
+bool clsAutoSchedule::HistoryRuleTest::nearestInProtectedHours(jet::Recordset* cursor, int32_t flags,
+                                                               const std::vector<HistoryKey>& keys) const
+{
+    if (!hourBit(mask0, h))
+        return false;
+    return nearestPlayBarred(cursor, flags, keys,
+                             [&](const DateTimePair& play, const HistoryKey&) { return hourBit(mask0, hourOf(play)); });
 }

@@ -46,17 +46,6 @@ using namespace AutoScheduleSteps;
 
 namespace {
 
-void clearProgress(iScheduleCallback* progress)
-{
-    if (!progress)
-        return;
-    progress->SetCurrentProcessName(QString());
-    progress->SetCurrentTaskName(QString());
-    progress->SetOverallProcessName(QString());
-    progress->SetCurrentProcessProgressPercent(0);
-    progress->SetOverallProcessProgressPercent(0);
-}
-
 // The Value of a Settings row; nothing when there is no row.
 std::optional<QString> settingRow(clsSVDatabase& db, const QString& item)
 {
@@ -385,7 +374,7 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
     bool committedUnplaced = false;
     const auto finish = [&] {
         ui::SetMousePointer(ui::vbDefault);
-        clearProgress(cProgress);
+        ClearProgress(cProgress);
         if (cProgress) {
             cProgress->SetNumberUnscheduledLinks(0);
             cProgress->SetNumberUnscheduledSongs(0);
@@ -413,7 +402,7 @@ bool clsAutoSchedule::ScheduleLogs(const DateTimePair& RangeStart, const DateTim
         finish();
         return false;
     }
-    clearProgress(progress);
+    ClearProgress(progress);
     QCoreApplication::processEvents();
     ui::SetMousePointer(ui::vbHourglass);
     if (!tbScheduleHistory)

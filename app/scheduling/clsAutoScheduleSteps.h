@@ -2,6 +2,7 @@
 // Small rules that several areas of the scheduler share.
 
 #include "app/common/GeneralFunctionsTime.h"
+#include "classes/iScheduleCallback.h"
 #include "platform/vbrt/Conversions.h"
 
 #include <QChar>
@@ -32,6 +33,18 @@ inline int FirstHour(const GeneralFunctions::DateTimePair& pair)
     if (!std::isfinite(pair.seconds))
         return 0;
     return std::clamp(static_cast<int>(std::clamp(std::floor(pair.seconds / 3600.0), -1.0, 24.0)), 0, 23);
+}
+
+// Empties the progress display's names and sets its two percentages to 0.
+inline void ClearProgress(iScheduleCallback* progress)
+{
+    if (!progress)
+        return;
+    progress->SetCurrentProcessName(QString());
+    progress->SetCurrentTaskName(QString());
+    progress->SetOverallProcessName(QString());
+    progress->SetCurrentProcessProgressPercent(0);
+    progress->SetOverallProcessProgressPercent(0);
 }
 
 } // namespace AutoScheduleSteps

@@ -35,6 +35,124 @@ namespace {
 const char* const kHistoryTables[] = {"ArtistHistory", "ArtistGroupHistory", "SongHistory", "SongTitleHistory",
                                       "LinkHistory"};
 
+// What each day gives up: the hours whose entries leave its log (and whose histories go), the
+// hours of a day without a log whose digits are blanked.
+struct DayPlan {
+    int32_t Day = 0;
+    std::vector<int> Removed;
+    std::vector<int> Blanked;
+};
+
+// Whether the hour of the week k is to be taken back: the mask selects it and its status digit
+// is 5 or below (no play log brought in, not reconciled).
+bool takenBack(const QString& mask, const QString& status, int k)
+{
+    return k < mask.size() && !mask.at(k).isSpace() && StatusDigit(status.at(k)) <= 5;
+}
+
+// The week's status text, 168 characters (blanks when the week has no row).
+QString weekStatus(jet::Recordset& weeks, int32_t week)
+{
+    weeks.Seek(QStringLiteral("="), {week});
+    return weeks.NoMatch() ? QString(kWeekHours, QLatin1Char(' '))
+                           : GeneralFunctions::PadRight(weeks.Value(QStringLiteral("Scheduled")).toString(), kWeekHours,
+                                                        QStringLiteral(" "));
+}
+
+void showStart(iScheduleCallback* progress)
+{
+    if (!progress)
+        return;
+    ClearProgress(progress);
+    progress->SetOverallProcessName(QStringLiteral("Preparing.."));
+    progress->SetCurrentProcessName(QStringLiteral("Preparing Files.."));
+    progress->SetOverallProcessName(QStringLiteral("Un-Scheduling.."));
+    progress->SetCurrentProcessName(QStringLiteral("Deleting Entries from Logs.."));
+}
+
+void showFinish(iScheduleCallback* progress)
+{
+    if (!progress)
+        return;
+    progress->SetOverallProcessName(QStringLiteral("Finishing Un-Scheduling.."));
+    progress->SetCurrentProcessName(QString());
+    progress->SetCurrentProcessProgressPercent(100);
+    progress->SetOverallProcessProgressPercent(100);
+    ClearProgress(progress);
+}
+
+// The entries of a day's log that stay: all but those of the hours first to last that are taken
+// back, whose hours go into the plan's Removed.
+std::vector<LogEntry> keptEntries(const std::vector<LogEntry>& old, int first, int last, const QString& mask,
+                                  const QString& status, const QString& dateText, iScheduleCallback* progress,
+                                  DayPlan& plan)
+{
+    std::vector<LogEntry> kept;
+    kept.reserve(old.size());
+    size_t i = 0;
+    const auto isHourAbove = [&](size_t at, double seconds) {
+        return old[at].Kind == kEntryHourStart && old[at].Hour.seconds > seconds;
+    };
+    while (i < old.size() && !(old[i].Kind == kEntryHourStart && old[i].Hour.seconds >= first * 3600.0))
+        kept.push_back(old[i++]);
+    for (int h = first; h <= last; ++h) {
+        if (progress) {
+            progress->SetCurrentProcessProgressPercent(Percent(double(h - first) / double(last - first + 1) * 100));
+            progress->SetCurrentTaskName(dateText + QStringLiteral(", Time : ") +
+                                         QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')) + QStringLiteral(":00"));
+        }
+        const bool remove = takenBack(mask, status, GeneralFunctions::GetHourOfWeek(plan.Day, int16_t(h)));
+        while (i < old.size() && !isHourAbove(i, h * 3600.0)) {
+            if (!remove)
+                kept.push_back(old[i]);
+            ++i;
+        }
+        if (remove)
+            plan.Removed.push_back(h);
+    }
+    while (i < old.size())
+        kept.push_back(old[i++]);
+    return kept;
+}
+
+// Within the transaction: the removed hours' history rows are deleted and the digits of the
+// removed and blanked hours cleared (a week left without any deleted).
+void takeBackHours(jet::Database& engine, jet::Recordset& weeks, const std::vector<DayPlan>& plans,
+                   iScheduleCallback* progress)
+{
+    for (const DayPlan& plan : plans) {
+        const int32_t week = GeneralFunctions::GetWeekNumber(plan.Day);
+        QString status = weekStatus(weeks, week);
+        for (const int h : plan.Removed) {
+            const double from = GeneralFunctions::DayTimeToDate({plan.Day, float(h * 3600)}) - 0.5 / 86400.0;
+            const double to = from + 3600.0 / 86400.0;
+            for (size_t t = 0; t < std::size(kHistoryTables); ++t) {
+                if (progress && (t == 0 || t >= 2))
+                    progress->SetCurrentProcessName(t == 0   ? QStringLiteral("Deleting Histories..")
+                                                    : t == 2 ? QStringLiteral("Deleting Song History..")
+                                                    : t == 3 ? QStringLiteral("Deleting Song Title History..")
+                                                             : QStringLiteral("Deleting Link History.."));
+                engine.Execute(QStringLiteral("DELETE FROM %1 WHERE Scheduled >= ? AND Scheduled < ?")
+                                   .arg(QLatin1String(kHistoryTables[t])),
+                               {from, to});
+            }
+            status[GeneralFunctions::GetHourOfWeek(plan.Day, int16_t(h))] = QLatin1Char(' ');
+        }
+        for (const int h : plan.Blanked)
+            status[GeneralFunctions::GetHourOfWeek(plan.Day, int16_t(h))] = QLatin1Char(' ');
+        weeks.Seek(QStringLiteral("="), {week});
+        if (!weeks.NoMatch()) {
+            if (status.trimmed().isEmpty()) {
+                weeks.Delete();
+            } else {
+                weeks.Edit();
+                weeks.SetValue(QStringLiteral("Scheduled"), status);
+                weeks.Update();
+            }
+        }
+    }
+}
+
 } // namespace
 
 void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateTimePair& RangeEnd,
@@ -45,38 +163,13 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
     clsSVDatabase& db = *cDatabase;
     iScheduleCallback* progress = cProgress;
     m_problems.Clear();
-    if (progress) {
-        progress->SetCurrentProcessName(QString());
-        progress->SetCurrentTaskName(QString());
-        progress->SetOverallProcessName(QString());
-        progress->SetCurrentProcessProgressPercent(0);
-        progress->SetOverallProcessProgressPercent(0);
-        progress->SetOverallProcessName(QStringLiteral("Preparing.."));
-        progress->SetCurrentProcessName(QStringLiteral("Preparing Files.."));
-        progress->SetOverallProcessName(QStringLiteral("Un-Scheduling.."));
-        progress->SetCurrentProcessName(QStringLiteral("Deleting Entries from Logs.."));
-    }
+    showStart(progress);
     ui::SetMousePointer(ui::vbHourglass);
     if (!tbScheduleHistory)
         LoadSettings();
     jet::Recordset& weeks = *tbScheduleHistory;
 
     const double dayCount = std::max(1.0, double(RangeEnd.day) - double(RangeStart.day) + 1);
-    const auto selected = [&](int k) { return k < ScheduleMask.size() && !ScheduleMask.at(k).isSpace(); };
-    const auto statusOf = [&](int32_t week) {
-        weeks.Seek(QStringLiteral("="), {week});
-        return weeks.NoMatch() ? QString(kWeekHours, QLatin1Char(' '))
-                               : GeneralFunctions::PadRight(weeks.Value(QStringLiteral("Scheduled")).toString(),
-                                                            kWeekHours, QStringLiteral(" "));
-    };
-
-    // What each day gives up: the hours whose entries leave its log (and whose histories go), the
-    // hours of a day without a log whose digits are blanked.
-    struct DayPlan {
-        int32_t Day = 0;
-        std::vector<int> Removed;
-        std::vector<int> Blanked;
-    };
     std::vector<DayPlan> plans;
     std::vector<std::pair<QString, int32_t>> unopened;
 
@@ -100,7 +193,7 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
                     Percent((double(day) - double(RangeStart.day)) / dayCount * 100));
             }
             const QString path = Sonavel_LogFiles::GetLogFilePath(day, Sonavel_LogFiles::kLogKind);
-            const QString status = statusOf(GeneralFunctions::GetWeekNumber(day));
+            const QString status = weekStatus(weeks, GeneralFunctions::GetWeekNumber(day));
             const int b = day == RangeStart.day ? FirstHour(RangeStart) : 0;
             const int a = day == RangeEnd.day ? FirstHour(RangeEnd) : 23;
             const QString dateText =
@@ -119,34 +212,7 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
             plan.Day = day;
 
             if (hasLog) {
-                std::vector<LogEntry> kept;
-                kept.reserve(old.size());
-                size_t i = 0;
-                const auto isHourAbove = [&](size_t at, double seconds) {
-                    return old[at].Kind == kEntryHourStart && old[at].Hour.seconds > seconds;
-                };
-                while (i < old.size() && !(old[i].Kind == kEntryHourStart && old[i].Hour.seconds >= b * 3600.0))
-                    kept.push_back(old[i++]);
-                for (int h = b; h <= a; ++h) {
-                    if (progress) {
-                        progress->SetCurrentProcessProgressPercent(Percent(double(h - b) / double(a - b + 1) * 100));
-                        progress->SetCurrentTaskName(dateText + QStringLiteral(", Time : ") +
-                                                     QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')) +
-                                                     QStringLiteral(":00"));
-                    }
-                    const int k = GeneralFunctions::GetHourOfWeek(day, int16_t(h));
-                    const bool remove = selected(k) && StatusDigit(status.at(k)) <= 5;
-                    while (i < old.size() && !isHourAbove(i, h * 3600.0)) {
-                        if (!remove)
-                            kept.push_back(old[i]);
-                        ++i;
-                    }
-                    if (remove)
-                        plan.Removed.push_back(h);
-                }
-                while (i < old.size())
-                    kept.push_back(old[i++]);
-
+                std::vector<LogEntry> kept = keptEntries(old, b, a, ScheduleMask, status, dateText, progress, plan);
                 const bool emptied = kept.empty();
                 if (kept.size() == old.size())
                     rewrite.SetUnchanged(day, true);
@@ -160,11 +226,9 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
                 }
             } else {
                 rewrite.SetUnchanged(day, true);
-                for (int h = b; h <= a; ++h) {
-                    const int k = GeneralFunctions::GetHourOfWeek(day, int16_t(h));
-                    if (selected(k) && StatusDigit(status.at(k)) <= 5)
+                for (int h = b; h <= a; ++h)
+                    if (takenBack(ScheduleMask, status, GeneralFunctions::GetHourOfWeek(day, int16_t(h))))
                         plan.Blanked.push_back(h);
-                }
             }
             // An emptied day (or one without a log) loses its import and tested-item files too.
             for (const QString& kind : {Sonavel_LogFiles::kImportKind, Sonavel_LogFiles::kTestedItemsKind})
@@ -177,37 +241,7 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
         jet::Database& engine = *db.SVDatabase;
         {
             jet::Transaction transaction(engine);
-            for (const DayPlan& plan : plans) {
-                const int32_t week = GeneralFunctions::GetWeekNumber(plan.Day);
-                QString status = statusOf(week);
-                for (const int h : plan.Removed) {
-                    const double from = GeneralFunctions::DayTimeToDate({plan.Day, float(h * 3600)}) - 0.5 / 86400.0;
-                    const double to = from + 3600.0 / 86400.0;
-                    for (size_t t = 0; t < std::size(kHistoryTables); ++t) {
-                        if (progress && (t == 0 || t >= 2))
-                            progress->SetCurrentProcessName(t == 0   ? QStringLiteral("Deleting Histories..")
-                                                            : t == 2 ? QStringLiteral("Deleting Song History..")
-                                                            : t == 3 ? QStringLiteral("Deleting Song Title History..")
-                                                                     : QStringLiteral("Deleting Link History.."));
-                        engine.Execute(QStringLiteral("DELETE FROM %1 WHERE Scheduled >= ? AND Scheduled < ?")
-                                           .arg(QLatin1String(kHistoryTables[t])),
-                                       {from, to});
-                    }
-                    status[GeneralFunctions::GetHourOfWeek(plan.Day, int16_t(h))] = QLatin1Char(' ');
-                }
-                for (const int h : plan.Blanked)
-                    status[GeneralFunctions::GetHourOfWeek(plan.Day, int16_t(h))] = QLatin1Char(' ');
-                weeks.Seek(QStringLiteral("="), {week});
-                if (!weeks.NoMatch()) {
-                    if (status.trimmed().isEmpty()) {
-                        weeks.Delete();
-                    } else {
-                        weeks.Edit();
-                        weeks.SetValue(QStringLiteral("Scheduled"), status);
-                        weeks.Update();
-                    }
-                }
-            }
+            takeBackHours(engine, weeks, plans, progress);
             Sonavel_LogFiles::PrepareDayLogCommit(journal, rewrite, db.tbSVSettings.get());
             transaction.Commit();
         }
@@ -224,17 +258,7 @@ void clsAutoSchedule::UnScheduleLogs(const DateTimePair& RangeStart, const DateT
     for (const QString& problem : unplaced)
         m_problems.Add(problem);
 
-    if (progress) {
-        progress->SetOverallProcessName(QStringLiteral("Finishing Un-Scheduling.."));
-        progress->SetCurrentProcessName(QString());
-        progress->SetCurrentProcessProgressPercent(100);
-        progress->SetOverallProcessProgressPercent(100);
-        progress->SetCurrentProcessName(QString());
-        progress->SetCurrentTaskName(QString());
-        progress->SetOverallProcessName(QString());
-        progress->SetCurrentProcessProgressPercent(0);
-        progress->SetOverallProcessProgressPercent(0);
-    }
+    showFinish(progress);
     ui::SetMousePointer(ui::vbDefault);
     for (const auto& [context, error] : unopened)
         GeneralFunctions::ReportError(context, error, false);

@@ -185,6 +185,75 @@ TEST_F(DatabaseCopyTest, GroupsCommitAndAStopKeepsWhatWasCommitted)
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM Artists"), QStringList{"500"});
 }
 
+TEST_F(DatabaseCopyTest, AFailureInTheSecondGroupKeepsTheFirstAndStops)
+{
+    // Two full groups of artists; from the 700th on the target fails for a reason that is no row's
+    // own: the disk is full (the rows that still fit in the file's pages go in first), or the file
+    // turns read-only.
+    constexpr int32_t kRows = 2 * TargetCopy::kGroupSize;
+    constexpr int32_t kFailingRow = 700;
+    for (int n = 1; n <= kRows; ++n)
+        Exec("INSERT INTO Artists (ArtistNumber, ArtistName) VALUES (?, ?)", {n, QStringLiteral("Artist %1").arg(n)});
+    const QStringList sourceBefore = copytest::Sqlite(path, QStringLiteral(".dump"));
+    ASSERT_FALSE(sourceBefore.isEmpty());
+
+    struct Fault {
+        const char* name;
+        const char* start; // run on the target's connection once the row before the failing one is stored
+        const char* end;   // undone before the target is closed
+    };
+    const Fault faults[] = {
+        {"disk-full", "PRAGMA max_page_count = 1", "PRAGMA max_page_count = 1073741823"},
+        {"read-only", "PRAGMA query_only = 1", "PRAGMA query_only = 0"},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        const QString casePath = copytest::MakeStation(
+            QStringLiteral("target-%1.mdb").arg(QString::fromLatin1(fault.name)), QStringLiteral("Target FM"));
+        clsSVDatabase target;
+        ASSERT_EQ(target.OpenSVDatabase(casePath, false), 0);
+        CopyOutcome outcome;
+        bool copied = true;
+        bool finished = true;
+        int32_t lastVisited = 0;
+        {
+            TargetCopy copy(Db(), target);
+            copy.Progress = [&](int32_t visited, int32_t total, const QString&) {
+                EXPECT_EQ(total, kRows);
+                lastVisited = visited;
+                if (visited == kFailingRow - 1)
+                    target.SVDatabase->Execute(QString::fromLatin1(fault.start));
+                return true;
+            };
+            copied = copy.CopyKindTable("Artists", "Artist Names");
+            finished = copy.Finish();
+            outcome = copy.Outcome();
+        }
+        target.SVDatabase->Execute(QString::fromLatin1(fault.end));
+        target.CloseSVDatabase();
+
+        // The run says it failed, within the second group, and what is stored; the failure is
+        // not listed as a refused row.
+        EXPECT_FALSE(copied);
+        EXPECT_FALSE(finished);
+        EXPECT_TRUE(outcome.Stopped);
+        EXPECT_GE(lastVisited, kFailingRow - 1);
+        EXPECT_LT(lastVisited, kRows);
+        EXPECT_EQ(outcome.Copied, TargetCopy::kGroupSize);
+        EXPECT_TRUE(outcome.StoppedText.contains(
+            QStringLiteral("Everything up to and including Artist Names 'Artist 500' is stored")))
+            << outcome.StoppedText.toStdString();
+        EXPECT_EQ(outcome.Problems.Count(), 0) << outcome.Problems.Text().toStdString();
+        // Exactly the first group's rows are stored, numbered as they were added.
+        EXPECT_EQ(copytest::Sqlite(casePath,
+                                   QStringLiteral("SELECT COUNT(*), MIN(ArtistNumber), MAX(ArtistNumber), "
+                                                  "SUM(ArtistName || '' = 'Artist ' || ArtistNumber) FROM Artists")),
+                  QStringList{"500|1|500|500"});
+        // The source is as it was.
+        EXPECT_EQ(copytest::Sqlite(path, QStringLiteral(".dump")), sourceBefore);
+    }
+}
+
 TEST_F(DatabaseCopyTest, AClockIsCopiedWholeOrNotAtAll)
 {
     Target("CREATE TRIGGER refuse BEFORE INSERT ON Clocks WHEN NEW.Reference = 'C2' AND NEW.EntryNumber = 1 BEGIN "
