@@ -180,7 +180,7 @@ QString frmAudioBrowser::SettleSearchEntries()
         entries << comboSearch->itemText(i);
     int32_t selected = comboSearch->currentIndex();
     QString text = comboSearch->currentText();
-    const QString search = audiobrowser::SettleSearchBox(entries, selected, text);
+    QString search = audiobrowser::SettleSearchBox(entries, selected, text);
     const QSignalBlocker quiet(comboSearch);
     comboSearch->clear();
     comboSearch->addItems(entries);

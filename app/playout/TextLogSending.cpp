@@ -215,7 +215,7 @@ void handBackMask(const DateTimePair& start, const DateTimePair& end, const std:
 std::optional<QString> localOutputFor(const QString& outputPath, const QString& openingContext)
 {
     QString mapError;
-    const std::optional<QString> localOutput = paths::TryResolve(outputPath, &mapError);
+    std::optional<QString> localOutput = paths::TryResolve(outputPath, &mapError);
     if (!localOutput) {
         int32_t number = vbrt::errDeviceUnavailable;
         try {

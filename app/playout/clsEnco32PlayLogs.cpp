@@ -314,7 +314,7 @@ bool readDayPlays(const QString& copyFolder, const QString& copyPath, const DayW
         if (withProgress && n % 64 == 0)
             bar.Set(std::clamp(std::round(float(n) / float(count) * share + base), 0.0f, 100.0f));
         if (std::optional<Play> play = playOf(*rows, columns, window, n, count, database))
-            hours[int(play->Entry.Hour.seconds / 3600.0f)].push_back(std::move(*play));
+            hours[int(play->Entry.Hour.seconds / 3600.0f)].push_back(*play);
     }
     rows->Close();
     copy->Close();
