@@ -9,6 +9,8 @@ packages=(
   # clang 14, its formatter and its static checker, libFuzzer's runtime for the fuzz targets, and
   # clazy (Qt's checks, a clang 14 tool)
   clang-14 clang-format-14 clang-tidy-14 libclang-rt-14-dev clazy
+  # the function-length check's reader of definitions
+  universal-ctags
   # Qt 6 (Core, Gui, Widgets, Network, PrintSupport, Xml, Test), its SVG renderer (the pictures) and
   # the offscreen platform's needs
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core

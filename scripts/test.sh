@@ -48,6 +48,9 @@ stage format ./scripts/check-format.sh
 # Includes and links only go down the layers.
 stage layers python3 scripts/check-layers.py
 
+# No function of the program's own code over 150 lines.
+stage functions python3 scripts/check-functions.py
+
 configure() {
   cmake -S . -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug \

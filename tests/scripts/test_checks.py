@@ -230,5 +230,31 @@ class CheckHolders(unittest.TestCase):
         self.assertNotIn(INTERNAL, out)
 
 
+def function_of(name, lines):
+    """A C++ function of the given number of lines, first to last."""
+    body = ''.join(f'    value += {i};\n' for i in range(lines - 5))
+    return f'int {name}()\n{{\n    int value = 0;\n{body}    return value;\n}}\n'
+
+
+class CheckFunctions(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.root)
+        subprocess.run(['git', 'init', '-q', self.root], check=True)
+
+    def check(self, files):
+        write_tree(self.root, files)
+        return run([os.path.join(SCRIPTS, 'check-functions.py'), self.root])
+
+    def test_a_function_of_150_lines_passes_and_one_of_151_is_named(self):
+        done = self.check({'app/common/Short.cpp': function_of('shortEnough', 150),
+                           'tests/app/Long.cpp': function_of('testsAreNotChecked', 400)})
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        done = self.check({'platform/vbrt/Long.cpp': function_of('tooLong', 151)})
+        self.assertEqual(done.returncode, 1, done.stdout)
+        self.assertIn('platform/vbrt/Long.cpp:1: tooLong is 151 lines (at most 150)', done.stdout)
+        self.assertNotIn('shortEnough', done.stdout)
+
+
 if __name__ == '__main__':
     unittest.main()
