@@ -2,13 +2,18 @@
 // The members the song card and the link card share, as a base of either card (Card the card's
 // own class, a friend of its base): the set-up and MakeNew, the edited flags, OK, Apply, Cancel
 // and closing, Prev and Next, the hour patterns, the cart buttons, the reference's change, and the
-// handlers of the controls both cards have alike. The card keeps its own fields, lists and texts;
-// Card::ItemWord() names its items ("Song", "Link").
+// handlers of the controls both cards have alike, Find, New, Delete, Add collection, the lists,
+// collections and texts both cards show alike, and the save's outcome. The card keeps its own
+// fields, lists and texts; Card::ItemWord() names its items ("Song", "Link"), Card::kCartType is
+// its cart's item type, and the card gives its number, title and notes boxes (numberBox(),
+// titleBox(), notesBox()), the number of the item it shows (storedNumber()) and its copyright
+// texts in the order of its CopyrightBoxes() (CopyrightTexts()).
 
 #include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/ProgramState.h"
 #include "app/common/SaveQuestion.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNOpeners.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/library/CardCart.h"
@@ -16,7 +21,10 @@
 #include "app/library/CardHourGrid.h"
 #include "app/library/CardResultsList.h"
 #include "app/library/CardWindow.h"
+#include "app/library/ItemCardData.h"
 #include "app/library/frmSetBPM.h"
+#include "classes/iPlayoutSystem.h"
+#include "platform/rtf/RichTextBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 
@@ -24,7 +32,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QString>
 #include <QTabWidget>
 #include <QVariant>
@@ -33,6 +43,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 class QTreeView;
 
@@ -82,6 +93,47 @@ public:
             closeWindow();
     }
     void cmdApply_Click() { self().SaveDetails(); }
+    // Find: a loaded item that was edited is saved or dropped first; on a blank card the typed
+    // values are the search itself (the number, else the media, item, track and reference).
+    void cmdFind_Click()
+    {
+        Card& card = self();
+        if (!MayReplace(m_edited, card.storedNumber() > 0, Card::ItemWord(), [this] { return self().SaveDetails(); }))
+            return;
+        bool tooLarge = false;
+        const int32_t number = BoxNumber(card.numberBox()->text(), &tooLarge);
+        if (tooLarge) {
+            ui::MsgBox(QStringLiteral("The %1 No is too large.").arg(Card::ItemWord()), ui::vbExclamation);
+            return;
+        }
+        if (number != 0) {
+            card.DisplayDetails(number);
+            return;
+        }
+        const int32_t found =
+            FindByMedia(database(), Card::ItemWord() + QStringLiteral("s"),
+                        card.comboMedia->currentIndex() > 0 ? ItemData(card.comboMedia) : 0, card.txtItemNumber->text(),
+                        card.txtTrackNumber->text(), card.txtHDRef->text());
+        if (found > 0)
+            card.DisplayDetails(found);
+    }
+    // New: the blank card once an edited loaded item was saved or dropped.
+    void cmdClear_Click()
+    {
+        if (MayReplace(m_edited, self().storedNumber() > 0, Card::ItemWord(), [this] { return self().SaveDetails(); }))
+            self().DisplayDetails(0);
+    }
+    void cmdAddCollection_Click()
+    {
+        Card& card = self();
+        const int32_t collection =
+            AddCollection(Card::kCartType == hitLink, ChosenOr(card.comboCategory, CardValues::NoChoice));
+        if (collection <= 0)
+            return;
+        card.LoadCollections();
+        SelectItemData(card.comboCollection, collection);
+    }
+    void cmdCopyTitleToMusicTitle_Click() { self().comboMusicTitle->setEditText(self().titleBox()->text()); }
     void cmdCancel_Click() { closeWindow(); }
     void cmdPreviousItem_Click() { stepTo(false); }
     void cmdNextItem_Click() { stepTo(true); }
@@ -122,16 +174,18 @@ protected:
     const Card& self() const { return static_cast<const Card&>(*this); }
     clsSVDatabase& database() const { return OpenDatabaseOf(m_database); }
 
-    // The constructor's work once the card's name and title are set: the controls, the results
-    // list, the cart (of that item type), the handlers, the load (a failure is reported and marks
-    // the set-up failed) and the card's event filter on all its controls.
-    void setUp(enHDItemType type, bool wholeSeconds)
+    // The constructor's work: the card's name and its title "Untitled <item word>", the controls,
+    // the results list, the cart (of the card's item type), the handlers, the load (a failure is
+    // reported and marks the set-up failed) and the card's event filter on all its controls.
+    void setUp(const char* name, bool wholeSeconds)
     {
         Card& card = self();
+        card.setObjectName(QString::fromLatin1(name));
+        card.setWindowTitle(QStringLiteral("Untitled ") + Card::ItemWord());
         card.buildControls();
         m_results = std::make_unique<CardResultsList>(card.cmdPreviousItem, card.cmdNextItem);
         m_results->Set(nullptr);
-        m_cart = std::make_unique<CardCart>(CartControlsOf(card), type, wholeSeconds);
+        m_cart = std::make_unique<CardCart>(CartControlsOf(card), Card::kCartType, wholeSeconds);
         card.connectHandlers();
         try {
             card.Form_Load();
@@ -154,6 +208,173 @@ protected:
         card.Beenedited(false);
         if (State().MainMdiArea)
             Sonavel_FN::KeepFormInsideMDI(State().MainMdiArea, &card);
+    }
+
+    // The lists of the card's data read, and the lists both cards have filled from them.
+    void fillSharedLists()
+    {
+        Card& card = self();
+        card.m_lists = card.m_data.ReadLists();
+        Fill(card.comboMedia, card.m_lists.Media);
+        Fill(card.comboCategory, card.m_lists.Categories);
+        Fill(card.ComboType, card.m_lists.Types);
+        Fill(card.comboGender, card.m_lists.Genders);
+        Fill(card.comboEndType, card.m_lists.EndTypes);
+    }
+
+    CartRow cartRow() const { return CartRowOf(self()); }
+    SharedControls sharedControls() const { return SharedControlsOf(self()); }
+
+    // The collections of the chosen category listed, the first entry chosen (keepChosen: the one
+    // chosen before, when the list still carries it).
+    void loadCollections(bool keepChosen)
+    {
+        Card& card = self();
+        const int32_t chosen = ItemData(card.comboCollection);
+        {
+            const QSignalBlocker blocker(card.comboCollection);
+            Fill(card.comboCollection, card.m_data.CollectionsOf(ChosenOr(card.comboCategory, CardValues::NoChoice)));
+            card.comboCollection->setCurrentIndex(card.comboCollection->count() > 0 ? 0 : -1);
+            if (keepChosen)
+                SelectItemData(card.comboCollection, chosen);
+        }
+        if (!m_showing)
+            card.Beenedited(true);
+    }
+
+    // Delete: the item the number box names, after the question ("Are you sure you want to delete
+    // this <word>?"); the card blanks only when the item is gone (the audio question may keep it).
+    void deleteItem(const QString& word, bool refusedWhileRunning)
+    {
+        Card& card = self();
+        if (BoxNumber(card.numberBox()->text()) <= 0 || (refusedWhileRunning && RefusedWhileSchedulingRuns()))
+            return;
+        if (ui::MsgBox(QStringLiteral("Are you sure you want to delete this %1?").arg(word),
+                       ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
+            return;
+        if (card.m_data.Delete(card.readValues()))
+            card.DisplayDetails(0);
+    }
+
+    // The start of showing an item: the card shows (its handlers hold still) and keeps the values.
+    template <typename Values> void beginShowing(const Values& v, int32_t storedNumber)
+    {
+        m_showing = true;
+        m_loading = storedNumber > 0;
+        self().m_values = v;
+    }
+    // The copyright texts into their boxes, and read back.
+    template <typename Values> void showCopyright(const Values& v)
+    {
+        const auto boxes = self().CopyrightBoxes();
+        const auto texts = Card::CopyrightTexts();
+        for (size_t i = 0; i < boxes.size(); ++i)
+            SetText(boxes[i], v.*texts[i]);
+    }
+    template <typename Values> void readCopyright(Values& v) const
+    {
+        const auto boxes = self().CopyrightBoxes();
+        const auto texts = Card::CopyrightTexts();
+        for (size_t i = 0; i < boxes.size(); ++i)
+            v.*texts[i] = boxes[i]->currentText();
+    }
+    // The other locations, the notes, the web notes and the columns both cards show alike.
+    template <typename Values> void showNotesAndShared(const Values& v)
+    {
+        Card& card = self();
+        SetText(card.txtOtherLocations, v.OtherLocations);
+        card.notesBox()->SetTextRTF(v.NotesRtf);
+        SetText(card.txtWebNotes, v.WebNotes);
+        ShowShared(sharedControls(), v, card.m_lists.Characteristics, database().UseSingleCharacteristics != 0);
+    }
+    // The end of showing an item: the cart's reference and times, then the handlers go on.
+    template <typename Values> void endShowing(const Values& v)
+    {
+        Card& card = self();
+        SetText(card.txtHDRef, v.HDReference);
+        m_cart->ShowReference();
+        ShowTimes(sharedControls(), {&v.Length, &v.IntroStart, &v.IntroEnd, &v.Extro}, v.TimesEditable);
+        m_titleFromCart = v.TitleFromCart;
+        m_loading = false;
+        m_showing = false;
+    }
+    // What both cards read back alike for a save or the cart.
+    template <typename Values> void readCommon(Values& v) const
+    {
+        const Card& card = self();
+        v.TitleFromCart = m_titleFromCart;
+        v.Media = ChosenOr(card.comboMedia, CardValues::NoChoice);
+        v.ItemNumber = card.txtItemNumber->text();
+        v.TrackNumber = card.txtTrackNumber->text();
+        v.Title = card.titleBox()->text();
+        v.HDReference = card.txtHDRef->text();
+        v.BPM = card.txtBPM->text();
+        v.Category = ChosenOr(card.comboCategory, CardValues::NoChoice);
+        v.Gender = ChosenOr(card.comboGender, CardValues::NoChoice);
+        v.Type = ChosenOr(card.ComboType, CardValues::NoChoice);
+        v.Collection = ItemData(card.comboCollection);
+        v.OtherLocations = card.txtOtherLocations->toPlainText();
+        v.NotesRtf = card.notesBox()->TextRTF();
+        v.WebNotes = card.txtWebNotes->toPlainText();
+        ReadShared(sharedControls(), v);
+        v.Throw = card.txtThrow->text();
+        readCopyright(v);
+        ReadTimes(sharedControls(), {&v.Length, &v.IntroStart, &v.IntroEnd, &v.Extro}, v.TimesEditable);
+    }
+    // The texts the cart gave: the notes (only when they differ), the web notes and the copyright.
+    template <typename Values> void showCartTexts(const Values& v)
+    {
+        Card& card = self();
+        if (card.notesBox()->TextRTF() != v.NotesRtf)
+            card.notesBox()->SetTextRTF(v.NotesRtf);
+        SetText(card.txtWebNotes, v.WebNotes);
+        showCopyright(v);
+    }
+
+    // The save of the card's values. A new item saved with the card blanked for the next shows
+    // the blank card (false); otherwise the card takes what the save gave (takeSaved: false on a
+    // refusal) and, when saved, is unedited with its history offered.
+    bool saveCard()
+    {
+        Card& card = self();
+        auto values = card.readValues();
+        const auto result = card.m_data.Save(values, card.m_lists, CloseAfterSaveNew);
+        if (result.Stop == ItemCard::SaveStop::BlankedForNext) {
+            card.showValues(values);
+            card.Beenedited(false);
+            return false;
+        }
+        if (!card.takeSaved(values, result))
+            return false;
+        card.Beenedited(false);
+        card.cmdViewHistory->setEnabled(true);
+        closeAfterNewSave(result.NewRow);
+        return true;
+    }
+
+    // The control a refused save names shown with the focus.
+    template <typename Focus, size_t N> void focusOnTarget(Focus focus, const std::pair<Focus, QWidget*> (&targets)[N])
+    {
+        for (const auto& [name, target] : targets)
+            if (name == focus)
+                FocusOnControl(self().tbsTab, &self(), target);
+    }
+
+    // The card's event filter: on a control of its window, the focus rule of the card
+    // (Card::focusIn) and the keys both cards have (numberBoxes take digits only, as does the
+    // reference of a system with numeric references). True when the event was used up.
+    bool filterEvent(QObject* watched, QEvent* event, std::initializer_list<const QWidget*> numberBoxes)
+    {
+        Card& card = self();
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != card.window())
+            return false;
+        if (event->type() == QEvent::FocusIn)
+            card.focusIn(widget);
+        bool numberBox = widget == card.txtHDRef && (State().PrimaryAudioFlags & afNumericReference);
+        for (const QWidget* box : numberBoxes)
+            numberBox = numberBox || widget == box;
+        return FilterCardEvent(card, widget, event, numberBox);
     }
 
     // The item of that number (0: the blank card) loaded and shown on the first page, unedited.
@@ -249,6 +470,15 @@ protected:
                 self().Beenedited(true);
         };
         QObject::connect(card.txtHDRef, &QLineEdit::textChanged, &card, [this] { self().txtHDRef_Change(); });
+        for (QLineEdit* box : {card.numberBox(), card.txtBPM, card.txtItemNumber, card.txtTrackNumber, card.txtThrow})
+            QObject::connect(box, &QLineEdit::textChanged, &card, edited);
+        for (QPlainTextEdit* box : {card.txtOtherLocations, card.txtWebNotes})
+            QObject::connect(box, &QPlainTextEdit::textChanged, &card, edited);
+        const auto boxes = card.CopyrightBoxes();
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            boxes[i]->DropDown = [this, i] { self().FillPickList(static_cast<int>(i)); };
+            QObject::connect(boxes[i], &QComboBox::editTextChanged, &card, edited);
+        }
         for (QLineEdit* box : {card.mskLength, card.mskIntroStart, card.mskIntroEnd, card.mskExtro})
             QObject::connect(box, &QLineEdit::textEdited, &card, edited);
         card.gridWeek->Changed = [this] { self().Beenedited(true); };
@@ -312,9 +542,20 @@ protected:
             event->ignore();
             return false;
         }
-        self().unload();
+        unload();
         event->accept();
         return true;
+    }
+
+    // The card's end (once): the sounding cart ejected, the results list let go.
+    void unload()
+    {
+        if (m_unloaded || m_setUpFailed)
+            return;
+        m_unloaded = true;
+        m_cart->EjectSounding();
+        CloseAfterSaveNew = false;
+        m_results->Set(nullptr);
     }
 
     // Closes the card, and in the main window its frame with it (closing only the card would leave

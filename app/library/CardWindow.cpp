@@ -137,6 +137,34 @@ QPlainTextEdit* Memo(const char* name, QWidget* parent, int lines)
     return e;
 }
 
+QVBoxLayout* OuterColumn(QWidget* card)
+{
+    auto* outer = new QVBoxLayout(card);
+    outer->setContentsMargins(6, 6, 6, 6);
+    outer->setSpacing(6);
+    return outer;
+}
+
+NumberRow BuildNumberRow(QWidget* card, const QString& word)
+{
+    auto name = [&](const char* prefix) {
+        return (QLatin1String(prefix) + word + QStringLiteral("Number")).toLatin1();
+    };
+    NumberRow number;
+    number.Panel = Named(new QWidget(card), name("pic").constData());
+    number.Row = new QHBoxLayout(number.Panel);
+    number.Row->setContentsMargins(0, 0, 0, 0);
+    number.Caption = Label(word + QStringLiteral(" No:"), name("lbl").constData(), number.Panel);
+    number.Box = LineEdit(name("txt").constData(), number.Panel);
+    DigitsWide(number.Box, 10);
+    number.Suggest = PictureButton("refresh", QStringLiteral("Suggest a free %1 number").arg(word.toLower()),
+                                   name("cmdSuggest").constData(), number.Panel);
+    number.Row->addWidget(number.Caption);
+    number.Row->addWidget(number.Box);
+    number.Row->addWidget(number.Suggest);
+    return number;
+}
+
 QGridLayout* PageGrid(QWidget* page)
 {
     auto* grid = new QGridLayout(page);

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -350,6 +351,78 @@ template <typename Card> void TakeHourBlock(Card& card, const HourBlock& block)
     card.cmdSaveHourRestrictions = block.Save;
 }
 
+// The blocks built and taken into the card: the time boxes in the grid from the row (the next free
+// row), the characteristics frame, the hour block.
+template <typename Card> int BuildCardTimeBoxes(Card& card, QWidget* page, QGridLayout* grid, int row)
+{
+    TimeBoxes boxes;
+    const int next = BuildTimeBoxes(page, grid, row, boxes);
+    TakeTimeBoxes(card, boxes);
+    return next;
+}
+
+template <typename Card> QGroupBox* BuildCardCharacteristics(Card& card, QWidget* page)
+{
+    CharacteristicRows rows;
+    QGroupBox* frame = BuildCharacteristicRows(page, rows);
+    TakeCharacteristicRows(card, rows);
+    return frame;
+}
+
+template <typename Card> QVBoxLayout* BuildCardHourBlock(Card& card, QWidget* page)
+{
+    HourBlock block;
+    QVBoxLayout* hours = BuildHourBlock(page, block);
+    TakeHourBlock(card, block);
+    return hours;
+}
+
+// The card's outer column: six pixels round it and between its parts.
+QVBoxLayout* OuterColumn(QWidget* card);
+
+// The number's panel "pic<Word>Number" heading a card: "<Word> No:", the number box ten digits
+// wide and the button that suggests a free number, in its row.
+struct NumberRow {
+    QWidget* Panel = nullptr;
+    QHBoxLayout* Row = nullptr;
+    QLabel* Caption = nullptr;
+    QLineEdit* Box = nullptr;
+    QToolButton* Suggest = nullptr;
+};
+NumberRow BuildNumberRow(QWidget* card, const QString& word);
+
+// The card's pages in its tabs "tbsTab", in order, taking the room the column has over.
+template <typename Card>
+void BuildTabs(Card& card, QVBoxLayout* outer, std::initializer_list<std::pair<QWidget*, const char*>> pages)
+{
+    card.tbsTab = Named(new QTabWidget(&card), "tbsTab");
+    for (const auto& [page, caption] : pages)
+        card.tbsTab->addTab(page, QString::fromLatin1(caption));
+    outer->addWidget(card.tbsTab, 1);
+}
+
+// The medium's list and its item and track boxes (of those most characters, 0 for any).
+template <typename Card> void BuildMediaBoxes(Card& card, QWidget* panel, int itemLength, int trackLength)
+{
+    card.lblMedia = Label(QStringLiteral("Media:"), "lblMedia", panel);
+    card.comboMedia = Named(new QComboBox(panel), "comboMedia");
+    card.comboMedia->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    card.lblItemNumber = Label(QStringLiteral("Item No:"), "lblItemNumber", panel);
+    card.txtItemNumber = LineEdit("txtItemNumber", panel, itemLength);
+    DigitsWide(card.txtItemNumber, 7);
+    card.lblTrackNumber = Label(QStringLiteral("Track:"), "lblTrackNumber", panel);
+    card.txtTrackNumber = LineEdit("txtTrackNumber", panel, trackLength);
+    DigitsWide(card.txtTrackNumber, 4);
+}
+
+// The first and last dates the item can be scheduled on.
+template <typename Card> void BuildDatePickers(Card& card, QWidget* page)
+{
+    card.dtStartDate =
+        Named(new CardDatePicker(QStringLiteral("First date can be scheduled on:"), page), "dtStartDate");
+    card.dtEndDate = Named(new CardDatePicker(QStringLiteral("Last date can be scheduled on:"), page), "dtEndDate");
+}
+
 template <typename Card> CardCartControls CartControlsOf(const Card& card)
 {
     CardCartControls cart;
@@ -466,6 +539,21 @@ struct CopyrightBox {
 };
 // The boxes in rows of the grid from row 0 on; the next free row.
 int BuildCopyrightBoxes(QWidget* page, QGridLayout* grid, const std::vector<CopyrightBox>& boxes);
+
+// The head of a card's copyright page: the boxes in rows from row 0, "Copy From Title" (disabled)
+// beside the first and the notice under them; the next free row.
+template <typename Card>
+int BuildCopyrightHead(Card& card, QWidget* page, QGridLayout* grid, const std::vector<CopyrightBox>& boxes,
+                       const QString& notice)
+{
+    int row = BuildCopyrightBoxes(page, grid, boxes);
+    card.cmdCopyTitleToMusicTitle = Button(QStringLiteral("Copy From Title"), "cmdCopyTitleToMusicTitle", page);
+    card.cmdCopyTitleToMusicTitle->setEnabled(false);
+    grid->addWidget(card.cmdCopyTitleToMusicTitle, 0, 2);
+    card.lblCopyrightNotice = CopyrightNotice(notice, page);
+    grid->addWidget(card.lblCopyrightNotice, row++, 0, 1, 3);
+    return row;
+}
 
 // What both cards do with a key press and a focus change of their controls (the window sees them
 // first): the card's own keys, the digit filter of its number boxes, the Throw correction and the

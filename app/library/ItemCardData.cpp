@@ -481,6 +481,45 @@ bool ItemCardData<Card, Values, Lists, Result>::Delete(const Values& values) con
     return CardValues::DeleteItem(m_database, m_kind.IsLinks, values.*Card::kNumber.Box);
 }
 
+template <typename Card, typename Values, typename Lists, typename Result>
+void ItemCardData<Card, Values, Lists, Result>::WriteCart(const Values& values, bool wanted,
+                                                          const std::function<void(clsHardDiskItem&)>& fill) const
+{
+    if (!ItemCardCart::HasPrimarySystem() || !wanted || values.HDReference.trimmed().isEmpty())
+        return;
+    ItemCardCart::CartLookup cart = ItemCardCart::LookUpCart(values.HDReference, m_kind.CartType, true);
+    if (!cart.Exists())
+        return;
+    clsHardDiskItem& item = *cart.Item;
+    fill(item);
+    if (db().ItemsUsePlayoutSystemCopyright != 0) {
+        for (const CartCopyrightText& text : CartCopyright())
+            item.*text.Member = (values.*text.Box).trimmed();
+        item.CopyrightCode = m_kind.CartCopyrightCode;
+    }
+    ItemCardCart::SaveCart(values.HDReference, cart.Item, m_kind.CartType);
+}
+
+template <typename Card, typename Values, typename Lists, typename Result>
+void ItemCardData<Card, Values, Lists, Result>::WriteCartNotes(const Values& values, clsHardDiskItem& item)
+{
+    if (!values.WebNotes.trimmed().isEmpty())
+        item.WebNotes = values.WebNotes.trimmed();
+    if (!CardValues::NotesPlainText(values.NotesRtf).trimmed().isEmpty())
+        item.NotesRTF = values.NotesRtf;
+}
+
+template <typename Card, typename Values, typename Lists, typename Result>
+auto ItemCardData<Card, Values, Lists, Result>::CartCopyright() -> std::array<CartCopyrightText, 6>
+{
+    return {{{"Music Title", &Values::MusicTitle, &clsHardDiskItem::CopyrightMusicTitle},
+             {"Record Label", &Values::RecordLabel, &clsHardDiskItem::CopyrightRecordLabel},
+             {"Record Number", &Values::RecordingNumber, &clsHardDiskItem::CopyrightRecordNumber},
+             {"Composer", &Values::Composer, &clsHardDiskItem::CopyrightComposer},
+             {"Performer", &Values::Performer, &clsHardDiskItem::CopyrightPerformer},
+             {"Publisher", &Values::Publisher, &clsHardDiskItem::CopyrightPublisher}}};
+}
+
 template class ItemCardData<SongCard::SongCardData, SongCard::SongCardValues, SongCard::SongCardLists,
                             SongCard::SaveResult>;
 template class ItemCardData<LinkCard::LinkCardData, LinkCard::LinkCardValues, LinkCard::LinkCardLists,

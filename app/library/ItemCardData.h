@@ -15,9 +15,14 @@
 #include "app/library/CardValues.h"
 #include "app/library/ItemKind.h"
 
+#include <QString>
+
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+class clsHardDiskItem;
 class clsSVDatabase;
 
 namespace ItemCard {
@@ -38,6 +43,15 @@ enum class SaveStop {
     CollectionMissing,  // the chosen collection is not stored (nothing kept)
     DatabaseFailure,    // an error before the commit (reported, rolled back)
     AfterCommitFailure, // an error after the commit (reported; the item stays saved, result True)
+};
+
+// How a save ended, as the window takes it; a kind's result adds the number saved under.
+template <typename Focus> struct SaveOutcome {
+    bool Result = false; // what SaveDetails answers: True saved and shown, False otherwise
+    SaveStop Stop = SaveStop::None;
+    Focus FocusOn = Focus::None; // the control to focus after a refusal
+    QString Message;             // the message shown (checks and refusals)
+    bool NewRow = false;         // a new row was added (history "added") rather than edited
 };
 
 // Where a kind's values keep the number box and the numbers loaded and last saved, where its save
@@ -80,6 +94,20 @@ protected:
     bool Delete(const Values& values) const;
     // A database error of the save reported with the kind's context; the save stops.
     bool SaveFailed(int32_t errorNumber, Result& result) const;
+    // Writes the card into its cart after a save when wanted (a primary playout system, a
+    // reference, a stored cart): the kind's own details (fill), then the copyright texts with the
+    // kind's copyright code where the station uses the playout system's copyright.
+    void WriteCart(const Values& values, bool wanted, const std::function<void(clsHardDiskItem&)>& fill) const;
+    // The card's web notes and notes into the cart; empty ones keep the cart's.
+    static void WriteCartNotes(const Values& values, clsHardDiskItem& item);
+    // The copyright texts of the card that the cart also holds: a name for the log, the card's
+    // box and the cart's member.
+    struct CartCopyrightText {
+        const char* Name;
+        QString Values::*Box;
+        QString clsHardDiskItem::*Member;
+    };
+    static std::array<CartCopyrightText, 6> CartCopyright();
 
 private:
     struct SaveState;

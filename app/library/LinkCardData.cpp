@@ -20,21 +20,6 @@ namespace LinkCard {
 using namespace ItemCardEncodings;
 using namespace CardValues;
 
-namespace {
-
-// The copyright texts of the card that the cart also holds, with the cart's member.
-std::array<std::pair<QString LinkCardValues::*, QString clsHardDiskItem::*>, 6> cartCopyright()
-{
-    return {{{&LinkCardValues::MusicTitle, &clsHardDiskItem::CopyrightMusicTitle},
-             {&LinkCardValues::RecordLabel, &clsHardDiskItem::CopyrightRecordLabel},
-             {&LinkCardValues::RecordingNumber, &clsHardDiskItem::CopyrightRecordNumber},
-             {&LinkCardValues::Composer, &clsHardDiskItem::CopyrightComposer},
-             {&LinkCardValues::Performer, &clsHardDiskItem::CopyrightPerformer},
-             {&LinkCardValues::Publisher, &clsHardDiskItem::CopyrightPublisher}}};
-}
-
-} // namespace
-
 QString FollowToStored(bool chosen, const std::array<bool, 32>& follows)
 {
     if (!chosen)
@@ -154,8 +139,8 @@ void LinkCardData::GetCartDetails(LinkCardValues& values, bool forceRead, bool i
     }
     take(values.OtherInformation, item.OtherInformation);
     if (db().ItemsUsePlayoutSystemCopyright != 0)
-        for (const auto& [box, member] : cartCopyright())
-            take(values.*box, item.*member);
+        for (const CartCopyrightText& text : CartCopyright())
+            take(values.*text.Box, item.*text.Member);
     take(values.WebNotes, item.WebNotes);
     if (forceRead || NotesPlainText(values.NotesRtf).trimmed().isEmpty())
         values.NotesRtf = item.NotesRTF;
@@ -165,26 +150,10 @@ void LinkCardData::GetCartDetails(LinkCardValues& values, bool forceRead, bool i
 
 void LinkCardData::SetCartDetails(const LinkCardValues& values) const
 {
-    clsSVDatabase& d = db();
-    if (!ItemCardCart::HasPrimarySystem() || d.ItemsUpdatePlayoutOnSave == 0 || values.ScriptOnly ||
-        values.HDReference.trimmed().isEmpty())
-        return;
-    ItemCardCart::CartLookup cart = ItemCardCart::LookUpCart(values.HDReference, kind().CartType, true);
-    if (!cart.Exists())
-        return;
-    clsHardDiskItem& item = *cart.Item;
-    item.EndType = static_cast<enHDEND>(values.EndingType);
-    if (d.ItemsUsePlayoutSystemCopyright != 0) {
-        for (const auto& [box, member] : cartCopyright())
-            item.*member = (values.*box).trimmed();
-        item.CopyrightCode = kind().CartCopyrightCode;
-    }
-    // Empty web notes keep the cart's, as empty notes do.
-    if (!values.WebNotes.trimmed().isEmpty())
-        item.WebNotes = values.WebNotes.trimmed();
-    if (!NotesPlainText(values.NotesRtf).trimmed().isEmpty())
-        item.NotesRTF = values.NotesRtf;
-    ItemCardCart::SaveCart(values.HDReference, cart.Item, kind().CartType);
+    WriteCart(values, db().ItemsUpdatePlayoutOnSave != 0 && !values.ScriptOnly, [&](clsHardDiskItem& item) {
+        item.EndType = static_cast<enHDEND>(values.EndingType);
+        WriteCartNotes(values, item);
+    });
 }
 
 } // namespace LinkCard

@@ -86,13 +86,8 @@ enum class Focus { None, Category, LinkNumber, Type, Media, ItemNumber, TrackNum
 // How a save ended (the song card's stops are the same).
 using SaveStop = ItemCard::SaveStop;
 
-struct SaveResult {
-    bool Result = false;
-    SaveStop Stop = SaveStop::None;
-    Focus FocusOn = Focus::None;
-    QString Message;
-    bool NewRow = false;    // a new Links row was added (history 41) rather than edited (42)
-    int32_t LinkNumber = 0; // the number saved under
+struct SaveResult : ItemCard::SaveOutcome<Focus> {
+    int32_t LinkNumber = 0; // the number saved under (NewRow: a new Links row, history 41, else 42)
 };
 
 // The follow text of the selected entries: 32 blanks with "Y" at each, or "" when not chosen.

@@ -291,12 +291,8 @@ void SongCardData::GetCartDetails(SongCardValues& values, bool forceRead, bool i
     if (EndingTypeIndex(int32_t(item.EndType)) >= 0)
         values.EndingType = int32_t(item.EndType);
     if (db().ItemsUsePlayoutSystemCopyright != 0) {
-        take(QStringLiteral("Music Title"), values.MusicTitle, item.CopyrightMusicTitle);
-        take(QStringLiteral("Record Label"), values.RecordLabel, item.CopyrightRecordLabel);
-        take(QStringLiteral("Record Number"), values.RecordingNumber, item.CopyrightRecordNumber);
-        take(QStringLiteral("Composer"), values.Composer, item.CopyrightComposer);
-        take(QStringLiteral("Performer"), values.Performer, item.CopyrightPerformer);
-        take(QStringLiteral("Publisher"), values.Publisher, item.CopyrightPublisher);
+        for (const CartCopyrightText& text : CartCopyright())
+            take(QString::fromLatin1(text.Name), values.*text.Box, item.*text.Member);
     }
     take(QStringLiteral("Web Notes"), values.WebNotes, item.WebNotes);
     if (forceRead || NotesPlainText(values.NotesRtf).trimmed().isEmpty()) {
@@ -311,35 +307,16 @@ void SongCardData::SetCartDetails(const SongCardValues& values) const
     clsSVDatabase& d = db();
     const bool updateDetails = d.ItemsUpdatePlayoutOnSave != 0;
     const bool updateCategory = d.ItemsUpdatePlayoutCatOnSave != 0;
-    if (!ItemCardCart::HasPrimarySystem() || (!updateDetails && !updateCategory) ||
-        values.HDReference.trimmed().isEmpty())
-        return;
-    ItemCardCart::CartLookup cart = ItemCardCart::LookUpCart(values.HDReference, kind().CartType, true);
-    if (!cart.Exists())
-        return;
-    clsHardDiskItem& item = *cart.Item;
-    if (updateDetails) {
-        item.EndType = static_cast<enHDEND>(values.EndingType);
-        // Empty web notes leave the cart's, as empty notes do.
-        if (!values.WebNotes.trimmed().isEmpty())
-            item.WebNotes = values.WebNotes.trimmed();
-        if (!NotesPlainText(values.NotesRtf).trimmed().isEmpty())
-            item.NotesRTF = values.NotesRtf;
-    }
-    if (updateCategory) {
-        item.ContentTypeNumber = 1;
-        item.CategoryNumber = uint8_t(GeneralFunctions::ClampLong(values.Category, 0, 255));
-    }
-    if (d.ItemsUsePlayoutSystemCopyright != 0) {
-        item.CopyrightMusicTitle = values.MusicTitle.trimmed();
-        item.CopyrightRecordLabel = values.RecordLabel.trimmed();
-        item.CopyrightRecordNumber = values.RecordingNumber.trimmed();
-        item.CopyrightComposer = values.Composer.trimmed();
-        item.CopyrightPerformer = values.Performer.trimmed();
-        item.CopyrightPublisher = values.Publisher.trimmed();
-        item.CopyrightCode = kind().CartCopyrightCode;
-    }
-    ItemCardCart::SaveCart(values.HDReference, cart.Item, kind().CartType);
+    WriteCart(values, updateDetails || updateCategory, [&](clsHardDiskItem& item) {
+        if (updateDetails) {
+            item.EndType = static_cast<enHDEND>(values.EndingType);
+            WriteCartNotes(values, item);
+        }
+        if (updateCategory) {
+            item.ContentTypeNumber = 1;
+            item.CategoryNumber = uint8_t(GeneralFunctions::ClampLong(values.Category, 0, 255));
+        }
+    });
 }
 
 QString SongCardData::StampName()

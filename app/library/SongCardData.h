@@ -113,13 +113,8 @@ enum class Focus {
 // How a save ended (the link card's stops are the same).
 using SaveStop = ItemCard::SaveStop;
 
-struct SaveResult {
-    bool Result = false; // what SaveDetails answers: True saved and shown, False otherwise
-    SaveStop Stop = SaveStop::None;
-    Focus FocusOn = Focus::None; // the control to focus after a refusal
-    QString Message;             // the message shown (checks and refusals)
-    bool NewRow = false;         // a new Songs row was added (history 31) rather than edited (32)
-    int32_t SongNumber = 0;      // the number saved under
+struct SaveResult : ItemCard::SaveOutcome<Focus> {
+    int32_t SongNumber = 0; // the number saved under (NewRow: a new Songs row, history 31, else 32)
 };
 
 // The card's data layer over one open station database (the program's when none is given) and

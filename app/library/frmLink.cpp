@@ -42,9 +42,7 @@ using namespace CardWindow;
 
 frmLink::frmLink(clsSVDatabase* database, QWidget* parent) : QWidget(parent), CardBase(database), m_data(database)
 {
-    setObjectName(QStringLiteral("frmLink"));
-    setWindowTitle(QStringLiteral("Untitled Link"));
-    setUp(hitLink, false);
+    setUp("frmLink", false);
 }
 
 frmLink::~frmLink()
@@ -60,25 +58,18 @@ std::array<CardComboBox*, 8> frmLink::CopyrightBoxes() const
 
 void frmLink::buildControls()
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(6, 6, 6, 6);
-    outer->setSpacing(6);
+    QVBoxLayout* outer = OuterColumn(this);
 
     // The number, the item kind and the title head the card above its pages.
-    picLinkNumber = Named(new QWidget(this), "picLinkNumber");
-    auto* numberRow = new QHBoxLayout(picLinkNumber);
-    numberRow->setContentsMargins(0, 0, 0, 0);
-    lblLinkNumber = Label(QStringLiteral("Link No:"), "lblLinkNumber", picLinkNumber);
-    txtLinkNumber = LineEdit("txtLinkNumber", picLinkNumber);
-    DigitsWide(txtLinkNumber, 10);
-    cmdSuggestLinkNumber =
-        PictureButton("refresh", QStringLiteral("Suggest a free link number"), "cmdSuggestLinkNumber", picLinkNumber);
+    const NumberRow number = BuildNumberRow(this, ItemWord());
+    picLinkNumber = number.Panel;
+    lblLinkNumber = number.Caption;
+    txtLinkNumber = number.Box;
+    cmdSuggestLinkNumber = number.Suggest;
+    QHBoxLayout* numberRow = number.Row;
     optLink = Named(new QRadioButton(QStringLiteral("Link with audio"), picLinkNumber), "optLink");
     optText = Named(new QRadioButton(QStringLiteral("Script only"), picLinkNumber), "optText");
     optLink->setChecked(true);
-    numberRow->addWidget(lblLinkNumber);
-    numberRow->addWidget(txtLinkNumber);
-    numberRow->addWidget(cmdSuggestLinkNumber);
     numberRow->addSpacing(24);
     numberRow->addWidget(optLink);
     numberRow->addWidget(optText);
@@ -92,12 +83,11 @@ void frmLink::buildControls()
     titleRow->addWidget(txtLinkTitle, 1);
     outer->addLayout(titleRow);
 
-    tbsTab = Named(new QTabWidget(this), "tbsTab");
-    tbsTab->addTab(buildGeneralPage(), QStringLiteral("General"));
-    tbsTab->addTab(buildSchedulingPage(), QStringLiteral("Scheduling"));
-    tbsTab->addTab(buildCopyrightPage(), QStringLiteral("Copyright"));
-    tbsTab->addTab(buildNotesPage(), QStringLiteral("Link Notes"));
-    outer->addWidget(tbsTab, 1);
+    BuildTabs(*this, outer,
+              {{buildGeneralPage(), "General"},
+               {buildSchedulingPage(), "Scheduling"},
+               {buildCopyrightPage(), "Copyright"},
+               {buildNotesPage(), "Link Notes"}});
 
     cmdViewHistory = Button(QStringLiteral("View &History"), "cmdViewHistory", this);
     cmdViewHistory->setEnabled(false);
@@ -116,15 +106,7 @@ QWidget* frmLink::buildGeneralPage()
     auto* details = new QHBoxLayout(picLinkDetails);
     details->setContentsMargins(0, 0, 0, 0);
     details->setSpacing(4);
-    lblMedia = Label(QStringLiteral("Media:"), "lblMedia", picLinkDetails);
-    comboMedia = Named(new QComboBox(picLinkDetails), "comboMedia");
-    comboMedia->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    lblItemNumber = Label(QStringLiteral("Item No:"), "lblItemNumber", picLinkDetails);
-    txtItemNumber = LineEdit("txtItemNumber", picLinkDetails, 9);
-    DigitsWide(txtItemNumber, 7);
-    lblTrackNumber = Label(QStringLiteral("Track:"), "lblTrackNumber", picLinkDetails);
-    txtTrackNumber = LineEdit("txtTrackNumber", picLinkDetails, 4);
-    DigitsWide(txtTrackNumber, 4);
+    BuildMediaBoxes(*this, picLinkDetails, 9, 4);
     for (QWidget* w : std::initializer_list<QWidget*>{lblMedia, comboMedia, lblItemNumber, txtItemNumber,
                                                       lblTrackNumber, txtTrackNumber})
         details->addWidget(w);
@@ -155,15 +137,11 @@ QWidget* frmLink::buildGeneralPage()
     auto* timesPanel = new QWidget(page);
     auto* times = new QGridLayout(timesPanel);
     times->setContentsMargins(0, 0, 0, 0);
-    TimeBoxes boxes;
-    BuildTimeBoxes(timesPanel, times, 0, boxes);
-    TakeTimeBoxes(*this, boxes);
+    BuildCardTimeBoxes(*this, timesPanel, times, 0);
     times->setColumnStretch(4, 1);
     grid->addWidget(timesPanel, row++, 0, 1, 4);
 
-    CharacteristicRows rows;
-    grid->addWidget(BuildCharacteristicRows(page, rows), row++, 0, 1, 4);
-    TakeCharacteristicRows(*this, rows);
+    grid->addWidget(BuildCardCharacteristics(*this, page), row++, 0, 1, 4);
 
     grid->addWidget(lblOtherInformation, row, 0, Qt::AlignTop);
     auto* information = new QVBoxLayout();
@@ -180,12 +158,9 @@ QWidget* frmLink::buildSchedulingPage()
     auto* page = Named(new QWidget(), "pageScheduling");
     QGridLayout* grid = PageGrid(page);
 
-    HourBlock block;
-    grid->addLayout(BuildHourBlock(page, block), 0, 0, Qt::AlignLeft | Qt::AlignTop);
-    TakeHourBlock(*this, block);
+    grid->addLayout(BuildCardHourBlock(*this, page), 0, 0, Qt::AlignLeft | Qt::AlignTop);
 
-    dtStartDate = Named(new CardDatePicker(QStringLiteral("First date can be scheduled on:"), page), "dtStartDate");
-    dtEndDate = Named(new CardDatePicker(QStringLiteral("Last date can be scheduled on:"), page), "dtEndDate");
+    BuildDatePickers(*this, page);
     grid->addWidget(dtStartDate, 1, 0);
     grid->addWidget(dtEndDate, 2, 0);
 
@@ -213,8 +188,8 @@ QWidget* frmLink::buildCopyrightPage()
 {
     auto* page = Named(new QWidget(), "pageCopyright");
     QGridLayout* grid = PageGrid(page);
-    int row = BuildCopyrightBoxes(
-        page, grid,
+    int row = BuildCopyrightHead(
+        *this, page, grid,
         {
             {&comboMusicTitle, &lblMusicTitle, "Music Title:", "lblMusicTitle", "comboMusicTitle"},
             {&comboProductTitle, &lblProductTitle, "Product Title:", "lblProductTitle", "comboProductTitle"},
@@ -224,16 +199,9 @@ QWidget* frmLink::buildCopyrightPage()
             {&comboRecordLabel, &lblRecordLabel, "Record Label:", "lblRecordLabel", "comboRecordLabel"},
             {&comboRecordNumber, &lblRecordNumber, "Record(ing) No:", "lblRecordNumber", "comboRecordNumber"},
             {&comboPromoter, &lblPromoter, "Promoter:", "lblPromoter", "comboPromoter"},
-        });
-    cmdCopyTitleToMusicTitle = Button(QStringLiteral("Copy From Title"), "cmdCopyTitleToMusicTitle", page);
-    cmdCopyTitleToMusicTitle->setEnabled(false);
-    grid->addWidget(cmdCopyTitleToMusicTitle, 0, 2);
-
-    lblCopyrightNotice = CopyrightNotice(
+        },
         QStringLiteral("You should enter any Copyright Details here rather than on the Cart's Copyright Tab (under "
-                       "Edit Cart) as the information entered here overrides the information entered on the Carts."),
-        page);
-    grid->addWidget(lblCopyrightNotice, row++, 0, 1, 3);
+                       "Edit Cart) as the information entered here overrides the information entered on the Carts."));
 
     lblWebNotes = Label(QStringLiteral("Web Notes:"), "lblWebNotes", page);
     txtWebNotes = Memo("txtWebNotes", page, 3);
@@ -279,12 +247,7 @@ void frmLink::Form_Load()
 
 void frmLink::fillLists()
 {
-    m_lists = m_data.ReadLists();
-    Fill(comboMedia, m_lists.Media);
-    Fill(comboCategory, m_lists.Categories);
-    Fill(ComboType, m_lists.Types);
-    Fill(comboGender, m_lists.Genders);
-    Fill(comboEndType, m_lists.EndTypes);
+    fillSharedLists();
     const bool types = m_lists.FollowSongTypes;
     optNoFollow->setText(
         QStringLiteral("This Link can be scheduled to play in front of a Song with any ###.")
@@ -297,16 +260,6 @@ void frmLink::fillLists()
         auto* item = new QListWidgetItem(entry.Text, listFollow);
         item->setData(Qt::UserRole, entry.ItemData);
     }
-}
-
-CardWindow::CartRow frmLink::cartRow() const
-{
-    return CartRowOf(*this);
-}
-
-CardWindow::SharedControls frmLink::sharedControls() const
-{
-    return SharedControlsOf(*this);
 }
 
 // ---- The edited state and the field handlers -------------------------------------------------------
@@ -322,20 +275,10 @@ void frmLink::connectHandlers()
         if (!m_showing)
             Beenedited(true);
     };
-    connect(txtLinkNumber, &QLineEdit::textChanged, this, edited);
     connect(txtLinkTitle, &QLineEdit::textChanged, this, [this] { txtLinkTitle_Change(); });
-    for (QLineEdit* box : {txtBPM, txtItemNumber, txtTrackNumber, txtThrow})
-        connect(box, &QLineEdit::textChanged, this, edited);
     connect(txtOtherInformation, &QPlainTextEdit::textChanged, this, edited);
-    connect(txtOtherLocations, &QPlainTextEdit::textChanged, this, edited);
-    connect(txtWebNotes, &QPlainTextEdit::textChanged, this, edited);
     for (size_t i = 0; i < rtfNotes.size(); ++i)
         connect(rtfNotes[i], &QTextEdit::textChanged, this, [this, i] { rtfNotes_Change(i); });
-    const auto boxes = CopyrightBoxes();
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        boxes[i]->DropDown = [this, i] { FillPickList(static_cast<int>(i)); };
-        connect(boxes[i], &QComboBox::editTextChanged, this, edited);
-    }
     connect(optLink, &QRadioButton::clicked, this, [this] { itemKind_Click(); });
     connect(optText, &QRadioButton::clicked, this, [this] { itemKind_Click(); });
     connect(optFollow, &QRadioButton::clicked, this, [this] { followOption_Click(); });
@@ -395,23 +338,18 @@ void frmLink::followOption_Click()
 
 bool frmLink::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != window())
-        return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusIn) {
-        // A line edit, or the text of an editable drop-down list, selects its whole text.
-        auto* owner = qobject_cast<QComboBox*>(widget->parentWidget());
-        if (owner && owner->isEditable())
-            CardFields::SelectAllLater(owner);
-        else if (qobject_cast<QLineEdit*>(widget))
-            CardFields::SelectAllLater(widget);
-    }
-    const bool numberBox = widget == txtBPM || widget == txtItemNumber || widget == txtTrackNumber ||
-                           widget == txtThrow ||
-                           (widget == txtHDRef && (State().PrimaryAudioFlags & afNumericReference));
-    if (FilterCardEvent(*this, widget, event, numberBox))
-        return true;
-    return QWidget::eventFilter(watched, event);
+    return filterEvent(watched, event, {txtBPM, txtItemNumber, txtTrackNumber, txtThrow}) ||
+           QWidget::eventFilter(watched, event);
+}
+
+// A line edit, or the text of an editable drop-down list, selects its whole text.
+void frmLink::focusIn(QWidget* widget)
+{
+    auto* owner = qobject_cast<QComboBox*>(widget->parentWidget());
+    if (owner && owner->isEditable())
+        CardFields::SelectAllLater(owner);
+    else if (qobject_cast<QLineEdit*>(widget))
+        CardFields::SelectAllLater(widget);
 }
 
 // ---- Closing -------------------------------------------------------------------------------------
@@ -420,15 +358,4 @@ void frmLink::closeEvent(QCloseEvent* event)
 {
     if (mayClose(event))
         QWidget::closeEvent(event);
-}
-
-void frmLink::unload()
-{
-    if (m_unloaded || m_setUpFailed)
-        return;
-    m_unloaded = true;
-    if (!txtHDRef->text().isEmpty())
-        m_cart->EjectSounding();
-    CloseAfterSaveNew = false;
-    m_results->Set(nullptr);
 }

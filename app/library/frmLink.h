@@ -68,8 +68,9 @@ public:
     void HardDiskItemUpdated(const QString& HDRef) override;
     // ChildWindowCommands: Play plays the cart.
     bool PlayItemAudio() override;
-    // The word for the card's items in its questions.
+    // The word for the card's items in its questions, and its cart's item type.
     static QString ItemWord() { return QStringLiteral("Link"); }
+    static constexpr enHDItemType kCartType = hitLink;
 
     // True when the link was saved and the card still shows it; False when a check, the run flag,
     // the database or a cleared new card kept it (the reason was shown).
@@ -81,12 +82,8 @@ public:
     const LinkCard::LinkCardLists& Lists() const { return m_lists; }
 
     // Commands (the buttons' handlers); the rest are CardBase's.
-    void cmdFind_Click();
     void cmdDelete_Click();
-    void cmdClear_Click();
     void cmdSuggestLinkNumber_Click();
-    void cmdAddCollection_Click();
-    void cmdCopyTitleToMusicTitle_Click();
     void cmdViewHistory_Click();
     void comboMedia_Click();
     void itemKind_Click();
@@ -135,18 +132,22 @@ private:
     QWidget* buildNotesPage();
     void Form_Load();
     void fillLists();
-    CardWindow::CartRow cartRow() const;
-    CardWindow::SharedControls sharedControls() const;
     void connectHandlers();
     void txtLinkTitle_Change();
     void rtfNotes_Change(size_t box);
-    void unload();
+    void focusIn(QWidget* widget);
+    QLineEdit* numberBox() const { return txtLinkNumber; }
+    QLineEdit* titleBox() const { return txtLinkTitle; }
+    rtf::RichTextBox* notesBox() const { return rtfNotes[0]; }
 
     // frmLinkData.cpp
+    int32_t storedNumber() const { return m_values.CurrentLinkNumber; }
+    static std::array<QString LinkCard::LinkCardValues::*, 8> CopyrightTexts();
     void showValues(const LinkCard::LinkCardValues& values);
     LinkCard::LinkCardValues readValues() const;
     void showDescriptions(const LinkCard::LinkCardValues& values);
     void focusOn(LinkCard::Focus focus);
+    bool takeSaved(LinkCard::LinkCardValues& values, const LinkCard::SaveResult& result);
 
     LinkCard::LinkCardData m_data;
     LinkCard::LinkCardLists m_lists;

@@ -56,9 +56,7 @@ constexpr int kYearMaximum = 2100;
 
 frmSong::frmSong(clsSVDatabase* database, QWidget* parent) : QWidget(parent), CardBase(database), m_data(database)
 {
-    setObjectName(QStringLiteral("frmSong"));
-    setWindowTitle(QStringLiteral("Untitled Song"));
-    setUp(hitSong, true);
+    setUp("frmSong", true);
 }
 
 frmSong::~frmSong()
@@ -74,26 +72,18 @@ std::array<CardComboBox*, 7> frmSong::CopyrightBoxes() const
 
 void frmSong::buildControls()
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(6, 6, 6, 6);
-    outer->setSpacing(6);
+    QVBoxLayout* outer = OuterColumn(this);
 
     // The number, title and artists head the card above its pages.
     auto* head = new QGridLayout();
     head->setHorizontalSpacing(6);
     head->setVerticalSpacing(4);
-    picSongNumber = Named(new QWidget(this), "picSongNumber");
-    auto* numberRow = new QHBoxLayout(picSongNumber);
-    numberRow->setContentsMargins(0, 0, 0, 0);
-    lblSongNumber = Label(QStringLiteral("Song No:"), "lblSongNumber", picSongNumber);
-    txtSongNumber = LineEdit("txtSongNumber", picSongNumber);
-    DigitsWide(txtSongNumber, 10);
-    cmdSuggestSongNumber =
-        PictureButton("refresh", QStringLiteral("Suggest a free song number"), "cmdSuggestSongNumber", picSongNumber);
-    numberRow->addWidget(lblSongNumber);
-    numberRow->addWidget(txtSongNumber);
-    numberRow->addWidget(cmdSuggestSongNumber);
-    numberRow->addStretch(1);
+    const NumberRow number = BuildNumberRow(this, ItemWord());
+    picSongNumber = number.Panel;
+    lblSongNumber = number.Caption;
+    txtSongNumber = number.Box;
+    cmdSuggestSongNumber = number.Suggest;
+    number.Row->addStretch(1);
     imgLogo = Named(new QLabel(this), "imgLogo");
     imgLogo->setFixedSize(ui::TwipsToPixelsX(1200), ui::TwipsToPixelsY(700));
     imgLogo->setScaledContents(false);
@@ -126,12 +116,11 @@ void frmSong::buildControls()
     head->setColumnStretch(1, 1);
     outer->addLayout(head);
 
-    tbsTab = Named(new QTabWidget(this), "tbsTab");
-    tbsTab->addTab(buildGeneralPage(), QStringLiteral("General"));
-    tbsTab->addTab(buildCartPage(), QStringLiteral("Audio && Characteristics"));
-    tbsTab->addTab(buildSchedulingPage(), QStringLiteral("Scheduling"));
-    tbsTab->addTab(buildCopyrightPage(), QStringLiteral("Copyright && Notes"));
-    outer->addWidget(tbsTab, 1);
+    BuildTabs(*this, outer,
+              {{buildGeneralPage(), "General"},
+               {buildCartPage(), "Audio && Characteristics"},
+               {buildSchedulingPage(), "Scheduling"},
+               {buildCopyrightPage(), "Copyright && Notes"}});
 
     // The look-ups.
     pnlOptions = Named(new QWidget(this), "pnlOptions");
@@ -177,15 +166,7 @@ QWidget* frmSong::buildGeneralPage()
     picTrackDetails = Named(new QWidget(page), "picTrackDetails");
     auto* media = new QGridLayout(picTrackDetails);
     media->setContentsMargins(0, 0, 0, 0);
-    lblMedia = Label(QStringLiteral("Media:"), "lblMedia", picTrackDetails);
-    comboMedia = Named(new QComboBox(picTrackDetails), "comboMedia");
-    comboMedia->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    lblItemNumber = Label(QStringLiteral("Item No:"), "lblItemNumber", picTrackDetails);
-    txtItemNumber = LineEdit("txtItemNumber", picTrackDetails);
-    DigitsWide(txtItemNumber, 7);
-    lblTrackNumber = Label(QStringLiteral("Track:"), "lblTrackNumber", picTrackDetails);
-    txtTrackNumber = LineEdit("txtTrackNumber", picTrackDetails);
-    DigitsWide(txtTrackNumber, 4);
+    BuildMediaBoxes(*this, picTrackDetails, 0, 0);
     lblAlbumTitle = Label(QStringLiteral("Album Title:"), "lblAlbumTitle", picTrackDetails);
     txtAlbumTitle = LineEdit("txtAlbumTitle", picTrackDetails, 50);
     cmdUnlockAlbumTitle =
@@ -204,8 +185,7 @@ QWidget* frmSong::buildGeneralPage()
     album->addWidget(cmdUnlockAlbumTitle);
     media->addLayout(album, 1, 1, 1, 6);
 
-    dtStartDate = Named(new CardDatePicker(QStringLiteral("First date can be scheduled on:"), page), "dtStartDate");
-    dtEndDate = Named(new CardDatePicker(QStringLiteral("Last date can be scheduled on:"), page), "dtEndDate");
+    BuildDatePickers(*this, page);
 
     int row = 2;
     grid->addWidget(lblYear, row, 0);
@@ -253,15 +233,10 @@ QWidget* frmSong::buildCartPage()
 
     grid->addLayout(BuildReferenceRow(*this, page), 0, 0, 1, 5);
 
-    TimeBoxes times;
-    BuildTimeBoxes(page, grid, 1, times);
-    TakeTimeBoxes(*this, times);
+    BuildCardTimeBoxes(*this, page, grid, 1);
 
     // The characteristics: a start and an end list each.
-    CharacteristicRows rows;
-    auto* characteristics = BuildCharacteristicRows(page, rows);
-    TakeCharacteristicRows(*this, rows);
-    grid->addWidget(characteristics, 4, 0, 1, 5);
+    grid->addWidget(BuildCardCharacteristics(*this, page), 4, 0, 1, 5);
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(5, 1);
     return page;
@@ -272,10 +247,7 @@ QWidget* frmSong::buildSchedulingPage()
     auto* page = Named(new QWidget(), "pageScheduling");
     QGridLayout* grid = PageGrid(page);
 
-    HourBlock block;
-    QVBoxLayout* hours = BuildHourBlock(page, block);
-    TakeHourBlock(*this, block);
-    grid->addLayout(hours, 0, 0, 1, 2, Qt::AlignLeft);
+    grid->addLayout(BuildCardHourBlock(*this, page), 0, 0, 1, 2, Qt::AlignLeft);
 
     chkSeparationOverride =
         Named(new QCheckBox(QStringLiteral("Override the normal separation:"), page), "chkSeparationOverride");
@@ -306,8 +278,8 @@ QWidget* frmSong::buildCopyrightPage()
 {
     auto* page = Named(new QWidget(), "pageCopyright");
     QGridLayout* grid = PageGrid(page);
-    int row = BuildCopyrightBoxes(
-        page, grid,
+    int row = BuildCopyrightHead(
+        *this, page, grid,
         {
             {&comboMusicTitle, &lblMusicTitle, "Music (Item) Title:", "lblMusicTitle", "comboMusicTitle"},
             {&comboPerformer, &lblPerformer, "Performer:", "lblPerformer", "comboPerformer"},
@@ -316,20 +288,13 @@ QWidget* frmSong::buildCopyrightPage()
             {&comboRecordLabel, &lblRecordLabel, "Record Label:", "lblRecordLabel", "comboRecordLabel"},
             {&comboRecordNumber, &lblRecordNumber, "Record(ing) No:", "lblRecordNumber", "comboRecordNumber"},
             {&comboPromoter, &lblPromoter, "Promoter:", "lblPromoter", "comboPromoter"},
-        });
-    cmdCopyTitleToMusicTitle = Button(QStringLiteral("Copy From Title"), "cmdCopyTitleToMusicTitle", page);
-    cmdCopyPerformerFromArtists = Button(QStringLiteral("Copy From Artists"), "cmdCopyPerformerFromArtists", page);
-    cmdCopyTitleToMusicTitle->setEnabled(false);
-    cmdCopyPerformerFromArtists->setEnabled(false);
-    grid->addWidget(cmdCopyTitleToMusicTitle, 0, 2);
-    grid->addWidget(cmdCopyPerformerFromArtists, 1, 2);
-
-    lblCopyrightNotice = CopyrightNotice(
+        },
         QStringLiteral("You should enter any Copyright Details here rather than on the Cart's Copyright Tab (under "
                        "Edit Cart) as the information entered here overrides the information entered on the Carts on "
-                       "the Wendral"),
-        page);
-    grid->addWidget(lblCopyrightNotice, row++, 0, 1, 3);
+                       "the Wendral"));
+    cmdCopyPerformerFromArtists = Button(QStringLiteral("Copy From Artists"), "cmdCopyPerformerFromArtists", page);
+    cmdCopyPerformerFromArtists->setEnabled(false);
+    grid->addWidget(cmdCopyPerformerFromArtists, 1, 2);
 
     lblNotes = Label(QStringLiteral("Notes:"), "lblNotes", page);
     rtfNotes = NotesBox("rtfNotes", page);
@@ -381,16 +346,6 @@ void frmSong::Form_Load()
     finishLoad();
 }
 
-CardWindow::CartRow frmSong::cartRow() const
-{
-    return CartRowOf(*this);
-}
-
-CardWindow::SharedControls frmSong::sharedControls() const
-{
-    return SharedControlsOf(*this);
-}
-
 // ---- The edited state and the field handlers -------------------------------------------------------
 
 void frmSong::Beenedited(bool edited)
@@ -406,7 +361,6 @@ void frmSong::connectHandlers()
         if (!m_showing)
             Beenedited(true);
     };
-    connect(txtSongNumber, &QLineEdit::textChanged, this, edited);
     connect(txtSongTitle, &QLineEdit::textChanged, this, [this] { txtSongTitle_Change(); });
     connect(txtOtherArtists, &QPlainTextEdit::textChanged, this, edited);
     connect(txtYear, &QLineEdit::textChanged, this, [this] { txtYear_Change(); });
@@ -414,27 +368,13 @@ void frmSong::connectHandlers()
         if (txtYear->text() != QString::number(value))
             txtYear->setText(QString::number(value));
     });
-    connect(txtBPM, &QLineEdit::textChanged, this, edited);
-    connect(txtItemNumber, &QLineEdit::textChanged, this, [this, edited] {
-        UpdateAlbumTitle();
-        edited();
-    });
-    connect(txtTrackNumber, &QLineEdit::textChanged, this, edited);
+    // The album title follows the item number before the edited flag (connectShared) is set.
+    connect(txtItemNumber, &QLineEdit::textChanged, this, [this] { UpdateAlbumTitle(); });
     connect(txtAlbumTitle, &QLineEdit::textChanged, this, edited);
-    connect(txtThrow, &QLineEdit::textChanged, this, edited);
     connect(txtSeparationOverride, &QLineEdit::textChanged, this, edited);
-    connect(txtOtherLocations, &QPlainTextEdit::textChanged, this, edited);
-    connect(txtWebNotes, &QPlainTextEdit::textChanged, this, edited);
     connect(rtfNotes, &QTextEdit::textChanged, this, edited);
-    const auto boxes = CopyrightBoxes();
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        CardComboBox* box = boxes[i];
-        box->DropDown = [this, i] { FillPickList(static_cast<int>(i)); };
-        if (box == comboPerformer)
-            connect(box, &QComboBox::editTextChanged, this, [this] { comboPerformer_Change(); });
-        else
-            connect(box, &QComboBox::editTextChanged, this, edited);
-    }
+    // A typed performer no longer follows the artists.
+    connect(comboPerformer, &QComboBox::editTextChanged, this, [this] { comboPerformer_Change(); });
     for (size_t i = 0; i < comboArtist.size(); ++i) {
         comboArtist[i]->DropDown = [this] { FillArtistLists(); };
         connect(comboArtist[i], &QComboBox::editTextChanged, this,
@@ -509,30 +449,27 @@ void frmSong::comboPerformer_Change()
 
 bool frmSong::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != window())
-        return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusIn) {
-        const bool selects = widget == txtSongNumber || widget == txtSongTitle || widget == txtYear ||
-                             widget == txtBPM || widget == txtItemNumber || widget == txtTrackNumber ||
-                             widget == txtAlbumTitle || widget == txtThrow || widget == txtHDRef ||
-                             widget == mskLength || widget == mskIntroStart || widget == mskIntroEnd ||
-                             widget == mskExtro;
-        if (selects)
-            CardFields::SelectAllLater(widget);
-        else if (widget == txtOtherArtists || widget == txtOtherLocations)
-            static_cast<QPlainTextEdit*>(widget)->selectAll();
-        else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable())
-            CardFields::SelectAllLater(combo);
-        else if (auto* owner = qobject_cast<QComboBox*>(widget->parentWidget()); owner && owner->isEditable())
-            CardFields::SelectAllLater(owner);
-    }
-    const bool numberBox = widget == txtYear || widget == txtBPM || widget == txtItemNumber ||
-                           widget == txtTrackNumber || widget == txtThrow || widget == txtSeparationOverride ||
-                           (widget == txtHDRef && (State().PrimaryAudioFlags & afNumericReference));
-    if (FilterCardEvent(*this, widget, event, numberBox))
-        return true;
-    return QWidget::eventFilter(watched, event);
+    return filterEvent(watched, event,
+                       {txtYear, txtBPM, txtItemNumber, txtTrackNumber, txtThrow, txtSeparationOverride}) ||
+           QWidget::eventFilter(watched, event);
+}
+
+// The text boxes select their whole text, the memos theirs at once, and so does an editable
+// drop-down list.
+void frmSong::focusIn(QWidget* widget)
+{
+    const bool selects = widget == txtSongNumber || widget == txtSongTitle || widget == txtYear || widget == txtBPM ||
+                         widget == txtItemNumber || widget == txtTrackNumber || widget == txtAlbumTitle ||
+                         widget == txtThrow || widget == txtHDRef || widget == mskLength || widget == mskIntroStart ||
+                         widget == mskIntroEnd || widget == mskExtro;
+    if (selects)
+        CardFields::SelectAllLater(widget);
+    else if (widget == txtOtherArtists || widget == txtOtherLocations)
+        static_cast<QPlainTextEdit*>(widget)->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable())
+        CardFields::SelectAllLater(combo);
+    else if (auto* owner = qobject_cast<QComboBox*>(widget->parentWidget()); owner && owner->isEditable())
+        CardFields::SelectAllLater(owner);
 }
 
 // ---- Closing -------------------------------------------------------------------------------------
@@ -541,14 +478,4 @@ void frmSong::closeEvent(QCloseEvent* event)
 {
     if (mayClose(event))
         QWidget::closeEvent(event);
-}
-
-void frmSong::unload()
-{
-    if (m_unloaded || m_setUpFailed)
-        return;
-    m_unloaded = true;
-    m_cart->EjectSounding();
-    CloseAfterSaveNew = false;
-    m_results->Set(nullptr);
 }

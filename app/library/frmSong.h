@@ -10,7 +10,7 @@
 //   frmSong.cpp          set-up and layout, the edited state, the field handlers, keys, closing;
 //   frmSongData.cpp      showing a song (DisplayDetails), saving it, the collections, the cart's
 //                        details, the hour grid's days;
-//   frmSongCommands.cpp  Find, Delete, New, the results list, the number suggestion, Add collection,
+//   frmSongCommands.cpp  Delete, the results list, the number suggestion,
 //                        More artists, the copy buttons, the pick lists;
 //   frmSongDetails.cpp   the artist boxes, artist and title details, the histories, the web search;
 //   frmSongCart.cpp      the item editor's notices, Play, the media and the album title.
@@ -76,8 +76,9 @@ public:
     void HardDiskItemUpdated(const QString& HDRef) override;
     // ChildWindowCommands: the File menu's Print is not offered; Play plays the cart.
     bool PlayItemAudio() override;
-    // The word for the card's items in its questions.
+    // The word for the card's items in its questions, and its cart's item type.
     static QString ItemWord() { return QStringLiteral("Song"); }
+    static constexpr enHDItemType kCartType = hitSong;
 
     // The card's services.
     // True when the song was saved and the card still shows it; False when a check, the run flag,
@@ -93,13 +94,9 @@ public:
     const SongCard::SongCardLists& Lists() const { return m_lists; }
 
     // Commands (the buttons' handlers); the rest are CardBase's.
-    void cmdFind_Click();
     void cmdDelete_Click();
-    void cmdClear_Click();
     void cmdSuggestSongNumber_Click();
-    void cmdAddCollection_Click();
     void cmdMoreArtists_Click();
-    void cmdCopyTitleToMusicTitle_Click();
     void cmdCopyPerformerFromArtists_Click();
     void cmdArtistDetails_Click();
     void cmdSongTitleDetails_Click();
@@ -172,31 +169,35 @@ private:
     QWidget* buildSchedulingPage();
     QWidget* buildCopyrightPage();
     void Form_Load();
-    CardWindow::CartRow cartRow() const;
-    CardWindow::SharedControls sharedControls() const;
     void connectHandlers();
     void txtSongTitle_Change();
     void txtYear_Change();
     void styleOption_Click();
     void chkSeparationOverride_Click();
     void comboPerformer_Change();
-    void unload();
+    void focusIn(QWidget* widget);
+    QLineEdit* numberBox() const { return txtSongNumber; }
+    QLineEdit* titleBox() const { return txtSongTitle; }
+    rtf::RichTextBox* notesBox() const { return rtfNotes; }
 
     // frmSongData.cpp
+    int32_t storedNumber() const { return m_currentSongNumber; }
+    static std::array<QString SongCard::SongCardValues::*, 7> CopyrightTexts();
     void fillLists();
     void showValues(const SongCard::SongCardValues& values);
     SongCard::SongCardValues readValues() const;
     void showDescriptions(const SongCard::SongCardValues& values);
     void focusOn(SongCard::Focus focus);
+    bool takeSaved(SongCard::SongCardValues& values, const SongCard::SaveResult& result);
+
+    // frmSongCommands.cpp
+    int32_t songNumberValue() const;
 
     // frmSongDetails.cpp
     void comboArtist_Change(int box);
     void rebuildPerformer();
     bool showInformationNode(const QString& table, const QString& field, const QString& text, const QString& branch,
                              const QString& keyPrefix, const QString& what);
-
-    // frmSongCommands.cpp
-    int32_t songNumberValue() const;
 
     SongCard::SongCardData m_data;
     SongCard::SongCardLists m_lists;

@@ -1,5 +1,5 @@
-// The song card's commands: Find, Delete, New, Prev and Next, the number suggestion, the hour
-// patterns, Add collection, Set BPM, the larger boxes, the copy buttons and the pick lists.
+// The song card's commands: Delete, the results list, the number suggestion, the larger boxes,
+// the copy buttons and the pick lists (Find, New, Add collection and the rest are CardBase's).
 
 #include "app/library/frmSong.h"
 
@@ -34,46 +34,11 @@ int32_t frmSong::songNumberValue() const
     return BoxNumber(txtSongNumber->text());
 }
 
-// ---- Find, Delete, New -----------------------------------------------------------------------------
-
-void frmSong::cmdFind_Click()
-{
-    // A loaded song that was edited is saved or dropped first; on a blank card the typed values
-    // are the search itself.
-    if (!MayReplace(m_edited, m_currentSongNumber > 0, QStringLiteral("Song"), [this] { return SaveDetails(); }))
-        return;
-    bool tooLarge = false;
-    const int32_t number = BoxNumber(txtSongNumber->text(), &tooLarge);
-    if (tooLarge) {
-        ui::MsgBox(QStringLiteral("The Song No is too large."), ui::vbExclamation);
-        return;
-    }
-    if (number != 0) {
-        DisplayDetails(number);
-        return;
-    }
-    const int32_t found =
-        FindByMedia(database(), QStringLiteral("Songs"), comboMedia->currentIndex() > 0 ? ItemData(comboMedia) : 0,
-                    txtItemNumber->text(), txtTrackNumber->text(), txtHDRef->text());
-    if (found > 0)
-        DisplayDetails(found);
-}
+// ---- Delete --------------------------------------------------------------------------------------
 
 void frmSong::cmdDelete_Click()
 {
-    if (songNumberValue() <= 0)
-        return;
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to delete this song?"),
-                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
-        return;
-    if (m_data.Delete(readValues()))
-        DisplayDetails(0);
-}
-
-void frmSong::cmdClear_Click()
-{
-    if (MayReplace(m_edited, m_currentSongNumber > 0, QStringLiteral("Song"), [this] { return SaveDetails(); }))
-        DisplayDetails(0);
+    deleteItem(QStringLiteral("song"), false);
 }
 
 // ---- The results list ------------------------------------------------------------------------------
@@ -92,27 +57,11 @@ void frmSong::cmdSuggestSongNumber_Click()
     txtSongNumber->setText(QString::number(database().SuggestNewSongNumber()));
 }
 
-// ---- Add collection --------------------------------------------------------------------------------
-
-void frmSong::cmdAddCollection_Click()
-{
-    const int32_t collection = AddCollection(false, ChosenOr(comboCategory, SongCard::NoChoice));
-    if (collection <= 0)
-        return;
-    LoadCollections();
-    SelectItemData(comboCollection, collection);
-}
-
 // ---- The larger boxes, the copy buttons -----------------------------------------------------------
 
 void frmSong::cmdMoreArtists_Click()
 {
     MoreText(this, txtOtherArtists, QStringLiteral("More Artists.."));
-}
-
-void frmSong::cmdCopyTitleToMusicTitle_Click()
-{
-    comboMusicTitle->setEditText(txtSongTitle->text());
 }
 
 void frmSong::cmdCopyPerformerFromArtists_Click()

@@ -23,15 +23,17 @@
 using namespace SongCard;
 using namespace CardWindow;
 
+std::array<QString SongCardValues::*, 7> frmSong::CopyrightTexts()
+{
+    return {&SongCardValues::MusicTitle, &SongCardValues::Performer,   &SongCardValues::Composer,
+            &SongCardValues::Publisher,  &SongCardValues::RecordLabel, &SongCardValues::RecordingNumber,
+            &SongCardValues::Promoter};
+}
+
 void frmSong::fillLists()
 {
-    m_lists = m_data.ReadLists();
-    Fill(comboMedia, m_lists.Media);
-    Fill(comboCategory, m_lists.Categories);
-    Fill(ComboType, m_lists.Types);
-    Fill(comboGender, m_lists.Genders);
+    fillSharedLists();
     comboGender->setCurrentIndex(comboGender->count() > 0 ? 0 : -1);
-    Fill(comboEndType, m_lists.EndTypes);
     listStyles->clear();
     for (const ListEntry& style : m_lists.Styles) {
         auto* item = new QListWidgetItem(style.Text, listStyles);
@@ -48,9 +50,7 @@ void frmSong::DisplayDetails(int32_t ItemNumber)
 
 void frmSong::showValues(const SongCardValues& v)
 {
-    m_showing = true;
-    m_loading = v.CurrentSongNumber > 0;
-    m_values = v;
+    beginShowing(v, v.CurrentSongNumber);
     m_titleFromCart = v.TitleFromCart;
     m_performerFollowsArtists = false;
     m_currentSongNumber = v.CurrentSongNumber;
@@ -63,13 +63,7 @@ void frmSong::showValues(const SongCardValues& v)
     showMedia(v.Media, v.ItemNumber, v.TrackNumber);
     SetText(txtAlbumTitle, v.AlbumTitle);
     // The copyright texts first, so that the title and artist rules find them as loaded.
-    SetText(comboMusicTitle, v.MusicTitle);
-    SetText(comboPerformer, v.Performer);
-    SetText(comboRecordNumber, v.RecordingNumber);
-    SetText(comboRecordLabel, v.RecordLabel);
-    SetText(comboComposer, v.Composer);
-    SetText(comboPublisher, v.Publisher);
-    SetText(comboPromoter, v.Promoter);
+    showCopyright(v);
     SetText(txtSongTitle, v.Title);
     txtSongTitle_Change();
     m_musicTitleMemory = v.MusicTitle == v.Title ? v.Title : QString();
@@ -83,10 +77,7 @@ void frmSong::showValues(const SongCardValues& v)
     chkSeparationOverride->setChecked(v.SeparationOverride);
     SetText(txtSeparationOverride, v.SeparationOverrideHours);
     chkSeparationOverride_Click();
-    SetText(txtOtherLocations, v.OtherLocations);
-    rtfNotes->SetTextRTF(v.NotesRtf);
-    SetText(txtWebNotes, v.WebNotes);
-    ShowShared(sharedControls(), v, m_lists.Characteristics, database().UseSingleCharacteristics != 0);
+    showNotesAndShared(v);
     {
         const QSignalBlocker blocker(listStyles);
         for (int i = 0; i < listStyles->count(); ++i) {
@@ -100,13 +91,8 @@ void frmSong::showValues(const SongCardValues& v)
     listStyles->setEnabled(v.Styles.HasStyles);
     SetText(txtThrow, v.Throw);
     listGroups->clear();
-    SetText(txtHDRef, v.HDReference);
-    m_cart->ShowReference();
-    ShowTimes(sharedControls(), {&v.Length, &v.IntroStart, &v.IntroEnd, &v.Extro}, v.TimesEditable);
     m_performerFollowsArtists = false;
-    m_titleFromCart = v.TitleFromCart;
-    m_loading = false;
-    m_showing = false;
+    endShowing(v);
     const bool stored = v.CurrentSongNumber > 0;
     cmdViewHistory->setEnabled(stored);
     cmdSongTitleHistory->setEnabled(stored);
@@ -115,31 +101,17 @@ void frmSong::showValues(const SongCardValues& v)
 SongCardValues frmSong::readValues() const
 {
     SongCardValues v = m_values;
-    v.TitleFromCart = m_titleFromCart;
+    readCommon(v);
     v.CurrentSongNumber = m_currentSongNumber;
     v.OriginalCategory = m_originalCategory;
     v.SongNumber = txtSongNumber->text();
-    v.Media = comboMedia->currentIndex() < 0 ? NoChoice : ItemData(comboMedia);
-    v.ItemNumber = txtItemNumber->text();
-    v.TrackNumber = txtTrackNumber->text();
     v.AlbumTitle = txtAlbumTitle->text();
-    v.Title = txtSongTitle->text();
     for (size_t i = 0; i < comboArtist.size(); ++i)
         v.Artists[i] = comboArtist[i]->currentText();
     v.OtherArtists = txtOtherArtists->toPlainText();
     v.Year = txtYear->text();
-    v.HDReference = txtHDRef->text();
-    v.BPM = txtBPM->text();
-    ReadShared(sharedControls(), v);
-    v.Category = comboCategory->currentIndex() < 0 ? NoChoice : ItemData(comboCategory);
-    v.Gender = comboGender->currentIndex() < 0 ? NoChoice : ItemData(comboGender);
-    v.Type = ComboType->currentIndex() < 0 ? NoChoice : ItemData(ComboType);
     v.SeparationOverride = chkSeparationOverride->isChecked();
     v.SeparationOverrideHours = txtSeparationOverride->text();
-    v.OtherLocations = txtOtherLocations->toPlainText();
-    v.NotesRtf = rtfNotes->TextRTF();
-    v.WebNotes = txtWebNotes->toPlainText();
-    v.Collection = comboCollection->currentIndex() < 0 ? 0 : ItemData(comboCollection);
     v.Styles = {};
     v.Styles.HasStyles = optStyles->isChecked();
     for (int i = 0; i < listStyles->count(); ++i) {
@@ -148,67 +120,28 @@ SongCardValues frmSong::readValues() const
         if (n >= 1 && n <= 64)
             v.Styles.Ticked[static_cast<size_t>(n - 1)] = item->checkState() == Qt::Checked;
     }
-    v.Throw = txtThrow->text();
-    v.MusicTitle = comboMusicTitle->currentText();
-    v.Performer = comboPerformer->currentText();
-    v.RecordingNumber = comboRecordNumber->currentText();
-    v.RecordLabel = comboRecordLabel->currentText();
-    v.Composer = comboComposer->currentText();
-    v.Publisher = comboPublisher->currentText();
-    v.Promoter = comboPromoter->currentText();
-    ReadTimes(sharedControls(), {&v.Length, &v.IntroStart, &v.IntroEnd, &v.Extro}, v.TimesEditable);
     return v;
 }
 
 void frmSong::focusOn(Focus focus)
 {
-    QWidget* target = nullptr;
-    switch (focus) {
-    case Focus::None:
-        return;
-    case Focus::Category:
-        target = comboCategory;
-        break;
-    case Focus::SongNumber:
-        target = txtSongNumber;
-        break;
-    case Focus::Type:
-        target = ComboType;
-        break;
-    case Focus::Media:
-        target = comboMedia;
-        break;
-    case Focus::ItemNumber:
-        target = txtItemNumber;
-        break;
-    case Focus::TrackNumber:
-        target = txtTrackNumber;
-        break;
-    case Focus::Title:
-        target = txtSongTitle;
-        break;
-    case Focus::Artist1:
-        target = comboArtist[0];
-        break;
-    case Focus::Styles:
-        target = listStyles;
-        break;
-    case Focus::Collection:
-        target = comboCollection;
-        break;
-    }
-    FocusOnControl(tbsTab, this, target);
+    const std::pair<Focus, QWidget*> targets[] = {
+        {Focus::Category, comboCategory},     {Focus::SongNumber, txtSongNumber}, {Focus::Type, ComboType},
+        {Focus::Media, comboMedia},           {Focus::ItemNumber, txtItemNumber}, {Focus::TrackNumber, txtTrackNumber},
+        {Focus::Title, txtSongTitle},         {Focus::Artist1, comboArtist[0]},   {Focus::Styles, listStyles},
+        {Focus::Collection, comboCollection},
+    };
+    focusOnTarget(focus, targets);
 }
 
 bool frmSong::SaveDetails()
 {
-    SongCardValues values = readValues();
-    const SaveResult result = m_data.Save(values, m_lists, CloseAfterSaveNew);
-    if (result.Stop == SaveStop::BlankedForNext) {
-        showValues(values);
-        Beenedited(false);
-        return false;
-    }
+    return saveCard();
+}
+
+// The number a new song got and the media the checks chose; the song as saved is the card's.
+bool frmSong::takeSaved(SongCardValues& values, const SaveResult& result)
+{
     if (!result.Result) {
         focusOn(result.FocusOn);
         return false;
@@ -224,23 +157,13 @@ bool frmSong::SaveDetails()
     m_values.CurrentSongNumber = m_currentSongNumber;
     lblOriginallyAdded->setText(values.OriginallyAddedLabel);
     lblLastEdited->setText(values.LastEditedLabel);
-    Beenedited(false);
-    cmdViewHistory->setEnabled(true);
     cmdSongTitleHistory->setEnabled(true);
-    closeAfterNewSave(result.NewRow);
     return true;
 }
 
 void frmSong::LoadCollections()
 {
-    const int32_t category = comboCategory->currentIndex() < 0 ? NoChoice : ItemData(comboCategory);
-    {
-        const QSignalBlocker blocker(comboCollection);
-        Fill(comboCollection, m_data.CollectionsOf(category));
-        comboCollection->setCurrentIndex(comboCollection->count() > 0 ? 0 : -1);
-    }
-    if (!m_showing)
-        Beenedited(true);
+    loadCollections(false);
 }
 
 void frmSong::showDescriptions(const SongCardValues& v)
@@ -248,16 +171,7 @@ void frmSong::showDescriptions(const SongCardValues& v)
     SetText(txtSongTitle, v.Title);
     for (size_t i = 0; i < comboArtist.size(); ++i)
         SetText(comboArtist[i], v.Artists[i]);
-    if (rtfNotes->TextRTF() != v.NotesRtf)
-        rtfNotes->SetTextRTF(v.NotesRtf);
-    SetText(txtWebNotes, v.WebNotes);
-    SetText(comboMusicTitle, v.MusicTitle);
-    SetText(comboPerformer, v.Performer);
-    SetText(comboRecordNumber, v.RecordingNumber);
-    SetText(comboRecordLabel, v.RecordLabel);
-    SetText(comboComposer, v.Composer);
-    SetText(comboPublisher, v.Publisher);
-    SetText(comboPromoter, v.Promoter);
+    showCartTexts(v);
     SetText(txtOtherArtists, v.OtherArtists);
     if (v.Category != NoChoice && (comboCategory->currentIndex() < 0 || ItemData(comboCategory) != v.Category)) {
         SelectItemData(comboCategory, v.Category);

@@ -1,6 +1,7 @@
 #pragma once
 // Driving an item card window as its user does, for the song card's and the link card's tests:
-// the card opened on an item and shown, keys typed into a control, a button clicked.
+// the card opened on an item and shown, keys typed into a control, a button clicked; and the two
+// kinds for the tests that run a case for both.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <type_traits>
 
 namespace cardwindowtest {
 
@@ -39,5 +42,16 @@ protected:
 
     std::unique_ptr<Card> card;
 };
+
+// The kinds of a test run for songs and links, named "Song" and "Link".
+struct SongKind {};
+struct LinkKind {};
+struct KindNames {
+    template <typename Kind> static std::string GetName(int)
+    {
+        return std::is_same_v<Kind, SongKind> ? "Song" : "Link";
+    }
+};
+using Kinds = ::testing::Types<SongKind, LinkKind>;
 
 } // namespace cardwindowtest

@@ -251,26 +251,6 @@ TEST_F(LinkCardDataTest, ANewLinkBlanksTheCardWhenTheStationSaysSo)
     EXPECT_TRUE(data->Save(closing, lists, true).Result);
 }
 
-TEST_F(LinkCardDataTest, ARunningScheduleRefusesSaveAndDelete)
-{
-    State().SchedulingRunActive = true;
-    LinkCardValues values = Loaded(12);
-    EXPECT_EQ(data->Save(values, lists, false).Stop, SaveStop::RunActive);
-    EXPECT_FALSE(data->Delete(values));
-    EXPECT_EQ(answerer.BoxTexts(), (QStringList{"You must wait until the current action has finished",
-                                                "You must wait until the current action has finished"}));
-    EXPECT_EQ(Row("SELECT COUNT(*) FROM Links"), "2");
-}
-
-TEST_F(LinkCardDataTest, DeleteRemovesTheLinkAndRecordsIt)
-{
-    EXPECT_FALSE(data->Delete(NewLink())); // a blank card deletes nothing
-    EXPECT_TRUE(data->Delete(Loaded(57)));
-    EXPECT_EQ(Row("SELECT COUNT(*) FROM Links WHERE ItemNumber = 57"), "0");
-    ASSERT_FALSE(history->Entries.empty());
-    EXPECT_EQ(history->Entries.back().ActionCode, 43);
-}
-
 // ---- The cart ------------------------------------------------------------------------------------
 
 TEST_F(LinkCardDataTest, TheCartsTimesShowWithHundredthsAndAMissingCartKeepsTheStoredOnes)

@@ -251,6 +251,15 @@ inline void Tick(QListWidget* list, const QString& text)
     found.front()->setCheckState(Qt::Checked);
 }
 
+// A list's entries, each as "text=number".
+inline QStringList Entries(const QComboBox* combo)
+{
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << QStringLiteral("%1=%2").arg(combo->itemText(i)).arg(combo->itemData(i).toInt());
+    return out;
+}
+
 // A station test over one kind of search dialog.
 template <class Dialog> class SearchDialogTest : public SearchStationTest {
 protected:

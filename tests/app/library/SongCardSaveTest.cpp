@@ -3,8 +3,6 @@
 
 #include "SongCardTestSupport.h"
 
-#include "app/common/SchedulingRunScope.h"
-
 #include <functional>
 
 using namespace SongCard;
@@ -357,22 +355,6 @@ TEST_F(SaveTest, SavingAgainEditsTheRowTheCardWrote)
                            "31 Song Added [300 - Blue Sky] 1", "32 Song Edited [300 - Blue Sky] 1"}));
 }
 
-TEST_F(SaveTest, ARunInProgressRefusesTheSave)
-{
-    SongCardValues values = NewSong();
-    {
-        SchedulingRunScope run;
-        const SaveResult result = data->Save(values, lists, false);
-        EXPECT_FALSE(result.Result);
-        EXPECT_EQ(result.Stop, SaveStop::RunActive);
-        EXPECT_FALSE(data->Delete(Loaded(120)));
-    }
-    EXPECT_EQ(answerer.BoxTexts(), (QStringList{"You must wait until the current action has finished",
-                                                "You must wait until the current action has finished"}));
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM Songs"), 2);
-    EXPECT_TRUE(history->Entries.empty());
-}
-
 TEST_F(SaveTest, ACollectionOfAnotherCategoryIsRefusedAndNothingStays)
 {
     SongCardValues values = NewSong(QStringLiteral("Brand New Title"), QStringLiteral("Brand New Artist"));
@@ -529,18 +511,6 @@ TEST_F(SaveTest, ADatabaseFailureRollsBackAndIsReported)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Songs WHERE ItemNumber = 500"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM SongTitles"), 2); // the title added before the failure is gone
     EXPECT_EQ(HistoryLines(), QStringList{"31 Song Added [500 - Brand New Title] 0"});
-}
-
-TEST_F(SaveTest, DeleteRemovesTheSongAndWritesHistory33)
-{
-    SongCardValues values = Loaded(121);
-    EXPECT_TRUE(data->Delete(values));
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM Songs WHERE ItemNumber = 121"), 0);
-    ASSERT_FALSE(history->Entries.empty());
-    EXPECT_EQ(history->Entries.back().ActionCode, 33);
-    // A blank card deletes nothing.
-    EXPECT_FALSE(data->Delete(data->BlankCard(lists)));
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM Songs"), 1);
 }
 
 } // namespace

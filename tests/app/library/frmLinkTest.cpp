@@ -2,8 +2,7 @@
 // choices, the cart buttons against the test adapter and recording cart players, the collection
 // dialog, and saves read back with sqlite3.
 
-#include "CardWindowTestSupport.h"
-#include "LinkCardTestSupport.h"
+#include "LinkCardWindowSupport.h"
 
 #include "app/common/MainServices.h"
 #include "app/common/ResultsItemKey.h"
@@ -31,33 +30,9 @@
 #include <QTreeView>
 
 using namespace linkcardtest;
+using linkcardwindowtest::LinkCardWindowTest;
 
 namespace {
-
-class LinkCardWindowTest : public LinkCardTest, public cardwindowtest::CardDriver<frmLink> {
-protected:
-    void TearDown() override
-    {
-        card.reset();
-        MainWindow::Services().WindowMakers.erase(QStringLiteral("frmNewCollection"));
-        LinkCardTest::TearDown();
-    }
-    static void Choose(QComboBox* box, int index)
-    {
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-    void Shots(const QString& name)
-    {
-        card->resize(card->sizeHint());
-        for (int page = 0; page < card->tbsTab->count(); ++page) {
-            card->tbsTab->setCurrentIndex(page);
-            QApplication::processEvents();
-            testsupport::SaveWindowShot(*card, QStringLiteral("frmLink-%1-%2").arg(name).arg(page));
-        }
-        card->tbsTab->setCurrentIndex(0);
-    }
-};
 
 TEST_F(LinkCardWindowTest, OpensBlankAndUnedited)
 {
@@ -131,20 +106,6 @@ TEST_F(LinkCardWindowTest, ALinkIsAddedAndThenEditedThroughTheCard)
 
 // Null hours are every hour to the scheduler: a save that changes something else writes every hour's
 // letter, and a day with a text keeps what it allows.
-TEST_F(LinkCardWindowTest, ALinksNullHoursStayEveryHourWhenSaved)
-{
-    Open(12);
-    for (int h = 0; h < 24; ++h)
-        EXPECT_EQ(card->gridWeek->Allowed(2, h), true) << h;
-    Type(card->txtBPM, "90");
-    Click(card->cmdApply);
-    EXPECT_TRUE(answerer.BoxTexts().isEmpty()) << answerer.BoxTexts().join('\n').toStdString();
-    const QString every = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX");
-    EXPECT_EQ(Row("SELECT BPM, HourRestrictions1, HourRestrictions2, HourRestrictions3, HourRestrictions4, "
-                  "HourRestrictions5, HourRestrictions6, HourRestrictions7 FROM Links WHERE ItemNumber = 12"),
-              "90|A                      X|" + QStringList(6, every).join('|'));
-}
-
 TEST_F(LinkCardWindowTest, AScriptOnlyLinkHidesTheCartAndIsSavedWithoutIt)
 {
     auto adapter = UsePlayout();

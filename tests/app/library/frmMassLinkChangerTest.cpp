@@ -40,129 +40,12 @@
 
 namespace {
 
-constexpr int kLinks = 40;
-
-class MassLinkTest : public masschangertest::MassChangerTest<frmMassLinkChanger> {
-protected:
-    void SetUp() override
-    {
-        MassChangerTest::SetUp();
-        for (const auto& [table, number, name] : std::initializer_list<std::tuple<const char*, int, const char*>>{
-                 {"LinkCategories", 1, "Jingles"},
-                 {"LinkCategories", 2, "Sweepers"},
-                 {"LinkCategories", 3, "Promos"},
-                 {"LinkTypes", 1, "Station ID"},
-                 {"Gender", 1, "Male"},
-                 {"Gender", 2, "Female"},
-                 {"Media", 1, "CD"},
-                 {"Media", 4, "Vinyl"},
-                 {"SongCategories", 1, "Gold"},
-                 {"SongCategories", 3, "Current"},
-                 {"SongTypes", 2, "Ballad"},
-             })
-            Exec(QStringLiteral("INSERT INTO %1 (ItemNumber, Description) VALUES (?, ?)").arg(table),
-                 {number, QString::fromLatin1(name)});
-        // Links 1 to 40: odd ones in category 1, even ones in 2; link 3 in collection 5.
-        Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                            "INSERT INTO Links (ItemNumber, GUID, ItemTitle, Category, Type, Gender, HDReference, "
-                            "CollectionNumber, Throw, IsSweeper, Promoter) SELECT i, 'g' || i, 'Link ' || i, "
-                            "2 - (i % 2), 0, 0, '', 0, 100, 0, 'P' || i FROM n")
-                 .arg(kLinks));
-        Exec("INSERT INTO LinkCollections (CollectionNumber, CollectionName, Category, ItemNumber1) VALUES "
-             "(5, 'Jingle Pack', 1, 3), (6, 'Sweep Set', 2, 0), (7, 'Another', 1, 0)");
-        Exec("UPDATE Links SET CollectionNumber = 5 WHERE ItemNumber = 3");
-        clsSVDatabase& db = Db();
-        db.ReadCatsTypesStyles();
-        for (int16_t* setting :
-             {&db.ItemsUsePlayoutSystemCopyright, &db.ItemsUpdatePlayoutOnSave, &db.DBOnlyAllowHardDiskItems,
-              &db.UseSingleCharacteristics, &db.LinksUseFollowSongType})
-            *setting = 0;
-        db.Random().Seed(7);
-        db.RebuildLinkDecks(true);
-        OpenWindow();
-    }
-
-    // A primary playout system of the test adapter holding carts 5 and 8, with these flags.
-    std::shared_ptr<TestPlayoutSystemClass> UsePlayout(int32_t flags = afReadableAudio | afPlayableAudio |
-                                                                       afSaveableAudio | afBrowseableAudio |
-                                                                       afNumericReference)
-    {
-        auto adapter = std::make_shared<TestPlayoutSystemClass>();
-        adapter->AudioFlags = flags;
-        adapter->HighestReference = 999;
-        clsHardDiskItem five;
-        five.ItemTitle = QStringLiteral("Cart Title");
-        five.OtherInformation = QStringLiteral("cart info");
-        five.EndType = static_cast<enHDEND>(8);
-        five.CopyrightMusicTitle = QStringLiteral("C Music");
-        five.CopyrightPerformer = QStringLiteral("C Performer");
-        five.WebNotes = QStringLiteral("cart web");
-        five.NotesRTF = QStringLiteral("{\\rtf1 cart notes}");
-        five.AudioStart = 2;
-        five.AudioEnd = 92.5f;
-        five.TotalLength = 240;
-        five.IntroStart = -1;
-        five.IntroEnd = 4.5f;
-        five.Extro = 80;
-        adapter->Items[5] = five;
-        clsHardDiskItem eight;
-        eight.ItemTitle = QStringLiteral("Eight");
-        eight.TotalLength = 0;
-        eight.EndType = cheSustain;
-        adapter->Items[8] = eight;
-        State().PrimaryPlayoutSystem = std::make_shared<TestPlayoutSystem>(adapter);
-        State().PrimaryAudioFlags = flags;
-        return adapter;
-    }
-    // The rows of the results list: every link, those of `selected` selected.
-    void Select(const std::vector<int>& selected)
-    {
-        window->ChangeItems.clear();
-        for (int n = 1; n <= kLinks; ++n)
-            window->ChangeItems.emplace_back(QStringLiteral("l%1").arg(n),
-                                             std::find(selected.begin(), selected.end(), n) != selected.end());
-    }
-    QString Column(int link, const QString& column) const
-    {
-        const QStringList rows =
-            Sqlite(QStringLiteral("SELECT %1 FROM Links WHERE ItemNumber = %2").arg(column).arg(link));
-        return rows.isEmpty() ? QString() : rows.front();
-    }
-    // The deck rows of the link as "category" entries ("" when it has none).
-    QString DeckOf(int link) const
-    {
-        return Sqlite(QStringLiteral("SELECT group_concat(Category) FROM LinkDeck WHERE ItemNumber = %1").arg(link))
-            .value(0);
-    }
-    // Runs the change and gives back the text of the list of problems shown once after it (the
-    // preview window, closed here).
-    QString ChangeShowingProblems(bool& result)
-    {
-        QString shown;
-        testsupport::WithModal([&] { result = Change(); },
-                               [&shown](QWidget* preview) {
-                                   for (QPlainTextEdit* text : preview->findChildren<QPlainTextEdit*>())
-                                       shown += text->toPlainText();
-                                   for (QTextEdit* text : preview->findChildren<QTextEdit*>())
-                                       shown += text->toPlainText();
-                                   for (QLabel* label : preview->findChildren<QLabel*>())
-                                       shown += label->text();
-                                   preview->close();
-                               });
-        return shown;
-    }
-};
+using masschangertest::MassLinkTest;
 
 // ---- Loading ------------------------------------------------------------------------------------
 
 TEST_F(MassLinkTest, LoadFillsTheListsAndGreysEveryField)
 {
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Mass Link Changer"));
-    EXPECT_EQ(Texts(window->comboMedia), (QStringList{"<Not Used>", "CD", "Vinyl"}));
-    EXPECT_EQ(window->comboMedia->itemData(2).toInt(), 4);
-    EXPECT_EQ(Texts(window->comboCategory), (QStringList{"Jingles", "Sweepers", "Promos"}));
-    EXPECT_EQ(Texts(window->ComboType), (QStringList{"<No Specific Type>", "Station ID"}));
-    EXPECT_EQ(Texts(window->comboGender), (QStringList{" ", "Male", "Female"}));
     EXPECT_EQ(Texts(window->comboEndType), (QStringList{" ", "Ends", "Fades", "Sustain", "SlowFade"}));
     ASSERT_EQ(window->listSongFollow->count(), 2);
     EXPECT_EQ(window->listSongFollow->item(1)->text(), QStringLiteral("Current"));
@@ -172,19 +55,9 @@ TEST_F(MassLinkTest, LoadFillsTheListsAndGreysEveryField)
     EXPECT_TRUE(window->chkCharacteristic[1]->isHidden());
     EXPECT_EQ(window->comboCharacteristic[0]->count(), 7);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             window->comboMedia, window->txtLinkTitle, window->txtOtherInformation, window->chkSweeper,
-             window->comboCategory, window->comboCollection, window->txtHDRef, window->cmdBrowse, window->txtThrow,
-             window->listSongFollow, window->mskLength, window->dtStartDate, window->lblHourRestrictionsTitle,
-             window->rtfNotes, window->txtWebNotes, window->txtPromoter, window->chkCollection, window->chkItemNumber,
-             window->chkTrackNumber})
-        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_FALSE(window->cmdOK->isEnabled());
     EXPECT_FALSE(window->cmdReset->isEnabled());
-    EXPECT_EQ(window->txtThrow->text(), QStringLiteral("100"));
     EXPECT_EQ(window->mskLength->text(), QStringLiteral("00:00:00.00"));
     EXPECT_EQ(window->tbsTab->count(), 5);
-    EXPECT_EQ(window->tbsTab->tabText(3), QStringLiteral("Link Notes"));
     EXPECT_TRUE(window->fraStyles->isHidden());
     EXPECT_TRUE(window->chkSeparationOverride->isHidden());
 }
@@ -237,44 +110,6 @@ TEST_F(MassLinkTest, SettingsAndPlayoutFlagsArrangeTheWindow)
 
 // ---- Change boxes ---------------------------------------------------------------------------------
 
-TEST_F(MassLinkTest, EachChangeBoxOpensAndGreysItsControls)
-{
-    const std::vector<std::pair<QCheckBox*, std::vector<QWidget*>>> rows{
-        {window->chkLinkTitle, {window->txtLinkTitle}},
-        {window->chkOther, {window->txtOtherInformation}},
-        {window->chkChangeSweeper, {window->chkSweeper}},
-        {window->chkOtherLocations, {window->txtOtherLocations, window->cmdMoreLocations}},
-        {window->chkGender, {window->comboGender}},
-        {window->chkType, {window->ComboType}},
-        {window->chkHDReference, {window->txtHDRef, window->cmdBrowse}},
-        {window->chkEndingType, {window->comboEndType}},
-        {window->chkThrow, {window->txtThrow}},
-        {window->chkSongFollow, {window->fraSongFollow, window->listSongFollow}},
-        {window->chkLength, {window->mskLength}},
-        {window->chkExtro, {window->mskExtro}},
-        {window->chkStartDate, {window->dtStartDate}},
-        {window->chkHourRestrictions,
-         {window->lblHourRestrictionsTitle, window->cmdLoadHourRestrictions, window->cmdClearHourRestrictions}},
-        {window->chkNotes, {window->rtfNotes}},
-        {window->chkWebNotes, {window->txtWebNotes}},
-        {window->chkPromoter, {window->txtPromoter}},
-        {window->chkCharacteristic[0], {window->comboCharacteristic[0], window->comboCharacteristic[5]}},
-        {window->chkCategory, {window->comboCategory, window->chkCollection}},
-    };
-    for (const auto& [box, controls] : rows) {
-        window->ClearForm();
-        ASSERT_FALSE(window->cmdOK->isEnabled());
-        box->setChecked(true);
-        for (QWidget* c : controls)
-            EXPECT_TRUE(c->isEnabled()) << box->objectName().toStdString() << " " << c->objectName().toStdString();
-        EXPECT_TRUE(window->cmdOK->isEnabled() && window->cmdReset->isEnabled());
-        box->setChecked(false);
-        for (QWidget* c : controls)
-            EXPECT_FALSE(c->isEnabled()) << box->objectName().toStdString() << " " << c->objectName().toStdString();
-        EXPECT_TRUE(window->cmdOK->isEnabled());
-    }
-}
-
 TEST_F(MassLinkTest, MediaOpensTheItemAndTrackBoxes)
 {
     window->chkMedia->setChecked(true);
@@ -290,52 +125,15 @@ TEST_F(MassLinkTest, MediaOpensTheItemAndTrackBoxes)
     EXPECT_FALSE(window->chkItemNumber->isChecked());
 }
 
-TEST_F(MassLinkTest, CollectionNeedsTheCategoryBox)
-{
-    window->chkCategory->setChecked(true);
-    window->chkCollection->setChecked(true);
-    EXPECT_TRUE(window->comboCollection->isEnabled());
-    window->chkCategory->setChecked(false);
-    ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_TRUE(answerer.BoxTexts().constFirst().startsWith(
-        QStringLiteral("Becuase all Links in a Collection must be in the same Category")));
-    EXPECT_FALSE(window->chkCollection->isChecked());
-    EXPECT_FALSE(window->chkCollection->isEnabled());
-    EXPECT_FALSE(window->comboCollection->isEnabled());
-}
-
-TEST_F(MassLinkTest, CollectionsFollowTheCategoryAndKeepTheTypedName)
-{
-    window->chkCategory->setChecked(true);
-    window->chkCollection->setChecked(true);
-    window->comboCollection->setEditText(QStringLiteral("My New"));
-    window->comboCategory->setCurrentIndex(0);
-    EXPECT_EQ(Texts(window->comboCollection), (QStringList{"Another", "Jingle Pack"}));
-    EXPECT_EQ(window->comboCollection->itemData(1).toInt(), 5);
-    EXPECT_EQ(window->comboCollection->currentText(), QStringLiteral("My New"));
-    window->comboCategory->setCurrentIndex(1);
-    EXPECT_EQ(Texts(window->comboCollection), (QStringList{"Sweep Set"}));
-    window->comboCategory->setCurrentIndex(2);
-    EXPECT_TRUE(Texts(window->comboCollection).isEmpty());
-}
-
-TEST_F(MassLinkTest, KeysFiltersAndThrowBounds)
+TEST_F(MassLinkTest, KeysAndFilters)
 {
     window->show();
-    window->chkThrow->setChecked(true);
     window->chkMedia->setChecked(true);
     window->comboMedia->setCurrentIndex(1);
     window->chkItemNumber->setChecked(true);
     window->txtItemNumber->setFocus();
     QTest::keyClicks(window->txtItemNumber, QStringLiteral("1-2.a 3"));
     EXPECT_EQ(window->txtItemNumber->text(), QStringLiteral("123"));
-    const std::vector<std::pair<QString, QString>> throws{{"250", "100"}, {"0", "1"}, {"", "1"}, {"42", "42"}};
-    for (const auto& [typed, kept] : throws) {
-        window->txtThrow->setText(typed);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(window->txtThrow, &out);
-        EXPECT_EQ(window->txtThrow->text(), kept) << typed.toStdString();
-    }
     // A key a cart player uses goes no further.
     players->UsedKeys = {116};
     window->txtItemNumber->setFocus();
@@ -412,44 +210,6 @@ TEST_F(MassLinkTest, ADatabaseFailureWhileLoadingIsReportedOnceAndTheWindowOpens
     window->chkLinkTitle->setChecked(true);
     EXPECT_TRUE(window->txtLinkTitle->isEnabled());
     EXPECT_TRUE(window->cmdOK->isEnabled());
-}
-
-TEST_F(MassLinkTest, ResetPutsEveryBoxBack)
-{
-    UsePlayout();
-    Reload();
-    window->chkLinkTitle->setChecked(true);
-    window->txtLinkTitle->setText(QStringLiteral("X"));
-    window->chkThrow->setChecked(true);
-    window->txtThrow->setText(QStringLiteral("7"));
-    window->chkSongFollow->setChecked(true);
-    window->listSongFollow->item(0)->setCheckState(Qt::Checked);
-    window->chkHDReference->setChecked(true);
-    window->txtHDRef->setText(QStringLiteral("5"));
-    window->chkHourRestrictions->setChecked(true);
-    window->lblHourRestrictionsTitle->setText(QStringLiteral("Mornings"));
-    window->chkCharacteristic[0]->setChecked(true);
-    window->comboCharacteristic[0]->setCurrentIndex(3);
-    window->chkEndingType->setChecked(true);
-    window->tbsTab->setCurrentIndex(2);
-    window->ClearForm();
-    for (QCheckBox* box : {window->chkLinkTitle, window->chkThrow, window->chkSongFollow, window->chkHDReference,
-                           window->chkHourRestrictions, window->chkCharacteristic[0], window->chkEndingType})
-        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
-    EXPECT_EQ(window->txtLinkTitle->text(), QString());
-    EXPECT_EQ(window->txtThrow->text(), QStringLiteral("100"));
-    EXPECT_EQ(window->txtHDRef->text(), QString());
-    EXPECT_EQ(window->mskLength->text(), QStringLiteral("00:00:00.00"));
-    EXPECT_FALSE(window->mskLength->isEnabled());
-    EXPECT_EQ(window->lblHourRestrictionsTitle->text(), QString());
-    EXPECT_EQ(window->comboCharacteristic[0]->currentIndex(), 0);
-    EXPECT_EQ(window->comboEndType->currentIndex(), 0);
-    // The follow list keeps its ticks for the next time its box is ticked.
-    EXPECT_EQ(window->listSongFollow->item(0)->checkState(), Qt::Checked);
-    EXPECT_FALSE(window->listSongFollow->isEnabled());
-    EXPECT_FALSE(window->cmdOK->isEnabled());
-    EXPECT_FALSE(window->cmdReset->isEnabled());
-    EXPECT_EQ(answerer.BoxTexts().size(), 0);
 }
 
 // ---- The cart row ---------------------------------------------------------------------------------

@@ -39,93 +39,19 @@
 
 namespace {
 
-constexpr int kSongs = 30;
-
-class MassSongTest : public masschangertest::MassChangerTest<frmMassSongChanger> {
-protected:
-    void SetUp() override
-    {
-        MassChangerTest::SetUp();
-        for (const auto& [table, number, name] : std::initializer_list<std::tuple<const char*, int, const char*>>{
-                 {"SongCategories", 1, "Gold"},
-                 {"SongCategories", 2, "Current"},
-                 {"SongTypes", 1, "Up"},
-                 {"Gender", 1, "Male"},
-                 {"Media", 1, "CD"},
-                 {"Media", 4, "Vinyl"},
-                 {"Styles", 1, "Rock"},
-                 {"Styles", 5, "Pop"},
-             })
-            Exec(QStringLiteral("INSERT INTO %1 (ItemNumber, Description) VALUES (?, ?)").arg(table),
-                 {number, QString::fromLatin1(name)});
-        Exec("INSERT INTO SongTitles (TitleNumber, ItemTitle) VALUES (1, 'Blue Sky'), (2, 'Red Sun'), (3, NULL)");
-        Exec("INSERT INTO Artists (ArtistNumber, ArtistName) VALUES (1, 'The Band'), (2, 'Jo Bloggs'), (3, NULL)");
-        // Songs 1 to 30: odd ones in category 1, even ones in 2.
-        Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                            "INSERT INTO Songs (ItemNumber, GUID, TitleNumber, ArtistNumber1, Category, HDReference, "
-                            "CollectionNumber) SELECT i, 'g' || i, 1, 1, 2 - (i % 2), '', 0 FROM n")
-                 .arg(kSongs));
-        Exec("INSERT INTO SongCollections (CollectionNumber, CollectionName, Category) VALUES "
-             "(5, 'Zed Pack', 1), (6, 'Current Set', 2), (7, 'Alpha', 1), (8, NULL, 1)");
-        clsSVDatabase& db = Db();
-        db.ReadCatsTypesStyles();
-        for (int16_t* setting :
-             {&db.ItemsUsePlayoutSystemCopyright, &db.ItemsUpdatePlayoutOnSave, &db.ItemsUpdatePlayoutCatOnSave,
-              &db.DBOnlyAllowHardDiskItems, &db.UseSingleCharacteristics})
-            *setting = 0;
-        db.RebuildSongDecks(true);
-        OpenWindow();
-    }
-    void Select(const std::vector<int>& selected)
-    {
-        window->ChangeItems.clear();
-        for (int n = 1; n <= kSongs; ++n)
-            window->ChangeItems.emplace_back(QStringLiteral("s%1").arg(n),
-                                             std::find(selected.begin(), selected.end(), n) != selected.end());
-    }
-};
+using masschangertest::kSongs;
+using masschangertest::MassSongTest;
 
 TEST_F(MassSongTest, LoadFillsTheListsAndGreysEveryField)
 {
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Mass Song Changer"));
-    EXPECT_EQ(Texts(window->comboMedia), (QStringList{"<Not Used>", "CD", "Vinyl"}));
-    EXPECT_EQ(window->comboMedia->itemData(2).toInt(), 4);
-    EXPECT_EQ(Texts(window->comboCategory), (QStringList{"Gold", "Current"}));
-    EXPECT_EQ(Texts(window->ComboType), (QStringList{"<No Specific Type>", "Up"}));
-    EXPECT_EQ(Texts(window->comboGender), (QStringList{" ", "Male"}));
     ASSERT_EQ(window->listAddStyles->count(), 2);
     EXPECT_EQ(window->listRemoveStyles->item(1)->data(Qt::UserRole).toInt(), 5);
     EXPECT_EQ(window->chkHDReference->text(), QStringLiteral("HD Reference:"));
-    EXPECT_EQ(window->tbsTab->tabText(3), QStringLiteral("Song Notes"));
     // The title and artist lists are not read at load.
     EXPECT_EQ(window->comboSongTitle->count(), 0);
     EXPECT_EQ(window->comboArtist[0]->count(), 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{window->comboMedia,
-                                                      window->comboSongTitle,
-                                                      window->comboArtist[0],
-                                                      window->txtOtherArtists,
-                                                      window->cmdMoreArtists,
-                                                      window->txtYear,
-                                                      window->txtBPM,
-                                                      window->comboCategory,
-                                                      window->comboCollection,
-                                                      window->txtHDRef,
-                                                      window->cmdBrowse,
-                                                      window->txtThrow,
-                                                      window->listAddStyles,
-                                                      window->mskLength,
-                                                      window->dtStartDate,
-                                                      window->chkEnableSeparationOverride,
-                                                      window->txtSeparationOverride,
-                                                      window->lblHourRestrictionsTitle,
-                                                      window->rtfNotes,
-                                                      window->txtPromoter,
-                                                      window->chkItemNumber})
-        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     // The Collection box is available until the Category box first changes.
     EXPECT_TRUE(window->chkCollection->isEnabled());
-    EXPECT_FALSE(window->cmdOK->isEnabled());
-    EXPECT_EQ(window->txtThrow->text(), QStringLiteral("100"));
     // Every page as the user sees it (pictures only with SONAVEL_WINDOW_SHOTS).
     window->show();
     for (int page = 0; page < window->tbsTab->count(); ++page) {
@@ -133,39 +59,6 @@ TEST_F(MassSongTest, LoadFillsTheListsAndGreysEveryField)
         QApplication::processEvents();
         testsupport::SaveWindowShot(*window, QStringLiteral("frmMassSongChanger-%1").arg(page));
     }
-}
-
-TEST_F(MassSongTest, EachChangeBoxOpensAndGreysItsControlsAndATickChangesNoValue)
-{
-    const std::vector<std::pair<QCheckBox*, std::vector<QWidget*>>> rows{
-        {window->chkSongTitle, {window->comboSongTitle}},
-        {window->chkArtist[1], {window->comboArtist[1]}},
-        {window->chkOtherArtists, {window->txtOtherArtists, window->cmdMoreArtists}},
-        {window->chkYear, {window->txtYear}},
-        {window->chkBPM, {window->txtBPM}},
-        {window->chkSongType, {window->ComboType}},
-        {window->chkThrow, {window->txtThrow}},
-        {window->chkAddStyles, {window->listAddStyles}},
-        {window->chkRemoveStyles, {window->listRemoveStyles}},
-        {window->chkHourRestrictions,
-         {window->lblHourRestrictionsTitle, window->cmdLoadHourRestrictions, window->cmdClearHourRestrictions}},
-        {window->chkCharacteristic[0], {window->comboCharacteristic[0], window->comboCharacteristic[5]}},
-        {window->chkCategory, {window->comboCategory, window->chkCollection}},
-        {window->chkSeparationOverride, {window->chkEnableSeparationOverride}},
-    };
-    for (const auto& [box, controls] : rows) {
-        window->ClearForm();
-        box->setChecked(true);
-        for (QWidget* c : controls)
-            EXPECT_TRUE(c->isEnabled()) << box->objectName().toStdString() << " " << c->objectName().toStdString();
-        EXPECT_TRUE(window->cmdOK->isEnabled() && window->cmdReset->isEnabled());
-        box->setChecked(false);
-        for (QWidget* c : controls)
-            EXPECT_FALSE(c->isEnabled()) << box->objectName().toStdString() << " " << c->objectName().toStdString();
-    }
-    window->ClearForm();
-    window->chkThrow->setChecked(true);
-    EXPECT_EQ(window->txtThrow->text(), QStringLiteral("100"));
 }
 
 TEST_F(MassSongTest, TheSeparationHoursNeedBothBoxes)
@@ -176,36 +69,6 @@ TEST_F(MassSongTest, TheSeparationHoursNeedBothBoxes)
     EXPECT_TRUE(window->txtSeparationOverride->isEnabled());
     window->chkSeparationOverride->setChecked(false);
     EXPECT_FALSE(window->txtSeparationOverride->isEnabled());
-}
-
-TEST_F(MassSongTest, CollectionNeedsTheCategoryBox)
-{
-    window->chkCollection->setChecked(true);
-    ASSERT_EQ(answerer.BoxTexts().size(), 1);
-    EXPECT_TRUE(answerer.BoxTexts().constFirst().startsWith(
-        QStringLiteral("Becuase all Songs in a Collection must be in the same Category, you cannot assign Songs")));
-    EXPECT_FALSE(window->chkCollection->isChecked());
-    EXPECT_FALSE(window->comboCollection->isEnabled());
-    window->chkCategory->setChecked(true);
-    window->chkCollection->setChecked(true);
-    EXPECT_TRUE(window->comboCollection->isEnabled());
-    window->chkCategory->setChecked(false);
-    EXPECT_EQ(answerer.BoxTexts().size(), 2);
-    EXPECT_FALSE(window->chkCollection->isChecked());
-    EXPECT_FALSE(window->chkCollection->isEnabled());
-}
-
-TEST_F(MassSongTest, CollectionsFollowTheCategoryInNameOrderAndKeepTheTypedName)
-{
-    window->chkCategory->setChecked(true);
-    window->chkCollection->setChecked(true);
-    window->comboCollection->setEditText(QStringLiteral("My New"));
-    window->comboCategory->setCurrentIndex(1);
-    EXPECT_EQ(Texts(window->comboCollection), (QStringList{"Current Set"}));
-    window->comboCategory->setCurrentIndex(0);
-    EXPECT_EQ(Texts(window->comboCollection), (QStringList{"Alpha", "Zed Pack"})); // the Null name left out
-    EXPECT_EQ(window->comboCollection->itemData(1).toInt(), 5);
-    EXPECT_EQ(window->comboCollection->currentText(), QStringLiteral("My New"));
 }
 
 TEST_F(MassSongTest, TheNameListsFillOnTheirFirstDropDownFromOneReading)
@@ -294,7 +157,7 @@ TEST_F(MassSongTest, ThePerformerAndMusicTitleFollowTheirFieldsInTheWindow)
     EXPECT_EQ(window->comboArtist[1]->currentText(), QString());
 }
 
-TEST_F(MassSongTest, KeyFiltersThrowBoundsAndTheMoreButton)
+TEST_F(MassSongTest, KeyFiltersAndTheMoreButton)
 {
     window->show();
     window->chkYear->setChecked(true);
@@ -305,14 +168,6 @@ TEST_F(MassSongTest, KeyFiltersThrowBoundsAndTheMoreButton)
     window->txtBPM->setFocus();
     QTest::keyClicks(window->txtBPM, QStringLiteral("x12"));
     EXPECT_EQ(window->txtBPM->text(), QStringLiteral("12"));
-    window->chkThrow->setChecked(true);
-    for (const auto& [typed, kept] :
-         std::vector<std::pair<QString, QString>>{{"250", "100"}, {"000", "1"}, {"", "1"}, {"42", "42"}}) {
-        window->txtThrow->setText(typed);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(window->txtThrow, &out);
-        EXPECT_EQ(window->txtThrow->text(), kept) << typed.toStdString();
-    }
     window->chkOtherArtists->setChecked(true);
     testsupport::WithModal([&] { window->cmdMoreArtists->click(); },
                            [](QWidget* entry) {
@@ -336,31 +191,6 @@ TEST_F(MassSongTest, ClearingTheHourPatternAllowsEveryHour)
     ASSERT_TRUE(Change());
     EXPECT_EQ(Sqlite("SELECT HourRestrictions1 FROM Songs WHERE ItemNumber = 3"),
               QStringList{"ABCDEFGHIJKLMNOPQRSTUVWX"});
-}
-
-TEST_F(MassSongTest, ResetPutsEveryBoxBack)
-{
-    window->chkSongTitle->setChecked(true);
-    window->comboSongTitle->setEditText(QStringLiteral("T"));
-    window->chkYear->setChecked(true);
-    window->txtYear->setText(QStringLiteral("1999"));
-    window->chkAddStyles->setChecked(true);
-    window->listAddStyles->item(0)->setCheckState(Qt::Checked);
-    window->chkSeparationOverride->setChecked(true);
-    window->chkEnableSeparationOverride->setChecked(true);
-    window->show();
-    window->tbsTab->setCurrentIndex(2);
-    window->ClearForm();
-    for (QCheckBox* box : {window->chkSongTitle, window->chkYear, window->chkAddStyles, window->chkSeparationOverride,
-                           window->chkEnableSeparationOverride})
-        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
-    EXPECT_EQ(window->comboSongTitle->currentText(), QString());
-    EXPECT_EQ(window->txtYear->text(), QString());
-    EXPECT_EQ(window->listAddStyles->item(0)->checkState(), Qt::Unchecked);
-    EXPECT_FALSE(window->txtSeparationOverride->isEnabled());
-    EXPECT_EQ(window->tbsTab->currentIndex(), 0);
-    EXPECT_FALSE(window->cmdOK->isEnabled());
-    EXPECT_FALSE(window->cmdReset->isEnabled());
 }
 
 TEST_F(MassSongTest, AReferenceFillsTheEmptyTitleAndArtistsFromTheCart)

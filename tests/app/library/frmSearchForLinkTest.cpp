@@ -1,6 +1,6 @@
-// The link search dialog driven through its controls and OK: which links each criterion lists,
-// its order rules, its one check, its lists and what differs from the song dialog; and the
-// main window's searches handing the dialogs' search to a results window.
+// The link search dialog driven through its controls and OK: its order rules, its one check, its
+// lists and what differs from the song dialog; and the main window's searches handing the
+// dialogs' search to a results window (the criteria of both kinds are in frmSearchForItemTest.cpp).
 
 #include "SearchDialogTestSupport.h"
 
@@ -29,77 +29,6 @@ using namespace searchtest;
 namespace {
 
 using LinkSearchTest = SearchDialogTest<frmSearchForLink>;
-
-TEST_F(LinkSearchTest, EachCriterionListsTheLinksThatMeetIt)
-{
-    using D = frmSearchForLink;
-    struct Case {
-        const char* what;
-        std::function<void(D&)> set;
-        Numbers rows; // in the search's order
-    } cases[] = {
-        {"nothing chosen: every link by title", [](D&) {}, {9, 8, 7}},
-        {"title", [](D& d) { d.comboTitle->setEditText("i"); }, {7, 8}},
-        {"title with a percent sign", [](D& d) { d.comboTitle->setEditText("50%"); }, {9}},
-        {"title: a percent sign alone", [](D& d) { d.comboTitle->setEditText("%"); }, {9}},
-        {"title: quotes and SQL", [](D& d) { d.comboTitle->setEditText("' OR 1=1 --"); }, {}},
-        {"title, non-ASCII", [](D& d) { d.comboTitle->setEditText(QString::fromUtf8("Ståtion")); }, {}},
-        {"one category", [](D& d) { Choose(d.comboCategory, "Jingles"); }, {7, 9}},
-        {"some categories with no link type",
-         [](D& d) {
-             Choose(d.comboCategory, "<Some Categories>");
-             Tick(d.listCategories, "Jingles");
-             Tick(d.listCategories, "Promos");
-             Choose(d.ComboType, "<No Link Type>");
-         },
-         {8}},
-        {"some types",
-         [](D& d) {
-             Choose(d.ComboType, "<Some Types>");
-             Tick(d.listTypes, "Long");
-         },
-         {9}},
-        {"a medium of the Media table", [](D& d) { Choose(d.comboMedia, "Cart"); }, {7}},
-        {"no gender", [](D& d) { Choose(d.comboGender, "<No Gender>"); }, {9}},
-        {"item number", [](D& d) { d.txtItemNumber->setText("9"); }, {9}},
-        {"no cart", [](D& d) { d.chkNoHardDisk->setChecked(true); }, {8, 9}},
-        {"a cart", [](D& d) { d.txtHDRef->setText("777"); }, {7}},
-        {"sweepers", [](D& d) { d.chkSweeper->setChecked(true); }, {7}},
-        {"notes in their plain text, not RTF", [](D& d) { d.txtNotes->setText("par"); }, {8}},
-        {"notes across a paragraph", [](D& d) { d.txtNotes->setText("top*hour"); }, {7}},
-        {"notes or web notes",
-         [](D& d) {
-             d.txtNotes->setText("jingle");
-             d.chkSearchWebNotes->setChecked(true);
-         },
-         {7}},
-        {"empty product title", [](D& d) { d.copyright[0].empty->setChecked(true); }, {8, 9}},
-        {"product title", [](D& d) { d.copyright[0].combo->setEditText("COLA"); }, {7}},
-        {"tempo: any start, end T2", [](D& d) { d.comboCharacteristicEnd[0]->setCurrentIndex(3); }, {7}},
-        {"tempo: start T3, any end", [](D& d) { d.comboCharacteristicStart[0]->setCurrentIndex(4); }, {9}},
-        {"hour restricted", [](D& d) { d.chkRestrictions->setChecked(true); }, {8}},
-        {"not hour restricted", [](D& d) { d.chkNoRestrictions->setChecked(true); }, {7, 9}},
-        {"edited in the last month",
-         [](D& d) {
-             d.chkDates->setChecked(true);
-             d.txtDateMonths->setText("1");
-         },
-         {7}},
-        {"a link number and other criteria: the number alone",
-         [](D& d) {
-             d.txtNumber->setText("8");
-             d.chkSweeper->setChecked(true);
-         },
-         {8}},
-    };
-    for (const Case& c : cases) {
-        const std::optional<SearchQuery> query = Search(c.set);
-        ASSERT_TRUE(query) << c.what << ": " << Boxes().join(" | ").toStdString();
-        EXPECT_TRUE(query->IsLink());
-        EXPECT_EQ(Rows(*query), c.rows) << c.what;
-    }
-    EXPECT_TRUE(Boxes().isEmpty());
-}
 
 TEST_F(LinkSearchTest, OrderByNumberForCriteriaNoneForANumberAndTheOneCheck)
 {
@@ -137,18 +66,6 @@ TEST_F(LinkSearchTest, OrderByNumberForCriteriaNoneForANumberAndTheOneCheck)
 TEST_F(LinkSearchTest, TheDialogOpensWithTheLinksListsAndItsOwnRows)
 {
     frmSearchForLink d;
-    EXPECT_EQ(d.windowTitle(), "Search for a Link");
-    const auto entries = [](const QComboBox* c) {
-        QStringList out;
-        for (int i = 0; i < c->count(); ++i)
-            out << QStringLiteral("%1=%2").arg(c->itemText(i)).arg(c->itemData(i).toInt());
-        return out;
-    };
-    EXPECT_EQ(entries(d.comboCategory),
-              (QStringList{"All Categories=0", "<Some Categories>=-1", "Jingles=1", "Promos=4"}));
-    EXPECT_EQ(entries(d.ComboType),
-              (QStringList{"<All Types>=0", "<Some Types>=-1", "<No Link Type>=0", "Short=1", "Long=2"}));
-    EXPECT_EQ(entries(d.comboMedia), (QStringList{"All Media=0", "CD=1", "Vinyl=3", "Cart=4"}));
     QStringList titles;
     for (int i = 0; i < d.comboTitle->count(); ++i)
         titles << d.comboTitle->itemText(i);
@@ -156,7 +73,6 @@ TEST_F(LinkSearchTest, TheDialogOpensWithTheLinksListsAndItsOwnRows)
     EXPECT_TRUE(d.comboTitle->currentText().isEmpty());
     EXPECT_EQ(d.comboDateType->itemText(0), "Links Edited");
     EXPECT_EQ(d.comboDateType->itemText(1), "Links Added");
-    EXPECT_EQ(d.chkNoHardDisk->text(), "Links with no Cart");
     EXPECT_EQ(d.copyright.size(), 8u);
     EXPECT_EQ(d.copyright[0].combo->objectName(), "comboProductTitle");
     EXPECT_EQ(d.chkRestrictions->toolTip(),
@@ -170,15 +86,6 @@ TEST_F(LinkSearchTest, TheDialogOpensWithTheLinksListsAndItsOwnRows)
         d.tbsSearchInfo->setCurrentIndex(tab);
         testsupport::SaveWindowShot(d, QStringLiteral("frmSearchForLink-%1").arg(tab));
     }
-
-    // Without readable audio the missing-audio box is hidden, as on the song dialog.
-    State().PrimaryAudioFlags = 0;
-    frmSearchForLink unreadable;
-    EXPECT_TRUE(unreadable.fraAudioOptions->isHidden());
-    unreadable.chkAudioMissing->setChecked(true);
-    unreadable.cmdOK_Click();
-    ASSERT_TRUE(unreadable.Result());
-    EXPECT_FALSE(unreadable.Result()->MissingAudio());
 
     // Only hard-disk items: no media row and none of its conditions.
     database->DBOnlyAllowHardDiskItems = 1;

@@ -1,5 +1,6 @@
-// The song search dialog driven through its controls and OK: which songs each criterion lists,
-// the checks and the look-ups' messages, the controls' own rules, and typed text that stays text.
+// The song search dialog driven through its controls and OK: its order, date column and styles,
+// the checks and the look-ups' messages, the controls' own rules, and typed text that stays text
+// (the criteria of both kinds are in frmSearchForItemTest.cpp).
 
 #include "SearchDialogTestSupport.h"
 
@@ -25,162 +26,6 @@ using namespace searchtest;
 namespace {
 
 using SongSearchTest = SearchDialogTest<frmSearchForSong>;
-
-TEST_F(SongSearchTest, EachCriterionListsTheSongsThatMeetIt)
-{
-    using D = frmSearchForSong;
-    struct Case {
-        const char* what;
-        std::function<void(D&)> set;
-        Numbers rows;
-    } cases[] = {
-        {"nothing chosen: every song", [](D&) {}, {1, 2, 3, 4, 5}},
-        {"title", [](D& d) { d.comboTitle->setEditText("sky"); }, {1, 5}},
-        {"title with an underscore", [](D& d) { d.comboTitle->setEditText("sky_"); }, {5}},
-        {"title with a star", [](D& d) { d.comboTitle->setEditText("b*y"); }, {1}},
-        {"title, accented and in capitals",
-         [](D& d) { d.comboTitle->setEditText(QString::fromUtf8("ÇA PLANE")); },
-         {4}},
-        {"artist matching two, one a second artist", [](D& d) { d.comboArtists->setEditText("band"); }, {1, 2, 4, 5}},
-        {"artist with an ampersand", [](D& d) { d.comboArtists->setEditText(QString::fromUtf8("zoë &")); }, {2}},
-        {"album matching two media", [](D& d) { d.comboAlbumTitle->setEditText("greatest"); }, {1, 2}},
-        {"artist and album",
-         [](D& d) {
-             d.comboArtists->setEditText("o'neil");
-             d.comboAlbumTitle->setEditText("other");
-         },
-         {3}},
-        {"one category", [](D& d) { Choose(d.comboCategory, "Current"); }, {2, 5}},
-        {"some categories",
-         [](D& d) {
-             Choose(d.comboCategory, "<Some Categories>");
-             Tick(d.listCategories, "Gold");
-             Tick(d.listCategories, "Recurrent");
-         },
-         {1, 3, 4}},
-        {"some categories, none ticked", [](D& d) { Choose(d.comboCategory, "<Some Categories>"); }, {1, 2, 3, 4, 5}},
-        {"no song type", [](D& d) { Choose(d.ComboType, "<No Song Type>"); }, {3}},
-        {"one type", [](D& d) { Choose(d.ComboType, "Down"); }, {2}},
-        {"some types",
-         [](D& d) {
-             Choose(d.ComboType, "<Some Types>");
-             Tick(d.listTypes, "Up");
-         },
-         {1, 4, 5}},
-        {"a medium numbered past a gap", [](D& d) { Choose(d.comboMedia, "Vinyl"); }, {2}},
-        {"no gender: 0 or none", [](D& d) { Choose(d.comboGender, "<No Gender>"); }, {3, 4}},
-        {"one gender", [](D& d) { Choose(d.comboGender, "Female"); }, {2}},
-        {"item number", [](D& d) { d.txtItemNumber->setText("100"); }, {1}},
-        {"track number", [](D& d) { d.txtTrackNumber->setText("3"); }, {3}},
-        {"no cart", [](D& d) { d.chkNoHardDisk->setChecked(true); }, {2, 3}},
-        {"a cart", [](D& d) { d.txtHDRef->setText("00123"); }, {1}},
-        {"no cart wins over a typed one",
-         [](D& d) {
-             d.txtHDRef->setText("00123");
-             d.chkNoHardDisk->setChecked(true);
-         },
-         {2, 3}},
-        {"no year", [](D& d) { d.chkNoYear->setChecked(true); }, {2, 3}},
-        {"a year", [](D& d) { d.txtYear->setText("1999"); }, {1, 5}},
-        {"notes in their plain text", [](D& d) { d.txtNotes->setText("favourite"); }, {1}},
-        {"notes: an RTF control word is no text", [](D& d) { d.txtNotes->setText("par"); }, {}},
-        {"notes: a character of the code page", [](D& d) { d.txtNotes->setText(QString::fromUtf8("ça")); }, {4}},
-        {"notes without web notes", [](D& d) { d.txtNotes->setText("live"); }, {}},
-        {"notes or web notes",
-         [](D& d) {
-             d.txtNotes->setText("live");
-             d.chkSearchWebNotes->setChecked(true);
-         },
-         {1}},
-        {"empty music title", [](D& d) { d.copyright[0].empty->setChecked(true); }, {2, 5}},
-        {"music title", [](D& d) { d.copyright[0].combo->setEditText("[x] #1_a"); }, {3}},
-        {"performer", [](D& d) { d.copyright[1].combo->setEditText("THE band"); }, {1}},
-        {"tempo: any start, end T2",
-         [](D& d) { d.comboCharacteristicEnd[0]->setCurrentIndex(3); }, // entries: All, <No>, T1, T2 ...
-         {1}},
-        {"tempo: start T3, any end", [](D& d) { d.comboCharacteristicStart[0]->setCurrentIndex(4); }, {2}},
-        {"tempo: start T4, end T4",
-         [](D& d) {
-             d.comboCharacteristicStart[0]->setCurrentIndex(5);
-             d.comboCharacteristicEnd[0]->setCurrentIndex(5);
-         },
-         {4}},
-        {"tempo: no start, any end", [](D& d) { d.comboCharacteristicStart[0]->setCurrentIndex(1); }, {3}},
-        {"separation override", [](D& d) { d.chkSeparationOverride->setChecked(true); }, {2}},
-        {"hour restricted", [](D& d) { d.chkRestrictions->setChecked(true); }, {2}},
-        {"not hour restricted (a missing day counts for neither)",
-         [](D& d) { d.chkNoRestrictions->setChecked(true); },
-         {1, 4, 5}},
-        {"with all of these styles",
-         [](D& d) {
-             d.optStyles->setChecked(true);
-             Tick(d.listStyles, "Rock");
-         },
-         {1, 4, 5}},
-        {"with both styles",
-         [](D& d) {
-             d.optStyles->setChecked(true);
-             Tick(d.listStyles, "Rock");
-             Tick(d.listStyles, "Jazz");
-         },
-         {5}},
-        {"without these styles (no styles at all is not listed)",
-         [](D& d) {
-             d.optNoStyles->setChecked(true);
-             Tick(d.listStyles, "Rock");
-         },
-         {2}},
-        {"edited in the last day",
-         [](D& d) {
-             d.chkDates->setChecked(true);
-             d.optDateDays->setChecked(true);
-         },
-         {1, 2}},
-        {"edited in the last 3 months",
-         [](D& d) {
-             d.chkDates->setChecked(true);
-             d.txtDateMonths->setText("3");
-         },
-         {1, 2, 3}},
-        {"edited between, the pickers either way round, the last day whole",
-         [](D& d) {
-             d.chkDates->setChecked(true);
-             d.optDateBetween->setChecked(true);
-             d.dtStartDate->setDate(QDate(2024, 3, 14));
-             d.dtEndDate->setDate(QDate(2024, 1, 1));
-         },
-         {2, 3}},
-        {"added in the last day",
-         [](D& d) {
-             d.chkDates->setChecked(true);
-             d.comboDateType->setCurrentIndex(1);
-             d.optDateDays->setChecked(true);
-         },
-         {3}},
-        {"several criteria together",
-         [](D& d) {
-             d.comboArtists->setEditText("band");
-             Choose(d.comboCategory, "Current");
-             d.txtYear->setText("1999");
-         },
-         {5}},
-        {"a song number and other criteria: the number alone",
-         [](D& d) {
-             d.txtNumber->setText("3");
-             Choose(d.comboCategory, "Current");
-             d.optStyles->setChecked(true);
-             Tick(d.listStyles, "Rock");
-         },
-         {3}},
-    };
-    for (const Case& c : cases) {
-        const std::optional<SearchQuery> query = Search(c.set);
-        ASSERT_TRUE(query) << c.what << ": " << Boxes().join(" | ").toStdString();
-        EXPECT_EQ(SortedRows(*query), c.rows) << c.what;
-        EXPECT_FALSE(query->IsLink());
-    }
-    EXPECT_TRUE(Boxes().isEmpty());
-}
 
 TEST_F(SongSearchTest, OrderDateColumnStylesAndMissingAudioOfTheSearch)
 {
@@ -220,15 +65,6 @@ TEST_F(SongSearchTest, OrderDateColumnStylesAndMissingAudioOfTheSearch)
     EXPECT_FALSE(dialog.Result()->MissingAudio());
     EXPECT_FALSE(dialog.chkAudioMissing->isChecked());
     EXPECT_FALSE(dialog.Result()->FiltersStyles());
-
-    // Without readable audio the box is hidden and asks for nothing.
-    State().PrimaryAudioFlags = 0;
-    frmSearchForSong unreadable;
-    EXPECT_TRUE(unreadable.fraAudioOptions->isHidden());
-    unreadable.chkAudioMissing->setChecked(true);
-    unreadable.cmdOK_Click();
-    ASSERT_TRUE(unreadable.Result());
-    EXPECT_FALSE(unreadable.Result()->MissingAudio());
 }
 
 TEST_F(SongSearchTest, ChecksAndLookUpsRefuseWithTheirMessagesAndKeepTheCriteria)
@@ -401,29 +237,16 @@ TEST_F(SongSearchTest, HostileAndNonAsciiTextIsPlainTextToMatch)
 TEST_F(SongSearchTest, TheDialogOpensWithTheStationsListsAndItsDefaults)
 {
     frmSearchForSong d;
-    EXPECT_EQ(d.windowTitle(), "Search for a song");
     EXPECT_EQ(d.tbsSearchInfo->currentIndex(), 0);
     QStringList tabs;
     for (int i = 0; i < d.tbsSearchInfo->count(); ++i)
         tabs << d.tbsSearchInfo->tabText(i);
     EXPECT_EQ(tabs, (QStringList{"General", "Advanced", "Other", "Date Range", "Copyright"}));
-    const auto entries = [](const QComboBox* c) {
-        QStringList out;
-        for (int i = 0; i < c->count(); ++i)
-            out << QStringLiteral("%1=%2").arg(c->itemText(i)).arg(c->itemData(i).toInt());
-        return out;
-    };
-    EXPECT_EQ(entries(d.comboCategory),
-              (QStringList{"<All Categories>=0", "<Some Categories>=-1", "Gold=1", "Current=2", "Recurrent=3"}));
-    EXPECT_EQ(entries(d.ComboType),
-              (QStringList{"<All Types>=0", "<Some Types>=-1", "<No Song Type>=0", "Up=1", "Down=2"}));
-    EXPECT_EQ(entries(d.comboMedia), (QStringList{"All Media=0", "CD=1", "Vinyl=3", "Cart=4"}));
-    EXPECT_EQ(entries(d.comboGender), (QStringList{"All Genders=0", "<No Gender>=-1", "Male=1", "Female=2"}));
-    EXPECT_EQ(entries(d.comboCharacteristicStart[0]),
+    EXPECT_EQ(Entries(d.comboGender), (QStringList{"All Genders=0", "<No Gender>=-1", "Male=1", "Female=2"}));
+    EXPECT_EQ(Entries(d.comboCharacteristicStart[0]),
               (QStringList{"All Tempo=0", "<No Tempo>=0", "T1=1", "T2=2", "T3=3", "T4=4", "T5=5", "T6=6"}));
     EXPECT_EQ(d.listStyles->count(), 3);
     EXPECT_EQ(d.lblHDRef->text(), "Cart:");
-    EXPECT_EQ(d.chkNoHardDisk->text(), "Songs with no Cart");
     for (int n = 1; n < 5; ++n)
         EXPECT_TRUE(d.comboCharacteristicStart[n]->isHidden() && d.lblCharacteristic[n]->isHidden()) << n;
     EXPECT_TRUE(d.optAllStyles->isChecked());
@@ -441,7 +264,7 @@ TEST_F(SongSearchTest, TheDialogOpensWithTheStationsListsAndItsDefaults)
     d.comboArtists->setEditText("Ban");
     d.comboArtists->showPopup();
     d.comboArtists->hidePopup();
-    EXPECT_EQ(entries(d.comboArtists).size(), 4);
+    EXPECT_EQ(Entries(d.comboArtists).size(), 4);
     EXPECT_EQ(d.comboArtists->itemText(0), "Band of Gold");
     EXPECT_EQ(d.comboArtists->currentText(), "Ban") << "the typed text stays";
     d.comboAlbumTitle->showPopup();

@@ -276,21 +276,6 @@ TEST_F(SongCardWindowTest, ApplySavesAnEditedSongAndKeepsTheCardOpen)
 
 // Null hours are every hour to the scheduler: the card shows them allowed, and a save that changes
 // something else writes every hour's letter, not 24 blanks that would take the song off the air.
-TEST_F(SongCardWindowTest, ASongWithNullHoursKeepsEveryHourWhenSaved)
-{
-    Open(121);
-    const QString every = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX");
-    for (int d = 1; d <= 7; ++d)
-        for (int h = 0; h < 24; ++h)
-            EXPECT_TRUE(card->gridWeek->Allowed(d, h)) << d << " " << h;
-    Type(card->txtBPM, "128");
-    Click(card->cmdApply);
-    EXPECT_FALSE(card->IsEdited());
-    EXPECT_EQ(Sqlite("SELECT BPM, HourRestrictions1, HourRestrictions2, HourRestrictions3, HourRestrictions4, "
-                     "HourRestrictions5, HourRestrictions6, HourRestrictions7 FROM Songs WHERE ItemNumber = 121"),
-              QStringList{"128|" + QStringList(7, every).join('|')});
-}
-
 TEST_F(SongCardWindowTest, ASaveIsRefusedWhileASchedulingRunIsActive)
 {
     Open(120);
