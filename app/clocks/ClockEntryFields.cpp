@@ -3,18 +3,10 @@
 #include "app/clocks/ClockEntryFields.h"
 
 #include "app/common/GeneralFunctionsText.h"
-#include "platform/vbrt/Err.h"
 
 namespace ClockEntries {
 
 namespace {
-
-int checkedIndex(int index, int count)
-{
-    if (index < 1 || index > count)
-        vbrt::Raise(vbrt::errSubscriptOutOfRange);
-    return index - 1;
-}
 
 uint16_t unitAt(const ClockEntry& entry, int unit)
 {
@@ -22,23 +14,6 @@ uint16_t unitAt(const ClockEntry& entry, int unit)
 }
 
 } // namespace
-
-int32_t EntryType(const ClockEntry& entry)
-{
-    return entry.Int32At(offEntryType);
-}
-void SetEntryType(ClockEntry& entry, int32_t value)
-{
-    entry.SetInt32At(offEntryType, value);
-}
-int32_t Flags(const ClockEntry& entry)
-{
-    return entry.Int32At(offFlags);
-}
-void SetFlags(ClockEntry& entry, int32_t value)
-{
-    entry.SetInt32At(offFlags, value);
-}
 
 QString Text(const ClockEntry& entry)
 {
@@ -56,104 +31,6 @@ void SetText(ClockEntry& entry, const QString& value)
     text = text.leftJustified(kTextUnits, QChar(u' '));
     for (int i = 0; i < kTextUnits; ++i)
         entry.SetInt16At(offText + 2 * i, static_cast<int16_t>(text.at(i).unicode()));
-}
-
-double Number(const ClockEntry& entry)
-{
-    return entry.DoubleAt(offNumber);
-}
-void SetNumber(ClockEntry& entry, double value)
-{
-    entry.SetDoubleAt(offNumber, value);
-}
-int16_t EFlag(const ClockEntry& entry)
-{
-    return entry.Int16At(offEFlag);
-}
-void SetEFlag(ClockEntry& entry, int16_t value)
-{
-    entry.SetInt16At(offEFlag, value);
-}
-int16_t Category(const ClockEntry& entry)
-{
-    return entry.Int16At(offCategory);
-}
-void SetCategory(ClockEntry& entry, int16_t value)
-{
-    entry.SetInt16At(offCategory, value);
-}
-int16_t ItemType(const ClockEntry& entry)
-{
-    return entry.Int16At(offItemType);
-}
-void SetItemType(ClockEntry& entry, int16_t value)
-{
-    entry.SetInt16At(offItemType, value);
-}
-float Duration(const ClockEntry& entry)
-{
-    return entry.SingleAt(offDuration);
-}
-void SetDuration(ClockEntry& entry, float value)
-{
-    entry.SetSingleAt(offDuration, value);
-}
-int32_t OptionNumber(const ClockEntry& entry)
-{
-    return entry.Int32At(offOptionNumber);
-}
-void SetOptionNumber(ClockEntry& entry, int32_t value)
-{
-    entry.SetInt32At(offOptionNumber, value);
-}
-
-int16_t HardwareEndTestNumber(const ClockEntry& entry, int index)
-{
-    return entry.Int16At(offHardwareEndTestNumber + 2 * checkedIndex(index, 2));
-}
-void SetHardwareEndTestNumber(ClockEntry& entry, int index, int16_t value)
-{
-    entry.SetInt16At(offHardwareEndTestNumber + 2 * checkedIndex(index, 2), value);
-}
-int32_t HardwareEndTestState(const ClockEntry& entry, int index)
-{
-    return entry.Int32At(offHardwareEndTestState + 4 * checkedIndex(index, 2));
-}
-void SetHardwareEndTestState(ClockEntry& entry, int index, int32_t value)
-{
-    entry.SetInt32At(offHardwareEndTestState + 4 * checkedIndex(index, 2), value);
-}
-int16_t CharacteristicMask(const ClockEntry& entry, int characteristic)
-{
-    return entry.Int16At(offCharacteristicMask + 2 * checkedIndex(characteristic, 5));
-}
-void SetCharacteristicMask(ClockEntry& entry, int characteristic, int16_t value)
-{
-    entry.SetInt16At(offCharacteristicMask + 2 * checkedIndex(characteristic, 5), value);
-}
-int32_t StyleMask(const ClockEntry& entry, int word)
-{
-    return entry.Int32At(offStyleMask + 4 * checkedIndex(word, 4));
-}
-void SetStyleMask(ClockEntry& entry, int word, int32_t value)
-{
-    entry.SetInt32At(offStyleMask + 4 * checkedIndex(word, 4), value);
-}
-int32_t GenderMask(const ClockEntry& entry)
-{
-    return entry.Int32At(offGenderMask);
-}
-void SetGenderMask(ClockEntry& entry, int32_t value)
-{
-    entry.SetInt32At(offGenderMask, value);
-}
-int16_t Year(const ClockEntry& entry)
-{
-    return entry.Int16At(offYear);
-}
-void SetYear(ClockEntry& entry, int16_t value)
-{
-    entry.SetInt16At(offYear, value);
 }
 
 ClockEntry EmptyEntry()

@@ -5,8 +5,9 @@
 // The image is little-endian; Integer is 16 bits, Long 32 bits, Single and Double IEEE binary32
 // and binary64, the text 32 UTF-16 code units padded with spaces. Every field is read and written
 // in place in the image, so bytes this code does not name (reserved ones included) are kept as
-// they were read.
+// they were read. Each field is a reader and a writer at its offset (RecordFields).
 
+#include "app/clocks/RecordFields.h"
 #include "app/database/clsSVDatabaseRecords.h"
 
 #include <QString>
@@ -63,42 +64,48 @@ constexpr int32_t flagNoFade = 2; // the song must not be faded
 constexpr int16_t yearAny = 0;
 constexpr int16_t yearAsk = -1; // ask for the year when scheduling
 
-int32_t EntryType(const ClockEntry& entry);
-void SetEntryType(ClockEntry& entry, int32_t value);
-int32_t Flags(const ClockEntry& entry);
-void SetFlags(ClockEntry& entry, int32_t value);
+template <typename T> using ReadField = RecordFields::Reader<ClockEntry, T>;
+template <typename T> using WriteField = RecordFields::Writer<ClockEntry, T>;
+template <typename T> using ReadElement = RecordFields::ElementReader<ClockEntry, T>;
+template <typename T> using WriteElement = RecordFields::ElementWriter<ClockEntry, T>;
+
+// The fields by their type, each a reader and a writer.
+inline constexpr ReadField<int32_t> EntryType{offEntryType};
+inline constexpr WriteField<int32_t> SetEntryType{offEntryType};
+inline constexpr ReadField<int32_t> Flags{offFlags};
+inline constexpr WriteField<int32_t> SetFlags{offFlags};
+inline constexpr ReadField<int32_t> OptionNumber{offOptionNumber};
+inline constexpr WriteField<int32_t> SetOptionNumber{offOptionNumber};
+inline constexpr ReadField<int32_t> GenderMask{offGenderMask};
+inline constexpr WriteField<int32_t> SetGenderMask{offGenderMask};
+inline constexpr ReadField<int16_t> EFlag{offEFlag};
+inline constexpr WriteField<int16_t> SetEFlag{offEFlag};
+inline constexpr ReadField<int16_t> Category{offCategory};
+inline constexpr WriteField<int16_t> SetCategory{offCategory};
+inline constexpr ReadField<int16_t> ItemType{offItemType};
+inline constexpr WriteField<int16_t> SetItemType{offItemType};
+inline constexpr ReadField<int16_t> Year{offYear};
+inline constexpr WriteField<int16_t> SetYear{offYear};
+inline constexpr ReadField<float> Duration{offDuration};
+inline constexpr WriteField<float> SetDuration{offDuration};
+inline constexpr ReadField<double> Number{offNumber};
+inline constexpr WriteField<double> SetNumber{offNumber};
 // The 32 code units as stored (padding included; an all-zero record gives 32 NUL characters).
 QString Text(const ClockEntry& entry);
 // Left-aligned, padded with spaces to 32 units; a longer value is cut to 32 units (a surrogate
 // pair that the cut would split is left out whole, and its place padded).
 void SetText(ClockEntry& entry, const QString& value);
-double Number(const ClockEntry& entry);
-void SetNumber(ClockEntry& entry, double value);
-int16_t EFlag(const ClockEntry& entry);
-void SetEFlag(ClockEntry& entry, int16_t value);
-int16_t Category(const ClockEntry& entry);
-void SetCategory(ClockEntry& entry, int16_t value);
-int16_t ItemType(const ClockEntry& entry);
-void SetItemType(ClockEntry& entry, int16_t value);
-float Duration(const ClockEntry& entry);
-void SetDuration(ClockEntry& entry, float value);
-int32_t OptionNumber(const ClockEntry& entry);
-void SetOptionNumber(ClockEntry& entry, int32_t value);
 // index 1 or 2 (error 9 otherwise).
-int16_t HardwareEndTestNumber(const ClockEntry& entry, int index);
-void SetHardwareEndTestNumber(ClockEntry& entry, int index, int16_t value);
-int32_t HardwareEndTestState(const ClockEntry& entry, int index);
-void SetHardwareEndTestState(ClockEntry& entry, int index, int32_t value);
+inline constexpr ReadElement<int16_t> HardwareEndTestNumber{offHardwareEndTestNumber, 2};
+inline constexpr WriteElement<int16_t> SetHardwareEndTestNumber{offHardwareEndTestNumber, 2};
+inline constexpr ReadElement<int32_t> HardwareEndTestState{offHardwareEndTestState, 2};
+inline constexpr WriteElement<int32_t> SetHardwareEndTestState{offHardwareEndTestState, 2};
 // characteristic 1 to 5 (error 9 otherwise).
-int16_t CharacteristicMask(const ClockEntry& entry, int characteristic);
-void SetCharacteristicMask(ClockEntry& entry, int characteristic, int16_t value);
+inline constexpr ReadElement<int16_t> CharacteristicMask{offCharacteristicMask, 5};
+inline constexpr WriteElement<int16_t> SetCharacteristicMask{offCharacteristicMask, 5};
 // word 1 to 4 (error 9 otherwise).
-int32_t StyleMask(const ClockEntry& entry, int word);
-void SetStyleMask(ClockEntry& entry, int word, int32_t value);
-int32_t GenderMask(const ClockEntry& entry);
-void SetGenderMask(ClockEntry& entry, int32_t value);
-int16_t Year(const ClockEntry& entry);
-void SetYear(ClockEntry& entry, int16_t value);
+inline constexpr ReadElement<int32_t> StyleMask{offStyleMask, 4};
+inline constexpr WriteElement<int32_t> SetStyleMask{offStyleMask, 4};
 
 // The empty entry: every number 0 and the text 32 spaces. Clearing, inserting and changing an
 // entry's kind start from it.

@@ -27,11 +27,83 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// The two lists' words side by side: the show rules list's first, then the station rules list's.
+class Pick {
+public:
+    explicit Pick(bool station) : m_station(station) {}
+    QString operator()(const char16_t* show, const char16_t* station) const
+    {
+        return QString::fromUtf16(m_station ? station : show);
+    }
+
+private:
+    bool m_station;
+};
+
+RuleSetListWindow::Kind kindOf(bool station)
+{
+    const Pick pick(station);
+    RuleSetListWindow::Kind kind;
+    kind.Station = station;
+    kind.WindowName = pick(u"frmListShowRules", u"frmListStationRules");
+    kind.Table = pick(u"ShowRules", u"StationRules");
+    kind.SettingsKey = pick(u"Schedule.DefaultShowRules", u"Schedule.DefaultStationRules");
+    kind.Editor = pick(u"frmShowRules", u"frmStationRules");
+    kind.Note = pick(u"The Show Rules that has a check mark next to it is the default",
+                     u"The Station Rules Set that has a check mark next to it is the default");
+    kind.CopyToolTip = pick(u"Copy the Selected Show Rules", u"Copy the Station Rules Set");
+    kind.DeleteQuestionStart = QStringLiteral("Are you sure you want to delete the ");
+    kind.DeleteQuestionEnd = pick(u" Rules from the database?", u" Station Rules set from the database?");
+    kind.DeleteStep = pick(u"deleting the Rules from the database", u"deleting the Rule Set from the database");
+    kind.DeleteEachStep = pick(u"deleting the Show Rules ", u"deleting the Station Rules Set ");
+    kind.DefaultRefused = pick(u"You cannot delete the Default Show Rules Set\n\nSet a different Show Rules "
+                               u"Set as the default before trying to delete this Set",
+                               u"You cannot delete the Default Station Rules Set\n\nSet a different Station "
+                               u"Rules Set as the default before trying to delete this set");
+    kind.UntickDefault = pick(u"You must choose a new Default Rules instead of this one",
+                              u"You must choose a new Default Station Rules Set instead of this one");
+    kind.TickAnother = pick(u"Are you sure you want to set this as the Default Rules?",
+                            u"Are you sure you want to set this as the Default Station Rules Set?");
+    kind.DesignHeightTwips = station ? 5985 : 5085;
+    return kind;
+}
+
+RecordListWindow::Texts textsOf(bool station)
+{
+    const Pick pick(station);
+    RecordListWindow::Texts texts;
+    texts.Caption = pick(u"List all Show Rules", u"List all Station Rules");
+    texts.Selected = QStringLiteral(" Rule Set(s) selected.");
+    texts.NoneSelected = QStringLiteral("No Rule Sets selected");
+    texts.DeleteAllQuestion =
+        QStringLiteral("Are you sure you want to delete the selected Rule Sets from the Database?");
+    texts.Deleting = pick(u"Deleting Show Rules...", u"Deleting Station Rules...");
+    texts.DeletingEach = station ? QString() : QStringLiteral("Deleting Items...");
+    texts.Deleted = pick(u" Show Rules Set(s) were deleted", u" Station Rules Set(s) were deleted");
+    texts.CopyTitle = pick(u"Copy Show Rules Set", u"Copy Station Rules Set");
+    texts.CopyPrompt = pick(u"What do you want to call the new Show Rules Set?",
+                            u"What do you want to call the new Station Rules Set?");
+    texts.CopyMaxLength = RuleSetListWindow::kReferenceLength;
+    texts.CopyNoName = pick(u"You must enter a name for the new Show Rules Set!",
+                            u"You must enter a name for the new Station Rules Set!");
+    texts.CopyOntoItself = pick(u"You cannot copy a Show Rules Set on top of itself!",
+                                u"You cannot copy a Station Rules Set on top of itself!");
+    texts.PrintTitle = pick(u"Show Rules List", u"Station Rules Sets");
+    texts.Printed = pick(u"Your Rules List has been printed on ", u"Your Station Rules List has been printed on ");
+    texts.PrintProblem = pick(u"There was a problem printing your Show Rules List on ",
+                              u"There was a problem printing your Station Rules List on ");
+    return texts;
+}
+
 } // namespace
 
-RuleSetListWindow::RuleSetListWindow(const Kind& kind, const Texts& texts, QWidget* parent)
-    : RecordListWindow(texts, QStringLiteral("lvwRules"), kDesignWidthTwips, kind.DesignHeightTwips, 4800, 3600,
-                       parent),
+RuleSetListWindow::RuleSetListWindow(bool station, QWidget* parent) : RuleSetListWindow(kindOf(station), parent)
+{
+}
+
+RuleSetListWindow::RuleSetListWindow(const Kind& kind, QWidget* parent)
+    : RecordListWindow(textsOf(kind.Station), QStringLiteral("lvwRules"), kDesignWidthTwips, kind.DesignHeightTwips,
+                       4800, 3600, parent),
       m_kind(kind)
 {
     setObjectName(kind.WindowName);

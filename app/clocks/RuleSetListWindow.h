@@ -48,7 +48,8 @@ public:
     const Kind& kind() const { return m_kind; }
 
 protected:
-    RuleSetListWindow(const Kind& kind, const Texts& texts, QWidget* parent);
+    // The station rules list when station is true, else the show rules list.
+    RuleSetListWindow(bool station, QWidget* parent);
 
     void readRows() override;
     void openRecord(const QString& reference) override;
@@ -61,6 +62,8 @@ protected:
     bool offersSetAsDefault() const override { return true; }
 
 private:
+    RuleSetListWindow(const Kind& kind, QWidget* parent);
+
     void itemChanged(QStandardItem* item);
     void setTicked(int row, bool ticked);
     int rowOf(const QString& reference) const;

@@ -6,43 +6,11 @@
 
 namespace RuleRecords {
 
-RuleCode Code(const RuleProperties& rule)
-{
-    return rule.Int16At(CodeOffset);
-}
-int32_t OnFail(const RuleProperties& rule)
-{
-    return rule.Int32At(OnFailOffset);
-}
-float Hours(const RuleProperties& rule)
-{
-    return rule.SingleAt(HoursOffset);
-}
-float Days(const RuleProperties& rule)
-{
-    return rule.SingleAt(DaysOffset);
-}
 int32_t HourMask(const RuleProperties& rule, int index)
 {
     if (index < 0 || index >= HourMaskCount)
         return 0;
     return rule.Int32At(HourMaskOffset + index * 4);
-}
-void SetCode(RuleProperties& rule, RuleCode code)
-{
-    rule.SetInt16At(CodeOffset, code);
-}
-void SetOnFail(RuleProperties& rule, int32_t onFail)
-{
-    rule.SetInt32At(OnFailOffset, onFail);
-}
-void SetHours(RuleProperties& rule, float hours)
-{
-    rule.SetSingleAt(HoursOffset, hours);
-}
-void SetDays(RuleProperties& rule, float days)
-{
-    rule.SetSingleAt(DaysOffset, days);
 }
 void SetHourMask(RuleProperties& rule, int index, int32_t mask)
 {

@@ -7,6 +7,7 @@
 // item rules of subject s (1 Song, 2 Song Title, 3 Artist, 4 Artist Group, 9 Link). Code 0 marks
 // a free position in a rules or guides list. Nothing here holds state or touches a database.
 
+#include "app/clocks/RecordFields.h"
 #include "app/database/clsSVDatabaseRecords.h"
 
 #include <QString>
@@ -49,15 +50,15 @@ inline constexpr int RulesList = 0;
 inline constexpr int GuidesList = 1;
 inline constexpr int PositionCount = 32;
 
-RuleCode Code(const RuleProperties& rule);
-int32_t OnFail(const RuleProperties& rule);
-float Hours(const RuleProperties& rule);
-float Days(const RuleProperties& rule);
+inline constexpr RecordFields::Reader<RuleProperties, RuleCode> Code{CodeOffset};
+inline constexpr RecordFields::Reader<RuleProperties, int32_t> OnFail{OnFailOffset};
+inline constexpr RecordFields::Reader<RuleProperties, float> Hours{HoursOffset};
+inline constexpr RecordFields::Reader<RuleProperties, float> Days{DaysOffset};
 int32_t HourMask(const RuleProperties& rule, int index); // index 0 to 6; 0 outside
-void SetCode(RuleProperties& rule, RuleCode code);
-void SetOnFail(RuleProperties& rule, int32_t onFail);
-void SetHours(RuleProperties& rule, float hours);
-void SetDays(RuleProperties& rule, float days);
+inline constexpr RecordFields::Writer<RuleProperties, RuleCode> SetCode{CodeOffset};
+inline constexpr RecordFields::Writer<RuleProperties, int32_t> SetOnFail{OnFailOffset};
+inline constexpr RecordFields::Writer<RuleProperties, float> SetHours{HoursOffset};
+inline constexpr RecordFields::Writer<RuleProperties, float> SetDays{DaysOffset};
 void SetHourMask(RuleProperties& rule, int index, int32_t mask); // index 0 to 6; else nothing
 
 // Byte offset of a list's position (list 0 or 1, position 1 to 32); -1 outside.
