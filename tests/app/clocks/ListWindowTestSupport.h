@@ -7,20 +7,57 @@
 
 #include "app/clocks/RecordListWindow.h"
 #include "app/common/MainServices.h"
+#include "app/common/ProgramPrinter.h"
+#include "app/common/SchedulingRunScope.h"
 #include "app/common/WindowInterfaces.h"
+#include "app/common/WindowSizeLimiter.h"
+#include "platform/ui/Twips.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinter>
+#include <QProcess>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTreeView>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace listtest {
+
+// The text pdftotext reads from a PDF, the pages joined.
+inline QString PdfText(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+}
+
+// A toolbar button: its key, its tool tip and whether its tag is "edit".
+struct ButtonCase {
+    const char* key;
+    const char* tip;
+    bool edit;
+};
+
+// A reference typed into the copy's input box, the box it brings and the reference it stores.
+struct CopyCase {
+    const char* typed; // nullptr: Cancel
+    const char* box;   // the message shown, if any
+    const char* stored;
+};
+
+// A command that writes, given while a scheduling run is active.
+template <typename Window> struct RunningCase {
+    const char* what;
+    std::function<void(Window&)> command;
+};
 
 // An editor window of either kind that notes what it was loaded with.
 class StandInEditor : public QWidget, public iClockEditor, public iAssignmentGridEditor {
@@ -135,6 +172,60 @@ protected:
             states << key + (action && action->isEnabled() ? QStringLiteral(":1") : QStringLiteral(":0"));
         }
         return states;
+    }
+
+    // Points the program's printer at a PDF file in the test's folder.
+    static QString PrintToPdf(const QString& name = QStringLiteral("list.pdf"))
+    {
+        QString pdf = testsupport::TestPath(name);
+        ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+        ProgramPrinter().setOutputFileName(pdf);
+        return pdf;
+    }
+    // Each button of the table is there with its tool tip, its tag and an icon.
+    static void ExpectButtons(const RecordListWindow& window, std::initializer_list<ButtonCase> cases)
+    {
+        for (const ButtonCase& c : cases) {
+            const QAction* action = window.Button(c.key);
+            ASSERT_NE(action, nullptr) << c.key;
+            EXPECT_EQ(action->toolTip(), c.tip) << c.key;
+            EXPECT_EQ(action->property("tag").toString() == "edit", c.edit) << c.key;
+            EXPECT_FALSE(action->icon().isNull()) << c.key;
+        }
+    }
+    // The user's resizes are kept from the least width (in twips) and 3600 twips high up to 30000
+    // twips each way.
+    static void ExpectSizeLimits(const RecordListWindow& window, int minWidthTwips)
+    {
+        ASSERT_NE(window.HWndGrab1, nullptr);
+        EXPECT_EQ(window.HWndGrab1->Limited(QSize(50, 50)),
+                  QSize(ui::TwipsToPixelsX(minWidthTwips), ui::TwipsToPixelsY(3600)));
+        EXPECT_EQ(window.HWndGrab1->Limited(QSize(5000, 5000)),
+                  QSize(ui::TwipsToPixelsX(30000), ui::TwipsToPixelsY(30000)));
+    }
+    // Each command, given on the first row of a new window while a scheduling run is active, only
+    // shows the wait box and asks for nothing; unchanged then checks the stored rows.
+    template <typename Window>
+    void ExpectRefusedWhileRunning(std::initializer_list<RunningCase<Window>> cases,
+                                   const std::function<void(const char* what)>& unchanged)
+    {
+        for (const RunningCase<Window>& c : cases) {
+            auto* window = Open<Window>();
+            ClickRow(*window, 0);
+            State().SchedulingRunActive = true;
+            answerer.answers = {ui::vbYes, ui::vbYes};
+            answerer.inputs = {testsupport::Reply("NewOne")};
+            answerer.Forget();
+            Boxes();
+            c.command(*window);
+            State().SchedulingRunActive = false;
+            EXPECT_EQ(Boxes(), QStringList({CurrentActionWaitText()})) << c.what;
+            EXPECT_TRUE(answerer.InputPrompts().isEmpty()) << c.what;
+            unchanged(c.what);
+            answerer.answers.clear();
+            answerer.inputs.clear();
+            window->close();
+        }
     }
 
     std::unique_ptr<QMdiArea> area;

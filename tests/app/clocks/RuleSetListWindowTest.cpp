@@ -29,99 +29,83 @@
 #include <QStyleOptionViewItem>
 
 using listtest::ListWindowTest;
+using listtest::PdfText;
 
 namespace {
 
-// What the tests need to know of each kind.
-struct ShowKind {
-    using Window = frmListShowRules;
-    static constexpr const char* name = "frmListShowRules";
-    static constexpr const char* table = "ShowRules";
-    static constexpr const char* editor = "frmShowRules";
-    static constexpr const char* key = "Schedule.DefaultShowRules";
-    static constexpr const char* caption = "List all Show Rules";
-    static constexpr const char* note = "The Show Rules that has a check mark next to it is the default";
-    static constexpr const char* deleteOneStart = "Are you sure you want to delete the \"";
-    static constexpr const char* deleteOneEnd = "\" Rules from the database?";
-    static constexpr const char* deleteOneStep = "deleting the Rules from the database";
-    static constexpr const char* deleteEachStep = "deleting the Show Rules \"";
-    static constexpr const char* refused = "You cannot delete the Default Show Rules Set\n\nSet a different Show Rules "
-                                           "Set as the default before trying to delete this Set";
-    static constexpr const char* deleted = " Show Rules Set(s) were deleted";
-    static constexpr const char* deletingEach = "Deleting Items...";
-    static constexpr const char* untick = "You must choose a new Default Rules instead of this one";
-    static constexpr const char* tick = "Are you sure you want to set this as the Default Rules?";
-    static constexpr const char* copyPrompt = "What do you want to call the new Show Rules Set?";
-    static constexpr const char* copyTitle = "Copy Show Rules Set";
-    static constexpr const char* copyNoName = "You must enter a name for the new Show Rules Set!";
-    static constexpr const char* copyOntoItself = "You cannot copy a Show Rules Set on top of itself!";
-    static constexpr const char* copyExists = "The Destination Show Rule Set already exists!";
-    static constexpr const char* printTitle = "Show Rules List";
-    static constexpr const char* printed = "Your Rules List has been printed on ";
-    static constexpr int deleteAction = 73;
-    static constexpr const char* deleteText = "Show Rules Deleted";
-    static constexpr int addAction = 71;
-    static constexpr int imageSize = 1465;
-    static constexpr int heightTwips = 5085;
-    static constexpr const char* shot = "show-rules-list";
+template <typename T> constexpr T either(bool station, T show, T forStation)
+{
+    return station ? forStation : show;
+}
+
+// What the tests need to know of each kind: the show rules list's value, then the station rules
+// list's.
+template <bool Station> struct RuleKind {
+    using Window = std::conditional_t<Station, frmListStationRules, frmListShowRules>;
+    static constexpr auto name = either(Station, "frmListShowRules", "frmListStationRules");
+    static constexpr auto table = either(Station, "ShowRules", "StationRules");
+    static constexpr auto editor = either(Station, "frmShowRules", "frmStationRules");
+    static constexpr auto key = either(Station, "Schedule.DefaultShowRules", "Schedule.DefaultStationRules");
+    static constexpr auto caption = either(Station, "List all Show Rules", "List all Station Rules");
+    static constexpr auto note = either(Station, "The Show Rules that has a check mark next to it is the default",
+                                        "The Station Rules Set that has a check mark next to it is the default");
+    static constexpr auto deleteOneStart = "Are you sure you want to delete the \"";
+    static constexpr auto deleteOneEnd =
+        either(Station, "\" Rules from the database?", "\" Station Rules set from the database?");
+    static constexpr auto deleteOneStep =
+        either(Station, "deleting the Rules from the database", "deleting the Rule Set from the database");
+    static constexpr auto deleteEachStep =
+        either(Station, "deleting the Show Rules \"", "deleting the Station Rules Set \"");
+    static constexpr auto refused = either(Station,
+                                           "You cannot delete the Default Show Rules Set\n\nSet a different Show Rules "
+                                           "Set as the default before trying to delete this Set",
+                                           "You cannot delete the Default Station Rules Set\n\nSet a different "
+                                           "Station Rules Set as the default before trying to delete this set");
+    static constexpr auto deleted =
+        either(Station, " Show Rules Set(s) were deleted", " Station Rules Set(s) were deleted");
+    static constexpr auto deletingEach = either(Station, "Deleting Items...", "Deleting Station Rules...");
+    static constexpr auto untick = either(Station, "You must choose a new Default Rules instead of this one",
+                                          "You must choose a new Default Station Rules Set instead of this one");
+    static constexpr auto tick = either(Station, "Are you sure you want to set this as the Default Rules?",
+                                        "Are you sure you want to set this as the Default Station Rules Set?");
+    static constexpr auto copyPrompt = either(Station, "What do you want to call the new Show Rules Set?",
+                                              "What do you want to call the new Station Rules Set?");
+    static constexpr auto copyTitle = either(Station, "Copy Show Rules Set", "Copy Station Rules Set");
+    static constexpr auto copyNoName = either(Station, "You must enter a name for the new Show Rules Set!",
+                                              "You must enter a name for the new Station Rules Set!");
+    static constexpr auto copyOntoItself = either(Station, "You cannot copy a Show Rules Set on top of itself!",
+                                                  "You cannot copy a Station Rules Set on top of itself!");
+    static constexpr auto copyExists = either(Station, "The Destination Show Rule Set already exists!",
+                                              "The Destination Station Rule Set already exists!");
+    static constexpr auto printTitle = either(Station, "Show Rules List", "Station Rules Sets");
+    static constexpr auto printed =
+        either(Station, "Your Rules List has been printed on ", "Your Station Rules List has been printed on ");
+    static constexpr auto deleteAction = either(Station, 73, 83);
+    static constexpr auto deleteText = either(Station, "Show Rules Deleted", "Station Rules Deleted");
+    static constexpr int addAction = either(Station, 71, 81);
+    static constexpr int imageSize = either(Station, 1465, 7401);
+    static constexpr int heightTwips = either(Station, 5085, 5985);
+    static constexpr const char* shot = either(Station, "show-rules-list", "station-rules-list");
 
     static void Add(clsSVDatabase& db, const QString& reference, const QVariant& description, int mark)
     {
-        ShowRulesSet set;
-        RuleSetRecords::SetCharMin(set, 1, 1, int16_t(mark));
-        jet::Recordset& rules = *db.tbShowRules;
+        std::conditional_t<Station, StationRulesSet, ShowRulesSet> set;
+        jet::Recordset& rules = Station ? *db.tbStationRules : *db.tbShowRules;
         rules.AddNew();
         rules.SetValue("Reference", reference);
         rules.SetValue("Description", description);
-        clsSVDatabase::WriteShowRulesSet(rules, set);
+        if constexpr (Station) {
+            RuleSetRecords::SetSearchDepth(set, 1, int16_t(mark));
+            clsSVDatabase::WriteStationRulesSet(rules, set);
+        } else {
+            RuleSetRecords::SetCharMin(set, 1, 1, int16_t(mark));
+            clsSVDatabase::WriteShowRulesSet(rules, set);
+        }
         rules.Update();
     }
 };
-
-struct StationKind {
-    using Window = frmListStationRules;
-    static constexpr const char* name = "frmListStationRules";
-    static constexpr const char* table = "StationRules";
-    static constexpr const char* editor = "frmStationRules";
-    static constexpr const char* key = "Schedule.DefaultStationRules";
-    static constexpr const char* caption = "List all Station Rules";
-    static constexpr const char* note = "The Station Rules Set that has a check mark next to it is the default";
-    static constexpr const char* deleteOneStart = "Are you sure you want to delete the \"";
-    static constexpr const char* deleteOneEnd = "\" Station Rules set from the database?";
-    static constexpr const char* deleteOneStep = "deleting the Rule Set from the database";
-    static constexpr const char* deleteEachStep = "deleting the Station Rules Set \"";
-    static constexpr const char* refused = "You cannot delete the Default Station Rules Set\n\nSet a different "
-                                           "Station Rules Set as the default before trying to delete this set";
-    static constexpr const char* deleted = " Station Rules Set(s) were deleted";
-    static constexpr const char* deletingEach = "Deleting Station Rules...";
-    static constexpr const char* untick = "You must choose a new Default Station Rules Set instead of this one";
-    static constexpr const char* tick = "Are you sure you want to set this as the Default Station Rules Set?";
-    static constexpr const char* copyPrompt = "What do you want to call the new Station Rules Set?";
-    static constexpr const char* copyTitle = "Copy Station Rules Set";
-    static constexpr const char* copyNoName = "You must enter a name for the new Station Rules Set!";
-    static constexpr const char* copyOntoItself = "You cannot copy a Station Rules Set on top of itself!";
-    static constexpr const char* copyExists = "The Destination Station Rule Set already exists!";
-    static constexpr const char* printTitle = "Station Rules Sets";
-    static constexpr const char* printed = "Your Station Rules List has been printed on ";
-    static constexpr int deleteAction = 83;
-    static constexpr const char* deleteText = "Station Rules Deleted";
-    static constexpr int addAction = 81;
-    static constexpr int imageSize = 7401;
-    static constexpr int heightTwips = 5985;
-    static constexpr const char* shot = "station-rules-list";
-
-    static void Add(clsSVDatabase& db, const QString& reference, const QVariant& description, int mark)
-    {
-        StationRulesSet set;
-        RuleSetRecords::SetSearchDepth(set, 1, int16_t(mark));
-        jet::Recordset& rules = *db.tbStationRules;
-        rules.AddNew();
-        rules.SetValue("Reference", reference);
-        rules.SetValue("Description", description);
-        clsSVDatabase::WriteStationRulesSet(rules, set);
-        rules.Update();
-    }
-};
+using ShowKind = RuleKind<false>;
+using StationKind = RuleKind<true>;
 
 // A rules editor that notes what it was loaded with.
 class StandInRulesEditor : public QWidget, public iRulesEditor {
@@ -132,14 +116,6 @@ public:
 private:
     QStringList& m_loads;
 };
-
-QString PdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
-}
 
 template <typename Kind> class RuleSetListTest : public ListWindowTest {
 protected:
@@ -213,13 +189,6 @@ protected:
         QTest::mouseClick(window.list->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
         ASSERT_NE(window.IsTicked(row), before) << "the click reached the check box";
         QApplication::processEvents();
-    }
-    QString PrintToPdf()
-    {
-        QString pdf = testsupport::TestPath(QStringLiteral("list.pdf"));
-        ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
-        ProgramPrinter().setOutputFileName(pdf);
-        return pdf;
     }
     int Row(const Window& window, const QString& reference)
     {
@@ -331,11 +300,7 @@ TYPED_TEST(RuleSetListTest, CopyingChecksTheNewReferenceAndStoresItTrimmed)
 {
     using Kind = TypeParam;
     this->AddThree();
-    const struct {
-        const char* typed; // nullptr: Cancel
-        const char* box;   // the message shown, if any
-        const char* stored;
-    } cases[] = {
+    const listtest::CopyCase cases[] = {
         {nullptr, nullptr, nullptr},
         {"   ", Kind::copyNoName, nullptr},
         {"", Kind::copyNoName, nullptr},
@@ -665,33 +630,17 @@ TYPED_TEST(RuleSetListTest, WritesAreRefusedWhileASchedulingRunIsActive)
     using Kind = TypeParam;
     this->AddThree();
     using Window = typename Kind::Window;
-    const struct {
-        const char* what;
-        std::function<void(Window&)> command;
-    } cases[] = {
-        {"delete", [](Window& w) { w.Deleteitem(); }},
-        {"copy", [](Window& w) { w.CopyItem(); }},
-        {"delete selected", [](Window& w) { w.ButtonClick("delete"); }},
-        {"set as default", [](Window& w) { w.SetItemAsDefault(); }},
-    };
-    for (const auto& c : cases) {
-        auto* window = this->template Open<Window>();
-        this->ClickRow(*window, 0);
-        State().SchedulingRunActive = true;
-        this->answerer.answers = {ui::vbYes, ui::vbYes};
-        this->answerer.inputs = {testsupport::Reply("NewOne")};
-        this->answerer.Forget();
-        this->Boxes();
-        c.command(*window);
-        State().SchedulingRunActive = false;
-        EXPECT_EQ(this->Boxes(), QStringList({CurrentActionWaitText()})) << c.what;
-        EXPECT_TRUE(this->answerer.InputPrompts().isEmpty()) << c.what;
-        EXPECT_EQ(this->Stored(), QStringList({"Breakfast", "Drive", "Late"})) << c.what;
-        EXPECT_EQ(this->Setting(Kind::key).toString(), "DRIVE") << c.what;
-        this->answerer.answers.clear();
-        this->answerer.inputs.clear();
-        window->close();
-    }
+    this->template ExpectRefusedWhileRunning<Window>(
+        {
+            {"delete", [](Window& w) { w.Deleteitem(); }},
+            {"copy", [](Window& w) { w.CopyItem(); }},
+            {"delete selected", [](Window& w) { w.ButtonClick("delete"); }},
+            {"set as default", [](Window& w) { w.SetItemAsDefault(); }},
+        },
+        [this](const char* what) {
+            EXPECT_EQ(this->Stored(), QStringList({"Breakfast", "Drive", "Late"})) << what;
+            EXPECT_EQ(this->Setting(Kind::key).toString(), "DRIVE") << what;
+        });
 }
 
 } // namespace

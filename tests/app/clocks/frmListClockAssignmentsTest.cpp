@@ -22,18 +22,11 @@
 #include <QStyleOptionViewItem>
 
 using listtest::ListWindowTest;
+using listtest::PdfText;
 
 namespace {
 
 const QStringList kButtons = {"refresh", "new", "edit", "print", "copy", "delete", "summary"};
-
-QString PdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
-}
 
 // A reports window that notes the dates it was given.
 class StandInReports : public iReportsWindow {
@@ -143,26 +136,15 @@ TEST_F(GridListTest, ListsEveryGridWithItsRangeAndTicksTheDefault)
 TEST_F(GridListTest, ButtonsCarryTheirToolTipsAndTags)
 {
     auto* window = Open<frmListClockAssignments>();
-    const struct {
-        const char* key;
-        const char* tip;
-        bool edit;
-    } cases[] = {
-        {"refresh", "Refresh - updates the list of Clock Assignment Grids.", false},
-        {"new", "Create a new empty Assignment Grid", false},
-        {"edit", "Edits the current item", true},
-        {"print", "Prints the search results, or just the selected ones", true},
-        {"copy", "Copies the selected Clock Assignment to a new Grid.", true},
-        {"delete", "Delete the selected items", true},
-        {"summary", "Display a Summary of Clock Assignments", false},
-    };
-    for (const auto& c : cases) {
-        const QAction* action = window->Button(c.key);
-        ASSERT_NE(action, nullptr) << c.key;
-        EXPECT_EQ(action->toolTip(), c.tip) << c.key;
-        EXPECT_EQ(action->property("tag").toString() == "edit", c.edit) << c.key;
-        EXPECT_FALSE(action->icon().isNull()) << c.key;
-    }
+    ExpectButtons(*window, {
+                               {"refresh", "Refresh - updates the list of Clock Assignment Grids.", false},
+                               {"new", "Create a new empty Assignment Grid", false},
+                               {"edit", "Edits the current item", true},
+                               {"print", "Prints the search results, or just the selected ones", true},
+                               {"copy", "Copies the selected Clock Assignment to a new Grid.", true},
+                               {"delete", "Delete the selected items", true},
+                               {"summary", "Display a Summary of Clock Assignments", false},
+                           });
 }
 
 TEST_F(GridListTest, TheStoredSettingNamesTheDefaultWithoutRegardToCase)
@@ -377,9 +359,7 @@ TEST_F(GridListTest, DeletingGridsTheDefaultAmongThem)
 TEST_F(GridListTest, PrintsTheSelectedGrids)
 {
     SaveFour();
-    const QString pdf = testsupport::TestPath(QStringLiteral("grids.pdf"));
-    ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
-    ProgramPrinter().setOutputFileName(pdf);
+    const QString pdf = PrintToPdf(QStringLiteral("grids.pdf"));
     // A page wide enough for every text at the printout's size.
     ProgramPrinter().setPageOrientation(QPageLayout::Landscape);
     auto* window = Open<frmListClockAssignments>();
@@ -420,10 +400,7 @@ TEST_F(GridListTest, DateColumnsSortByTheirShownTexts)
 TEST_F(GridListTest, TheWindowCannotBeMadeSmallerThanItsBounds)
 {
     auto* window = Open<frmListClockAssignments>();
-    ASSERT_NE(window->HWndGrab1, nullptr);
-    EXPECT_EQ(window->HWndGrab1->Limited(QSize(50, 50)), QSize(ui::TwipsToPixelsX(6000), ui::TwipsToPixelsY(3600)));
-    EXPECT_EQ(window->HWndGrab1->Limited(QSize(5000, 5000)),
-              QSize(ui::TwipsToPixelsX(30000), ui::TwipsToPixelsY(30000)));
+    ExpectSizeLimits(*window, 6000);
     EXPECT_EQ(window->width(), ui::TwipsToPixelsX(7000));
 }
 

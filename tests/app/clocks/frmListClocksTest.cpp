@@ -24,19 +24,11 @@
 #include <QToolBar>
 
 using listtest::ListWindowTest;
+using listtest::PdfText;
 
 namespace {
 
 const QStringList kButtons = {"refresh", "edit", "print", "copy", "delete"};
-
-// The text pdftotext reads from a PDF, the pages joined.
-QString PdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
-}
 
 class ClockListTest : public ListWindowTest {
 protected:
@@ -64,14 +56,6 @@ protected:
     QStringList StoredClocks()
     {
         return Column("SELECT Reference FROM Clocks WHERE EntryNumber = 0 ORDER BY Reference");
-    }
-    // Points the program's printer at a PDF file in the test's folder.
-    QString PrintToPdf()
-    {
-        QString pdf = testsupport::TestPath(QStringLiteral("list.pdf"));
-        ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
-        ProgramPrinter().setOutputFileName(pdf);
-        return pdf;
     }
 };
 
@@ -107,24 +91,13 @@ TEST_F(ClockListTest, ListsEveryClockByReferenceWithItsTitleOnceActivated)
 TEST_F(ClockListTest, ButtonsCarryTheirToolTipsAndTags)
 {
     auto* window = Open<frmListClocks>();
-    const struct {
-        const char* key;
-        const char* tip;
-        bool edit;
-    } cases[] = {
-        {"refresh", "Refresh - re-runs the report with the same settings", false},
-        {"edit", "Edits the current item", true},
-        {"print", "Prints the search results, or just the selected ones", true},
-        {"copy", "Copy the Selected Clock to a new Clock", true},
-        {"delete", "Delete the selected items", true},
-    };
-    for (const auto& c : cases) {
-        const QAction* action = window->Button(c.key);
-        ASSERT_NE(action, nullptr) << c.key;
-        EXPECT_EQ(action->toolTip(), c.tip) << c.key;
-        EXPECT_EQ(action->property("tag").toString() == "edit", c.edit) << c.key;
-        EXPECT_FALSE(action->icon().isNull()) << c.key;
-    }
+    ExpectButtons(*window, {
+                               {"refresh", "Refresh - re-runs the report with the same settings", false},
+                               {"edit", "Edits the current item", true},
+                               {"print", "Prints the search results, or just the selected ones", true},
+                               {"copy", "Copy the Selected Clock to a new Clock", true},
+                               {"delete", "Delete the selected items", true},
+                           });
 }
 
 TEST_F(ClockListTest, EveryActivationReadsTheClocksAgainInEachOpenList)
@@ -243,11 +216,7 @@ TEST_F(ClockListTest, DeletingTheCurrentClockAsksAndRefreshesWithoutIt)
 TEST_F(ClockListTest, CopyingChecksTheNewReferenceAndStoresItTrimmed)
 {
     SaveThree();
-    const struct {
-        const char* typed; // nullptr: Cancel
-        const char* box;   // the message shown, if any
-        const char* stored;
-    } cases[] = {
+    const listtest::CopyCase cases[] = {
         {nullptr, nullptr, nullptr},
         {"   ", "You must enter a name for the new Clock!", nullptr},
         {"", "You must enter a name for the new Clock!", nullptr},
@@ -375,31 +344,15 @@ TEST_F(ClockListTest, DeletingTheSelectedClocksRemovesEachAndCountsThem)
 TEST_F(ClockListTest, WritesAreRefusedWhileASchedulingRunIsActive)
 {
     SaveThree();
-    const struct {
-        const char* what;
-        std::function<void(frmListClocks&)> command;
-    } cases[] = {
-        {"delete", [](frmListClocks& w) { w.Deleteitem(); }},
-        {"copy", [](frmListClocks& w) { w.CopyItem(); }},
-        {"delete selected", [](frmListClocks& w) { w.ButtonClick("delete"); }},
-    };
-    for (const auto& c : cases) {
-        auto* window = Open<frmListClocks>();
-        ClickRow(*window, 0);
-        State().SchedulingRunActive = true;
-        answerer.answers = {ui::vbYes, ui::vbYes};
-        answerer.inputs = {testsupport::Reply("NewOne")};
-        answerer.Forget();
-        Boxes();
-        c.command(*window);
-        State().SchedulingRunActive = false;
-        EXPECT_EQ(Boxes(), QStringList({CurrentActionWaitText()})) << c.what;
-        EXPECT_TRUE(answerer.InputPrompts().isEmpty()) << c.what;
-        EXPECT_EQ(StoredClocks(), QStringList({"Drive", "Late", "Morning"})) << c.what;
-        answerer.answers.clear();
-        answerer.inputs.clear();
-        window->close();
-    }
+    ExpectRefusedWhileRunning<frmListClocks>(
+        {
+            {"delete", [](frmListClocks& w) { w.Deleteitem(); }},
+            {"copy", [](frmListClocks& w) { w.CopyItem(); }},
+            {"delete selected", [](frmListClocks& w) { w.ButtonClick("delete"); }},
+        },
+        [this](const char* what) {
+            EXPECT_EQ(StoredClocks(), QStringList({"Drive", "Late", "Morning"})) << what;
+        });
 }
 
 TEST_F(ClockListTest, PrintsTheSelectedRowsUnderTheTitleAndHeadings)
@@ -543,10 +496,7 @@ TEST_F(ClockListTest, TheRightButtonOffersTheMainWindowsEditMenu)
 TEST_F(ClockListTest, TheWindowCannotBeMadeSmallerThanItsBounds)
 {
     auto* window = Open<frmListClocks>();
-    ASSERT_NE(window->HWndGrab1, nullptr);
-    EXPECT_EQ(window->HWndGrab1->Limited(QSize(50, 50)), QSize(ui::TwipsToPixelsX(4800), ui::TwipsToPixelsY(3600)));
-    EXPECT_EQ(window->HWndGrab1->Limited(QSize(5000, 5000)),
-              QSize(ui::TwipsToPixelsX(30000), ui::TwipsToPixelsY(30000)));
+    ExpectSizeLimits(*window, 4800);
 }
 
 TEST_F(ClockListTest, AFailureToReadTheClocksIsReportedWhereTheUserActed)
