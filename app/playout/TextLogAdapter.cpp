@@ -2,6 +2,7 @@
 
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsSettings.h"
+#include "app/common/GeneralFunctionsText.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/playout/frmPlayoutProgress.h"
@@ -148,7 +149,7 @@ QString HardwareLine(const LogEntry& e)
                 QStringLiteral(" Hardware Command"));
 }
 
-bool WriteSharedEntry(TextLogEntry& entry, const ItemLine& itemLine)
+bool WriteSharedEntry(TextLogEntry& entry, const SharedEntryFormat& format)
 {
     using namespace TextLogLookups;
     const LogEntry& e = entry.Entry;
@@ -162,6 +163,25 @@ bool WriteSharedEntry(TextLogEntry& entry, const ItemLine& itemLine)
     case 14: // Split Advert Break
         entry.Line = BreakLine(QStringLiteral("SPLIT"), e.Number);
         break;
+    case 4: // Advert Break
+        if (!(e.Number > 0))
+            return true;
+        entry.Line = GeneralFunctions::PadRight(BreakLine(QStringLiteral("BREAK"), e.Number), 79, QStringLiteral(" ")) +
+                     format.BreakMark;
+        break;
+    case kEntryLink: {
+        const FoundRow* link = FindLink(e.Number);
+        if (!link)
+            return true;
+        const ItemTexts texts = LinkTitleAndInformation(link, e.Number);
+        if (format.LinkHasAudio) {
+            entry.AudioReference = entry.HDReference;
+            entry.Line = format.Item(entry.HDReferenceField(), texts.Title, texts.Second, QLatin1Char('E'));
+        } else {
+            entry.Line = Line(texts.Title);
+        }
+        break;
+    }
     case kEntrySong: {
         const FoundRow* song = FindSong(e.Number);
         if (!song)
@@ -174,7 +194,7 @@ bool WriteSharedEntry(TextLogEntry& entry, const ItemLine& itemLine)
         const bool fades = ValueOf(song, QStringLiteral("EndingType")).toInt() == 2;
         const ItemTexts texts = SongTitleAndArtist(song, e.Number);
         entry.AudioReference = vbrt::Trim(reference);
-        entry.Line = itemLine(reference, texts.Title, texts.Second, fades ? QLatin1Char('F') : QLatin1Char('E'));
+        entry.Line = format.Item(reference, texts.Title, texts.Second, fades ? QLatin1Char('F') : QLatin1Char('E'));
         break;
     }
     default:

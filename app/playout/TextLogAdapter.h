@@ -104,10 +104,20 @@ QString HardwareLine(const LogEntry& e);
 // the ending mark ("F" a song that fades, else "E").
 using ItemLine =
     std::function<QString(const QString& reference, const QString& title, const QString& second, QChar ending)>;
+// What a colon log writes of an entry in its own way: its item line, the entry's mark at the end of
+// a timed break's line, and whether a link entry names audio (else the link's title stands in a
+// colon line).
+struct SharedEntryFormat {
+    ItemLine Item;
+    QString BreakMark;
+    bool LinkHasAudio = false;
+};
 // The entries the colon logs write alike: a hardware line (5), "$C" and the command's field (11),
-// a split advert break (14), and a song's item line (its HDReference, else the entry's field; its
-// title and first artist) with its audio reference trimmed. False for any other kind.
-bool WriteSharedEntry(TextLogEntry& entry, const ItemLine& itemLine);
+// a timed advert break padded to 79 characters and its mark (4), a split advert break (14), a
+// link's item line (its title and other information) or colon line, and a song's item line (its
+// HDReference, else the entry's field; its title and first artist) with its audio reference
+// trimmed. False for any other kind.
+bool WriteSharedEntry(TextLogEntry& entry, const SharedEntryFormat& format);
 } // namespace ColonLogLines
 
 class TextLogAdapter : public PlayoutAdapterFrame, protected TextLogWriter {

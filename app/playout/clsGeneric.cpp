@@ -121,26 +121,6 @@ void clsGeneric::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
         entry.YieldsLine = true;
         return;
     }
-    case kEntryLink: {
-        const FoundRow* link = FindLink(e.Number);
-        if (!link)
-            return;
-        const ItemTexts texts = LinkTitleAndInformation(link, e.Number);
-        if (entry.HDReference.isEmpty()) {
-            entry.Line = ColonLogLines::Line(texts.Title);
-        } else {
-            entry.AudioReference = entry.HDReference;
-            entry.Line = itemLine(field, texts.Title, texts.Second, QLatin1Char('E'), e);
-        }
-        entry.YieldsLine = true;
-        return;
-    }
-    case 4: // Advert Break
-        if (e.Number > 0) {
-            entry.Line = pad(ColonLogLines::BreakLine(QStringLiteral("BREAK"), e.Number), 79) + columnEMark(e);
-            entry.YieldsLine = true;
-        }
-        return;
     case 21: // Auto-Hook
         entry.Line = ColonLogLines::Line(QStringLiteral("$HOOK ") + field);
         entry.YieldsLine = true;
@@ -155,8 +135,9 @@ void clsGeneric::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
     }
     default:
         ColonLogLines::WriteSharedEntry(entry,
-                                        [&](const QString& reference, const QString& title, const QString& second,
-                                            QChar ending) { return itemLine(reference, title, second, ending, e); });
+                                        {[&](const QString& reference, const QString& title, const QString& second,
+                                             QChar ending) { return itemLine(reference, title, second, ending, e); },
+                                         columnEMark(e), !entry.HDReference.isEmpty()});
         return;
     }
 }

@@ -510,30 +510,11 @@ void clsSimian1::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
         entry.YieldsLine = true;
         return;
     }
-    case kEntryLink: {
-        const FoundRow* link = FindLink(e.Number);
-        if (!link)
-            return;
-        const ItemTexts texts = LinkTitleAndInformation(link, e.Number);
-        if (QString(field).remove(QLatin1Char(' ')).isEmpty()) {
-            entry.Line = ColonLogLines::Line(texts.Title);
-        } else {
-            entry.AudioReference = entry.HDReference;
-            entry.Line = audioLine(field, texts.Title, texts.Second, QLatin1Char('E'), e);
-        }
-        entry.YieldsLine = true;
-        return;
-    }
-    case 4: // Advert Break
-        if (e.Number > 0) {
-            entry.Line = pad(ColonLogLines::BreakLine(QStringLiteral("BREAK"), e.Number), 79) + mark(e);
-            entry.YieldsLine = true;
-        }
-        return;
     default:
         ColonLogLines::WriteSharedEntry(entry,
-                                        [&](const QString& reference, const QString& title, const QString& second,
-                                            QChar ending) { return audioLine(reference, title, second, ending, e); });
+                                        {[&](const QString& reference, const QString& title, const QString& second,
+                                             QChar ending) { return audioLine(reference, title, second, ending, e); },
+                                         mark(e), !QString(field).remove(QLatin1Char(' ')).isEmpty()});
         return;
     }
 }
