@@ -12,9 +12,10 @@
 
 BelvoraAdapter::BelvoraAdapter(const BelvoraCartItems::InfoRules& cartInfo, const QString& humanName,
                                const QString& shortName)
-    : m_CartInfo(cartInfo), m_HumanName(humanName), m_ShortName(shortName),
-      m_AudioAdvancedSettings(DefaultAudioAdvancedSettings()), m_LogSettings(DefaultLogSettings())
+    : m_CartInfo(cartInfo), m_HumanName(humanName), m_ShortName(shortName)
 {
+    SetAudioAdvancedSettings(DefaultAudioAdvancedSettings());
+    SetLogSettings(DefaultLogSettings());
 }
 
 BelvoraAdapter::~BelvoraAdapter()
@@ -34,16 +35,6 @@ QString BelvoraAdapter::DefaultAudioAdvancedSettings()
 }
 
 // ---- Identity ----------------------------------------------------------------------------------
-
-int32_t BelvoraAdapter::Reference() const
-{
-    return m_Reference;
-}
-
-void BelvoraAdapter::SetReference(int32_t value)
-{
-    m_Reference = value;
-}
 
 QString BelvoraAdapter::HumanName() const
 {
@@ -150,92 +141,18 @@ void BelvoraAdapter::FinishUpdate()
 
 // ---- Settings and flags ------------------------------------------------------------------------
 
-bool BelvoraAdapter::AudioInitialise()
-{
-    return false;
-}
-
 enVTAudioFlags BelvoraAdapter::AudioFlags() const
 {
     return static_cast<enVTAudioFlags>(afReadableAudio | afPlayableAudio | afSaveableAudio | afBrowseableAudio |
                                        afNumericReference | afExtraContent | afAdvancedSettings);
 }
 
-QString BelvoraAdapter::AudioSettings() const
-{
-    return m_AudioSettings;
-}
-
-void BelvoraAdapter::SetAudioSettings(const QString& value)
-{
-    m_AudioSettings = value;
-}
-
-QString BelvoraAdapter::AudioAdvancedSettings() const
-{
-    return m_AudioAdvancedSettings;
-}
-
-void BelvoraAdapter::SetAudioAdvancedSettings(const QString& value)
-{
-    m_AudioAdvancedSettings = value;
-}
-
-QString BelvoraAdapter::AudioConfigurationPathExplanation() const
-{
-    return QString();
-}
-
 void BelvoraAdapter::AudioDisplayAdvancedSettings()
 {
     // The window gives back the mapping the user confirmed; empty when cancelled.
-    const QString settings = CartEditorHooks::EditCartLineMapping(m_AudioAdvancedSettings);
+    const QString settings = CartEditorHooks::EditCartLineMapping(AudioAdvancedSettings());
     if (!settings.isEmpty())
-        m_AudioAdvancedSettings = settings;
-}
-
-QString BelvoraAdapter::LogSettings() const
-{
-    return m_LogSettings;
-}
-
-void BelvoraAdapter::SetLogSettings(const QString& value)
-{
-    m_LogSettings = value;
-}
-
-QString BelvoraAdapter::LogAdvancedSettings() const
-{
-    return m_LogAdvancedSettings;
-}
-
-void BelvoraAdapter::SetLogAdvancedSettings(const QString& value)
-{
-    m_LogAdvancedSettings = value;
-}
-
-void BelvoraAdapter::LogDisplayAdvancedSettings()
-{
-}
-
-QString BelvoraAdapter::PlayLogSettings() const
-{
-    return m_PlayLogSettings;
-}
-
-void BelvoraAdapter::SetPlayLogSettings(const QString& value)
-{
-    m_PlayLogSettings = value;
-}
-
-QString BelvoraAdapter::PlayLogAdvancedSettings() const
-{
-    return m_PlayLogAdvancedSettings;
-}
-
-void BelvoraAdapter::SetPlayLogAdvancedSettings(const QString& value)
-{
-    m_PlayLogAdvancedSettings = value;
+        SetAudioAdvancedSettings(settings);
 }
 
 QStringList BelvoraAdapter::GetChainReferences()
@@ -258,14 +175,14 @@ QStringList BelvoraAdapter::GetTimeDescriptions()
 std::shared_ptr<clsHardDiskItem> BelvoraAdapter::GetHardDiskItem(const QString& HDRef, enHDItemType ItemType,
                                                                  bool FullInfo)
 {
-    return BelvoraCartItems::GetHardDiskItem(m_AudioAdvancedSettings, HDRef, ItemType, FullInfo, m_CartInfo);
+    return BelvoraCartItems::GetHardDiskItem(AudioAdvancedSettings(), HDRef, ItemType, FullInfo, m_CartInfo);
 }
 
 int32_t BelvoraAdapter::SaveHardDiskItem(const QString& HDRef, std::shared_ptr<clsHardDiskItem>& cHDItem,
                                          enHDItemType ItemType, bool FullInfo, bool bOverrideSecurity,
                                          bool& bWriteCartChunk)
 {
-    return BelvoraCartItems::SaveHardDiskItem(m_AudioAdvancedSettings, HDRef, cHDItem, ItemType, FullInfo,
+    return BelvoraCartItems::SaveHardDiskItem(AudioAdvancedSettings(), HDRef, cHDItem, ItemType, FullInfo,
                                               bOverrideSecurity, bWriteCartChunk, m_CartInfo);
 }
 

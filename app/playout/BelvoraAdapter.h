@@ -16,7 +16,7 @@
 // nothing).
 
 #include "app/playout/BelvoraCartItems.h"
-#include "classes/iPlayoutSystem.h"
+#include "classes/PlayoutAdapterFrame.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,18 +30,20 @@ namespace jet {
 class Database;
 }
 
-class BelvoraAdapter : public iPlayoutSystem {
+class BelvoraAdapter : public PlayoutAdapterFrame {
 public:
     ~BelvoraAdapter() override;
     BelvoraAdapter(const BelvoraAdapter&) = delete;
     BelvoraAdapter& operator=(const BelvoraAdapter&) = delete;
 
+    // The Reference and the settings strings are kept by the frame. AudioInitialise (False),
+    // AudioConfigurationPathExplanation (empty: no path is asked for) and LogDisplayAdvancedSettings
+    // (nothing) give the contract's fixed answers.
+
     // The default settings strings of a new object.
     static QString DefaultLogSettings();
     static QString DefaultAudioAdvancedSettings();
 
-    int32_t Reference() const override;
-    void SetReference(int32_t value) override;
     // The version's names ("Belvora v2.6" and "Belvorav2", "Belvora v3.0" and "Belvorav3").
     QString HumanName() const override;
     QString ShortName() const override;
@@ -57,32 +59,12 @@ public:
     // abandoned, not committed), if open, and forgets the path. A second call finds nothing.
     void FinishUpdate() override;
 
-    // False; nothing is done.
-    bool AudioInitialise() override;
     // afReadableAudio, afPlayableAudio, afSaveableAudio, afBrowseableAudio, afNumericReference,
     // afExtraContent, afAdvancedSettings (73775).
     enVTAudioFlags AudioFlags() const override;
-    QString AudioSettings() const override;
-    void SetAudioSettings(const QString& value) override;
-    QString AudioAdvancedSettings() const override;
-    void SetAudioAdvancedSettings(const QString& value) override;
-    // Empty: no configuration path is asked for.
-    QString AudioConfigurationPathExplanation() const override;
     // Edits AudioAdvancedSettings in the cart line mapping window (through its hook); a cancel,
     // or no window, leaves it unchanged.
     void AudioDisplayAdvancedSettings() override;
-
-    QString LogSettings() const override;
-    void SetLogSettings(const QString& value) override;
-    QString LogAdvancedSettings() const override;
-    void SetLogAdvancedSettings(const QString& value) override;
-    // Does nothing.
-    void LogDisplayAdvancedSettings() override;
-
-    QString PlayLogSettings() const override;
-    void SetPlayLogSettings(const QString& value) override;
-    QString PlayLogAdvancedSettings() const override;
-    void SetPlayLogAdvancedSettings(const QString& value) override;
 
     // One empty element each.
     QStringList GetChainReferences() override;
@@ -149,13 +131,6 @@ private:
     BelvoraCartItems::InfoRules m_CartInfo;
     QString m_HumanName;
     QString m_ShortName;
-    int32_t m_Reference = 0;
-    QString m_AudioSettings;
-    QString m_AudioAdvancedSettings;
-    QString m_LogSettings;
-    QString m_LogAdvancedSettings;
-    QString m_PlayLogSettings;
-    QString m_PlayLogAdvancedSettings;
 
     QString m_StationDatabasePath;
     // The connection of the update; its transactions are the adapter's.

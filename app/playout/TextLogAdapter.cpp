@@ -2,9 +2,17 @@
 
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsSettings.h"
+#include "app/common/GeneralFunctionsText.h"
+#include "app/common/GeneralFunctionsTime.h"
+#include "app/database/clsSVDatabase.h"
 #include "app/playout/frmPlayoutProgress.h"
 #include "platform/paths/Paths.h"
+#include "platform/rtf/RichTextBox.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/vbrt/Format.h"
+#include "platform/vbrt/Strings.h"
+
+#include <algorithm>
 
 QString PlayoutSetting(const QString& settings, const QString& key)
 {
@@ -56,6 +64,148 @@ bool IsFullFolderPath(const QString& path)
     return path.startsWith(QLatin1Char('/'));
 }
 
+void TimeByAverageLengths(LogEntry& e, TextLogSend& send)
+{
+    const clsSVDatabase* database = ProgramDatabase();
+    const auto advertLength = [&] { return database ? database->EstimatedAdvertDuration : 0.0f; };
+    const auto linkLength = [&](int16_t category) {
+        TextLogStep([&] { e.Length = database ? database->LinkCategory(category).AverageLength : 0.0f; });
+    };
+    switch (e.Kind) {
+    case kEntryHourStart:
+        send.RunningTime = float(send.Hour) * 3600.0f;
+        return;
+    case 1: // Absolute Time
+        e.Length = 0;
+        return;
+    case kEntryLink:
+        if (e.Category > 0)
+            linkLength(e.Category);
+        return;
+    case 4: // Advert Break, only with a time
+        if (e.Number > 0)
+            e.Length = advertLength();
+        return;
+    case kEntrySong:
+        if (e.Category > 0)
+            TextLogStep([&] { e.Length = database ? database->SongCategory(e.Category).AverageLength : 0.0f; });
+        return;
+    case 12: // Split Hard Disk
+    case 13: // Split Cart Group
+        linkLength(1);
+        return;
+    case 14: // Split Advert Break
+        e.Length = advertLength();
+        return;
+    default:
+        return;
+    }
+}
+
+namespace ColonLogLines {
+
+QString Line(const QString& text)
+{
+    return QStringLiteral(":             ") + TextLogLookups::WithoutLineBreaks(text);
+}
+
+void WriteHourHeader(TextLogSend& send, const LogEntry& e, const QString& title)
+{
+    send.WriteLine(QStringLiteral("+") + HeaderDate(send.Day) + QLatin1Char(' ') +
+                   QStringLiteral("%1").arg(send.Hour, 2, 10, QLatin1Char('0')) + QStringLiteral(":00 ") +
+                   TextLogLookups::WithoutLineBreaks(title));
+    if (e.Options & 1)
+        send.WriteLine(Line(QStringLiteral("$QR Automation - Run To Time")));
+    else if (e.Type == 2)
+        send.WriteLine(Line(QStringLiteral("$QA Automation")));
+}
+
+QString HeaderDate(int32_t day)
+{
+    QString shortDate = vbrt::Format(day, QStringLiteral("ddddd"));
+    if (std::none_of(shortDate.begin(), shortDate.end(), [](QChar c) { return c.isSpace(); }))
+        return shortDate;
+    return vbrt::Format(day, QStringLiteral("dd\\/mm\\/yyyy"), QLocale::c());
+}
+
+QString AbsoluteTimeLine(double seconds)
+{
+    return Line(QStringLiteral("$T") + GeneralFunctions::SecondsToTimeText(seconds, 0) +
+                QStringLiteral(" Absolute Time"));
+}
+
+QString BreakLine(const QString& word, double seconds)
+{
+    return Line(word + QStringLiteral(" XX:") + vbrt::Format(seconds / 60.0, QStringLiteral("00"), QLocale::c()) +
+                QStringLiteral(" Advert Break"));
+}
+
+QString HardwareLine(const LogEntry& e)
+{
+    static const char* const codes[] = {"$HC", "$HS", "$HF", "$HP"};
+    const QString code =
+        e.ActionIndex >= 0 && e.ActionIndex <= 3 ? QString::fromLatin1(codes[e.ActionIndex]) : QString();
+    return Line(code + vbrt::Format(e.Number, QStringLiteral("000"), QLocale::c()) +
+                QStringLiteral(" Hardware Command"));
+}
+
+bool WriteSharedEntry(TextLogEntry& entry, const SharedEntryFormat& format)
+{
+    using namespace TextLogLookups;
+    const LogEntry& e = entry.Entry;
+    switch (e.Kind) {
+    case 5: // Hardware
+        entry.Line = HardwareLine(e);
+        break;
+    case 11: // Command
+        entry.Line = Line(QStringLiteral("$C") + entry.HDReferenceField());
+        break;
+    case 14: // Split Advert Break
+        entry.Line = BreakLine(QStringLiteral("SPLIT"), e.Number);
+        break;
+    case 4: // Advert Break
+        if (!(e.Number > 0))
+            return true;
+        entry.Line = GeneralFunctions::PadRight(BreakLine(QStringLiteral("BREAK"), e.Number), 79, QStringLiteral(" ")) +
+                     format.BreakMark;
+        break;
+    case kEntryLink: {
+        const FoundRow* link = FindLink(e.Number);
+        if (!link)
+            return true;
+        const ItemTexts texts = LinkTitleAndInformation(link, e.Number);
+        if (format.LinkHasAudio) {
+            entry.AudioReference = entry.HDReference;
+            entry.Line = format.Item(entry.HDReferenceField(), texts.Title, texts.Second, QLatin1Char('E'));
+        } else {
+            entry.Line = Line(texts.Title);
+        }
+        break;
+    }
+    case kEntrySong: {
+        const FoundRow* song = FindSong(e.Number);
+        if (!song)
+            return true;
+        QString reference = entry.HDReferenceField();
+        TextLogStep([&] {
+            if (const auto text = TextOf(song, QStringLiteral("HDReference")))
+                reference = *text;
+        });
+        const bool fades = ValueOf(song, QStringLiteral("EndingType")).toInt() == 2;
+        const ItemTexts texts = SongTitleAndArtist(song, e.Number);
+        entry.AudioReference = vbrt::Trim(reference);
+        entry.Line = format.Item(reference, texts.Title, texts.Second, fades ? QLatin1Char('F') : QLatin1Char('E'));
+        break;
+    }
+    default:
+        return false;
+    }
+    entry.YieldsLine = true;
+    return true;
+}
+
+} // namespace ColonLogLines
+
 TextLogAdapter::TextLogAdapter() = default;
 
 TextLogAdapter::~TextLogAdapter()
@@ -63,37 +213,17 @@ TextLogAdapter::~TextLogAdapter()
     FinishUpdate();
 }
 
-int32_t TextLogAdapter::Reference() const
-{
-    return m_Reference;
-}
-
-void TextLogAdapter::SetReference(int32_t value)
-{
-    m_Reference = value;
-}
-
-QString TextLogAdapter::ClockEntryShortCaption(int16_t) const
-{
-    return QString();
-}
-
-QString TextLogAdapter::ClockEntryLongCaption(int16_t) const
-{
-    return QString();
-}
-
 QString TextLogAdapter::Description() const
 {
-    return PlayoutSetting(m_LogSettings, PlayoutSettingsKeys::Path);
+    return PlayoutSetting(LogSettings(), PlayoutSettingsKeys::Path);
 }
 
 bool TextLogAdapter::BeginUpdate()
 {
-    if (m_LogSettings.isEmpty())
+    if (LogSettings().isEmpty())
         return false;
     // Only a folder named in full is made; any other Path is refused by the send, which names it.
-    const QString folder = PlayoutSetting(m_LogSettings, PlayoutSettingsKeys::Path);
+    const QString folder = PlayoutSetting(LogSettings(), PlayoutSettingsKeys::Path);
     if (IsFullFolderPath(folder) && !GeneralFunctions::CreateFolderPath(folder, false))
         return false;
     // Each bracket has a window of its own.
@@ -113,45 +243,6 @@ void TextLogAdapter::FinishUpdate()
     m_Progress.reset();
 }
 
-bool TextLogAdapter::AudioInitialise()
-{
-    return false;
-}
-
-QString TextLogAdapter::AudioSettings() const
-{
-    return m_AudioSettings;
-}
-
-void TextLogAdapter::SetAudioSettings(const QString& value)
-{
-    m_AudioSettings = value;
-}
-
-QString TextLogAdapter::AudioAdvancedSettings() const
-{
-    return m_AudioAdvancedSettings;
-}
-
-void TextLogAdapter::SetAudioAdvancedSettings(const QString& value)
-{
-    m_AudioAdvancedSettings = value;
-}
-
-QString TextLogAdapter::AudioConfigurationPathExplanation() const
-{
-    return QString();
-}
-
-void TextLogAdapter::AudioDisplayAdvancedSettings()
-{
-}
-
-bool TextLogAdapter::UpdateSVInformation(bool)
-{
-    return false;
-}
-
 enVTLogFlags TextLogAdapter::LogFlags() const
 {
     return lfUsesFilenames;
@@ -162,69 +253,9 @@ bool TextLogAdapter::LogSendToPlayout(double dStart, double dEnd, QString& Sched
     return SendTextLogs(*this, *this, m_Progress.get(), dStart, dEnd, ScheduleMask);
 }
 
-bool TextLogAdapter::LogRemoveFromPlayout(double, double, QString&)
-{
-    return false;
-}
-
 void TextLogAdapter::LogDisplayAdvancedSettings()
 {
     ui::MsgBox(QStringLiteral("There is nothing to configure for this Playout System"), ui::vbInformation);
-}
-
-QString TextLogAdapter::LogSettings() const
-{
-    return m_LogSettings;
-}
-
-void TextLogAdapter::SetLogSettings(const QString& value)
-{
-    m_LogSettings = value;
-}
-
-QString TextLogAdapter::LogAdvancedSettings() const
-{
-    return m_LogAdvancedSettings;
-}
-
-void TextLogAdapter::SetLogAdvancedSettings(const QString& value)
-{
-    m_LogAdvancedSettings = value;
-}
-
-bool TextLogAdapter::GetPlayLogs(double, double, QString&)
-{
-    return false;
-}
-
-enVTPlayLogFlags TextLogAdapter::PlayLogFlags() const
-{
-    return enVTPlayLogFlags(0);
-}
-
-QString TextLogAdapter::PlayLogSettings() const
-{
-    return m_PlayLogSettings;
-}
-
-void TextLogAdapter::SetPlayLogSettings(const QString& value)
-{
-    m_PlayLogSettings = value;
-}
-
-QString TextLogAdapter::PlayLogAdvancedSettings() const
-{
-    return m_PlayLogAdvancedSettings;
-}
-
-void TextLogAdapter::SetPlayLogAdvancedSettings(const QString& value)
-{
-    m_PlayLogAdvancedSettings = value;
-}
-
-std::shared_ptr<clsHardDiskItem> TextLogAdapter::GetHardDiskItem(const QString&, enHDItemType, bool)
-{
-    return nullptr;
 }
 
 int32_t TextLogAdapter::SaveHardDiskItem(const QString&, std::shared_ptr<clsHardDiskItem>&, enHDItemType, bool, bool,
@@ -243,84 +274,12 @@ bool TextLogAdapter::IsHardDiskReferenceInRange(const QString&, const QString&, 
     return true;
 }
 
-QString TextLogAdapter::GetFirstHardDiskReference(const QString&)
-{
-    return QString();
-}
-
-QString TextLogAdapter::GetLastHardDiskReference(const QString&)
-{
-    return QString();
-}
-
-QString TextLogAdapter::GetFirstEmptyHardDiskReference(const QString&)
-{
-    return QString();
-}
-
-QString TextLogAdapter::GetFirstUsedHardDiskReference(const QString&)
-{
-    return QString();
-}
-
-QString TextLogAdapter::GetPreviousHardDiskReference(const QString&)
-{
-    return QString();
-}
-
-QString TextLogAdapter::GetNextHardDiskReference(const QString&)
-{
-    return QString();
-}
-
-bool TextLogAdapter::CopyHardDiskItem(const QString&, const QString&, bool)
-{
-    return false;
-}
-
-bool TextLogAdapter::MoveHardDiskItem(const QString&, const QString&, bool)
-{
-    return false;
-}
-
-bool TextLogAdapter::DeleteHardDiskItem(const QString&, bool)
-{
-    return false;
-}
-
-std::shared_ptr<iEditHardDiskItem> TextLogAdapter::EditHardDiskItem(const QString&, iAudioCallback*, bool)
-{
-    return nullptr;
-}
-
-bool TextLogAdapter::CreateHardDiskItemTransportFile(const QString&, const QString&,
-                                                     std::shared_ptr<zipctl::ZipControl>&, const QString&, bool,
-                                                     QString&, bool)
-{
-    return false;
-}
-
 bool TextLogAdapter::UpdateHardDiskItemCartChunk(const QString&)
 {
     ui::MsgBox(QStringLiteral("You cannot update the Cart Chunk Information for ") + CartChunkSystemWord() +
                    QStringLiteral(" audio using Sonavel"),
                ui::vbInformation);
     return false;
-}
-
-QString TextLogAdapter::PlayLogOptionsDescription() const
-{
-    return QString();
-}
-
-int16_t TextLogAdapter::PlayLogOptionsCount() const
-{
-    return 0;
-}
-
-QString TextLogAdapter::PlayLogOptionItem(int16_t) const
-{
-    return QString();
 }
 
 QStringList TextLogAdapter::GetChainReferences()
@@ -346,4 +305,28 @@ QStringList TextLogAdapter::GetTimeDescriptions()
 QString TextLogAdapter::LogName() const
 {
     return HumanName();
+}
+
+TextLogLookups::ItemTexts TextLogAdapter::CartTexts(const QString& reference, const QString& title)
+{
+    TextLogLookups::ItemTexts texts{title, QString()};
+    TextLogStep([&] {
+        const auto item = GetHardDiskItem(reference, hitNonSpecific, false);
+        if (item && item->TotalLength >= 0) {
+            texts.Title = item->Description(1);
+            texts.Second = item->Description(2);
+        }
+    });
+    return texts;
+}
+
+QString TextLogAdapter::NotesText(const QString& notes) const
+{
+    if (frmPlayoutProgress* progress = ProgressWindow()) {
+        progress->rtfText->SetTextRTF(notes);
+        return progress->rtfText->Text();
+    }
+    rtf::RichTextBox box;
+    box.SetTextRTF(notes);
+    return box.Text();
 }

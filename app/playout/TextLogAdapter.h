@@ -19,13 +19,15 @@
 // that a send of part of a day never drops hours from the playout system's file. Each entry of
 // those hours is handed to the class's writer (WriteLogEntry), which gives its line.
 
+#include "app/playout/TextLogLookups.h"
 #include "app/playout/TextLogSending.h"
-#include "classes/iPlayoutSystem.h"
+#include "classes/PlayoutAdapterFrame.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class frmPlayoutProgress;
@@ -70,18 +72,66 @@ QString FirstBadFileNameSetting(const QString& logSettings);
 // never taken against the working directory.
 bool IsFullFolderPath(const QString& path);
 
-class TextLogAdapter : public iPlayoutSystem, protected TextLogWriter {
+// The running time of the writers that show start times from average lengths: an Hour Start sets it
+// to the hour's start; an entry's length (its extro, by which the send moves the time on) becomes a
+// song's or link's category average length when the entry has a category, the station's estimated
+// advert length for a timed advert break and a split advert break, the average length of link
+// category 1 for split hard-disk and cart-group entries, and nothing for an absolute time. Average
+// lengths are read in steps of their own (TextLogStep); without a program database they are 0.
+void TimeByAverageLengths(LogEntry& e, TextLogSend& send);
+
+// The lines of the logs whose commands stand in colon lines (":" and 13 blanks, so the text starts
+// in column 15) under an hour header.
+namespace ColonLogLines {
+// The colon line of a text, its line breaks removed.
+QString Line(const QString& text);
+// The hour's header: "+", the day (HeaderDate), " ", the hour in two digits, ":00 " and the clock
+// title without line breaks; then "$QR Automation - Run To Time" for a clock that runs to time
+// (option 1), else "$QA Automation" for an hour in AutoMation (type 2).
+void WriteHourHeader(TextLogSend& send, const LogEntry& e, const QString& title);
+// The day of an hour's header: the locale's short date, unless that holds a blank (the C locale's
+// "13 Jan 2004"), as readers split the header on blanks; then dd/mm/yyyy.
+QString HeaderDate(int32_t day);
+// "$T" + the time of day (mm:ss.hh) + " Absolute Time".
+QString AbsoluteTimeLine(double seconds);
+// word + " XX:" + the minutes of the break time in two digits (halves away from zero, whatever the
+// locale) + " Advert Break".
+QString BreakLine(const QString& word, double seconds);
+// "$HC", "$HS", "$HF" or "$HP" by the entry's action (none for another), the line number in three
+// digits and " Hardware Command".
+QString HardwareLine(const LogEntry& e);
+// The line of an audio item in the log's own columns: the reference, the title, the second text and
+// the ending mark ("F" a song that fades, else "E").
+using ItemLine =
+    std::function<QString(const QString& reference, const QString& title, const QString& second, QChar ending)>;
+// What a colon log writes of an entry in its own way: its item line, the entry's mark at the end of
+// a timed break's line, and whether a link entry names audio (else the link's title stands in a
+// colon line).
+struct SharedEntryFormat {
+    ItemLine Item;
+    QString BreakMark;
+    bool LinkHasAudio = false;
+};
+// The entries the colon logs write alike: a hardware line (5), "$C" and the command's field (11),
+// a timed advert break padded to 79 characters and its mark (4), a split advert break (14), a
+// link's item line (its title and other information) or colon line, and a song's item line (its
+// HDReference, else the entry's field; its title and first artist) with its audio reference
+// trimmed. False for any other kind.
+bool WriteSharedEntry(TextLogEntry& entry, const SharedEntryFormat& format);
+} // namespace ColonLogLines
+
+class TextLogAdapter : public PlayoutAdapterFrame, protected TextLogWriter {
 public:
     TextLogAdapter();
     ~TextLogAdapter() override;
     TextLogAdapter(const TextLogAdapter&) = delete;
     TextLogAdapter& operator=(const TextLogAdapter&) = delete;
 
-    int32_t Reference() const override;
-    void SetReference(int32_t value) override;
-    // Empty for every index unless the class names a kind.
-    QString ClockEntryShortCaption(int16_t index) const override;
-    QString ClockEntryLongCaption(int16_t index) const override;
+    // The Reference and the settings strings are kept by the frame; every member not named here
+    // gives the contract's fixed answer of nothing: no captions, no audio catalogue (no items, no
+    // references, every operation False), no information copy, no removal of sent logs (the mask
+    // unchanged), no play logs and no play-log options.
+
     // The Path value of LogSettings as stored; empty when there is none.
     QString Description() const override;
 
@@ -94,64 +144,23 @@ public:
     // Unloads and lets go of the progress window, if there is one.
     void FinishUpdate() override;
 
-    bool AudioInitialise() override;
-    QString AudioSettings() const override;
-    void SetAudioSettings(const QString& value) override;
-    QString AudioAdvancedSettings() const override;
-    void SetAudioAdvancedSettings(const QString& value) override;
-    QString AudioConfigurationPathExplanation() const override;
-    void AudioDisplayAdvancedSettings() override;
-
-    bool UpdateSVInformation(bool ForceUpdate) override;
-
     // lfUsesFilenames only.
     enVTLogFlags LogFlags() const override;
     // See the header comment and TextLogSending.h. The mask is handed back with the selected hours
     // of the range that were not written blanked.
     bool LogSendToPlayout(double dStart, double dEnd, QString& ScheduleMask) override;
-    // Removes nothing: False, the mask unchanged.
-    bool LogRemoveFromPlayout(double dStart, double dEnd, QString& ScheduleMask) override;
     // "There is nothing to configure for this Playout System".
     void LogDisplayAdvancedSettings() override;
-    QString LogSettings() const override;
-    void SetLogSettings(const QString& value) override;
-    QString LogAdvancedSettings() const override;
-    void SetLogAdvancedSettings(const QString& value) override;
 
-    bool GetPlayLogs(double dStart, double dEnd, QString& ScheduleMask) override;
-    enVTPlayLogFlags PlayLogFlags() const override;
-    QString PlayLogSettings() const override;
-    void SetPlayLogSettings(const QString& value) override;
-    QString PlayLogAdvancedSettings() const override;
-    void SetPlayLogAdvancedSettings(const QString& value) override;
-
-    std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& HDRef, enHDItemType ItemType,
-                                                     bool FullInfo) override;
+    // -1: nothing is saved.
     int32_t SaveHardDiskItem(const QString& HDRef, std::shared_ptr<clsHardDiskItem>& cHDItem, enHDItemType ItemType,
                              bool FullInfo, bool bOverrideSecurity, bool& bWriteCartChunk) override;
+    // True for every reference and range.
     bool IsHardDiskReferenceValid(const QString& HDRef) override;
     bool IsHardDiskReferenceInRange(const QString& HDRef, const QString& RangeStart, const QString& RangeEnd) override;
-    QString GetFirstHardDiskReference(const QString& StartHDRef) override;
-    QString GetLastHardDiskReference(const QString& EndHDRef) override;
-    QString GetFirstEmptyHardDiskReference(const QString& StartHDRef) override;
-    QString GetFirstUsedHardDiskReference(const QString& StartHDRef) override;
-    QString GetPreviousHardDiskReference(const QString& StartHDRef) override;
-    QString GetNextHardDiskReference(const QString& StartHDRef) override;
-    bool CopyHardDiskItem(const QString& SourceHDRef, const QString& DestHDRef, bool bWriteHistory) override;
-    bool MoveHardDiskItem(const QString& SourceHDRef, const QString& DestHDRef, bool bWriteHistory) override;
-    bool DeleteHardDiskItem(const QString& HDRef, bool bWriteHistory) override;
-    std::shared_ptr<iEditHardDiskItem> EditHardDiskItem(const QString& HDRef, iAudioCallback* CallbackForm,
-                                                        bool bWriteHistory) override;
-    bool CreateHardDiskItemTransportFile(const QString& HDRef, const QString& DestFileName,
-                                         std::shared_ptr<zipctl::ZipControl>& dzip, const QString& ExtraFiles,
-                                         bool SilentMode, QString& strError, bool bWriteHistory) override;
     // Shows "You cannot update the Cart Chunk Information for " + CartChunkSystemWord() +
     // " audio using Sonavel" in an information box; False.
     bool UpdateHardDiskItemCartChunk(const QString& HDRef) override;
-
-    QString PlayLogOptionsDescription() const override;
-    int16_t PlayLogOptionsCount() const override;
-    QString PlayLogOptionItem(int16_t index) const override;
 
     // One empty name each.
     QStringList GetChainReferences() override;
@@ -163,6 +172,13 @@ public:
     frmPlayoutProgress* ProgressWindow() const { return m_Progress.get(); }
 
 protected:
+    // The first two descriptions of the catalogue's item at `reference` (read in one step), or
+    // `title` and the empty text when there is no item with a length.
+    TextLogLookups::ItemTexts CartTexts(const QString& reference, const QString& title);
+    // The plain text of rich-text notes, as a rich text box shows it (the progress window's box
+    // while an update is open).
+    QString NotesText(const QString& notes) const;
+
     // The word for this system in the cart chunk message.
     virtual QString CartChunkSystemWord() const = 0;
 
@@ -170,12 +186,5 @@ protected:
     QString LogName() const override;
 
 private:
-    int32_t m_Reference = 0;
-    QString m_LogSettings;
-    QString m_LogAdvancedSettings;
-    QString m_PlayLogSettings;
-    QString m_PlayLogAdvancedSettings;
-    QString m_AudioSettings;
-    QString m_AudioAdvancedSettings;
     std::unique_ptr<frmPlayoutProgress> m_Progress;
 };

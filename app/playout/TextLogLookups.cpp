@@ -1,6 +1,7 @@
 #include "app/playout/TextLogLookups.h"
 
 #include "app/database/clsSVDatabase.h"
+#include "app/playout/TextLogSending.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
@@ -363,6 +364,36 @@ std::optional<QString> TextOf(const FoundRow* row, const QString& field)
     if (!value.isValid() || value.isNull())
         return std::nullopt;
     return value.toString();
+}
+
+ItemTexts SongTitleAndArtist(const FoundRow* song, double itemNumber)
+{
+    ItemTexts texts{NumberText(itemNumber), QString()};
+    const QVariant titleNumber = ValueOf(song, QStringLiteral("TitleNumber"));
+    const QVariant artistNumber = ValueOf(song, QStringLiteral("ArtistNumber1"));
+    TextLogStep([&] {
+        if (const auto text = TextOf(FindSongTitle(titleNumber), QStringLiteral("ItemTitle")))
+            texts.Title = *text;
+    });
+    TextLogStep([&] {
+        if (const auto text = TextOf(FindArtist(artistNumber), QStringLiteral("ArtistName")))
+            texts.Second = *text;
+    });
+    return texts;
+}
+
+ItemTexts LinkTitleAndInformation(const FoundRow* link, double itemNumber)
+{
+    ItemTexts texts{NumberText(itemNumber), QString()};
+    TextLogStep([&] {
+        if (const auto text = TextOf(link, QStringLiteral("ItemTitle")))
+            texts.Title = *text;
+    });
+    TextLogStep([&] {
+        if (const auto text = TextOf(link, QStringLiteral("OtherInformation")))
+            texts.Second = *text;
+    });
+    return texts;
 }
 
 QString WithoutLineBreaks(const QString& text)

@@ -85,6 +85,21 @@ double LeadingNumber(const QString& text);
 // text, any other text as it is.
 QString PlainNotes(const QString& notes);
 
+// The two texts a log line shows of an item.
+struct ItemTexts {
+    QString Title;
+    QString Second;
+};
+
+// A song's title (through its TitleNumber) and first artist (through its ArtistNumber1), each
+// looked up in a step of its own (TextLogStep); the title is the item number's text when none is
+// found, the artist empty. The song's own fields that a writer reads are read before, while its row
+// is current.
+ItemTexts SongTitleAndArtist(const FoundRow* song, double itemNumber);
+// A link's title (ItemTitle; the item number's text when Null) and other information
+// (OtherInformation; empty when Null), each read in a step of its own.
+ItemTexts LinkTitleAndInformation(const FoundRow* link, double itemNumber);
+
 // A fixed text of a log entry as it stands, with zero bytes (never-set characters) as blanks.
 QString FixedField(const FixedText<32>& text);
 

@@ -27,26 +27,6 @@ QString twoDigits(int64_t value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-float songCategoryLength(int16_t category)
-{
-    const clsSVDatabase* database = ProgramDatabase();
-    return database ? database->SongCategory(category).AverageLength : 0.0f;
-}
-
-float linkCategoryLength(int16_t category)
-{
-    const clsSVDatabase* database = ProgramDatabase();
-    return database ? database->LinkCategory(category).AverageLength : 0.0f;
-}
-
-float advertLength()
-{
-    const clsSVDatabase* database = ProgramDatabase();
-    return database ? database->EstimatedAdvertDuration : 0.0f;
-}
-
-// A 32-character field of the day log with all its characters (bytes never set read as blanks).
-
 } // namespace
 
 clsDalet::clsDalet()
@@ -113,34 +93,18 @@ void clsDalet::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
     QString reference;
     QString title;
 
+    TimeByAverageLengths(e, send);
     switch (e.Kind) {
-    case kEntryHourStart:
-        send.RunningTime = float(send.Hour) * 3600.0f;
-        return;
-    case 1: // Absolute Time
-        e.Length = 0;
-        return;
     case 2: // Cart
         reference = QStringLiteral("L") + reference32;
         title = reference;
         break;
     case kEntryLink: {
-        if (e.Category > 0)
-            TextLogStep([&] { e.Length = linkCategoryLength(e.Category); });
         const FoundRow* link = FindLink(e.Number);
         if (!link)
             return;
-        QString first = NumberText(e.Number);
-        QString second;
-        TextLogStep([&] {
-            if (const auto text = TextOf(link, QStringLiteral("ItemTitle")))
-                first = *text;
-        });
-        TextLogStep([&] {
-            if (const auto text = TextOf(link, QStringLiteral("OtherInformation")))
-                second = *text;
-        });
-        title = first + QLatin1Char(' ') + WithoutLineBreaks(second);
+        const ItemTexts texts = LinkTitleAndInformation(link, e.Number);
+        title = texts.Title + QLatin1Char(' ') + WithoutLineBreaks(texts.Second);
         TextLogStep([&] {
             const auto locations = TextOf(link, QStringLiteral("OtherLocations"));
             if (locations && !locations->isEmpty()) {
@@ -154,50 +118,29 @@ void clsDalet::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
     case 4: // Advert Break: the reference time is in seconds after the hour's start
         if (!(e.Number > 0))
             return;
-        e.Length = advertLength();
         reference = QStringLiteral("A") + reference32;
         title = TextLogLookups::FixedField(e.SecondText);
         break;
     case kEntrySong: {
-        if (e.Category > 0)
-            TextLogStep([&] { e.Length = songCategoryLength(e.Category); });
         reference = reference32;
-        QString first = NumberText(e.Number);
-        QString second;
         const FoundRow* song = FindSong(e.Number);
         if (!song)
             return;
-        // The title and artist rows are read before the song's own fields, which stay current.
-        const QVariant titleNumber = ValueOf(song, QStringLiteral("TitleNumber"));
-        const QVariant artistNumber = ValueOf(song, QStringLiteral("ArtistNumber1"));
+        // The song's own fields are read while its row is current, then its title and artist.
         const auto locations = TextOf(song, QStringLiteral("OtherLocations"));
         const auto audio = TextOf(song, QStringLiteral("HDReference"));
-        TextLogStep([&] {
-            if (const auto text = TextOf(FindSongTitle(titleNumber), QStringLiteral("ItemTitle")))
-                first = *text;
-        });
-        TextLogStep([&] {
-            if (const auto text = TextOf(FindArtist(artistNumber), QStringLiteral("ArtistName")))
-                second = *text;
-        });
+        const ItemTexts texts = SongTitleAndArtist(song, e.Number);
         if (locations && !locations->isEmpty())
             reference = *locations;
         else if (audio)
             reference = QStringLiteral("S") + *audio;
-        title = first + QLatin1Char(' ') + second;
+        title = texts.Title + QLatin1Char(' ') + texts.Second;
         break;
     }
     case 11: // Command
         reference = QStringLiteral("X") + reference32;
         title = reference32;
         break;
-    case 12: // Split Hard Disk
-    case 13: // Split Cart Group
-        TextLogStep([&] { e.Length = linkCategoryLength(1); });
-        return;
-    case 14: // Split Advert Break
-        e.Length = advertLength();
-        return;
     default:
         return;
     }

@@ -3,12 +3,10 @@
 #include "app/common/GeneralFunctionsFiles.h"
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/playout/TextLogLookups.h"
-#include "app/playout/frmPlayoutProgress.h"
 #include "classes/clsHardDiskItem.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 #include "platform/paths/Paths.h"
-#include "platform/rtf/RichTextBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
@@ -497,15 +495,4 @@ QStringList clsEnco32::GetRotateReferences()
 QStringList clsEnco32::GetTimeDescriptions()
 {
     return {QString(), QStringLiteral("Hard"), QStringLiteral("Soft"), QStringLiteral("Backtime")};
-}
-
-QString clsEnco32::notesText(const QString& notes) const
-{
-    if (frmPlayoutProgress* progress = ProgressWindow()) {
-        progress->rtfText->SetTextRTF(notes);
-        return progress->rtfText->Text();
-    }
-    rtf::RichTextBox box;
-    box.SetTextRTF(notes);
-    return box.Text();
 }

@@ -97,7 +97,6 @@ protected:
 private:
     const Cut* findCut(const QString& key) const;
     QStringList playlistNames() const;
-    QString notesText(const QString& notes) const;
 
     std::shared_ptr<std::vector<Cut>> m_cuts; // ordered by key; null while closed
     // The playlist of the day being written.

@@ -348,7 +348,7 @@ void clsEnco32::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
 {
     LogEntry& e = entry.Entry;
     Record r;
-    if (!fillRecord(r, entry, send, [this](const QString& notes) { return notesText(notes); }))
+    if (!fillRecord(r, entry, send, [this](const QString& notes) { return NotesText(notes); }))
         return;
 
     // A playable cut is checked against the catalogue; its segue point becomes the length.

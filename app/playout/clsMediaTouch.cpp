@@ -4,9 +4,7 @@
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/playout/TextLogLookups.h"
-#include "app/playout/frmPlayoutProgress.h"
 #include "platform/jet/Recordset.h"
-#include "platform/rtf/RichTextBox.h"
 #include "platform/vbrt/Format.h"
 
 using namespace TextLogLookups;
@@ -36,24 +34,6 @@ QString lineStart(QChar kind, float start, float length)
 {
     return kind + GeneralFunctions::SecondsToTimeText(start, 2) + QLatin1Char(' ') +
            GeneralFunctions::SecondsToTimeText(length, 3);
-}
-
-float songCategoryLength(int16_t category)
-{
-    const clsSVDatabase* database = ProgramDatabase();
-    return database ? database->SongCategory(category).AverageLength : 0.0f;
-}
-
-float linkCategoryLength(int16_t category)
-{
-    const clsSVDatabase* database = ProgramDatabase();
-    return database ? database->LinkCategory(category).AverageLength : 0.0f;
-}
-
-float advertLength()
-{
-    const clsSVDatabase* database = ProgramDatabase();
-    return database ? database->EstimatedAdvertDuration : 0.0f;
 }
 
 QString stationTitle()
@@ -105,57 +85,30 @@ QString clsMediaTouch::CartChunkSystemWord() const
     return QStringLiteral("MediaTouch");
 }
 
-QString clsMediaTouch::NotesText(const QString& notes) const
-{
-    if (frmPlayoutProgress* progress = ProgressWindow()) {
-        progress->rtfText->SetTextRTF(notes);
-        return progress->rtfText->Text();
-    }
-    rtf::RichTextBox box;
-    box.SetTextRTF(notes);
-    return box.Text();
-}
-
 void clsMediaTouch::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
 {
     LogEntry& e = entry.Entry;
     const QString reference32 = entry.HDReferenceField();
     const float start = send.RunningTime;
 
+    TimeByAverageLengths(e, send);
     switch (e.Kind) {
     case kEntryHourStart:
-        send.RunningTime = float(send.Hour) * 3600.0f;
         send.WriteLine(QString());
         entry.Line = WithoutLineBreaks(stationTitle()) + QStringLiteral(" - ") +
                      QStringLiteral("%1").arg(send.Hour, 2, 10, QLatin1Char('0')) + QStringLiteral(":00");
         entry.YieldsLine = true;
         return;
-    case 1: // Absolute Time
-        e.Length = 0;
-        return;
     case kEntrySong: {
-        if (e.Category > 0)
-            TextLogStep([&] { e.Length = songCategoryLength(e.Category); });
-        QString title = NumberText(e.Number);
-        QString artist;
         QString cart = reference32;
         const FoundRow* song = FindSong(e.Number);
         if (!song)
             return;
-        const QVariant titleNumber = ValueOf(song, QStringLiteral("TitleNumber"));
-        const QVariant artistNumber = ValueOf(song, QStringLiteral("ArtistNumber1"));
         const QString locations = TextOf(song, QStringLiteral("OtherLocations")).value_or(QString());
         const auto audio = TextOf(song, QStringLiteral("HDReference"));
         const QVariant introEnd = ValueOf(song, QStringLiteral("IntroEnd"));
         const QVariant endingType = ValueOf(song, QStringLiteral("EndingType"));
-        TextLogStep([&] {
-            if (const auto text = TextOf(FindSongTitle(titleNumber), QStringLiteral("ItemTitle")))
-                title = *text;
-        });
-        TextLogStep([&] {
-            if (const auto text = TextOf(FindArtist(artistNumber), QStringLiteral("ArtistName")))
-                artist = *text;
-        });
+        const ItemTexts texts = SongTitleAndArtist(song, e.Number);
         if (audio)
             cart = *audio;
         QString intro;
@@ -165,8 +118,8 @@ void clsMediaTouch::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
         });
         entry.AudioReference = WithoutLineBreaks(cart).trimmed();
         entry.Line = lineStart(QLatin1Char('M'), start, e.Length) + blanks(9) + QLatin1Char('/') + pad(locations, 3) +
-                     pad(title, 17) + QLatin1Char('/') + pad(artist, 16) + blanks(2) + QStringLiteral("ZM") +
-                     cartNumber(cart) + blanks(3) + intro + endingLetter(endingType);
+                     pad(texts.Title, 17) + QLatin1Char('/') + pad(texts.Second, 16) + blanks(2) +
+                     QStringLiteral("ZM") + cartNumber(cart) + blanks(3) + intro + endingLetter(endingType);
         entry.YieldsLine = true;
         return;
     }
@@ -178,17 +131,11 @@ void clsMediaTouch::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
         entry.YieldsLine = true;
         return;
     case kEntryLink: {
-        if (e.Category > 0)
-            TextLogStep([&] { e.Length = linkCategoryLength(e.Category); });
-        QString title = NumberText(e.Number);
         const FoundRow* link = FindLink(e.Number);
         if (!link)
             return;
-        TextLogStep([&] {
-            if (const auto text = TextOf(link, QStringLiteral("ItemTitle")))
-                title = *text;
-        });
-        QString text = WithoutLineBreaks(TextOf(link, QStringLiteral("OtherInformation")).value_or(QString()));
+        const ItemTexts texts = LinkTitleAndInformation(link, e.Number);
+        QString text = WithoutLineBreaks(texts.Second);
         if (text.isEmpty()) {
             TextLogStep([&] {
                 if (const auto notes = TextOf(link, QStringLiteral("LinkNotes")))
@@ -196,7 +143,7 @@ void clsMediaTouch::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
             });
         }
         if (text.isEmpty())
-            text = title;
+            text = texts.Title;
         entry.Line = lineStart(QLatin1Char('L'), start, e.Length) + blanks(13) + pad(text, 34);
         entry.YieldsLine = true;
         return;
@@ -204,18 +151,10 @@ void clsMediaTouch::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
     case 4: // Advert Break: the time is in seconds after the hour's start
         if (!(e.Number > 0))
             return;
-        e.Length = advertLength();
         entry.Line = lineStart(QLatin1Char('M'), start, e.Length) + QLatin1Char(' ') + QStringLiteral("H   0 0 COM") +
                      QLatin1Char(' ') + pad(TextLogLookups::FixedField(e.SecondText), 32) + blanks(4) +
                      QStringLiteral("ZM") + blanks(8);
         entry.YieldsLine = true;
-        return;
-    case 12: // Split Hard Disk
-    case 13: // Split Cart Group
-        TextLogStep([&] { e.Length = linkCategoryLength(1); });
-        return;
-    case 14: // Split Advert Break
-        e.Length = advertLength();
         return;
     default:
         return;

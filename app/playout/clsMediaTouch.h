@@ -36,8 +36,4 @@ public:
 protected:
     QString CartChunkSystemWord() const override;
     void WriteLogEntry(TextLogEntry& entry, TextLogSend& send) override;
-
-private:
-    // The plain text of a link's notes (rich text), as a rich text box shows it.
-    QString NotesText(const QString& notes) const;
 };

@@ -11,7 +11,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/Err.h"
-#include "platform/vbrt/Format.h"
 #include "platform/vbrt/Strings.h"
 
 #include <QDate>
@@ -28,9 +27,6 @@ namespace {
 
 const QString kName = QStringLiteral("BSI Simian v1.6");
 const QString kAudioTable = QStringLiteral("Audio1");
-
-// ":" and 13 blanks: the text of a colon line starts in column 15.
-const QString kColon = QStringLiteral(":             ");
 
 constexpr int32_t kBackColour = 16761024;                   // &HFFC0C0
 constexpr int32_t kButtonTextColour = int32_t(0x80000012u); // the system colour of button text
@@ -132,12 +128,6 @@ template <typename Step> void fillStep(Step&& step)
     }
 }
 
-// The colon line of a text, its line breaks removed.
-QString colonLine(const QString& text)
-{
-    return kColon + WithoutLineBreaks(text);
-}
-
 QString mark(const LogEntry& e)
 {
     return e.ColumnE != 0 ? QStringLiteral("-") : QStringLiteral("+");
@@ -165,22 +155,6 @@ QString audioLine(const QString& reference, const QString& title, const QString&
     line += QLatin1String("     ");
     line += mark(e);
     return line;
-}
-
-// The minutes of a break time in two digits (halves away from zero), whatever the locale.
-QString breakMinutes(double seconds)
-{
-    return vbrt::Format(seconds / 60.0, QStringLiteral("00"), QLocale::c());
-}
-
-// The day of an hour's header: the locale's short date, unless that holds a blank, as readers
-// split the header on blanks; then dd/mm/yyyy.
-QString headerDate(int32_t day)
-{
-    QString shortDate = vbrt::Format(day, QStringLiteral("ddddd"));
-    if (std::none_of(shortDate.begin(), shortDate.end(), [](QChar c) { return c.isSpace(); }))
-        return shortDate;
-    return vbrt::Format(day, QStringLiteral("dd\\/mm\\/yyyy"), QLocale::c());
 }
 
 } // namespace
@@ -522,114 +496,25 @@ void clsSimian1::WriteLogEntry(TextLogEntry& entry, TextLogSend& send)
             if (const FoundRow* header = FindClockHeader(QString(entry.HDReference).remove(QLatin1Char(' '))))
                 title = TextOf(header, QStringLiteral("Notes")).value_or(QString());
         });
-        send.WriteLine(QStringLiteral("+") + headerDate(send.Day) + QLatin1Char(' ') +
-                       QStringLiteral("%1").arg(send.Hour, 2, 10, QLatin1Char('0')) + QStringLiteral(":00 ") +
-                       WithoutLineBreaks(title));
-        if (e.Options & 1)
-            send.WriteLine(colonLine(QStringLiteral("$QR Automation - Run To Time")));
-        else if (e.Type == 2)
-            send.WriteLine(colonLine(QStringLiteral("$QA Automation")));
+        ColonLogLines::WriteHourHeader(send, e, title);
         return;
     }
     case 1: // Absolute Time
-        entry.Line =
-            colonLine(QStringLiteral("$T") +
-                      GeneralFunctions::SecondsToTimeText(double(float(double(send.Hour) * 3600.0 + e.Number)), 0) +
-                      QStringLiteral(" Absolute Time"));
+        entry.Line = ColonLogLines::AbsoluteTimeLine(double(float(double(send.Hour) * 3600.0 + e.Number)));
         entry.YieldsLine = true;
         return;
     case 2: { // Cart
-        QString title = field;
-        QString second;
-        TextLogStep([&] {
-            const auto item = GetHardDiskItem(field, hitNonSpecific, false);
-            if (item && item->TotalLength >= 0) {
-                title = item->Description(1);
-                second = item->Description(2);
-            }
-        });
+        const ItemTexts texts = CartTexts(field, field);
         entry.AudioReference = entry.HDReference;
-        entry.Line = audioLine(field, title, second, QLatin1Char('E'), e);
+        entry.Line = audioLine(field, texts.Title, texts.Second, QLatin1Char('E'), e);
         entry.YieldsLine = true;
         return;
     }
-    case kEntryLink: {
-        const FoundRow* link = FindLink(e.Number);
-        if (!link)
-            return;
-        QString title = NumberText(e.Number);
-        QString second;
-        TextLogStep([&] {
-            if (const auto text = TextOf(link, QStringLiteral("ItemTitle")))
-                title = *text;
-        });
-        TextLogStep([&] {
-            if (const auto text = TextOf(link, QStringLiteral("OtherInformation")))
-                second = *text;
-        });
-        if (QString(field).remove(QLatin1Char(' ')).isEmpty()) {
-            entry.Line = colonLine(title);
-        } else {
-            entry.AudioReference = entry.HDReference;
-            entry.Line = audioLine(field, title, second, QLatin1Char('E'), e);
-        }
-        entry.YieldsLine = true;
-        return;
-    }
-    case 4: // Advert Break
-        if (e.Number > 0) {
-            entry.Line =
-                pad(colonLine(QStringLiteral("BREAK XX:") + breakMinutes(e.Number) + QStringLiteral(" Advert Break")),
-                    79) +
-                mark(e);
-            entry.YieldsLine = true;
-        }
-        return;
-    case 5: { // Hardware
-        static const char* const codes[] = {"$HC", "$HS", "$HF", "$HP"};
-        const QString code =
-            e.ActionIndex >= 0 && e.ActionIndex <= 3 ? QString::fromLatin1(codes[e.ActionIndex]) : QString();
-        entry.Line = colonLine(code + vbrt::Format(e.Number, QStringLiteral("000"), QLocale::c()) +
-                               QStringLiteral(" Hardware Command"));
-        entry.YieldsLine = true;
-        return;
-    }
-    case kEntrySong: {
-        const FoundRow* song = FindSong(e.Number);
-        if (!song)
-            return;
-        QString reference = field;
-        QString title = NumberText(e.Number);
-        QString artist;
-        TextLogStep([&] {
-            if (const auto text = TextOf(song, QStringLiteral("HDReference")))
-                reference = *text;
-        });
-        const QVariant titleNumber = ValueOf(song, QStringLiteral("TitleNumber"));
-        const QVariant artistNumber = ValueOf(song, QStringLiteral("ArtistNumber1"));
-        const bool fades = ValueOf(song, QStringLiteral("EndingType")).toInt() == 2;
-        TextLogStep([&] {
-            if (const auto text = TextOf(FindSongTitle(titleNumber), QStringLiteral("ItemTitle")))
-                title = *text;
-        });
-        TextLogStep([&] {
-            if (const auto text = TextOf(FindArtist(artistNumber), QStringLiteral("ArtistName")))
-                artist = *text;
-        });
-        entry.AudioReference = vbrt::Trim(reference);
-        entry.Line = audioLine(reference, title, artist, fades ? QLatin1Char('F') : QLatin1Char('E'), e);
-        entry.YieldsLine = true;
-        return;
-    }
-    case 11: // Command
-        entry.Line = colonLine(QStringLiteral("$C") + field);
-        entry.YieldsLine = true;
-        return;
-    case 14: // Split Advert Break
-        entry.Line = colonLine(QStringLiteral("SPLIT XX:") + breakMinutes(e.Number) + QStringLiteral(" Advert Break"));
-        entry.YieldsLine = true;
-        return;
     default:
+        ColonLogLines::WriteSharedEntry(entry,
+                                        {[&](const QString& reference, const QString& title, const QString& second,
+                                             QChar ending) { return audioLine(reference, title, second, ending, e); },
+                                         mark(e), !QString(field).remove(QLatin1Char(' ')).isEmpty()});
         return;
     }
 }

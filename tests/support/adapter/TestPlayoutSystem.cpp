@@ -24,21 +24,12 @@ TestPlayoutSystem::TestPlayoutSystem() : TestPlayoutSystem(std::make_shared<Test
 TestPlayoutSystem::TestPlayoutSystem(std::shared_ptr<TestPlayoutSystemClass> adapterClass)
     : m_Class(adapterClass ? std::move(adapterClass) : std::make_shared<TestPlayoutSystemClass>())
 {
-    m_LogSettings = m_Class->DefaultLogSettings;
-    m_LogAdvancedSettings = m_Class->DefaultLogAdvancedSettings;
-    m_PlayLogSettings = m_Class->DefaultPlayLogSettings;
-    m_PlayLogAdvancedSettings = m_Class->DefaultPlayLogAdvancedSettings;
-    m_AudioSettings = m_Class->DefaultAudioSettings;
-    m_AudioAdvancedSettings = m_Class->DefaultAudioAdvancedSettings;
-}
-
-int32_t TestPlayoutSystem::Reference() const
-{
-    return m_Reference;
-}
-void TestPlayoutSystem::SetReference(int32_t value)
-{
-    m_Reference = value;
+    SetLogSettings(m_Class->DefaultLogSettings);
+    SetLogAdvancedSettings(m_Class->DefaultLogAdvancedSettings);
+    SetPlayLogSettings(m_Class->DefaultPlayLogSettings);
+    SetPlayLogAdvancedSettings(m_Class->DefaultPlayLogAdvancedSettings);
+    SetAudioSettings(m_Class->DefaultAudioSettings);
+    SetAudioAdvancedSettings(m_Class->DefaultAudioAdvancedSettings);
 }
 
 std::shared_ptr<iPlayoutSystem> TestPlayoutSystem::EmptyCopy() const
@@ -67,7 +58,7 @@ QString TestPlayoutSystem::ClockEntryLongCaption(int16_t index) const
 
 QString TestPlayoutSystem::Description() const
 {
-    return GeneralFunctions::GetNamedValue(m_LogSettings, QStringLiteral("Path"), QStringLiteral("="), false,
+    return GeneralFunctions::GetNamedValue(LogSettings(), QStringLiteral("Path"), QStringLiteral("="), false,
                                            QStringLiteral(";"));
 }
 
@@ -90,23 +81,6 @@ bool TestPlayoutSystem::AudioInitialise()
 {
     m_Class->Calls << QStringLiteral("AudioInitialise");
     return true;
-}
-
-QString TestPlayoutSystem::AudioSettings() const
-{
-    return m_AudioSettings;
-}
-void TestPlayoutSystem::SetAudioSettings(const QString& value)
-{
-    m_AudioSettings = value;
-}
-QString TestPlayoutSystem::AudioAdvancedSettings() const
-{
-    return m_AudioAdvancedSettings;
-}
-void TestPlayoutSystem::SetAudioAdvancedSettings(const QString& value)
-{
-    m_AudioAdvancedSettings = value;
 }
 
 enVTAudioFlags TestPlayoutSystem::AudioFlags() const
@@ -189,23 +163,6 @@ void TestPlayoutSystem::LogDisplayAdvancedSettings()
     m_Class->Calls << QStringLiteral("LogDisplayAdvancedSettings");
 }
 
-QString TestPlayoutSystem::LogSettings() const
-{
-    return m_LogSettings;
-}
-void TestPlayoutSystem::SetLogSettings(const QString& value)
-{
-    m_LogSettings = value;
-}
-QString TestPlayoutSystem::LogAdvancedSettings() const
-{
-    return m_LogAdvancedSettings;
-}
-void TestPlayoutSystem::SetLogAdvancedSettings(const QString& value)
-{
-    m_LogAdvancedSettings = value;
-}
-
 bool TestPlayoutSystem::GetPlayLogs(double dStart, double dEnd, QString& ScheduleMask)
 {
     if ((m_Class->PlayLogFlags & plfPlayLogs) == 0) {
@@ -218,23 +175,6 @@ bool TestPlayoutSystem::GetPlayLogs(double dStart, double dEnd, QString& Schedul
 enVTPlayLogFlags TestPlayoutSystem::PlayLogFlags() const
 {
     return static_cast<enVTPlayLogFlags>(m_Class->PlayLogFlags);
-}
-
-QString TestPlayoutSystem::PlayLogSettings() const
-{
-    return m_PlayLogSettings;
-}
-void TestPlayoutSystem::SetPlayLogSettings(const QString& value)
-{
-    m_PlayLogSettings = value;
-}
-QString TestPlayoutSystem::PlayLogAdvancedSettings() const
-{
-    return m_PlayLogAdvancedSettings;
-}
-void TestPlayoutSystem::SetPlayLogAdvancedSettings(const QString& value)
-{
-    m_PlayLogAdvancedSettings = value;
 }
 
 int32_t TestPlayoutSystem::Number(const QString& HDRef) const

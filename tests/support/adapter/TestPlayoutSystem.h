@@ -4,9 +4,9 @@
 // target and a numeric audio catalogue) are one TestPlayoutSystemClass, shared by a prototype and
 // every EmptyCopy made from it, so that a test can set up the system before the program makes its
 // configured copies and read afterwards what was done to it. Each object keeps only its own
-// Reference and six settings strings.
+// Reference and six settings strings, in the program's adapter frame (PlayoutAdapterFrame).
 
-#include "classes/iPlayoutSystem.h"
+#include "classes/PlayoutAdapterFrame.h"
 
 #include "app/common/ProgramState.h"
 
@@ -81,7 +81,7 @@ struct TestPlayoutSystemClass {
     int32_t OpenBrackets = 0;
 };
 
-class TestPlayoutSystem : public iPlayoutSystem {
+class TestPlayoutSystem : public PlayoutAdapterFrame {
 public:
     // A new object of a new class with the defaults above.
     TestPlayoutSystem();
@@ -91,8 +91,6 @@ public:
     // The class this object belongs to (shared with its copies).
     const std::shared_ptr<TestPlayoutSystemClass>& AdapterClass() const { return m_Class; }
 
-    int32_t Reference() const override;
-    void SetReference(int32_t value) override;
     std::shared_ptr<iPlayoutSystem> EmptyCopy() const override;
     QString HumanName() const override;
     QString ShortName() const override;
@@ -105,10 +103,6 @@ public:
     void FinishUpdate() override;
 
     bool AudioInitialise() override;
-    QString AudioSettings() const override;
-    void SetAudioSettings(const QString& value) override;
-    QString AudioAdvancedSettings() const override;
-    void SetAudioAdvancedSettings(const QString& value) override;
     enVTAudioFlags AudioFlags() const override;
     QString AudioConfigurationPathExplanation() const override;
     void AudioDisplayAdvancedSettings() override;
@@ -119,17 +113,9 @@ public:
     bool LogSendToPlayout(double dStart, double dEnd, QString& ScheduleMask) override;
     bool LogRemoveFromPlayout(double dStart, double dEnd, QString& ScheduleMask) override;
     void LogDisplayAdvancedSettings() override;
-    QString LogSettings() const override;
-    void SetLogSettings(const QString& value) override;
-    QString LogAdvancedSettings() const override;
-    void SetLogAdvancedSettings(const QString& value) override;
 
     bool GetPlayLogs(double dStart, double dEnd, QString& ScheduleMask) override;
     enVTPlayLogFlags PlayLogFlags() const override;
-    QString PlayLogSettings() const override;
-    void SetPlayLogSettings(const QString& value) override;
-    QString PlayLogAdvancedSettings() const override;
-    void SetPlayLogAdvancedSettings(const QString& value) override;
 
     std::shared_ptr<clsHardDiskItem> GetHardDiskItem(const QString& HDRef, enHDItemType ItemType,
                                                      bool FullInfo) override;
@@ -170,13 +156,6 @@ private:
     bool HandleHours(const char* member, double dStart, double dEnd, QString& ScheduleMask);
 
     std::shared_ptr<TestPlayoutSystemClass> m_Class;
-    int32_t m_Reference = 0;
-    QString m_LogSettings;
-    QString m_LogAdvancedSettings;
-    QString m_PlayLogSettings;
-    QString m_PlayLogAdvancedSettings;
-    QString m_AudioSettings;
-    QString m_AudioAdvancedSettings;
 };
 
 // The entry of the test adapter class for State().PlayoutAdapterClasses: each prototype it

@@ -1,0 +1,40 @@
+#pragma once
+// What every playout adapter keeps the same way: the Reference of its PlayoutSystems row and the
+// six settings strings, each kept as given and handed back unchanged. A new object has Reference 0
+// and six empty strings; an adapter class sets its defaults through the setters when it is made.
+
+#include "classes/iPlayoutSystem.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class PlayoutAdapterFrame : public iPlayoutSystem {
+public:
+    int32_t Reference() const override;
+    void SetReference(int32_t value) override;
+
+    QString AudioSettings() const override;
+    void SetAudioSettings(const QString& value) override;
+    QString AudioAdvancedSettings() const override;
+    void SetAudioAdvancedSettings(const QString& value) override;
+
+    QString LogSettings() const override;
+    void SetLogSettings(const QString& value) override;
+    QString LogAdvancedSettings() const override;
+    void SetLogAdvancedSettings(const QString& value) override;
+
+    QString PlayLogSettings() const override;
+    void SetPlayLogSettings(const QString& value) override;
+    QString PlayLogAdvancedSettings() const override;
+    void SetPlayLogAdvancedSettings(const QString& value) override;
+
+private:
+    int32_t m_Reference = 0;
+    QString m_AudioSettings;
+    QString m_AudioAdvancedSettings;
+    QString m_LogSettings;
+    QString m_LogAdvancedSettings;
+    QString m_PlayLogSettings;
+    QString m_PlayLogAdvancedSettings;
+};
