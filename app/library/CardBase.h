@@ -1,28 +1,37 @@
 #pragma once
 // The members the song card and the link card share, as a base of either card (Card the card's
-// own class, a friend of its base): the set-up and MakeNew, the edited flags, OK, Apply, Cancel
-// and closing, Prev and Next, the hour patterns, the cart buttons, the reference's change, and the
-// handlers of the controls both cards have alike, Find, New, Delete, Add collection, the lists,
-// collections and texts both cards show alike, and the save's outcome. The card keeps its own
-// fields, lists and texts; Card::ItemWord() names its items ("Song", "Link"), Card::kCartType is
-// its cart's item type, and the card gives its number, title and notes boxes (numberBox(),
-// titleBox(), notesBox()), the number of the item it shows (storedNumber()) and its copyright
-// texts in the order of its CopyrightBoxes() (CopyrightTexts()).
+// own class, a friend of its base; DataT, ValuesT and ListsT its data layer, values and lists,
+// which the base holds): the controls both cards have, the set-up, MakeNew and the end, the
+// edited flags, OK, Apply, Cancel and closing, Prev and Next, the hour patterns, the cart buttons,
+// the reference's change, the item editor's notice, Play from the menu, and the handlers of the
+// controls both cards have alike, Find, New, Delete, the history, Add collection, the pick lists,
+// the lists, collections and texts both cards show alike, and the save's outcome. The card keeps
+// its own fields, lists and texts; Card::kCartType is its cart's item type, Card::kKind its words
+// and the rest its kind changes here (CardKind), and the card gives its number, title and notes
+// boxes (numberBox(), titleBox(), notesBox()), the number of the item it shows (storedNumber()),
+// its copyright texts in the order of its CopyrightBoxes() (CopyrightTexts()), and the showing
+// and reading of its values (showValues, readValues, showDescriptions, focusOn, takeSaved).
 
+#include "app/common/ChildWindowCommands.h"
 #include "app/common/ChildWindowPlacing.h"
 #include "app/common/GeneralFunctionsErrors.h"
 #include "app/common/ProgramState.h"
 #include "app/common/SaveQuestion.h"
 #include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNOpeners.h"
+#include "app/common/WindowInterfaces.h"
+#include "app/database/Sonavel_FNWindows.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/library/CardCart.h"
+#include "app/library/CardControls.h"
 #include "app/library/CardFields.h"
 #include "app/library/CardHourGrid.h"
+#include "app/library/CardPickLists.h"
 #include "app/library/CardResultsList.h"
 #include "app/library/CardWindow.h"
 #include "app/library/ItemCardData.h"
 #include "app/library/frmSetBPM.h"
+#include "classes/iAudioCallback.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/ui/Dialogs.h"
@@ -49,7 +58,21 @@ class QTreeView;
 
 namespace CardWindow {
 
-template <typename Card> class CardBase : public iUnsavedWork {
+// What a card's kind changes in the members its base gives.
+struct CardKind {
+    const char* Word;               // the card's items in its questions and texts ("Song", "Link")
+    const char* DeleteWord;         // the item in the delete question ("Are you sure ... this <word>?")
+    bool DeleteRefusedWhileRunning; // Delete does nothing while a scheduling run is active
+    bool KeepsChosenCollection;     // the collections listed again keep the one chosen before
+    bool PlaysOnlyShownCart;        // Play from the menu needs the cart's Play button shown
+};
+
+template <typename Card, typename DataT, typename ValuesT, typename ListsT>
+class CardBase : public CardControls,
+                 public ChildWindowCommands,
+                 public iItemCard,
+                 public iAudioCallback,
+                 public iUnsavedWork {
 public:
     // A new card, set up and deleting itself when closed; null when the set-up failed (reported).
     static Card* MakeNew()
@@ -62,6 +85,10 @@ public:
         window->setAttribute(Qt::WA_DeleteOnClose);
         return window;
     }
+    // The card's end ejects the sounding cart and lets the results list go.
+    ~CardBase() override { unload(); }
+    // The word for the card's items in its questions and texts.
+    static QString ItemWord() { return QString::fromLatin1(Card::kKind.Word); }
     bool SetUpFailed() const { return m_setUpFailed; }
     QTreeView* listItems() const { return m_results ? m_results->List() : nullptr; }
     bool IsEdited() const { return m_edited; }
@@ -69,6 +96,95 @@ public:
     int PickListReads() const { return m_pickListReads; }
     // Set by the audio browser: a new item saved from a cart closes the card.
     bool CloseAfterSaveNew = false;
+    const ListsT& Lists() const { return m_lists; }
+
+    // iItemCard: the item of that number loaded and shown on the first page, unedited (0: the
+    // blank card); the results list Prev and Next walk.
+    void DisplayDetails(int32_t ItemNumber) override
+    {
+        if (m_setUpFailed)
+            return;
+        Card& card = self();
+        ValuesT values;
+        m_data.Load(ItemNumber, m_lists, values);
+        card.showValues(values);
+        if (card.tbsTab->isVisible() && card.tbsTab->isEnabled())
+            card.tbsTab->setCurrentIndex(0);
+        card.Beenedited(false);
+    }
+    void SetListItems(QTreeView* list) override { m_results->Set(list); }
+    // iAudioCallback: the item editor saved the item or was cancelled.
+    void HardDiskItemUpdated(const QString& HDRef) override { TakeItemNotice(self(), HDRef, Card::kCartType); }
+    // ChildWindowCommands: the File menu's Print is not offered; Play plays the cart.
+    bool PlayItemAudio() override
+    {
+        const QPushButton* play = self().cmdPlayCart;
+        if (!play->isEnabled() || (Card::kKind.PlaysOnlyShownCart && play->isHidden()))
+            return false;
+        cmdPlayCart_Click();
+        return true;
+    }
+
+    // The save of the card's values: true when the item was saved and the card still shows it;
+    // false when a check, the run flag, the database or a cleared new card kept it (the reason was
+    // shown). A new item saved with the card blanked for the next shows the blank card; otherwise
+    // the card takes what the save gave (takeSaved: false on a refusal) and, when saved, is
+    // unedited with its history offered.
+    bool SaveDetails()
+    {
+        Card& card = self();
+        auto values = card.readValues();
+        const auto result = m_data.Save(values, m_lists, CloseAfterSaveNew);
+        if (result.Stop == ItemCard::SaveStop::BlankedForNext) {
+            card.showValues(values);
+            card.Beenedited(false);
+            return false;
+        }
+        if (!card.takeSaved(values, result))
+            return false;
+        card.Beenedited(false);
+        card.cmdViewHistory->setEnabled(true);
+        closeAfterNewSave(result.NewRow);
+        return true;
+    }
+    // The edited flag and the buttons it rules; an edit disables the history.
+    void Beenedited(bool edited)
+    {
+        Card& card = self();
+        m_edited = edited;
+        card.cmdOK->setEnabled(edited);
+        card.cmdApply->setEnabled(edited);
+        card.cmdDelete->setEnabled(!edited);
+        if (edited)
+            card.cmdViewHistory->setEnabled(false);
+    }
+    // The collections of the chosen category listed, the first entry chosen (the kind may keep the
+    // one chosen before, when the list still carries it).
+    void LoadCollections()
+    {
+        Card& card = self();
+        const int32_t chosen = ItemData(card.comboCollection);
+        {
+            const QSignalBlocker blocker(card.comboCollection);
+            Fill(card.comboCollection, m_data.CollectionsOf(ChosenOr(card.comboCategory, CardValues::NoChoice)));
+            card.comboCollection->setCurrentIndex(card.comboCollection->count() > 0 ? 0 : -1);
+            if (Card::kKind.KeepsChosenCollection)
+                SelectItemData(card.comboCollection, chosen);
+        }
+        if (!m_showing)
+            card.Beenedited(true);
+    }
+    // Fills the card's fields from the cart (ForceReadDescriptions empties the copied ones first).
+    void GetCartDetails(bool ForceReadDescriptions)
+    {
+        Card& card = self();
+        ValuesT values = card.readValues();
+        if constexpr (requires { m_data.GetCartDetails(values, ForceReadDescriptions, m_loading, m_lists); })
+            m_data.GetCartDetails(values, ForceReadDescriptions, m_loading, m_lists);
+        else
+            m_data.GetCartDetails(values, ForceReadDescriptions, m_loading);
+        card.showDescriptions(values);
+    }
 
     // iUnsavedWork: the card's save question on an edit.
     int AskAboutUnsavedWork() override
@@ -133,6 +249,38 @@ public:
         card.LoadCollections();
         SelectItemData(card.comboCollection, collection);
     }
+    // Delete: the item the number box names, after the question ("Are you sure you want to delete
+    // this <word>?"); the card blanks only when the item is gone (the audio question may keep it).
+    void cmdDelete_Click()
+    {
+        Card& card = self();
+        if (BoxNumber(card.numberBox()->text()) <= 0 ||
+            (Card::kKind.DeleteRefusedWhileRunning && RefusedWhileSchedulingRuns()))
+            return;
+        if (ui::MsgBox(QStringLiteral("Are you sure you want to delete this %1?")
+                           .arg(QString::fromLatin1(Card::kKind.DeleteWord)),
+                       ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
+            return;
+        if (m_data.Delete(card.readValues()))
+            card.DisplayDetails(0);
+    }
+    void cmdViewHistory_Click()
+    {
+        const int32_t number = BoxNumber(self().numberBox()->text());
+        if (number > 0)
+            (Card::kCartType == hitLink ? Sonavel_FN::ShowLinkHistory : Sonavel_FN::ShowSongHistory)(number);
+    }
+    // The pick list of a copyright box filled (its first drop-down).
+    void FillPickList(int box)
+    {
+        const auto boxes = self().CopyrightBoxes();
+        if (box < 0 || box >= static_cast<int>(boxes.size()))
+            return;
+        const auto table = Card::kCartType == hitLink ? CardPickLists::Table::Links : CardPickLists::Table::Songs;
+        if (CardPickLists::FillDistinctValues(boxes[static_cast<size_t>(box)], database(), table,
+                                              static_cast<CardPickLists::Field>(box)))
+            ++m_pickListReads;
+    }
     void cmdCopyTitleToMusicTitle_Click() { self().comboMusicTitle->setEditText(self().titleBox()->text()); }
     void cmdCancel_Click() { closeWindow(); }
     void cmdPreviousItem_Click() { stepTo(false); }
@@ -168,7 +316,7 @@ public:
     }
 
 protected:
-    explicit CardBase(clsSVDatabase* database) : m_database(database) {}
+    explicit CardBase(clsSVDatabase* database) : m_database(database), m_data(database) {}
 
     Card& self() { return static_cast<Card&>(*this); }
     const Card& self() const { return static_cast<const Card&>(*this); }
@@ -214,54 +362,23 @@ protected:
     void fillSharedLists()
     {
         Card& card = self();
-        card.m_lists = card.m_data.ReadLists();
-        Fill(card.comboMedia, card.m_lists.Media);
-        Fill(card.comboCategory, card.m_lists.Categories);
-        Fill(card.ComboType, card.m_lists.Types);
-        Fill(card.comboGender, card.m_lists.Genders);
-        Fill(card.comboEndType, card.m_lists.EndTypes);
+        m_lists = m_data.ReadLists();
+        Fill(card.comboMedia, m_lists.Media);
+        Fill(card.comboCategory, m_lists.Categories);
+        Fill(card.ComboType, m_lists.Types);
+        Fill(card.comboGender, m_lists.Genders);
+        Fill(card.comboEndType, m_lists.EndTypes);
     }
 
     CartRow cartRow() const { return CartRowOf(self()); }
     SharedControls sharedControls() const { return SharedControlsOf(self()); }
-
-    // The collections of the chosen category listed, the first entry chosen (keepChosen: the one
-    // chosen before, when the list still carries it).
-    void loadCollections(bool keepChosen)
-    {
-        Card& card = self();
-        const int32_t chosen = ItemData(card.comboCollection);
-        {
-            const QSignalBlocker blocker(card.comboCollection);
-            Fill(card.comboCollection, card.m_data.CollectionsOf(ChosenOr(card.comboCategory, CardValues::NoChoice)));
-            card.comboCollection->setCurrentIndex(card.comboCollection->count() > 0 ? 0 : -1);
-            if (keepChosen)
-                SelectItemData(card.comboCollection, chosen);
-        }
-        if (!m_showing)
-            card.Beenedited(true);
-    }
-
-    // Delete: the item the number box names, after the question ("Are you sure you want to delete
-    // this <word>?"); the card blanks only when the item is gone (the audio question may keep it).
-    void deleteItem(const QString& word, bool refusedWhileRunning)
-    {
-        Card& card = self();
-        if (BoxNumber(card.numberBox()->text()) <= 0 || (refusedWhileRunning && RefusedWhileSchedulingRuns()))
-            return;
-        if (ui::MsgBox(QStringLiteral("Are you sure you want to delete this %1?").arg(word),
-                       ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
-            return;
-        if (card.m_data.Delete(card.readValues()))
-            card.DisplayDetails(0);
-    }
 
     // The start of showing an item: the card shows (its handlers hold still) and keeps the values.
     template <typename Values> void beginShowing(const Values& v, int32_t storedNumber)
     {
         m_showing = true;
         m_loading = storedNumber > 0;
-        self().m_values = v;
+        m_values = v;
     }
     // The copyright texts into their boxes, and read back.
     template <typename Values> void showCopyright(const Values& v)
@@ -285,7 +402,7 @@ protected:
         SetText(card.txtOtherLocations, v.OtherLocations);
         card.notesBox()->SetTextRTF(v.NotesRtf);
         SetText(card.txtWebNotes, v.WebNotes);
-        ShowShared(sharedControls(), v, card.m_lists.Characteristics, database().UseSingleCharacteristics != 0);
+        ShowShared(sharedControls(), v, m_lists.Characteristics, database().UseSingleCharacteristics != 0);
     }
     // The end of showing an item: the cart's reference and times, then the handlers go on.
     template <typename Values> void endShowing(const Values& v)
@@ -331,27 +448,6 @@ protected:
         showCopyright(v);
     }
 
-    // The save of the card's values. A new item saved with the card blanked for the next shows
-    // the blank card (false); otherwise the card takes what the save gave (takeSaved: false on a
-    // refusal) and, when saved, is unedited with its history offered.
-    bool saveCard()
-    {
-        Card& card = self();
-        auto values = card.readValues();
-        const auto result = card.m_data.Save(values, card.m_lists, CloseAfterSaveNew);
-        if (result.Stop == ItemCard::SaveStop::BlankedForNext) {
-            card.showValues(values);
-            card.Beenedited(false);
-            return false;
-        }
-        if (!card.takeSaved(values, result))
-            return false;
-        card.Beenedited(false);
-        card.cmdViewHistory->setEnabled(true);
-        closeAfterNewSave(result.NewRow);
-        return true;
-    }
-
     // The control a refused save names shown with the focus.
     template <typename Focus, size_t N> void focusOnTarget(Focus focus, const std::pair<Focus, QWidget*> (&targets)[N])
     {
@@ -375,20 +471,6 @@ protected:
         for (const QWidget* box : numberBoxes)
             numberBox = numberBox || widget == box;
         return FilterCardEvent(card, widget, event, numberBox);
-    }
-
-    // The item of that number (0: the blank card) loaded and shown on the first page, unedited.
-    void showItem(int32_t number)
-    {
-        if (m_setUpFailed)
-            return;
-        Card& card = self();
-        std::remove_cvref_t<decltype(card.m_values)> values;
-        card.m_data.Load(number, card.m_lists, values);
-        card.showValues(values);
-        if (card.tbsTab->isVisible() && card.tbsTab->isEnabled())
-            card.tbsTab->setCurrentIndex(0);
-        card.Beenedited(false);
     }
 
     // The item and track numbers enabled only for a medium in use.
@@ -426,18 +508,6 @@ protected:
         SelectItemData(card.comboCollection, collection);
         SelectItemData(card.comboGender, gender);
         SelectItemData(card.ComboType, type);
-    }
-
-    // The edited flag and the buttons it rules; an edit disables the history.
-    void markEdited(bool edited)
-    {
-        Card& card = self();
-        m_edited = edited;
-        card.cmdOK->setEnabled(edited);
-        card.cmdApply->setEnabled(edited);
-        card.cmdDelete->setEnabled(!edited);
-        if (edited)
-            card.cmdViewHistory->setEnabled(false);
     }
 
     // The title's change: the copy button, the window's title, the music title following it, and
@@ -586,6 +656,9 @@ protected:
     }
 
     clsSVDatabase* m_database = nullptr;
+    DataT m_data;
+    ListsT m_lists;
+    ValuesT m_values;
     std::unique_ptr<CardResultsList> m_results;
     std::unique_ptr<CardCart> m_cart;
     bool m_setUpFailed = false;

@@ -540,12 +540,26 @@ struct CopyrightBox {
 // The boxes in rows of the grid from row 0 on; the next free row.
 int BuildCopyrightBoxes(QWidget* page, QGridLayout* grid, const std::vector<CopyrightBox>& boxes);
 
-// The head of a card's copyright page: the boxes in rows from row 0, "Copy From Title" (disabled)
-// beside the first and the notice under them; the next free row.
+// The captions of the copyright boxes both cards have, in the order of CardPickLists::Field.
+using CopyrightCaptions = std::array<const char*, 7>;
+
+// The head of a card's copyright page: the boxes in rows from row 0 (the kind's own boxes after
+// the music title), "Copy From Title" (disabled) beside the first and the notice under them; the
+// next free row.
 template <typename Card>
-int BuildCopyrightHead(Card& card, QWidget* page, QGridLayout* grid, const std::vector<CopyrightBox>& boxes,
-                       const QString& notice)
+int BuildCopyrightHead(Card& card, QWidget* page, QGridLayout* grid, const CopyrightCaptions& captions,
+                       const std::vector<CopyrightBox>& ownBoxes, const QString& notice)
 {
+    std::vector<CopyrightBox> boxes{
+        {&card.comboMusicTitle, &card.lblMusicTitle, captions[0], "lblMusicTitle", "comboMusicTitle"},
+        {&card.comboPerformer, &card.lblPerformer, captions[1], "lblPerformer", "comboPerformer"},
+        {&card.comboComposer, &card.lblComposer, captions[2], "lblComposer", "comboComposer"},
+        {&card.comboPublisher, &card.lblPublisher, captions[3], "lblPublisher", "comboPublisher"},
+        {&card.comboRecordLabel, &card.lblRecordLabel, captions[4], "lblRecordLabel", "comboRecordLabel"},
+        {&card.comboRecordNumber, &card.lblRecordNumber, captions[5], "lblRecordNumber", "comboRecordNumber"},
+        {&card.comboPromoter, &card.lblPromoter, captions[6], "lblPromoter", "comboPromoter"},
+    };
+    boxes.insert(boxes.begin() + 1, ownBoxes.begin(), ownBoxes.end());
     int row = BuildCopyrightBoxes(page, grid, boxes);
     card.cmdCopyTitleToMusicTitle = Button(QStringLiteral("Copy From Title"), "cmdCopyTitleToMusicTitle", page);
     card.cmdCopyTitleToMusicTitle->setEnabled(false);

@@ -2,8 +2,8 @@
 // The card-data steps the song card and the link card share, over the description of their item
 // kind (ItemKind): the lookup lists both cards have, the blank card, the load of an item's row, the
 // save in its phases (the run flag, the checks, the questions, one transaction, the work after the
-// commit) and the delete. A kind's card class (SongCardData, LinkCardData) derives from it
-// privately, is its friend, and gives the steps that are its own:
+// commit) and the delete. A kind's card class (SongCardData, LinkCardData) derives from it, whose
+// public members are the card's operations, is its friend, and gives the steps that are its own:
 //
 //   kNumber                   where its values and result keep the item's number (NumberFields);
 //   kRules                    how its save differs (SaveRules);
@@ -75,6 +75,35 @@ struct SaveRules {
 };
 
 template <typename Card, typename Values, typename Lists, typename Result> class ItemCardData {
+public:
+    // The entry for no collection ("<Not in a Song Collection>", "<Not in a Link Collection>": 0),
+    // then the kind's collections of the category in the table's order (none for NoChoice or a
+    // category without collections).
+    std::vector<ListEntry> CollectionsOf(int32_t category) const;
+    // The blank card both cards start from: throw "100", every hour allowed, the pickers today and
+    // a year on (unticked), zero times, the first entry of each list, no collection, numbers 0
+    // and -1.
+    Values BlankCard(const Lists& lists) const;
+    // Loads the item with that number onto a blank card. A number without a row (0 included)
+    // gives the blank card (true); a database failure is reported and gives the blank card
+    // (false). Stored values no list entry carries leave the blank card's choice; an empty stored
+    // music title takes the title. The lengths and markers are the
+    // cart's when the system reads audio and the cart exists (boxes disabled), else the stored
+    // ones.
+    bool Load(int32_t number, const Lists& lists, Values& values) const;
+    // The save, in the card's order: the run flag; the checks (each failing one shows its box and
+    // names its control); the number question; the kind's question; the collection check; then
+    // one transaction for the row and its deck or collection; after the commit the change stamp,
+    // the deck windows, the cart and the history entry (added / edited, failures with result 0).
+    // values takes the number given to a new item and, when the card is blanked for the next
+    // item, the blank card.
+    Result Save(Values& values, const Lists& lists, bool closeAfterSaveNew) const;
+    // Deletes the item the card shows (its number box): refused while a run is active; otherwise
+    // the database's delete of the kind (its audio question, the history, the report). The card's
+    // own question ("Are you sure ...") is the window's, asked before. True when deleted; a blank
+    // card deletes nothing.
+    bool Delete(const Values& values) const;
+
 protected:
     ItemCardData(const ItemKind& kind, clsSVDatabase* database) : m_kind(kind), m_database(database) {}
 
@@ -84,14 +113,6 @@ protected:
     // The lists both cards have: media, categories, types and genders of the kind (each named entry
     // 1..32, after "<Not Used>", "<No Specific Type>" and " "), characteristics, ending types.
     void ReadSharedLists(Lists& lists) const;
-    // The entry for no collection, then the kind's collections of the category.
-    std::vector<ListEntry> CollectionsOf(int32_t category) const;
-    // The blank card both cards start from: every hour allowed, the pickers today and a year on
-    // (unticked), the first entry of each list.
-    Values BlankCard(const Lists& lists) const;
-    bool Load(int32_t number, const Lists& lists, Values& values) const;
-    Result Save(Values& values, const Lists& lists, bool closeAfterSaveNew) const;
-    bool Delete(const Values& values) const;
     // A database error of the save reported with the kind's context; the save stops.
     bool SaveFailed(int32_t errorNumber, Result& result) const;
     // Writes the card into its cart after a save when wanted (a primary playout system, a

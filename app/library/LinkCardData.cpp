@@ -31,7 +31,7 @@ QString FollowToStored(bool chosen, const std::array<bool, 32>& follows)
     return text;
 }
 
-LinkCardData::LinkCardData(clsSVDatabase* database) : ItemData(ItemKind::Links(), database)
+LinkCardData::LinkCardData(clsSVDatabase* database) : ItemCardData(ItemKind::Links(), database)
 {
 }
 

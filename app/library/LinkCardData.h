@@ -97,37 +97,18 @@ QString FollowToStored(bool chosen, const std::array<bool, 32>& follows);
 // the program's primary playout system. The steps it shares with the song card are
 // ItemCardData's; the other information, the follow rule, the sweeper tick and script-only links
 // are its own.
-class LinkCardData : private ItemCard::ItemCardData<LinkCardData, LinkCardValues, LinkCardLists, SaveResult> {
-    using ItemData = ItemCard::ItemCardData<LinkCardData, LinkCardValues, LinkCardLists, SaveResult>;
-    friend ItemData;
+//
+// CollectionsOf, BlankCard, Load, Save and Delete are ItemCardData's. The link's save checks the
+// collection before its transaction and has no question of its own; its history entries are 41
+// added, 42 edited and 43 deleted (clsSVDatabase::DeleteLink); a script-only link is saved with
+// an empty reference and writes nothing to a cart.
+class LinkCardData : public ItemCard::ItemCardData<LinkCardData, LinkCardValues, LinkCardLists, SaveResult> {
+    friend ItemCardData;
 
 public:
     explicit LinkCardData(clsSVDatabase* database = nullptr);
 
     LinkCardLists ReadLists() const;
-    // "<Not in a Link Collection>" (0), then the link collections of the category.
-    using ItemData::CollectionsOf;
-
-    // The blank card: throw "100", every hour allowed, the pickers today and a year on (unticked),
-    // zero times, the first entry of each list, "<Not in a Link Collection>", numbers 0 and -1.
-    using ItemData::BlankCard;
-
-    // Loads the link with that number onto a blank card; a number without a row gives the blank
-    // card (true); a database failure is reported and gives the blank card (false). An empty
-    // stored music title takes the title. The lengths and markers are the cart's when the system
-    // reads audio and the cart exists (boxes disabled); otherwise the stored ones.
-    using ItemData::Load;
-
-    // The save: the run flag, the checks in the card's order, the number question, the collection
-    // check; then one transaction for the link row and its deck or collection; after the commit
-    // the change stamp, the deck windows, the cart and the history entry (41 added / 42 edited,
-    // failures with result 0). A script-only link is saved with an empty reference and writes
-    // nothing to a cart.
-    using ItemData::Save;
-
-    // Deletes the link the card shows: refused while a run is active; otherwise
-    // clsSVDatabase::DeleteLink (its audio question, history 43). True when deleted.
-    using ItemData::Delete;
 
     // ---- The playout cart (a link item of the primary playout system)
     // The cart's lengths and markers into the time boxes (disabled) when the cart exists.

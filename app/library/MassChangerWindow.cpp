@@ -139,6 +139,24 @@ std::vector<int32_t> MassChangerWindow::TickedNumbers(const QListWidget* list)
     return numbers;
 }
 
+void MassChangerWindow::TakeTickedTexts(std::initializer_list<TickedText> rows)
+{
+    for (const auto& [box, field, value] : rows) {
+        if (!box->isChecked())
+            continue;
+        if (const auto* rich = qobject_cast<const rtf::RichTextBox*>(field))
+            *value = rich->TextRTF();
+        else if (const auto* line = qobject_cast<const QLineEdit*>(field))
+            *value = line->text();
+        else if (const auto* memo = qobject_cast<const QPlainTextEdit*>(field))
+            *value = memo->toPlainText();
+        else if (const auto* list = qobject_cast<const QComboBox*>(field))
+            *value = list->currentText();
+        else if (const auto* label = qobject_cast<const QLabel*>(field))
+            *value = label->text();
+    }
+}
+
 void MassChangerWindow::AddNamed(QComboBox* box, const QString& description, int16_t number)
 {
     if (!description.isEmpty())
@@ -689,6 +707,14 @@ void MassChangerWindow::SetFieldEnabled(QWidget* control, bool enabled, const st
     Beenedited(true);
 }
 
+void MassChangerWindow::ClearTicked(std::initializer_list<std::pair<QCheckBox*, QWidget*>> rows)
+{
+    for (const auto& [box, field] : rows) {
+        box->setChecked(false);
+        SetFieldEnabled(field, false, QString());
+    }
+}
+
 void MassChangerWindow::BoxClicked(QCheckBox* box)
 {
     const bool ticked = box->isChecked();
@@ -770,18 +796,14 @@ void MassChangerWindow::ClearTexts()
     chkTrackNumber->setChecked(false);
     SetFieldEnabled(txtItemNumber, false, QString());
     SetFieldEnabled(txtTrackNumber, false, QString());
-    const std::array<std::pair<QCheckBox*, QLineEdit*>, 8> texts{{{chkComposer, txtComposer},
-                                                                  {chkHDReference, txtHDRef},
-                                                                  {chkPromoter, txtPromoter},
-                                                                  {chkMusicTitle, txtMusicTitle},
-                                                                  {chkPerformer, txtPerformer},
-                                                                  {chkPublisher, txtPublisher},
-                                                                  {chkRecordLabel, txtRecordLabel},
-                                                                  {chkRecordingNo, txtRecordNumber}}};
-    for (const auto& [box, text] : texts) {
-        box->setChecked(false);
-        SetFieldEnabled(text, false, QString());
-    }
+    ClearTicked({{chkComposer, txtComposer},
+                 {chkHDReference, txtHDRef},
+                 {chkPromoter, txtPromoter},
+                 {chkMusicTitle, txtMusicTitle},
+                 {chkPerformer, txtPerformer},
+                 {chkPublisher, txtPublisher},
+                 {chkRecordLabel, txtRecordLabel},
+                 {chkRecordingNo, txtRecordNumber}});
     cmdBrowse->setEnabled(false);
 }
 
@@ -926,33 +948,20 @@ MassChangeFields MassChangerWindow::Fields() const
 {
     MassChangeFields f;
     const auto data = [](const QComboBox* box) { return box->currentIndex() < 0 ? -1 : box->currentData().toInt(); };
-    if (chkMedia->isChecked())
-        f.Media = data(comboMedia);
-    if (chkItemNumber->isChecked())
-        f.ItemNumber = txtItemNumber->text();
-    if (chkTrackNumber->isChecked())
-        f.TrackNumber = txtTrackNumber->text();
-    if (chkOtherLocations->isChecked())
-        f.OtherLocations = txtOtherLocations->toPlainText();
-    if (chkGender->isChecked())
-        f.Gender = data(comboGender);
-    if (chkEndingType->isChecked())
-        f.EndingType = data(comboEndType);
-    if (chkHDReference->isChecked())
-        f.HDReference = txtHDRef->text();
+    for (const auto& [box, list, value] :
+         {std::tuple{chkMedia, comboMedia, &f.Media}, std::tuple{chkGender, comboGender, &f.Gender},
+          std::tuple{chkEndingType, comboEndType, &f.EndingType}, std::tuple{m_typeBox, ComboType, &f.Type}})
+        if (box->isChecked())
+            *value = data(list);
     if (chkCategory->isChecked()) {
         f.Category = data(comboCategory);
         if (chkCollection->isChecked())
             f.Collection = comboCollection->currentText().trimmed();
     }
-    if (m_typeBox->isChecked())
-        f.Type = data(ComboType);
     for (int n = 0; n < 5; ++n)
         if (chkCharacteristic[n]->isChecked())
             f.Characteristics[n] = MassChangeCharacteristic{comboCharacteristic[n]->currentIndex(),
                                                             comboCharacteristic[n + 5]->currentIndex()};
-    if (chkThrow->isChecked())
-        f.Throw = txtThrow->text();
     const auto masks = timingRows(*this);
     const std::array<std::optional<QString>*, 4> times{&f.Length, &f.IntroStart, &f.IntroEnd, &f.Extro};
     for (size_t i = 0; i < masks.size(); ++i)
@@ -962,24 +971,21 @@ MassChangeFields MassChangerWindow::Fields() const
         f.StartDate = dtStartDate->Value().isNull() ? QVariant() : QVariant(dtStartDate->Value());
     if (chkEndDate->isChecked())
         f.EndDate = dtEndDate->Value().isNull() ? QVariant() : QVariant(dtEndDate->Value());
-    if (chkHourRestrictions->isChecked())
-        f.HourPattern = lblHourRestrictionsTitle->text();
-    if (chkNotes->isChecked())
-        f.NotesRtf = rtfNotes->TextRTF();
-    if (chkWebNotes->isChecked())
-        f.WebNotes = txtWebNotes->toPlainText();
-    const std::array<std::pair<QCheckBox*, QLineEdit*>, 7> copyright{{{chkMusicTitle, txtMusicTitle},
-                                                                      {chkPerformer, txtPerformer},
-                                                                      {chkRecordingNo, txtRecordNumber},
-                                                                      {chkRecordLabel, txtRecordLabel},
-                                                                      {chkComposer, txtComposer},
-                                                                      {chkPublisher, txtPublisher},
-                                                                      {chkPromoter, txtPromoter}}};
-    const std::array<std::optional<QString>*, 7> texts{&f.MusicTitle, &f.Performer, &f.RecordingNumber, &f.RecordLabel,
-                                                       &f.Composer,   &f.Publisher, &f.Promoter};
-    for (size_t i = 0; i < copyright.size(); ++i)
-        if (copyright[i].first->isChecked())
-            *texts[i] = copyright[i].second->text();
+    TakeTickedTexts({{chkItemNumber, txtItemNumber, &f.ItemNumber},
+                     {chkTrackNumber, txtTrackNumber, &f.TrackNumber},
+                     {chkOtherLocations, txtOtherLocations, &f.OtherLocations},
+                     {chkHDReference, txtHDRef, &f.HDReference},
+                     {chkThrow, txtThrow, &f.Throw},
+                     {chkHourRestrictions, lblHourRestrictionsTitle, &f.HourPattern},
+                     {chkNotes, rtfNotes, &f.NotesRtf},
+                     {chkWebNotes, txtWebNotes, &f.WebNotes},
+                     {chkMusicTitle, txtMusicTitle, &f.MusicTitle},
+                     {chkPerformer, txtPerformer, &f.Performer},
+                     {chkRecordingNo, txtRecordNumber, &f.RecordingNumber},
+                     {chkRecordLabel, txtRecordLabel, &f.RecordLabel},
+                     {chkComposer, txtComposer, &f.Composer},
+                     {chkPublisher, txtPublisher, &f.Publisher},
+                     {chkPromoter, txtPromoter, &f.Promoter}});
     KindFields(f);
     f.ChosenCategory = data(comboCategory);
     return f;

@@ -234,6 +234,14 @@ protected:
     static void AddTickEntry(QListWidget* list, const QString& text, int16_t number);
     // A list's entry of the number, when it has a description.
     static void AddNamed(QComboBox* box, const QString& description, int16_t number);
+    // A change box, the field it rules and the value the field's text goes to when it is ticked.
+    struct TickedText {
+        const QCheckBox* Box;
+        const QWidget* Field; // a line box, a memo, a rich text box, a drop-down list or a label
+        std::optional<QString>* Value;
+    };
+    // The text of each ticked box's field into its value.
+    static void TakeTickedTexts(std::initializer_list<TickedText> rows);
 
     // The keys and focus of the window's boxes: the number boxes drop what is no digit; a focused
     // box (or the box of a drop-down) has its text selected; so has a focused memo.
@@ -243,6 +251,8 @@ protected:
 
     // The greying rule: enabled state and colours by kind, a given value set, the window edited.
     void SetFieldEnabled(QWidget* control, bool enabled, const std::optional<QString>& value = std::nullopt);
+    // Each change box unticked and its field greyed and emptied, in order.
+    void ClearTicked(std::initializer_list<std::pair<QCheckBox*, QWidget*>> rows);
     bool eventFilter(QObject* watched, QEvent* event) override;
     clsSVDatabase& db() const;
     const MassChangerKind& Kind() const { return m_kind; }

@@ -74,7 +74,7 @@ QString artistsJoined(const std::array<QString, 3>& artists)
 
 } // namespace
 
-SongCardData::SongCardData(clsSVDatabase* database) : ItemData(ItemKind::Songs(), database)
+SongCardData::SongCardData(clsSVDatabase* database) : ItemCardData(ItemKind::Songs(), database)
 {
 }
 
@@ -102,7 +102,7 @@ QString SongCardData::AlbumTitleOf(int32_t media, int32_t itemNumber) const
 
 SongCardValues SongCardData::BlankCard(const SongCardLists& lists) const
 {
-    SongCardValues values = ItemData::BlankCard(lists);
+    SongCardValues values = ItemCardData::BlankCard(lists);
     if (db().ItemsNewSetYearToCurrent != 0)
         values.Year = QString::number(vbrt::CurrentDateTime().date().year());
     return values;

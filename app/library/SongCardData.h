@@ -121,18 +121,21 @@ struct SaveResult : ItemCard::SaveOutcome<Focus> {
 // the program's primary playout system (State().PrimaryPlayoutSystem, PrimaryAudioFlags). The
 // steps it shares with the link card are ItemCardData's; the album, artists, hours of separation
 // and styles are its own.
-class SongCardData : private ItemCard::ItemCardData<SongCardData, SongCardValues, SongCardLists, SaveResult> {
-    using ItemData = ItemCard::ItemCardData<SongCardData, SongCardValues, SongCardLists, SaveResult>;
-    friend ItemData;
+//
+// CollectionsOf, Load, Save and Delete are ItemCardData's. Loading runs the title and artist rules
+// of the card as on typing (an empty music title takes the title, an empty performer the artists
+// joined by " / "), before the stored copyright texts. The song's save asks the album question
+// after the number question, writes its title, artists and album in its transaction and checks
+// the collection there; "<Not Used>" media is taken where the station allows only playout items;
+// its history entries are 31 added, 32 edited and 33 deleted (clsSVDatabase::DeleteSong).
+class SongCardData : public ItemCard::ItemCardData<SongCardData, SongCardValues, SongCardLists, SaveResult> {
+    friend ItemCardData;
 
 public:
     explicit SongCardData(clsSVDatabase* database = nullptr);
 
     // The lookup lists of the open database and the program's characteristic names.
     SongCardLists ReadLists() const;
-    // "<Not in a Song Collection>" (0), then the song collections of the category in the table's
-    // order (none for NoChoice or a category without collections).
-    using ItemData::CollectionsOf;
     // The album title stored for a medium and media item number; empty when none.
     QString AlbumTitleOf(int32_t media, int32_t itemNumber) const;
 
@@ -140,29 +143,6 @@ public:
     // pickers today and a year on (unticked), zero times, no styles, first category (of lists),
     // "<Not in a Song Collection>", numbers 0 and -1.
     SongCardValues BlankCard(const SongCardLists& lists) const;
-
-    // Loads the song with that number onto a blank card. A number without a row (0 included)
-    // gives the blank card (true). A database failure is reported and gives the blank card
-    // (false). Stored values no list entry carries leave the blank card's choice; the title and
-    // artist rules of the card run as on typing (an empty music title takes the title, an empty
-    // performer the artists joined by " / "), before the stored copyright texts. The lengths and
-    // markers are the cart's when its system reads audio and the cart exists (boxes disabled),
-    // else the stored ones.
-    using ItemData::Load;
-
-    // The save, in the card's order: the run flag; the checks (each failing one shows its box and
-    // names its control); the number question; the album question; then one transaction for the
-    // song, its title and artists, album, collection and deck; after the commit the change stamp,
-    // the deck windows, the cart and the history entry (31 added / 32 edited, failures with result
-    // 0). values takes the number given to a new song, "<Not Used>" media where the station
-    // allows only playout items, and, when the card is blanked for the next song, the blank card.
-    using ItemData::Save;
-
-    // Deletes the song the card shows (its number box): refused while a run is active; otherwise
-    // clsSVDatabase::DeleteSong (its audio question, history 33, report). The card's own question
-    // ("Are you sure ...") is the window's, asked before. True when deleted; a blank card deletes
-    // nothing.
-    using ItemData::Delete;
 
     // ---- The playout cart (the primary playout system; nothing without one)
     // The cart's lengths and markers into the time boxes (disabled) when the cart exists; else

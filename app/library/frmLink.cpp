@@ -40,14 +40,9 @@ using namespace CardWindow;
 
 // ---- Creation ---------------------------------------------------------------------------------------
 
-frmLink::frmLink(clsSVDatabase* database, QWidget* parent) : QWidget(parent), CardBase(database), m_data(database)
+frmLink::frmLink(clsSVDatabase* database, QWidget* parent) : QWidget(parent), CardBase(database)
 {
     setUp("frmLink", false);
-}
-
-frmLink::~frmLink()
-{
-    unload();
 }
 
 std::array<CardComboBox*, 8> frmLink::CopyrightBoxes() const
@@ -190,16 +185,9 @@ QWidget* frmLink::buildCopyrightPage()
     QGridLayout* grid = PageGrid(page);
     int row = BuildCopyrightHead(
         *this, page, grid,
-        {
-            {&comboMusicTitle, &lblMusicTitle, "Music Title:", "lblMusicTitle", "comboMusicTitle"},
-            {&comboProductTitle, &lblProductTitle, "Product Title:", "lblProductTitle", "comboProductTitle"},
-            {&comboPerformer, &lblPerformer, "Performer:", "lblPerformer", "comboPerformer"},
-            {&comboComposer, &lblComposer, "Composer/Arranger:", "lblComposer", "comboComposer"},
-            {&comboPublisher, &lblPublisher, "Publisher:", "lblPublisher", "comboPublisher"},
-            {&comboRecordLabel, &lblRecordLabel, "Record Label:", "lblRecordLabel", "comboRecordLabel"},
-            {&comboRecordNumber, &lblRecordNumber, "Record(ing) No:", "lblRecordNumber", "comboRecordNumber"},
-            {&comboPromoter, &lblPromoter, "Promoter:", "lblPromoter", "comboPromoter"},
-        },
+        {"Music Title:", "Performer:", "Composer/Arranger:", "Publisher:", "Record Label:", "Record(ing) No:",
+         "Promoter:"},
+        {{&comboProductTitle, &lblProductTitle, "Product Title:", "lblProductTitle", "comboProductTitle"}},
         QStringLiteral("You should enter any Copyright Details here rather than on the Cart's Copyright Tab (under "
                        "Edit Cart) as the information entered here overrides the information entered on the Carts."));
 
@@ -263,11 +251,6 @@ void frmLink::fillLists()
 }
 
 // ---- The edited state and the field handlers -------------------------------------------------------
-
-void frmLink::Beenedited(bool edited)
-{
-    markEdited(edited);
-}
 
 void frmLink::connectHandlers()
 {

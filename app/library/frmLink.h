@@ -3,25 +3,16 @@
 // voice link with a playout cart, or a script-only link (a text item without a cart). The card's
 // data (the load of a link, its checks and save, the cart mapping) is LinkCardData's; the window
 // shows it, handles its fields and runs its commands; the pieces it shares with the song card are
-// the Card* classes of this folder (CardBase the members both cards have alike: the set-up, OK,
-// Apply, Cancel and closing, Prev and Next, the hour patterns, Set BPM, More locations, the cart
-// buttons).
+// the Card* classes of this folder (CardBase the members both cards have alike: the set-up,
+// showing, saving and deleting, OK, Apply, Cancel and closing, Prev and Next, the history, the
+// hour patterns, Set BPM, More locations, the pick lists, the cart, its buttons and notices).
 //
 // Its members are defined in one source file per area:
 //   frmLink.cpp          set-up and layout, the edited state, the field handlers, keys, closing;
-//   frmLinkData.cpp      showing a link (DisplayDetails), saving it, the collections, the cart,
-//                        the commands.
+//   frmLinkData.cpp      showing a link's values, reading them back for a save, the commands.
 
-#include "app/common/ChildWindowCommands.h"
-#include "app/common/WindowInterfaces.h"
 #include "app/library/CardBase.h"
-#include "app/library/CardCart.h"
-#include "app/library/CardControls.h"
-#include "app/library/CardPickLists.h"
-#include "app/library/CardResultsList.h"
-#include "app/library/CardWindow.h"
 #include "app/library/LinkCardData.h"
-#include "classes/iAudioCallback.h"
 
 #include <QString>
 #include <QWidget>
@@ -47,50 +38,30 @@ namespace rtf {
 class RichTextBox;
 }
 
-class frmLink : public QWidget,
-                public CardWindow::CardControls,
-                public CardWindow::CardBase<frmLink>,
-                public ChildWindowCommands,
-                public iItemCard,
-                public iAudioCallback {
+class frmLink
+    : public QWidget,
+      public CardWindow::CardBase<frmLink, LinkCard::LinkCardData, LinkCard::LinkCardValues, LinkCard::LinkCardLists> {
     Q_OBJECT
-    friend class CardWindow::CardBase<frmLink>;
+    friend CardBase;
 
 public:
     // Works on the given open database, or on the program's open database when none is given.
     explicit frmLink(clsSVDatabase* database = nullptr, QWidget* parent = nullptr);
-    ~frmLink() override;
 
-    // iItemCard.
-    void DisplayDetails(int32_t ItemNumber) override;
-    void SetListItems(QTreeView* list) override;
-    // iAudioCallback: the item editor saved the item or was cancelled.
-    void HardDiskItemUpdated(const QString& HDRef) override;
-    // ChildWindowCommands: Play plays the cart.
-    bool PlayItemAudio() override;
-    // The word for the card's items in its questions, and its cart's item type.
-    static QString ItemWord() { return QStringLiteral("Link"); }
+    // Its cart's item type, and the words and the rest its kind changes in CardBase (a script-only
+    // link hides the cart's Play button).
     static constexpr enHDItemType kCartType = hitLink;
+    static constexpr CardWindow::CardKind kKind{"Link", "Link", true, true, true};
 
-    // True when the link was saved and the card still shows it; False when a check, the run flag,
-    // the database or a cleared new card kept it (the reason was shown).
-    bool SaveDetails();
-    void Beenedited(bool edited);
-    void LoadCollections();
-    void GetCartDetails(bool ForceReadDescriptions);
+    // The card's services (the save, the edited flag, the collections, the cart's details, the
+    // lists and the iItemCard, iAudioCallback and ChildWindowCommands members are CardBase's).
     int32_t CurrentLinkNumber() const { return m_values.CurrentLinkNumber; }
-    const LinkCard::LinkCardLists& Lists() const { return m_lists; }
 
     // Commands (the buttons' handlers); the rest are CardBase's.
-    void cmdDelete_Click();
     void cmdSuggestLinkNumber_Click();
-    void cmdViewHistory_Click();
     void comboMedia_Click();
     void itemKind_Click();
     void followOption_Click();
-
-    // The pick list of a copyright box filled (its first drop-down).
-    void FillPickList(int box);
 
     // Its own controls, named as the window's designers named them (the ones both cards have are
     // CardControls's).
@@ -149,8 +120,5 @@ private:
     void focusOn(LinkCard::Focus focus);
     bool takeSaved(LinkCard::LinkCardValues& values, const LinkCard::SaveResult& result);
 
-    LinkCard::LinkCardData m_data;
-    LinkCard::LinkCardLists m_lists;
-    LinkCard::LinkCardValues m_values;
     bool m_mirroring = false;
 };

@@ -1,5 +1,5 @@
-// The link card: showing a link (DisplayDetails) and reading the card back for a save, the
-// collections, the playout cart and the commands.
+// The link card: showing a link and reading the card back for a save, the playout cart and the
+// commands.
 
 #include "app/library/frmLink.h"
 
@@ -29,11 +29,6 @@ using namespace LinkCard;
 using namespace CardWindow;
 
 // ---- Showing a link -------------------------------------------------------------------------------
-
-void frmLink::DisplayDetails(int32_t ItemNumber)
-{
-    showItem(ItemNumber);
-}
 
 std::array<QString LinkCardValues::*, 8> frmLink::CopyrightTexts()
 {
@@ -117,11 +112,6 @@ void frmLink::focusOn(Focus focus)
 
 // ---- Saving ---------------------------------------------------------------------------------------
 
-bool frmLink::SaveDetails()
-{
-    return saveCard();
-}
-
 // The checks may have emptied the media numbers, and a new link got its number; a script-only
 // link keeps no reference.
 bool frmLink::takeSaved(LinkCardValues& values, const SaveResult& result)
@@ -146,32 +136,7 @@ bool frmLink::takeSaved(LinkCardValues& values, const SaveResult& result)
     return true;
 }
 
-void frmLink::LoadCollections()
-{
-    loadCollections(true);
-}
-
 // ---- The playout cart -----------------------------------------------------------------------------
-
-void frmLink::GetCartDetails(bool ForceReadDescriptions)
-{
-    LinkCardValues values = readValues();
-    m_data.GetCartDetails(values, ForceReadDescriptions, m_loading);
-    showDescriptions(values);
-}
-
-void frmLink::HardDiskItemUpdated(const QString& HDRef)
-{
-    CardWindow::TakeItemNotice(*this, HDRef, hitLink);
-}
-
-bool frmLink::PlayItemAudio()
-{
-    if (!cmdPlayCart->isEnabled() || cmdPlayCart->isHidden())
-        return false;
-    cmdPlayCart_Click();
-    return true;
-}
 
 void frmLink::comboMedia_Click()
 {
@@ -181,36 +146,9 @@ void frmLink::comboMedia_Click()
 
 // ---- Delete, the results list, the other commands --------------------------------------------------
 
-void frmLink::cmdDelete_Click()
-{
-    deleteItem(QStringLiteral("Link"), true);
-}
-
-void frmLink::SetListItems(QTreeView* list)
-{
-    m_results->Set(list);
-}
-
 void frmLink::cmdSuggestLinkNumber_Click()
 {
     if (BoxNumber(txtLinkNumber->text()) > 0)
         return;
     txtLinkNumber->setText(QString::number(database().SuggestNewLinkNumber()));
-}
-
-void frmLink::cmdViewHistory_Click()
-{
-    const int32_t number = BoxNumber(txtLinkNumber->text());
-    if (number > 0)
-        Sonavel_FN::ShowLinkHistory(number);
-}
-
-void frmLink::FillPickList(int box)
-{
-    const auto boxes = CopyrightBoxes();
-    if (box < 0 || box >= static_cast<int>(boxes.size()))
-        return;
-    if (CardPickLists::FillDistinctValues(boxes[static_cast<size_t>(box)], database(), CardPickLists::Table::Links,
-                                          static_cast<CardPickLists::Field>(box)))
-        ++m_pickListReads;
 }

@@ -151,10 +151,7 @@ void frmMassLinkChanger::ClearKindFields()
 
 void frmMassLinkChanger::KindFields(MassChangeFields& f) const
 {
-    if (chkLinkTitle->isChecked())
-        f.Title = txtLinkTitle->text();
-    if (chkOther->isChecked())
-        f.OtherInformation = txtOtherInformation->toPlainText();
+    TakeTickedTexts({{chkLinkTitle, txtLinkTitle, &f.Title}, {chkOther, txtOtherInformation, &f.OtherInformation}});
     if (chkChangeSweeper->isChecked())
         f.IsSweeper = chkSweeper->checkState() != Qt::Unchecked;
     if (chkSongFollow->isChecked())

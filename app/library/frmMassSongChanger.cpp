@@ -162,35 +162,26 @@ void frmMassSongChanger::LoadLists()
 
 void frmMassSongChanger::ClearKindFields()
 {
-    chkOtherArtists->setChecked(false);
-    SetFieldEnabled(txtOtherArtists, false, QString());
-    chkSongTitle->setChecked(false);
-    SetFieldEnabled(comboSongTitle, false, QString());
-    chkYear->setChecked(false);
-    SetFieldEnabled(txtYear, false, QString());
-    chkBPM->setChecked(false);
-    SetFieldEnabled(txtBPM, false, QString());
-    for (int a = 0; a < 3; ++a) {
-        chkArtist[a]->setChecked(false);
-        SetFieldEnabled(comboArtist[a], false, QString());
-    }
+    ClearTicked({{chkOtherArtists, txtOtherArtists},
+                 {chkSongTitle, comboSongTitle},
+                 {chkYear, txtYear},
+                 {chkBPM, txtBPM},
+                 {chkArtist[0], comboArtist[0]},
+                 {chkArtist[1], comboArtist[1]},
+                 {chkArtist[2], comboArtist[2]}});
     // Emptying the artists rebuilt the performer from those not yet emptied.
     txtPerformer->setText(QString());
 }
 
 void frmMassSongChanger::KindFields(MassChangeFields& f) const
 {
-    if (chkSongTitle->isChecked())
-        f.Title = comboSongTitle->currentText();
-    for (size_t a = 0; a < 3; ++a)
-        if (chkArtist[a]->isChecked())
-            f.Artists[a] = comboArtist[a]->currentText();
-    if (chkOtherArtists->isChecked())
-        f.OtherArtists = txtOtherArtists->toPlainText();
-    if (chkYear->isChecked())
-        f.Year = txtYear->text();
-    if (chkBPM->isChecked())
-        f.BPM = txtBPM->text();
+    TakeTickedTexts({{chkSongTitle, comboSongTitle, &f.Title},
+                     {chkArtist[0], comboArtist[0], &f.Artists[0]},
+                     {chkArtist[1], comboArtist[1], &f.Artists[1]},
+                     {chkArtist[2], comboArtist[2], &f.Artists[2]},
+                     {chkOtherArtists, txtOtherArtists, &f.OtherArtists},
+                     {chkYear, txtYear, &f.Year},
+                     {chkBPM, txtBPM, &f.BPM}});
     if (chkAddStyles->isChecked())
         f.AddStyles = TickedNumbers(listAddStyles);
     if (chkRemoveStyles->isChecked())

@@ -54,14 +54,9 @@ constexpr int kYearMaximum = 2100;
 
 // ---- Creation ---------------------------------------------------------------------------------------
 
-frmSong::frmSong(clsSVDatabase* database, QWidget* parent) : QWidget(parent), CardBase(database), m_data(database)
+frmSong::frmSong(clsSVDatabase* database, QWidget* parent) : QWidget(parent), CardBase(database)
 {
     setUp("frmSong", true);
-}
-
-frmSong::~frmSong()
-{
-    unload();
 }
 
 std::array<CardComboBox*, 7> frmSong::CopyrightBoxes() const
@@ -280,15 +275,9 @@ QWidget* frmSong::buildCopyrightPage()
     QGridLayout* grid = PageGrid(page);
     int row = BuildCopyrightHead(
         *this, page, grid,
-        {
-            {&comboMusicTitle, &lblMusicTitle, "Music (Item) Title:", "lblMusicTitle", "comboMusicTitle"},
-            {&comboPerformer, &lblPerformer, "Performer:", "lblPerformer", "comboPerformer"},
-            {&comboComposer, &lblComposer, "Composer/Arranger:", "lblComposer", "comboComposer"},
-            {&comboPublisher, &lblPublisher, "Publisher", "lblPublisher", "comboPublisher"},
-            {&comboRecordLabel, &lblRecordLabel, "Record Label:", "lblRecordLabel", "comboRecordLabel"},
-            {&comboRecordNumber, &lblRecordNumber, "Record(ing) No:", "lblRecordNumber", "comboRecordNumber"},
-            {&comboPromoter, &lblPromoter, "Promoter:", "lblPromoter", "comboPromoter"},
-        },
+        {"Music (Item) Title:", "Performer:", "Composer/Arranger:", "Publisher",
+         "Record Label:", "Record(ing) No:", "Promoter:"},
+        {},
         QStringLiteral("You should enter any Copyright Details here rather than on the Cart's Copyright Tab (under "
                        "Edit Cart) as the information entered here overrides the information entered on the Carts on "
                        "the Wendral"));
@@ -350,7 +339,7 @@ void frmSong::Form_Load()
 
 void frmSong::Beenedited(bool edited)
 {
-    markEdited(edited);
+    CardBase::Beenedited(edited);
     if (edited)
         cmdSongTitleHistory->setEnabled(false);
 }

@@ -3,28 +3,20 @@
 // collection, hour restrictions, styles, copyright details and playout cart. The card's data (the
 // load of a song, its checks and save, the cart mapping) is SongCardData's; the window shows it,
 // handles its fields and runs its commands, and the pieces it shares with the link card are the
-// Card* classes of this folder (CardBase the members both cards have alike: the set-up, OK, Apply,
-// Cancel and closing, Prev and Next, the hour patterns, Set BPM, More locations, the cart buttons).
+// Card* classes of this folder (CardBase the members both cards have alike: the set-up, showing,
+// saving and deleting, OK, Apply, Cancel and closing, Prev and Next, the history, the hour
+// patterns, Set BPM, More locations, the pick lists, the cart, its buttons and notices).
 //
 // Its members are defined in one source file per area:
 //   frmSong.cpp          set-up and layout, the edited state, the field handlers, keys, closing;
-//   frmSongData.cpp      showing a song (DisplayDetails), saving it, the collections, the cart's
-//                        details, the hour grid's days;
-//   frmSongCommands.cpp  Delete, the results list, the number suggestion,
-//                        More artists, the copy buttons, the pick lists;
+//   frmSongData.cpp      showing a song's values, reading them back for a save, the cart's details;
+//   frmSongCommands.cpp  the number suggestion, More artists, the copy buttons, the artist lists;
 //   frmSongDetails.cpp   the artist boxes, artist and title details, the histories, the web search;
-//   frmSongCart.cpp      the item editor's notices, Play, the media and the album title.
+//   frmSongCart.cpp      the media and the album title.
 
-#include "app/common/ChildWindowCommands.h"
-#include "app/common/WindowInterfaces.h"
 #include "app/library/CardBase.h"
-#include "app/library/CardCart.h"
-#include "app/library/CardControls.h"
 #include "app/library/CardPickLists.h"
-#include "app/library/CardResultsList.h"
-#include "app/library/CardWindow.h"
 #include "app/library/SongCardData.h"
-#include "classes/iAudioCallback.h"
 
 #include <QDate>
 #include <QPointer>
@@ -55,60 +47,41 @@ namespace rtf {
 class RichTextBox;
 }
 
-class frmSong : public QWidget,
-                public CardWindow::CardControls,
-                public CardWindow::CardBase<frmSong>,
-                public ChildWindowCommands,
-                public iItemCard,
-                public iAudioCallback {
+class frmSong
+    : public QWidget,
+      public CardWindow::CardBase<frmSong, SongCard::SongCardData, SongCard::SongCardValues, SongCard::SongCardLists> {
     Q_OBJECT
-    friend class CardWindow::CardBase<frmSong>;
+    friend CardBase;
 
 public:
     // Works on the given open database, or on the program's open database when none is given.
     explicit frmSong(clsSVDatabase* database = nullptr, QWidget* parent = nullptr);
-    ~frmSong() override;
 
-    // iItemCard.
-    void DisplayDetails(int32_t ItemNumber) override;
-    void SetListItems(QTreeView* list) override;
-    // iAudioCallback: the item editor saved the item or was cancelled.
-    void HardDiskItemUpdated(const QString& HDRef) override;
-    // ChildWindowCommands: the File menu's Print is not offered; Play plays the cart.
-    bool PlayItemAudio() override;
-    // The word for the card's items in its questions, and its cart's item type.
-    static QString ItemWord() { return QStringLiteral("Song"); }
+    // Its cart's item type, and the words and the rest its kind changes in CardBase.
     static constexpr enHDItemType kCartType = hitSong;
+    static constexpr CardWindow::CardKind kKind{"Song", "song", false, false, false};
 
-    // The card's services.
-    // True when the song was saved and the card still shows it; False when a check, the run flag,
-    // the database or a cleared new card kept it (the reason was shown).
-    bool SaveDetails();
+    // The card's services (the save, the collections, the cart's details, the lists and the
+    // iItemCard, iAudioCallback and ChildWindowCommands members are CardBase's).
+    // CardBase's edited flag, which an edit also takes from the title's history.
     void Beenedited(bool edited);
-    void LoadCollections();
-    // Fills the card's fields from the cart (ForceReadDescriptions empties the copied ones first).
-    void GetCartDetails(bool ForceReadDescriptions);
     void UpdateAlbumTitle();
     // The song number of the card as loaded (0 for a blank card).
     int32_t CurrentSongNumber() const { return m_currentSongNumber; }
-    const SongCard::SongCardLists& Lists() const { return m_lists; }
 
     // Commands (the buttons' handlers); the rest are CardBase's.
-    void cmdDelete_Click();
     void cmdSuggestSongNumber_Click();
     void cmdMoreArtists_Click();
     void cmdCopyPerformerFromArtists_Click();
     void cmdArtistDetails_Click();
     void cmdSongTitleDetails_Click();
-    void cmdViewHistory_Click();
     void cmdSongTitleHistory_Click();
     void cmdArtistHistory_Click();
     void cmdWebSearch_Click();
     void cmdUnlockAlbumTitle_Click();
     void comboMedia_Click();
 
-    // The pick list of a copyright box filled (its first drop-down) and the artist lists.
-    void FillPickList(int box);
+    // The artist lists filled (their first drop-down).
     void FillArtistLists();
     // How many times the artist lists read the database (tests).
     int ArtistListReads() const { return m_artistListReads; }
@@ -199,9 +172,6 @@ private:
     bool showInformationNode(const QString& table, const QString& field, const QString& text, const QString& branch,
                              const QString& keyPrefix, const QString& what);
 
-    SongCard::SongCardData m_data;
-    SongCard::SongCardLists m_lists;
-    SongCard::SongCardValues m_values;
     CardArtistList m_artists;
     bool m_performerFollowsArtists = false;
     bool m_albumUnlocked = false;

@@ -1,5 +1,5 @@
-// The song card's playout cart: the item editor's notices and Play, and the album title of the
-// chosen media and item number.
+// The song card's media: the choice of a medium and the album title of the chosen media and item
+// number.
 
 #include "app/library/frmSong.h"
 
@@ -16,19 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-
-void frmSong::HardDiskItemUpdated(const QString& HDRef)
-{
-    CardWindow::TakeItemNotice(*this, HDRef, hitSong);
-}
-
-bool frmSong::PlayItemAudio()
-{
-    if (!cmdPlayCart->isEnabled())
-        return false;
-    cmdPlayCart_Click();
-    return true;
-}
 
 void frmSong::comboMedia_Click()
 {

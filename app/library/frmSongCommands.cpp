@@ -1,5 +1,5 @@
-// The song card's commands: Delete, the results list, the number suggestion, the larger boxes,
-// the copy buttons and the pick lists (Find, New, Add collection and the rest are CardBase's).
+// The song card's commands: the number suggestion, the larger boxes, the copy buttons and the
+// artist lists (Find, New, Delete, Add collection, the pick lists and the rest are CardBase's).
 
 #include "app/library/frmSong.h"
 
@@ -34,20 +34,6 @@ int32_t frmSong::songNumberValue() const
     return BoxNumber(txtSongNumber->text());
 }
 
-// ---- Delete --------------------------------------------------------------------------------------
-
-void frmSong::cmdDelete_Click()
-{
-    deleteItem(QStringLiteral("song"), false);
-}
-
-// ---- The results list ------------------------------------------------------------------------------
-
-void frmSong::SetListItems(QTreeView* list)
-{
-    m_results->Set(list);
-}
-
 // ---- The number suggestion -------------------------------------------------------------------------
 
 void frmSong::cmdSuggestSongNumber_Click()
@@ -71,19 +57,6 @@ void frmSong::cmdCopyPerformerFromArtists_Click()
 }
 
 // ---- Pick lists ------------------------------------------------------------------------------------
-
-void frmSong::FillPickList(int box)
-{
-    static constexpr std::array<CardPickLists::Field, 7> fields{
-        CardPickLists::Field::MusicTitle, CardPickLists::Field::Performer,   CardPickLists::Field::Composer,
-        CardPickLists::Field::Publisher,  CardPickLists::Field::RecordLabel, CardPickLists::Field::RecordingNumber,
-        CardPickLists::Field::Promoter};
-    if (box < 0 || box >= static_cast<int>(fields.size()))
-        return;
-    if (CardPickLists::FillDistinctValues(CopyrightBoxes()[static_cast<size_t>(box)], database(),
-                                          CardPickLists::Table::Songs, fields[static_cast<size_t>(box)]))
-        ++m_pickListReads;
-}
 
 void frmSong::FillArtistLists()
 {

@@ -1,5 +1,5 @@
-// The song card: its lists, showing a song (DisplayDetails) and reading the card back for a save,
-// the collections, the cart's details and the hour grid's days.
+// The song card: its lists, showing a song and reading the card back for a save, and the cart's
+// details.
 
 #include "app/library/frmSong.h"
 
@@ -41,11 +41,6 @@ void frmSong::fillLists()
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-}
-
-void frmSong::DisplayDetails(int32_t ItemNumber)
-{
-    showItem(ItemNumber);
 }
 
 void frmSong::showValues(const SongCardValues& v)
@@ -134,11 +129,6 @@ void frmSong::focusOn(Focus focus)
     focusOnTarget(focus, targets);
 }
 
-bool frmSong::SaveDetails()
-{
-    return saveCard();
-}
-
 // The number a new song got and the media the checks chose; the song as saved is the card's.
 bool frmSong::takeSaved(SongCardValues& values, const SaveResult& result)
 {
@@ -161,11 +151,6 @@ bool frmSong::takeSaved(SongCardValues& values, const SaveResult& result)
     return true;
 }
 
-void frmSong::LoadCollections()
-{
-    loadCollections(false);
-}
-
 void frmSong::showDescriptions(const SongCardValues& v)
 {
     SetText(txtSongTitle, v.Title);
@@ -179,11 +164,4 @@ void frmSong::showDescriptions(const SongCardValues& v)
     }
     SelectItemData(comboEndType, v.EndingType);
     m_titleFromCart = v.TitleFromCart;
-}
-
-void frmSong::GetCartDetails(bool ForceReadDescriptions)
-{
-    SongCardValues values = readValues();
-    m_data.GetCartDetails(values, ForceReadDescriptions, m_loading, m_lists);
-    showDescriptions(values);
 }

@@ -99,13 +99,6 @@ void frmSong::cmdSongTitleDetails_Click()
                         QStringLiteral("SongTitles"), QStringLiteral("s"), QStringLiteral("Song Title"));
 }
 
-void frmSong::cmdViewHistory_Click()
-{
-    const int32_t number = songNumberValue();
-    if (number > 0)
-        Sonavel_FN::ShowSongHistory(number);
-}
-
 void frmSong::cmdSongTitleHistory_Click()
 {
     const int32_t number = songNumberValue();
