@@ -305,6 +305,11 @@ private:
     // level above 0).
     bool RefuseCandidate(TestedItem& item, int16_t level, int16_t list, int16_t position, RuleCode code, int32_t onFail,
                          int32_t flags, int32_t detail1, int32_t detail2);
+    // At a level above 0: true when an entry that reads no history refuses the candidate and the
+    // refusal the whole test would find is recorded nowhere (the candidate is then refused as the
+    // test would refuse it); false leaves the answer to the whole test.
+    bool RefusedWithoutRecord(const LogEntry& slot, const LogEntry& next, TestedItem& item, const CandidateCard& card,
+                              int16_t level, const CategoryRules& rules);
     // The check of one rule or guide entry; true when the test must end.
     bool ApplyRuleEntry(const LogEntry& slot, const LogEntry& next, TestedItem& item, const CandidateCard& card,
                         int16_t level, int16_t list, int16_t position, const RuleProperties& entry);
@@ -341,6 +346,11 @@ private:
     bool GetAdjacentPlays(const LogEntry& slot, int32_t item, jet::Recordset* cursor,
                           GeneralFunctions::DateTimePair& previous, int32_t& previousReference,
                           GeneralFunctions::DateTimePair& next, int32_t& nextReference);
+    // The date value and whole-minute count of a time the look-ups compare, and the whole-minute
+    // count of a play's date value: within a run scope the last time's and every play's are kept
+    // (both depend on the value alone).
+    double LookUpDate(const GeneralFunctions::DateTimePair& time, int64_t& minute);
+    int64_t PlayMinute(double scheduled);
     // The first run of set bits of the 24-bit hour mask at or after fromHour; first and last -1
     // when there is none.
     static bool GetHourRun(int32_t mask, int16_t fromHour, int16_t& first, int16_t& last);
@@ -377,6 +387,12 @@ private:
         // The same tables' plays in memory while the passes run (LoadPlayIndexes); the look-ups
         // at times they cover read them instead of the statements.
         std::array<std::unique_ptr<PlayIndex>, 5> Plays;
+        // The conversions of LookUpDate and PlayMinute.
+        bool TimeKnown = false;
+        GeneralFunctions::DateTimePair Time;
+        double TimeDate = 0.0;
+        int64_t TimeMinute = 0;
+        std::unordered_map<double, int64_t> PlayMinutes;
         // The rows the run adds where its index tells they are new, by a statement kept for it.
         std::array<std::unique_ptr<Sonavel_LogFiles::HistoryRowAdder>, 5> PlayAdders;
         // The deck walk's next row of a category at or after a position ([0] songs, [1] links).

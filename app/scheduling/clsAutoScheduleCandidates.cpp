@@ -276,6 +276,10 @@ bool clsAutoSchedule::TestItemAgainstRules(LogEntry& slot, const LogEntry& next,
     const int block = std::abs(int(slot.Category)) + (isLink ? 32 : 0);
     if (block >= 1 && block <= 64) {
         const CategoryRules& rules = CurrentCategoryRules[size_t(block)];
+        if (level > 0 && m_run && RefusedWithoutRecord(slot, next, item, *card, level, rules)) {
+            item.Passed = false;
+            return finish();
+        }
         const int16_t highestGuide = std::min<int16_t>(level, 32);
         for (int16_t p = highestGuide; p >= 1; --p) {
             const RuleProperties entry = RuleRecords::Entry(rules, RuleRecords::GuidesList, p);
@@ -289,6 +293,53 @@ bool clsAutoSchedule::TestItemAgainstRules(LogEntry& slot, const LogEntry& next,
         }
     }
     return finish();
+}
+
+// At a level above 0 the first entry that refuses ends the test, and its refusal is recorded only
+// when the entry stands at the level's own position; any other refusal leaves the candidate as
+// every other would (refused, nothing recorded, no on-fail action). So when an entry that reads no
+// history refuses, not at the level's position, and no entry before it at the level's position
+// refuses, the test's answer is that refusal's, whatever the entries between would say: the
+// history rules among them need not be looked up. The entries are tried at a level that records
+// nothing; anything else leaves the answer to the whole test.
+bool clsAutoSchedule::RefusedWithoutRecord(const LogEntry& slot, const LogEntry& next, TestedItem& item,
+                                           const CandidateCard& card, int16_t level, const CategoryRules& rules)
+{
+    struct Place {
+        int16_t List;
+        int16_t Position;
+        bool History;
+    };
+    std::array<Place, 2 * RuleRecords::PositionCount> order{};
+    size_t count = 0;
+    const auto add = [&](int16_t list, int16_t position) {
+        const RuleCode code = RuleRecords::Code(RuleRecords::Entry(rules, list, position));
+        if (code != 0)
+            order[count++] = {list, position, IsHistoryRule(code)};
+    };
+    for (int16_t p = std::min<int16_t>(level, RuleRecords::PositionCount); p >= 1; --p)
+        add(RuleRecords::GuidesList, p);
+    for (int16_t p = RuleRecords::PositionCount; p >= 1; --p)
+        add(RuleRecords::RulesList, p);
+
+    // Whether the entry refuses the candidate, with nothing recorded.
+    constexpr int16_t kRecordsNothing = RuleRecords::PositionCount + 1;
+    const auto refuses = [&](const Place& place) {
+        const bool refused = ApplyRuleEntry(slot, next, item, card, kRecordsNothing, place.List, place.Position,
+                                            RuleRecords::Entry(rules, place.List, place.Position));
+        item.Passed = true;
+        return refused;
+    };
+    size_t refusing = count;
+    for (size_t i = 0; i < count && refusing == count; ++i)
+        if (!order[i].History && refuses(order[i]))
+            refusing = i;
+    if (refusing == count || order[refusing].Position == level)
+        return false;
+    for (size_t i = 0; i < refusing; ++i)
+        if (order[i].Position == level && refuses(order[i]))
+            return false;
+    return true;
 }
 
 // One rule entry tested on one candidate: what the tests of the rule codes share.

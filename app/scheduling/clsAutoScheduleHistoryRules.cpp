@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 using GeneralFunctions::DateTimePair;
@@ -241,18 +242,48 @@ void clsAutoSchedule::NotePlayWritten(size_t table, int32_t item, const DateTime
         m_run->Plays[table]->Added(item, GeneralFunctions::DayTimeToDate(scheduled), reference);
 }
 
+double clsAutoSchedule::LookUpDate(const DateTimePair& time, int64_t& minute)
+{
+    if (!m_run) {
+        minute = minuteOf(time);
+        return GeneralFunctions::DayTimeToDate(time);
+    }
+    // The same bits of the seconds: the same conversions.
+    if (!m_run->TimeKnown || m_run->Time.day != time.day ||
+        std::memcmp(&m_run->Time.seconds, &time.seconds, sizeof time.seconds) != 0) {
+        m_run->TimeDate = GeneralFunctions::DayTimeToDate(time);
+        m_run->TimeMinute = minuteOf(time);
+        m_run->Time = time;
+        m_run->TimeKnown = true;
+    }
+    minute = m_run->TimeMinute;
+    return m_run->TimeDate;
+}
+
+int64_t clsAutoSchedule::PlayMinute(double scheduled)
+{
+    if (!m_run)
+        return minuteOf(GeneralFunctions::DateToDayTime(scheduled));
+    const auto found = m_run->PlayMinutes.find(scheduled);
+    if (found != m_run->PlayMinutes.end())
+        return found->second;
+    const int64_t minute = minuteOf(GeneralFunctions::DateToDayTime(scheduled));
+    m_run->PlayMinutes.emplace(scheduled, minute);
+    return minute;
+}
+
 int32_t clsAutoSchedule::FindPlayWithinMinutes(jet::Recordset* cursor, const DateTimePair& time, int32_t item,
                                                int32_t minutes)
 {
     if (!cursor)
         return 0;
-    const double when = GeneralFunctions::DayTimeToDate(time);
-    const int64_t at = minuteOf(time);
+    int64_t at = 0;
+    const double when = LookUpDate(time, at);
     if (const std::optional<Play> previous = SeekPlay(cursor, item, when, PlaySeek::AtOrBefore))
-        if (at - minuteOf(GeneralFunctions::DateToDayTime(previous->Scheduled)) < minutes)
+        if (at - PlayMinute(previous->Scheduled) < minutes)
             return playReference(previous->Reference);
     if (const std::optional<Play> following = SeekPlay(cursor, item, when, PlaySeek::AtOrAfter))
-        if (minuteOf(GeneralFunctions::DateToDayTime(following->Scheduled)) - at < minutes)
+        if (PlayMinute(following->Scheduled) - at < minutes)
             return playReference(following->Reference);
     return 0;
 }
@@ -265,7 +296,8 @@ bool clsAutoSchedule::GetAdjacentPlays(const LogEntry& slot, int32_t item, jet::
     next = DateTimePair{0, 0.0f};
     if (!cursor)
         return false;
-    const double when = GeneralFunctions::DayTimeToDate(slot.StartTime);
+    int64_t minute = 0;
+    const double when = LookUpDate(slot.StartTime, minute);
     if (const std::optional<Play> play = SeekPlay(cursor, item, when, PlaySeek::AtOrBefore)) {
         previous = GeneralFunctions::DateToDayTime(play->Scheduled);
         previousReference = play->Reference;

@@ -55,6 +55,33 @@ TEST_F(HistoryRuleTest, PlaysWithinMinutesAreCountedInMinuteBoundaries)
     EXPECT_EQ(Access::FindPlayWithinMinutes(S(), nullptr, At(2024, 3, 6, 10), 7, 60), 0);
 }
 
+// Within a run scope the conversions of the last time and of each play are kept: one time after
+// another, the same day at other seconds and other days at the same seconds, each finds its own.
+TEST_F(HistoryRuleTest, WithinARunScopeEachTimeIsConvertedAsItsOwn)
+{
+    AddPlay("SongHistory", 7, At(2024, 3, 6, 10, 0, 0), 41);
+    AddPlay("SongHistory", 7, At(2024, 3, 7, 10, 0, 59), 42);
+    struct Case {
+        DateTimePair at;
+        int32_t minutes;
+        int32_t found;
+    };
+    const Case cases[] = {
+        {At(2024, 3, 6, 10, 0, 0), 1, 41}, {At(2024, 3, 6, 10, 0, 59), 1, 41}, {At(2024, 3, 6, 10, 1, 0), 1, 0},
+        {At(2024, 3, 7, 10, 1, 0), 1, 0},  {At(2024, 3, 7, 10, 1, 0), 2, 42},  {At(2024, 3, 7, 10, 0, 0), 1, 42},
+        {At(2024, 3, 6, 10, 0, 0), 1, 41}, {At(2024, 3, 6, 9, 59, 59), 1, 0},  {At(2024, 3, 7, 9, 59, 59), 2, 42},
+        {At(2024, 3, 5, 10, 0, 59), 1, 0}, {At(2024, 3, 6, 10, 0, 59), 2, 41}, {At(2024, 3, 6, 10, 30, 0), 31, 41},
+    };
+    for (const bool scoped : {false, true}) {
+        if (scoped)
+            Access::BeginRunScope(S());
+        for (const Case& c : cases)
+            EXPECT_EQ(Access::FindPlayWithinMinutes(S(), Songs(), c.at, 7, c.minutes), c.found)
+                << (scoped ? "scoped " : "") << c.at.day << " " << c.at.seconds << " " << c.minutes;
+    }
+    Access::EndRunScope(S());
+}
+
 TEST_F(HistoryRuleTest, AdjacentPlaysAreTheLastBeforeAndTheFirstAfterTheSlot)
 {
     AddPlay("SongHistory", 7, At(2024, 3, 1, 8, 0), 1);
@@ -355,6 +382,79 @@ TEST_F(HistoryRuleTest, WithinARunScopePlaysAddedDuringTheRunAreSeen)
     EXPECT_FALSE(Passes(At(2024, 3, 6, 12, 0)));
     Access::EndRunScope(S());
     EXPECT_FALSE(Passes(At(2024, 3, 6, 12, 0)));
+}
+
+// Within a run scope a refusal by an entry that reads no history, at a level above 0, may answer
+// for the whole test without the history rules before it; the answer must be the whole test's:
+// where the first refusal stands at the level's position it is recorded, with its own content.
+TEST_F(HistoryRuleTest, ARefusalWithoutHistoryAnswersAsTheWholeTestAtEveryLevel)
+{
+    const double ended = vbrt::ToOleDate(QDate(2024, 3, 1));
+    AddSong({.ItemNumber = 1, .Category = 1, .Type = 2, .Year = 1980, .ArtistNumber = {{7, {}, {}}}, .EndDate = ended});
+    AddPlay("SongHistory", 1, At(2024, 3, 6, 11, 30), 55);
+    AddPlay("ArtistHistory", 7, At(2024, 3, 6, 11, 40), 66);
+    const DateTimePair at = At(2024, 3, 6, 12, 0);
+
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<int, int, RuleProperties>> entries; // list, position, entry
+        int16_t level;
+        int recorded; // the code recorded first, 0 for none
+        int list;     // and its list
+    };
+    const RuleProperties hours = Rule(2001, ofRandomThrow);             // refuses: the card has ended
+    const RuleProperties song = Rule(2111, ofNormalThrow, 1);           // refuses: played 30 minutes ago
+    const RuleProperties songPasses = Rule(2111, ofNormalThrow, 0.25f); // passes
+    const RuleProperties artist = Rule(2311, ofSendToBottom, 1);        // refuses: played 20 minutes ago
+    const RuleProperties year = Rule(1101, ofSendToBottom);             // refuses: the slot asks for 1990
+    const Case cases[] = {
+        {"a history refusal at the level's position comes first", {{0, 2, song}, {0, 1, hours}}, 2, 2111, 0},
+        {"the same entry passing", {{0, 2, songPasses}, {0, 1, hours}}, 2, 0, 0},
+        {"a history guide at the level's position", {{1, 2, song}, {0, 1, hours}}, 2, 2111, 1},
+        {"history refusals off the level's position", {{0, 5, artist}, {0, 3, song}, {0, 1, hours}}, 2, 0, 0},
+        {"the refusal without history at the level's position", {{0, 5, songPasses}, {0, 2, hours}}, 2, 2001, 0},
+        {"a refusal before the level's position wins", {{0, 3, year}, {0, 2, song}, {0, 1, hours}}, 2, 0, 0},
+        {"a refusal without history before a history one", {{0, 3, year}, {0, 1, song}}, 1, 0, 0},
+        {"level 1: a history refusal before the one at its position", {{0, 5, artist}, {0, 1, hours}}, 1, 0, 0},
+        {"level 1: a history guide at its position", {{1, 1, song}, {0, 4, year}}, 1, 2111, 1},
+        {"level 0 records every refusal", {{0, 5, artist}, {0, 2, song}, {0, 1, hours}}, 0, 2311, 0},
+    };
+    for (const Case& c : cases) {
+        CategoryRules& block = Access::CurrentCategoryRules(S())[1];
+        block = CategoryRules();
+        for (const auto& [list, position, entry] : c.entries)
+            RuleRecords::SetEntry(block, list, position, entry);
+        // The whole test outside a run scope, then within one, twice.
+        std::vector<TestedItem> answers;
+        for (int round = 0; round < 3; ++round) {
+            if (round == 1)
+                Access::BeginRunScope(S());
+            LogEntry slot = Slot(false, 1, at);
+            slot.Year = 1990;
+            TestedItem tested;
+            tested.ItemNumber = 1;
+            tested.SkipReasons = srWrongTypeOrGender;
+            tested.LastDetail = 3;
+            EXPECT_FALSE(Access::TestItemAgainstRules(S(), slot, LogEntry(), tested, c.level)) << c.name;
+            answers.push_back(tested);
+        }
+        Access::EndRunScope(S());
+        const TestedItem& whole = answers[0];
+        EXPECT_EQ(whole.FailureRecorded, c.recorded != 0) << c.name;
+        if (c.recorded != 0) {
+            EXPECT_EQ(whole.Record.Broken[size_t(c.list)][0].BrokenCode, c.recorded) << c.name;
+        }
+        for (size_t round = 1; round < answers.size(); ++round) {
+            const TestedItem& scoped = answers[round];
+            EXPECT_EQ(scoped.Passed, whole.Passed) << c.name;
+            EXPECT_EQ(scoped.FailureRecorded, whole.FailureRecorded) << c.name;
+            EXPECT_EQ(scoped.OnFail, whole.OnFail) << c.name;
+            EXPECT_EQ(scoped.SkipReasons, whole.SkipReasons) << c.name;
+            EXPECT_EQ(scoped.LastDetail, whole.LastDetail) << c.name;
+            EXPECT_EQ(scoped.BrokenCount, whole.BrokenCount) << c.name;
+            EXPECT_EQ(scoped.Record.Encode(), whole.Record.Encode()) << c.name;
+        }
+    }
 }
 
 TEST_F(HistoryRuleTest, WithoutHistoryCursorsNothingIsFound)
