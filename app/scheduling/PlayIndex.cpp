@@ -29,20 +29,32 @@ PlayIndex::PlayIndex(jet::Database& db, const QString& table, double firstDate) 
     const QString quoted = jet::QuoteName(table);
     // Only whole-number item numbers can equal an item's number; a Scheduled that is not a
     // number fails one of the two comparisons.
-    jet::Statement all = db.Prepare(QStringLiteral("SELECT ItemNumber, Scheduled, Reference, rowid FROM ") + quoted +
-                                    QStringLiteral(" WHERE Scheduled >= ?1 AND Scheduled <= 2958466 AND "
-                                                   "typeof(ItemNumber) = 'integer' ORDER BY Scheduled, rowid"));
-    all.Bind(1, firstDate);
-    while (all.Step()) {
-        const qint64 item = all.ColumnInt64(0);
-        if (item < std::numeric_limits<int32_t>::min() || item > std::numeric_limits<int32_t>::max())
-            continue;
-        m_items[int32_t(item)].Entries.push_back({all.ColumnDouble(1), all.ColumnInt64(3), ReferenceOf(all, 2)});
-    }
+    m_window = db.Prepare(QStringLiteral("SELECT Scheduled, Reference, rowid FROM ") + quoted +
+                          QStringLiteral(" WHERE ItemNumber = ?1 AND typeof(ItemNumber) = 'integer' AND "
+                                         "Scheduled >= ?2 AND Scheduled <= 2958466 ORDER BY Scheduled, rowid"));
+    m_window.Bind(2, firstDate);
     m_earlier = db.Prepare(QStringLiteral("SELECT Scheduled, Reference FROM ") + quoted +
                            QStringLiteral(" WHERE ItemNumber = ?1 AND Scheduled < ?2 AND Scheduled >= -657435 "
                                           "ORDER BY Scheduled DESC, rowid DESC LIMIT 1"));
     m_earlier.Bind(2, firstDate);
+}
+
+PlayIndex::ItemPlays& PlayIndex::playsOf(int32_t item)
+{
+    const auto found = m_items.find(item);
+    if (found != m_items.end())
+        return found->second;
+    ItemPlays plays;
+    m_window.Bind(1, qint64(item));
+    try {
+        while (m_window.Step())
+            plays.Entries.push_back({m_window.ColumnDouble(0), m_window.ColumnInt64(2), ReferenceOf(m_window, 1)});
+    } catch (...) {
+        m_window.Reset();
+        throw;
+    }
+    m_window.Reset();
+    return m_items.emplace(item, std::move(plays)).first->second;
 }
 
 int32_t PlayIndex::ReferenceOf(const jet::Statement& row, int column)
@@ -54,7 +66,7 @@ int32_t PlayIndex::ReferenceOf(const jet::Statement& row, int column)
 
 std::optional<PlayIndex::Play> PlayIndex::AtOrBefore(int32_t item, double when)
 {
-    ItemPlays& plays = m_items[item];
+    ItemPlays& plays = playsOf(item);
     const auto after = std::upper_bound(plays.Entries.begin(), plays.Entries.end(), when,
                                         [](double time, const Entry& e) { return time < e.Scheduled; });
     if (after != plays.Entries.begin()) {
@@ -71,12 +83,9 @@ std::optional<PlayIndex::Play> PlayIndex::AtOrBefore(int32_t item, double when)
     return plays.Earlier;
 }
 
-std::optional<PlayIndex::Play> PlayIndex::AtOrAfter(int32_t item, double when) const
+std::optional<PlayIndex::Play> PlayIndex::AtOrAfter(int32_t item, double when)
 {
-    const auto found = m_items.find(item);
-    if (found == m_items.end())
-        return std::nullopt;
-    const std::vector<Entry>& entries = found->second.Entries;
+    const std::vector<Entry>& entries = playsOf(item).Entries;
     const auto first = std::lower_bound(entries.begin(), entries.end(), when,
                                         [](const Entry& e, double time) { return e.Scheduled < time; });
     if (first == entries.end())
@@ -84,12 +93,9 @@ std::optional<PlayIndex::Play> PlayIndex::AtOrAfter(int32_t item, double when) c
     return Play{first->Scheduled, first->Reference};
 }
 
-bool PlayIndex::Has(int32_t item, double scheduled) const
+bool PlayIndex::Has(int32_t item, double scheduled)
 {
-    const auto found = m_items.find(item);
-    if (found == m_items.end())
-        return false;
-    const std::vector<Entry>& entries = found->second.Entries;
+    const std::vector<Entry>& entries = playsOf(item).Entries;
     const auto at = std::lower_bound(entries.begin(), entries.end(), scheduled,
                                      [](const Entry& e, double time) { return e.Scheduled < time; });
     return at != entries.end() && at->Scheduled == scheduled;
@@ -97,16 +103,18 @@ bool PlayIndex::Has(int32_t item, double scheduled) const
 
 void PlayIndex::Added(int32_t item, double scheduled, int32_t reference)
 {
-    ItemPlays& plays = m_items[item];
     if (!Covers(scheduled)) {
-        // Before the first date it may be the item's latest earlier play: read that again.
-        if (scheduled < m_first)
-            plays.EarlierRead = false;
+        // Before the first date it may be the item's latest earlier play: read that again (an
+        // item not read yet reads it when asked).
+        const auto found = m_items.find(item);
+        if (found != m_items.end() && scheduled < m_first)
+            found->second.EarlierRead = false;
         return;
     }
+    // An item not read yet is read now, the new play with it.
     if (Has(item, scheduled))
         return;
-    std::vector<Entry>& entries = plays.Entries;
+    std::vector<Entry>& entries = m_items.find(item)->second.Entries;
     const auto at = std::lower_bound(entries.begin(), entries.end(), scheduled,
                                      [](const Entry& e, double time) { return e.Scheduled < time; });
     // A new row's rowid is above every other; it has no equal time here, so it sorts by time.

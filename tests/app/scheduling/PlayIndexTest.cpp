@@ -134,4 +134,29 @@ TEST_F(PlayIndexTest, FollowsThePlaysTheRunWrites)
     expectSameAnswers(index, times);
 }
 
+// Each item's plays are read the first time the run asks about it or writes one: a play written
+// before the item was read must not hide the plays the table held, nor count twice.
+TEST_F(PlayIndexTest, ReadsAnItemWhenFirstTouched)
+{
+    add(3, 44990.0, 30); // before the first date
+    add(3, 45001.0, 31);
+    add(4, 45001.0, 40);
+    PlayIndex index(*m_db, QStringLiteral("Plays"), kFirst);
+    // Rows written after the index was made, before anything was asked about their items.
+    add(3, 45003.0, 32);
+    index.Added(3, 45003.0, 32);
+    add(5, 45002.0, 50);
+    index.Added(5, 45002.0, 50);
+    add(4, 44995.0, 41); // before the first date: the earlier play is read when asked
+    index.Added(4, 44995.0, 41);
+    index.Added(4, 45001.0, 49); // a time the item already has: the writer added nothing
+
+    const std::optional<PlayIndex::Play> before = index.AtOrBefore(3, 45002.0);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(before->Scheduled, 45001.0);
+    EXPECT_TRUE(index.Has(3, 45003.0));
+    EXPECT_TRUE(index.Has(4, 45001.0));
+    expectSameAnswers(index, gridAround({kFirst, 45001.0, 45002.0, 45003.0}));
+}
+
 } // namespace
