@@ -69,7 +69,7 @@ QString Address(const void* pointer)
 
 } // namespace
 
-GlissPlayer::GlissPlayer(QWidget* parent) : QWidget(parent), media(std::make_unique<Media>())
+GlissPlayer::GlissPlayer(QWidget* parent) : GlissControl(parent), media(std::make_unique<Media>())
 {
     FStreamPlay1 = new audio::FStreamPlay(this);
     tmrPosition = new audio::EngineTimer(this);

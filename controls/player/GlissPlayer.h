@@ -22,7 +22,7 @@
 // (properties, persistence, registry defaults, creation), GlissPlayerTransport.cpp (transport,
 // positions, markers, loop), GlissPlayerVolume.cpp (volume, fade curves, volume changes).
 
-#include "controls/player/GlissControlProperties.h"
+#include "controls/player/GlissControl.h"
 #include "controls/player/GlissTrace.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/ui/PropertyBag.h"
@@ -102,7 +102,7 @@ struct VCHEV {
     bool SetVolumePermanently = false;
 };
 
-class GlissPlayer : public QWidget {
+class GlissPlayer : public GlissControl {
     Q_OBJECT
 public:
     explicit GlissPlayer(QWidget* parent = nullptr);
@@ -155,23 +155,8 @@ public:
     void SetWaveBufferLengthms(int32_t& value);
     int32_t NumberWavePlayBuffers() const;
     void SetNumberWavePlayBuffers(int32_t& value);
-    int32_t SampleRate() const { return st.SampleRate; }
-    void SetSampleRate(int32_t& value);
-    int32_t NumberChannels() const { return st.NumberChannels; }
-    void SetNumberChannels(int32_t& value);
-    int16_t NumberCacheSeconds() const { return st.NumberCacheSeconds; }
-    void SetNumberCacheSeconds(int16_t& value);
-    bool RaiseAudioPositionChanged() const { return st.RaiseAudioPositionChanged; }
-    void SetRaiseAudioPositionChanged(bool value);
-    bool ReportErrors() const { return st.ReportErrors; }
-    void SetReportErrors(bool value);
     bool SampleAudioLevel() const { return st.SampleAudioLevel; }
     void SetSampleAudioLevel(bool value);
-    int32_t RaiseAudioLevelEvents() const { return st.RaiseAudioLevelEvents; }
-    void SetRaiseAudioLevelEvents(int32_t value);
-    int16_t AudioLevel() const;
-    int16_t LeftAudioLevel() const;
-    int16_t RightAudioLevel() const;
     bool DirectXMode() const { return st.DirectXMode; }
     void SetDirectXMode(bool value);
     int16_t MaxLoopCount() const { return st.MaxLoopCount; }
@@ -233,16 +218,12 @@ public:
 
 signals:
     void Playing();
-    void Paused();
     void Cued();
     void Opened();
-    void Closed();
     void AudioPositionChanged(bool& AudioPartChanging);
-    void AudioLevelChanged(int16_t MaxLeftLevel, int16_t MaxRightLevel);
     void VolumeChangeStartNotify(int16_t& ChangeReference);
     void VolumeChangeNotify(int16_t& ChangeReference);
     void VolumeChangeEndNotify(int16_t& ChangeReference);
-    void PlayerError(int32_t& ErrorCode);
     void IntroStartReached();
     void IntroEndReached();
     void ExtroReached();
@@ -253,16 +234,14 @@ signals:
     void LoopCompleted();
     void HookStartReached();
     void HookEndReached();
-    // The host is told that a property changed, under the property's own name.
-    void PropertyChanged(const QString& name);
 
 private:
     // The file side: RIFF reader, chunk records, format chunk memory, conversion streams and the
     // conversion buffer (GlissPlayerMedia.h).
     struct Media;
 
-    // The control's state record.
-    struct PlayerState {
+    // The control's state record (the shared lets' part in SharedSettings).
+    struct PlayerState : Glissey::SharedSettings {
         QString AudioFileName;
         int32_t OpenedFileCounter = 0;
         float TotalAudioLength = 0;
@@ -292,11 +271,6 @@ private:
         float PercentagePlayed = 0;
         float SecondsPlayed = 0;
         float SecondsRemain = 0;
-        int16_t NumberCacheSeconds = 4;
-        int32_t SampleRate = 44100;
-        int16_t NumberChannels = 2;
-        bool RaiseAudioPositionChanged = false;
-        int32_t RaiseAudioLevelEvents = 1;
         bool SampleAudioLevel = true;
         float PlayVolume = 100;
         bool FileFinished = false;
@@ -307,7 +281,6 @@ private:
         bool SweeperStartReached = false;
         bool HookStartReached = false;
         bool HookEndReached = false;
-        bool ReportErrors = true;
         bool Playing = false;
         bool EngineLoading = false;
         bool DirectXMode = false;
@@ -324,8 +297,9 @@ private:
         bool ConversionFailureShown = false;
     };
 
-    // The lets both controls share, over this control's state and engine.
-    Glissey::SharedProperties<GlissPlayer, PlayerState, audio::FStreamPlay> Shared();
+    Glissey::SharedSettings& Settings() override { return st; }
+    const Glissey::SharedSettings& Settings() const override { return st; }
+    audio::FStreamBase& StreamEngine() const override;
 
     // ---- Opening, closing, end of audio (GlissPlayer.cpp)
     // The steps of OpenAudio, in order. Each gives 0, or the failure's code after reporting it;

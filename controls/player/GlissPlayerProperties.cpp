@@ -4,8 +4,6 @@
 
 #include "controls/player/GlissPlayer.h"
 
-#include "controls/player/GlissControlProperties.h"
-
 #include "app/common/GeneralFunctionsProcess.h"
 #include "app/common/Registry.h"
 #include "platform/audio/AudioDevices.h"
@@ -110,9 +108,9 @@ constexpr int64_t kLongMax = std::numeric_limits<int32_t>::max();
 
 } // namespace
 
-Glissey::SharedProperties<GlissPlayer, GlissPlayer::PlayerState, audio::FStreamPlay> GlissPlayer::Shared()
+audio::FStreamBase& GlissPlayer::StreamEngine() const
 {
-    return {*this, st, *FStreamPlay1};
+    return *FStreamPlay1;
 }
 
 // ---- Creation
@@ -140,7 +138,7 @@ void GlissPlayer::InitProperties()
     SetWaveBufferLengthms(bufferLength);
     int32_t buffers = 10;
     SetNumberWavePlayBuffers(buffers);
-    Shared().InitFormat();
+    InitFormat();
     SetWaveOutDeviceNumber(0);
 }
 
@@ -271,56 +269,11 @@ void GlissPlayer::SetNumberWavePlayBuffers(int32_t& value)
     emit PropertyChanged(QStringLiteral("NumberWavePlayBuffers"));
 }
 
-void GlissPlayer::SetSampleRate(int32_t& value)
-{
-    Shared().SetSampleRate(value);
-}
-
-void GlissPlayer::SetNumberChannels(int32_t& value)
-{
-    Shared().SetNumberChannels(value);
-}
-
-void GlissPlayer::SetNumberCacheSeconds(int16_t& value)
-{
-    Shared().SetNumberCacheSeconds(value);
-}
-
-void GlissPlayer::SetRaiseAudioPositionChanged(bool value)
-{
-    Shared().SetRaiseAudioPositionChanged(value);
-}
-
-void GlissPlayer::SetReportErrors(bool value)
-{
-    Shared().SetReportErrors(value);
-}
-
 void GlissPlayer::SetSampleAudioLevel(bool value)
 {
     st.SampleAudioLevel = value;
     FStreamPlay1->SetSampleAudioLevel(value);
     emit PropertyChanged(QStringLiteral("SampleAudioLevel"));
-}
-
-void GlissPlayer::SetRaiseAudioLevelEvents(int32_t value)
-{
-    Shared().SetRaiseAudioLevelEvents(value);
-}
-
-int16_t GlissPlayer::AudioLevel() const
-{
-    return FStreamPlay1->AudioLevel();
-}
-
-int16_t GlissPlayer::LeftAudioLevel() const
-{
-    return FStreamPlay1->LeftAudioLevel();
-}
-
-int16_t GlissPlayer::RightAudioLevel() const
-{
-    return FStreamPlay1->RightAudioLevel();
 }
 
 void GlissPlayer::SetDirectXMode(bool value)

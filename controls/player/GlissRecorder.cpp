@@ -41,7 +41,7 @@ QByteArray emptyCartChunk()
 } // namespace
 
 GlissRecorder::GlissRecorder(QWidget* parent)
-    : QWidget(parent), media(std::make_unique<Media>()), FStreamRecord1(new audio::FStreamRecord(this)),
+    : GlissControl(parent), media(std::make_unique<Media>()), FStreamRecord1(new audio::FStreamRecord(this)),
       tmrPosition(new audio::EngineTimer(this))
 {
     faceLabel = new QLabel(QStringLiteral("GlissRecorder"), this);

@@ -23,12 +23,12 @@
 // return 0 for success, -1 for a failure of the control's own, otherwise the multimedia or
 // format-table code (the start also returns the error number of a destination it cannot replace).
 // Failures are raised as PlayerError, after a message box when ReportErrors is true. The property
-// lets are the player's kind (GlissControlProperties.h: checked, kept, told by PropertyChanged).
+// lets are the player's kind (GlissControl.h: checked, kept, told by PropertyChanged).
 //
 // Sources: GlissRecorder.cpp (start, formats, the file), GlissRecorderCapture.cpp (buffers, trigger,
 // position clock, pause, resume, close), GlissRecorderProperties.cpp (properties, persistence).
 
-#include "controls/player/GlissControlProperties.h"
+#include "controls/player/GlissControl.h"
 #include "controls/player/GlissTrace.h"
 #include "platform/ui/PropertyBag.h"
 
@@ -61,7 +61,7 @@ enum eRecFlags : int32_t {
     erfDelayCreateFileUntilResume = 6,
 };
 
-class GlissRecorder : public QWidget {
+class GlissRecorder : public GlissControl {
     Q_OBJECT
 public:
     explicit GlissRecorder(QWidget* parent = nullptr);
@@ -104,25 +104,10 @@ public:
     eRecStatus Status() const;
     int32_t WaveBufferLengthms() const { return st.WaveBufferLengthms; }
     void SetWaveBufferLengthms(int32_t& value);
-    int32_t SampleRate() const { return st.SampleRate; }
-    void SetSampleRate(int32_t& value);
-    int32_t NumberChannels() const { return st.NumberChannels; }
-    void SetNumberChannels(int32_t& value);
-    int16_t NumberCacheSeconds() const { return st.NumberCacheSeconds; }
-    void SetNumberCacheSeconds(int16_t& value);
     float AudioLength() const { return st.AudioLength; }
-    bool RaiseAudioPositionChanged() const { return st.RaiseAudioPositionChanged; }
-    void SetRaiseAudioPositionChanged(bool value);
     bool CanSetRecordVolume() const;
     float RecordVolume() const;
     void SetRecordVolume(float value);
-    int32_t RaiseAudioLevelEvents() const { return st.RaiseAudioLevelEvents; }
-    void SetRaiseAudioLevelEvents(int32_t value);
-    int16_t AudioLevel() const;
-    int16_t LeftAudioLevel() const;
-    int16_t RightAudioLevel() const;
-    bool ReportErrors() const { return st.ReportErrors; }
-    void SetReportErrors(bool value);
     int32_t NumberWaveRecordBuffers() const;
     void SetNumberWaveRecordBuffers(int32_t& value);
     // The device's 32-character name, NUL-padded, not trimmed (device 0 is the default device).
@@ -160,24 +145,20 @@ public:
 signals:
     void RecordingEndReached();
     void Recording();
-    void Paused();
     void RecordOpen();
-    void Closed();
     void AudioPositionChanged();
-    void AudioLevelChanged(int16_t MaxLeftLevel, int16_t MaxRightLevel);
     // Each buffer the engine delivers, before it is examined; valid only during the signal.
     void BufferRecieved(const char* ptrBuffer, int32_t BufferSize);
-    void PlayerError(int32_t& ErrorCode);
-    // The host is told that a property changed, under the property's own name.
-    void PropertyChanged(const QString& name);
 
 private:
     // The file side: the recording file, its chunks, the format record, the two conversion
     // streams and the recorder's own buffer for converted audio (GlissRecorderMedia.h).
     struct Media;
 
-    // The control's state record (wave formats and file records are in Media).
-    struct RecorderState {
+    // The control's state record (wave formats and file records are in Media; the shared lets'
+    // part in SharedSettings).
+    struct RecorderState : Glissey::SharedSettings {
+        RecorderState() { RaiseAudioPositionChanged = true; }
         QString AudioFileName;
         QString TempFileName;
         int32_t OpenedFileCounter = 0;
@@ -186,20 +167,14 @@ private:
         float RecordLength = 0;
         int32_t NumberAudioBlocks = 0;
         int32_t FormatChunkSize = 0;
-        int16_t NumberCacheSeconds = 4;
         float EngineSecondsAtResume = 0;
         float TimeRecordedBeforeLastPause = 0;
         float TotalPercentageRecorded = 0;
         float TotalSecondsRecorded = 0;
         float TotalSecondsRemain = 0;
         float LastReportedSeconds = -1;
-        int32_t SampleRate = 44100;
-        int16_t NumberChannels = 2;
-        bool RaiseAudioPositionChanged = true;
-        int32_t RaiseAudioLevelEvents = 1;
         int16_t TriggerLevel = 0;
         int32_t WaveBufferLengthms = 50;
-        bool ReportErrors = true;
         bool TriggerReached = false;
         bool WaitingForTrigger = false;
         bool RecordingActive = false;
@@ -208,8 +183,9 @@ private:
         bool WriteFailed = false;
     };
 
-    // The lets both controls share, over this control's state and engine.
-    Glissey::SharedProperties<GlissRecorder, RecorderState, audio::FStreamRecord> Shared();
+    Glissey::SharedSettings& Settings() override { return st; }
+    const Glissey::SharedSettings& Settings() const override { return st; }
+    audio::FStreamBase& StreamEngine() const override;
 
     // ---- Start, formats, file (GlissRecorder.cpp)
     int32_t InitialiseRecordCompression(int16_t formatTag, int16_t channels, int32_t sampleRate);

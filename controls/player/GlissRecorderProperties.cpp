@@ -2,7 +2,6 @@
 
 #include "controls/player/GlissRecorder.h"
 
-#include "controls/player/GlissControlProperties.h"
 #include "controls/player/GlissRecorderMedia.h"
 
 #include "platform/audio/FStreamRecord.h"
@@ -84,9 +83,9 @@ std::optional<bool> booleanOf(const QVariant& value)
 
 } // namespace
 
-Glissey::SharedProperties<GlissRecorder, GlissRecorder::RecorderState, audio::FStreamRecord> GlissRecorder::Shared()
+audio::FStreamBase& GlissRecorder::StreamEngine() const
 {
-    return {*this, st, *FStreamRecord1};
+    return *FStreamRecord1;
 }
 
 void GlissRecorder::InitProperties()
@@ -98,7 +97,7 @@ void GlissRecorder::InitProperties()
     SetWaveBufferLengthms(bufferLength);
     int32_t buffers = 20;
     SetNumberWaveRecordBuffers(buffers);
-    Shared().InitFormat();
+    InitFormat();
     SetWaveInDeviceNumber(0);
 }
 
@@ -202,26 +201,6 @@ void GlissRecorder::SetWaveBufferLengthms(int32_t& value)
     emit PropertyChanged(QStringLiteral("WaveBufferLengthms"));
 }
 
-void GlissRecorder::SetSampleRate(int32_t& value)
-{
-    Shared().SetSampleRate(value);
-}
-
-void GlissRecorder::SetNumberChannels(int32_t& value)
-{
-    Shared().SetNumberChannels(value);
-}
-
-void GlissRecorder::SetNumberCacheSeconds(int16_t& value)
-{
-    Shared().SetNumberCacheSeconds(value);
-}
-
-void GlissRecorder::SetRaiseAudioPositionChanged(bool value)
-{
-    Shared().SetRaiseAudioPositionChanged(value);
-}
-
 bool GlissRecorder::CanSetRecordVolume() const
 {
     return FStreamRecord1->CanSetRecordVolume();
@@ -235,31 +214,6 @@ float GlissRecorder::RecordVolume() const
 void GlissRecorder::SetRecordVolume(float value)
 {
     FStreamRecord1->SetRecordVolume(value);
-}
-
-void GlissRecorder::SetRaiseAudioLevelEvents(int32_t value)
-{
-    Shared().SetRaiseAudioLevelEvents(value);
-}
-
-int16_t GlissRecorder::AudioLevel() const
-{
-    return FStreamRecord1->AudioLevel();
-}
-
-int16_t GlissRecorder::LeftAudioLevel() const
-{
-    return FStreamRecord1->LeftAudioLevel();
-}
-
-int16_t GlissRecorder::RightAudioLevel() const
-{
-    return FStreamRecord1->RightAudioLevel();
-}
-
-void GlissRecorder::SetReportErrors(bool value)
-{
-    Shared().SetReportErrors(value);
 }
 
 int32_t GlissRecorder::NumberWaveRecordBuffers() const

@@ -3,6 +3,7 @@
 // the device side they run on and the engine-wide list the clock-driven devices are ticked from.
 
 #include "platform/audio/AudioDevices.h"
+#include "platform/audio/FStreamBase.h"
 #include "platform/audio/FStreamPlay.h"
 #include "platform/audio/FStreamRecord.h"
 
@@ -61,6 +62,52 @@ inline bool ValidChannelCount(int16_t value)
     return value == 1 || value == 2;
 }
 
+// The state both engine streams keep and the steps of a start and a stop in which they differ.
+// Everything but the device callbacks runs on the owner's thread; m_lock guards the fields.
+class EngineStream : public std::enable_shared_from_this<EngineStream> {
+public:
+    using Owner = FStreamBase;
+    EngineStream(Direction direction, int32_t buffers) : m_direction(direction), m_buffers(buffers) {}
+    virtual ~EngineStream() = default;
+
+    // Whether its notices still count (under m_lock).
+    virtual bool Running() const = 0;
+    // Under m_lock, when a start has taken the settings (m_openRate, m_openChannels set): what the
+    // stream resets before its device opens.
+    virtual void PrepareStart() = 0;
+    // Opens the device side of this stream on `entry`; MMSYSERR_NOERROR or the failure's code.
+    virtual int32_t OpenDevice(const DeviceEntry& entry, int rate, int channels,
+                               std::unique_ptr<DeviceStream>& out) = 0;
+    // Under m_lock: after a failed open, and after the device was kept.
+    virtual void OpenFailed() = 0;
+    virtual void Opened() = 0;
+    // Under m_lock, when the stream closes (m_status is stopped and the device taken): what it drops.
+    virtual void Closed() = 0;
+
+    // Called by the device (any thread) when it stopped by itself: a queued StreamError.
+    void PostError(int32_t code);
+
+    const Direction m_direction;
+    mutable std::mutex m_lock;
+    QPointer<FStreamBase> m_owner;
+    // Settings.
+    int32_t m_buffers;
+    int16_t m_device = 0;
+    int32_t m_rate = 44100;
+    int16_t m_channels = 2;
+    float m_volume = 100.0f;
+    bool m_reportErrors = true;
+    int32_t m_raiseLevels = 1;
+    // State.
+    int32_t m_status = 0;
+    int32_t m_openRate = 44100;
+    int m_openChannels = 2;
+    uint64_t m_generation = 0;
+    int16_t m_left = 0;
+    int16_t m_right = 0;
+    std::unique_ptr<DeviceStream> m_device_stream;
+};
+
 // Queues a notice of the device's progress to the stream owner's thread; it is dropped when the
 // stream was cleared, stopped or restarted meanwhile (a new generation) or is no longer running
 // (the stream's Running(), asked under its lock).
@@ -69,7 +116,7 @@ void PostStreamNotice(const std::shared_ptr<Stream>& stream, uint64_t generation
                       std::function<void(typename Stream::Owner&, Stream&)> notice)
 {
     using Owner = typename Stream::Owner;
-    Owner* owner = stream->m_owner.data();
+    FStreamBase* owner = stream->m_owner.data();
     if (owner == nullptr) {
         return;
     }
@@ -87,7 +134,7 @@ void PostStreamNotice(const std::shared_ptr<Stream>& stream, uint64_t generation
                 if (live->m_generation != generation || !live->Running()) {
                     return;
                 }
-                target = live->m_owner.data();
+                target = static_cast<Owner*>(live->m_owner.data());
             }
             if (target != nullptr) {
                 notice(*target, *live);
@@ -96,19 +143,23 @@ void PostStreamNotice(const std::shared_ptr<Stream>& stream, uint64_t generation
         Qt::QueuedConnection);
 }
 
-class PlayStream : public std::enable_shared_from_this<PlayStream> {
+class PlayStream : public EngineStream {
 public:
     using Owner = FStreamPlay;
-    explicit PlayStream(FStreamPlay* owner) : m_owner(owner) {}
+    PlayStream() : EngineStream(Direction::Output, 10) {}
 
-    // Whether its notices still count (under m_lock): the stream is open.
-    bool Running() const { return m_active; }
+    bool Running() const override { return m_active; }
+    void PrepareStart() override;
+    int32_t OpenDevice(const DeviceEntry& entry, int rate, int channels, std::unique_ptr<DeviceStream>& out) override;
+    void OpenFailed() override {}
+    void Opened() override;
+    void Closed() override;
+
+    std::shared_ptr<PlayStream> Self() { return std::static_pointer_cast<PlayStream>(shared_from_this()); }
 
     // Called by the device (any thread): fills `frames` frames; returns how many came from queued
     // buffers (the rest is silence).
     size_t Pull(int16_t* out, size_t frames);
-    // Called by the device (any thread) when it stopped by itself: a queued StreamError.
-    void PostError(int32_t code);
 
     struct Buffer {
         std::vector<int16_t> samples;
@@ -116,47 +167,36 @@ public:
         size_t position = 0; // in samples
     };
 
-    mutable std::mutex m_lock;
-    QPointer<FStreamPlay> m_owner;
     // Settings.
     bool m_returnBuffers = false;
     int32_t m_bufferMs = 100;
-    int32_t m_buffers = 10;
-    int16_t m_device = 0;
-    int32_t m_rate = 44100;
-    int16_t m_channels = 2;
     int32_t m_flushMs = 1;
-    float m_volume = 100.0f;
-    bool m_reportErrors = true;
     bool m_sampleLevel = true;
-    int32_t m_raiseLevels = 1;
     // State.
-    int32_t m_status = 0;
     bool m_active = false;
-    int32_t m_openRate = 44100;
-    int m_openChannels = 2;
-    uint64_t m_generation = 0;
     std::deque<Buffer> m_queue;
     // Storage of played buffers, used again for the next ones (nothing allocated while playing).
     std::vector<std::vector<int16_t>> m_spare;
     uint64_t m_playedFrames = 0;
-    int16_t m_left = 0;
-    int16_t m_right = 0;
-    std::unique_ptr<DeviceStream> m_device_stream;
 };
 
-class RecordStream : public std::enable_shared_from_this<RecordStream> {
+class RecordStream : public EngineStream {
 public:
     using Owner = FStreamRecord;
-    explicit RecordStream(FStreamRecord* owner) : m_owner(owner) {}
+    RecordStream() : EngineStream(Direction::Input, 20) {}
 
-    // Whether its notices still count (under m_lock): capture runs.
-    bool Running() const { return m_status == essCapturing; }
+    // Capture runs.
+    bool Running() const override { return m_status == essCapturing; }
+    void PrepareStart() override;
+    int32_t OpenDevice(const DeviceEntry& entry, int rate, int channels, std::unique_ptr<DeviceStream>& out) override;
+    void OpenFailed() override;
+    void Opened() override {}
+    void Closed() override;
+
+    std::shared_ptr<RecordStream> Self() { return std::static_pointer_cast<RecordStream>(shared_from_this()); }
 
     // Called by the device (any thread) with captured frames.
     void Push(const int16_t* samples, size_t frames);
-    // Called by the device (any thread) when it stopped by itself: a queued StreamError.
-    void PostError(int32_t code);
     // On the owner's thread, for each filled buffer in order: raises its level, then holds the
     // buffer and hands back what is held unless StartPaused holds it. The buffer is taken aside
     // while its level is raised, so a ClearBuffers from the level handler (a trigger) drops what
@@ -168,22 +208,9 @@ public:
     // but not yet through its level notice, being filled), taken out; empty when there is none.
     std::vector<int16_t> TakeOldest();
 
-    mutable std::mutex m_lock;
-    QPointer<FStreamRecord> m_owner;
     bool m_startPaused = false;
     int32_t m_bufferBytes = 8820;
-    int32_t m_buffers = 20;
-    int16_t m_device = 0;
-    int32_t m_rate = 44100;
-    int16_t m_channels = 2;
-    float m_volume = 100.0f;
-    bool m_reportErrors = true;
-    int32_t m_raiseLevels = 1;
-    int32_t m_status = 0;
-    int m_openChannels = 2;
-    int32_t m_openRate = 44100;
     size_t m_openBufferSamples = 4410;
-    uint64_t m_generation = 0;
     uint64_t m_capturedFrames = 0;
     std::vector<int16_t> m_filling;
     // Filled buffers waiting for their level notice, with their sequence numbers.
@@ -195,9 +222,6 @@ public:
     std::vector<int16_t> m_current;
     bool m_hasCurrent = false;
     std::deque<std::vector<int16_t>> m_held;
-    int16_t m_left = 0;
-    int16_t m_right = 0;
-    std::unique_ptr<DeviceStream> m_device_stream;
 };
 
 // Opens the device side for a stream on `entry`; MMSYSERR_NOERROR or the failure's code.

@@ -84,11 +84,10 @@ size_t PlayStream::Pull(int16_t* out, size_t frames)
                     if (m_raiseLevels != 0) {
                         const int16_t l = m_left;
                         const int16_t r = m_right;
-                        PostNotice(shared_from_this(), m_generation,
-                                   [l, r](FStreamPlay& owner) { emit owner.LevelChanged(l, r); });
+                        PostNotice(Self(), m_generation, [l, r](FStreamPlay& owner) { emit owner.LevelChanged(l, r); });
                     }
                 }
-                PostNotice(shared_from_this(), m_generation, [tag, address, bytes](FStreamPlay& owner) {
+                PostNotice(Self(), m_generation, [tag, address, bytes](FStreamPlay& owner) {
                     if (owner.ReturnBuffers()) {
                         emit owner.BufferAvailable(tag, address, bytes);
                     }
@@ -102,107 +101,55 @@ size_t PlayStream::Pull(int16_t* out, size_t frames)
     return done;
 }
 
-void PlayStream::PostError(int32_t code)
+void PlayStream::PrepareStart()
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    PostNotice(shared_from_this(), m_generation, [code](FStreamPlay& owner) { emit owner.StreamError(code); });
+    m_queue.clear();
+    m_playedFrames = 0;
+    m_status = essStopped;
 }
 
-FStreamPlay::FStreamPlay(QObject* parent) : QObject(parent), m_stream(std::make_shared<PlayStream>(this))
+int32_t PlayStream::OpenDevice(const DeviceEntry& entry, int rate, int channels, std::unique_ptr<DeviceStream>& out)
 {
+    return OpenOutputDevice(entry, Self(), rate, channels, out);
 }
 
-FStreamPlay::~FStreamPlay()
+void PlayStream::Opened()
 {
-    std::unique_ptr<DeviceStream> device;
-    {
-        std::lock_guard<std::mutex> hold(m_stream->m_lock);
-        device = std::move(m_stream->m_device_stream);
-        m_stream->m_active = false;
-        m_stream->m_owner = nullptr;
-    }
-    if (device) {
-        device->Close();
-    }
+    m_active = true;
+    m_status = essPaused;
+    ++m_generation;
 }
 
-void FStreamPlay::LoadAudioEngine()
+void PlayStream::Closed()
 {
-    if (StreamActive()) {
-        StopFluxtide();
-    }
-    LoadEngine();
+    m_active = false;
+    m_queue.clear();
+    m_playedFrames = 0;
+    m_left = 0;
+    m_right = 0;
+}
+
+FStreamPlay::FStreamPlay(QObject* parent)
+    : FStreamBase(parent, std::make_shared<PlayStream>()), m_stream(std::static_pointer_cast<PlayStream>(m_core))
+{
 }
 
 void FStreamPlay::StartFluxtide()
 {
-    if (StreamActive()) {
-        StopFluxtide();
-    }
-    if (!EngineLoaded()) {
-        LoadEngine();
-    }
-    int16_t number;
-    int rate;
-    int channels;
-    {
-        std::lock_guard<std::mutex> hold(m_stream->m_lock);
-        number = m_stream->m_device;
-        rate = m_stream->m_rate;
-        channels = m_stream->m_channels;
-        m_stream->m_openRate = rate;
-        m_stream->m_openChannels = channels;
-        m_stream->m_queue.clear();
-        m_stream->m_playedFrames = 0;
-        m_stream->m_status = essStopped;
-    }
-    const DeviceEntry* entry = DeviceForEngineNumber(Direction::Output, number);
-    int32_t result = MMSYSERR_BADDEVICEID;
-    std::unique_ptr<DeviceStream> device;
-    if (entry != nullptr) {
-        result = OpenOutputDevice(*entry, m_stream, rate, channels, device);
-    }
-    if (result != MMSYSERR_NOERROR) {
-        emit StreamError(result);
+    if (!OpenStream()) {
         return;
     }
     uint64_t generation;
     bool ask;
     {
         std::lock_guard<std::mutex> hold(m_stream->m_lock);
-        m_stream->m_device_stream = std::move(device);
-        m_stream->m_active = true;
-        m_stream->m_status = essPaused;
-        generation = ++m_stream->m_generation;
+        generation = m_stream->m_generation;
         ask = m_stream->m_returnBuffers;
     }
     emit StreamStarted();
     if (ask) {
         PostAskForBuffers(m_stream, generation);
     }
-}
-
-void FStreamPlay::StopFluxtide()
-{
-    std::unique_ptr<DeviceStream> device;
-    {
-        std::lock_guard<std::mutex> hold(m_stream->m_lock);
-        if (!m_stream->m_active) {
-            return;
-        }
-        device = std::move(m_stream->m_device_stream);
-        m_stream->m_active = false;
-        m_stream->m_status = essStopped;
-        ++m_stream->m_generation;
-        m_stream->m_queue.clear();
-        m_stream->m_playedFrames = 0;
-        m_stream->m_left = 0;
-        m_stream->m_right = 0;
-    }
-    if (device) {
-        device->Close();
-    }
-    emit StreamStopped();
 }
 
 void FStreamPlay::StartPlayback()
@@ -304,19 +251,9 @@ int32_t FStreamPlay::NumberFreeBuffers() const
     return std::max<int32_t>(0, m_stream->m_buffers - static_cast<int32_t>(m_stream->m_queue.size()));
 }
 
-int32_t FStreamPlay::StreamStatus() const
-{
-    PLAY_GET(m_stream->m_status);
-}
-
 bool FStreamPlay::StreamActive() const
 {
-    PLAY_GET(m_stream->m_active);
-}
-
-bool FStreamPlay::AudioEngineLoaded() const
-{
-    return EngineLoaded();
+    return Running();
 }
 
 int32_t FStreamPlay::BufferLengthms() const
@@ -342,56 +279,6 @@ void FStreamPlay::SetWaveBufferLengthms(int32_t value)
     }
 }
 
-int32_t FStreamPlay::NumberWavePlayBuffers() const
-{
-    PLAY_GET(m_stream->m_buffers);
-}
-
-void FStreamPlay::SetNumberWavePlayBuffers(int32_t value)
-{
-    std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    if (value > 0) {
-        m_stream->m_buffers = value;
-    }
-}
-
-int16_t FStreamPlay::WaveOutDeviceNumber() const
-{
-    PLAY_GET(m_stream->m_device);
-}
-
-void FStreamPlay::SetWaveOutDeviceNumber(int16_t value)
-{
-    std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    m_stream->m_device = value;
-}
-
-int32_t FStreamPlay::SampleRate() const
-{
-    PLAY_GET(m_stream->m_rate);
-}
-
-void FStreamPlay::SetSampleRate(int32_t value)
-{
-    std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    if (ValidSampleRate(value)) {
-        m_stream->m_rate = value;
-    }
-}
-
-int16_t FStreamPlay::NumberChannels() const
-{
-    PLAY_GET(m_stream->m_channels);
-}
-
-void FStreamPlay::SetNumberChannels(int16_t value)
-{
-    std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    if (ValidChannelCount(value)) {
-        m_stream->m_channels = value;
-    }
-}
-
 int32_t FStreamPlay::FlushBufferLengthms() const
 {
     PLAY_GET(m_stream->m_flushMs);
@@ -401,33 +288,6 @@ void FStreamPlay::SetFlushBufferLengthms(int32_t value)
 {
     std::lock_guard<std::mutex> hold(m_stream->m_lock);
     m_stream->m_flushMs = std::max<int32_t>(0, value);
-}
-
-float FStreamPlay::Volume() const
-{
-    PLAY_GET(m_stream->m_volume);
-}
-
-void FStreamPlay::SetVolume(float value)
-{
-    std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    m_stream->m_volume = CleanVolume(value);
-}
-
-bool FStreamPlay::CanSetVolume() const
-{
-    return true;
-}
-
-bool FStreamPlay::ReportErrors() const
-{
-    PLAY_GET(m_stream->m_reportErrors);
-}
-
-void FStreamPlay::SetReportErrors(bool value)
-{
-    std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    m_stream->m_reportErrors = value;
 }
 
 bool FStreamPlay::DirectXMode() const
@@ -449,32 +309,6 @@ void FStreamPlay::SetSampleAudioLevel(bool value)
 {
     std::lock_guard<std::mutex> hold(m_stream->m_lock);
     m_stream->m_sampleLevel = value;
-}
-
-int32_t FStreamPlay::RaiseAudioLevelEvents() const
-{
-    PLAY_GET(m_stream->m_raiseLevels);
-}
-
-void FStreamPlay::SetRaiseAudioLevelEvents(int32_t value)
-{
-    std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    m_stream->m_raiseLevels = value;
-}
-
-int16_t FStreamPlay::AudioLevel() const
-{
-    PLAY_GET(std::max(m_stream->m_left, m_stream->m_right));
-}
-
-int16_t FStreamPlay::LeftAudioLevel() const
-{
-    PLAY_GET(m_stream->m_left);
-}
-
-int16_t FStreamPlay::RightAudioLevel() const
-{
-    PLAY_GET(m_stream->m_right);
 }
 
 #undef PLAY_GET

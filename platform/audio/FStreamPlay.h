@@ -8,6 +8,8 @@
 // inside the call; those of the device's progress (BufferAvailable, LevelChanged, StreamError while
 // playing) reach the object's thread as queued Qt events.
 
+#include "platform/audio/FStreamBase.h"
+
 #include <QObject>
 
 #include <cstdint>
@@ -17,31 +19,22 @@ namespace audio {
 
 class PlayStream;
 
-// StreamStatus values of both engine classes.
-enum EngineStreamStatus : int32_t {
-    essStopped = 0,
-    essPlaying = 1,
-    essCapturing = 2,
-    essPaused = 3,
-};
-
-class FStreamPlay : public QObject {
+// The shared methods and properties (FStreamBase): LoadAudioEngine, StopFluxtide (closes the
+// stream, dropping every queued buffer), StreamStatus, AudioEngineLoaded, SampleRate,
+// NumberChannels, ReportErrors, RaiseAudioLevelEvents (0: no level events; any other value: one
+// LevelChanged per played buffer), AudioLevel, LeftAudioLevel, RightAudioLevel (of the last played
+// buffer), and the notices StreamStopped, StreamStarted, LevelChanged and StreamError.
+class FStreamPlay : public FStreamBase {
     Q_OBJECT
 public:
     explicit FStreamPlay(QObject* parent = nullptr);
-    ~FStreamPlay() override;
 
     // ---- Methods ----
-    // Starts the process's engine (lists the devices) when it is not running yet; a running stream
-    // of this object is stopped first (StreamStopped).
-    void LoadAudioEngine();
     // Opens the output stream on WaveOutDeviceNumber at SampleRate and NumberChannels, paused; raises
     // StreamStarted. With ReturnBuffers set, the free buffers are then asked for (BufferAvailable
     // with tag -1). A device number no device has, or a device that cannot be opened, raises
     // StreamError and nothing plays.
     void StartFluxtide();
-    // Closes the stream, dropping every queued buffer; raises StreamStopped.
-    void StopFluxtide();
     // Plays the queued buffers; raises StreamPlaying.
     void StartPlayback();
     // Stops taking audio from the queue; raises StreamPaused before it returns.
@@ -62,9 +55,7 @@ public:
     bool ReturnBuffers() const;
     void SetReturnBuffers(bool value);
     int32_t NumberFreeBuffers() const;
-    int32_t StreamStatus() const;
     bool StreamActive() const;
-    bool AudioEngineLoaded() const;
     // The length of one buffer the engine asks for: WaveBufferLengthms.
     int32_t BufferLengthms() const;
     // Milliseconds of audio the device played since the stream's start and since the last
@@ -72,43 +63,26 @@ public:
     int32_t PlayedMs() const;
     int32_t WaveBufferLengthms() const;
     void SetWaveBufferLengthms(int32_t value);
-    int32_t NumberWavePlayBuffers() const;
-    void SetNumberWavePlayBuffers(int32_t value);
-    int16_t WaveOutDeviceNumber() const;
-    void SetWaveOutDeviceNumber(int16_t value);
-    int32_t SampleRate() const;
-    void SetSampleRate(int32_t value);
-    int16_t NumberChannels() const;
-    void SetNumberChannels(int16_t value);
+    int32_t NumberWavePlayBuffers() const { return Buffers(); }
+    void SetNumberWavePlayBuffers(int32_t value) { SetBuffers(value); }
+    int16_t WaveOutDeviceNumber() const { return Device(); }
+    void SetWaveOutDeviceNumber(int16_t value) { SetDevice(value); }
     int32_t FlushBufferLengthms() const;
     void SetFlushBufferLengthms(int32_t value);
     // 0 to 100, applied to the samples as they play.
-    float Volume() const;
-    void SetVolume(float value);
-    bool CanSetVolume() const;
-    bool ReportErrors() const;
-    void SetReportErrors(bool value);
+    float Volume() const { return StreamVolume(); }
+    void SetVolume(float value) { SetStreamVolume(value); }
+    bool CanSetVolume() const { return true; }
     // Refused: always reads false.
     bool DirectXMode() const;
     void SetDirectXMode(bool value);
     bool SampleAudioLevel() const;
     void SetSampleAudioLevel(bool value);
-    // 0: no level events; any other value: one LevelChanged per played buffer.
-    int32_t RaiseAudioLevelEvents() const;
-    void SetRaiseAudioLevelEvents(int32_t value);
-    // Peaks of the last played buffer in percent of full scale (AudioLevel: the larger).
-    int16_t AudioLevel() const;
-    int16_t LeftAudioLevel() const;
-    int16_t RightAudioLevel() const;
 
 signals:
     void BufferAvailable(int32_t BufNum, qintptr BufPtr, int32_t BufLen);
-    void StreamStopped();
-    void StreamStarted();
     void StreamPlaying();
     void StreamPaused();
-    void LevelChanged(int16_t Left, int16_t Right);
-    void StreamError(int32_t ErrorCode);
 
 private:
     friend class PlayStream;

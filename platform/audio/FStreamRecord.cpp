@@ -44,7 +44,7 @@ void RecordStream::Push(const int16_t* samples, size_t frames)
         m_filling.reserve(m_openBufferSamples);
         const int16_t l = m_left;
         const int16_t r = m_right;
-        PostNotice(shared_from_this(), m_generation,
+        PostNotice(Self(), m_generation,
                    [sequence, l, r](FStreamRecord&, RecordStream& live) { live.BufferFilled(sequence, l, r); });
     }
 }
@@ -65,7 +65,7 @@ void RecordStream::BufferFilled(uint64_t sequence, int16_t left, int16_t right)
         m_pending.pop_front();
         m_hasCurrent = true;
         raise = m_raiseLevels != 0;
-        owner = m_owner.data();
+        owner = static_cast<FStreamRecord*>(m_owner.data());
         run = m_run;
     }
     if (raise && owner != nullptr) {
@@ -127,7 +127,7 @@ void RecordStream::DeliverHeld(uint64_t generation)
             }
             buffer = std::move(m_held.front());
             m_held.pop_front();
-            owner = m_owner.data();
+            owner = static_cast<FStreamRecord*>(m_owner.data());
         }
         if (owner == nullptr) {
             return;
@@ -136,118 +136,57 @@ void RecordStream::DeliverHeld(uint64_t generation)
     }
 }
 
-void RecordStream::PostError(int32_t code)
+void RecordStream::PrepareStart()
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    PostNotice(shared_from_this(), m_generation,
-               [code](FStreamRecord& owner, RecordStream&) { emit owner.StreamError(code); });
+    const int32_t frameBytes = 2 * m_openChannels;
+    m_openBufferSamples =
+        static_cast<size_t>(std::max(1, m_bufferBytes / frameBytes)) * static_cast<size_t>(m_openChannels);
+    m_held.clear();
+    m_pending.clear();
+    m_hasCurrent = false;
+    m_filling.clear();
+    m_filling.reserve(m_openBufferSamples);
+    m_capturedFrames = 0;
+    m_left = 0;
+    m_right = 0;
+    ++m_generation;
+    ++m_run;
+    // Capturing from here, so that a device that starts delivering at once is heard.
+    m_status = essCapturing;
 }
 
-FStreamRecord::FStreamRecord(QObject* parent) : QObject(parent), m_stream(std::make_shared<RecordStream>(this))
+int32_t RecordStream::OpenDevice(const DeviceEntry& entry, int rate, int channels, std::unique_ptr<DeviceStream>& out)
 {
+    return OpenInputDevice(entry, Self(), rate, channels, out);
 }
 
-FStreamRecord::~FStreamRecord()
+void RecordStream::OpenFailed()
 {
-    std::unique_ptr<DeviceStream> device;
-    {
-        std::lock_guard<std::mutex> hold(m_stream->m_lock);
-        device = std::move(m_stream->m_device_stream);
-        m_stream->m_status = essStopped;
-        m_stream->m_owner = nullptr;
-    }
-    if (device) {
-        device->Close();
-    }
+    m_status = essStopped;
+    m_held.clear();
+    m_pending.clear();
+    m_filling.clear();
+    m_capturedFrames = 0;
 }
 
-void FStreamRecord::LoadAudioEngine()
+void RecordStream::Closed()
 {
-    if (StreamStatus() == essCapturing) {
-        StopFluxtide();
-    }
-    LoadEngine();
+    m_held.clear();
+    m_pending.clear();
+    m_hasCurrent = false;
+    m_filling.clear();
+}
+
+FStreamRecord::FStreamRecord(QObject* parent)
+    : FStreamBase(parent, std::make_shared<RecordStream>()), m_stream(std::static_pointer_cast<RecordStream>(m_core))
+{
 }
 
 void FStreamRecord::StartFluxtide()
 {
-    if (StreamStatus() == essCapturing) {
-        StopFluxtide();
+    if (OpenStream()) {
+        emit StreamStarted();
     }
-    if (!EngineLoaded()) {
-        LoadEngine();
-    }
-    int16_t number;
-    int rate;
-    int channels;
-    {
-        std::lock_guard<std::mutex> hold(m_stream->m_lock);
-        number = m_stream->m_device;
-        rate = m_stream->m_rate;
-        channels = m_stream->m_channels;
-        m_stream->m_openRate = rate;
-        m_stream->m_openChannels = channels;
-        const int32_t frameBytes = 2 * channels;
-        m_stream->m_openBufferSamples =
-            static_cast<size_t>(std::max(1, m_stream->m_bufferBytes / frameBytes)) * static_cast<size_t>(channels);
-        m_stream->m_held.clear();
-        m_stream->m_pending.clear();
-        m_stream->m_hasCurrent = false;
-        m_stream->m_filling.clear();
-        m_stream->m_filling.reserve(m_stream->m_openBufferSamples);
-        m_stream->m_capturedFrames = 0;
-        m_stream->m_left = 0;
-        m_stream->m_right = 0;
-        ++m_stream->m_generation;
-        ++m_stream->m_run;
-        // Capturing from here, so that a device that starts delivering at once is heard.
-        m_stream->m_status = essCapturing;
-    }
-    const DeviceEntry* entry = DeviceForEngineNumber(Direction::Input, number);
-    int32_t result = MMSYSERR_BADDEVICEID;
-    std::unique_ptr<DeviceStream> device;
-    if (entry != nullptr) {
-        result = OpenInputDevice(*entry, m_stream, rate, channels, device);
-    }
-    if (result != MMSYSERR_NOERROR) {
-        {
-            std::lock_guard<std::mutex> hold(m_stream->m_lock);
-            m_stream->m_status = essStopped;
-            m_stream->m_held.clear();
-            m_stream->m_pending.clear();
-            m_stream->m_filling.clear();
-            m_stream->m_capturedFrames = 0;
-        }
-        emit StreamError(result);
-        return;
-    }
-    {
-        std::lock_guard<std::mutex> hold(m_stream->m_lock);
-        m_stream->m_device_stream = std::move(device);
-    }
-    emit StreamStarted();
-}
-
-void FStreamRecord::StopFluxtide()
-{
-    std::unique_ptr<DeviceStream> device;
-    {
-        std::lock_guard<std::mutex> hold(m_stream->m_lock);
-        if (m_stream->m_status != essCapturing) {
-            return;
-        }
-        device = std::move(m_stream->m_device_stream);
-        m_stream->m_status = essStopped;
-        ++m_stream->m_generation;
-        m_stream->m_held.clear();
-        m_stream->m_pending.clear();
-        m_stream->m_hasCurrent = false;
-        m_stream->m_filling.clear();
-    }
-    if (device) {
-        device->Close();
-    }
-    emit StreamStopped();
 }
 
 void FStreamRecord::ReturnAudio()
@@ -281,16 +220,6 @@ void FStreamRecord::ClearBuffers()
 #define RECORD_GET(expression)                                                                                         \
     std::lock_guard<std::mutex> hold(m_stream->m_lock);                                                                \
     return expression
-
-int32_t FStreamRecord::StreamStatus() const
-{
-    RECORD_GET(m_stream->m_status);
-}
-
-bool FStreamRecord::AudioEngineLoaded() const
-{
-    return EngineLoaded();
-}
 
 int32_t FStreamRecord::RecordedMs() const
 {
@@ -330,109 +259,6 @@ void FStreamRecord::SetWaveBufferLength(double value)
     std::lock_guard<std::mutex> hold(m_stream->m_lock);
     // At most ten seconds of 48 kHz stereo.
     m_stream->m_bufferBytes = static_cast<int32_t>(std::min(std::nearbyint(value), 1920000.0));
-}
-
-int32_t FStreamRecord::NumberWaveRecordBuffers() const
-{
-    RECORD_GET(m_stream->m_buffers);
-}
-
-void FStreamRecord::SetNumberWaveRecordBuffers(int32_t value)
-{
-    std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    if (value > 0) {
-        m_stream->m_buffers = value;
-    }
-}
-
-int16_t FStreamRecord::WaveInDeviceNumber() const
-{
-    RECORD_GET(m_stream->m_device);
-}
-
-void FStreamRecord::SetWaveInDeviceNumber(int16_t value)
-{
-    std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    m_stream->m_device = value;
-}
-
-int32_t FStreamRecord::SampleRate() const
-{
-    RECORD_GET(m_stream->m_rate);
-}
-
-void FStreamRecord::SetSampleRate(int32_t value)
-{
-    std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    if (ValidSampleRate(value)) {
-        m_stream->m_rate = value;
-    }
-}
-
-int16_t FStreamRecord::NumberChannels() const
-{
-    RECORD_GET(m_stream->m_channels);
-}
-
-void FStreamRecord::SetNumberChannels(int16_t value)
-{
-    std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    if (ValidChannelCount(value)) {
-        m_stream->m_channels = value;
-    }
-}
-
-float FStreamRecord::RecordVolume() const
-{
-    RECORD_GET(m_stream->m_volume);
-}
-
-void FStreamRecord::SetRecordVolume(float value)
-{
-    std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    m_stream->m_volume = CleanVolume(value);
-}
-
-bool FStreamRecord::CanSetRecordVolume() const
-{
-    return true;
-}
-
-bool FStreamRecord::ReportErrors() const
-{
-    RECORD_GET(m_stream->m_reportErrors);
-}
-
-void FStreamRecord::SetReportErrors(bool value)
-{
-    std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    m_stream->m_reportErrors = value;
-}
-
-int32_t FStreamRecord::RaiseAudioLevelEvents() const
-{
-    RECORD_GET(m_stream->m_raiseLevels);
-}
-
-void FStreamRecord::SetRaiseAudioLevelEvents(int32_t value)
-{
-    std::lock_guard<std::mutex> hold(m_stream->m_lock);
-    m_stream->m_raiseLevels = value;
-}
-
-int16_t FStreamRecord::AudioLevel() const
-{
-    RECORD_GET(std::max(m_stream->m_left, m_stream->m_right));
-}
-
-int16_t FStreamRecord::LeftAudioLevel() const
-{
-    RECORD_GET(m_stream->m_left);
-}
-
-int16_t FStreamRecord::RightAudioLevel() const
-{
-    RECORD_GET(m_stream->m_right);
 }
 
 #undef RECORD_GET

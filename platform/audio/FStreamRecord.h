@@ -10,7 +10,7 @@
 // cleared, ReturnAudio hands them back or ClearBuffers drops them; levels are raised meanwhile.
 // RecordedMs counts the captured time since the stream's start, whatever the recorder does with it.
 
-#include "platform/audio/FStreamPlay.h"
+#include "platform/audio/FStreamBase.h"
 
 #include <QObject>
 
@@ -21,20 +21,20 @@ namespace audio {
 
 class RecordStream;
 
-class FStreamRecord : public QObject {
+// The shared methods and properties (FStreamBase): LoadAudioEngine, StopFluxtide (closes the
+// stream; what is still held is dropped: call ReturnAudio first to keep it), StreamStatus,
+// AudioEngineLoaded, SampleRate, NumberChannels, ReportErrors, RaiseAudioLevelEvents, AudioLevel,
+// LeftAudioLevel, RightAudioLevel, and the notices StreamStopped, StreamStarted, LevelChanged and
+// StreamError.
+class FStreamRecord : public FStreamBase {
     Q_OBJECT
 public:
     explicit FStreamRecord(QObject* parent = nullptr);
-    ~FStreamRecord() override;
 
     // ---- Methods ----
-    void LoadAudioEngine();
     // Opens the capture stream on WaveInDeviceNumber; raises StreamStarted; StreamStatus is 2 on
     // return. A device number no device has raises StreamError and nothing is captured.
     void StartFluxtide();
-    // Closes the stream; what is still held is dropped (call ReturnAudio first to keep it); raises
-    // StreamStopped.
-    void StopFluxtide();
     // Hands back through BufferReceived, before it returns, every buffer held and the part of the
     // buffer being filled; the stream runs on.
     void ReturnAudio();
@@ -42,40 +42,23 @@ public:
     void ClearBuffers();
 
     // ---- Properties ----
-    int32_t StreamStatus() const;
-    bool AudioEngineLoaded() const;
     int32_t RecordedMs() const;
     bool StartPaused() const;
     void SetStartPaused(bool value);
     // Bytes of one capture buffer; rounded down to whole frames, at least one frame.
     int32_t WaveBufferLength() const;
     void SetWaveBufferLength(double value);
-    int32_t NumberWaveRecordBuffers() const;
-    void SetNumberWaveRecordBuffers(int32_t value);
-    int16_t WaveInDeviceNumber() const;
-    void SetWaveInDeviceNumber(int16_t value);
-    int32_t SampleRate() const;
-    void SetSampleRate(int32_t value);
-    int16_t NumberChannels() const;
-    void SetNumberChannels(int16_t value);
+    int32_t NumberWaveRecordBuffers() const { return Buffers(); }
+    void SetNumberWaveRecordBuffers(int32_t value) { SetBuffers(value); }
+    int16_t WaveInDeviceNumber() const { return Device(); }
+    void SetWaveInDeviceNumber(int16_t value) { SetDevice(value); }
     // 0 to 100, applied to the samples as they are captured.
-    float RecordVolume() const;
-    void SetRecordVolume(float value);
-    bool CanSetRecordVolume() const;
-    bool ReportErrors() const;
-    void SetReportErrors(bool value);
-    int32_t RaiseAudioLevelEvents() const;
-    void SetRaiseAudioLevelEvents(int32_t value);
-    int16_t AudioLevel() const;
-    int16_t LeftAudioLevel() const;
-    int16_t RightAudioLevel() const;
+    float RecordVolume() const { return StreamVolume(); }
+    void SetRecordVolume(float value) { SetStreamVolume(value); }
+    bool CanSetRecordVolume() const { return true; }
 
 signals:
     void BufferReceived(qintptr ptrBuffer, int32_t BufferSize);
-    void StreamStopped();
-    void StreamStarted();
-    void LevelChanged(int16_t Left, int16_t Right);
-    void StreamError(int32_t ErrorCode);
 
 private:
     friend class RecordStream;
