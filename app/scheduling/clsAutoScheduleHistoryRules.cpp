@@ -15,9 +15,9 @@
 #include "platform/vbrt/Conversions.h"
 #include "platform/vbrt/OleDate.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 
 using GeneralFunctions::DateTimePair;
@@ -250,7 +250,7 @@ double clsAutoSchedule::LookUpDate(const DateTimePair& time, int64_t& minute)
     }
     // The same bits of the seconds: the same conversions.
     if (!m_run->TimeKnown || m_run->Time.day != time.day ||
-        std::memcmp(&m_run->Time.seconds, &time.seconds, sizeof time.seconds) != 0) {
+        std::bit_cast<uint32_t>(m_run->Time.seconds) != std::bit_cast<uint32_t>(time.seconds)) {
         m_run->TimeDate = GeneralFunctions::DayTimeToDate(time);
         m_run->TimeMinute = minuteOf(time);
         m_run->Time = time;
