@@ -56,32 +56,12 @@ void UseScheduler()
         bench::MakeEmptyStation(g_scheduler);
         jet::DatabasePtr db = jet::OpenDatabase(g_scheduler);
         jet::Transaction tx(*db);
-        db->Execute(QStringLiteral("INSERT INTO SongCategories (ItemNumber, Description, AverageLength) VALUES (1, "
-                                   "'Current', 200)"));
-        db->Execute(QStringLiteral("INSERT INTO LinkCategories (ItemNumber, Description, AverageLength) VALUES (1, "
-                                   "'Jingles', 10)"));
         db->Execute(QStringLiteral("INSERT INTO Media (ItemNumber, Description) VALUES (1, 'CD')"));
-        jet::Statement songTitle =
-            db->Prepare(QStringLiteral("INSERT INTO SongTitles (TitleNumber, ItemTitle) VALUES (?, ?)"));
-        jet::Statement artist =
-            db->Prepare(QStringLiteral("INSERT INTO Artists (ArtistNumber, ArtistName) VALUES (?, ?)"));
-        jet::Statement song = db->Prepare(
+        bench::AddTitledSongsAndLinks(
+            *db, kSongs,
             QStringLiteral("INSERT INTO Songs (ItemNumber, TitleNumber, ArtistNumber1, HDReference, Category, Media, "
-                           "MediaItemNumber, Length, Extro, Notes) VALUES (?, ?, ?, ?, 1, 1, ?, 200, 195, 'A note')"));
-        for (int n = 1; n <= kSongs; ++n) {
-            songTitle.Bind(1, n).Bind(2, QStringLiteral("Song title %1").arg(n));
-            songTitle.Execute();
-            artist.Bind(1, n).Bind(2, QStringLiteral("Artist %1").arg(n % 3000));
-            artist.Execute();
-            song.Bind(1, n).Bind(2, n).Bind(3, n).Bind(4, QString::number(n * 3 % kCarts + 1)).Bind(5, n);
-            song.Execute();
-        }
-        jet::Statement link = db->Prepare(QStringLiteral(
-            "INSERT INTO Links (ItemNumber, ItemTitle, HDReference, Category, Length) VALUES (?, ?, ?, 1, 10)"));
-        for (int n = 1; n <= kLinks; ++n) {
-            link.Bind(1, n).Bind(2, QStringLiteral("Link %1").arg(n)).Bind(3, QString::number(n % 900 + 1));
-            link.Execute();
-        }
+                           "MediaItemNumber, Length, Extro, Notes) VALUES (?, ?, ?, ?, 1, 1, ?, 200, 195, 'A note')"),
+            [](jet::Statement& song, int n) { song.Bind(4, QString::number(n * 3 % kCarts + 1)).Bind(5, n); }, kLinks);
         db->Execute(QStringLiteral("INSERT INTO Clocks (Reference, EntryNumber, Notes, Type) VALUES ('CLK1', 0, "
                                    "'Clock', 17)"));
         db->Execute(QStringLiteral("INSERT INTO ClockAssignments (Reference, Description, Assignments1) VALUES "
