@@ -14,6 +14,7 @@
 #include "app/playout/clsBelvorav2.h"
 #include "app/playout/db_Routines_v25.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
+#include "bench/support/BenchInputs.h"
 #include "bench/support/BenchScratch.h"
 #include "platform/jet/Database.h"
 #include "tests/support/cartstore/CartStoreFixture.h"
@@ -147,23 +148,12 @@ void BM_Belvorav2ImportAMonthOfPlayLogs(benchmark::State& state)
     static bool written = false;
     if (!written) {
         written = true;
-        int32_t reference = 1;
-        for (int32_t day = kFirstDay; day < kFirstDay + kDays; ++day) {
-            QFile file(QString(Belvora_PlayLog::PlayLogFileName(data, QDate(1899, 12, 30).addDays(day)))
-                           .replace(QLatin1Char('\\'), QLatin1Char('/')));
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                return;
-            for (int hour = 0; hour < 24; ++hour)
-                for (int k = 0; k < kPlaysPerHour; ++k) {
-                    Belvora_PlayLog::PlayLogRecord play;
-                    play.CartNumberText = QString::number(reference % (kCarts / 3) * 3 + 1);
-                    play.ComputerNumber = int16_t(1 + k % 2);
-                    play.StartTimeOfDay = float(hour * 3600 + k * 300);
-                    play.SecondsPlayed = 200;
-                    play.PlayReference = QString::number(reference++);
-                    file.write(play.Encode());
-                }
-        }
+        if (!bench::WriteBelvoraPlayLogs(data, kFirstDay, kDays, kPlaysPerHour,
+                                         [](Belvora_PlayLog::PlayLogRecord& play, int32_t reference, int32_t, int k) {
+                                             play.CartNumberText = QString::number(reference % (kCarts / 3) * 3 + 1);
+                                             play.ComputerNumber = int16_t(1 + k % 2);
+                                         }))
+            return;
     }
     clsBelvorav2 adapter;
     for (auto _ : state) {
