@@ -97,31 +97,11 @@ void Prepare()
     {
         jet::DatabasePtr db = jet::OpenDatabase(scheduler);
         jet::Transaction tx(*db);
-        db->Execute(QStringLiteral("INSERT INTO SongCategories (ItemNumber, Description, AverageLength) VALUES (1, "
-                                   "'Current', 200)"));
-        db->Execute(QStringLiteral("INSERT INTO LinkCategories (ItemNumber, Description, AverageLength) VALUES (1, "
-                                   "'Jingles', 10)"));
-        jet::Statement title =
-            db->Prepare(QStringLiteral("INSERT INTO SongTitles (TitleNumber, ItemTitle) VALUES (?, ?)"));
-        jet::Statement artist =
-            db->Prepare(QStringLiteral("INSERT INTO Artists (ArtistNumber, ArtistName) VALUES (?, ?)"));
-        jet::Statement song = db->Prepare(
+        bench::AddTitledSongsAndLinks(
+            *db, kSongs,
             QStringLiteral("INSERT INTO Songs (ItemNumber, TitleNumber, ArtistNumber1, HDReference, Category, Length, "
-                           "Extro, Notes) VALUES (?, ?, ?, ?, 1, 200, 195, 'A note')"));
-        for (int n = 1; n <= kSongs; ++n) {
-            title.Bind(1, n).Bind(2, QStringLiteral("Song title %1").arg(n));
-            title.Execute();
-            artist.Bind(1, n).Bind(2, QStringLiteral("Artist %1").arg(n % 3000));
-            artist.Execute();
-            song.Bind(1, n).Bind(2, n).Bind(3, n).Bind(4, QString::number(n % 9000 + 1));
-            song.Execute();
-        }
-        jet::Statement link = db->Prepare(QStringLiteral(
-            "INSERT INTO Links (ItemNumber, ItemTitle, HDReference, Category, Length) VALUES (?, ?, ?, 1, 10)"));
-        for (int n = 1; n <= kLinks; ++n) {
-            link.Bind(1, n).Bind(2, QStringLiteral("Link %1").arg(n)).Bind(3, QString::number(n % 900 + 1));
-            link.Execute();
-        }
+                           "Extro, Notes) VALUES (?, ?, ?, ?, 1, 200, 195, 'A note')"),
+            [](jet::Statement& song, int n) { song.Bind(4, QString::number(n % 9000 + 1)); }, kLinks);
         tx.Commit();
         db->Close();
     }

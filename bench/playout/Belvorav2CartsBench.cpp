@@ -14,6 +14,7 @@
 #include "app/playout/clsBelvorav2.h"
 #include "app/playout/db_Routines_v25.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
+#include "bench/support/BenchInputs.h"
 #include "bench/support/BenchScratch.h"
 #include "platform/jet/Database.h"
 #include "tests/support/cartstore/CartStoreFixture.h"
@@ -56,32 +57,12 @@ void UseScheduler()
         bench::MakeEmptyStation(g_scheduler);
         jet::DatabasePtr db = jet::OpenDatabase(g_scheduler);
         jet::Transaction tx(*db);
-        db->Execute(QStringLiteral("INSERT INTO SongCategories (ItemNumber, Description, AverageLength) VALUES (1, "
-                                   "'Current', 200)"));
-        db->Execute(QStringLiteral("INSERT INTO LinkCategories (ItemNumber, Description, AverageLength) VALUES (1, "
-                                   "'Jingles', 10)"));
         db->Execute(QStringLiteral("INSERT INTO Media (ItemNumber, Description) VALUES (1, 'CD')"));
-        jet::Statement songTitle =
-            db->Prepare(QStringLiteral("INSERT INTO SongTitles (TitleNumber, ItemTitle) VALUES (?, ?)"));
-        jet::Statement artist =
-            db->Prepare(QStringLiteral("INSERT INTO Artists (ArtistNumber, ArtistName) VALUES (?, ?)"));
-        jet::Statement song = db->Prepare(
+        bench::AddTitledSongsAndLinks(
+            *db, kSongs,
             QStringLiteral("INSERT INTO Songs (ItemNumber, TitleNumber, ArtistNumber1, HDReference, Category, Media, "
-                           "MediaItemNumber, Length, Extro, Notes) VALUES (?, ?, ?, ?, 1, 1, ?, 200, 195, 'A note')"));
-        for (int n = 1; n <= kSongs; ++n) {
-            songTitle.Bind(1, n).Bind(2, QStringLiteral("Song title %1").arg(n));
-            songTitle.Execute();
-            artist.Bind(1, n).Bind(2, QStringLiteral("Artist %1").arg(n % 3000));
-            artist.Execute();
-            song.Bind(1, n).Bind(2, n).Bind(3, n).Bind(4, QString::number(n * 3 % kCarts + 1)).Bind(5, n);
-            song.Execute();
-        }
-        jet::Statement link = db->Prepare(QStringLiteral(
-            "INSERT INTO Links (ItemNumber, ItemTitle, HDReference, Category, Length) VALUES (?, ?, ?, 1, 10)"));
-        for (int n = 1; n <= kLinks; ++n) {
-            link.Bind(1, n).Bind(2, QStringLiteral("Link %1").arg(n)).Bind(3, QString::number(n % 900 + 1));
-            link.Execute();
-        }
+                           "MediaItemNumber, Length, Extro, Notes) VALUES (?, ?, ?, ?, 1, 1, ?, 200, 195, 'A note')"),
+            [](jet::Statement& song, int n) { song.Bind(4, QString::number(n * 3 % kCarts + 1)).Bind(5, n); }, kLinks);
         db->Execute(QStringLiteral("INSERT INTO Clocks (Reference, EntryNumber, Notes, Type) VALUES ('CLK1', 0, "
                                    "'Clock', 17)"));
         db->Execute(QStringLiteral("INSERT INTO ClockAssignments (Reference, Description, Assignments1) VALUES "
@@ -167,23 +148,12 @@ void BM_Belvorav2ImportAMonthOfPlayLogs(benchmark::State& state)
     static bool written = false;
     if (!written) {
         written = true;
-        int32_t reference = 1;
-        for (int32_t day = kFirstDay; day < kFirstDay + kDays; ++day) {
-            QFile file(QString(Belvora_PlayLog::PlayLogFileName(data, QDate(1899, 12, 30).addDays(day)))
-                           .replace(QLatin1Char('\\'), QLatin1Char('/')));
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                return;
-            for (int hour = 0; hour < 24; ++hour)
-                for (int k = 0; k < kPlaysPerHour; ++k) {
-                    Belvora_PlayLog::PlayLogRecord play;
-                    play.CartNumberText = QString::number(reference % (kCarts / 3) * 3 + 1);
-                    play.ComputerNumber = int16_t(1 + k % 2);
-                    play.StartTimeOfDay = float(hour * 3600 + k * 300);
-                    play.SecondsPlayed = 200;
-                    play.PlayReference = QString::number(reference++);
-                    file.write(play.Encode());
-                }
-        }
+        if (!bench::WriteBelvoraPlayLogs(data, kFirstDay, kDays, kPlaysPerHour,
+                                         [](Belvora_PlayLog::PlayLogRecord& play, int32_t reference, int32_t, int k) {
+                                             play.CartNumberText = QString::number(reference % (kCarts / 3) * 3 + 1);
+                                             play.ComputerNumber = int16_t(1 + k % 2);
+                                         }))
+            return;
     }
     clsBelvorav2 adapter;
     for (auto _ : state) {

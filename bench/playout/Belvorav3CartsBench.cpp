@@ -12,6 +12,7 @@
 #include "app/playout/PlayLogRecord.h"
 #include "app/playout/clsBelvorav3.h"
 #include "app/scheduling/Sonavel_LogFiles.h"
+#include "bench/support/BenchInputs.h"
 #include "bench/support/BenchScratch.h"
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -86,25 +87,13 @@ void PrepareStation()
     const QString data = program.Path(QStringLiteral("playout"));
     QDir().mkpath(data + QStringLiteral("/LOGS"));
     State().PlayoutDataFolder = data;
-    int32_t reference = 1;
-    for (int32_t day = kFirstDay; day < kFirstDay + kDays; ++day) {
-        QFile file(QString(Belvora_PlayLog::PlayLogFileName(data, QDate(1899, 12, 30).addDays(day)))
-                       .replace(QLatin1Char('\\'), QLatin1Char('/')));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
-        for (int hour = 0; hour < 24; ++hour)
-            for (int k = 0; k < kPlaysPerHour; ++k) {
-                Belvora_PlayLog::PlayLogRecord play;
-                play.CartNumberText = QString::number(reference % (kSongs * 3) + 1);
-                play.PlayFlags = Belvora_PlayLog::kPlayedOnAir;
-                play.ComputerNumber = 1;
-                play.StartTimeOfDay = float(hour * 3600 + k * 300);
-                play.SecondsPlayed = 200;
-                play.PlayReference = QString::number(reference++);
-                play.PlayDayText = QString::number(day);
-                file.write(play.Encode());
-            }
-    }
+    bench::WriteBelvoraPlayLogs(data, kFirstDay, kDays, kPlaysPerHour,
+                                [](Belvora_PlayLog::PlayLogRecord& play, int32_t reference, int32_t day, int) {
+                                    play.CartNumberText = QString::number(reference % (kSongs * 3) + 1);
+                                    play.PlayFlags = Belvora_PlayLog::kPlayedOnAir;
+                                    play.ComputerNumber = 1;
+                                    play.PlayDayText = QString::number(day);
+                                });
 }
 
 void BM_Belvorav3ImportAMonthOfPlayLogs(benchmark::State& state)

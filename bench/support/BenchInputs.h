@@ -1,13 +1,15 @@
 #pragma once
 // The generated inputs more than one benchmark reads: a card report of new songs, a year of day
-// play logs, a month of scheduled day logs, and the files the outside tools (sox, ffmpeg) make.
-// Inline, like the set-up (BenchScratch.h): a program links what it calls.
+// play logs, a month of the Belvora playout system's play logs, a month of scheduled day logs, and the files the
+// outside tools (sox, ffmpeg) make. Inline, like the set-up (BenchScratch.h): a program links what it calls.
 
 #include "app/database/Sonavel_LogFileNames.h"
+#include "app/playout/PlayLogRecord.h"
 #include "app/scheduling/LogEntry.h"
 #include "tests/support/playlogs/PlayLogWriter.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -131,6 +133,33 @@ inline bool WritePlayLogs(const QString& dataFolder, const PlayLogDays& logs)
         }
         if (!playlogs::WriteDay(dataFolder, logs.First + d, day))
             return false;
+    }
+    return true;
+}
+
+// The Belvora playout system's day play logs in the data folder `data`: `days` days from
+// `firstDay`, `playsPerHour` plays an hour 300 s apart, each of 200 s and its own play reference
+// from 1; `fill` gives a play its cart, computer and further fields (`reference` its number, `day`
+// its day, `k` its place in the hour). False when a day could not be written.
+inline bool WriteBelvoraPlayLogs(
+    const QString& data, int32_t firstDay, int days, int playsPerHour,
+    const std::function<void(Belvora_PlayLog::PlayLogRecord&, int32_t reference, int32_t day, int k)>& fill)
+{
+    int32_t reference = 1;
+    for (int32_t day = firstDay; day < firstDay + days; ++day) {
+        QFile file(QString(Belvora_PlayLog::PlayLogFileName(data, QDate(1899, 12, 30).addDays(day)))
+                       .replace(QLatin1Char('\\'), QLatin1Char('/')));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        for (int hour = 0; hour < 24; ++hour)
+            for (int k = 0; k < playsPerHour; ++k) {
+                Belvora_PlayLog::PlayLogRecord play;
+                fill(play, reference, day, k);
+                play.StartTimeOfDay = float(hour * 3600 + k * 300);
+                play.SecondsPlayed = 200;
+                play.PlayReference = QString::number(reference++);
+                file.write(play.Encode());
+            }
     }
     return true;
 }

@@ -105,6 +105,38 @@ inline void AddSongs(jet::Database& db, int count, const std::function<QString(i
     db.CommitTrans();
 }
 
+// The song category 1 ("Current", 200 s) and the link category 1 ("Jingles", 10 s); songs 1 to
+// `songs`, song n titled "Song title n" (title n) by "Artist n % 3000" (artist n), through
+// `insertSong`, whose parameters are the song's, title's and artist's numbers and then those
+// `bind` binds; and links 1 to `links`, "Link n" of category 1 and 10 s, with the cart reference
+// n % 900 + 1. Inside the caller's transaction.
+inline void AddTitledSongsAndLinks(jet::Database& db, int songs, const QString& insertSong,
+                                   const std::function<void(jet::Statement&, int)>& bind, int links)
+{
+    db.Execute(QStringLiteral("INSERT INTO SongCategories (ItemNumber, Description, AverageLength) VALUES (1, "
+                              "'Current', 200)"));
+    db.Execute(QStringLiteral("INSERT INTO LinkCategories (ItemNumber, Description, AverageLength) VALUES (1, "
+                              "'Jingles', 10)"));
+    jet::Statement title = db.Prepare(QStringLiteral("INSERT INTO SongTitles (TitleNumber, ItemTitle) VALUES (?, ?)"));
+    jet::Statement artist = db.Prepare(QStringLiteral("INSERT INTO Artists (ArtistNumber, ArtistName) VALUES (?, ?)"));
+    jet::Statement song = db.Prepare(insertSong);
+    for (int n = 1; n <= songs; ++n) {
+        title.Bind(1, n).Bind(2, QStringLiteral("Song title %1").arg(n));
+        title.Execute();
+        artist.Bind(1, n).Bind(2, QStringLiteral("Artist %1").arg(n % 3000));
+        artist.Execute();
+        song.Bind(1, n).Bind(2, n).Bind(3, n);
+        bind(song, n);
+        song.Execute();
+    }
+    jet::Statement link = db.Prepare(QStringLiteral(
+        "INSERT INTO Links (ItemNumber, ItemTitle, HDReference, Category, Length) VALUES (?, ?, ?, 1, 10)"));
+    for (int n = 1; n <= links; ++n) {
+        link.Bind(1, n).Bind(2, QStringLiteral("Link %1").arg(n)).Bind(3, QString::number(n % 900 + 1));
+        link.Execute();
+    }
+}
+
 class Program {
 public:
     enum class Kind { Windows, Console };

@@ -167,6 +167,21 @@ protected:
         for (const LogEntry& e : entries)
             f.write(e.Encode());
     }
+    // The text adapters' worked hour 07 on kDay: song 1523 (E1523, 180 s), link 88 (E88, 8 s),
+    // cart 9001 of 30 s and the break BRK1 of 1,800 s, then `last` and `more`.
+    static void WriteWorkedHour(const LogEntry& last, const std::vector<LogEntry>& more)
+    {
+        std::vector<LogEntry> entries = {
+            HourStart(7),
+            Entry(7, kEntrySong, 1523, "E1523", 180, 3),
+            Entry(7, kEntryLink, 88, "E88", 8, 2),
+            Entry(7, 2, 0, "9001", 30),
+            Advert(7, 1800, "Morning break", "BRK1"),
+            last,
+        };
+        entries.insert(entries.end(), more.begin(), more.end());
+        WriteDayLog(kDay, entries);
+    }
     static double At(int32_t day, int hour, int minute = 0)
     {
         return GeneralFunctions::DayTimeToDate({day, float(hour * 3600 + minute * 60)});

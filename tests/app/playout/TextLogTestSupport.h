@@ -127,4 +127,24 @@ protected:
     QString outFolder;
 };
 
+// The station with an adapter whose update bracket the test's set-up opens; it is closed after
+// the test.
+template <class Adapter> class AdapterStationTest : public StationTest {
+protected:
+    void TearDown() override
+    {
+        adapter.FinishUpdate();
+        StationTest::TearDown();
+    }
+
+    static LogEntry with(LogEntry e, int16_t columnE, int32_t action = 0)
+    {
+        e.ColumnE = columnE;
+        e.ActionIndex = action;
+        return e;
+    }
+
+    Adapter adapter;
+};
+
 } // namespace textlogtest

@@ -1,16 +1,22 @@
 // A generated station scheduled by the scheduler and sent through the schedule window's sending
 // to the version 2.6 adapter beside the generic text adapter: the station log read back by the
-// second reader, the schedule history marked from the mask each system handed back.
+// second reader, the schedule history marked from the mask each system handed back; and, with
+// "Schedule.SendSongLinkInfo" on, the station's Songs, Jingles and Schedule brought level with the
+// scheduler before the hours go.
 
 #include "app/common/DatabaseTypes.h"
 #include "app/common/ProgramState.h"
 #include "app/database/DAO_DatabaseFunctions.h"
+#include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/playout/clsBelvorav2.h"
 #include "app/scheduling/ScheduleSending.h"
 #include "app/scheduling/Sonavel_FNHourMarks.h"
 
+#include "platform/jet/Recordset.h"
+#include "platform/ui/Dialogs.h"
 #include "tests/app/playout/PlayoutScripts.h"
+#include "tests/app/playout/StationDatabaseSupport.h"
 #include "tests/app/scheduling/GeneratedStationTestSupport.h"
 
 #include <QJsonArray>
@@ -25,17 +31,20 @@ namespace {
 using namespace genstation;
 using namespace playoutscripts;
 
-class Belvorav2GeneratedStation : public GeneratedStationTest {
+// A small generated station scheduled by the scheduler from hour `firstHour` to `lastHour` of its
+// first day, a version 2.6 station database in the playout data folder, and the adapter on it among
+// the program's playout systems (beside the generic text adapter).
+class Belvorav2Generated : public GeneratedStationTest {
 protected:
-    void SetUp() override
+    void SetUpStation(bool rtfNotes, int firstHour, int lastHour)
     {
         GeneratedStationTest::SetUp();
         ui::SetUnattended(true);
         stationgen::StationOptions o = SmallStation();
-        o.RtfNotes = true;
+        o.RtfNotes = rtfNotes;
         Generate(o);
         day = FirstDay();
-        ASSERT_TRUE(Schedule(day, 0, day, 23, 5));
+        ASSERT_TRUE(Schedule(day, firstHour, day, lastHour, 5));
 
         State().PlayoutDataFolder = o.PlayoutPath;
         ASSERT_TRUE(QDir().mkpath(o.PlayoutPath + "/SCHEDULE"));
@@ -54,6 +63,14 @@ protected:
         State().PlayoutDataFolder.clear();
         GeneratedStationTest::TearDown();
     }
+
+    int32_t day = 0;
+    QString station;
+};
+
+class Belvorav2GeneratedStation : public Belvorav2Generated {
+protected:
+    void SetUp() override { SetUpStation(true, 0, 23); }
 
     // The entry references of each hour's entries that become station rows, in day-log order.
     std::map<int, std::vector<int>> expectedRows() const
@@ -91,9 +108,19 @@ protected:
             m.push_back(Sonavel_FN::GetScheduleHistoryMark(day, int16_t(h)));
         return m;
     }
+};
 
-    int32_t day = 0;
-    QString station;
+// The sending copies the song and link information first when "Schedule.SendSongLinkInfo" is on.
+class Belvorav2GeneratedInformation : public Belvorav2Generated {
+protected:
+    void SetUp() override { SetUpStation(false, 6, 7); }
+    static QString SchedulerCount(const QString& table)
+    {
+        jet::RecordsetPtr count =
+            ProgramDatabase()->SVDatabase->OpenSnapshot(QStringLiteral("SELECT count(*) FROM %1").arg(table));
+        return count->Value(0).toString();
+    }
+    QString Sqlite(const QString& command) const { return stationdb::Sqlite(station, command); }
 };
 
 } // namespace
@@ -120,4 +147,30 @@ TEST_F(Belvorav2GeneratedStation, AScheduledDayIsSentBesideTheGenericAdapter)
     EXPECT_EQ(marks(), std::vector<int32_t>(24, 5));
     // The generic adapter wrote its day file beside.
     EXPECT_FALSE(QDir(testsupport::TestPath("playout")).entryList({"*.LOG"}, QDir::Files).isEmpty());
+}
+
+TEST_F(Belvorav2GeneratedInformation, TheSendingCopiesTheInformationWhenTheSettingSaysSo)
+{
+    const struct {
+        const char* name;
+        int setting;
+        bool copied;
+    } cases[] = {{"off", 0, false}, {"on", 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DAO_DatabaseFunctions::SaveDatabaseSetting(ProgramDatabase()->tbSVSettings, "Schedule.SendSongLinkInfo",
+                                                   c.setting, 0, true);
+        ScheduleSending sending(ProgramDatabase()->PlayoutSystems(), ProgramDatabase());
+        ASSERT_TRUE(sending.SendToPlayout({day, 6 * 3600.0f}, {day, 7 * 3600.0f + 3599}, AllHours()));
+        if (c.copied) {
+            EXPECT_EQ(Sqlite("SELECT count(*) FROM Songs"), SchedulerCount("Songs"));
+            EXPECT_EQ(Sqlite("SELECT count(*) FROM Jingles"), SchedulerCount("Links"));
+            EXPECT_EQ(Sqlite("SELECT count(*) FROM Schedule"), "168");
+            EXPECT_NE(Sqlite("SELECT count(*) FROM Songs"), "0");
+        } else {
+            EXPECT_EQ(Sqlite("SELECT count(*) FROM Settings WHERE Item COLLATE BINARY = 'SchedulerInfoLastUpdated'"),
+                      "0");
+        }
+        EXPECT_NE(Sqlite("SELECT count(*) FROM Log"), "0");
+    }
 }

@@ -6,43 +6,17 @@
 #include "app/playout/clsBelvorav2.h"
 
 #include "app/common/DatabaseTypes.h"
-#include "app/common/ProgramState.h"
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/playout/frmPlayoutProgress.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Format.h"
-#include "tests/app/playout/LogWriterStation.h"
-#include "tests/app/playout/PlayoutScripts.h"
-#include "tests/support/ScheduleCheck.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "tests/app/playout/PlayLogTestSupport.h"
 
 #include <set>
 
 namespace {
 
 using namespace logwriter;
-
-// One record of a PLY day file as the checker reads it: kind, hour, start, text, number, reference.
-struct Played {
-    int32_t kind;
-    float hourSeconds;
-    float startSeconds;
-    QString text;
-    double number;
-    int32_t reference;
-    bool operator==(const Played&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Played& p)
-{
-    return out << p.kind << " " << p.hourSeconds << " " << p.startSeconds << " '" << p.text.toStdString() << "' "
-               << p.number << " " << p.reference;
-}
+using namespace playlogtest;
 
 // A play: cart text, start seconds, terminal, seconds played, play reference.
 QJsonObject play(const QJsonValue& cart, const QJsonValue& start, int terminal = 1, const QJsonValue& seconds = 180.0,
@@ -52,67 +26,9 @@ QJsonObject play(const QJsonValue& cart, const QJsonValue& start, int terminal =
                        {"ComputerNumber", terminal}, {"SecondsPlayed", seconds}, {"PlayReference", reference}};
 }
 
-class clsBelvorav2PlayLogsTest : public StationTest {
+class clsBelvorav2PlayLogsTest : public playlogtest::BelvoraPlayLogTest<clsBelvorav2> {
 protected:
-    void SetUp() override
-    {
-        StationTest::SetUp();
-        data = testsupport::TestPath(QStringLiteral("playout"));
-        ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/LOGS")));
-        State().PlayoutDataFolder = data;
-        AddSong(1, "One", "Artist", "123");
-        AddLink(10, "Link Ten", QVariant(), "500");
-        ui::SetUnattended(true);
-        ui::TakeShownDialogs();
-    }
-    void TearDown() override
-    {
-        ui::SetUnattended(false);
-        State().ScheduledStart = false;
-        State().PlayoutDataFolder.clear();
-        StationTest::TearDown();
-    }
-    QString LogPath(int32_t day) const
-    {
-        return data + QStringLiteral("/LOGS/") + QDate(1899, 12, 30).addDays(day).toString(QStringLiteral("yyyyMMdd")) +
-               QStringLiteral(".PLY");
-    }
-    // Writes the day's play log with the Python writer; `tail` bytes of a part record end it.
-    void WriteLog(int32_t day, const QJsonArray& records, int tail = 0)
-    {
-        QString error;
-        playoutscripts::Run(playoutscripts::Python(),
-                            {playoutscripts::Script(QStringLiteral("play_log_writer.py")), LogPath(day)},
-                            QJsonDocument(QJsonObject{{"records", records}, {"tail", tail}}).toJson(), &error);
-        ASSERT_EQ(error, QString());
-        ASSERT_EQ(QFileInfo(LogPath(day)).size(), records.size() * 512 + tail);
-    }
-    static std::vector<Played> DayFile(int32_t day)
-    {
-        const QString path =
-            QString(Sonavel_LogFiles::GetLogFilePath(day, "PLY")).replace(QLatin1Char('\\'), QLatin1Char('/'));
-        QString fault;
-        std::vector<Played> played;
-        for (const schedulecheck::DayRecord& r : schedulecheck::ReadDayFile(path, nullptr, &fault))
-            played.push_back({r.Kind, r.HourSeconds, r.StartSeconds, r.Text, r.Number, r.EntryReference});
-        EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
-        return played;
-    }
-    static QString HoursOf(const QString& mask, int32_t day)
-    {
-        return mask.mid(GeneralFunctions::GetHourOfWeek(day, 0), 24);
-    }
-    static QString Selected(std::initializer_list<int> hours)
-    {
-        QString text(24, QLatin1Char(' '));
-        for (int h : hours)
-            text[h] = QLatin1Char('Y');
-        return text;
-    }
     static double EndOf(int32_t day) { return At(day, 23, 59) + 59.0 / 86400; }
-
-    QString data;
-    clsBelvorav2 adapter;
 };
 
 TEST_F(clsBelvorav2PlayLogsTest, ADayOfPlaysIsFiledUnderItsHours)
@@ -209,12 +125,7 @@ TEST_F(clsBelvorav2PlayLogsTest, AMissingMiddleDayIsAProblem)
     WriteLog(kDay + 2, QJsonArray{play("43", 9 * 3600)});
     QString mask(168, 'Y');
     EXPECT_FALSE(adapter.GetPlayLogs(At(kDay, 0), EndOf(kDay + 2), mask));
-    const QList<ui::ShownDialog> shown = ui::TakeShownDialogs();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].kind, "PrintPreview");
-    EXPECT_EQ(shown[0].text, "The following problems occurred when Retrieving information from the Play Logs:\n\n"
-                             "No Play Logs were available for " +
-                                 vbrt::Format(kDay + 1, "Long Date") + "\n");
+    ExpectNoPlayLogFor(kDay + 1);
     EXPECT_EQ(DayFile(kDay).size(), 2u);
     EXPECT_TRUE(DayFile(kDay + 1).empty());
     EXPECT_EQ(DayFile(kDay + 2).size(), 2u);

@@ -6,100 +6,18 @@
 
 #include "app/playout/clsBelvorav3.h"
 
-#include "app/playout/Belvora_Cart_Routines.h"
-#include "app/playout/CartEditorHooks.h"
-#include "tests/app/playout/CartStoreTestSupport.h"
-#include "tests/support/ScriptedAnswerer.h"
+#include "tests/app/playout/BelvoraCartsTestSupport.h"
 
 #include <QDir>
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
 
 using namespace Belvora_Cart_Routines;
-using cartstoretest::ReadRecordInPython;
-using cartstoretest::RunPython;
 
-const char* const kInfReader = R"PY(
-import configparser, json, sys
-parser = configparser.RawConfigParser(strict=False)
-parser.optionxform = str
-parser.read(sys.argv[1], encoding='cp1252')
-print(json.dumps({s: dict(parser[s]) for s in parser.sections()}))
-)PY";
-
-class Belvorav3CartsTest : public cartstoretest::CartStoreTest {
-protected:
-    void SetUp() override
-    {
-        cartstoretest::CartStoreTest::SetUp();
-        cartstore::StoreLayout layout;
-        layout.NoCarts = 2500;
-        store.Create(layout);
-        ASSERT_TRUE(store.LoadAndConnect());
-    }
-    void TearDown() override
-    {
-        CartEditorHooks::CartEditors() = CartEditorHooks::Hooks();
-        cartstoretest::CartStoreTest::TearDown();
-    }
-    // Stores a cart with these three lines (the other fields from the sample cart).
-    void Cart(int32_t n, const QString& one, const QString& two = QString(), const QString& three = QString(),
-              uint16_t loopWord = 0)
-    {
-        CartRecord cart = cartstore::SampleCart(n);
-        cart.Description = {one.leftJustified(50), two.leftJustified(50), three.leftJustified(50)};
-        cart.LoopWord = loopWord;
-        cart.LoopStart = loopWord ? 2.0f : 0.0f;
-        cart.LoopEnd = loopWord ? 8.0f : 0.0f;
-        cart.ExtraContentFlags = 0;
-        ASSERT_EQ(WriteCartRecord(cart, n, true, false), 0);
-    }
-    CartRecord Stored(int32_t n)
-    {
-        CartRecord cart;
-        EXPECT_EQ(ReadCartRecord(cart, n), 0);
-        return cart;
-    }
-    QString Python(int32_t n, const QString& field)
-    {
-        for (const QString& line : ReadRecordInPython(store.ListPath(GetCartPart(n)), GetCartRecordNumber(n) - 1))
-            if (line.startsWith(field + QLatin1Char('=')))
-                return line.mid(field.size() + 1);
-        return QStringLiteral("<none>");
-    }
-    QString Stem(int32_t n) const { return store.StemPath(n); }
-    static void Write(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
-    static QByteArray Read(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-    static bool Same(const QString& a, const QString& b)
-    {
-        return QProcess::execute(QStringLiteral("cmp"), {QStringLiteral("-s"), a, b}) == 0;
-    }
-    std::shared_ptr<clsHardDiskItem> Item(int32_t n, enHDItemType type, bool full = false)
-    {
-        return adapter.GetHardDiskItem(QString::number(n), type, full);
-    }
-    int32_t Save(int32_t n, std::shared_ptr<clsHardDiskItem>& item, enHDItemType type, bool full)
-    {
-        bool chunk = false;
-        return adapter.SaveHardDiskItem(QString::number(n), item, type, full, false, chunk);
-    }
-
-    cartstore::CartStoreFixture store{testsupport::TestPath(QStringLiteral("store"))};
-    clsBelvorav3 adapter;
-    testsupport::ScriptedAnswerer answerer;
-};
+// The cases only version 3 answers so; those both versions share run for each in
+// BelvoraCartsTest.cpp.
+class Belvorav3CartsTest : public bvcartstest::CartsTest<clsBelvorav3> {};
 
 TEST_F(Belvorav3CartsTest, ReferencesAreValidByTheirLeadingNumber)
 {
@@ -266,32 +184,21 @@ TEST_F(Belvorav3CartsTest, AFullSaveWritesTheSideFilesAndAFullReadReadsThemBack)
     auto item = Item(70, hitNonSpecific, true);
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->FullInfo);
-    item->CopyrightComposer = QStringLiteral("  Composer\r\nSecond line  ");
+    SetSideFields(*item, QStringLiteral("Web \"notes\"\r\nline two\t "), QStringLiteral("http://example.org/a b"));
     item->CopyrightCode = QStringLiteral("ISRC1");
-    item->CopyrightTotalDuration = 185.25f;
     item->CopyrightMusicDuration = 180.0f;
-    item->WebNotes = QStringLiteral("Web \"notes\"\r\nline two\t ");
-    item->ArtistURL = QStringLiteral("http://example.org/a b");
-    item->OnlineStoreReference = QStringLiteral("Store\nRef");
-    item->NotesRTF = QStringLiteral("{\\rtf1\\ansi Presenter notes\\par}");
-    item->DABNotes = QStringLiteral("Now playing");
     ASSERT_EQ(Save(70, item, hitNonSpecific, true), 0);
 
-    const QJsonObject inf =
-        QJsonDocument::fromJson(RunPython(kInfReader, {Stem(70) + QStringLiteral(".INF")}).toUtf8()).object();
+    const QJsonObject inf = Inf(70);
     const QJsonObject copyright = inf["Copyright"].toObject();
     const QJsonObject internet = inf["Internet"].toObject();
-    EXPECT_EQ(copyright["Composer"].toString(), "Composer  Second line") << "line breaks are lost unescaped";
+    ExpectSideFieldsWritten(70, copyright, internet);
     EXPECT_EQ(copyright["CopyrightCode"].toString(), "ISRC1");
     EXPECT_EQ(copyright["ProductTitle"].toString(), "");
-    EXPECT_EQ(copyright["TotalDuration"].toString(), "185.25");
     EXPECT_EQ(copyright["MusicDuration"].toString(), "180");
     EXPECT_EQ(internet["WebNotes"].toString(), "Web {22}notes{22}{0D}{0A}line two{09}");
     EXPECT_EQ(internet["ArtistWebLink"].toString(), "http://example.org/a b");
-    EXPECT_EQ(internet["OnlineStoreRef"].toString(), "Store{0A}Ref");
     EXPECT_EQ(Read(Stem(70) + ".RTF"), "{\\rtf1\\ansi Presenter notes\\par}");
-    EXPECT_EQ(Read(Stem(70) + ".DAB"), "Now playing");
-    EXPECT_EQ(Stored(70).ExtraContentFlags, kExtraNotes | kExtraDabNotes | kExtraWebNotes);
 
     const auto back = Item(70, hitNonSpecific, true);
     EXPECT_EQ(back->CopyrightComposer, "Composer  Second line");
@@ -444,53 +351,6 @@ TEST_F(Belvorav3CartsTest, TheCartChunkIsRebuiltOnlyForWritableAudio)
     EXPECT_EQ(Read(audio), before);
 }
 
-TEST_F(Belvorav3CartsTest, WalksStepByOneAndKeepToTheStore)
-{
-    Cart(5, "Used five");
-    Cart(6, "Used six");
-    const struct {
-        const char* label;
-        QString got;
-        const char* expected;
-    } cases[] = {
-        {"first of empty", adapter.GetFirstHardDiskReference(""), "1"},
-        {"first of 0", adapter.GetFirstHardDiskReference("0"), "1"},
-        {"first of negative", adapter.GetFirstHardDiskReference("-7"), "1"},
-        {"first above the store", adapter.GetFirstHardDiskReference("20000"), "20000"},
-        {"first of text", adapter.GetFirstHardDiskReference("abc"), "1"},
-        {"last of empty", adapter.GetLastHardDiskReference(""), "2500"},
-        {"last above the store", adapter.GetLastHardDiskReference("20000"), "2500"},
-        {"last of 50", adapter.GetLastHardDiskReference("50"), "50"},
-        {"last of text", adapter.GetLastHardDiskReference("abc"), "0"},
-        {"next of the highest", adapter.GetNextHardDiskReference("2500"), ""},
-        {"next keeps the fraction", adapter.GetNextHardDiskReference("12.5"), "13.5"},
-        {"next of empty", adapter.GetNextHardDiskReference(""), ""},
-        {"next of an empty cart", adapter.GetNextHardDiskReference("7"), "8"},
-        {"previous of 1", adapter.GetPreviousHardDiskReference("1"), ""},
-        {"previous of 7", adapter.GetPreviousHardDiskReference("7"), "6"},
-        {"first empty from 5", adapter.GetFirstEmptyHardDiskReference("5"), "7"},
-        {"first empty from empty", adapter.GetFirstEmptyHardDiskReference(""), "1"},
-        {"first used from empty", adapter.GetFirstUsedHardDiskReference(""), "5"},
-        {"first used from 6", adapter.GetFirstUsedHardDiskReference("6"), "6"},
-        {"first used from 7", adapter.GetFirstUsedHardDiskReference("7"), "0"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.got, QString::fromLatin1(c.expected)) << c.label;
-
-    const struct {
-        const char* reference;
-        const char* start;
-        const char* end;
-        bool inRange;
-    } ranges[] = {
-        {"5", "5", "10", true}, {"10", "5", "10", true},   {"11", "5", "10", false},    {"7", "10", "5", false},
-        {"7", "", "10", false}, {"7", "5", "9999", false}, {"5.5", "5.2", "5.7", true},
-    };
-    for (const auto& r : ranges)
-        EXPECT_EQ(adapter.IsHardDiskReferenceInRange(r.reference, r.start, r.end), r.inRange)
-            << r.reference << " " << r.start << " " << r.end;
-}
-
 TEST_F(Belvorav3CartsTest, CopyMoveAndDeleteAnswerWhatTheStoreDid)
 {
     Cart(5, "Source");
@@ -518,21 +378,6 @@ TEST_F(Belvorav3CartsTest, CopyMoveAndDeleteAnswerWhatTheStoreDid)
     EXPECT_EQ(zip, nullptr);
 }
 
-// A stand-in cart editor window: records what the adapter asked of it.
-class StandInEditor : public CartEditorHooks::iCartEditorWindow {
-public:
-    explicit StandInEditor(int32_t cart = 0) : cart(cart) {}
-    int32_t EditCartNumber() const override { return cart; }
-    void SetEditCartNumber(int32_t value) override { cart = value; }
-    void SetCallbackForm(iAudioCallback* value) override { callback = value; }
-    void LoadCartInformation() override { ++loads; }
-    void ShowInFront() override { ++shows; }
-    int32_t cart = 0;
-    iAudioCallback* callback = nullptr;
-    int loads = 0;
-    int shows = 0;
-};
-
 TEST_F(Belvorav3CartsTest, TheEditorOpensThroughItsHookUpToTenWindows)
 {
     Cart(5, "Wave");
@@ -541,23 +386,11 @@ TEST_F(Belvorav3CartsTest, TheEditorOpensThroughItsHookUpToTenWindows)
     ASSERT_EQ(WriteCartRecord(other, 9, true, false), 0);
 
     // Without a hook nothing opens.
-    EXPECT_EQ(adapter.EditHardDiskItem("5", nullptr, false), nullptr);
-
     std::vector<std::shared_ptr<CartEditorHooks::iCartEditorWindow>> open;
     int made = 0;
-    CartEditorHooks::CartEditors().OpenCartEditors = [&] { return open; };
-    CartEditorHooks::CartEditors().MakeCartEditor = [&]() -> std::shared_ptr<CartEditorHooks::iCartEditorWindow> {
-        ++made;
-        auto window = std::make_shared<StandInEditor>();
-        open.push_back(window);
-        return window;
-    };
     iAudioCallback callback;
-    const auto first = std::dynamic_pointer_cast<StandInEditor>(adapter.EditHardDiskItem("5", &callback, false));
+    const auto first = OpenFirstEditor(5, callback, open, made);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->cart, 5);
-    EXPECT_EQ(first->callback, &callback);
-    EXPECT_EQ(first->loads, 1);
     EXPECT_EQ(first->shows, 1);
 
     // A non-WAV cart is refused with its message.

@@ -4,43 +4,17 @@
 
 #include "app/playout/clsBelvorav3.h"
 
-#include "app/common/ProgramState.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/vbrt/Format.h"
-
 #include "app/playout/frmPlayoutProgress.h"
+#include "platform/vbrt/Format.h"
 #include "tests/app/playout/BelvoraV3TestSupport.h"
-#include "tests/app/playout/LogWriterStation.h"
-#include "tests/app/playout/PlayoutScripts.h"
+#include "tests/app/playout/PlayLogTestSupport.h"
 #include "tests/support/NoPermissionOverride.h"
-#include "tests/support/ScheduleCheck.h"
 #include "tests/support/ScriptedAnswerer.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
 using namespace logwriter;
-
-// One record of a PLY day file as the checker reads it: kind, hour, start, text, number, reference,
-// length.
-struct Played {
-    int32_t kind;
-    float hourSeconds;
-    float startSeconds;
-    QString text;
-    double number;
-    int32_t reference;
-    bool operator==(const Played&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Played& p)
-{
-    return out << p.kind << " " << p.hourSeconds << " " << p.startSeconds << " '" << p.text.toStdString() << "' "
-               << p.number << " " << p.reference;
-}
+using namespace playlogtest;
 
 // A play: cart text, start seconds, flags, computer, seconds played, reference.
 QJsonObject play(const QJsonValue& cart, const QJsonValue& start, int flags = 1, int computer = 1,
@@ -50,52 +24,12 @@ QJsonObject play(const QJsonValue& cart, const QJsonValue& start, int flags = 1,
                        {"ComputerNumber", computer}, {"SecondsPlayed", seconds}, {"PlayReference", reference}};
 }
 
-class Belvorav3PlayLogTest : public StationTest {
+class Belvorav3PlayLogTest : public playlogtest::BelvoraPlayLogTest<clsBelvorav3> {
 protected:
-    void SetUp() override
-    {
-        StationTest::SetUp();
-        data = testsupport::TestPath(QStringLiteral("playout"));
-        ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/LOGS")));
-        State().PlayoutDataFolder = data;
-        AddSong(1, "One", "Artist", "123");
-        AddLink(10, "Link Ten", QVariant(), "500");
-        ui::SetUnattended(true);
-        ui::TakeShownDialogs();
-    }
-    void TearDown() override
-    {
-        ui::SetUnattended(false);
-        StationTest::TearDown();
-    }
-    // Writes the day's play log with the Python writer; `tail` bytes of a part record end it.
-    void WriteLog(int32_t day, const QJsonArray& records, int tail = 0)
-    {
-        const QString path = data + QStringLiteral("/LOGS/") +
-                             QDate(1899, 12, 30).addDays(day).toString(QStringLiteral("yyyyMMdd")) +
-                             QStringLiteral(".PLY");
-        QString error;
-        playoutscripts::Run(playoutscripts::Python(),
-                            {playoutscripts::Script(QStringLiteral("play_log_writer.py")), path},
-                            QJsonDocument(QJsonObject{{"records", records}, {"tail", tail}}).toJson(), &error);
-        ASSERT_EQ(error, QString());
-        ASSERT_EQ(QFileInfo(path).size(), records.size() * 512 + tail);
-    }
-    static std::vector<Played> DayFile(int32_t day)
-    {
-        const QString path =
-            QString(Sonavel_LogFiles::GetLogFilePath(day, "PLY")).replace(QLatin1Char('\\'), QLatin1Char('/'));
-        QString fault;
-        std::vector<Played> played;
-        for (const schedulecheck::DayRecord& r : schedulecheck::ReadDayFile(path, nullptr, &fault))
-            played.push_back({r.Kind, r.HourSeconds, r.StartSeconds, r.Text, r.Number, r.EntryReference});
-        EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
-        return played;
-    }
     // The lengths of the day file's records.
     static std::vector<float> Lengths(int32_t day)
     {
-        QFile f(QString(Sonavel_LogFiles::GetLogFilePath(day, "PLY")).replace(QLatin1Char('\\'), QLatin1Char('/')));
+        QFile f(DayFilePath(day));
         std::vector<float> lengths;
         if (!f.open(QIODevice::ReadOnly))
             return lengths;
@@ -104,21 +38,8 @@ protected:
             lengths.push_back(LogEntry::Decode(bytes.mid(at, 256)).Length);
         return lengths;
     }
-    static QString HoursOf(const QString& mask, int32_t day)
-    {
-        return mask.mid(GeneralFunctions::GetHourOfWeek(day, 0), 24);
-    }
-    static QString Selected(std::initializer_list<int> hours, QChar rest = QLatin1Char(' '))
-    {
-        QString text(24, rest);
-        for (int h : hours)
-            text[h] = QLatin1Char('Y');
-        return text;
-    }
     bool Import(double from, double to, QString& mask) { return adapter.GetPlayLogs(from, to, mask); }
 
-    QString data;
-    clsBelvorav3 adapter;
     testsupport::ScriptedAnswerer answerer;
 };
 
@@ -233,12 +154,7 @@ TEST_F(Belvorav3PlayLogTest, AMissingDayIsAProblemAndTheOthersAreMerged)
     WriteLog(kDay + 2, QJsonArray{}, 200); // a part record only: no plays
     QString mask(168, 'Y');
     EXPECT_FALSE(Import(At(kDay, 0), At(kDay + 2, 23, 59), mask));
-    const QList<ui::ShownDialog> shown = ui::TakeShownDialogs();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].kind, "PrintPreview");
-    EXPECT_EQ(shown[0].text, "The following problems occurred when Retrieving information from the Play Logs:\n\n"
-                             "No Play Logs were available for " +
-                                 vbrt::Format(kDay, "Long Date") + "\n");
+    ExpectNoPlayLogFor(kDay);
     EXPECT_TRUE(DayFile(kDay).empty());
     EXPECT_EQ(DayFile(kDay + 1).size(), 2u);
     EXPECT_EQ(HoursOf(mask, kDay), QString(24, ' '));
@@ -345,13 +261,7 @@ TEST_F(Belvorav3PlayLogTest, TheComputerListGivesTheOptions)
 
 // Inside the update bracket of a configured adapter, as the schedule history window calls it: the
 // progress window follows the import to its end and the station database is not touched.
-class Belvorav3PlayLogUpdateTest : public bv3test::BelvoraV3Test {
-protected:
-    static QString HoursOfWeekDay(const QString& mask)
-    {
-        return mask.mid(GeneralFunctions::GetHourOfWeek(kDay, 0), 24);
-    }
-};
+class Belvorav3PlayLogUpdateTest : public bv3test::BelvoraV3Test {};
 
 TEST_F(Belvorav3PlayLogUpdateTest, TheImportReportsItsProgressInTheUpdatesWindow)
 {
@@ -359,12 +269,7 @@ TEST_F(Belvorav3PlayLogUpdateTest, TheImportReportsItsProgressInTheUpdatesWindow
     QJsonArray records;
     for (int k = 0; k < 40; ++k)
         records.append(play(QString::number(100 + k), 12 * 3600 + k * 30));
-    QString error;
-    playoutscripts::Run(playoutscripts::Python(),
-                        {playoutscripts::Script(QStringLiteral("play_log_writer.py")),
-                         dataFolder + QStringLiteral("/LOGS/20240304.PLY")},
-                        QJsonDocument(QJsonObject{{"records", records}}).toJson(), &error);
-    ASSERT_EQ(error, QString());
+    WritePlayLog(dataFolder + QStringLiteral("/LOGS/20240304.PLY"), records);
     ASSERT_TRUE(adapter.BeginUpdate());
     frmPlayoutProgress* progress = adapter.ProgressWindow();
     ASSERT_NE(progress, nullptr);
@@ -372,7 +277,7 @@ TEST_F(Belvorav3PlayLogUpdateTest, TheImportReportsItsProgressInTheUpdatesWindow
     ASSERT_TRUE(adapter.GetPlayLogs(At(kDay, 0), At(kDay, 23, 59), mask));
     EXPECT_EQ(progress->lblCurrentTask->text(), "Tidying Up...");
     EXPECT_EQ(progress->progOverallProcess->Value(), 100.0f);
-    EXPECT_EQ(HoursOfWeekDay(mask), QString(24, ' ').replace(12, 1, 'Y'));
+    EXPECT_EQ(HoursOf(mask, kDay), QString(24, ' ').replace(12, 1, 'Y'));
     EXPECT_EQ(Sqlite(QStringLiteral("SELECT COUNT(*) FROM Log")), "0");
     adapter.FinishUpdate();
 }

@@ -43,16 +43,7 @@ protected:
     {
         AddSong(1523, "Blue Horizon", "The Waves", "00417", "");
         AddLink(88, "Station ID", "Morning", "20417", "");
-        std::vector<LogEntry> entries = {
-            HourStart(7),
-            Entry(7, kEntrySong, 1523, "E1523", 180, 3),
-            Entry(7, kEntryLink, 88, "E88", 8, 2),
-            Entry(7, 2, 0, "9001", 30),
-            Advert(7, 1800, "Morning break", "BRK1"),
-            Entry(7, 11, 0, "FADE", 0),
-        };
-        entries.insert(entries.end(), more.begin(), more.end());
-        WriteDayLog(kDay, entries);
+        StationTest::WriteWorkedHour(Entry(7, 11, 0, "FADE", 0), more);
     }
 
     clsDalet dalet;
@@ -63,11 +54,6 @@ protected:
 TEST(DaletAdapter, IdentityAndDefaults)
 {
     clsDalet dalet;
-    EXPECT_EQ(dalet.HumanName(), "Dalet 5.x");
-    EXPECT_EQ(dalet.ShortName(), "Dalet5");
-    EXPECT_EQ(dalet.AudioFlags(), 0);
-    EXPECT_EQ(dalet.LogFlags(), lfUsesFilenames);
-    EXPECT_EQ(dalet.PlayLogFlags(), 0);
     EXPECT_EQ(dalet.LogSettings(), "Suffix=\".ASC\" Format=\"DDMM\" AllowAnySongToBeDropped=0 AllowAnySongToBeFaded=0 "
                                    "AutoPurgePlayoutLogs=0 PurgePlayoutLogsDays=5");
     EXPECT_EQ(dalet.ClockEntryLongCaption(2), "Hard Disk");

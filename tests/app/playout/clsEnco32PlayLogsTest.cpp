@@ -3,9 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Format.h"
 
-#include "tests/app/playout/LogWriterStation.h"
-#include "tests/app/playout/PlayoutScripts.h"
-#include "tests/support/ScheduleCheck.h"
+#include "tests/app/playout/PlayLogTestSupport.h"
 #include "tests/support/ScriptedAnswerer.h"
 
 #include <QJsonArray>
@@ -17,6 +15,7 @@ namespace {
 
 using namespace logwriter;
 using namespace playoutscripts;
+using namespace playlogtest;
 
 const QJsonArray kPlayLogFields{QJsonObject{{"name", "ACTSTART"}, {"type", "C"}, {"length", 8}},
                                 QJsonObject{{"name", "CUT"}, {"type", "C"}, {"length", 5}},
@@ -28,23 +27,6 @@ QJsonArray play(const char* start, const char* cut, double lineId = -1, const ch
 {
     return QJsonArray{start ? QJsonValue(start) : QJsonValue(), cut, lineId < 0 ? QJsonValue() : QJsonValue(lineId),
                       duration ? QJsonValue(duration) : QJsonValue()};
-}
-
-// A record of a PLY day file: kind, hour, start seconds, text, number, entry reference.
-struct Played {
-    int32_t kind;
-    float hourSeconds;
-    float startSeconds;
-    QString text;
-    double number;
-    int32_t reference;
-    bool operator==(const Played&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Played& p)
-{
-    return out << p.kind << " " << p.hourSeconds << " " << p.startSeconds << " '" << p.text.toStdString() << "' "
-               << p.number << " " << p.reference;
 }
 
 class EncoPlayLogTest : public StationTest {
@@ -77,23 +59,6 @@ protected:
         ASSERT_TRUE(QFile::copy(logs + "/" + name, dump));
         EXPECT_TRUE(DbfDump(dump).contains("ACTSTART"));
     }
-    static std::vector<Played> dayFile(int32_t day)
-    {
-        const QString path =
-            QString(Sonavel_LogFiles::GetLogFilePath(day, "PLY")).replace(QLatin1Char('\\'), QLatin1Char('/'));
-        QString fault;
-        std::vector<Played> played;
-        for (const schedulecheck::DayRecord& r : schedulecheck::ReadDayFile(path, nullptr, &fault))
-            played.push_back({r.Kind, r.HourSeconds, r.StartSeconds, r.Text, r.Number, r.EntryReference});
-        EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
-        return played;
-    }
-    static QString hoursOf(const QString& mask, int32_t day)
-    {
-        const int16_t at = GeneralFunctions::GetHourOfWeek(day, 0);
-        return mask.mid(at, 24);
-    }
-
     QString logs;
     clsEnco32 enco;
     testsupport::ScriptedAnswerer answerer;
@@ -120,13 +85,13 @@ TEST_F(EncoPlayLogTest, PlaysBecomeTheDaysPlayLogUnderTheirHours)
         {98, 8 * 3600, 8 * 3600, "", 0, 0},
         {3, 8 * 3600, 8 * 3600 + 300, "500", 10, 0},
     };
-    EXPECT_EQ(dayFile(kDay), expected);
+    EXPECT_EQ(DayFile(kDay), expected);
     // Only the hours with plays stay selected; other days are untouched.
     QString kept(24, ' ');
     kept[6] = 'Y';
     kept[8] = 'Y';
-    EXPECT_EQ(hoursOf(mask, kDay), kept);
-    EXPECT_EQ(hoursOf(mask, kDay + 1), QString(24, 'Y'));
+    EXPECT_EQ(HoursOf(mask, kDay), kept);
+    EXPECT_EQ(HoursOf(mask, kDay + 1), QString(24, 'Y'));
     // The working copy stays in the user's private folder.
     const QString copy = paths::TempFolder() + "/Playout/Playlogs.DBF";
     EXPECT_TRUE(QFile::exists(copy));
@@ -142,20 +107,19 @@ TEST_F(EncoPlayLogTest, TheMaskPassedInChoosesTheHoursAndDurationsBecomeLengths)
     QString mask(168, 'Y');
     mask[GeneralFunctions::GetHourOfWeek(kDay, 7)] = ' ';
     ASSERT_TRUE(enco.GetPlayLogs(At(kDay, 6), At(kDay, 8, 59), mask));
-    const std::vector<Played> played = dayFile(kDay);
+    const std::vector<Played> played = DayFile(kDay);
     ASSERT_EQ(played.size(), 4u);
     EXPECT_EQ(played[1].reference, 1);
     EXPECT_EQ(played[2].kind, 98);
     EXPECT_EQ(played[3].reference, 3);
-    const QString path =
-        QString(Sonavel_LogFiles::GetLogFilePath(kDay, "PLY")).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString path = DayFilePath(kDay);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_FLOAT_EQ(LogEntry::Decode(bytes.mid(1 * 256, 256)).Length, 205.0f);
     EXPECT_FLOAT_EQ(LogEntry::Decode(bytes.mid(3 * 256, 256)).Length, 0.0f);
     // Hours outside the range keep their characters.
-    EXPECT_EQ(hoursOf(mask, kDay).mid(5, 5), QString("YY YY"));
+    EXPECT_EQ(HoursOf(mask, kDay).mid(5, 5), QString("YY YY"));
 }
 
 TEST_F(EncoPlayLogTest, LateRowsAtTheTopOfABigTableBelongToTheDayBefore)
@@ -171,8 +135,8 @@ TEST_F(EncoPlayLogTest, LateRowsAtTheTopOfABigTableBelongToTheDayBefore)
     for (const Case c : {Case{0, false}, Case{30, true}}) {
         QString mask(168, 'Y');
         ASSERT_TRUE(enco.GetPlayLogs(At(kDay, 0, c.startMinute), At(kDay, 23, 59) + 59.0 / 86400, mask));
-        EXPECT_EQ(hoursOf(mask, kDay).at(23) == 'Y', c.lateHourTaken) << c.startMinute;
-        EXPECT_EQ(hoursOf(mask, kDay).at(10), 'Y');
+        EXPECT_EQ(HoursOf(mask, kDay).at(23) == 'Y', c.lateHourTaken) << c.startMinute;
+        EXPECT_EQ(HoursOf(mask, kDay).at(10), 'Y');
     }
 }
 
@@ -182,16 +146,11 @@ TEST_F(EncoPlayLogTest, AMissingDayIsAProblemAndTheOthersAreMerged)
     writeLog("DAD1.Wed", QJsonArray{play("07:10:00", "42")});
     QString mask(168, 'Y');
     EXPECT_FALSE(enco.GetPlayLogs(At(kDay, 0), At(kDay + 2, 23, 59), mask));
-    const QList<ui::ShownDialog> shown = ui::TakeShownDialogs();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].kind, "PrintPreview");
-    EXPECT_EQ(shown[0].text, "The following problems occurred when Retrieving information from the Play Logs:\n\n"
-                             "No Play Logs were available for " +
-                                 vbrt::Format(kDay + 1, "Long Date") + "\n");
-    EXPECT_EQ(dayFile(kDay).size(), 2u);
-    EXPECT_TRUE(dayFile(kDay + 1).empty());
-    EXPECT_EQ(dayFile(kDay + 2).size(), 2u);
-    EXPECT_EQ(hoursOf(mask, kDay + 1), QString(24, ' '));
+    ExpectNoPlayLogFor(kDay + 1);
+    EXPECT_EQ(DayFile(kDay).size(), 2u);
+    EXPECT_TRUE(DayFile(kDay + 1).empty());
+    EXPECT_EQ(DayFile(kDay + 2).size(), 2u);
+    EXPECT_EQ(HoursOf(mask, kDay + 1), QString(24, ' '));
 }
 
 TEST_F(EncoPlayLogTest, UnreadableLogsAndBadSettingsStopTheImport)
@@ -222,6 +181,6 @@ TEST_F(EncoPlayLogTest, UnreadableLogsAndBadSettingsStopTheImport)
         ASSERT_EQ(answerer.BoxTexts().size(), boxes + 1) << c.name;
         EXPECT_TRUE(answerer.BoxTexts().constLast().contains(c.report))
             << answerer.BoxTexts().constLast().toStdString();
-        EXPECT_TRUE(dayFile(kDay).empty()) << c.name;
+        EXPECT_TRUE(DayFile(kDay).empty()) << c.name;
     }
 }

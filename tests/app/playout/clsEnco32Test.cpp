@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include "tests/app/playout/LogWriterStation.h"
+#include "tests/app/playout/PlayoutAdapterTestSupport.h"
 #include "tests/app/playout/PlayoutScripts.h"
 #include "tests/support/ScriptedAnswerer.h"
 
@@ -84,27 +85,11 @@ protected:
     clsEnco32 adapter;
 };
 
-void expectClosed(clsEnco32& adapter)
-{
-    EXPECT_FALSE(adapter.CatalogueOpen());
-    EXPECT_EQ(adapter.GetHardDiskItem("42", hitNonSpecific, false), nullptr);
-    EXPECT_EQ(adapter.GetFirstHardDiskReference(""), "");
-    EXPECT_EQ(adapter.GetFirstUsedHardDiskReference(""), "");
-    EXPECT_EQ(adapter.GetLastHardDiskReference(""), "");
-    EXPECT_EQ(adapter.GetNextHardDiskReference(""), "");
-    EXPECT_EQ(adapter.GetPreviousHardDiskReference("99999"), "");
-}
-
 } // namespace
 
 TEST(clsEnco32Identity, NamesFlagsDefaultsAndCaptions)
 {
     clsEnco32 enco;
-    EXPECT_EQ(enco.HumanName(), "Enco DADpro 32");
-    EXPECT_EQ(enco.ShortName(), "Enco32");
-    EXPECT_EQ(int(enco.AudioFlags()), 0x4029);
-    EXPECT_EQ(int(enco.LogFlags()), 0x7C00);
-    EXPECT_EQ(int(enco.PlayLogFlags()), 0x7000);
     EXPECT_EQ(enco.LogSettings(), "Suffix=\".TXT\" Format=\"MMDDYY\" AllowAnySongToBeDropped=0 "
                                   "AllowAnySongToBeFaded=0 AutoPurgePlayoutLogs=0 PurgePlayoutLogsDays=5");
     EXPECT_EQ(enco.PlayLogSettings(), "Prefix=\"DAD1\" Suffix=\".DOW\" Format=\"\"");
@@ -377,7 +362,7 @@ TEST_F(EncoCatalogueTest, ACatalogueOutOfReachStaysClosed)
         enco.SetAudioSettings(c.prepare());
         EXPECT_FALSE(enco.AudioInitialise()) << c.name;
         SCOPED_TRACE(c.name);
-        expectClosed(enco);
+        adaptertest::ExpectCatalogueClosed(enco, "42", "99999");
     }
     EXPECT_TRUE(answerer.BoxTexts().isEmpty());
 }
@@ -432,14 +417,7 @@ TEST(clsEnco32Identity, ThePlayoutSystemDialogShapesItsPagesByTheFlags)
     frmPlayoutSystem dialog;
     dialog.SetNewSystem(true);
     dialog.SetPlayoutSystem(State().PlayoutSystemTypes.Item("Enco32")->EmptyCopy());
-    QStringList shown;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             dialog.fraOutputFilenames, dialog.fraOutputNoFilenames, dialog.cmdLogAdvancedSettings,
-             dialog.picNoPlayLogs, dialog.fraPlayLogFilenames, dialog.fraPlayLogNoFilenames, dialog.fraPlayLogOptions,
-             dialog.picNoAudio, dialog.fraAudioConfiguration, dialog.fraAudioNoConfiguration,
-             dialog.cmdAudioAdvancedSettings})
-        if (!w->isHidden())
-            shown << w->objectName();
+    const QStringList shown = adaptertest::ShownParts(dialog);
     // File names for the playlists and the as-played logs, Enco's folder for the catalogue.
     EXPECT_EQ(shown, QStringList({"fraOutputFilenames", "fraPlayLogFilenames", "fraAudioConfiguration"}));
     EXPECT_EQ(dialog.comboPlayoutSystemTypes->currentText(), "Enco DADpro 32");

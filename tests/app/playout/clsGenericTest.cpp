@@ -31,7 +31,7 @@ ItemLine readItemLine(const QString& line)
 
 const QString B = ":             ";
 
-class clsGenericTest : public StationTest {
+class clsGenericTest : public AdapterStationTest<clsGeneric> {
 protected:
     void SetUp() override
     {
@@ -51,20 +51,6 @@ protected:
         adapter.SetLogSettings(Settings("G", "yymmdd", ".LOG"));
         ASSERT_TRUE(adapter.BeginUpdate());
     }
-    void TearDown() override
-    {
-        adapter.FinishUpdate();
-        StationTest::TearDown();
-    }
-
-    static LogEntry with(LogEntry e, int16_t columnE, int32_t action = 0)
-    {
-        e.ColumnE = columnE;
-        e.ActionIndex = action;
-        return e;
-    }
-
-    clsGeneric adapter;
 };
 
 } // namespace

@@ -73,16 +73,7 @@ protected:
     {
         AddSong(1523, "Blue Horizon", "The Waves", "417", "A12", 14, 2);
         AddLink(88, "ID", "Station ID", "20417", "");
-        std::vector<LogEntry> entries = {
-            HourStart(7),
-            Entry(7, kEntrySong, 1523, "E1523", 180, 3),
-            Entry(7, kEntryLink, 88, "E88", 8, 2),
-            Entry(7, 2, 0, "9001", 30),
-            Advert(7, 1800, "Morning break", "BRK1"),
-            Entry(7, 1, 0, "", 40),
-        };
-        entries.insert(entries.end(), more.begin(), more.end());
-        WriteDayLog(kDay, entries);
+        StationTest::WriteWorkedHour(Entry(7, 1, 0, "", 40), more);
     }
 
     clsMediaTouch mediaTouch;

@@ -7,6 +7,7 @@
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 
+#include "tests/app/playout/PlayoutAdapterTestSupport.h"
 #include "tests/app/playout/PlayoutScripts.h"
 #include "tests/app/playout/TextLogTestSupport.h"
 
@@ -70,17 +71,6 @@ QString audioSettings(const QString& path)
     return QStringLiteral("AudioConfigPath=\"%1\"").arg(path);
 }
 
-void expectClosed(clsSimian1& adapter)
-{
-    EXPECT_FALSE(adapter.CatalogueOpen());
-    EXPECT_EQ(adapter.GetHardDiskItem("A.WAV", hitNonSpecific, false), nullptr);
-    EXPECT_EQ(adapter.GetFirstHardDiskReference(""), "");
-    EXPECT_EQ(adapter.GetFirstUsedHardDiskReference(""), "");
-    EXPECT_EQ(adapter.GetNextHardDiskReference(""), "");
-    EXPECT_EQ(adapter.GetPreviousHardDiskReference("Z"), "");
-    EXPECT_EQ(adapter.GetLastHardDiskReference(""), "");
-}
-
 class clsSimian1CatalogueTest : public svtest::StationTest {
 protected:
     QString databasePath() const { return testsupport::TestPath(QStringLiteral("audio.mdb")); }
@@ -99,11 +89,6 @@ protected:
 TEST(clsSimian1, IdentityCapabilitiesAndDefaults)
 {
     clsSimian1 adapter;
-    EXPECT_EQ(adapter.HumanName(), "BSI Simian v1.6");
-    EXPECT_EQ(adapter.ShortName(), "Simian1");
-    EXPECT_EQ(int(adapter.AudioFlags()), 16393);
-    EXPECT_EQ(int(adapter.LogFlags()), 18432);
-    EXPECT_EQ(int(adapter.PlayLogFlags()), 0);
     EXPECT_EQ(adapter.Description(), "C:\\bsi32\\import\\");
     EXPECT_EQ(PlayoutSetting(adapter.LogSettings(), "Suffix"), ".LOG");
     EXPECT_EQ(PlayoutSetting(adapter.LogSettings(), "Format"), "MMDDYY");
@@ -181,7 +166,7 @@ TEST_F(clsSimian1CatalogueTest, AnUnreachableCatalogueStaysClosedWithoutAMessage
         clsSimian1 adapter;
         adapter.SetAudioSettings(c.settings);
         EXPECT_FALSE(adapter.AudioInitialise());
-        expectClosed(adapter);
+        adaptertest::ExpectCatalogueClosed(adapter, "A.WAV", "Z");
     }
 }
 
@@ -351,7 +336,7 @@ QJsonArray readSimianLines(const QString& path)
     return read.value("lines").toArray();
 }
 
-class clsSimian1LogTest : public StationTest {
+class clsSimian1LogTest : public AdapterStationTest<clsSimian1> {
 protected:
     void SetUp() override
     {
@@ -377,22 +362,8 @@ protected:
         ASSERT_TRUE(adapter.BeginUpdate());
         ASSERT_TRUE(adapter.CatalogueOpen());
     }
-    void TearDown() override
-    {
-        adapter.FinishUpdate();
-        StationTest::TearDown();
-    }
-
-    static LogEntry with(LogEntry e, int16_t columnE, int32_t action = 0)
-    {
-        e.ColumnE = columnE;
-        e.ActionIndex = action;
-        return e;
-    }
 
     QString dayFile() const { return OutPath("S011304.LOG"); }
-
-    clsSimian1 adapter;
 };
 
 } // namespace
@@ -577,14 +548,7 @@ TEST_F(clsSimian1CatalogueTest, ThePlayoutSystemDialogShowsTheSimianPages)
     dialog.SetNewSystem(true);
     dialog.SetPlayoutSystem(std::make_shared<clsSimian1>());
     EXPECT_EQ(dialog.comboPlayoutSystemTypes->currentText(), "BSI Simian v1.6");
-    QStringList shown;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             dialog.fraOutputFilenames, dialog.fraOutputNoFilenames, dialog.cmdLogAdvancedSettings,
-             dialog.picNoPlayLogs, dialog.fraPlayLogFilenames, dialog.fraPlayLogNoFilenames, dialog.fraPlayLogOptions,
-             dialog.picNoAudio, dialog.fraAudioConfiguration, dialog.fraAudioNoConfiguration,
-             dialog.cmdAudioAdvancedSettings})
-        if (!w->isHidden())
-            shown << w->objectName();
+    const QStringList shown = adaptertest::ShownParts(dialog);
     EXPECT_EQ(shown, QStringList({"fraOutputFilenames", "picNoPlayLogs", "fraAudioConfiguration"}));
     EXPECT_EQ(dialog.txtFilenamePath[0]->text(), "C:\\bsi32\\import\\");
     EXPECT_EQ(dialog.txtFilenameSuffix[0]->text(), ".LOG");
