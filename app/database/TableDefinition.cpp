@@ -258,6 +258,34 @@ int32_t ValidateTableFromDefinition(jet::Database& database, const TableDefiniti
     return 0;
 }
 
+TableDefinition DefinitionFromRows(const QString& name, const TableRows& rows)
+{
+    TableDefinition definition(name);
+    for (const std::span<const FieldRow> part : rows.FieldParts) {
+        for (const FieldRow& row : part) {
+            const QString fieldName = QString::fromLatin1(row.Name);
+            if (row.Run > 0)
+                definition.AddFieldRun(fieldName, 1, row.Run, row.Type, row.Size, row.Attributes);
+            else
+                definition.AddField(fieldName, row.Type, row.Size, row.Attributes);
+        }
+    }
+    for (const IndexRow& row : rows.Indexes) {
+        definition.AddIndex(QString::fromLatin1(row.Name), {});
+        for (const char* field : row.Fields)
+            if (field)
+                definition.AddIndexField(QString::fromLatin1(field));
+    }
+    definition.PrimaryIndexUnique = rows.PrimaryIndexUnique;
+    return definition;
+}
+
+int32_t ValidateTableFromRows(jet::Database& database, const QString& name, const TableRows& rows,
+                              const TableValidationOptions& options)
+{
+    return ValidateTableFromDefinition(database, DefinitionFromRows(name, rows), options);
+}
+
 std::function<void()> ReportPendingErrorStep(const QString& context)
 {
     return [context]() {

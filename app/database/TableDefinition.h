@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace jet {
 class Database;
@@ -44,6 +45,44 @@ struct TableDefinition {
     void AddIndexField(const QString& field);
 };
 
+// A table's structure as data at file scope, walked by DefinitionFromRows. A field row with a
+// Run of n stands for the numbered fields Name1 to Name<n>, each with the row's type, size and
+// attributes.
+struct FieldRow {
+    const char* Name = nullptr;
+    int16_t Type = 0;       // the engine's type code (jet::DataType)
+    int32_t Size = 0;       // 0: the engine's default size
+    int32_t Attributes = 0; // 0, or jet::dbAutoIncrField
+    int Run = 0;
+};
+
+// The row of the run Name1 to Name<count>.
+constexpr FieldRow FieldRun(const char* name, int count, int16_t type, int32_t size = 0)
+{
+    return FieldRow{name, type, size, 0, count};
+}
+
+// An index: its name and its fields in key order (the unused places null).
+struct IndexRow {
+    static constexpr int kMaxFields = 3;
+
+    const char* Name = nullptr;
+    std::array<const char*, kMaxFields> Fields{};
+};
+
+// A table's rows. Its fields are the parts' rows, part after part, so that tables sharing a run of
+// fields share its part; the unused parts are empty.
+struct TableRows {
+    static constexpr int kMaxParts = 5;
+
+    std::array<std::span<const FieldRow>, kMaxParts> FieldParts;
+    std::span<const IndexRow> Indexes;
+    bool PrimaryIndexUnique = true;
+};
+
+// The definition of the table `name` holding these rows, fields and indexes in their order.
+TableDefinition DefinitionFromRows(const QString& name, const TableRows& rows);
+
 // Steps a table routine adds to the create-or-complete steps, and the variations of the
 // settings table's routine.
 struct TableValidationOptions {
@@ -67,6 +106,10 @@ struct TableValidationOptions {
 // failed index is reported and the next one tried. Returns 0 or that error number; never raises.
 int32_t ValidateTableFromDefinition(jet::Database& database, const TableDefinition& definition,
                                     const TableValidationOptions& options = {});
+
+// ValidateTableFromDefinition on the definition of the table `name` holding these rows.
+int32_t ValidateTableFromRows(jet::Database& database, const QString& name, const TableRows& rows,
+                              const TableValidationOptions& options = {});
 
 // The step of the rule-set tables: when making the first field of the new table raised an
 // error, it is reported with this context (shown) and the creation goes on.

@@ -1,5 +1,6 @@
 // The structure of the scheduler database: its validation, which runs every table routine in a
-// fixed order, and the definition of every table.
+// fixed order, and the rows of every table, which each table routine hands to the table-definition
+// routine.
 
 #include "app/database/clsSVDatabase.h"
 
@@ -17,89 +18,273 @@ using namespace jet;
 // on to hold up to 250 characters.
 static_assert(kDefaultTextSize == 255, "text fields of the default size are 255 characters wide");
 
+// ---- Songs and links ---------------------------------------------------------------------------
+
+// The fields every song and link starts with, the scheduling fields both have, and the fields both
+// end with.
+constexpr FieldRow kItemStartFields[] = {
+    {"ItemNumber", dbLong},        {"GUID", dbText},
+    {"ExternalReference", dbText}, {"Media", dbInteger},
+    {"MediaItemNumber", dbLong},   {"MediaTrackNumber", dbInteger},
+};
+constexpr FieldRow kItemSchedulingFields[] = {
+    {"WebNotes", dbMemo},   FieldRun("HourRestrictions", 7, dbText, 24),
+    {"StartDate", dbDate},  {"EndDate", dbDate},
+    {"Year", dbInteger},    {"EndingType", dbInteger},
+    {"Styles", dbText, 64},
+};
+constexpr FieldRow kItemEndFields[] = {
+    {"Composer", dbText},   {"Publisher", dbText},       {"Promoter", dbText},
+    {"Length", dbSingle},   {"IntroStart", dbSingle},    {"IntroEnd", dbSingle},
+    {"Extro", dbSingle},    {"OriginallyAdded", dbText}, {"OriginallyAddedDate", dbDate},
+    {"LastEdited", dbText}, {"LastEditedDate", dbDate},
+};
+
+constexpr FieldRow kSongFields[] = {
+    {"TitleNumber", dbLong},
+    FieldRun("ArtistNumber", 3, dbLong),
+    {"OtherArtists", dbMemo},
+    {"BPM", dbInteger},
+    {"HDReference", dbText},
+    {"Category", dbInteger},
+    {"Type", dbInteger},
+    {"Gender", dbInteger},
+    FieldRun("Characteristic", 5, dbInteger),
+    FieldRun("Group", 5, dbInteger),
+    {"SeparationOverride", dbLong},
+    {"CollectionNumber", dbLong},
+    {"Notes", dbMemo},
+};
+constexpr FieldRow kSongLaterFields[] = {
+    {"Throw", dbLong},     {"OtherLocations", dbMemo},  {"MusicTitle", dbText},
+    {"Performer", dbText}, {"RecordingNumber", dbText}, {"RecordLabel", dbText},
+};
+constexpr IndexRow kSongIndexes[] = {
+    {"Main", {"ItemNumber"}},
+    {"MIT", {"Media", "MediaItemNumber", "MediaTrackNumber"}},
+    {"GUID", {"GUID"}},
+    {"HDReference", {"HDReference"}},
+    {"ExternalReference", {"ExternalReference"}},
+};
+constexpr TableRows kSongs{{kItemStartFields, kSongFields, kItemSchedulingFields, kSongLaterFields, kItemEndFields},
+                           kSongIndexes};
+
+constexpr FieldRow kLinkFields[] = {
+    {"ItemTitle", dbText},
+    {"OtherInformation", dbMemo},
+    {"BPM", dbInteger},
+    {"HDReference", dbText},
+    {"Category", dbInteger},
+    {"Gender", dbInteger},
+    {"Type", dbInteger},
+    {"IsSweeper", dbBoolean},
+    {"FollowSongTypes", dbText, 32},
+    FieldRun("Characteristic", 5, dbInteger),
+    FieldRun("Group", 5, dbInteger),
+    {"CollectionNumber", dbLong},
+    {"LinkNotes", dbMemo},
+};
+constexpr FieldRow kLinkLaterFields[] = {
+    {"OtherLocations", dbMemo},  {"MusicTitle", dbText},  {"ProductTitle", dbText}, {"Performer", dbText},
+    {"RecordingNumber", dbText}, {"RecordLabel", dbText}, {"Throw", dbLong},
+};
+constexpr IndexRow kLinkIndexes[] = {
+    {"Main", {"ItemNumber"}},         {"MIT", {"Media", "MediaItemNumber", "MediaTrackNumber"}},
+    {"ItemTitle", {"ItemTitle"}},     {"GUID", {"GUID"}},
+    {"HDReference", {"HDReference"}}, {"ExternalReference", {"ExternalReference"}},
+};
+constexpr TableRows kLinks{{kItemStartFields, kLinkFields, kItemSchedulingFields, kLinkLaterFields, kItemEndFields},
+                           kLinkIndexes};
+
+// ---- Lookup tables -----------------------------------------------------------------------------
+
+// Most tables are keyed by their first field alone.
+constexpr IndexRow kItemNumberKey[] = {{"Main", {"ItemNumber"}}};
+
 // SongCategories, LinkCategories.
-TableDefinition categoryTable(const QString& name)
-{
-    TableDefinition t(name);
-    t.AddField("ItemNumber", dbLong);
-    t.AddField("Description", dbText);
-    t.AddField("AverageLength", dbSingle);
-    t.AddField("BackColour", dbLong);
-    t.AddIndex("Main", {"ItemNumber"});
-    t.PrimaryIndexUnique = true;
-    return t;
-}
+constexpr FieldRow kCategoryFields[] = {
+    {"ItemNumber", dbLong},
+    {"Description", dbText},
+    {"AverageLength", dbSingle},
+    {"BackColour", dbLong},
+};
+constexpr TableRows kCategories{{kCategoryFields}, kItemNumberKey};
 
 // Media, SongTypes, LinkTypes, Gender.
-TableDefinition colouredLookupTable(const QString& name)
-{
-    TableDefinition t(name);
-    t.AddField("ItemNumber", dbLong);
-    t.AddField("Description", dbText);
-    t.AddField("BackColour", dbLong);
-    t.AddIndex("Main", {"ItemNumber"});
-    t.PrimaryIndexUnique = true;
-    return t;
-}
+constexpr FieldRow kColouredLookupFields[] = {
+    {"ItemNumber", dbLong},
+    {"Description", dbText},
+    {"BackColour", dbLong},
+};
+constexpr TableRows kColouredLookups{{kColouredLookupFields}, kItemNumberKey};
 
-// SongCollections, LinkCollections.
-TableDefinition collectionTable(const QString& name)
-{
-    TableDefinition t(name);
-    t.AddField("CollectionNumber", dbLong, 0, dbAutoIncrField);
-    t.AddField("CollectionName", dbText);
-    t.AddField("Category", dbLong);
-    t.AddField("Flags", dbLong);
-    t.AddFieldRun("ItemNumber", 1, 50, dbLong);
-    t.AddField("LastItemScheduledIndex", dbInteger);
-    t.AddIndex("Main", {"CollectionNumber"});
-    t.AddIndex("CollectionName", {"CollectionName"});
-    t.PrimaryIndexUnique = true;
-    return t;
-}
+constexpr FieldRow kNumberedDescriptionFields[] = {
+    {"ItemNumber", dbLong},
+    {"Description", dbText},
+};
+constexpr IndexRow kStyleIndexes[] = {
+    {"Main", {"ItemNumber"}},
+    {"Description", {"Description"}},
+};
+constexpr TableRows kStyles{{kNumberedDescriptionFields}, kStyleIndexes};
+constexpr TableRows kHardware{{kNumberedDescriptionFields}, kItemNumberKey};
 
-// SongDeck, LinkDeck.
-TableDefinition deckTable(const QString& name)
-{
-    TableDefinition t(name);
-    t.AddField("Category", dbLong);
-    t.AddField("Position", dbLong);
-    t.AddField("ItemNumber", dbLong);
-    t.AddField("CurTimesTested", dbLong);
-    t.AddField("AvgTimesTestedBeforeSchedule", dbLong);
-    t.AddField("NumTimesInAverage", dbLong);
-    t.AddIndex("Main", {"ItemNumber"});
-    t.AddIndex("Position", {"Category", "Position"});
-    t.PrimaryIndexUnique = true;
-    return t;
-}
+// ---- Artists, titles, groups and albums --------------------------------------------------------
+
+constexpr FieldRow kArtistFields[] = {
+    {"ArtistNumber", dbLong, 0, dbAutoIncrField},
+    {"ArtistName", dbText},
+    {"SeparationOverride", dbLong},
+    FieldRun("ArtistGroupNumber", 5, dbLong),
+};
+constexpr IndexRow kArtistIndexes[] = {
+    {"Main", {"ArtistNumber"}},
+    {"ArtistName", {"ArtistName"}},
+};
+constexpr TableRows kArtists{{kArtistFields}, kArtistIndexes};
+
+constexpr FieldRow kSongTitleFields[] = {
+    {"TitleNumber", dbLong, 0, dbAutoIncrField},
+    {"ItemTitle", dbText},
+};
+constexpr IndexRow kSongTitleIndexes[] = {
+    {"Main", {"TitleNumber"}},
+    {"ItemTitle", {"ItemTitle"}},
+};
+constexpr TableRows kSongTitles{{kSongTitleFields}, kSongTitleIndexes};
+
+constexpr FieldRow kArtistGroupFields[] = {
+    {"GroupNumber", dbLong, 0, dbAutoIncrField},
+    {"GroupName", dbText},
+    FieldRun("ArtistNumber", 50, dbLong),
+};
+constexpr IndexRow kArtistGroupIndexes[] = {
+    {"Main", {"GroupNumber"}},
+    {"GroupName", {"GroupName"}},
+};
+constexpr TableRows kArtistGroups{{kArtistGroupFields}, kArtistGroupIndexes};
+
+constexpr FieldRow kAlbumFields[] = {
+    {"Media", dbLong},
+    {"ItemNumber", dbLong},
+    {"AlbumTitle", dbText},
+};
+constexpr IndexRow kAlbumIndexes[] = {
+    {"Main", {"Media", "ItemNumber"}},
+    {"AlbumTitle", {"AlbumTitle"}},
+};
+constexpr TableRows kAlbums{{kAlbumFields}, kAlbumIndexes};
+
+// ---- Collections (SongCollections, LinkCollections) --------------------------------------------
+
+constexpr FieldRow kCollectionFields[] = {
+    {"CollectionNumber", dbLong, 0, dbAutoIncrField},
+    {"CollectionName", dbText},
+    {"Category", dbLong},
+    {"Flags", dbLong},
+    FieldRun("ItemNumber", 50, dbLong),
+    {"LastItemScheduledIndex", dbInteger},
+};
+constexpr IndexRow kCollectionIndexes[] = {
+    {"Main", {"CollectionNumber"}},
+    {"CollectionName", {"CollectionName"}},
+};
+constexpr TableRows kCollections{{kCollectionFields}, kCollectionIndexes};
+
+// ---- Clocks, rules and clock assignments -------------------------------------------------------
+
+constexpr FieldRow kClockFields[] = {
+    {"Reference", dbText, 8},           {"EntryNumber", dbInteger}, {"Type", dbInteger},
+    {"EntryInformation", dbLongBinary}, {"Notes", dbMemo},
+};
+constexpr IndexRow kClockIndexes[] = {{"Main", {"Reference", "EntryNumber"}}};
+constexpr TableRows kClocks{{kClockFields}, kClockIndexes};
+
+// ShowRules; StationRules adds its category rules.
+constexpr IndexRow kReferenceKey[] = {{"Main", {"Reference"}}};
+constexpr FieldRow kRuleSetFields[] = {
+    {"Reference", dbText, 12},
+    {"Description", dbText},
+    {"Flags", dbLong},
+    {"EntryInformation", dbLongBinary},
+};
+constexpr FieldRow kCategoryRuleFields[] = {FieldRun("CategoryRules", 64, dbLongBinary)};
+constexpr TableRows kShowRules{{kRuleSetFields}, kReferenceKey};
+constexpr TableRows kStationRules{{kRuleSetFields, kCategoryRuleFields}, kReferenceKey};
+
+constexpr FieldRow kClockAssignmentFields[] = {
+    {"Reference", dbText, 10}, {"Description", dbText}, FieldRun("Assignments", 8, dbMemo),
+    {"StartDate", dbDate},     {"EndDate", dbDate},
+};
+constexpr TableRows kClockAssignments{{kClockAssignmentFields}, kReferenceKey};
+
+// ---- Playout systems ---------------------------------------------------------------------------
+
+constexpr FieldRow kPlayoutSystemFields[] = {
+    {"ItemNumber", dbLong, 0, dbAutoIncrField},
+    {"PlayoutSystem", dbText},
+    {"Description", dbText},
+    {"AudioSettings", dbMemo},
+    {"AudioAdvancedSettings", dbMemo},
+    {"LogSettings", dbMemo},
+    {"LogAdvancedSettings", dbMemo},
+    {"PlayLogSettings", dbMemo},
+    {"PlayLogAdvancedSettings", dbMemo},
+};
+constexpr TableRows kPlayoutSystems{{kPlayoutSystemFields}, kItemNumberKey};
+
+// ---- Decks (SongDeck, LinkDeck) ----------------------------------------------------------------
+
+constexpr FieldRow kDeckFields[] = {
+    {"Category", dbLong},
+    {"Position", dbLong},
+    {"ItemNumber", dbLong},
+    {"CurTimesTested", dbLong},
+    {"AvgTimesTestedBeforeSchedule", dbLong},
+    {"NumTimesInAverage", dbLong},
+};
+constexpr IndexRow kDeckIndexes[] = {
+    {"Main", {"ItemNumber"}},
+    {"Position", {"Category", "Position"}},
+};
+constexpr TableRows kDecks{{kDeckFields}, kDeckIndexes};
+
+// ---- Histories ---------------------------------------------------------------------------------
 
 // SongHistory, SongTitleHistory, ArtistHistory, ArtistGroupHistory, LinkHistory. Their Main is
 // defined primary but not unique; the engine makes every primary index unique, so a table holds
 // one row for one item at one instant.
-TableDefinition itemHistoryTable(const QString& name)
+constexpr FieldRow kItemHistoryFields[] = {
+    {"ItemNumber", dbLong}, {"Scheduled", dbDate}, {"Category", dbLong},
+    {"ExtraInfo", dbLong},  {"Reference", dbLong}, {"ReconcileReference", dbLong},
+};
+constexpr IndexRow kItemHistoryIndexes[] = {
+    {"Main", {"ItemNumber", "Scheduled"}},
+    {"Scheduled", {"Scheduled"}},
+    {"Reference", {"Reference"}},
+};
+constexpr TableRows kItemHistories{{kItemHistoryFields}, kItemHistoryIndexes, false};
+
+constexpr FieldRow kScheduleHistoryFields[] = {
+    {"Week", dbLong},
+    {"Scheduled", dbText, 168},
+};
+constexpr IndexRow kScheduleHistoryIndexes[] = {{"Main", {"Week"}}};
+constexpr TableRows kScheduleHistory{{kScheduleHistoryFields}, kScheduleHistoryIndexes, false};
+
+// The routine of a table with no step of its own.
+int32_t validate(Database& db, const char* name, const TableRows& rows)
 {
-    TableDefinition t(name);
-    t.AddField("ItemNumber", dbLong);
-    t.AddField("Scheduled", dbDate);
-    t.AddField("Category", dbLong);
-    t.AddField("ExtraInfo", dbLong);
-    t.AddField("Reference", dbLong);
-    t.AddField("ReconcileReference", dbLong);
-    t.AddIndex("Main", {"ItemNumber", "Scheduled"});
-    t.AddIndex("Scheduled", {"Scheduled"});
-    t.AddIndex("Reference", {"Reference"});
-    t.PrimaryIndexUnique = false;
-    return t;
+    return ValidateTableFromRows(db, QString::fromLatin1(name), rows);
 }
 
 // The rule-set tables report a failure to make the first field of a new table and go on.
-int32_t validateRulesTable(Database& db, const TableDefinition& t, const QString& information)
+int32_t validateRulesTable(Database& db, const char* name, const TableRows& rows, const QString& information)
 {
     TableValidationOptions options;
     options.NewTableStep =
         ReportPendingErrorStep(QStringLiteral("adding a field to the ") + information + QStringLiteral(" information"));
-    return ValidateTableFromDefinition(db, t, options);
+    return ValidateTableFromRows(db, QString::fromLatin1(name), rows, options);
 }
 
 // The old single grid field of the clock assignments takes the name of week 1. Every field whose
@@ -189,354 +374,151 @@ int16_t clsSVDatabase::ValidateSVDatabase(const QString& FileName)
     return 0;
 }
 
-// ---- Songs and links ---------------------------------------------------------------------------
+// ---- The table routines ------------------------------------------------------------------------
 
 int32_t clsSVDatabase::ValidateSongsTable(Database& db)
 {
-    TableDefinition t(QStringLiteral("Songs"));
-    t.AddField("ItemNumber", dbLong);
-    t.AddField("GUID", dbText);
-    t.AddField("ExternalReference", dbText);
-    t.AddField("Media", dbInteger);
-    t.AddField("MediaItemNumber", dbLong);
-    t.AddField("MediaTrackNumber", dbInteger);
-    t.AddField("TitleNumber", dbLong);
-    t.AddFieldRun("ArtistNumber", 1, 3, dbLong);
-    t.AddField("OtherArtists", dbMemo);
-    t.AddField("BPM", dbInteger);
-    t.AddField("HDReference", dbText);
-    t.AddField("Category", dbInteger);
-    t.AddField("Type", dbInteger);
-    t.AddField("Gender", dbInteger);
-    t.AddFieldRun("Characteristic", 1, 5, dbInteger);
-    t.AddFieldRun("Group", 1, 5, dbInteger);
-    t.AddField("SeparationOverride", dbLong);
-    t.AddField("CollectionNumber", dbLong);
-    t.AddField("Notes", dbMemo);
-    t.AddField("WebNotes", dbMemo);
-    t.AddFieldRun("HourRestrictions", 1, 7, dbText, 24);
-    t.AddField("StartDate", dbDate);
-    t.AddField("EndDate", dbDate);
-    t.AddField("Year", dbInteger);
-    t.AddField("EndingType", dbInteger);
-    t.AddField("Styles", dbText, 64);
-    t.AddField("Throw", dbLong);
-    t.AddField("OtherLocations", dbMemo);
-    t.AddField("MusicTitle", dbText);
-    t.AddField("Performer", dbText);
-    t.AddField("RecordingNumber", dbText);
-    t.AddField("RecordLabel", dbText);
-    t.AddField("Composer", dbText);
-    t.AddField("Publisher", dbText);
-    t.AddField("Promoter", dbText);
-    t.AddField("Length", dbSingle);
-    t.AddField("IntroStart", dbSingle);
-    t.AddField("IntroEnd", dbSingle);
-    t.AddField("Extro", dbSingle);
-    t.AddField("OriginallyAdded", dbText);
-    t.AddField("OriginallyAddedDate", dbDate);
-    t.AddField("LastEdited", dbText);
-    t.AddField("LastEditedDate", dbDate);
-    t.AddIndex("Main", {"ItemNumber"});
-    t.AddIndex("MIT", {"Media", "MediaItemNumber", "MediaTrackNumber"});
-    t.AddIndex("GUID", {"GUID"});
-    t.AddIndex("HDReference", {"HDReference"});
-    t.AddIndex("ExternalReference", {"ExternalReference"});
-    t.PrimaryIndexUnique = true;
-    return ValidateTableFromDefinition(db, t);
+    return validate(db, "Songs", kSongs);
 }
 
 int32_t clsSVDatabase::ValidateLinksTable(Database& db)
 {
-    TableDefinition t(QStringLiteral("Links"));
-    t.AddField("ItemNumber", dbLong);
-    t.AddField("GUID", dbText);
-    t.AddField("ExternalReference", dbText);
-    t.AddField("Media", dbInteger);
-    t.AddField("MediaItemNumber", dbLong);
-    t.AddField("MediaTrackNumber", dbInteger);
-    t.AddField("ItemTitle", dbText);
-    t.AddField("OtherInformation", dbMemo);
-    t.AddField("BPM", dbInteger);
-    t.AddField("HDReference", dbText);
-    t.AddField("Category", dbInteger);
-    t.AddField("Gender", dbInteger);
-    t.AddField("Type", dbInteger);
-    t.AddField("IsSweeper", dbBoolean);
-    t.AddField("FollowSongTypes", dbText, 32);
-    t.AddFieldRun("Characteristic", 1, 5, dbInteger);
-    t.AddFieldRun("Group", 1, 5, dbInteger);
-    t.AddField("CollectionNumber", dbLong);
-    t.AddField("LinkNotes", dbMemo);
-    t.AddField("WebNotes", dbMemo);
-    t.AddFieldRun("HourRestrictions", 1, 7, dbText, 24);
-    t.AddField("StartDate", dbDate);
-    t.AddField("EndDate", dbDate);
-    t.AddField("Year", dbInteger);
-    t.AddField("EndingType", dbInteger);
-    t.AddField("Styles", dbText, 64);
-    t.AddField("OtherLocations", dbMemo);
-    t.AddField("MusicTitle", dbText);
-    t.AddField("ProductTitle", dbText);
-    t.AddField("Performer", dbText);
-    t.AddField("RecordingNumber", dbText);
-    t.AddField("RecordLabel", dbText);
-    t.AddField("Throw", dbLong);
-    t.AddField("Composer", dbText);
-    t.AddField("Publisher", dbText);
-    t.AddField("Promoter", dbText);
-    t.AddField("Length", dbSingle);
-    t.AddField("IntroStart", dbSingle);
-    t.AddField("IntroEnd", dbSingle);
-    t.AddField("Extro", dbSingle);
-    t.AddField("OriginallyAdded", dbText);
-    t.AddField("OriginallyAddedDate", dbDate);
-    t.AddField("LastEdited", dbText);
-    t.AddField("LastEditedDate", dbDate);
-    t.AddIndex("Main", {"ItemNumber"});
-    t.AddIndex("MIT", {"Media", "MediaItemNumber", "MediaTrackNumber"});
-    t.AddIndex("ItemTitle", {"ItemTitle"});
-    t.AddIndex("GUID", {"GUID"});
-    t.AddIndex("HDReference", {"HDReference"});
-    t.AddIndex("ExternalReference", {"ExternalReference"});
-    t.PrimaryIndexUnique = true;
-    return ValidateTableFromDefinition(db, t);
+    return validate(db, "Links", kLinks);
 }
-
-// ---- Lookup tables -----------------------------------------------------------------------------
 
 int32_t clsSVDatabase::ValidateSongCategoriesTable(Database& db)
 {
-    return ValidateTableFromDefinition(db, categoryTable(QStringLiteral("SongCategories")));
+    return validate(db, "SongCategories", kCategories);
 }
 
 int32_t clsSVDatabase::ValidateLinkCategoriesTable(Database& db)
 {
-    return ValidateTableFromDefinition(db, categoryTable(QStringLiteral("LinkCategories")));
+    return validate(db, "LinkCategories", kCategories);
 }
 
 int32_t clsSVDatabase::ValidateMediaTable(Database& db)
 {
-    return ValidateTableFromDefinition(db, colouredLookupTable(QStringLiteral("Media")));
+    return validate(db, "Media", kColouredLookups);
 }
 
 int32_t clsSVDatabase::ValidateSongTypesTable(Database& db)
 {
-    return ValidateTableFromDefinition(db, colouredLookupTable(QStringLiteral("SongTypes")));
+    return validate(db, "SongTypes", kColouredLookups);
 }
 
 int32_t clsSVDatabase::ValidateLinkTypesTable(Database& db)
 {
-    return ValidateTableFromDefinition(db, colouredLookupTable(QStringLiteral("LinkTypes")));
+    return validate(db, "LinkTypes", kColouredLookups);
 }
 
 int32_t clsSVDatabase::ValidateGenderTable(Database& db)
 {
-    return ValidateTableFromDefinition(db, colouredLookupTable(QStringLiteral("Gender")));
+    return validate(db, "Gender", kColouredLookups);
 }
 
 int32_t clsSVDatabase::ValidateStylesTable(Database& db)
 {
-    TableDefinition t(QStringLiteral("Styles"));
-    t.AddField("ItemNumber", dbLong);
-    t.AddField("Description", dbText);
-    t.AddIndex("Main", {"ItemNumber"});
-    t.AddIndex("Description", {"Description"});
-    t.PrimaryIndexUnique = true;
-    return ValidateTableFromDefinition(db, t);
+    return validate(db, "Styles", kStyles);
 }
 
 int32_t clsSVDatabase::ValidateHardwareTable(Database& db)
 {
-    TableDefinition t(QStringLiteral("Hardware"));
-    t.AddField("ItemNumber", dbLong);
-    t.AddField("Description", dbText);
-    t.AddIndex("Main", {"ItemNumber"});
-    t.PrimaryIndexUnique = true;
-    return ValidateTableFromDefinition(db, t);
+    return validate(db, "Hardware", kHardware);
 }
-
-// ---- Artists, titles, groups and albums --------------------------------------------------------
 
 int32_t clsSVDatabase::ValidateArtistsTable(Database& db)
 {
-    TableDefinition t(QStringLiteral("Artists"));
-    t.AddField("ArtistNumber", dbLong, 0, dbAutoIncrField);
-    t.AddField("ArtistName", dbText);
-    t.AddField("SeparationOverride", dbLong);
-    t.AddFieldRun("ArtistGroupNumber", 1, 5, dbLong);
-    t.AddIndex("Main", {"ArtistNumber"});
-    t.AddIndex("ArtistName", {"ArtistName"});
-    t.PrimaryIndexUnique = true;
-    return ValidateTableFromDefinition(db, t);
+    return validate(db, "Artists", kArtists);
 }
 
 int32_t clsSVDatabase::ValidateSongTitlesTable(Database& db)
 {
-    TableDefinition t(QStringLiteral("SongTitles"));
-    t.AddField("TitleNumber", dbLong, 0, dbAutoIncrField);
-    t.AddField("ItemTitle", dbText);
-    t.AddIndex("Main", {"TitleNumber"});
-    t.AddIndex("ItemTitle", {"ItemTitle"});
-    t.PrimaryIndexUnique = true;
-    return ValidateTableFromDefinition(db, t);
+    return validate(db, "SongTitles", kSongTitles);
 }
 
 int32_t clsSVDatabase::ValidateArtistGroupsTable(Database& db)
 {
-    TableDefinition t(QStringLiteral("ArtistGroups"));
-    t.AddField("GroupNumber", dbLong, 0, dbAutoIncrField);
-    t.AddField("GroupName", dbText);
-    t.AddFieldRun("ArtistNumber", 1, 50, dbLong);
-    t.AddIndex("Main", {"GroupNumber"});
-    t.AddIndex("GroupName", {"GroupName"});
-    t.PrimaryIndexUnique = true;
-    return ValidateTableFromDefinition(db, t);
+    return validate(db, "ArtistGroups", kArtistGroups);
 }
 
 int32_t clsSVDatabase::ValidateAlbumsTable(Database& db)
 {
-    TableDefinition t(QStringLiteral("Albums"));
-    t.AddField("Media", dbLong);
-    t.AddField("ItemNumber", dbLong);
-    t.AddField("AlbumTitle", dbText);
-    t.AddIndex("Main", {"Media", "ItemNumber"});
-    t.AddIndex("AlbumTitle", {"AlbumTitle"});
-    t.PrimaryIndexUnique = true;
-    return ValidateTableFromDefinition(db, t);
+    return validate(db, "Albums", kAlbums);
 }
-
-// ---- Collections -------------------------------------------------------------------------------
 
 int32_t clsSVDatabase::ValidateSongCollectionsTable(Database& db)
 {
-    return ValidateTableFromDefinition(db, collectionTable(QStringLiteral("SongCollections")));
+    return validate(db, "SongCollections", kCollections);
 }
 
 int32_t clsSVDatabase::ValidateLinkCollectionsTable(Database& db)
 {
-    return ValidateTableFromDefinition(db, collectionTable(QStringLiteral("LinkCollections")));
+    return validate(db, "LinkCollections", kCollections);
 }
-
-// ---- Clocks, rules and clock assignments -------------------------------------------------------
 
 int32_t clsSVDatabase::ValidateClocksTable(Database& db)
 {
-    TableDefinition t(QStringLiteral("Clocks"));
-    t.AddField("Reference", dbText, 8);
-    t.AddField("EntryNumber", dbInteger);
-    t.AddField("Type", dbInteger);
-    t.AddField("EntryInformation", dbLongBinary);
-    t.AddField("Notes", dbMemo);
-    t.AddIndex("Main", {"Reference", "EntryNumber"});
-    t.PrimaryIndexUnique = true;
-    return ValidateTableFromDefinition(db, t);
+    return validate(db, "Clocks", kClocks);
 }
 
 int32_t clsSVDatabase::ValidateShowRulesTable(Database& db)
 {
-    TableDefinition t(QStringLiteral("ShowRules"));
-    t.AddField("Reference", dbText, 12);
-    t.AddField("Description", dbText);
-    t.AddField("Flags", dbLong);
-    t.AddField("EntryInformation", dbLongBinary);
-    t.AddIndex("Main", {"Reference"});
-    t.PrimaryIndexUnique = true;
-    return validateRulesTable(db, t, QStringLiteral("Show Rules"));
+    return validateRulesTable(db, "ShowRules", kShowRules, QStringLiteral("Show Rules"));
 }
 
 int32_t clsSVDatabase::ValidateStationRulesTable(Database& db)
 {
-    TableDefinition t(QStringLiteral("StationRules"));
-    t.AddField("Reference", dbText, 12);
-    t.AddField("Description", dbText);
-    t.AddField("Flags", dbLong);
-    t.AddField("EntryInformation", dbLongBinary);
-    t.AddFieldRun("CategoryRules", 1, 64, dbLongBinary);
-    t.AddIndex("Main", {"Reference"});
-    t.PrimaryIndexUnique = true;
-    return validateRulesTable(db, t, QStringLiteral("Station Rules"));
+    return validateRulesTable(db, "StationRules", kStationRules, QStringLiteral("Station Rules"));
 }
 
 int32_t clsSVDatabase::ValidateClockAssignmentsTable(Database& db)
 {
-    TableDefinition t(QStringLiteral("ClockAssignments"));
-    t.AddField("Reference", dbText, 10);
-    t.AddField("Description", dbText);
-    t.AddFieldRun("Assignments", 1, 8, dbMemo);
-    t.AddField("StartDate", dbDate);
-    t.AddField("EndDate", dbDate);
-    t.AddIndex("Main", {"Reference"});
-    t.PrimaryIndexUnique = true;
     TableValidationOptions options;
     options.FetchedTableStep = renameOldAssignmentsField;
-    return ValidateTableFromDefinition(db, t, options);
+    return ValidateTableFromRows(db, QStringLiteral("ClockAssignments"), kClockAssignments, options);
 }
-
-// ---- Playout systems ---------------------------------------------------------------------------
 
 int32_t clsSVDatabase::ValidatePlayoutSystemsTable(Database& db)
 {
-    TableDefinition t(QStringLiteral("PlayoutSystems"));
-    t.AddField("ItemNumber", dbLong, 0, dbAutoIncrField);
-    t.AddField("PlayoutSystem", dbText);
-    t.AddField("Description", dbText);
-    t.AddField("AudioSettings", dbMemo);
-    t.AddField("AudioAdvancedSettings", dbMemo);
-    t.AddField("LogSettings", dbMemo);
-    t.AddField("LogAdvancedSettings", dbMemo);
-    t.AddField("PlayLogSettings", dbMemo);
-    t.AddField("PlayLogAdvancedSettings", dbMemo);
-    t.AddIndex("Main", {"ItemNumber"});
-    t.PrimaryIndexUnique = true;
-    return ValidateTableFromDefinition(db, t);
+    return validate(db, "PlayoutSystems", kPlayoutSystems);
 }
-
-// ---- Decks -------------------------------------------------------------------------------------
 
 int32_t clsSVDatabase::ValidateSongDeckTable(Database& db)
 {
-    return ValidateTableFromDefinition(db, deckTable(QStringLiteral("SongDeck")));
+    return validate(db, "SongDeck", kDecks);
 }
 
 int32_t clsSVDatabase::ValidateLinkDeckTable(Database& db)
 {
-    return ValidateTableFromDefinition(db, deckTable(QStringLiteral("LinkDeck")));
+    return validate(db, "LinkDeck", kDecks);
 }
-
-// ---- Histories ---------------------------------------------------------------------------------
 
 int32_t clsSVDatabase::ValidateSongHistoryTable(Database& db)
 {
-    return ValidateTableFromDefinition(db, itemHistoryTable(QStringLiteral("SongHistory")));
+    return validate(db, "SongHistory", kItemHistories);
 }
 
 int32_t clsSVDatabase::ValidateSongTitleHistoryTable(Database& db)
 {
-    return ValidateTableFromDefinition(db, itemHistoryTable(QStringLiteral("SongTitleHistory")));
+    return validate(db, "SongTitleHistory", kItemHistories);
 }
 
 int32_t clsSVDatabase::ValidateArtistHistoryTable(Database& db)
 {
-    return ValidateTableFromDefinition(db, itemHistoryTable(QStringLiteral("ArtistHistory")));
+    return validate(db, "ArtistHistory", kItemHistories);
 }
 
 int32_t clsSVDatabase::ValidateArtistGroupHistoryTable(Database& db)
 {
-    return ValidateTableFromDefinition(db, itemHistoryTable(QStringLiteral("ArtistGroupHistory")));
+    return validate(db, "ArtistGroupHistory", kItemHistories);
 }
 
 int32_t clsSVDatabase::ValidateLinkHistoryTable(Database& db)
 {
-    return ValidateTableFromDefinition(db, itemHistoryTable(QStringLiteral("LinkHistory")));
+    return validate(db, "LinkHistory", kItemHistories);
 }
 
 int32_t clsSVDatabase::ValidateScheduleHistoryTable(Database& db)
 {
-    TableDefinition t(QStringLiteral("ScheduleHistory"));
-    t.AddField("Week", dbLong);
-    t.AddField("Scheduled", dbText, 168);
-    t.AddIndex("Main", {"Week"});
-    t.PrimaryIndexUnique = false;
-    return ValidateTableFromDefinition(db, t);
+    return validate(db, "ScheduleHistory", kScheduleHistory);
 }

@@ -1,5 +1,5 @@
 // The station database's tables: the validation that opens the file and makes or completes them,
-// and the definitions of the Log, Songs, Jingles and Schedule tables.
+// and the rows of the Log, Songs, Jingles and Schedule tables.
 
 #include "app/playout/db_Routines_v25.h"
 
@@ -12,6 +12,127 @@
 #include "platform/vbrt/Err.h"
 
 using namespace jet;
+
+namespace {
+
+// ---- The rows of the station tables ------------------------------------------------------------
+
+constexpr FieldRow kLogFields[] = {
+    {"QIndex", dbDouble},
+    {"EntryType", dbLong},
+    {"EntryStatus", dbLong},
+    {"EntryFlags", dbLong},
+    {"OriginalEntryFlags", dbLong},
+    {"EstimatedStartTime", dbSingle},
+    {"ReferenceStartTime", dbSingle},
+    {"ScheduledLength", dbSingle},
+    {"EstimatedLength", dbSingle},
+    {"ItemReference", dbText},
+    {"SchedulerReference", dbText},
+    {"HDReference", dbText},
+    FieldRun("Description", 4, dbText),
+    {"EndingType", dbInteger},
+    {"ScheduledEndType", dbLong},
+    {"ActualEndType", dbLong},
+    FieldRun("Information", 4, dbSingle),
+    FieldRun("InformationString", 4, dbText),
+    {"PreCueOverride", dbSingle},
+    {"ExtroOverride", dbSingle},
+    {"HardwareEndTestNumber1", dbInteger},
+    {"HardwareEndTestState1", dbInteger},
+    {"HardwareEndTestNumber2", dbInteger},
+    {"HardwareEndTestState2", dbInteger},
+    {"PlayedDate", dbLong},
+    {"PlayedTime", dbSingle},
+    {"PlayedLength", dbSingle},
+    {"PlayedTerminal", dbInteger},
+    {"Notes", dbMemo},
+    {"WEB_Text", dbMemo},
+    {"DAB_Text", dbText},
+    {"RDS_Text", dbText, 128},
+    {"SegueCodes", dbMemo},
+    {"AutoFadeStart", dbSingle},
+    {"AutoFadeLength", dbSingle},
+};
+constexpr IndexRow kLogIndexes[] = {{"Main", {"QIndex"}}};
+constexpr TableRows kLog{{kLogFields}, kLogIndexes};
+
+// The fields every song and jingle ends with.
+constexpr FieldRow kItemEndFields[] = {
+    {"RecordingNumber", dbText, 50}, {"RecordLabel", dbText, 50}, {"Composer", dbText, 50},
+    {"Publisher", dbText, 50},       {"Promoter", dbText, 50},    {"Length", dbSingle},
+    {"IntroStart", dbSingle},        {"IntroEnd", dbSingle},      {"Extro", dbSingle},
+};
+
+constexpr FieldRow kSongFields[] = {
+    {"SongNumber", dbLong},
+    {"Media", dbText, 50},
+    {"ItemNumber", dbLong},
+    {"TrackNumber", dbInteger},
+    {"AlbumTitle", dbText, 50},
+    {"SongTitle", dbText, 50},
+    FieldRun("Artist", 3, dbText, 50),
+    {"OtherArtists", dbMemo},
+    {"BPM", dbInteger},
+    {"HDReference", dbText},
+    {"Category", dbText, 50},
+    {"Gender", dbText, 50},
+    {"SongType", dbText, 50},
+    {"SongNotes", dbMemo},
+    {"WebNotes", dbMemo},
+    FieldRun("HourRestrictions", 7, dbText, 24),
+    {"Year", dbInteger},
+    {"EndingType", dbInteger},
+    {"Styles", dbText, 64},
+    {"OtherLocations", dbMemo},
+};
+constexpr IndexRow kSongIndexes[] = {
+    {"Main", {"SongNumber"}},
+    {"MIT", {"Media", "ItemNumber", "TrackNumber"}},
+    {"HDReference", {"HDReference"}},
+};
+constexpr TableRows kSongs{{kSongFields, kItemEndFields}, kSongIndexes};
+
+constexpr FieldRow kJingleFields[] = {
+    {"JingleNumber", dbLong},
+    {"Media", dbText, 50},
+    {"ItemNumber", dbLong},
+    {"TrackNumber", dbInteger},
+    {"JingleTitle", dbText, 50},
+    {"OtherInformation", dbMemo},
+    {"BPM", dbInteger},
+    {"HDReference", dbText, 12},
+    {"Category", dbText, 50},
+    {"Gender", dbText, 50},
+    {"JingleType", dbText, 50},
+    {"IsSweeper", dbBoolean},
+    {"JingleNotes", dbMemo},
+    {"WebNotes", dbMemo},
+    FieldRun("HourRestrictions", 7, dbText, 24),
+    {"StartDate", dbDate},
+    {"EndDate", dbDate},
+    {"Year", dbInteger},
+    {"EndingType", dbInteger},
+    {"OtherLocations", dbMemo},
+    {"MusicTitle", dbText, 100},
+    {"ProductTitle", dbText, 100},
+    {"Performer", dbText, 100},
+};
+constexpr IndexRow kJingleIndexes[] = {
+    {"Main", {"JingleNumber"}},
+    {"MIT", {"Media", "ItemNumber", "TrackNumber"}},
+    {"HDReference", {"HDReference"}},
+};
+constexpr TableRows kJingles{{kJingleFields, kItemEndFields}, kJingleIndexes};
+
+constexpr FieldRow kScheduleFields[] = {
+    {"HourNumber", dbInteger},  {"HourReference", dbText, 8}, {"ShowTitle", dbText, 50},
+    {"PlayoutMode", dbInteger}, {"RunToTime", dbBoolean},     {"Notes", dbMemo},
+};
+constexpr IndexRow kScheduleIndexes[] = {{"Main", {"HourNumber"}}};
+constexpr TableRows kSchedule{{kScheduleFields}, kScheduleIndexes};
+
+} // namespace
 
 namespace db_Routines_v25 {
 
@@ -65,136 +186,22 @@ int16_t ValidateStationDatabase(const QString& path)
 
 int32_t CreateStationLogTable(Database& db)
 {
-    TableDefinition t(QStringLiteral("Log"));
-    t.AddField("QIndex", dbDouble);
-    t.AddField("EntryType", dbLong);
-    t.AddField("EntryStatus", dbLong);
-    t.AddField("EntryFlags", dbLong);
-    t.AddField("OriginalEntryFlags", dbLong);
-    t.AddField("EstimatedStartTime", dbSingle);
-    t.AddField("ReferenceStartTime", dbSingle);
-    t.AddField("ScheduledLength", dbSingle);
-    t.AddField("EstimatedLength", dbSingle);
-    t.AddField("ItemReference", dbText);
-    t.AddField("SchedulerReference", dbText);
-    t.AddField("HDReference", dbText);
-    t.AddFieldRun("Description", 1, 4, dbText);
-    t.AddField("EndingType", dbInteger);
-    t.AddField("ScheduledEndType", dbLong);
-    t.AddField("ActualEndType", dbLong);
-    t.AddFieldRun("Information", 1, 4, dbSingle);
-    t.AddFieldRun("InformationString", 1, 4, dbText);
-    t.AddField("PreCueOverride", dbSingle);
-    t.AddField("ExtroOverride", dbSingle);
-    t.AddField("HardwareEndTestNumber1", dbInteger);
-    t.AddField("HardwareEndTestState1", dbInteger);
-    t.AddField("HardwareEndTestNumber2", dbInteger);
-    t.AddField("HardwareEndTestState2", dbInteger);
-    t.AddField("PlayedDate", dbLong);
-    t.AddField("PlayedTime", dbSingle);
-    t.AddField("PlayedLength", dbSingle);
-    t.AddField("PlayedTerminal", dbInteger);
-    t.AddField("Notes", dbMemo);
-    t.AddField("WEB_Text", dbMemo);
-    t.AddField("DAB_Text", dbText);
-    t.AddField("RDS_Text", dbText, 128);
-    t.AddField("SegueCodes", dbMemo);
-    t.AddField("AutoFadeStart", dbSingle);
-    t.AddField("AutoFadeLength", dbSingle);
-    t.AddIndex("Main", {"QIndex"});
-    return ValidateTableFromDefinition(db, t);
+    return ValidateTableFromRows(db, QStringLiteral("Log"), kLog);
 }
 
 int32_t CreateStationSongsTable(Database& db)
 {
-    TableDefinition t(QStringLiteral("Songs"));
-    t.AddField("SongNumber", dbLong);
-    t.AddField("Media", dbText, 50);
-    t.AddField("ItemNumber", dbLong);
-    t.AddField("TrackNumber", dbInteger);
-    t.AddField("AlbumTitle", dbText, 50);
-    t.AddField("SongTitle", dbText, 50);
-    t.AddFieldRun("Artist", 1, 3, dbText, 50);
-    t.AddField("OtherArtists", dbMemo);
-    t.AddField("BPM", dbInteger);
-    t.AddField("HDReference", dbText);
-    t.AddField("Category", dbText, 50);
-    t.AddField("Gender", dbText, 50);
-    t.AddField("SongType", dbText, 50);
-    t.AddField("SongNotes", dbMemo);
-    t.AddField("WebNotes", dbMemo);
-    t.AddFieldRun("HourRestrictions", 1, 7, dbText, 24);
-    t.AddField("Year", dbInteger);
-    t.AddField("EndingType", dbInteger);
-    t.AddField("Styles", dbText, 64);
-    t.AddField("OtherLocations", dbMemo);
-    t.AddField("RecordingNumber", dbText, 50);
-    t.AddField("RecordLabel", dbText, 50);
-    t.AddField("Composer", dbText, 50);
-    t.AddField("Publisher", dbText, 50);
-    t.AddField("Promoter", dbText, 50);
-    t.AddField("Length", dbSingle);
-    t.AddField("IntroStart", dbSingle);
-    t.AddField("IntroEnd", dbSingle);
-    t.AddField("Extro", dbSingle);
-    t.AddIndex("Main", {"SongNumber"});
-    t.AddIndex("MIT", {"Media", "ItemNumber", "TrackNumber"});
-    t.AddIndex("HDReference", {"HDReference"});
-    return ValidateTableFromDefinition(db, t);
+    return ValidateTableFromRows(db, QStringLiteral("Songs"), kSongs);
 }
 
 int32_t CreateStationJinglesTable(Database& db)
 {
-    TableDefinition t(QStringLiteral("Jingles"));
-    t.AddField("JingleNumber", dbLong);
-    t.AddField("Media", dbText, 50);
-    t.AddField("ItemNumber", dbLong);
-    t.AddField("TrackNumber", dbInteger);
-    t.AddField("JingleTitle", dbText, 50);
-    t.AddField("OtherInformation", dbMemo);
-    t.AddField("BPM", dbInteger);
-    t.AddField("HDReference", dbText, 12);
-    t.AddField("Category", dbText, 50);
-    t.AddField("Gender", dbText, 50);
-    t.AddField("JingleType", dbText, 50);
-    t.AddField("IsSweeper", dbBoolean);
-    t.AddField("JingleNotes", dbMemo);
-    t.AddField("WebNotes", dbMemo);
-    t.AddFieldRun("HourRestrictions", 1, 7, dbText, 24);
-    t.AddField("StartDate", dbDate);
-    t.AddField("EndDate", dbDate);
-    t.AddField("Year", dbInteger);
-    t.AddField("EndingType", dbInteger);
-    t.AddField("OtherLocations", dbMemo);
-    t.AddField("MusicTitle", dbText, 100);
-    t.AddField("ProductTitle", dbText, 100);
-    t.AddField("Performer", dbText, 100);
-    t.AddField("RecordingNumber", dbText, 50);
-    t.AddField("RecordLabel", dbText, 50);
-    t.AddField("Composer", dbText, 50);
-    t.AddField("Publisher", dbText, 50);
-    t.AddField("Promoter", dbText, 50);
-    t.AddField("Length", dbSingle);
-    t.AddField("IntroStart", dbSingle);
-    t.AddField("IntroEnd", dbSingle);
-    t.AddField("Extro", dbSingle);
-    t.AddIndex("Main", {"JingleNumber"});
-    t.AddIndex("MIT", {"Media", "ItemNumber", "TrackNumber"});
-    t.AddIndex("HDReference", {"HDReference"});
-    return ValidateTableFromDefinition(db, t);
+    return ValidateTableFromRows(db, QStringLiteral("Jingles"), kJingles);
 }
 
 int32_t CreateStationScheduleTable(Database& db)
 {
-    TableDefinition t(QStringLiteral("Schedule"));
-    t.AddField("HourNumber", dbInteger);
-    t.AddField("HourReference", dbText, 8);
-    t.AddField("ShowTitle", dbText, 50);
-    t.AddField("PlayoutMode", dbInteger);
-    t.AddField("RunToTime", dbBoolean);
-    t.AddField("Notes", dbMemo);
-    t.AddIndex("Main", {"HourNumber"});
-    return ValidateTableFromDefinition(db, t);
+    return ValidateTableFromRows(db, QStringLiteral("Schedule"), kSchedule);
 }
 
 } // namespace db_Routines_v25

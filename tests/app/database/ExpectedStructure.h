@@ -3,23 +3,65 @@
 // own descriptions (fields in order with type, text width and auto-number; indexes in order with
 // their fields and flags). "Name1..N" stands for the numbered run Name1 to NameN. Text fields
 // without a width of their own are 255 characters wide. Every text and memo field allows
-// zero-length values; no field is required.
+// zero-length values; no field is required. Tables of one layout share their lines, and songs and
+// links share the runs of lines they have alike.
+
+#include <QByteArray>
+
+#include <initializer_list>
 
 namespace dbtest {
 
-inline const char* const kExpectedStructure = R"(
-table Settings
-  Item Text 250
-  Value Memo
-  index Main (Item) unique
+namespace expected {
 
-table Songs
+// The lines every song and link starts with, the scheduling lines both have, and the lines both
+// end with.
+inline const char* const kItemStart = R"(
   ItemNumber Long
   GUID Text 255
   ExternalReference Text 255
   Media Integer
   MediaItemNumber Long
   MediaTrackNumber Integer
+)";
+
+inline const char* const kItemScheduling = R"(
+  WebNotes Memo
+  HourRestrictions1..7 Text 24
+  StartDate Date
+  EndDate Date
+  Year Integer
+  EndingType Integer
+  Styles Text 64
+)";
+
+inline const char* const kItemEnd = R"(
+  Composer Text 255
+  Publisher Text 255
+  Promoter Text 255
+  Length Single
+  IntroStart Single
+  IntroEnd Single
+  Extro Single
+  OriginallyAdded Text 255
+  OriginallyAddedDate Date
+  LastEdited Text 255
+  LastEditedDate Date
+)";
+
+// The indexes every song and link starts with and ends with (a link's title index between them).
+inline const char* const kItemKeys = R"(
+  index Main (ItemNumber) primary unique
+  index MIT (Media, MediaItemNumber, MediaTrackNumber)
+)";
+
+inline const char* const kItemLookups = R"(
+  index GUID (GUID)
+  index HDReference (HDReference)
+  index ExternalReference (ExternalReference)
+)";
+
+inline const char* const kSongOwn = R"(
   TitleNumber Long
   ArtistNumber1..3 Long
   OtherArtists Memo
@@ -33,154 +75,18 @@ table Songs
   SeparationOverride Long
   CollectionNumber Long
   Notes Memo
-  WebNotes Memo
-  HourRestrictions1..7 Text 24
-  StartDate Date
-  EndDate Date
-  Year Integer
-  EndingType Integer
-  Styles Text 64
+)";
+
+inline const char* const kSongLater = R"(
   Throw Long
   OtherLocations Memo
   MusicTitle Text 255
   Performer Text 255
   RecordingNumber Text 255
   RecordLabel Text 255
-  Composer Text 255
-  Publisher Text 255
-  Promoter Text 255
-  Length Single
-  IntroStart Single
-  IntroEnd Single
-  Extro Single
-  OriginallyAdded Text 255
-  OriginallyAddedDate Date
-  LastEdited Text 255
-  LastEditedDate Date
-  index Main (ItemNumber) primary unique
-  index MIT (Media, MediaItemNumber, MediaTrackNumber)
-  index GUID (GUID)
-  index HDReference (HDReference)
-  index ExternalReference (ExternalReference)
+)";
 
-table Albums
-  Media Long
-  ItemNumber Long
-  AlbumTitle Text 255
-  index Main (Media, ItemNumber) primary unique
-  index AlbumTitle (AlbumTitle)
-
-table Artists
-  ArtistNumber Long auto
-  ArtistName Text 255
-  SeparationOverride Long
-  ArtistGroupNumber1..5 Long
-  index Main (ArtistNumber) primary unique
-  index ArtistName (ArtistName)
-
-table ArtistGroups
-  GroupNumber Long auto
-  GroupName Text 255
-  ArtistNumber1..50 Long
-  index Main (GroupNumber) primary unique
-  index GroupName (GroupName)
-
-table SongCategories
-  ItemNumber Long
-  Description Text 255
-  AverageLength Single
-  BackColour Long
-  index Main (ItemNumber) primary unique
-
-table SongTypes
-  ItemNumber Long
-  Description Text 255
-  BackColour Long
-  index Main (ItemNumber) primary unique
-
-table SongCollections
-  CollectionNumber Long auto
-  CollectionName Text 255
-  Category Long
-  Flags Long
-  ItemNumber1..50 Long
-  LastItemScheduledIndex Integer
-  index Main (CollectionNumber) primary unique
-  index CollectionName (CollectionName)
-
-table SongTitles
-  TitleNumber Long auto
-  ItemTitle Text 255
-  index Main (TitleNumber) primary unique
-  index ItemTitle (ItemTitle)
-
-table Styles
-  ItemNumber Long
-  Description Text 255
-  index Main (ItemNumber) primary unique
-  index Description (Description)
-
-table SongDeck
-  Category Long
-  Position Long
-  ItemNumber Long
-  CurTimesTested Long
-  AvgTimesTestedBeforeSchedule Long
-  NumTimesInAverage Long
-  index Main (ItemNumber) primary unique
-  index Position (Category, Position)
-
-table SongHistory
-  ItemNumber Long
-  Scheduled Date
-  Category Long
-  ExtraInfo Long
-  Reference Long
-  ReconcileReference Long
-  index Main (ItemNumber, Scheduled) primary unique
-  index Scheduled (Scheduled)
-  index Reference (Reference)
-
-table SongTitleHistory
-  ItemNumber Long
-  Scheduled Date
-  Category Long
-  ExtraInfo Long
-  Reference Long
-  ReconcileReference Long
-  index Main (ItemNumber, Scheduled) primary unique
-  index Scheduled (Scheduled)
-  index Reference (Reference)
-
-table ArtistHistory
-  ItemNumber Long
-  Scheduled Date
-  Category Long
-  ExtraInfo Long
-  Reference Long
-  ReconcileReference Long
-  index Main (ItemNumber, Scheduled) primary unique
-  index Scheduled (Scheduled)
-  index Reference (Reference)
-
-table ArtistGroupHistory
-  ItemNumber Long
-  Scheduled Date
-  Category Long
-  ExtraInfo Long
-  Reference Long
-  ReconcileReference Long
-  index Main (ItemNumber, Scheduled) primary unique
-  index Scheduled (Scheduled)
-  index Reference (Reference)
-
-table Links
-  ItemNumber Long
-  GUID Text 255
-  ExternalReference Text 255
-  Media Integer
-  MediaItemNumber Long
-  MediaTrackNumber Integer
+inline const char* const kLinkOwn = R"(
   ItemTitle Text 255
   OtherInformation Memo
   BPM Integer
@@ -194,13 +100,9 @@ table Links
   Group1..5 Integer
   CollectionNumber Long
   LinkNotes Memo
-  WebNotes Memo
-  HourRestrictions1..7 Text 24
-  StartDate Date
-  EndDate Date
-  Year Integer
-  EndingType Integer
-  Styles Text 64
+)";
+
+inline const char* const kLinkLater = R"(
   OtherLocations Memo
   MusicTitle Text 255
   ProductTitle Text 255
@@ -208,38 +110,27 @@ table Links
   RecordingNumber Text 255
   RecordLabel Text 255
   Throw Long
-  Composer Text 255
-  Publisher Text 255
-  Promoter Text 255
-  Length Single
-  IntroStart Single
-  IntroEnd Single
-  Extro Single
-  OriginallyAdded Text 255
-  OriginallyAddedDate Date
-  LastEdited Text 255
-  LastEditedDate Date
-  index Main (ItemNumber) primary unique
-  index MIT (Media, MediaItemNumber, MediaTrackNumber)
-  index ItemTitle (ItemTitle)
-  index GUID (GUID)
-  index HDReference (HDReference)
-  index ExternalReference (ExternalReference)
+)";
 
-table LinkCategories
+// SongCategories, LinkCategories.
+inline const char* const kCategory = R"(
   ItemNumber Long
   Description Text 255
   AverageLength Single
   BackColour Long
   index Main (ItemNumber) primary unique
+)";
 
-table LinkTypes
+// SongTypes, LinkTypes, Media, Gender.
+inline const char* const kColouredLookup = R"(
   ItemNumber Long
   Description Text 255
   BackColour Long
   index Main (ItemNumber) primary unique
+)";
 
-table LinkCollections
+// SongCollections, LinkCollections.
+inline const char* const kCollection = R"(
   CollectionNumber Long auto
   CollectionName Text 255
   Category Long
@@ -248,8 +139,10 @@ table LinkCollections
   LastItemScheduledIndex Integer
   index Main (CollectionNumber) primary unique
   index CollectionName (CollectionName)
+)";
 
-table LinkDeck
+// SongDeck, LinkDeck.
+inline const char* const kDeck = R"(
   Category Long
   Position Long
   ItemNumber Long
@@ -258,8 +151,10 @@ table LinkDeck
   NumTimesInAverage Long
   index Main (ItemNumber) primary unique
   index Position (Category, Position)
+)";
 
-table LinkHistory
+// SongHistory, SongTitleHistory, ArtistHistory, ArtistGroupHistory, LinkHistory.
+inline const char* const kItemHistory = R"(
   ItemNumber Long
   Scheduled Date
   Category Long
@@ -269,51 +164,120 @@ table LinkHistory
   index Main (ItemNumber, Scheduled) primary unique
   index Scheduled (Scheduled)
   index Reference (Reference)
+)";
 
-table Clocks
+// A table's name and its lines, part after part.
+struct Table {
+    const char* Name;
+    std::initializer_list<const char*> Parts;
+};
+
+inline QByteArray Text(std::initializer_list<Table> tables)
+{
+    QByteArray text;
+    for (const Table& table : tables) {
+        text += QByteArray("\ntable ") + table.Name;
+        for (const char* part : table.Parts)
+            text += part;
+    }
+    return text;
+}
+
+} // namespace expected
+
+inline const QByteArray kExpectedStructure = expected::Text({
+    {"Settings", {R"(
+  Item Text 250
+  Value Memo
+  index Main (Item) unique
+)"}},
+    {"Songs",
+     {expected::kItemStart, expected::kSongOwn, expected::kItemScheduling, expected::kSongLater, expected::kItemEnd,
+      expected::kItemKeys, expected::kItemLookups}},
+    {"Albums", {R"(
+  Media Long
+  ItemNumber Long
+  AlbumTitle Text 255
+  index Main (Media, ItemNumber) primary unique
+  index AlbumTitle (AlbumTitle)
+)"}},
+    {"Artists", {R"(
+  ArtistNumber Long auto
+  ArtistName Text 255
+  SeparationOverride Long
+  ArtistGroupNumber1..5 Long
+  index Main (ArtistNumber) primary unique
+  index ArtistName (ArtistName)
+)"}},
+    {"ArtistGroups", {R"(
+  GroupNumber Long auto
+  GroupName Text 255
+  ArtistNumber1..50 Long
+  index Main (GroupNumber) primary unique
+  index GroupName (GroupName)
+)"}},
+    {"SongCategories", {expected::kCategory}},
+    {"SongTypes", {expected::kColouredLookup}},
+    {"SongCollections", {expected::kCollection}},
+    {"SongTitles", {R"(
+  TitleNumber Long auto
+  ItemTitle Text 255
+  index Main (TitleNumber) primary unique
+  index ItemTitle (ItemTitle)
+)"}},
+    {"Styles", {R"(
+  ItemNumber Long
+  Description Text 255
+  index Main (ItemNumber) primary unique
+  index Description (Description)
+)"}},
+    {"SongDeck", {expected::kDeck}},
+    {"SongHistory", {expected::kItemHistory}},
+    {"SongTitleHistory", {expected::kItemHistory}},
+    {"ArtistHistory", {expected::kItemHistory}},
+    {"ArtistGroupHistory", {expected::kItemHistory}},
+    {"Links",
+     {expected::kItemStart, expected::kLinkOwn, expected::kItemScheduling, expected::kLinkLater, expected::kItemEnd,
+      expected::kItemKeys, "\n  index ItemTitle (ItemTitle)\n", expected::kItemLookups}},
+    {"LinkCategories", {expected::kCategory}},
+    {"LinkTypes", {expected::kColouredLookup}},
+    {"LinkCollections", {expected::kCollection}},
+    {"LinkDeck", {expected::kDeck}},
+    {"LinkHistory", {expected::kItemHistory}},
+    {"Clocks", {R"(
   Reference Text 8
   EntryNumber Integer
   Type Integer
   EntryInformation LongBinary
   Notes Memo
   index Main (Reference, EntryNumber) primary unique
-
-table ClockAssignments
+)"}},
+    {"ClockAssignments", {R"(
   Reference Text 10
   Description Text 255
   Assignments1..8 Memo
   StartDate Date
   EndDate Date
   index Main (Reference) primary unique
-
-table Media
-  ItemNumber Long
-  Description Text 255
-  BackColour Long
-  index Main (ItemNumber) primary unique
-
-table Gender
-  ItemNumber Long
-  Description Text 255
-  BackColour Long
-  index Main (ItemNumber) primary unique
-
-table ShowRules
+)"}},
+    {"Media", {expected::kColouredLookup}},
+    {"Gender", {expected::kColouredLookup}},
+    {"ShowRules", {R"(
   Reference Text 12
   Description Text 255
   Flags Long
   EntryInformation LongBinary
   index Main (Reference) primary unique
-
-table StationRules
+)"}},
+    {"StationRules", {R"(
   Reference Text 12
   Description Text 255
   Flags Long
   EntryInformation LongBinary
   CategoryRules1..64 LongBinary
   index Main (Reference) primary unique
-
-table PlayoutSystems
+)"}},
+    {"PlayoutSystems", {R"(
   ItemNumber Long auto
   PlayoutSystem Text 255
   Description Text 255
@@ -324,16 +288,17 @@ table PlayoutSystems
   PlayLogSettings Memo
   PlayLogAdvancedSettings Memo
   index Main (ItemNumber) primary unique
-
-table Hardware
+)"}},
+    {"Hardware", {R"(
   ItemNumber Long
   Description Text 255
   index Main (ItemNumber) primary unique
-
-table ScheduleHistory
+)"}},
+    {"ScheduleHistory", {R"(
   Week Long
   Scheduled Text 168
   index Main (Week) primary unique
-)";
+)"}},
+});
 
 } // namespace dbtest
