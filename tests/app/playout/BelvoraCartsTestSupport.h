@@ -182,7 +182,7 @@ CartsTest<Adapter>::OpenFirstEditor(int32_t n, iAudioCallback& callback,
     const QString reference = QString::number(n);
     EXPECT_EQ(adapter.EditHardDiskItem(reference, nullptr, false), nullptr) << "no hook, no window";
     HookEditors(open, made);
-    const auto first = std::dynamic_pointer_cast<StandInEditor>(adapter.EditHardDiskItem(reference, &callback, false));
+    auto first = std::dynamic_pointer_cast<StandInEditor>(adapter.EditHardDiskItem(reference, &callback, false));
     if (!first)
         return first;
     EXPECT_EQ(first->cart, n);

@@ -39,7 +39,7 @@ protected:
         return lines;
     }
     // The worked hour: 07 with a song, a link, a cart, a timed break and a command.
-    void WriteWorkedHour(std::vector<LogEntry> more = {})
+    void WriteWorkedHour(const std::vector<LogEntry>& more = {})
     {
         AddSong(1523, "Blue Horizon", "The Waves", "00417", "");
         AddLink(88, "Station ID", "Morning", "20417", "");

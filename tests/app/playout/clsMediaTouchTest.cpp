@@ -69,7 +69,7 @@ protected:
         mediaTouch.SetLogSettings(QStringLiteral("Path=\"%1\" ").arg(outFolder) + mediaTouch.LogSettings());
     }
     QStringList DayLines() { return ReadLines(OutPath("240304.SEL")); }
-    void WriteWorkedHour(std::vector<LogEntry> more = {})
+    void WriteWorkedHour(const std::vector<LogEntry>& more = {})
     {
         AddSong(1523, "Blue Horizon", "The Waves", "417", "A12", 14, 2);
         AddLink(88, "ID", "Station ID", "20417", "");
