@@ -98,7 +98,11 @@ stage holders python3 scripts/check-holders.py "$build"
 stage server source scripts/test-server.sh
 trap 'sonavel_test_cleanup; stage_summary' EXIT
 
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+# intercept_tls_get_addr=0: GCC 12's leak checker keeps its own list of the threads' dynamic TLS
+# blocks and, with Debian 12's C library, can list a slot that holds no block; scanning it kills the
+# checker at exit ("Tracer caught signal 11"), whatever the test did. Without the list the blocks are
+# still found through the threads' static TLS, which it scans.
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 
