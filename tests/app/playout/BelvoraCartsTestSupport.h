@@ -19,15 +19,6 @@
 
 namespace bvcartstest {
 
-// Python's configparser reading an .INF file: its sections and values as JSON.
-inline const char* const kInfReader = R"PY(
-import configparser, json, sys
-parser = configparser.RawConfigParser(strict=False)
-parser.optionxform = str
-parser.read(sys.argv[1], encoding='cp1252')
-print(json.dumps({s: dict(parser[s]) for s in parser.sections()}))
-)PY";
-
 // A stand-in cart editor window: records what the adapter asked of it.
 class StandInEditor : public CartEditorHooks::iCartEditorWindow {
 public:
@@ -121,7 +112,7 @@ protected:
     QJsonObject Inf(int32_t n) const
     {
         return QJsonDocument::fromJson(
-                   cartstoretest::RunPython(kInfReader, {Stem(n) + QStringLiteral(".INF")}).toUtf8())
+                   cartstoretest::RunPython(cartstoretest::kInfReader, {Stem(n) + QStringLiteral(".INF")}).toUtf8())
             .object();
     }
     static void Write(const QString& path, const QByteArray& bytes)

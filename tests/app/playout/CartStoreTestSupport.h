@@ -37,6 +37,15 @@ inline QString RunPython(const char* script, const QStringList& arguments)
     return QString::fromUtf8(python.readAllStandardOutput());
 }
 
+// Python's configparser reading an .INF file: its sections and values as JSON (the keys' case kept).
+inline const char* const kInfReader = R"PY(
+import configparser, json, sys
+parser = configparser.RawConfigParser(strict=False)
+parser.optionxform = str
+parser.read(sys.argv[1], encoding='cp1252')
+print(json.dumps({s: dict(parser[s]) for s in parser.sections()}))
+)PY";
+
 // The second reader: prints "field=value" lines for record `index` (from 0) of a file; floats
 // with repr, texts as Windows-1252 with their padding.
 inline const char* kCartRecordReader = R"PY(

@@ -31,15 +31,6 @@ namespace wendraltest {
 
 using Belvora_Cart_Routines::CartRecord;
 
-// Prints every section and key of an .INF file as JSON (configparser keeps the keys' case).
-inline const char* kInfReader = R"PY(
-import configparser, json, sys
-parser = configparser.ConfigParser(interpolation=None, strict=False)
-parser.optionxform = str
-parser.read(sys.argv[1], encoding='cp1252')
-print(json.dumps({s: dict(parser[s]) for s in parser.sections()}))
-)PY";
-
 class WendralUpdateTest : public cartstoretest::CartStoreTest {
 protected:
     void SetUp() override
@@ -145,7 +136,7 @@ protected:
     // The .INF file of a cart as configparser reads it.
     QJsonObject Inf(int32_t n)
     {
-        const QString json = cartstoretest::RunPython(kInfReader, {SidePath(n, QStringLiteral(".INF"))});
+        const QString json = cartstoretest::RunPython(cartstoretest::kInfReader, {SidePath(n, QStringLiteral(".INF"))});
         return QJsonDocument::fromJson(json.toUtf8()).object();
     }
     QString InfValue(int32_t n, const QString& section, const QString& key)
