@@ -203,24 +203,7 @@ bool ImportDayPlayLogs(frmPlayoutProgress* progress, const QString& dataFolder, 
                 e.Kind = kEntryCart;
                 e.Text.Set(play.CartText);
                 e.EntryReference = play.Reference;
-                if (database) {
-                    try {
-                        bool isSong = false;
-                        const int32_t number = FindHDItemInDatabase(*database, play.CartText, isSong);
-                        jet::Recordset* card = isSong ? database->tbSongs.get() : database->tbLinks.get();
-                        if (number > 0 && card) {
-                            card->SetIndex(QStringLiteral("Main"));
-                            card->Seek(QStringLiteral("="), {number});
-                            if (!card->NoMatch()) {
-                                e.Kind = isSong ? kEntrySong : kEntryLink;
-                                e.Number = number;
-                                Sonavel_LogFiles::FillLogEntryFromCard(e, card);
-                            }
-                        }
-                    } catch (const vbrt::VbError&) {
-                        vbrt::Err().Clear();
-                    }
-                }
+                playlogwork::IdentifyCut(e, database, play.CartText);
                 e.Length = std::isfinite(play.Seconds) ? play.Seconds : 0.0f;
                 hours[h].push_back(Play{play.Start, e});
             }

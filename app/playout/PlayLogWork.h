@@ -10,7 +10,14 @@
 #include <map>
 #include <vector>
 
+class clsSVDatabase;
+
 namespace playlogwork {
+
+// A song or link of the scheduler whose hard-disk reference is the cut gives the entry its kind,
+// number and card values; otherwise (no database, no such item, an error reading it) the entry
+// stays as it is.
+void IdentifyCut(LogEntry& e, clsSVDatabase* database, const QString& cut);
 
 // A Start of Day or Hour Start entry of the work log.
 inline LogEntry Marker(int32_t day, float seconds, int32_t kind)

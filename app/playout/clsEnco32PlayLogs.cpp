@@ -217,30 +217,6 @@ struct DayWindow {
     const QString& PassedMask;
 };
 
-// A song or link of the scheduler whose hard-disk reference is the cut gives the entry its kind,
-// number and card values; otherwise the entry stays a cart.
-void identifyCut(LogEntry& e, clsSVDatabase* database, const QString& cut)
-{
-    if (!database)
-        return;
-    try {
-        bool isSong = false;
-        const int32_t number = FindHDItemInDatabase(*database, cut, isSong);
-        jet::Recordset* card = isSong ? database->tbSongs.get() : database->tbLinks.get();
-        if (number > 0 && card) {
-            card->SetIndex(QStringLiteral("Main"));
-            card->Seek(QStringLiteral("="), {number});
-            if (!card->NoMatch()) {
-                e.Kind = isSong ? kEntrySong : kEntryLink;
-                e.Number = number;
-                Sonavel_LogFiles::FillLogEntryFromCard(e, card);
-            }
-        }
-    } catch (const vbrt::VbError&) {
-        vbrt::Err().Clear();
-    }
-}
-
 // The play of the current row (the n-th of `count`), or nothing for a row without a start or a
 // cut, with junk for a start, outside the window, in an hour the mask leaves out, or one of the
 // first rows of a day's file that still belong to the day before.
@@ -275,7 +251,7 @@ std::optional<Play> playOf(const jet::Recordset& rows, const PlayColumns& column
     e.Kind = 2;
     e.Text.Set(cut.left(32).leftJustified(32, QLatin1Char(' ')));
     e.EntryReference = columns.LineId >= 0 ? entryReference(rows.Value(columns.LineId)) : 0;
-    identifyCut(e, database, cut);
+    playlogwork::IdentifyCut(e, database, cut);
     e.Length = columns.ActDur >= 0 ? TimeTextToSeconds(valueText(rows.Value(columns.ActDur)), 2) : 0.0f;
     if (!std::isfinite(e.Length))
         e.Length = 0;
