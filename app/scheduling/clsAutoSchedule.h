@@ -305,11 +305,26 @@ private:
     // level above 0).
     bool RefuseCandidate(TestedItem& item, int16_t level, int16_t list, int16_t position, RuleCode code, int32_t onFail,
                          int32_t flags, int32_t detail1, int32_t detail2);
+    // A rule entry's list and position.
+    struct RulePlace {
+        int16_t List = 0;
+        int16_t Position = 0;
+    };
     // At a level above 0: true when an entry that reads no history refuses the candidate and the
     // refusal the whole test would find is recorded nowhere (the candidate is then refused as the
     // test would refuse it); false leaves the answer to the whole test.
+    // The place of the entry that refused is left in *refusing.
     bool RefusedWithoutRecord(const LogEntry& slot, const LogEntry& next, TestedItem& item, const CandidateCard& card,
-                              int16_t level, const CategoryRules& rules);
+                              int16_t level, const CategoryRules& rules, RulePlace* refusing);
+    // Within a run scope, at a level above 0: true when the entry that last refused the
+    // candidate at this level of this rule block, with nothing recorded, still refuses it and no
+    // entry before it at the level's own position does (the whole test would then refuse it with
+    // nothing recorded too). Only those entries are tested again; false leaves the answer to the
+    // others.
+    bool StillRefusedWithoutRecord(const LogEntry& slot, const LogEntry& next, TestedItem& item,
+                                   const CandidateCard& card, int16_t level, int block, const CategoryRules& rules);
+    // Notes the entry that refused the candidate with nothing recorded, for the next slots.
+    void NoteRefusalWithoutRecord(int16_t level, int block, int32_t itemNumber, RulePlace refusing);
     // The check of one rule or guide entry; true when the test must end.
     bool ApplyRuleEntry(const LogEntry& slot, const LogEntry& next, TestedItem& item, const CandidateCard& card,
                         int16_t level, int16_t list, int16_t position, const RuleProperties& entry);
@@ -365,6 +380,29 @@ private:
     using Play = PlayIndex::Play;
     enum class PlaySeek { AtOrBefore, AtOrAfter };
     std::optional<Play> SeekPlay(jet::Recordset* cursor, int32_t item, double when, PlaySeek direction);
+    // The history table (0..4, as kept in the run scope) a cursor reads; -1 for any other.
+    int HistoryTableOf(const jet::Recordset* cursor) const;
+    // An item's plays around a time: the last at or before it and the first at or after it,
+    // with their whole minutes. The same two plays answer for every time strictly between them
+    // (no play of the item lies there) and for the time itself, until the item gets a play.
+    struct PlayBracket {
+        double When = 0.0;
+        std::optional<Play> Previous;
+        std::optional<Play> Following;
+        int64_t PreviousMinute = 0;
+        int64_t FollowingMinute = 0;
+        bool Answers(double when) const
+        {
+            return when == When ||
+                   ((!Previous || when > Previous->Scheduled) && (!Following || when < Following->Scheduled));
+        }
+    };
+    // The bracket of the item's plays around the time in the table: kept while the run's play
+    // indexes are (nothing but the run writes plays then, and it tells of each), read again
+    // when it does not answer for the time.
+    const PlayBracket& BracketAround(jet::Recordset* cursor, size_t table, int32_t item, double when);
+    // The table of the cursor when its brackets are kept; -1 otherwise.
+    int BracketTableOf(const jet::Recordset* cursor) const;
 
     // ---- Run scope ----------------------------------------------------------------------------
     // Within a run scope the candidate test keeps the cards it has read and its prepared
@@ -387,6 +425,12 @@ private:
         // The same tables' plays in memory while the passes run (LoadPlayIndexes); the look-ups
         // at times they cover read them instead of the statements.
         std::array<std::unique_ptr<PlayIndex>, 5> Plays;
+        // The kept brackets of BracketAround, per history table by item; an item's goes when
+        // the run writes a play of it, and all of them when the play indexes are made or dropped.
+        std::array<std::unordered_map<int32_t, PlayBracket>, 5> Brackets;
+        // The entry that last refused a candidate with nothing recorded, by rule block, level
+        // and item (StillRefusedWithoutRecord).
+        std::unordered_map<uint64_t, RulePlace> Refusals;
         // The conversions of LookUpDate and PlayMinute.
         bool TimeKnown = false;
         GeneralFunctions::DateTimePair Time;

@@ -276,23 +276,88 @@ bool clsAutoSchedule::TestItemAgainstRules(LogEntry& slot, const LogEntry& next,
     const int block = std::abs(int(slot.Category)) + (isLink ? 32 : 0);
     if (block >= 1 && block <= 64) {
         const CategoryRules& rules = CurrentCategoryRules[size_t(block)];
-        if (level > 0 && m_run && RefusedWithoutRecord(slot, next, item, *card, level, rules)) {
-            item.Passed = false;
-            return finish();
+        const bool noted = level > 0 && m_run;
+        if (noted) {
+            RulePlace refusing;
+            if (StillRefusedWithoutRecord(slot, next, item, *card, level, block, rules) ||
+                RefusedWithoutRecord(slot, next, item, *card, level, rules, &refusing)) {
+                if (refusing.Position != 0)
+                    NoteRefusalWithoutRecord(level, block, item.ItemNumber, refusing);
+                item.Passed = false;
+                return finish();
+            }
         }
+        // A refusal off the level's position is recorded nowhere: it is noted for the next slots.
+        const auto refusedBy = [&](int16_t list, int16_t position) {
+            if (noted && position != level)
+                NoteRefusalWithoutRecord(level, block, item.ItemNumber, {list, position});
+            return finish();
+        };
         const int16_t highestGuide = std::min<int16_t>(level, 32);
         for (int16_t p = highestGuide; p >= 1; --p) {
             const RuleProperties entry = RuleRecords::Entry(rules, RuleRecords::GuidesList, p);
             if (RuleRecords::Code(entry) != 0 && ApplyRuleEntry(slot, next, item, *card, level, 1, p, entry))
-                return finish();
+                return refusedBy(RuleRecords::GuidesList, p);
         }
         for (int16_t p = 32; p >= 1; --p) {
             const RuleProperties entry = RuleRecords::Entry(rules, RuleRecords::RulesList, p);
             if (RuleRecords::Code(entry) != 0 && ApplyRuleEntry(slot, next, item, *card, level, 0, p, entry))
-                return finish();
+                return refusedBy(RuleRecords::RulesList, p);
         }
     }
     return finish();
+}
+
+namespace {
+
+// The key of a noted refusal: the rule block (1..64), the level (1..32) and the item.
+uint64_t refusalKey(int block, int16_t level, int32_t itemNumber)
+{
+    return (uint64_t(uint32_t(block)) << 40) | (uint64_t(uint16_t(level)) << 32) | uint64_t(uint32_t(itemNumber));
+}
+
+} // namespace
+
+void clsAutoSchedule::NoteRefusalWithoutRecord(int16_t level, int block, int32_t itemNumber, RulePlace refusing)
+{
+    m_run->Refusals.insert_or_assign(refusalKey(block, level, itemNumber), refusing);
+}
+
+// At a level above 0 the test runs the level's guides from its position down, then every rule
+// from 32 down, and the first entry that refuses ends it; the refusal is recorded only when that
+// entry stands at the level's position. So when the noted entry still refuses, the first entry
+// that refuses is either it or one before it, and only one at the level's position would be
+// recorded: the guide there (before every other entry) and, when the noted entry is a rule below
+// the level's position, the rule there. Each of them is tested as it is now, recording nothing.
+bool clsAutoSchedule::StillRefusedWithoutRecord(const LogEntry& slot, const LogEntry& next, TestedItem& item,
+                                                const CandidateCard& card, int16_t level, int block,
+                                                const CategoryRules& rules)
+{
+    const auto found = m_run->Refusals.find(refusalKey(block, level, item.ItemNumber));
+    if (found == m_run->Refusals.end())
+        return false;
+    const RulePlace noted = found->second;
+    const bool guide = noted.List == RuleRecords::GuidesList;
+    if (noted.Position == level || noted.Position < 1 || noted.Position > RuleRecords::PositionCount ||
+        (guide && noted.Position > level))
+        return false;
+    constexpr int16_t kRecordsNothing = RuleRecords::PositionCount + 1;
+    const auto refuses = [&](int16_t list, int16_t position) {
+        const RuleProperties entry = RuleRecords::Entry(rules, list, position);
+        if (RuleRecords::Code(entry) == 0)
+            return false;
+        const bool refused = ApplyRuleEntry(slot, next, item, card, kRecordsNothing, list, position, entry);
+        item.Passed = true;
+        return refused;
+    };
+    if (!refuses(noted.List, noted.Position))
+        return false;
+    if (level <= RuleRecords::PositionCount && refuses(RuleRecords::GuidesList, level))
+        return false;
+    if (!guide && noted.Position < level && level <= RuleRecords::PositionCount &&
+        refuses(RuleRecords::RulesList, level))
+        return false;
+    return true;
 }
 
 // At a level above 0 the first entry that refuses ends the test, and its refusal is recorded only
@@ -303,7 +368,8 @@ bool clsAutoSchedule::TestItemAgainstRules(LogEntry& slot, const LogEntry& next,
 // history rules among them need not be looked up. The entries are tried at a level that records
 // nothing; anything else leaves the answer to the whole test.
 bool clsAutoSchedule::RefusedWithoutRecord(const LogEntry& slot, const LogEntry& next, TestedItem& item,
-                                           const CandidateCard& card, int16_t level, const CategoryRules& rules)
+                                           const CandidateCard& card, int16_t level, const CategoryRules& rules,
+                                           RulePlace* refusingPlace)
 {
     struct Place {
         int16_t List;
@@ -339,6 +405,8 @@ bool clsAutoSchedule::RefusedWithoutRecord(const LogEntry& slot, const LogEntry&
     for (size_t i = 0; i < refusing; ++i)
         if (order[i].Position == level && refuses(order[i]))
             return false;
+    if (refusingPlace)
+        *refusingPlace = {order[refusing].List, order[refusing].Position};
     return true;
 }
 

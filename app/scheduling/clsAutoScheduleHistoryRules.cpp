@@ -157,18 +157,7 @@ std::optional<clsAutoSchedule::Play> clsAutoSchedule::SeekPlay(jet::Recordset* c
                                                                PlaySeek direction)
 {
     const bool before = direction == PlaySeek::AtOrBefore;
-    // The table behind the cursor: one of the history members, or a history cursor of the
-    // caller's, known by its table name.
-    int table = -1;
-    const jet::Recordset* members[5] = {tbSongHistory.get(), tbSongTitleHistory.get(), tbArtistHistory.get(),
-                                        tbArtistGroupHistory.get(), tbLinkHistory.get()};
-    for (int i = 0; i < 5 && table < 0; ++i)
-        if (members[i] == cursor)
-            table = i;
-    for (int i = 0; i < 5 && table < 0; ++i)
-        if (cursor->Name().compare(kHistoryTables[size_t(i)], Qt::CaseInsensitive) == 0)
-            table = i;
-
+    const int table = HistoryTableOf(cursor);
     if (table < 0 || !cDatabase || !cDatabase->SVDatabase) {
         // Any other cursor on an (item, time) index: its own seeks.
         cursor->Seek(before ? QStringLiteral("<=") : QStringLiteral(">="), {item, when});
@@ -213,8 +202,51 @@ std::optional<clsAutoSchedule::Play> clsAutoSchedule::SeekPlay(jet::Recordset* c
     return play;
 }
 
+int clsAutoSchedule::HistoryTableOf(const jet::Recordset* cursor) const
+{
+    // One of the history members, or a history cursor of the caller's, known by its table name.
+    const jet::Recordset* members[5] = {tbSongHistory.get(), tbSongTitleHistory.get(), tbArtistHistory.get(),
+                                        tbArtistGroupHistory.get(), tbLinkHistory.get()};
+    for (int i = 0; i < 5; ++i)
+        if (members[i] == cursor)
+            return i;
+    for (int i = 0; i < 5; ++i)
+        if (cursor->Name().compare(kHistoryTables[size_t(i)], Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int clsAutoSchedule::BracketTableOf(const jet::Recordset* cursor) const
+{
+    if (!m_run || !cDatabase || !cDatabase->SVDatabase)
+        return -1;
+    const int table = HistoryTableOf(cursor);
+    return table >= 0 && m_run->Plays[size_t(table)] ? table : -1;
+}
+
+const clsAutoSchedule::PlayBracket& clsAutoSchedule::BracketAround(jet::Recordset* cursor, size_t table, int32_t item,
+                                                                   double when)
+{
+    std::unordered_map<int32_t, PlayBracket>& kept = m_run->Brackets[table];
+    const auto found = kept.find(item);
+    if (found != kept.end() && found->second.Answers(when))
+        return found->second;
+    PlayBracket bracket;
+    bracket.When = when;
+    bracket.Previous = SeekPlay(cursor, item, when, PlaySeek::AtOrBefore);
+    bracket.Following = SeekPlay(cursor, item, when, PlaySeek::AtOrAfter);
+    if (bracket.Previous)
+        bracket.PreviousMinute = PlayMinute(bracket.Previous->Scheduled);
+    if (bracket.Following)
+        bracket.FollowingMinute = PlayMinute(bracket.Following->Scheduled);
+    return kept.insert_or_assign(item, bracket).first->second;
+}
+
 void clsAutoSchedule::LoadPlayIndexes(const DateTimePair& rangeStart)
 {
+    if (m_run)
+        for (std::unordered_map<int32_t, PlayBracket>& kept : m_run->Brackets)
+            kept.clear();
     if (!m_run || !cDatabase || !cDatabase->SVDatabase || cDatabase->SVDatabase->Kind() != jet::DatabaseKind::SQLite)
         return;
     // Far enough back for the separations a station sets; a look-up before it reads the table.
@@ -230,6 +262,8 @@ void clsAutoSchedule::DropPlayIndexes()
 {
     if (!m_run)
         return;
+    for (std::unordered_map<int32_t, PlayBracket>& kept : m_run->Brackets)
+        kept.clear();
     for (std::unique_ptr<PlayIndex>& plays : m_run->Plays)
         plays.reset();
     for (std::unique_ptr<Sonavel_LogFiles::HistoryRowAdder>& adder : m_run->PlayAdders)
@@ -279,6 +313,15 @@ int32_t clsAutoSchedule::FindPlayWithinMinutes(jet::Recordset* cursor, const Dat
         return 0;
     int64_t at = 0;
     const double when = LookUpDate(time, at);
+    const int table = BracketTableOf(cursor);
+    if (table >= 0) {
+        const PlayBracket& plays = BracketAround(cursor, size_t(table), item, when);
+        if (plays.Previous && at - plays.PreviousMinute < minutes)
+            return playReference(plays.Previous->Reference);
+        if (plays.Following && plays.FollowingMinute - at < minutes)
+            return playReference(plays.Following->Reference);
+        return 0;
+    }
     if (const std::optional<Play> previous = SeekPlay(cursor, item, when, PlaySeek::AtOrBefore))
         if (at - PlayMinute(previous->Scheduled) < minutes)
             return playReference(previous->Reference);
@@ -298,6 +341,19 @@ bool clsAutoSchedule::GetAdjacentPlays(const LogEntry& slot, int32_t item, jet::
         return false;
     int64_t minute = 0;
     const double when = LookUpDate(slot.StartTime, minute);
+    const int table = BracketTableOf(cursor);
+    if (table >= 0) {
+        const PlayBracket& plays = BracketAround(cursor, size_t(table), item, when);
+        if (plays.Previous) {
+            previous = GeneralFunctions::DateToDayTime(plays.Previous->Scheduled);
+            previousReference = plays.Previous->Reference;
+        }
+        if (plays.Following) {
+            next = GeneralFunctions::DateToDayTime(plays.Following->Scheduled);
+            nextReference = plays.Following->Reference;
+        }
+        return previous.day > 0 || next.day > 0;
+    }
     if (const std::optional<Play> play = SeekPlay(cursor, item, when, PlaySeek::AtOrBefore)) {
         previous = GeneralFunctions::DateToDayTime(play->Scheduled);
         previousReference = play->Reference;

@@ -457,6 +457,140 @@ TEST_F(HistoryRuleTest, ARefusalWithoutHistoryAnswersAsTheWholeTestAtEveryLevel)
     }
 }
 
+// A refusal recorded nowhere is noted, and the next slots test only the noted entry and those
+// before it at the level's position; slot after slot, as plays are added and the slot changes,
+// the answer is the whole test's, made by a scheduler without a run scope on the same station.
+TEST_F(HistoryRuleTest, ANotedRefusalAnswersAsTheWholeTestSlotAfterSlot)
+{
+    const double ended = vbrt::ToOleDate(QDate(2024, 3, 7));
+    AddSong({.ItemNumber = 1, .Category = 1, .Year = 1980, .ArtistNumber = {{7, {}, {}}}, .EndDate = ended});
+    CategoryRules block;
+    RuleRecords::SetEntry(block, RuleRecords::GuidesList, 2, Rule(2001, ofRandomThrow));    // the card's dates
+    RuleRecords::SetEntry(block, RuleRecords::RulesList, 3, Rule(2311, ofSendToBottom, 1)); // artist, an hour
+    RuleRecords::SetEntry(block, RuleRecords::RulesList, 2, Rule(2111, ofNormalThrow, 1));  // song, an hour
+    RuleRecords::SetEntry(block, RuleRecords::RulesList, 1, Rule(1101, ofSendToBottom));    // the slot's year
+    Access::CurrentCategoryRules(S())[1] = block;
+    clsAutoSchedule whole;
+    whole.cDatabase = &Db();
+    whole.LoadSettings();
+    Access::CurrentCategoryRules(whole)[1] = block;
+
+    struct Step {
+        const char* name;
+        std::optional<std::pair<const char*, DateTimePair>> play; // a play added before the slot
+        DateTimePair at;
+        int32_t year;
+        bool passes;
+        int recorded; // the code recorded first, 0 for none
+        int list;
+    };
+    const Step steps[] = {
+        {"the year refuses, off the level's position", {}, At(2024, 3, 6, 12, 0), 1990, false, 0, 0},
+        {"the noted year still refuses", {}, At(2024, 3, 6, 12, 5), 1990, false, 0, 0},
+        {"a play of the song: the rule at the level's position refuses first",
+         std::pair{"SongHistory", At(2024, 3, 6, 11, 30)}, At(2024, 3, 6, 12, 10), 1990, false, 2111, 0},
+        {"the year the slot asks for and the song an hour on", {}, At(2024, 3, 6, 13, 40), 1980, true, 0, 0},
+        {"a play of the artist: a history refusal off the position", std::pair{"ArtistHistory", At(2024, 3, 6, 13, 30)},
+         At(2024, 3, 6, 13, 45), 1980, false, 0, 0},
+        {"the noted artist's play still refuses", {}, At(2024, 3, 6, 13, 50), 1980, false, 0, 0},
+        {"the artist an hour on", {}, At(2024, 3, 6, 14, 40), 1980, true, 0, 0},
+        {"the year refuses again", {}, At(2024, 3, 6, 14, 45), 1990, false, 0, 0},
+        {"after the card's end the guide at the level's position refuses",
+         {},
+         At(2024, 3, 8, 12, 0),
+         1990,
+         false,
+         2001,
+         1},
+    };
+    Access::BeginRunScope(S());
+    for (const Step& step : steps) {
+        if (step.play)
+            AddPlay(QString::fromLatin1(step.play->first), step.play->first[0] == 'S' ? 1 : 7, step.play->second, 9);
+        std::vector<TestedItem> answers;
+        for (clsAutoSchedule* scheduler : {&S(), &whole}) {
+            LogEntry slot = Slot(false, 1, step.at);
+            slot.Year = int16_t(step.year);
+            TestedItem tested;
+            tested.ItemNumber = 1;
+            EXPECT_EQ(Access::TestItemAgainstRules(*scheduler, slot, LogEntry(), tested, 2), step.passes) << step.name;
+            answers.push_back(tested);
+        }
+        const TestedItem& scoped = answers[0];
+        const TestedItem& expected = answers[1];
+        EXPECT_EQ(expected.FailureRecorded, step.recorded != 0) << step.name;
+        if (step.recorded != 0) {
+            EXPECT_EQ(expected.Record.Broken[size_t(step.list)][0].BrokenCode, step.recorded) << step.name;
+        }
+        EXPECT_EQ(scoped.Passed, expected.Passed) << step.name;
+        EXPECT_EQ(scoped.FailureRecorded, expected.FailureRecorded) << step.name;
+        EXPECT_EQ(scoped.OnFail, expected.OnFail) << step.name;
+        EXPECT_EQ(scoped.SkipReasons, expected.SkipReasons) << step.name;
+        EXPECT_EQ(scoped.LastDetail, expected.LastDetail) << step.name;
+        EXPECT_EQ(scoped.Record.Encode(), expected.Record.Encode()) << step.name;
+    }
+    Access::EndRunScope(S());
+}
+
+// With the run's play indexes made, the plays found around a look-up's time are kept and answer
+// for the times between them; they answer as the table does, forwards, backwards, at the plays
+// themselves and before the indexes' first day, and a play the run writes is found at once.
+TEST_F(HistoryRuleTest, PlaysKeptAroundATimeAnswerAsTheTable)
+{
+    AddPlay("SongHistory", 7, At(2024, 3, 6, 10, 0), 41);
+    AddPlay("SongHistory", 7, At(2024, 3, 6, 12, 0), 42);
+    AddPlay("SongHistory", 7, At(2024, 3, 6, 15, 30));
+    AddPlay("SongHistory", 7, At(2024, 1, 2, 9, 0), 40); // before the indexes' first day
+    const DateTimePair times[] = {At(2024, 3, 6, 9, 0),   At(2024, 3, 6, 10, 0),  At(2024, 3, 6, 10, 30),
+                                  At(2024, 3, 6, 11, 59), At(2024, 3, 6, 12, 0),  At(2024, 3, 6, 12, 1),
+                                  At(2024, 3, 6, 11, 0),  At(2024, 3, 6, 15, 30), At(2024, 3, 6, 16, 0),
+                                  At(2024, 3, 6, 9, 0),   At(2024, 1, 2, 9, 30),  At(2024, 3, 1, 23, 0),
+                                  At(2024, 3, 6, 13, 20)};
+    // Each time's plays within 30, 61 and 120 minutes and its adjacent plays, as one line.
+    const auto answers = [&] {
+        QStringList lines;
+        for (const DateTimePair& at : times) {
+            QString line = QString("%1 %2:").arg(at.day).arg(at.seconds);
+            for (const int32_t minutes : {30, 61, 120})
+                line += QString(" %1").arg(Access::FindPlayWithinMinutes(S(), Songs(), at, 7, minutes));
+            DateTimePair previous;
+            DateTimePair next;
+            int32_t previousReference = -5;
+            int32_t nextReference = -5;
+            const bool found = Access::GetAdjacentPlays(S(), Slot(false, 1, at), 7, Songs(), previous,
+                                                        previousReference, next, nextReference);
+            line += QString(" | %1 %2 %3 %4 %5 %6 %7")
+                        .arg(found)
+                        .arg(previous.day)
+                        .arg(previous.seconds)
+                        .arg(previousReference)
+                        .arg(next.day)
+                        .arg(next.seconds)
+                        .arg(nextReference);
+            lines << line;
+        }
+        return lines;
+    };
+    const QStringList table = answers();
+    Access::BeginRunScope(S());
+    Access::LoadPlayIndexes(S(), At(2024, 3, 6, 0));
+    EXPECT_EQ(answers(), table);
+    EXPECT_EQ(answers(), table);
+
+    LogEntry slot = Slot(false, 1, At(2024, 3, 6, 13, 0));
+    slot.Number = 7;
+    slot.EntryReference = 44;
+    TestedItem chosen;
+    chosen.ItemNumber = 7;
+    EXPECT_EQ(Access::FindPlayWithinMinutes(S(), Songs(), At(2024, 3, 6, 13, 20), 7, 30), 0);
+    Access::WriteItemHistories(S(), false, slot, chosen);
+    EXPECT_EQ(Access::FindPlayWithinMinutes(S(), Songs(), At(2024, 3, 6, 13, 20), 7, 30), 44);
+    const QStringList written = answers();
+    Access::EndRunScope(S());
+    EXPECT_EQ(written, answers());
+    EXPECT_NE(written, table);
+}
+
 TEST_F(HistoryRuleTest, WithoutHistoryCursorsNothingIsFound)
 {
     AddSong({.ItemNumber = 1, .Category = 1});

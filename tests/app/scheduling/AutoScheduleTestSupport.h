@@ -118,6 +118,14 @@ struct AutoScheduleTestAccess {
     {
         s.EndRunScope();
     }
+    static void LoadPlayIndexes(clsAutoSchedule& s, const GeneralFunctions::DateTimePair& rangeStart)
+    {
+        s.LoadPlayIndexes(rangeStart);
+    }
+    static void WriteItemHistories(clsAutoSchedule& s, bool link, const LogEntry& slot, const TestedItem& item)
+    {
+        s.WriteItemHistories(link, slot, item);
+    }
 };
 
 namespace astest {
