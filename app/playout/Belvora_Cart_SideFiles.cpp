@@ -184,18 +184,18 @@ bool WriteCartCopyrightInfo(int32_t cart, const CartCopyright& copyright)
     }
     const char* const keys[] = {"ProductTitle", "MusicTitle", "RecordLabel", "RecordNumber",
                                 "Composer",     "Performer",  "Publisher",   "CopyrightCode"};
+    // The section's ten keys are written to the file in one save: the file holds all of them
+    // or, when the save fails, none.
+    inifile::IniFile info(inifile::ResolveFileName(file));
+    info.HoldSaves();
     bool written = true;
     for (size_t i = 0; i < std::size(keys); ++i)
-        written =
-            inifile::WritePrivateProfileString(kCopyright, QString::fromLatin1(keys[i]), texts[i].trimmed(), file) &&
-            written;
-    written = inifile::WritePrivateProfileString(kCopyright, QStringLiteral("TotalDuration"),
-                                                 SingleText(copyright.TotalDuration), file) &&
-              written;
-    written = inifile::WritePrivateProfileString(kCopyright, QStringLiteral("MusicDuration"),
-                                                 SingleText(copyright.MusicDuration), file) &&
-              written;
-    return written;
+        written = info.setString(kCopyright, QString::fromLatin1(keys[i]), texts[i].trimmed()) && written;
+    written =
+        info.setString(kCopyright, QStringLiteral("TotalDuration"), SingleText(copyright.TotalDuration)) && written;
+    written =
+        info.setString(kCopyright, QStringLiteral("MusicDuration"), SingleText(copyright.MusicDuration)) && written;
+    return info.Flush() && written;
 }
 
 bool ReadCartInternetInfo(int32_t cart, CartInternetInfo& info)
