@@ -49,6 +49,7 @@
 
 #include <array>
 #include <set>
+#include <tuple>
 
 using namespace SearchResults;
 
@@ -393,14 +394,18 @@ void frmSongLinkSearchResults::buildTreeFromRows()
                 found = made.emplace(key, addNode(parent, key, text)).first;
             return found->second;
         };
-        // The numbers come from the rows' stored values, the texts from the lookups.
+        // The numbers come from the rows' stored values, the texts from the lookups. A row whose
+        // numbers an earlier row had names only nodes made already: it is passed over.
+        std::set<std::tuple<int, int, int>> seen;
         for (int row = 0; row < m_model->rowCount(); ++row) {
-            const QString cText = m_model->Text(row, colCategory);
-            const QString tText = m_model->Text(row, colType);
-            const QString gText = m_model->Text(row, colGender);
             const int c = m_model->LookupNumber(row, colCategory);
             const int t = m_model->LookupNumber(row, colType);
             const int g = m_model->LookupNumber(row, colGender);
+            if (!seen.emplace(c, t, g).second)
+                continue;
+            const QString cText = m_model->Text(row, colCategory);
+            const QString tText = m_model->Text(row, colType);
+            const QString gText = m_model->Text(row, colGender);
             if (c) {
                 QTreeWidgetItem* n = node(roots[0], QStringLiteral("C%1").arg(c), cText);
                 if (t)
