@@ -545,6 +545,14 @@ bool clsCopyAudioFile::FlushConversion(bool all)
 
 // ---- The operations ----
 
+int32_t clsCopyAudioFile::OpenSourceRange(const QString& path, double& start, double& end, WaveFileInfo& src,
+                                          Range& range) const
+{
+    if (!OpenSourceWaveFile(path, src))
+        return -5;
+    return Positions(src, start, end, range);
+}
+
 int32_t clsCopyAudioFile::CopyAudioFile(const QString& fSrc, const QString& fDst, int32_t dstSampleRate,
                                         int32_t dstChannels, int32_t dstFormatTag, double& srcStartTime,
                                         double& srcEndTime, QString& strDescription)
@@ -563,10 +571,8 @@ int32_t clsCopyAudioFile::CopyAudioFile(const QString& fSrc, const QString& fDst
     if (!IsValidChannels(dstChannels, true))
         return result(-4);
     WaveFileInfo src;
-    if (!OpenSourceWaveFile(fSrc, src))
-        return result(-5);
     Range range;
-    if (int32_t rc = Positions(src, srcStartTime, srcEndTime, range); rc != 0)
+    if (int32_t rc = OpenSourceRange(fSrc, srcStartTime, srcEndTime, src, range); rc != 0)
         return result(rc);
     auto cleanUp = [&](int32_t code) {
         work_.clear();
@@ -808,10 +814,8 @@ int32_t clsCopyAudioFile::AddAudioFile(const QString& fSrc, double& srcStartTime
     if (fSrc.isEmpty() || !QFileInfo(fSrc).isFile() || !IsWaveForm(fSrc))
         return result(-1);
     WaveFileInfo src;
-    if (!OpenSourceWaveFile(fSrc, src))
-        return result(-5);
     Range range;
-    if (int32_t rc = Positions(src, srcStartTime, srcEndTime, range); rc != 0)
+    if (int32_t rc = OpenSourceRange(fSrc, srcStartTime, srcEndTime, src, range); rc != 0)
         return result(rc);
     auto cleanUp = [&](int32_t code) {
         work_.clear();
