@@ -4,6 +4,7 @@
 #include "app/admin/PlayoutSystemsPage.h"
 #include "app/common/GeneralFunctionsText.h"
 #include "app/database/clsSVDatabase.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/HolderResets.h"
 
@@ -150,16 +151,8 @@ frmDatabaseSettings::frmDatabaseSettings(QWidget* owner)
     tbsOptions->addTab(playoutPage, QStringLiteral("Playout"));
     tbsOptions->addTab(backupsPage, QStringLiteral("Backups"));
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    ui::NewOkCancel(this, cmdOK, cmdCancel);
+    QHBoxLayout* buttons = ui::OkCancelRow(cmdOK, cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tbsOptions, 1);
     layout->addLayout(buttons);

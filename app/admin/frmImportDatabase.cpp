@@ -6,6 +6,7 @@
 #include "app/common/GeneralFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/database/clsSVDatabaseImport.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 
@@ -150,12 +151,7 @@ frmImportDatabase::frmImportDatabase(QWidget* owner)
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    ui::NewOkCancel(this, cmdOK, cmdCancel);
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     top->addLayout(buttons);

@@ -53,6 +53,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 namespace Sonavel_FN {
 
@@ -209,6 +210,119 @@ QHBoxLayout* validityRow(QLabel* from, QCheckBox* startCheck, QDateEdit* start, 
     row->addWidget(endCheck);
     row->addWidget(end);
     return row;
+}
+
+// A list tab's parts: the list, its add, delete and import buttons, and its two date pairs.
+struct EntryTab {
+    QTreeWidget* list;
+    QPushButton* add;
+    QPushButton* remove;
+    QPushButton* import;
+    QCheckBox* startCheck;
+    QDateEdit* start;
+    QCheckBox* endCheck;
+    QDateEdit* end;
+};
+
+// What a list tab's parts call: a row chosen, add, delete, import, and any edit of a date pair.
+struct EntryTabCalls {
+    std::function<void()> row, add, remove, import, edited;
+};
+
+void connectEntryTab(QObject* owner, const EntryTab& tab, const EntryTabCalls& calls)
+{
+    QObject::connect(tab.list, &QTreeWidget::currentItemChanged, owner, [f = calls.row] { f(); });
+    QObject::connect(tab.add, &QPushButton::clicked, owner, [f = calls.add] { f(); });
+    QObject::connect(tab.remove, &QPushButton::clicked, owner, [f = calls.remove] { f(); });
+    QObject::connect(tab.import, &QPushButton::clicked, owner, [f = calls.import] { f(); });
+    for (QCheckBox* c : {tab.startCheck, tab.endCheck})
+        QObject::connect(c, &QCheckBox::toggled, owner, [f = calls.edited] { f(); });
+    for (QDateEdit* d : {tab.start, tab.end})
+        QObject::connect(d, &QDateEdit::dateChanged, owner, [f = calls.edited] { f(); });
+}
+
+// An emptied list tab: the list off and cleared, its dates back to today and unchecked.
+void clearEntryList(QTreeWidget* list)
+{
+    list->setEnabled(false);
+    paintBackground(list, kButtonFace);
+    const QSignalBlocker quiet(list);
+    list->clear();
+}
+
+void resetDatePairs(QCheckBox* startCheck, QDateEdit* start, QCheckBox* endCheck, QDateEdit* end)
+{
+    for (auto [check, picker] : {std::pair{startCheck, start}, std::pair{endCheck, end}}) {
+        picker->setDate(QDate::currentDate());
+        check->setChecked(false);
+    }
+}
+
+// A picker's date into a date column; a stored text that reads as no date stays until its date is
+// changed (or, where `checked`, its box is).
+void storeDate(QTreeWidgetItem* row, int column, const QString& value, bool checked)
+{
+    if (value != kNoDate || checked || ReadDate(row->data(column, kStoredRole).toString()).isValid()) {
+        row->setData(column, kStoredRole, value);
+        row->setText(column, ShownDate(value));
+    }
+}
+
+// The answer of a rename: true when done, else its message (`duplicate`, `gone`) or error report.
+bool renameDone(const InfoBrowserData::Result& r, const QString& duplicate, const QString& gone, const QString& doing)
+{
+    switch (r.What) {
+    case InfoBrowserData::Outcome::Duplicate:
+        ui::MsgBox(duplicate, ui::vbExclamation);
+        return false;
+    case InfoBrowserData::Outcome::Gone:
+        ui::MsgBox(gone, ui::vbExclamation);
+        return false;
+    case InfoBrowserData::Outcome::Done:
+        return true;
+    default:
+        GeneralFunctions::ReportError(doing, r.ErrorNumber, false);
+        return false;
+    }
+}
+
+// The answer of a deletion: true when done, else its message (`gone`, `used`) or error report.
+bool deletionDone(const InfoBrowserData::Result& r, const QString& gone, const QString& used, const QString& doing)
+{
+    if (r.What == InfoBrowserData::Outcome::Gone) {
+        ui::MsgBox(gone, ui::vbExclamation);
+        return false;
+    }
+    if (r.What == InfoBrowserData::Outcome::InUse) {
+        ui::MsgBox(used, ui::vbExclamation);
+        return false;
+    }
+    if (r.What != InfoBrowserData::Outcome::Done) {
+        GeneralFunctions::ReportError(doing, r.ErrorNumber, false);
+        return false;
+    }
+    return true;
+}
+
+// Before a deletion: a row that is gone or still in use is refused with its message.
+bool mayDelete(bool exists, bool inUse, const QString& gone, const QString& used)
+{
+    if (!exists) {
+        ui::MsgBox(gone, ui::vbExclamation);
+        return false;
+    }
+    if (inUse) {
+        ui::MsgBox(used, ui::vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+// The delete question of a named row, "No" by default.
+bool confirmDelete(const QString& lead, const QString& name)
+{
+    return ui::MsgBox(lead + name + QStringLiteral("\" from the Database?"),
+                      ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) == ui::vbYes;
 }
 
 } // namespace
@@ -459,16 +573,14 @@ QWidget* frmSVInformationBrowser::buildNotesTab()
     grid->setRowStretch(0, 1);
     grid->setRowStretch(2, 1);
 
-    connect(lvwArtistNotes, &QTreeWidget::currentItemChanged, this, [this] { lvwArtistNotes_ItemClick(); });
-    connect(cmdAddArtistNote, &QPushButton::clicked, this, [this] { cmdAddArtistNote_Click(); });
-    connect(cmdDeleteArtistNote, &QPushButton::clicked, this, [this] { cmdDeleteArtistNote_Click(); });
-    connect(cmdArtistNotesImport, &QPushButton::clicked, this, [this] { cmdArtistNotesImport_Click(); });
+    connectEntryTab(this,
+                    {lvwArtistNotes, cmdAddArtistNote, cmdDeleteArtistNote, cmdArtistNotesImport, chkArtistNoteStart,
+                     dtArtistNoteStart, chkArtistNoteEnd, dtArtistNoteEnd},
+                    {[this] { lvwArtistNotes_ItemClick(); }, [this] { cmdAddArtistNote_Click(); },
+                     [this] { cmdDeleteArtistNote_Click(); }, [this] { cmdArtistNotesImport_Click(); },
+                     [this] { noteEdited(); }});
     connect(comboArtistNoteType, &QComboBox::currentTextChanged, this, [this] { noteEdited(); });
     connect(rtfArtistNotes, &QTextEdit::textChanged, this, [this] { noteEdited(); });
-    for (QCheckBox* c : {chkArtistNoteStart, chkArtistNoteEnd})
-        connect(c, &QCheckBox::toggled, this, [this] { noteEdited(); });
-    for (QDateEdit* d : {dtArtistNoteStart, dtArtistNoteEnd})
-        connect(d, &QDateEdit::dateChanged, this, [this] { noteEdited(); });
     return tab;
 }
 
@@ -523,15 +635,13 @@ QWidget* frmSVInformationBrowser::buildPicturesTab()
     grid->addLayout(titleRow, 2, 0);
     grid->setRowStretch(0, 1);
 
-    connect(lvwArtistPictures, &QTreeWidget::currentItemChanged, this, [this] { lvwArtistPictures_ItemClick(); });
-    connect(cmdAddArtistPicture, &QPushButton::clicked, this, [this] { cmdAddArtistPicture_Click(); });
-    connect(cmdDeleteArtistPicture, &QPushButton::clicked, this, [this] { cmdDeleteArtistPicture_Click(); });
-    connect(cmdArtistPictureImport, &QPushButton::clicked, this, [this] { cmdArtistPictureImport_Click(); });
+    connectEntryTab(this,
+                    {lvwArtistPictures, cmdAddArtistPicture, cmdDeleteArtistPicture, cmdArtistPictureImport,
+                     chkArtistPicStart, dtArtistPicStart, chkArtistPicEnd, dtArtistPicEnd},
+                    {[this] { lvwArtistPictures_ItemClick(); }, [this] { cmdAddArtistPicture_Click(); },
+                     [this] { cmdDeleteArtistPicture_Click(); }, [this] { cmdArtistPictureImport_Click(); },
+                     [this] { pictureEdited(); }});
     connect(txtArtistPictureTitle, &QLineEdit::textChanged, this, [this] { pictureEdited(); });
-    for (QCheckBox* c : {chkArtistPicStart, chkArtistPicEnd})
-        connect(c, &QCheckBox::toggled, this, [this] { pictureEdited(); });
-    for (QDateEdit* d : {dtArtistPicStart, dtArtistPicEnd})
-        connect(d, &QDateEdit::dateChanged, this, [this] { pictureEdited(); });
     return tab;
 }
 
@@ -960,27 +1070,13 @@ bool frmSVInformationBrowser::SaveArtist()
         const double value = vbrt::Val(hours) * 60.0;
         minutes = value >= double(INT32_MAX) ? INT32_MAX : value <= 0 ? 0 : int32_t(std::lround(value));
     }
-    const InfoBrowserData::Result r = InfoBrowserData::SaveArtist(*database(), n, name, minutes);
-    switch (r.What) {
-    case InfoBrowserData::Outcome::Duplicate:
-        ui::MsgBox(QStringLiteral("That Artist is already in the database, and you cannot have the same name twice."),
-                   ui::vbExclamation);
+    if (!renameDone(InfoBrowserData::SaveArtist(*database(), n, name, minutes),
+                    QStringLiteral("That Artist is already in the database, and you cannot have the same name twice."),
+                    QStringLiteral("This Artist has been removed from the Database"),
+                    QStringLiteral("changing the Artist's name")))
         return false;
-    case InfoBrowserData::Outcome::Gone:
-        ui::MsgBox(QStringLiteral("This Artist has been removed from the Database"), ui::vbExclamation);
-        return false;
-    case InfoBrowserData::Outcome::Done:
-        break;
-    default:
-        GeneralFunctions::ReportError(QStringLiteral("changing the Artist's name"), r.ErrorNumber, false);
-        return false;
-    }
     const bool written = SaveArtistInformation();
-    if (QTreeWidgetItem* node = treeInformation->currentItem())
-        node->setText(0, name);
-    for (auto& e : m_tree.Artists)
-        if (e.Number == n)
-            e.Text = name;
+    renameShownNode(m_tree.Artists, n, name);
     return written;
 }
 
@@ -993,28 +1089,24 @@ bool frmSVInformationBrowser::SaveSongTitle()
     txtSongTitle->setText(title);
     if (RefusedWhileSchedulingRuns())
         return false;
-    const InfoBrowserData::Result r = InfoBrowserData::SaveTitle(*database(), n, title);
-    switch (r.What) {
-    case InfoBrowserData::Outcome::Duplicate:
-        ui::MsgBox(
+    if (!renameDone(
+            InfoBrowserData::SaveTitle(*database(), n, title),
             QStringLiteral("That Song Title is already in the database, and you cannot have the same title twice."),
-            ui::vbExclamation);
+            QStringLiteral("This Song Title has been removed from the Database"),
+            QStringLiteral("changing the Song Title")))
         return false;
-    case InfoBrowserData::Outcome::Gone:
-        ui::MsgBox(QStringLiteral("This Song Title has been removed from the Database"), ui::vbExclamation);
-        return false;
-    case InfoBrowserData::Outcome::Done:
-        break;
-    default:
-        GeneralFunctions::ReportError(QStringLiteral("changing the Song Title"), r.ErrorNumber, false);
-        return false;
-    }
-    if (QTreeWidgetItem* node = treeInformation->currentItem())
-        node->setText(0, title);
-    for (auto& e : m_tree.Titles)
-        if (e.Number == n)
-            e.Text = title;
+    renameShownNode(m_tree.Titles, n, title);
     return true;
+}
+
+void frmSVInformationBrowser::renameShownNode(QVector<InfoBrowserData::TreeEntry>& entries, int32_t n,
+                                              const QString& text)
+{
+    if (QTreeWidgetItem* node = treeInformation->currentItem())
+        node->setText(0, text);
+    for (auto& e : entries)
+        if (e.Number == n)
+            e.Text = text;
 }
 
 bool frmSVInformationBrowser::DeleteSongTitle(bool askFirst)
@@ -1028,31 +1120,13 @@ bool frmSVInformationBrowser::DeleteSongTitle(bool askFirst)
     const QString gone = QStringLiteral("This 'Song Title' has already been removed from the Database");
     const QString used =
         QStringLiteral("This 'Song Title' is still in use by one or more 'Song Cards', so cannot be deleted!");
-    if (!InfoBrowserData::TitleExists(db, n)) {
-        ui::MsgBox(gone, ui::vbExclamation);
+    if (!mayDelete(InfoBrowserData::TitleExists(db, n), InfoBrowserData::TitleInUse(db, n), gone, used))
         return false;
-    }
-    if (InfoBrowserData::TitleInUse(db, n)) {
-        ui::MsgBox(used, ui::vbExclamation);
+    if (askFirst && !confirmDelete(QStringLiteral("Are you sure you want to completely delete the 'Song Title' \""),
+                                   txtSongTitle->text().trimmed()))
         return false;
-    }
-    if (askFirst && ui::MsgBox(QStringLiteral("Are you sure you want to completely delete the 'Song Title' \"") +
-                                   txtSongTitle->text().trimmed() + QStringLiteral("\" from the Database?"),
-                               ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
+    if (!deletionDone(InfoBrowserData::DeleteTitle(db, n), gone, used, QStringLiteral("deleting the 'Song Title'")))
         return false;
-    const InfoBrowserData::Result r = InfoBrowserData::DeleteTitle(db, n);
-    if (r.What == InfoBrowserData::Outcome::Gone) {
-        ui::MsgBox(gone, ui::vbExclamation);
-        return false;
-    }
-    if (r.What == InfoBrowserData::Outcome::InUse) {
-        ui::MsgBox(used, ui::vbExclamation);
-        return false;
-    }
-    if (r.What != InfoBrowserData::Outcome::Done) {
-        GeneralFunctions::ReportError(QStringLiteral("deleting the 'Song Title'"), r.ErrorNumber, false);
-        return false;
-    }
     removeNode(QStringLiteral("s") + QString::number(n));
     return true;
 }
@@ -1067,33 +1141,15 @@ bool frmSVInformationBrowser::DeleteArtist(bool askFirst)
     clsSVDatabase& db = *database();
     const QString gone = QStringLiteral("This Artist has already been deleted from the Database");
     const QString used = QStringLiteral("This Artist still has one or more Song Cards, so cannot be deleted!");
-    if (!InfoBrowserData::ArtistExists(db, n)) {
-        ui::MsgBox(gone, ui::vbExclamation);
+    if (!mayDelete(InfoBrowserData::ArtistExists(db, n), InfoBrowserData::ArtistInUse(db, n), gone, used))
         return false;
-    }
-    if (InfoBrowserData::ArtistInUse(db, n)) {
-        ui::MsgBox(used, ui::vbExclamation);
-        return false;
-    }
-    if (askFirst && ui::MsgBox(QStringLiteral("Are you sure you want to completely delete the Artist \"") +
-                                   txtArtistName->text().trimmed() + QStringLiteral("\" from the Database?"),
-                               ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
+    if (askFirst && !confirmDelete(QStringLiteral("Are you sure you want to completely delete the Artist \""),
+                                   txtArtistName->text().trimmed()))
         return false;
     ClearNoteDetails();
     ClearPictureDetails();
-    const InfoBrowserData::Result r = InfoBrowserData::DeleteArtist(db, n);
-    if (r.What == InfoBrowserData::Outcome::Gone) {
-        ui::MsgBox(gone, ui::vbExclamation);
+    if (!deletionDone(InfoBrowserData::DeleteArtist(db, n), gone, used, QStringLiteral("deleting the Artist")))
         return false;
-    }
-    if (r.What == InfoBrowserData::Outcome::InUse) {
-        ui::MsgBox(used, ui::vbExclamation);
-        return false;
-    }
-    if (r.What != InfoBrowserData::Outcome::Done) {
-        GeneralFunctions::ReportError(QStringLiteral("deleting the Artist"), r.ErrorNumber, false);
-        return false;
-    }
     // The files go once the rows are gone for good.
     removeNode(QStringLiteral("a") + QString::number(n));
     if (!db.ContentPath.isEmpty()) {
@@ -1167,17 +1223,14 @@ void frmSVInformationBrowser::DisplayArtist()
         fillNoteRow(new QTreeWidgetItem(lvwArtistNotes), note);
     for (const PictureEntry& picture : content.Pictures)
         fillPictureRow(new QTreeWidgetItem(lvwArtistPictures), picture);
-    if (lvwArtistNotes->topLevelItemCount() > 0) {
-        lvwArtistNotes->setEnabled(true);
-        paintBackground(lvwArtistNotes, kWindowBackground);
-        lvwArtistNotes->setCurrentItem(lvwArtistNotes->topLevelItem(0));
-        lvwArtistNotes_ItemClick();
-    }
-    if (lvwArtistPictures->topLevelItemCount() > 0) {
-        lvwArtistPictures->setEnabled(true);
-        paintBackground(lvwArtistPictures, kWindowBackground);
-        lvwArtistPictures->setCurrentItem(lvwArtistPictures->topLevelItem(0));
-        lvwArtistPictures_ItemClick();
+    for (auto [list, click] : {std::pair{lvwArtistNotes, &frmSVInformationBrowser::lvwArtistNotes_ItemClick},
+                               std::pair{lvwArtistPictures, &frmSVInformationBrowser::lvwArtistPictures_ItemClick}}) {
+        if (list->topLevelItemCount() > 0) {
+            list->setEnabled(true);
+            paintBackground(list, kWindowBackground);
+            list->setCurrentItem(list->topLevelItem(0));
+            (this->*click)();
+        }
     }
 }
 
@@ -1233,53 +1286,43 @@ QString frmSVInformationBrowser::datePickerValue(const QCheckBox* check, const Q
 
 void frmSVInformationBrowser::resetNoteEditors(bool keepList)
 {
-    if (!keepList) {
-        lvwArtistNotes->setEnabled(false);
-        paintBackground(lvwArtistNotes, kButtonFace);
-        const QSignalBlocker quiet(lvwArtistNotes);
-        lvwArtistNotes->clear();
-    }
-    const bool wasLoading = artistLoading();
-    setLoading(picArtistInfo, true);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             lblArtistNoteValidFrom, lblArtistNoteValidUntil, lblArtistNoteType, comboArtistNoteType, rtfArtistNotes,
-             chkArtistNoteStart, dtArtistNoteStart, chkArtistNoteEnd, dtArtistNoteEnd, cmdDeleteArtistNote})
-        w->setEnabled(false);
-    paintBackground(comboArtistNoteType, kButtonFace);
-    comboArtistNoteType->setCurrentIndex(0);
-    comboArtistNoteType->setEditText(kAllTypes);
-    rtfArtistNotes->SetText(QString());
-    paintBackground(rtfArtistNotes, kButtonFace);
-    for (auto [check, picker] :
-         {std::pair{chkArtistNoteStart, dtArtistNoteStart}, std::pair{chkArtistNoteEnd, dtArtistNoteEnd}}) {
-        picker->setDate(QDate::currentDate());
-        check->setChecked(false);
-    }
-    setLoading(picArtistInfo, wasLoading);
+    if (!keepList)
+        clearEntryList(lvwArtistNotes);
+    whileLoadingArtist({lblArtistNoteValidFrom, lblArtistNoteValidUntil, lblArtistNoteType, comboArtistNoteType,
+                        rtfArtistNotes, chkArtistNoteStart, dtArtistNoteStart, chkArtistNoteEnd, dtArtistNoteEnd,
+                        cmdDeleteArtistNote},
+                       false, [&] {
+                           paintBackground(comboArtistNoteType, kButtonFace);
+                           comboArtistNoteType->setCurrentIndex(0);
+                           comboArtistNoteType->setEditText(kAllTypes);
+                           rtfArtistNotes->SetText(QString());
+                           paintBackground(rtfArtistNotes, kButtonFace);
+                           resetDatePairs(chkArtistNoteStart, dtArtistNoteStart, chkArtistNoteEnd, dtArtistNoteEnd);
+                       });
 }
 
 void frmSVInformationBrowser::resetPictureEditors(bool keepList)
 {
-    if (!keepList) {
-        lvwArtistPictures->setEnabled(false);
-        paintBackground(lvwArtistPictures, kButtonFace);
-        const QSignalBlocker quiet(lvwArtistPictures);
-        lvwArtistPictures->clear();
-    }
+    if (!keepList)
+        clearEntryList(lvwArtistPictures);
+    whileLoadingArtist({lblArtistPicValidFrom, lblArtistPicValidUntil, lblArtistPictureTitle, txtArtistPictureTitle,
+                        chkArtistPicStart, dtArtistPicStart, chkArtistPicEnd, dtArtistPicEnd, cmdDeleteArtistPicture},
+                       false, [&] {
+                           txtArtistPictureTitle->clear();
+                           paintBackground(txtArtistPictureTitle, kButtonFace);
+                           resetDatePairs(chkArtistPicStart, dtArtistPicStart, chkArtistPicEnd, dtArtistPicEnd);
+                           imgArtistPicture->clear();
+                       });
+}
+
+void frmSVInformationBrowser::whileLoadingArtist(std::initializer_list<QWidget*> widgets, bool enabled,
+                                                 const std::function<void()>& change)
+{
     const bool wasLoading = artistLoading();
     setLoading(picArtistInfo, true);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             lblArtistPicValidFrom, lblArtistPicValidUntil, lblArtistPictureTitle, txtArtistPictureTitle,
-             chkArtistPicStart, dtArtistPicStart, chkArtistPicEnd, dtArtistPicEnd, cmdDeleteArtistPicture})
-        w->setEnabled(false);
-    txtArtistPictureTitle->clear();
-    paintBackground(txtArtistPictureTitle, kButtonFace);
-    for (auto [check, picker] :
-         {std::pair{chkArtistPicStart, dtArtistPicStart}, std::pair{chkArtistPicEnd, dtArtistPicEnd}}) {
-        picker->setDate(QDate::currentDate());
-        check->setChecked(false);
-    }
-    imgArtistPicture->clear();
+    for (QWidget* w : widgets)
+        w->setEnabled(enabled);
+    change();
     setLoading(picArtistInfo, wasLoading);
 }
 
@@ -1402,19 +1445,17 @@ void frmSVInformationBrowser::lvwArtistNotes_ItemClick()
         resetNoteEditors(lvwArtistNotes->topLevelItemCount() > 0);
         return;
     }
-    const bool wasLoading = artistLoading();
-    setLoading(picArtistInfo, true);
-    for (QWidget* w : std::initializer_list<QWidget*>{lvwArtistNotes, lblArtistNoteValidFrom, lblArtistNoteValidUntil,
-                                                      lblArtistNoteType, comboArtistNoteType, rtfArtistNotes,
-                                                      chkArtistNoteStart, chkArtistNoteEnd, cmdDeleteArtistNote})
-        w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{lvwArtistNotes, comboArtistNoteType, rtfArtistNotes})
-        paintBackground(w, kWindowBackground);
-    setDatePicker(chkArtistNoteStart, dtArtistNoteStart, row->data(ncStart, kStoredRole).toString());
-    setDatePicker(chkArtistNoteEnd, dtArtistNoteEnd, row->data(ncEnd, kStoredRole).toString());
-    rtfArtistNotes->SetText(row->text(ncRawNotes));
-    comboArtistNoteType->setEditText(row->text(ncType));
-    setLoading(picArtistInfo, wasLoading);
+    whileLoadingArtist(
+        {lvwArtistNotes, lblArtistNoteValidFrom, lblArtistNoteValidUntil, lblArtistNoteType, comboArtistNoteType,
+         rtfArtistNotes, chkArtistNoteStart, chkArtistNoteEnd, cmdDeleteArtistNote},
+        true, [&] {
+            for (QWidget* w : std::initializer_list<QWidget*>{lvwArtistNotes, comboArtistNoteType, rtfArtistNotes})
+                paintBackground(w, kWindowBackground);
+            setDatePicker(chkArtistNoteStart, dtArtistNoteStart, row->data(ncStart, kStoredRole).toString());
+            setDatePicker(chkArtistNoteEnd, dtArtistNoteEnd, row->data(ncEnd, kStoredRole).toString());
+            rtfArtistNotes->SetText(row->text(ncRawNotes));
+            comboArtistNoteType->setEditText(row->text(ncType));
+        });
 }
 
 void frmSVInformationBrowser::noteEdited()
@@ -1431,19 +1472,9 @@ void frmSVInformationBrowser::noteEdited()
             row->setText(ncRawNotes, raw);
             row->setText(ncNotes, FirstLine(raw));
         }
-        const QString start = datePickerValue(chkArtistNoteStart, dtArtistNoteStart);
-        const QString end = datePickerValue(chkArtistNoteEnd, dtArtistNoteEnd);
-        // A stored text that reads as no date stays until its date is changed.
-        if (start != kNoDate || chkArtistNoteStart->isChecked() ||
-            ReadDate(row->data(ncStart, kStoredRole).toString()).isValid()) {
-            row->setData(ncStart, kStoredRole, start);
-            row->setText(ncStart, ShownDate(start));
-        }
-        if (end != kNoDate || chkArtistNoteEnd->isChecked() ||
-            ReadDate(row->data(ncEnd, kStoredRole).toString()).isValid()) {
-            row->setData(ncEnd, kStoredRole, end);
-            row->setText(ncEnd, ShownDate(end));
-        }
+        storeDate(row, ncStart, datePickerValue(chkArtistNoteStart, dtArtistNoteStart),
+                  chkArtistNoteStart->isChecked());
+        storeDate(row, ncEnd, datePickerValue(chkArtistNoteEnd, dtArtistNoteEnd), chkArtistNoteEnd->isChecked());
     }
     setSaveEnabled(true);
 }
@@ -1526,19 +1557,17 @@ void frmSVInformationBrowser::lvwArtistPictures_ItemClick()
         resetPictureEditors(lvwArtistPictures->topLevelItemCount() > 0);
         return;
     }
-    const bool wasLoading = artistLoading();
-    setLoading(picArtistInfo, true);
-    for (QWidget* w : std::initializer_list<QWidget*>{lvwArtistPictures, lblArtistPicValidFrom, lblArtistPicValidUntil,
-                                                      lblArtistPictureTitle, txtArtistPictureTitle, chkArtistPicStart,
-                                                      chkArtistPicEnd, cmdDeleteArtistPicture})
-        w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{lvwArtistPictures, txtArtistPictureTitle})
-        paintBackground(w, kWindowBackground);
-    txtArtistPictureTitle->setText(row->text(pcTitle));
-    setDatePicker(chkArtistPicStart, dtArtistPicStart, row->data(pcStart, kStoredRole).toString());
-    setDatePicker(chkArtistPicEnd, dtArtistPicEnd, row->data(pcEnd, kStoredRole).toString());
-    showPicture(int16_t(lvwArtistPictures->indexOfTopLevelItem(row) + 1));
-    setLoading(picArtistInfo, wasLoading);
+    whileLoadingArtist({lvwArtistPictures, lblArtistPicValidFrom, lblArtistPicValidUntil, lblArtistPictureTitle,
+                        txtArtistPictureTitle, chkArtistPicStart, chkArtistPicEnd, cmdDeleteArtistPicture},
+                       true, [&] {
+                           for (QWidget* w : std::initializer_list<QWidget*>{lvwArtistPictures, txtArtistPictureTitle})
+                               paintBackground(w, kWindowBackground);
+                           txtArtistPictureTitle->setText(row->text(pcTitle));
+                           setDatePicker(chkArtistPicStart, dtArtistPicStart,
+                                         row->data(pcStart, kStoredRole).toString());
+                           setDatePicker(chkArtistPicEnd, dtArtistPicEnd, row->data(pcEnd, kStoredRole).toString());
+                           showPicture(int16_t(lvwArtistPictures->indexOfTopLevelItem(row) + 1));
+                       });
 }
 
 void frmSVInformationBrowser::showPicture(int16_t position)
@@ -1570,16 +1599,8 @@ void frmSVInformationBrowser::pictureEdited()
         return;
     if (QTreeWidgetItem* row = lvwArtistPictures->currentItem()) {
         row->setText(pcTitle, txtArtistPictureTitle->text().trimmed());
-        const QString start = datePickerValue(chkArtistPicStart, dtArtistPicStart);
-        const QString end = datePickerValue(chkArtistPicEnd, dtArtistPicEnd);
-        if (start != kNoDate || ReadDate(row->data(pcStart, kStoredRole).toString()).isValid()) {
-            row->setData(pcStart, kStoredRole, start);
-            row->setText(pcStart, ShownDate(start));
-        }
-        if (end != kNoDate || ReadDate(row->data(pcEnd, kStoredRole).toString()).isValid()) {
-            row->setData(pcEnd, kStoredRole, end);
-            row->setText(pcEnd, ShownDate(end));
-        }
+        storeDate(row, pcStart, datePickerValue(chkArtistPicStart, dtArtistPicStart), false);
+        storeDate(row, pcEnd, datePickerValue(chkArtistPicEnd, dtArtistPicEnd), false);
     }
     setSaveEnabled(true);
 }

@@ -19,6 +19,8 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 
 class QAction;
 class QCheckBox;
@@ -179,11 +181,15 @@ private:
     void layoutFrame();
     void fillBranch(const QString& branch);
     void removeNode(const QString& key);
+    void renameShownNode(QVector<InfoBrowserData::TreeEntry>& entries, int32_t n, const QString& text);
     void showNodeAfterChange();
     void setSaveEnabled(bool on);
     bool artistLoading() const;
     bool titleLoading() const;
     void setLoading(QWidget* pane, bool on);
+    // Turns the widgets on or off, then runs the change with the artist pane marked as loading
+    // (so that its edits are no user's), and puts the mark back as it was.
+    void whileLoadingArtist(std::initializer_list<QWidget*> widgets, bool enabled, const std::function<void()>& change);
     int32_t selectedNumber() const;
     void fillNoteRow(QTreeWidgetItem* row, const ArtistInfoXml::NoteEntry& note);
     void fillPictureRow(QTreeWidgetItem* row, const ArtistInfoXml::PictureEntry& picture);

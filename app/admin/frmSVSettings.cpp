@@ -9,6 +9,7 @@
 #include "app/common/Sonavel_FNHistory.h"
 #include "app/common/iMainWindowHost.h"
 #include "app/database/clsSVDatabase.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -106,16 +107,8 @@ frmSVSettings::frmSVSettings(QWidget* owner)
         connect(box, &QCheckBox::clicked, this, [this] { cmdOK->setEnabled(true); });
     }
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    ui::NewOkCancel(this, cmdOK, cmdCancel);
+    QHBoxLayout* buttons = ui::OkCancelRow(cmdOK, cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fraDatabasesPath);
     layout->addWidget(frmOtherOptions);

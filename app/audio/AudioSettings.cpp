@@ -7,7 +7,9 @@
 #include "app/playout/CartPlayerTable.h"
 #include "platform/inifile/IniFile.h"
 
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace AudioSettings {
 
@@ -30,6 +32,12 @@ public:
         Text(section, key, QString::number(value));
     }
     void Delete(const QString& section, const QString& key) { Text(section, key, std::nullopt); }
+    // Numbers of one section, in the order given.
+    void Numbers(const QString& section, std::initializer_list<std::pair<const char*, int64_t>> rows)
+    {
+        for (const auto& [key, value] : rows)
+            Number(section, QLatin1String(key), value);
+    }
 
     QStringList& Failed() { return m_failed; }
 
@@ -60,18 +68,20 @@ QStringList WriteLocalInformation(const QString& iniFile)
     profile.Text(kFileLocations, QStringLiteral("SampleEditor"),
                  editor.isEmpty() ? QString() : GeneralFunctions::GetShortPath(editor));
     profile.Text(kFileLocations, QStringLiteral("AudioEditor"), editor);
-    profile.Number(kAudio, QStringLiteral("AudioEditorPriority"), s.AudioEditorPriority);
-    profile.Number(kAudio, QStringLiteral("AudioEditorRunAtIdleSpeed"), s.AudioEditorRunAtIdleSpeed);
-    profile.Number(kAudio, QStringLiteral("KHz"), s.KHz);
-    profile.Number(kAudio, QStringLiteral("Channels"), s.Channels);
-    profile.Number(kAudio, QStringLiteral("Format"), s.Format);
-    profile.Number(kAudio, QStringLiteral("Bits"), 16);
-    profile.Number(kAudio, QStringLiteral("AllowDifferentFormat"), s.AllowDifferentFormat);
-    profile.Number(kAudio, QStringLiteral("RecordLocal"), s.RecordLocal);
-    profile.Number(kAudio, QStringLiteral("PlayerFadeFirePercent"), s.PlayerFadeFirePercent);
-    profile.Number(kAudio, QStringLiteral("PlayCartsInstantly"), s.PlayCartsInstantly);
-    profile.Number(kAudio, QStringLiteral("OnlyAllowEjectStoppedCarts"), s.OnlyAllowEjectStoppedCarts);
-    profile.Number(kAudio, QStringLiteral("PlayerFadeSeconds"), s.PlayerFadeSeconds);
+    profile.Numbers(kAudio, {
+                                {"AudioEditorPriority", s.AudioEditorPriority},
+                                {"AudioEditorRunAtIdleSpeed", s.AudioEditorRunAtIdleSpeed},
+                                {"KHz", s.KHz},
+                                {"Channels", s.Channels},
+                                {"Format", s.Format},
+                                {"Bits", 16},
+                                {"AllowDifferentFormat", s.AllowDifferentFormat},
+                                {"RecordLocal", s.RecordLocal},
+                                {"PlayerFadeFirePercent", s.PlayerFadeFirePercent},
+                                {"PlayCartsInstantly", s.PlayCartsInstantly},
+                                {"OnlyAllowEjectStoppedCarts", s.OnlyAllowEjectStoppedCarts},
+                                {"PlayerFadeSeconds", s.PlayerFadeSeconds},
+                            });
     profile.Number(kWendral, QStringLiteral("LevelTrigger"), 0);
     profile.Number(kWendral, QStringLiteral("AlwaysUseLevelTrigger"), 0);
     profile.Number(kCartPlayers, QStringLiteral("TotalNumberCartPlayers"), s.TotalNumberCartPlayers);
@@ -87,18 +97,22 @@ QStringList WriteLocalInformation(const QString& iniFile)
         profile.Number(kCartPlayers, QStringLiteral("BackColor") + QString::number(n), players[n].BackColor);
     for (int n = 1; n <= kCartPlayerSlots; ++n)
         profile.Number(kCartPlayers, QStringLiteral("ForeColor") + QString::number(n), players[n].ForeColor);
-    profile.Number(kCartPlayers, QStringLiteral("Instant"), s.InstantPlayer);
-    profile.Number(kCartPlayers, QStringLiteral("EditPlayer"), s.EditPlayer);
-    profile.Number(kCartPlayers, QStringLiteral("FirstPlayerInOrder"), s.FirstPlayerInOrder);
-    profile.Number(kCartPlayers, QStringLiteral("LastPlayerInOrder"), s.LastPlayerInOrder);
-    profile.Number(kCartPlayers, QStringLiteral("RegisterAsToolbars"), s.RegisterAsToolbars);
-    profile.Number(kAudio, QStringLiteral("RecordingSoundCard"), s.RecordingSoundCard);
-    profile.Number(kAudio, QStringLiteral("SweptVolume"), s.SweptVolume);
-    profile.Number(kAudio, QStringLiteral("GeneralVolume"), s.GeneralVolume);
-    profile.Number(kAudio, QStringLiteral("DuckAudioVolume"), s.DuckAudioVolume);
-    profile.Number(kAudio, QStringLiteral("UsePlayerDucking"), s.UsePlayerDucking);
-    profile.Number(kAudio, QStringLiteral("CartGroupVolume"), s.CartGroupVolume);
-    profile.Number(kAudio, QStringLiteral("AdvertVolume"), s.AdvertVolume);
+    profile.Numbers(kCartPlayers, {
+                                      {"Instant", s.InstantPlayer},
+                                      {"EditPlayer", s.EditPlayer},
+                                      {"FirstPlayerInOrder", s.FirstPlayerInOrder},
+                                      {"LastPlayerInOrder", s.LastPlayerInOrder},
+                                      {"RegisterAsToolbars", s.RegisterAsToolbars},
+                                  });
+    profile.Numbers(kAudio, {
+                                {"RecordingSoundCard", s.RecordingSoundCard},
+                                {"SweptVolume", s.SweptVolume},
+                                {"GeneralVolume", s.GeneralVolume},
+                                {"DuckAudioVolume", s.DuckAudioVolume},
+                                {"UsePlayerDucking", s.UsePlayerDucking},
+                                {"CartGroupVolume", s.CartGroupVolume},
+                                {"AdvertVolume", s.AdvertVolume},
+                            });
 
     QStringList failed = profile.Failed();
     if (HasWendralIni()) {
@@ -109,10 +123,12 @@ QStringList WriteLocalInformation(const QString& iniFile)
     }
 
     Writer rest(iniFile);
-    rest.Number(kAudio, QStringLiteral("LockPlayerWhenRecording"), s.LockPlayerWhenRecording);
-    rest.Number(kAudio, QStringLiteral("UseLargeFSBuffers"), s.UseLargeFSBuffers);
-    rest.Number(kAudio, QStringLiteral("UseLegacyFileCopyMode"), s.UseLegacyFileCopyMode);
-    rest.Number(kAudio, QStringLiteral("FSDebugMode"), s.FSDebugMode);
+    rest.Numbers(kAudio, {
+                             {"LockPlayerWhenRecording", s.LockPlayerWhenRecording},
+                             {"UseLargeFSBuffers", s.UseLargeFSBuffers},
+                             {"UseLegacyFileCopyMode", s.UseLegacyFileCopyMode},
+                             {"FSDebugMode", s.FSDebugMode},
+                         });
     failed += rest.Failed();
     return failed;
 }

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QUrl>
+#include <array>
 
 namespace Belvora_Audio {
 
@@ -491,6 +492,45 @@ void UnlockPlayer(int16_t player)
     BroadcastPlayerNotice(pnPlayerUnlocked, player, 0);
 }
 
+namespace {
+
+// Markers 0 to 6: the cart's field and the player's setter of each, and the markers a new place
+// pushes along first (in this order: each looks at the field as the pushes before it left it).
+struct MarkerPush {
+    bool whenBelow; // pushed when the new place is below the field, else when above it
+    float CartRecord::*field;
+    int32_t marker;
+};
+struct MarkerRow {
+    float CartRecord::*field;
+    void (GlissPlayer::*set)(float);
+    std::array<MarkerPush, 4> pushes; // ended by one without a field
+};
+constexpr bool kAbove = false;
+constexpr bool kBelow = true;
+const MarkerRow kMarkerRows[] = {
+    {&CartRecord::AudioStart,
+     &GlissPlayer::SetAudioStart,
+     {{{kAbove, &CartRecord::IntroStart, 1}, {kAbove, &CartRecord::IntroEnd, 2}, {kAbove, &CartRecord::Extro, 5}}}},
+    {&CartRecord::IntroStart,
+     &GlissPlayer::SetIntroStart,
+     {{{kAbove, &CartRecord::IntroEnd, 2}, {kAbove, &CartRecord::Extro, 5}}}},
+    {&CartRecord::IntroEnd,
+     &GlissPlayer::SetIntroEnd,
+     {{{kBelow, &CartRecord::IntroStart, 1}, {kAbove, &CartRecord::Extro, 5}}}},
+    {&CartRecord::HookStart, &GlissPlayer::SetHookStart, {{{kAbove, &CartRecord::HookEnd, 4}}}},
+    {&CartRecord::HookEnd, &GlissPlayer::SetHookEnd, {{{kBelow, &CartRecord::HookStart, 3}}}},
+    {&CartRecord::Extro, &GlissPlayer::SetExtro, {}},
+    {&CartRecord::AudioEnd,
+     &GlissPlayer::SetAudioEnd,
+     {{{kBelow, &CartRecord::AudioStart, 0},
+       {kBelow, &CartRecord::IntroStart, 1},
+       {kBelow, &CartRecord::IntroEnd, 2},
+       {kBelow, &CartRecord::Extro, 5}}}},
+};
+
+} // namespace
+
 bool SetPlayerMarker(int16_t player, int32_t marker, float seconds)
 {
     CartPlayerRecord* rec = WithControl(player);
@@ -501,68 +541,22 @@ bool SetPlayerMarker(int16_t player, int32_t marker, float seconds)
     CartRecord& cart = rec->Cart;
     GlissPlayer* control = rec->Player;
     const auto own = [&cart](float value) { return std::min(std::max(value, 0.0f), cart.AudioEnd); };
+    if (marker <= 6) {
+        const MarkerRow& row = kMarkerRows[marker];
+        seconds = marker == 6 ? std::max(seconds, 0.0f) : own(seconds);
+        for (const MarkerPush& push : row.pushes) {
+            if (!push.field)
+                break;
+            const float other = cart.*push.field;
+            if (push.whenBelow ? seconds < other : seconds > other)
+                SetPlayerMarker(player, push.marker, seconds);
+        }
+        cart.*row.field = seconds;
+        (control->*row.set)(seconds);
+        BroadcastPlayerNotice(pnPlayerPosition, player, 0);
+        return true;
+    }
     switch (marker) {
-    case 0:
-        seconds = own(seconds);
-        if (seconds > cart.IntroStart)
-            SetPlayerMarker(player, 1, seconds);
-        if (seconds > cart.IntroEnd)
-            SetPlayerMarker(player, 2, seconds);
-        if (seconds > cart.Extro)
-            SetPlayerMarker(player, 5, seconds);
-        cart.AudioStart = seconds;
-        control->SetAudioStart(seconds);
-        break;
-    case 1:
-        seconds = own(seconds);
-        if (seconds > cart.IntroEnd)
-            SetPlayerMarker(player, 2, seconds);
-        if (seconds > cart.Extro)
-            SetPlayerMarker(player, 5, seconds);
-        cart.IntroStart = seconds;
-        control->SetIntroStart(seconds);
-        break;
-    case 2:
-        seconds = own(seconds);
-        if (seconds < cart.IntroStart)
-            SetPlayerMarker(player, 1, seconds);
-        if (seconds > cart.Extro)
-            SetPlayerMarker(player, 5, seconds);
-        cart.IntroEnd = seconds;
-        control->SetIntroEnd(seconds);
-        break;
-    case 3:
-        seconds = own(seconds);
-        if (seconds > cart.HookEnd)
-            SetPlayerMarker(player, 4, seconds);
-        cart.HookStart = seconds;
-        control->SetHookStart(seconds);
-        break;
-    case 4:
-        seconds = own(seconds);
-        if (seconds < cart.HookStart)
-            SetPlayerMarker(player, 3, seconds);
-        cart.HookEnd = seconds;
-        control->SetHookEnd(seconds);
-        break;
-    case 5:
-        seconds = own(seconds);
-        cart.Extro = seconds;
-        control->SetExtro(seconds);
-        break;
-    case 6:
-        seconds = std::max(seconds, 0.0f);
-        if (seconds < cart.AudioStart)
-            SetPlayerMarker(player, 0, seconds);
-        if (seconds < cart.IntroStart)
-            SetPlayerMarker(player, 1, seconds);
-        if (seconds < cart.IntroEnd)
-            SetPlayerMarker(player, 2, seconds);
-        if (seconds < cart.Extro)
-            SetPlayerMarker(player, 5, seconds);
-        cart.AudioEnd = seconds;
-        control->SetAudioEnd(seconds);
-        break;
     case 7:
         seconds = std::max(seconds, 4.5f);
         if (!LoopPushing() && !(cart.LoopEnd - 0.5f > seconds)) {
@@ -596,8 +590,7 @@ bool SetPlayerMarker(int16_t player, int32_t marker, float seconds)
         return false;
     }
     }
-    BroadcastPlayerNotice(pnPlayerPosition, player, 0);
-    return true;
+    return false;
 }
 
 } // namespace Belvora_Audio

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -70,6 +71,14 @@ QByteArray Suggested(const audio::WaveFormat& pcm, uint16_t tag, uint16_t channe
     return block;
 }
 
+// Logs the release of a format block that held one (the log names its address), then empties it.
+void FreeFormatBlock(QByteArray& block, const QString& text)
+{
+    if (!block.isEmpty())
+        GeneralFunctions::DebugLog(text + QString::number(reinterpret_cast<quintptr>(block.constData())), 10);
+    block.clear();
+}
+
 } // namespace
 
 clsCopyAudioFile::clsCopyAudioFile(QObject* parent) : QObject(parent)
@@ -85,32 +94,23 @@ clsCopyAudioFile::~clsCopyAudioFile()
 
 QString clsCopyAudioFile::ErrorDescription(int32_t code)
 {
-    switch (code) {
-    case 0:
-        return QStringLiteral("No problem");
-    case -1:
-        return QStringLiteral("The source file was invalid");
-    case -2:
-        return QStringLiteral("The destination file was invalid");
-    case -3:
-        return QStringLiteral("The sample rate was invalid");
-    case -4:
-        return QStringLiteral("The number of channels was invalid");
-    case -5:
-        return QStringLiteral("The source file could not be opened");
-    case -6:
-        return QStringLiteral("The Start Position in the source file was invalid");
-    case -7:
-        return QStringLiteral("The End Position in the source file was invalid");
-    case -8:
-        return QStringLiteral("The Start Position was after the End Position");
-    case -9:
-        return QStringLiteral("GlissCompress could not load");
-    case -10:
-        return QStringLiteral("The destination file could not be created");
-    default:
-        return QStringLiteral("Unknown problem, the code was ") + QString::number(code);
-    }
+    // The text of each code, from 0 down to -10.
+    static constexpr const char* kTexts[] = {
+        "No problem",
+        "The source file was invalid",
+        "The destination file was invalid",
+        "The sample rate was invalid",
+        "The number of channels was invalid",
+        "The source file could not be opened",
+        "The Start Position in the source file was invalid",
+        "The End Position in the source file was invalid",
+        "The Start Position was after the End Position",
+        "GlissCompress could not load",
+        "The destination file could not be created",
+    };
+    if (code <= 0 && -static_cast<int64_t>(code) < static_cast<int64_t>(std::size(kTexts)))
+        return QString::fromLatin1(kTexts[-static_cast<int64_t>(code)]);
+    return QStringLiteral("Unknown problem, the code was ") + QString::number(code);
 }
 
 QString clsCopyAudioFile::GetLastErrorDescription() const
@@ -372,22 +372,14 @@ void clsCopyAudioFile::TermSrcDecomp()
 {
     MultimediaAPI::CloseConversionStream(srcStream_);
     MultimediaAPI::CloseConversionStream(convStream_);
-    if (!srcBlock_.isEmpty())
-        GeneralFunctions::DebugLog(QStringLiteral("Unlock+Free TermSRCDecomp SrcCompressedWaveFormat ") +
-                                       QString::number(reinterpret_cast<quintptr>(srcBlock_.constData())),
-                                   10);
-    srcBlock_.clear();
+    FreeFormatBlock(srcBlock_, QStringLiteral("Unlock+Free TermSRCDecomp SrcCompressedWaveFormat "));
     srcNeedsDecode_ = false;
 }
 
 void clsCopyAudioFile::TermDstDecomp()
 {
     MultimediaAPI::CloseConversionStream(dstStream_);
-    if (!dstBlock_.isEmpty())
-        GeneralFunctions::DebugLog(QStringLiteral("Unlock+Free TermDstDecomp DstCompressedWaveFormat ") +
-                                       QString::number(reinterpret_cast<quintptr>(dstBlock_.constData())),
-                                   10);
-    dstBlock_.clear();
+    FreeFormatBlock(dstBlock_, QStringLiteral("Unlock+Free TermDstDecomp DstCompressedWaveFormat "));
     dstNeedsEncode_ = false;
 }
 
@@ -553,6 +545,14 @@ bool clsCopyAudioFile::FlushConversion(bool all)
 
 // ---- The operations ----
 
+int32_t clsCopyAudioFile::OpenSourceRange(const QString& path, double& start, double& end, WaveFileInfo& src,
+                                          Range& range) const
+{
+    if (!OpenSourceWaveFile(path, src))
+        return -5;
+    return Positions(src, start, end, range);
+}
+
 int32_t clsCopyAudioFile::CopyAudioFile(const QString& fSrc, const QString& fDst, int32_t dstSampleRate,
                                         int32_t dstChannels, int32_t dstFormatTag, double& srcStartTime,
                                         double& srcEndTime, QString& strDescription)
@@ -571,10 +571,8 @@ int32_t clsCopyAudioFile::CopyAudioFile(const QString& fSrc, const QString& fDst
     if (!IsValidChannels(dstChannels, true))
         return result(-4);
     WaveFileInfo src;
-    if (!OpenSourceWaveFile(fSrc, src))
-        return result(-5);
     Range range;
-    if (int32_t rc = Positions(src, srcStartTime, srcEndTime, range); rc != 0)
+    if (int32_t rc = OpenSourceRange(fSrc, srcStartTime, srcEndTime, src, range); rc != 0)
         return result(rc);
     auto cleanUp = [&](int32_t code) {
         work_.clear();
@@ -816,10 +814,8 @@ int32_t clsCopyAudioFile::AddAudioFile(const QString& fSrc, double& srcStartTime
     if (fSrc.isEmpty() || !QFileInfo(fSrc).isFile() || !IsWaveForm(fSrc))
         return result(-1);
     WaveFileInfo src;
-    if (!OpenSourceWaveFile(fSrc, src))
-        return result(-5);
     Range range;
-    if (int32_t rc = Positions(src, srcStartTime, srcEndTime, range); rc != 0)
+    if (int32_t rc = OpenSourceRange(fSrc, srcStartTime, srcEndTime, src, range); rc != 0)
         return result(rc);
     auto cleanUp = [&](int32_t code) {
         work_.clear();

@@ -93,6 +93,8 @@ private:
         int64_t totalBlocks = 0;
     };
     int32_t Positions(const WaveFileInfo& src, double& start, double& end, Range& range) const;
+    // Opens the source and finds its range: 0, -5 when it does not open, else Positions' code.
+    int32_t OpenSourceRange(const QString& path, double& start, double& end, WaveFileInfo& src, Range& range) const;
     bool InitSrcDecomp(const WaveFileInfo& src);
     bool InitDstDecomp(uint16_t tag, uint16_t channels, uint32_t rate);
     void TermSrcDecomp();

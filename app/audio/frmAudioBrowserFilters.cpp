@@ -4,6 +4,7 @@
 #include "app/audio/frmAudioBrowser.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/playout/Belvora_Cart_Routines.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -45,6 +46,29 @@ QLabel* Note(const QString& text, QWidget* parent)
     label->setWordWrap(true);
     label->setContentsMargins(20, 0, 0, 4);
     return label;
+}
+
+// A modal dialog of the audio browser: its name, its title and the browser's dialog colour.
+void DressDialog(QDialog* dialog, const QString& name, const QString& title)
+{
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(title);
+    dialog->setModal(true);
+    dialog->setAutoFillBackground(true);
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::Window, AudioBrowserDialogColour());
+    dialog->setPalette(palette);
+}
+
+// The dialog's "OK" (the default) and "Cancel" buttons, in their row.
+QHBoxLayout* OkCancelButtons(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel)
+{
+    ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    return ui::OkCancelRow(ok, cancel);
 }
 
 } // namespace
@@ -118,13 +142,7 @@ const QStringList& AudioPropertyNames()
 
 frmAudioBrowserAdvancedSearch::frmAudioBrowserAdvancedSearch(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmAudioBrowserAdvancedSearch"));
-    setWindowTitle(QStringLiteral("Advanced Options:"));
-    setModal(true);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, AudioBrowserDialogColour());
-    setPalette(palette);
+    DressDialog(this, QStringLiteral("frmAudioBrowserAdvancedSearch"), QStringLiteral("Advanced Options:"));
 
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabs"));
@@ -253,15 +271,7 @@ void frmAudioBrowserAdvancedSearch::BuildAdvancedTab()
 // The buttons below the tabs, and the window's column.
 void frmAudioBrowserAdvancedSearch::BuildButtons()
 {
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout* buttons = OkCancelButtons(this, cmdOK, cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(buttons);
@@ -465,13 +475,7 @@ bool frmAudioBrowserAdvancedSearch::eventFilter(QObject* watched, QEvent* event)
 
 frmAudioBrowserFilterOptions::frmAudioBrowserFilterOptions(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmAudioBrowserFilterOptions"));
-    setWindowTitle(QStringLiteral("Filter Search Results:"));
-    setModal(true);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, AudioBrowserDialogColour());
-    setPalette(palette);
+    DressDialog(this, QStringLiteral("frmAudioBrowserFilterOptions"), QStringLiteral("Filter Search Results:"));
 
     auto* layout = new QVBoxLayout(this);
     auto option = [this, layout](QRadioButton*& button, const QString& name, const QString& caption,
@@ -530,15 +534,7 @@ frmAudioBrowserFilterOptions::frmAudioBrowserFilterOptions(QWidget* parent) : QD
     grid->setColumnStretch(3, 1);
     layout->addWidget(fraOptions);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout* buttons = OkCancelButtons(this, cmdOK, cmdCancel);
     layout->addLayout(buttons);
     connect(cmdOK, &QPushButton::clicked, this, [this] { AcceptChoices(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Cancel(); });

@@ -126,6 +126,26 @@ QWidget* OpenLinkCard(int32_t& LinkNumber)
     return LinkNumber <= 0 ? nullptr : OpenCard(QStringLiteral("frmLink"), LinkNumber, QString());
 }
 
+void OpenItemOfLetter(QChar letter, int32_t number)
+{
+    switch (letter.unicode()) {
+    case u's':
+        OpenSongCard(number);
+        break;
+    case u'l':
+        OpenLinkCard(number);
+        break;
+    case u't':
+        OpenSongCollection(number);
+        break;
+    case u'm':
+        OpenLinkCollection(number);
+        break;
+    default:
+        break;
+    }
+}
+
 QWidget* OpenNewSongCard()
 {
     return OpenCard(QStringLiteral("frmSong"), 0, QStringLiteral("Untitled Song"));

@@ -3,6 +3,7 @@
 // and link cards, blank cards and clocks, searches with their results, new assignment grids; and
 // the rule that keeps a child window inside the main window's client area.
 
+#include <QChar>
 #include <QRect>
 #include <QSize>
 #include <QVariant>
@@ -29,6 +30,9 @@ QWidget* OpenSongCard(int32_t& SongNumber);
 QWidget* OpenLinkCard(int32_t& LinkNumber);
 QWidget* OpenNewSongCard();
 QWidget* OpenNewLinkCard();
+// Opens what a list key's letter names: 's' a song card, 'l' a link card, 't' a song collection,
+// 'm' a link collection; any other letter opens nothing.
+void OpenItemOfLetter(QChar letter, int32_t number);
 void OpenNewClock();
 void OpenClockAssignments();
 void SearchForSongs();

@@ -1,6 +1,7 @@
 #include "app/common/frmGoodInputBox.h"
 
 #include "platform/ui/Colours.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 
@@ -97,14 +98,8 @@ frmGoodInputBox::frmGoodInputBox(QWidget* owner)
     listMultiNonSel->hide();
     connect(listMultiNonSel, &QListWidget::itemDoubleClicked, this, [this] { cmdOK_Click(); });
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
+    ui::NewOkCancel(this, cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
     CancelL = new CaptionLabel(this);

@@ -129,23 +129,7 @@ void frmMain::DropItem(const ItemDrag::Item& item)
     if (source == QStringLiteral("lvwitems") || source == QStringLiteral("treeitems")) {
         if (item.Key.isEmpty())
             return;
-        int32_t number = ResultsItemNumber(item.Key);
-        switch (item.Key.at(0).toLower().unicode()) {
-        case u's':
-            Sonavel_FN::OpenSongCard(number);
-            break;
-        case u'l':
-            Sonavel_FN::OpenLinkCard(number);
-            break;
-        case u't':
-            Sonavel_FN::OpenSongCollection(number);
-            break;
-        case u'm':
-            Sonavel_FN::OpenLinkCollection(number);
-            break;
-        default:
-            break;
-        }
+        Sonavel_FN::OpenItemOfLetter(item.Key.at(0).toLower(), ResultsItemNumber(item.Key));
         return;
     }
     if (source == QStringLiteral("lvwlog")) {

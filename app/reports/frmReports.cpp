@@ -9,6 +9,7 @@
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
 #include "app/reports/CopyrightProfiles.h"
+#include "app/scheduling/ScheduleRangeBoxes.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 #include "platform/ui/Colours.h"
@@ -59,7 +60,7 @@ const char* const kPanelTags[frmReports::kPanels] = {
 
 QString dateBoxText(int32_t day)
 {
-    return vbrt::FormatDate(day, QStringLiteral("dd mmmm yyyy"));
+    return ScheduleRangeBoxes::DateBoxText(day);
 }
 
 int32_t today()
@@ -688,18 +689,12 @@ void frmReports::treeReports_NodeClick(QTreeWidgetItem* node)
 
 void frmReports::dateChanged(QLineEdit* box, QLabel* dayLabel)
 {
-    int32_t day = 0;
-    if (ReadDateText(box->text(), day))
-        dayLabel->setText(vbrt::FormatDate(day, QStringLiteral("dddd")));
+    ScheduleRangeBoxes::ShowDayName(box, dayLabel);
 }
 
 void frmReports::dateLostFocus(QLineEdit* box, QLabel* dayLabel)
 {
-    int32_t day = 0;
-    if (ReadDateText(box->text(), day)) {
-        box->setText(dateBoxText(day));
-        dayLabel->setText(vbrt::FormatDate(day, QStringLiteral("dddd")));
-    }
+    ScheduleRangeBoxes::TidyDateBox(box, dayLabel);
 }
 
 void frmReports::txtASStartDate_LostFocus()
@@ -726,30 +721,12 @@ void frmReports::txtEndHour_LostFocus()
 
 void frmReports::StartChanged()
 {
-    int32_t startDay = 0;
-    int32_t endDay = 0;
-    if (!ReadDateText(txtASStartDate->text(), startDay) || !ReadDateText(txtASEndDate->text(), endDay))
-        return;
-    if (startDay > endDay) {
-        txtASEndDate->setText(txtASStartDate->text());
-        endDay = startDay;
-    }
-    if (startDay == endDay && vbrt::Val(txtEndHour->text()) < vbrt::Val(txtStartHour->text()))
-        txtEndHour->setText(txtStartHour->text());
+    ScheduleRangeBoxes::StartMoved({txtASStartDate, txtASEndDate, txtStartHour, txtEndHour});
 }
 
 void frmReports::EndChanged()
 {
-    int32_t startDay = 0;
-    int32_t endDay = 0;
-    if (!ReadDateText(txtASStartDate->text(), startDay) || !ReadDateText(txtASEndDate->text(), endDay))
-        return;
-    if (endDay < startDay) {
-        txtASStartDate->setText(txtASEndDate->text());
-        startDay = endDay;
-    }
-    if (startDay == endDay && vbrt::Val(txtStartHour->text()) > vbrt::Val(txtEndHour->text()))
-        txtStartHour->setText(txtEndHour->text());
+    ScheduleRangeBoxes::EndMoved({txtASStartDate, txtASEndDate, txtStartHour, txtEndHour});
 }
 
 void frmReports::pickerToggled(bool forStart, bool ticked)

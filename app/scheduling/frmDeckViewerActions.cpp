@@ -149,23 +149,7 @@ bool frmDeckViewer::MoveToPosition(int16_t& NewPosition)
 bool frmDeckViewer::EditItem()
 {
     const QString key = SelectedKey();
-    int32_t number = ResultsItemNumber(key);
-    switch (letterOf(key).unicode()) {
-    case u's':
-        Sonavel_FN::OpenSongCard(number);
-        break;
-    case u'l':
-        Sonavel_FN::OpenLinkCard(number);
-        break;
-    case u't':
-        Sonavel_FN::OpenSongCollection(number);
-        break;
-    case u'm':
-        Sonavel_FN::OpenLinkCollection(number);
-        break;
-    default:
-        break;
-    }
+    Sonavel_FN::OpenItemOfLetter(letterOf(key), ResultsItemNumber(key));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "app/common/SchedulingRunScope.h"
 #include "app/database/DAO_DatabaseFunctionsSettings.h"
 #include "app/database/clsSVDatabase.h"
+#include "app/scheduling/ScheduleRangeBoxes.h"
 #include "app/scheduling/clsAutoSchedule.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
@@ -81,7 +82,7 @@ bool isDateText(const QString& text)
 
 QString dateBoxText(int32_t day)
 {
-    return vbrt::FormatDate(day, QStringLiteral("dd mmmm yyyy"));
+    return ScheduleRangeBoxes::DateBoxText(day);
 }
 
 double numericValue(const QString& text)
@@ -789,18 +790,12 @@ void frmSchedule::DisplayLastScheduled()
 
 void frmSchedule::dateChanged(QLineEdit* box, QLabel* dayLabel)
 {
-    int32_t day = 0;
-    if (GeneralFunctions::ReadDateBoxText(box->text(), day))
-        dayLabel->setText(vbrt::FormatDate(day, QStringLiteral("dddd")));
+    ScheduleRangeBoxes::ShowDayName(box, dayLabel);
 }
 
 void frmSchedule::dateLostFocus(QLineEdit* box, QLabel* dayLabel)
 {
-    int32_t day = 0;
-    if (GeneralFunctions::ReadDateBoxText(box->text(), day)) {
-        box->setText(dateBoxText(day));
-        dayLabel->setText(vbrt::FormatDate(day, QStringLiteral("dddd")));
-    }
+    ScheduleRangeBoxes::TidyDateBox(box, dayLabel);
 }
 
 void frmSchedule::txtASStartDate_LostFocus()
@@ -827,33 +822,13 @@ void frmSchedule::txtEndHour_LostFocus()
 
 void frmSchedule::StartChanged()
 {
-    int32_t startDay = 0;
-    int32_t endDay = 0;
-    if (GeneralFunctions::ReadDateBoxText(txtASStartDate->text(), startDay) &&
-        GeneralFunctions::ReadDateBoxText(txtASEndDate->text(), endDay)) {
-        if (startDay > endDay) {
-            txtASEndDate->setText(txtASStartDate->text());
-            endDay = startDay;
-        }
-        if (startDay == endDay && numericValue(txtEndHour->text()) < numericValue(txtStartHour->text()))
-            txtEndHour->setText(txtStartHour->text());
-    }
+    ScheduleRangeBoxes::StartMoved({txtASStartDate, txtASEndDate, txtStartHour, txtEndHour});
     UpdateButton();
 }
 
 void frmSchedule::EndChanged()
 {
-    int32_t startDay = 0;
-    int32_t endDay = 0;
-    if (GeneralFunctions::ReadDateBoxText(txtASStartDate->text(), startDay) &&
-        GeneralFunctions::ReadDateBoxText(txtASEndDate->text(), endDay)) {
-        if (endDay < startDay) {
-            txtASStartDate->setText(txtASEndDate->text());
-            startDay = endDay;
-        }
-        if (startDay == endDay && numericValue(txtStartHour->text()) > numericValue(txtEndHour->text()))
-            txtStartHour->setText(txtEndHour->text());
-    }
+    ScheduleRangeBoxes::EndMoved({txtASStartDate, txtASEndDate, txtStartHour, txtEndHour});
     UpdateButton();
 }
 

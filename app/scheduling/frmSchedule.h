@@ -206,6 +206,8 @@ private:
     void letEventsRun();
     // Gives the held progress captions to their labels.
     void showHeldCaptions();
+    // Shows a progress caption on its label, or holds it while no one watches.
+    void showCaption(QLabel* label, const QString& value);
     // The current-process caption: the process name, with the scheduling time when one is set.
     QString processCaption() const;
     QElapsedTimer m_eventsRan;            // when letEventsRun last let the events run

@@ -647,7 +647,7 @@ void frmScheduleHistory::copyScheduledToPlayLogs()
     DisplayHistory();
 }
 
-void frmScheduleHistory::forgetPlayLogs()
+void frmScheduleHistory::runPlayLogAction(const PlayLogAction& how)
 {
     if (!playLogActionAllowed())
         return;
@@ -656,59 +656,43 @@ void frmScheduleHistory::forgetPlayLogs()
     DateTimePair end;
     if (!blockRange(block, start, end))
         return;
-    const QString p = QStringLiteral("P");
-    QString mask = blockMask(block, kAnyColour, kNoColour, kNoColour, p, p, p);
+    QString mask = blockMask(block, how.Colour, kNoColour, kNoColour, how.Letter, how.Letter, how.Letter);
+    if (!how.Question.isEmpty() && ui::MsgBox(how.Question, ui::vbQuestion | ui::vbYesNo) == ui::vbNo)
+        return;
+    // The action takes each day's exclusive lock, which an open viewer would hold.
     Sonavel_FN::CloseScheduleViewers();
-    if (Sonavel_LogFiles::RemovePlayLogs(start, end, mask) && mark(start, end, mask, 7, 5))
-        ui::MsgBox(QStringLiteral("Any Play Logs were successfully removed."), ui::vbInformation);
+    if (how.Run(start, end, mask) && mark(start, end, mask, how.From, how.To))
+        ui::MsgBox(how.Done, ui::vbInformation);
     DisplayHistory();
+}
+
+void frmScheduleHistory::forgetPlayLogs()
+{
+    runPlayLogAction({kAnyColour, QStringLiteral("P"), QString(), &Sonavel_LogFiles::RemovePlayLogs, 7, 5,
+                      QStringLiteral("Any Play Logs were successfully removed.")});
 }
 
 void frmScheduleHistory::reconcile()
 {
-    if (!playLogActionAllowed())
-        return;
-    const Block block = SelectedBlock();
-    DateTimePair start;
-    DateTimePair end;
-    if (!blockRange(block, start, end))
-        return;
-    const QString p = QStringLiteral("P");
-    const QString mask = blockMask(block, Model::kGreen, kNoColour, kNoColour, p, p, p);
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to Reconcile the Play Logs with the Scheduled Logs?"),
-                   ui::vbQuestion | ui::vbYesNo) == ui::vbNo)
-        return;
-    // The reconciliation takes each day's exclusive lock, which an open viewer would hold.
-    Sonavel_FN::CloseScheduleViewers();
-    if (Sonavel_LogFiles::ReconcilePlayLogs(start, end, mask) && mark(start, end, mask, 7, 8))
-        ui::MsgBox(QStringLiteral("Play Logs were successfully Reconciled with Scheduled Logs, and the timing and play "
-                                  "history information has been updated"),
-                   ui::vbInformation);
-    DisplayHistory();
+    runPlayLogAction(
+        {Model::kGreen, QStringLiteral("P"),
+         QStringLiteral("Are you sure you want to Reconcile the Play Logs with the Scheduled Logs?"),
+         [](const DateTimePair& start, const DateTimePair& end, QString& mask) {
+             return Sonavel_LogFiles::ReconcilePlayLogs(start, end, mask);
+         },
+         7, 8,
+         QStringLiteral("Play Logs were successfully Reconciled with Scheduled Logs, and the timing and play "
+                        "history information has been updated")});
 }
 
 void frmScheduleHistory::unreconcile()
 {
-    if (!playLogActionAllowed())
-        return;
-    const Block block = SelectedBlock();
-    DateTimePair start;
-    DateTimePair end;
-    if (!blockRange(block, start, end))
-        return;
-    const QString r = QStringLiteral("R");
-    QString mask = blockMask(block, Model::kGreen, kNoColour, kNoColour, r, r, r);
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to remove the Reconciliation information from the database "
-                                  "and restore the original timing and history information?"),
-                   ui::vbQuestion | ui::vbYesNo) == ui::vbNo)
-        return;
-    // The restore retimes each day under its exclusive lock, which an open viewer would hold.
-    Sonavel_FN::CloseScheduleViewers();
-    if (Sonavel_LogFiles::RestoreOriginalLogs(start, end, mask) && mark(start, end, mask, 8, 7))
-        ui::MsgBox(QStringLiteral("The Reconciliation information has been removed from the Scheduled Logs, and the "
-                                  "original timing and play history information has been restored"),
-                   ui::vbInformation);
-    DisplayHistory();
+    runPlayLogAction({Model::kGreen, QStringLiteral("R"),
+                      QStringLiteral("Are you sure you want to remove the Reconciliation information from the database "
+                                     "and restore the original timing and history information?"),
+                      &Sonavel_LogFiles::RestoreOriginalLogs, 8, 7,
+                      QStringLiteral("The Reconciliation information has been removed from the Scheduled Logs, and the "
+                                     "original timing and play history information has been restored")});
 }
 
 // ---- The window --------------------------------------------------------------------------------

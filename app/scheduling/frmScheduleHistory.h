@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 
 class QAction;
@@ -118,6 +119,19 @@ private:
     void handOff(const QString& key);
     void retrievePlayLogsFromPlayout();
     void copyScheduledToPlayLogs();
+    // A play-log action on the selected block's hours of one colour whose cells read one letter:
+    // after its question (where it has one), with the schedule viewers closed; the hours it handled
+    // move from one status to the next, then its message is shown.
+    struct PlayLogAction {
+        int32_t Colour;
+        QString Letter;
+        QString Question;
+        std::function<bool(const GeneralFunctions::DateTimePair&, const GeneralFunctions::DateTimePair&, QString&)> Run;
+        int32_t From;
+        int32_t To;
+        QString Done;
+    };
+    void runPlayLogAction(const PlayLogAction& how);
     void forgetPlayLogs();
     void reconcile();
     void unreconcile();

@@ -73,6 +73,19 @@ QString frmSchedule::processCaption() const
     return sCurrentProcessName + QStringLiteral(" (") + time + QStringLiteral(")");
 }
 
+void frmSchedule::showCaption(QLabel* label, const QString& value)
+{
+    if (ui::Unattended()) {
+        m_captionsHeld = true;
+        return;
+    }
+    if (m_captionsHeld)
+        showHeldCaptions();
+    else
+        label->setText(value);
+    letEventsRun();
+}
+
 QString frmSchedule::CurrentTaskName() const
 {
     return m_taskCaption;
@@ -81,15 +94,7 @@ QString frmSchedule::CurrentTaskName() const
 void frmSchedule::SetCurrentTaskName(const QString& value)
 {
     m_taskCaption = value;
-    if (ui::Unattended()) {
-        m_captionsHeld = true;
-        return;
-    }
-    if (m_captionsHeld)
-        showHeldCaptions();
-    else
-        lblCurrentTask->setText(value);
-    letEventsRun();
+    showCaption(lblCurrentTask, value);
 }
 
 QString frmSchedule::CurrentProcessName() const
@@ -101,15 +106,7 @@ void frmSchedule::SetCurrentProcessName(const QString& value)
 {
     sCurrentProcessName = value;
     m_schedulingTimeShown = false;
-    if (ui::Unattended()) {
-        m_captionsHeld = true;
-        return;
-    }
-    if (m_captionsHeld)
-        showHeldCaptions();
-    else
-        lblCurrentProcess->setText(value);
-    letEventsRun();
+    showCaption(lblCurrentProcess, value);
 }
 
 int16_t frmSchedule::CurrentProcessProgressPercent() const
@@ -130,15 +127,7 @@ QString frmSchedule::OverallProcessName() const
 void frmSchedule::SetOverallProcessName(const QString& value)
 {
     m_overallCaption = value;
-    if (ui::Unattended()) {
-        m_captionsHeld = true;
-        return;
-    }
-    if (m_captionsHeld)
-        showHeldCaptions();
-    else
-        lblOverallProcess->setText(value);
-    letEventsRun();
+    showCaption(lblOverallProcess, value);
 }
 
 int16_t frmSchedule::OverallProcessProgressPercent() const

@@ -1,6 +1,7 @@
 #include "app/audio/dialogs/frmAudioSettings.h"
 
 #include "app/audio/dialogs/CartLineMapping.h"
+#include "platform/ui/DialogButtons.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -59,20 +60,10 @@ frmAudioSettings::frmAudioSettings(QWidget* parent)
     }
     rows->setColumnStretch(1, 1);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    ui::NewOkCancel(this, cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* button : {cmdOK, cmdCancel}) {
-        button->setMinimumWidth(80);
-        buttons->addWidget(button);
-    }
+    QHBoxLayout* buttons = ui::OkCancelRow(cmdOK, cmdCancel, 80);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fraImportCaptions);
     layout->addLayout(buttons);

@@ -4,6 +4,7 @@
 #include "app/database/clsSVDatabase.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "platform/jet/Recordset.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/Err.h"
 
@@ -114,18 +115,8 @@ frmWendralUpdate::frmWendralUpdate(QWidget* parent, clsSVDatabase* database)
     optionRows->addWidget(optOverwriteAllInformation);
     optionRows->addWidget(optOnlyFillInTheBlanks);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* button : {cmdOK, cmdCancel}) {
-        button->setMinimumWidth(80);
-        buttons->addWidget(button);
-    }
+    ui::NewOkCancel(this, cmdOK, cmdCancel);
+    QHBoxLayout* buttons = ui::OkCancelRow(cmdOK, cmdCancel, 80);
 
     auto* layout = new QVBoxLayout(this);
     for (QGroupBox* box : {fraDirection, frmSVInfoToUse, fraWhatInfo, fraOptions})
