@@ -11,6 +11,7 @@
 #include "classes/iPlayoutSystem.h"
 #include "controls/harddisk/HardDiskItem.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/InputCodes.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
 #include "platform/vbrt/Err.h"
@@ -78,50 +79,6 @@ int16_t ShiftState(Qt::KeyboardModifiers modifiers)
     if (modifiers & Qt::AltModifier)
         shift |= 4;
     return shift;
-}
-
-// The Windows key code of a Qt key, for the cart players' key handler (0 when it has none).
-int16_t KeyCodeOf(int key)
-{
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return static_cast<int16_t>(112 + (key - Qt::Key_F1));
-    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
-        return static_cast<int16_t>(key);
-    switch (key) {
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Tab:
-        return 9;
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_End:
-        return 35;
-    case Qt::Key_Home:
-        return 36;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Insert:
-        return 45;
-    case Qt::Key_Delete:
-        return 46;
-    default:
-        return 0;
-    }
 }
 
 // The text a key press types (empty for keys that type nothing).
@@ -316,7 +273,7 @@ bool frmAudioBrowser::HandleWindowKey(QKeyEvent* event)
     }
     if (bBusy)
         return false;
-    if (const int16_t code = KeyCodeOf(key); code != 0) {
+    if (const int16_t code = ui::VirtualKeyCode(key); code != 0) {
         const int16_t answer = Belvora_Audio::HandleCartPlayerKey(code, ShiftState(event->modifiers()), 0);
         if (answer == 0)
             return true;

@@ -5,6 +5,7 @@
 
 #include "app/common/GeneralFunctionsText.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/InputCodes.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -33,52 +34,18 @@ constexpr int16_t kKeyDelete = 46;
 // The key code a key event names, as the platform's virtual keys number them.
 int16_t keyCodeOf(const QKeyEvent* event)
 {
-    const int key = event->key();
-    switch (key) {
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Tab:
-        return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
+    switch (event->key()) {
     case Qt::Key_Shift:
         return 16;
     case Qt::Key_Control:
         return 17;
     case Qt::Key_Alt:
         return 18;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_End:
-        return 35;
-    case Qt::Key_Home:
-        return 36;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Insert:
-        return 45;
-    case Qt::Key_Delete:
-        return 46;
     default:
         break;
     }
-    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
-        return static_cast<int16_t>(key);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return static_cast<int16_t>(112 + (key - Qt::Key_F1));
+    if (const int16_t code = ui::VirtualKeyCode(event->key()); code != 0)
+        return code;
     return static_cast<int16_t>(event->nativeVirtualKey() & 0x7FFF);
 }
 

@@ -23,26 +23,15 @@
 
 namespace {
 
-// The platform's key code of a Qt key (0 for keys it has none for).
+// The platform's key code of a Qt key (0 for keys it has none for): the shared codes and the
+// shift, lock, system and punctuation keys.
 short KeyCodeOf(int key)
 {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return static_cast<short>('A' + (key - Qt::Key_A));
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return static_cast<short>('0' + (key - Qt::Key_0));
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return static_cast<short>(0x70 + (key - Qt::Key_F1));
     switch (key) {
-    case Qt::Key_Backspace:
-        return 0x08;
-    case Qt::Key_Tab:
     case Qt::Key_Backtab:
         return 0x09;
     case Qt::Key_Clear:
         return 0x0C;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 0x0D;
     case Qt::Key_Shift:
         return 0x10;
     case Qt::Key_Control:
@@ -53,32 +42,8 @@ short KeyCodeOf(int key)
         return 0x13;
     case Qt::Key_CapsLock:
         return 0x14;
-    case Qt::Key_Escape:
-        return 0x1B;
-    case Qt::Key_Space:
-        return 0x20;
-    case Qt::Key_PageUp:
-        return 0x21;
-    case Qt::Key_PageDown:
-        return 0x22;
-    case Qt::Key_End:
-        return 0x23;
-    case Qt::Key_Home:
-        return 0x24;
-    case Qt::Key_Left:
-        return 0x25;
-    case Qt::Key_Up:
-        return 0x26;
-    case Qt::Key_Right:
-        return 0x27;
-    case Qt::Key_Down:
-        return 0x28;
     case Qt::Key_Print:
         return 0x2C;
-    case Qt::Key_Insert:
-        return 0x2D;
-    case Qt::Key_Delete:
-        return 0x2E;
     case Qt::Key_Help:
         return 0x2F;
     case Qt::Key_Meta:
@@ -123,7 +88,7 @@ short KeyCodeOf(int key)
     case Qt::Key_QuoteDbl:
         return 0xDE;
     default:
-        return 0;
+        return ui::VirtualKeyCode(key);
     }
 }
 

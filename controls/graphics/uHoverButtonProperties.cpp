@@ -25,34 +25,15 @@ uHoverButton::OSVersionInfo& PlatformVersionRecord()
     return version;
 }
 
-// Values read from a bag take the read default when the kept value is not of a usable kind or
-// does not fit, so a damaged bag never gives a value the control could not hold.
+// A Double kept in the bag is cut to its whole part.
+int64_t Truncated(double value)
+{
+    return static_cast<int64_t>(value);
+}
+
 int64_t ReadWhole(const ui::PropertyBag& bag, const char* key, int64_t defaultValue, int64_t lower, int64_t upper)
 {
-    const QVariant value = bag.ReadProperty(QString::fromLatin1(key), QVariant::fromValue<qlonglong>(defaultValue));
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar: {
-        const qlonglong n = value.toLongLong();
-        return n >= lower && n <= upper ? n : defaultValue;
-    }
-    case QMetaType::Double: {
-        const double d = value.toDouble();
-        if (!(d >= static_cast<double>(lower) && d <= static_cast<double>(upper)))
-            return defaultValue;
-        return static_cast<int64_t>(d);
-    }
-    default:
-        return defaultValue;
-    }
+    return ui::ReadWholeProperty(bag, key, defaultValue, lower, upper, Truncated);
 }
 
 int32_t ReadLong(const ui::PropertyBag& bag, const char* key, int32_t defaultValue)
@@ -61,12 +42,9 @@ int32_t ReadLong(const ui::PropertyBag& bag, const char* key, int32_t defaultVal
         ReadWhole(bag, key, defaultValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// Colours are kept unsigned; a colour kept as a signed 32-bit number reads as the same bits.
 uint32_t ReadColour(const ui::PropertyBag& bag, const char* key, uint32_t defaultValue)
 {
-    const int64_t n =
-        ReadWhole(bag, key, defaultValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max());
-    return static_cast<uint32_t>(n);
+    return ui::ReadColourProperty(bag, key, defaultValue, Truncated);
 }
 
 uint8_t ReadByte(const ui::PropertyBag& bag, const char* key, uint8_t defaultValue)
@@ -76,8 +54,7 @@ uint8_t ReadByte(const ui::PropertyBag& bag, const char* key, uint8_t defaultVal
 
 bool ReadBool(const ui::PropertyBag& bag, const char* key, bool defaultValue)
 {
-    return ReadWhole(bag, key, defaultValue ? 1 : 0, std::numeric_limits<int64_t>::min(),
-                     std::numeric_limits<int64_t>::max()) != 0;
+    return ui::ReadBoolProperty(bag, key, defaultValue, Truncated);
 }
 
 QString ReadText(const ui::PropertyBag& bag, const char* key, const QString& defaultValue)

@@ -338,18 +338,30 @@ void uPanel3::SetInnerTextColour(uint32_t colour)
 
 void uPanel3::SetPressedInnerColour(uint32_t colour)
 {
-    m_pressedInnerColour = colour;
-    CheckDefaultColours();
-    requestRedraw();
-    changeNotice(QStringLiteral("PressedInnerColour"));
+    setInnerColour(m_pressedInnerColour, colour, "PressedInnerColour");
 }
 
 void uPanel3::SetUnPressedInnerColour(uint32_t colour)
 {
-    m_unPressedInnerColour = colour;
+    setInnerColour(m_unPressedInnerColour, colour, "UnPressedInnerColour");
+}
+
+void uPanel3::setInnerColour(uint32_t& member, uint32_t colour, const char* name)
+{
+    member = colour;
     CheckDefaultColours();
     requestRedraw();
-    changeNotice(QStringLiteral("UnPressedInnerColour"));
+    changeNotice(QString::fromLatin1(name));
+}
+
+void uPanel3::setBevelShown(bool& member, bool display, int32_t drawnAtValue, const char* name)
+{
+    if (display == member)
+        return;
+    member = display;
+    if (m_value == drawnAtValue)
+        requestRedraw();
+    changeNotice(QString::fromLatin1(name));
 }
 
 void uPanel3::SetStyle(int32_t style)
@@ -359,22 +371,12 @@ void uPanel3::SetStyle(int32_t style)
 
 void uPanel3::SetDisplayPressedBevel(bool display)
 {
-    if (display == m_displayPressedBevel)
-        return;
-    m_displayPressedBevel = display;
-    if (m_value == 1)
-        requestRedraw();
-    changeNotice(QStringLiteral("DisplayPressedBevel"));
+    setBevelShown(m_displayPressedBevel, display, 1, "DisplayPressedBevel");
 }
 
 void uPanel3::SetDisplayUnPressedBevel(bool display)
 {
-    if (display == m_displayUnPressedBevel)
-        return;
-    m_displayUnPressedBevel = display;
-    if (m_value == 0)
-        requestRedraw();
-    changeNotice(QStringLiteral("DisplayUnPressedBevel"));
+    setBevelShown(m_displayUnPressedBevel, display, 0, "DisplayUnPressedBevel");
 }
 
 void uPanel3::SetEnabled(bool enabled)
@@ -432,31 +434,19 @@ void uPanel3::SetValue(int32_t value)
 {
     switch (m_style) {
     case p3sPanel:
-        m_value = value;
-        if (value == 1)
-            Q_EMIT PressedDown();
-        else
-            Q_EMIT ReleasedUp();
+        takeValue(value);
         requestRedraw();
         break;
     case p3sCheckBox:
         if (value != m_value) {
-            m_value = value;
-            if (value == 1)
-                Q_EMIT PressedDown();
-            else
-                Q_EMIT ReleasedUp();
+            takeValue(value);
             requestRedraw();
             Q_EMIT Click();
         }
         break;
     case p3sOption:
         if (value != m_value) {
-            m_value = value;
-            if (value == 1)
-                Q_EMIT PressedDown();
-            else
-                Q_EMIT ReleasedUp();
+            takeValue(value);
             UpdateOptionGroup();
         }
         break;
@@ -464,6 +454,15 @@ void uPanel3::SetValue(int32_t value)
         break;
     }
     changeNotice(QStringLiteral("Value"));
+}
+
+void uPanel3::takeValue(int32_t value)
+{
+    m_value = value;
+    if (value == 1)
+        Q_EMIT PressedDown();
+    else
+        Q_EMIT ReleasedUp();
 }
 
 void uPanel3::UpdateOptionGroup()

@@ -204,6 +204,12 @@ private:
         requestRedraw();
         changeNotice(QString::fromLatin1(name));
     }
+    // An inner colour stored: the default-colour check runs again before the redraw.
+    void setInnerColour(uint32_t& member, uint32_t colour, const char* name);
+    // A bevel shown or hidden; the panel redraws only when its value is the one the bevel is drawn at.
+    void setBevelShown(bool& member, bool display, int32_t drawnAtValue, const char* name);
+    // The value taken, with PressedDown for 1 and ReleasedUp for any other.
+    void takeValue(int32_t value);
     void CheckDefaultColours();
     void applyLinks();
     void clsRenderer_FactorsChanged();

@@ -122,34 +122,15 @@ Qt::DropActions ActionsOf(int32_t effects)
     return actions;
 }
 
-// A whole number of a bag: a number of another kind or out of [lower, upper] reads as the default.
+// A Double kept in the bag is rounded, within the 32-bit range.
+int64_t Rounded(double value)
+{
+    return RoundToLong(value);
+}
+
 int64_t ReadWhole(const ui::PropertyBag& bag, const char* key, int64_t defaultValue, int64_t lower, int64_t upper)
 {
-    const QVariant value = bag.ReadProperty(QString::fromLatin1(key), QVariant::fromValue<qlonglong>(defaultValue));
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar: {
-        bool ok = false;
-        const qlonglong n = value.toLongLong(&ok);
-        return ok && n >= lower && n <= upper ? n : defaultValue;
-    }
-    case QMetaType::Double: {
-        const double d = value.toDouble();
-        if (!(d >= static_cast<double>(lower) && d <= static_cast<double>(upper)))
-            return defaultValue;
-        return RoundToLong(d);
-    }
-    default:
-        return defaultValue;
-    }
+    return ui::ReadWholeProperty(bag, key, defaultValue, lower, upper, Rounded);
 }
 
 int16_t ReadInteger(const ui::PropertyBag& bag, const char* key, int16_t defaultValue)
@@ -160,15 +141,12 @@ int16_t ReadInteger(const ui::PropertyBag& bag, const char* key, int16_t default
 
 bool ReadBool(const ui::PropertyBag& bag, const char* key, bool defaultValue)
 {
-    return ReadWhole(bag, key, defaultValue ? 1 : 0, std::numeric_limits<int64_t>::min(),
-                     std::numeric_limits<int64_t>::max()) != 0;
+    return ui::ReadBoolProperty(bag, key, defaultValue, Rounded);
 }
 
-// Colours are kept as 32-bit numbers; a signed one reads as the same bits.
 uint32_t ReadColour(const ui::PropertyBag& bag, const char* key, uint32_t defaultValue)
 {
-    return static_cast<uint32_t>(
-        ReadWhole(bag, key, defaultValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max()));
+    return ui::ReadColourProperty(bag, key, defaultValue, Rounded);
 }
 
 std::shared_ptr<QFont> ReadFont(const ui::PropertyBag& bag, const char* key, const std::shared_ptr<QFont>& held)

@@ -1,7 +1,8 @@
 #pragma once
 // What the player and the recorder controls have alike: the lets of the format (SampleRate,
 // NumberChannels), the read-ahead (NumberCacheSeconds), the position events, the error boxes and
-// the level events, the engine's audio levels, and the signals both raise. Each let checks the
+// the level events, the engine's audio levels, the file name, lengths and opened-file counter, and
+// the signals both raise. Each let checks the
 // value, keeps it in the control's state record, hands it to the control's engine where the engine
 // keeps it too, and raises PropertyChanged under the property's name; a refused value changes
 // nothing. The property-bag readers stay each control's own, as they convert values differently.
@@ -17,8 +18,15 @@ class FStreamBase;
 
 namespace Glissey {
 
-// The part of a control's state record the shared lets keep.
+// The part of a control's state record the shared lets and read-outs keep. AudioLength is the
+// audio part's length for the player and the length recorded for the recorder; the opened-file
+// counter counts the files opened (the player's opens, the recorder's recording files) and wraps to
+// 1 past 2^30.
 struct SharedSettings {
+    QString AudioFileName;
+    int32_t OpenedFileCounter = 0;
+    float AudioLength = 0;
+    float TotalSecondsRemain = 0;
     int16_t NumberCacheSeconds = 4;
     int32_t SampleRate = 44100;
     int16_t NumberChannels = 2;
@@ -45,6 +53,12 @@ public:
     void SetReportErrors(bool value);
     int32_t RaiseAudioLevelEvents() const { return Settings().RaiseAudioLevelEvents; }
     void SetRaiseAudioLevelEvents(int32_t value);
+    QString AudioFileName() const { return Settings().AudioFileName; }
+    float AudioLength() const { return Settings().AudioLength; }
+    float TotalSecondsRemain() const { return Settings().TotalSecondsRemain; }
+    int32_t OpenedFileCounter() const { return Settings().OpenedFileCounter; }
+    // Sets the opened-file counter (to show its wrap).
+    void SetOpenedFileCounterForTest(int32_t value) { Settings().OpenedFileCounter = value; }
     // The engine's levels of its last buffer.
     int16_t AudioLevel() const;
     int16_t LeftAudioLevel() const;

@@ -141,12 +141,10 @@ public:
     // ---- Properties (GlissPlayerProperties.cpp unless marked)
     int16_t WaveOutDeviceNumber() const;
     void SetWaveOutDeviceNumber(int16_t value);
-    QString AudioFileName() const { return st.AudioFileName; }
     float SecondsPlayed() const { return st.SecondsPlayed; }
     float SecondsRemain() const { return st.SecondsRemain; }
     float PercentagePlayed() const { return st.PercentagePlayed; }
     float TotalSecondsPlayed() const { return st.TotalSecondsPlayed; }
-    float TotalSecondsRemain() const { return st.TotalSecondsRemain; }
     float TotalPercentagePlayed() const { return st.TotalPercentagePlayed; }
     ePlyStatus Status() const;
     // The device's 32-character name, NUL-padded, not trimmed.
@@ -174,7 +172,6 @@ public:
     void SetAudioStart(float value);
     float AudioEnd() const { return st.AudioEnd; }
     void SetAudioEnd(float value);
-    float AudioLength() const { return st.AudioLength; }
     float TotalAudioLength() const { return st.TotalAudioLength; }
     float IntroStart() const { return st.IntroStart; }
     void SetIntroStart(float value);
@@ -209,10 +206,6 @@ public:
     audio::FStreamPlay* Engine() const { return FStreamPlay1; }
     // The position timer (50 ms; driven by the manual clock in tests).
     audio::EngineTimer* PositionTimer() const { return tmrPosition; }
-    // Times OpenAudio got as far as opening a file (wraps to 1 past 2^30).
-    int32_t OpenedFileCounter() const { return st.OpenedFileCounter; }
-    // Sets the opened-file counter (to show its wrap).
-    void SetOpenedFileCounterForTest(int32_t value) { st.OpenedFileCounter = value; }
     // The data chunk's length in blocks of the file's format (loop points and buffer tags count in them).
     int32_t TotalBlocks() const { return st.TotalBlocks; }
 
@@ -242,8 +235,6 @@ private:
 
     // The control's state record (the shared lets' part in SharedSettings).
     struct PlayerState : Glissey::SharedSettings {
-        QString AudioFileName;
-        int32_t OpenedFileCounter = 0;
         float TotalAudioLength = 0;
         int32_t TotalBlocks = 0;
         int32_t FormatChunkSize = 0;
@@ -251,7 +242,6 @@ private:
         float BaseTime = 0;
         float AudioStart = 0;
         float AudioEnd = 0;
-        float AudioLength = 0;
         float IntroStart = 0;
         float IntroEnd = 0;
         float Extro = 0;
@@ -266,7 +256,6 @@ private:
         int16_t LoopCount = 0;
         float TotalPercentagePlayed = 0;
         float TotalSecondsPlayed = 0;
-        float TotalSecondsRemain = 0;
         float PreviousSecondsPlayed = -1;
         float PercentagePlayed = 0;
         float SecondsPlayed = 0;
@@ -403,6 +392,12 @@ private:
     bool FileChanged(int32_t counter) const;
     float IntoAudioPart(float value) const;
     float BlockTime(int32_t block) const;
+    // A buffer setting above 0 handed to the engine, anything else refused with its message
+    // (GlissPlayerProperties.cpp).
+    void SetBufferSetting(int32_t value, void (audio::FStreamPlay::*let)(int32_t), const QString& invalid,
+                          const QString& name);
+    // The loop start or end set (the other point follows it).
+    void SetLoopPoint(float value, bool isStart);
     // The volume-change step of UpdateAudioTimes (GlissPlayerVolume.cpp); false when a handler
     // opened or closed a file meanwhile.
     bool VolumeChangeClockStep();

@@ -101,6 +101,15 @@ std::optional<bool> ReadBoolean(const ui::PropertyBag& bag, const QString& key, 
     }
 }
 
+// The capability record of an output device (an empty one when the device does not answer).
+audio::DeviceCaps OutputCaps(int32_t device)
+{
+    audio::DeviceCaps caps;
+    if (audio::waveOutGetDevCaps(device, caps) != audio::MMSYSERR_NOERROR)
+        caps = audio::DeviceCaps();
+    return caps;
+}
+
 constexpr int64_t kIntMin = std::numeric_limits<int16_t>::min();
 constexpr int64_t kIntMax = std::numeric_limits<int16_t>::max();
 constexpr int64_t kLongMin = std::numeric_limits<int32_t>::min();
@@ -213,10 +222,7 @@ void GlissPlayer::SetWaveOutDeviceNumber(int16_t value)
 void GlissPlayer::FillWaveOutCaps()
 {
     const int32_t number = FStreamPlay1->WaveOutDeviceNumber();
-    audio::DeviceCaps caps;
-    if (audio::waveOutGetDevCaps(number == 0 ? 0 : number - 1, caps) != audio::MMSYSERR_NOERROR)
-        caps = audio::DeviceCaps();
-    st.WaveOutCaps = caps;
+    st.WaveOutCaps = OutputCaps(number == 0 ? 0 : number - 1);
 }
 
 ePlyStatus GlissPlayer::Status() const
@@ -232,10 +238,7 @@ ePlyStatus GlissPlayer::Status() const
 
 QString GlissPlayer::WaveOutDeviceName() const
 {
-    const int32_t number = FStreamPlay1->WaveOutDeviceNumber();
-    audio::DeviceCaps caps;
-    if (audio::waveOutGetDevCaps(number - 1, caps) != audio::MMSYSERR_NOERROR)
-        caps = audio::DeviceCaps();
+    const audio::DeviceCaps caps = OutputCaps(FStreamPlay1->WaveOutDeviceNumber() - 1);
     return QString::fromLatin1(caps.ProductName.data(), static_cast<qsizetype>(caps.ProductName.size()));
 }
 
@@ -246,12 +249,8 @@ int32_t GlissPlayer::WaveBufferLengthms() const
 
 void GlissPlayer::SetWaveBufferLengthms(int32_t& value)
 {
-    if (value <= 0) {
-        ShowInvalid(QStringLiteral("Invalid Buffer Length Specified"));
-        return;
-    }
-    FStreamPlay1->SetWaveBufferLengthms(value);
-    emit PropertyChanged(QStringLiteral("WaveBufferLengthms"));
+    SetBufferSetting(value, &audio::FStreamPlay::SetWaveBufferLengthms,
+                     QStringLiteral("Invalid Buffer Length Specified"), QStringLiteral("WaveBufferLengthms"));
 }
 
 int32_t GlissPlayer::NumberWavePlayBuffers() const
@@ -261,12 +260,20 @@ int32_t GlissPlayer::NumberWavePlayBuffers() const
 
 void GlissPlayer::SetNumberWavePlayBuffers(int32_t& value)
 {
+    SetBufferSetting(value, &audio::FStreamPlay::SetNumberWavePlayBuffers,
+                     QStringLiteral("Invalid Number of Wave Buffers Specified "),
+                     QStringLiteral("NumberWavePlayBuffers"));
+}
+
+void GlissPlayer::SetBufferSetting(int32_t value, void (audio::FStreamPlay::*let)(int32_t), const QString& invalid,
+                                   const QString& name)
+{
     if (value <= 0) {
-        ShowInvalid(QStringLiteral("Invalid Number of Wave Buffers Specified "));
+        ShowInvalid(invalid);
         return;
     }
-    FStreamPlay1->SetNumberWavePlayBuffers(value);
-    emit PropertyChanged(QStringLiteral("NumberWavePlayBuffers"));
+    (FStreamPlay1->*let)(value);
+    emit PropertyChanged(name);
 }
 
 void GlissPlayer::SetSampleAudioLevel(bool value)

@@ -41,15 +41,32 @@ int32_t ToBlock(double blocks, bool roundDown)
 // The maker whose devices lose their place when paused on the current platform family.
 constexpr int16_t kRepositioningMaker = 39;
 
-float ClampPercent(float value)
+// A value raised to low and then lowered to high.
+float Within(float value, float low, float high)
 {
-    if (value > 100) {
-        return 100;
+    if (value < low) {
+        value = low;
     }
-    if (value < 0) {
-        return 0;
+    if (value > high) {
+        value = high;
     }
     return value;
+}
+
+float ClampPercent(float value)
+{
+    return Within(value, 0, 100);
+}
+
+// One marker of a start and end pair set: it is not reached yet, and its partner follows it so
+// the start never lies after the end.
+void SetPairedMarker(float value, float& marker, bool& reached, float& partner, bool isStart)
+{
+    marker = value;
+    reached = false;
+    if (isStart ? partner < marker : partner > marker) {
+        partner = marker;
+    }
 }
 
 } // namespace
@@ -379,33 +396,35 @@ void GlissPlayer::UpdateAudioTimes()
         }
     }
 
+    // The markers in the order their events are raised; the hook counts only with an end, the
+    // sweeper only when set. Crossing any but the hook moves the audio part.
     const float t = st.TotalSecondsPlayed;
-    bool introStart = false;
-    bool introEnd = false;
-    bool hookStart = false;
-    bool hookEnd = false;
-    bool extro = false;
-    bool sweeper = false;
-    if (!st.IntroStartReached && t >= st.IntroStart) {
-        st.IntroStartReached = introStart = true;
-    }
-    if (!st.IntroEndReached && t >= st.IntroEnd) {
-        st.IntroEndReached = introEnd = true;
-    }
-    if (st.HookEnd > 0 && !st.HookStartReached && t >= st.HookStart) {
-        st.HookStartReached = hookStart = true;
-    }
-    if (st.HookEnd > 0 && !st.HookEndReached && t >= st.HookEnd) {
-        st.HookEndReached = hookEnd = true;
-    }
-    if (!st.ExtroReached && t >= st.Extro) {
-        st.ExtroReached = extro = true;
-    }
-    if (st.SweeperStart >= 0 && !st.SweeperStartReached && t >= st.SweeperStart) {
-        st.SweeperStartReached = sweeper = true;
+    const bool hookSet = st.HookEnd > 0;
+    struct Marker {
+        bool armed;
+        bool& reached;
+        float at;
+        bool movesPart;
+        void (GlissPlayer::*signal)();
+        const char* name;
+        bool crossed;
+    } markers[] = {
+        {true, st.IntroStartReached, st.IntroStart, true, &GlissPlayer::IntroStartReached, "IntroStartReached", false},
+        {true, st.IntroEndReached, st.IntroEnd, true, &GlissPlayer::IntroEndReached, "IntroEndReached", false},
+        {hookSet, st.HookStartReached, st.HookStart, false, &GlissPlayer::HookStartReached, "HookStartReached", false},
+        {hookSet, st.HookEndReached, st.HookEnd, false, &GlissPlayer::HookEndReached, "HookEndReached", false},
+        {true, st.ExtroReached, st.Extro, true, &GlissPlayer::ExtroReached, "ExtroReached", false},
+        {st.SweeperStart >= 0, st.SweeperStartReached, st.SweeperStart, true, &GlissPlayer::SweeperStartReached,
+         "SweeperStartReached", false},
+    };
+    bool partChange = false;
+    for (Marker& marker : markers) {
+        if (marker.armed && !marker.reached && t >= marker.at) {
+            marker.reached = marker.crossed = true;
+            partChange = partChange || marker.movesPart;
+        }
     }
 
-    const bool partChange = introStart || introEnd || extro || sweeper;
     if (st.RaiseAudioPositionChanged && (partChange || st.SecondsPlayed != st.PreviousSecondsPlayed)) {
         bool changing = partChange;
         if (TraceFull()) {
@@ -418,24 +437,12 @@ void GlissPlayer::UpdateAudioTimes()
         }
     }
 
-    const struct {
-        bool crossed;
-        void (GlissPlayer::*signal)();
-        const char* name;
-    } events[] = {
-        {introStart, &GlissPlayer::IntroStartReached, "IntroStartReached"},
-        {introEnd, &GlissPlayer::IntroEndReached, "IntroEndReached"},
-        {hookStart, &GlissPlayer::HookStartReached, "HookStartReached"},
-        {hookEnd, &GlissPlayer::HookEndReached, "HookEndReached"},
-        {extro, &GlissPlayer::ExtroReached, "ExtroReached"},
-        {sweeper, &GlissPlayer::SweeperStartReached, "SweeperStartReached"},
-    };
-    for (const auto& event : events) {
-        if (event.crossed) {
+    for (const Marker& marker : markers) {
+        if (marker.crossed) {
             if (TraceFull()) {
-                WriteTraceLine(QString("RaiseEvent ") + event.name);
+                WriteTraceLine(QString("RaiseEvent ") + marker.name);
             }
-            emit(this->*event.signal)();
+            emit(this->*marker.signal)();
         }
         if (FileChanged(counter)) {
             return;
@@ -466,50 +473,27 @@ void GlissPlayer::ClearReachedFlags()
 
 float GlissPlayer::IntoAudioPart(float value) const
 {
-    value = Finite(value);
-    if (value < st.AudioStart) {
-        value = st.AudioStart;
-    }
-    if (value > st.AudioEnd) {
-        value = st.AudioEnd;
-    }
-    return value;
+    return Within(Finite(value), st.AudioStart, st.AudioEnd);
 }
 
 void GlissPlayer::SetIntroStart(float value)
 {
-    st.IntroStart = IntoAudioPart(value);
-    st.IntroStartReached = false;
-    if (st.IntroEnd < st.IntroStart) {
-        st.IntroEnd = st.IntroStart;
-    }
+    SetPairedMarker(IntoAudioPart(value), st.IntroStart, st.IntroStartReached, st.IntroEnd, true);
 }
 
 void GlissPlayer::SetIntroEnd(float value)
 {
-    st.IntroEnd = IntoAudioPart(value);
-    st.IntroEndReached = false;
-    if (st.IntroStart > st.IntroEnd) {
-        st.IntroStart = st.IntroEnd;
-    }
+    SetPairedMarker(IntoAudioPart(value), st.IntroEnd, st.IntroEndReached, st.IntroStart, false);
 }
 
 void GlissPlayer::SetHookStart(float value)
 {
-    st.HookStart = IntoAudioPart(value);
-    st.HookStartReached = false;
-    if (st.HookEnd < st.HookStart) {
-        st.HookEnd = st.HookStart;
-    }
+    SetPairedMarker(IntoAudioPart(value), st.HookStart, st.HookStartReached, st.HookEnd, true);
 }
 
 void GlissPlayer::SetHookEnd(float value)
 {
-    st.HookEnd = IntoAudioPart(value);
-    st.HookEndReached = false;
-    if (st.HookStart > st.HookEnd) {
-        st.HookStart = st.HookEnd;
-    }
+    SetPairedMarker(IntoAudioPart(value), st.HookEnd, st.HookEndReached, st.HookStart, false);
 }
 
 void GlissPlayer::SetExtro(float value)
@@ -533,13 +517,7 @@ void GlissPlayer::SetSweeperStart(float value)
 
 void GlissPlayer::SetAudioStart(float value)
 {
-    value = Finite(value);
-    if (value < 0) {
-        value = 0;
-    }
-    if (value > st.TotalAudioLength) {
-        value = st.TotalAudioLength;
-    }
+    value = Within(Finite(value), 0, st.TotalAudioLength);
     st.AudioStart = value;
     for (float* marker : {&st.AudioEnd, &st.IntroStart, &st.IntroEnd, &st.HookStart, &st.HookEnd, &st.Extro}) {
         if (*marker < st.AudioStart) {
@@ -559,13 +537,7 @@ void GlissPlayer::SetAudioStart(float value)
 
 void GlissPlayer::SetAudioEnd(float value)
 {
-    value = Finite(value);
-    if (value < 0) {
-        value = 0;
-    }
-    if (value > st.TotalAudioLength) {
-        value = st.TotalAudioLength;
-    }
+    value = Within(Finite(value), 0, st.TotalAudioLength);
     st.AudioEnd = value;
     st.AudioFinished = false;
     for (float* marker :
@@ -618,35 +590,30 @@ float GlissPlayer::LoopEnd() const
 
 void GlissPlayer::SetLoopStart(float value)
 {
-    value = Finite(value);
-    if (!st.SettingLoopPoint) {
-        st.SettingLoopPoint = true;
-        value = IntoAudioPart(value);
-        if (value > LoopEnd()) {
-            SetLoopEnd(value);
-        }
-        st.SettingLoopPoint = false;
-    }
-    if (FileOpen() && st.TotalAudioLength > 0 && st.TotalBlocks > 0) {
-        const float share = value / st.TotalAudioLength;
-        st.LoopStartBlock = ToBlock(static_cast<double>(share) * st.TotalBlocks, false);
-    }
+    SetLoopPoint(value, true);
 }
 
 void GlissPlayer::SetLoopEnd(float value)
 {
+    SetLoopPoint(value, false);
+}
+
+void GlissPlayer::SetLoopPoint(float value, bool isStart)
+{
     value = Finite(value);
     if (!st.SettingLoopPoint) {
+        // The other point follows this one, without moving this one again.
         st.SettingLoopPoint = true;
         value = IntoAudioPart(value);
-        if (value < LoopStart()) {
-            SetLoopStart(value);
+        if (isStart ? value > LoopEnd() : value < LoopStart()) {
+            SetLoopPoint(value, !isStart);
         }
         st.SettingLoopPoint = false;
     }
     if (FileOpen() && st.TotalAudioLength > 0 && st.TotalBlocks > 0) {
         const float share = value / st.TotalAudioLength;
-        st.LoopEndBlock = ToBlock(static_cast<double>(share) * st.TotalBlocks, true);
+        (isStart ? st.LoopStartBlock : st.LoopEndBlock) =
+            ToBlock(static_cast<double>(share) * st.TotalBlocks, !isStart);
     }
 }
 

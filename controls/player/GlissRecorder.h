@@ -97,14 +97,11 @@ public:
     void WriteProperties(ui::PropertyBag& bag) const;
 
     // ---- Properties (GlissRecorderProperties.cpp)
-    QString AudioFileName() const { return st.AudioFileName; }
     float TotalSecondsRecorded() const { return st.TotalSecondsRecorded; }
-    float TotalSecondsRemain() const { return st.TotalSecondsRemain; }
     float TotalPercentageRecorded() const { return st.TotalPercentageRecorded; }
     eRecStatus Status() const;
     int32_t WaveBufferLengthms() const { return st.WaveBufferLengthms; }
     void SetWaveBufferLengthms(int32_t& value);
-    float AudioLength() const { return st.AudioLength; }
     bool CanSetRecordVolume() const;
     float RecordVolume() const;
     void SetRecordVolume(float value);
@@ -124,9 +121,6 @@ public:
     audio::EngineTimer* PositionTimer() const { return tmrPosition; }
     // The file being written (the destination, or the working file beside it); empty when none.
     QString TempFileName() const { return st.TempFileName; }
-    // Times a recording file was opened (wraps to 1 past 2^30).
-    int32_t OpenedFileCounter() const { return st.OpenedFileCounter; }
-    void SetOpenedFileCounterForTest(int32_t value) { st.OpenedFileCounter = value; }
     // The size of the file's format record for its tag (the "fmt " chunk's size).
     int32_t FormatChunkSize() const { return st.FormatChunkSize; }
 
@@ -159,11 +153,8 @@ private:
     // part in SharedSettings).
     struct RecorderState : Glissey::SharedSettings {
         RecorderState() { RaiseAudioPositionChanged = true; }
-        QString AudioFileName;
         QString TempFileName;
-        int32_t OpenedFileCounter = 0;
         bool FileCreationPending = false;
-        float AudioLength = 0;
         float RecordLength = 0;
         int32_t NumberAudioBlocks = 0;
         int32_t FormatChunkSize = 0;
@@ -171,7 +162,6 @@ private:
         float TimeRecordedBeforeLastPause = 0;
         float TotalPercentageRecorded = 0;
         float TotalSecondsRecorded = 0;
-        float TotalSecondsRemain = 0;
         float LastReportedSeconds = -1;
         int16_t TriggerLevel = 0;
         int32_t WaveBufferLengthms = 50;

@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace ui {
@@ -404,6 +405,48 @@ bool operator==(const PropertyBag& a, const PropertyBag& b)
             return false;
     }
     return true;
+}
+
+int64_t ReadWholeProperty(const PropertyBag& bag, const char* key, int64_t defaultValue, int64_t lower, int64_t upper,
+                          WholeOfDouble wholeOf)
+{
+    const QVariant value = bag.ReadProperty(QString::fromLatin1(key), QVariant::fromValue<qlonglong>(defaultValue));
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: {
+        bool ok = false;
+        const qlonglong n = value.toLongLong(&ok);
+        return ok && n >= lower && n <= upper ? n : defaultValue;
+    }
+    case QMetaType::Double: {
+        const double d = value.toDouble();
+        if (!(d >= static_cast<double>(lower) && d <= static_cast<double>(upper)))
+            return defaultValue;
+        return wholeOf(d);
+    }
+    default:
+        return defaultValue;
+    }
+}
+
+bool ReadBoolProperty(const PropertyBag& bag, const char* key, bool defaultValue, WholeOfDouble wholeOf)
+{
+    return ReadWholeProperty(bag, key, defaultValue ? 1 : 0, std::numeric_limits<int64_t>::min(),
+                             std::numeric_limits<int64_t>::max(), wholeOf) != 0;
+}
+
+uint32_t ReadColourProperty(const PropertyBag& bag, const char* key, uint32_t defaultValue, WholeOfDouble wholeOf)
+{
+    return static_cast<uint32_t>(ReadWholeProperty(bag, key, defaultValue, std::numeric_limits<int32_t>::min(),
+                                                   std::numeric_limits<uint32_t>::max(), wholeOf));
 }
 
 } // namespace ui

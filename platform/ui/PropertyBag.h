@@ -71,4 +71,15 @@ private:
     std::map<QString, Entry> m_entries; // keyed by the case-folded name
 };
 
+// The readers of whole numbers the controls share: a kept value that is not a whole number or a
+// Double, or lies outside [lower, upper], reads as the default, so a damaged bag never gives a
+// value the control could not hold. A Double in range is made whole by the control's own rule.
+using WholeOfDouble = int64_t (*)(double);
+int64_t ReadWholeProperty(const PropertyBag& bag, const char* key, int64_t defaultValue, int64_t lower, int64_t upper,
+                          WholeOfDouble wholeOf);
+// Any whole number; not 0 is true.
+bool ReadBoolProperty(const PropertyBag& bag, const char* key, bool defaultValue, WholeOfDouble wholeOf);
+// Colours are kept as 32-bit numbers; a signed one reads as the same bits.
+uint32_t ReadColourProperty(const PropertyBag& bag, const char* key, uint32_t defaultValue, WholeOfDouble wholeOf);
+
 } // namespace ui
