@@ -173,6 +173,27 @@ QGridLayout* PageGrid(QWidget* page)
     return grid;
 }
 
+QHBoxLayout* CaptionedRow(QLabel* caption, QWidget* box)
+{
+    auto* row = new QHBoxLayout();
+    row->addWidget(caption);
+    row->addWidget(box, 1);
+    return row;
+}
+
+CardPage NewPage(const char* name)
+{
+    auto* page = Named(new QWidget(), name);
+    return {page, PageGrid(page)};
+}
+
+QWidget* StretchPage(QGridLayout* grid, int column, int row)
+{
+    grid->setColumnStretch(column, 1);
+    grid->setRowStretch(row, 1);
+    return grid->parentWidget();
+}
+
 rtf::RichTextBox* NotesBox(const char* name, QWidget* parent)
 {
     auto* box = Named(new rtf::RichTextBox(parent), name);

@@ -92,6 +92,16 @@ rtf::RichTextBox* NotesBox(const char* name, QWidget* parent);
 QLabel* CopyrightNotice(const QString& text, QWidget* page);
 // The grid of a card's page, six pixels between its cells.
 QGridLayout* PageGrid(QWidget* page);
+// A row of a caption and its box, the box taking the rest of the width.
+QHBoxLayout* CaptionedRow(QLabel* caption, QWidget* box);
+// A card's page of that object name (a tab to be) and its grid.
+struct CardPage {
+    QWidget* Page;
+    QGridLayout* Grid;
+};
+CardPage NewPage(const char* name);
+// A page's grid stretching that column and row; the page.
+QWidget* StretchPage(QGridLayout* grid, int column, int row);
 // A line edit sized for a number of characters.
 void DigitsWide(QLineEdit* box, int characters);
 // A box enabled or disabled, its background the window's or the button face's.
