@@ -425,8 +425,8 @@ protected:
     {
         Card& card = self();
         clsSVDatabase& db = database();
-        ArrangeCartRow(cartRow());
-        ArrangeCharacteristics(CharacteristicRowsOf(card), m_lists.Characteristics, db.UseSingleCharacteristics != 0);
+        ArrangeCartRow(card);
+        ArrangeCharacteristics(card, m_lists.Characteristics, db.UseSingleCharacteristics != 0);
         for (QWidget* w : buttonFaced)
             ButtonFace(w);
         card.tbsTab->setCurrentIndex(0);
@@ -447,9 +447,6 @@ protected:
         Fill(card.comboGender, m_lists.Genders);
         Fill(card.comboEndType, m_lists.EndTypes);
     }
-
-    CartRow cartRow() const { return CartRowOf(self()); }
-    SharedControls sharedControls() const { return SharedControlsOf(self()); }
 
     // An edit by hand (a change made while the card shows an item is none).
     void markEdited()
@@ -487,7 +484,7 @@ protected:
         SetText(card.txtOtherLocations, v.OtherLocations);
         card.notesBox()->SetTextRTF(v.NotesRtf);
         SetText(card.txtWebNotes, v.WebNotes);
-        ShowShared(sharedControls(), v, m_lists.Characteristics, database().UseSingleCharacteristics != 0);
+        ShowShared(self(), v, m_lists.Characteristics, database().UseSingleCharacteristics != 0);
     }
     // The end of showing an item: the cart's reference and times, then the handlers go on.
     template <typename Values> void endShowing(const Values& v)
@@ -495,7 +492,7 @@ protected:
         Card& card = self();
         SetText(card.txtHDRef, v.HDReference);
         m_cart->ShowReference();
-        ShowTimes(sharedControls(), {&v.Length, &v.IntroStart, &v.IntroEnd, &v.Extro}, v.TimesEditable);
+        ShowTimes(self(), {&v.Length, &v.IntroStart, &v.IntroEnd, &v.Extro}, v.TimesEditable);
         m_titleFromCart = v.TitleFromCart;
         m_loading = false;
         m_showing = false;
@@ -518,10 +515,10 @@ protected:
         v.OtherLocations = card.txtOtherLocations->toPlainText();
         v.NotesRtf = card.notesBox()->TextRTF();
         v.WebNotes = card.txtWebNotes->toPlainText();
-        ReadShared(sharedControls(), v);
+        ReadShared(self(), v);
         v.Throw = card.txtThrow->text();
         readCopyright(v);
-        ReadTimes(sharedControls(), {&v.Length, &v.IntroStart, &v.IntroEnd, &v.Extro}, v.TimesEditable);
+        ReadTimes(self(), {&v.Length, &v.IntroStart, &v.IntroEnd, &v.Extro}, v.TimesEditable);
     }
     // The texts the cart gave: the notes (only when they differ), the web notes and the copyright.
     template <typename Values> void showCartTexts(const Values& v)
@@ -634,7 +631,7 @@ protected:
             boxes[i]->DropDown = [this, i] { self().FillPickList(static_cast<int>(i)); };
             QObject::connect(boxes[i], &QComboBox::editTextChanged, &card, edited);
         }
-        for (QLineEdit* box : {card.mskLength, card.mskIntroStart, card.mskIntroEnd, card.mskExtro})
+        for (QLineEdit* box : TimeBoxesOf(card))
             QObject::connect(box, &QLineEdit::textEdited, &card, edited);
         card.gridWeek->Changed = [this] { self().Beenedited(true); };
         QObject::connect(card.comboMedia, qOverload<int>(&QComboBox::activated), &card,

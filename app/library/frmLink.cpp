@@ -281,7 +281,7 @@ void frmLink::itemKind_Click()
     lblOtherInformation->setText(script ? QStringLiteral("Notes: ") : QStringLiteral("Other Info:"));
     txtOtherInformation->setVisible(!script);
     picLinkDetails->setVisible(!script && database().DBOnlyAllowHardDiskItems == 0);
-    ShowCartRow(cartRow(), !script);
+    ShowCartRow(*this, !script);
     for (QWidget* w : std::initializer_list<QWidget*>{lblGender, comboGender, txtBPM, lblBPM, cmdSetBPM, chkSweeper})
         w->setVisible(!script);
 }
