@@ -181,6 +181,22 @@ QHBoxLayout* CaptionedRow(QLabel* caption, QWidget* box)
     return row;
 }
 
+QHBoxLayout* LeftRow(std::initializer_list<QWidget*> widgets)
+{
+    auto* row = new QHBoxLayout();
+    for (QWidget* widget : widgets)
+        row->addWidget(widget);
+    row->addStretch(1);
+    return row;
+}
+
+void AddMemoRow(QGridLayout* grid, int& row, QWidget* caption, QWidget* memo, QWidget* more)
+{
+    grid->addWidget(caption, row, 0, Qt::AlignTop);
+    grid->addWidget(memo, row, 1, 1, 4);
+    grid->addWidget(more, row++, 5, Qt::AlignTop);
+}
+
 CardPage NewPage(const char* name)
 {
     auto* page = Named(new QWidget(), name);

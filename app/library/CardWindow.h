@@ -93,6 +93,11 @@ QLabel* CopyrightNotice(const QString& text, QWidget* page);
 QGridLayout* PageGrid(QWidget* page);
 // A row of a caption and its box, the box taking the rest of the width.
 QHBoxLayout* CaptionedRow(QLabel* caption, QWidget* box);
+// A row of the widgets at their own widths, the rest of the width left empty.
+QHBoxLayout* LeftRow(std::initializer_list<QWidget*> widgets);
+// A memo's row of a details grid: its caption (or change box) in column 0, the memo over columns 1
+// to 4 and its More button in column 5; the row moves on.
+void AddMemoRow(QGridLayout* grid, int& row, QWidget* caption, QWidget* memo, QWidget* more);
 // A card's page of that object name (a tab to be) and its grid.
 struct CardPage {
     QWidget* Page;

@@ -236,12 +236,7 @@ QWidget* frmSong::buildSchedulingPage()
     txtSeparationOverride = LineEdit("txtSeparationOverride", page, 4);
     DigitsWide(txtSeparationOverride, 5);
     lblSeparationOverrideHours = Label(QStringLiteral("hours"), "lblSeparationOverrideHours", page);
-    auto* separation = new QHBoxLayout();
-    separation->addWidget(chkSeparationOverride);
-    separation->addWidget(txtSeparationOverride);
-    separation->addWidget(lblSeparationOverrideHours);
-    separation->addStretch(1);
-    grid->addLayout(separation, 1, 0, 1, 2);
+    grid->addLayout(LeftRow({chkSeparationOverride, txtSeparationOverride, lblSeparationOverrideHours}), 1, 0, 1, 2);
 
     grid->addLayout(BuildLocationsRow(*this, page), 2, 0, 1, 2);
 
