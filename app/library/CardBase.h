@@ -1,16 +1,18 @@
 #pragma once
-// The members the song card and the link card share, as a base of either card (Card the card's
-// own class, a friend of its base; DataT, ValuesT and ListsT its data layer, values and lists,
-// which the base holds): the controls both cards have, the set-up, MakeNew and the end, the
-// edited flags, OK, Apply, Cancel and closing, Prev and Next, the hour patterns, the cart buttons,
-// the reference's change, the item editor's notice, Play from the menu, and the handlers of the
+// The members the song card and the link card share, as the window base of either card (Card the
+// card's own class, a friend of its base; DataT its data layer, whose values and lists the base
+// holds; Kind what its kind changes here, kSongCard or kLinkCard): the QWidget, the controls both
+// cards have, the set-up, MakeNew and the end, the event filter and the close, the edited flags,
+// OK, Apply, Cancel and closing, Prev and Next, the hour patterns, the cart buttons, the
+// reference's change, the item editor's notice, Play from the menu, and the handlers of the
 // controls both cards have alike, Find, New, Delete, the history, Add collection, the pick lists,
-// the lists, collections and texts both cards show alike, and the save's outcome. The card keeps
-// its own fields, lists and texts; Card::kCartType is its cart's item type, Card::kKind its words
-// and the rest its kind changes here (CardKind), and the card gives its number, title and notes
-// boxes (numberBox(), titleBox(), notesBox()), the number of the item it shows (storedNumber()),
-// its copyright texts in the order of its CopyrightBoxes() (CopyrightTexts()), and the showing
-// and reading of its values (showValues, readValues, showDescriptions, focusOn, takeSaved).
+// the copyright boxes and their texts, the lists, collections and texts both cards show alike,
+// and the save's outcome. The card keeps its own fields, lists and texts; it gives its number,
+// title and notes boxes (numberBox(), titleBox(), notesBox()), its focus rule (focusIn), the
+// number boxes and copyright entries of its own where it has any (ownNumberBoxes(),
+// ownCopyrightBoxes(), ownCopyrightTexts()), the number of the item it shows (storedNumber()),
+// and the showing and reading of its values (showValues, readValues, showDescriptions, focusOn,
+// takeSaved).
 
 #include "app/common/ChildWindowCommands.h"
 #include "app/common/ChildWindowPlacing.h"
@@ -49,8 +51,11 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -60,20 +65,31 @@ namespace CardWindow {
 
 // What a card's kind changes in the members its base gives.
 struct CardKind {
+    enHDItemType CartType;          // its cart's item type
     const char* Word;               // the card's items in its questions and texts ("Song", "Link")
     const char* DeleteWord;         // the item in the delete question ("Are you sure ... this <word>?")
     bool DeleteRefusedWhileRunning; // Delete does nothing while a scheduling run is active
     bool KeepsChosenCollection;     // the collections listed again keep the one chosen before
     bool PlaysOnlyShownCart;        // Play from the menu needs the cart's Play button shown
 };
+// The song card's kind and the link card's (a script-only link hides the cart's Play button).
+inline constexpr CardKind kSongCard{hitSong, "Song", "song", false, false, false};
+inline constexpr CardKind kLinkCard{hitLink, "Link", "Link", true, true, true};
 
-template <typename Card, typename DataT, typename ValuesT, typename ListsT>
-class CardBase : public CardControls,
+template <typename Card, typename DataT, const CardKind& Kind>
+class CardBase : public QWidget,
+                 public CardControls,
                  public ChildWindowCommands,
                  public iItemCard,
                  public iAudioCallback,
                  public iUnsavedWork {
 public:
+    using ValuesT = typename DataT::ValuesType;
+    using ListsT = typename DataT::ListsType;
+    // The card's kind, and its cart's item type.
+    static constexpr const CardKind& kKind = Kind;
+    static constexpr enHDItemType kCartType = Kind.CartType;
+
     // A new card, set up and deleting itself when closed; null when the set-up failed (reported).
     static Card* MakeNew()
     {
@@ -85,8 +101,13 @@ public:
         window->setAttribute(Qt::WA_DeleteOnClose);
         return window;
     }
-    // The card's end ejects the sounding cart and lets the results list go.
-    ~CardBase() override { unload(); }
+    // The card's end ejects the sounding cart and lets the results list go; from here on its
+    // controls' events pass the card by.
+    ~CardBase() override
+    {
+        m_ending = true;
+        unload();
+    }
     // The word for the card's items in its questions and texts.
     static QString ItemWord() { return QString::fromLatin1(Card::kKind.Word); }
     bool SetUpFailed() const { return m_setUpFailed; }
@@ -97,6 +118,36 @@ public:
     // Set by the audio browser: a new item saved from a cart closes the card.
     bool CloseAfterSaveNew = false;
     const ListsT& Lists() const { return m_lists; }
+
+    // The copyright boxes in the order of the card's pick-list fields (CardPickLists::Field): the
+    // seven both cards have, then the card's own (Card::ownCopyrightBoxes()).
+    auto CopyrightBoxes() const
+    {
+        const Card& card = self();
+        return withOwn<CardComboBox*>({card.comboMusicTitle, card.comboPerformer, card.comboComposer,
+                                       card.comboPublisher, card.comboRecordLabel, card.comboRecordNumber,
+                                       card.comboPromoter},
+                                      [&card] {
+                                          if constexpr (requires { card.ownCopyrightBoxes(); })
+                                              return card.ownCopyrightBoxes();
+                                          else
+                                              return std::array<CardComboBox*, 0>{};
+                                      });
+    }
+    // The values' copyright texts in the order of CopyrightBoxes() (Card::ownCopyrightTexts()
+    // those of the card's own boxes).
+    static auto CopyrightTexts()
+    {
+        return withOwn<QString ValuesT::*>({&ValuesT::MusicTitle, &ValuesT::Performer, &ValuesT::Composer,
+                                            &ValuesT::Publisher, &ValuesT::RecordLabel, &ValuesT::RecordingNumber,
+                                            &ValuesT::Promoter},
+                                           [] {
+                                               if constexpr (requires { Card::ownCopyrightTexts(); })
+                                                   return Card::ownCopyrightTexts();
+                                               else
+                                                   return std::array<QString ValuesT::*, 0>{};
+                                           });
+    }
 
     // iItemCard: the item of that number loaded and shown on the first page, unedited (0: the
     // blank card); the results list Prev and Next walk.
@@ -171,8 +222,7 @@ public:
             if (Card::kKind.KeepsChosenCollection)
                 SelectItemData(card.comboCollection, chosen);
         }
-        if (!m_showing)
-            card.Beenedited(true);
+        markEdited();
     }
     // Fills the card's fields from the cart (ForceReadDescriptions empties the copied ones first).
     void GetCartDetails(bool ForceReadDescriptions)
@@ -316,7 +366,29 @@ public:
     }
 
 protected:
-    explicit CardBase(clsSVDatabase* database) : m_database(database), m_data(database) {}
+    CardBase(clsSVDatabase* database, QWidget* parent) : QWidget(parent), m_database(database), m_data(database) {}
+
+    // Every key and focus change of the card's controls first (filterEvent), until its end.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return (!m_ending && filterEvent(watched, event)) || QWidget::eventFilter(watched, event);
+    }
+    // The close of an edited card asks to save first (mayClose).
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (mayClose(event))
+            QWidget::closeEvent(event);
+    }
+
+    // The seven entries both cards have, then the card's own.
+    template <typename T, typename Own> static auto withOwn(const std::array<T, 7>& shared, Own own)
+    {
+        const auto mine = own();
+        std::array<T, 7 + std::tuple_size_v<decltype(mine)>> all{};
+        std::copy(shared.begin(), shared.end(), all.begin());
+        std::copy(mine.begin(), mine.end(), all.begin() + shared.size());
+        return all;
+    }
 
     Card& self() { return static_cast<Card&>(*this); }
     const Card& self() const { return static_cast<const Card&>(*this); }
@@ -346,11 +418,17 @@ protected:
         watch(&card);
     }
 
-    // The end of the load: the first page, the blank card until the opener shows an item, and the
-    // card kept inside the main window.
-    void finishLoad()
+    // The end of the load: the cart row and the characteristics arranged, the panels given the
+    // button face, the first page, the blank card until the opener shows an item (its collection
+    // list and date pickers filled), and the card kept inside the main window.
+    void finishLoad(std::initializer_list<QWidget*> buttonFaced)
     {
         Card& card = self();
+        clsSVDatabase& db = database();
+        ArrangeCartRow(card);
+        ArrangeCharacteristics(card, m_lists.Characteristics, db.UseSingleCharacteristics != 0);
+        for (QWidget* w : buttonFaced)
+            ButtonFace(w);
         card.tbsTab->setCurrentIndex(0);
         card.DisplayDetails(0);
         card.Beenedited(false);
@@ -370,8 +448,12 @@ protected:
         Fill(card.comboEndType, m_lists.EndTypes);
     }
 
-    CartRow cartRow() const { return CartRowOf(self()); }
-    SharedControls sharedControls() const { return SharedControlsOf(self()); }
+    // An edit by hand (a change made while the card shows an item is none).
+    void markEdited()
+    {
+        if (!m_showing)
+            self().Beenedited(true);
+    }
 
     // The start of showing an item: the card shows (its handlers hold still) and keeps the values.
     template <typename Values> void beginShowing(const Values& v, int32_t storedNumber)
@@ -402,7 +484,7 @@ protected:
         SetText(card.txtOtherLocations, v.OtherLocations);
         card.notesBox()->SetTextRTF(v.NotesRtf);
         SetText(card.txtWebNotes, v.WebNotes);
-        ShowShared(sharedControls(), v, m_lists.Characteristics, database().UseSingleCharacteristics != 0);
+        ShowShared(self(), v, m_lists.Characteristics, database().UseSingleCharacteristics != 0);
     }
     // The end of showing an item: the cart's reference and times, then the handlers go on.
     template <typename Values> void endShowing(const Values& v)
@@ -410,7 +492,7 @@ protected:
         Card& card = self();
         SetText(card.txtHDRef, v.HDReference);
         m_cart->ShowReference();
-        ShowTimes(sharedControls(), {&v.Length, &v.IntroStart, &v.IntroEnd, &v.Extro}, v.TimesEditable);
+        ShowTimes(self(), {&v.Length, &v.IntroStart, &v.IntroEnd, &v.Extro}, v.TimesEditable);
         m_titleFromCart = v.TitleFromCart;
         m_loading = false;
         m_showing = false;
@@ -433,10 +515,10 @@ protected:
         v.OtherLocations = card.txtOtherLocations->toPlainText();
         v.NotesRtf = card.notesBox()->TextRTF();
         v.WebNotes = card.txtWebNotes->toPlainText();
-        ReadShared(sharedControls(), v);
+        ReadShared(self(), v);
         v.Throw = card.txtThrow->text();
         readCopyright(v);
-        ReadTimes(sharedControls(), {&v.Length, &v.IntroStart, &v.IntroEnd, &v.Extro}, v.TimesEditable);
+        ReadTimes(self(), {&v.Length, &v.IntroStart, &v.IntroEnd, &v.Extro}, v.TimesEditable);
     }
     // The texts the cart gave: the notes (only when they differ), the web notes and the copyright.
     template <typename Values> void showCartTexts(const Values& v)
@@ -457,9 +539,10 @@ protected:
     }
 
     // The card's event filter: on a control of its window, the focus rule of the card
-    // (Card::focusIn) and the keys both cards have (numberBoxes take digits only, as does the
-    // reference of a system with numeric references). True when the event was used up.
-    bool filterEvent(QObject* watched, QEvent* event, std::initializer_list<const QWidget*> numberBoxes)
+    // (Card::focusIn) and the keys both cards have (the BPM, item, track and Throw boxes and those
+    // of Card::ownNumberBoxes() take digits only, as does the reference of a system with numeric
+    // references). True when the event was used up.
+    bool filterEvent(QObject* watched, QEvent* event)
     {
         Card& card = self();
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -468,8 +551,11 @@ protected:
         if (event->type() == QEvent::FocusIn)
             card.focusIn(widget);
         bool numberBox = widget == card.txtHDRef && (State().PrimaryAudioFlags & afNumericReference);
-        for (const QWidget* box : numberBoxes)
+        for (const QWidget* box : {card.txtBPM, card.txtItemNumber, card.txtTrackNumber, card.txtThrow})
             numberBox = numberBox || widget == box;
+        if constexpr (requires { card.ownNumberBoxes(); })
+            for (const QWidget* box : card.ownNumberBoxes())
+                numberBox = numberBox || widget == box;
         return FilterCardEvent(card, widget, event, numberBox);
     }
 
@@ -526,8 +612,7 @@ protected:
             m_musicTitleMemory = title;
         }
         m_titleFromCart = false;
-        if (!m_showing)
-            card.Beenedited(true);
+        markEdited();
     }
 
     // The handlers of the controls both cards have alike: the reference and the times, the hour
@@ -535,10 +620,7 @@ protected:
     void connectShared()
     {
         Card& card = self();
-        auto edited = [this] {
-            if (!m_showing)
-                self().Beenedited(true);
-        };
+        auto edited = [this] { markEdited(); };
         QObject::connect(card.txtHDRef, &QLineEdit::textChanged, &card, [this] { self().txtHDRef_Change(); });
         for (QLineEdit* box : {card.numberBox(), card.txtBPM, card.txtItemNumber, card.txtTrackNumber, card.txtThrow})
             QObject::connect(box, &QLineEdit::textChanged, &card, edited);
@@ -549,7 +631,7 @@ protected:
             boxes[i]->DropDown = [this, i] { self().FillPickList(static_cast<int>(i)); };
             QObject::connect(boxes[i], &QComboBox::editTextChanged, &card, edited);
         }
-        for (QLineEdit* box : {card.mskLength, card.mskIntroStart, card.mskIntroEnd, card.mskExtro})
+        for (QLineEdit* box : TimeBoxesOf(card))
             QObject::connect(box, &QLineEdit::textEdited, &card, edited);
         card.gridWeek->Changed = [this] { self().Beenedited(true); };
         QObject::connect(card.comboMedia, qOverload<int>(&QComboBox::activated), &card,
@@ -668,6 +750,7 @@ protected:
     bool m_titleFromCart = false;
     bool m_closing = false;
     bool m_unloaded = false;
+    bool m_ending = false;
     QString m_musicTitleMemory;
     int m_pickListReads = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The controls the song card and the link card both have, named alike as the windows' designers
-// named them. Each card derives from it beside QWidget and sets them up in its own layout; the
+// named them. Each card derives from it through CardBase and sets them up in its own layout; the
 // shared pieces of CardWindow take them from either card.
 
 #include <array>

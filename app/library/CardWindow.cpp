@@ -173,6 +173,43 @@ QGridLayout* PageGrid(QWidget* page)
     return grid;
 }
 
+QHBoxLayout* CaptionedRow(QLabel* caption, QWidget* box)
+{
+    auto* row = new QHBoxLayout();
+    row->addWidget(caption);
+    row->addWidget(box, 1);
+    return row;
+}
+
+QHBoxLayout* LeftRow(std::initializer_list<QWidget*> widgets)
+{
+    auto* row = new QHBoxLayout();
+    for (QWidget* widget : widgets)
+        row->addWidget(widget);
+    row->addStretch(1);
+    return row;
+}
+
+void AddMemoRow(QGridLayout* grid, int& row, QWidget* caption, QWidget* memo, QWidget* more)
+{
+    grid->addWidget(caption, row, 0, Qt::AlignTop);
+    grid->addWidget(memo, row, 1, 1, 4);
+    grid->addWidget(more, row++, 5, Qt::AlignTop);
+}
+
+CardPage NewPage(const char* name)
+{
+    auto* page = Named(new QWidget(), name);
+    return {page, PageGrid(page)};
+}
+
+QWidget* StretchPage(QGridLayout* grid, int column, int row)
+{
+    grid->setColumnStretch(column, 1);
+    grid->setRowStretch(row, 1);
+    return grid->parentWidget();
+}
+
 rtf::RichTextBox* NotesBox(const char* name, QWidget* parent)
 {
     auto* box = Named(new rtf::RichTextBox(parent), name);
@@ -240,42 +277,42 @@ int BuildTimeBoxes(QWidget* page, QGridLayout* grid, int row, TimeBoxes& boxes)
     return row + 3;
 }
 
-QGroupBox* BuildCharacteristicRows(QWidget* page, CharacteristicRows& rows)
+QGroupBox* BuildCardCharacteristics(CardControls& card, QWidget* page)
 {
     auto* frame = Named(new QGroupBox(QStringLiteral("Characteristics"), page), "fraCharacteristics");
-    rows.Frame = frame;
+    card.fraCharacteristics = frame;
     auto* chars = new QGridLayout(frame);
-    rows.StartLabel = Label(QStringLiteral("Start"), "lblStartParam", frame);
-    rows.Start = Button(QStringLiteral("&Start"), "cmdStartCharacteristic", frame);
-    rows.Start->setToolTip(QStringLiteral("Click to hear the early part of the cart."));
-    rows.EndLabel = Label(QStringLiteral("End"), "lblEndParam", frame);
-    rows.End = Button(QStringLiteral("&End"), "cmdEndCharacteristic", frame);
-    rows.End->setToolTip(QStringLiteral("Click to hear the later part of the cart."));
+    card.lblStartParam = Label(QStringLiteral("Start"), "lblStartParam", frame);
+    card.cmdStartCharacteristic = Button(QStringLiteral("&Start"), "cmdStartCharacteristic", frame);
+    card.cmdStartCharacteristic->setToolTip(QStringLiteral("Click to hear the early part of the cart."));
+    card.lblEndParam = Label(QStringLiteral("End"), "lblEndParam", frame);
+    card.cmdEndCharacteristic = Button(QStringLiteral("&End"), "cmdEndCharacteristic", frame);
+    card.cmdEndCharacteristic->setToolTip(QStringLiteral("Click to hear the later part of the cart."));
     auto* startHead = new QHBoxLayout();
-    startHead->addWidget(rows.StartLabel);
-    startHead->addWidget(rows.Start);
+    startHead->addWidget(card.lblStartParam);
+    startHead->addWidget(card.cmdStartCharacteristic);
     startHead->addStretch(1);
     auto* endHead = new QHBoxLayout();
-    endHead->addWidget(rows.EndLabel);
-    endHead->addWidget(rows.End);
+    endHead->addWidget(card.lblEndParam);
+    endHead->addWidget(card.cmdEndCharacteristic);
     endHead->addStretch(1);
     chars->addLayout(startHead, 0, 1);
     chars->addLayout(endHead, 0, 2);
     for (int n = 1; n <= 5; ++n) {
         const auto i = static_cast<size_t>(n - 1);
-        rows.Labels[i] = new QLabel(QStringLiteral("Characteristic %1:").arg(n), frame);
-        rows.Labels[i]->setObjectName(QStringLiteral("lblCharacteristic%1").arg(n));
-        rows.Lists[i] = new QComboBox(frame);
-        rows.Lists[i]->setObjectName(QStringLiteral("comboCharacteristic%1").arg(n));
-        rows.Lists[i + 5] = new QComboBox(frame);
-        rows.Lists[i + 5]->setObjectName(QStringLiteral("comboCharacteristic%1").arg(n + 10));
-        for (QComboBox* box : {rows.Lists[i], rows.Lists[i + 5]}) {
+        card.lblCharacteristic[i] = new QLabel(QStringLiteral("Characteristic %1:").arg(n), frame);
+        card.lblCharacteristic[i]->setObjectName(QStringLiteral("lblCharacteristic%1").arg(n));
+        card.comboCharacteristic[i] = new QComboBox(frame);
+        card.comboCharacteristic[i]->setObjectName(QStringLiteral("comboCharacteristic%1").arg(n));
+        card.comboCharacteristic[i + 5] = new QComboBox(frame);
+        card.comboCharacteristic[i + 5]->setObjectName(QStringLiteral("comboCharacteristic%1").arg(n + 10));
+        for (QComboBox* box : {card.comboCharacteristic[i], card.comboCharacteristic[i + 5]}) {
             box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             box->setMinimumWidth(ui::TwipsToPixelsX(1500));
         }
-        chars->addWidget(rows.Labels[i], n, 0);
-        chars->addWidget(rows.Lists[i], n, 1);
-        chars->addWidget(rows.Lists[i + 5], n, 2);
+        chars->addWidget(card.lblCharacteristic[i], n, 0);
+        chars->addWidget(card.comboCharacteristic[i], n, 1);
+        chars->addWidget(card.comboCharacteristic[i + 5], n, 2);
     }
     chars->setColumnStretch(3, 1);
     return frame;
@@ -378,146 +415,168 @@ bool IsCardShortcut(const QKeyEvent* key)
 
 // ---- Arrangement ------------------------------------------------------------------------------------
 
-void ArrangeCartRow(const CartRow& row)
+void ArrangeCartRow(const CardControls& card)
 {
     const int32_t flags = State().PrimaryAudioFlags;
     const QString word = State().HardDiskItemWord;
     const QString suffix = (flags & afNumericReference) ? QStringLiteral(" Number") : QStringLiteral(" Ref.");
     const bool playable = (flags & afPlayableAudio) != 0;
     if (flags & afReadableAudio) {
-        row.Browse->setText(word + suffix);
-        row.Browse->setVisible((flags & afBrowseableAudio) != 0);
-        row.ReferenceLabel->setText(QStringLiteral("H/Disk Reference:"));
-        row.ReferenceLabel->setVisible(row.Browse->isHidden());
-        row.Play->setVisible(playable);
-        row.Edit->setVisible((flags & afSaveableAudio) != 0);
-        row.ReRead->setVisible(true);
+        card.cmdBrowse->setText(word + suffix);
+        card.cmdBrowse->setVisible((flags & afBrowseableAudio) != 0);
+        card.lblHDRef->setText(QStringLiteral("H/Disk Reference:"));
+        card.lblHDRef->setVisible(card.cmdBrowse->isHidden());
+        card.cmdPlayCart->setVisible(playable);
+        card.cmdEditCart->setVisible((flags & afSaveableAudio) != 0);
+        card.cmdReReadCartInfo->setVisible(true);
         int width = ui::TwipsToPixelsX(735);
-        if (row.Play->isHidden())
-            width += row.Play->sizeHint().width() + ui::TwipsToPixelsX(60);
-        if (row.Edit->isHidden())
-            width += row.Edit->sizeHint().width() + ui::TwipsToPixelsX(60);
-        row.Reference->setFixedWidth(width);
-        row.CopyrightNotice->setVisible((flags & afSaveableAudio) != 0);
-        row.Ending->setVisible(playable);
-        row.Start->setVisible(playable);
-        row.End->setVisible(playable);
+        if (card.cmdPlayCart->isHidden())
+            width += card.cmdPlayCart->sizeHint().width() + ui::TwipsToPixelsX(60);
+        if (card.cmdEditCart->isHidden())
+            width += card.cmdEditCart->sizeHint().width() + ui::TwipsToPixelsX(60);
+        card.txtHDRef->setFixedWidth(width);
+        card.lblCopyrightNotice->setVisible((flags & afSaveableAudio) != 0);
+        card.cmdHearEnding->setVisible(playable);
+        card.cmdStartCharacteristic->setVisible(playable);
+        card.cmdEndCharacteristic->setVisible(playable);
     } else {
-        row.ReferenceLabel->setText(word + suffix);
-        row.ReferenceLabel->setVisible(true);
-        row.Reference->setFixedWidth(ui::TwipsToPixelsX(1500));
-        for (QWidget* w : std::initializer_list<QWidget*>{row.Play, row.Browse, row.Edit, row.ReRead, row.Ending,
-                                                          row.Start, row.End, row.CopyrightNotice})
+        card.lblHDRef->setText(word + suffix);
+        card.lblHDRef->setVisible(true);
+        card.txtHDRef->setFixedWidth(ui::TwipsToPixelsX(1500));
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 card.cmdPlayCart, card.cmdBrowse, card.cmdEditCart, card.cmdReReadCartInfo, card.cmdHearEnding,
+                 card.cmdStartCharacteristic, card.cmdEndCharacteristic, card.lblCopyrightNotice})
             w->setVisible(false);
     }
-    row.EndTypeLabel->setVisible(row.Ending->isHidden());
-    row.StartLabel->setVisible(row.Start->isHidden());
-    row.EndLabel->setVisible(row.End->isHidden());
-    for (QPushButton* b : {row.Play, row.Edit, row.ReRead, row.Ending, row.Start, row.End})
+    card.lblEndType->setVisible(card.cmdHearEnding->isHidden());
+    card.lblStartParam->setVisible(card.cmdStartCharacteristic->isHidden());
+    card.lblEndParam->setVisible(card.cmdEndCharacteristic->isHidden());
+    for (QPushButton* b : {card.cmdPlayCart, card.cmdEditCart, card.cmdReReadCartInfo, card.cmdHearEnding,
+                           card.cmdStartCharacteristic, card.cmdEndCharacteristic})
         b->setEnabled(false);
 }
 
-void ShowCartRow(const CartRow& row, bool shown)
+void ShowCartRow(const CardControls& card, bool shown)
 {
     const int32_t flags = State().PrimaryAudioFlags;
-    row.Reference->setVisible(shown);
-    row.Browse->setVisible(shown && (flags & afReadableAudio) && (flags & afBrowseableAudio));
-    row.Play->setVisible(shown && (flags & afReadableAudio) && (flags & afPlayableAudio));
-    row.Edit->setVisible(shown && (flags & afReadableAudio) && (flags & afSaveableAudio));
-    row.ReRead->setVisible(shown && (flags & afReadableAudio));
-    row.ReferenceLabel->setVisible(shown && !((flags & afReadableAudio) && (flags & afBrowseableAudio)));
+    card.txtHDRef->setVisible(shown);
+    card.cmdBrowse->setVisible(shown && (flags & afReadableAudio) && (flags & afBrowseableAudio));
+    card.cmdPlayCart->setVisible(shown && (flags & afReadableAudio) && (flags & afPlayableAudio));
+    card.cmdEditCart->setVisible(shown && (flags & afReadableAudio) && (flags & afSaveableAudio));
+    card.cmdReReadCartInfo->setVisible(shown && (flags & afReadableAudio));
+    card.lblHDRef->setVisible(shown && !((flags & afReadableAudio) && (flags & afBrowseableAudio)));
 }
 
-void ArrangeCharacteristics(const CharacteristicRows& rows, const CardValues::CharacteristicLists& lists, bool single)
+void ArrangeCharacteristics(const CardControls& card, const CardValues::CharacteristicLists& lists, bool single)
 {
     if (single) {
         for (size_t i = 0; i < 5; ++i) {
-            rows.Lists[i]->setMinimumWidth(ui::TwipsToPixelsX(3000));
-            rows.Lists[i + 5]->hide();
+            card.comboCharacteristic[i]->setMinimumWidth(ui::TwipsToPixelsX(3000));
+            card.comboCharacteristic[i + 5]->hide();
         }
-        rows.StartLabel->setText(QStringLiteral("Characteristics"));
-        rows.Start->setText(QStringLiteral("&Characteristics"));
-        rows.StartLabel->setMinimumWidth(ui::TwipsToPixelsX(2000));
-        rows.Start->setMinimumWidth(ui::TwipsToPixelsX(2000));
-        rows.EndLabel->hide();
-        rows.End->hide();
+        card.lblStartParam->setText(QStringLiteral("Characteristics"));
+        card.cmdStartCharacteristic->setText(QStringLiteral("&Characteristics"));
+        card.lblStartParam->setMinimumWidth(ui::TwipsToPixelsX(2000));
+        card.cmdStartCharacteristic->setMinimumWidth(ui::TwipsToPixelsX(2000));
+        card.lblEndParam->hide();
+        card.cmdEndCharacteristic->hide();
     }
     bool anyNamed = false;
     for (size_t n = 1; n <= 5; ++n) {
         const CardValues::CharacteristicList& list = lists[n - 1];
         const bool shown = !list.Name.isEmpty();
         anyNamed = anyNamed || shown;
-        rows.Labels[n - 1]->setVisible(shown);
-        rows.Lists[n - 1]->setVisible(shown);
-        rows.Lists[n + 4]->setVisible(shown && !single);
-        rows.Lists[n - 1]->clear();
-        rows.Lists[n + 4]->clear();
+        card.lblCharacteristic[n - 1]->setVisible(shown);
+        card.comboCharacteristic[n - 1]->setVisible(shown);
+        card.comboCharacteristic[n + 4]->setVisible(shown && !single);
+        card.comboCharacteristic[n - 1]->clear();
+        card.comboCharacteristic[n + 4]->clear();
         if (!shown)
             continue;
-        rows.Labels[n - 1]->setText(list.Name + QLatin1Char(':'));
-        rows.Lists[n - 1]->addItems(list.Entries);
-        rows.Lists[n + 4]->addItems(list.Entries);
+        card.lblCharacteristic[n - 1]->setText(list.Name + QLatin1Char(':'));
+        card.comboCharacteristic[n - 1]->addItems(list.Entries);
+        card.comboCharacteristic[n + 4]->addItems(list.Entries);
     }
     // A station that names no characteristic shows none of their frame.
-    rows.Frame->setVisible(anyNamed);
+    card.fraCharacteristics->setVisible(anyNamed);
 }
 
 // ---- The columns both cards show alike ---------------------------------------------------------------
 
-void ShowShared(const SharedControls& c, const CardValues::SharedColumns& v,
+void ShowShared(const CardControls& card, const CardValues::SharedColumns& v,
                 const CardValues::CharacteristicLists& lists, bool single)
 {
     for (size_t n = 0; n < 5; ++n) {
         if (lists[n].Name.isEmpty())
             continue;
-        c.Characteristics[n]->setCurrentIndex(v.Characteristics[n].Start);
-        c.Characteristics[n + 5]->setCurrentIndex(single ? v.Characteristics[n].Start : v.Characteristics[n].End);
+        card.comboCharacteristic[n]->setCurrentIndex(v.Characteristics[n].Start);
+        card.comboCharacteristic[n + 5]->setCurrentIndex(single ? v.Characteristics[n].Start
+                                                                : v.Characteristics[n].End);
     }
     for (int d = 1; d <= 7; ++d)
-        c.Grid->SetHourRestrictions(d, ItemCardEncodings::HoursToStored(v.Hours[static_cast<size_t>(d - 1)]));
-    c.Grid->selectionModel()->setCurrentIndex(c.Grid->model()->index(0, 0), QItemSelectionModel::Clear);
-    c.StartDate->SetShownDate(v.StartDate.isValid() ? v.StartDate : QDate::currentDate());
-    c.StartDate->SetValue(v.StartDateTicked ? v.StartDate : QDate());
-    c.EndDate->SetShownDate(v.EndDate.isValid() ? v.EndDate : QDate::currentDate().addYears(1));
-    c.EndDate->SetValue(v.EndDateTicked ? v.EndDate : QDate());
-    SelectItemData(c.EndType, v.EndingType);
-    c.OriginallyAdded->setText(v.OriginallyAddedLabel);
-    c.LastEdited->setText(v.LastEditedLabel);
+        card.gridWeek->SetHourRestrictions(d, ItemCardEncodings::HoursToStored(v.Hours[static_cast<size_t>(d - 1)]));
+    card.gridWeek->selectionModel()->setCurrentIndex(card.gridWeek->model()->index(0, 0), QItemSelectionModel::Clear);
+    card.dtStartDate->SetShownDate(v.StartDate.isValid() ? v.StartDate : QDate::currentDate());
+    card.dtStartDate->SetValue(v.StartDateTicked ? v.StartDate : QDate());
+    card.dtEndDate->SetShownDate(v.EndDate.isValid() ? v.EndDate : QDate::currentDate().addYears(1));
+    card.dtEndDate->SetValue(v.EndDateTicked ? v.EndDate : QDate());
+    SelectItemData(card.comboEndType, v.EndingType);
+    card.lblOriginallyAdded->setText(v.OriginallyAddedLabel);
+    card.lblLastEdited->setText(v.LastEditedLabel);
 }
 
-void ReadShared(const SharedControls& c, CardValues::SharedColumns& v)
+void ReadShared(const CardControls& card, CardValues::SharedColumns& v)
 {
     for (size_t n = 0; n < 5; ++n) {
-        v.Characteristics[n].Start = c.Characteristics[n]->currentIndex();
-        v.Characteristics[n].End = c.Characteristics[n + 5]->currentIndex();
+        v.Characteristics[n].Start = card.comboCharacteristic[n]->currentIndex();
+        v.Characteristics[n].End = card.comboCharacteristic[n + 5]->currentIndex();
     }
     for (int d = 1; d <= 7; ++d)
-        v.Hours[static_cast<size_t>(d - 1)] = ItemCardEncodings::HoursFromStored(c.Grid->GetHourRestrictions(d));
-    v.StartDateTicked = c.StartDate->Tick->isChecked();
-    v.StartDate = c.StartDate->Date->date();
-    v.EndDateTicked = c.EndDate->Tick->isChecked();
-    v.EndDate = c.EndDate->Date->date();
-    v.EndingType = ItemData(c.EndType);
-    v.OriginallyAddedLabel = c.OriginallyAdded->text();
-    v.LastEditedLabel = c.LastEdited->text();
+        v.Hours[static_cast<size_t>(d - 1)] = ItemCardEncodings::HoursFromStored(card.gridWeek->GetHourRestrictions(d));
+    v.StartDateTicked = card.dtStartDate->Tick->isChecked();
+    v.StartDate = card.dtStartDate->Date->date();
+    v.EndDateTicked = card.dtEndDate->Tick->isChecked();
+    v.EndDate = card.dtEndDate->Date->date();
+    v.EndingType = ItemData(card.comboEndType);
+    v.OriginallyAddedLabel = card.lblOriginallyAdded->text();
+    v.LastEditedLabel = card.lblLastEdited->text();
 }
 
-void ShowTimes(const SharedControls& c, const std::array<const QString*, 4>& times, bool editable)
+void ShowTimes(const CardControls& card, const std::array<const QString*, 4>& times, bool editable)
 {
+    const auto boxes = TimeBoxesOf(card);
     for (size_t i = 0; i < 4; ++i) {
-        SetText(c.Times[i], *times[i]);
-        c.Times[i]->setEnabled(editable);
+        SetText(boxes[i], *times[i]);
+        boxes[i]->setEnabled(editable);
     }
 }
 
-void ReadTimes(const SharedControls& c, const std::array<QString*, 4>& times, bool& editable)
+void ReadTimes(const CardControls& card, const std::array<QString*, 4>& times, bool& editable)
 {
+    const auto boxes = TimeBoxesOf(card);
     for (size_t i = 0; i < 4; ++i)
-        *times[i] = c.Times[i]->text();
-    editable = c.Times[0]->isEnabled();
+        *times[i] = boxes[i]->text();
+    editable = boxes[0]->isEnabled();
 }
 
 // ---- Commands ---------------------------------------------------------------------------------------
+
+std::array<QLineEdit*, 4> TimeBoxesOf(const CardControls& card)
+{
+    return {card.mskLength, card.mskIntroStart, card.mskIntroEnd, card.mskExtro};
+}
+
+CardCartControls CartControlsOf(const CardControls& card)
+{
+    return {.Reference = card.txtHDRef,
+            .Times = TimeBoxesOf(card),
+            .Play = card.cmdPlayCart,
+            .Edit = card.cmdEditCart,
+            .ReRead = card.cmdReReadCartInfo,
+            .Ending = card.cmdHearEnding,
+            .Start = card.cmdStartCharacteristic,
+            .End = card.cmdEndCharacteristic};
+}
 
 int32_t BoxNumber(const QString& text, bool* tooLarge)
 {

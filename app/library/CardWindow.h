@@ -7,6 +7,7 @@
 // collection, More, the item editor's notice).
 
 #include "app/library/CardCart.h"
+#include "app/library/CardControls.h"
 #include "app/library/CardFields.h"
 #include "app/library/CardPickLists.h"
 #include "app/library/CardValues.h"
@@ -71,8 +72,6 @@ signals:
 
 namespace CardWindow {
 
-struct CharacteristicRows;
-
 // ---- Controls ---------------------------------------------------------------------------------------
 template <typename T> T* Named(T* widget, const char* name)
 {
@@ -92,6 +91,21 @@ rtf::RichTextBox* NotesBox(const char* name, QWidget* parent);
 QLabel* CopyrightNotice(const QString& text, QWidget* page);
 // The grid of a card's page, six pixels between its cells.
 QGridLayout* PageGrid(QWidget* page);
+// A row of a caption and its box, the box taking the rest of the width.
+QHBoxLayout* CaptionedRow(QLabel* caption, QWidget* box);
+// A row of the widgets at their own widths, the rest of the width left empty.
+QHBoxLayout* LeftRow(std::initializer_list<QWidget*> widgets);
+// A memo's row of a details grid: its caption (or change box) in column 0, the memo over columns 1
+// to 4 and its More button in column 5; the row moves on.
+void AddMemoRow(QGridLayout* grid, int& row, QWidget* caption, QWidget* memo, QWidget* more);
+// A card's page of that object name (a tab to be) and its grid.
+struct CardPage {
+    QWidget* Page;
+    QGridLayout* Grid;
+};
+CardPage NewPage(const char* name);
+// A page's grid stretching that column and row; the page.
+QWidget* StretchPage(QGridLayout* grid, int column, int row);
 // A line edit sized for a number of characters.
 void DigitsWide(QLineEdit* box, int characters);
 // A box enabled or disabled, its background the window's or the button face's.
@@ -112,8 +126,9 @@ struct TimeBoxes {
 };
 // The four time boxes in two rows from the row, then the ending type's row; the next free row.
 int BuildTimeBoxes(QWidget* page, QGridLayout* grid, int row, TimeBoxes& boxes);
-// The characteristics frame: a start and an end list for each of the five.
-QGroupBox* BuildCharacteristicRows(QWidget* page, CharacteristicRows& rows);
+// The card's characteristics frame: a start and an end list for each of the five, the start and
+// end captions and buttons above them.
+QGroupBox* BuildCardCharacteristics(CardControls& card, QWidget* page);
 struct HourBlock {
     QLabel* Caption = nullptr;
     CardHourGrid* Grid = nullptr;
@@ -144,57 +159,26 @@ Key CardKey(const QKeyEvent* event);
 bool IsCardShortcut(const QKeyEvent* event);
 
 // ---- Arrangement ------------------------------------------------------------------------------------
-struct CartRow {
-    QLabel* ReferenceLabel = nullptr;
-    QPushButton* Browse = nullptr;
-    QLineEdit* Reference = nullptr;
-    QPushButton* Play = nullptr;
-    QPushButton* Edit = nullptr;
-    QPushButton* ReRead = nullptr;
-    QLabel* CopyrightNotice = nullptr;
-    QLabel* EndTypeLabel = nullptr;
-    QPushButton* Ending = nullptr;
-    QLabel* StartLabel = nullptr;
-    QPushButton* Start = nullptr;
-    QLabel* EndLabel = nullptr;
-    QPushButton* End = nullptr;
-};
-// The cart row as State().PrimaryAudioFlags allow (the buttons disabled until a reference
+// The card's cart row as State().PrimaryAudioFlags allow (the buttons disabled until a reference
 // shows an item).
-void ArrangeCartRow(const CartRow& row);
+void ArrangeCartRow(const CardControls& card);
 // Which cart controls a link item shows (browse, play, edit, re-read, the reference label).
-void ShowCartRow(const CartRow& row, bool shown);
-
-struct CharacteristicRows {
-    // Set by BuildCharacteristicRows.
-    std::array<QLabel*, 5> Labels{};
-    // Index n - 1 the start list of characteristic n, index n + 4 its end list.
-    std::array<QComboBox*, 10> Lists{};
-    QLabel* StartLabel = nullptr;
-    QPushButton* Start = nullptr;
-    QLabel* EndLabel = nullptr;
-    QPushButton* End = nullptr;
-    QGroupBox* Frame = nullptr;
-};
+void ShowCartRow(const CardControls& card, bool shown);
 // Named characteristics shown with their lists; single characteristics show one double list.
-void ArrangeCharacteristics(const CharacteristicRows& rows, const CardValues::CharacteristicLists& lists, bool single);
+void ArrangeCharacteristics(const CardControls& card, const CardValues::CharacteristicLists& lists, bool single);
 
 // ---- The columns both cards show alike ---------------------------------------------------------------
-struct SharedControls {
-    std::array<QComboBox*, 10> Characteristics{};
-    CardHourGrid* Grid = nullptr;
-    CardDatePicker* StartDate = nullptr;
-    CardDatePicker* EndDate = nullptr;
-    QComboBox* EndType = nullptr;
-    QLabel* OriginallyAdded = nullptr;
-    QLabel* LastEdited = nullptr;
-    std::array<QLineEdit*, 4> Times{}; // total length, intro start, intro end, extro
-};
-void ShowShared(const SharedControls& controls, const CardValues::SharedColumns& values,
+// The characteristics, hours, dates, ending type and stamps of the values in the card's controls,
+// and read back.
+void ShowShared(const CardControls& card, const CardValues::SharedColumns& values,
                 const CardValues::CharacteristicLists& lists, bool single);
-void ReadShared(const SharedControls& controls, CardValues::SharedColumns& values);
-void ShowTimes(const SharedControls& controls, const std::array<const QString*, 4>& times, bool editable);
-void ReadTimes(const SharedControls& controls, const std::array<QString*, 4>& times, bool& editable);
+void ReadShared(const CardControls& card, CardValues::SharedColumns& values);
+// The card's time boxes: total length, intro start, intro end, extro.
+std::array<QLineEdit*, 4> TimeBoxesOf(const CardControls& card);
+void ShowTimes(const CardControls& card, const std::array<const QString*, 4>& times, bool editable);
+void ReadTimes(const CardControls& card, const std::array<QString*, 4>& times, bool& editable);
+// The card's controls its cart takes.
+CardCartControls CartControlsOf(const CardControls& card);
 
 // ---- Commands ---------------------------------------------------------------------------------------
 // The first stored item (by number) of the table with the media (0: any), item and track numbers
@@ -241,52 +225,6 @@ void EditCart(const QString& reference, iAudioCallback* callback);
 
 // ---- The cards' own controls --------------------------------------------------------------------------
 // Both cards name these controls alike; the pieces above take them from either card.
-template <typename Card> CartRow CartRowOf(const Card& card)
-{
-    CartRow row;
-    row.ReferenceLabel = card.lblHDRef;
-    row.Browse = card.cmdBrowse;
-    row.Reference = card.txtHDRef;
-    row.Play = card.cmdPlayCart;
-    row.Edit = card.cmdEditCart;
-    row.ReRead = card.cmdReReadCartInfo;
-    row.CopyrightNotice = card.lblCopyrightNotice;
-    row.EndTypeLabel = card.lblEndType;
-    row.Ending = card.cmdHearEnding;
-    row.StartLabel = card.lblStartParam;
-    row.Start = card.cmdStartCharacteristic;
-    row.EndLabel = card.lblEndParam;
-    row.End = card.cmdEndCharacteristic;
-    return row;
-}
-
-template <typename Card> CharacteristicRows CharacteristicRowsOf(const Card& card)
-{
-    CharacteristicRows rows;
-    rows.Labels = card.lblCharacteristic;
-    rows.Lists = card.comboCharacteristic;
-    rows.StartLabel = card.lblStartParam;
-    rows.Start = card.cmdStartCharacteristic;
-    rows.EndLabel = card.lblEndParam;
-    rows.End = card.cmdEndCharacteristic;
-    rows.Frame = card.fraCharacteristics;
-    return rows;
-}
-
-template <typename Card> SharedControls SharedControlsOf(const Card& card)
-{
-    SharedControls controls;
-    controls.Characteristics = card.comboCharacteristic;
-    controls.Grid = card.gridWeek;
-    controls.StartDate = card.dtStartDate;
-    controls.EndDate = card.dtEndDate;
-    controls.EndType = card.comboEndType;
-    controls.OriginallyAdded = card.lblOriginallyAdded;
-    controls.LastEdited = card.lblLastEdited;
-    controls.Times = {card.mskLength, card.mskIntroStart, card.mskIntroEnd, card.mskExtro};
-    return controls;
-}
-
 // Runs the card's command of a key press; whether the key was the card's. Alt+D deletes only
 // while Delete is enabled (an edited card is saved or cancelled first).
 template <typename Card> bool RunCardKey(Card& card, const QKeyEvent* event)
@@ -332,17 +270,6 @@ template <typename Card> void TakeTimeBoxes(Card& card, const TimeBoxes& boxes)
     card.comboEndType = boxes.EndType;
 }
 
-template <typename Card> void TakeCharacteristicRows(Card& card, const CharacteristicRows& rows)
-{
-    card.fraCharacteristics = rows.Frame;
-    card.lblStartParam = rows.StartLabel;
-    card.cmdStartCharacteristic = rows.Start;
-    card.lblEndParam = rows.EndLabel;
-    card.cmdEndCharacteristic = rows.End;
-    card.lblCharacteristic = rows.Labels;
-    card.comboCharacteristic = rows.Lists;
-}
-
 template <typename Card> void TakeHourBlock(Card& card, const HourBlock& block)
 {
     card.lblHourRestrictions = block.Caption;
@@ -359,14 +286,6 @@ template <typename Card> int BuildCardTimeBoxes(Card& card, QWidget* page, QGrid
     const int next = BuildTimeBoxes(page, grid, row, boxes);
     TakeTimeBoxes(card, boxes);
     return next;
-}
-
-template <typename Card> QGroupBox* BuildCardCharacteristics(Card& card, QWidget* page)
-{
-    CharacteristicRows rows;
-    QGroupBox* frame = BuildCharacteristicRows(page, rows);
-    TakeCharacteristicRows(card, rows);
-    return frame;
 }
 
 template <typename Card> QVBoxLayout* BuildCardHourBlock(Card& card, QWidget* page)
@@ -421,20 +340,6 @@ template <typename Card> void BuildDatePickers(Card& card, QWidget* page)
     card.dtStartDate =
         Named(new CardDatePicker(QStringLiteral("First date can be scheduled on:"), page), "dtStartDate");
     card.dtEndDate = Named(new CardDatePicker(QStringLiteral("Last date can be scheduled on:"), page), "dtEndDate");
-}
-
-template <typename Card> CardCartControls CartControlsOf(const Card& card)
-{
-    CardCartControls cart;
-    cart.Reference = card.txtHDRef;
-    cart.Times = {card.mskLength, card.mskIntroStart, card.mskIntroEnd, card.mskExtro};
-    cart.Play = card.cmdPlayCart;
-    cart.Edit = card.cmdEditCart;
-    cart.ReRead = card.cmdReReadCartInfo;
-    cart.Ending = card.cmdHearEnding;
-    cart.Start = card.cmdStartCharacteristic;
-    cart.End = card.cmdEndCharacteristic;
-    return cart;
 }
 
 // The foot of a card: the stamps row (after the lead widget, when one is given), then Prev and

@@ -76,6 +76,10 @@ struct SaveRules {
 
 template <typename Card, typename Values, typename Lists, typename Result> class ItemCardData {
 public:
+    // The card's values and lists, as the windows over a kind's card data take them.
+    using ValuesType = Values;
+    using ListsType = Lists;
+
     // The entry for no collection ("<Not in a Song Collection>", "<Not in a Link Collection>": 0),
     // then the kind's collections of the category in the table's order (none for NoChoice or a
     // category without collections).

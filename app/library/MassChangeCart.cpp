@@ -23,13 +23,7 @@ namespace {
 
 CardCartControls PlayerControls(const MassChangeCart::Controls& c)
 {
-    CardCartControls players;
-    players.Reference = c.Reference;
-    players.Times = c.Times;
-    players.Play = c.Play;
-    players.Start = c.Start;
-    players.End = c.End;
-    return players;
+    return {.Reference = c.Reference, .Times = c.Times, .Play = c.Play, .Start = c.Start, .End = c.End};
 }
 
 bool CopyrightFromPlayout()

@@ -343,9 +343,7 @@ void MassChangerWindow::BuildLocationsRow(QWidget* p, QGridLayout* grid, int& ro
     txtOtherLocations = Memo("txtOtherLocations", p, 2);
     txtOtherLocations->setToolTip(m_kind.LocationsTip);
     cmdMoreLocations = Button(QStringLiteral("More"), "cmdMoreLocations", p);
-    grid->addWidget(chkOtherLocations, row, 0, Qt::AlignTop);
-    grid->addWidget(txtOtherLocations, row, 1, 1, 4);
-    grid->addWidget(cmdMoreLocations, row++, 5, Qt::AlignTop);
+    AddMemoRow(grid, row, chkOtherLocations, txtOtherLocations, cmdMoreLocations);
 }
 
 void MassChangerWindow::BuildCategoryRows(QWidget* p, QGridLayout* grid, int& row)
@@ -429,14 +427,10 @@ void MassChangerWindow::BuildReferenceRows(QWidget* p, QGridLayout* grid, int& r
     txtThrow = LineEdit("txtThrow", p, 3);
     DigitsWide(txtThrow, 4);
     lblPercent = Label(QStringLiteral("percent"), "lblPercent", p);
-    auto* throwRow = new QHBoxLayout();
-    throwRow->addWidget(txtThrow);
-    throwRow->addWidget(lblPercent);
-    throwRow->addStretch(1);
     grid->addWidget(chkEndingType, row, 0);
     grid->addWidget(comboEndType, row, 1);
     grid->addWidget(chkThrow, row, 2);
-    grid->addLayout(throwRow, row++, 3, 1, 3);
+    grid->addLayout(LeftRow({txtThrow, lblPercent}), row++, 3, 1, 3);
 }
 
 QWidget* MassChangerWindow::BuildMore()

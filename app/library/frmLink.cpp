@@ -1,5 +1,5 @@
-// The link card: set-up and layout, the edited state, the field handlers, the window's keys and
-// closing.
+// The link card: set-up and layout, the edited state, the field handlers and the focus rule of its
+// controls.
 
 #include "app/library/frmLink.h"
 
@@ -36,19 +36,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+#include <utility>
+
 using namespace CardWindow;
+
+// The product title's box and text follow the seven copyright entries both cards have.
+static_assert(std::tuple_size_v<decltype(std::declval<const frmLink&>().CopyrightBoxes())> == 8);
+static_assert(std::tuple_size_v<decltype(frmLink::CopyrightTexts())> == 8);
 
 // ---- Creation ---------------------------------------------------------------------------------------
 
-frmLink::frmLink(clsSVDatabase* database, QWidget* parent) : QWidget(parent), CardBase(database)
+frmLink::frmLink(clsSVDatabase* database, QWidget* parent) : CardBase(database, parent)
 {
     setUp("frmLink", false);
-}
-
-std::array<CardComboBox*, 8> frmLink::CopyrightBoxes() const
-{
-    return {comboMusicTitle,  comboPerformer,    comboComposer, comboPublisher,
-            comboRecordLabel, comboRecordNumber, comboPromoter, comboProductTitle};
 }
 
 void frmLink::buildControls()
@@ -71,12 +72,9 @@ void frmLink::buildControls()
     numberRow->addStretch(1);
     outer->addWidget(picLinkNumber);
 
-    auto* titleRow = new QHBoxLayout();
     lblLinkTitle = Label(QStringLiteral("Link Title:"), "lblLinkTitle", this);
     txtLinkTitle = LineEdit("txtLinkTitle", this, 100);
-    titleRow->addWidget(lblLinkTitle);
-    titleRow->addWidget(txtLinkTitle, 1);
-    outer->addLayout(titleRow);
+    outer->addLayout(CaptionedRow(lblLinkTitle, txtLinkTitle));
 
     BuildTabs(*this, outer,
               {{buildGeneralPage(), "General"},
@@ -91,8 +89,7 @@ void frmLink::buildControls()
 
 QWidget* frmLink::buildGeneralPage()
 {
-    auto* page = Named(new QWidget(), "pageGeneral");
-    QGridLayout* grid = PageGrid(page);
+    const auto [page, grid] = NewPage("pageGeneral");
 
     BuildCategoryRows(*this, page, grid);
 
@@ -143,15 +140,12 @@ QWidget* frmLink::buildGeneralPage()
     information->addWidget(txtOtherInformation);
     information->addWidget(rtfNotes[1], 1);
     grid->addLayout(information, row, 1, 1, 3);
-    grid->setRowStretch(row++, 1);
-    grid->setColumnStretch(3, 1);
-    return page;
+    return StretchPage(grid, 3, row);
 }
 
 QWidget* frmLink::buildSchedulingPage()
 {
-    auto* page = Named(new QWidget(), "pageScheduling");
-    QGridLayout* grid = PageGrid(page);
+    const auto [page, grid] = NewPage("pageScheduling");
 
     grid->addLayout(BuildCardHourBlock(*this, page), 0, 0, Qt::AlignLeft | Qt::AlignTop);
 
@@ -174,15 +168,12 @@ QWidget* frmLink::buildSchedulingPage()
     grid->addLayout(follow, 0, 1, 3, 1);
 
     grid->addLayout(BuildLocationsRow(*this, page), 3, 0, 1, 2);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(4, 1);
-    return page;
+    return StretchPage(grid, 1, 4);
 }
 
 QWidget* frmLink::buildCopyrightPage()
 {
-    auto* page = Named(new QWidget(), "pageCopyright");
-    QGridLayout* grid = PageGrid(page);
+    const auto [page, grid] = NewPage("pageCopyright");
     int row = BuildCopyrightHead(
         *this, page, grid,
         {"Music Title:", "Performer:", "Composer/Arranger:", "Publisher:", "Record Label:", "Record(ing) No:",
@@ -195,9 +186,7 @@ QWidget* frmLink::buildCopyrightPage()
     txtWebNotes = Memo("txtWebNotes", page, 3);
     grid->addWidget(lblWebNotes, row, 0, Qt::AlignTop);
     grid->addWidget(txtWebNotes, row++, 1, 1, 2);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(row, 1);
-    return page;
+    return StretchPage(grid, 1, row);
 }
 
 QWidget* frmLink::buildNotesPage()
@@ -226,11 +215,7 @@ void frmLink::Form_Load()
     fillLists();
     const bool onlyAudio = db.DBOnlyAllowHardDiskItems != 0;
     picLinkDetails->setVisible(!onlyAudio);
-    ArrangeCartRow(cartRow());
-    ArrangeCharacteristics(CharacteristicRowsOf(*this), m_lists.Characteristics, db.UseSingleCharacteristics != 0);
-    for (QWidget* w : {picLinkDetails, picLinkNumber})
-        ButtonFace(w);
-    finishLoad();
+    finishLoad({picLinkDetails, picLinkNumber});
 }
 
 void frmLink::fillLists()
@@ -254,10 +239,7 @@ void frmLink::fillLists()
 
 void frmLink::connectHandlers()
 {
-    auto edited = [this] {
-        if (!m_showing)
-            Beenedited(true);
-    };
+    auto edited = [this] { markEdited(); };
     connect(txtLinkTitle, &QLineEdit::textChanged, this, [this] { txtLinkTitle_Change(); });
     connect(txtOtherInformation, &QPlainTextEdit::textChanged, this, edited);
     for (size_t i = 0; i < rtfNotes.size(); ++i)
@@ -285,8 +267,7 @@ void frmLink::rtfNotes_Change(size_t box)
         rtfNotes[1 - box]->SetTextRTF(rtfNotes[box]->TextRTF());
         m_mirroring = false;
     }
-    if (!m_showing)
-        Beenedited(true);
+    markEdited();
 }
 
 void frmLink::itemKind_Click()
@@ -300,7 +281,7 @@ void frmLink::itemKind_Click()
     lblOtherInformation->setText(script ? QStringLiteral("Notes: ") : QStringLiteral("Other Info:"));
     txtOtherInformation->setVisible(!script);
     picLinkDetails->setVisible(!script && database().DBOnlyAllowHardDiskItems == 0);
-    ShowCartRow(cartRow(), !script);
+    ShowCartRow(*this, !script);
     for (QWidget* w : std::initializer_list<QWidget*>{lblGender, comboGender, txtBPM, lblBPM, cmdSetBPM, chkSweeper})
         w->setVisible(!script);
 }
@@ -313,17 +294,10 @@ void frmLink::followOption_Click()
     QPalette palette = listFollow->palette();
     palette.setColor(QPalette::Base, QApplication::palette().color(on ? QPalette::Base : QPalette::Button));
     listFollow->setPalette(palette);
-    if (!m_showing)
-        Beenedited(true);
+    markEdited();
 }
 
-// ---- Keys ------------------------------------------------------------------------------------------
-
-bool frmLink::eventFilter(QObject* watched, QEvent* event)
-{
-    return filterEvent(watched, event, {txtBPM, txtItemNumber, txtTrackNumber, txtThrow}) ||
-           QWidget::eventFilter(watched, event);
-}
+// ---- The focus rule -------------------------------------------------------------------------------
 
 // A line edit, or the text of an editable drop-down list, selects its whole text.
 void frmLink::focusIn(QWidget* widget)
@@ -333,12 +307,4 @@ void frmLink::focusIn(QWidget* widget)
         CardFields::SelectAllLater(owner);
     else if (qobject_cast<QLineEdit*>(widget))
         CardFields::SelectAllLater(widget);
-}
-
-// ---- Closing -------------------------------------------------------------------------------------
-
-void frmLink::closeEvent(QCloseEvent* event)
-{
-    if (mayClose(event))
-        QWidget::closeEvent(event);
 }

@@ -8,7 +8,7 @@
 // hour patterns, Set BPM, More locations, the pick lists, the cart, its buttons and notices).
 //
 // Its members are defined in one source file per area:
-//   frmLink.cpp          set-up and layout, the edited state, the field handlers, keys, closing;
+//   frmLink.cpp          set-up and layout, the edited state, the field handlers, the focus rule;
 //   frmLinkData.cpp      showing a link's values, reading them back for a save, the commands.
 
 #include "app/library/CardBase.h"
@@ -21,37 +21,16 @@
 #include <cstdint>
 #include <memory>
 
-class CardHourGrid;
-class QCheckBox;
-class QGroupBox;
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
-class QTabWidget;
-class QToolButton;
-class clsSVDatabase;
-namespace rtf {
-class RichTextBox;
-}
 
-class frmLink
-    : public QWidget,
-      public CardWindow::CardBase<frmLink, LinkCard::LinkCardData, LinkCard::LinkCardValues, LinkCard::LinkCardLists> {
+class frmLink : public CardWindow::CardBase<frmLink, LinkCard::LinkCardData, CardWindow::kLinkCard> {
     Q_OBJECT
     friend CardBase;
 
 public:
     // Works on the given open database, or on the program's open database when none is given.
     explicit frmLink(clsSVDatabase* database = nullptr, QWidget* parent = nullptr);
-
-    // Its cart's item type, and the words and the rest its kind changes in CardBase (a script-only
-    // link hides the cart's Play button).
-    static constexpr enHDItemType kCartType = hitLink;
-    static constexpr CardWindow::CardKind kKind{"Link", "Link", true, true, true};
 
     // The card's services (the save, the edited flag, the collections, the cart's details, the
     // lists and the iItemCard, iAudioCallback and ChildWindowCommands members are CardBase's).
@@ -87,13 +66,6 @@ public:
     std::array<rtf::RichTextBox*, 2> rtfNotes{};
     QLabel* pnlNoteCover = nullptr;
 
-    // The eight copyright boxes in the order of the card's pick-list fields.
-    std::array<CardComboBox*, 8> CopyrightBoxes() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     // frmLink.cpp
     void buildControls();
@@ -110,10 +82,15 @@ private:
     QLineEdit* numberBox() const { return txtLinkNumber; }
     QLineEdit* titleBox() const { return txtLinkTitle; }
     rtf::RichTextBox* notesBox() const { return rtfNotes[0]; }
+    // Its copyright box after the seven both cards have, and the text it shows.
+    std::array<CardComboBox*, 1> ownCopyrightBoxes() const { return {comboProductTitle}; }
+    static std::array<QString LinkCard::LinkCardValues::*, 1> ownCopyrightTexts()
+    {
+        return {&LinkCard::LinkCardValues::ProductTitle};
+    }
 
     // frmLinkData.cpp
     int32_t storedNumber() const { return m_values.CurrentLinkNumber; }
-    static std::array<QString LinkCard::LinkCardValues::*, 8> CopyrightTexts();
     void showValues(const LinkCard::LinkCardValues& values);
     LinkCard::LinkCardValues readValues() const;
     void showDescriptions(const LinkCard::LinkCardValues& values);

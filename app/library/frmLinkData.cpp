@@ -30,13 +30,6 @@ using namespace CardWindow;
 
 // ---- Showing a link -------------------------------------------------------------------------------
 
-std::array<QString LinkCardValues::*, 8> frmLink::CopyrightTexts()
-{
-    return {&LinkCardValues::MusicTitle, &LinkCardValues::Performer,   &LinkCardValues::Composer,
-            &LinkCardValues::Publisher,  &LinkCardValues::RecordLabel, &LinkCardValues::RecordingNumber,
-            &LinkCardValues::Promoter,   &LinkCardValues::ProductTitle};
-}
-
 void frmLink::showValues(const LinkCardValues& v)
 {
     beginShowing(v, v.CurrentLinkNumber);

@@ -53,9 +53,7 @@ void frmMassSongChanger::BuildTitleRows(QWidget* p, QGridLayout* grid, int& row)
     chkOtherArtists = Box(QStringLiteral("Others"), "chkOtherArtists", p);
     txtOtherArtists = Memo("txtOtherArtists", p, 2);
     cmdMoreArtists = Button(QStringLiteral("More"), "cmdMoreArtists", p);
-    grid->addWidget(chkOtherArtists, row, 0, Qt::AlignTop);
-    grid->addWidget(txtOtherArtists, row, 1, 1, 4);
-    grid->addWidget(cmdMoreArtists, row++, 5, Qt::AlignTop);
+    AddMemoRow(grid, row, chkOtherArtists, txtOtherArtists, cmdMoreArtists);
 }
 
 void frmMassSongChanger::BuildRowsAfterLocations(QWidget* p, QGridLayout* grid, int& row)

@@ -1,5 +1,5 @@
-// The song card: set-up and layout, the edited state, the field handlers, the window's keys and
-// closing.
+// The song card: set-up and layout, the edited state, the field handlers and the focus rule of its
+// controls.
 
 #include "app/library/frmSong.h"
 
@@ -54,15 +54,9 @@ constexpr int kYearMaximum = 2100;
 
 // ---- Creation ---------------------------------------------------------------------------------------
 
-frmSong::frmSong(clsSVDatabase* database, QWidget* parent) : QWidget(parent), CardBase(database)
+frmSong::frmSong(clsSVDatabase* database, QWidget* parent) : CardBase(database, parent)
 {
     setUp("frmSong", true);
-}
-
-std::array<CardComboBox*, 7> frmSong::CopyrightBoxes() const
-{
-    return {comboMusicTitle,  comboPerformer,    comboComposer, comboPublisher,
-            comboRecordLabel, comboRecordNumber, comboPromoter};
 }
 
 void frmSong::buildControls()
@@ -143,8 +137,7 @@ void frmSong::buildControls()
 
 QWidget* frmSong::buildGeneralPage()
 {
-    auto* page = Named(new QWidget(), "pageGeneral");
-    QGridLayout* grid = PageGrid(page);
+    const auto [page, grid] = NewPage("pageGeneral");
 
     BuildCategoryRows(*this, page, grid);
 
@@ -216,15 +209,12 @@ QWidget* frmSong::buildGeneralPage()
     styles->addWidget(listStyles);
     optNoStyles->setChecked(true);
     grid->addWidget(fraStyles, row++, 0, 1, 4);
-    grid->setColumnStretch(3, 1);
-    grid->setRowStretch(row, 1);
-    return page;
+    return StretchPage(grid, 3, row);
 }
 
 QWidget* frmSong::buildCartPage()
 {
-    auto* page = Named(new QWidget(), "pageAudio");
-    QGridLayout* grid = PageGrid(page);
+    const auto [page, grid] = NewPage("pageAudio");
 
     grid->addLayout(BuildReferenceRow(*this, page), 0, 0, 1, 5);
 
@@ -232,15 +222,12 @@ QWidget* frmSong::buildCartPage()
 
     // The characteristics: a start and an end list each.
     grid->addWidget(BuildCardCharacteristics(*this, page), 4, 0, 1, 5);
-    grid->setColumnStretch(4, 1);
-    grid->setRowStretch(5, 1);
-    return page;
+    return StretchPage(grid, 4, 5);
 }
 
 QWidget* frmSong::buildSchedulingPage()
 {
-    auto* page = Named(new QWidget(), "pageScheduling");
-    QGridLayout* grid = PageGrid(page);
+    const auto [page, grid] = NewPage("pageScheduling");
 
     grid->addLayout(BuildCardHourBlock(*this, page), 0, 0, 1, 2, Qt::AlignLeft);
 
@@ -249,12 +236,7 @@ QWidget* frmSong::buildSchedulingPage()
     txtSeparationOverride = LineEdit("txtSeparationOverride", page, 4);
     DigitsWide(txtSeparationOverride, 5);
     lblSeparationOverrideHours = Label(QStringLiteral("hours"), "lblSeparationOverrideHours", page);
-    auto* separation = new QHBoxLayout();
-    separation->addWidget(chkSeparationOverride);
-    separation->addWidget(txtSeparationOverride);
-    separation->addWidget(lblSeparationOverrideHours);
-    separation->addStretch(1);
-    grid->addLayout(separation, 1, 0, 1, 2);
+    grid->addLayout(LeftRow({chkSeparationOverride, txtSeparationOverride, lblSeparationOverrideHours}), 1, 0, 1, 2);
 
     grid->addLayout(BuildLocationsRow(*this, page), 2, 0, 1, 2);
 
@@ -271,8 +253,7 @@ QWidget* frmSong::buildSchedulingPage()
 
 QWidget* frmSong::buildCopyrightPage()
 {
-    auto* page = Named(new QWidget(), "pageCopyright");
-    QGridLayout* grid = PageGrid(page);
+    const auto [page, grid] = NewPage("pageCopyright");
     int row = BuildCopyrightHead(
         *this, page, grid,
         {"Music (Item) Title:", "Performer:", "Composer/Arranger:", "Publisher",
@@ -293,9 +274,7 @@ QWidget* frmSong::buildCopyrightPage()
     grid->addWidget(rtfNotes, row++, 1, 1, 2);
     grid->addWidget(lblWebNotes, row, 0, Qt::AlignTop);
     grid->addWidget(txtWebNotes, row++, 1, 1, 2);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(row - 2, 1);
-    return page;
+    return StretchPage(grid, 1, row - 2);
 }
 
 // ---- The window's set-up ---------------------------------------------------------------------------
@@ -326,13 +305,7 @@ void frmSong::Form_Load()
     SetBoxEnabled(txtAlbumTitle, false);
     SetBoxEnabled(txtSeparationOverride, false);
 
-    ArrangeCartRow(cartRow());
-    ArrangeCharacteristics(CharacteristicRowsOf(*this), m_lists.Characteristics, db.UseSingleCharacteristics != 0);
-
-    for (QWidget* w : {picTrackDetails, picSongNumber})
-        ButtonFace(w);
-    // The blank card until the opener shows a song: its collection list and date pickers filled.
-    finishLoad();
+    finishLoad({picTrackDetails, picSongNumber});
 }
 
 // ---- The edited state and the field handlers -------------------------------------------------------
@@ -346,10 +319,7 @@ void frmSong::Beenedited(bool edited)
 
 void frmSong::connectHandlers()
 {
-    auto edited = [this] {
-        if (!m_showing)
-            Beenedited(true);
-    };
+    auto edited = [this] { markEdited(); };
     connect(txtSongTitle, &QLineEdit::textChanged, this, [this] { txtSongTitle_Change(); });
     connect(txtOtherArtists, &QPlainTextEdit::textChanged, this, edited);
     connect(txtYear, &QLineEdit::textChanged, this, [this] { txtYear_Change(); });
@@ -402,8 +372,7 @@ void frmSong::txtSongTitle_Change()
 
 void frmSong::txtYear_Change()
 {
-    if (!m_showing)
-        Beenedited(true);
+    markEdited();
     const double year = vbrt::Val(txtYear->text());
     if (year != 0 && year >= udYear->minimum() && year <= udYear->maximum()) {
         const QSignalBlocker blocker(udYear);
@@ -434,14 +403,7 @@ void frmSong::comboPerformer_Change()
     m_performerFollowsArtists = false;
 }
 
-// ---- Keys ------------------------------------------------------------------------------------------
-
-bool frmSong::eventFilter(QObject* watched, QEvent* event)
-{
-    return filterEvent(watched, event,
-                       {txtYear, txtBPM, txtItemNumber, txtTrackNumber, txtThrow, txtSeparationOverride}) ||
-           QWidget::eventFilter(watched, event);
-}
+// ---- The focus rule -------------------------------------------------------------------------------
 
 // The text boxes select their whole text, the memos theirs at once, and so does an editable
 // drop-down list.
@@ -459,12 +421,4 @@ void frmSong::focusIn(QWidget* widget)
         CardFields::SelectAllLater(combo);
     else if (auto* owner = qobject_cast<QComboBox*>(widget->parentWidget()); owner && owner->isEditable())
         CardFields::SelectAllLater(owner);
-}
-
-// ---- Closing -------------------------------------------------------------------------------------
-
-void frmSong::closeEvent(QCloseEvent* event)
-{
-    if (mayClose(event))
-        QWidget::closeEvent(event);
 }

@@ -8,7 +8,7 @@
 // patterns, Set BPM, More locations, the pick lists, the cart, its buttons and notices).
 //
 // Its members are defined in one source file per area:
-//   frmSong.cpp          set-up and layout, the edited state, the field handlers, keys, closing;
+//   frmSong.cpp          set-up and layout, the edited state, the field handlers, the focus rule;
 //   frmSongData.cpp      showing a song's values, reading them back for a save, the cart's details;
 //   frmSongCommands.cpp  the number suggestion, More artists, the copy buttons, the artist lists;
 //   frmSongDetails.cpp   the artist boxes, artist and title details, the histories, the web search;
@@ -18,8 +18,6 @@
 #include "app/library/CardPickLists.h"
 #include "app/library/SongCardData.h"
 
-#include <QDate>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -27,39 +25,17 @@
 #include <cstdint>
 #include <memory>
 
-class CardHourGrid;
-class QCheckBox;
-class QDateEdit;
-class QFrame;
-class QGroupBox;
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
 class QScrollBar;
-class QTabWidget;
-class QToolButton;
-class clsSVDatabase;
-namespace rtf {
-class RichTextBox;
-}
 
-class frmSong
-    : public QWidget,
-      public CardWindow::CardBase<frmSong, SongCard::SongCardData, SongCard::SongCardValues, SongCard::SongCardLists> {
+class frmSong : public CardWindow::CardBase<frmSong, SongCard::SongCardData, CardWindow::kSongCard> {
     Q_OBJECT
     friend CardBase;
 
 public:
     // Works on the given open database, or on the program's open database when none is given.
     explicit frmSong(clsSVDatabase* database = nullptr, QWidget* parent = nullptr);
-
-    // Its cart's item type, and the words and the rest its kind changes in CardBase.
-    static constexpr enHDItemType kCartType = hitSong;
-    static constexpr CardWindow::CardKind kKind{"Song", "song", false, false, false};
 
     // The card's services (the save, the collections, the cart's details, the lists and the
     // iItemCard, iAudioCallback and ChildWindowCommands members are CardBase's).
@@ -127,13 +103,6 @@ public:
     QPushButton* cmdArtistHistory = nullptr;
     QToolButton* cmdWebSearch = nullptr;
 
-    // The seven copyright boxes in the order of CardPickLists::Field.
-    std::array<CardComboBox*, 7> CopyrightBoxes() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     // frmSong.cpp
     void buildControls();
@@ -149,13 +118,14 @@ private:
     void chkSeparationOverride_Click();
     void comboPerformer_Change();
     void focusIn(QWidget* widget);
+    // The number boxes of its own (the rest are CardBase's).
+    std::array<const QWidget*, 2> ownNumberBoxes() const { return {txtYear, txtSeparationOverride}; }
     QLineEdit* numberBox() const { return txtSongNumber; }
     QLineEdit* titleBox() const { return txtSongTitle; }
     rtf::RichTextBox* notesBox() const { return rtfNotes; }
 
     // frmSongData.cpp
     int32_t storedNumber() const { return m_currentSongNumber; }
-    static std::array<QString SongCard::SongCardValues::*, 7> CopyrightTexts();
     void fillLists();
     void showValues(const SongCard::SongCardValues& values);
     SongCard::SongCardValues readValues() const;

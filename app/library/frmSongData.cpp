@@ -23,13 +23,6 @@
 using namespace SongCard;
 using namespace CardWindow;
 
-std::array<QString SongCardValues::*, 7> frmSong::CopyrightTexts()
-{
-    return {&SongCardValues::MusicTitle, &SongCardValues::Performer,   &SongCardValues::Composer,
-            &SongCardValues::Publisher,  &SongCardValues::RecordLabel, &SongCardValues::RecordingNumber,
-            &SongCardValues::Promoter};
-}
-
 void frmSong::fillLists()
 {
     fillSharedLists();
