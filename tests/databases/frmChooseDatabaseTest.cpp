@@ -8,6 +8,7 @@
 #include "platform/jet/Database.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/databases/ChooserDriver.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -103,27 +104,9 @@ protected:
                  const iDBCallbackPtr& callback = nullptr, const QString& defaultName = QString(),
                  int32_t type = edbtSonavelv3, const QString& connect = QString())
     {
-        bool shown = false;
-        QTimer timer;
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
-            frmChooseDatabase* window = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* f = qobject_cast<frmChooseDatabase*>(w); f && f->isVisible())
-                    window = f;
-            if (!window || shown)
-                return;
-            shown = true;
-            timer.stop();
-            act(*window);
-            if (window->isVisible())
-                window->cmdCancel->click();
-        });
-        timer.start();
-        QString result = library.ShowDialog(type, folder, connect, allowEdits, nullptr, callback, defaultName);
-        timer.stop();
-        lastShown = shown;
-        return result;
+        return choosertest::DriveChooser(
+            [&] { return library.ShowDialog(type, folder, connect, allowEdits, nullptr, callback, defaultName); }, act,
+            lastShown);
     }
     bool lastShown = false;
 };

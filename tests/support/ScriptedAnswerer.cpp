@@ -29,6 +29,26 @@ bool apply(const Reply& reply, QString& shown)
     return true;
 }
 
+// Records the dialog with its outcome and what an accepted one gave back; gives the outcome.
+bool record(QList<AskedDialog>& asked, AskedDialog& shown, bool accepted, const QString& given)
+{
+    shown.accepted = accepted;
+    shown.text = accepted ? given : QString();
+    asked.append(shown);
+    return accepted;
+}
+
+// One text of each dialog of those kinds, in the order asked.
+QStringList textsOf(const QList<AskedDialog>& asked, const QStringList& kinds, QString AskedDialog::*text)
+{
+    QStringList texts;
+    for (const AskedDialog& d : asked) {
+        if (kinds.contains(d.kind))
+            texts.append(d.*text);
+    }
+    return texts;
+}
+
 } // namespace
 
 ScriptedAnswerer::ScriptedAnswerer() : m_previous(ui::CurrentAnswerer())
@@ -93,10 +113,7 @@ bool ScriptedAnswerer::inputBox(const QString& prompt, const QString& title, QSt
     comingUp(shown);
 
     const bool accepted = apply(next(inputs, defaultInput), text);
-    shown.accepted = accepted;
-    shown.text = accepted ? text : QString();
-    m_asked.append(shown);
-    return accepted;
+    return record(m_asked, shown, accepted, text);
 }
 
 bool ScriptedAnswerer::browseForFolder(const QString& title, QString& folder)
@@ -108,10 +125,7 @@ bool ScriptedAnswerer::browseForFolder(const QString& title, QString& folder)
     comingUp(shown);
 
     const bool accepted = apply(next(folders, defaultFolder), folder);
-    shown.accepted = accepted;
-    shown.text = accepted ? folder : QString();
-    m_asked.append(shown);
-    return accepted;
+    return record(m_asked, shown, accepted, folder);
 }
 
 bool ScriptedAnswerer::fileDialog(bool save, ui::FileDialogRequest& request)
@@ -130,10 +144,7 @@ bool ScriptedAnswerer::fileDialog(bool save, ui::FileDialogRequest& request)
         accepted = fileRule(save, request);
     else
         accepted = apply(defaultFile, request.fileName);
-    shown.accepted = accepted;
-    shown.text = accepted ? request.fileName : QString();
-    m_asked.append(shown);
-    return accepted;
+    return record(m_asked, shown, accepted, request.fileName);
 }
 
 bool ScriptedAnswerer::printerSetup(ui::PrinterSetupRequest& request)
@@ -145,11 +156,7 @@ bool ScriptedAnswerer::printerSetup(ui::PrinterSetupRequest& request)
     comingUp(shown);
 
     const bool accepted = printerSetupRule && printerSetupRule(request);
-    shown.accepted = accepted;
-    if (accepted)
-        shown.text = request.printerName.isEmpty() ? request.outputFile : request.printerName;
-    m_asked.append(shown);
-    return accepted;
+    return record(m_asked, shown, accepted, request.printerName.isEmpty() ? request.outputFile : request.printerName);
 }
 
 bool ScriptedAnswerer::colourChooser(const QString& title, QColor& colour)
@@ -164,11 +171,7 @@ bool ScriptedAnswerer::colourChooser(const QString& title, QColor& colour)
     const bool accepted = colourRule && colourRule(title, chosen) && chosen.isValid();
     if (accepted)
         colour = chosen;
-    shown.accepted = accepted;
-    if (accepted)
-        shown.text = colour.name();
-    m_asked.append(shown);
-    return accepted;
+    return record(m_asked, shown, accepted, colour.name());
 }
 
 QList<AskedDialog> ScriptedAnswerer::Asked(const QString& kind) const
@@ -183,52 +186,27 @@ QList<AskedDialog> ScriptedAnswerer::Asked(const QString& kind) const
 
 QStringList ScriptedAnswerer::BoxTexts() const
 {
-    QStringList texts;
-    for (const AskedDialog& d : m_asked) {
-        if (d.kind == QLatin1String("MsgBox"))
-            texts.append(d.prompt);
-    }
-    return texts;
+    return textsOf(m_asked, {QStringLiteral("MsgBox")}, &AskedDialog::prompt);
 }
 
 QStringList ScriptedAnswerer::Prompts() const
 {
-    QStringList texts;
-    for (const AskedDialog& d : m_asked) {
-        if (d.kind == QLatin1String("MsgBox") || d.kind == QLatin1String("InputBox"))
-            texts.append(d.prompt);
-    }
-    return texts;
+    return textsOf(m_asked, {QStringLiteral("MsgBox"), QStringLiteral("InputBox")}, &AskedDialog::prompt);
 }
 
 QStringList ScriptedAnswerer::InputPrompts() const
 {
-    QStringList texts;
-    for (const AskedDialog& d : m_asked) {
-        if (d.kind == QLatin1String("InputBox"))
-            texts.append(d.prompt);
-    }
-    return texts;
+    return textsOf(m_asked, {QStringLiteral("InputBox")}, &AskedDialog::prompt);
 }
 
 QStringList ScriptedAnswerer::Titles(const QString& kind) const
 {
-    QStringList texts;
-    for (const AskedDialog& d : m_asked) {
-        if (d.kind == kind)
-            texts.append(d.title);
-    }
-    return texts;
+    return textsOf(m_asked, {kind}, &AskedDialog::title);
 }
 
 QStringList ScriptedAnswerer::Given(const QString& kind) const
 {
-    QStringList texts;
-    for (const AskedDialog& d : m_asked) {
-        if (d.kind == kind)
-            texts.append(d.given);
-    }
-    return texts;
+    return textsOf(m_asked, {kind}, &AskedDialog::given);
 }
 
 QList<ui::FileDialogRequest> ScriptedAnswerer::FileRequests() const

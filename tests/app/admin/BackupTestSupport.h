@@ -5,6 +5,7 @@
 #include "app/database/DAO_DatabaseFunctions.h"
 #include "app/database/clsSVDatabase.h"
 #include "platform/jet/Database.h"
+#include "tests/support/StationFile.h"
 #include "tests/support/SystemPython.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -20,11 +21,7 @@ namespace backuptest {
 
 inline void MakeStationFile(const QString& path, const QString& title = QStringLiteral("Test FM"))
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QString t = title;
-    ASSERT_EQ(DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, t), 0);
-    clsSVDatabase structure;
-    ASSERT_EQ(structure.ValidateSVDatabase(path), 0);
+    testsupport::MakeStationTables(path, title);
 }
 
 inline void WriteFile(const QString& path, const QByteArray& bytes)

@@ -3,8 +3,8 @@
 #include "AdminTestSupport.h"
 #include "BackupTestSupport.h"
 #include "app/common/MainServices.h"
-#include "app/common/iMainWindowHost.h"
 #include "platform/inifile/IniFile.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/WindowShots.h"
 
@@ -23,35 +23,7 @@ using testsupport::Reply;
 const QDateTime kWhen(QDate(2024, 3, 5), QTime(9, 15, 2));
 
 // The main window as the restore sees it: it records what it is asked and opens the database.
-class Host : public iMainWindowHost {
-public:
-    bool allowClose = true;
-    int closeCalls = 0;
-    int hideCalls = 0;
-    QStringList chosen;
-    QWidget* MainWindowWidget() override { return nullptr; }
-    bool CloseDBWindows() override
-    {
-        ++closeCalls;
-        return allowClose;
-    }
-    void HideDatabaseControls() override { ++hideCalls; }
-    void ChooseSVDatabase(QString& name) override
-    {
-        chosen.append(name);
-        if (!ProgramDatabase())
-            SetProgramDatabase(std::make_unique<clsSVDatabase>());
-        ProgramDatabase()->OpenSVDatabase(name, false);
-    }
-    void ShowProgressStrip(bool) override {}
-    void SetProgressValue(int32_t) override {}
-    void SetProgressText(const QString&) override {}
-    void EnableProgressStop(bool) override {}
-    bool ProgressStopRequested() const override { return false; }
-    void SetProgressStopRequested(bool) override {}
-    void ShowDatabaseSettings(int32_t) override {}
-    void SetReopenDatabase(const QString&) override {}
-};
+using Host = testsupport::RecordingHost;
 
 class BackupsPageTest : public admintest::AdminStationTest {
 protected:

@@ -10,6 +10,7 @@
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/SqliteTool.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -40,12 +41,7 @@ inline QString MakeStation(const QString& name, const QString& title)
 // The rows a query gives, as the sqlite3 tool prints them (fields joined by "|").
 inline QStringList Sqlite(const QString& path, const QString& sql)
 {
-    QProcess tool;
-    tool.start(QStringLiteral("sqlite3"),
-               {QStringLiteral("-readonly"), QStringLiteral("-separator"), QStringLiteral("|"), path, sql});
-    EXPECT_TRUE(tool.waitForFinished(-1));
-    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    return QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return testsupport::SqliteRows(path, sql, {QStringLiteral("-separator"), QStringLiteral("|")});
 }
 
 // The program's open station "station.mdb" ("Test FM").

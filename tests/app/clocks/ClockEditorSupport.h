@@ -13,6 +13,7 @@
 #include "app/common/Sonavel_FNEntryTypes.h"
 #include "app/database/clsSVDatabaseRecords.h"
 #include "tests/support/ModalDialogs.h"
+#include "tests/support/SqliteTool.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -37,23 +38,22 @@ protected:
         Sonavel_FN::InitEntryTypeNames();
         State().EntryTypeNames[71].ShortCaption = QStringLiteral("AF+");
         State().EntryTypeNames[79].ShortCaption = QStringLiteral("AF-");
-        for (const auto& [table, number, name] : std::initializer_list<std::tuple<const char*, int, const char*>>{
-                 {"SongCategories", 1, "Gold"},
-                 {"SongCategories", 2, "Current"},
-                 {"SongCategories", 3, "   "},
-                 {"LinkCategories", 1, "Jingles"},
-                 {"LinkCategories", 4, "Promos"},
-                 {"SongTypes", 1, "Up"},
-                 {"SongTypes", 2, "  "},
-                 {"LinkTypes", 1, "Short"},
-                 {"Gender", 1, "Male"},
-                 {"Gender", 2, "Female"},
-                 {"Gender", 5, "Group"},
-                 {"Styles", 1, "Rock"},
-                 {"Styles", 3, "Pop"},
-             })
-            Exec(QStringLiteral("INSERT INTO %1 (ItemNumber, Description) VALUES (?, ?)").arg(table),
-                 {number, QString::fromLatin1(name)});
+        const testsupport::LookupRows lookups{
+            {"SongCategories", 1, "Gold"},
+            {"SongCategories", 2, "Current"},
+            {"SongCategories", 3, "   "},
+            {"LinkCategories", 1, "Jingles"},
+            {"LinkCategories", 4, "Promos"},
+            {"SongTypes", 1, "Up"},
+            {"SongTypes", 2, "  "},
+            {"LinkTypes", 1, "Short"},
+            {"Gender", 1, "Male"},
+            {"Gender", 2, "Female"},
+            {"Gender", 5, "Group"},
+            {"Styles", 1, "Rock"},
+            {"Styles", 3, "Pop"},
+        };
+        testsupport::InsertLookups(*db->SVDatabase, lookups);
         Exec("INSERT INTO SongTitles (TitleNumber, ItemTitle) VALUES (1, 'Blue Sky'), (2, 'Red Sun')");
         Exec("INSERT INTO Artists (ArtistNumber, ArtistName) VALUES (1, 'The Band')");
         Exec("INSERT INTO Songs (ItemNumber, TitleNumber, ArtistNumber1, Category, HDReference) VALUES "
@@ -132,14 +132,9 @@ protected:
     // (the tool cannot compare our text columns, so rows are chosen by number).
     QStringList StoredRows()
     {
-        QProcess tool;
-        tool.start(QStringLiteral("sqlite3"),
-                   {QStringLiteral("-readonly"), path,
-                    QStringLiteral("SELECT EntryNumber, Type, length(EntryInformation) FROM Clocks ORDER BY "
-                                   "EntryNumber")});
-        if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
-            return {QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(tool.readAllStandardError())};
-        return QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return testsupport::SqliteRowsOrFailure(
+            path,
+            QStringLiteral("SELECT EntryNumber, Type, length(EntryInformation) FROM Clocks ORDER BY EntryNumber"));
     }
     // The stored image of an entry row, read with sqlite3 in hexadecimal.
     QByteArray StoredImage(int entryNumber)

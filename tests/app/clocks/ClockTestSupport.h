@@ -12,6 +12,7 @@
 #include "platform/vbrt/OleDate.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/StationFile.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QStringList>
@@ -38,17 +39,7 @@ protected:
         State().EntryTypeNames[79].LongCaption = QStringLiteral("Auto Fill End");
 
         path = testsupport::TestPath(QStringLiteral("station.mdb"));
-        QString title = QStringLiteral("Test FM");
-        ASSERT_EQ(DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, title), 0);
-        {
-            clsSVDatabase structure;
-            ASSERT_EQ(structure.ValidateSVDatabase(path), 0);
-        }
-        jet::DatabasePtr file = jet::OpenDatabase(path);
-        file->Execute("UPDATE Description SET Description = ?, Version = ?", {title, 3.21});
-        file->Close();
-        db = std::make_unique<clsSVDatabase>();
-        ASSERT_EQ(db->OpenSVDatabase(path, false), 0);
+        ASSERT_NO_FATAL_FAILURE(testsupport::OpenNewStation(path, QStringLiteral("Test FM"), db));
         ui::TakeShownDialogs();
     }
     void TearDown() override { db.reset(); }
@@ -58,6 +49,15 @@ protected:
 
     // Runs SQL on the open database.
     void Exec(const QString& sql, const QVariantList& values = {}) { db->SVDatabase->Execute(sql, values); }
+    // Two song categories, a song type, a link category and a link type, each with its colour.
+    void AddColouredLookups()
+    {
+        Exec("INSERT INTO SongCategories (ItemNumber, Description, BackColour) VALUES (1, 'Current', 255)");
+        Exec("INSERT INTO SongCategories (ItemNumber, Description, BackColour) VALUES (3, 'Gold', 65280)");
+        Exec("INSERT INTO SongTypes (ItemNumber, Description, BackColour) VALUES (2, 'Ballad', 0)");
+        Exec("INSERT INTO LinkCategories (ItemNumber, Description, BackColour) VALUES (5, 'Jingles', 16711680)");
+        Exec("INSERT INTO LinkTypes (ItemNumber, Description, BackColour) VALUES (1, 'Sweeper', 0)");
+    }
     QVariant Scalar(const QString& sql, const QVariantList& values = {})
     {
         jet::RecordsetPtr rs = db->SVDatabase->OpenSnapshot(sql, values);

@@ -7,6 +7,7 @@
 #include "app/common/ProgramState.h"
 #include "tests/app/clocks/ClockTestSupport.h"
 #include "tests/app/clocks/RuleSetSecondReader.h"
+#include "tests/support/SqliteTool.h"
 
 #include <QProcess>
 
@@ -19,11 +20,7 @@ protected:
     void SetUp() override
     {
         StationTest::SetUp();
-        Exec("INSERT INTO SongCategories (ItemNumber, Description, BackColour) VALUES (1, 'Current', 255)");
-        Exec("INSERT INTO SongCategories (ItemNumber, Description, BackColour) VALUES (3, 'Gold', 65280)");
-        Exec("INSERT INTO SongTypes (ItemNumber, Description, BackColour) VALUES (2, 'Ballad', 0)");
-        Exec("INSERT INTO LinkCategories (ItemNumber, Description, BackColour) VALUES (5, 'Jingles', 16711680)");
-        Exec("INSERT INTO LinkTypes (ItemNumber, Description, BackColour) VALUES (1, 'Sweeper', 0)");
+        AddColouredLookups();
         for (int n : {1, 2, 4})
             Exec("INSERT INTO Media (ItemNumber, Description, BackColour) VALUES (?, ?, 0)",
                  {n, QStringLiteral("Medium %1").arg(n)});
@@ -46,13 +43,7 @@ protected:
     // One column of every ShowRules row in rowid order, as the sqlite3 tool reads it.
     QStringList stored(const QString& expression)
     {
-        QProcess tool;
-        tool.start(QStringLiteral("sqlite3"),
-                   {QStringLiteral("-readonly"), path,
-                    QStringLiteral("SELECT %1 FROM ShowRules ORDER BY rowid").arg(expression)});
-        EXPECT_TRUE(tool.waitForFinished(-1));
-        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-        return QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return testsupport::SqliteRows(path, QStringLiteral("SELECT %1 FROM ShowRules ORDER BY rowid").arg(expression));
     }
     // The stored image of the row at that place (from 0).
     QByteArray image(int row)

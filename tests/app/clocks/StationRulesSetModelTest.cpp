@@ -29,16 +29,11 @@ protected:
     void SetUp() override
     {
         StationTest::SetUp();
-        for (const auto& [table, number, name] : std::initializer_list<std::tuple<const char*, int, const char*>>{
-                 {"SongCategories", 1, "Gold"},
-                 {"SongCategories", 2, "Current"},
-                 {"SongCategories", 3, "   "},
-                 {"SongCategories", 5, "Recurrent"},
-                 {"LinkCategories", 1, "Jingles"},
-                 {"LinkCategories", 8, "Promos"},
-             })
-            Exec(QStringLiteral("INSERT INTO %1 (ItemNumber, Description) VALUES (?, ?)").arg(table),
-                 {number, QString::fromLatin1(name)});
+        const testsupport::LookupRows lookups{
+            {"SongCategories", 1, "Gold"},      {"SongCategories", 2, "Current"}, {"SongCategories", 3, "   "},
+            {"SongCategories", 5, "Recurrent"}, {"LinkCategories", 1, "Jingles"}, {"LinkCategories", 8, "Promos"},
+        };
+        testsupport::InsertLookups(*db->SVDatabase, lookups);
         db->ReadCatsTypesStyles();
     }
 

@@ -12,6 +12,7 @@
 #include "app/common/MainServices.h"
 #include "app/common/ProgramState.h"
 #include "tests/app/clocks/RuleSetSecondReader.h"
+#include "tests/support/SqliteTool.h"
 #include "tests/support/WindowShots.h"
 
 #include <QApplication>
@@ -41,11 +42,7 @@ protected:
     void SetUp() override
     {
         StationTest::SetUp();
-        Exec("INSERT INTO SongCategories (ItemNumber, Description, BackColour) VALUES (1, 'Current', 255)");
-        Exec("INSERT INTO SongCategories (ItemNumber, Description, BackColour) VALUES (3, 'Gold', 65280)");
-        Exec("INSERT INTO SongTypes (ItemNumber, Description, BackColour) VALUES (2, 'Ballad', 0)");
-        Exec("INSERT INTO LinkCategories (ItemNumber, Description, BackColour) VALUES (5, 'Jingles', 16711680)");
-        Exec("INSERT INTO LinkTypes (ItemNumber, Description, BackColour) VALUES (1, 'Sweeper', 0)");
+        AddColouredLookups();
         Exec("INSERT INTO Media (ItemNumber, Description, BackColour) VALUES (1, 'CD', 0), (4, 'Vinyl', 0)");
         Exec("INSERT INTO Styles (ItemNumber, Description) VALUES (7, 'Rock')");
         saved = CharacteristicNames();
@@ -82,12 +79,8 @@ protected:
 
     QStringList stored(const QString& expression)
     {
-        QProcess tool;
-        tool.start(QStringLiteral("sqlite3"),
-                   {QStringLiteral("-readonly"), path,
-                    QStringLiteral("SELECT %1 FROM ShowRules ORDER BY rowid").arg(expression)});
-        EXPECT_TRUE(tool.waitForFinished(-1));
-        return QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return testsupport::SqliteRows(path, QStringLiteral("SELECT %1 FROM ShowRules ORDER BY rowid").arg(expression),
+                                       {}, testsupport::SqliteCheck::Finished);
     }
     QByteArray image(int row)
     {

@@ -49,17 +49,12 @@ protected:
     void SetUp() override
     {
         StationTest::SetUp();
-        for (const auto& [table, number, name] : std::initializer_list<std::tuple<const char*, int, const char*>>{
-                 {"SongCategories", 1, "Gold"},
-                 {"SongCategories", 2, "Current"},
-                 {"SongCategories", 7, "Recurrent"},
-                 {"LinkCategories", 1, "Jingles"},
-                 {"SongTypes", 1, "Up"},
-                 {"SongTypes", 2, "Down"},
-                 {"LinkTypes", 1, "Short"},
-             })
-            Exec(QStringLiteral("INSERT INTO %1 (ItemNumber, Description) VALUES (?, ?)").arg(table),
-                 {number, QString::fromLatin1(name)});
+        const testsupport::LookupRows lookups{
+            {"SongCategories", 1, "Gold"},    {"SongCategories", 2, "Current"}, {"SongCategories", 7, "Recurrent"},
+            {"LinkCategories", 1, "Jingles"}, {"SongTypes", 1, "Up"},           {"SongTypes", 2, "Down"},
+            {"LinkTypes", 1, "Short"},
+        };
+        testsupport::InsertLookups(*db->SVDatabase, lookups);
         db->ReadCatsTypesStyles();
         CharacteristicNames()[1][0] = QStringLiteral("Tempo");
         CharacteristicNames()[3][0] = QStringLiteral("Mood");

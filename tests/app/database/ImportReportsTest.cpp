@@ -12,6 +12,7 @@
 #include "app/database/clsSVDatabaseImportReports.h"
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/FileNumbers.h"
+#include "tests/support/SqliteTool.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
 #include <QProcess>
@@ -86,11 +87,7 @@ protected:
     // The rows a query gives, as the sqlite3 tool prints them (fields joined by "|").
     QStringList Sqlite(const QString& sql) const
     {
-        QProcess tool;
-        tool.start(QStringLiteral("sqlite3"), {"-readonly", "-separator", "|", path, sql});
-        EXPECT_TRUE(tool.waitForFinished(-1));
-        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-        return QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return testsupport::SqliteRows(path, sql, {QStringLiteral("-separator"), QStringLiteral("|")});
     }
     QString Row(const QString& columns, const QString& table, int32_t number) const
     {

@@ -8,6 +8,7 @@
 #include "app/database/clsSVDatabaseImport.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/platform/jet/WorkbookFixtures.h"
+#include "tests/support/SqliteTool.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
 #include <QFile>
@@ -49,12 +50,7 @@ protected:
     // The rows a query gives, as the sqlite3 tool prints them (fields joined by "|").
     QStringList Sqlite(const QString& sql) const
     {
-        QProcess tool;
-        tool.start(QStringLiteral("sqlite3"),
-                   {QStringLiteral("-readonly"), QStringLiteral("-separator"), QStringLiteral("|"), path, sql});
-        EXPECT_TRUE(tool.waitForFinished(-1));
-        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-        return QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return testsupport::SqliteRows(path, sql, {QStringLiteral("-separator"), QStringLiteral("|")});
     }
     QString SqliteValue(const QString& sql) const
     {

@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 namespace svtest {
 
 // Records the calls of the fix-ups that other areas provide.
@@ -52,6 +54,14 @@ inline QString MakeStation(float version, const QString& title = "Test FM", cons
         db->Execute("UPDATE Description SET Version = ?", {double(version)});
     db->Close();
     return path;
+}
+
+// Opens the station file as the program's database (`loadInformation` as OpenSVDatabase takes it).
+inline void OpenProgramDatabase(const QString& path, bool loadInformation)
+{
+    auto database = std::make_unique<clsSVDatabase>();
+    ASSERT_EQ(database->OpenSVDatabase(path, loadInformation), 0);
+    SetProgramDatabase(std::move(database));
 }
 
 // Runs SQL on a closed station file.

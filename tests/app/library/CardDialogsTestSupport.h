@@ -10,6 +10,8 @@
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/SqliteTool.h"
+#include "tests/support/StationFile.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QProcess>
@@ -27,17 +29,8 @@ protected:
         history = std::make_shared<RecordingActivityHistory>();
         State().DirectoryHistory = history;
         path = testsupport::TestPath(QStringLiteral("station.mdb"));
-        QString title = QStringLiteral("Test FM");
-        ASSERT_EQ(DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, title), 0);
-        {
-            clsSVDatabase structure;
-            ASSERT_EQ(structure.ValidateSVDatabase(path), 0);
-        }
-        jet::DatabasePtr file = jet::OpenDatabase(path);
-        file->Execute("UPDATE Description SET Description = ?, Version = ?", {title, 3.21});
-        file->Close();
-        auto db = std::make_unique<clsSVDatabase>();
-        ASSERT_EQ(db->OpenSVDatabase(path, false), 0);
+        std::unique_ptr<clsSVDatabase> db;
+        ASSERT_NO_FATAL_FAILURE(testsupport::OpenNewStation(path, QStringLiteral("Test FM"), db));
         SetProgramDatabase(std::move(db));
         ui::TakeShownDialogs();
     }
@@ -49,12 +42,7 @@ protected:
     // The rows a query gives, as the sqlite3 tool prints them (fields joined by "|").
     QStringList Sqlite(const QString& sql) const
     {
-        QProcess tool;
-        tool.start(QStringLiteral("sqlite3"),
-                   {QStringLiteral("-readonly"), QStringLiteral("-separator"), QStringLiteral("|"), path, sql});
-        EXPECT_TRUE(tool.waitForFinished(-1));
-        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-        return QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return testsupport::SqliteRows(path, sql, {QStringLiteral("-separator"), QStringLiteral("|")});
     }
 
     testsupport::ScriptedAnswerer answerer;

@@ -12,6 +12,7 @@
 #include "platform/jet/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/StationFile.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -41,17 +42,8 @@ protected:
     {
         saved = CharacteristicNames();
         path = testsupport::TestPath(QStringLiteral("station.mdb"));
-        QString title = QStringLiteral("Stats FM");
-        ASSERT_EQ(DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, title), 0);
-        {
-            clsSVDatabase structure;
-            ASSERT_EQ(structure.ValidateSVDatabase(path), 0);
-        }
-        jet::DatabasePtr file = jet::OpenDatabase(path);
-        file->Execute("UPDATE Description SET Description = ?, Version = ?", {title, 3.21});
-        file->Close();
-        auto program = std::make_unique<clsSVDatabase>();
-        ASSERT_EQ(program->OpenSVDatabase(path, false), 0);
+        std::unique_ptr<clsSVDatabase> program;
+        ASSERT_NO_FATAL_FAILURE(testsupport::OpenNewStation(path, QStringLiteral("Stats FM"), program));
         SetProgramDatabase(std::move(program));
         db = ProgramDatabase();
 

@@ -15,6 +15,8 @@
 #include "platform/ui/Dialogs.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/SqliteTool.h"
+#include "tests/support/StationFile.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
@@ -60,17 +62,7 @@ protected:
     void SetUp() override
     {
         path = testsupport::TestPath(QStringLiteral("station.mdb"));
-        QString title = QStringLiteral("Test FM");
-        ASSERT_EQ(DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, title), 0);
-        {
-            clsSVDatabase structure;
-            ASSERT_EQ(structure.ValidateSVDatabase(path), 0);
-        }
-        jet::DatabasePtr file = jet::OpenDatabase(path);
-        file->Execute("UPDATE Description SET Description = ?, Version = ?", {title, 3.21});
-        file->Close();
-        db = std::make_unique<clsSVDatabase>();
-        ASSERT_EQ(db->OpenSVDatabase(path, false), 0);
+        ASSERT_NO_FATAL_FAILURE(testsupport::OpenNewStation(path, QStringLiteral("Test FM"), db));
         db->Random().Seed(7);
 
         Exec("INSERT INTO SongCategories (ItemNumber, Description) VALUES (1, 'Gold'), (2, 'Current'), (3, '')");
@@ -117,14 +109,7 @@ protected:
 
     // The rows a query gives, read by the sqlite3 tool (values joined by "|"), which cannot compare
     // our text columns: queries choose rows by number.
-    QStringList Rows(const QString& sql) const
-    {
-        QProcess tool;
-        tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), path, sql});
-        if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
-            return {QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(tool.readAllStandardError())};
-        return QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    QStringList Rows(const QString& sql) const { return testsupport::SqliteRowsOrFailure(path, sql); }
     QString Row(const QString& sql) const
     {
         const QStringList rows = Rows(sql);

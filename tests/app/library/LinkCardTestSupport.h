@@ -11,6 +11,7 @@
 #include "app/library/LinkCardData.h"
 #include "platform/vbrt/OleDate.h"
 #include "tests/support/RecordingCartPlayers.h"
+#include "tests/support/StationFile.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
 #include <QDateTime>
@@ -25,19 +26,18 @@ protected:
     {
         StationTest::SetUp();
         vbrt::SetClock([] { return QDateTime(QDate(2026, 3, 14), QTime(9, 30, 15)); });
-        for (const auto& [table, number, name] : std::initializer_list<std::tuple<const char*, int, const char*>>{
-                 {"LinkCategories", 1, "Jingles"},
-                 {"LinkCategories", 2, "Sweepers"},
-                 {"LinkTypes", 1, "Station ID"},
-                 {"Gender", 1, "Male"},
-                 {"Gender", 2, "Female"},
-                 {"Media", 1, "CD"},
-                 {"SongCategories", 1, "Gold"},
-                 {"SongCategories", 3, "Current"},
-                 {"SongCategories", 7, "Recurrent"},
-             })
-            Exec(QStringLiteral("INSERT INTO %1 (ItemNumber, Description) VALUES (?, ?)").arg(table),
-                 {number, QString::fromLatin1(name)});
+        const testsupport::LookupRows lookups{
+            {"LinkCategories", 1, "Jingles"},
+            {"LinkCategories", 2, "Sweepers"},
+            {"LinkTypes", 1, "Station ID"},
+            {"Gender", 1, "Male"},
+            {"Gender", 2, "Female"},
+            {"Media", 1, "CD"},
+            {"SongCategories", 1, "Gold"},
+            {"SongCategories", 3, "Current"},
+            {"SongCategories", 7, "Recurrent"},
+        };
+        testsupport::InsertLookups(*Db().SVDatabase, lookups);
         Exec("INSERT INTO Links (ItemNumber, GUID, ItemTitle, Category, Type, HDReference, Characteristic1, "
              "FollowSongTypes, HourRestrictions1, HourRestrictions2, Throw, Length, Promoter, OriginallyAdded, "
              "OriginallyAddedDate) VALUES "

@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/vbrt/OleDate.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/StationFile.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QComboBox>
@@ -42,18 +43,8 @@ protected:
         State().PrimaryAudioFlags = afReadableAudio;
         State().HardDiskItemWord = QStringLiteral("Cart");
         path = testsupport::TestPath(QStringLiteral("station.mdb"));
-        QString title = QStringLiteral("Search FM");
-        ASSERT_EQ(DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, title), 0);
-        {
-            clsSVDatabase structure;
-            ASSERT_EQ(structure.ValidateSVDatabase(path), 0);
-        }
-        jet::DatabasePtr file = jet::OpenDatabase(path);
-        file->Execute("UPDATE Description SET Description = ?, Version = ?", {title, 3.21});
-        Fill(*file);
-        file->Close();
-        auto db = std::make_unique<clsSVDatabase>();
-        ASSERT_EQ(db->OpenSVDatabase(path, false), 0);
+        std::unique_ptr<clsSVDatabase> db;
+        ASSERT_NO_FATAL_FAILURE(testsupport::OpenNewStation(path, QStringLiteral("Search FM"), db, Fill));
         db->ReadCatsTypesStyles();
         database = db.get();
         SetProgramDatabase(std::move(db));

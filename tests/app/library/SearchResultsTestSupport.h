@@ -16,6 +16,8 @@
 #include "platform/ui/Dialogs.h"
 #include "tests/support/RecordingCartPlayers.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/SqliteTool.h"
+#include "tests/support/StationFile.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
@@ -40,15 +42,7 @@ inline constexpr char kWaitText[] = "You must wait until the current action has 
 // Makes a station file with the tables of the current version.
 inline void MakeStation(const QString& path, const QString& title)
 {
-    QString name = title;
-    ASSERT_EQ(DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, name), 0);
-    {
-        clsSVDatabase structure;
-        ASSERT_EQ(structure.ValidateSVDatabase(path), 0);
-    }
-    jet::DatabasePtr file = jet::OpenDatabase(path);
-    file->Execute("UPDATE Description SET Description = ?, Version = ?", {title, 3.21});
-    file->Close();
+    testsupport::MakeStationFile(path, title);
 }
 
 class ResultsStation : public ::testing::Test {
@@ -193,11 +187,7 @@ protected:
     // collation, so queries choose rows by number.
     static QStringList Rows(const QString& file, const QString& sql)
     {
-        QProcess tool;
-        tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file, sql});
-        if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
-            return {QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(tool.readAllStandardError())};
-        return QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return testsupport::SqliteRowsOrFailure(file, sql);
     }
 
     testsupport::ScriptedAnswerer answerer;

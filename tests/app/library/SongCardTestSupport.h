@@ -14,6 +14,7 @@
 #include "platform/vbrt/OleDate.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/StationFile.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
@@ -47,34 +48,17 @@ protected:
         vbrt::SetClock([] { return FixedNow(); });
 
         path = testsupport::TestPath(QStringLiteral("station.mdb"));
-        QString title = QStringLiteral("Test FM");
-        ASSERT_EQ(DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, title), 0);
-        {
-            clsSVDatabase structure;
-            ASSERT_EQ(structure.ValidateSVDatabase(path), 0);
-        }
-        jet::DatabasePtr file = jet::OpenDatabase(path);
-        file->Execute("UPDATE Description SET Description = ?, Version = ?", {title, 3.21});
-        file->Close();
-        db = std::make_unique<clsSVDatabase>();
-        ASSERT_EQ(db->OpenSVDatabase(path, false), 0);
+        ASSERT_NO_FATAL_FAILURE(testsupport::OpenNewStation(path, QStringLiteral("Test FM"), db));
 
-        for (const auto& [table, number, name] : std::initializer_list<std::tuple<const char*, int, const char*>>{
-                 {"SongCategories", 1, "Gold"},
-                 {"SongCategories", 2, "Current"},
-                 {"SongCategories", 3, "   "},
-                 {"SongTypes", 1, "Up"},
-                 {"SongTypes", 4, "Down"},
-                 {"Gender", 1, "Male"},
-                 {"Gender", 2, "Female"},
-                 {"Media", 1, "CD"},
-                 {"Media", 3, "Vinyl"},
-                 {"Styles", 1, "Rock"},
-                 {"Styles", 3, "Pop"},
-                 {"Styles", 64, "Jazz"},
-             })
-            Exec(QStringLiteral("INSERT INTO %1 (ItemNumber, Description) VALUES (?, ?)").arg(table),
-                 {number, QString::fromLatin1(name)});
+        const testsupport::LookupRows lookups{
+            {"SongCategories", 1, "Gold"}, {"SongCategories", 2, "Current"},
+            {"SongCategories", 3, "   "},  {"SongTypes", 1, "Up"},
+            {"SongTypes", 4, "Down"},      {"Gender", 1, "Male"},
+            {"Gender", 2, "Female"},       {"Media", 1, "CD"},
+            {"Media", 3, "Vinyl"},         {"Styles", 1, "Rock"},
+            {"Styles", 3, "Pop"},          {"Styles", 64, "Jazz"},
+        };
+        testsupport::InsertLookups(*db->SVDatabase, lookups);
         Exec("INSERT INTO SongTitles (TitleNumber, ItemTitle) VALUES (1, 'Blue Sky'), (2, 'Red Sun')");
         Exec("INSERT INTO Artists (ArtistNumber, ArtistName) VALUES (1, 'The Band'), (2, 'Jo Bloggs')");
         Exec("INSERT INTO Songs (ItemNumber, GUID, TitleNumber, ArtistNumber1, Category, HDReference) VALUES "

@@ -11,6 +11,7 @@
 #include "app/library/CardHourGrid.h"
 #include "app/library/frmSong.h"
 #include "tests/support/RecordingCartPlayers.h"
+#include "tests/support/StationFile.h"
 #include "tests/support/WindowShots.h"
 
 #include <QApplication>
@@ -30,20 +31,14 @@ protected:
     void SetUp() override
     {
         StationTest::SetUp();
-        for (const auto& [table, number, name] : std::initializer_list<std::tuple<const char*, int, const char*>>{
-                 {"SongCategories", 1, "Gold"},
-                 {"SongCategories", 2, "Current"},
-                 {"SongTypes", 1, "Up"},
-                 {"Gender", 1, "Male"},
-                 {"Gender", 2, "Female"},
-                 {"Media", 1, "CD"},
-                 {"Media", 2, "Vinyl"},
-                 {"Media", 5, "Tape"},
-                 {"Styles", 1, "Rock"},
-                 {"Styles", 3, "Pop"},
-             })
-            Exec(QStringLiteral("INSERT INTO %1 (ItemNumber, Description) VALUES (?, ?)").arg(table),
-                 {number, QString::fromLatin1(name)});
+        const testsupport::LookupRows lookups{
+            {"SongCategories", 1, "Gold"}, {"SongCategories", 2, "Current"},
+            {"SongTypes", 1, "Up"},        {"Gender", 1, "Male"},
+            {"Gender", 2, "Female"},       {"Media", 1, "CD"},
+            {"Media", 2, "Vinyl"},         {"Media", 5, "Tape"},
+            {"Styles", 1, "Rock"},         {"Styles", 3, "Pop"},
+        };
+        testsupport::InsertLookups(*Db().SVDatabase, lookups);
         Exec("INSERT INTO SongTitles (TitleNumber, ItemTitle) VALUES (1, 'Blue Sky'), (2, 'Red Sun'), (3, 'Green')");
         Exec("INSERT INTO Artists (ArtistNumber, ArtistName) VALUES (1, 'The Band'), (2, 'Abba'), (3, 'Zed')");
         Exec("INSERT INTO Songs (ItemNumber, TitleNumber, ArtistNumber1, Category, HDReference, Media, "

@@ -3,7 +3,7 @@
 // resize; the shut-down ejects the players and asks about a recording that is running. The
 // program-wide cart players reach the windows below the audio layer.
 
-#include "MainWindowTestSupport.h"
+#include "CartStoreMainSupport.h"
 
 #include "app/audio/Belvora_Audio.h"
 #include "app/audio/frmAudioPlayer.h"
@@ -31,38 +31,24 @@ using namespace Belvora_Cart_Routines;
 
 namespace {
 
-class CartPlayersMainTest : public MainFixture {
+class CartPlayersMainTest : public CartStoreMainFixture {
 protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        InstallProgramServices();
-        MainWindow::Services().ScheduleWindow = [] { return nullptr; };
-        MakeStation("only.mdb");
-        cartstore::StoreLayout layout;
-        layout.NoCarts = 1000;
-        store.Create(layout);
         CartRecord cart = cartstore::SampleCart(5);
         cart.TotalLength = 4;
         cart.AudioStart = 0;
         cart.AudioEnd = cart.AudioLength = 4;
         cart.Extro = 3;
-        store.WritePartList(1, 1000, {{5, cart}});
-        ASSERT_TRUE(cartstore::CartStoreFixture::MakeWav(store.StemPath(5) + ".WAV", 4.0));
-        QFile profile(GeneralFunctions::GetWindowsFolder() + "/Belvora.ini");
-        ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
-        profile.write("[CartPlayers]\r\nTotalNumberCartPlayers=4\r\n[FileLocations]\r\nData=" +
-                      store.PartFolder(1).toUtf8() + "\r\nCarts1=" + store.PartFolder(1).toUtf8() + "\r\n");
+        ASSERT_NO_FATAL_FAILURE(MakeStationAndStore(cart, 4));
     }
-    void TearDown() override { MainWindow::ResetServices(); }
 
     bool Start(frmMain& main, const QString& line)
     {
         Sonavel_FN::Startup().CommandLineAsTyped = line;
         return main.Load();
     }
-
-    cartstore::CartStoreFixture store{testsupport::TestPath("store")};
 };
 
 TEST_F(CartPlayersMainTest, TheStartUpShowsTwoPlayersInTheStripAndTheShutDownStopsThem)
@@ -113,17 +99,7 @@ TEST_F(CartPlayersMainTest, TheStartUpShowsTwoPlayersInTheStripAndTheShutDownSto
 // leaves the line empty.
 class PlayersStatusLineTest : public CartPlayersMainTest {
 protected:
-    void UseFileDevices()
-    {
-        audio::DeviceEntry output;
-        output.Name = "File Output";
-        output.Kind = audio::DeviceKind::File;
-        output.Folder = testsupport::TestPath("played");
-        ASSERT_TRUE(QDir().mkpath(output.Folder));
-        audio::DeviceEntry input = output;
-        input.Name = "File Input";
-        audio::SetDeviceTable({output}, {input});
-    }
+    static void UseFileDevices() { UseFileDeviceTable("played"); }
     // Starts the main window and plays as the user would, the line reading `note` at rest.
     void ExpectNoteAndPlay(const QString& note, const QString& shot)
     {

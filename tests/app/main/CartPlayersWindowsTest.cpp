@@ -2,7 +2,7 @@
 // window that passes its keys to the players' hook, opened on a generated station, plays the cart
 // cued in player 1 when F5 is pressed in it, on real players over the null device.
 
-#include "MainWindowTestSupport.h"
+#include "StartedMainSupport.h"
 
 #include "app/audio/Belvora_Audio.h"
 #include "app/common/CartPlayers.h"
@@ -17,7 +17,6 @@
 #include "tests/app/audio/CartPlayerRig.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 #include "tools/screenshots/WindowCatalogue.h"
-#include "tools/stationgen/StationGenerator.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,26 +32,7 @@ class CartPlayersWindows : public ::testing::TestWithParam<QString> {
 protected:
     void SetUp() override
     {
-        MainWindow::Services().MakeSplash = MainWindow::MakeSplashWindow;
-        InstallProgramServices();
-        stationgen::StationOptions options;
-        options.DatabasePath = maintest::DataFolder() + QStringLiteral("/station.mdb");
-        options.PlayoutPath = testsupport::TestPath(QStringLiteral("playout"));
-        options.Songs = 60;
-        options.Links = 20;
-        options.HistoryDays = 3;
-        options.Seed = 11;
-        try {
-            stationgen::GenerateStation(options);
-        } catch (const vbrt::VbError& e) {
-            FAIL() << "the station could not be made: " << e.number();
-        }
-        SetProgramDatabase(nullptr);
-        maintest::PresetSettings();
-        Sonavel_FN::Startup().CommandLineAsTyped = QStringLiteral("/NOPREVCHECK");
-        main = std::make_unique<frmMain>();
-        ASSERT_TRUE(main->Load());
-        windowcatalogue::Settle();
+        ASSERT_NO_FATAL_FAILURE(maintest::StartOnGeneratedStation({60, 20, 3, 11}, main));
         // The players after the start-up: two real controls over a cart store of one cart.
         rig = std::make_unique<cartplayertest::PlayerRig>(2);
         rig->AddShortCart(5, 3.0f);

@@ -1,7 +1,7 @@
 // The Reports menu's statistics entry: lit once the window's maker is installed, it opens the one
 // Category Statistics window in the main window's area and brings it to the front after.
 
-#include "MainWindowTestSupport.h"
+#include "StartedMainSupport.h"
 
 #include "app/library/frmCategoryStatistics.h"
 #include "app/main/ProgramServices.h"
@@ -19,34 +19,16 @@ using namespace maintest;
 
 namespace {
 
-class CategoryStatisticsMenu : public MainFixture {
+class CategoryStatisticsMenu : public StartedMainFixture {
 protected:
-    void TearDown() override
-    {
-        main.reset();
-        MainFixture::TearDown();
-    }
     void Start()
     {
-        const QString station = MakeStation("only.mdb");
-        jet::DatabasePtr file = jet::OpenDatabase(station);
-        file->Execute("INSERT INTO SongCategories (ItemNumber, Description) VALUES (1, 'Gold')");
-        file->Execute("INSERT INTO Songs (ItemNumber, Category, Type) VALUES (1, 1, 1), (2, 1, 2), (3, 7, 1)");
-        file->Close();
-        main = std::make_unique<frmMain>();
-        Sonavel_FN::Startup().CommandLineAsTyped = "/NOPREVCHECK";
-        ASSERT_TRUE(main->Load());
+        StartOnStation({"INSERT INTO SongCategories (ItemNumber, Description) VALUES (1, 'Gold')",
+                        "INSERT INTO Songs (ItemNumber, Category, Type) VALUES (1, 1, 1), (2, 1, 2), (3, 7, 1)"},
+                       false);
     }
     // The statistics windows in the main window's area.
-    std::vector<frmCategoryStatistics*> Open() const
-    {
-        std::vector<frmCategoryStatistics*> windows;
-        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
-            if (auto* w = qobject_cast<frmCategoryStatistics*>(sub->widget()))
-                windows.push_back(w);
-        return windows;
-    }
-    std::unique_ptr<frmMain> main;
+    std::vector<frmCategoryStatistics*> Open() const { return AreaWindows<frmCategoryStatistics>(); }
 };
 
 TEST_F(CategoryStatisticsMenu, WithoutItsMakerTheEntryIsOff)

@@ -2,7 +2,7 @@
 // list, a new contact card and the directory history in the main window's area, and the list
 // opens cards there too.
 
-#include "MainWindowTestSupport.h"
+#include "StartedMainSupport.h"
 
 #include "app/admin/frmContact.h"
 #include "app/admin/frmContacts.h"
@@ -20,22 +20,9 @@ using namespace maintest;
 
 namespace {
 
-class ContactsMenu : public MainFixture {
+class ContactsMenu : public StartedMainFixture {
 protected:
-    void TearDown() override
-    {
-        main.reset();
-        MainFixture::TearDown();
-    }
-    template <typename Window> std::vector<Window*> Open() const
-    {
-        std::vector<Window*> windows;
-        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
-            if (auto* w = qobject_cast<Window*>(sub->widget()))
-                windows.push_back(w);
-        return windows;
-    }
-    std::unique_ptr<frmMain> main;
+    template <typename Window> std::vector<Window*> Open() const { return AreaWindows<Window>(); }
 };
 
 TEST_F(ContactsMenu, EntriesOpenTheirWindows)

@@ -2,7 +2,7 @@
 // the status bar with the cart's number, title and times, reached through the main window's
 // player notices, beside two cart player windows; the strip goes when the recording is thrown away.
 
-#include "MainWindowTestSupport.h"
+#include "CartStoreMainSupport.h"
 
 #include "app/audio/Belvora_Audio.h"
 #include "app/common/GeneralFunctionsFiles.h"
@@ -26,27 +26,13 @@ using namespace Belvora_Cart_Routines;
 
 namespace {
 
-class RecorderStripMainTest : public MainFixture {
+class RecorderStripMainTest : public CartStoreMainFixture {
 protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        InstallProgramServices();
-        MainWindow::Services().ScheduleWindow = [] { return nullptr; };
-        MakeStation("only.mdb");
-        cartstore::StoreLayout layout;
-        layout.NoCarts = 1000;
-        store.Create(layout);
-        store.WritePartList(1, 1000, {{5, cartstore::SampleCart(5)}});
-        ASSERT_TRUE(cartstore::CartStoreFixture::MakeWav(store.StemPath(5) + ".WAV", 4.0));
-        QFile profile(GeneralFunctions::GetWindowsFolder() + "/Belvora.ini");
-        ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
-        profile.write("[CartPlayers]\r\nTotalNumberCartPlayers=2\r\n[FileLocations]\r\nData=" +
-                      store.PartFolder(1).toUtf8() + "\r\nCarts1=" + store.PartFolder(1).toUtf8() + "\r\n");
+        ASSERT_NO_FATAL_FAILURE(MakeStationAndStore(cartstore::SampleCart(5), 2));
     }
-    void TearDown() override { MainWindow::ResetServices(); }
-
-    cartstore::CartStoreFixture store{testsupport::TestPath("store")};
 };
 
 TEST_F(RecorderStripMainTest, ARecordingShowsTheStripWithItsCartTitleAndTimes)
@@ -90,14 +76,7 @@ TEST_F(RecorderStripMainTest, ARecordingFromTheNullInputSaysItRecordsSilence)
     for (const Case& c : {Case{"the null input", false}, Case{"a capturing input", true}}) {
         SCOPED_TRACE(c.name);
         if (c.soundCard) {
-            audio::DeviceEntry output;
-            output.Name = "File Output";
-            output.Kind = audio::DeviceKind::File;
-            output.Folder = testsupport::TestPath("recorded");
-            ASSERT_TRUE(QDir().mkpath(output.Folder));
-            audio::DeviceEntry input = output;
-            input.Name = "File Input";
-            audio::SetDeviceTable({output}, {input});
+            ASSERT_NO_FATAL_FAILURE(UseFileDeviceTable("recorded"));
         }
         frmMain main;
         Sonavel_FN::Startup().CommandLineAsTyped = "/NOPREVCHECK /Profile=Profile1";

@@ -1,7 +1,7 @@
 // The searches of the Songs and Links menus, with the program's own windows: the search dialog's
 // OK hands its search to a new results window in the main window's area, which lists its items.
 
-#include "MainWindowTestSupport.h"
+#include "StartedMainSupport.h"
 
 #include "app/common/Sonavel_FNOpeners.h"
 #include "app/library/frmSearchForItem.h"
@@ -20,36 +20,18 @@ using namespace maintest;
 
 namespace {
 
-class SearchResultsOpeners : public MainFixture {
+class SearchResultsOpeners : public StartedMainFixture {
 protected:
-    void TearDown() override
-    {
-        main.reset();
-        MainFixture::TearDown();
-    }
     void Start()
     {
-        const QString station = MakeStation("only.mdb");
-        jet::DatabasePtr file = jet::OpenDatabase(station);
-        file->Execute("INSERT INTO SongCategories (ItemNumber, Description) VALUES (1, 'Gold')");
-        file->Execute("INSERT INTO LinkCategories (ItemNumber, Description) VALUES (1, 'Jingles')");
-        file->Execute("INSERT INTO SongTitles (TitleNumber, ItemTitle) VALUES (1, 'Blue Sky')");
-        file->Execute("INSERT INTO Songs (ItemNumber, TitleNumber, Category) VALUES (1, 1, 1), (2, 9, 1), (3, 1, 1)");
-        file->Execute("INSERT INTO Links (ItemNumber, ItemTitle, Category) VALUES (7, 'Station ID', 1)");
-        file->Close();
-        InstallProgramServices();
-        main = std::make_unique<frmMain>();
-        Sonavel_FN::Startup().CommandLineAsTyped = "/NOPREVCHECK";
-        ASSERT_TRUE(main->Load());
+        StartOnStation({"INSERT INTO SongCategories (ItemNumber, Description) VALUES (1, 'Gold')",
+                        "INSERT INTO LinkCategories (ItemNumber, Description) VALUES (1, 'Jingles')",
+                        "INSERT INTO SongTitles (TitleNumber, ItemTitle) VALUES (1, 'Blue Sky')",
+                        "INSERT INTO Songs (ItemNumber, TitleNumber, Category) VALUES (1, 1, 1), (2, 9, 1), (3, 1, 1)",
+                        "INSERT INTO Links (ItemNumber, ItemTitle, Category) VALUES (7, 'Station ID', 1)"},
+                       true);
     }
-    std::vector<frmSongLinkSearchResults*> Results() const
-    {
-        std::vector<frmSongLinkSearchResults*> windows;
-        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
-            if (auto* w = qobject_cast<frmSongLinkSearchResults*>(sub->widget()))
-                windows.push_back(w);
-        return windows;
-    }
+    std::vector<frmSongLinkSearchResults*> Results() const { return AreaWindows<frmSongLinkSearchResults>(); }
     static QStringList Numbers(const frmSongLinkSearchResults& window)
     {
         QStringList numbers;
@@ -57,7 +39,6 @@ protected:
             numbers << QString::number(window.Model().ItemNumber(row));
         return numbers;
     }
-    std::unique_ptr<frmMain> main;
 };
 
 TEST_F(SearchResultsOpeners, EachSearchOpensAResultsWindowOfItsOwn)

@@ -10,7 +10,7 @@
 // window's first size and at a large one, shows its views with room, and leaves no frame behind
 // once closed.
 
-#include "MainWindowTestSupport.h"
+#include "StartedMainSupport.h"
 
 #include "app/common/ChildWindowPlacing.h"
 #include "app/common/MainServices.h"
@@ -21,7 +21,6 @@
 #include "platform/vbrt/Err.h"
 #include "platform/vbrt/HolderResets.h"
 #include "tools/screenshots/WindowCatalogue.h"
-#include "tools/stationgen/StationGenerator.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -587,26 +586,7 @@ protected:
     void SetUp() override
     {
         // A generated station, the only one in the data folder, so the start-up opens it.
-        MainWindow::Services().MakeSplash = MainWindow::MakeSplashWindow;
-        InstallProgramServices();
-        stationgen::StationOptions options;
-        options.DatabasePath = maintest::DataFolder() + QStringLiteral("/station.mdb");
-        options.PlayoutPath = testsupport::TestPath(QStringLiteral("playout"));
-        options.Songs = 300;
-        options.Links = 60;
-        options.HistoryDays = 14;
-        options.Seed = 7;
-        try {
-            stationgen::GenerateStation(options);
-        } catch (const vbrt::VbError& e) {
-            FAIL() << "the station could not be made: " << e.number();
-        }
-        SetProgramDatabase(nullptr);
-        maintest::PresetSettings();
-        Sonavel_FN::Startup().CommandLineAsTyped = QStringLiteral("/NOPREVCHECK");
-        main = std::make_unique<frmMain>();
-        ASSERT_TRUE(main->Load());
-        windowcatalogue::Settle();
+        ASSERT_NO_FATAL_FAILURE(maintest::StartOnGeneratedStation({300, 60, 14, 7}, main));
     }
     void TearDown() override { main.reset(); }
 

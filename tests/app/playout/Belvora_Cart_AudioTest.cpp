@@ -4,6 +4,7 @@
 #include "app/playout/Belvora_Cart_SideFiles.h"
 #include "platform/audio/WaveChunks.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/WendralPartsTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,24 +42,12 @@ QString CartInfo(const QString& path)
     return Run(QStringLiteral("sndfile-info"), {QStringLiteral("--cart"), path});
 }
 
-class CartAudioTest : public ::testing::Test {
+class CartAudioTest : public testsupport::WendralPartsTest {
 protected:
     void SetUp() override
     {
-        ResetWendralState();
-        WendralSettings().NoCarts = 2000;
-        for (int k = 1; k <= 2; ++k) {
-            ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Part%1").arg(k)));
-            WendralParts()[size_t(k)].Folder = dir.filePath(QStringLiteral("Part%1").arg(k));
-        }
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("In")));
-        ASSERT_FALSE(ConnectWendralParts(0, true, false));
-        State().DirectoryHistory = history;
-    }
-    void TearDown() override
-    {
-        State().DirectoryHistory.reset();
-        ResetWendralState();
+        SetUpParts(2000, 2);
     }
     CartRecord Record(int32_t cart)
     {
@@ -81,10 +70,6 @@ protected:
             .arg(e.ActionText, e.Notes)
             .arg(e.Result);
     }
-
-    QTemporaryDir dir;
-    std::shared_ptr<RecordingActivityHistory> history = std::make_shared<RecordingActivityHistory>();
-    testsupport::ScriptedAnswerer answerer;
 };
 
 TEST_F(CartAudioTest, AFileWithoutChunksGivesItsNameAndLength)

@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <limits>
+#include <vector>
+
 #include <unistd.h>
 
 namespace {
@@ -188,96 +191,70 @@ TEST_F(PartListsTest, WritingNormalisesTheCartAndStoresOneRecordInPlace)
     ASSERT_TRUE(store->LoadAndConnect());
     const QByteArray before = FileBytes(store->ListPath(1));
 
+    // A field of the record and a value: one it is given or one it must read back.
+    struct Field {
+        float CartRecord::*field;
+        float value;
+    };
     struct Case {
         const char* label;
-        std::function<void(CartRecord&)> change;
-        std::function<void(const CartRecord&)> check;
+        std::vector<Field> given;
+        std::vector<Field> read;
+        bool nearly = false; // the values read compare as floats (to 4 ulps), not exactly
     };
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
     const Case cases[] = {
         {"no audio end: the whole file",
-         [](CartRecord& c) {
-             c.TotalLength = 90;
-             c.AudioStart = 4;
-             c.AudioEnd = 0;
-         },
-         [](const CartRecord& c) {
-             EXPECT_EQ(c.AudioStart, 0);
-             EXPECT_EQ(c.AudioEnd, 90);
-             EXPECT_EQ(c.AudioLength, 90);
-         }},
+         {{&CartRecord::TotalLength, 90}, {&CartRecord::AudioStart, 4}, {&CartRecord::AudioEnd, 0}},
+         {{&CartRecord::AudioStart, 0}, {&CartRecord::AudioEnd, 90}, {&CartRecord::AudioLength, 90}}},
         {"intro start after the audio end",
-         [](CartRecord& c) {
-             c.TotalLength = 100;
-             c.AudioEnd = 80;
-             c.IntroEnd = 90;
-             c.IntroStart = 95;
-         },
-         [](const CartRecord& c) {
-             EXPECT_EQ(c.IntroEnd, 80);
-             EXPECT_EQ(c.IntroStart, 80);
-         }},
+         {{&CartRecord::TotalLength, 100},
+          {&CartRecord::AudioEnd, 80},
+          {&CartRecord::IntroEnd, 90},
+          {&CartRecord::IntroStart, 95}},
+         {{&CartRecord::IntroEnd, 80}, {&CartRecord::IntroStart, 80}}},
         {"intro start after a smaller intro end",
-         [](CartRecord& c) {
-             c.TotalLength = 100;
-             c.AudioEnd = 80;
-             c.IntroEnd = 10;
-             c.IntroStart = 95;
-         },
-         [](const CartRecord& c) {
-             EXPECT_EQ(c.IntroStart, 10);
-             EXPECT_EQ(c.IntroEnd, 10);
-         }},
+         {{&CartRecord::TotalLength, 100},
+          {&CartRecord::AudioEnd, 80},
+          {&CartRecord::IntroEnd, 10},
+          {&CartRecord::IntroStart, 95}},
+         {{&CartRecord::IntroStart, 10}, {&CartRecord::IntroEnd, 10}}},
         {"audio end past the file: the length follows the clamped end",
-         [](CartRecord& c) {
-             c.TotalLength = 50;
-             c.AudioStart = 10;
-             c.AudioEnd = 70;
-         },
-         [](const CartRecord& c) {
-             EXPECT_EQ(c.AudioEnd, 50);
-             EXPECT_EQ(c.AudioLength, 40);
-         }},
+         {{&CartRecord::TotalLength, 50}, {&CartRecord::AudioStart, 10}, {&CartRecord::AudioEnd, 70}},
+         {{&CartRecord::AudioEnd, 50}, {&CartRecord::AudioLength, 40}}},
         {"hook and loop kept in order",
-         [](CartRecord& c) {
-             c.HookStart = 30;
-             c.HookEnd = 20;
-             c.LoopStart = 9;
-             c.LoopEnd = 3;
-         },
-         [](const CartRecord& c) {
-             EXPECT_EQ(c.HookStart, 20);
-             EXPECT_EQ(c.HookEnd, 20);
-             EXPECT_EQ(c.LoopStart, 3);
-             EXPECT_EQ(c.LoopEnd, 3);
-         }},
+         {{&CartRecord::HookStart, 30},
+          {&CartRecord::HookEnd, 20},
+          {&CartRecord::LoopStart, 9},
+          {&CartRecord::LoopEnd, 3}},
+         {{&CartRecord::HookStart, 20},
+          {&CartRecord::HookEnd, 20},
+          {&CartRecord::LoopStart, 3},
+          {&CartRecord::LoopEnd, 3}}},
         {"lengths rounded to four places",
-         [](CartRecord& c) {
-             c.TotalLength = 100.123456f;
-             c.AudioEnd = 99.987654f;
-         },
-         [](const CartRecord& c) {
-             EXPECT_FLOAT_EQ(c.TotalLength, 100.1235f);
-             EXPECT_FLOAT_EQ(c.AudioEnd, 99.9877f);
-         }},
+         {{&CartRecord::TotalLength, 100.123456f}, {&CartRecord::AudioEnd, 99.987654f}},
+         {{&CartRecord::TotalLength, 100.1235f}, {&CartRecord::AudioEnd, 99.9877f}},
+         true},
         {"not a number becomes 0",
-         [](CartRecord& c) {
-             c.Extro = std::numeric_limits<float>::quiet_NaN();
-             c.HookEnd = std::numeric_limits<float>::infinity();
-             c.HookStart = 0;
-         },
-         [](const CartRecord& c) {
-             EXPECT_EQ(c.Extro, 0);
-             EXPECT_EQ(c.HookEnd, 0);
-         }},
+         {{&CartRecord::Extro, kNaN}, {&CartRecord::HookEnd, kInfinity}, {&CartRecord::HookStart, 0}},
+         {{&CartRecord::Extro, 0}, {&CartRecord::HookEnd, 0}}},
     };
     for (const Case& c : cases) {
         CartRecord cart = SampleCart(7);
-        c.change(cart);
+        for (const Field& f : c.given)
+            cart.*f.field = f.value;
         ASSERT_EQ(WriteCartRecord(cart, 7, false, false), 0) << c.label;
         CartRecord read;
         ASSERT_EQ(ReadCartRecord(read, 7), 0) << c.label;
         EXPECT_EQ(read, cart) << c.label;
-        c.check(read);
+        for (const Field& f : c.read) {
+            if (c.nearly) {
+                EXPECT_FLOAT_EQ(read.*f.field, f.value);
+            } else {
+                EXPECT_EQ(read.*f.field, f.value);
+            }
+        }
     }
     // Every other record stayed byte for byte.
     const QByteArray after = FileBytes(store->ListPath(1));

@@ -4,6 +4,7 @@
 #include "app/common/Sonavel_FNHistory.h"
 #include "app/playout/Belvora_Cart_Routines.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/WendralPartsTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,24 +18,9 @@ namespace {
 
 // A store of 2,500 carts in two part folders: carts 1-1000 in Part1, 1001-2000 in Part2 and
 // 2001-2500 in Part3, with their part lists.
-class CartStoreTest : public ::testing::Test {
+class CartStoreTest : public testsupport::WendralPartsTest {
 protected:
-    void SetUp() override
-    {
-        ResetWendralState();
-        WendralSettings().NoCarts = 2500;
-        for (int k = 1; k <= 3; ++k) {
-            ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Part%1").arg(k)));
-            WendralParts()[size_t(k)].Folder = dir.filePath(QStringLiteral("Part%1").arg(k));
-        }
-        ASSERT_FALSE(ConnectWendralParts(0, true, false));
-        State().DirectoryHistory = history;
-    }
-    void TearDown() override
-    {
-        State().DirectoryHistory.reset();
-        ResetWendralState();
-    }
+    void SetUp() override { SetUpParts(2500, 3); }
     QString Folder(int32_t cart) const { return dir.filePath(QStringLiteral("Part%1").arg(GetCartPart(cart))); }
     // A used cart with a title, an audio file and a picture (and a thumbnail).
     void MakeCart(int32_t cart, const QString& title, int16_t changeCount = 5)
@@ -93,10 +79,6 @@ protected:
                          .arg(entry.Result);
         return texts;
     }
-
-    QTemporaryDir dir;
-    std::shared_ptr<RecordingActivityHistory> history = std::make_shared<RecordingActivityHistory>();
-    testsupport::ScriptedAnswerer answerer;
 };
 
 TEST_F(CartStoreTest, AMoveWithinAPartFolderRenamesTheFiles)

@@ -5,6 +5,7 @@
 #include "app/playout/Belvora_Cart_Store.h"
 #include "app/playout/Belvora_Functions.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/WendralPartsTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,24 +57,9 @@ with zipfile.ZipFile(out, 'w') as z:
         z.writestr('BLV1.WAV', b'RIFF')
 )PY";
 
-class TransportTest : public ::testing::Test {
+class TransportTest : public testsupport::WendralPartsTest {
 protected:
-    void SetUp() override
-    {
-        ResetWendralState();
-        WendralSettings().NoCarts = 2000;
-        for (int k = 1; k <= 2; ++k) {
-            ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Part%1").arg(k)));
-            WendralParts()[size_t(k)].Folder = dir.filePath(QStringLiteral("Part%1").arg(k));
-        }
-        ASSERT_FALSE(ConnectWendralParts(0, true, false));
-        State().DirectoryHistory = history;
-    }
-    void TearDown() override
-    {
-        State().DirectoryHistory.reset();
-        ResetWendralState();
-    }
+    void SetUp() override { SetUpParts(2000, 2); }
     QString Part(int k, const QString& name = QString()) const
     {
         return dir.filePath(QStringLiteral("Part%1").arg(k)) + (name.isEmpty() ? QString() : "/" + name);
@@ -104,10 +90,6 @@ protected:
     {
         return RunTool(QStringLiteral("zipinfo"), {"-1", zipFile}).split('\n', Qt::SkipEmptyParts);
     }
-
-    QTemporaryDir dir;
-    std::shared_ptr<RecordingActivityHistory> history = std::make_shared<RecordingActivityHistory>();
-    testsupport::ScriptedAnswerer answerer;
 };
 
 TEST_F(TransportTest, AnExportedCartImportsIntoAnotherNumber)

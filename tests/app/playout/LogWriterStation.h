@@ -10,6 +10,7 @@
 #endif
 
 #include "tests/app/database/SVDatabaseTestSupport.h"
+#include "tests/support/CrLfLines.h"
 
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/database/clsSVDatabase.h"
@@ -72,21 +73,7 @@ inline QByteArray ReadBytes(const QString& path)
 // without its end, fails the test.
 inline QStringList ReadLines(const QString& path)
 {
-    const QString text = vbrt::FromAnsi(ReadBytes(path));
-    QStringList lines;
-    qsizetype from = 0;
-    while (from < text.size()) {
-        const qsizetype end = text.indexOf(QStringLiteral("\r\n"), from);
-        if (end < 0) {
-            ADD_FAILURE() << "a line without CR LF at its end: " << text.mid(from).toStdString();
-            break;
-        }
-        const QString line = text.mid(from, end - from);
-        EXPECT_FALSE(line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'))) << line.toStdString();
-        lines << line;
-        from = end + 2;
-    }
-    return lines;
+    return testsupport::CrLfLines(vbrt::FromAnsi(ReadBytes(path)), "a line without CR LF at its end: ");
 }
 
 // One column of a line layout: first column (from 1), width, and either a name (the field is
@@ -129,9 +116,7 @@ protected:
         svtest::Exec(path,
                      "INSERT INTO LinkCategories (ItemNumber, Description, AverageLength) VALUES (1, 'Jingles', 20)");
         svtest::Exec(path, "INSERT INTO LinkCategories (ItemNumber, Description, AverageLength) VALUES (2, 'IDs', 12)");
-        auto database = std::make_unique<clsSVDatabase>();
-        ASSERT_EQ(database->OpenSVDatabase(path, true), 0);
-        SetProgramDatabase(std::move(database));
+        ASSERT_NO_FATAL_FAILURE(svtest::OpenProgramDatabase(path, true));
         outFolder = testsupport::TestPath(QStringLiteral("out"));
         ASSERT_TRUE(QDir().mkpath(outFolder));
         QDir().mkpath(QString(Sonavel_LogFiles::LogFolderOf(path)).replace(QLatin1Char('\\'), QLatin1Char('/')));

@@ -5,6 +5,7 @@
 // playout system reads them (CR LF, Windows-1252).
 
 #include "tests/app/database/SVDatabaseTestSupport.h"
+#include "tests/support/CrLfLines.h"
 
 #include "app/common/GeneralFunctionsTime.h"
 #include "app/database/clsSVDatabase.h"
@@ -57,21 +58,7 @@ inline QString ReadText(const QString& localPath)
 // without its end, fails the test.
 inline QStringList ReadLines(const QString& localPath)
 {
-    const QString text = ReadText(localPath);
-    QStringList lines;
-    qsizetype from = 0;
-    while (from < text.size()) {
-        const qsizetype end = text.indexOf(QStringLiteral("\r\n"), from);
-        if (end < 0) {
-            ADD_FAILURE() << "line without CR LF at its end: " << text.mid(from).toStdString();
-            break;
-        }
-        const QString line = text.mid(from, end - from);
-        EXPECT_FALSE(line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'))) << line.toStdString();
-        lines << line;
-        from = end + 2;
-    }
-    return lines;
+    return testsupport::CrLfLines(ReadText(localPath), "line without CR LF at its end: ");
 }
 
 class StationTest : public svtest::StationTest {
@@ -80,9 +67,7 @@ protected:
     {
         svtest::StationTest::SetUp();
         const QString path = svtest::MakeStation(3.21f);
-        auto database = std::make_unique<clsSVDatabase>();
-        ASSERT_EQ(database->OpenSVDatabase(path, false), 0);
-        SetProgramDatabase(std::move(database));
+        ASSERT_NO_FATAL_FAILURE(svtest::OpenProgramDatabase(path, false));
         outFolder = testsupport::TestPath(QStringLiteral("out"));
         QDir().mkpath(Sonavel_LogFiles::LogFolderOf(path).replace(QLatin1Char('\\'), QLatin1Char('/')));
     }

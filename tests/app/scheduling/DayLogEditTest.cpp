@@ -19,6 +19,7 @@
 #include "classes/clsHardDiskItem.h"
 #include "classes/iPlayoutSystem.h"
 #include "platform/directory/Directory.h"
+#include "tests/support/SignedInDirectory.h"
 
 #include <QProcess>
 
@@ -45,11 +46,7 @@ public:
     void SetUp() override
     {
         GeneratedStationTest::SetUp();
-        bool failed = true;
-        directory.OpenDefault(true, failed);
-        ASSERT_FALSE(failed);
-        ASSERT_EQ(directory.Login(VTDirectory::appSonavel, "Sonavel", true), 0);
-        Sonavel_FN::SetDirectory(&directory);
+        ASSERT_NO_FATAL_FAILURE(testsupport::SignInDirectory(directory));
         Generate(SmallStation());
         ASSERT_TRUE(Schedule(day, 0, day, 3, 5)) << vbrt::Err().Description.toStdString();
         scheduler.reset();

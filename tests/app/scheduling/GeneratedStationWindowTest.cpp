@@ -15,6 +15,7 @@
 #include "platform/directory/Directory.h"
 #include "platform/vbrt/Ansi.h"
 #include "platform/vbrt/Format.h"
+#include "tests/support/SignedInDirectory.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
 #include <QComboBox>
@@ -46,11 +47,7 @@ protected:
         State().PlayoutAdapterClasses = {MakePlayoutAdapterClass<clsGeneric>(), TestPlayoutAdapterClass(remover)};
         ASSERT_TRUE(Sonavel_FN::RegisterPlayoutSystems());
 
-        bool failed = true;
-        directory.OpenDefault(true, failed);
-        ASSERT_FALSE(failed);
-        ASSERT_EQ(directory.Login(VTDirectory::appSonavel, "Sonavel", true), 0);
-        Sonavel_FN::SetDirectory(&directory);
+        ASSERT_NO_FATAL_FAILURE(testsupport::SignInDirectory(directory));
         history = std::make_shared<RecordingActivityHistory>();
         State().DirectoryHistory = history;
     }

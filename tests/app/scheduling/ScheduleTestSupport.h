@@ -14,6 +14,8 @@
 #include "app/scheduling/Sonavel_FNHourMarks.h"
 #include "classes/PlayoutAdapterClass.h"
 #include "platform/vbrt/Format.h"
+#include "platform/vbrt/OleDate.h"
+#include "tests/support/SignedInDirectory.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
 #include <initializer_list>
@@ -38,6 +40,15 @@ protected:
         State().PlayoutAdapterClasses = {MakePlayoutAdapterClass<clsGeneric>(), TestPlayoutAdapterClass(working),
                                          TestPlayoutAdapterClass(refusing), TestPlayoutAdapterClass(failing)};
         ASSERT_TRUE(Sonavel_FN::RegisterPlayoutSystems());
+    }
+
+    // Signs the directory in as the program's at 10:30 on Tuesday 13 January 2004, the history
+    // recorded.
+    void SignInOnTheMorning(VTDirectory::clsVTDirectoryLocal& directory)
+    {
+        vbrt::SetClock([] { return QDateTime(QDate(2004, 1, 13), QTime(10, 30)); });
+        ASSERT_NO_FATAL_FAILURE(testsupport::SignInDirectory(directory));
+        State().DirectoryHistory = history;
     }
 
     static std::shared_ptr<TestPlayoutSystemClass> makeClass(const char* shortName, const char* humanName)

@@ -151,13 +151,7 @@ protected:
     void SetUp() override
     {
         PlayoutStationTest::SetUp();
-        vbrt::SetClock([] { return QDateTime(QDate(2004, 1, 13), QTime(10, 30)); });
-        bool failed = true;
-        directory.OpenDefault(true, failed);
-        ASSERT_FALSE(failed);
-        ASSERT_EQ(directory.Login(VTDirectory::appSonavel, "Sonavel", true), 0);
-        Sonavel_FN::SetDirectory(&directory);
-        State().DirectoryHistory = history;
+        ASSERT_NO_FATAL_FAILURE(SignInOnTheMorning(directory));
         State().Windows.MakeScheduleViewerWindow = [this] {
             viewers.push_back(std::make_unique<ViewerStandIn>(log));
             return viewers.back().get();

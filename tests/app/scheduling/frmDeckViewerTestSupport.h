@@ -11,6 +11,7 @@
 #include "app/common/ProgramState.h"
 #include "app/database/RandomGenerator.h"
 #include "app/database/clsSVDatabase.h"
+#include "tests/support/SqliteTool.h"
 #include "tools/stationgen/StationGenerator.h"
 
 #include <QApplication>
@@ -70,14 +71,7 @@ protected:
     void Exec(const QString& sql, const QVariantList& values = {}) { db->SVDatabase->Execute(sql, values); }
 
     // The rows a query gives, read by the sqlite3 tool (values joined by "|").
-    QStringList Rows(const QString& sql) const
-    {
-        QProcess tool;
-        tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), path, sql});
-        if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
-            return {QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(tool.readAllStandardError())};
-        return QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    QStringList Rows(const QString& sql) const { return testsupport::SqliteRowsOrFailure(path, sql); }
     QString Row(const QString& sql) const { return Rows(sql).join(QLatin1Char(';')); }
 
     // The item numbers of a deck in deck order.

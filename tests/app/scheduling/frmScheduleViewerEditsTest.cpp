@@ -10,6 +10,7 @@
 #include "app/scheduling/DayLogEdit.h"
 #include "platform/directory/Directory.h"
 #include "platform/vbrt/Conversions.h"
+#include "tests/support/SignedInDirectory.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -27,11 +28,7 @@ protected:
     void SetUp() override
     {
         ScheduleViewerTest::SetUp();
-        bool failed = true;
-        directory.OpenDefault(true, failed);
-        ASSERT_FALSE(failed);
-        ASSERT_EQ(directory.Login(VTDirectory::appSonavel, "Sonavel", true), 0);
-        Sonavel_FN::SetDirectory(&directory);
+        ASSERT_NO_FATAL_FAILURE(testsupport::SignInDirectory(directory));
         GenerateScheduledDay();
         day = FirstDay();
         Open(day, kFirstHour);

@@ -7,6 +7,7 @@
 #include "app/common/SchedulingRunScope.h"
 #include "app/common/Sonavel_FNDirectory.h"
 #include "platform/directory/Directory.h"
+#include "tests/support/SignedInDirectory.h"
 #include "tests/support/adapter/TestPlayoutSystem.h"
 
 #include <QCoreApplication>
@@ -23,11 +24,7 @@ protected:
     void SetUp() override
     {
         ScheduleViewerTest::SetUp();
-        bool failed = true;
-        directory.OpenDefault(true, failed);
-        ASSERT_FALSE(failed);
-        ASSERT_EQ(directory.Login(VTDirectory::appSonavel, "Sonavel", true), 0);
-        Sonavel_FN::SetDirectory(&directory);
+        ASSERT_NO_FATAL_FAILURE(testsupport::SignInDirectory(directory));
         GenerateScheduledDay();
         day = FirstDay();
         // The scheduled hours were sent to the playout system.

@@ -52,36 +52,26 @@ TEST(GlissPlayerProperties, InvalidValuesAreRefusedWithTheirMessageAndTheOldValu
         int64_t kept;
         QString message;
     };
-    const auto rate = [](int32_t value) {
-        return [value](GlissPlayer& p) {
-            int32_t v = value;
-            p.SetSampleRate(v);
+    // The setters take their value by reference: each case's value is a copy.
+    const auto setter = [](auto member) {
+        return [member](int32_t value) {
+            return [member, value](GlissPlayer& p) {
+                int32_t v = value;
+                (p.*member)(v);
+            };
         };
     };
-    const auto channels = [](int32_t value) {
-        return [value](GlissPlayer& p) {
-            int32_t v = value;
-            p.SetNumberChannels(v);
-        };
-    };
-    const auto bufferLength = [](int32_t value) {
-        return [value](GlissPlayer& p) {
-            int32_t v = value;
-            p.SetWaveBufferLengthms(v);
-        };
-    };
-    const auto buffers = [](int32_t value) {
-        return [value](GlissPlayer& p) {
-            int32_t v = value;
-            p.SetNumberWavePlayBuffers(v);
-        };
-    };
+    const auto getter = [](auto member) { return [member](const GlissPlayer& p) { return int64_t((p.*member)()); }; };
+    const auto rate = setter(&GlissPlayer::SetSampleRate);
+    const auto channels = setter(&GlissPlayer::SetNumberChannels);
+    const auto bufferLength = setter(&GlissPlayer::SetWaveBufferLengthms);
+    const auto buffers = setter(&GlissPlayer::SetNumberWavePlayBuffers);
     const QString rateText = QStringLiteral("Invalid SampleRate Specified, must be 11025, 22050, 44100, 48000");
     const QString channelText = QStringLiteral("Invalid NumberChannels Specified : \nMax = 2");
-    const auto getRate = [](const GlissPlayer& p) { return int64_t(p.SampleRate()); };
-    const auto getChannels = [](const GlissPlayer& p) { return int64_t(p.NumberChannels()); };
-    const auto getLength = [](const GlissPlayer& p) { return int64_t(p.WaveBufferLengthms()); };
-    const auto getBuffers = [](const GlissPlayer& p) { return int64_t(p.NumberWavePlayBuffers()); };
+    const auto getRate = getter(&GlissPlayer::SampleRate);
+    const auto getChannels = getter(&GlissPlayer::NumberChannels);
+    const auto getLength = getter(&GlissPlayer::WaveBufferLengthms);
+    const auto getBuffers = getter(&GlissPlayer::NumberWavePlayBuffers);
     const Case cases[] = {
         {"rate 33075", rate(33075), getRate, 44100, rateText},
         {"rate 0", rate(0), getRate, 44100, rateText},

@@ -10,6 +10,7 @@
 #include "databases/iDBCallback.h"
 #include "databases/vtDb1Diagnostics.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/databases/ChooserDriver.h"
 #include "tests/support/PgTestServer.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedAnswerer.h"
@@ -276,25 +277,10 @@ protected:
     QString show(const std::function<void(frmChooseDatabase&)>& act, int32_t type = edbtSonavelv3)
     {
         bool shown = false;
-        QTimer timer;
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
-            frmChooseDatabase* window = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* f = qobject_cast<frmChooseDatabase*>(w); f && f->isVisible())
-                    window = f;
-            if (!window || shown)
-                return;
-            shown = true;
-            timer.stop();
-            act(*window);
-            if (window->isVisible())
-                window->cmdCancel->click();
-        });
-        timer.start();
         cDatabases library;
-        QString result = library.ShowDialog(type, QString(), connect, true, nullptr, nullptr, QString());
-        timer.stop();
+        QString result = choosertest::DriveChooser(
+            [&] { return library.ShowDialog(type, QString(), connect, true, nullptr, nullptr, QString()); }, act,
+            shown);
         EXPECT_TRUE(shown);
         return result;
     }

@@ -64,9 +64,7 @@ protected:
     {
         svtest::StationTest::SetUp();
         path = svtest::MakeStation(3.21f);
-        auto database = std::make_unique<clsSVDatabase>();
-        ASSERT_EQ(database->OpenSVDatabase(path, true), 0);
-        SetProgramDatabase(std::move(database));
+        ASSERT_NO_FATAL_FAILURE(svtest::OpenProgramDatabase(path, true));
     }
     void TearDown() override
     {

@@ -12,6 +12,7 @@
 #include "app/playout/Belvora_Functions.h"
 #include "platform/audio/WaveChunks.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/WendralPartsTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,23 +45,13 @@ void MakeWave(const QString& path, double seconds, int rate = 8000, int channels
              QString::number(seconds), QStringLiteral("sine"), QStringLiteral("440")});
 }
 
-class ImportRunTest : public ::testing::Test {
+class ImportRunTest : public testsupport::WendralPartsTest {
 protected:
     void SetUp() override
     {
-        ResetWendralState();
-        WendralSettings().NoCarts = 60;
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Part1")));
-        WendralParts()[1].Folder = dir.filePath(QStringLiteral("Part1"));
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("In")));
-        ASSERT_FALSE(ConnectWendralParts(0, true, false));
-        State().DirectoryHistory = history;
+        ASSERT_NO_FATAL_FAILURE(SetUpParts(60, 1));
         answerer.AnswerBoxesContaining(QStringLiteral("Are you sure"), ui::vbYes);
-    }
-    void TearDown() override
-    {
-        State().DirectoryHistory.reset();
-        ResetWendralState();
     }
     // A source file in the In folder, added to the list.
     QString Add(const QString& name, double seconds = 1.0)
@@ -125,9 +116,6 @@ protected:
         };
     }
 
-    QTemporaryDir dir;
-    std::shared_ptr<RecordingActivityHistory> history = std::make_shared<RecordingActivityHistory>();
-    testsupport::ScriptedAnswerer answerer;
     std::vector<ImportFileEntry> entries;
     ImportRunOptions options;
     ImportHandlerCalls handler;

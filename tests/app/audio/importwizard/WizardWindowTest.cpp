@@ -18,6 +18,7 @@
 #include "platform/audio/WaveChunks.h"
 #include "tests/support/RecordingCartPlayers.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/WendralPartsTest.h"
 #include "tests/support/WindowShots.h"
 
 #include <QApplication>
@@ -95,26 +96,20 @@ QStringList CutTexts(QWidget& window)
     return cut;
 }
 
-class WizardWindowTest : public ::testing::Test {
+class WizardWindowTest : public testsupport::WendralPartsTest {
 protected:
     void SetUp() override
     {
-        ResetWendralState();
-        WendralSettings().NoCarts = 60;
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Part1")));
-        WendralParts()[1].Folder = dir.filePath(QStringLiteral("Part1"));
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("In")));
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Other")));
-        ASSERT_FALSE(ConnectWendralParts(0, true, false));
-        State().DirectoryHistory = history;
+        ASSERT_NO_FATAL_FAILURE(SetUpParts(60, 1));
         SetCartPlayers(players);
     }
     void TearDown() override
     {
         delete wizard.data();
         SetCartPlayers(nullptr);
-        State().DirectoryHistory.reset();
-        ResetWendralState();
+        WendralPartsTest::TearDown();
     }
     void Open()
     {
@@ -144,10 +139,7 @@ protected:
         wizard->cmdAddDirectory->click();
     }
 
-    QTemporaryDir dir;
-    std::shared_ptr<RecordingActivityHistory> history = std::make_shared<RecordingActivityHistory>();
     std::shared_ptr<testsupport::RecordingCartPlayers> players = std::make_shared<testsupport::RecordingCartPlayers>();
-    testsupport::ScriptedAnswerer answerer;
     QPointer<frmWizard> wizard;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "tests/app/playout/CartStoreTestSupport.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/StationFile.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/cartstore/CartStoreFixture.h"
 
@@ -42,17 +43,7 @@ protected:
         ASSERT_TRUE(store.LoadAndConnect());
 
         path = testsupport::TestPath(QStringLiteral("station.mdb"));
-        QString title = QStringLiteral("Test FM");
-        ASSERT_EQ(DAO_DatabaseFunctions::ValidateDatabase(path, edbtSonavelv3, true, title), 0);
-        {
-            clsSVDatabase structure;
-            ASSERT_EQ(structure.ValidateSVDatabase(path), 0);
-        }
-        jet::DatabasePtr file = jet::OpenDatabase(path);
-        file->Execute("UPDATE Description SET Description = ?, Version = ?", {title, 3.21});
-        file->Close();
-        db = std::make_unique<clsSVDatabase>();
-        ASSERT_EQ(db->OpenSVDatabase(path, false), 0);
+        ASSERT_NO_FATAL_FAILURE(testsupport::OpenNewStation(path, QStringLiteral("Test FM"), db));
         Exec("INSERT INTO SongCategories (ItemNumber, Description) VALUES (1, 'Gold'), (2, 'Current'), (7, 'New')");
         Exec("INSERT INTO LinkCategories (ItemNumber, Description) VALUES (1, 'Idents')");
         ui::TakeShownDialogs();
