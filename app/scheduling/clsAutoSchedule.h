@@ -376,6 +376,17 @@ private:
     struct HistoryRuleTest;
     static bool IsHistoryRule(RuleCode code);
 
+    // A slot's hour as the hours-and-dates rule reads it: the hour of the day and the weekday,
+    // and the day count of the hour's start (SlotHourStart, read when first asked for: it
+    // raises for an hour that is no time).
+    struct SlotHour {
+        int HourOfDay = 0;
+        int Weekday = 0;
+        bool StartKnown = false;
+        double DayCount = 0.0;
+    };
+    SlotHour SlotHourOf(const GeneralFunctions::DateTimePair& hour);
+    double SlotHourStart(const GeneralFunctions::DateTimePair& hour);
     // One play found in a history table.
     using Play = PlayIndex::Play;
     enum class PlaySeek { AtOrBefore, AtOrAfter };
@@ -431,12 +442,20 @@ private:
         // The entry that last refused a candidate with nothing recorded, by rule block, level
         // and item (StillRefusedWithoutRecord).
         std::unordered_map<uint64_t, RulePlace> Refusals;
-        // The conversions of LookUpDate and PlayMinute.
-        bool TimeKnown = false;
-        GeneralFunctions::DateTimePair Time;
-        double TimeDate = 0.0;
-        int64_t TimeMinute = 0;
+        // The conversions of LookUpDate (the last few times: a slot's own and the other times its
+        // rules look at), PlayMinute and SlotHourOf (the last hour).
+        struct KnownTime {
+            bool Known = false;
+            GeneralFunctions::DateTimePair Time;
+            double Date = 0.0;
+            int64_t Minute = 0;
+        };
+        std::array<KnownTime, 4> Times;
+        size_t NextTime = 0;
         std::unordered_map<double, int64_t> PlayMinutes;
+        bool HourKnown = false;
+        GeneralFunctions::DateTimePair Hour;
+        SlotHour HourRead;
         // The rows the run adds where its index tells they are new, by a statement kept for it.
         std::array<std::unique_ptr<Sonavel_LogFiles::HistoryRowAdder>, 5> PlayAdders;
         // The deck walk's next row of a category at or after a position ([0] songs, [1] links).

@@ -583,15 +583,16 @@ bool clsAutoSchedule::RuleEntryTest::characteristicValues() const
 
 bool clsAutoSchedule::RuleEntryTest::hoursAndDates() const
 {
-    const int h = int(std::floor(double(slot.Hour.seconds) / 3600.0));
-    const int weekday = Sonavel_FN::WeekdayOfDay(slot.Hour.day);
+    const SlotHour hour = run.SlotHourOf(slot.Hour);
+    const int h = hour.HourOfDay;
+    const int weekday = hour.Weekday;
     if (weekday >= 1 && weekday <= 7) {
         const std::optional<QString>& hours = card.HourRestrictions[size_t(weekday - 1)];
         if (hours && !(h >= 0 && h <= 23 && hours->contains(QChar(char16_t(u'A' + h)))))
             if (refuse(srHourRestriction, 0, 0))
                 return true;
     }
-    const double hourStart = vbrt::OleDateToDayCount(GeneralFunctions::DayTimeToDate(slot.Hour));
+    const double hourStart = run.SlotHourStart(slot.Hour);
     if (card.StartDate && hourStart < vbrt::OleDateToDayCount(*card.StartDate))
         if (refuse(srBeforeStartDate, 0, 0))
             return true;

@@ -283,15 +283,44 @@ double clsAutoSchedule::LookUpDate(const DateTimePair& time, int64_t& minute)
         return GeneralFunctions::DayTimeToDate(time);
     }
     // The same bits of the seconds: the same conversions.
-    if (!m_run->TimeKnown || m_run->Time.day != time.day ||
-        std::bit_cast<uint32_t>(m_run->Time.seconds) != std::bit_cast<uint32_t>(time.seconds)) {
-        m_run->TimeDate = GeneralFunctions::DayTimeToDate(time);
-        m_run->TimeMinute = minuteOf(time);
-        m_run->Time = time;
-        m_run->TimeKnown = true;
+    for (const RunScope::KnownTime& known : m_run->Times)
+        if (known.Known && known.Time.day == time.day &&
+            std::bit_cast<uint32_t>(known.Time.seconds) == std::bit_cast<uint32_t>(time.seconds)) {
+            minute = known.Minute;
+            return known.Date;
+        }
+    RunScope::KnownTime& known = m_run->Times[m_run->NextTime];
+    m_run->NextTime = (m_run->NextTime + 1) % m_run->Times.size();
+    known = {true, time, GeneralFunctions::DayTimeToDate(time), minuteOf(time)};
+    minute = known.Minute;
+    return known.Date;
+}
+
+clsAutoSchedule::SlotHour clsAutoSchedule::SlotHourOf(const DateTimePair& hour)
+{
+    if (m_run && m_run->HourKnown && m_run->Hour.day == hour.day &&
+        std::bit_cast<uint32_t>(m_run->Hour.seconds) == std::bit_cast<uint32_t>(hour.seconds))
+        return m_run->HourRead;
+    const SlotHour read{int(std::floor(double(hour.seconds) / 3600.0)), Sonavel_FN::WeekdayOfDay(hour.day)};
+    if (m_run) {
+        m_run->Hour = hour;
+        m_run->HourRead = read;
+        m_run->HourKnown = true;
     }
-    minute = m_run->TimeMinute;
-    return m_run->TimeDate;
+    return read;
+}
+
+double clsAutoSchedule::SlotHourStart(const DateTimePair& hour)
+{
+    if (!m_run)
+        return vbrt::OleDateToDayCount(GeneralFunctions::DayTimeToDate(hour));
+    SlotHourOf(hour);
+    SlotHour& read = m_run->HourRead;
+    if (!read.StartKnown) {
+        read.DayCount = vbrt::OleDateToDayCount(GeneralFunctions::DayTimeToDate(hour));
+        read.StartKnown = true;
+    }
+    return read.DayCount;
 }
 
 int64_t clsAutoSchedule::PlayMinute(double scheduled)
