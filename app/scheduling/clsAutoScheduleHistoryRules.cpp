@@ -432,6 +432,22 @@ struct HistoryKey {
     int32_t Detail = 0;
 };
 
+// The keys of one test: at most the three artists' five groups each.
+class HistoryKeys {
+public:
+    void push_back(const HistoryKey& key)
+    {
+        if (m_count < m_keys.size())
+            m_keys[m_count++] = key;
+    }
+    const HistoryKey* begin() const { return m_keys.data(); }
+    const HistoryKey* end() const { return m_keys.data() + m_count; }
+
+private:
+    std::array<HistoryKey, 15> m_keys{};
+    size_t m_count = 0;
+};
+
 int32_t minutesFor(const HistoryKey& key, int32_t ruleMinutes)
 {
     return key.Override > 0 ? key.Override : ruleMinutes;
@@ -448,18 +464,15 @@ struct clsAutoSchedule::HistoryRuleTest : CandidateRefusal {
     int32_t mask1;
 
     bool driveTime() const;
-    void keysOf(int subject, const CandidateCard& card, std::vector<HistoryKey>& keys) const;
-    bool similarTime(jet::Recordset* cursor, int32_t flags, const std::vector<HistoryKey>& keys,
-                     int32_t ruleMinutes) const;
-    bool nearestPlays(jet::Recordset* cursor, int32_t flags, const std::vector<HistoryKey>& keys,
-                      int32_t ruleMinutes) const;
+    void keysOf(int subject, const CandidateCard& card, HistoryKeys& keys) const;
+    bool similarTime(jet::Recordset* cursor, int32_t flags, const HistoryKeys& keys, int32_t ruleMinutes) const;
+    bool nearestPlays(jet::Recordset* cursor, int32_t flags, const HistoryKeys& keys, int32_t ruleMinutes) const;
     // Whether a key's nearest play before or after the slot's time refuses the candidate: one that
     // barred(play, key) says may not be.
     template <typename Barred>
-    bool nearestPlayBarred(jet::Recordset* cursor, int32_t flags, const std::vector<HistoryKey>& keys,
-                           Barred&& barred) const;
-    bool protectedHours(jet::Recordset* cursor, int32_t flags, const std::vector<HistoryKey>& keys, int kind) const;
-    bool nearestInProtectedHours(jet::Recordset* cursor, int32_t flags, const std::vector<HistoryKey>& keys) const;
+    bool nearestPlayBarred(jet::Recordset* cursor, int32_t flags, const HistoryKeys& keys, Barred&& barred) const;
+    bool protectedHours(jet::Recordset* cursor, int32_t flags, const HistoryKeys& keys, int kind) const;
+    bool nearestInProtectedHours(jet::Recordset* cursor, int32_t flags, const HistoryKeys& keys) const;
 };
 
 bool clsAutoSchedule::ApplyHistoryRule(const LogEntry& slot, TestedItem& item, const CandidateCard& card, int16_t level,
@@ -500,7 +513,7 @@ bool clsAutoSchedule::ApplyHistoryRule(const LogEntry& slot, TestedItem& item, c
     default:
         return false;
     }
-    std::vector<HistoryKey> keys;
+    HistoryKeys keys;
     test.keysOf(subject, card, keys);
     const int32_t ruleMinutes = minutesOfHours(RuleRecords::Hours(entry));
     if (kind >= 11 && kind <= 15)
@@ -553,8 +566,7 @@ bool clsAutoSchedule::HistoryRuleTest::driveTime() const
 }
 
 // The keys of the subject: the song, its title, its artists, their groups, or the link.
-void clsAutoSchedule::HistoryRuleTest::keysOf(int subject, const CandidateCard& card,
-                                              std::vector<HistoryKey>& keys) const
+void clsAutoSchedule::HistoryRuleTest::keysOf(int subject, const CandidateCard& card, HistoryKeys& keys) const
 {
     if (subject == 1) {
         keys.push_back({item.ItemNumber, card.SeparationOverride, 0});
@@ -587,8 +599,8 @@ void clsAutoSchedule::HistoryRuleTest::keysOf(int subject, const CandidateCard& 
 }
 
 // Similar time: around the slot's time on the chosen days.
-bool clsAutoSchedule::HistoryRuleTest::similarTime(jet::Recordset* cursor, int32_t flags,
-                                                   const std::vector<HistoryKey>& keys, int32_t ruleMinutes) const
+bool clsAutoSchedule::HistoryRuleTest::similarTime(jet::Recordset* cursor, int32_t flags, const HistoryKeys& keys,
+                                                   int32_t ruleMinutes) const
 {
     if (!window.Applies || (window.From.day <= 0 && window.To.day <= 0))
         return false;
@@ -606,8 +618,8 @@ bool clsAutoSchedule::HistoryRuleTest::similarTime(jet::Recordset* cursor, int32
 }
 
 template <typename Barred>
-bool clsAutoSchedule::HistoryRuleTest::nearestPlayBarred(jet::Recordset* cursor, int32_t flags,
-                                                         const std::vector<HistoryKey>& keys, Barred&& barred) const
+bool clsAutoSchedule::HistoryRuleTest::nearestPlayBarred(jet::Recordset* cursor, int32_t flags, const HistoryKeys& keys,
+                                                         Barred&& barred) const
 {
     for (const HistoryKey& key : keys) {
         DateTimePair previous;
@@ -625,8 +637,8 @@ bool clsAutoSchedule::HistoryRuleTest::nearestPlayBarred(jet::Recordset* cursor,
 }
 
 // The nearest plays, at a similar time of day on any day.
-bool clsAutoSchedule::HistoryRuleTest::nearestPlays(jet::Recordset* cursor, int32_t flags,
-                                                    const std::vector<HistoryKey>& keys, int32_t ruleMinutes) const
+bool clsAutoSchedule::HistoryRuleTest::nearestPlays(jet::Recordset* cursor, int32_t flags, const HistoryKeys& keys,
+                                                    int32_t ruleMinutes) const
 {
     return nearestPlayBarred(cursor, flags, keys, [&](const DateTimePair& play, const HistoryKey& key) {
         const double separation = double(minutesFor(key, ruleMinutes)) * 60.0;
@@ -636,8 +648,8 @@ bool clsAutoSchedule::HistoryRuleTest::nearestPlays(jet::Recordset* cursor, int3
 }
 
 // Hour protection: plays in the other protected hours.
-bool clsAutoSchedule::HistoryRuleTest::protectedHours(jet::Recordset* cursor, int32_t flags,
-                                                      const std::vector<HistoryKey>& keys, int kind) const
+bool clsAutoSchedule::HistoryRuleTest::protectedHours(jet::Recordset* cursor, int32_t flags, const HistoryKeys& keys,
+                                                      int kind) const
 {
     if (!window.Applies || (window.From.day <= 0 && window.To.day <= 0) || !hourBit(mask0, h))
         return false;
@@ -664,7 +676,7 @@ bool clsAutoSchedule::HistoryRuleTest::protectedHours(jet::Recordset* cursor, in
 
 // The nearest plays may not lie in protected hours.
 bool clsAutoSchedule::HistoryRuleTest::nearestInProtectedHours(jet::Recordset* cursor, int32_t flags,
-                                                               const std::vector<HistoryKey>& keys) const
+                                                               const HistoryKeys& keys) const
 {
     if (!hourBit(mask0, h))
         return false;
