@@ -384,6 +384,27 @@ TEST_F(HistoryRuleTest, WithinARunScopePlaysAddedDuringTheRunAreSeen)
     EXPECT_FALSE(Passes(At(2024, 3, 6, 12, 0)));
 }
 
+// The whole test's first recorded refusal: the code (0 for none) in the list.
+void ExpectRecorded(const TestedItem& whole, int recorded, int list, const char* name)
+{
+    EXPECT_EQ(whole.FailureRecorded, recorded != 0) << name;
+    if (recorded != 0) {
+        EXPECT_EQ(whole.Record.Broken[size_t(list)][0].BrokenCode, recorded) << name;
+    }
+}
+
+// A test within a run scope answers as the whole test did, field by field.
+void ExpectTheSameAnswer(const TestedItem& scoped, const TestedItem& whole, const char* name)
+{
+    EXPECT_EQ(scoped.Passed, whole.Passed) << name;
+    EXPECT_EQ(scoped.FailureRecorded, whole.FailureRecorded) << name;
+    EXPECT_EQ(scoped.OnFail, whole.OnFail) << name;
+    EXPECT_EQ(scoped.SkipReasons, whole.SkipReasons) << name;
+    EXPECT_EQ(scoped.LastDetail, whole.LastDetail) << name;
+    EXPECT_EQ(scoped.BrokenCount, whole.BrokenCount) << name;
+    EXPECT_EQ(scoped.Record.Encode(), whole.Record.Encode()) << name;
+}
+
 // Within a run scope a refusal by an entry that reads no history, at a level above 0, may answer
 // for the whole test without the history rules before it; the answer must be the whole test's:
 // where the first refusal stands at the level's position it is recorded, with its own content.
@@ -440,20 +461,9 @@ TEST_F(HistoryRuleTest, ARefusalWithoutHistoryAnswersAsTheWholeTestAtEveryLevel)
         }
         Access::EndRunScope(S());
         const TestedItem& whole = answers[0];
-        EXPECT_EQ(whole.FailureRecorded, c.recorded != 0) << c.name;
-        if (c.recorded != 0) {
-            EXPECT_EQ(whole.Record.Broken[size_t(c.list)][0].BrokenCode, c.recorded) << c.name;
-        }
-        for (size_t round = 1; round < answers.size(); ++round) {
-            const TestedItem& scoped = answers[round];
-            EXPECT_EQ(scoped.Passed, whole.Passed) << c.name;
-            EXPECT_EQ(scoped.FailureRecorded, whole.FailureRecorded) << c.name;
-            EXPECT_EQ(scoped.OnFail, whole.OnFail) << c.name;
-            EXPECT_EQ(scoped.SkipReasons, whole.SkipReasons) << c.name;
-            EXPECT_EQ(scoped.LastDetail, whole.LastDetail) << c.name;
-            EXPECT_EQ(scoped.BrokenCount, whole.BrokenCount) << c.name;
-            EXPECT_EQ(scoped.Record.Encode(), whole.Record.Encode()) << c.name;
-        }
+        ExpectRecorded(whole, c.recorded, c.list, c.name);
+        for (size_t round = 1; round < answers.size(); ++round)
+            ExpectTheSameAnswer(answers[round], whole, c.name);
     }
 }
 
@@ -516,18 +526,8 @@ TEST_F(HistoryRuleTest, ANotedRefusalAnswersAsTheWholeTestSlotAfterSlot)
             EXPECT_EQ(Access::TestItemAgainstRules(*scheduler, slot, LogEntry(), tested, 2), step.passes) << step.name;
             answers.push_back(tested);
         }
-        const TestedItem& scoped = answers[0];
-        const TestedItem& expected = answers[1];
-        EXPECT_EQ(expected.FailureRecorded, step.recorded != 0) << step.name;
-        if (step.recorded != 0) {
-            EXPECT_EQ(expected.Record.Broken[size_t(step.list)][0].BrokenCode, step.recorded) << step.name;
-        }
-        EXPECT_EQ(scoped.Passed, expected.Passed) << step.name;
-        EXPECT_EQ(scoped.FailureRecorded, expected.FailureRecorded) << step.name;
-        EXPECT_EQ(scoped.OnFail, expected.OnFail) << step.name;
-        EXPECT_EQ(scoped.SkipReasons, expected.SkipReasons) << step.name;
-        EXPECT_EQ(scoped.LastDetail, expected.LastDetail) << step.name;
-        EXPECT_EQ(scoped.Record.Encode(), expected.Record.Encode()) << step.name;
+        ExpectRecorded(answers[1], step.recorded, step.list, step.name);
+        ExpectTheSameAnswer(answers[0], answers[1], step.name);
     }
     Access::EndRunScope(S());
 }
