@@ -127,7 +127,7 @@ public:
         return withOwn<CardComboBox*>({card.comboMusicTitle, card.comboPerformer, card.comboComposer,
                                        card.comboPublisher, card.comboRecordLabel, card.comboRecordNumber,
                                        card.comboPromoter},
-                                      [&card] {
+                                      [&] {
                                           if constexpr (requires { card.ownCopyrightBoxes(); })
                                               return card.ownCopyrightBoxes();
                                           else
