@@ -323,6 +323,11 @@ private:
     // others.
     bool StillRefusedWithoutRecord(const LogEntry& slot, const LogEntry& next, TestedItem& item,
                                    const CandidateCard& card, int16_t level, int block, const CategoryRules& rules);
+    // Whether the entry at a list's position refuses the candidate, tested so that nothing is
+    // recorded (false for a free entry); Passed is left True.
+    bool EntryRefusesRecordingNothing(const LogEntry& slot, const LogEntry& next, TestedItem& item,
+                                      const CandidateCard& card, const CategoryRules& rules, int16_t list,
+                                      int16_t position);
     // Notes the entry that refused the candidate with nothing recorded, for the next slots.
     void NoteRefusalWithoutRecord(int16_t level, int block, int32_t itemNumber, RulePlace refusing);
     // The check of one rule or guide entry; true when the test must end.

@@ -318,6 +318,20 @@ uint64_t refusalKey(int block, int16_t level, int32_t itemNumber)
 
 } // namespace
 
+bool clsAutoSchedule::EntryRefusesRecordingNothing(const LogEntry& slot, const LogEntry& next, TestedItem& item,
+                                                   const CandidateCard& card, const CategoryRules& rules, int16_t list,
+                                                   int16_t position)
+{
+    // Above the last position no refusal is recorded.
+    constexpr int16_t kRecordsNothing = RuleRecords::PositionCount + 1;
+    const RuleProperties entry = RuleRecords::Entry(rules, list, position);
+    if (RuleRecords::Code(entry) == 0)
+        return false;
+    const bool refused = ApplyRuleEntry(slot, next, item, card, kRecordsNothing, list, position, entry);
+    item.Passed = true;
+    return refused;
+}
+
 void clsAutoSchedule::NoteRefusalWithoutRecord(int16_t level, int block, int32_t itemNumber, RulePlace refusing)
 {
     m_run->Refusals.insert_or_assign(refusalKey(block, level, itemNumber), refusing);
@@ -341,14 +355,8 @@ bool clsAutoSchedule::StillRefusedWithoutRecord(const LogEntry& slot, const LogE
     if (noted.Position == level || noted.Position < 1 || noted.Position > RuleRecords::PositionCount ||
         (guide && noted.Position > level))
         return false;
-    constexpr int16_t kRecordsNothing = RuleRecords::PositionCount + 1;
     const auto refuses = [&](int16_t list, int16_t position) {
-        const RuleProperties entry = RuleRecords::Entry(rules, list, position);
-        if (RuleRecords::Code(entry) == 0)
-            return false;
-        const bool refused = ApplyRuleEntry(slot, next, item, card, kRecordsNothing, list, position, entry);
-        item.Passed = true;
-        return refused;
+        return EntryRefusesRecordingNothing(slot, next, item, card, rules, list, position);
     };
     if (!refuses(noted.List, noted.Position))
         return false;
@@ -388,13 +396,8 @@ bool clsAutoSchedule::RefusedWithoutRecord(const LogEntry& slot, const LogEntry&
     for (int16_t p = RuleRecords::PositionCount; p >= 1; --p)
         add(RuleRecords::RulesList, p);
 
-    // Whether the entry refuses the candidate, with nothing recorded.
-    constexpr int16_t kRecordsNothing = RuleRecords::PositionCount + 1;
     const auto refuses = [&](const Place& place) {
-        const bool refused = ApplyRuleEntry(slot, next, item, card, kRecordsNothing, place.List, place.Position,
-                                            RuleRecords::Entry(rules, place.List, place.Position));
-        item.Passed = true;
-        return refused;
+        return EntryRefusesRecordingNothing(slot, next, item, card, rules, place.List, place.Position);
     };
     size_t refusing = count;
     for (size_t i = 0; i < count && refusing == count; ++i)
